@@ -1,0 +1,330 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Currency.h"
+#include "platform/db/Error.h"
+
+#include <mysql.h>
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// Zero dates and loosely grouped queries must work whatever the server's
+// global mode is.
+constexpr const char *kSessionSetup = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
+
+QByteArray serverCharset(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    // The old three-byte "utf8" cannot hold every character users type.
+    if (n.isEmpty() || n == u"utf8" || n == u"utf8mb3")
+        return "utf8mb4";
+    return n.toLatin1();
+}
+
+QString manualEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0: out += QStringLiteral("\\0"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\'': out += QStringLiteral("\\'"); break;
+        case '"': out += QStringLiteral("\\\""); break;
+        case 0x1a: out += QStringLiteral("\\Z"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::Connection(ConnectionParams params) : m_params(std::move(params)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::setParams(const ConnectionParams &params)
+{
+    m_params = params;
+}
+
+void Connection::connect()
+{
+    if (m_mysql)
+        return;
+    m_transactionLost = false;
+    open();
+}
+
+void Connection::disconnect()
+{
+    m_transactionLost = false;
+    close();
+}
+
+void Connection::open()
+{
+    MYSQL *m = mysql_init(nullptr);
+    if (!m)
+        throw Error(Error::NotConnected, QStringLiteral("Tidak cukup memori untuk koneksi database"));
+    const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
+    mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const QByteArray charset = serverCharset(m_params.charset);
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
+    mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup);
+
+    const QByteArray host = m_params.host.toUtf8();
+    const QByteArray user = m_params.user.toUtf8();
+    const QByteArray password = m_params.password.toUtf8();
+    const QByteArray database = m_params.database.toUtf8();
+    const QByteArray socket = m_params.socket.toUtf8();
+    const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS;
+    if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : "localhost", user.constData(),
+                            password.constData(), database.isEmpty() ? nullptr : database.constData(),
+                            unsigned(m_params.port), socket.isEmpty() ? nullptr : socket.constData(), flags)) {
+        Error e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)), QString::fromLatin1(mysql_sqlstate(m)));
+        mysql_close(m);
+        throw e;
+    }
+    m_mysql = m;
+    noteStatus();
+}
+
+void Connection::close()
+{
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+    m_serverStatus = 0;
+}
+
+std::uint64_t Connection::threadId() const
+{
+    return m_mysql ? mysql_thread_id(m_mysql) : 0;
+}
+
+void Connection::noteStatus()
+{
+    if (!m_mysql)
+        return;
+    unsigned int status = 0;
+    if (mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+        m_serverStatus = status;
+}
+
+bool Connection::inTransaction() const
+{
+    if (m_transactionLost)
+        return true;
+    if (!m_mysql)
+        return false;
+    return (m_serverStatus & SERVER_STATUS_IN_TRANS) || !(m_serverStatus & SERVER_STATUS_AUTOCOMMIT);
+}
+
+static Error transactionLostError(const QString &detail, const QString &sql = {})
+{
+    return Error(Error::TransactionLost,
+                 QStringLiteral("Koneksi ke server database terputus di tengah transaksi. "
+                                "Transaksi dibatalkan oleh server; simpan ulang data Anda.")
+                     + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + u')'),
+                 QString(), sql);
+}
+
+void Connection::ping()
+{
+    if (m_transactionLost)
+        throw transactionLostError({});
+    if (!m_mysql) {
+        open();
+        return;
+    }
+    if (mysql_ping(m_mysql) == 0) {
+        noteStatus();
+        return;
+    }
+    const QString detail = QString::fromUtf8(mysql_error(m_mysql));
+    const bool wasInTransaction = inTransaction();
+    close();
+    if (wasInTransaction) {
+        m_transactionLost = true;
+        throw transactionLostError(detail);
+    }
+    open();
+}
+
+void Connection::begin()
+{
+    if (inTransaction())
+        throw Error::usage(QStringLiteral("Transaksi sebelumnya masih berjalan"));
+    exec(QStringLiteral("START TRANSACTION"));
+}
+
+void Connection::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    if (m_transactionLost) {
+        recoverAfterRollback();
+        return;
+    }
+    if (m_mysql)
+        exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::isRollbackStatement(const QString &sql) const
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s.chop(1);
+    return s.trimmed().compare(u"rollback", Qt::CaseInsensitive) == 0;
+}
+
+void Connection::recoverAfterRollback()
+{
+    // The server rolled the lost session back when it dropped it; start afresh.
+    m_transactionLost = false;
+    close();
+    open();
+}
+
+st_mysql *Connection::handle()
+{
+    return m_mysql;
+}
+
+void Connection::send(const QString &sql)
+{
+    if (m_transactionLost) {
+        if (!isRollbackStatement(sql))
+            throw transactionLostError({}, sql);
+        recoverAfterRollback();
+    }
+    if (!m_mysql)
+        open();
+    const QByteArray text = sql.toUtf8();
+    m_lastInsertId = 0;
+    if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        raise(sql);
+}
+
+void Connection::raise(const QString &sql)
+{
+    Error error(int(mysql_errno(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)),
+                QString::fromLatin1(mysql_sqlstate(m_mysql)), sql);
+    if (error.isConnectionLost()) {
+        const bool wasInTransaction = inTransaction();
+        close();
+        if (wasInTransaction) {
+            m_transactionLost = true;
+            throw transactionLostError(error.message(), sql);
+        }
+        throw error;
+    }
+    // Some errors (a deadlock) end the transaction on the server: read the
+    // state again so that inTransaction() stays true to it.
+    if (mysql_ping(m_mysql) == 0)
+        noteStatus();
+    throw error;
+}
+
+std::int64_t Connection::drainResults(const QString &sql)
+{
+    std::int64_t affected = 0;
+    for (;;) {
+        MYSQL_RES *result = mysql_store_result(m_mysql);
+        if (result) {
+            affected = std::int64_t(mysql_num_rows(result));
+            mysql_free_result(result);
+        } else if (mysql_field_count(m_mysql) != 0) {
+            raise(sql);
+        } else {
+            affected = std::int64_t(mysql_affected_rows(m_mysql));
+            if (const auto id = mysql_insert_id(m_mysql))
+                m_lastInsertId = std::int64_t(id);
+        }
+        noteStatus();
+        const int more = mysql_next_result(m_mysql);
+        if (more < 0)
+            break;
+        if (more > 0)
+            raise(sql);
+    }
+    return affected;
+}
+
+std::int64_t Connection::exec(const QString &sql)
+{
+    send(sql);
+    return drainResults(sql);
+}
+
+QString Connection::escape(const QString &text) const
+{
+    if (!m_mysql)
+        return manualEscape(text);
+    const QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = mysql_real_escape_string(m_mysql, out.data(), in.constData(),
+                                                     static_cast<unsigned long>(in.size()));
+    out.truncate(qsizetype(n));
+    return QString::fromUtf8(out);
+}
+
+QString Connection::quote(const QString &text) const
+{
+    return u'\'' + escape(text) + u'\'';
+}
+
+QString Connection::literal(const QVariant &value) const
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().toSql();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+    }
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? quote(value.toDate().toString(u"yyyy-MM-dd")) : QStringLiteral("NULL");
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid() ? quote(value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"))
+                                            : QStringLiteral("NULL");
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? quote(value.toTime().toString(u"HH:mm:ss")) : QStringLiteral("NULL");
+    case QMetaType::QByteArray:
+        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + u'\'';
+    default:
+        return quote(value.toString());
+    }
+}
+
+} // namespace db

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/db/Values.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <vector>
+
+namespace db {
+
+class Dataset;
+
+// One column of the current record of a dataset. Cheap to copy; valid as
+// long as its dataset and the dataset's structure are.
+class Field {
+public:
+    Field(Dataset *dataset, int index) : m_dataset(dataset), m_index(index) {}
+
+    int index() const { return m_index; }
+    QString name() const;
+    FieldType type() const;
+
+    bool isNull() const;
+    QVariant value() const;
+    QString asString() const { return values::toString(value()); }
+    qint64 asInteger() const { return values::toInteger(value()); }
+    double asFloat() const { return values::toFloat(value()); }
+    Currency asCurrency() const { return values::toCurrency(value()); }
+    QDate asDate() const { return values::toDate(value()); }
+    QDateTime asDateTime() const { return values::toDateTime(value()); }
+    bool asBoolean() const { return values::toBoolean(value()); }
+
+    // Writes the current record, which must be in edit or insert state.
+    void setValue(const QVariant &v);
+    void setValue(Currency c) { setValue(QVariant::fromValue(c)); }
+    void setValue(const QString &s) { setValue(QVariant(s)); }
+    void setValue(const char *s) { setValue(QVariant(QString::fromUtf8(s))); }
+    void clear() { setValue(QVariant()); }
+
+private:
+    Dataset *m_dataset;
+    int m_index;
+};
+
+// Told about changes of a dataset, for views that show it.
+class DatasetObserver {
+public:
+    virtual ~DatasetObserver() = default;
+    virtual void datasetReset() {}
+    virtual void rowInserted(int row) {}
+    virtual void rowRemoved(int row) {}
+    virtual void rowChanged(int row) {}
+    virtual void currentRowChanged(int row) {}
+};
+
+struct LocateOptions {
+    bool caseSensitive = false;
+    bool partialKey = false;
+};
+
+// What queries and memory tables have in common: named, typed fields, a
+// current record and navigation over the rows. Field names compare ignoring
+// case, as the server's column names do.
+class Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset() = default;
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+    virtual ~Dataset();
+
+    // Structure.
+    int fieldCount() const { return int(m_fieldNames.size()); }
+    QString fieldName(int index) const { return m_fieldNames.value(index); }
+    FieldType fieldType(int index) const { return m_fieldTypes.at(index); }
+    QStringList fieldNames() const { return m_fieldNames; }
+    // -1 when there is no such field.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    // Throws db::Error when there is no such field.
+    Field field(const QString &name);
+    Field field(int index);
+
+    // Rows.
+    virtual State state() const = 0;
+    bool isActive() const { return state() != State::Inactive; }
+    virtual int recordCount() const = 0;
+    bool isEmpty() const { return recordCount() == 0; }
+    // The stored value of a row; for views that show rows other than the current one.
+    virtual QVariant cell(int row, int column) const = 0;
+    // The value of a column in the current record (the edit buffer while editing).
+    virtual QVariant currentValue(int column) const;
+    virtual void setCurrentValue(int column, const QVariant &value);
+
+    // Navigation. The current row is -1 when the dataset is empty. eof()
+    // turns true when next() is called on the last row, bof() when prior() is
+    // called on the first; both are true on an empty dataset.
+    int recNo() const { return m_row; }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Makes `row` current; false (and no move) when it is out of range.
+    bool moveTo(int row);
+
+    // Moves to the first row whose fields (names separated by ";") equal the
+    // values; stays put and returns false when none does.
+    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+
+    void addObserver(DatasetObserver *observer);
+    void removeObserver(DatasetObserver *observer);
+
+protected:
+    void setStructure(const QStringList &names, const std::vector<FieldType> &types);
+    void clearStructure();
+    // Subclasses call these after their rows change.
+    void resetCursor();
+    void setCurrentRow(int row);
+    // Moving away from a record posts its pending edit (memory tables).
+    virtual void beforeMove() {}
+
+    template <typename F>
+    void notify(F &&f)
+    {
+        const auto observers = m_observers;
+        for (DatasetObserver *o : observers)
+            f(*o);
+    }
+
+private:
+    QStringList m_fieldNames;
+    std::vector<FieldType> m_fieldTypes;
+    QHash<QString, int> m_fieldIndex; // lower-case name -> index
+    std::vector<DatasetObserver *> m_observers;
+    int m_row = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+};
+
+} // namespace db

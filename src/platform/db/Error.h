@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace db {
+
+// A failure of the database layer. Server errors carry the server's error
+// number and text unchanged, so that they can be shown to the user as they
+// stand. The statement is kept for diagnosis but is never part of what(),
+// because statements may carry keys or passwords.
+class Error : public std::runtime_error {
+public:
+    // Our own error numbers, outside the ranges of the server (1000-4999)
+    // and of the client library (2000-2999).
+    enum Code {
+        Usage = 9001,            // the layer was used wrongly (unknown field, wrong state)
+        TransactionLost = 9002,  // the connection dropped while a transaction was open
+        NotConnected = 9003,
+    };
+
+    Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});
+
+    int code() const { return m_code; }
+    const QString &message() const { return m_message; }
+    const QString &sqlState() const { return m_sqlState; }
+    const QString &statement() const { return m_statement; }
+
+    // The client lost its connection to the server (gone away, lost, killed).
+    bool isConnectionLost() const;
+
+    static Error usage(const QString &message) { return Error(Usage, message); }
+
+private:
+    int m_code;
+    QString m_message;
+    QString m_sqlState;
+    QString m_statement;
+};
+
+} // namespace db

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QMap>
+
+#include <cstdint>
+#include <vector>
+
+struct st_mysql_res;
+
+namespace db {
+
+class Connection;
+
+// A statement on a connection and, after open(), its rows held on the client.
+// Parameters written ":Name" in the text are replaced by escaped literals of
+// the values bound to them (names ignore case); a ":" inside quotes, comments
+// or an assignment ":=" is left alone.
+class Query : public Dataset {
+public:
+    explicit Query(Connection &connection);
+    Query(Connection &connection, const QString &sql);
+    ~Query() override;
+
+    Connection &connection() { return m_connection; }
+
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+    // Appends a line to the statement text.
+    void addSql(const QString &line);
+    void clearSql();
+
+    void bind(const QString &name, const QVariant &value);
+    void bind(const QString &name, Currency value) { bind(name, QVariant::fromValue(value)); }
+    // The statement text with the bound values in place.
+    QString expandedSql() const;
+
+    // Runs the statement and keeps its first result set. A lost connection
+    // outside a transaction is reopened and the statement sent once more.
+    void open();
+    void open(const QString &sql) { setSql(sql); open(); }
+    void close();
+    // Closes and opens again with the same text and values.
+    void refresh();
+
+    // Runs a statement (or several separated by ";") that returns no rows;
+    // returns the affected rows of the last statement.
+    std::int64_t exec();
+    std::int64_t exec(const QString &sql) { setSql(sql); return exec(); }
+    // Runs several statements as one batch: the first failing statement stops
+    // it and its error, the server's number and message, is thrown.
+    void execBatch() { exec(); }
+    void execBatch(const QString &sql) { exec(sql); }
+    std::int64_t rowsAffected() const { return m_rowsAffected; }
+    std::int64_t lastInsertId() const { return m_lastInsertId; }
+
+    State state() const override;
+    int recordCount() const override;
+    QVariant cell(int row, int column) const override;
+
+private:
+    void takeResult(st_mysql_res *result);
+
+    Connection &m_connection;
+    QString m_sql;
+    QMap<QString, QVariant> m_params; // lower-case name -> value
+    st_mysql_res *m_result = nullptr;
+    std::vector<char **> m_rows;
+    std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row
+    std::vector<unsigned int> m_flags;
+    std::vector<unsigned int> m_charsets;
+    std::int64_t m_rowsAffected = 0;
+    std::int64_t m_lastInsertId = 0;
+};
+
+} // namespace db

@@ -1,0 +1,269 @@
+#include "platform/db/Values.h"
+
+#include <cmath>
+
+namespace db::values {
+
+namespace {
+
+bool isCurrency(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return isCurrency(v);
+    }
+}
+
+QDate parseDate(const QString &s)
+{
+    if (s.size() < 10 || s.startsWith(u"0000-00-00"))
+        return {};
+    return QDate::fromString(s.left(10), u"yyyy-MM-dd");
+}
+
+QDateTime parseDateTime(const QString &s)
+{
+    const QDate d = parseDate(s);
+    if (!d.isValid())
+        return {};
+    QTime t(0, 0);
+    if (s.size() >= 19)
+        t = QTime::fromString(s.mid(11, 8), u"HH:mm:ss");
+    if (!t.isValid())
+        t = QTime(0, 0);
+    return QDateTime(d, t);
+}
+
+QString floatText(double d)
+{
+    return QString::number(d, 'g', 15);
+}
+
+} // namespace
+
+QString toString(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (isCurrency(v))
+        return v.value<Currency>().toSql();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatText(v.toDouble());
+    case QMetaType::QDate:
+        return v.toDate().toString(u"yyyy-MM-dd");
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    case QMetaType::QTime:
+        return v.toTime().toString(u"HH:mm:ss");
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+qint64 toInteger(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    if (isCurrency(v))
+        return v.value<Currency>().rounded(0, RoundMode::HalfEven).raw() / Currency::Scale;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::llround(v.toDouble());
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        const qint64 n = s.toLongLong(&ok);
+        if (ok)
+            return n;
+        if (auto c = Currency::parse(s))
+            return c->rounded(0, RoundMode::HalfEven).raw() / Currency::Scale;
+        return 0;
+    }
+    default:
+        return v.toLongLong();
+    }
+}
+
+double toFloat(const QVariant &v)
+{
+    if (v.isNull())
+        return 0.0;
+    if (isCurrency(v))
+        return v.value<Currency>().toDouble();
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+Currency toCurrency(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (isCurrency(v))
+        return v.value<Currency>();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::fromDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return Currency::fromInteger(v.toLongLong());
+    default:
+        return Currency::parse(toString(v)).value_or(Currency());
+    }
+}
+
+QDate toDate(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    default:
+        return parseDate(toString(v));
+    }
+}
+
+QDateTime toDateTime(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    default:
+        return parseDateTime(toString(v));
+    }
+}
+
+bool toBoolean(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (isNumber(v))
+        return toFloat(v) != 0.0;
+    const QString s = toString(v).trimmed();
+    if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && d != 0.0;
+}
+
+QVariant coerce(const QVariant &v, FieldType type)
+{
+    if (v.isNull())
+        return {};
+    if (type != FieldType::String && type != FieldType::Blob && v.typeId() == QMetaType::QString
+        && v.toString().trimmed().isEmpty())
+        return {};
+    switch (type) {
+    case FieldType::String:
+        return toString(v);
+    case FieldType::Integer:
+        return toInteger(v);
+    case FieldType::Float:
+        return toFloat(v);
+    case FieldType::Currency:
+        return QVariant::fromValue(toCurrency(v));
+    case FieldType::Date: {
+        const QDate d = toDate(v);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::DateTime: {
+        const QDateTime d = toDateTime(v);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time:
+        return v.typeId() == QMetaType::QTime ? v : QVariant(QTime::fromString(toString(v), u"HH:mm:ss"));
+    case FieldType::Boolean:
+        return toBoolean(v);
+    case FieldType::Blob:
+        return v.typeId() == QMetaType::QByteArray ? v : QVariant(toString(v).toUtf8());
+    }
+    return v;
+}
+
+int compare(const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull();
+    const bool bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isCurrency(a) || isCurrency(b)) {
+        const Currency x = toCurrency(a);
+        const Currency y = toCurrency(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (isNumber(a) && isNumber(b)) {
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double
+            && a.typeId() != QMetaType::Float && b.typeId() != QMetaType::Float) {
+            const qint64 x = a.toLongLong();
+            const qint64 y = b.toLongLong();
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const bool aDate = a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime;
+    const bool bDate = b.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDateTime;
+    if (aDate || bDate) {
+        const QDateTime x = toDateTime(a);
+        const QDateTime y = toDateTime(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return QString::compare(toString(a), toString(b), Qt::CaseInsensitive);
+}
+
+bool matches(const QVariant &stored, const QVariant &wanted, FieldType type, bool caseSensitive, bool partial)
+{
+    if (wanted.isNull())
+        return stored.isNull();
+    if (stored.isNull())
+        return false;
+    if (type == FieldType::String) {
+        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const QString s = toString(stored);
+        const QString w = toString(wanted);
+        return partial ? s.startsWith(w, cs) : s.compare(w, cs) == 0;
+    }
+    return compare(stored, coerce(wanted, type)) == 0;
+}
+
+} // namespace db::values

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+enum class FieldType {
+    String,
+    Integer,
+    Float,
+    Currency, // decimals of up to four places; amounts
+    Date,
+    DateTime,
+    Time,
+    Boolean,
+    Blob,
+};
+
+// Conversions of a stored value to the typed reads of a field. A null value
+// reads as an empty text, zero, no date or false. Text converts as the
+// server writes numbers and dates ("1234.5", "2024-01-31", "2024-01-31 08:15:00");
+// a zero date ("0000-00-00") is no date.
+namespace values {
+
+QString toString(const QVariant &v);
+qint64 toInteger(const QVariant &v);
+double toFloat(const QVariant &v);
+Currency toCurrency(const QVariant &v);
+QDate toDate(const QVariant &v);
+QDateTime toDateTime(const QVariant &v);
+bool toBoolean(const QVariant &v);
+
+// The value converted to what a field of `type` stores (used when a memory
+// table is written). An empty text stored into a non-text field gives null.
+QVariant coerce(const QVariant &v, FieldType type);
+
+// Order of two values for sorting and comparisons: null first, then numbers
+// by value, dates by date, texts ignoring case. Returns <0, 0 or >0.
+int compare(const QVariant &a, const QVariant &b);
+
+// Equality as a locate sees it, for a field of `type`: texts ignoring case
+// unless `caseSensitive`, and `partial` accepts a text that merely starts with
+// `wanted`; other values after converting `wanted` to the field's type.
+bool matches(const QVariant &stored, const QVariant &wanted, FieldType type, bool caseSensitive, bool partial);
+
+} // namespace values
+} // namespace db

@@ -1,0 +1,222 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using db::Connection;
+using db::Error;
+using db::Query;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createScratchDatabase(QStringLiteral("conn"));
+        Connection c(testsupport::paramsFor(database));
+        c.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, note VARCHAR(200), d DATE, ts DATETIME) "
+                              "ENGINE=InnoDB"));
+    }
+
+    void SetUp() override
+    {
+        conn.setParams(testsupport::paramsFor(database));
+        conn.connect();
+        conn.exec(QStringLiteral("DELETE FROM t"));
+    }
+
+    qint64 count(const QString &where = QStringLiteral("1"))
+    {
+        Query q(conn, QStringLiteral("SELECT COUNT(*) AS n FROM t WHERE ") + where);
+        q.open();
+        return q.field(QStringLiteral("n")).asInteger();
+    }
+
+    void kill(std::uint64_t threadId)
+    {
+        Connection admin(testsupport::paramsFor(database));
+        admin.exec(QStringLiteral("KILL %1").arg(threadId));
+    }
+
+    static inline QString database;
+    Connection conn;
+};
+
+TEST_F(ConnectionTest, FailingStatementInBatchStopsItAndRollbackLeavesNothing)
+{
+    try {
+        conn.exec(QStringLiteral("START TRANSACTION;"
+                                 "INSERT INTO t (id, note) VALUES (1, 'a');"
+                                 "INSERT INTO t (id, note) VALUES (1, 'duplicate');"
+                                 "INSERT INTO t (id, note) VALUES (3, 'never');"
+                                 "COMMIT;"));
+        FAIL() << "the duplicate key must raise";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1062);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Duplicate entry"))) << e.message().toStdString();
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23000"));
+    }
+    EXPECT_TRUE(conn.inTransaction());
+    EXPECT_EQ(count(QStringLiteral("id = 3")), 0); // the batch stopped at the failure
+    conn.rollback();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(ConnectionTest, TransactionFlagFollowsStatementsSentAsText)
+{
+    EXPECT_FALSE(conn.inTransaction());
+    conn.exec(QStringLiteral("Set autocommit=0"));
+    EXPECT_TRUE(conn.inTransaction());
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    conn.exec(QStringLiteral("Rollback"));
+    conn.exec(QStringLiteral("Set autocommit=1"));
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    conn.exec(QStringLiteral("START TRANSACTION;"));
+    EXPECT_TRUE(conn.inTransaction());
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (2)"));
+    conn.exec(QStringLiteral("COMMIT;"));
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 1);
+
+    conn.begin();
+    EXPECT_THROW(conn.begin(), Error); // a second START TRANSACTION would commit the first silently
+    conn.exec(QStringLiteral("DELETE FROM t"));
+    conn.rollback();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ConnectionTest, QuotedTextRoundTripsAndCannotChangeTheStatement)
+{
+    const QString texts[] = {
+        QStringLiteral("O'Brien"),
+        QStringLiteral("back\\slash \\' and \"double\""),
+        QStringLiteral("x'); DROP TABLE t; --"),
+        QStringLiteral("line\nbreak\r\ttab \x1a end"),
+        QStringLiteral("Sepatu anak-anak ukuran 30–35, harga ±Rp 150.000 • ¥ € ü ß 漢字 😀"),
+        QStringLiteral("Toko Serba Ada \"Maju\" Jl. Merdeka No. 5"),
+    };
+    int id = 0;
+    for (const QString &text : texts) {
+        ++id;
+        conn.exec(QStringLiteral("INSERT INTO t (id, note) VALUES (%1, %2)").arg(id).arg(conn.quote(text)));
+        Query q(conn);
+        q.setSql(QStringLiteral("SELECT note FROM t WHERE note = :note"));
+        q.bind(QStringLiteral("note"), text);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1) << text.toStdString();
+        EXPECT_EQ(q.field(QStringLiteral("NOTE")).asString(), text);
+    }
+    EXPECT_EQ(count(), id); // the table is still there, with every row
+}
+
+TEST_F(ConnectionTest, ZeroDatesReadAsNoDate)
+{
+    conn.exec(QStringLiteral("INSERT INTO t (id, d, ts) VALUES (1, '0000-00-00', '0000-00-00 00:00:00'),"
+                             " (2, '2024-01-31', '2024-01-31 08:15:30'), (3, NULL, NULL)"));
+    Query q(conn, QStringLiteral("SELECT id, d, ts FROM t ORDER BY id"));
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("d")).isNull());
+    EXPECT_FALSE(q.field(QStringLiteral("d")).asDate().isValid());
+    EXPECT_FALSE(q.field(QStringLiteral("ts")).asDateTime().isValid());
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("d")).asDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(q.field(QStringLiteral("ts")).asDateTime(), QDateTime(QDate(2024, 1, 31), QTime(8, 15, 30)));
+    q.next();
+    EXPECT_TRUE(q.field(QStringLiteral("d")).isNull());
+}
+
+TEST_F(ConnectionTest, KilledConnectionIsDetectedAndReopened)
+{
+    const auto before = conn.threadId();
+    kill(before);
+    conn.ping();
+    EXPECT_NE(conn.threadId(), before);
+    EXPECT_EQ(count(), 0);
+
+    // A read on a dead session outside a transaction is sent again on a new one.
+    const auto second = conn.threadId();
+    kill(second);
+    Query q(conn, QStringLiteral("SELECT 41 + 1 AS answer"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("answer")).asInteger(), 42);
+    EXPECT_NE(conn.threadId(), second);
+}
+
+TEST_F(ConnectionTest, LosingTheSessionInsideATransactionRaisesUntilRolledBack)
+{
+    conn.begin();
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    kill(conn.threadId());
+
+    try {
+        conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (2)"));
+        FAIL() << "the statement must not run on a new session";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), Error::TransactionLost);
+        EXPECT_TRUE(e.isConnectionLost());
+    }
+    EXPECT_TRUE(conn.inTransaction());
+    // The rest of the transaction is refused, including ping and commit.
+    EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (3)")), Error);
+    EXPECT_THROW(conn.ping(), Error);
+    EXPECT_THROW(conn.commit(), Error);
+
+    conn.exec(QStringLiteral("ROLLBACK;")); // the statement form recovers as rollback() does
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    // The same through ping() while a transaction is open.
+    conn.exec(QStringLiteral("Set autocommit=0"));
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (4)"));
+    kill(conn.threadId());
+    EXPECT_THROW(conn.ping(), Error);
+    conn.rollback();
+    conn.ping();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(ConnectionTest, LiteralsAndSessionMode)
+{
+    EXPECT_EQ(conn.literal(QVariant()), QStringLiteral("NULL"));
+    EXPECT_EQ(conn.literal(QVariant::fromValue(db::Currency::fromRaw(-12345))), QStringLiteral("-1.2345"));
+    EXPECT_EQ(conn.literal(QDate(2024, 2, 29)), QStringLiteral("'2024-02-29'"));
+    EXPECT_EQ(conn.literal(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(conn.literal(QStringLiteral("a'b")), QStringLiteral("'a\\'b'"));
+
+    Query q(conn, QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@character_set_client AS cs"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("m")).asString(), QStringLiteral("NO_ENGINE_SUBSTITUTION"));
+    EXPECT_EQ(q.field(QStringLiteral("cs")).asString(), QStringLiteral("utf8mb4"));
+}
+
+TEST_F(ConnectionTest, ServerErrorsCarryNumberAndText)
+{
+    try {
+        conn.exec(QStringLiteral("SELECT * FROM no_such_table"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1146);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no_such_table")));
+        EXPECT_FALSE(e.isConnectionLost());
+    }
+    // A server that cannot be reached says so.
+    db::ConnectionParams p = testsupport::paramsFor(database);
+    p.port = 1;
+    Connection unreachable(p);
+    try {
+        unreachable.connect();
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 2002);
+    }
+}
+
+} // namespace

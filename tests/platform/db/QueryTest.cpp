@@ -1,0 +1,155 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using db::Connection;
+using db::Currency;
+using db::Error;
+using db::FieldType;
+using db::Query;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createScratchDatabase(QStringLiteral("query"));
+        Connection c(testsupport::paramsFor(database));
+        c.exec(QStringLiteral(
+            "CREATE TABLE tm_barang (KodeBrg VARCHAR(20) PRIMARY KEY, NamaBrg VARCHAR(100), "
+            "HargaRetail DECIMAL(19,4), Berat DOUBLE, Stock INT, Aktif TINYINT(1), TglRelease DATE, "
+            "TglUbah DATETIME, Foto BLOB, Kode BIGINT UNSIGNED);"
+            "INSERT INTO tm_barang VALUES "
+            "('B001', 'Baut 10mm', 1500.5, 0.25, 10, 1, '2024-01-31', '2024-01-31 10:00:00', X'00FF', 1),"
+            "('B002', 'baut 12mm', 2000, 0.5, -3, 0, NULL, NULL, NULL, 18446744073709551615),"
+            "('A001', 'Amplas', 999.9999, NULL, 0, 1, '0000-00-00', NULL, NULL, 3)"));
+    }
+
+    void SetUp() override { conn.setParams(testsupport::paramsFor(database)); }
+
+    static inline QString database;
+    Connection conn;
+};
+
+TEST_F(QueryTest, TypedReadsByNameIgnoringCase)
+{
+    Query q(conn, QStringLiteral("SELECT * FROM tm_barang WHERE KodeBrg = 'B001'"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("kodebrg")).asString(), QStringLiteral("B001"));
+    EXPECT_EQ(q.field(QStringLiteral("HARGARETAIL")).type(), FieldType::Currency);
+    EXPECT_EQ(q.field(QStringLiteral("HargaRetail")).asCurrency(), Currency::fromRaw(15005000));
+    EXPECT_EQ(q.field(QStringLiteral("HargaRetail")).asString(), QStringLiteral("1500.5"));
+    EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Berat")).asFloat(), 0.25);
+    EXPECT_EQ(q.field(QStringLiteral("Stock")).asInteger(), 10);
+    EXPECT_TRUE(q.field(QStringLiteral("Aktif")).asBoolean());
+    EXPECT_EQ(q.field(QStringLiteral("TglRelease")).asDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(q.field(QStringLiteral("TglUbah")).asDateTime().time(), QTime(10, 0));
+    EXPECT_EQ(q.field(QStringLiteral("Foto")).value().toByteArray(), QByteArray("\x00\xff", 2));
+    EXPECT_THROW(q.field(QStringLiteral("NoSuchField")), Error);
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("NoSuchField")), -1);
+}
+
+TEST_F(QueryTest, NullsReadAsEmptyValues)
+{
+    Query q(conn, QStringLiteral("SELECT NULL AS n, CAST(NULL AS DECIMAL(19,4)) AS c, CAST(NULL AS DATE) AS d"));
+    q.open();
+    for (const char *name : {"n", "c", "d"}) {
+        db::Field f = q.field(QString::fromLatin1(name));
+        EXPECT_TRUE(f.isNull()) << name;
+        EXPECT_EQ(f.asString(), QString()) << name;
+        EXPECT_EQ(f.asInteger(), 0) << name;
+        EXPECT_EQ(f.asCurrency(), Currency()) << name;
+        EXPECT_FALSE(f.asDate().isValid()) << name;
+        EXPECT_FALSE(f.asBoolean()) << name;
+    }
+}
+
+TEST_F(QueryTest, NavigatesLikeACursor)
+{
+    Query q(conn, QStringLiteral("SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"));
+    q.open();
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.field(QStringLiteral("KodeBrg")).asString();
+    EXPECT_EQ(seen, (QStringList{u"A001"_qs, u"B001"_qs, u"B002"_qs}));
+    EXPECT_EQ(q.recNo(), 2); // stays on the last row at eof
+    q.prior();
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B001"));
+
+    Query empty(conn, QStringLiteral("SELECT KodeBrg FROM tm_barang WHERE 1 = 0"));
+    empty.open();
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.recNo(), -1);
+    EXPECT_TRUE(empty.field(QStringLiteral("KodeBrg")).isNull());
+}
+
+TEST_F(QueryTest, LocatesByOneOrSeveralFields)
+{
+    Query q(conn, QStringLiteral("SELECT * FROM tm_barang ORDER BY KodeBrg"));
+    q.open();
+    EXPECT_TRUE(q.locate(QStringLiteral("NamaBrg"), QStringLiteral("BAUT 12MM")));
+    EXPECT_EQ(q.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B002"));
+    EXPECT_FALSE(q.locate(QStringLiteral("NamaBrg"), QStringLiteral("BAUT 12MM"), {.caseSensitive = true}));
+    EXPECT_EQ(q.recNo(), 2); // a failed locate does not move
+    EXPECT_TRUE(q.locate(QStringLiteral("NamaBrg"), QStringLiteral("amp"), {.partialKey = true}));
+    EXPECT_EQ(q.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("A001"));
+    EXPECT_TRUE(q.locate(QStringLiteral("Aktif;HargaRetail"), {1, QStringLiteral("1500.5")}));
+    EXPECT_EQ(q.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B001"));
+    EXPECT_TRUE(q.locate(QStringLiteral("Stock"), QStringLiteral("-3")));
+    EXPECT_EQ(q.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B002"));
+}
+
+TEST_F(QueryTest, ParametersBecomeLiteralsOutsideQuotesAndComments)
+{
+    Query q(conn);
+    q.setSql(QStringLiteral("SELECT ':kode' AS quoted, @x := 1 AS assigned, KodeBrg /* :kode */ "
+                            "FROM tm_barang WHERE KodeBrg = :Kode AND HargaRetail > :harga -- :nothing\n"
+                            "AND TIME('10:30:00') IS NOT NULL"));
+    q.bind(QStringLiteral("kode"), QStringLiteral("B001"));
+    q.bind(QStringLiteral("harga"), Currency::fromInteger(1000));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("quoted")).asString(), QStringLiteral(":kode"));
+
+    Query missing(conn, QStringLiteral("SELECT :unbound"));
+    EXPECT_THROW(missing.open(), Error);
+}
+
+TEST_F(QueryTest, ExecReportsRowsAndIdsAndRepeatedColumnsStayReachable)
+{
+    conn.exec(QStringLiteral("CREATE TEMPORARY TABLE log (id INT AUTO_INCREMENT PRIMARY KEY, msg TEXT)"));
+    Query q(conn);
+    EXPECT_EQ(q.exec(QStringLiteral("INSERT INTO log (msg) VALUES ('a'), ('b')")), 2);
+    EXPECT_EQ(q.lastInsertId(), 1);
+    EXPECT_EQ(q.exec(QStringLiteral("UPDATE log SET msg = 'c'")), 2);
+
+    Query j(conn, QStringLiteral("SELECT a.id, b.id FROM log a JOIN log b ON b.id = a.id + 1"));
+    j.open();
+    EXPECT_EQ(j.field(QStringLiteral("id")).asInteger(), 1);
+    EXPECT_EQ(j.field(QStringLiteral("id_1")).asInteger(), 2);
+
+    Query notRows(conn, QStringLiteral("UPDATE log SET msg = 'd'"));
+    EXPECT_THROW(notRows.open(), Error);
+}
+
+TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
+{
+    Query q(conn, QStringLiteral("SET @a = 5; SELECT @a * 2 AS v; SELECT 1"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("v")).asInteger(), 10);
+
+    Query bad(conn, QStringLiteral("SELECT 1 AS v; SELECT * FROM missing_table"));
+    EXPECT_THROW(bad.open(), Error);
+    EXPECT_FALSE(bad.isActive());
+}
+
+} // namespace

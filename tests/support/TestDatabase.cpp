@@ -1,0 +1,109 @@
+#include "support/TestDatabase.h"
+
+#include "platform/db/Error.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+QString env(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// Drops the databases this program created when the tests end.
+class DatabaseJanitor : public ::testing::Environment {
+public:
+    static DatabaseJanitor &instance()
+    {
+        static DatabaseJanitor *janitor = [] {
+            auto *j = new DatabaseJanitor;
+            ::testing::AddGlobalTestEnvironment(j); // gtest owns it
+            return j;
+        }();
+        return *janitor;
+    }
+
+    void add(const QString &name) { m_names << name; }
+
+    void TearDown() override
+    {
+        if (m_names.isEmpty())
+            return;
+        db::Connection c(serverParams());
+        for (const QString &name : m_names)
+            c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    }
+
+private:
+    QStringList m_names;
+};
+
+QString uniqueName(const QString &prefix)
+{
+    return QStringLiteral("t_%1_%2").arg(prefix.toLower()).arg(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+db::ConnectionParams serverParams()
+{
+    db::ConnectionParams p;
+    p.host = env("VELMORA_TEST_DB_HOST");
+    p.port = env("VELMORA_TEST_DB_PORT").toInt();
+    p.user = env("VELMORA_TEST_DB_USER");
+    p.password = env("VELMORA_TEST_DB_PASSWORD");
+    if (p.host.isEmpty() || p.port == 0 || p.user.isEmpty())
+        throw std::runtime_error("The test server is not set: run the tests through scripts/test "
+                                 "(VELMORA_TEST_DB_HOST, VELMORA_TEST_DB_PORT, VELMORA_TEST_DB_USER)");
+    return p;
+}
+
+db::ConnectionParams paramsFor(const QString &database)
+{
+    db::ConnectionParams p = serverParams();
+    p.database = database;
+    return p;
+}
+
+QString createScratchDatabase(const QString &prefix)
+{
+    const QString name = uniqueName(prefix);
+    db::Connection c(serverParams());
+    c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    c.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(name));
+    DatabaseJanitor::instance().add(name);
+    return name;
+}
+
+QString createBranchDatabase(const QString &prefix)
+{
+    const QString name = uniqueName(prefix);
+    const db::ConnectionParams p = serverParams();
+    QString loader = env("VELMORA_DB_LOADER");
+    if (loader.isEmpty())
+        loader = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
+                           QStringLiteral("--user"), p.user, QStringLiteral("--branch"), name,
+                           QStringLiteral("--drop")});
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n"
+                                 + process.readAll().toStdString());
+    DatabaseJanitor::instance().add(name);
+    return name;
+}
+
+} // namespace testsupport
