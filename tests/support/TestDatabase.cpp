@@ -98,7 +98,7 @@ QString createBranchDatabase(const QString &prefix)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
                            QStringLiteral("--user"), p.user, QStringLiteral("--branch"), name,
-                           QStringLiteral("--drop")});
+                           QStringLiteral("--drop"), QStringLiteral("--branch-only"), QStringLiteral("--quiet")});
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n"
                                  + process.readAll().toStdString());
