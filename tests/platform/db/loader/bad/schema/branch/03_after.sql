@@ -1,0 +1,1 @@
+CREATE TABLE IF NOT EXISTS never_loaded (id INT);
