@@ -1,0 +1,152 @@
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+
+DELIMITER $$
+
+-- Takes the next number of a series in one statement and returns it.
+CREATE OR REPLACE FUNCTION nmr_Berikut(pSeri VARCHAR(80), pPeriode VARCHAR(8)) RETURNS BIGINT
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
+    VALUES (pSeri, IFNULL(pPeriode, ''), 1, NOW())
+    ON DUPLICATE KEY UPDATE NoTerakhir = LAST_INSERT_ID(NoTerakhir + 1), TglUbah = NOW();
+  RETURN IF(ROW_COUNT() = 1, 1, LAST_INSERT_ID());
+END$$
+
+-- Raises a series' counter to at least pMinimum (numbers already in use).
+CREATE OR REPLACE PROCEDURE nmr_Minimal(pSeri VARCHAR(80), pPeriode VARCHAR(8), pMinimum BIGINT)
+MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
+    VALUES (pSeri, IFNULL(pPeriode, ''), IFNULL(pMinimum, 0), NOW())
+    ON DUPLICATE KEY UPDATE NoTerakhir = GREATEST(NoTerakhir, IFNULL(pMinimum, 0));
+END$$
+
+-- 1 when a document number is already stored in the table of its series.
+-- The upsert of the document saves would overwrite a stored document whose
+-- number came round again, so every drawn number is checked here. A table
+-- that does not exist yet holds no numbers.
+CREATE OR REPLACE FUNCTION nmr_Terpakai(pTabel VARCHAR(64), pKode VARCHAR(10), pNo VARCHAR(20)) RETURNS INT
+READS SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0; -- no such table
+  DECLARE CONTINUE HANDLER FOR 1054 SET vAda = 0; -- no such column
+  CASE LOWER(pTabel)
+    WHEN 'tr_jualr' THEN SELECT COUNT(*) INTO vAda FROM tr_jualr_m WHERE NoJualR = pNo;
+    WHEN 'close' THEN SELECT COUNT(*) INTO vAda FROM tr_jualr_m WHERE NoClose = pNo;
+    WHEN 'tr_retjualr' THEN SELECT COUNT(*) INTO vAda FROM tr_retjualr_m WHERE NoRetJ = pNo;
+    WHEN 'tr_jual' THEN SELECT COUNT(*) INTO vAda FROM tr_jual_m WHERE NoJual = pNo;
+    WHEN 'tr_pojual' THEN SELECT COUNT(*) INTO vAda FROM tr_pojual_m WHERE NoPo = pNo;
+    WHEN 'tr_retjual' THEN SELECT COUNT(*) INTO vAda FROM tr_retjual_m WHERE NoRetJ = pNo;
+    WHEN 'tr_bayarjual' THEN SELECT COUNT(*) INTO vAda FROM tr_bayarjual_m WHERE NoBayarJ = pNo;
+    WHEN 'tr_beli' THEN SELECT COUNT(*) INTO vAda FROM tr_beli_m WHERE NoBeli = pNo;
+    WHEN 'tr_retbeli' THEN SELECT COUNT(*) INTO vAda FROM tr_retbeli_m WHERE NoRetB = pNo;
+    WHEN 'tr_bayarbeli' THEN SELECT COUNT(*) INTO vAda FROM tr_bayarbeli_m WHERE NoBayarB = pNo;
+    WHEN 'tr_koreksi' THEN SELECT COUNT(*) INTO vAda FROM tr_koreksistc_m WHERE NoKoreksi = pNo;
+    WHEN 'tr_buanggd' THEN SELECT COUNT(*) INTO vAda FROM tr_buanggd_m WHERE NoBuangGd = pNo;
+    WHEN 'tr_jualrakitan' THEN SELECT COUNT(*) INTO vAda FROM tr_jualrakitan_m WHERE NoJual = pNo;
+    WHEN 'tr_pojualrakitan' THEN SELECT COUNT(*) INTO vAda FROM tr_pojualrakitan_m WHERE NoPo = pNo;
+    WHEN 'tr_retjualrakitan' THEN SELECT COUNT(*) INTO vAda FROM tr_retjualrakitan_m WHERE NoRetJ = pNo;
+    WHEN 'tr_bayarjualrakitan' THEN SELECT COUNT(*) INTO vAda FROM tr_bayarjualrakitan_m WHERE NoBayarJ = pNo;
+    WHEN 'tr_bayarbelimaklon' THEN SELECT COUNT(*) INTO vAda FROM tr_bayarbelimaklon_m WHERE NoBayarB = pNo;
+    ELSE SET vAda = 0;
+  END CASE;
+  RETURN IF(vAda > 0, 1, 0);
+END$$
+
+-- A new document number: prefix + yy + 6 digits, where the prefix is the
+-- code unless the code is also the transaction code (then it is not
+-- repeated inside the number), e.g. BuatNo('Tr_JualR','JR','2024-03-01','JR','07000001')
+-- gives 24000001. One series per table, transaction code, prefix and year.
+-- The last argument is accepted for the callers and not needed here.
+CREATE OR REPLACE FUNCTION BuatNo(pTabel VARCHAR(64), pKode VARCHAR(10), pTanggal VARCHAR(20),
+                                  pKodeTrans VARCHAR(10), pAwal VARCHAR(20)) RETURNS VARCHAR(20)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vPrefix VARCHAR(10);
+  DECLARE vTahun CHAR(2);
+  DECLARE vSeri VARCHAR(80);
+  DECLARE vUrut BIGINT;
+  DECLARE vNo VARCHAR(20);
+  DECLARE vCoba INT DEFAULT 0;
+
+  SET vPrefix = IF(IFNULL(pKode, '') = IFNULL(pKodeTrans, ''), '', IFNULL(pKode, ''));
+  SET vTahun = DATE_FORMAT(IFNULL(STR_TO_DATE(LEFT(pTanggal, 10), '%Y-%m-%d'), CURDATE()), '%y');
+  SET vSeri = LEFT(CONCAT(LOWER(IFNULL(pTabel, '')), '|', IFNULL(pKodeTrans, ''), '|', vPrefix), 80);
+  WHILE vCoba < 1000 DO
+    SET vUrut = nmr_Berikut(vSeri, vTahun);
+    IF vUrut > 999999 THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Nomor dokumen tahun ini sudah habis (lebih dari 999999).';
+    END IF;
+    SET vNo = CONCAT(vPrefix, vTahun, LPAD(vUrut, 6, '0'));
+    IF nmr_Terpakai(pTabel, pKodeTrans, vNo) = 0 THEN
+      RETURN vNo;
+    END IF;
+    SET vCoba = vCoba + 1;
+  END WHILE;
+  SIGNAL SQLSTATE '45000'
+    SET MESSAGE_TEXT = 'Tidak dapat membuat nomor dokumen baru: semua nomor yang dicoba sudah terpakai.';
+END$$
+
+-- A new journal number: the prefix (kind and date, e.g. "JU240115" or
+-- "BKM240115") followed by a running number of three digits (four and
+-- more after 999), not yet used in tjurnal_m.
+CREATE OR REPLACE FUNCTION gennobuktijurnal(pPrefix VARCHAR(14)) RETURNS VARCHAR(20)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vUrut BIGINT;
+  DECLARE vNo VARCHAR(20);
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE vCoba INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0;
+
+  WHILE vCoba < 1000 DO
+    SET vUrut = nmr_Berikut(LEFT(CONCAT('jurnal|', IFNULL(pPrefix, '')), 80), '');
+    SET vNo = CONCAT(IFNULL(pPrefix, ''), IF(vUrut < 1000, LPAD(vUrut, 3, '0'), CAST(vUrut AS CHAR)));
+    SET vAda = 0;
+    SELECT COUNT(*) INTO vAda FROM tjurnal_m WHERE No_bukti = vNo;
+    IF vAda = 0 THEN
+      RETURN vNo;
+    END IF;
+    SET vCoba = vCoba + 1;
+  END WHILE;
+  SIGNAL SQLSTATE '45000'
+    SET MESSAGE_TEXT = 'Tidak dapat membuat nomor jurnal baru: semua nomor yang dicoba sudah terpakai.';
+END$$
+
+-- A new customer code: the first three characters of the name in capitals
+-- (blanks and missing characters as "X") and four digits, counted per
+-- prefix from the highest code already stored.
+CREATE OR REPLACE FUNCTION genkodecust(pNama VARCHAR(100)) RETURNS VARCHAR(10)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vPrefix VARCHAR(3);
+  DECLARE vSeri VARCHAR(80);
+  DECLARE vTerbesar BIGINT DEFAULT 0;
+  DECLARE vUrut BIGINT;
+  DECLARE vKode VARCHAR(10);
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE vCoba INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1146 BEGIN SET vAda = 0; SET vTerbesar = 0; END;
+
+  SET vPrefix = UPPER(REPLACE(RPAD(LEFT(IFNULL(pNama, ''), 3), 3, 'X'), ' ', 'X'));
+  SET vSeri = CONCAT('kodecust|', vPrefix);
+  SELECT IFNULL(MAX(CAST(SUBSTRING(KodeCust, 4) AS UNSIGNED)), 0) INTO vTerbesar
+    FROM tm_customer WHERE KodeCust LIKE CONCAT(vPrefix, '%') AND SUBSTRING(KodeCust, 4) REGEXP '^[0-9]+$';
+  CALL nmr_Minimal(vSeri, '', vTerbesar);
+  WHILE vCoba < 1000 DO
+    SET vUrut = nmr_Berikut(vSeri, '');
+    SET vKode = CONCAT(vPrefix, LPAD(vUrut, GREATEST(4, LENGTH(vUrut)), '0'));
+    SET vAda = 0;
+    SELECT COUNT(*) INTO vAda FROM tm_customer WHERE KodeCust = vKode;
+    IF vAda = 0 THEN
+      RETURN vKode;
+    END IF;
+    SET vCoba = vCoba + 1;
+  END WHILE;
+  SIGNAL SQLSTATE '45000'
+    SET MESSAGE_TEXT = 'Tidak dapat membuat kode customer baru: semua kode yang dicoba sudah terpakai.';
+END$$
+
+DELIMITER ;

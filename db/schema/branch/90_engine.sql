@@ -1,0 +1,14 @@
+-- Tables the database keeps for itself.
+
+-- Number counters. Aria is crash-safe but not transactional: a number is
+-- taken in one statement, no lock is held until the drawing transaction
+-- ends (one cash desk's open sale never blocks another's), and a number
+-- drawn in a save that rolls back is simply not used again.
+CREATE TABLE IF NOT EXISTS tb_nomor (
+  Seri        VARCHAR(80)  NOT NULL,
+  Periode     VARCHAR(8)   NOT NULL DEFAULT '',
+  NoTerakhir  BIGINT       NOT NULL DEFAULT 0,
+  Keterangan  VARCHAR(100) NULL,
+  TglUbah     DATETIME     NULL,
+  PRIMARY KEY (Seri, Periode)
+) ENGINE=Aria DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
