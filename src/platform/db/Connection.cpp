@@ -5,6 +5,10 @@
 
 #include <mysql.h>
 
+#include <QHostAddress>
+
+#include <sys/socket.h>
+
 #include <cmath>
 
 namespace db {
@@ -113,6 +117,23 @@ void Connection::close()
 std::uint64_t Connection::threadId() const
 {
     return m_mysql ? mysql_thread_id(m_mysql) : 0;
+}
+
+QString Connection::localAddress() const
+{
+    if (!m_mysql)
+        return {};
+    const my_socket fd = mysql_get_socket(m_mysql);
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return {};
+    if (address.ss_family != AF_INET && address.ss_family != AF_INET6)
+        return {};
+    QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    bool isV4 = false;
+    const quint32 v4 = host.toIPv4Address(&isV4); // an IPv4 address mapped into IPv6
+    return isV4 ? QHostAddress(v4).toString() : host.toString();
 }
 
 void Connection::noteStatus()

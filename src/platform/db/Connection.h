@@ -46,6 +46,9 @@ public:
     bool isConnected() const { return m_mysql != nullptr; }
     // The server's id of this session (for KILL and diagnosis).
     std::uint64_t threadId() const;
+    // This end's IP address of the session's TCP socket: the address the
+    // server sees this PC by. Empty when not connected over TCP.
+    QString localAddress() const;
 
     // Checks that the session is alive and reconnects when it is not.
     // Throws when the server cannot be reached, or when the session was lost

@@ -154,10 +154,27 @@ void Dataset::removeObserver(DatasetObserver *observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
-void Dataset::setStructure(const QStringList &names, const std::vector<FieldType> &types)
+void Dataset::setFieldOrigin(int index, const QString &origin)
+{
+    if (index >= 0 && index < m_fieldOrigins.size())
+        m_fieldOrigins[index] = origin;
+}
+
+void Dataset::setFieldFlags(const QString &name, int flags)
+{
+    m_fieldFlags[size_t(field(name).index())] = flags;
+}
+
+void Dataset::setStructure(const QStringList &names, const std::vector<FieldType> &types,
+                           const QStringList &origins, const std::vector<int> &flags)
 {
     m_fieldNames = names;
     m_fieldTypes = types;
+    m_fieldOrigins = origins;
+    while (m_fieldOrigins.size() < names.size())
+        m_fieldOrigins << QString();
+    m_fieldFlags = flags;
+    m_fieldFlags.resize(size_t(names.size()), 0);
     m_fieldIndex.clear();
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
@@ -180,6 +197,8 @@ void Dataset::clearStructure()
 {
     m_fieldNames.clear();
     m_fieldTypes.clear();
+    m_fieldOrigins.clear();
+    m_fieldFlags.clear();
     m_fieldIndex.clear();
 }
 

@@ -79,6 +79,15 @@ public:
     QString fieldName(int index) const { return m_fieldNames.value(index); }
     FieldType fieldType(int index) const { return m_fieldTypes.at(index); }
     QStringList fieldNames() const { return m_fieldNames; }
+    // Where a field comes from in its query, "alias.column" ("a.TglBeli");
+    // empty for computed fields. Statement builders write only fields of
+    // the alias they are given.
+    QString fieldOrigin(int index) const { return m_fieldOrigins.value(index); }
+    void setFieldOrigin(int index, const QString &origin);
+    // Flags a form puts on fields for the statement builders.
+    enum FieldFlag { KeyField = 1, HiddenField = 2 };
+    int fieldFlags(int index) const { return index >= 0 && index < int(m_fieldFlags.size()) ? m_fieldFlags[size_t(index)] : 0; }
+    void setFieldFlags(const QString &name, int flags);
     // -1 when there is no such field.
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
@@ -119,7 +128,8 @@ public:
     void removeObserver(DatasetObserver *observer);
 
 protected:
-    void setStructure(const QStringList &names, const std::vector<FieldType> &types);
+    void setStructure(const QStringList &names, const std::vector<FieldType> &types,
+                      const QStringList &origins = {}, const std::vector<int> &flags = {});
     void clearStructure();
     // Subclasses call these after their rows change.
     void resetCursor();
@@ -138,6 +148,8 @@ protected:
 private:
     QStringList m_fieldNames;
     std::vector<FieldType> m_fieldTypes;
+    QStringList m_fieldOrigins;
+    std::vector<int> m_fieldFlags;
     QHash<QString, int> m_fieldIndex; // lower-case name -> index
     std::vector<DatasetObserver *> m_observers;
     int m_row = -1;

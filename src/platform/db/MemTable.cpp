@@ -14,19 +14,25 @@ QVariant Record::value(const QString &field) const
     return m_values.value(i);
 }
 
-void MemTable::addField(const QString &name, FieldType type)
+void MemTable::addField(const QString &name, FieldType type, const QString &origin)
 {
     if (!m_rows.empty())
         throw Error::usage(QStringLiteral("Fields must be defined before rows are added"));
     if (hasField(name))
         throw Error::usage(QStringLiteral("Field '%1' is defined twice").arg(name));
     QStringList names = fieldNames();
+    QStringList origins;
     std::vector<FieldType> types;
-    for (int i = 0; i < fieldCount(); ++i)
+    std::vector<int> flags;
+    for (int i = 0; i < fieldCount(); ++i) {
         types.push_back(fieldType(i));
+        origins << fieldOrigin(i);
+        flags.push_back(fieldFlags(i));
+    }
     names << name;
     types.push_back(type);
-    setStructure(names, types);
+    origins << origin;
+    setStructure(names, types, origins, flags);
     m_state = State::Browse;
 }
 
@@ -35,10 +41,15 @@ void MemTable::loadFrom(Dataset &source)
     m_rows.clear();
     m_buffer.clear();
     QStringList names = source.fieldNames();
+    QStringList origins;
     std::vector<FieldType> types;
-    for (int i = 0; i < source.fieldCount(); ++i)
+    std::vector<int> flags;
+    for (int i = 0; i < source.fieldCount(); ++i) {
         types.push_back(source.fieldType(i));
-    setStructure(names, types);
+        origins << source.fieldOrigin(i);
+        flags.push_back(source.fieldFlags(i));
+    }
+    setStructure(names, types, origins, flags);
     const int rows = source.recordCount();
     const int columns = source.fieldCount();
     m_rows.reserve(size_t(rows));

@@ -40,8 +40,9 @@ public:
     MemTable() = default;
 
     // Structure: fields are defined before rows are added.
-    void addField(const QString &name, FieldType type);
-    // Takes the fields and rows of another dataset (a query) in its order.
+    void addField(const QString &name, FieldType type, const QString &origin = {});
+    // Takes the fields (with their origins and flags) and rows of another
+    // dataset (a query) in its order.
     void loadFrom(Dataset &source);
     void clearFields();
     // Removes every row (no delete events).

@@ -208,14 +208,19 @@ void Query::takeResult(st_mysql_res *result)
     const unsigned int columns = mysql_num_fields(result);
     MYSQL_FIELD *fields = mysql_fetch_fields(result);
     QStringList names;
+    QStringList origins;
     std::vector<FieldType> types;
     for (unsigned int c = 0; c < columns; ++c) {
         names << QString::fromUtf8(fields[c].name, qsizetype(fields[c].name_length));
+        // The table name here is the alias the statement gave it.
+        const QString table = QString::fromUtf8(fields[c].table, qsizetype(fields[c].table_length));
+        const QString column = QString::fromUtf8(fields[c].org_name, qsizetype(fields[c].org_name_length));
+        origins << (table.isEmpty() || column.isEmpty() ? QString() : table + u'.' + column);
         types.push_back(fieldTypeOf(fields[c]));
         m_flags.push_back(fields[c].flags);
         m_charsets.push_back(fields[c].charsetnr);
     }
-    setStructure(names, types);
+    setStructure(names, types, origins);
     const auto rowCount = mysql_num_rows(result);
     m_rows.reserve(size_t(rowCount));
     m_lengths.reserve(size_t(rowCount) * columns);

@@ -1,0 +1,53 @@
+#pragma once
+
+// Free routines that forms of every subsystem call: amounts as SQL text and
+// as print text, numbers in Indonesian words, fixed-width text for the
+// dot-matrix prints, this PC's address.
+
+#include "platform/db/Currency.h"
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace app {
+
+// "1234.5", "1000", "-0.25": the SQL form of an amount (at most four
+// decimals, "." as separator, no trailing zeros).
+QString CurrToStrDot(db::Currency amount);
+QString CurrToStrDot(double amount);
+// A float in general format with "." and up to 15 significant digits;
+// exponent form outside that range ("1E20", "1E-6").
+QString FloatToStrDot(double value);
+// "#,##0.00;(#,##0.00)" with the display separators; zero gives "-  " with
+// mode 1 and an empty text with mode 0.
+QString FormatAmount(int mode, db::Currency amount);
+
+// A number below one trillion in Indonesian words ("Dua Belas Juta ");
+// fractions are not written. Callers append "Rupiah".
+QString Terbilang(double value);
+double IntDiv(double x, double y);
+double ModF(double x, double y);
+QString DigitWord(double value);
+
+QString ProperCase(const QString &text);
+QString TrimTrailingSpaces(const QString &text);
+// The text repeated `count` times, or the text itself when it is longer than count.
+QString ReplicateStr(const QString &text, int count);
+// None of the three ever cuts the text; a width of zero or less leaves it as it is.
+QString CenterText(const QString &text, int width);
+QString PadRight(const QString &text, int width);
+QString PadLeft(const QString &text, int width);
+// Four lines of `width` characters, one after another (4 x width characters),
+// broken at blanks, commas and points where possible.
+QString SplitToLines(const QString &text, int width);
+
+// This PC's host name and the address the branch server sees it by (the
+// local end of the connection's socket); without a connection the first
+// IPv4 address that is not a loopback address. False with an error text
+// when there is none.
+bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db::Connection *branch = nullptr);
+
+} // namespace app
