@@ -1,0 +1,607 @@
+#include "platform/report/Engine.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/report/Barcode.h"
+#include "platform/report/Error.h"
+#include "platform/report/Expression.h"
+#include "platform/report/Format.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <optional>
+
+namespace report {
+
+void Data::setPipeline(const QString &name, const db::Dataset &dataset)
+{
+    m_pipelines.insert(name.toLower(), &dataset);
+}
+
+const db::Dataset *Data::pipeline(const QString &name) const
+{
+    return m_pipelines.value(name.toLower(), nullptr);
+}
+
+void Data::setParameter(const QString &name, const QVariant &value)
+{
+    m_parameters.insert(name.toLower(), value);
+}
+
+const PlacedItem *PlacedBand::item(const QString &name) const
+{
+    for (const PlacedItem &i : items) {
+        if (i.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &i;
+    }
+    return nullptr;
+}
+
+QString PlacedBand::text(const QString &name) const
+{
+    const PlacedItem *i = item(name);
+    return i ? i->text : QString();
+}
+
+std::vector<int> Page::rows(BandKind kind) const
+{
+    std::vector<int> out;
+    for (const PlacedBand &b : bands) {
+        if (b.kind == kind)
+            out.push_back(b.row);
+    }
+    return out;
+}
+
+std::vector<const PlacedBand *> Page::bandsOf(BandKind kind) const
+{
+    std::vector<const PlacedBand *> out;
+    for (const PlacedBand &b : bands) {
+        if (b.kind == kind)
+            out.push_back(&b);
+    }
+    return out;
+}
+
+QFont toQFont(const Font &font)
+{
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+namespace {
+
+constexpr double measureDpi = 1200;
+constexpr double mmPerInch = 25.4;
+// Rounding of millimetre sums must not push a band that fits exactly onto
+// the next page.
+constexpr double epsilon = 1e-6;
+
+const QImage &measureDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(int(measureDpi / mmPerInch * 1000));
+        i.setDotsPerMeterY(int(measureDpi / mmPerInch * 1000));
+        return i;
+    }();
+    return image;
+}
+
+struct SumState {
+    const Element *element = nullptr;
+    Expression source;
+    QString pipeline;            // lower case
+    db::Currency total;
+    qint64 count = 0;
+
+    QVariant value() const
+    {
+        if (source.isEmpty())
+            return count;
+        return QVariant::fromValue(total);
+    }
+};
+
+struct Numbering {
+    int number = 0;
+    int count = 0;
+};
+
+class Paginator;
+
+class RowScope : public Scope {
+public:
+    RowScope(const Paginator &p, const db::Dataset *dataset, int row, const db::Dataset *master, int masterRow)
+        : m_p(p), m_dataset(dataset), m_row(row), m_master(master), m_masterRow(masterRow)
+    {
+    }
+
+    std::optional<QVariant> field(const QString &name) const override
+    {
+        if (auto v = fieldOf(m_dataset, m_row, name))
+            return v;
+        return fieldOf(m_master, m_masterRow, name);
+    }
+    std::optional<QVariant> parameter(const QString &name) const override;
+    std::optional<QVariant> sum(const QString &name) const override;
+    QVariant system(const QString &name) const override;
+
+private:
+    static std::optional<QVariant> fieldOf(const db::Dataset *dataset, int row, const QString &name)
+    {
+        if (!dataset)
+            return std::nullopt;
+        const int column = dataset->fieldIndex(name);
+        if (column < 0)
+            return std::nullopt;
+        if (row < 0 || row >= dataset->recordCount())
+            return QVariant();
+        return dataset->cell(row, column);
+    }
+
+    const Paginator &m_p;
+    const db::Dataset *m_dataset;
+    int m_row;
+    const db::Dataset *m_master;
+    int m_masterRow;
+};
+
+class Paginator {
+public:
+    Paginator(const Layout &layout, const Data &data, const std::vector<Numbering> *numbering)
+        : m_layout(layout), m_data(data), m_numbering(numbering)
+    {
+        m_main = data.pipeline(layout.pipeline);
+        if (!m_main)
+            throw Error(QStringLiteral("report %1: no pipeline \"%2\"").arg(layout.name, layout.pipeline));
+        m_doc.setup = layout.page;
+        const QSizeF size = layout.page.pageSize();
+        m_top = layout.page.margins.top();
+        m_footerTop = size.height() - layout.page.margins.bottom() - layout.pageFooter.height;
+        compileBand(layout.title);
+        compileBand(layout.pageHeader);
+        for (const Group &g : layout.groups) {
+            m_groupKeys.push_back(Expression::parse(g.key));
+            compileBand(g.header);
+            compileBand(g.footer);
+        }
+        compileBand(layout.detail);
+        for (const SubReport &s : layout.subReports) {
+            if (!data.pipeline(s.pipeline))
+                throw Error(QStringLiteral("report %1: no pipeline \"%2\"").arg(layout.name, s.pipeline));
+            compileBand(s.header, s.pipeline);
+            compileBand(s.detail, s.pipeline);
+            compileBand(s.footer, s.pipeline);
+        }
+        compileBand(layout.summary);
+        compileBand(layout.pageFooter);
+        m_groupOpen.assign(layout.groups.size(), false);
+        m_groupFirstPage.assign(layout.groups.size(), 0);
+    }
+
+    Document run()
+    {
+        const int rows = m_main->recordCount();
+        const int levels = int(m_layout.groups.size());
+        for (int r = 0; r < rows; ++r) {
+            m_row = r;
+            int changed = r == 0 ? 0 : levels;
+            for (int g = 0; r > 0 && g < levels; ++g) {
+                if (db::values::compare(groupKey(g, r), groupKey(g, r - 1)) != 0) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (r > 0)
+                closeGroups(changed, r - 1);
+            openGroups(changed, r);
+            placeDetail(r);
+        }
+        if (rows > 0)
+            closeGroups(0, rows - 1);
+        m_row = rows > 0 ? rows - 1 : -1;
+        if (m_layout.summary.isPresent())
+            placeBand(m_layout.summary, BandKind::Summary, {}, mainScope(m_row), m_row, {});
+        if (!m_pageOpen)
+            startPage();
+        endPage();
+        return std::move(m_doc);
+    }
+
+    std::vector<Numbering> numbering() const
+    {
+        std::vector<Numbering> out(m_runOfPage.size());
+        for (size_t i = 0; i < m_runOfPage.size(); ++i) {
+            size_t first = i;
+            while (first > 0 && m_runOfPage[first - 1] == m_runOfPage[i])
+                --first;
+            size_t last = i;
+            while (last + 1 < m_runOfPage.size() && m_runOfPage[last + 1] == m_runOfPage[i])
+                ++last;
+            out[i] = {int(i - first + 1), int(last - first + 1)};
+        }
+        return out;
+    }
+
+    // For the scopes.
+    const Data &data() const { return m_data; }
+    const SumState *sumNamed(const QString &name) const
+    {
+        for (const SumState &s : m_sums) {
+            if (s.element->name.compare(name, Qt::CaseInsensitive) == 0)
+                return &s;
+        }
+        return nullptr;
+    }
+    int pageNumber() const
+    {
+        const size_t i = m_doc.pages.size() - 1;
+        return m_numbering ? (*m_numbering)[i].number : int(i + 1);
+    }
+    int pageCount() const
+    {
+        const size_t i = m_doc.pages.size() - 1;
+        return m_numbering ? (*m_numbering)[i].count : 0;
+    }
+
+private:
+    void compileBand(const Band &band, const QString &pipeline = {})
+    {
+        for (const Element &e : band.elements) {
+            if (e.kind == ElementKind::Expression || e.kind == ElementKind::Barcode)
+                m_expressions.insert(&e, Expression::parse(e.source));
+            if (e.kind == ElementKind::Sum) {
+                SumState s;
+                s.element = &e;
+                s.source = Expression::parse(e.source);
+                s.pipeline = (e.sumPipeline.isEmpty() ? m_layout.pipeline : e.sumPipeline).toLower();
+                m_sums.push_back(s);
+            }
+        }
+    }
+
+    RowScope mainScope(int row) const { return RowScope(*this, m_main, row, nullptr, -1); }
+
+    QVariant groupKey(int level, int row) const
+    {
+        return m_groupKeys[level].evaluate(mainScope(row));
+    }
+
+    bool fits(double height) const { return m_y + height <= m_footerTop + epsilon; }
+
+    double bandHeight(const Band &band, const Scope &scope) const
+    {
+        double height = band.height;
+        if (!band.canGrow)
+            return height;
+        for (const Element &e : band.elements) {
+            if (!e.wordWrap || !e.visible)
+                continue;
+            const double needed = Engine::textHeight(e.font, elementText(e, scope), e.rect.width());
+            height = std::max(height, e.rect.top() + needed);
+        }
+        return height;
+    }
+
+    void startPage()
+    {
+        const bool first = m_doc.pages.empty();
+        m_doc.pages.emplace_back();
+        if (first || m_restartPending)
+            ++m_run;
+        m_restartPending = false;
+        m_runOfPage.push_back(m_run);
+        m_pageOpen = true;
+        m_pageHasBody = false;
+        m_y = m_top;
+        for (SumState &s : m_sums) {
+            if (s.element->reset == SumReset::Page) {
+                s.total = {};
+                s.count = 0;
+            }
+        }
+        const int row = m_row;
+        if (m_layout.pageHeader.isPresent())
+            appendBand(m_layout.pageHeader, BandKind::PageHeader, {}, mainScope(row), row, {}, m_y);
+        if (first && m_layout.title.isPresent())
+            appendBand(m_layout.title, BandKind::Title, {}, mainScope(row), row, {}, m_y);
+        const int page = int(m_doc.pages.size()) - 1;
+        for (size_t g = 0; g < m_layout.groups.size(); ++g) {
+            const Group &group = m_layout.groups[g];
+            if (m_groupOpen[g] && group.repeatHeader && m_groupFirstPage[g] < page) {
+                appendBand(group.header, BandKind::GroupHeader, group.name, mainScope(row), row, {}, m_y);
+                m_doc.pages.back().bands.back().repeated = true;
+            }
+        }
+    }
+
+    void endPage()
+    {
+        if (m_layout.pageFooter.isPresent()) {
+            double y = m_footerTop;
+            const int row = m_lastRow >= 0 ? m_lastRow : m_row;
+            appendBand(m_layout.pageFooter, BandKind::PageFooter, {}, mainScope(row), row, {}, y);
+        }
+        m_pageOpen = false;
+    }
+
+    // Room for `height` below the cursor, on a new page when this one is full.
+    void makeRoom(double height)
+    {
+        if (!m_pageOpen) {
+            startPage();
+        } else if (!fits(height) && m_pageHasBody) {
+            endPage();
+            startPage();
+        }
+    }
+
+    void placeBand(const Band &band, BandKind kind, const QString &group, const Scope &scope, int row,
+                   const QString &pipeline)
+    {
+        makeRoom(bandHeight(band, scope));
+        appendBand(band, kind, group, scope, row, pipeline, m_y);
+        m_pageHasBody = true;
+    }
+
+    void closeGroups(int downTo, int lastRow)
+    {
+        for (int g = int(m_layout.groups.size()) - 1; g >= downTo; --g) {
+            const Group &group = m_layout.groups[g];
+            if (group.footer.isPresent())
+                placeBand(group.footer, BandKind::GroupFooter, group.name, mainScope(lastRow), lastRow, {});
+            m_groupOpen[g] = false;
+        }
+    }
+
+    void openGroups(int from, int row)
+    {
+        const int levels = int(m_layout.groups.size());
+        if (from >= levels)
+            return;
+        bool newPage = false;
+        bool keep = false;
+        bool restart = false;
+        double needed = bandHeight(m_layout.detail, mainScope(row));
+        for (int g = from; g < levels; ++g) {
+            const Group &group = m_layout.groups[g];
+            newPage = newPage || group.newPage;
+            keep = keep || group.keepWithFirstRow;
+            restart = restart || group.restartPageNumbers;
+            needed += bandHeight(group.header, mainScope(row));
+        }
+        if (m_pageOpen && m_pageHasBody && (newPage || (keep && !fits(needed))))
+            endPage();
+        if (restart && row > 0) {
+            if (m_pageOpen && m_pageHasBody)
+                m_restartPending = true;
+            else if (m_pageOpen)
+                m_runOfPage.back() = ++m_run;
+            else
+                m_restartPending = true;
+        }
+        for (int g = from; g < levels; ++g) {
+            const Group &group = m_layout.groups[g];
+            for (SumState &s : m_sums) {
+                if (s.element->reset == SumReset::Group
+                    && s.element->resetGroup.compare(group.name, Qt::CaseInsensitive) == 0) {
+                    s.total = {};
+                    s.count = 0;
+                }
+            }
+        }
+        for (int g = from; g < levels; ++g) {
+            const Group &group = m_layout.groups[g];
+            if (!m_pageOpen)
+                startPage();
+            m_groupOpen[g] = true;
+            m_groupFirstPage[g] = int(m_doc.pages.size()) - 1;
+            if (group.header.isPresent())
+                placeBand(group.header, BandKind::GroupHeader, group.name, mainScope(row), row, {});
+        }
+    }
+
+    void accumulate(const QString &pipeline, const Scope &scope)
+    {
+        for (SumState &s : m_sums) {
+            if (s.pipeline != pipeline)
+                continue;
+            ++s.count;
+            if (!s.source.isEmpty())
+                s.total += db::values::toCurrency(s.source.evaluate(scope));
+        }
+    }
+
+    void placeDetail(int row)
+    {
+        const RowScope scope = mainScope(row);
+        makeRoom(bandHeight(m_layout.detail, scope));
+        accumulate(m_layout.pipeline.toLower(), scope);
+        m_lastRow = row;
+        appendBand(m_layout.detail, BandKind::Detail, {}, scope, row, m_layout.pipeline, m_y);
+        m_pageHasBody = true;
+        for (const SubReport &sub : m_layout.subReports)
+            placeSubReport(sub, row);
+    }
+
+    void placeSubReport(const SubReport &sub, int masterRow)
+    {
+        const db::Dataset *detail = m_data.pipeline(sub.pipeline);
+        const int masterColumn = m_main->fieldIndex(sub.masterKey);
+        const int detailColumn = detail->fieldIndex(sub.detailKey);
+        if (masterColumn < 0 || detailColumn < 0)
+            throw Error(QStringLiteral("report %1: sub-report %2 has no key field \"%3\" / \"%4\"")
+                            .arg(m_layout.name, sub.pipeline, sub.masterKey, sub.detailKey));
+        const QVariant key = m_main->cell(masterRow, masterColumn);
+        std::vector<int> rows;
+        for (int r = 0; r < detail->recordCount(); ++r) {
+            if (db::values::compare(detail->cell(r, detailColumn), key) == 0)
+                rows.push_back(r);
+        }
+        if (rows.empty())
+            return;
+        const QString pipeline = sub.pipeline.toLower();
+        for (SumState &s : m_sums) {
+            if (s.element->reset == SumReset::SubReport && s.pipeline == pipeline) {
+                s.total = {};
+                s.count = 0;
+            }
+        }
+        auto scopeOf = [&](int r) { return RowScope(*this, detail, r, m_main, masterRow); };
+        if (sub.header.isPresent())
+            placeBand(sub.header, BandKind::SubHeader, {}, scopeOf(rows.front()), rows.front(), sub.pipeline);
+        for (int r : rows) {
+            const RowScope scope = scopeOf(r);
+            makeRoom(bandHeight(sub.detail, scope));
+            accumulate(pipeline, scope);
+            appendBand(sub.detail, BandKind::SubDetail, {}, scope, r, sub.pipeline, m_y);
+            m_pageHasBody = true;
+        }
+        if (sub.footer.isPresent())
+            placeBand(sub.footer, BandKind::SubFooter, {}, scopeOf(rows.back()), rows.back(), sub.pipeline);
+    }
+
+    QString elementText(const Element &e, const Scope &scope) const
+    {
+        switch (e.kind) {
+        case ElementKind::Text:
+            return e.text;
+        case ElementKind::Field: {
+            const std::optional<QVariant> v = scope.field(e.source);
+            if (!v)
+                throw Error(QStringLiteral("report %1: unknown field \"%2\"").arg(m_layout.name, e.source));
+            return formatValue(*v, e.format);
+        }
+        case ElementKind::Expression:
+        case ElementKind::Barcode:
+            return formatValue(m_expressions.value(&e).evaluate(scope), e.format);
+        case ElementKind::Sum:
+            for (const SumState &s : m_sums) {
+                if (s.element == &e)
+                    return formatValue(s.value(), e.format);
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    // Appends the band at `y` to the current page and moves `y` below it.
+    void appendBand(const Band &band, BandKind kind, const QString &group, const Scope &scope, int row,
+              const QString &pipeline, double &y)
+    {
+        PlacedBand placed;
+        placed.kind = kind;
+        placed.group = group;
+        placed.pipeline = pipeline.isEmpty() ? m_layout.pipeline : pipeline;
+        placed.row = row;
+        placed.top = y;
+        placed.height = bandHeight(band, scope);
+        const double left = m_layout.page.margins.left();
+        for (const Element &e : band.elements) {
+            if (!e.visible)
+                continue;
+            PlacedItem item;
+            item.kind = e.kind;
+            item.name = e.name;
+            item.rect = e.rect.translated(left, y);
+            item.font = e.font;
+            item.align = e.align;
+            item.wordWrap = e.wordWrap;
+            item.penWidth = e.penWidth;
+            item.text = elementText(e, scope);
+            if (e.wordWrap && band.canGrow)
+                item.rect.setHeight(std::max(e.rect.height(), placed.height - e.rect.top()));
+            if (e.kind == ElementKind::Image)
+                item.image = e.image;
+            if (e.kind == ElementKind::Barcode) {
+                const BarcodeSymbol symbol = encodeBarcode(e.barcode, item.text);
+                item.modules = symbol.modules;
+                item.text = symbol.humanText;
+                item.barcodeText = e.barcodeText;
+            }
+            placed.items.push_back(std::move(item));
+        }
+        y += placed.height;
+        m_doc.pages.back().bands.push_back(std::move(placed));
+    }
+
+    const Layout &m_layout;
+    const Data &m_data;
+    const std::vector<Numbering> *m_numbering;
+    const db::Dataset *m_main = nullptr;
+    Document m_doc;
+    QHash<const Element *, Expression> m_expressions;
+    std::vector<Expression> m_groupKeys;
+    std::vector<SumState> m_sums;
+    std::vector<bool> m_groupOpen;
+    std::vector<int> m_groupFirstPage;
+    std::vector<int> m_runOfPage;
+    int m_run = 0;
+    bool m_restartPending = false;
+    bool m_pageOpen = false;
+    bool m_pageHasBody = false;
+    double m_top = 0;
+    double m_footerTop = 0;
+    double m_y = 0;
+    int m_row = -1;      // the row being printed; page headers show it
+    int m_lastRow = -1;  // the last detail row printed; page footers show it
+};
+
+std::optional<QVariant> RowScope::parameter(const QString &name) const
+{
+    const auto &parameters = m_p.data().parameters();
+    const auto it = parameters.constFind(name.toLower());
+    if (it == parameters.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QVariant> RowScope::sum(const QString &name) const
+{
+    const SumState *s = m_p.sumNamed(name);
+    if (!s)
+        return std::nullopt;
+    return s->value();
+}
+
+QVariant RowScope::system(const QString &name) const
+{
+    if (name == u"page")
+        return m_p.pageNumber();
+    if (name == u"pagecount")
+        return m_p.pageCount();
+    if (name == u"today")
+        return m_p.data().printTime().date();
+    return m_p.data().printTime();
+}
+
+} // namespace
+
+Document Engine::paginate(const Layout &layout, const Data &data)
+{
+    Paginator first(layout, data, nullptr);
+    first.run();
+    const std::vector<Numbering> numbering = first.numbering();
+    Document doc = Paginator(layout, data, &numbering).run();
+    for (size_t i = 0; i < doc.pages.size() && i < numbering.size(); ++i) {
+        doc.pages[i].number = numbering[i].number;
+        doc.pages[i].count = numbering[i].count;
+    }
+    return doc;
+}
+
+double Engine::textHeight(const Font &font, const QString &text, double widthMm)
+{
+    const QFontMetricsF metrics(toQFont(font), &measureDevice());
+    const double widthPx = widthMm / mmPerInch * measureDpi;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
+    return std::max(bounds.height(), metrics.height()) / measureDpi * mmPerInch;
+}
+
+} // namespace report

@@ -1,0 +1,159 @@
+#include "platform/report/Render.h"
+
+#include "platform/report/Error.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace report {
+
+namespace {
+
+constexpr double mmPerInch = 25.4;
+
+QRectF toDevice(const QRectF &mm, double dotsPerMm)
+{
+    return {mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm};
+}
+
+Qt::Alignment alignment(const PlacedItem &item)
+{
+    Qt::Alignment a = item.align == Align::Right ? Qt::AlignRight
+                      : item.align == Align::Center ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
+    return a | (item.wordWrap ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
+void drawBarcode(QPainter &painter, const PlacedItem &item, const QRectF &rect)
+{
+    if (item.modules.isEmpty())
+        return;
+    QRectF bars = rect;
+    QRectF caption;
+    if (item.barcodeText && !item.text.isEmpty()) {
+        painter.setFont(toQFont(item.font));
+        const double textHeight = painter.fontMetrics().height();
+        bars.setHeight(std::max(0.0, rect.height() - textHeight));
+        caption = QRectF(rect.left(), bars.bottom(), rect.width(), textHeight);
+    }
+    const double module = bars.width() / item.modules.size();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < item.modules.size();) {
+        if (item.modules[i] != u'1') {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < item.modules.size() && item.modules[end] == u'1')
+            ++end;
+        painter.drawRect(QRectF(bars.left() + i * module, bars.top(), (end - i) * module, bars.height()));
+        i = end;
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (!caption.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, item.text);
+    }
+}
+
+} // namespace
+
+void renderPage(QPainter &painter, const Page &page, double dotsPerMm)
+{
+    painter.save();
+    for (const PlacedBand &band : page.bands) {
+        for (const PlacedItem &item : band.items) {
+            const QRectF rect = toDevice(item.rect, dotsPerMm);
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1.0, item.penWidth * dotsPerMm));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            switch (item.kind) {
+            case ElementKind::Line:
+                painter.drawLine(rect.topLeft(), rect.bottomRight());
+                break;
+            case ElementKind::Box:
+                painter.drawRect(rect);
+                break;
+            case ElementKind::Image:
+                if (!item.image.isNull())
+                    painter.drawImage(rect, item.image);
+                break;
+            case ElementKind::Barcode:
+                drawBarcode(painter, item, rect);
+                break;
+            default: {
+                painter.setFont(toQFont(item.font));
+                const int flags = int(alignment(item)) | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
+                painter.drawText(rect, flags, item.text);
+                break;
+            }
+            }
+        }
+    }
+    painter.restore();
+}
+
+namespace {
+
+QPageLayout pageLayoutOf(const PageSetup &setup)
+{
+    const QPageSize size(setup.paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size,
+                       setup.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void paintPages(const Document &document, QPagedPaintDevice &device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error(QStringLiteral("report: cannot paint on the output device"));
+    const double dotsPerMm = device.logicalDpiX() / mmPerInch;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        renderPage(painter, document.pages[i], dotsPerMm);
+    }
+    painter.end();
+}
+
+} // namespace
+
+void render(const Document &document, QPagedPaintDevice &device)
+{
+    device.setPageLayout(pageLayoutOf(document.setup));
+    if (auto *printer = dynamic_cast<QPrinter *>(&device))
+        printer->setFullPage(true);
+    paintPages(document, device);
+}
+
+void writePdf(const Document &document, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Velmora"));
+    render(document, writer);
+    if (!QFile::exists(path))
+        throw Error(QStringLiteral("report: could not write %1").arg(path));
+}
+
+void showPreview(const Document &document, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayoutOf(document.setup));
+    printer.setFullPage(true);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter *p) { render(document, *p); });
+    dialog.exec();
+}
+
+} // namespace report

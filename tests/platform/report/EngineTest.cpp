@@ -1,0 +1,373 @@
+#include "platform/db/MemTable.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Error.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using db::Currency;
+using db::FieldType;
+using ::testing::ElementsAre;
+using namespace report;
+
+namespace {
+
+Element text(const QString &name, const QString &value, QRectF rect = {0, 0, 60, 5})
+{
+    Element e;
+    e.name = name;
+    e.text = value;
+    e.rect = rect;
+    return e;
+}
+
+Element field(const QString &name, const QString &source, const QString &format = {})
+{
+    Element e;
+    e.kind = ElementKind::Field;
+    e.name = name;
+    e.source = source;
+    e.format = format;
+    e.rect = {0, 0, 40, 5};
+    return e;
+}
+
+Element expression(const QString &name, const QString &source, const QString &format = {})
+{
+    Element e = field(name, source, format);
+    e.kind = ElementKind::Expression;
+    return e;
+}
+
+Element sum(const QString &name, const QString &source, SumReset reset, const QString &group = {})
+{
+    Element e = field(name, source, QStringLiteral("#,##0"));
+    e.kind = ElementKind::Sum;
+    e.reset = reset;
+    e.resetGroup = group;
+    return e;
+}
+
+Band band(double height, std::vector<Element> elements)
+{
+    Band b;
+    b.height = height;
+    b.elements = std::move(elements);
+    return b;
+}
+
+// A stock list by warehouse and item group on 100 mm pages with 10 mm
+// margins: a 10 mm page header and footer leave 60 mm, twelve 5 mm bands,
+// for the body of each page.
+class StockReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.addField(QStringLiteral("Gudang"), FieldType::String);
+        table.addField(QStringLiteral("Grup"), FieldType::String);
+        table.addField(QStringLiteral("Kode"), FieldType::String);
+        table.addField(QStringLiteral("Nilai"), FieldType::Currency);
+
+        layout.name = QStringLiteral("LapStok");
+        layout.page = PageSetup::continuousPaper(100, 100);
+        layout.title = band(0, {text(QStringLiteral("Judul"), QStringLiteral("LAPORAN STOK"))});
+        layout.pageHeader = band(10, {
+            expression(QStringLiteral("Hal"), QStringLiteral("'Halaman ' & page() & ' dari ' & pageCount()")),
+            sum(QStringLiteral("Pindahan"), QStringLiteral("Nilai"), SumReset::Group, QStringLiteral("Gudang")),
+        });
+        Group warehouse;
+        warehouse.name = QStringLiteral("Gudang");
+        warehouse.key = QStringLiteral("Gudang");
+        warehouse.header = band(5, {expression(QStringLiteral("NamaGudang"), QStringLiteral("'Gudang ' & Gudang"))});
+        warehouse.footer = band(5, {sum(QStringLiteral("TotalGudang"), QStringLiteral("Nilai"), SumReset::Group,
+                                        QStringLiteral("Gudang"))});
+        warehouse.newPage = true;
+        warehouse.restartPageNumbers = true;
+        warehouse.repeatHeader = true;
+        Group itemGroup;
+        itemGroup.name = QStringLiteral("Grup");
+        itemGroup.key = QStringLiteral("Grup");
+        itemGroup.header = band(5, {field(QStringLiteral("NamaGrup"), QStringLiteral("Grup"))});
+        itemGroup.footer = band(5, {sum(QStringLiteral("TotalGrup"), QStringLiteral("Nilai"), SumReset::Group,
+                                        QStringLiteral("Grup"))});
+        itemGroup.repeatHeader = true;
+        layout.groups = {warehouse, itemGroup};
+        layout.detail = band(5, {
+            field(QStringLiteral("Kode"), QStringLiteral("Kode")),
+            field(QStringLiteral("Nilai"), QStringLiteral("Nilai"), QStringLiteral("#,##0.00")),
+            sum(QStringLiteral("Saldo"), QStringLiteral("Nilai"), SumReset::Group, QStringLiteral("Gudang")),
+        });
+        layout.summary = band(5, {sum(QStringLiteral("GrandTotal"), QStringLiteral("Nilai"), SumReset::Report)});
+        layout.pageFooter = band(10, {
+            sum(QStringLiteral("Dipindahkan"), QStringLiteral("Nilai"), SumReset::Group, QStringLiteral("Gudang")),
+            sum(QStringLiteral("TotalHalaman"), QStringLiteral("Nilai"), SumReset::Page),
+        });
+        data.setPipeline(QStringLiteral("main"), table);
+    }
+
+    // Row i is worth (i + 1) thousand.
+    void addRows(const QString &warehouse, const QString &group, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int row = table.recordCount();
+            table.append();
+            table.field(QStringLiteral("Gudang")).setValue(warehouse);
+            table.field(QStringLiteral("Grup")).setValue(group);
+            table.field(QStringLiteral("Kode")).setValue(QStringLiteral("B%1").arg(row, 2, 10, QLatin1Char('0')));
+            table.field(QStringLiteral("Nilai")).setValue(Currency::fromInteger((row + 1) * 1000));
+            table.post();
+        }
+    }
+
+    static QStringList texts(const Page &page, BandKind kind, const QString &item)
+    {
+        QStringList out;
+        for (const PlacedBand *b : page.bandsOf(kind))
+            out << b->text(item);
+        return out;
+    }
+
+    static std::vector<std::vector<int>> detailRowsByPage(const Document &doc)
+    {
+        std::vector<std::vector<int>> out;
+        for (const Page &p : doc.pages)
+            out.push_back(p.rows(BandKind::Detail));
+        return out;
+    }
+
+    db::MemTable table;
+    Layout layout;
+    Data data;
+};
+
+// Warehouse G1: group A rows 0-11, group B rows 12-13; warehouse G2: group A
+// rows 14-15. Page 1 fills with the two headers and rows 0-9.
+class StockReportPaged : public StockReport {
+protected:
+    void SetUp() override
+    {
+        StockReport::SetUp();
+        addRows(QStringLiteral("G1"), QStringLiteral("A"), 12);
+        addRows(QStringLiteral("G1"), QStringLiteral("B"), 2);
+        addRows(QStringLiteral("G2"), QStringLiteral("A"), 2);
+        doc = Engine::paginate(layout, data);
+    }
+    Document doc;
+};
+
+TEST_F(StockReportPaged, RowsFlowOntoPagesAndEachWarehouseStartsANewPage)
+{
+    EXPECT_THAT(detailRowsByPage(doc), ElementsAre(ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9),
+                                                   ElementsAre(10, 11, 12, 13),
+                                                   ElementsAre(14, 15)));
+    EXPECT_THAT(texts(doc.pages[0], BandKind::Title, QStringLiteral("Judul")), ElementsAre("LAPORAN STOK"));
+    EXPECT_TRUE(doc.pages[1].bandsOf(BandKind::Title).empty());
+    EXPECT_TRUE(doc.pages[1].bandsOf(BandKind::Summary).empty());
+    EXPECT_THAT(texts(doc.pages[2], BandKind::Summary, QStringLiteral("GrandTotal")), ElementsAre("136.000"));
+}
+
+TEST_F(StockReportPaged, GroupHeadersRepeatOnAContinuedPage)
+{
+    const auto headers = doc.pages[1].bandsOf(BandKind::GroupHeader);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_EQ(headers[0]->text(QStringLiteral("NamaGudang")), "Gudang G1");
+    EXPECT_TRUE(headers[0]->repeated);
+    EXPECT_EQ(headers[1]->text(QStringLiteral("NamaGrup")), "A");
+    EXPECT_TRUE(headers[1]->repeated);
+    EXPECT_EQ(headers[2]->text(QStringLiteral("NamaGrup")), "B");
+    EXPECT_FALSE(headers[2]->repeated);
+    EXPECT_EQ(headers[2]->row, 12);
+    // The repeated headers sit between the page header and the first row.
+    EXPECT_DOUBLE_EQ(headers[0]->top, 20);
+    EXPECT_DOUBLE_EQ(doc.pages[1].bandsOf(BandKind::Detail).front()->top, 30);
+}
+
+TEST_F(StockReportPaged, PageNumbersRestartForEachWarehouse)
+{
+    QStringList pageTexts;
+    for (const Page &p : doc.pages)
+        pageTexts << texts(p, BandKind::PageHeader, QStringLiteral("Hal"));
+    EXPECT_THAT(pageTexts, ElementsAre("Halaman 1 dari 2", "Halaman 2 dari 2", "Halaman 1 dari 1"));
+}
+
+TEST_F(StockReportPaged, TotalsAreCarriedForwardAcrossPages)
+{
+    QStringList carriedIn, carriedOut, pageTotals;
+    for (const Page &p : doc.pages) {
+        carriedIn << texts(p, BandKind::PageHeader, QStringLiteral("Pindahan"));
+        carriedOut << texts(p, BandKind::PageFooter, QStringLiteral("Dipindahkan"));
+        pageTotals << texts(p, BandKind::PageFooter, QStringLiteral("TotalHalaman"));
+    }
+    // Rows 0-9 sum to 55 thousand; G1 ends at 105 thousand; G2 starts from nothing.
+    EXPECT_THAT(carriedOut, ElementsAre("55.000", "105.000", "31.000"));
+    EXPECT_THAT(carriedIn, ElementsAre("0", "55.000", "0"));
+    EXPECT_THAT(pageTotals, ElementsAre("55.000", "50.000", "31.000"));
+}
+
+TEST_F(StockReportPaged, GroupFootersTotalTheirRows)
+{
+    QStringList groupTotals, warehouseTotals;
+    for (const Page &p : doc.pages) {
+        for (const PlacedBand *b : p.bandsOf(BandKind::GroupFooter)) {
+            if (b->group == u"Grup")
+                groupTotals << b->text(QStringLiteral("TotalGrup"));
+            else
+                warehouseTotals << b->text(QStringLiteral("TotalGudang"));
+        }
+    }
+    EXPECT_THAT(groupTotals, ElementsAre("78.000", "27.000", "31.000"));
+    EXPECT_THAT(warehouseTotals, ElementsAre("105.000", "31.000"));
+    // The running balance in the detail band continues on the next page.
+    EXPECT_EQ(doc.pages[1].bandsOf(BandKind::Detail).front()->text(QStringLiteral("Saldo")), "66.000");
+    EXPECT_EQ(doc.pages[1].bandsOf(BandKind::Detail).front()->text(QStringLiteral("Nilai")), "11.000,00");
+}
+
+TEST_F(StockReport, LeavesTheDatasetCursorWhereItWas)
+{
+    addRows(QStringLiteral("G1"), QStringLiteral("A"), 5);
+    table.moveTo(3);
+    Engine::paginate(layout, data);
+    EXPECT_EQ(table.recNo(), 3);
+}
+
+// A group header that would end a page alone moves to the next page with
+// its first row: after `before` rows of group A, group B opens.
+struct KeepCase {
+    int before;
+    int pageOfGroupB;
+};
+
+class KeepHeaderWithRow : public StockReport, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepHeaderWithRow, HeaderLandsWithItsFirstRow)
+{
+    addRows(QStringLiteral("G1"), QStringLiteral("A"), GetParam().before);
+    addRows(QStringLiteral("G1"), QStringLiteral("B"), 1);
+    const Document doc = Engine::paginate(layout, data);
+    int found = 0;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const auto &bands = doc.pages[p].bands;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            if (bands[i].kind == BandKind::GroupHeader && bands[i].group == u"Grup" && !bands[i].repeated
+                && bands[i].text(QStringLiteral("NamaGrup")) == u"B") {
+                ++found;
+                EXPECT_EQ(int(p), GetParam().pageOfGroupB);
+                ASSERT_LT(i + 1, bands.size());
+                EXPECT_EQ(bands[i + 1].kind, BandKind::Detail);
+                EXPECT_EQ(bands[i + 1].row, GetParam().before);
+            }
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+// Page 1 holds twelve 5 mm bands: two headers, the rows, A's footer.
+INSTANTIATE_TEST_SUITE_P(Cases, KeepHeaderWithRow,
+                         ::testing::Values(KeepCase{7, 0},    // 2 + 7 + 1 + header + row = 12
+                                           KeepCase{8, 1},    // header would be the 12th band, its row the 13th
+                                           KeepCase{9, 1}));  // A's footer is the 12th band
+
+TEST_F(StockReport, AnEmptyReportPrintsOnePageWithTitleAndSummary)
+{
+    const Document doc = Engine::paginate(layout, data);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_THAT(texts(doc.pages[0], BandKind::Title, QStringLiteral("Judul")), ElementsAre("LAPORAN STOK"));
+    EXPECT_THAT(texts(doc.pages[0], BandKind::Summary, QStringLiteral("GrandTotal")), ElementsAre("0"));
+    EXPECT_THAT(texts(doc.pages[0], BandKind::PageHeader, QStringLiteral("Hal")), ElementsAre("Halaman 1 dari 1"));
+}
+
+TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
+{
+    db::MemTable master, lines;
+    master.addField(QStringLiteral("NoBukti"), FieldType::String);
+    lines.addField(QStringLiteral("NoBukti"), FieldType::String);
+    lines.addField(QStringLiteral("Perk"), FieldType::String);
+    lines.addField(QStringLiteral("Kredit"), FieldType::Currency);
+    for (const char *no : {"BKM-1", "BKM-2", "BKM-3"}) {
+        master.append();
+        master.field(QStringLiteral("NoBukti")).setValue(no);
+        master.post();
+    }
+    const std::vector<std::tuple<const char *, const char *, int>> rows = {
+        {"BKM-2", "400100", 500}, {"BKM-1", "400200", 1000}, {"BKM-2", "400300", 250}};
+    for (const auto &[no, account, credit] : rows) {
+        lines.append();
+        lines.field(QStringLiteral("NoBukti")).setValue(no);
+        lines.field(QStringLiteral("Perk")).setValue(account);
+        lines.field(QStringLiteral("Kredit")).setValue(Currency::fromInteger(credit));
+        lines.post();
+    }
+    Layout layout;
+    layout.detail = band(5, {field(QStringLiteral("No"), QStringLiteral("NoBukti"))});
+    SubReport sub;
+    sub.pipeline = QStringLiteral("lines");
+    sub.masterKey = QStringLiteral("NoBukti");
+    sub.detailKey = QStringLiteral("NoBukti");
+    sub.detail = band(5, {expression(QStringLiteral("Baris"), QStringLiteral("NoBukti & ' ' & Perk"))});
+    Element total = sum(QStringLiteral("Jumlah"), QStringLiteral("Kredit"), SumReset::SubReport);
+    total.sumPipeline = QStringLiteral("lines");
+    sub.footer = band(5, {total});
+    layout.subReports = {sub};
+    Data data;
+    data.setPipeline(QStringLiteral("main"), master);
+    data.setPipeline(QStringLiteral("lines"), lines);
+
+    const Document doc = Engine::paginate(layout, data);
+
+    ASSERT_EQ(doc.pages.size(), 1u);
+    QStringList printed;
+    for (const PlacedBand &b : doc.pages[0].bands) {
+        if (b.kind == BandKind::Detail)
+            printed << b.text(QStringLiteral("No"));
+        else if (b.kind == BandKind::SubDetail)
+            printed << b.text(QStringLiteral("Baris"));
+        else if (b.kind == BandKind::SubFooter)
+            printed << b.text(QStringLiteral("Jumlah"));
+    }
+    EXPECT_THAT(printed, ElementsAre("BKM-1", "BKM-1 400200", "1.000", "BKM-2", "BKM-2 400100", "BKM-2 400300",
+                                     "750", "BKM-3"));
+}
+
+TEST(ReportEngine, ACanGrowBandTakesTheHeightOfItsWrappedText)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("Ket"), FieldType::String);
+    for (const char *note : {"Kas", "Pembayaran hutang dagang kepada pemasok bahan baku untuk bulan Januari"}) {
+        t.append();
+        t.field(QStringLiteral("Ket")).setValue(note);
+        t.post();
+    }
+    Layout layout;
+    Element note = field(QStringLiteral("Ket"), QStringLiteral("Ket"));
+    note.wordWrap = true;
+    note.rect = {0, 1, 30, 4};
+    layout.detail = band(5, {note});
+    layout.detail.canGrow = true;
+    Data data;
+    data.setPipeline(QStringLiteral("main"), t);
+
+    const auto details = Engine::paginate(layout, data).pages.at(0).bandsOf(BandKind::Detail);
+
+    Font font;
+    const double wrapped = Engine::textHeight(font, t.cell(1, 0).toString(), 30);
+    EXPECT_GT(wrapped, 2 * Engine::textHeight(font, QStringLiteral("Kas"), 30));
+    EXPECT_DOUBLE_EQ(details[0]->height, 5);
+    EXPECT_DOUBLE_EQ(details[1]->height, 1 + wrapped);
+    EXPECT_DOUBLE_EQ(details[1]->top, details[0]->top + 5);
+}
+
+TEST(ReportEngine, AMissingFieldOrPipelineIsAnError)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("Kode"), FieldType::String);
+    t.append();
+    t.post();
+    Layout layout;
+    layout.detail = band(5, {field(QStringLiteral("X"), QStringLiteral("Nama"))});
+    Data data;
+    EXPECT_THROW(Engine::paginate(layout, data), Error);
+    data.setPipeline(QStringLiteral("main"), t);
+    EXPECT_THROW(Engine::paginate(layout, data), Error);
+}
+
+} // namespace

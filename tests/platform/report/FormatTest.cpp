@@ -1,0 +1,148 @@
+#include "platform/db/Currency.h"
+#include "platform/report/Error.h"
+#include "platform/report/Expression.h"
+#include "platform/report/Format.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using db::Currency;
+using report::formatValue;
+
+namespace {
+
+struct FormatCase {
+    QVariant value;
+    const char *format;
+    const char *expected;
+};
+
+Currency amount(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, PrintsTheValueInTheFormat)
+{
+    const FormatCase &c = GetParam();
+    EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.format)), QString::fromUtf8(c.expected))
+        << c.format;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatTest,
+    ::testing::Values(
+        FormatCase{QVariant::fromValue(amount("1234567.891")), "#,##0.00", "1.234.567,89"},
+        FormatCase{QVariant::fromValue(amount("1234567.5")), "#,##0", "1.234.568"},
+        FormatCase{QVariant::fromValue(amount("-1500000")), "#,##0", "-1.500.000"},
+        FormatCase{QVariant::fromValue(amount("-1500.25")), "#,##0.00;(#,##0.00)", "(1.500,25)"},
+        FormatCase{QVariant::fromValue(amount("1500.25")), "#,0.00 ;(#,0.00)", "1.500,25 "},
+        FormatCase{QVariant::fromValue(amount("0")), "#,##0;-#,##0;-", "-"},
+        FormatCase{QVariant::fromValue(amount("0.5")), "#,##0.##", "0,5"},
+        FormatCase{QVariant(0.25), "#.##", ",25"},
+        FormatCase{QVariant(qint64(999)), "#,##0", "999"},
+        FormatCase{QVariant(QStringLiteral("2500.5")), "Rp #,##0.00", "Rp 2.500,50"},
+        FormatCase{QVariant(QDate(2024, 3, 5)), "dd/mm/yyyy", "05/03/2024"},
+        FormatCase{QVariant(QDate(2024, 8, 17)), "dd-mmm-yyyy", "17-Agu-2024"},
+        FormatCase{QVariant(QDate(2024, 12, 1)), "d mmmm yyyy", "1 Desember 2024"},
+        FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9))), "dd/mm/yy hh:nn:ss", "31/01/24 08:05:09"},
+        FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(14, 7))), "hh:mm", "14:07"},
+        FormatCase{QVariant(QDate(2024, 1, 31)), "", "31/01/2024"},
+        FormatCase{QVariant(QStringLiteral("KAS")), "", "KAS"},
+        FormatCase{QVariant(), "#,##0", ""}));
+
+// A scope with two fields, one parameter, one sum and page 2 of 5.
+class FixedScope : public report::Scope {
+public:
+    std::optional<QVariant> field(const QString &name) const override
+    {
+        if (name.compare(u"Kode_perk", Qt::CaseInsensitive) == 0)
+            return QVariant(QStringLiteral("111001"));
+        if (name.compare(u"Nama perk", Qt::CaseInsensitive) == 0)
+            return QVariant(QStringLiteral("Kas Besar"));
+        if (name.compare(u"Debet", Qt::CaseInsensitive) == 0)
+            return QVariant::fromValue(amount("1500.5"));
+        return std::nullopt;
+    }
+    std::optional<QVariant> parameter(const QString &name) const override
+    {
+        if (name.compare(u"Periode", Qt::CaseInsensitive) == 0)
+            return QVariant(QStringLiteral("Januari 2024"));
+        return std::nullopt;
+    }
+    std::optional<QVariant> sum(const QString &name) const override
+    {
+        if (name.compare(u"Total", Qt::CaseInsensitive) == 0)
+            return QVariant::fromValue(amount("10000"));
+        return std::nullopt;
+    }
+    QVariant system(const QString &name) const override
+    {
+        if (name == u"page")
+            return 2;
+        if (name == u"pagecount")
+            return 5;
+        return QDate(2024, 2, 29);
+    }
+};
+
+struct ExpressionCase {
+    const char *expression;
+    const char *expected;
+};
+
+class ExpressionTest : public ::testing::TestWithParam<ExpressionCase> {};
+
+TEST_P(ExpressionTest, EvaluatesToTheText)
+{
+    const ExpressionCase &c = GetParam();
+    const QVariant v = report::Expression::parse(QString::fromUtf8(c.expression)).evaluate(FixedScope());
+    EXPECT_EQ(formatValue(v, {}), QString::fromUtf8(c.expected)) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpressionTest,
+    ::testing::Values(
+        ExpressionCase{"'Halaman ' & page() & ' dari ' & pageCount()", "Halaman 2 dari 5"},
+        ExpressionCase{"kode_perk + ' - ' + [Nama perk]", "111001 - Kas Besar"},
+        ExpressionCase{"'Periode : ' & :periode", "Periode : Januari 2024"},
+        ExpressionCase{"format(@Total - Debet, '#,##0.00')", "8.499,50"},
+        ExpressionCase{"format(Debet * 2, '#,##0')", "3.001"},
+        ExpressionCase{"iif(page() > 1, 'Pindahan', 'Saldo Awal')", "Pindahan"},
+        ExpressionCase{"iif(Kode_perk = '111001', upper([Nama perk]), '')", "KAS BESAR"},
+        ExpressionCase{"format(today(), 'dd/mm/yyyy')", "29/02/2024"},
+        ExpressionCase{"(1 + 2) * 3", "9"}));
+
+struct BadExpression {
+    const char *expression;
+    const char *messagePart;
+};
+
+class BadExpressionTest : public ::testing::TestWithParam<BadExpression> {};
+
+TEST_P(BadExpressionTest, FailsNamingTheFault)
+{
+    const BadExpression &c = GetParam();
+    try {
+        report::Expression::parse(QString::fromUtf8(c.expression)).evaluate(FixedScope());
+        FAIL() << "no error for " << c.expression;
+    } catch (const report::Error &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadExpressionTest,
+    ::testing::Values(BadExpression{"'open", "unterminated"},
+                      BadExpression{"1 +", "position 4"},
+                      BadExpression{"Kodeperk", "unknown field \"Kodeperk\""},
+                      BadExpression{":Nope", "unknown parameter"},
+                      BadExpression{"@Nope", "unknown sum"},
+                      BadExpression{"nosuch(1)", "unknown function"},
+                      BadExpression{"iif(1, 2)", "takes 3"}));
+
+} // namespace
