@@ -31,7 +31,10 @@ void Field::setValue(const QVariant &v)
     m_dataset->setCurrentValue(m_index, v);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    notify([](DatasetObserver &o) { o.datasetDestroyed(); });
+}
 
 int Dataset::fieldIndex(const QString &name) const
 {

@@ -75,6 +75,12 @@ void Query::setSql(const QString &sql)
     m_params.clear();
 }
 
+void Query::replaceSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+}
+
 void Query::addSql(const QString &line)
 {
     close();

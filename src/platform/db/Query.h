@@ -25,7 +25,10 @@ public:
 
     Connection &connection() { return m_connection; }
 
+    // Replaces the text and forgets the bound values.
     void setSql(const QString &sql);
+    // Replaces the text and keeps the bound values (a new ORDER BY).
+    void replaceSql(const QString &sql);
     const QString &sql() const { return m_sql; }
     // Appends a line to the statement text.
     void addSql(const QString &line);

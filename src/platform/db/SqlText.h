@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Pure text helpers for statements that forms build and views re-sort. They
+// read the text as the server would: quoted strings, quoted names, comments
+// and parentheses (sub-selects, window functions) are skipped, so only the
+// clauses of the outermost statement are found.
+
+// The statement with its ORDER BY replaced by `orderBy` ("NamaBrg DESC"), or
+// with one added before a trailing LIMIT, FOR UPDATE, LOCK IN SHARE MODE or
+// ";" when it has none. An empty `orderBy` removes the clause.
+QString withOrderBy(const QString &sql, const QString &orderBy);
+
+// The text of the outermost ORDER BY clause, without the keywords; empty
+// when the statement has none.
+QString orderByOf(const QString &sql);
+
+// A column name quoted for the server: `Nama``Aneh`.
+QString quoteIdentifier(const QString &name);
+
+} // namespace db

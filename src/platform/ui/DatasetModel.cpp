@@ -1,0 +1,408 @@
+#include "platform/ui/DatasetModel.h"
+
+#include "platform/db/MemTable.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+QColor colorFromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+bool isNumericType(db::FieldType type)
+{
+    return type == db::FieldType::Integer || type == db::FieldType::Float || type == db::FieldType::Currency;
+}
+
+bool isNumberFormat(const QString &format)
+{
+    return format.contains(u'0') || format.contains(u'#');
+}
+
+// "Y", "T", "true" or a non-zero number.
+bool isTicked(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    const QString s = db::values::toString(value).trimmed();
+    if (s.compare(u"Y", Qt::CaseInsensitive) == 0 || s.compare(u"T", Qt::CaseInsensitive) == 0
+        || s.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && d != 0.0;
+}
+
+// "#,##0.00": the decimals after ".", thousands when there is a ","; text
+// before and after the digits ("Rp #,##0") is kept. Only the first section of
+// a "positive;negative" format is used.
+QString formatNumber(const QVariant &value, const QString &fullFormat)
+{
+    const QString format = fullFormat.section(u';', 0, 0);
+    const auto isPicture = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
+    qsizetype first = 0;
+    while (first < format.size() && !isPicture(format[first]))
+        ++first;
+    qsizetype last = format.size();
+    while (last > first && !isPicture(format[last - 1]))
+        --last;
+    const QString picture = format.mid(first, last - first);
+    const qsizetype point = picture.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(picture.size() - point - 1);
+    const bool thousands = picture.left(point < 0 ? picture.size() : point).contains(u',');
+
+    QString text = db::values::toCurrency(value).toDisplay(std::min(decimals, int(db::Currency::Decimals)));
+    if (!thousands)
+        text.remove(u'.');
+    return format.left(first) + text + format.mid(last);
+}
+
+// The date letters of the original display formats in Qt's: "m" is the
+// month unless it follows an hour, "n" the minute.
+QString qtDateFormat(const QString &format)
+{
+    QString out;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        const QChar lower = c.toLower();
+        if (lower == u'm') {
+            out += afterHour ? u'm' : u'M';
+            continue;
+        }
+        if (lower == u'n') {
+            out += u'm';
+            continue;
+        }
+        if (lower == u'h')
+            afterHour = true;
+        else if (lower == u'd' || lower == u'y')
+            afterHour = false;
+        if (lower == u'd' || lower == u'y' || lower == u'h' || lower == u's')
+            out += lower;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString plainNumber(const QVariant &value, db::FieldType type)
+{
+    if (type == db::FieldType::Integer)
+        return QString::number(db::values::toInteger(value));
+    if (type == db::FieldType::Float) {
+        QString s = QString::number(db::values::toFloat(value), 'g', 15);
+        return s.replace(u'.', u',');
+    }
+    return db::values::toCurrency(value).toSql().replace(u'.', u',');
+}
+
+} // namespace
+
+QString formatValue(const QVariant &value, db::FieldType type, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    const bool dateType = type == db::FieldType::Date || type == db::FieldType::DateTime;
+    if (!format.isEmpty() && isNumberFormat(format) && !dateType)
+        return formatNumber(value, format);
+    if (dateType) {
+        const QDateTime moment = db::values::toDateTime(value);
+        if (!moment.isValid())
+            return {};
+        if (!format.isEmpty())
+            return moment.toString(qtDateFormat(format));
+        if (type == db::FieldType::Date || moment.time() == QTime(0, 0))
+            return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    if (isNumericType(type))
+        return plainNumber(value, type);
+    return db::values::toString(value);
+}
+
+DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::~DatasetModel()
+{
+    if (m_dataset)
+        m_dataset->removeObserver(this);
+}
+
+void DatasetModel::datasetDestroyed()
+{
+    // A form's queries may go before its widgets; show nothing from then on.
+    beginResetModel();
+    m_dataset = nullptr;
+    resolveFields();
+    endResetModel();
+}
+
+void DatasetModel::setDataset(db::Dataset *dataset)
+{
+    if (dataset == m_dataset)
+        return;
+    beginResetModel();
+    if (m_dataset)
+        m_dataset->removeObserver(this);
+    m_dataset = dataset;
+    if (m_dataset)
+        m_dataset->addObserver(this);
+    resolveFields();
+    endResetModel();
+    if (m_dataset)
+        emit currentRecordChanged(m_dataset->recNo());
+}
+
+void DatasetModel::setColumns(std::vector<Column> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    resolveFields();
+    endResetModel();
+}
+
+Column DatasetModel::column(int column) const
+{
+    if (!m_columns.empty())
+        return column >= 0 && column < int(m_columns.size()) ? m_columns[size_t(column)] : Column{};
+    Column implied;
+    if (m_dataset && column >= 0 && column < m_dataset->fieldCount()) {
+        implied.field = m_dataset->fieldName(column);
+        implied.title = implied.field;
+    }
+    return implied;
+}
+
+int DatasetModel::fieldOf(int column) const
+{
+    return column >= 0 && column < int(m_fields.size()) ? m_fields[size_t(column)] : -1;
+}
+
+int DatasetModel::columnOf(const QString &field) const
+{
+    const int count = columnCount();
+    for (int c = 0; c < count; ++c) {
+        if (column(c).field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+void DatasetModel::setRowStyle(RowStyleRule rule)
+{
+    m_rowStyle = std::move(rule);
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, SelectedForegroundRole});
+}
+
+RowStyle DatasetModel::rowStyleAt(int row) const
+{
+    if (!m_rowStyle || !m_dataset || row < 0 || row >= m_dataset->recordCount())
+        return {};
+    return m_rowStyle(*m_dataset, row);
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+bool DatasetModel::isNumeric(int column) const
+{
+    const int field = fieldOf(column);
+    if (field < 0)
+        return false;
+    const db::FieldType type = m_dataset->fieldType(field);
+    return isNumericType(type) || (type == db::FieldType::String && isNumberFormat(m_columns.empty() ? QString() : m_columns[size_t(column)].format));
+}
+
+bool DatasetModel::isWritable(int column) const
+{
+    return !m_columns.empty() && column >= 0 && column < int(m_columns.size()) && m_columns[size_t(column)].canEdit
+        && fieldOf(column) >= 0 && dynamic_cast<db::MemTable *>(m_dataset) != nullptr;
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_dataset || !index.isValid() || index.row() >= m_dataset->recordCount())
+        return {};
+    const int field = fieldOf(index.column());
+    const bool check = !m_columns.empty() && m_columns[size_t(index.column())].tick;
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (field < 0 || check)
+            return {};
+        const Column &c = m_columns.empty() ? Column{} : m_columns[size_t(index.column())];
+        return formatValue(m_dataset->cell(index.row(), field), m_dataset->fieldType(field), c.format);
+    }
+    case Qt::EditRole: {
+        if (field < 0)
+            return {};
+        const QVariant v = m_dataset->cell(index.row(), field);
+        const db::FieldType type = m_dataset->fieldType(field);
+        if (type == db::FieldType::Date)
+            return db::values::toDate(v);
+        if (isNumericType(type))
+            return v.isNull() ? QString() : plainNumber(v, type);
+        return db::values::toString(v);
+    }
+    case ValueRole:
+        return field < 0 ? QVariant() : m_dataset->cell(index.row(), field);
+    case Qt::CheckStateRole:
+        if (!check || field < 0)
+            return {};
+        return isTicked(m_dataset->cell(index.row(), field)) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment declared = m_columns.empty() ? Qt::Alignment() : m_columns[size_t(index.column())].alignment;
+        if (declared)
+            return QVariant::fromValue(declared | ((declared & Qt::AlignVertical_Mask) ? Qt::Alignment() : Qt::AlignVCenter));
+        if (check)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment((isNumeric(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case SelectedForegroundRole: {
+        if (!m_rowStyle)
+            return {};
+        const RowStyle style = m_rowStyle(*m_dataset, index.row());
+        const QColor &c = role == Qt::BackgroundRole ? style.background
+                          : role == Qt::ForegroundRole ? style.foreground
+                                                       : style.selectedForeground;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        QString title = column(section).title;
+        return title.replace(QStringLiteral(" / "), QStringLiteral("\n"));
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (isWritable(index.column()))
+        f |= m_columns[size_t(index.column())].tick ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !isWritable(index.column()))
+        return false;
+    const Column &c = m_columns[size_t(index.column())];
+    const int field = fieldOf(index.column());
+    const db::FieldType type = m_dataset->fieldType(field);
+    QVariant stored;
+    if (c.tick) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        const int state = value.metaType() == QMetaType::fromType<Qt::CheckState>() ? int(value.value<Qt::CheckState>())
+                                                                                   : value.toInt();
+        const bool on = state == Qt::Checked;
+        stored = type == db::FieldType::String ? QVariant(on ? QStringLiteral("Y") : QStringLiteral("N")) : QVariant(on ? 1 : 0);
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        stored = value;
+        if (isNumericType(type) && value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty()) {
+                stored = QVariant();
+            } else if (const auto amount = db::Currency::parseDisplay(text)) {
+                stored = QVariant::fromValue(*amount);
+            } else {
+                emit writeFailed(QStringLiteral("'%1' bukan angka yang sah").arg(text));
+                return false;
+            }
+        }
+    }
+    auto *table = static_cast<db::MemTable *>(m_dataset);
+    try {
+        table->moveTo(index.row());
+        table->edit();
+        table->setCurrentValue(field, stored);
+        table->post();
+    } catch (const std::exception &e) {
+        table->cancel();
+        emit writeFailed(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void DatasetModel::resolveFields()
+{
+    m_fields.clear();
+    if (m_dataset) {
+        if (m_columns.empty()) {
+            for (int i = 0; i < m_dataset->fieldCount(); ++i)
+                m_fields.push_back(i);
+        } else {
+            for (const Column &c : m_columns)
+                m_fields.push_back(m_dataset->fieldIndex(c.field));
+        }
+    } else {
+        m_fields.assign(m_columns.size(), -1);
+    }
+    m_rowCount = m_dataset && m_dataset->isActive() ? m_dataset->recordCount() : 0;
+}
+
+void DatasetModel::datasetReset()
+{
+    beginResetModel();
+    resolveFields();
+    endResetModel();
+    emit currentRecordChanged(m_dataset->recNo());
+}
+
+void DatasetModel::rowInserted(int row)
+{
+    beginInsertRows({}, row, row);
+    ++m_rowCount;
+    endInsertRows();
+}
+
+void DatasetModel::rowRemoved(int row)
+{
+    beginRemoveRows({}, row, row);
+    --m_rowCount;
+    endRemoveRows();
+}
+
+void DatasetModel::rowChanged(int row)
+{
+    if (columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DatasetModel::currentRowChanged(int row)
+{
+    emit currentRecordChanged(row);
+}
+
+} // namespace ui

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// One column of a data-aware grid, declared by the form as data:
+//   {"HargaRetail", "RETAIL", 12, "#,##0"}
+//   ui::Column("Jml", "JUMLAH", 8, "#,##0.00").editable()
+//   ui::Column("Aktif", "AKTIF", 5).checkBox()
+// A title of two lines is written "Stock+ / Jml PO". The format is the
+// display format of the original forms: "#,##0", "#,##0.00", "0.00" for
+// numbers ("." between thousands and "," before decimals), "dd/mm/yyyy" or
+// "dd/mm/yyyy hh:nn" for dates. A tick column shows "Y"/"N" or 1/0 fields as
+// a check box.
+struct Column {
+    Column() = default;
+    Column(QString field, QString title, int width = 0, QString format = {})
+        : field(std::move(field)), title(std::move(title)), width(width), format(std::move(format))
+    {
+    }
+    Column &editable(bool on = true) { canEdit = on; return *this; }
+    Column &checkBox(bool on = true) { tick = on; return *this; }
+    Column &aligned(Qt::Alignment a) { alignment = a; return *this; }
+
+    QString field;
+    QString title;
+    int width = 0;            // in average characters; 0 sizes by the title
+    QString format;
+    bool canEdit = false;
+    bool tick = false;
+    Qt::Alignment alignment = {}; // none: numbers right, the rest left
+};
+
+// Colours of one row, chosen by a form's rule. An invalid colour keeps the
+// grid's own.
+struct RowStyle {
+    QColor background;
+    QColor foreground;
+    QColor selectedForeground; // text colour while the row is highlighted
+};
+using RowStyleRule = std::function<RowStyle(const db::Dataset &dataset, int row)>;
+
+// A colour written the way the original forms wrote theirs, $BBGGRR with
+// blue in the high byte: colorFromBgr(0xDDFFDD) is a pale green, and
+// colorFromBgr(0xB3FFFF) a pale yellow (red FF, green FF, blue B3).
+QColor colorFromBgr(quint32 bgr);
+
+// A value as a grid shows it with a column's display format.
+QString formatValue(const QVariant &value, db::FieldType type, const QString &format);
+
+// A table model over any dataset, query or memory table. It reads cells on
+// demand and never copies the rows; it follows the dataset's inserts,
+// removals, changes and resets. The dataset must outlive the model, or be
+// taken away with setDataset(nullptr) first.
+//
+// Editable columns write through the dataset's current record (move, edit,
+// set, post), which only memory tables allow; a query is read-only.
+class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
+    Q_OBJECT
+public:
+    enum Role {
+        // The stored value of the cell, unformatted.
+        ValueRole = Qt::UserRole + 1,
+        // RowStyle::selectedForeground of the cell's row.
+        SelectedForegroundRole,
+    };
+
+    explicit DatasetModel(QObject *parent = nullptr);
+    ~DatasetModel() override;
+
+    void setDataset(db::Dataset *dataset);
+    db::Dataset *dataset() const { return m_dataset; }
+
+    // No columns: every field of the dataset, titled by its name.
+    void setColumns(std::vector<Column> columns);
+    const std::vector<Column> &columns() const { return m_columns; }
+    // The declared or implied column at `column`.
+    Column column(int column) const;
+    // The dataset field of a column, -1 when the dataset lacks it.
+    int fieldOf(int column) const;
+    // The column showing `field` (ignoring case), -1 when none does.
+    int columnOf(const QString &field) const;
+
+    void setRowStyle(RowStyleRule rule);
+    const RowStyleRule &rowStyle() const { return m_rowStyle; }
+    RowStyle rowStyleAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // The dataset's current record moved (or was reset) to `row`.
+    void currentRecordChanged(int row);
+    // A write refused by the dataset (a memory table's beforePost, a bad value).
+    void writeFailed(const QString &message);
+
+private:
+    void datasetReset() override;
+    void datasetDestroyed() override;
+    void rowInserted(int row) override;
+    void rowRemoved(int row) override;
+    void rowChanged(int row) override;
+    void currentRowChanged(int row) override;
+
+    void resolveFields();
+    bool isWritable(int column) const;
+    bool isNumeric(int column) const;
+
+    db::Dataset *m_dataset = nullptr;
+    int m_rowCount = 0; // as the views last heard it
+    std::vector<Column> m_columns;
+    std::vector<int> m_fields; // dataset field of each shown column
+    RowStyleRule m_rowStyle;
+};
+
+} // namespace ui

@@ -1,0 +1,591 @@
+#include "platform/ui/DbGrid.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// Paints a highlighted row with the text colour its row rule asks for (a
+// list shows inactive items in red even while they are selected).
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            const QVariant c = index.data(DatasetModel::SelectedForegroundRole);
+            if (c.isValid())
+                option->palette.setColor(QPalette::HighlightedText, c.value<QColor>());
+        }
+    }
+};
+
+} // namespace
+
+class GridView : public QTableView {
+public:
+    GridView(DbGrid *grid, QWidget *parent) : QTableView(parent), m_grid(grid)
+    {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setWordWrap(false);
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        setItemDelegate(new RowDelegate(this));
+    }
+
+    void setEditable(bool editable)
+    {
+        setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+        setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                       | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                 : QAbstractItemView::NoEditTriggers);
+        // A list hands Tab on to the next control; a line grid moves between cells.
+        setTabKeyNavigation(editable);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
+            && currentIndex().isValid()) {
+            event->accept();
+            emit m_grid->chosen(currentIndex().row());
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    DbGrid *m_grid;
+};
+
+class FooterBar : public QWidget {
+public:
+    explicit FooterBar(DbGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+    }
+
+    QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        m_grid->refreshFooter();
+        QPainter p(this);
+        const QTableView *view = m_grid->m_view;
+        const QHeaderView *header = view->horizontalHeader();
+        const int origin = view->viewport()->x();
+        int frozenWidth = 0;
+        for (int c = 0; c < m_grid->m_frozenCount && c < header->count(); ++c)
+            frozenWidth += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        int frozenX = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const bool frozen = c < m_grid->m_frozenCount;
+            const int x = frozen ? frozenX : header->sectionViewportPosition(c);
+            const int w = header->sectionSize(c);
+            if (frozen)
+                frozenX += w;
+            QRect cell(origin + x, 1, w, height() - 1);
+            p.save();
+            p.setClipRect(frozen ? QRect(0, 0, width(), height())
+                                 : QRect(origin + frozenWidth, 0, width() - origin - frozenWidth, height()));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            const QString text = size_t(c) < m_grid->m_footerTexts.size() ? m_grid->m_footerTexts[size_t(c)] : QString();
+            if (!text.isEmpty()) {
+                const QVariant align = m_grid->m_model->index(0, c).isValid()
+                                           ? m_grid->m_model->index(0, c).data(Qt::TextAlignmentRole)
+                                           : QVariant();
+                const Qt::Alignment a = align.isValid() ? align.value<Qt::Alignment>() : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+                p.setPen(palette().color(QPalette::ButtonText));
+                p.drawText(cell.adjusted(3, 0, -4, 0), int(a), text);
+            }
+            p.restore();
+        }
+    }
+
+private:
+    DbGrid *m_grid;
+};
+
+DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
+{
+    m_model = new DatasetModel(this);
+    m_view = new GridView(this, this);
+    m_view->setModel(m_model);
+    m_view->setEditable(false);
+    m_footer = new FooterBar(this);
+    m_footer->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    setFocusProxy(m_view);
+
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSectionsClickable(false);
+    connect(header, &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (m_frozen && column < m_frozenCount) {
+            m_frozen->setColumnWidth(column, size);
+            updateFrozenView();
+        }
+        m_footer->update();
+    });
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+
+    connect(m_model, &DatasetModel::currentRecordChanged, this, &DbGrid::followDataset);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { followView(current.row()); });
+    connect(m_model, &DatasetModel::writeFailed, this, &DbGrid::failed);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && !(index.flags() & Qt::ItemIsEditable))
+            emit chosen(index.row());
+    });
+
+    // Column widths survive a reopen of the dataset while its columns stay.
+    auto widths = std::make_shared<std::vector<int>>();
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
+        widths->clear();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            widths->push_back(m_view->columnWidth(c));
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
+        if (int(widths->size()) == m_model->columnCount()) {
+            for (int c = 0; c < int(widths->size()); ++c)
+                m_view->setColumnWidth(c, (*widths)[size_t(c)]);
+        } else {
+            applyWidths();
+        }
+        updateFrozenView();
+        showSortIndicator();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::invalidateFooter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::invalidateFooter);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::invalidateFooter);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::invalidateFooter);
+}
+
+DbGrid::~DbGrid()
+{
+    // Stop observing before the views go, so a last notification finds no half-destroyed grid.
+    m_model->setDataset(nullptr);
+}
+
+void DbGrid::setDataset(db::Dataset *dataset)
+{
+    m_model->setDataset(dataset);
+}
+
+db::Dataset *DbGrid::dataset() const
+{
+    return m_model->dataset();
+}
+
+void DbGrid::setColumns(std::vector<Column> columns)
+{
+    const bool editable = std::any_of(columns.begin(), columns.end(), [](const Column &c) { return c.canEdit; });
+    m_model->setColumns(std::move(columns));
+    m_view->setEditable(editable);
+    if (m_frozen)
+        m_frozen->setEditable(editable);
+    applyWidths();
+    updateFrozenView();
+    if (dataset())
+        followDataset(dataset()->recNo());
+}
+
+const std::vector<Column> &DbGrid::columns() const
+{
+    return m_model->columns();
+}
+
+QTableView *DbGrid::view() const
+{
+    return m_view;
+}
+
+int DbGrid::currentRow() const
+{
+    return dataset() ? dataset()->recNo() : -1;
+}
+
+void DbGrid::applyWidths()
+{
+    const int charWidth = m_view->fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const Column column = m_model->column(c);
+        int chars = column.width;
+        if (chars <= 0) {
+            chars = 6;
+            for (const QString &line : column.title.split(QStringLiteral(" / ")))
+                chars = std::max(chars, int(line.size()) + 2);
+        }
+        m_view->setColumnWidth(c, chars * charWidth + 10);
+    }
+    m_footer->update();
+}
+
+void DbGrid::setFrozenColumns(int count)
+{
+    m_frozenCount = std::max(0, count);
+    if (m_frozenCount > 0 && !m_frozen) {
+        m_frozen = new GridView(this, m_view);
+        m_frozen->setModel(m_model);
+        m_frozen->setSelectionModel(m_view->selectionModel());
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->setEditable(m_view->editTriggers() != QAbstractItemView::NoEditTriggers);
+        m_frozen->setSelectionBehavior(m_view->selectionBehavior());
+        m_frozen->setAlternatingRowColors(m_view->alternatingRowColors());
+        m_frozen->setPalette(m_view->palette());
+        m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_frozen->horizontalHeader()->setSectionsClickable(m_view->horizontalHeader()->sectionsClickable());
+        m_view->viewport()->stackUnder(m_frozen);
+        connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
+        connect(m_frozen, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+            if (index.isValid() && !(index.flags() & Qt::ItemIsEditable))
+                emit chosen(index.row());
+        });
+        m_view->installEventFilter(this);
+    }
+    updateFrozenView();
+}
+
+void DbGrid::updateFrozenView()
+{
+    if (!m_frozen)
+        return;
+    m_frozen->setVisible(m_frozenCount > 0);
+    if (m_frozenCount == 0)
+        return;
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool shown = c < m_frozenCount;
+        m_frozen->setColumnHidden(c, !shown);
+        if (shown) {
+            m_frozen->setColumnWidth(c, m_view->columnWidth(c));
+            width += m_view->columnWidth(c);
+        }
+    }
+    m_frozen->horizontalHeader()->setFixedHeight(m_view->horizontalHeader()->height());
+    m_frozen->setGeometry(m_view->viewport()->x(), m_view->frameWidth(), width,
+                          m_view->viewport()->height() + m_view->horizontalHeader()->height());
+    m_frozen->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+}
+
+bool DbGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        updateFrozenView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DbGrid::setAlternateRowColor(const QColor &color)
+{
+    for (QTableView *v : {static_cast<QTableView *>(m_view), static_cast<QTableView *>(m_frozen)}) {
+        if (!v)
+            continue;
+        v->setAlternatingRowColors(color.isValid());
+        if (color.isValid()) {
+            QPalette palette = v->palette();
+            palette.setColor(QPalette::AlternateBase, color);
+            v->setPalette(palette);
+        }
+    }
+}
+
+void DbGrid::setRowStyle(RowStyleRule rule)
+{
+    m_model->setRowStyle(std::move(rule));
+}
+
+void DbGrid::setFooterText(const QString &field, const QString &text)
+{
+    m_footerCells[field.toLower()] = {false, text};
+    m_footer->show();
+    invalidateFooter();
+}
+
+void DbGrid::setFooterSum(const QString &field)
+{
+    m_footerCells[field.toLower()] = {true, {}};
+    m_footer->show();
+    invalidateFooter();
+}
+
+void DbGrid::clearFooter()
+{
+    m_footerCells.clear();
+    m_footer->hide();
+    invalidateFooter();
+}
+
+QString DbGrid::footerText(const QString &field) const
+{
+    refreshFooter();
+    const int column = m_model->columnOf(field);
+    return column >= 0 && size_t(column) < m_footerTexts.size() ? m_footerTexts[size_t(column)] : QString();
+}
+
+void DbGrid::invalidateFooter()
+{
+    m_footerDirty = true;
+    m_footer->update();
+}
+
+// Sums are taken afresh over the whole dataset, once per change, when the
+// footer is next painted or read.
+void DbGrid::refreshFooter() const
+{
+    if (m_footerDirty) {
+        m_footerTexts.assign(size_t(m_model->columnCount()), QString());
+        db::Dataset *ds = dataset();
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const Column col = m_model->column(c);
+            const auto it = m_footerCells.find(col.field.toLower());
+            if (it == m_footerCells.end())
+                continue;
+            if (!it->second.sum) {
+                m_footerTexts[size_t(c)] = it->second.text;
+                continue;
+            }
+            const int field = m_model->fieldOf(c);
+            if (!ds || field < 0)
+                continue;
+            db::Currency total;
+            for (int r = 0; r < ds->recordCount(); ++r)
+                total += db::values::toCurrency(ds->cell(r, field));
+            m_footerTexts[size_t(c)] = formatValue(QVariant::fromValue(total), db::FieldType::Currency, col.format);
+        }
+        m_footerDirty = false;
+    }
+}
+
+void DbGrid::setTitleSorting(bool on)
+{
+    m_titleSorting = on;
+    const bool clickable = m_titleSorting || m_sortHandler;
+    m_view->horizontalHeader()->setSectionsClickable(clickable);
+    if (m_frozen)
+        m_frozen->horizontalHeader()->setSectionsClickable(clickable);
+}
+
+void DbGrid::setSortHandler(SortHandler handler)
+{
+    m_sortHandler = std::move(handler);
+    setTitleSorting(m_titleSorting);
+}
+
+void DbGrid::titleClicked(int column)
+{
+    const QString field = m_model->column(column).field;
+    if (m_model->fieldOf(column) >= 0) {
+        if (m_sortHandler)
+            m_sortHandler(field);
+        else if (m_titleSorting)
+            sortBy(field, field.compare(m_sortField, Qt::CaseInsensitive) == 0 ? !m_sortDescending : false);
+    }
+    // The header turns its own arrow on every click; ours says what was done.
+    showSortIndicator();
+}
+
+bool DbGrid::sortBy(const QString &field, bool descending)
+{
+    const int column = m_model->columnOf(field);
+    const int index = m_model->fieldOf(column);
+    db::Dataset *ds = dataset();
+    if (!ds || column < 0 || index < 0)
+        return false;
+    // The name reaching SQL is the dataset's own, never the caller's text.
+    const QString name = ds->fieldName(index);
+    if (auto *query = dynamic_cast<db::Query *>(ds)) {
+        // A name the result repeats (two joined tables) is ordered by position.
+        const QStringList names = ds->fieldNames();
+        const bool repeated = std::count_if(names.cbegin(), names.cend(), [&](const QString &n) {
+                                  return n.compare(name, Qt::CaseInsensitive) == 0;
+                              }) > 1;
+        const QString term = (repeated ? QString::number(index + 1) : db::quoteIdentifier(name))
+                             + (descending ? QStringLiteral(" DESC") : QString());
+        const QString before = query->sql();
+        try {
+            query->replaceSql(db::withOrderBy(before, term));
+            query->open();
+        } catch (const std::exception &e) {
+            query->replaceSql(before);
+            try {
+                query->open();
+            } catch (const std::exception &) {
+                // The first message is the one worth showing.
+            }
+            emit failed(QString::fromUtf8(e.what()));
+            return false;
+        }
+    } else if (auto *table = dynamic_cast<db::MemTable *>(ds)) {
+        try {
+            table->sortBy(name, descending);
+        } catch (const std::exception &e) {
+            emit failed(QString::fromUtf8(e.what()));
+            return false;
+        }
+    } else {
+        return false;
+    }
+    setSortState(m_model->column(column).field, descending);
+    return true;
+}
+
+void DbGrid::setSortState(const QString &field, bool descending)
+{
+    m_sortField = field;
+    m_sortDescending = descending;
+    m_searchField = field;
+    showSortIndicator();
+}
+
+void DbGrid::showSortIndicator()
+{
+    const int column = m_sortField.isEmpty() ? -1 : m_model->columnOf(m_sortField);
+    const Qt::SortOrder order = m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    for (QTableView *v : {static_cast<QTableView *>(m_view), static_cast<QTableView *>(m_frozen)}) {
+        if (!v)
+            continue;
+        v->horizontalHeader()->setSortIndicatorShown(column >= 0);
+        v->horizontalHeader()->setSortIndicator(column, order);
+    }
+}
+
+void DbGrid::setSearchBox(QLineEdit *box)
+{
+    if (m_searchBox)
+        disconnect(m_searchBox, nullptr, this, nullptr);
+    m_searchBox = box;
+    if (box) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (m_searchHandler)
+                m_searchHandler(text);
+            else
+                search(text);
+        });
+        connect(box, &QObject::destroyed, this, [this] { m_searchBox = nullptr; });
+    }
+}
+
+void DbGrid::setSearchHandler(SearchHandler handler)
+{
+    m_searchHandler = std::move(handler);
+}
+
+void DbGrid::setSearchField(const QString &field)
+{
+    m_searchField = field;
+}
+
+QString DbGrid::searchField() const
+{
+    if (!m_searchField.isEmpty())
+        return m_searchField;
+    return m_model->columnCount() > 0 ? m_model->column(0).field : QString();
+}
+
+bool DbGrid::search(const QString &text)
+{
+    db::Dataset *ds = dataset();
+    const int column = m_model->columnOf(searchField());
+    if (!ds || text.isEmpty() || column < 0 || m_model->fieldOf(column) < 0)
+        return false;
+    const int field = m_model->fieldOf(column);
+    const Column col = m_model->column(column);
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const QVariant value = ds->cell(r, field);
+        // What the user sees is what they type: dates and amounts as shown.
+        const QString shown = ds->fieldType(field) == db::FieldType::String
+                                  ? db::values::toString(value)
+                                  : formatValue(value, ds->fieldType(field), col.format);
+        if (shown.startsWith(text, Qt::CaseInsensitive)) {
+            try {
+                ds->moveTo(r);
+            } catch (const std::exception &e) {
+                emit failed(QString::fromUtf8(e.what()));
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void DbGrid::followDataset(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_view->selectionModel()->clear();
+    } else {
+        int column = std::max(m_view->currentIndex().column(), 0);
+        while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column))
+            ++column;
+        const QModelIndex index = m_model->index(row, column);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        m_view->selectionModel()->setCurrentIndex(index, flags);
+        m_view->scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void DbGrid::followView(int row)
+{
+    db::Dataset *ds = dataset();
+    if (m_syncing || !ds || row < 0 || row == ds->recNo())
+        return;
+    m_syncing = true;
+    QString error;
+    try {
+        ds->moveTo(row);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    m_syncing = false;
+    if (!error.isEmpty()) {
+        followDataset(ds->recNo());
+        emit failed(error);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/ui/DatasetModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLineEdit;
+class QTableView;
+
+namespace ui {
+
+class FooterBar;
+class GridView;
+
+// The data-aware grid of the forms: a table view over a DatasetModel, with
+// columns declared as data, frozen leading columns, a footer of texts and
+// totals, row colours by rule, click-to-sort titles and an incremental search
+// box. A form declares it in a few lines:
+//
+//   grid->setDataset(&QList);
+//   grid->setColumns({{"KodeBrg", "KODE", 10}, {"NamaBrg", "NAMA", 30},
+//                     {"HargaRetail", "RETAIL", 12, "#,##0"}});
+//   grid->setFrozenColumns(1);
+//   grid->setAlternateRowColor(ui::colorFromBgr(0xDDFFDD));
+//   grid->setTitleSorting(true);
+//   grid->setSearchBox(dbcari);
+//   connect(grid, &ui::DbGrid::chosen, this, &TFlistBarang::GridlistDblClick);
+//
+// The grid is read-only unless a column is declared editable (memory tables
+// only). Enter and double-click emit chosen().
+class DbGrid : public QWidget {
+    Q_OBJECT
+public:
+    // Called with the field of a clicked title instead of the grid's own
+    // sorting; the form re-runs its query and calls setSortState().
+    using SortHandler = std::function<void(const QString &field)>;
+    // Called with the text of the search box instead of positioning; for
+    // lists that filter by re-running their query.
+    using SearchHandler = std::function<void(const QString &text)>;
+
+    explicit DbGrid(QWidget *parent = nullptr);
+    ~DbGrid() override;
+
+    void setDataset(db::Dataset *dataset);
+    db::Dataset *dataset() const;
+    void setColumns(std::vector<Column> columns);
+    const std::vector<Column> &columns() const;
+    DatasetModel *model() const { return m_model; }
+    QTableView *view() const;
+    // The dataset's current row.
+    int currentRow() const;
+
+    // Leading columns that stay in place when the grid scrolls sideways.
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return m_frozenCount; }
+    // Every other row in this colour; an invalid colour turns it off.
+    void setAlternateRowColor(const QColor &color);
+    void setRowStyle(RowStyleRule rule);
+
+    // Footer: a fixed text, or the sum of the column over every row of the
+    // dataset in the column's format, kept up to date as the dataset changes.
+    // The footer shows once a cell is declared.
+    void setFooterText(const QString &field, const QString &text);
+    void setFooterSum(const QString &field);
+    void clearFooter();
+    QString footerText(const QString &field) const;
+
+    // Title clicks sort: a query is reopened with its ORDER BY replaced by the
+    // clicked column, a memory table is sorted in memory; a second click on
+    // the sorted column turns the direction. Off by default, since line grids
+    // keep their order.
+    void setTitleSorting(bool on);
+    bool titleSorting() const { return m_titleSorting; }
+    void setSortHandler(SortHandler handler);
+    // Sorts by a column of this grid (any other field is refused: false).
+    bool sortBy(const QString &field, bool descending = false);
+    // Records the order without sorting: the title arrow and the search field.
+    void setSortState(const QString &field, bool descending);
+    QString sortField() const { return m_sortField; }
+    bool isSortDescending() const { return m_sortDescending; }
+
+    // The box whose typing searches the grid (or calls the search handler).
+    void setSearchBox(QLineEdit *box);
+    void setSearchHandler(SearchHandler handler);
+    // The field searched; it follows the sort column, the first column at start.
+    void setSearchField(const QString &field);
+    QString searchField() const;
+    // Moves to the first row whose search field begins with `text`, ignoring
+    // case; false (and no move) when none does.
+    bool search(const QString &text);
+
+signals:
+    void chosen(int row);
+    // A database error of a re-sort or a refused move or edit; the form shows it.
+    void failed(const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class FooterBar;
+    friend class GridView;
+
+    void titleClicked(int column);
+    void showSortIndicator();
+    void followDataset(int row);
+    void followView(int row);
+    void applyWidths();
+    void updateFrozenView();
+    void invalidateFooter();
+    void refreshFooter() const;
+
+    GridView *m_view = nullptr;
+    GridView *m_frozen = nullptr;
+    FooterBar *m_footer = nullptr;
+    DatasetModel *m_model = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    int m_frozenCount = 0;
+    bool m_titleSorting = false;
+    SortHandler m_sortHandler;
+    SearchHandler m_searchHandler;
+    QString m_sortField;
+    QString m_searchField;
+    bool m_sortDescending = false;
+    bool m_syncing = false;
+
+    struct FooterCell {
+        bool sum = false;
+        QString text;
+    };
+    std::map<QString, FooterCell> m_footerCells; // lower-case field -> cell
+    mutable std::vector<QString> m_footerTexts;   // per shown column
+    mutable bool m_footerDirty = true;
+};
+
+} // namespace ui

@@ -1,0 +1,241 @@
+#include "platform/ui/Edits.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/PictureMask.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+
+// Upper case first, then the picture: a mask literal typed in lower case
+// still matches, and "&" positions see the letter they will show.
+class EditValidator : public QValidator {
+public:
+    EditValidator(const PictureMask *mask, const bool *upperCase, QObject *parent)
+        : QValidator(parent), m_mask(mask), m_upperCase(upperCase)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (*m_upperCase)
+            input = input.toUpper();
+        return m_mask->validate(input, pos);
+    }
+
+private:
+    const PictureMask *m_mask;
+    const bool *m_upperCase;
+};
+
+} // namespace
+
+MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent), m_mask(new PictureMask({}, this))
+{
+    setValidator(new EditValidator(m_mask, &m_upperCase, this));
+    connect(this, &QLineEdit::textEdited, this, &MaskEdit::textWasEdited);
+    // The text as it stands, not the signal's copy: an edit that filled in
+    // literals has already set the longer text when the first signal arrives.
+    connect(this, &QLineEdit::textChanged, this, [this] { m_lastLength = text().size(); });
+}
+
+MaskEdit::~MaskEdit() = default;
+
+void MaskEdit::setPictureMask(const QString &mask)
+{
+    m_mask->setMask(mask);
+}
+
+QString MaskEdit::pictureMask() const
+{
+    return m_mask->mask();
+}
+
+void MaskEdit::setUpperCaseInput(bool on)
+{
+    m_upperCase = on;
+}
+
+bool MaskEdit::isComplete() const
+{
+    return m_mask->isComplete(text());
+}
+
+void MaskEdit::textWasEdited(const QString &text)
+{
+    // Literals are filled in only while the user types forward at the end, so
+    // that deleting back over a literal is possible.
+    const bool grew = text.size() > m_lastLength;
+    m_lastLength = text.size();
+    if (!grew || cursorPosition() != text.size())
+        return;
+    const QString filled = m_mask->check(text, true).text;
+    if (filled != text)
+        setText(filled);
+}
+
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(emptyDate());
+    // The minimum shows as this text: a blank edit is a date of none.
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(emptyDate());
+}
+
+QDate DateEdit::emptyDate()
+{
+    return QDate(1752, 9, 14);
+}
+
+QDate DateEdit::value() const
+{
+    return isEmpty() ? QDate() : date();
+}
+
+void DateEdit::setValue(const QDate &value)
+{
+    setDate(value.isValid() && value > emptyDate() ? value : emptyDate());
+}
+
+bool DateEdit::isEmpty() const
+{
+    return date() <= emptyDate();
+}
+
+void DateEdit::clear()
+{
+    setDate(emptyDate());
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Typing into a blank edit starts from today, rather than from the
+    // placeholder year.
+    const bool digit = !event->text().isEmpty() && event->text().front().isDigit();
+    if (isEmpty() && (digit || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        setDate(Clock::today());
+        setSelectedSection(QDateTimeEdit::DaySection);
+        if (!digit)
+            return;
+    }
+    if (!isEmpty() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && lineEdit()->selectedText() == lineEdit()->text()) {
+        clear();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    const bool blank = isEmpty();
+    QDateEdit::mousePressEvent(event);
+    if (blank && calendarWidget()) {
+        const QDate today = Clock::today();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+}
+
+TriStateCheck::TriStateCheck(QWidget *parent) : QCheckBox(parent)
+{
+    setTristate(true);
+    setCheckState(Qt::PartiallyChecked);
+}
+
+TriStateCheck::TriStateCheck(const QString &text, QWidget *parent) : TriStateCheck(parent)
+{
+    setText(text);
+}
+
+QVariant TriStateCheck::value() const
+{
+    switch (checkState()) {
+    case Qt::Checked:
+        return m_values == Values::YesNo ? QVariant(QStringLiteral("Y")) : QVariant(1);
+    case Qt::Unchecked:
+        return m_values == Values::YesNo ? QVariant(QStringLiteral("N")) : QVariant(0);
+    default:
+        return {};
+    }
+}
+
+void TriStateCheck::setValue(const QVariant &value)
+{
+    Qt::CheckState state = Qt::PartiallyChecked;
+    if (!value.isNull()) {
+        const QString s = db::values::toString(value).trimmed();
+        bool isNumber = false;
+        const double n = s.toDouble(&isNumber);
+        if (isNumber)
+            state = n != 0.0 ? Qt::Checked : Qt::Unchecked;
+        else if (s.compare(u"Y", Qt::CaseInsensitive) == 0 || s.compare(u"T", Qt::CaseInsensitive) == 0
+                 || s.compare(u"true", Qt::CaseInsensitive) == 0)
+            state = Qt::Checked;
+        else if (s.compare(u"N", Qt::CaseInsensitive) == 0 || s.compare(u"F", Qt::CaseInsensitive) == 0
+                 || s.compare(u"false", Qt::CaseInsensitive) == 0)
+            state = Qt::Unchecked;
+    }
+    setCheckState(state);
+}
+
+LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit currentKeyChanged(currentKey()); });
+}
+
+void LookupCombo::fill(db::Dataset &rows, const QString &keyField, const QStringList &displayFields, bool allowEmpty)
+{
+    const int key = rows.field(keyField).index();
+    std::vector<int> shown;
+    for (const QString &name : displayFields)
+        shown.push_back(rows.field(name).index());
+    const QSignalBlocker quiet(this);
+    clear();
+    m_allowEmpty = allowEmpty;
+    if (allowEmpty)
+        addItem(QString(), QVariant());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList texts;
+        for (int f : shown)
+            texts << db::values::toString(rows.cell(r, f));
+        addItem(texts.join(m_separator), rows.cell(r, key));
+    }
+    setCurrentIndex(allowEmpty ? 0 : -1);
+}
+
+void LookupCombo::fill(db::Connection &connection, const QString &sql, const QString &keyField,
+                       const QStringList &displayFields, bool allowEmpty)
+{
+    db::Query rows(connection, sql);
+    rows.open();
+    fill(rows, keyField, displayFields, allowEmpty);
+}
+
+QVariant LookupCombo::currentKey() const
+{
+    return currentIndex() < 0 ? QVariant() : itemData(currentIndex());
+}
+
+bool LookupCombo::setCurrentKey(const QVariant &key)
+{
+    if (!key.isNull()) {
+        for (int i = 0; i < count(); ++i) {
+            const QVariant item = itemData(i);
+            if (!item.isNull() && db::values::compare(item, key) == 0) {
+                setCurrentIndex(i);
+                return true;
+            }
+        }
+    }
+    setCurrentIndex(m_allowEmpty ? 0 : -1);
+    return key.isNull() && m_allowEmpty;
+}
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QVariant>
+
+namespace db {
+class Connection;
+class Dataset;
+}
+
+namespace ui {
+
+class PictureMask;
+
+// A line edit for codes and names: an optional picture mask (see
+// PictureMask) and an optional "entered in upper case" switch. Literals of
+// the mask are filled in as the user types up to them.
+class MaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskEdit(QWidget *parent = nullptr);
+    ~MaskEdit() override;
+
+    // An empty or unreadable mask means no mask.
+    void setPictureMask(const QString &mask);
+    QString pictureMask() const;
+    void setUpperCaseInput(bool on);
+    bool upperCaseInput() const { return m_upperCase; }
+    // True when the text satisfies the mask (always without one).
+    bool isComplete() const;
+
+private:
+    void textWasEdited(const QString &text);
+
+    PictureMask *m_mask;
+    bool m_upperCase = false;
+    qsizetype m_lastLength = 0;
+};
+
+// A date edit showing "dd/MM/yyyy" with a calendar popup, that can also hold
+// no date: the forms store "no date", which shows blank.
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+
+    // An invalid date when the edit is blank.
+    QDate value() const;
+    // An invalid (null) date blanks the edit.
+    void setValue(const QDate &date);
+    bool isEmpty() const;
+    // Blanks the edit.
+    void clear() override;
+
+    // The value held for "no date", shown blank.
+    static QDate emptyDate();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A check box with a third, unknown state, over the flag fields of the
+// tables: "Y"/"N" (or 1/0) checked/unchecked, null the third state.
+class TriStateCheck : public QCheckBox {
+    Q_OBJECT
+public:
+    enum class Values { YesNo, OneZero };
+
+    explicit TriStateCheck(QWidget *parent = nullptr);
+    explicit TriStateCheck(const QString &text, QWidget *parent = nullptr);
+
+    void setValues(Values values) { m_values = values; }
+    Values values() const { return m_values; }
+    // "Y"/"N" or 1/0 by values(); null when unknown.
+    QVariant value() const;
+    // "Y", "T", "true" or a non-zero number check the box; "N", "F", "false"
+    // and 0 clear it; null (or anything else) makes it unknown.
+    void setValue(const QVariant &value);
+
+private:
+    Values m_values = Values::YesNo;
+};
+
+// A combo box listing the rows of a query: each item shows the display
+// fields of a row and stands for its key. With allowEmpty the first item is
+// blank and stands for no key.
+class LookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LookupCombo(QWidget *parent = nullptr);
+
+    // Reads the rows of an open dataset (the combo keeps copies of the keys
+    // and texts, not the dataset). Display fields are joined by separator().
+    void fill(db::Dataset &rows, const QString &keyField, const QStringList &displayFields, bool allowEmpty = false);
+    // Runs `sql` on the connection and fills from its rows; throws db::Error.
+    void fill(db::Connection &connection, const QString &sql, const QString &keyField,
+              const QStringList &displayFields, bool allowEmpty = false);
+    void setSeparator(const QString &separator) { m_separator = separator; }
+    QString separator() const { return m_separator; }
+
+    // Null when nothing (or the empty item) is chosen.
+    QVariant currentKey() const;
+    // False (and no item chosen) when no item has the key; a null key chooses
+    // the empty item.
+    bool setCurrentKey(const QVariant &key);
+
+signals:
+    void currentKeyChanged(const QVariant &key);
+
+private:
+    QString m_separator = QStringLiteral(" - ");
+    bool m_allowEmpty = false;
+};
+
+} // namespace ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+class QApplication;
+class QMdiSubWindow;
+
+namespace ui {
+
+class KeyBindings;
+
+// The look of the whole program: Qt's Fusion style, no skins.
+void applyStyle(QApplication &app);
+
+// A window that lives inside the main window's MDI area (documents, masters,
+// lists, most reports). MdiHost creates it when it is opened and it is freed
+// when it is closed, so its state starts fresh every time it is opened.
+class MdiForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MdiForm(QWidget *parent = nullptr);
+    ~MdiForm() override;
+
+    KeyBindings &keys() { return *m_keys; }
+
+    // The MDI frame around the form, while it is in one.
+    QMdiSubWindow *subWindow() const;
+    // Closes the form together with its frame.
+    void closeForm();
+    // True once a close went through; the form is freed soon after.
+    bool isClosed() const { return m_closed; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    KeyBindings *m_keys;
+    bool m_closed = false;
+};
+
+// A form that its caller creates, fills through public fields, shows
+// modally, reads and frees: pick lists, payment dialogs, statements:
+//
+//   TFlistBarang list(this);
+//   list.filter = text;
+//   if (list.showModal() == QDialog::Accepted && !list.kodeBrg.isEmpty()) ...
+//
+// Showing goes through ui::Dialogs, so a test can answer the form.
+class ModalForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalForm(QWidget *parent = nullptr);
+    ~ModalForm() override;
+
+    KeyBindings &keys() { return *m_keys; }
+
+    int showModal();
+
+protected:
+    // Enter and Esc belong to the key bindings; a dialog's own "default
+    // button" and Esc-rejects would bypass them when a field lets them pass.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    KeyBindings *m_keys;
+};
+
+} // namespace ui

@@ -1,0 +1,307 @@
+#include "platform/ui/KeyBindings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+// The keypad's Enter is the same key as Return to every form.
+QKeyCombination normalized(QKeyCombination key)
+{
+    Qt::Key k = key.key();
+    if (k == Qt::Key_Enter)
+        k = Qt::Key_Return;
+    return QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, k);
+}
+
+// The function key a caption names: "F9 - &Simpan" -> F9. "F1K" names none.
+int captionKey(const QString &caption)
+{
+    static const QRegularExpression prefix(QStringLiteral("^F(\\d{1,2})(?![0-9A-Za-z])"));
+    QString text = caption;
+    text.remove(QLatin1Char('&'));
+    const QRegularExpressionMatch m = prefix.match(text.trimmed());
+    if (!m.hasMatch())
+        return 0;
+    const int n = m.captured(1).toInt();
+    if (n < 1 || n > 35)
+        return 0;
+    return Qt::Key_F1 + n - 1;
+}
+
+bool isPushButton(const QWidget *w)
+{
+    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
+}
+
+// Key presses go to the focused widget, not through its form, so the forms'
+// bindings are reached through one filter on the application that looks up
+// the form of the widget receiving the key.
+class KeyDispatcher : public QObject {
+public:
+    static void ensureInstalled()
+    {
+        static KeyDispatcher *dispatcher = [] {
+            auto *d = new KeyDispatcher(qApp);
+            qApp->installEventFilter(d);
+            return d;
+        }();
+        Q_UNUSED(dispatcher);
+    }
+
+protected:
+    explicit KeyDispatcher(QObject *parent) : QObject(parent) {}
+
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        if (!receiver->isWidgetType() || QApplication::activePopupWidget())
+            return false;
+        auto *widget = static_cast<QWidget *>(receiver);
+        // A key that the focused widget ignored travels on to its parents;
+        // it was decided on when the focused widget saw it.
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus ? widget != focus : !widget->isWindow())
+            return false;
+        KeyBindings *keys = KeyBindings::of(widget);
+        if (!keys)
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        std::function<void()> action = keys->actionFor(widget, keyEvent->keyCombination());
+        if (!action)
+            return false;
+        event->accept();
+        // Claiming the override keeps application shortcuts from taking the
+        // key; the key press that follows runs the action.
+        if (type == QEvent::KeyPress)
+            action();
+        return true;
+    }
+};
+
+} // namespace
+
+KeyBindings::KeyBindings(QWidget *form) : QObject(form), m_form(form)
+{
+    Q_ASSERT(form);
+    KeyDispatcher::ensureInstalled();
+}
+
+KeyBindings::~KeyBindings() = default;
+
+KeyBindings *KeyBindings::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *keys = w->findChild<KeyBindings *>(QString(), Qt::FindDirectChildrenOnly);
+            keys && keys->m_form == w)
+            return keys;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void KeyBindings::bind(QKeyCombination key, std::function<void()> handler, QWidget *scope)
+{
+    unbind(key, scope);
+    m_bindings.push_back({normalized(key), scope, scope != nullptr, std::move(handler), nullptr, false});
+}
+
+void KeyBindings::bind(QKeyCombination key, QAbstractButton *button, QWidget *scope)
+{
+    unbind(key, scope);
+    QPointer<QAbstractButton> target(button);
+    m_bindings.push_back({normalized(key), scope, scope != nullptr,
+                          [target] {
+                              if (target)
+                                  target->click();
+                          },
+                          target, true});
+}
+
+void KeyBindings::unbind(QKeyCombination key, QWidget *scope)
+{
+    key = normalized(key);
+    std::erase_if(m_bindings, [&](const Binding &b) {
+        return b.key == key && b.scoped == (scope != nullptr) && b.scope == scope;
+    });
+}
+
+void KeyBindings::onEnter(QWidget *field, std::function<void()> handler)
+{
+    QPointer<QWidget> target(field);
+    QPointer<KeyBindings> self(this);
+    bind(Qt::Key_Return,
+         [self, target, handler = std::move(handler)] {
+             handler();
+             // The handler may have refused the value and kept the focus
+             // elsewhere, or closed the form.
+             if (self && target && self->m_form->isVisible() && self->inside(QApplication::focusWidget(), target))
+                 self->focusNext();
+         },
+         field);
+}
+
+void KeyBindings::keep(QWidget *widget, QKeyCombination key)
+{
+    m_kept.push_back({widget, normalized(key)});
+}
+
+void KeyBindings::keepEnter(QWidget *widget)
+{
+    keep(widget, Qt::Key_Return);
+}
+
+void KeyBindings::keepEscape(QWidget *widget)
+{
+    keep(widget, Qt::Key_Escape);
+}
+
+bool KeyBindings::inside(QWidget *widget, const QWidget *scope) const
+{
+    return widget && scope && (widget == scope || scope->isAncestorOf(widget));
+}
+
+bool KeyBindings::keeps(QWidget *focused, QKeyCombination key) const
+{
+    for (const Kept &k : m_kept)
+        if (k.key == key && inside(focused, k.widget))
+            return true;
+    return false;
+}
+
+bool KeyBindings::clickable(const QAbstractButton *button) const
+{
+    return button && button->isEnabled() && button->isVisibleTo(m_form) && m_form->isAncestorOf(button)
+        && button->window() == m_form->window();
+}
+
+QAbstractButton *KeyBindings::buttonFor(QKeyCombination key) const
+{
+    key = normalized(key);
+    if (!m_captions || key.keyboardModifiers() != Qt::NoModifier)
+        return nullptr;
+    const auto buttons = m_form->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons)
+        if (captionKey(button->text()) == key.key() && clickable(button))
+            return button;
+    return nullptr;
+}
+
+std::function<void()> KeyBindings::actionFor(QWidget *focused, QKeyCombination key) const
+{
+    key = normalized(key);
+    if (keeps(focused, key))
+        return {};
+
+    // A form's own handlers first: those for the focused field, then the rest.
+    for (bool scoped : {true, false}) {
+        for (const Binding &b : m_bindings) {
+            if (b.key != key || b.scoped != scoped)
+                continue;
+            if (scoped && !inside(focused, b.scope))
+                continue;
+            // A disabled, hidden or deleted button leaves the key to the field.
+            if (b.buttonBinding && !clickable(b.button))
+                continue;
+            return b.handler;
+        }
+    }
+
+    if (key.keyboardModifiers() != Qt::NoModifier)
+        return {};
+
+    QPointer<KeyBindings> self(const_cast<KeyBindings *>(this));
+    if (QAbstractButton *button = buttonFor(key)) {
+        QPointer<QAbstractButton> target(button);
+        return [target] {
+            if (target)
+                target->click();
+        };
+    }
+    if (key.key() == Qt::Key_Return && m_enterMoves) {
+        if (isPushButton(focused) && inside(focused, m_form)) {
+            QPointer<QAbstractButton> target(static_cast<QAbstractButton *>(focused));
+            return [target] {
+                if (target)
+                    target->click();
+            };
+        }
+        return [self] {
+            if (self)
+                self->focusNext();
+        };
+    }
+    if (key.key() == Qt::Key_Escape) {
+        if (m_escapeCloses)
+            return [self] {
+                if (self)
+                    self->closeForm();
+            };
+        if (m_escapeMovesBack)
+            return [self] {
+                if (self)
+                    self->focusPrevious();
+            };
+    }
+    return {};
+}
+
+void KeyBindings::focusNext()
+{
+    moveFocus(true);
+}
+
+void KeyBindings::focusPrevious()
+{
+    moveFocus(false);
+}
+
+void KeyBindings::moveFocus(bool forward)
+{
+    const auto takesFocus = [this](QWidget *w) {
+        return w != m_form && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isEnabled() && !w->isWindow() && m_form->isAncestorOf(w) && w->window() == m_form->window()
+            && w->isVisibleTo(m_form);
+    };
+    QWidget *start = QApplication::focusWidget();
+    if (!inside(start, m_form))
+        start = m_form;
+    // The focus chain of a window is a ring through all its widgets; the
+    // form's fields are the ones inside it, in tab order.
+    QWidget *w = start;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            return;
+        if (takesFocus(w)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void KeyBindings::closeForm()
+{
+    if (auto *dialog = qobject_cast<QDialog *>(m_form)) {
+        dialog->reject();
+        return;
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_form->parentWidget())) {
+        sub->close();
+        return;
+    }
+    m_form->close();
+}
+
+} // namespace ui

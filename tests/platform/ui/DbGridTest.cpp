@@ -1,0 +1,521 @@
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+
+#include "support/TestDatabase.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using db::Currency;
+using db::FieldType;
+
+namespace {
+
+QStringList columnTexts(const ui::DbGrid &grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        out << grid.model()->index(r, column).data().toString();
+    return out;
+}
+
+void clickTitle(ui::DbGrid &grid, int column)
+{
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// ---------------------------------------------------------------- over a query
+
+class DbGridQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createScratchDatabase(QStringLiteral("dbgrid"));
+        db::Connection c(testsupport::paramsFor(database));
+        c.exec(QStringLiteral(
+            "CREATE TABLE tm_barang (KodeBrg VARCHAR(20) PRIMARY KEY, NamaBrg VARCHAR(100), "
+            "HargaRetail DECIMAL(19,4), Aktif CHAR(1), TglRelease DATE);"
+            "INSERT INTO tm_barang VALUES "
+            "('B001', 'Baut 10mm', 1500, 'Y', '2024-01-31'),"
+            "('A001', 'Amplas', 999.5, 'N', NULL),"
+            "('C001', 'cat tembok', 125000, 'Y', '2023-12-01'),"
+            "('B002', 'baut 12mm', 2000, 'Y', '2024-02-29'),"
+            "('Z001', 'Zeng', 50, 'Z', NULL)"));
+    }
+
+    void SetUp() override
+    {
+        conn.setParams(testsupport::paramsFor(database));
+        // The bound value must survive every re-sort: Z001 never shows.
+        list.setSql(QStringLiteral("SELECT KodeBrg, NamaBrg, HargaRetail, Aktif FROM tm_barang "
+                                   "WHERE Aktif <> :Kecuali ORDER BY KodeBrg"));
+        list.bind(QStringLiteral("Kecuali"), QStringLiteral("Z"));
+        list.open();
+        grid.setDataset(&list);
+        grid.setColumns({{"KodeBrg", "KODE", 8}, {"NamaBrg", "NAMA", 20}, {"HargaRetail", "RETAIL", 12, "#,##0"}});
+        grid.setTitleSorting(true);
+        grid.setSortState(QStringLiteral("KodeBrg"), false);
+        grid.resize(700, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    static inline QString database;
+    db::Connection conn;
+    db::Query list{conn};
+    ui::DbGrid grid;
+};
+
+TEST_F(DbGridQueryTest, TitleClicksReopenTheQueryInTheClickedOrder)
+{
+    struct Step {
+        int column;
+        Qt::SortOrder order;
+        QStringList codes;
+    };
+    const Step steps[] = {
+        // Names compare ignoring case on the server, as the list shows them.
+        {1, Qt::AscendingOrder, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+        {1, Qt::DescendingOrder, {u"C001"_qs, u"B002"_qs, u"B001"_qs, u"A001"_qs}},
+        {1, Qt::AscendingOrder, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+        // Another column starts ascending; amounts by value, not as text.
+        {2, Qt::AscendingOrder, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+        {2, Qt::DescendingOrder, {u"C001"_qs, u"B002"_qs, u"B001"_qs, u"A001"_qs}},
+        {0, Qt::AscendingOrder, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+    };
+    int n = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(n++);
+        clickTitle(grid, step.column);
+        EXPECT_EQ(columnTexts(grid, 0), step.codes);
+        const QHeaderView *header = grid.view()->horizontalHeader();
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), step.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), step.order);
+        EXPECT_EQ(grid.sortField(), grid.columns()[size_t(step.column)].field);
+        EXPECT_EQ(grid.isSortDescending(), step.order == Qt::DescendingOrder);
+        // The list is read again and starts at its first row.
+        EXPECT_EQ(list.recNo(), 0);
+    }
+    EXPECT_TRUE(list.sql().contains(u"ORDER BY `KodeBrg`"_qs)) << list.sql().toStdString();
+    EXPECT_EQ(columnTexts(grid, 2), (QStringList{u"1.000"_qs, u"1.500"_qs, u"2.000"_qs, u"125.000"_qs}));
+}
+
+TEST_F(DbGridQueryTest, OnlyTheGridsOwnColumnsReachTheStatement)
+{
+    const QString before = list.sql();
+    for (const char *field : {"Aktif", "NamaBrg; DROP TABLE tm_barang", "", "1"}) {
+        EXPECT_FALSE(grid.sortBy(QString::fromUtf8(field))) << field;
+        EXPECT_EQ(list.sql(), before) << field;
+    }
+    // Field names match ignoring case; the statement gets the result's own spelling.
+    EXPECT_TRUE(grid.sortBy(QStringLiteral("namabrg"), true));
+    EXPECT_TRUE(list.sql().contains(u"ORDER BY `NamaBrg` DESC"_qs)) << list.sql().toStdString();
+    EXPECT_EQ(columnTexts(grid, 1).first(), QStringLiteral("cat tembok"));
+}
+
+TEST_F(DbGridQueryTest, AFormsSortHandlerDecidesInsteadOfTheGrid)
+{
+    QStringList clicked;
+    grid.setSortHandler([&](const QString &field) {
+        clicked << field;
+        // A pick list's own rule: always descending.
+        grid.sortBy(field, true);
+    });
+    clickTitle(grid, 1);
+    clickTitle(grid, 1);
+    EXPECT_EQ(clicked, (QStringList{u"NamaBrg"_qs, u"NamaBrg"_qs}));
+    EXPECT_EQ(columnTexts(grid, 0).first(), QStringLiteral("C001"));
+    EXPECT_EQ(grid.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A handler that only records the order moves the arrow without re-reading.
+    grid.setSortHandler([&](const QString &field) { grid.setSortState(field, false); });
+    clickTitle(grid, 2);
+    EXPECT_EQ(columnTexts(grid, 0).first(), QStringLiteral("C001"));
+    EXPECT_EQ(grid.view()->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(grid.searchField(), QStringLiteral("HargaRetail"));
+}
+
+TEST_F(DbGridQueryTest, SearchBoxPositionsOnTheSortedColumn)
+{
+    QLineEdit box;
+    grid.setSearchBox(&box);
+    clickTitle(grid, 1); // by name: Amplas, Baut 10mm, baut 12mm, cat tembok
+    struct Case {
+        const char *typed; // appended to what the box holds
+        const char *code;  // the current row afterwards
+    };
+    const Case cases[] = {
+        {"b", "B001"},     // first of the two that begin with "b", ignoring case
+        {"AUT 12", "B002"},
+        {"x", "B002"},     // nothing begins with it: the cursor stays
+    };
+    for (const Case &c : cases) {
+        QTest::keyClicks(&box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(list.field(QStringLiteral("KodeBrg")).asString(), QString::fromUtf8(c.code)) << c.typed;
+        EXPECT_EQ(grid.view()->currentIndex().row(), list.recNo()) << c.typed;
+    }
+
+    // The search follows the sort column; amounts are searched as shown.
+    box.clear();
+    clickTitle(grid, 2);
+    QTest::keyClicks(&box, QStringLiteral("2.0"));
+    EXPECT_EQ(list.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B002"));
+
+    // Lists that filter instead get the text and nothing moves.
+    QStringList asked;
+    grid.setSearchHandler([&](const QString &text) { asked << text; });
+    list.first();
+    QTest::keyClicks(&box, QStringLiteral("c"));
+    EXPECT_EQ(asked, QStringList{u"2.0c"_qs});
+    EXPECT_EQ(list.recNo(), 0);
+}
+
+TEST_F(DbGridQueryTest, EnterAndDoubleClickChooseTheCurrentRow)
+{
+    std::vector<int> chosen;
+    QObject::connect(&grid, &ui::DbGrid::chosen, [&](int row) { chosen.push_back(row); });
+    grid.view()->setFocus();
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(list.recNo(), 2);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    const QRect cell = grid.view()->visualRect(grid.model()->index(3, 1));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(chosen, (std::vector<int>{2, 3}));
+    EXPECT_EQ(list.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("C001"));
+    // A query grid is read-only.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("x")));
+}
+
+TEST_F(DbGridQueryTest, FrozenColumnsStayInAnOverlay)
+{
+    grid.setFrozenColumns(1);
+    QTableView *overlay = nullptr;
+    for (QTableView *v : grid.view()->findChildren<QTableView *>())
+        overlay = v;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isColumnHidden(0));
+    EXPECT_TRUE(overlay->isColumnHidden(1));
+    EXPECT_EQ(overlay->width(), grid.view()->columnWidth(0));
+    // The overlay shares the cursor.
+    list.moveTo(3);
+    EXPECT_EQ(overlay->currentIndex().row(), 3);
+}
+
+// ------------------------------------------------------- over a memory table
+
+class DbGridTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lines.addField(QStringLiteral("KodeBrg"), FieldType::String);
+        lines.addField(QStringLiteral("Jml"), FieldType::Float);
+        lines.addField(QStringLiteral("Harga"), FieldType::Currency);
+        lines.addField(QStringLiteral("Aktif"), FieldType::String);
+        lines.addField(QStringLiteral("Lunas"), FieldType::Integer);
+        const struct {
+            const char *code;
+            double qty;
+            qint64 price; // ten-thousandths
+            const char *active;
+            int paid;
+        } rows[] = {{"A", 2, 15000000, "Y", 1}, {"B", 1, 25005000, "N", 0}, {"C", 3, 1000000, "Y", 0}, {"D", 0.5, 0, "Y", 1}};
+        for (const auto &r : rows) {
+            lines.append();
+            lines.field(QStringLiteral("KodeBrg")).setValue(r.code);
+            lines.field(QStringLiteral("Jml")).setValue(r.qty);
+            lines.field(QStringLiteral("Harga")).setValue(Currency::fromRaw(r.price));
+            lines.field(QStringLiteral("Aktif")).setValue(r.active);
+            lines.field(QStringLiteral("Lunas")).setValue(r.paid);
+            lines.post();
+        }
+        lines.first();
+        grid.setDataset(&lines);
+        grid.setColumns({{"KodeBrg", "KODE", 8},
+                         ui::Column("Jml", "JUMLAH", 8, "#,##0.00").editable(),
+                         ui::Column("Harga", "HARGA / SATUAN", 12, "#,##0").editable(),
+                         ui::Column("Aktif", "AKTIF", 5).checkBox().editable(),
+                         ui::Column("Lunas", "LUNAS", 5).checkBox().editable()});
+        grid.setFooterText(QStringLiteral("KodeBrg"), QStringLiteral("TOTAL"));
+        grid.setFooterSum(QStringLiteral("Jml"));
+        grid.setFooterSum(QStringLiteral("Harga"));
+        grid.resize(700, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    QLineEdit *startEditing(int row, int column)
+    {
+        const QModelIndex index = grid.model()->index(row, column);
+        // The editor of the previous cell goes at the next event loop turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.view()->setFocus();
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        return grid.view()->viewport()->findChild<QLineEdit *>();
+    }
+
+    db::MemTable lines;
+    ui::DbGrid grid;
+};
+
+TEST_F(DbGridTableTest, FooterTotalsFollowTheTable)
+{
+    // 1500 + 2500.5 + 100 + 0: the display rounds the half away from zero.
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("4.101"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("Jml")), QStringLiteral("6,50"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("KodeBrg")), QStringLiteral("TOTAL"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("Aktif")), QString());
+
+    lines.moveTo(2);
+    lines.edit();
+    lines.field(QStringLiteral("Harga")).setValue(Currency::fromInteger(1000000));
+    lines.post();
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("1.004.001"));
+
+    lines.append();
+    lines.field(QStringLiteral("Jml")).setValue(10.0);
+    lines.field(QStringLiteral("Harga")).setValue(Currency::fromInteger(-4001));
+    lines.post();
+    EXPECT_EQ(grid.model()->rowCount(), lines.recordCount());
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("1.000.000"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("Jml")), QStringLiteral("16,50"));
+
+    lines.moveTo(0);
+    lines.remove();
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("998.500"));
+    lines.clear();
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("0"));
+}
+
+TEST_F(DbGridTableTest, EditedCellsWriteTheTable)
+{
+    struct Case {
+        int row;
+        int column;
+        const char *typed;
+        const char *field;
+        QVariant stored;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {1, 2, "3000", "Harga", QVariant::fromValue(Currency::fromInteger(3000)), "3.000"},
+        {0, 2, "1.234,5", "Harga", QVariant::fromValue(Currency::fromRaw(12345000)), "1.235"},
+        {2, 1, "2,25", "Jml", QVariant(2.25), "2,25"},
+        {3, 1, "", "Jml", QVariant(), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit *editor = startEditing(c.row, c.column);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits an editor's value at the next turn of the event loop.
+        QCoreApplication::processEvents();
+        const int field = lines.fieldIndex(QString::fromUtf8(c.field));
+        EXPECT_EQ(db::values::compare(lines.cell(c.row, field), c.stored), 0)
+            << lines.cell(c.row, field).toString().toStdString();
+        EXPECT_EQ(lines.cell(c.row, field).isNull(), c.stored.isNull());
+        EXPECT_EQ(grid.model()->index(c.row, c.column).data().toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(lines.state(), db::Dataset::State::Browse);
+    }
+    EXPECT_EQ(grid.footerText(QStringLiteral("Harga")), QStringLiteral("4.335"));
+
+    // A value that is no number is refused and reported; the table keeps its value.
+    QStringList failures;
+    QObject::connect(&grid, &ui::DbGrid::failed, [&](const QString &m) { failures << m; });
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, 2), QStringLiteral("tiga")));
+    EXPECT_EQ(lines.cell(1, 2).value<Currency>(), Currency::fromInteger(3000));
+    EXPECT_EQ(failures.size(), 1);
+    // The key column was not declared editable.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(DbGridTableTest, RefusedPostIsReportedAndTheRowKept)
+{
+    lines.beforePost = [](db::MemTable &t) {
+        if (t.field(QStringLiteral("Jml")).asFloat() < 0)
+            throw std::runtime_error("Jumlah tidak boleh minus");
+    };
+    QStringList failures;
+    QObject::connect(&grid, &ui::DbGrid::failed, [&](const QString &m) { failures << m; });
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("-1")));
+    EXPECT_EQ(failures, QStringList{u"Jumlah tidak boleh minus"_qs});
+    EXPECT_EQ(lines.cell(0, 1).toDouble(), 2.0);
+    EXPECT_EQ(lines.state(), db::Dataset::State::Browse);
+}
+
+TEST_F(DbGridTableTest, TickColumnsShowAndWriteTheirFlags)
+{
+    const auto state = [&](int row, int column) { return grid.model()->index(row, column).data(Qt::CheckStateRole); };
+    EXPECT_EQ(state(0, 3), Qt::Checked);
+    EXPECT_EQ(state(1, 3), Qt::Unchecked);
+    EXPECT_EQ(state(0, 4), Qt::Checked);
+    EXPECT_EQ(state(1, 4), Qt::Unchecked);
+    EXPECT_EQ(grid.model()->index(0, 3).data().toString(), QString()); // no "Y" beside the box
+
+    // Space toggles the box of the current cell: a text flag gets "Y"/"N", a number 1/0.
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(grid.model()->index(1, 3));
+    QTest::keyClick(grid.view(), Qt::Key_Space);
+    EXPECT_EQ(lines.cell(1, 3).toString(), QStringLiteral("Y"));
+    QTest::keyClick(grid.view(), Qt::Key_Space);
+    EXPECT_EQ(lines.cell(1, 3).toString(), QStringLiteral("N"));
+    grid.view()->setCurrentIndex(grid.model()->index(0, 4));
+    QTest::keyClick(grid.view(), Qt::Key_Space);
+    EXPECT_EQ(lines.cell(0, 4).toLongLong(), 0);
+    EXPECT_FALSE(lines.cell(0, 4).isNull());
+}
+
+TEST_F(DbGridTableTest, RowRuleAndAlternateColourArePainted)
+{
+    const QColor inactive = ui::colorFromBgr(0xB3FFFF);
+    const QColor alternate = ui::colorFromBgr(0xDDFFDD);
+    EXPECT_EQ(inactive, QColor(0xFF, 0xFF, 0xB3));
+    EXPECT_EQ(ui::colorFromBgr(0x0000FF), QColor(Qt::red));
+    EXPECT_EQ(ui::colorFromBgr(0xFF0000), QColor(Qt::blue));
+
+    grid.setAlternateRowColor(alternate);
+    grid.setRowStyle([](const db::Dataset &ds, int row) {
+        ui::RowStyle style;
+        if (ds.cell(row, ds.fieldIndex(QStringLiteral("Aktif"))).toString() == u"N") {
+            style.background = ui::colorFromBgr(0xB3FFFF);
+            style.selectedForeground = Qt::red;
+        }
+        return style;
+    });
+    EXPECT_EQ(grid.model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), inactive);
+    EXPECT_FALSE(grid.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    lines.moveTo(0);
+    QApplication::processEvents();
+    const QImage shot = grid.view()->viewport()->grab().toImage();
+    // The amount column is right-aligned: its left edge is background only.
+    const auto pixel = [&](int row) {
+        const QRect cell = grid.view()->visualRect(grid.model()->index(row, 2));
+        return QColor(shot.pixel(cell.left() + 3, cell.center().y()));
+    };
+    EXPECT_EQ(pixel(1), inactive);  // the rule wins over the alternate colour
+    EXPECT_EQ(pixel(3), alternate); // every other row
+    EXPECT_NE(pixel(2), alternate);
+}
+
+TEST_F(DbGridTableTest, CursorOfTableAndViewMoveTogether)
+{
+    lines.moveTo(2);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 2);
+    grid.view()->setFocus();
+    QTest::keyClick(grid.view(), Qt::Key_Up);
+    EXPECT_EQ(lines.recNo(), 1);
+    grid.view()->setCurrentIndex(grid.model()->index(3, 1));
+    EXPECT_EQ(lines.recNo(), 3);
+    // Sorting a memory table by a title reorders it in memory.
+    grid.setTitleSorting(true);
+    clickTitle(grid, 2);
+    EXPECT_EQ(columnTexts(grid, 0), (QStringList{u"D"_qs, u"C"_qs, u"A"_qs, u"B"_qs}));
+    clickTitle(grid, 2);
+    EXPECT_EQ(columnTexts(grid, 0), (QStringList{u"B"_qs, u"A"_qs, u"C"_qs, u"D"_qs}));
+    EXPECT_EQ(grid.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
+{
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("HARGA\nSATUAN"));
+    const int charWidth = grid.view()->fontMetrics().averageCharWidth();
+    EXPECT_GE(grid.view()->columnWidth(2), 12 * charWidth);
+    EXPECT_LT(grid.view()->columnWidth(0), 12 * charWidth);
+    const auto align = [&](int column) {
+        return grid.model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(0), Qt::AlignLeft);
+    EXPECT_EQ(align(2), Qt::AlignRight);
+
+    // Without a declaration every field shows under its own name.
+    ui::DbGrid plain;
+    plain.setDataset(&lines);
+    ASSERT_EQ(plain.model()->columnCount(), lines.fieldCount());
+    EXPECT_EQ(plain.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Aktif"));
+    EXPECT_EQ(plain.model()->index(1, 2).data().toString(), QStringLiteral("2500,5"));
+}
+
+// ------------------------------------------------------------- display formats
+
+struct FormatCase {
+    QVariant value;
+    FieldType type;
+    const char *format;
+    const char *expected;
+};
+
+class FormatValue : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatValue, ShowsValuesTheIndonesianWay)
+{
+    const FormatCase &c = GetParam();
+    EXPECT_EQ(ui::formatValue(c.value, c.type, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatValue,
+    ::testing::Values(
+        FormatCase{QVariant::fromValue(Currency::fromRaw(12345678912)), FieldType::Currency, "#,##0.00", "1.234.567,89"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(15005000)), FieldType::Currency, "#,##0", "1.501"},
+        FormatCase{QVariant::fromValue(Currency::fromInteger(-2500)), FieldType::Currency, "#,##0", "-2.500"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(12345000)), FieldType::Currency, "0.00", "1234,50"},
+        FormatCase{QVariant::fromValue(Currency::fromInteger(7)), FieldType::Currency, "Rp #,##0", "Rp 7"},
+        FormatCase{QVariant(QStringLiteral("1500")), FieldType::String, "#,##0", "1.500"},
+        FormatCase{QVariant(0.25), FieldType::Float, "", "0,25"},
+        FormatCase{QVariant(1234567.5), FieldType::Float, "#,##0.00", "1.234.567,50"},
+        FormatCase{QVariant(qint64(10)), FieldType::Integer, "", "10"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(15005000)), FieldType::Currency, "", "1500,5"},
+        FormatCase{QVariant(QDate(2024, 1, 31)), FieldType::Date, "dd/mm/yyyy", "31/01/2024"},
+        FormatCase{QVariant(QDate(2024, 1, 31)), FieldType::Date, "", "31/01/2024"},
+        FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5))), FieldType::DateTime, "dd/mm/yyyy hh:nn", "31/01/2024 08:05"},
+        FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5))), FieldType::DateTime, "dd/mm/yyyy hh:mm", "31/01/2024 08:05"},
+        FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9))), FieldType::DateTime, "", "31/01/2024 08:05:09"},
+        FormatCase{QVariant(QStringLiteral("0000-00-00")), FieldType::Date, "dd/mm/yyyy", ""},
+        FormatCase{QVariant(), FieldType::Currency, "#,##0", ""}));
+
+} // namespace
+
+namespace {
+
+// A form's queries are destroyed before Qt deletes its child widgets.
+TEST(DbGridLifetime, ADatasetDestroyedBeforeItsGridLeavesTheGridEmpty)
+{
+    auto grid = std::make_unique<ui::DbGrid>();
+    {
+        db::MemTable lines;
+        lines.addField(QStringLiteral("KodeBrg"), FieldType::String);
+        lines.addField(QStringLiteral("Jml"), FieldType::Float);
+        lines.append();
+        lines.field(QStringLiteral("KodeBrg")).setValue(QStringLiteral("A"));
+        lines.field(QStringLiteral("Jml")).setValue(2);
+        lines.post();
+        grid->setDataset(&lines);
+        grid->setFooterSum(QStringLiteral("Jml"));
+        grid->show();
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+    }
+    EXPECT_EQ(grid->dataset(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    QCoreApplication::processEvents();
+    grid.reset();
+}
+
+} // namespace

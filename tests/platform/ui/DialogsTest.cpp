@@ -1,0 +1,242 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/KeyBindings.h"
+#include "support/FormTest.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest-spi.h>
+
+namespace {
+
+using testsupport::ShownMessage;
+using ui::Dialogs;
+using ui::MessageKind;
+
+class DialogsTest : public testsupport::FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        m_name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::setApplicationName(m_name);
+        FormTest::TearDown();
+    }
+
+private:
+    QString m_name;
+};
+
+TEST_F(DialogsTest, MessagesAreRecordedWithTheApplicationNameAsDefaultTitle)
+{
+    Dialogs::information(QStringLiteral("Data berhasil disimpan"));
+    Dialogs::warning(QStringLiteral("Kode Barang belum diisi"), QStringLiteral("Perhatian"));
+    Dialogs::error(QStringLiteral("Gagal simpan: Duplicate entry"));
+    Dialogs::message(QStringLiteral("Selesai"));
+
+    const QList<ShownMessage> expected{
+        {MessageKind::Information, QStringLiteral("Velmora"), QStringLiteral("Data berhasil disimpan")},
+        {MessageKind::Warning, QStringLiteral("Perhatian"), QStringLiteral("Kode Barang belum diisi")},
+        {MessageKind::Error, QStringLiteral("Velmora"), QStringLiteral("Gagal simpan: Duplicate entry")},
+        {MessageKind::Plain, QStringLiteral("Velmora"), QStringLiteral("Selesai")},
+    };
+    EXPECT_EQ(messages(), expected);
+}
+
+// What a delete button of a master form does with its question.
+QStringList deleteCodes(const QStringList &codes)
+{
+    QStringList deleted;
+    for (const QString &code : codes)
+        if (Dialogs::confirm(QStringLiteral("Yakin Hapus Master Barang '%1'..?").arg(code)))
+            deleted << code;
+    return deleted;
+}
+
+TEST_F(DialogsTest, QuestionsAreAnsweredInTheOrderQueued)
+{
+    answerYes();
+    answerNo();
+    answerYes();
+    EXPECT_EQ(deleteCodes({QStringLiteral("B001"), QStringLiteral("B002"), QStringLiteral("B003")}),
+              (QStringList{QStringLiteral("B001"), QStringLiteral("B003")}));
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Yakin Hapus Master Barang 'B001'..?"),
+                                           QStringLiteral("Yakin Hapus Master Barang 'B002'..?"),
+                                           QStringLiteral("Yakin Hapus Master Barang 'B003'..?")}));
+    EXPECT_EQ(messages().front().kind, MessageKind::Confirmation);
+}
+
+TEST_F(DialogsTest, QuestionsWithOtherButtonsMapTheirAnswers)
+{
+    struct Case {
+        ui::Buttons buttons;
+        ui::Answer given;
+        ui::Answer expected;
+    };
+    const Case cases[] = {
+        {ui::Buttons::OkCancel, ui::Answer::Yes, ui::Answer::Yes},
+        {ui::Buttons::OkCancel, ui::Answer::No, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, ui::Answer::Cancel, ui::Answer::Cancel},
+        {ui::Buttons::YesNoCancel, ui::Answer::No, ui::Answer::No},
+    };
+    for (const Case &c : cases) {
+        switch (c.given) {
+        case ui::Answer::Yes: answerYes(); break;
+        case ui::Answer::No: answerNo(); break;
+        case ui::Answer::Cancel: answerCancel(); break;
+        }
+        EXPECT_EQ(Dialogs::ask(QStringLiteral("Apakah peak season?"), c.buttons), c.expected);
+    }
+}
+
+TEST_F(DialogsTest, AnUnexpectedQuestionFailsWithItsTextAndIsAnsweredNo)
+{
+    bool answer = true;
+    EXPECT_NONFATAL_FAILURE(answer = Dialogs::confirm(QStringLiteral("Simpan Data..?")), "Simpan Data..?");
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(DialogsTest, FileChoicesAndOpenedFilesGoThroughTheScript)
+{
+    chooseSaveFile(QStringLiteral("/tmp/penjualan.xlsx"));
+    chooseOpenFile(QString());
+    EXPECT_EQ(Dialogs::saveFileName(QStringLiteral("Simpan ke Excel")), QStringLiteral("/tmp/penjualan.xlsx"));
+    EXPECT_TRUE(Dialogs::openFileName(QStringLiteral("Import Excel")).isEmpty()) << "an empty choice is a cancel";
+    EXPECT_TRUE(Dialogs::openFile(QStringLiteral("/tmp/penjualan.xlsx")));
+    EXPECT_EQ(openedFiles(), QStringList{QStringLiteral("/tmp/penjualan.xlsx")});
+    QString path = QStringLiteral("unchanged");
+    EXPECT_NONFATAL_FAILURE(path = Dialogs::openFileName(QStringLiteral("Restore")), "Restore");
+    EXPECT_TRUE(path.isEmpty());
+}
+
+// A pick list in the program's shape: the caller fills `cari`, shows it
+// modally and reads `kode` (empty: nothing chosen).
+class PickForm : public ui::ModalForm {
+public:
+    explicit PickForm(QWidget *parent = nullptr) : ModalForm(parent)
+    {
+        setWindowTitle(QStringLiteral("Daftar Barang"));
+        auto *layout = new QVBoxLayout(this);
+        dbCari = new QLineEdit(this);
+        dbCari->setObjectName(QStringLiteral("dbCari"));
+        layout->addWidget(dbCari);
+        gridList = new QListWidget(this);
+        gridList->setObjectName(QStringLiteral("gridList"));
+        layout->addWidget(gridList);
+        auto *btnPilih = new QPushButton(QStringLiteral("F9 - &Pilih"), this);
+        btnPilih->setObjectName(QStringLiteral("btnPilih"));
+        layout->addWidget(btnPilih);
+        auto *btnKeluar = new QPushButton(QStringLiteral("F10 - &Keluar"), this);
+        btnKeluar->setObjectName(QStringLiteral("btnKeluar"));
+        layout->addWidget(btnKeluar);
+
+        connect(dbCari, &QLineEdit::textChanged, this, &PickForm::fill);
+        connect(btnPilih, &QPushButton::clicked, this, &PickForm::choose);
+        connect(btnKeluar, &QPushButton::clicked, this, &QDialog::reject);
+        keys().bindButtons();
+        keys().bind(Qt::Key_Return, [this] { choose(); }, gridList);
+        keys().setEscapeCloses(true);
+    }
+
+    void fill()
+    {
+        gridList->clear();
+        for (const QString &code : {QStringLiteral("B001"), QStringLiteral("B002"), QStringLiteral("C001")})
+            if (code.startsWith(dbCari->text()))
+                gridList->addItem(code);
+    }
+
+    void choose()
+    {
+        if (QListWidgetItem *item = gridList->currentItem())
+            kode = item->text();
+        accept();
+    }
+
+    QString cari;
+    QString kode;
+    QLineEdit *dbCari;
+    QListWidget *gridList;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        dbCari->setText(cari);
+        fill();
+        ModalForm::showEvent(event);
+    }
+};
+
+// The caller's side of a pick list.
+QString pickItem(const QString &cari)
+{
+    PickForm list;
+    list.cari = cari;
+    if (list.showModal() != QDialog::Accepted)
+        return {};
+    return list.kode;
+}
+
+TEST_F(DialogsTest, APickListIsAnsweredByDrivingItAndReadAfterItCloses)
+{
+    struct Case {
+        const char *what;
+        QString cari;
+        FormTest::DialogAnswer answer;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"Enter in the grid chooses the current row", QStringLiteral("B"),
+         [this](QDialog &) {
+             focus(QStringLiteral("gridList"));
+             press(Qt::Key_Down);
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+             return QDialog::Accepted;
+         },
+         QStringLiteral("B002")},
+        {"typing filters, F9 chooses", QString(),
+         [this](QDialog &d) {
+             type(QStringLiteral("dbCari"), QStringLiteral("C"));
+             static_cast<PickForm &>(d).gridList->setCurrentRow(0);
+             press(Qt::Key_F9);
+             return QDialog::Accepted;
+         },
+         QStringLiteral("C001")},
+        {"F10 leaves without a choice", QStringLiteral("B"),
+         [this](QDialog &) {
+             press(Qt::Key_F10);
+             return QDialog::Accepted; // the form's own result wins
+         },
+         QString()},
+        {"Esc closes", QStringLiteral("B"),
+         [this](QDialog &) {
+             press(Qt::Key_Escape);
+             return QDialog::Accepted;
+         },
+         QString()},
+        {"accepted with no row chosen", QStringLiteral("X"), [](QDialog &) { return QDialog::Accepted; },
+         QString()},
+    };
+    for (const Case &c : cases) {
+        answerDialog(c.answer);
+        EXPECT_EQ(pickItem(c.cari), c.expected) << c.what;
+    }
+}
+
+TEST_F(DialogsTest, AnUnexpectedModalDialogFailsWithItsTitleAndIsRejected)
+{
+    QString chosen = QStringLiteral("unchanged");
+    EXPECT_NONFATAL_FAILURE(chosen = pickItem(QStringLiteral("B")), "Daftar Barang");
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+} // namespace

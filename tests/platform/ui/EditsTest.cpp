@@ -1,0 +1,165 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Edits.h"
+
+#include "support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DateEdit, HoldsADateOrNone)
+{
+    ui::DateEdit edit;
+    EXPECT_EQ(edit.displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(edit.calendarPopup());
+    // A new edit holds no date and shows nothing.
+    EXPECT_TRUE(edit.isEmpty());
+    EXPECT_FALSE(edit.value().isValid());
+    EXPECT_EQ(edit.text().trimmed(), QString());
+
+    const QDate dates[] = {QDate(2024, 2, 29), QDate(1900, 1, 1), QDate(2099, 12, 31)};
+    for (const QDate &d : dates) {
+        edit.setValue(d);
+        EXPECT_EQ(edit.value(), d);
+        EXPECT_FALSE(edit.isEmpty());
+        EXPECT_EQ(edit.text(), d.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    edit.setValue(QDate());
+    EXPECT_TRUE(edit.isEmpty());
+    EXPECT_EQ(edit.text().trimmed(), QString());
+    edit.setValue(QDate(2024, 1, 31));
+    edit.clear();
+    EXPECT_FALSE(edit.value().isValid());
+}
+
+TEST(DateEdit, TypingChangesTheDayMonthAndYear)
+{
+    ui::DateEdit edit;
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.setValue(QDate(2024, 1, 31));
+    edit.setFocus();
+    edit.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&edit, QStringLiteral("15"));
+    EXPECT_EQ(edit.value(), QDate(2024, 1, 15));
+    edit.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.value(), QDate(2024, 1, 16));
+    // Typing into a blank edit starts from today's month and year.
+    ui::Clock::setToday(QDate(2024, 3, 10));
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("02"));
+    ui::Clock::reset();
+    EXPECT_EQ(edit.value(), QDate(2024, 3, 2));
+}
+
+TEST(TriStateCheck, MapsFlagValues)
+{
+    struct Case {
+        QVariant in;
+        Qt::CheckState state;
+        QVariant yesNo;
+        QVariant oneZero;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Y"), Qt::Checked, QStringLiteral("Y"), 1},
+        {QStringLiteral("y"), Qt::Checked, QStringLiteral("Y"), 1},
+        {QStringLiteral("N"), Qt::Unchecked, QStringLiteral("N"), 0},
+        {1, Qt::Checked, QStringLiteral("Y"), 1},
+        {qint64(0), Qt::Unchecked, QStringLiteral("N"), 0},
+        {QStringLiteral("1"), Qt::Checked, QStringLiteral("Y"), 1},
+        {true, Qt::Checked, QStringLiteral("Y"), 1},
+        {QVariant(), Qt::PartiallyChecked, QVariant(), QVariant()},
+        {QStringLiteral("?"), Qt::PartiallyChecked, QVariant(), QVariant()},
+    };
+    ui::TriStateCheck box(QStringLiteral("Aktif"));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString());
+        box.setValues(ui::TriStateCheck::Values::YesNo);
+        box.setValue(c.in);
+        EXPECT_EQ(box.checkState(), c.state);
+        EXPECT_EQ(box.value(), c.yesNo);
+        EXPECT_EQ(box.value().isNull(), c.yesNo.isNull());
+        box.setValues(ui::TriStateCheck::Values::OneZero);
+        EXPECT_EQ(box.value(), c.oneZero);
+    }
+    // A click goes through all three states.
+    box.setValues(ui::TriStateCheck::Values::YesNo);
+    box.setValue(QStringLiteral("N"));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    EXPECT_TRUE(box.value().isNull());
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    EXPECT_EQ(box.value(), QVariant(QStringLiteral("Y")));
+}
+
+class LookupComboTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createScratchDatabase(QStringLiteral("lookup"));
+        db::Connection c(testsupport::paramsFor(database));
+        c.exec(QStringLiteral("CREATE TABLE tm_gudang (KodeGd VARCHAR(10) PRIMARY KEY, NamaGd VARCHAR(50), Urut INT);"
+                              "INSERT INTO tm_gudang VALUES ('GD', 'Gudang Utama', 1), ('TK', 'Toko', 2), "
+                              "('RS', 'Rusak', 3)"));
+    }
+
+    void SetUp() override { conn.setParams(testsupport::paramsFor(database)); }
+
+    static inline QString database;
+    db::Connection conn;
+};
+
+TEST_F(LookupComboTest, ListsRowsAndTracksTheKey)
+{
+    ui::LookupCombo combo;
+    std::vector<QVariant> seen;
+    QObject::connect(&combo, &ui::LookupCombo::currentKeyChanged, [&](const QVariant &k) { seen.push_back(k); });
+    combo.fill(conn, QStringLiteral("SELECT KodeGd, NamaGd FROM tm_gudang ORDER BY Urut"), QStringLiteral("kodegd"),
+               {QStringLiteral("KodeGd"), QStringLiteral("NamaGd")});
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("TK - Toko"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(combo.currentKey().isNull());
+    EXPECT_TRUE(seen.empty()); // filling is not a choice
+
+    EXPECT_TRUE(combo.setCurrentKey(QStringLiteral("RS")));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("RS - Rusak"));
+    EXPECT_TRUE(combo.setCurrentKey(QStringLiteral("tk"))); // codes compare as the server does
+    EXPECT_EQ(combo.currentKey().toString(), QStringLiteral("TK"));
+    EXPECT_FALSE(combo.setCurrentKey(QStringLiteral("XX")));
+    EXPECT_TRUE(combo.currentKey().isNull());
+
+    // The user's choice by keyboard.
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.currentKey().toString(), QStringLiteral("GD"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().toString(), QStringLiteral("GD"));
+}
+
+TEST_F(LookupComboTest, AnEmptyItemStandsForNoKey)
+{
+    db::Query rows(conn, QStringLiteral("SELECT Urut, NamaGd FROM tm_gudang ORDER BY Urut"));
+    rows.open();
+    ui::LookupCombo combo;
+    combo.fill(rows, QStringLiteral("Urut"), {QStringLiteral("NamaGd")}, true);
+    ASSERT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_TRUE(combo.currentKey().isNull());
+    EXPECT_TRUE(combo.setCurrentKey(2));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Toko"));
+    EXPECT_TRUE(combo.setCurrentKey(QVariant()));
+    EXPECT_EQ(combo.currentText(), QString());
+    // The dataset's cursor is not moved by filling.
+    EXPECT_EQ(rows.recNo(), 0);
+    EXPECT_THROW(combo.fill(rows, QStringLiteral("NoSuchField"), {QStringLiteral("NamaGd")}), std::exception);
+}
+
+} // namespace
