@@ -1,5 +1,6 @@
 #include "app/Umum.h"
 
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 
 #include <QHostAddress>
@@ -9,6 +10,34 @@
 #include <cmath>
 
 namespace app {
+
+void ExecSQL(const QString &sql)
+{
+    Dmodul->QryUmum.close();
+    Dmodul->QryUmum.exec(sql);
+}
+
+namespace {
+
+QString auditRow(db::Connection &c, const QString &event, const QString &user)
+{
+    return QStringLiteral("insert into userlog values (CURDATE(), CURTIME(), %1, %2, %3, 'localhost')")
+        .arg(c.quote(event), c.quote(user), c.quote(Dmodul->IPAddress));
+}
+
+} // namespace
+
+void WriteUserLog(const QString &message)
+{
+    Dmodul->QryUmum.close();
+    Dmodul->QryUmum.exec(auditRow(Dmodul->dbMydac, message, Dmodul->UserId));
+    Dmodul->QryUmum.close();
+}
+
+void WriteUserLog2(const QString &event, const QString &user)
+{
+    Dmodul->qryLog.exec(auditRow(Dmodul->dbMydac, event, user));
+}
 
 QString CurrToStrDot(db::Currency amount)
 {

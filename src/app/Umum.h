@@ -14,6 +14,15 @@ class Connection;
 
 namespace app {
 
+// Runs one statement on the data module's shared query (closing what it held).
+// Database errors propagate.
+void ExecSQL(const QString &sql);
+// An audit row through the shared query: the server's date and time, the
+// message, the logged-in user's id and this PC's address.
+void WriteUserLog(const QString &message);
+// An audit row through the log query with the user text given.
+void WriteUserLog2(const QString &event, const QString &user);
+
 // "1234.5", "1000", "-0.25": the SQL form of an amount (at most four
 // decimals, "." as separator, no trailing zeros).
 QString CurrToStrDot(db::Currency amount);

@@ -1,0 +1,77 @@
+#pragma once
+
+// The data module: the two database connections, the shared query that many
+// forms borrow, and the session of the logged-in user. Created once when the
+// main window is first shown.
+
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace app {
+
+class TDmodul {
+public:
+    // `main` receives the settings of configuration.ini and the company data.
+    TDmodul(MainFields &main, Secrets secrets);
+    TDmodul(const TDmodul &) = delete;
+    TDmodul &operator=(const TDmodul &) = delete;
+    ~TDmodul();
+
+    // The creation sequence: reads "<PathAplikasi>/configuration.ini" into
+    // the fields, configures and opens the branch connection, loads the
+    // company data. Throws db::Error at the first failing statement; what was
+    // done up to then stays (the caller shows the error and goes on).
+    void DataModuleCreate();
+
+    // Clears the session (not IPAddress).
+    void LockUser();
+
+    // Shows a start-up trace message when the program runs with "-log".
+    // Works before the data module exists.
+    static void Log(const QString &text);
+
+    // Told the company name of the company row as soon as it is read, so
+    // that the main window can set its caption and branding.
+    std::function<void(const QString &)> companyNameLoaded;
+
+    MainFields &main() { return m_main; }
+    const Secrets &secrets() const { return m_secrets; }
+
+    db::Connection dbMydac;  // the branch connection
+    db::Connection dbServer; // the shared database, opened on demand
+    db::Query QryUmum;       // the shared query: whoever uses it replaces its statement
+    db::Query qryLog;        // the audit-log query
+
+    // Session.
+    QString UserId;
+    QString UserName;
+    QString Password; // the user's password as decrypted at login
+    QString HakAkses;
+    QString SuperUser;
+    bool SudahLogin = false;
+    QString IPAddress;
+
+    // Settings-file values kept here.
+    QString DevMode;
+    QString Proxy;
+    QString host;
+    int Port = 0;
+
+private:
+    MainFields &m_main;
+    Secrets m_secrets;
+};
+
+// The main window's public fields and the data module, as every form reads
+// them. The program points them at its main window and data module; tests
+// point them at objects of their own.
+extern MainFields *FUtama;
+extern TDmodul *Dmodul;
+
+} // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+
+// The public fields of the main window that every form reads: the settings
+// of configuration.ini, the work date, the company data, the branch and the
+// form modes. TFUtama carries them; tests can fill one without a window.
+
+#include <QDate>
+#include <QString>
+
+namespace app {
+
+struct MainFields {
+    // configuration.ini, section KONFIGURASI (Port lives in the data module).
+    QString Proxy;
+    QString DevMode;
+    QString host;
+    QString database;
+    QString KodeGD;
+    QString koneksiinternet;
+    QString LapBeliExportField;
+    QString Pajak;
+    QString AdmPeny;
+    QString PeringatanStock;
+    QString LapStockMinim;
+    QString NilaiPeny;
+    QString HargaPeny;
+    QString printer;
+    QString autojurnal;
+    QString ModeCetakInvoice;
+    QString ModeBarcode;
+    QString DiskonPersen;
+    QString HiddenGdMbarang;
+    QString HiddenPersenMbarang;
+    QString StrukSwalayan;
+    QString RubahHargaRetail;
+    QString RawPrinter;
+    QString StrukCetakDiskon;
+    QString ClosingModeCetak;
+    QString HiddenHrgBeli;
+    QString ShowJenisPenjualan;
+    QString AutojurnalSwalayan;
+    QString JualStockMinus;
+    QString InvoiceBesar;
+
+    // Start-up and session.
+    QString PathAplikasi;   // the current folder at start-up, without a trailing "/"
+    QString ModeLog;        // "Ya" when started with "-log"
+    QDate TglKerja;         // the work date chosen at login
+    bool LoginSukses = false;
+    QString Area;
+    QString GroupArea;
+
+    // Company row and branch.
+    QString NamaPerusahaan;
+    QString AlamatPerusahaan;
+    QString KotaPerusahaan;
+    QString TeleponPerusahaan;
+    int PanjangKodePerk = 0;
+    int PanjangSubKodePerk = 0;
+    QString ProdukTabungan;
+    QString NamaCabang;
+    QString NamaCabangPendek;
+
+    // Form modes, set by a menu item right before it opens its form.
+    QString StatusForm;
+    QString NoMutasiCabang;
+    QString StatusMutasiKirim;
+    QString StatusMutasiTerima;
+    QString StatusMutasiGudang;
+    QString StatusKoreksi;
+    QString StatusProduksi;
+    QString StatusBahanBaku;
+    QString StatusPO;
+    QString StatusInventaris;
+    QString JenisInventaris;
+    QString JenisLapInventaris;
+};
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+// Settings that must not stand in configuration.ini: the hosted database
+// account, the password keys and the update server. They live in one file
+// readable only by its owner (mode 0600), written by `scripts/db setup`.
+
+#include <QString>
+
+namespace app {
+
+struct Secrets {
+    QString HostedServer1;
+    QString HostedServer2;
+    int HostedPort = 3307;
+    QString HostedUser;
+    QString HostedPassword;
+    QString UserPasswordKey;
+    QString ApprovalPasswordKey;
+    QString UpdateServer;
+};
+
+// Where the file is: $VELMORA_SECRETS, else $XDG_CONFIG_HOME/velmora/secrets.ini,
+// else ~/.config/velmora/secrets.ini.
+QString secretsPath();
+
+// Reads the file (section [Velmora], keys as the field names, compared
+// ignoring case). A missing file gives empty values. Throws
+// std::runtime_error when the file can be read by others than its owner.
+Secrets loadSecrets(const QString &path);
+
+} // namespace app
