@@ -50,6 +50,11 @@ struct MainFields {
     QString Area;
     QString GroupArea;
 
+    // The polls that a login switches on by the user's level; the main
+    // window's timers follow these switches.
+    bool ApprovalPollOn = false;
+    bool TransferPollOn = false;
+
     // Company row and branch.
     QString NamaPerusahaan;
     QString AlamatPerusahaan;
