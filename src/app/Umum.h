@@ -59,4 +59,22 @@ QString SplitToLines(const QString &text, int width);
 // when there is none.
 bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db::Connection *branch = nullptr);
 
+// Balances before a financial statement or ledger is printed. Dates are texts
+// "yyyy-mm-dd" (a malformed one throws db::Error before any statement runs);
+// the year of a run is that of the report date. They refill the work tables
+// `neracaawal` and `bukubesarawal`, shared by every PC of the branch, and the
+// stored `Saldo` / `Saldo_BlnLalu` of `mperkiraan`, one statement at a time
+// through ExecSQL and so inside whatever transaction the caller has open.
+// Database errors propagate and leave what was done up to then.
+
+// A three-level chart: balances before and at `tanggal`, rolled up.
+void HitungSaldoAwal(const QString &tanggal);
+// The same with the journals counted from `tanggalAwal` and, when `divisi`
+// is not empty, only those of that division.
+void HitungSaldoAwalDivisi(const QString &tanggal, const QString &tanggalAwal, const QString &divisi);
+// A four-level chart at `tanggal` and at the comparison date `tanggalBlnLalu`.
+void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBlnLalu);
+// The ledger's opening balances: every account's balance before `tanggal`.
+void HitungSaldoBukuBesar(const QString &tanggal);
+
 } // namespace app

@@ -1,0 +1,33 @@
+SET sql_mode='NO_ENGINE_SUBSTITUTION';
+
+-- Work tables of the balance routines, shared by every PC of the branch.
+-- Each run empties and refills them for one year, so they hold one row per
+-- account of that year. InnoDB, so that a statement built inside a
+-- transaction makes a second user's run wait for its COMMIT.
+
+-- Balances per account. A NULL amount means "not computed for this row"
+-- (another level, an account with neither "D" nor "K" as its side, or a
+-- missing opening balance where that leaves the balance unknown); the
+-- statements tell it apart from a balance of 0.
+CREATE TABLE IF NOT EXISTS neracaawal (
+  kode_perk     VARCHAR(10)   NOT NULL,
+  neraca        SMALLINT      NULL,
+  saldo_kemarin DECIMAL(19,4) NULL,
+  saldo_hariini DECIMAL(19,4) NULL,
+  saldo1        DECIMAL(19,4) NULL,
+  saldo_blnLalu DECIMAL(19,4) NULL,
+  -- the roll-ups sum these rows by code: a second copy of an account (two
+  -- runs interleaving without a transaction) must fail rather than count twice
+  PRIMARY KEY (kode_perk),
+  KEY ix_neracaawal_neraca (neraca)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Opening balances of the general ledger, one row per account.
+CREATE TABLE IF NOT EXISTS bukubesarawal (
+  kode_perk     VARCHAR(10)   NOT NULL,
+  nama_perk     VARCHAR(50)   NULL,
+  neraca        SMALLINT      NULL,
+  dk            CHAR(1)       NULL,
+  saldo_kemarin DECIMAL(19,4) NULL,
+  PRIMARY KEY (kode_perk)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,236 @@
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QStringList>
+
+// The balance routines are a fixed sequence of statements because the
+// statements and ledgers that call them read the intermediate state: which
+// work amounts stay NULL (not computed, or an unknown opening balance) and
+// which become 0 is part of what they rely on. So each step is its own
+// statement, in order, and NULL is only turned into 0 where a step says so.
+
+namespace app {
+
+namespace {
+
+// The report dates arrive as text from forms; only a real calendar date in
+// the one accepted form goes on, so nothing malformed reaches a statement.
+QDate checkedDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.size() != 10 || !date.isValid())
+        throw db::Error::usage(QStringLiteral("Tanggal '%1' tidak valid (yyyy-mm-dd)").arg(text));
+    return date;
+}
+
+QString quoted(const QString &text)
+{
+    return Dmodul->dbMydac.quote(text);
+}
+
+QString quotedDate(const QDate &date)
+{
+    return quoted(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// The code lengths of the company row, read as the first step of a run.
+// A missing row or value counts as 0: no code then has a parent by length.
+QList<int> readCodeLengths(const QStringList &columns)
+{
+    db::Query &q = Dmodul->QryUmum;
+    q.close();
+    q.open(QStringLiteral("SELECT %1 FROM mKonfigurasi WHERE idKonfigurasi = 1").arg(columns.join(QStringLiteral(", "))));
+    QList<int> lengths;
+    for (const QString &column : columns)
+        lengths.append(q.isEmpty() || q.field(column).isNull() ? 0 : int(q.field(column).asInteger()));
+    q.close();
+    return lengths;
+}
+
+// Journal lines counted for a balance: those of `tjurnal` whose date lies in
+// [from, to) or [from, to], optionally of one division. Unvalidated journals
+// are dated 0000-00-00 and so fall outside every such range.
+struct Range {
+    QString from;      // quoted date
+    QString to;        // quoted date
+    bool throughTo;    // true: up to and including `to`
+    QString division;  // quoted division name, or empty for every division
+};
+
+QString movementsOf(const Range &r)
+{
+    QString where = QStringLiteral("Tanggal >= %1 AND Tanggal %2 %3").arg(r.from, r.throughTo ? QStringLiteral("<=") : QStringLiteral("<"), r.to);
+    if (!r.division.isEmpty())
+        where += QStringLiteral(" AND Divisi = %1").arg(r.division);
+    return QStringLiteral("(SELECT Kode_perk, SUM(Debet) AS debet, SUM(Kredit) AS kredit FROM tjurnal WHERE %1 "
+                          "GROUP BY Kode_perk)")
+        .arg(where);
+}
+
+enum class Opening { UnknownStaysEmpty, MissingIsZero };
+
+// The two statements that give the rows of `table` a balance in `column`:
+// "D" accounts first, then "K" accounts on the rows still empty. Rows of
+// other sides stay NULL. `rowFilter` limits the rows (a level), or is empty.
+void setBalances(const QString &table, const QString &column, const QString &rowFilter, int year, const Range &range,
+                 Opening opening)
+{
+    const QString saldoAwal =
+        opening == Opening::MissingIsZero ? QStringLiteral("IFNULL(m.Saldo_awal, 0)") : QStringLiteral("m.Saldo_awal");
+    const QString joined = QStringLiteral("UPDATE %1 a JOIN mperkiraan m ON m.Tahun = %2 AND m.Kode_perk = a.kode_perk "
+                                          "LEFT JOIN %3 j ON j.Kode_perk = a.kode_perk ")
+                               .arg(table, QString::number(year), movementsOf(range));
+    const QString rows = rowFilter.isEmpty() ? QString() : QStringLiteral(" AND ") + rowFilter;
+
+    ExecSQL(joined
+            + QStringLiteral("SET a.%1 = %2 + IFNULL(j.debet, 0) - IFNULL(j.kredit, 0) WHERE m.DK = 'D'%3")
+                  .arg(column, saldoAwal, rows));
+    ExecSQL(joined
+            + QStringLiteral("SET a.%1 = %2 - IFNULL(j.debet, 0) + IFNULL(j.kredit, 0) WHERE m.DK = 'K' AND a.%1 IS NULL%3")
+                  .arg(column, saldoAwal, rows));
+}
+
+void copyChartToLedgerTable(const QString &year)
+{
+    ExecSQL(QStringLiteral("INSERT INTO bukubesarawal (kode_perk, nama_perk, neraca, dk) "
+                           "SELECT Kode_perk, Nama_perk, Neraca, DK FROM mperkiraan WHERE Tahun = %1")
+                .arg(year));
+}
+
+void refillWorkTables(int year)
+{
+    const QString y = QString::number(year);
+    ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
+    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    ExecSQL(QStringLiteral("INSERT INTO neracaawal (kode_perk, neraca) SELECT Kode_perk, Neraca FROM mperkiraan "
+                           "WHERE Tahun = %1")
+                .arg(y));
+    copyChartToLedgerTable(y);
+}
+
+// The three-level run; `from` opens the journal window, `division` (quoted)
+// limits it when not empty.
+void threeLevelBalances(const QDate &date, const QDate &from, const QString &division)
+{
+    const int year = date.year();
+    const QString y = QString::number(year);
+    const QString l1 = QString::number(readCodeLengths({QStringLiteral("PanjangKodePerk")}).at(0));
+
+    refillWorkTables(year);
+    ExecSQL(QStringLiteral("UPDATE neracaawal SET saldo_kemarin = NULL, saldo_hariini = NULL, saldo1 = NULL"));
+
+    const QString level2 = QStringLiteral("a.neraca = 2");
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level2, year,
+                {quotedDate(from), quotedDate(date), false, division}, Opening::UnknownStaysEmpty);
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level2, year,
+                {quotedDate(from), quotedDate(date), true, division}, Opening::MissingIsZero);
+
+    // A main account is the sum of the sub-accounts that start with its code;
+    // every account without such sub-accounts is left empty for the next step.
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo "
+                           "FROM neracaawal WHERE neraca = 2 GROUP BY LEFT(kode_perk, %2)) n ON n.kode = m.Kode_perk "
+                           "SET m.Saldo = n.saldo WHERE m.Tahun = %1")
+                .arg(y, l1));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
+                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
+                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo "
+                           "FROM neracaawal WHERE neraca = 1 GROUP BY LEFT(kode_perk, 1)) n "
+                           "ON n.kelas = LEFT(m.Kode_perk, 1) SET m.Saldo = n.saldo WHERE m.Tahun = %1 AND m.Neraca = 0")
+                .arg(y));
+}
+
+QDate firstOfYear(const QDate &date)
+{
+    return QDate(date.year(), 1, 1);
+}
+
+} // namespace
+
+void HitungSaldoAwal(const QString &tanggal)
+{
+    const QDate date = checkedDate(tanggal);
+    threeLevelBalances(date, firstOfYear(date), QString());
+}
+
+void HitungSaldoAwalDivisi(const QString &tanggal, const QString &tanggalAwal, const QString &divisi)
+{
+    const QDate date = checkedDate(tanggal);
+    const QDate from = checkedDate(tanggalAwal);
+    threeLevelBalances(date, from, divisi.isEmpty() ? QString() : quoted(divisi));
+}
+
+void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBlnLalu)
+{
+    const QDate date = checkedDate(tanggal);
+    const QDate previous = checkedDate(tanggalBlnLalu);
+    const int year = date.year();
+    const QString y = QString::number(year);
+    const QList<int> lengths = readCodeLengths({QStringLiteral("PanjangKodePerk"), QStringLiteral("PanjangTPKodePerk")});
+    const QString l1 = QString::number(lengths.at(0));
+    const QString l2 = QString::number(lengths.at(1));
+
+    refillWorkTables(year);
+    ExecSQL(QStringLiteral(
+        "UPDATE neracaawal SET saldo_kemarin = NULL, saldo_hariini = NULL, saldo1 = NULL, saldo_blnLalu = NULL"));
+
+    const QString from = quotedDate(firstOfYear(date));
+    const QString level3 = QStringLiteral("a.neraca = 3");
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level3, year,
+                {from, quotedDate(date), false, {}}, Opening::UnknownStaysEmpty);
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level3, year,
+                {from, quotedDate(date), true, {}}, Opening::MissingIsZero);
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_blnLalu"), level3, year,
+                {from, quotedDate(previous), true, {}}, Opening::MissingIsZero);
+
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
+                           "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 3 GROUP BY LEFT(kode_perk, %2)) n "
+                           "ON n.kode = m.Kode_perk SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
+                           "WHERE m.Tahun = %1 AND m.Neraca = 2")
+                .arg(y, l2));
+    // A subquery rather than a join: two level-2 accounts sharing their first
+    // characters would be a broken chart, and must fail instead of one of
+    // them being picked.
+    ExecSQL(QStringLiteral("UPDATE neracaawal a SET a.saldo_blnLalu = (SELECT m.Saldo_BlnLalu FROM mperkiraan m "
+                           "WHERE m.Tahun = %1 AND m.Neraca = 2 AND LEFT(m.Kode_perk, %2) = LEFT(a.kode_perk, %2)) "
+                           "WHERE a.neraca = 2")
+                .arg(y, l2));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
+                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND NOT (m.Neraca <=> 2)")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
+                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo1) AS saldo, "
+                           "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 2 GROUP BY LEFT(kode_perk, %2)) n "
+                           "ON n.kode = LEFT(m.Kode_perk, %2) SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
+                           "WHERE m.Tahun = %1 AND m.Neraca = 1")
+                .arg(y, l1));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
+                           "SET a.saldo1 = m.Saldo, a.saldo_blnLalu = m.Saldo_BlnLalu WHERE a.neraca = 1")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo, "
+                           "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 1 GROUP BY LEFT(kode_perk, 1)) n "
+                           "ON n.kelas = LEFT(m.Kode_perk, 1) SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
+                           "WHERE m.Tahun = %1 AND m.Neraca = 0")
+                .arg(y));
+}
+
+void HitungSaldoBukuBesar(const QString &tanggal)
+{
+    const QDate date = checkedDate(tanggal);
+    const int year = date.year();
+    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    copyChartToLedgerTable(QString::number(year));
+    setBalances(QStringLiteral("bukubesarawal"), QStringLiteral("saldo_kemarin"), QString(), year,
+                {quotedDate(firstOfYear(date)), quotedDate(date), false, {}}, Opening::UnknownStaysEmpty);
+}
+
+} // namespace app
