@@ -54,6 +54,8 @@ struct Font {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+
+    friend bool operator==(const Font &, const Font &) = default;
 };
 
 struct Element {
@@ -75,11 +77,16 @@ struct Element {
     QString sumPipeline;         // empty: the report's main pipeline
     // Line, Box.
     double penWidth = 0.2;
-    // Image.
+    // Image. The file name, relative to the layout's folder, is kept so
+    // that a layout read from a file can be written back; an image set in
+    // code has none and is not written.
     QImage image;
+    QString imageFile;
     // Barcode.
     BarcodeType barcode = BarcodeType::Code128;
     bool barcodeText = true;     // the human-readable text under the bars
+
+    friend bool operator==(const Element &, const Element &) = default;
 };
 
 struct Band {
@@ -89,6 +96,8 @@ struct Band {
     std::vector<Element> elements;
 
     bool isPresent() const { return height > 0 || !elements.empty(); }
+
+    friend bool operator==(const Band &, const Band &) = default;
 };
 
 struct Group {
@@ -103,6 +112,8 @@ struct Group {
     // The header never ends a page alone: it moves to the next page with
     // the first row under it.
     bool keepWithFirstRow = true;
+
+    friend bool operator==(const Group &, const Group &) = default;
 };
 
 // Master-detail: after each row of the main pipeline, the rows of another
@@ -114,6 +125,8 @@ struct SubReport {
     Band header;
     Band detail;
     Band footer;
+
+    friend bool operator==(const SubReport &, const SubReport &) = default;
 };
 
 enum class Orientation { Portrait, Landscape };
@@ -140,6 +153,8 @@ struct PageSetup {
     {
         return orientation == Orientation::Portrait ? paper : paper.transposed();
     }
+
+    friend bool operator==(const PageSetup &, const PageSetup &) = default;
 };
 
 struct Layout {
@@ -154,6 +169,8 @@ struct Layout {
     Band pageFooter;
     // The pipeline whose rows drive the detail band.
     QString pipeline = QStringLiteral("main");
+
+    friend bool operator==(const Layout &, const Layout &) = default;
 };
 
 } // namespace report

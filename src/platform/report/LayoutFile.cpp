@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QLocale>
+#include <QSaveFile>
 
 #include <optional>
 #include <utility>
@@ -325,6 +328,7 @@ private:
             const QString path = QDir(m_folder).filePath(a.value(QStringLiteral("file")));
             if (!e.image.load(path))
                 throw LineError(QStringLiteral("cannot read image %1").arg(path));
+            e.imageFile = a.value(QStringLiteral("file"));
         }
         const QString type = a.value(QStringLiteral("type"), QStringLiteral("code128")).toLower();
         if (type == u"code128")
@@ -367,15 +371,239 @@ Layout parseLayout(const QString &text, const QString &sourceName, const QString
     return reader.take();
 }
 
+QString layoutFilePath(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name + QStringLiteral(".rtm"));
+}
+
 Layout loadLayout(const Layout &builtIn, const QString &folder, const QString &name)
 {
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".rtm"));
+    const QString path = layoutFilePath(folder, name);
     QFile file(path);
     if (!file.exists())
         return builtIn;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
     return parseLayout(QString::fromUtf8(file.readAll()), path, folder);
+}
+
+namespace {
+
+// The shortest text that reads back as the same double.
+QString num(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString quoted(const QString &value)
+{
+    bool plain = !value.isEmpty() && !value.startsWith(u'"');
+    for (const QChar c : value) {
+        if (c.isSpace() || c == u'"')
+            plain = false;
+    }
+    if (plain)
+        return value;
+    QString out = value;
+    out.replace(u'"', QStringLiteral("\"\""));
+    // The reader takes one line at a time.
+    out.replace(u'\n', u' ');
+    out.replace(u'\r', u' ');
+    return u'"' + out + u'"';
+}
+
+// Names are bare words: a blank would split them.
+QString word(const QString &name)
+{
+    QString out = name.simplified();
+    out.replace(u' ', u'_');
+    out.remove(u'"');
+    out.remove(u'=');
+    return out;
+}
+
+class Writer {
+public:
+    QString take() { return m_out; }
+
+    void layout(const Layout &l)
+    {
+        if (!l.name.isEmpty())
+            line(QStringLiteral("report ") + word(l.name));
+        if (!l.pipeline.isEmpty())
+            line(QStringLiteral("pipeline ") + word(l.pipeline));
+        page(l.page);
+        band(l.title, QStringLiteral("title"));
+        band(l.pageHeader, QStringLiteral("pageHeader"));
+        if (!l.groups.empty()) {
+            m_out += u'\n';
+            for (const Group &g : l.groups)
+                group(g);
+        }
+        for (const Group &g : l.groups)
+            band(g.header, QStringLiteral("groupHeader ") + word(g.name));
+        band(l.detail, QStringLiteral("detail"));
+        for (const SubReport &sub : l.subReports) {
+            QString s = QStringLiteral("subreport ") + word(sub.pipeline);
+            attribute(s, QStringLiteral("master"), sub.masterKey);
+            attribute(s, QStringLiteral("detail"), sub.detailKey);
+            m_out += u'\n';
+            line(s);
+            // Sub-report bands belong to the subreport line above them.
+            band(sub.header, QStringLiteral("subHeader"), false);
+            band(sub.detail, QStringLiteral("subDetail"), false);
+            band(sub.footer, QStringLiteral("subFooter"), false);
+        }
+        for (auto g = l.groups.rbegin(); g != l.groups.rend(); ++g)
+            band(g->footer, QStringLiteral("groupFooter ") + word(g->name));
+        band(l.summary, QStringLiteral("summary"));
+        band(l.pageFooter, QStringLiteral("pageFooter"));
+    }
+
+private:
+    void line(const QString &text) { m_out += text + u'\n'; }
+
+    static void attribute(QString &s, const QString &key, const QString &value)
+    {
+        s += u' ' + key + u'=' + quoted(value);
+    }
+
+    static void flag(QString &s, const QString &name, bool on)
+    {
+        if (on)
+            s += u' ' + name;
+    }
+
+    void page(const PageSetup &p)
+    {
+        QString s = QStringLiteral("page paper=");
+        if (p.paper == PageSetup::a4().paper)
+            s += QStringLiteral("a4");
+        else if (p.paper == PageSetup::letter().paper)
+            s += QStringLiteral("letter");
+        else if (p.paper == PageSetup::halfLetter().paper)
+            s += QStringLiteral("halfletter");
+        else
+            s += num(p.paper.width()) + u'x' + num(p.paper.height());
+        if (p.orientation == Orientation::Landscape)
+            s += QStringLiteral(" orientation=landscape");
+        const QMarginsF &m = p.margins;
+        s += QStringLiteral(" margins=%1,%2,%3,%4").arg(num(m.left()), num(m.top()), num(m.right()), num(m.bottom()));
+        flag(s, QStringLiteral("continuous"), p.continuous);
+        line(s);
+    }
+
+    void group(const Group &g)
+    {
+        QString s = QStringLiteral("group ") + word(g.name);
+        attribute(s, QStringLiteral("key"), g.key);
+        flag(s, QStringLiteral("newPage"), g.newPage);
+        flag(s, QStringLiteral("restartPageNumbers"), g.restartPageNumbers);
+        flag(s, QStringLiteral("repeatHeader"), g.repeatHeader);
+        if (!g.keepWithFirstRow)
+            s += QStringLiteral(" keepWithFirstRow=no");
+        line(s);
+    }
+
+    void band(const Band &b, const QString &kind, bool spaced = true)
+    {
+        if (b == Band{})
+            return;
+        if (spaced)
+            m_out += u'\n';
+        QString s = QStringLiteral("band ") + kind + QStringLiteral(" height=") + num(b.height);
+        flag(s, QStringLiteral("canGrow"), b.canGrow);
+        line(s);
+        for (const Element &e : b.elements)
+            element(e);
+    }
+
+    void element(const Element &e)
+    {
+        static const Element plain;
+        QString s = QStringLiteral("  ");
+        switch (e.kind) {
+        case ElementKind::Text: s += QStringLiteral("text"); break;
+        case ElementKind::Field: s += QStringLiteral("field"); break;
+        case ElementKind::Expression: s += QStringLiteral("expression"); break;
+        case ElementKind::Sum: s += QStringLiteral("sum"); break;
+        case ElementKind::Line: s += QStringLiteral("line"); break;
+        case ElementKind::Box: s += QStringLiteral("box"); break;
+        case ElementKind::Image: s += QStringLiteral("image"); break;
+        case ElementKind::Barcode: s += QStringLiteral("barcode"); break;
+        }
+        if (!e.name.isEmpty())
+            attribute(s, QStringLiteral("name"), e.name);
+        const QRectF &r = e.rect;
+        s += QStringLiteral(" rect=%1,%2,%3,%4").arg(num(r.x()), num(r.y()), num(r.width()), num(r.height()));
+        // The reader takes every attribute for every kind, so whatever
+        // differs from an element's defaults is written, whatever the kind.
+        if (!e.text.isEmpty())
+            attribute(s, QStringLiteral("text"), e.text);
+        if (!e.source.isEmpty())
+            attribute(s, QStringLiteral("source"), e.source);
+        if (!e.format.isEmpty())
+            attribute(s, QStringLiteral("format"), e.format);
+        if (e.font.family != plain.font.family)
+            attribute(s, QStringLiteral("font"), e.font.family);
+        if (e.font.pointSize != plain.font.pointSize)
+            s += QStringLiteral(" size=") + num(e.font.pointSize);
+        flag(s, QStringLiteral("bold"), e.font.bold);
+        flag(s, QStringLiteral("italic"), e.font.italic);
+        flag(s, QStringLiteral("underline"), e.font.underline);
+        if (e.align == Align::Center)
+            s += QStringLiteral(" align=center");
+        else if (e.align == Align::Right)
+            s += QStringLiteral(" align=right");
+        flag(s, QStringLiteral("wrap"), e.wordWrap);
+        flag(s, QStringLiteral("hidden"), !e.visible);
+        switch (e.reset) {
+        case SumReset::Report: break;
+        case SumReset::Page: s += QStringLiteral(" reset=page"); break;
+        case SumReset::SubReport: s += QStringLiteral(" reset=subreport"); break;
+        case SumReset::Group:
+            attribute(s, QStringLiteral("reset"), QStringLiteral("group:") + word(e.resetGroup));
+            break;
+        }
+        if (!e.sumPipeline.isEmpty())
+            attribute(s, QStringLiteral("pipeline"), e.sumPipeline);
+        if (e.penWidth != plain.penWidth)
+            s += QStringLiteral(" pen=") + num(e.penWidth);
+        if (e.kind == ElementKind::Image && !e.imageFile.isEmpty())
+            attribute(s, QStringLiteral("file"), e.imageFile);
+        if (e.barcode == BarcodeType::Ean13)
+            s += QStringLiteral(" type=ean13");
+        if (!e.barcodeText)
+            s += QStringLiteral(" humanText=no");
+        line(s);
+    }
+
+    QString m_out;
+};
+
+} // namespace
+
+QString layoutToText(const Layout &layout)
+{
+    Writer writer;
+    writer.layout(layout);
+    return writer.take();
+}
+
+void saveLayoutText(const QString &path, const QString &text)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("%1: cannot create the folder %2").arg(path, folder));
+    // A half-written layout would stop every print of the report.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+void saveLayout(const Layout &layout, const QString &folder, const QString &name)
+{
+    saveLayoutText(layoutFilePath(folder, name), layoutToText(layout));
 }
 
 } // namespace report

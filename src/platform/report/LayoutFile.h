@@ -15,4 +15,21 @@ Layout parseLayout(const QString &text, const QString &sourceName, const QString
 // A file that exists but does not read throws report::Error.
 Layout loadLayout(const Layout &builtIn, const QString &folder, const QString &name);
 
+// Where loadLayout looks for the layout of `name`.
+QString layoutFilePath(const QString &folder, const QString &name);
+
+// The layout as our text: parseLayout of it gives the same layout back.
+// What the text cannot say is left out or cut short: names are single
+// words, a value holds no line break, and an image needs the file it
+// came from (Element::imageFile).
+QString layoutToText(const Layout &layout);
+
+// Writes layoutToText to `<folder>/<name>.rtm`, creating the folder, so
+// that it replaces the built-in layout from then on. Throws report::Error.
+void saveLayout(const Layout &layout, const QString &folder, const QString &name);
+
+// Writes a layout text as it stands (comments and all) to `path`,
+// creating its folder. Throws report::Error.
+void saveLayoutText(const QString &path, const QString &text);
+
 } // namespace report

@@ -144,12 +144,16 @@ void writePdf(const Document &document, const QString &path)
         throw Error(QStringLiteral("report: could not write %1").arg(path));
 }
 
-void showPreview(const Document &document, QWidget *parent)
+void showPreview(const Document &document, QWidget *parent, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayoutOf(document.setup));
     printer.setFullPage(true);
     QPrintPreviewDialog dialog(&printer, parent);
+    if (!title.isEmpty()) {
+        dialog.setWindowTitle(title);
+        printer.setDocName(title);
+    }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter *p) { render(document, *p); });

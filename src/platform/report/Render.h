@@ -22,6 +22,6 @@ void render(const Document &document, QPagedPaintDevice &device);
 void writePdf(const Document &document, const QString &path);
 
 // The report in Qt's print preview, from which the user prints.
-void showPreview(const Document &document, QWidget *parent = nullptr);
+void showPreview(const Document &document, QWidget *parent = nullptr, const QString &title = {});
 
 } // namespace report

@@ -1,0 +1,140 @@
+#include "platform/db/MemTable.h"
+#include "platform/report/Error.h"
+#include "platform/report/Output.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using namespace report;
+
+namespace {
+
+// A list of codes, four rows to a 40 mm page.
+class OutputTest : public ::testing::Test {
+protected:
+    OutputTest()
+    {
+        m_rows.addField(QStringLiteral("Kode"), db::FieldType::String);
+        for (const char *code : {"A1", "A2", "A3", "A4", "A5", "A6"}) {
+            m_rows.append();
+            m_rows.field(QStringLiteral("Kode")).setValue(code);
+            m_rows.post();
+        }
+        m_data.setPipeline(QStringLiteral("main"), m_rows);
+
+        m_layout.name = QStringLiteral("DaftarKode");
+        m_layout.page = PageSetup::continuousPaper(60, 40);
+        m_layout.page.margins = QMarginsF(0, 0, 0, 0);
+        Element code;
+        code.kind = ElementKind::Field;
+        code.name = QStringLiteral("Kode");
+        code.rect = QRectF(0, 0, 30, 10);
+        code.source = QStringLiteral("Kode");
+        m_layout.detail.height = 10;
+        m_layout.detail.elements = {code};
+    }
+
+    static QStringList codes(const Document &document)
+    {
+        QStringList out;
+        for (const Page &page : document.pages) {
+            QStringList onPage;
+            for (const PlacedBand *band : page.bandsOf(BandKind::Detail))
+                onPage << band->text(QStringLiteral("Kode"));
+            out << onPage.join(u' ');
+        }
+        return out;
+    }
+
+    static std::vector<std::string> jobs(const OutputRecorder &recorder)
+    {
+        std::vector<std::string> out;
+        for (const OutputJob &job : recorder.jobs()) {
+            const char *kind = job.kind == OutputKind::Preview ? "preview"
+                               : job.kind == OutputKind::Print ? "print"
+                                                               : "pdf";
+            out.push_back(kind + (u' ' + job.target).toStdString());
+        }
+        return out;
+    }
+
+    db::MemTable m_rows;
+    Data m_data;
+    Layout m_layout;
+};
+
+TEST_F(OutputTest, TheRecorderKeepsThePagesOfEveryJob)
+{
+    OutputRecorder recorder;
+
+    Output::preview(m_layout, m_data, QStringLiteral("Daftar Kode"));
+    Output::print(m_layout, m_data, QStringLiteral("EPSON-LX300"));
+    Output::exportPdf(m_layout, m_data, QStringLiteral("/tmp/daftar.pdf"));
+
+    EXPECT_THAT(jobs(recorder), ElementsAre("preview Daftar Kode", "print EPSON-LX300", "pdf /tmp/daftar.pdf"));
+    for (const OutputJob &job : recorder.jobs()) {
+        EXPECT_THAT(codes(job.document), ElementsAre("A1 A2 A3 A4", "A5 A6"));
+        EXPECT_EQ(job.document.setup.paper, QSizeF(60, 40));
+    }
+}
+
+TEST_F(OutputTest, APreviewWithoutATitleIsNamedAfterTheLayout)
+{
+    OutputRecorder recorder;
+
+    Output::preview(m_layout, m_data);
+
+    EXPECT_THAT(jobs(recorder), ElementsAre("preview DaftarKode"));
+}
+
+TEST_F(OutputTest, ALayoutFaultStopsTheJobBeforeItIsSent)
+{
+    OutputRecorder recorder;
+    m_layout.detail.elements.front().source = QStringLiteral("KodeBarang");
+
+    EXPECT_THROW(Output::print(m_layout, m_data, QStringLiteral("EPSON-LX300")), Error);
+    EXPECT_TRUE(recorder.jobs().empty());
+}
+
+TEST_F(OutputTest, TheRecorderPutsThePreviousBackendBack)
+{
+    OutputRecorder outer;
+    {
+        OutputRecorder inner;
+        Output::print(m_layout, m_data, QStringLiteral("dalam"));
+        EXPECT_THAT(jobs(inner), ElementsAre("print dalam"));
+    }
+    Output::print(m_layout, m_data, QStringLiteral("luar"));
+    EXPECT_THAT(jobs(outer), ElementsAre("print luar"));
+}
+
+TEST_F(OutputTest, ThePrinterBackendWritesAPdfFile)
+{
+    ASSERT_NE(dynamic_cast<PrinterOutput *>(&Output::backend()), nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("DaftarKode.pdf"));
+
+    Output::exportPdf(m_layout, m_data, path);
+
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+}
+
+TEST_F(OutputTest, ThePrinterBackendRefusesAPrinterThatIsNotThere)
+{
+    // Qt would otherwise quietly print into a file nobody asked for.
+    try {
+        PrinterOutput().print(Engine::paginate(m_layout, m_data), QStringLiteral("Velmora-no-such-printer"));
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message().toStdString(), "report: no printer named \"Velmora-no-such-printer\"");
+    }
+}
+
+} // namespace
