@@ -1,0 +1,65 @@
+#include "app/FormRegistry.h"
+
+#include <QHash>
+
+namespace app {
+
+namespace {
+
+struct Entry {
+    FormRegistry::Kind kind;
+    FormRegistry::OpenChild open;
+    FormRegistry::CreateModal create;
+};
+
+QHash<QString, Entry> &entries()
+{
+    static QHash<QString, Entry> map;
+    return map;
+}
+
+} // namespace
+
+void FormRegistry::addChild(const QString &formClass, OpenChild open)
+{
+    entries().insert(formClass, Entry{Kind::Child, std::move(open), {}});
+}
+
+void FormRegistry::addModal(const QString &formClass, CreateModal create)
+{
+    entries().insert(formClass, Entry{Kind::Modal, {}, std::move(create)});
+}
+
+void FormRegistry::remove(const QString &formClass)
+{
+    entries().remove(formClass);
+}
+
+std::optional<FormRegistry::Kind> FormRegistry::kind(const QString &formClass)
+{
+    const auto it = entries().constFind(formClass);
+    if (it == entries().constEnd())
+        return std::nullopt;
+    return it->kind;
+}
+
+ui::MdiForm *FormRegistry::openChild(const QString &formClass, ui::MdiHost &host)
+{
+    const auto it = entries().constFind(formClass);
+    if (it == entries().constEnd() || it->kind != Kind::Child)
+        return nullptr;
+    // A copy: opening a form may register or remove others.
+    const OpenChild open = it->open;
+    return open(host);
+}
+
+std::unique_ptr<ui::ModalForm> FormRegistry::createModal(const QString &formClass, QWidget *owner)
+{
+    const auto it = entries().constFind(formClass);
+    if (it == entries().constEnd() || it->kind != Kind::Modal)
+        return nullptr;
+    const CreateModal create = it->create;
+    return create(owner);
+}
+
+} // namespace app
