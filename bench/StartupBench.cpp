@@ -1,0 +1,208 @@
+// How long the user waits: from creating the main window to a window that
+// takes a login (data module created, company loaded, connection tested),
+// and a login itself (the dialog's check and the level's rights).
+//
+//   scripts/db setup
+//   build/bench/velmora_bench_startup [--runs N] [--database NAME] [--grab FILE.png]
+//
+// Runs against the branch database of the local server named in the secrets
+// file, without a display (offscreen) unless QT_QPA_PLATFORM says otherwise.
+// For the login it adds a user of its own to tuser and removes it (and its
+// audit rows) at the end.
+
+#include "app/Dmodul.h"
+#include "app/Login.h"
+#include "app/Menu.h"
+#include "app/Secrets.h"
+#include "app/Utama.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Nobody is there to click: messages are printed, questions answered Yes,
+// dialogs closed.
+class UnattendedDialogs : public ui::DialogBackend {
+public:
+    void message(ui::MessageKind, const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
+        ++messages;
+    }
+    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openFile(const QString &) override { return false; }
+    int messages = 0;
+};
+
+struct Figures {
+    std::vector<double> ms;
+    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
+    void print(const char *what)
+    {
+        if (ms.empty())
+            return;
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-34s runs %3zu   min %8.2f ms   median %8.2f ms   max %8.2f ms\n", what, ms.size(), ms.front(),
+                    ms[ms.size() / 2], ms.back());
+    }
+};
+
+void waitForActivation(QWidget &window)
+{
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    ui::applyStyle(application);
+
+    int runs = 20;
+    QString database = QStringLiteral("retail");
+    QString grab;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--runs")
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == u"--database")
+            database = args[i + 1];
+        else if (args[i] == u"--grab")
+            grab = args[i + 1];
+    }
+
+    app::Secrets secrets;
+    try {
+        secrets = app::loadSecrets(app::secretsPath());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return 1;
+    }
+    if (secrets.HostedUser.isEmpty()) {
+        std::fprintf(stderr, "bench: no secrets file at %s; run scripts/db setup first\n", qPrintable(app::secretsPath()));
+        return 1;
+    }
+
+    auto *dialogs = new UnattendedDialogs;
+    ui::Dialogs::setBackend(std::unique_ptr<ui::DialogBackend>(dialogs));
+
+    QTemporaryDir folder;
+    {
+        QFile ini(folder.path() + QStringLiteral("/configuration.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return 1;
+        QTextStream(&ini) << "[KONFIGURASI]\ndatabase=" << database << "\nKodeGD=GD\nLapStockMinim=N\n";
+    }
+    QDir::setCurrent(folder.path());
+
+    // A user of the bench's own, with a password it knows.
+    db::ConnectionParams params;
+    params.host = secrets.HostedServer2;
+    params.port = secrets.HostedPort;
+    params.user = secrets.HostedUser;
+    params.password = secrets.HostedPassword;
+    params.database = database;
+    db::Connection setup(params);
+    const QString benchUser = QStringLiteral("velbench");
+    const QString benchPassword = QStringLiteral("bench%1").arg(QCoreApplication::applicationPid());
+    try {
+        db::Query q(setup);
+        q.setSql(QStringLiteral(
+            "INSERT INTO tuser (Userid, UserName, Password, HakAkses, SuperUser, Area, IpLogin, GroupArea) "
+            "VALUES (:u, 'Bench', AES_ENCRYPT(:p, :k), '01', 'Y', '', '*', '') "
+            "ON DUPLICATE KEY UPDATE Password = AES_ENCRYPT(:p, :k), HakAkses = '01', IpLogin = '*'"));
+        q.bind(QStringLiteral("u"), benchUser);
+        q.bind(QStringLiteral("p"), benchPassword);
+        q.bind(QStringLiteral("k"), secrets.UserPasswordKey);
+        q.exec();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: cannot reach the demo branch '%s': %s\n", qPrintable(database), e.what());
+        return 1;
+    }
+
+    Figures startUp;
+    Figures login;
+    Figures check;
+    Figures rights;
+    int failedLogins = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto window = std::make_unique<app::TFUtama>(secrets, QStringList{QStringLiteral("-skipupdatecheck")});
+        window->resize(1280, 800);
+        window->show();
+        waitForActivation(*window);
+        startUp.add(timer.nsecsElapsed());
+
+        timer.restart();
+        {
+            app::TFLogin dialog(window.get());
+            dialog.dbNama->setText(benchUser);
+            dialog.dbPassword->setText(benchPassword);
+            dialog.XPButton1Click();
+        }
+        const qint64 checked = timer.nsecsElapsed();
+        if (window->LoginSukses) {
+            try {
+                window->mainMenu()->ApplyUserRights();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "bench: rights: %s\n", e.what());
+            }
+        } else {
+            ++failedLogins;
+        }
+        const qint64 total = timer.nsecsElapsed();
+        check.add(checked);
+        rights.add(total - checked);
+        login.add(total);
+
+        if (run == runs - 1 && !grab.isEmpty()) {
+            QApplication::processEvents();
+            std::printf("screenshot: %s %s\n", qPrintable(grab), window->grab().save(grab) ? "written" : "NOT written");
+        }
+        window.reset();
+        QApplication::processEvents();
+    }
+
+    try {
+        setup.exec(QStringLiteral("DELETE FROM userlog WHERE user LIKE %1; DELETE FROM tuser WHERE Userid = %2")
+                       .arg(setup.quote(QStringLiteral("% - ") + benchUser), setup.quote(benchUser)));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: cleaning up: %s\n", e.what());
+    }
+
+    std::printf("database %s on %s:%d\n", qPrintable(database), qPrintable(params.host), params.port);
+    startUp.print("main window to login-ready");
+    check.print("login: TFLogin check");
+    rights.print("login: ApplyUserRights");
+    login.print("login: total");
+    if (failedLogins)
+        std::printf("logins that failed: %d of %d\n", failedLogins, runs);
+    if (dialogs->messages)
+        std::printf("messages shown: %d (see above)\n", dialogs->messages);
+    return 0;
+}

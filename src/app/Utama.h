@@ -1,0 +1,155 @@
+#pragma once
+
+// The main window `TFUtama`: the MDI parent of every child form, holder of
+// the main menu, the launcher bar, the company logo and the status bar, and
+// of the public fields every form reads (MainFields). Closing it ends the
+// program.
+
+#include "app/Branding.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/ui/MdiHost.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QLabel;
+class QStatusBar;
+
+namespace db {
+class Query;
+}
+
+namespace app {
+
+class MainMenu;
+class TDmodul;
+
+// What the command line (the arguments after the program's name) asks of
+// start-up. Both switches compare exactly, case and dashes included.
+struct StartArguments {
+    bool log = false;          // "-log" as the first or the second argument
+    bool versionCheck = true;  // off only with "-skipupdatecheck" as the first argument
+};
+StartArguments readStartArguments(const QStringList &arguments);
+
+class TFUtama : public QMainWindow, public MainFields {
+    Q_OBJECT
+public:
+    // `arguments`: the command line after the program's name. The window
+    // is created with the menu locked; the data module follows at the
+    // first showing.
+    TFUtama(Secrets secrets, QStringList arguments, QWidget *parent = nullptr);
+    ~TFUtama() override;
+
+    // Brings the open child of class F to the front, or creates one with
+    // these constructor arguments (an open "Inventaris" child is created
+    // anew); then the left panel makes room for the children.
+    template <class F, class... Args>
+    F *BuatForm(Args &&...args)
+    {
+        F *form = m_mdi->open<F>(std::forward<Args>(args)...);
+        if (!m_mdi->forms().isEmpty())
+            alignPanel1(true);
+        return form;
+    }
+
+    // The branding of a child form found by its objectName (compared
+    // without regard to case) and of a modal report form. A non-empty
+    // `hide` hides the form's "Image1". Both forms have a picture "Logo"
+    // (a QLabel) and a panel "Panel1".
+    void BrandChildForm(const QString &formName, const QString &hide);
+    void BrandReportForm(QWidget *form, const QString &hide);
+
+    // File > Keluar: asks, then closes the window (and the program).
+    void Keluar1Click();
+    // File > Menu: shows or hides the left panel.
+    void OutLook1Click();
+    // File > Log In while nobody is logged in: the login dialog, then the
+    // level's rights (the menu logs out instead while a user is logged in).
+    void LogIn1Click();
+
+    // The version check starts here at the first showing unless the
+    // command line skips it. Empty: nothing starts.
+    std::function<void()> startVersionCheck;
+    // The folder the logo and icon files are loaded from: the program
+    // file's folder. Tests point it elsewhere before the first showing.
+    QString programFolder;
+
+    // The data module, created at the first showing.
+    TDmodul *dataModule() const { return m_dmodul.get(); }
+    // The menu bar's items, the launcher bar and the rights.
+    MainMenu *mainMenu() const { return m_menu; }
+    ui::MdiHost *mdiArea() const { return m_mdi; }
+    // Panel `index` (0 to 8) of `stbMain`.
+    QLabel *statusPanel(int index) const { return m_panels.value(index); }
+    // The window colour as the branding rows compare it.
+    ColorCode Color() const { return m_color; }
+    // The picture loaded into `LogoUtama` (null when none was).
+    const QPixmap &logoPicture() const { return m_logoPicture; }
+    // True while the left panel takes its room from the MDI area; false
+    // while it floats over it.
+    bool panel1AlignedLeft() const { return m_panelAligned; }
+
+    // This branch's active division warehouses (Cabang, KodeGD, NamaGD) and
+    // whether it is split into divisions (PecahDivisi); they live on the
+    // branch connection, so they exist once the data module does.
+    db::Query *QPecahGudang() const { return m_QPecahGudang.get(); }
+    db::Query *QCabang() const { return m_QCabang.get(); }
+
+    QWidget *Panel1;
+    QWidget *OLBar;
+    QLabel *Image2;
+    QLabel *LogoUtama;
+    QLabel *lblVer;
+    QStatusBar *stbMain;
+
+public slots:
+    // A newer version was found: the program ends without a question, so
+    // that the update can replace it. Posted by the version check's thread.
+    void WMCloseForUpdate() { close(); }
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void buildWindow();
+    void applyMainBranding(const QString &company);
+    void setColor(ColorCode color);
+    void placeLogo();
+    void alignPanel1(bool aligned);
+    void layoutClient();
+    void openQuery(db::Query &query);
+    void brandForm(QWidget *form, const QString &hide, bool report);
+
+    Secrets m_secrets;
+    StartArguments m_start;
+    ui::MdiHost *m_mdi = nullptr;
+    MainMenu *m_menu = nullptr;
+    QWidget *m_client = nullptr;
+    QList<QLabel *> m_panels;
+    std::unique_ptr<TDmodul> m_dmodul;
+    std::unique_ptr<db::Query> m_QPecahGudang;
+    std::unique_ptr<db::Query> m_QCabang;
+    ColorCode m_color = kDesignColor;
+    QPixmap m_logoPicture;
+    int m_logoRightGap = 0;
+    bool m_panelAligned = false;
+    bool m_shown = false;
+    bool m_activating = false;
+    bool m_lossReported = false;
+};
+
+} // namespace app
