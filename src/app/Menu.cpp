@@ -284,9 +284,16 @@ void MainMenu::openModal(const Item &item)
         return;
     if (item.formCaption)
         form->setWindowTitle(latin1(item.formCaption));
-    if (item.titleLabel)
-        if (auto *title = form->findChild<QLabel *>(QStringLiteral("LblForm")))
-            title->setText(latin1(item.titleLabel));
+    // Forms spell their title label "LblForm" or "lblForm"; component names
+    // never depended on case.
+    if (item.titleLabel) {
+        for (QLabel *title : form->findChildren<QLabel *>()) {
+            if (title->objectName().compare(u"LblForm", Qt::CaseInsensitive) == 0) {
+                title->setText(latin1(item.titleLabel));
+                break;
+            }
+        }
+    }
     if (item.brand == Brand::Report && brandReportForm)
         brandReportForm(form.get(), kHideImage1);
     if (item.hidesHargaAvg && FUtama->HiddenHrgBeli == u"Y" && Dmodul->SuperUser != u"Y") {

@@ -3,6 +3,7 @@
 
 #include "app/Secrets.h"
 #include "app/Utama.h"
+#include "output/BarcodeLabels.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
         ui::Dialogs::error(QString::fromUtf8(e.what()));
         return 1;
     }
+
+    // Each subsystem registers its forms; menu items of forms not built yet stay disabled.
+    output::registerBarcodeForms();
 
     app::TFUtama main(std::move(secrets), QApplication::arguments().mid(1));
     main.showMaximized();

@@ -142,11 +142,18 @@ void MemTable::post()
         size_t dataIndex = m_rows.size();
         if (m_insertAt >= 0 && m_insertAt < int(m_view.size()))
             dataIndex = size_t(m_view[size_t(m_insertAt)]);
+        const bool appended = dataIndex == m_rows.size();
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(dataIndex), m_buffer);
         m_state = State::Browse;
         m_buffer.clear();
-        rebuildView();
-        const auto it = std::find(m_view.begin(), m_view.end(), int(dataIndex));
+        // Appending without a filter is the common case (filling a table
+        // row by row) and must not cost a pass over every row.
+        if (appended && !m_filter)
+            m_view.push_back(int(dataIndex));
+        else
+            rebuildView();
+        const auto it = appended && !m_filter ? m_view.end() - 1
+                                              : std::find(m_view.begin(), m_view.end(), int(dataIndex));
         position = it == m_view.end() ? std::min(m_insertAt, recordCount() - 1) : int(it - m_view.begin());
         if (it != m_view.end())
             notify([position](DatasetObserver &o) { o.rowInserted(position); });

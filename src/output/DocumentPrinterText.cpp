@@ -1,0 +1,330 @@
+#include "output/DocumentPrinterText.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Umum.h"
+#include "output/DocumentPrinter.h"
+#include "output/ViewFile.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/print/RawPrinter.h"
+#include "platform/print/Windows1252.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <cmath>
+
+namespace output::doctext {
+
+Layout readLayout(const QString &group)
+{
+    static const QString receiptGroup = QStringLiteral("Set Cetak Struk");
+    db::Query q(app::Dmodul->dbMydac);
+    q.setSql(QStringLiteral("SELECT Groups, SubGroups, NilaiNum, NilaiChar FROM tm_setupall "
+                            "WHERE Groups = :grp OR Groups = :struk ORDER BY setupall_id"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("struk"), receiptGroup);
+    q.open();
+
+    Layout l;
+    // The first row of a (group, subgroup) counts, as every settings lookup
+    // of the program takes the first match.
+    QSet<QString> seen;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString rowGroup = q.field(QStringLiteral("Groups")).asString();
+        const QString sub = q.field(QStringLiteral("SubGroups")).asString().toLower();
+        const QString key = rowGroup.toLower() + u'\n' + sub;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        const int num = int(std::lround(q.field(QStringLiteral("NilaiNum")).asFloat()));
+        const QString text = q.field(QStringLiteral("NilaiChar")).asString();
+        if (rowGroup.compare(receiptGroup, Qt::CaseInsensitive) == 0) {
+            if (sub == u"marginkanan")
+                l.MarginKanan = num;
+            else if (sub == u"maxchar")
+                l.MaxChar = num;
+        }
+        if (rowGroup.compare(group, Qt::CaseInsensitive) != 0)
+            continue;
+        if (sub == u"marginatas")
+            l.MarginAtas = num;
+        else if (sub == u"marginbawah")
+            l.MarginBawah = num;
+        else if (sub == u"marginkiri")
+            l.MarginKiri = num;
+        else if (sub == u"spasihederkedetail")
+            l.SpasiHederKeDetail = num;
+        else if (sub == u"maxbaris")
+            l.MaxBaris = num;
+        else if (sub == u"maxbarisrakitan")
+            l.MaxBarisRakitan = num;
+        else if (sub == u"marginataspemindahan")
+            l.MarginAtasPemindahan = num;
+        else if (sub == u"marginbwhdipindahkan")
+            l.MarginBwhDipindahkan = num;
+        else if (sub == u"keteranganfooter1")
+            l.KeteranganFooter1 = text;
+        else if (sub == u"keteranganfooter2")
+            l.KeteranganFooter2 = text;
+        else if (sub == u"gantikertas")
+            l.GantiKertas = text;
+        else if (sub == u"cetaksampaimaxbaris")
+            l.CetakSampaiMaxBaris = text;
+    }
+    return l;
+}
+
+db::Query &openSale(const QString &kind, const QString &code, const QString &number, bool receiptColumns)
+{
+    QString header, lines, codeColumn, numberColumn;
+    if (kind == u"Retail") {
+        header = QStringLiteral("tr_jualr_m");
+        lines = QStringLiteral("tr_jualr_d");
+        codeColumn = QStringLiteral("TransRetail");
+        numberColumn = QStringLiteral("NoJualR");
+    } else if (kind == u"Grosir" || kind == u"Rakitan") {
+        header = kind == u"Grosir" ? QStringLiteral("tr_jual_m") : QStringLiteral("tr_jualrakitan_m");
+        lines = kind == u"Grosir" ? QStringLiteral("tr_jual_d") : QStringLiteral("tr_jualrakitan_d");
+        codeColumn = QStringLiteral("TransJual");
+        numberColumn = QStringLiteral("NoJual");
+    } else {
+        throw db::Error(db::Error::Usage, QStringLiteral("Jenis penjualan tidak dikenal: %1").arg(kind));
+    }
+    const QString columns = receiptColumns
+        ? QStringLiteral("b.kodebrg, b.disc, b.discpersen, b.jml, b.harga, b.namabrg, b.satuan, "
+                         "b.Jml * b.Harga - b.Jml * b.Disc AS Total")
+        : QStringLiteral("b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, "
+                         "b.Jml * (b.Harga - b.Disc) AS Total");
+    // The lines belong to the header by code and number (its key), so that
+    // a number used under two codes does not mix two sales; they come in
+    // their line order.
+    db::Query &q = app::Dmodul->QryUmum;
+    q.close();
+    q.setSql(QStringLiteral("SELECT a.*, %1 FROM %2 a INNER JOIN %3 b ON a.%4 = b.%4 AND a.%5 = b.%5 "
+                            "WHERE a.%4 = :code AND a.%5 = :number ORDER BY b.ItemJual")
+                 .arg(columns, header, lines, codeColumn, numberColumn));
+    q.bind(QStringLiteral("code"), code);
+    q.bind(QStringLiteral("number"), number);
+    q.open();
+    q.first();
+    return q;
+}
+
+QString B(int n)
+{
+    return n > 0 ? QString(n, u' ') : QString();
+}
+
+QString S(int n)
+{
+    return QString(qMax(1, n), u' ');
+}
+
+QString D(int n)
+{
+    return app::ReplicateStr(QStringLiteral("-"), n);
+}
+
+QString R(const QString &text, int width)
+{
+    return app::PadLeft(text, width);
+}
+
+QString L(const QString &text, int width)
+{
+    return app::PadRight(text, width);
+}
+
+QString C(const QString &text, int width)
+{
+    return app::CenterText(text, width);
+}
+
+QString Cut(const QString &text, int n)
+{
+    return n > 0 ? text.left(n) : QString();
+}
+
+db::Currency money(const QVariant &value)
+{
+    return value.isNull() ? db::Currency() : db::values::toCurrency(value);
+}
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : db::values::toFloat(value);
+}
+
+QString fmtNumber(const QVariant &value, const QString &mask)
+{
+    return report::formatValue(value.isNull() ? QVariant(0.0) : value, mask);
+}
+
+QString fmtDate(const QVariant &value, const QString &mask)
+{
+    if (value.isNull())
+        return {};
+    return report::formatValue(db::values::toDateTime(value), mask);
+}
+
+QString nowText(const QString &mask)
+{
+    return report::formatValue(ui::Clock::now(), mask);
+}
+
+QString plain(const QVariant &value)
+{
+    return app::FloatToStrDot(number(value)).replace(u'.', u',');
+}
+
+QString A0(db::Currency amount)
+{
+    return app::FormatAmount(0, amount);
+}
+
+QString A1(db::Currency amount)
+{
+    return app::FormatAmount(1, amount);
+}
+
+QString setupLine(QChar pitch)
+{
+    const QChar NUL(0);
+    QString s;
+    s += ESC + QStringLiteral("2");
+    s += ESC + QStringLiteral("p") + NUL;
+    s += ESC + QStringLiteral("x") + NUL;
+    s += ESC + QStringLiteral("M");
+    s += ESC + QStringLiteral("W") + NUL;
+    s += pitch;
+    s += ESC + QStringLiteral("$") + QChar(0x20) + QChar(0x01);
+    s += ESC + QStringLiteral("F");
+    s += ESC + QStringLiteral("H");
+    s += ESC + QStringLiteral("-") + NUL;
+    s += ESC + QStringLiteral("5");
+    s += ESC + QStringLiteral("T");
+    s += ESC + QStringLiteral("T");
+    return s;
+}
+
+void failPrinting()
+{
+    ui::Dialogs::warning(QStringLiteral("Printer GAGAL!"));
+    throw PrintFailed{};
+}
+
+namespace {
+
+QString reportPath(const QString &fileName)
+{
+    return app::FUtama->PathAplikasi + QStringLiteral("/Report/") + fileName;
+}
+
+TDocumentPrinter::PreviewFunction &previewFunction()
+{
+    static TDocumentPrinter::PreviewFunction f;
+    return f;
+}
+
+} // namespace
+
+TextOutput::TextOutput(QString fileName, QString jobName)
+    : m_fileName(std::move(fileName)), m_jobName(std::move(jobName))
+{
+}
+
+TextOutput::~TextOutput() = default;
+
+void TextOutput::openFile()
+{
+    m_file.close();
+    m_file.setFileName(reportPath(m_fileName));
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        failPrinting();
+}
+
+void TextOutput::switchToPrinter(const QString &firstLine)
+{
+    m_file.close();
+    auto job = std::make_unique<rawprint::Job>(app::FUtama->printer);
+    try {
+        job->begin(m_jobName);
+    } catch (const rawprint::Error &) {
+        failPrinting();
+    }
+    m_job = std::move(job);
+    line(firstLine);
+}
+
+void TextOutput::switchToFile()
+{
+    if (m_job) {
+        try {
+            m_job->end();
+        } catch (const rawprint::Error &) {
+            m_job.reset();
+            failPrinting();
+        }
+        m_job.reset();
+    }
+    openFile();
+}
+
+void TextOutput::line(const QString &text)
+{
+    const QByteArray bytes = rawprint::toWindows1252(text) + QByteArrayLiteral("\r\n");
+    if (m_job) {
+        try {
+            m_job->write(bytes);
+        } catch (const rawprint::Error &) {
+            m_job.reset();
+            failPrinting();
+        }
+        return;
+    }
+    if (m_file.write(bytes) != bytes.size())
+        failPrinting();
+}
+
+void TextOutput::close()
+{
+    if (m_job) {
+        try {
+            m_job->end();
+        } catch (const rawprint::Error &) {
+            m_job.reset();
+            failPrinting();
+        }
+        m_job.reset();
+    }
+    if (m_file.isOpen() && !m_file.flush())
+        failPrinting();
+    m_file.close();
+}
+
+void preview(const QString &fileName, const QString &caption)
+{
+    if (const auto &f = previewFunction())
+        f(fileName, caption);
+    else
+        NotepadView(fileName, caption);
+}
+
+} // namespace output::doctext
+
+namespace output {
+
+TDocumentPrinter::PreviewFunction TDocumentPrinter::setPreview(PreviewFunction preview)
+{
+    PreviewFunction previous = std::move(doctext::previewFunction());
+    doctext::previewFunction() = std::move(preview);
+    return previous;
+}
+
+} // namespace output

@@ -1,0 +1,119 @@
+#pragma once
+
+// Pieces the receipt and the invoice layouts of TDocumentPrinter share: the
+// layout settings, the sale query, fixed-width text and the output that
+// moves between the text file and the printer. Internal to src/output.
+
+#include "platform/db/Currency.h"
+
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace db {
+class Query;
+}
+namespace rawprint {
+class Job;
+}
+
+namespace output::doctext {
+
+// Rows of tm_setupall of one layout group; a missing row or an empty value
+// reads as 0 or as an empty text.
+struct Layout {
+    int MarginAtas = 0;
+    int MarginBawah = 0;
+    int MarginKiri = 0;
+    int SpasiHederKeDetail = 0;
+    int MaxBaris = 0;
+    int MaxBarisRakitan = 0;
+    int MarginAtasPemindahan = 0;
+    int MarginBwhDipindahkan = 0;
+    QString KeteranganFooter1;
+    QString KeteranganFooter2;
+    QString GantiKertas;
+    QString CetakSampaiMaxBaris;
+    // Always of group "Set Cetak Struk", whatever group is asked for.
+    int MarginKanan = 0;
+    int MaxChar = 0;
+};
+Layout readLayout(const QString &group);
+
+// Opens the sale's header-and-line rows on the data module's shared query
+// and returns it, lines in their order. The receipts' columns add the
+// lines' discpersen and take Total as Jml x Harga - Jml x Disc; the
+// invoice's take Jml x (Harga - Disc). An unknown kind throws db::Error.
+db::Query &openSale(const QString &kind, const QString &code, const QString &number, bool receiptColumns);
+
+// Fixed-width text. None of R, L, C cuts; a width of zero or less leaves the
+// text as it is.
+QString B(int n);                           // n blanks, nothing for n <= 0
+QString S(int n);                           // n blanks, at least one
+QString D(int n);                           // n dashes (one dash for n <= 1)
+QString R(const QString &text, int width);  // right-aligned
+QString L(const QString &text, int width);  // left-aligned
+QString C(const QString &text, int width);  // centred, the odd blank to the right
+QString Cut(const QString &text, int n);    // the first n characters
+
+// A value through a format mask ("#,##0", "##0.00", "dd mmm yyyy") with
+// Indonesian separators and month names; a NULL number counts as 0.
+QString fmtNumber(const QVariant &value, const QString &mask);
+QString fmtDate(const QVariant &value, const QString &mask);
+QString nowText(const QString &mask);
+// A number as its plain text ("15000", "12,5"), as a field without a mask prints.
+QString plain(const QVariant &value);
+// FormatAmount of modes 0 and 1: "#,##0.00;(#,##0.00)", zero empty or "-  ".
+QString A0(db::Currency amount);
+QString A1(db::Currency amount);
+
+db::Currency money(const QVariant &value);
+double number(const QVariant &value);
+
+// ESC "2", ESC "p" NUL, ESC "x" NUL, ESC "M", ESC "W" NUL, `pitch`,
+// ESC "$" 20h 01h, ESC "F", ESC "H", ESC "-" NUL, ESC "5", ESC "T", ESC "T".
+QString setupLine(QChar pitch);
+inline const QChar ESC = QChar(27);
+inline const QChar SI = QChar(15);
+inline const QChar DC2 = QChar(18);
+inline const QChar FF = QChar(12);
+
+// Thrown to stop a document after "Printer GAGAL!" was shown.
+struct PrintFailed {};
+[[noreturn]] void failPrinting();
+
+// Lines ending in CR LF, Windows-1252, into the text file of the Report
+// folder or into a job on the printer of the `printer` setting.
+class TextOutput {
+public:
+    TextOutput(QString fileName, QString jobName);
+    ~TextOutput();
+
+    // Creates (empties) the file; failPrinting() when it cannot.
+    void openFile();
+    // From here on lines go to the printer, starting with `firstLine`;
+    // failPrinting() when the printer cannot be opened.
+    void switchToPrinter(const QString &firstLine);
+    // Ends the printer's job and starts the file anew.
+    void switchToFile();
+    bool onPrinter() const { return m_job != nullptr; }
+
+    void line(const QString &text);
+    // Ends the printer's job or closes the file.
+    void close();
+
+    const QString &fileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
+    QString m_jobName;
+    QFile m_file;
+    std::unique_ptr<rawprint::Job> m_job;
+};
+
+// Shows a file of the Report folder in the preview.
+void preview(const QString &fileName, const QString &caption);
+
+} // namespace output::doctext

@@ -1,0 +1,502 @@
+#include "output/DocumentPrinter.h"
+#include "output/RawPrinter.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/print/Capture.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using output::TDocumentPrinter;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Golden files: the exact bytes of a printout, checked in under
+// tests/output/golden/. VELMORA_UPDATE_GOLDEN=1 rewrites them from the
+// current output (review the change before committing it).
+
+QString goldenPath(const QString &name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/output/golden/") + name;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One line with its control bytes spelled out ("<ESC>", "<CR>").
+std::string visibleLine(const QByteArray &line)
+{
+    static const char *const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+                                          "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                          "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    std::string out;
+    for (char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32)
+            out += std::string("<") + names[u] + ">";
+        else if (u >= 0x80)
+            out += "<" + QByteArray::number(u, 16).toUpper().toStdString() + ">";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The lines around the first difference, expected and actual, blanks shown
+// as "·" so that a shifted column is visible.
+std::string readableDiff(const QByteArray &expected, const QByteArray &actual)
+{
+    const QList<QByteArray> e = expected.split('\n');
+    const QList<QByteArray> a = actual.split('\n');
+    qsizetype first = 0;
+    while (first < e.size() && first < a.size() && e[first] == a[first])
+        ++first;
+    std::string out = "expected " + std::to_string(expected.size()) + " bytes in " + std::to_string(e.size())
+        + " lines, got " + std::to_string(actual.size()) + " bytes in " + std::to_string(a.size()) + " lines\n"
+        + "first difference in line " + std::to_string(first + 1) + "\n";
+    const auto show = [](const QByteArray &line) {
+        std::string s = visibleLine(line);
+        std::string shown;
+        for (char c : s)
+            shown += c == ' ' ? std::string("\u00b7") : std::string(1, c);
+        return shown;
+    };
+    for (qsizetype i = qMax<qsizetype>(0, first - 2); i < first + 4; ++i) {
+        const bool hasE = i < e.size();
+        const bool hasA = i < a.size();
+        if (!hasE && !hasA)
+            break;
+        const bool same = hasE && hasA && e[i] == a[i];
+        out += (same ? "  " : "- ") + std::to_string(i + 1) + ": " + (hasE ? show(e[i]) : "(none)") + "\n";
+        if (!same)
+            out += "+ " + std::to_string(i + 1) + ": " + (hasA ? show(a[i]) : "(none)") + "\n";
+    }
+    return out;
+}
+
+void expectGolden(const QString &name, const QByteArray &actual)
+{
+    const QString path = goldenPath(name);
+    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(actual);
+        return;
+    }
+    if (!QFile::exists(path)) {
+        ADD_FAILURE() << "no golden file " << path.toStdString() << " (VELMORA_UPDATE_GOLDEN=1 writes it)";
+        return;
+    }
+    const QByteArray expected = readFile(path);
+    if (expected != actual)
+        ADD_FAILURE() << name.toStdString() << " differs\n" << readableDiff(expected, actual);
+}
+
+// ---------------------------------------------------------------------------
+// What the printer tells its user, and what it previews.
+
+class RecordingDialogs : public ui::DialogBackend {
+public:
+    void message(ui::MessageKind, const QString &, const QString &text) override { messages.append(text); }
+    ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
+    {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return ui::Answer::No;
+    }
+    int exec(QDialog &) override { return 0; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openFile(const QString &path) override
+    {
+        ADD_FAILURE() << "opened " << path.toStdString();
+        return false;
+    }
+
+    QStringList messages;
+};
+
+// ---------------------------------------------------------------------------
+// The branch database with one sale of each kind and the layout groups.
+
+const char *const Fixture = R"SQL(
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES
+ ('Set Cetak Struk', 'MarginAtas', 1, NULL),
+ ('Set Cetak Struk', 'MarginBawah', 2, NULL),
+ ('Set Cetak Struk', 'MarginKiri', 2, NULL),
+ ('Set Cetak Struk', 'SpasiHederKeDetail', 1, NULL),
+ ('Set Cetak Struk', 'MaxBaris', 66, NULL),
+ ('Set Cetak Struk', 'KeteranganFooter1', NULL, 'Terima Kasih'),
+ ('Set Cetak Struk', 'KeteranganFooter2', NULL, 'Barang yang sudah dibeli tidak dapat ditukar atau dikembalikan'),
+ ('Set Cetak Struk', 'GantiKertas', NULL, 'N'),
+ ('Set Cetak Struk', 'CetakSampaiMaxBaris', NULL, 'N'),
+ ('Set Cetak Struk', 'MarginKanan', 2, NULL),
+ ('Set Cetak Struk', 'MaxChar', 40, NULL),
+ ('Set Cetak Struk', 'MaxBaris', 99, NULL),
+ ('Set Cetak Pendek', 'MaxBaris', 19, NULL),
+ ('Set Cetak Pendek', 'MarginKiri', 2, NULL),
+ ('Set Cetak Pendek', 'KeteranganFooter1', NULL, 'Terima Kasih'),
+ ('Set Cetak Pendek', 'GantiKertas', NULL, 'Y'),
+ ('Set Cetak Isi', 'MaxBaris', 19, NULL),
+ ('Set Cetak Isi', 'MarginBawah', 1, NULL),
+ ('Set Cetak Isi', 'GantiKertas', NULL, 'N'),
+ ('Set Cetak Isi', 'CetakSampaiMaxBaris', NULL, 'Y'),
+ ('Set Cetak Invoice', 'MarginAtas', 1, NULL),
+ ('Set Cetak Invoice', 'MarginBawah', 2, NULL),
+ ('Set Cetak Invoice', 'MarginKiri', 1, NULL),
+ ('Set Cetak Invoice', 'SpasiHederKeDetail', 1, NULL),
+ ('Set Cetak Invoice', 'MarginAtasPemindahan', 2, NULL),
+ ('Set Cetak Invoice', 'MarginBwhDipindahkan', 4, NULL),
+ ('Set Cetak Invoice', 'MaxBaris', 33, NULL),
+ ('Set Cetak Invoice', 'MaxBarisRakitan', 40, NULL),
+ ('Set Cetak Invoice', 'KeteranganFooter1', NULL, 'Pembayaran dengan giro/cek dianggap lunas setelah dicairkan'),
+ ('Set Cetak Invoice', 'KeteranganFooter2', NULL, 'Barang yang sudah dibeli tidak dapat dikembalikan'),
+ ('Set Cetak Invoice', 'GantiKertas', NULL, 'Y'),
+ ('Set Cetak Invoice Pendek', 'MaxBaris', 12, NULL),
+ ('Set Cetak Invoice Pendek', 'MarginBawah', 19, NULL),
+ ('Set Cetak Invoice Pendek', 'MarginAtasPemindahan', 1, NULL),
+ ('Set Cetak Invoice Pendek', 'MarginBwhDipindahkan', 2, NULL),
+ ('Set Cetak Invoice Pendek', 'GantiKertas', NULL, 'N');
+
+INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, Alamat, Kota, DiscRp, PPN, PPNRps,
+  Tambahan, BayarVoucher, BayarTunai, BayarCard, Nilai, kasir) VALUES
+ ('RT', '24000001', '2024-03-15', '2024-03-15 14:20:00', 'Umum', '', '', 0, 10, 10125, 0, 0, 100000, 20000,
+  111375, 'kasir1');
+INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, DiscPersen, Jml,
+  Satuan, Konv, total) VALUES
+ ('RT', '24000001', 3, 'B003', 'GD', 'Teh Celup isi 25', 7500, 0, 0, 1.5, 'Kotak', 1, 11250),
+ ('RT', '24000001', 1, 'B001', 'GD', '  Kopi Bubuk Café Premium 250 gram', 25000, 2500, 10, 2, 'Bungkus', 1, 45000),
+ ('RT', '24000001', 2, 'B002', 'GD', 'Gula Pasir', 15000, 0, 0, 3, 'Kg', 1, 45000),
+ ('RX', '24000001', 1, 'B009', 'GD', 'Baris sale lain', 1, 0, 0, 1, 'Pcs', 1, 1);
+
+INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Alamat, Kota, DiscRp, PPN, Tambahan,
+  Sisa, Nilai, KodeSales, Valas, ExRate, PPNRps, Keterangan, BayarCard, BayarVoucher, BayarTunai, Kasir, Divisi,
+  JenisTransaksi) VALUES
+ ('JT', '24000007', '2024-03-14 00:00:00', '2024-04-13 00:00:00', 'C001', 'Toko Sumber Rejeki', ' Jl. Pemuda 12 ',
+  'Semarang', 0, 11, 0, 1486900, 1986900, 'S01', 'USD', 15000, 196900,
+  'Kirim ke gudang belakang, bongkar pagi hari sebelum jam sembilan; hubungi Pak Slamet bila ada barang kurang', 0,
+  0, 500000, 'kasir1', 'Galvalum', 'Tempo');
+INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, DiscPersen,
+  KodeGd) VALUES
+ ('JT', '24000007', 1, 'G001', 'Seng Galvalum 0.3mm x 1.8m Warna Merah Bata', 10, 'Lembar', 1, 85000, 5000, 5.8824,
+  'GD'),
+ ('JT', '24000007', 2, 'G002', 'Baut Roofing', 200, 'Pcs', 1, 1200, 0, 0, 'GD'),
+ ('JT', '24000007', 3, 'G003', 'Talang Air 4m', 5, 'Batang', 1, 150000, 0, 0, 'GD');
+
+INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Alamat, Kota, KodeRakitan, NamaRakitan,
+  JmlRakitan, DiscRp, PPN, PPNRps, Tambahan, Nilai, Sisa, TglJt, BayarTunai, BayarVoucher, BayarCard, Valas, ExRate,
+  Keterangan, StatusCash) VALUES
+ ('RK', '24000003', '2024-03-13', '', 'Bapak Hendra', 'Jl. Gajah Mada 40', 'Kudus', 'PK01', 'Paket Komputer Kantor',
+  2, 0, 0, 0, 200000, 9000000, 0, '2024-03-20', 9000000, 0, 0, 'IDR', 1, 'Rakit di toko', 'Y');
+INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Satuan, KodeGd, Harga, Disc,
+  DiscPersen, Jml) VALUES
+ ('RK', '24000003', 1, 'K001', 'Motherboard H610', 'Pcs', 'GD', 2000000, 0, 0, 2),
+ ('RK', '24000003', 2, 'K002', 'Prosesor Core i3 Generasi 12 dengan kipas bawaan pabrik', 'Pcs', 'GD', 1800000, 0,
+  0, 2),
+ ('RK', '24000003', 3, 'K003', 'RAM 8GB DDR4', 'Keping', 'GD', 300000, 0, 0, 4);
+)SQL";
+
+class DocumentPrinterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createBranchDatabase(QStringLiteral("docprint"));
+        db::Connection c(testsupport::paramsFor(database));
+        c.exec(QString::fromUtf8(Fixture));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Report")));
+        fields.PathAplikasi = folder.path();
+        fields.printer = QStringLiteral("struk-port");
+        fields.NamaPerusahaan = QStringLiteral("Toko Velmora Jaya");
+        fields.AlamatPerusahaan = QStringLiteral("Jl. Merdeka No. 5");
+        fields.KotaPerusahaan = QStringLiteral("Semarang");
+        fields.TeleponPerusahaan = QStringLiteral("024-7654321");
+        app::FUtama = &fields;
+        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
+        dm->dbMydac.setParams(testsupport::paramsFor(database));
+        dm->dbMydac.connect();
+        dm->UserId = QStringLiteral("kasir1");
+        app::Dmodul = dm.get();
+
+        auto backend = std::make_unique<RecordingDialogs>();
+        dialogs = backend.get();
+        previousDialogs = ui::Dialogs::setBackend(std::move(backend));
+        previousPreview = TDocumentPrinter::setPreview(
+            [this](const QString &file, const QString &caption) { previews.append({file, caption}); });
+        ui::Clock::set(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
+        qunsetenv("LPDEST");
+        qputenv("PRINTER", "struk-raw");
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("PRINTER");
+        ui::Clock::reset();
+        TDocumentPrinter::setPreview(std::move(previousPreview));
+        ui::Dialogs::setBackend(std::move(previousDialogs));
+        app::Dmodul = nullptr;
+        dm.reset();
+        app::FUtama = nullptr;
+    }
+
+    QByteArray reportFile(const QString &name) const
+    {
+        return readFile(folder.path() + QStringLiteral("/Report/") + name);
+    }
+
+    // The bytes of the one finished job on `printer`.
+    QByteArray jobOn(const QString &printer) const
+    {
+        QByteArray bytes;
+        int found = 0;
+        for (const rawprint::CapturedJob &job : capture.jobs()) {
+            if (job.printer == printer) {
+                EXPECT_EQ(job.state, rawprint::CapturedJob::Finished) << printer.toStdString();
+                bytes = job.bytes;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1) << "jobs on " << printer.toStdString();
+        return bytes;
+    }
+
+    void receiptFormat(const char *swalayan, const char *diskon)
+    {
+        fields.StrukSwalayan = QString::fromLatin1(swalayan);
+        fields.StrukCetakDiskon = QString::fromLatin1(diskon);
+    }
+
+    static inline QString database;
+    QTemporaryDir folder;
+    app::MainFields fields;
+    std::unique_ptr<app::TDmodul> dm;
+    RecordingDialogs *dialogs = nullptr;
+    std::unique_ptr<ui::DialogBackend> previousDialogs;
+    TDocumentPrinter::PreviewFunction previousPreview;
+    QList<QPair<QString, QString>> previews;
+    rawprint::JobCapture capture;
+    TDocumentPrinter printer;
+};
+
+using Preview = QPair<QString, QString>;
+
+// ---------------------------------------------------------------------------
+// Receipts through the spooler: the raw job on the default printer and the
+// copy "CetakStruk.prn", in the three formats of the settings file.
+
+TEST_F(DocumentPrinterTest, SpoolerReceiptInEachFormat)
+{
+    struct Case {
+        const char *swalayan;
+        const char *diskon;
+        const char *golden;
+    };
+    const Case cases[] = {
+        {"N", "Y", "struk_raw_retail_satu_baris"}, // the discount switch counts only with two lines
+        {"Y", "N", "struk_raw_retail_dua_baris"},
+        {"Y", "Y", "struk_raw_retail_diskon"},
+    };
+    for (const Case &c : cases) {
+        capture.clear();
+        receiptFormat(c.swalayan, c.diskon);
+        const int pages = printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"),
+                                                     QStringLiteral("RT"), QStringLiteral("24000001"),
+                                                     QStringLiteral("Retail"));
+        EXPECT_EQ(pages, 1) << c.golden;
+        expectGolden(QString::fromLatin1(c.golden) + QStringLiteral(".spool"), jobOn(QStringLiteral("struk-raw")));
+        expectGolden(QString::fromLatin1(c.golden) + QStringLiteral(".prn"), reportFile(QStringLiteral("CetakStruk.prn")));
+        EXPECT_EQ(capture.jobs().last().documentName, QStringLiteral("Retail Printing"));
+    }
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(output::RawCurrentState().state, 0);
+}
+
+TEST_F(DocumentPrinterTest, SpoolerReceiptPrintsAlsoInViewModeAndShowsItsCopy)
+{
+    receiptFormat("Y", "N");
+    const int pages = printer.CetakStrukRawPrint(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"),
+                                                 QStringLiteral("JT"), QStringLiteral("24000007"),
+                                                 QStringLiteral("Grosir"));
+    EXPECT_EQ(pages, 1);
+    expectGolden(QStringLiteral("struk_raw_grosir_lihat.spool"), jobOn(QStringLiteral("struk-raw")));
+    expectGolden(QStringLiteral("struk_raw_grosir_lihat.prn"), reportFile(QStringLiteral("CetakStruk.prn")));
+    EXPECT_EQ(previews, (QList<Preview>{{QStringLiteral("CetakStruk.prn"), QStringLiteral("CetakStruk")}}));
+}
+
+TEST_F(DocumentPrinterTest, SpoolerPageChangesSendEmptyLinesAndKeepTheFormFeedInTheCopy)
+{
+    receiptFormat("N", "N");
+    const int pages = printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Pendek"),
+                                                 QStringLiteral("RT"), QStringLiteral("24000001"),
+                                                 QStringLiteral("Retail"));
+    EXPECT_EQ(pages, 2);
+    const QByteArray spool = jobOn(QStringLiteral("struk-raw"));
+    EXPECT_FALSE(spool.contains('\f'));
+    expectGolden(QStringLiteral("struk_raw_retail_pindah.spool"), spool);
+    expectGolden(QStringLiteral("struk_raw_retail_pindah.prn"), reportFile(QStringLiteral("CetakStruk.prn")));
+}
+
+// ---------------------------------------------------------------------------
+// Receipts to the printer of the settings file.
+
+TEST_F(DocumentPrinterTest, PortReceiptBeginsWithTheSetUpLine)
+{
+    receiptFormat("N", "N");
+    printer.CetakStruk(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                       QStringLiteral("24000001"), QStringLiteral("Retail"));
+    const QByteArray port = jobOn(QStringLiteral("struk-port"));
+    EXPECT_TRUE(port.startsWith(
+        QByteArrayLiteral("\x1b" "2\x1bp\0\x1bx\0\x1bM\x1bW\0\x0f\x1b$ \x01\x1b" "F\x1bH\x1b-\0\x1b" "5\x1bT\x1bT\r\n")))
+        << visibleLine(port.left(40));
+    expectGolden(QStringLiteral("struk_port_retail_cetak.prt"), port);
+    EXPECT_TRUE(reportFile(QStringLiteral("CetakStruk.txt")).isEmpty());
+    EXPECT_TRUE(previews.isEmpty());
+}
+
+TEST_F(DocumentPrinterTest, PortReceiptInViewModeGoesToTheFileOnly)
+{
+    receiptFormat("Y", "Y");
+    printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                       QStringLiteral("24000001"), QStringLiteral("Retail"));
+    EXPECT_TRUE(capture.jobs().isEmpty());
+    expectGolden(QStringLiteral("struk_port_retail_diskon_lihat.txt"), reportFile(QStringLiteral("CetakStruk.txt")));
+    EXPECT_EQ(previews, (QList<Preview>{{QStringLiteral("CetakStruk.txt"), QStringLiteral("CetakStruk")}}));
+}
+
+TEST_F(DocumentPrinterTest, PortReceiptPageEndsWithAFormFeed)
+{
+    receiptFormat("N", "N");
+    printer.CetakStruk(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Pendek"), QStringLiteral("RT"),
+                       QStringLiteral("24000001"), QStringLiteral("Retail"));
+    expectGolden(QStringLiteral("struk_port_retail_pindah.prt"), jobOn(QStringLiteral("struk-port")));
+}
+
+TEST_F(DocumentPrinterTest, PortReceiptPadsEveryPageToMaxBaris)
+{
+    receiptFormat("Y", "N");
+    printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Isi"), QStringLiteral("RK"),
+                       QStringLiteral("24000003"), QStringLiteral("Rakitan"));
+    expectGolden(QStringLiteral("struk_port_rakitan_isi_lihat.txt"), reportFile(QStringLiteral("CetakStruk.txt")));
+}
+
+TEST_F(DocumentPrinterTest, PagesOutsideTheRangeGoToTheFile)
+{
+    // Page 1 to the file, page 2 to the printer, page 3 to the file anew.
+    receiptFormat("Y", "N");
+    printer.CetakStruk(2, 2, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Isi"), QStringLiteral("RK"),
+                       QStringLiteral("24000003"), QStringLiteral("Rakitan"));
+    expectGolden(QStringLiteral("struk_port_rakitan_halaman2.prt"), jobOn(QStringLiteral("struk-port")));
+    expectGolden(QStringLiteral("struk_port_rakitan_halaman2.txt"), reportFile(QStringLiteral("CetakStruk.txt")));
+}
+
+TEST_F(DocumentPrinterTest, PrinterFailures)
+{
+    receiptFormat("N", "N");
+    capture.refusePrinter(QStringLiteral("struk-port"), QStringLiteral("offline"));
+    printer.CetakStruk(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                       QStringLiteral("24000001"), QStringLiteral("Retail"));
+    EXPECT_EQ(printer.CetakInvoice(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Invoice"),
+                                   QStringLiteral("RT"), QStringLiteral("24000001"), QStringLiteral("Retail")),
+              0);
+    EXPECT_EQ(dialogs->messages, (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
+
+    // Without the Report folder nothing is printed, not even through the spooler.
+    dialogs->messages.clear();
+    capture.clear();
+    ASSERT_TRUE(QDir(folder.path() + QStringLiteral("/Report")).removeRecursively());
+    printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                       QStringLiteral("24000001"), QStringLiteral("Retail"));
+    EXPECT_EQ(printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"),
+                                         QStringLiteral("RT"), QStringLiteral("24000001"), QStringLiteral("Retail")),
+              0);
+    EXPECT_EQ(dialogs->messages, (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
+    EXPECT_TRUE(capture.jobs().isEmpty());
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_EQ(output::RawCurrentState().state, 0);
+}
+
+TEST_F(DocumentPrinterTest, AnUnavailableDefaultPrinterReachesTheCallerAndLeavesNoJobOpen)
+{
+    receiptFormat("N", "N");
+    capture.refusePrinter(QStringLiteral("struk-raw"), QStringLiteral("offline"));
+    EXPECT_THROW(printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"),
+                                            QStringLiteral("RT"), QStringLiteral("24000001"), QStringLiteral("Retail")),
+                 output::ERAWPrinterError);
+    EXPECT_EQ(output::RawCurrentState().state, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Invoices.
+
+TEST_F(DocumentPrinterTest, InvoiceOfEachKind)
+{
+    struct Case {
+        const char *mode;
+        const char *code;
+        const char *number;
+        const char *kind;
+        const char *golden;
+    };
+    const Case cases[] = {
+        {"Cetak", "RT", "24000001", "Retail", "invoice_retail_cetak.prt"},
+        {"Lihat", "RT", "24000001", "Retail", "invoice_retail_lihat.txt"},
+        {"Cetak", "JT", "24000007", "Grosir", "invoice_grosir_cetak.prt"},
+        {"Lihat", "JT", "24000007", "Grosir", "invoice_grosir_lihat.txt"},
+        {"Cetak", "RK", "24000003", "Rakitan", "invoice_rakitan_cetak.prt"},
+        {"Lihat", "RK", "24000003", "Rakitan", "invoice_rakitan_lihat.txt"},
+    };
+    for (const Case &c : cases) {
+        capture.clear();
+        previews.clear();
+        const bool print = QByteArray(c.mode) == "Cetak";
+        const int pages = printer.CetakInvoice(1, 999, QString::fromLatin1(c.mode),
+                                               QStringLiteral("Set Cetak Invoice"), QString::fromLatin1(c.code),
+                                               QString::fromLatin1(c.number), QString::fromLatin1(c.kind));
+        EXPECT_EQ(pages, 1) << c.golden;
+        if (print) {
+            expectGolden(QString::fromLatin1(c.golden), jobOn(QStringLiteral("struk-port")));
+            EXPECT_TRUE(previews.isEmpty());
+        } else {
+            EXPECT_TRUE(capture.jobs().isEmpty()) << c.golden;
+            expectGolden(QString::fromLatin1(c.golden), reportFile(QStringLiteral("CetakInvoice.txt")));
+            EXPECT_EQ(previews,
+                      (QList<Preview>{{QStringLiteral("CetakInvoice.txt"), QStringLiteral("CetakInvoice")}}));
+        }
+    }
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+TEST_F(DocumentPrinterTest, InvoiceContinuesOnFurtherPagesWithoutTheHeader)
+{
+    // MaxBaris 12 and MarginBwhDipindahkan 2: the page changes when the
+    // counter reaches 10 (the second line); MarginBawah 19 sends the totals
+    // to a page of their own.
+    const int pages = printer.CetakInvoice(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Invoice Pendek"),
+                                           QStringLiteral("JT"), QStringLiteral("24000007"), QStringLiteral("Grosir"));
+    EXPECT_EQ(pages, 3);
+    expectGolden(QStringLiteral("invoice_grosir_pindah_lihat.txt"), reportFile(QStringLiteral("CetakInvoice.txt")));
+}
+
+} // namespace
