@@ -94,7 +94,7 @@ TEST_F(NumberingTest, NumbersAlreadyStoredAreSkipped)
 
     // Customer codes continue after the highest stored code of the prefix.
     c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tm_customer (KodeCust VARCHAR(10) PRIMARY KEY)"));
-    c.exec(QStringLiteral("INSERT INTO tm_customer VALUES ('TOK0007'), ('TOKO12')"));
+    c.exec(QStringLiteral("INSERT INTO tm_customer (KodeCust) VALUES ('TOK0007'), ('TOKO12')"));
     EXPECT_EQ(draw(c, QStringLiteral("genkodecust('Toko Maju')")), QStringLiteral("TOK0008"));
     EXPECT_EQ(draw(c, QStringLiteral("genkodecust('al')")), QStringLiteral("ALX0001"));
     EXPECT_EQ(draw(c, QStringLiteral("genkodecust('a b')")), QStringLiteral("AXB0001"));

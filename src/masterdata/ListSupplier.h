@@ -1,0 +1,43 @@
+#pragma once
+
+// The supplier pick list: filtered on the server as the user types, sorted
+// by a title click that turns the direction round at every click.
+
+#include "masterdata/ListTemplate.h"
+
+namespace masterdata {
+
+class TFlistSupplier : public ListTemplate {
+    Q_OBJECT
+public:
+    explicit TFlistSupplier(QWidget *parent = nullptr);
+    ~TFlistSupplier() override;
+
+    // Input: only suppliers whose Aktif is "Y".
+    bool AktifSaja = false;
+
+    // Results; KodeSupp is empty when nothing was chosen.
+    QString KodeSupp;
+    QString NamaSupp;
+    QString Alamat;
+    QString Kota;
+    bool Dipilih = false; // true after a choice, false after "Keluar"
+
+    void dbcariChange(const QString &text);
+    void GridlistTitleButtonClick(const QString &field);
+
+protected:
+    void FormShow() override;
+    void takeChoice() override;
+    void clearResultCode() override;
+    void keluarClicked() override;
+
+private:
+    void runList();
+
+    QString m_searchColumn;
+    QString m_orderColumn;
+    bool m_descending = false;
+};
+
+} // namespace masterdata

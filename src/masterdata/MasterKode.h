@@ -1,0 +1,142 @@
+#pragma once
+
+// `TFMasterKode`: the one form behind the code-list masters (item groups,
+// warehouses, salesmen). A member describes its table, queries, questions
+// and grid in a `KodeMember` and overrides the few hooks where it does more
+// (the salesman's area); everything a user does on the form is written here
+// once.
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QGridLayout;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class DbGrid;
+class MaskEdit;
+}
+
+namespace masterdata {
+
+// The text of the settings row `groups`/`subgroups` of `tm_setupall`; empty
+// when there is none.
+QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup);
+// A code in single quotes, as the questions name it: 'AB''C'.
+QString quotedCode(const QString &text);
+// Ends an open cell edit of the grid, writing what was typed, so that a
+// save started by a function key sees it.
+void commitCellEdit(ui::DbGrid *grid);
+
+struct KodeMember {
+    QString objectName;        // "FMasterGolongan"
+    QString caption;           // "Master Group Barang"
+    QString table;             // "tm_golongan"
+    QString keyColumn;         // "kodegol"
+    QString nameColumn;        // "namagol"
+    QString maskSubgroup;      // the "Masking" row of the code field
+    QString gridSql;           // the list below the record
+    std::vector<ui::Column> gridColumns;
+    // Finds the row to load; the code is bound as :kode.
+    QString loadSql;
+    // A new warehouse starts active; the others keep the box as it was.
+    bool newStartsActive = false;
+    std::function<QString(const QString &code)> editQuestion;
+    std::function<QString(const QString &quotedCode)> deleteQuestion;
+};
+
+class TFMasterKode : public ui::MdiForm {
+    Q_OBJECT
+public:
+    ~TFMasterKode() override;
+
+    const KodeMember &member() const { return m_member; }
+
+    // Handlers, as the keys and buttons call them.
+    void FormShow();
+    // Loads the typed or picked code into the working record.
+    void dbKodeExit();
+    // F1: the pick list of the code field.
+    void dbKodePilih();
+    void DBGrid1DblClick();
+    void btnSimpanClick();
+    void btnHapusClick();
+    void btnCetakClick();
+    void btnKeluarClick();
+
+    ui::MaskEdit *dbKode;
+    QLineEdit *dbNama;
+    QLineEdit *dbKeterangan;
+    QCheckBox *cbAktif;
+    ui::DbGrid *DBGrid1;
+    QPushButton *btnKeluar;
+    QPushButton *btnSimpan;
+    QPushButton *btnHapus;
+    QPushButton *btnCetak;
+
+    // The working record: the code and every column the form writes.
+    db::MemTable dmdData;
+    // The list of all rows below the record.
+    db::Query QGrid;
+
+protected:
+    TFMasterKode(KodeMember member, QWidget *parent);
+
+    db::Connection &connection();
+
+    // Where members put their extra fields, below the remark.
+    QGridLayout *fieldLayout() const { return m_fields; }
+    QWidget *buttonRow() const { return m_buttons; }
+
+    // Binds the parameters that the member's grid and load queries take
+    // besides :kode.
+    virtual void bindFilter(db::Query &query);
+    // Columns written besides code, name, remark and active, in order; the
+    // value is taken from the working record, for an insert or an update.
+    struct Extra {
+        QString column;
+        QVariant value;
+    };
+    virtual std::vector<Extra> extraColumns(bool forInsert) const;
+    // Moves extra widgets into the working record and back.
+    virtual void extraToRecord() {}
+    virtual void extraFromRecord() {}
+    // Another record of the list, or a picked code, was chosen.
+    virtual QString pickCode() { return {}; }
+    virtual void openPrint() {}
+
+    void showEvent(QShowEvent *event) override;
+
+    // Writes the widgets into the working record and puts it in edit state.
+    void postRecord();
+    // The working record emptied, and the widgets with it.
+    void emptyRecord();
+    // Fills the working record and the widgets from a row of a dataset.
+    void copyRow(db::Dataset &source, int row);
+    void refreshGrid();
+
+private:
+    void build();
+    bool codeExists(const QString &code);
+    void saveRecord(bool exists);
+
+    KodeMember m_member;
+    QGridLayout *m_fields = nullptr;
+    QWidget *m_buttons = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace masterdata

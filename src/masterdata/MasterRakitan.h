@@ -1,0 +1,139 @@
+#pragma once
+
+// `TFMasterRakitan`: kit recipes, "Master Rakitan". A recipe is a header
+// (`tm_rakitan_m`) and its numbered component lines (`tm_rakitan_d`); its
+// value is the sum of the line totals.
+
+#include "platform/db/Currency.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+class MaskEdit;
+}
+
+namespace masterdata {
+
+// One unit of the component costs its price less the discount per unit.
+db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc);
+
+struct RakitanHeader {
+    QString KodeRakitan;
+    QDate TglRakitan;
+    QString NamaRakitan;
+    QString Keterangan;
+    QString Aktif; // "Y" or "N"
+};
+
+struct RakitanLine {
+    QString KodeBrg;
+    QString NamaBrg;
+    QString KodeGd;
+    double Jml = 0;
+    QString Satuan;
+    db::Currency Harga;
+    double Disc = 0;
+};
+
+// Writes a recipe in one transaction of `connection`: the header (insert,
+// or update when `exists`) with the value of its lines, the lines numbered
+// 1 to n in their order, and no stored line above n, so the stored recipe
+// is exactly these lines. On a database error everything is rolled back
+// and the error rethrown.
+void simpanRakitan(db::Connection &connection, const RakitanHeader &header, const std::vector<RakitanLine> &lines,
+                   bool exists);
+
+class TFMasterRakitan : public ui::MdiForm {
+    Q_OBJECT
+public:
+    enum class Status { Kosong, Buat, Edit };
+
+    explicit TFMasterRakitan(QWidget *parent = nullptr);
+    ~TFMasterRakitan() override;
+
+    Status status() const { return m_status; }
+
+    void FormShow();
+    // Enter in the code field, or after a pick.
+    void dbKodeRakitanExit();
+    // F1: the recipe picker.
+    void dbKodeRakitanPilih();
+    // F4: the item pick list for the current line.
+    void PilihBarang();
+    // The warehouse cell: the warehouse pick list.
+    void PilihGudang();
+    // F5, F6.
+    void SetQuantity();
+    void SetDiskon();
+    void btnSimpanClick();
+    void btnHapusClick();
+    void btnKeluarClick();
+    // A new, blank line at the end of the grid, made current.
+    void TambahBaris();
+
+    ui::MaskEdit *dbKodeRakitan;
+    ui::DateEdit *dbTglRakitan;
+    QLineEdit *dbNamaRakitan;
+    QRadioButton *rbHargaRetail;
+    QRadioButton *rbHargaGrosir;
+    QCheckBox *cbAktif;
+    ui::DbGrid *dbgDetil;
+    QLineEdit *dbNilai;
+    QLineEdit *dbKeterangan;
+    QLabel *lblQuantity;
+    QLabel *lblDiskon;
+    QMenu *PopupMenu1;
+    QPushButton *btnKeluar;
+    QPushButton *btnSimpan;
+    QPushButton *btnHapus;
+
+    db::MemTable dmdMaster;
+    db::MemTable dmdDetil;
+
+    bool quantityEditable() const { return m_quantityOn; }
+    bool diskonEditable() const { return m_diskonOn; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    db::Connection &connection();
+    void build();
+    void setColumns();
+    void setStatus(Status status);
+    void headerToWidgets();
+    void widgetsToHeader();
+    void showNilai();
+    void loadLines(const QString &code);
+    // Fills the current line (in edit or insert state) from a row of tm_barang.
+    void fillLineFromItem(const QString &code);
+    void detilBeforePost();
+    // The lines that name an item, in grid order.
+    std::vector<RakitanLine> filledLines();
+    void gridChosen();
+
+    Status m_status = Status::Kosong;
+    bool m_quantityOn = false;
+    bool m_diskonOn = false;
+    bool m_filling = false;
+    bool m_shown = false;
+};
+
+} // namespace masterdata
