@@ -1,0 +1,142 @@
+#include "platform/export/BatchImporter.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace dataexport {
+
+namespace {
+
+QString identifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!plain.match(name).hasMatch())
+        throw db::Error::usage(QStringLiteral("Not a column or table name: \"%1\"").arg(name));
+    return u'`' + name + u'`';
+}
+
+QString valueText(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("Null") : db::values::toString(v);
+}
+
+} // namespace
+
+QString ImportResult::describe() const
+{
+    if (outcome == Outcome::Done)
+        return {};
+    if (outcome == Outcome::Cancelled)
+        return failedRow > 0 ? QStringLiteral("Import cancelled before row %1.").arg(failedRow)
+                             : QStringLiteral("Import cancelled.");
+    return QStringLiteral("Row %1: %2").arg(failedRow).arg(message);
+}
+
+BatchImporter::BatchImporter(db::Connection &connection, QString table, QStringList columns)
+    : m_connection(connection), m_table(std::move(table)), m_columns(std::move(columns))
+{
+}
+
+QString BatchImporter::errorLogPath() const
+{
+    return errorLogFolder.isEmpty() ? QString() : QDir(errorLogFolder).filePath(QStringLiteral("error.log"));
+}
+
+ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
+{
+    QStringList names, params;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        names << identifier(m_columns[i]);
+        params << QStringLiteral(":v%1").arg(i);
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(identifier(m_table), names.join(QStringLiteral(", ")),
+                                    params.join(QStringLiteral(", ")));
+    const int perBatch = std::max(1, batchSize);
+    const int total = int(rows.size());
+
+    ImportResult result;
+    if (m_connection.inTransaction())
+        m_connection.rollback();
+    m_connection.begin();
+    int inBatch = 0;
+    for (const ImportRow &row : rows) {
+        const bool cancelled = cancelRequested && cancelRequested();
+        if (cancelled || !row.problem.isEmpty()) {
+            result.outcome = cancelled ? ImportResult::Outcome::Cancelled : ImportResult::Outcome::Failed;
+            result.failedRow = row.fileRow;
+            result.message = cancelled ? QStringLiteral("Cancelled by the user") : row.problem;
+            m_connection.rollback();
+            logFailure(&row, result);
+            return result;
+        }
+        try {
+            db::Query q(m_connection);
+            q.setSql(insert);
+            for (int i = 0; i < m_columns.size(); ++i)
+                q.bind(QStringLiteral("v%1").arg(i), row.values.value(i));
+            q.exec();
+            if (++inBatch == perBatch) {
+                m_connection.commit();
+                result.rowsStored += inBatch;
+                inBatch = 0;
+                m_connection.begin();
+            }
+        } catch (const db::Error &e) {
+            result.outcome = ImportResult::Outcome::Failed;
+            result.failedRow = row.fileRow;
+            result.message = e.message();
+            // A lost connection has already ended the transaction; rolling back
+            // is still what reopens it.
+            try {
+                m_connection.rollback();
+            } catch (const db::Error &) {
+            }
+            logFailure(&row, result);
+            return result;
+        }
+        if (progress)
+            progress(result.rowsStored + inBatch, total);
+    }
+    try {
+        m_connection.commit();
+    } catch (const db::Error &e) {
+        result.outcome = ImportResult::Outcome::Failed;
+        result.failedRow = rows.empty() ? 0 : rows.back().fileRow;
+        result.message = e.message();
+        try {
+            m_connection.rollback();
+        } catch (const db::Error &) {
+        }
+        logFailure(rows.empty() ? nullptr : &rows.back(), result);
+        return result;
+    }
+    result.rowsStored += inBatch;
+    return result;
+}
+
+void BatchImporter::logFailure(const ImportRow *row, const ImportResult &result) const
+{
+    const QString path = errorLogPath();
+    if (path.isEmpty())
+        return;
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QStringList shown;
+    if (row)
+        for (int i = 0; i < m_columns.size(); ++i)
+            shown << QStringLiteral("%1=%2").arg(m_columns[i], valueText(row->values.value(i)));
+    const QString line = QStringLiteral("%1\t%2\t%3\t%4\n")
+                             .arg(ui::Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"), m_table, result.describe(),
+                                  shown.join(QStringLiteral("; ")));
+    log.write(line.toUtf8());
+}
+
+} // namespace dataexport

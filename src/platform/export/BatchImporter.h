@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/export/ImportPlan.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace dataexport {
+
+struct ImportResult {
+    enum class Outcome { Done, Failed, Cancelled };
+
+    Outcome outcome = Outcome::Done;
+    int rowsStored = 0;   // rows committed, also when the import stopped early
+    int failedRow = 0;    // the file's data row (1-based) that stopped the import; 0 when none did
+    QString message;      // the server's message, or what could not be read; empty when done
+
+    bool succeeded() const { return outcome == Outcome::Done; }
+    // "Row 14: Duplicate entry ..." for the user; empty when done.
+    QString describe() const;
+};
+
+// Appends rows to a table in transactions of a given number of rows, so that
+// a long file does not hold one huge transaction and a failure late in the
+// file keeps what was stored before it:
+//
+//   BatchImporter importer(connection, "tm_barang", plan.insertColumns());
+//   importer.batchSize = 10;
+//   ImportResult r = importer.run(plan.readRows(sheet));
+//
+// Rows are only inserted: a row whose key exists is refused by the server
+// and stops the import like any other refusal. A refused row (or one whose
+// cells could not be read, or a cancellation before a row) rolls back the
+// rows of its batch; earlier batches stay committed. A transaction the
+// connection has open when the import starts is rolled back first, since its
+// statements would otherwise be committed with the first batch.
+class BatchImporter {
+public:
+    // The column names must be those the form offers (ImportPlan::insertColumns()
+    // of a plan built from describeTable()); they are checked to be identifiers.
+    BatchImporter(db::Connection &connection, QString table, QStringList columns);
+
+    int batchSize = 10;
+    // Rows done and the total, after every row.
+    std::function<void(int done, int total)> progress;
+    // Asked before every row; true stops the import as a failure would.
+    std::function<bool()> cancelRequested;
+    // When set, a failed row and its message are appended to "error.log" in
+    // this folder.
+    QString errorLogFolder;
+
+    ImportResult run(const std::vector<ImportRow> &rows);
+
+    // The log file used when errorLogFolder is set.
+    QString errorLogPath() const;
+
+private:
+    void logFailure(const ImportRow *row, const ImportResult &result) const;
+
+    db::Connection &m_connection;
+    QString m_table;
+    QStringList m_columns;
+};
+
+} // namespace dataexport
