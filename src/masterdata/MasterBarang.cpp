@@ -7,6 +7,8 @@
 #include "masterdata/ListSupplier.h"
 #include "app/MainFields.h"
 #include "platform/db/Error.h"
+#include "platform/export/ExportDialog.h"
+#include "platform/export/ImportDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/KeyBindings.h"
@@ -1140,12 +1142,32 @@ void TFMasterBarang::btnCetakClick()
 
 void TFMasterBarang::btnImportClick()
 {
-    // EXCEL IMPORT of tm_barang: written with the item and group import.
+    // Rows are only appended: an existing code is refused, never updated, and
+    // an imported item gets its opening-stock row when it is first saved here.
+    dataexport::ImportSettings settings;
+    settings.table = QStringLiteral("tm_barang");
+    settings.columns = {
+        QStringLiteral("KodeBrg"), QStringLiteral("NamaBrg"), QStringLiteral("KodeGol"),
+        QStringLiteral("HargaRetail"), QStringLiteral("HargaGrosir"), QStringLiteral("HargaAvg"),
+        QStringLiteral("HargaSet1"), QStringLiteral("HargaSet2"), QStringLiteral("HargaSet3"),
+        QStringLiteral("StockMin"), QStringLiteral("StockMax"), QStringLiteral("Aktif"),
+        QStringLiteral("DefaultGDBeli"), QStringLiteral("DefaultGDJual"), QStringLiteral("Satuan"),
+        QStringLiteral("Konv1"), QStringLiteral("Satuan1"), QStringLiteral("Konv2"),
+        QStringLiteral("Satuan2"), QStringLiteral("Konv3"), QStringLiteral("Satuan3"),
+        QStringLiteral("HargaAvg1"), QStringLiteral("HargaAvg2"), QStringLiteral("HargaAvg3"),
+    };
+    settings.batchSize = 10;
+    settings.errorLogFolder = app::FUtama->PathAplikasi;
+    dataexport::runImport(app::Dmodul->dbMydac, settings, this);
 }
 
 void TFMasterBarang::btnExportClick()
 {
-    // EXCEL EXPORT of tm_barang: written with the item and group export.
+    db::Query &query = app::Dmodul->QryUmum;
+    query.close();
+    query.open(QStringLiteral("Select * from tm_barang"));
+    dataexport::ExportDialog dialog(query, this);
+    dialog.showModal();
 }
 
 void TFMasterBarang::btnKeluarClick()

@@ -1,6 +1,9 @@
 #include "masterdata/MasterGolongan.h"
 
+#include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
+#include "platform/export/ExportDialog.h"
+#include "platform/export/ImportDialog.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QHBoxLayout>
@@ -65,12 +68,21 @@ void TFMasterGolongan::openPrint()
 
 void TFMasterGolongan::btnImportClick()
 {
-    // IMPORT: the group import (not built yet); the grid is refreshed after it.
+    dataexport::ImportSettings settings;
+    settings.table = QStringLiteral("tm_golongan"); // every column of the table is offered
+    settings.batchSize = 200;
+    settings.errorLogFolder = app::FUtama->PathAplikasi;
+    dataexport::runImport(app::Dmodul->dbMydac, settings, this);
+    refreshGrid();
 }
 
 void TFMasterGolongan::btnExportClick()
 {
-    // EXPORT: the group export (not built yet).
+    db::Query &query = app::Dmodul->QryUmum;
+    query.close();
+    query.open(QStringLiteral("Select * from tm_golongan"));
+    dataexport::ExportDialog dialog(query, this);
+    dialog.showModal();
 }
 
 } // namespace masterdata

@@ -53,6 +53,8 @@ void writeSpreadsheet(db::Dataset &dataset, const QString &path, const Spreadshe
 {
     xlsx::Workbook book(path);
     xlsx::Sheet &sheet = book.addSheet(options.sheetTitle);
+    if (!options.pageFooter.isEmpty())
+        sheet.setFooter(options.pageFooter);
     sheet.writeHeaderRow(0, dataset.fieldNames());
     for (int r = 0; r < dataset.recordCount(); ++r)
         for (int c = 0; c < dataset.fieldCount(); ++c)

@@ -11,6 +11,7 @@ namespace dataexport {
 
 struct SpreadsheetOptions {
     QString sheetTitle = QStringLiteral("Sheet 1");
+    QString pageFooter = QStringLiteral("Page &P of &N");
 };
 
 // How values are written as CSV text. The defaults are the user's format, so

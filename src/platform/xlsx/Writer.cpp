@@ -255,6 +255,13 @@ void Sheet::freezePanes(int row, int column)
     worksheet_freeze_panes(d->sheet, row, column);
 }
 
+void Sheet::setFooter(const QString &footer)
+{
+    const QByteArray text = footer.toUtf8();
+    if (worksheet_set_footer(d->sheet, text.constData()) != LXW_NO_ERROR)
+        throw Error(QStringLiteral("The page footer \"%1\" is too long").arg(footer));
+}
+
 void Sheet::setBandedRows(int firstRow, const QColor &colour)
 {
     d->bandFirstRow = colour.isValid() ? firstRow : -1;

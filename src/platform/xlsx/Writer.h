@@ -59,6 +59,9 @@ public:
     void setColumnWidths(int firstColumn, int lastColumn, double width);
     // Rows above `row` and columns left of `column` stay in view while scrolling.
     void freezePanes(int row, int column);
+    // The footer of printed pages, in the spreadsheet's header codes
+    // ("Page &P of &N").
+    void setFooter(const QString &footer);
     // From `firstRow` on, every second row (firstRow + 1, firstRow + 3, ...)
     // gets `colour` as its background, in the cells written after this call
     // whose format names no fill of its own.
