@@ -5,6 +5,7 @@
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/ListSupplier.h"
+#include "masterdata/PrintMasterBarang.h"
 #include "app/MainFields.h"
 #include "platform/db/Error.h"
 #include "platform/export/ExportDialog.h"
@@ -76,6 +77,7 @@ void showError(const db::Error &e)
 
 TFMasterBarang::TFMasterBarang(QWidget *parent) : ui::MdiForm(parent)
 {
+    setOpenMaximized(true);
     setObjectName(QStringLiteral("FMasterBarang"));
     setWindowTitle(QStringLiteral("Master Barang"));
     defineWorkingRecord(dmdData);
@@ -462,17 +464,6 @@ void TFMasterBarang::checkOnEnter(QWidget *field, bool (TFMasterBarang::*check)(
 }
 
 // --- showing -----------------------------------------------------------------
-
-void TFMasterBarang::showEvent(QShowEvent *event)
-{
-    ui::MdiForm::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    if (QMdiSubWindow *frame = subWindow())
-        frame->showMaximized();
-    FormShow();
-}
 
 void TFMasterBarang::FormShow()
 {
@@ -1137,7 +1128,8 @@ void TFMasterBarang::btnHapusClick()
 
 void TFMasterBarang::btnCetakClick()
 {
-    // PRINT: TFPrintMasterBarang, shown modally (not built yet).
+    TFPrintMasterBarang dialog(this);
+    dialog.showModal();
 }
 
 void TFMasterBarang::btnImportClick()

@@ -35,7 +35,7 @@ public:
 
     // Reads the lists, the first warehouse, the code mask and the settings
     // that hide or lock fields; starts an empty working record.
-    void FormShow();
+    void FormShow() override;
     // Leaving the code field with a code: loads the stored item after a
     // confirmation, or starts a new one.
     void EditKodeBrg();
@@ -118,7 +118,6 @@ public:
     const QString &loadedCode() const { return m_loadedCode; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -186,7 +185,6 @@ private:
     QString m_loadedCode;
     QString m_defaultUnit;
     CodeName m_firstWarehouse;
-    bool m_shown = false;
     bool m_showingRecord = false;
     bool m_codeLeavePending = false;
 };

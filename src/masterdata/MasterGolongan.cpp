@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
+#include "masterdata/PrintMaster.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/DbGrid.h"
@@ -63,7 +64,8 @@ QString TFMasterGolongan::pickCode()
 
 void TFMasterGolongan::openPrint()
 {
-    // PRINT DIALOG: TFPrintMasterGolongan (not built yet).
+    TFPrintMasterGolongan dialog(this);
+    dialog.showModal();
 }
 
 void TFMasterGolongan::btnImportClick()

@@ -1,6 +1,7 @@
 #include "masterdata/MasterGudang.h"
 
 #include "masterdata/ListGudang.h"
+#include "masterdata/PrintMaster.h"
 
 namespace masterdata {
 
@@ -46,7 +47,8 @@ QString TFMasterGudang::pickCode()
 
 void TFMasterGudang::openPrint()
 {
-    // PRINT DIALOG: TFPrintMasterGudang (not built yet).
+    TFPrintMasterGudang dialog(this);
+    dialog.showModal();
 }
 
 } // namespace masterdata

@@ -109,6 +109,7 @@ private:
 
 TfMasterKelompokBrg::TfMasterKelompokBrg(QWidget *parent) : ui::MdiForm(parent), QKelompok(app::Dmodul->dbMydac)
 {
+    setOpenMaximized(true);
     setObjectName(QStringLiteral("fMasterKelompokBrg"));
     setWindowTitle(QStringLiteral("Master Kelompok Barang"));
 
@@ -194,17 +195,6 @@ TfMasterKelompokBrg::~TfMasterKelompokBrg()
 {
     GridMaster->setDataset(nullptr);
     GridDetail->setDataset(nullptr);
-}
-
-void TfMasterKelompokBrg::showEvent(QShowEvent *event)
-{
-    ui::MdiForm::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    if (QMdiSubWindow *frame = subWindow())
-        frame->showMaximized();
-    FormShow();
 }
 
 void TfMasterKelompokBrg::FormShow()

@@ -29,7 +29,7 @@ public:
     explicit TfMasterKelompokBrg(QWidget *parent = nullptr);
     ~TfMasterKelompokBrg() override;
 
-    void FormShow();
+    void FormShow() override;
     void btnSimpanClick();
     void btnHapusClick();
     void btnCetakClick();
@@ -67,7 +67,6 @@ public:
     db::Query QKelompok;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void openMaster();
@@ -78,7 +77,6 @@ private:
 
     QMap<QString, QVariant> m_pending;
     QString m_searchField = QStringLiteral("NamaBrg");
-    bool m_shown = false;
 };
 
 } // namespace masterdata

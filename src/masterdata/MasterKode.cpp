@@ -64,6 +64,7 @@ void commitCellEdit(ui::DbGrid *grid)
 TFMasterKode::TFMasterKode(KodeMember member, QWidget *parent)
     : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac), m_member(std::move(member))
 {
+    setOpenMaximized(true);
     dmdData.addField(m_member.keyColumn, db::FieldType::String);
     dmdData.addField(m_member.nameColumn, db::FieldType::String);
     dmdData.addField(kKeterangan, db::FieldType::String);
@@ -159,17 +160,6 @@ void TFMasterKode::build()
     connect(btnCetak, &QPushButton::clicked, this, [this] { btnCetakClick(); });
     connect(DBGrid1, &ui::DbGrid::chosen, this, [this] { DBGrid1DblClick(); });
     connect(DBGrid1, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
-}
-
-void TFMasterKode::showEvent(QShowEvent *event)
-{
-    ui::MdiForm::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    if (QMdiSubWindow *frame = subWindow())
-        frame->showMaximized();
-    FormShow();
 }
 
 void TFMasterKode::FormShow()

@@ -66,7 +66,7 @@ public:
     const KodeMember &member() const { return m_member; }
 
     // Handlers, as the keys and buttons call them.
-    void FormShow();
+    void FormShow() override;
     // Loads the typed or picked code into the working record.
     void dbKodeExit();
     // F1: the pick list of the code field.
@@ -118,7 +118,6 @@ protected:
     virtual QString pickCode() { return {}; }
     virtual void openPrint() {}
 
-    void showEvent(QShowEvent *event) override;
 
     // Writes the widgets into the working record and puts it in edit state.
     void postRecord();
@@ -136,7 +135,6 @@ private:
     KodeMember m_member;
     QGridLayout *m_fields = nullptr;
     QWidget *m_buttons = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace masterdata

@@ -140,6 +140,7 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
 
 TFMasterRakitan::TFMasterRakitan(QWidget *parent) : ui::MdiForm(parent)
 {
+    setOpenMaximized(true);
     dmdMaster.addField(QStringLiteral("KodeRakitan"), db::FieldType::String);
     dmdMaster.addField(QStringLiteral("TglRakitan"), db::FieldType::Date);
     dmdMaster.addField(QStringLiteral("NamaRakitan"), db::FieldType::String);
@@ -324,17 +325,6 @@ void TFMasterRakitan::setColumns()
     lblQuantity->setStyleSheet(m_quantityOn ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
     lblDiskon->setText(m_diskonOn ? QStringLiteral("- Set Diskon Off") : QStringLiteral("- Set Diskon On"));
     lblDiskon->setStyleSheet(m_diskonOn ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-}
-
-void TFMasterRakitan::showEvent(QShowEvent *event)
-{
-    ui::MdiForm::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    if (QMdiSubWindow *frame = subWindow())
-        frame->showMaximized();
-    FormShow();
 }
 
 void TFMasterRakitan::FormShow()

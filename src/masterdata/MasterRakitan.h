@@ -70,7 +70,7 @@ public:
 
     Status status() const { return m_status; }
 
-    void FormShow();
+    void FormShow() override;
     // Enter in the code field, or after a pick.
     void dbKodeRakitanExit();
     // F1: the recipe picker.
@@ -111,7 +111,6 @@ public:
     bool diskonEditable() const { return m_diskonOn; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     db::Connection &connection();
@@ -133,7 +132,6 @@ private:
     bool m_quantityOn = false;
     bool m_diskonOn = false;
     bool m_filling = false;
-    bool m_shown = false;
 };
 
 } // namespace masterdata

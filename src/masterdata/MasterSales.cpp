@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "masterdata/ListSales.h"
+#include "masterdata/PrintMaster.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -142,7 +143,8 @@ QString TFMasterSales::pickCode()
 
 void TFMasterSales::openPrint()
 {
-    // PRINT DIALOG: TFPrintMasterSales (not built yet).
+    TFPrintMasterSales dialog(this);
+    dialog.showModal();
 }
 
 bool TFMasterSales::eventFilter(QObject *watched, QEvent *event)

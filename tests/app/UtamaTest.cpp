@@ -480,8 +480,9 @@ TEST_F(UtamaTest, ChildAndReportFormsTakeTheBrandOfTheWindowColour)
             image1 = child->Image1;
         }
         EXPECT_EQ(image1->isHidden(), c.hide[0] != '\0');
-        if (c.panel)
+        if (c.panel) {
             EXPECT_EQ(panel->palette().color(QPalette::Window), app::colorOf(c.panel));
+        }
         if (c.logoLeftFromRight >= 0) {
             EXPECT_EQ(logo->pixmap().width(), 300);
             EXPECT_EQ(form->width() - logo->mapTo(form, QPoint(0, 0)).x(), c.logoLeftFromRight);

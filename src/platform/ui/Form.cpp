@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QShowEvent>
 #include <QStyleFactory>
 
 namespace ui {
@@ -46,6 +47,19 @@ bool MdiForm::event(QEvent *event)
         }
     }
     return handled;
+}
+
+void MdiForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    if (m_openMaximized) {
+        if (QMdiSubWindow *frame = subWindow())
+            frame->showMaximized();
+    }
+    FormShow();
 }
 
 ModalForm::ModalForm(QWidget *parent) : QDialog(parent), m_keys(new KeyBindings(this))

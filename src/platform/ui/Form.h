@@ -31,12 +31,21 @@ public:
     // True once a close went through; the form is freed soon after.
     bool isClosed() const { return m_closed; }
 
+    // Runs once, when the form is first shown in its MDI frame (restoring a
+    // minimised form does not run it again).
+    virtual void FormShow() {}
+
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The MDI frame opens maximised (the master forms).
+    void setOpenMaximized(bool on) { m_openMaximized = on; }
 
 private:
     KeyBindings *m_keys;
     bool m_closed = false;
+    bool m_shown = false;
+    bool m_openMaximized = false;
 };
 
 // A form that its caller creates, fills through public fields, shows

@@ -1,0 +1,334 @@
+#include "masterdata/PrintMaster.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListGolongan.h"
+#include "masterdata/ListGudang.h"
+#include "masterdata/ListSales.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Error.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyBindings.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace masterdata {
+
+// --- the three lists -----------------------------------------------------------
+
+MasterListKind golonganList()
+{
+    return {QStringLiteral("FPrintMasterGolongan"),
+            QStringLiteral("Cetak Master Group Barang"),
+            QStringLiteral("MASTER GROUP BARANG"),
+            QStringLiteral("Kode Group"),
+            QStringLiteral("select kodegol,namagol,keterangan,aktif from tm_golongan"),
+            QStringLiteral("tm_golongan"),
+            QStringLiteral("kodegol"),
+            QStringLiteral("namagol"),
+            {{QStringLiteral("Kode Group"), QStringLiteral("kodegol")},
+             {QStringLiteral("Nama Group"), QStringLiteral("namagol")},
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+}
+
+MasterListKind gudangList()
+{
+    return {QStringLiteral("FPrintMasterGudang"),
+            QStringLiteral("Cetak Master Gudang"),
+            QStringLiteral("MASTER GUDANG"),
+            QStringLiteral("Kode Gudang"),
+            QStringLiteral("select kodegd,namagd,keterangan,aktif from tm_gudang"),
+            QStringLiteral("tm_gudang"),
+            QStringLiteral("kodegd"),
+            QStringLiteral("namagd"),
+            {{QStringLiteral("Kode Gudang"), QStringLiteral("kodegd")},
+             {QStringLiteral("Nama Gudang"), QStringLiteral("namagd")},
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+}
+
+MasterListKind salesList()
+{
+    return {QStringLiteral("FPrintMasterSales"),
+            QStringLiteral("Cetak Master Sales Counter"),
+            QStringLiteral("MASTER SALES"),
+            QStringLiteral("Kode Sales"),
+            QStringLiteral("select kodeSales,namaSales,keterangan,aktif from tm_Sales"),
+            QStringLiteral("tm_sales"),
+            QStringLiteral("kodeSales"),
+            QStringLiteral("namaSales"),
+            {{QStringLiteral("Kode Sales"), QStringLiteral("kodeSales")},
+             {QStringLiteral("Nama Sales"), QStringLiteral("namaSales")},
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+}
+
+QString masterListSql(const MasterListKind &kind, int sort)
+{
+    const SortChoice &choice =
+        sort >= 0 && sort < int(kind.sorts.size()) ? kind.sorts[size_t(sort)] : kind.sorts.front();
+    QString sql = kind.select + QStringLiteral(" where ") + kind.codeColumn + QStringLiteral(" >= :awal and ")
+                  + kind.codeColumn + QStringLiteral(" <= :akhir order by ") + choice.column;
+    // Names and remarks repeat; the code keeps the printed order the same
+    // from one print to the next.
+    if (choice.column != kind.codeColumn)
+        sql += QStringLiteral(", ") + kind.codeColumn;
+    return sql;
+}
+
+// --- layouts -------------------------------------------------------------------
+
+QString masterHeaderElements(double width, const QString &title)
+{
+    const double right = width - 70;
+    return QStringLiteral(
+               "  expression name=NamaPerusahaan rect=0,0,%1,5 source=\":NamaPerusahaan\" size=10 bold\n"
+               "  expression name=AlamatPerusahaan rect=0,5,%1,4.5 source=\":AlamatPerusahaan\"\n"
+               "  expression name=KotaPerusahaan rect=0,9.5,%1,4.5 source=\":KotaPerusahaan\"\n"
+               "  expression name=Halaman rect=%2,0,70,5 source=\"'Hal : ' & page()\" align=right\n"
+               "  expression name=TglCetak rect=%2,5,70,4.5"
+               " source=\"'Tgl Cetak : ' & format(today(), 'dd mmm yyyy')\" align=right\n"
+               "  text name=Judul rect=0,15,%3,7 text=\"%4\" size=12 bold underline align=center\n")
+        .arg(right - 2)
+        .arg(right)
+        .arg(width)
+        .arg(title);
+}
+
+report::Layout masterListLayout(const MasterListKind &kind)
+{
+    // Column titles sit under the header on every page, so that a continued
+    // page reads on its own.
+    const QString text = QStringLiteral(
+        "report %1\n"
+        "page paper=a4 orientation=portrait margins=10,10,10,10\n"
+        "band pageHeader height=33\n"
+        "%2"
+        "  line rect=0,25,190,0\n"
+        "  text name=JudulNo rect=0,26,8,5 text=NO bold align=right\n"
+        "  text name=JudulKode rect=11,26,29,5 text=KODE bold\n"
+        "  text name=JudulNama rect=41,26,64,5 text=NAMA bold\n"
+        "  text name=JudulKeterangan rect=106,26,70,5 text=KETERANGAN bold\n"
+        "  text name=JudulAktif rect=177,26,13,5 text=AKTIF bold align=center\n"
+        "  line rect=0,32,190,0\n"
+        "band detail height=5\n"
+        "  sum name=No rect=0,0,8,5 align=right\n"
+        "  field name=Kode rect=11,0,29,5 source=%3\n"
+        "  field name=Nama rect=41,0,64,5 source=%4\n"
+        "  field name=Keterangan rect=106,0,70,5 source=keterangan\n"
+        "  field name=Aktif rect=177,0,13,5 source=aktif align=center\n"
+        "band summary height=2\n"
+        "  line rect=0,1,190,0\n")
+        .arg(kind.objectName.mid(1), masterHeaderElements(190, kind.title), kind.codeColumn, kind.nameColumn);
+    return report::parseLayout(text, kind.objectName.mid(1));
+}
+
+void setCompanyHeader(report::Data &data)
+{
+    const app::MainFields *main = app::FUtama;
+    data.setParameter(QStringLiteral("NamaPerusahaan"), main ? main->NamaPerusahaan : QString());
+    data.setParameter(QStringLiteral("AlamatPerusahaan"), main ? main->AlamatPerusahaan : QString());
+    data.setParameter(QStringLiteral("KotaPerusahaan"), main ? main->KotaPerusahaan : QString());
+    data.setPrintTime(ui::Clock::now());
+}
+
+CodeRange codeRange(db::Connection &connection, const QString &table, const QString &column)
+{
+    // The lowest and highest code rather than the first and last row as the
+    // server happens to return them, so that the range starts by covering
+    // every row whatever order the table is read in.
+    db::Query q(connection, QStringLiteral("select min(%1), max(%1) from %2").arg(column, table));
+    q.open();
+    return {q.field(0).asString(), q.field(1).asString()};
+}
+
+// --- the frame -----------------------------------------------------------------
+
+TFPrintMasterBase::TFPrintMasterBase(const QString &objectName, const QString &caption, QWidget *parent)
+    : output::TFMasterPrint(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    lblForm->setText(caption);
+
+    auto *grid = new QGridLayout(body());
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setColumnStretch(2, 1);
+
+    lblKodeAwal = new QLabel(body());
+    lblKodeAwal->setObjectName(QStringLiteral("lblKodeAwal"));
+    dbKodeAwal = new QLineEdit(body());
+    dbKodeAwal->setObjectName(QStringLiteral("dbKodeAwal"));
+    lblKodeAkhir = new QLabel(body());
+    lblKodeAkhir->setObjectName(QStringLiteral("lblKodeAkhir"));
+    dbKodeAkhir = new QLineEdit(body());
+    dbKodeAkhir->setObjectName(QStringLiteral("dbKodeAkhir"));
+    cbUrut = new QComboBox(body());
+    cbUrut->setObjectName(QStringLiteral("cbUrut"));
+    addRow(lblKodeAwal, dbKodeAwal);
+    addRow(lblKodeAkhir, dbKodeAkhir);
+
+    keys().bind(Qt::Key_F1, [this] { pickStart(); });
+    keys().bind(Qt::Key_F2, [this] { pickEnd(); });
+}
+
+TFPrintMasterBase::~TFPrintMasterBase() = default;
+
+void TFPrintMasterBase::addRow(QLabel *label, QWidget *field, QWidget *beside)
+{
+    auto *grid = static_cast<QGridLayout *>(body()->layout());
+    const int row = m_rows++;
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    if (beside)
+        grid->addWidget(beside, row, 2);
+    label->setBuddy(field);
+}
+
+void TFPrintMasterBase::setSortChoices(const std::vector<SortChoice> &sorts)
+{
+    for (const SortChoice &s : sorts)
+        cbUrut->addItem(s.caption);
+    cbUrut->setCurrentIndex(0);
+    auto *label = new QLabel(QStringLiteral("Urut Berdasarkan"), body());
+    label->setObjectName(QStringLiteral("lblUrut"));
+    addRow(label, cbUrut);
+}
+
+void TFPrintMasterBase::setFieldOrder(const std::vector<QWidget *> &widgets)
+{
+    for (size_t i = 1; i < widgets.size(); ++i)
+        setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void TFPrintMasterBase::pickStart()
+{
+    pickInto(dbKodeAwal);
+}
+
+void TFPrintMasterBase::pickEnd()
+{
+    pickInto(dbKodeAkhir);
+}
+
+void TFPrintMasterBase::pickInto(QLineEdit *field)
+{
+    const QString code = pickCode();
+    if (!code.isEmpty())
+        field->setText(code);
+    field->setFocus();
+}
+
+db::Connection &TFPrintMasterBase::connection()
+{
+    if (!app::Dmodul)
+        throw db::Error(db::Error::NotConnected, QStringLiteral("No connection to the branch database"));
+    return app::Dmodul->dbMydac;
+}
+
+void TFPrintMasterBase::reportingErrors(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const db::Error &e) {
+        ui::Dialogs::error(e.message());
+    } catch (const report::Error &e) {
+        ui::Dialogs::error(e.message());
+    }
+}
+
+void TFPrintMasterBase::showEvent(QShowEvent *event)
+{
+    output::TFMasterPrint::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    dbKodeAwal->setFocus();
+    FormShow();
+}
+
+// --- the code lists ------------------------------------------------------------
+
+TFPrintMasterList::TFPrintMasterList(MasterListKind kind, QWidget *parent)
+    : TFPrintMasterBase(kind.objectName, kind.caption, parent), m_kind(std::move(kind))
+{
+    lblKodeAwal->setText(m_kind.codeLabel);
+    lblKodeAkhir->setText(QStringLiteral("s/d  ") + m_kind.codeLabel);
+    setSortChoices(m_kind.sorts);
+    setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar});
+    connect(btnCetak, &QPushButton::clicked, this, &TFPrintMasterList::btnCetakClick);
+}
+
+TFPrintMasterList::~TFPrintMasterList() = default;
+
+void TFPrintMasterList::FormShow()
+{
+    reportingErrors([this] {
+        const CodeRange range = codeRange(connection(), m_kind.table, m_kind.codeColumn);
+        dbKodeAwal->setText(range.first);
+        dbKodeAkhir->setText(range.last);
+    });
+}
+
+void TFPrintMasterList::btnCetakClick()
+{
+    reportingErrors([this] {
+        db::Query q(connection(), masterListSql(m_kind, cbUrut->currentIndex()));
+        q.bind(QStringLiteral("awal"), dbKodeAwal->text());
+        q.bind(QStringLiteral("akhir"), dbKodeAkhir->text());
+        q.open();
+        report::Data data;
+        data.setPipeline(QStringLiteral("main"), q);
+        setCompanyHeader(data);
+        report::Output::preview(masterListLayout(m_kind), data, windowTitle());
+    });
+}
+
+TFPrintMasterGolongan::TFPrintMasterGolongan(QWidget *parent) : TFPrintMasterList(golonganList(), parent)
+{
+}
+
+TFPrintMasterGolongan::~TFPrintMasterGolongan() = default;
+
+QString TFPrintMasterGolongan::pickCode()
+{
+    TFlistGolongan list(this);
+    list.showModal();
+    return list.KodeGol;
+}
+
+TFPrintMasterGudang::TFPrintMasterGudang(QWidget *parent) : TFPrintMasterList(gudangList(), parent)
+{
+}
+
+TFPrintMasterGudang::~TFPrintMasterGudang() = default;
+
+QString TFPrintMasterGudang::pickCode()
+{
+    TFlistGudang list(this);
+    list.showModal();
+    return list.KodeGd;
+}
+
+TFPrintMasterSales::TFPrintMasterSales(QWidget *parent) : TFPrintMasterList(salesList(), parent)
+{
+}
+
+TFPrintMasterSales::~TFPrintMasterSales() = default;
+
+QString TFPrintMasterSales::pickCode()
+{
+    TFlistSales list(this);
+    list.showModal();
+    return list.KodeSales;
+}
+
+} // namespace masterdata

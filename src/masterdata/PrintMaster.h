@@ -1,0 +1,189 @@
+#pragma once
+
+// The print dialogs of the code lists: item groups (`TFPrintMasterGolongan`),
+// warehouses (`TFPrintMasterGudang`) and salesmen (`TFPrintMasterSales`).
+// They differ only in their table, texts and pick list, so one dialog does
+// the work and a `MasterListKind` describes each member. The item list,
+// which has more to it, is in PrintMasterBarang.h; it shares the header of
+// the layouts and the handling of the code range with this family.
+//
+//   TFPrintMasterGolongan dialog(this);
+//   dialog.showModal();
+
+#include "output/MasterPrint.h"
+#include "platform/report/Layout.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QShowEvent;
+
+namespace db {
+class Connection;
+}
+namespace report {
+class Data;
+}
+
+namespace masterdata {
+
+// A sort choice of a print dialog: its caption and the column it orders by.
+// Only these columns ever reach an ORDER BY.
+struct SortChoice {
+    QString caption;
+    QString column;
+};
+
+struct MasterListKind {
+    QString objectName;     // "FPrintMasterGolongan"
+    QString caption;        // "Cetak Master Group Barang"
+    QString title;          // "MASTER GROUP BARANG"
+    QString codeLabel;      // "Kode Group"; the end field reads "s/d  " before it
+    QString select;         // "select kodegol,namagol,keterangan,aktif from tm_golongan"
+    QString table;          // "tm_golongan"
+    QString codeColumn;     // "kodegol", the range and the first sort choice
+    QString nameColumn;     // "namagol"
+    std::vector<SortChoice> sorts; // the first is preselected
+};
+
+MasterListKind golonganList();
+MasterListKind gudangList();
+MasterListKind salesList();
+
+// The statement of a print: the list's select, the code range bound as
+// :awal and :akhir, the order of the sort choice (the first choice for an
+// index out of range). Rows that tie on the chosen column follow their code.
+QString masterListSql(const MasterListKind &kind, int sort);
+
+// The layout of a code list: A4 portrait; on every page the company, the
+// print date, the page number, the title and the column titles NO, KODE,
+// NAMA, KETERANGAN, AKTIF; one line a row, numbered.
+report::Layout masterListLayout(const MasterListKind &kind);
+
+// The elements of the page header that every master-list layout starts
+// with, as layout text for a band `width` mm wide: the company's name,
+// address and city on the left, the page number and "Tgl Cetak : " with the
+// print date on the right, the title centred under them. They fill the top
+// 22 mm of the band.
+QString masterHeaderElements(double width, const QString &title);
+
+// The header every master-list layout prints, as parameters of the data:
+// :NamaPerusahaan, :AlamatPerusahaan and :KotaPerusahaan from the main
+// window as they are now, and the clock's time for the print date.
+void setCompanyHeader(report::Data &data);
+
+// The lowest and highest code of a column, as the range a dialog starts
+// with; both empty for an empty table. The names are the program's own,
+// never user text.
+struct CodeRange {
+    QString first;
+    QString last;
+};
+CodeRange codeRange(db::Connection &connection, const QString &table, const QString &column);
+
+// The frame of all four dialogs: the code range with its pick lists on F1
+// and F2, the sort choices, "F8 - &Cetak" and "F10 - &Keluar" (from
+// output::TFMasterPrint); Enter moves to the next field, Esc to the
+// previous one.
+class TFPrintMasterBase : public output::TFMasterPrint {
+    Q_OBJECT
+public:
+    ~TFPrintMasterBase() override;
+
+    // F1 and F2: the pick list of the start and of the end field; a
+    // chosen code is put in the field and the focus goes back to it.
+    void pickStart();
+    void pickEnd();
+
+    QLabel *lblKodeAwal;
+    QLineEdit *dbKodeAwal;
+    QLabel *lblKodeAkhir;
+    QLineEdit *dbKodeAkhir;
+    QComboBox *cbUrut;
+
+protected:
+    TFPrintMasterBase(const QString &objectName, const QString &caption, QWidget *parent);
+
+    // A row of the body: a label, its field and what stands beside it.
+    // The start and end fields are the first two rows; a member adds its
+    // own rows and then the sort choices.
+    void addRow(QLabel *label, QWidget *field, QWidget *beside = nullptr);
+    void setSortChoices(const std::vector<SortChoice> &sorts);
+    // Enter and Tab walk the fields and then the buttons in this order.
+    void setFieldOrder(const std::vector<QWidget *> &widgets);
+
+    // Runs the first time the dialog is shown.
+    virtual void FormShow() = 0;
+    // Opens the member's pick list; the chosen code, empty for none.
+    virtual QString pickCode() = 0;
+
+    db::Connection &connection();
+    // A database or layout error reaches the user in an error box.
+    void reportingErrors(const std::function<void()> &work);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void pickInto(QLineEdit *field);
+
+    int m_rows = 0;
+    bool m_shown = false;
+};
+
+// One of the three code lists.
+class TFPrintMasterList : public TFPrintMasterBase {
+    Q_OBJECT
+public:
+    ~TFPrintMasterList() override;
+
+    const MasterListKind &kind() const { return m_kind; }
+
+    // F8: the list of the range in the chosen order, in the print preview.
+    void btnCetakClick();
+
+protected:
+    TFPrintMasterList(MasterListKind kind, QWidget *parent);
+
+    // The range starts as the first and the last code of the table.
+    void FormShow() override;
+
+private:
+    MasterListKind m_kind;
+};
+
+class TFPrintMasterGolongan : public TFPrintMasterList {
+    Q_OBJECT
+public:
+    explicit TFPrintMasterGolongan(QWidget *parent = nullptr);
+    ~TFPrintMasterGolongan() override;
+
+protected:
+    QString pickCode() override;
+};
+
+class TFPrintMasterGudang : public TFPrintMasterList {
+    Q_OBJECT
+public:
+    explicit TFPrintMasterGudang(QWidget *parent = nullptr);
+    ~TFPrintMasterGudang() override;
+
+protected:
+    QString pickCode() override;
+};
+
+class TFPrintMasterSales : public TFPrintMasterList {
+    Q_OBJECT
+public:
+    explicit TFPrintMasterSales(QWidget *parent = nullptr);
+    ~TFPrintMasterSales() override;
+
+protected:
+    QString pickCode() override;
+};
+
+} // namespace masterdata
