@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Edits.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QLineEdit>
@@ -58,25 +59,19 @@ protected:
 
         app::Secrets secrets;
         secrets.UserPasswordKey = kKey;
-        module = std::make_unique<app::TDmodul>(fields, secrets);
-        module->dbMydac.setParams(branch.params());
-        module->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = module.get();
+        session = std::make_unique<testsupport::AppSession>(branch.params(), secrets);
         TFLogin::resetWrongPasswordCountForTests();
 
         QString host;
         QString error;
-        ASSERT_TRUE(app::GetLocalHostAndIP(host, thisPc, error, &module->dbMydac)) << error.toStdString();
+        ASSERT_TRUE(app::GetLocalHostAndIP(host, thisPc, error, &module().dbMydac)) << error.toStdString();
         ASSERT_NE(thisPc, kElsewhere);
         setToday(QDate(2025, 3, 14));
     }
 
     void TearDown() override
     {
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
-        module.reset();
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -157,12 +152,14 @@ protected:
     // The state a log-out leaves: empty session, LoginSukses as it was.
     void logOut()
     {
-        module->LockUser();
+        module().LockUser();
         clearMessages();
     }
 
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> module;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &module() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
     QString thisPc;
     int programEnds = 0;
 };
@@ -214,9 +211,9 @@ TEST_F(LoginTest, OneAttemptDecidedByIdPasswordAndThePcsTheUserMayUse)
         SCOPED_TRACE(c.what);
         TFLogin::resetWrongPasswordCountForTests();
         branch().exec(QStringLiteral("DELETE FROM userlog"));
-        module->LockUser();
-        module->IPAddress.clear();
-        fields.LoginSukses = false;
+        module().LockUser();
+        module().IPAddress.clear();
+        fields().LoginSukses = false;
         clearMessages();
 
         QString focusAfter;
@@ -228,18 +225,18 @@ TEST_F(LoginTest, OneAttemptDecidedByIdPasswordAndThePcsTheUserMayUse)
 
         EXPECT_EQ(messageTexts(), c.messages);
         EXPECT_EQ(result, c.loggedIn ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(module->SudahLogin, c.loggedIn);
-        EXPECT_EQ(fields.LoginSukses, c.loggedIn);
+        EXPECT_EQ(module().SudahLogin, c.loggedIn);
+        EXPECT_EQ(fields().LoginSukses, c.loggedIn);
         EXPECT_EQ(TFLogin::wrongPasswordCount(), c.wrongPasswords);
         EXPECT_EQ(auditRows(), c.audit);
         if (c.messages.contains(kWrongPassword) || c.messages.contains(kOtherPc)) {
             EXPECT_EQ(focusAfter, QStringLiteral("dbNama"));
         }
         if (c.loggedIn || !c.audit.isEmpty() || c.messages.isEmpty()) {
-            EXPECT_EQ(module->IPAddress, thisPc);
+            EXPECT_EQ(module().IPAddress, thisPc);
         }
         if (!c.loggedIn) {
-            EXPECT_TRUE(module->UserId.isEmpty());
+            EXPECT_TRUE(module().UserId.isEmpty());
         }
     }
     EXPECT_EQ(programEnds, 0);
@@ -270,7 +267,7 @@ TEST_F(LoginTest, AfterThreeWrongPasswordsOfAnyUsersTheFourthAttemptEndsTheProgr
     login(QStringLiteral("kasir2"), QStringLiteral("salah3"));
     EXPECT_EQ(TFLogin::wrongPasswordCount(), 3);
     EXPECT_EQ(programEnds, 0);
-    fields.LoginSukses = false;
+    fields().LoginSukses = false;
     clearMessages();
 
     bool closedByItself = false;
@@ -283,9 +280,9 @@ TEST_F(LoginTest, AfterThreeWrongPasswordsOfAnyUsersTheFourthAttemptEndsTheProgr
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(messageTexts(), QStringList{kThreeTimes});
     EXPECT_EQ(messages().front().kind, ui::MessageKind::Warning);
-    EXPECT_FALSE(module->SudahLogin);
-    EXPECT_FALSE(fields.LoginSukses);
-    EXPECT_TRUE(module->UserId.isEmpty());
+    EXPECT_FALSE(module().SudahLogin);
+    EXPECT_FALSE(fields().LoginSukses);
+    EXPECT_TRUE(module().UserId.isEmpty());
 
     // Whoever tries next, with whatever id.
     clearMessages();
@@ -318,26 +315,26 @@ TEST_F(LoginTest, SessionAndPollsFollowTheUsersLevel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id.toStdString());
         logOut();
-        fields.Area.clear();
-        fields.GroupArea.clear();
+        fields().Area.clear();
+        fields().GroupArea.clear();
         // A previous login's approval poll is switched off unless this level needs it.
-        fields.ApprovalPollOn = true;
-        fields.TransferPollOn = false;
+        fields().ApprovalPollOn = true;
+        fields().TransferPollOn = false;
 
         ASSERT_EQ(login(c.id, QStringLiteral("Pw-") + c.id), QDialog::Accepted);
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
-        EXPECT_EQ(module->UserId, c.id);
-        EXPECT_EQ(module->UserName, QStringLiteral("Nama ") + c.id);
-        EXPECT_EQ(module->Password, QStringLiteral("Pw-") + c.id);
-        EXPECT_EQ(module->HakAkses, c.level);
-        EXPECT_EQ(module->SuperUser, QStringLiteral("Y"));
-        EXPECT_EQ(module->IPAddress, thisPc);
-        EXPECT_TRUE(module->SudahLogin);
-        EXPECT_TRUE(fields.LoginSukses);
-        EXPECT_EQ(fields.Area, QStringLiteral("AREA 03"));
-        EXPECT_EQ(fields.GroupArea, QStringLiteral("TIMUR"));
-        EXPECT_EQ(fields.ApprovalPollOn, c.approval);
-        EXPECT_EQ(fields.TransferPollOn, c.transfer);
+        EXPECT_EQ(module().UserId, c.id);
+        EXPECT_EQ(module().UserName, QStringLiteral("Nama ") + c.id);
+        EXPECT_EQ(module().Password, QStringLiteral("Pw-") + c.id);
+        EXPECT_EQ(module().HakAkses, c.level);
+        EXPECT_EQ(module().SuperUser, QStringLiteral("Y"));
+        EXPECT_EQ(module().IPAddress, thisPc);
+        EXPECT_TRUE(module().SudahLogin);
+        EXPECT_TRUE(fields().LoginSukses);
+        EXPECT_EQ(fields().Area, QStringLiteral("AREA 03"));
+        EXPECT_EQ(fields().GroupArea, QStringLiteral("TIMUR"));
+        EXPECT_EQ(fields().ApprovalPollOn, c.approval);
+        EXPECT_EQ(fields().TransferPollOn, c.transfer);
     }
 
     // Once on, the transfer poll stays on through later logins of other levels.
@@ -345,8 +342,8 @@ TEST_F(LoginTest, SessionAndPollsFollowTheUsersLevel)
     ASSERT_EQ(login(QStringLiteral("gdg03"), QStringLiteral("Pw-gdg03")), QDialog::Accepted);
     logOut();
     ASSERT_EQ(login(QStringLiteral("kasir"), QStringLiteral("Pw-kasir")), QDialog::Accepted);
-    EXPECT_TRUE(fields.TransferPollOn);
-    EXPECT_FALSE(fields.ApprovalPollOn);
+    EXPECT_TRUE(fields().TransferPollOn);
+    EXPECT_FALSE(fields().ApprovalPollOn);
 }
 
 TEST_F(LoginTest, LevelNinetyNineGetsANewSixLetterPasswordAtEachLogin)
@@ -355,7 +352,7 @@ TEST_F(LoginTest, LevelNinetyNineGetsANewSixLetterPasswordAtEachLogin)
     addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1")});
 
     ASSERT_EQ(login(QStringLiteral("otpjual"), QStringLiteral("lama99")), QDialog::Accepted);
-    EXPECT_EQ(module->Password, QStringLiteral("lama99")); // the one the user logged in with
+    EXPECT_EQ(module().Password, QStringLiteral("lama99")); // the one the user logged in with
     const QString drawn = storedPassword(QStringLiteral("otpjual"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}$")).match(drawn).hasMatch()) << drawn.toStdString();
     EXPECT_EQ(storedPassword(QStringLiteral("kasir1")), QStringLiteral("Rahasia1"));
@@ -364,11 +361,11 @@ TEST_F(LoginTest, LevelNinetyNineGetsANewSixLetterPasswordAtEachLogin)
     logOut();
     login(QStringLiteral("otpjual"), QStringLiteral("lama99"));
     EXPECT_EQ(messageTexts(), QStringList{kWrongPassword});
-    EXPECT_FALSE(module->SudahLogin);
+    EXPECT_FALSE(module().SudahLogin);
 
     logOut();
     ASSERT_EQ(login(QStringLiteral("otpjual"), drawn), QDialog::Accepted);
-    EXPECT_EQ(module->Password, drawn);
+    EXPECT_EQ(module().Password, drawn);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}$"))
                     .match(storedPassword(QStringLiteral("otpjual")))
                     .hasMatch());
@@ -378,19 +375,19 @@ TEST_F(LoginTest, KeluarAndEscCloseWithNobodyLoggedIn)
 {
     addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1")});
     // As after a log-out: the previous login's flag is still set.
-    fields.LoginSukses = true;
+    fields().LoginSukses = true;
     int result = openLogin([&](TFLogin &) {
         enter(QStringLiteral("dbNama"), QStringLiteral("kasir1"));
         enter(QStringLiteral("dbPassword"), QStringLiteral("Rahasia1"));
         click(QStringLiteral("XPButton2"));
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_FALSE(fields.LoginSukses);
-    EXPECT_FALSE(module->SudahLogin);
-    EXPECT_TRUE(module->UserId.isEmpty());
+    EXPECT_FALSE(fields().LoginSukses);
+    EXPECT_FALSE(module().SudahLogin);
+    EXPECT_TRUE(module().UserId.isEmpty());
     EXPECT_TRUE(messageTexts().isEmpty());
 
-    fields.LoginSukses = true;
+    fields().LoginSukses = true;
     bool closed = false;
     result = openLogin([&](TFLogin &form) {
         focus(QStringLiteral("dbPassword"));
@@ -399,25 +396,25 @@ TEST_F(LoginTest, KeluarAndEscCloseWithNobodyLoggedIn)
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_FALSE(fields.LoginSukses);
-    EXPECT_FALSE(module->SudahLogin);
+    EXPECT_FALSE(fields().LoginSukses);
+    EXPECT_FALSE(module().SudahLogin);
 }
 
 TEST_F(LoginTest, TheWorkDateFollowsTheDatePickedAndIsTodayAtEachShowing)
 {
     addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1")});
-    fields.TglKerja = QDate(2024, 12, 31);
+    fields().TglKerja = QDate(2024, 12, 31);
 
     openLogin([&](TFLogin &form) {
         EXPECT_EQ(form.dbTanggal->value(), QDate(2025, 3, 14));
-        EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 14));
+        EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 14));
         EXPECT_EQ(form.dbTanggal->displayFormat(), QStringLiteral("dd/MM/yyyy"));
 
         form.dbTanggal->setDate(QDate(2025, 3, 10));
-        EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 10));
+        EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 10));
         // A failed attempt keeps the picked date.
         attempt(QStringLiteral("kasir1"), QStringLiteral("salah"));
-        EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 10));
+        EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 10));
 
         // Enter moves from box to box.
         focus(QStringLiteral("dbNama"));
@@ -428,16 +425,16 @@ TEST_F(LoginTest, TheWorkDateFollowsTheDatePickedAndIsTodayAtEachShowing)
         press(Qt::Key_Return);
         EXPECT_EQ(focusedName(), QStringLiteral("XPButton1"));
     });
-    EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 10));
+    EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 10));
 
     // Shown again: today once more; a login keeps the date picked then.
     openLogin([&](TFLogin &form) {
-        EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 14));
+        EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 14));
         form.dbTanggal->setDate(QDate(2025, 3, 1));
         attempt(QStringLiteral("kasir1"), QStringLiteral("Rahasia1"));
     });
-    EXPECT_TRUE(fields.LoginSukses);
-    EXPECT_EQ(fields.TglKerja, QDate(2025, 3, 1));
+    EXPECT_TRUE(fields().LoginSukses);
+    EXPECT_EQ(fields().TglKerja, QDate(2025, 3, 1));
 }
 
 TEST_F(LoginTest, PasswordBoxShowsHashes)
@@ -453,9 +450,9 @@ TEST_F(LoginTest, ADatabaseErrorIsShownAndTheDialogStaysOpen)
 {
     addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1")});
     openLogin([&](TFLogin &form) {
-        module->dbMydac.exec(QStringLiteral("RENAME TABLE tuser TO tuser_hilang"));
+        module().dbMydac.exec(QStringLiteral("RENAME TABLE tuser TO tuser_hilang"));
         attempt(QStringLiteral("kasir1"), QStringLiteral("Rahasia1"));
-        module->dbMydac.exec(QStringLiteral("RENAME TABLE tuser_hilang TO tuser"));
+        module().dbMydac.exec(QStringLiteral("RENAME TABLE tuser_hilang TO tuser"));
         EXPECT_TRUE(form.isVisible());
     });
     QList<ui::MessageKind> kinds;
@@ -464,7 +461,7 @@ TEST_F(LoginTest, ADatabaseErrorIsShownAndTheDialogStaysOpen)
         EXPECT_FALSE(m.text.contains(kKey));
     }
     EXPECT_EQ(kinds, QList<ui::MessageKind>{ui::MessageKind::Error});
-    EXPECT_FALSE(module->SudahLogin);
+    EXPECT_FALSE(module().SudahLogin);
     EXPECT_EQ(TFLogin::wrongPasswordCount(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QAbstractButton>
@@ -75,14 +76,10 @@ protected:
         branch = &branchDatabase(QStringLiteral("menu"));
         prepareDatabase();
 
-        fields.KodeGD = QStringLiteral("GD1");
-        fields.AdmPeny = QStringLiteral("adm");
-        fields.LapStockMinim = QStringLiteral("N");
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(branch->params());
-        dm->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(branch->params());
+        fields().KodeGD = QStringLiteral("GD1");
+        fields().AdmPeny = QStringLiteral("adm");
+        fields().LapStockMinim = QStringLiteral("N");
 
         menu.setStatusText = [this](int panel, const QString &text) { panels[panel] = text; };
         menu.brandChildForm = [this](const QString &name, const QString &hide) { brandings << name + u'|' + hide; };
@@ -101,8 +98,7 @@ protected:
         for (ui::MdiForm *form : host().forms())
             form->closeForm();
         settle();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -153,11 +149,11 @@ protected:
 
     void login(const QString &userId, const QString &userName, const QString &level, const QString &superUser = QStringLiteral("N"))
     {
-        dm->UserId = userId;
-        dm->UserName = userName;
-        dm->HakAkses = level;
-        dm->SuperUser = superUser;
-        dm->SudahLogin = true;
+        dm().UserId = userId;
+        dm().UserName = userName;
+        dm().HakAkses = level;
+        dm().SuperUser = superUser;
+        dm().SudahLogin = true;
         menu.ApplyUserRights();
     }
 
@@ -204,8 +200,10 @@ protected:
     }
 
     db::Connection *branch = nullptr;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
     QMenuBar bar;
     QWidget launcherParent;
     QWidget owner;
@@ -229,7 +227,7 @@ TEST_F(MenuTest, TheTableHoldsTheItemsWithTheirRightsAndParents)
         declared << s(item.name);
         for (const menu::Mode &mode : item.modes) {
             if (mode.field) {
-                EXPECT_NE(menu::modeField(fields, s(mode.field)), nullptr) << item.name << " " << mode.field;
+                EXPECT_NE(menu::modeField(fields(), s(mode.field)), nullptr) << item.name << " " << mode.field;
             }
         }
         EXPECT_EQ(item.form != nullptr, item.kind == menu::Kind::Child || item.kind == menu::Kind::Modal) << item.name;
@@ -436,10 +434,10 @@ TEST_F(MenuTest, AChildItemSetsItsModeFieldsAndOpensItsForm)
         trigger(c.item);
 
         if (c.field) {
-            EXPECT_EQ(fields.*c.field, s(c.value));
+            EXPECT_EQ(fields().*c.field, s(c.value));
         }
         if (c.field2) {
-            EXPECT_EQ(fields.*c.field2, s(c.value2));
+            EXPECT_EQ(fields().*c.field2, s(c.value2));
         }
         auto *form = host().find<TDummyChild>();
         ASSERT_NE(form, nullptr);
@@ -462,7 +460,7 @@ TEST_F(MenuTest, AnOpenChildComesToTheFrontAndKeepsItsMode)
 
     trigger("pembelianedit1");
 
-    EXPECT_EQ(fields.StatusForm, QStringLiteral("Edit"));
+    EXPECT_EQ(fields().StatusForm, QStringLiteral("Edit"));
     EXPECT_EQ(host().forms(), QList<ui::MdiForm *>{form});
     EXPECT_EQ(form->modeAtStart, QStringLiteral("Buat"));
 }
@@ -496,8 +494,8 @@ TEST_F(MenuTest, AModalItemCaptionsShowsAndFreesItsForm)
     const Case cases[] = {{"Y", "N", false}, {"Y", "Y", true}, {"N", "N", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.hidden) + c.superUser);
-        fields.HiddenHrgBeli = s(c.hidden);
-        dm->SuperUser = s(c.superUser);
+        fields().HiddenHrgBeli = s(c.hidden);
+        dm().SuperUser = s(c.superUser);
         brandings.clear();
         answerDialog([&](QDialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Laporan Posisi Stock"));
@@ -527,7 +525,7 @@ TEST_F(MenuTest, LoggingInWritesTheAuditRowAndTheStatusBar)
     EXPECT_EQ(panels.value(3), QStringLiteral("Gudang Utama"));
 
     menu.LockMenu();
-    fields.KodeGD = QStringLiteral("GX");
+    fields().KodeGD = QStringLiteral("GX");
     login(QStringLiteral("budi"), QStringLiteral("Budi Santoso"), QStringLiteral("T2"));
     EXPECT_EQ(panels.value(2), QStringLiteral("GX"));
     EXPECT_EQ(panels.value(3), QString());
@@ -548,7 +546,7 @@ TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSays
     EXPECT_EQ(host().find<TDummyChild>(), nullptr) << "LapStockMinim is not Y";
 
     menu.LockMenu();
-    fields.LapStockMinim = QStringLiteral("Y");
+    fields().LapStockMinim = QStringLiteral("Y");
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
     EXPECT_NE(host().find<TDummyChild>(), nullptr);
     ASSERT_NE(menu.QDisplay(), nullptr);
@@ -573,15 +571,15 @@ TEST_F(MenuTest, LoggingOutAsksThenClearsTheSessionLocksTheMenuAndClosesTheChild
     answerNo();
     trigger("LogOut1");
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Yakin Logout ?")});
-    EXPECT_TRUE(dm->SudahLogin);
+    EXPECT_TRUE(dm().SudahLogin);
     EXPECT_TRUE(menu.isShown(QStringLiteral("pembelianbuat1")));
     EXPECT_NE(host().find<TDummyChild>(), nullptr);
 
     answerYes();
     trigger("LogOut1");
-    EXPECT_FALSE(dm->SudahLogin);
-    EXPECT_EQ(dm->UserId, QString());
-    EXPECT_EQ(dm->HakAkses, QString());
+    EXPECT_FALSE(dm().SudahLogin);
+    EXPECT_EQ(dm().UserId, QString());
+    EXPECT_EQ(dm().HakAkses, QString());
     EXPECT_EQ(shownItems(), kLocked);
     EXPECT_TRUE(host().forms().isEmpty());
 }
@@ -598,7 +596,7 @@ TEST_F(MenuTest, LogInLogsOutWhileAUserIsLoggedIn)
     trigger("LogIn1");
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Yakin Logout ?")});
-    EXPECT_FALSE(dm->SudahLogin);
+    EXPECT_FALSE(dm().SudahLogin);
     EXPECT_EQ(shownItems(), kLocked);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QCheckBox>
@@ -91,24 +92,16 @@ protected:
         c.exec(QStringLiteral("INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal,"
                               " HargaAvg) VALUES ('BR-001', 'SABUN LAMA', 'G00', 'GD1', 'BIJI', 12, 7, 800)"));
 
-        fields = std::make_unique<app::MainFields>();
-        module = std::make_unique<app::TDmodul>(*fields, app::Secrets{});
-        module->dbMydac.setParams(c.params());
-        module->dbMydac.connect();
-        module->HakAkses = QStringLiteral("01");
-        module->SuperUser = QStringLiteral("N");
-        app::FUtama = fields.get();
-        app::Dmodul = module.get();
+        session = std::make_unique<testsupport::AppSession>(c.params());
+        module().HakAkses = QStringLiteral("01");
+        module().SuperUser = QStringLiteral("N");
     }
 
     void TearDown() override
     {
         branch().exec(QStringLiteral("DROP TRIGGER IF EXISTS tb_saldoawal_refuse"));
         FormTest::TearDown();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
-        module.reset();
-        fields.reset();
+        session.reset();
     }
 
     static db::Connection &branch() { return branchDatabase(kPrefix); }
@@ -165,8 +158,10 @@ protected:
         return out;
     }
 
-    std::unique_ptr<app::MainFields> fields;
-    std::unique_ptr<app::TDmodul> module;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &module() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 
@@ -244,7 +239,7 @@ TEST_F(MasterBarangTest, TheDivisionListOffersTheDivisionsOfThisBranchDatabase)
 
 TEST_F(MasterBarangTest, HiddenGdMbarangHidesTheDefaultWarehousesButTheirValuesAreStillSaved)
 {
-    fields->HiddenGdMbarang = QStringLiteral("Y");
+    fields().HiddenGdMbarang = QStringLiteral("Y");
     TFMasterBarang *form = openForm();
     EXPECT_FALSE(form->gbDefault->isVisible());
     EXPECT_TRUE(form->dbKodeSupp->isVisible());
@@ -262,7 +257,7 @@ TEST_F(MasterBarangTest, HiddenGdMbarangHidesTheDefaultWarehousesButTheirValuesA
 
 TEST_F(MasterBarangTest, HiddenGdMbarangOtherThanYShowsThem)
 {
-    fields->HiddenGdMbarang = QStringLiteral("y");
+    fields().HiddenGdMbarang = QStringLiteral("y");
     TFMasterBarang *form = openForm();
     EXPECT_TRUE(form->gbDefault->isVisible());
 }
@@ -277,8 +272,8 @@ class MasterBarangCostTest : public MasterBarangTest, public ::testing::WithPara
 
 TEST_P(MasterBarangCostTest, HiddenHrgBeliHidesTheAverageCostFromOrdinaryUsers)
 {
-    fields->HiddenHrgBeli = QString::fromLatin1(GetParam().hidden);
-    module->SuperUser = QString::fromLatin1(GetParam().superUser);
+    fields().HiddenHrgBeli = QString::fromLatin1(GetParam().hidden);
+    module().SuperUser = QString::fromLatin1(GetParam().superUser);
     TFMasterBarang *form = openForm();
     EXPECT_EQ(form->dbHargaAvg->isVisible(), GetParam().shown);
     EXPECT_EQ(form->lblHargaAvg->isVisible(), GetParam().shown);
@@ -298,7 +293,7 @@ class MasterBarangLevelTest : public MasterBarangTest, public ::testing::WithPar
 
 TEST_P(MasterBarangLevelTest, OnlyLevels12And01ChangeTheAreaRows)
 {
-    module->HakAkses = QString::fromLatin1(GetParam().level);
+    module().HakAkses = QString::fromLatin1(GetParam().level);
     TFMasterBarang *form = openForm();
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(!form->dbHargaGrosirArea[k]->isReadOnly(), GetParam().editable) << k;
@@ -426,7 +421,7 @@ TEST_F(MasterBarangTest, ASaveThatFailsHalfwayStoresNothingAndKeepsTheEntries)
     EXPECT_TRUE(messages().last().text.contains(QStringLiteral("saldo awal ditolak"))) << messages().last().text.toStdString();
     // The item row went with the refused opening-stock row.
     EXPECT_FALSE(itemExists(QStringLiteral("BR-500")));
-    EXPECT_FALSE(module->dbMydac.inTransaction());
+    EXPECT_FALSE(module().dbMydac.inTransaction());
     EXPECT_EQ(form->dbKode->text(), QStringLiteral("BR-500"));
     EXPECT_EQ(form->dbNamaBrg->text(), QStringLiteral("GAGAL"));
 
@@ -763,7 +758,7 @@ TEST_F(MasterBarangTest, LeavingTheCostRecomputesBothMarginsFromTheirPrices)
 
 TEST_F(MasterBarangTest, LockedAreaRowsAreNotRecomputedWhenPassedThrough)
 {
-    module->HakAkses = QStringLiteral("05");
+    module().HakAkses = QStringLiteral("05");
     branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1003 WHERE KodeBrg = 'BR-001'"));
     TFMasterBarang *form = openForm();
     answerYes();
@@ -933,7 +928,7 @@ TEST_F(MasterBarangTest, F1PicksAnItemWhichIsThenLoadedAfterTheQuestion)
 TEST_F(MasterBarangTest, ModeBarcodeJumpsToTheNameWhenTheCodeReaches20Characters)
 {
     branch().exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
-    fields->ModeBarcode = QStringLiteral("y");
+    fields().ModeBarcode = QStringLiteral("y");
     TFMasterBarang *form = openForm();
     type(QStringLiteral("dbKode"), QStringLiteral("12345678901234567890"));
     EXPECT_EQ(focusedName(), QStringLiteral("dbNamaBrg"));
@@ -943,7 +938,7 @@ TEST_F(MasterBarangTest, ModeBarcodeJumpsToTheNameWhenTheCodeReaches20Characters
 TEST_F(MasterBarangTest, WithoutModeBarcodeA20CharacterCodeStaysInTheField)
 {
     branch().exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
-    fields->ModeBarcode = QStringLiteral("N");
+    fields().ModeBarcode = QStringLiteral("N");
     openForm();
     type(QStringLiteral("dbKode"), QStringLiteral("12345678901234567890"));
     EXPECT_EQ(focusedName(), QStringLiteral("dbKode"));

@@ -12,6 +12,7 @@
 #include "platform/xlsx/Reader.h"
 #include "platform/xlsx/Writer.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QTemporaryDir>
@@ -30,23 +31,15 @@ protected:
         c.exec(QStringLiteral("DELETE FROM tm_barang; DELETE FROM tb_saldoawal; DELETE FROM tm_golongan;"
                               "INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('I14', 'Sudah ada');"
                               "INSERT INTO tm_golongan (KodeGol, NamaGol, Aktif) VALUES ('G01', 'Sabun', 'Y')"));
-        fields = std::make_unique<app::MainFields>();
-        fields->PathAplikasi = folder.path();
-        module = std::make_unique<app::TDmodul>(*fields, app::Secrets{});
-        module->dbMydac.setParams(c.params());
-        module->dbMydac.connect();
-        module->HakAkses = QStringLiteral("01");
-        app::FUtama = fields.get();
-        app::Dmodul = module.get();
+        session = std::make_unique<testsupport::AppSession>(c.params());
+        fields().PathAplikasi = folder.path();
+        module().HakAkses = QStringLiteral("01");
     }
 
     void TearDown() override
     {
         FormTest::TearDown();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
-        module.reset();
-        fields.reset();
+        session.reset();
     }
 
     static db::Connection &branch() { return branchDatabase(QStringLiteral("mexcel")); }
@@ -73,8 +66,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<app::MainFields> fields;
-    std::unique_ptr<app::TDmodul> module;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &module() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST_F(MasterExcelTest, ItemImportKeepsTheBatchesBeforeARefusedRow)

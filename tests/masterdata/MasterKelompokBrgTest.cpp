@@ -10,6 +10,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QComboBox>
@@ -39,11 +40,7 @@ protected:
             "INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('B1', 'Genteng Metal'), ('B2', 'Pipa Galvanis'),"
             "('B3', 'Kanal C'), ('C1', 'Sekrup Atap');"
             "INSERT INTO tm_kelompok_d (KodeBrg, ID_Kelompok) VALUES ('C1', 3)"));
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(branch->params());
-        dm->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(branch->params());
     }
 
     void TearDown() override
@@ -51,8 +48,7 @@ protected:
         for (ui::MdiForm *form : host().forms())
             form->closeForm();
         settle();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -116,8 +112,10 @@ protected:
     }
 
     db::Connection *branch = nullptr;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST_F(MasterKelompokBrgTest, AnAssignmentIsInsertedOnSaveAndAChangeUpdatesTheSameRow)

@@ -14,6 +14,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QApplication>
@@ -40,11 +41,7 @@ protected:
         branch = &branchDatabase(QStringLiteral("mkode"));
         branch->exec(QStringLiteral("DELETE FROM tm_golongan; DELETE FROM tm_gudang; DELETE FROM tm_sales; "
                                     "DELETE FROM tm_barang; DELETE FROM tm_setupall WHERE Groups IN ('Masking','Area')"));
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(branch->params());
-        dm->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(branch->params());
     }
 
     void TearDown() override
@@ -52,8 +49,7 @@ protected:
         for (ui::MdiForm *form : host().forms())
             form->closeForm();
         settle();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -91,8 +87,10 @@ protected:
     }
 
     db::Connection *branch = nullptr;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 // What differs between the members, as the tests need it.
@@ -418,7 +416,7 @@ TEST_F(MasterKodeTest, TheAreaListOffersTheSettingsRowsOfTheUsersArea)
     };
     for (const Case &c : {Case{"", {"", "UTARA", "SELATAN"}}, Case{"UTARA", {"", "UTARA"}}}) {
         SCOPED_TRACE(c.userArea);
-        fields.Area = QString::fromUtf8(c.userArea);
+        fields().Area = QString::fromUtf8(c.userArea);
         TFMasterSales &f = open<TFMasterSales>();
         f.cbArea->showPopup();
         f.cbArea->hidePopup();
@@ -453,7 +451,7 @@ TEST_F(MasterKodeTest, AUserWithAnAreaSeesOnlyItsSalesmenButTheSaveFindsAnyCode)
 {
     branch->exec(QStringLiteral("INSERT INTO tm_sales (KodeSales, NamaSales, Area, Aktif) VALUES "
                                 "('S01', 'Utara', 'UTARA', 'Y'), ('S02', 'Selatan', 'SELATAN', 'Y')"));
-    fields.Area = QStringLiteral("UTARA");
+    fields().Area = QStringLiteral("UTARA");
     TFMasterSales &f = open<TFMasterSales>();
     EXPECT_EQ(gridCodes(f), QStringList{QStringLiteral("S01")});
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QCheckBox>
@@ -48,12 +49,8 @@ protected:
             "('B1', 'Baut', 'PCS', 'GD1', 12000, 10000, 7000),"
             "('B2', 'Mur', 'PCS', 'GD2', 600, 500, 300),"
             "('B3', 'Ring', 'BOX', 'GD1', 2500, 2000, 1500)"));
-        fields.TglKerja = QDate(2025, 3, 14);
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(branch->params());
-        dm->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(branch->params());
+        fields().TglKerja = QDate(2025, 3, 14);
     }
 
     void TearDown() override
@@ -61,8 +58,7 @@ protected:
         for (ui::MdiForm *form : host().forms())
             form->closeForm();
         settle();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -137,8 +133,10 @@ protected:
     }
 
     db::Connection *branch = nullptr;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST(RakitanLineTotal, IsTheQuantityTimesThePriceLessTheDiscountPerUnit)
@@ -427,7 +425,7 @@ TEST_F(MasterRakitanTest, AFailingSaveLeavesNothingOfItAndNoOpenTransaction)
     EXPECT_EQ(messages().back().text, "baris ditolak");
     EXPECT_EQ(value(QStringLiteral("SELECT NamaRakitan FROM tm_rakitan_m")), "Resep R01");
     EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList{"1:B1:1"});
-    EXPECT_FALSE(dm->dbMydac.inTransaction());
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
 
     // A new recipe that fails leaves no header either.
     branch->exec(QStringLiteral("CREATE TRIGGER tolak_baris BEFORE INSERT ON tm_rakitan_d FOR EACH ROW "
@@ -438,7 +436,7 @@ TEST_F(MasterRakitanTest, AFailingSaveLeavesNothingOfItAndNoOpenTransaction)
     press(Qt::Key_F9);
     branch->exec(QStringLiteral("DROP TRIGGER tolak_baris"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tm_rakitan_m WHERE KodeRakitan='R09'")), "0");
-    EXPECT_FALSE(dm->dbMydac.inTransaction());
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
 }
 
 TEST_F(MasterRakitanTest, DeleteInANewRecipeRemovesTheLineFromTheGrid)

@@ -18,6 +18,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QCheckBox>
@@ -87,24 +88,16 @@ protected:
         db::Connection &branch = branchDatabase(kPrefix);
         branch.exec(QString::fromUtf8(kFixture));
 
-        fields = std::make_unique<app::MainFields>();
-        fields->KodeGD = QStringLiteral("GD");
-        fields->HiddenHrgBeli = QStringLiteral("N");
-        module = std::make_unique<app::TDmodul>(*fields, app::Secrets{});
-        module->dbMydac.setParams(branch.params());
-        module->dbMydac.connect();
-        module->SuperUser = QStringLiteral("N");
-        module->HakAkses = QStringLiteral("02");
-        app::FUtama = fields.get();
-        app::Dmodul = module.get();
+        session = std::make_unique<testsupport::AppSession>(branch.params());
+        fields().KodeGD = QStringLiteral("GD");
+        fields().HiddenHrgBeli = QStringLiteral("N");
+        module().SuperUser = QStringLiteral("N");
+        module().HakAkses = QStringLiteral("02");
     }
 
     void TearDown() override
     {
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
-        module.reset();
-        fields.reset();
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -182,8 +175,10 @@ protected:
         press(Qt::Key_Backspace);
     }
 
-    std::unique_ptr<app::MainFields> fields;
-    std::unique_ptr<app::TDmodul> module;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &module() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
 };
 
 // ---------------------------------------------------------------------------
@@ -264,8 +259,9 @@ TEST_F(PickListTest, EnterInTheGridChoosesTheRowReached)
         EXPECT_EQ(result, int(QDialog::Accepted));
         EXPECT_EQ(m.code(*list), m.wantedCode);
         EXPECT_EQ(m.nameOf(*list), m.wantedName);
-        if (m.dipilih(*list) >= 0)
+        if (m.dipilih(*list) >= 0) {
             EXPECT_EQ(m.dipilih(*list), 1);
+        }
     }
 }
 
@@ -308,8 +304,9 @@ TEST_F(PickListTest, KeluarLeavesTheCodeAndClearsDipilih)
         const int result = run(*list, [&] { click(QStringLiteral("btnKeluar")); });
         EXPECT_EQ(result, int(QDialog::Rejected));
         EXPECT_EQ(m.code(*list), QStringLiteral("LAMA"));
-        if (m.dipilih(*list) >= 0)
+        if (m.dipilih(*list) >= 0) {
             EXPECT_EQ(m.dipilih(*list), 0);
+        }
     }
 }
 
@@ -403,7 +400,7 @@ TEST_F(PickListTest, StockAndWarehouseConditions)
     };
     for (const StockCase &c : cases) {
         SCOPED_TRACE(c.name);
-        fields->KodeGD = c.kodeGD;
+        fields().KodeGD = c.kodeGD;
         TFlistBarang list;
         list.FilterGudang = c.filterGudang;
         run(list, [&] {
@@ -438,7 +435,7 @@ TEST_F(PickListTest, CheckBoxesStartCheckedAndThisPcsWarehouseHidesTheWarehouseB
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        fields->KodeGD = c.kodeGD;
+        fields().KodeGD = c.kodeGD;
         TFlistBarang list;
         list.FilterGudang = c.filterGudang;
         run(list, [&] {
@@ -568,9 +565,9 @@ TEST_F(PickListTest, PurchaseCostColumnFollowsHiddenHrgBeli)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.hidden + u'/' + c.superUser + u'/' + c.level).toStdString());
-        fields->HiddenHrgBeli = c.hidden;
-        module->SuperUser = c.superUser;
-        module->HakAkses = c.level;
+        fields().HiddenHrgBeli = c.hidden;
+        module().SuperUser = c.superUser;
+        module().HakAkses = c.level;
         TFlistBarang list;
         run(list, [&] { EXPECT_EQ(list.Gridlist->model()->columnOf(QStringLiteral("HargaAvg")) >= 0, c.shown); });
     }
@@ -637,7 +634,7 @@ TEST_F(PickListTest, CustomerListShowsTheUsersAreaInNameOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.area.toStdString());
-        fields->Area = c.area;
+        fields().Area = c.area;
         TFlistCustomer list;
         list.AktifSaja = c.aktifSaja;
         run(list, [&] { EXPECT_EQ(shown(list, QStringLiteral("KodeCust")), c.codes); });
@@ -849,7 +846,7 @@ TEST_F(PickListTest, IncrementalListsActiveOnlyAndArea)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        fields->Area = c.area;
+        fields().Area = c.area;
         auto list = c.make();
         run(*list, [&] { EXPECT_EQ(shown(*list, c.field), c.codes); });
     }

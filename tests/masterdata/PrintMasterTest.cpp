@@ -24,6 +24,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QComboBox>
@@ -106,17 +107,13 @@ protected:
         FormTest::SetUp();
         branch().exec(QString::fromUtf8(kFixture));
         ASSERT_TRUE(folder.isValid());
-        fields.PathAplikasi = folder.path();
-        fields.NamaPerusahaan = QStringLiteral("PT VELMORA JAYA");
-        fields.AlamatPerusahaan = QStringLiteral("Jl. Mawar 1");
-        fields.KotaPerusahaan = QStringLiteral("Medan");
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(branch().params());
-        dm->dbMydac.connect();
-        dm->SuperUser = QStringLiteral("N");
-        dm->HakAkses = QStringLiteral("01");
-        app::FUtama = &fields;
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(branch().params());
+        fields().PathAplikasi = folder.path();
+        fields().NamaPerusahaan = QStringLiteral("PT VELMORA JAYA");
+        fields().AlamatPerusahaan = QStringLiteral("Jl. Mawar 1");
+        fields().KotaPerusahaan = QStringLiteral("Medan");
+        dm().SuperUser = QStringLiteral("N");
+        dm().HakAkses = QStringLiteral("01");
         setToday(QDate(2024, 5, 7));
     }
 
@@ -126,8 +123,7 @@ protected:
         for (ui::MdiForm *form : host().forms())
             form->closeForm();
         settle();
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -188,8 +184,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
     report::OutputRecorder recorder;
     std::unique_ptr<QWidget> dialog;
 };
@@ -290,7 +288,7 @@ TEST_P(ListFamilyTest, F8PrintsEveryRowOfTheRangeNumberedUnderTheCompanyHeader)
 TEST_P(ListFamilyTest, TheCompanyHeaderIsReadWhenPrinting)
 {
     openDialog();
-    fields.NamaPerusahaan = QStringLiteral("CV BARU");
+    fields().NamaPerusahaan = QStringLiteral("CV BARU");
     const report::Document &doc = printWith(Qt::Key_F8);
     EXPECT_EQ(header(doc, QStringLiteral("NamaPerusahaan")), QStringLiteral("CV BARU"));
 }
@@ -690,7 +688,7 @@ TEST_F(PrintMasterTest, TheDesignButtonsAreShownOnlyToSuperUsers)
     const std::pair<const char *, bool> cases[] = {{"N", false}, {"", false}, {"Y", true}};
     for (const auto &[flag, shown] : cases) {
         SCOPED_TRACE(flag);
-        dm->SuperUser = QString::fromUtf8(flag);
+        dm().SuperUser = QString::fromUtf8(flag);
         TFPrintMasterBarang &d = open<TFPrintMasterBarang>();
         EXPECT_EQ(d.btnDesign1->isVisible(), shown);
         EXPECT_EQ(d.btnDesign2->isVisible(), shown);
@@ -700,7 +698,7 @@ TEST_F(PrintMasterTest, TheDesignButtonsAreShownOnlyToSuperUsers)
 
 TEST_F(PrintMasterTest, Design1EditsTheListLayoutWhoseSavedFileTheNextPrintUses)
 {
-    dm->SuperUser = QStringLiteral("Y");
+    dm().SuperUser = QStringLiteral("Y");
     TFPrintMasterBarang &d = open<TFPrintMasterBarang>();
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Report/MasterBarang.rtm"));
     EXPECT_EQ(d.listLayoutPath(), path);
@@ -731,7 +729,7 @@ TEST_F(PrintMasterTest, Design1EditsTheListLayoutWhoseSavedFileTheNextPrintUses)
 
 TEST_F(PrintMasterTest, Design2EditsTheMarginLayoutWithItsRecomputedRows)
 {
-    dm->SuperUser = QStringLiteral("Y");
+    dm().SuperUser = QStringLiteral("Y");
     TFPrintMasterBarang &d = open<TFPrintMasterBarang>();
     EXPECT_EQ(d.marginLayoutPath(), QDir(folder.path()).filePath(QStringLiteral("Report/MasterBarangPersen.rtm")));
     answerDialog([](QDialog &dlg) {

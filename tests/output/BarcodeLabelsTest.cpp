@@ -18,6 +18,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
+#include "support/AppSession.h"
 #include "support/FormTest.h"
 
 #include <QFile>
@@ -72,20 +73,14 @@ protected:
                                    "('BRG-001', 'SABUN MANDI 90G', 12500), "
                                    "('BRG-002', 'KOPI BUBUK 200G', 18750.5)"));
 
-        fields.PathAplikasi = folder.path();
-        module = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        module->dbMydac.setParams(branch.params());
-        module->dbMydac.connect();
-        app::FUtama = &fields;
-        app::Dmodul = module.get();
+        session = std::make_unique<testsupport::AppSession>(branch.params());
+        fields().PathAplikasi = folder.path();
     }
 
     void TearDown() override
     {
         TFBarcode::setItemPicker({});
-        app::Dmodul = nullptr;
-        app::FUtama = nullptr;
-        module.reset();
+        session.reset();
         FormTest::TearDown();
     }
 
@@ -130,8 +125,10 @@ protected:
                                text);
     }
 
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> module;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &module() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
     QTemporaryDir folder;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 
+#include "support/AppSession.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -226,18 +227,14 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Report")));
-        fields.PathAplikasi = folder.path();
-        fields.printer = QStringLiteral("struk-port");
-        fields.NamaPerusahaan = QStringLiteral("Toko Velmora Jaya");
-        fields.AlamatPerusahaan = QStringLiteral("Jl. Merdeka No. 5");
-        fields.KotaPerusahaan = QStringLiteral("Semarang");
-        fields.TeleponPerusahaan = QStringLiteral("024-7654321");
-        app::FUtama = &fields;
-        dm = std::make_unique<app::TDmodul>(fields, app::Secrets{});
-        dm->dbMydac.setParams(testsupport::paramsFor(database));
-        dm->dbMydac.connect();
-        dm->UserId = QStringLiteral("kasir1");
-        app::Dmodul = dm.get();
+        session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(database));
+        fields().PathAplikasi = folder.path();
+        fields().printer = QStringLiteral("struk-port");
+        fields().NamaPerusahaan = QStringLiteral("Toko Velmora Jaya");
+        fields().AlamatPerusahaan = QStringLiteral("Jl. Merdeka No. 5");
+        fields().KotaPerusahaan = QStringLiteral("Semarang");
+        fields().TeleponPerusahaan = QStringLiteral("024-7654321");
+        dm().UserId = QStringLiteral("kasir1");
 
         auto backend = std::make_unique<RecordingDialogs>();
         dialogs = backend.get();
@@ -255,9 +252,7 @@ protected:
         ui::Clock::reset();
         TDocumentPrinter::setPreview(std::move(previousPreview));
         ui::Dialogs::setBackend(std::move(previousDialogs));
-        app::Dmodul = nullptr;
-        dm.reset();
-        app::FUtama = nullptr;
+        session.reset();
     }
 
     QByteArray reportFile(const QString &name) const
@@ -283,14 +278,16 @@ protected:
 
     void receiptFormat(const char *swalayan, const char *diskon)
     {
-        fields.StrukSwalayan = QString::fromLatin1(swalayan);
-        fields.StrukCetakDiskon = QString::fromLatin1(diskon);
+        fields().StrukSwalayan = QString::fromLatin1(swalayan);
+        fields().StrukCetakDiskon = QString::fromLatin1(diskon);
     }
 
     static inline QString database;
     QTemporaryDir folder;
-    app::MainFields fields;
-    std::unique_ptr<app::TDmodul> dm;
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    std::unique_ptr<testsupport::AppSession> session;
     RecordingDialogs *dialogs = nullptr;
     std::unique_ptr<ui::DialogBackend> previousDialogs;
     TDocumentPrinter::PreviewFunction previousPreview;

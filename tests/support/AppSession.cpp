@@ -1,0 +1,24 @@
+#include "support/AppSession.h"
+
+#include <utility>
+
+namespace testsupport {
+
+AppSession::AppSession(const db::ConnectionParams &params, app::Secrets secrets)
+    : m_dm(m_fields, std::move(secrets))
+{
+    m_dm.dbMydac.setParams(params);
+    m_dm.dbMydac.connect();
+    app::FUtama = &m_fields;
+    app::Dmodul = &m_dm;
+}
+
+AppSession::~AppSession()
+{
+    if (app::Dmodul == &m_dm)
+        app::Dmodul = nullptr;
+    if (app::FUtama == &m_fields)
+        app::FUtama = nullptr;
+}
+
+} // namespace testsupport
