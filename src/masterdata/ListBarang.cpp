@@ -117,6 +117,25 @@ void TFlistBarang::FormShow()
     runList();
 }
 
+namespace {
+
+// The list's amounts computed from the stock row, by their column name.
+QString computedSortExpression(const QString &column)
+{
+    const QString c = column.toLower();
+    if (c == u"stockakhir")
+        return QStringLiteral("IFNULL(b.StockAkhir, 0)");
+    if (c == u"stockpluspo")
+        return QStringLiteral("IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0)");
+    if (c == u"stockpo")
+        return QStringLiteral("IFNULL(b.StockPO, 0)");
+    if (c == u"stockminpo")
+        return QStringLiteral("IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0)");
+    return {};
+}
+
+} // namespace
+
 void TFlistBarang::QListBeforeOpen()
 {
     // Direction: a re-run on the column clicked last turns it round; any other
@@ -142,30 +161,48 @@ void TFlistBarang::QListBeforeOpen()
                                   "WHERE s.KodeBrg = a.KodeBrg AND s.KodeGd <> '')");
     }
 
-    QString sql = QStringLiteral(
+    const QString columns = QStringLiteral(
         "SELECT a.*, b.KodeGd AS kodegd, IFNULL(b.StockAkhir, 0) AS stockakhir,\n"
         "  IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0) AS StockPlusPO,\n"
         "  IFNULL(b.StockPO, 0) AS StockPO,\n"
-        "  IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0) AS StockMinPO\n"
-        "FROM tm_barang a\n"
-        "JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND ") + stockRow + QStringLiteral("\n"
-        "WHERE 1=1\n");
+        "  IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0) AS StockMinPO\n");
+    const QString stockJoin = QStringLiteral("JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND ") + stockRow;
+    QString conditions = QStringLiteral("WHERE 1=1\n");
     const QString search = dbcari->text();
     if (!search.isEmpty())
-        sql += QStringLiteral("  AND a.NamaBrg LIKE :Cari\n");
-    sql += QStringLiteral("  AND (a.DivisiBrg = :Divisi OR IFNULL(:Divisi, '') = '')\n");
+        conditions += QStringLiteral("  AND a.NamaBrg LIKE :Cari\n");
+    conditions += QStringLiteral("  AND (a.DivisiBrg = :Divisi OR IFNULL(:Divisi, '') = '')\n");
     if (cbAktif->isChecked())
-        sql += QStringLiteral("  AND a.Aktif = 'Y'\n");
-    // The item code completes the order, so that the pages the grid reads
-    // as it scrolls neither overlap nor leave gaps. It runs the same way as
-    // the column, or the server could not read an index of the column in
-    // order and would sort every item for each page.
-    QString order = orderClause(m_orderColumn, m_descending);
-    if (order.isEmpty())
-        order = db::quoteIdentifier(QStringLiteral("KodeBrg"));
-    else if (orderColumnOf(m_orderColumn) != u"KodeBrg")
-        order += QStringLiteral(", ") + orderClause(QStringLiteral("KodeBrg"), m_descending);
-    sql += QStringLiteral("ORDER BY ") + order;
+        conditions += QStringLiteral("  AND a.Aktif = 'Y'\n");
+
+    QString sql;
+    const QString computed = computedSortExpression(orderColumnOf(m_orderColumn));
+    if (!computed.isEmpty()) {
+        // A column computed from the stock row has no index: every listed
+        // item must be computed and sorted before the first page. Sorting
+        // only the codes and that value, and joining the wide rows of the
+        // one page afterwards, keeps that sort small.
+        const QString dir = m_descending ? QStringLiteral(" DESC") : QString();
+        sql = columns + QStringLiteral("FROM (SELECT a.KodeBrg, ") + computed + QStringLiteral(" AS NilaiUrut\n"
+              "      FROM tm_barang a\n      ") + stockJoin + QStringLiteral("\n      ") + conditions
+              + QStringLiteral("      ORDER BY NilaiUrut") + dir + QStringLiteral(", a.KodeBrg") + dir
+              + QStringLiteral("\n      ") + QString::fromLatin1(PagedQuery::kPageWindow)
+              + QStringLiteral(") k\n"
+                               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n")
+              + stockJoin + QStringLiteral("\nORDER BY k.NilaiUrut") + dir + QStringLiteral(", k.KodeBrg") + dir;
+    } else {
+        sql = columns + QStringLiteral("FROM tm_barang a\n") + stockJoin + u'\n' + conditions;
+        // The item code completes the order, so that the pages the grid reads
+        // as it scrolls neither overlap nor leave gaps. It runs the same way as
+        // the column, or the server could not read an index of the column in
+        // order and would sort every item for each page.
+        QString order = orderClause(m_orderColumn, m_descending);
+        if (order.isEmpty())
+            order = db::quoteIdentifier(QStringLiteral("KodeBrg"));
+        else if (orderColumnOf(m_orderColumn) != u"KodeBrg")
+            order += QStringLiteral(", ") + orderClause(QStringLiteral("KodeBrg"), m_descending);
+        sql += QStringLiteral("ORDER BY ") + order;
+    }
 
     QList->setSql(sql);
     if (!search.isEmpty())

@@ -76,7 +76,9 @@ bool PagedQuery::readPage()
     if (!m_more)
         return false;
     auto page = std::make_unique<db::Query>(m_connection);
-    page->setSql(m_sql + QStringLiteral("\nLIMIT %1 OFFSET %2").arg(m_pageSize + 1).arg(m_count));
+    const QString window = QStringLiteral("LIMIT %1 OFFSET %2").arg(m_pageSize + 1).arg(m_count);
+    const QString marker = QString::fromLatin1(kPageWindow);
+    page->setSql(m_sql.contains(marker) ? QString(m_sql).replace(marker, window) : m_sql + u'\n' + window);
     page->open();
     const int rows = std::min(page->recordCount(), m_pageSize);
     m_more = page->recordCount() > m_pageSize;

@@ -48,6 +48,11 @@ namespace masterdata {
 class PagedQuery : public db::Dataset {
 public:
     explicit PagedQuery(db::Connection &connection, int pageSize = 200);
+
+    // Where a statement wants its page window ("LIMIT n OFFSET m") when it
+    // must not simply go at the end: inside a derived table that sorts only
+    // the keys before the wide rows are joined.
+    static constexpr const char *kPageWindow = "/*page window*/";
     ~PagedQuery() override;
 
     // Runs `statement` (its text with its bound values) for the first page.

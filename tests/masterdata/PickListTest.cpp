@@ -541,6 +541,46 @@ TEST_F(PickListTest, ItemRowsArriveAPageAtATimeAsTheGridScrolls)
     EXPECT_EQ(list.KodeBrg, QStringLiteral("P0450"));
 }
 
+TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
+{
+    QString values;
+    QString stock;
+    for (int i = 1; i <= 450; ++i) {
+        const QString code = QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0'));
+        values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', 'GD', %3)")
+                      .arg(values.isEmpty() ? "" : ",", code)
+                      .arg(i % 7); // open purchase orders
+        stock += QStringLiteral("%1('%2', 'GD', %3)").arg(stock.isEmpty() ? "" : ",", code).arg(1 + (i * 37) % 50);
+    }
+    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual, StockPOBeli) VALUES ")
+                  + values + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
+    const auto expected = [this](const char *direction) {
+        db::Query q(branch(), QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
+                                             "a.KodeBrg AND b.KodeGd = 'GD' WHERE a.KodeBrg LIKE 'Q%' ORDER BY "
+                                             "b.StockAkhir + a.StockPOBeli %1, a.KodeBrg %1")
+                                  .arg(QString::fromLatin1(direction)));
+        q.open();
+        QStringList codes;
+        for (q.first(); !q.eof(); q.next())
+            codes << q.field(0).asString();
+        return codes;
+    };
+    TFlistBarang list;
+    run(list, [&] {
+        type(QStringLiteral("dbcari"), QStringLiteral("PIPA Q"));
+        for (const char *direction : {"ASC", "DESC"}) {
+            SCOPED_TRACE(direction);
+            list.GridlistTitleButtonClick(QStringLiteral("StockPlusPO"));
+            for (int i = 0; i < 10; ++i) {
+                list.Gridlist->view()->scrollToBottom();
+                settle();
+            }
+            // Every item once, in the column's order: the pages neither overlap nor leave gaps.
+            EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
+        }
+    });
+}
+
 TEST_F(PickListTest, SearchTextIsABoundValue)
 {
     TFlistBarang list;
