@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/Workbooks.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -31,73 +33,12 @@ const QString DecimalsQuestion = QStringLiteral("Include decimal places for numb
                                                 "(Choosing No will format as integers like 1,235)");
 const QString DateQuestion = QStringLiteral("Use US date format (mm/dd/yyyy) in Excel?");
 
-struct FieldDef {
-    QString name;
-    FieldType type;
-};
-
-std::unique_ptr<db::MemTable> table(const std::vector<FieldDef> &fields, const std::vector<QVariantList> &rows)
-{
-    auto t = std::make_unique<db::MemTable>();
-    for (const FieldDef &f : fields)
-        t->addField(f.name, f.type);
-    for (const QVariantList &row : rows) {
-        t->append();
-        for (int i = 0; i < row.size(); ++i)
-            t->field(i).setValue(row[i]);
-        t->post();
-    }
-    return t;
-}
-
-QVariant money(const char *text)
-{
-    return QVariant::fromValue(*db::Currency::parse(QString::fromLatin1(text)));
-}
-
-std::string part(const QString &path, const char *name)
-{
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!zip)
-        return {};
-    std::string content;
-    zip_stat_t st;
-    if (zip_stat(zip, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(zip, name, 0)) {
-            content.resize(st.size);
-            zip_fread(f, content.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_discard(zip);
-    return content;
-}
-
-// How the file styles one cell: bold, fill ("FFRRGGBB" or empty), border.
-struct Look {
-    bool bold = false;
-    std::string fill;
-    bool border = false;
-};
-
-Look lookOf(const QString &path, const QString &ref)
-{
-    pugi::xml_document sheet, styles;
-    sheet.load_string(part(path, "xl/worksheets/sheet1.xml").c_str());
-    styles.load_string(part(path, "xl/styles.xml").c_str());
-    const pugi::xml_node cell = sheet.select_node(("//c[@r='" + ref.toStdString() + "']").c_str()).node();
-    auto nth = [](pugi::xml_node list, int n) {
-        return list.find_child([&, i = 0](pugi::xml_node) mutable { return i++ == n; });
-    };
-    const pugi::xml_node root = styles.child("styleSheet");
-    const pugi::xml_node xf = nth(root.child("cellXfs"), cell.attribute("s").as_int(0));
-    Look look;
-    look.bold = bool(nth(root.child("fonts"), xf.attribute("fontId").as_int()).child("b"));
-    look.fill = nth(root.child("fills"), xf.attribute("fillId").as_int())
-                    .child("patternFill").child("fgColor").attribute("rgb").value();
-    look.border = bool(nth(root.child("borders"), xf.attribute("borderId").as_int()).child("left").attribute("style"));
-    return look;
-}
+using testsupport::FieldDef;
+using testsupport::Look;
+using testsupport::lookOf;
+using testsupport::money;
+using testsupport::part;
+using testsupport::table;
 
 class ZoralExcelTest : public testsupport::FormTest {
 protected:

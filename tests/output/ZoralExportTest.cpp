@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/Workbooks.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -27,72 +29,15 @@ using xlsx::CellType;
 
 const QString DateQuestion = QStringLiteral("Apakah format tanggal excel menggunakan format Indonesia?");
 
-struct FieldDef {
-    QString name;
-    FieldType type;
-};
-
-std::unique_ptr<db::MemTable> table(const std::vector<FieldDef> &fields, const std::vector<QVariantList> &rows)
-{
-    auto t = std::make_unique<db::MemTable>();
-    for (const FieldDef &f : fields)
-        t->addField(f.name, f.type);
-    for (const QVariantList &row : rows) {
-        t->append();
-        for (int i = 0; i < row.size(); ++i)
-            t->field(i).setValue(row[i]);
-        t->post();
-    }
-    return t;
-}
-
-QVariant money(const char *text)
-{
-    return QVariant::fromValue(*db::Currency::parse(QString::fromLatin1(text)));
-}
-
-// The XML of one part of a written workbook.
-std::string part(const QString &path, const char *name)
-{
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!zip)
-        return {};
-    std::string content;
-    zip_stat_t st;
-    if (zip_stat(zip, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(zip, name, 0)) {
-            content.resize(st.size);
-            zip_fread(f, content.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_discard(zip);
-    return content;
-}
-
-// How the file styles one cell: bold or not, and its fill ("FFRRGGBB", or
-// empty for none).
-struct Look {
-    bool bold = false;
-    std::string fill;
-};
+using testsupport::FieldDef;
+using testsupport::Look;
+using testsupport::money;
+using testsupport::part;
+using testsupport::table;
 
 Look lookOf(const QString &path, const char *ref)
 {
-    pugi::xml_document sheet, styles;
-    sheet.load_string(part(path, "xl/worksheets/sheet1.xml").c_str());
-    styles.load_string(part(path, "xl/styles.xml").c_str());
-    const pugi::xml_node cell = sheet.select_node((std::string("//c[@r='") + ref + "']").c_str()).node();
-    auto nth = [](pugi::xml_node list, int n) {
-        return list.find_child([&, i = 0](pugi::xml_node) mutable { return i++ == n; });
-    };
-    const pugi::xml_node root = styles.child("styleSheet");
-    const pugi::xml_node xf = nth(root.child("cellXfs"), cell.attribute("s").as_int(0));
-    Look look;
-    look.bold = bool(nth(root.child("fonts"), xf.attribute("fontId").as_int()).child("b"));
-    look.fill = nth(root.child("fills"), xf.attribute("fillId").as_int())
-                    .child("patternFill").child("fgColor").attribute("rgb").value();
-    return look;
+    return testsupport::lookOf(path, QString::fromLatin1(ref));
 }
 
 // Workbooks go to a temporary folder of the test's own.

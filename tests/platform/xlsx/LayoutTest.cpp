@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/Workbooks.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -12,49 +14,9 @@ using namespace xlsx;
 
 namespace {
 
-// The XML of one part of a written workbook.
-std::string part(const QString &path, const char *name)
-{
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!zip)
-        return {};
-    std::string content;
-    zip_stat_t st;
-    if (zip_stat(zip, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(zip, name, 0)) {
-            content.resize(st.size);
-            zip_fread(f, content.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_discard(zip);
-    return content;
-}
-
-// How the written file styles one cell: bold or not, and its fill colour.
-struct Look {
-    bool bold = false;
-    std::string fill;
-    bool border = false;
-};
-
-Look lookOf(const pugi::xml_document &sheet, const pugi::xml_document &styles, const QString &ref)
-{
-    const std::string r = ref.toStdString();
-    const pugi::xml_node cell = sheet.select_node(("//c[@r='" + r + "']").c_str()).node();
-    const int s = cell.attribute("s").as_int(0);
-    const pugi::xml_node root = styles.child("styleSheet");
-    const pugi::xml_node xf = root.child("cellXfs").find_child([&, i = 0](pugi::xml_node) mutable { return i++ == s; });
-    auto nth = [](pugi::xml_node list, int n) {
-        return list.find_child([&, i = 0](pugi::xml_node) mutable { return i++ == n; });
-    };
-    Look look;
-    look.bold = bool(nth(root.child("fonts"), xf.attribute("fontId").as_int()).child("b"));
-    look.fill = nth(root.child("fills"), xf.attribute("fillId").as_int())
-                    .child("patternFill").child("fgColor").attribute("rgb").value();
-    look.border = bool(nth(root.child("borders"), xf.attribute("borderId").as_int()).child("left").attribute("style"));
-    return look;
-}
+using testsupport::Look;
+using testsupport::lookOf;
+using testsupport::part;
 
 TEST(Layout, HeaderBandsWidthsAndFrozenPanesReachTheFile)
 {
