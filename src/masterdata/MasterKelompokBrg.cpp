@@ -33,14 +33,6 @@ const QString kKodeBrg = QStringLiteral("KodeBrg");
 const QString kIdDetail = QStringLiteral("ID_Kelompok");
 const QString kKelompok = QStringLiteral("Kelompok");
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The "Kelompok" cell: a drop-down of the active clusters that narrows to
 // the names containing what the user types.
 class KelompokDelegate : public QStyledItemDelegate {

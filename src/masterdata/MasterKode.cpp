@@ -36,14 +36,6 @@ namespace {
 const QString kKeterangan = QStringLiteral("Keterangan");
 const QString kAktif = QStringLiteral("Aktif");
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 QString quotedCode(const QString &text)
@@ -51,6 +43,14 @@ QString quotedCode(const QString &text)
     QString doubled = text;
     doubled.replace(u'\'', QStringLiteral("''"));
     return u'\'' + doubled + u'\'';
+}
+
+QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void commitCellEdit(ui::DbGrid *grid)

@@ -42,14 +42,6 @@ const QString kTotal = QStringLiteral("Total");
 const QString kKodeGd = QStringLiteral("KodeGd");
 const QString kItem = QStringLiteral("ItemRakitan");
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
     auto *l = new QLabel(text, parent);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ExportTestBase.h"
 #include "support/Workbooks.h"
 
 #include <gtest/gtest.h>
@@ -40,43 +41,7 @@ using testsupport::money;
 using testsupport::part;
 using testsupport::table;
 
-class ZoralExcelTest : public testsupport::FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
-    }
-
-    void TearDown() override
-    {
-        if (m_previousTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_previousTmp);
-        FormTest::TearDown();
-    }
-
-    xlsx::SheetData exported(TZoralExcel &exporter)
-    {
-        exporter.Execute();
-        return opened();
-    }
-
-    xlsx::SheetData opened()
-    {
-        if (openedFiles().isEmpty()) {
-            ADD_FAILURE() << "no workbook was opened";
-            return {};
-        }
-        return xlsx::Reader(openedFiles().last()).sheet(0);
-    }
-
-    QTemporaryDir m_folder;
-    QByteArray m_previousTmp;
-};
+class ZoralExcelTest : public ExportTestBase {};
 
 // --- column letters -------------------------------------------------------------
 

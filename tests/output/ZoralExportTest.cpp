@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ExportTestBase.h"
 #include "support/Workbooks.h"
 
 #include <gtest/gtest.h>
@@ -41,44 +42,7 @@ Look lookOf(const QString &path, const char *ref)
 }
 
 // Workbooks go to a temporary folder of the test's own.
-class ZoralExportTest : public testsupport::FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
-    }
-
-    void TearDown() override
-    {
-        if (m_previousTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_previousTmp);
-        FormTest::TearDown();
-    }
-
-    // Runs the export and reads back the workbook it opened for the user.
-    xlsx::SheetData exported(TZoralExport &exporter)
-    {
-        exporter.Execute();
-        return opened();
-    }
-
-    xlsx::SheetData opened()
-    {
-        if (openedFiles().isEmpty()) {
-            ADD_FAILURE() << "no workbook was opened";
-            return {};
-        }
-        return xlsx::Reader(openedFiles().last()).sheet(0);
-    }
-
-    QTemporaryDir m_folder;
-    QByteArray m_previousTmp;
-};
+class ZoralExportTest : public ExportTestBase {};
 
 // --- field list --------------------------------------------------------------
 
