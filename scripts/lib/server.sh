@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Helpers for a private MariaDB server that needs no system service: create a
-# data directory, start, ping and stop a server, find a free port.
-# Sourced by scripts/db and scripts/test; expects `set -euo pipefail`.
+# data directory, start, ping and stop a server, find a free port; and where
+# this checkout keeps its secrets file.
+# Sourced by scripts/db, scripts/run and scripts/test; expects `set -euo pipefail`.
 
 VELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 VELMORA_SERVER_CNF="$VELMORA_ROOT/db/server/server.cnf"
@@ -11,6 +12,16 @@ case ":$PATH:" in
   *:/usr/sbin:*) ;;
   *) PATH="$PATH:/usr/sbin:/sbin" ;;
 esac
+
+# srv_secrets_path: the secrets file of this checkout, which names its server:
+# $VELMORA_SECRETS when that is set, else var/secrets.ini. scripts/run hands
+# it to the program in VELMORA_SECRETS (the program looks there first), so two
+# checkouts on one machine never share one file.
+srv_secrets_path() {
+  local path=${VELMORA_SECRETS:-$VELMORA_ROOT/var/secrets.ini}
+  case $path in /*) ;; *) path="$PWD/$path" ;; esac
+  echo "$path"
+}
 
 srv_die() {
   echo "$(basename "$0"): $*" >&2

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# scripts/run and scripts/db setup in a checkout of their own (a copy of
+# scripts/ and db/ with a stand-in program, and no build): the program starts
+# in var/run/ with the checkout's secrets file, nothing it writes lands in the
+# working tree, the secrets file follows a port chosen with --port, and an
+# account left with ALL PRIVILEGES by an older setup is narrowed.
+#   run_setup_test.sh SOURCE_DIR
+set -euo pipefail
+
+src=$(cd "${1:?usage: run_setup_test.sh SOURCE_DIR}" && pwd)
+# In memory when it can, as scripts/test keeps its server.
+base=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  base=/dev/shm
+fi
+work=$(mktemp -d "$base/velmora-run-test.XXXXXX")
+co="$work/checkout"
+failures=0
+
+cleanup() {
+  "$co/scripts/db" stop >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+mkdir -p "$co/build" "$work/home"
+cp -R "$src/scripts" "$src/db" "$co/"
+# Nothing to install or build: the program is a stand-in that says where it
+# runs and which secrets file it was given, and writes what the program writes.
+for stub in install-deps build; do
+  printf '#!/bin/sh\nexit 0\n' >"$co/scripts/$stub"
+done
+cat >"$co/build/velmora" <<'PROGRAM'
+#!/bin/sh
+printf '%s\n%s\n' "$(pwd)" "${VELMORA_SECRETS:-}" >"$VELMORA_TEST_PROBE"
+mkdir -p Report
+echo print >Report/Struk.txt
+echo row >error.log
+PROGRAM
+chmod +x "$co/scripts/install-deps" "$co/scripts/build" "$co/build/velmora"
+
+# A user with no secrets file of their own anywhere.
+export HOME="$work/home"
+unset VELMORA_SECRETS XDG_CONFIG_HOME
+export VELMORA_TEST_PROBE="$work/probe"
+
+free_port() {
+  bash -c '. "$1/scripts/lib/server.sh"; srv_free_port' _ "$co"
+}
+
+# The secrets file's value of a key.
+secret() {
+  sed -n "s/^$1=//p" "$co/var/secrets.ini"
+}
+
+port1=$(free_port)
+"$co/scripts/db" start --port "$port1" >/dev/null
+out=$("$co/scripts/run" 2>&1) || { echo "$out" >&2; fail "scripts/run failed"; exit 1; }
+
+{ read -r cwd; read -r secrets; } <"$VELMORA_TEST_PROBE"
+[ "$cwd" = "$co/var/run" ] || fail "the program ran in $cwd, not in var/run"
+[ "$secrets" = "$co/var/secrets.ini" ] || fail "the program was given the secrets file '$secrets'"
+[ -f "$co/var/run/configuration.ini" ] || fail "no configuration.ini in var/run"
+for stray in configuration.ini Report error.log; do
+  [ ! -e "$co/$stray" ] || fail "$stray was written into the working tree"
+done
+[ -z "$(find "$work/home" -mindepth 1 -print -quit)" ] || fail "files were written under HOME: $(find "$work/home")"
+[ "$(stat -c %a "$co/var/secrets.ini")" = 600 ] || fail "the secrets file is not mode 0600"
+[ "$(secret HostedPort)" = "$port1" ] || fail "HostedPort is $(secret HostedPort), the server listens on $port1"
+grep -q '^db: the demo login is admin / [a-z0-9]\{8\} ' <<<"$out" || fail "no demo password printed: $out"
+if grep -q 'Rubah Password' <<<"$out"; then
+  fail "the demo password points to File > Rubah Password, which is not built"
+fi
+
+# An account as an older setup left it, then setup on another port.
+"$co/scripts/db" shell -e "GRANT ALL PRIVILEGES ON retail.* TO 'velmora'@'127.0.0.1';
+  GRANT ALL PRIVILEGES ON dbmutasicabang.* TO 'velmora'@'localhost'"
+"$co/scripts/db" stop >/dev/null
+port2=$(free_port)
+out=$("$co/scripts/db" setup --port "$port2" 2>&1) || { echo "$out" >&2; fail "setup --port failed"; exit 1; }
+[ "$(secret HostedPort)" = "$port2" ] || fail "HostedPort is $(secret HostedPort) after setup --port $port2"
+[ "$(stat -c %a "$co/var/secrets.ini")" = 600 ] || fail "the rewritten secrets file is not mode 0600"
+
+# The program's login, over TCP on the new port as the program connects.
+cnf="$work/client.cnf"
+printf '[client]\nuser=%s\npassword=%s\n' "$(secret HostedUser)" "$(secret HostedPassword)" >"$cnf"
+as_program() {
+  mariadb --defaults-file="$cnf" --protocol=tcp --host=127.0.0.1 --port="$port2" --batch --skip-column-names \
+    --database=retail -e "$1" 2>&1
+}
+as_program "SELECT COUNT(*) FROM tuser" >/dev/null || fail "the program's account cannot read tuser"
+for statement in "DROP DATABASE retail" "DROP TABLE dbmutasicabang.tm_cabang" \
+  "CREATE OR REPLACE FUNCTION BuatNo(a INT) RETURNS INT RETURN 1"; do
+  if result=$(as_program "$statement"); then
+    fail "the program's account may: $statement"
+  elif ! grep -qi 'denied' <<<"$result"; then
+    fail "$statement failed otherwise than refused: $result"
+  fi
+done
+grants=$("$co/scripts/db" shell -e "SHOW GRANTS FOR 'velmora'@'127.0.0.1'; SHOW GRANTS FOR 'velmora'@'localhost'")
+if grep -q 'ALL PRIVILEGES' <<<"$grants"; then
+  fail "setup kept ALL PRIVILEGES: $grants"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  exit 1
+fi
+echo "run_setup_test: passed"
