@@ -86,6 +86,7 @@ TFlistBarang::TFlistBarang(QWidget *parent)
     Gridlist->setFrozenColumns(1);
     paintInactiveRows();
     usePaging();
+    filterInOwnStatement();
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
     connect(dbcari, &QLineEdit::textChanged, this, &TFlistBarang::dbcariChange);
 }
@@ -174,6 +175,18 @@ void TFlistBarang::QListBeforeOpen()
     conditions += QStringLiteral("  AND (a.DivisiBrg = :Divisi OR IFNULL(:Divisi, '') = '')\n");
     if (cbAktif->isChecked())
         conditions += QStringLiteral("  AND a.Aktif = 'Y'\n");
+    // The "Filter" condition limits the items before a page is cut, on the
+    // expression the grid's column shows.
+    QStringList filterValues;
+    const QString filterColumn = filter().column;
+    QString filterExpression = computedSortExpression(filterColumn);
+    if (filterExpression.isEmpty())
+        filterExpression = filterColumn.compare(u"kodegd", Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("b.KodeGd")
+                               : QStringLiteral("a.") + db::quoteIdentifier(filterColumn);
+    const QString userCondition = filterCondition(filterExpression, filterValues);
+    if (!userCondition.isEmpty())
+        conditions += QStringLiteral("  AND ") + userCondition + u'\n';
 
     QString sql;
     const QString computed = computedSortExpression(orderColumnOf(m_orderColumn));
@@ -208,6 +221,7 @@ void TFlistBarang::QListBeforeOpen()
     if (!search.isEmpty())
         QList->bind(QStringLiteral("Cari"), QString(u'%' + search + u'%'));
     QList->bind(QStringLiteral("Divisi"), Divisi);
+    ListFilter::bind(*QList, filterValues);
     if (!eachItemsOwn)
         QList->bind(QStringLiteral("Gudang"), unquotedWarehouse(FilterGudang));
 }
@@ -236,6 +250,12 @@ void TFlistBarang::GridlistTitleButtonClick(const QString &field)
     else
         m_lastClicked = column.toLower();
     runList();
+}
+
+void TFlistBarang::filterChanged()
+{
+    if (isVisible())
+        runList();
 }
 
 void TFlistBarang::takeChoice()

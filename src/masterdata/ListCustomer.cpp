@@ -92,6 +92,15 @@ void TFlistCustomer::dbcariChange(const QString &text)
     });
 }
 
+void TFlistCustomer::filterChanged()
+{
+    if (QList->sql().isEmpty())
+        return;
+    if (openList())
+        dmdList->loadFrom(*QList);
+    dbcariChange(dbcari->text());
+}
+
 void TFlistCustomer::takeChoice()
 {
     KodeCust = rowText(QStringLiteral("KodeCust"));

@@ -43,6 +43,7 @@ protected:
     void FormShow() override;
     void takeChoice() override;
     void clearResultCode() override;
+    void filterChanged() override;
 
 private:
     QString m_searchColumn;

@@ -84,6 +84,11 @@ void TFlistSupplier::GridlistTitleButtonClick(const QString &field)
     runList();
 }
 
+void TFlistSupplier::filterChanged()
+{
+    runList();
+}
+
 void TFlistSupplier::takeChoice()
 {
     KodeSupp = rowText(QStringLiteral("KodeSupp"));

@@ -30,6 +30,7 @@ protected:
     void FormShow() override;
     void takeChoice() override;
     void clearResultCode() override;
+    void filterChanged() override;
     void keluarClicked() override;
 
 private:

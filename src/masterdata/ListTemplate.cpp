@@ -8,10 +8,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyBindings.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -19,6 +23,79 @@
 #include <QVBoxLayout>
 
 namespace masterdata {
+
+namespace {
+
+QString filterParameter(int index)
+{
+    return QStringLiteral("ListFilter%1").arg(index);
+}
+
+} // namespace
+
+QString ListFilter::condition(const QString &expression, QStringList &values) const
+{
+    if (isEmpty())
+        return {};
+    const QRegularExpression orSplit(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression andSplit(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList ors;
+    for (const QString &orPart : text.trimmed().split(orSplit)) {
+        QStringList ands;
+        for (const QString &term : orPart.split(andSplit)) {
+            const QString t = term.trimmed();
+            if (t.isEmpty())
+                continue;
+            if (t.compare(u"null", Qt::CaseInsensitive) == 0) {
+                ands << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(expression);
+                continue;
+            }
+            ands << QStringLiteral("%1 LIKE :%2").arg(expression, filterParameter(int(values.size())));
+            values << u'%' + t + u'%';
+        }
+        if (!ands.isEmpty())
+            ors << u'(' + ands.join(QStringLiteral(" AND ")) + u')';
+    }
+    return ors.isEmpty() ? QString() : u'(' + ors.join(QStringLiteral(" OR ")) + u')';
+}
+
+void ListFilter::bind(db::Query &query, const QStringList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bind(filterParameter(i), values[i]);
+}
+
+bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter)
+{
+    ui::ModalForm dialog(parent);
+    dialog.setObjectName(QStringLiteral("FFilter"));
+    dialog.setWindowTitle(QStringLiteral("Filter"));
+    auto *kolom = new QComboBox(&dialog);
+    kolom->setObjectName(QStringLiteral("cbKolom"));
+    for (const ui::Column &c : grid.columns())
+        kolom->addItem(c.title, c.field);
+    const int current = kolom->findData(filter.column);
+    if (current >= 0)
+        kolom->setCurrentIndex(current);
+    auto *nilai = new QLineEdit(&dialog);
+    nilai->setObjectName(QStringLiteral("edNilai"));
+    nilai->setText(filter.text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
+    auto *form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("Kolom"), kolom);
+    form->addRow(QStringLiteral("Nilai"), nilai);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.showModal() != QDialog::Accepted)
+        return false;
+    // Only a column of the grid is ever written into a statement; the typed
+    // text goes in as bound values.
+    filter.column = kolom->currentData().toString();
+    filter.text = nilai->text();
+    return true;
+}
 
 PagedQuery::PagedQuery(db::Connection &connection, int pageSize)
     : m_connection(connection), m_pageSize(std::max(1, pageSize))
@@ -156,6 +233,7 @@ ListTemplate::ListTemplate(QWidget *parent, const QString &objectName, const QSt
         keluarClicked();
         reject();
     });
+    connect(btnFilter, &QPushButton::clicked, this, [this] { btnFilterClick(); });
 }
 
 ListTemplate::~ListTemplate()
@@ -178,6 +256,31 @@ void ListTemplate::showEvent(QShowEvent *event)
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
     FormShow();
+}
+
+void ListTemplate::btnFilterClick()
+{
+    ListFilter chosen = m_filter;
+    if (askListFilter(this, *Gridlist, chosen))
+        setFilter(chosen);
+}
+
+void ListTemplate::setFilter(const ListFilter &filter)
+{
+    m_filter = filter;
+    filterChanged();
+}
+
+void ListTemplate::filterChanged()
+{
+    if (!listStatement().isEmpty())
+        openList();
+}
+
+QString ListTemplate::listStatement() const
+{
+    const QString &current = QList->sql();
+    return !m_filteredSql.isEmpty() && current == m_filteredSql ? m_memberSql : current;
 }
 
 void ListTemplate::GridlistDblClick()
@@ -259,6 +362,22 @@ void ListTemplate::fetchWhenNearTheEnd()
 
 bool ListTemplate::openList()
 {
+    if (!m_filterInOwnStatement) {
+        // The condition goes after the statement's WHERE as HAVING, which
+        // sees the columns by the names the grid shows them under.
+        m_memberSql = listStatement();
+        QStringList values;
+        const QString condition = m_filter.condition(db::quoteIdentifier(m_filter.column), values);
+        QString run = m_memberSql;
+        if (!condition.isEmpty()) {
+            const QString order = db::orderByOf(run);
+            run = db::withOrderBy(db::withOrderBy(run, {}) + QStringLiteral("\nHAVING ") + condition, order);
+        }
+        if (run != QList->sql())
+            QList->replaceSql(run);
+        ListFilter::bind(*QList, values);
+        m_filteredSql = run;
+    }
     try {
         if (m_paged)
             m_paged->open(*QList);
@@ -306,7 +425,7 @@ void ListTemplate::incrementalTitleClick(const QString &field)
     bool descending = m_incrementalDescending;
     if (column.compare(Gridlist->searchField(), Qt::CaseInsensitive) == 0)
         descending = !descending;
-    const QString before = QList->sql();
+    const QString before = listStatement();
     QList->replaceSql(db::withOrderBy(before, orderClause(column, descending)));
     if (!openList()) {
         QList->replaceSql(before);

@@ -14,6 +14,13 @@
 // Enter or a double-click in the grid chooses and closes; Esc in the search
 // box clears the result code and closes; Esc in the grid goes back to the
 // search box; "Keluar" closes leaving the result fields as they were.
+// "Filter" ("btnFilter") asks for a column and a text and lists only the rows
+// whose value in that column contains it.
+//
+// A caller that needs a column of the chosen row that no result field
+// carries reads it from shownRows() after showModal() returns: its current
+// row is the one chosen. QList is the statement only, and not every member
+// shows its rows (the item list reads them a page at a time elsewhere).
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
@@ -26,6 +33,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +48,25 @@ class DbGrid;
 }
 
 namespace masterdata {
+
+// The condition of the "Filter" dialog: the rows whose `column` contains the
+// text; "or" and "and" join terms, "null" asks for an empty value and "%" is
+// a wildcard. Empty: no condition.
+struct ListFilter {
+    QString column;
+    QString text;
+
+    bool isEmpty() const { return column.isEmpty() || text.trimmed().isEmpty(); }
+    // The condition on `expression` (a column of the list, never typed
+    // text); its values are appended to `values`, to be bound as
+    // :ListFilter0, :ListFilter1, ... Empty when the filter is.
+    QString condition(const QString &expression, QStringList &values) const;
+    static void bind(db::Query &query, const QStringList &values);
+};
+
+// The "Filter" dialog ("FFilter": the column "cbKolom" among the columns of
+// `grid`, the text "edNilai") preset with `filter`; false when cancelled.
+bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter);
 
 // The rows of a statement read a page at a time as the grid reaches them, so
 // that a list over a large table opens as fast as over a small one and holds
@@ -83,8 +110,7 @@ class ListTemplate : public ui::ModalForm {
 public:
     ~ListTemplate() override;
 
-    // The list query. Some callers read its current row after the dialog
-    // has closed.
+    // The list statement. Read the chosen row through shownRows(), not here.
     std::unique_ptr<db::Query> QList;
 
     QLabel *lblCari;
@@ -93,8 +119,16 @@ public:
     ui::DbGrid *Gridlist;
     QPushButton *btnKeluar;
 
-    // The rows the grid shows (the list query, or a filtered copy of it).
+    // The rows the grid shows (the list query, a page reader over it, or a
+    // memory copy of it). After the dialog has closed with a choice, its
+    // current row is the chosen row.
     db::Dataset &shownRows() const;
+
+    // "Filter": asks for the condition and lists the rows again with it.
+    void btnFilterClick();
+    const ListFilter &filter() const { return m_filter; }
+    // Lists the rows again under `filter` (as an accepted dialog does).
+    void setFilter(const ListFilter &filter);
 
     // Double-click or Enter in the grid: copies the result fields of the
     // current row and closes.
@@ -134,8 +168,23 @@ protected:
     QString defaultListOrder(const QString &subgroup) const;
 
     // Opens (or re-opens) the list query; a database error is shown in the
-    // error box and the dialog stays open. False on an error.
+    // error box and the dialog stays open. False on an error. Unless the
+    // member puts the filter into its statement itself, the rows are limited
+    // to those of the "Filter" condition on the grid's column of that name.
     bool openList();
+
+    // Runs after the filter changed: lists the rows again. By default the
+    // list query is opened again as it stands.
+    virtual void filterChanged();
+    // The member builds its statement with filterCondition() itself (its
+    // page window sits inside a derived table, say).
+    void filterInOwnStatement() { m_filterInOwnStatement = true; }
+    // The filter's condition on `expressionOf(column)`, with its values
+    // bound to `query` when it is opened; empty without a filter.
+    QString filterCondition(const QString &expression, QStringList &values) const
+    {
+        return m_filter.condition(expression, values);
+    }
     // The grid shows the list query through a PagedQuery, reading further
     // pages as it scrolls towards the last row read.
     void usePaging();
@@ -165,8 +214,16 @@ private:
     void incrementalTitleClick(const QString &field);
     void fetchWhenNearTheEnd();
 
+    // QList's statement as the member wrote it, and as it last ran with the
+    // filter's condition added.
+    QString listStatement() const;
+
     QHBoxLayout *m_top;
     QStringList m_orderColumns;
+    ListFilter m_filter;
+    bool m_filterInOwnStatement = false;
+    QString m_memberSql;
+    QString m_filteredSql;
     bool m_incrementalDescending = false;
     std::unique_ptr<PagedQuery> m_paged;
 };

@@ -19,16 +19,19 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace masterdata {
@@ -84,6 +87,7 @@ TFMasterBarang::TFMasterBarang(QWidget *parent) : ui::MdiForm(parent)
     dmdData.onNewRecord = [](db::MemTable &t) { setNewRecordDefaults(t); };
     dmdData.onFieldChange = [this](db::MemTable &, int field) { showField(field); };
     build();
+    limitEntriesToTheirColumns();
     bindKeys();
     // Never without a record to write into, even when reading the
     // settings fails at show.
@@ -110,8 +114,13 @@ QLineEdit *TFMasterBarang::boundEdit(const QString &objectName, const QString &f
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(objectName);
-    if (format != Format::Text)
+    if (format != Format::Text) {
         edit->setAlignment(Qt::AlignRight);
+        // Amounts take digits, the separators, a sign and the margin's "%";
+        // a letter is not taken at all rather than read as nothing.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?[0-9.,]*%?")), edit));
+    }
     edit->installEventFilter(this);
     m_bindings.push_back({edit, field, format, std::move(leave)});
     return edit;
@@ -569,6 +578,63 @@ void TFMasterBarang::startEmptyRecord()
     dmdData.clear();
     dmdData.append();
     showAllFields();
+    // The entries outside the working record start empty too, so that
+    // nothing of the item shown before stays for the next one to save.
+    m_showingRecord = true;
+    for (QLabel *name : {lblNamaGol, lblNamaSupp, lblNamaGdBeli, lblNamaGdJual})
+        name->clear();
+    for (QLineEdit *code : {dbKodeSupp, dbDefaultGdBeli, dbDefaultGdJual})
+        code->clear();
+    dbJenisBrg->setCurrentIndex(dbJenisBrg->count() > 0 ? 0 : -1);
+    dbAktif->setChecked(true);
+    m_showingRecord = false;
+}
+
+int TFMasterBarang::columnWidth(const QString &column) const
+{
+    // The text columns of tm_barang the form writes, as wide as the table
+    // has them (db/schema/branch/02_master.sql).
+    static const QHash<QString, int> widths{
+        {QStringLiteral("kodebrg"), 20},       {QStringLiteral("namabrg"), 100},
+        {QStringLiteral("kodegol"), 10},       {QStringLiteral("kodesupp"), 10},
+        {QStringLiteral("divisibrg"), 50},     {QStringLiteral("jenisbrg"), 10},
+        {QStringLiteral("kondisi"), 20},       {QStringLiteral("gudangbrg"), 50},
+        {QStringLiteral("satuan"), 10},        {QStringLiteral("satuan1"), 10},
+        {QStringLiteral("satuan2"), 10},       {QStringLiteral("satuan3"), 10},
+        {QStringLiteral("kodebrg1"), 20},      {QStringLiteral("kodebrg2"), 20},
+        {QStringLiteral("kodebrg3"), 20},      {QStringLiteral("defaultgdbeli"), 5},
+        {QStringLiteral("defaultgdjual"), 5},  {QStringLiteral("keterangan"), 100},
+    };
+    return widths.value(column.toLower(), 0);
+}
+
+void TFMasterBarang::limitEntriesToTheirColumns()
+{
+    const auto limit = [this](QLineEdit *edit, const QString &column) {
+        if (const int width = columnWidth(column); edit && width > 0)
+            edit->setMaxLength(width);
+    };
+    limit(dbKode, QStringLiteral("KodeBrg"));
+    limit(dbDefaultGdBeli, QStringLiteral("DefaultGdBeli"));
+    limit(dbDefaultGdJual, QStringLiteral("DefaultGdJual"));
+    limit(dbKodeSupp, QStringLiteral("KodeSupp"));
+    for (const Binding &b : m_bindings)
+        if (b.format == Format::Text)
+            limit(b.edit, b.field);
+    limit(dbSatuan->lineEdit(), QStringLiteral("Satuan"));
+    for (int k = 0; k < 3; ++k)
+        limit(dbsatuan[k]->lineEdit(), areaName("Satuan", k + 1));
+}
+
+bool TFMasterBarang::refuseTooLong(QWidget *entry, const QString &caption, const QString &value, const QString &column)
+{
+    const int width = columnWidth(column);
+    if (width <= 0 || value.size() <= width)
+        return false;
+    ui::Dialogs::warning(caption + u' ' + value + QStringLiteral(" Terlalu Panjang, Maksimal ")
+                         + QString::number(width) + QStringLiteral(" Karakter ..!"));
+    entry->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 const TFMasterBarang::Binding *TFMasterBarang::bindingOf(QObject *edit) const
@@ -840,12 +906,17 @@ void TFMasterBarang::EditKodeBrg()
             dbSatuan->setEditText(m_defaultUnit);
         dmdData.field(QStringLiteral("Satuan")).setValue(m_defaultUnit);
         dmdData.field(QStringLiteral("Kondisi")).setValue(QString());
-        dbDefaultGdBeli->setText(m_firstWarehouse.code);
-        lblNamaGdBeli->setText(m_firstWarehouse.name);
-        dbDefaultGdJual->setText(m_firstWarehouse.code);
-        lblNamaGdJual->setText(m_firstWarehouse.name);
-        dmdData.field(QStringLiteral("DefaultGdBeli")).setValue(m_firstWarehouse.code);
-        dmdData.field(QStringLiteral("DefaultGdJual")).setValue(m_firstWarehouse.code);
+        // A warehouse whose code the item's columns cannot hold is no
+        // default: cut, it would name a warehouse that does not exist.
+        const int width = std::min(columnWidth(QStringLiteral("DefaultGdBeli")),
+                                   columnWidth(QStringLiteral("DefaultGdJual")));
+        const CodeName first = width > 0 && m_firstWarehouse.code.size() > width ? CodeName{} : m_firstWarehouse;
+        dbDefaultGdBeli->setText(first.code);
+        lblNamaGdBeli->setText(first.name);
+        dbDefaultGdJual->setText(first.code);
+        lblNamaGdJual->setText(first.name);
+        dmdData.field(QStringLiteral("DefaultGdBeli")).setValue(first.code);
+        dmdData.field(QStringLiteral("DefaultGdJual")).setValue(first.code);
         for (const char *zero : {"Berat", "HargaRetail", "HargaGrosir", "HargaAvg"})
             setAmount(QString::fromLatin1(zero), db::Currency{});
         for (const char *zero : {"StockMin", "StockMax", "RestockLokal", "RestockImport"})
@@ -872,12 +943,15 @@ void TFMasterBarang::EditKodeBrg()
     lblNamaGdBeli->setText(found->NamaGdBeli);
     dbDefaultGdJual->setText(item.DefaultGdJual);
     lblNamaGdJual->setText(found->NamaGdJual);
-    const int kind = dbJenisBrg->findText(item.JenisBrg);
+    const int kind = item.JenisBrg.isEmpty() ? -1 : dbJenisBrg->findText(item.JenisBrg);
     if (kind >= 0) {
         dbJenisBrg->setCurrentIndex(kind);
     } else if (!item.JenisBrg.isEmpty()) {
         dbJenisBrg->addItem(item.JenisBrg);
         dbJenisBrg->setCurrentIndex(dbJenisBrg->count() - 1);
+    } else {
+        // No kind stored: none shown, and none written by the next save.
+        dbJenisBrg->setCurrentIndex(-1);
     }
     dbAktif->setChecked(item.Aktif == u"Y");
     recomputeMargins(true, true);
@@ -1021,6 +1095,9 @@ void TFMasterBarang::pickWarehouse(QLineEdit *edit, QLabel *name, const QString 
     const QString chosen = list.KodeGd;
     if (chosen.isEmpty())
         return;
+    // The entry would cut a longer code to one of another warehouse.
+    if (refuseTooLong(edit, QStringLiteral("Kode Gudang"), chosen, field))
+        return;
     edit->setText(chosen);
     if (checkWarehouse(edit, name, field))
         next->setFocus(Qt::TabFocusReason);
@@ -1060,7 +1137,47 @@ void TFMasterBarang::btnSimpanClick()
         item.SatuanBesar[size_t(k)] = dbsatuan[k]->currentText();
     if (!hasRequiredEntries(item)) {
         ui::Dialogs::warning(QStringLiteral("Pengisian Data Tidak Lengkap uvo* ..!"));
+        // The focus goes to the first entry missing.
+        const std::pair<const QString &, QWidget *> required[] = {
+            {item.KodeBrg, dbKode}, {item.NamaBrg, dbNamaBrg}, {item.KodeGol, dbKodeGol}, {item.GudangBrg, dbGudangBrg}};
+        for (const auto &[value, entry] : required) {
+            if (value.isEmpty()) {
+                entry->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         return;
+    }
+    // Values from the settings lists, or kept from a stored row, that their
+    // column cannot hold are refused rather than stored cut.
+    {
+        const QString kind = dbJenisBrg->currentText();
+        struct Entry {
+            QWidget *entry;
+            const char *caption;
+            QString value;
+            const char *column;
+        };
+        const Entry entries[] = {
+            {dbKode, "Kode Barang", item.KodeBrg, "KodeBrg"},
+            {dbNamaBrg, "Nama Barang", item.NamaBrg, "NamaBrg"},
+            {dbKodeGol, "Kode Group Barang", item.KodeGol, "KodeGol"},
+            {dbDivisi, "Departemen", item.DivisiBrg, "DivisiBrg"},
+            {dbJenisBrg, "Jenis Barang", kind, "JenisBrg"},
+            {dbKondisi, "Kondisi", item.Kondisi, "Kondisi"},
+            {dbGudangBrg, "Gudang Barang", item.GudangBrg, "GudangBrg"},
+            {dbSatuan, "Satuan", item.Satuan, "Satuan"},
+            {dbsatuan[0], "Satuan", item.SatuanBesar[0], "Satuan1"},
+            {dbsatuan[1], "Satuan", item.SatuanBesar[1], "Satuan2"},
+            {dbsatuan[2], "Satuan", item.SatuanBesar[2], "Satuan3"},
+            {dbDefaultGdBeli, "Kode Gudang", item.DefaultGdBeli, "DefaultGdBeli"},
+            {dbDefaultGdJual, "Kode Gudang", item.DefaultGdJual, "DefaultGdJual"},
+            {dbKodeSupp, "Kode Supplier", item.KodeSupp, "KodeSupp"},
+            {dbKeterangan, "Keterangan", item.Keterangan, "Keterangan"},
+        };
+        for (const Entry &e : entries)
+            if (refuseTooLong(e.entry, QString::fromUtf8(e.caption), e.value, QString::fromLatin1(e.column)))
+                return;
     }
 
     ItemStore items = store();

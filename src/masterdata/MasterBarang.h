@@ -139,6 +139,12 @@ private:
 
     // Working record <-> controls.
     void startEmptyRecord();
+    // Each entry takes no more characters than its column holds.
+    void limitEntriesToTheirColumns();
+    int columnWidth(const QString &column) const;
+    // Refuses a value longer than its column: shows which entry and how much
+    // it may hold and puts the focus there. True when refused.
+    bool refuseTooLong(QWidget *entry, const QString &caption, const QString &value, const QString &column);
     void showField(int field);
     void showAllFields();
     QString displayText(const QVariant &value, Format format, bool editing) const;

@@ -23,6 +23,7 @@ KodeMember golongan()
     m.keyColumn = QStringLiteral("KodeGol");
     m.nameColumn = QStringLiteral("NamaGol");
     m.maskSubgroup = QStringLiteral("KodeGol");
+    m.codeNoun = QStringLiteral("Kode Group Barang");
     m.gridSql = QStringLiteral("select kodegol,namagol,keterangan,aktif from tm_golongan");
     m.gridColumns = {{QStringLiteral("kodegol"), QStringLiteral("KODE"), 10},
                      {QStringLiteral("namagol"), QStringLiteral("NAMA"), 40},

@@ -16,6 +16,7 @@ KodeMember gudang()
     m.keyColumn = QStringLiteral("KodeGd");
     m.nameColumn = QStringLiteral("NamaGd");
     m.maskSubgroup = QStringLiteral("KodeGd");
+    m.codeNoun = QStringLiteral("Kode Gudang");
     m.gridSql = QStringLiteral("select kodeGd,namaGd,keterangan,aktif from tm_Gudang");
     m.gridColumns = {{QStringLiteral("kodeGd"), QStringLiteral("KODE"), 10},
                      {QStringLiteral("namaGd"), QStringLiteral("NAMA"), 40},

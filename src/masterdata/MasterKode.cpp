@@ -198,6 +198,7 @@ void TFMasterKode::postRecord()
 
 void TFMasterKode::emptyRecord()
 {
+    m_loadedCode.clear();
     dmdData.cancel();
     dmdData.clear();
     dbNama->clear();
@@ -216,6 +217,7 @@ void TFMasterKode::copyRow(db::Dataset &source, int row)
             dmdData.setCurrentValue(f, source.cell(row, from));
     }
     dmdData.post();
+    m_loadedCode = dmdData.field(m_member.keyColumn).asString();
     dbNama->setText(dmdData.field(m_member.nameColumn).asString());
     dbKeterangan->setText(dmdData.field(kKeterangan).asString());
     cbAktif->setChecked(dmdData.field(kAktif).asString() == u"Y");
@@ -293,6 +295,16 @@ void TFMasterKode::btnSimpanClick()
     }
     try {
         const bool exists = codeExists(dbKode->text());
+        // A stored row is only rewritten from entries loaded from it: after
+        // "No" to the edit question, for a row the user may not see (a
+        // salesman of another area), or when someone else stored the code
+        // meanwhile, the form holds no copy of it and the save would wipe it.
+        if (exists && m_loadedCode.compare(dbKode->text(), Qt::CaseInsensitive) != 0) {
+            ui::Dialogs::warning(m_member.codeNoun + u' ' + dbKode->text()
+                                 + QStringLiteral(" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"));
+            dbKode->setFocus();
+            return;
+        }
         const QString question = exists ? QStringLiteral("Simpan Edit Data..?") : QStringLiteral("Simpan Data Baru..?");
         if (ui::Dialogs::confirm(question))
             saveRecord(exists);

@@ -51,6 +51,7 @@ struct KodeMember {
     QString keyColumn;         // "kodegol"
     QString nameColumn;        // "namagol"
     QString maskSubgroup;      // the "Masking" row of the code field
+    QString codeNoun;          // "Kode Group Barang", as refusals name a code
     QString gridSql;           // the list below the record
     std::vector<ui::Column> gridColumns;
     // Finds the row to load; the code is bound as :kode.
@@ -92,6 +93,9 @@ public:
 
     // The working record: the code and every column the form writes.
     db::MemTable dmdData;
+    // The stored row the working record was loaded from; empty for a new
+    // entry, after "No" to the edit question, and after a save or delete.
+    const QString &loadedCode() const { return m_loadedCode; }
     // The list of all rows below the record.
     db::Query QGrid;
 
@@ -136,6 +140,7 @@ private:
     void saveRecord(bool exists);
 
     KodeMember m_member;
+    QString m_loadedCode;
     QGridLayout *m_fields = nullptr;
     QWidget *m_buttons = nullptr;
 };

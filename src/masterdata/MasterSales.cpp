@@ -29,6 +29,7 @@ KodeMember sales()
     m.keyColumn = QStringLiteral("KodeSales");
     m.nameColumn = QStringLiteral("NamaSales");
     m.maskSubgroup = QStringLiteral("Kodesales");
+    m.codeNoun = QStringLiteral("Kode Sales");
     m.gridSql = QStringLiteral("select kodesales,namasales,keterangan,area,aktif from tm_sales "
                                "where (area=:area or :area=\"\")");
     m.gridColumns = {{QStringLiteral("kodesales"), QStringLiteral("Kode"), 10},

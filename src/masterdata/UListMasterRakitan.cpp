@@ -1,23 +1,21 @@
 #include "masterdata/UListMasterRakitan.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/ListTemplate.h"
 #include "masterdata/MasterKode.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/KeyBindings.h"
 
-#include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
@@ -32,32 +30,6 @@ const QString kKode = QStringLiteral("KodeRakitan");
 QDate workDate()
 {
     return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : QDate::currentDate();
-}
-
-// The condition of the "Filter" dialog: any part of the value matches; "or"
-// and "and" join terms, "null" asks for an empty value, "%" is a wildcard.
-QString filterCondition(const QString &field, const QString &text, QStringList &values)
-{
-    QStringList ors;
-    for (const QString &orPart : text.split(QRegularExpression(QStringLiteral("\\s+or\\s+"),
-                                                                QRegularExpression::CaseInsensitiveOption))) {
-        QStringList ands;
-        for (const QString &term : orPart.split(QRegularExpression(QStringLiteral("\\s+and\\s+"),
-                                                                    QRegularExpression::CaseInsensitiveOption))) {
-            const QString t = term.trimmed();
-            if (t.isEmpty())
-                continue;
-            if (t.compare(u"null", Qt::CaseInsensitive) == 0) {
-                ands << QStringLiteral("(a.%1 is null or a.%1='')").arg(field);
-                continue;
-            }
-            ands << QStringLiteral("a.%1 like :f%2").arg(field).arg(values.size());
-            values << u'%' + t + u'%';
-        }
-        if (!ands.isEmpty())
-            ors << u'(' + ands.join(QStringLiteral(" and ")) + u')';
-    }
-    return ors.isEmpty() ? QString() : u'(' + ors.join(QStringLiteral(" or ")) + u')';
 }
 
 } // namespace
@@ -272,8 +244,11 @@ void TFlistMasterRakitan::BuatList()
     }
     if (AktifSaja)
         where << QStringLiteral("aktif='Y'");
-    if (!m_userFilter.isEmpty())
-        where << m_userFilter;
+    QStringList filterValues;
+    const QString userCondition = m_userFilter.condition(QStringLiteral("a.") + db::quoteIdentifier(m_userFilter.column),
+                                                         filterValues);
+    if (!userCondition.isEmpty())
+        where << userCondition;
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by a.KodeRakitan");
@@ -281,8 +256,7 @@ void TFlistMasterRakitan::BuatList()
         QList.setSql(sql);
         if (!value.isEmpty())
             QList.bind(QStringLiteral("nilai"), value);
-        for (int i = 0; i < m_userFilterValues.size(); ++i)
-            QList.bind(QStringLiteral("f%1").arg(i), m_userFilterValues[i]);
+        ListFilter::bind(QList, filterValues);
         QList.open();
         GridMaster->setSortState(kKode, false);
     } catch (const db::Error &e) {
@@ -344,30 +318,10 @@ void TFlistMasterRakitan::escapeInSearchBox()
 
 void TFlistMasterRakitan::btnFilterClick()
 {
-    ui::ModalForm dialog(this);
-    dialog.setObjectName(QStringLiteral("FFilterRakitan"));
-    dialog.setWindowTitle(QStringLiteral("Filter"));
-    auto *kolom = new QComboBox(&dialog);
-    kolom->setObjectName(QStringLiteral("cbKolom"));
-    for (const ui::Column &c : GridMaster->columns())
-        kolom->addItem(c.title, c.field);
-    auto *nilai = new QLineEdit(&dialog);
-    nilai->setObjectName(QStringLiteral("edNilai"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
-    auto *form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Kolom"), kolom);
-    form->addRow(QStringLiteral("Nilai"), nilai);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.showModal() != QDialog::Accepted)
+    ListFilter chosen = m_userFilter;
+    if (!askListFilter(this, *GridMaster, chosen))
         return;
-    // Only a column of the grid reaches the statement, never typed text.
-    QStringList values;
-    const QString condition = filterCondition(kolom->currentData().toString(), nilai->text(), values);
-    m_userFilter = condition;
-    m_userFilterValues = values;
+    m_userFilter = chosen;
     BuatList();
 }
 

@@ -8,6 +8,7 @@
 //   list.showModal();
 //   if (!list.KodeRakitan.isEmpty()) ...   // list.DariDetil: a line was chosen
 
+#include "masterdata/ListTemplate.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 
@@ -78,10 +79,8 @@ private:
     void openDetil();
     void escapeInSearchBox();
 
-    // The condition the user set with "Filter" (its values bound as :f0,
-    // :f1, ...); empty for none.
-    QString m_userFilter;
-    QStringList m_userFilterValues;
+    // The condition the user set with "Filter", as every pick list has it.
+    ListFilter m_userFilter;
     bool m_building = false;
 };
 

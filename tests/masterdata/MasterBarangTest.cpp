@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 using masterdata::TFMasterBarang;
@@ -905,6 +906,205 @@ TEST_F(MasterBarangTest, F5AndF6PickWarehousesAndF7ASupplier)
     answerDialog([](QDialog &) { return int(QDialog::Rejected); });
     press(Qt::Key_F5);
     EXPECT_EQ(form->dbDefaultGdBeli->text(), QStringLiteral("GD2"));
+}
+
+// --- entries that must not change stored data silently ------------------------------
+
+TEST_F(MasterBarangTest, ALoadClearsEveryEntryItDoesNotFill)
+{
+    // BR-002 has no kind, supplier, default warehouses or group.
+    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, GudangBrg, Satuan, Aktif) VALUES"
+                                 " ('BR-002', 'TANPA JENIS', 'RAK A', 'PCS', 'Y')"));
+    TFMasterBarang *form = openForm();
+    answerYes();
+    enterCode(QStringLiteral("br001"));
+    ASSERT_EQ(form->dbJenisBrg->currentText(), QStringLiteral("BAHAN"));
+    ASSERT_EQ(form->dbKodeSupp->text(), QStringLiteral("S01"));
+
+    struct Case {
+        const char *name;
+        bool yes;
+        const char *kind; // what the kind box shows afterwards
+    };
+    for (const Case &c : {Case{"loaded", true, ""}, Case{"not loaded", false, "JADI"}}) {
+        SCOPED_TRACE(c.name);
+        answerYes();
+        enterCode(QStringLiteral("br001"));
+        c.yes ? answerYes() : answerNo();
+        form->dbKode->setFocus();
+        enterCode(QStringLiteral("br002"));
+        EXPECT_EQ(form->dbJenisBrg->currentText(), QString::fromUtf8(c.kind));
+        for (QLineEdit *edit : {form->dbKodeSupp, form->dbDefaultGdBeli, form->dbDefaultGdJual, form->dbKodeGol})
+            EXPECT_EQ(edit->text(), QString()) << edit->objectName().toStdString();
+        for (QLabel *label : {form->lblNamaSupp, form->lblNamaGdBeli, form->lblNamaGdJual, form->lblNamaGol})
+            EXPECT_EQ(label->text(), QString()) << label->objectName().toStdString();
+        EXPECT_EQ(form->dbAktif->isChecked(), true);
+    }
+
+    // The loaded item without a kind is saved without one.
+    answerYes();
+    enterCode(QStringLiteral("br001"));
+    answerYes();
+    form->dbKode->setFocus();
+    enterCode(QStringLiteral("br002"));
+    type(QStringLiteral("dbKodeGol"), QStringLiteral("G02"));
+    press(Qt::Key_Return);
+    clearMessages();
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Simpan Edit Data..?")});
+    EXPECT_EQ(storedText(QStringLiteral("JenisBrg"), QStringLiteral("BR-002")), QString());
+    EXPECT_EQ(storedText(QStringLiteral("KodeSupp"), QStringLiteral("BR-002")), QString());
+    EXPECT_EQ(storedText(QStringLiteral("DefaultGdBeli"), QStringLiteral("BR-002")), QString());
+}
+
+TEST_F(MasterBarangTest, TheIncompleteEntryRefusalFocusesTheFirstMissingEntry)
+{
+    struct Case {
+        const char *name;
+        const char *group;
+        bool locations;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"", "G02", true, "dbNamaBrg"},
+        {"KOPI", "", true, "dbKodeGol"},
+        {"KOPI", "G02", false, "dbGudangBrg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focused);
+        if (!c.locations)
+            branch().exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'GudangBrg'"));
+        TFMasterBarang *form = openForm();
+        enterCode(QStringLiteral("br100"));
+        type(QStringLiteral("dbNamaBrg"), QString::fromUtf8(c.name));
+        type(QStringLiteral("dbKodeGol"), QString::fromUtf8(c.group));
+        if (*c.group)
+            press(Qt::Key_Return);
+        focus(QStringLiteral("dbHargaMinim"));
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(said(), Said{warning(QStringLiteral("Pengisian Data Tidak Lengkap uvo* ..!"))});
+        EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
+        EXPECT_FALSE(itemExists(QStringLiteral("BR-100")));
+        form->closeForm();
+        settle();
+    }
+}
+
+TEST_F(MasterBarangTest, EachTextEntryHoldsNoMoreThanItsColumn)
+{
+    TFMasterBarang *form = openForm();
+    const std::pair<QLineEdit *, const char *> entries[] = {
+        {form->dbKode, "KodeBrg"},
+        {form->dbNamaBrg, "NamaBrg"},
+        {form->dbKodeGol, "KodeGol"},
+        {form->dbDefaultGdBeli, "DefaultGdBeli"},
+        {form->dbDefaultGdJual, "DefaultGdJual"},
+        {form->dbKodeSupp, "KodeSupp"},
+        {form->dbKodeBrgBesar[0], "KodeBrg1"},
+        {form->dbKodeBrgBesar[2], "KodeBrg3"},
+        {form->dbKeterangan, "Keterangan"},
+        {form->dbSatuan->lineEdit(), "Satuan"},
+        {form->dbsatuan[1]->lineEdit(), "Satuan2"},
+    };
+    for (const auto &[edit, column] : entries) {
+        ASSERT_TRUE(edit);
+        db::Query q(branch(), QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
+                                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
+                                             " AND COLUMN_NAME = :c"));
+        q.bind(QStringLiteral("c"), QString::fromLatin1(column));
+        q.open();
+        ASSERT_FALSE(q.isEmpty()) << column;
+        EXPECT_EQ(edit->maxLength(), int(q.field(0).asInteger())) << column;
+    }
+    enterCode(QStringLiteral("br100"));
+    form->dbSatuan->setEditText(QString());
+    type(QStringLiteral("dbSatuan"), QStringLiteral("KILOGRAMMES"));
+    EXPECT_EQ(form->dbSatuan->currentText(), QStringLiteral("KILOGRAMME"));
+}
+
+TEST_F(MasterBarangTest, AListValueLongerThanItsColumnIsRefusedNotStoredCut)
+{
+    branch().exec(QStringLiteral("INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                                 " ('JenisBrg', '03', 'BARANG JADI'), ('GudangBrg', '03', '%1')")
+                      .arg(QString(51, u'R')));
+    struct Case {
+        const char *name;
+        std::function<void(TFMasterBarang *)> choose;
+        QString said;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"kind", [](TFMasterBarang *f) { f->dbJenisBrg->setCurrentText(QStringLiteral("BARANG JADI")); },
+         QStringLiteral("Jenis Barang BARANG JADI Terlalu Panjang, Maksimal 10 Karakter ..!"), "dbJenisBrg"},
+        {"location", [](TFMasterBarang *f) { f->dbGudangBrg->setCurrentText(QString(51, u'R')); },
+         QStringLiteral("Gudang Barang ") + QString(51, u'R') + QStringLiteral(" Terlalu Panjang, Maksimal 50 Karakter ..!"),
+         "dbGudangBrg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFMasterBarang *form = openForm();
+        enterCode(QStringLiteral("br300"));
+        type(QStringLiteral("dbNamaBrg"), QStringLiteral("PANJANG"));
+        type(QStringLiteral("dbKodeGol"), QStringLiteral("G02"));
+        press(Qt::Key_Return);
+        c.choose(form);
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(said(), Said{warning(c.said)});
+        EXPECT_FALSE(itemExists(QStringLiteral("BR-300")));
+        EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
+        form->closeForm();
+        settle();
+    }
+}
+
+TEST_F(MasterBarangTest, AWarehouseCodeLongerThanTheDefaultColumnIsNeverADefault)
+{
+    // The lowest warehouse code does not fit the item's 5-character columns.
+    branch().exec(QStringLiteral("INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('AGUDANG', 'Gudang A', 'Y')"));
+    TFMasterBarang *form = openForm();
+    enterCode(QStringLiteral("br200"));
+    EXPECT_EQ(form->dbDefaultGdBeli->text(), QString());
+    EXPECT_EQ(recordText(form, "DefaultGdJual"), QString());
+
+    answerDialog([](QDialog &d) {
+        static_cast<masterdata::TFlistGudang &>(d).KodeGd = QStringLiteral("AGUDANG");
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F5);
+    EXPECT_EQ(said(), Said{warning(QStringLiteral("Kode Gudang AGUDANG Terlalu Panjang, Maksimal 5 Karakter ..!"))});
+    EXPECT_EQ(form->dbDefaultGdBeli->text(), QString());
+    EXPECT_EQ(recordText(form, "DefaultGdBeli"), QString());
+}
+
+TEST_F(MasterBarangTest, AmountFieldsTakeNumbersOnly)
+{
+    TFMasterBarang *form = openForm();
+    enterCode(QStringLiteral("br100"));
+    struct Case {
+        const char *field;
+        const char *typed;
+        const char *shown; // while the field still has the focus
+    };
+    for (const Case &c : {Case{"dbHargaGrosir", "abc", ""}, Case{"dbHargaGrosir", "12x5", "125"},
+                          Case{"dbPersenGrosir", "1o", "1"}, Case{"dbStockMin", "-4e", "-4"},
+                          Case{"dbBerat", "0,2kg", "0,2"}}) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        auto *edit = widget<QLineEdit>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->clear();
+        type(QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+    }
+    // Letters never reach the record as 0: the last price typed stays.
+    type(QStringLiteral("dbHargaGrosir"), QStringLiteral("1500"));
+    focus(QStringLiteral("dbHargaMinim"));
+    type(QStringLiteral("dbHargaGrosir"), QStringLiteral("x"));
+    focus(QStringLiteral("dbHargaMinim"));
+    EXPECT_EQ(record(form, "HargaGrosir"), money("1500"));
 }
 
 TEST_F(MasterBarangTest, F1PicksAnItemWhichIsThenLoadedAfterTheQuestion)

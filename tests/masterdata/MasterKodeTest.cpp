@@ -102,6 +102,7 @@ struct Member {
     const char *editQuestion;   // for code "K01"
     const char *deleteQuestion; // for code "K01"
     bool newStartsActive;
+    const char *codeNoun; // as the overwrite refusal names the code
 };
 
 class MasterKodeFamilyTest : public MasterKodeTest, public ::testing::WithParamInterface<Member> {
@@ -119,11 +120,11 @@ public:
 
 const Member kMembers[] = {
     {"Golongan", [](MasterKodeTest &t) -> TFMasterKode & { return static_cast<MasterKodeFamilyTest &>(t).openForm<TFMasterGolongan>(); },
-     "tm_golongan", "KodeGol", "Edit Group Barang K01..?", "Yakin Hapus Group Barang 'K01'..?", false},
+     "tm_golongan", "KodeGol", "Edit Group Barang K01..?", "Yakin Hapus Group Barang 'K01'..?", false, "Kode Group Barang"},
     {"Gudang", [](MasterKodeTest &t) -> TFMasterKode & { return static_cast<MasterKodeFamilyTest &>(t).openForm<TFMasterGudang>(); },
-     "tm_gudang", "KodeGd", "Edit Gudang K01..?", "Yakin Hapus Gudang 'K01'..?", true},
+     "tm_gudang", "KodeGd", "Edit Gudang K01..?", "Yakin Hapus Gudang 'K01'..?", true, "Kode Gudang"},
     {"Sales", [](MasterKodeTest &t) -> TFMasterKode & { return static_cast<MasterKodeFamilyTest &>(t).openForm<TFMasterSales>(); },
-     "tm_sales", "KodeSales", "Edit Sales K01..?", "Yakin Hapus Sales 'K01'..?", false},
+     "tm_sales", "KodeSales", "Edit Sales K01..?", "Yakin Hapus Sales 'K01'..?", false, "Kode Sales"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, MasterKodeFamilyTest, ::testing::ValuesIn(kMembers),
@@ -198,6 +199,48 @@ TEST_P(MasterKodeFamilyTest, NoToTheEditQuestionLeavesTheRecordEmpty)
     enterCode(QStringLiteral("K01"));
     EXPECT_EQ(f.dbNama->text(), "");
     EXPECT_EQ(f.dbKode->text(), "K01");
+}
+
+TEST_P(MasterKodeFamilyTest, ASaveAfterNoToTheEditQuestionDoesNotOverwriteTheStoredRow)
+{
+    branch->exec(QStringLiteral("INSERT INTO %1 (%2, Nama%3, Keterangan, Aktif) VALUES ('K01', 'Lama', 'ket', 'Y')")
+                     .arg(table(), key(), key().mid(4)));
+    const QString noun = QString::fromUtf8(GetParam().codeNoun);
+    struct Case {
+        const char *name;
+        std::function<void(TFMasterKode &)> reach; // leaves "K01" typed over a row not loaded
+    };
+    const Case cases[] = {
+        {"no to the question", [&](TFMasterKode &) {
+             answerNo();
+             enterCode(QStringLiteral("K01"));
+         }},
+        {"another row loaded, then the code typed over",
+         [&](TFMasterKode &f) {
+             branch->exec(QStringLiteral("INSERT INTO %1 (%2, Nama%3, Aktif) VALUES ('K02', 'Dua', 'Y')")
+                              .arg(table(), key(), key().mid(4)));
+             answerYes();
+             enterCode(QStringLiteral("K02"));
+             f.dbKode->setText(QStringLiteral("K01"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFMasterKode &f = form();
+        c.reach(f);
+        clearMessages();
+        type(QStringLiteral("dbNama"), QStringLiteral("Ditimpa"));
+        press(Qt::Key_F9);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages().front().kind, ui::MessageKind::Warning);
+        EXPECT_EQ(messages().front().text, noun + QStringLiteral(" K01 Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"));
+        EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', Nama%1, Keterangan, Aktif) FROM %2 WHERE %3='K01'")
+                            .arg(key().mid(4), table(), key())),
+                  "Lama|ket|Y");
+        EXPECT_EQ(focusedName(), "dbKode");
+        f.closeForm();
+        settle();
+    }
 }
 
 TEST_P(MasterKodeFamilyTest, ANewCodeStartsActiveOnlyForWarehouses)
@@ -447,7 +490,7 @@ TEST_F(MasterKodeTest, ASalesmanIsSavedWithTheChosenArea)
     EXPECT_EQ(f.cbArea->currentKey().toString(), "UTARA");
 }
 
-TEST_F(MasterKodeTest, AUserWithAnAreaSeesOnlyItsSalesmenButTheSaveFindsAnyCode)
+TEST_F(MasterKodeTest, AUserWithAnAreaCannotOverwriteASalesmanOfAnotherArea)
 {
     branch->exec(QStringLiteral("INSERT INTO tm_sales (KodeSales, NamaSales, Area, Aktif) VALUES "
                                 "('S01', 'Utara', 'UTARA', 'Y'), ('S02', 'Selatan', 'SELATAN', 'Y')"));
@@ -459,12 +502,15 @@ TEST_F(MasterKodeTest, AUserWithAnAreaSeesOnlyItsSalesmenButTheSaveFindsAnyCode)
     enterCode(QStringLiteral("S02"));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(f.dbNama->text(), "");
-    // ...but the save finds the code and updates that salesman.
+    // ...and the save finds the code stored and refuses to overwrite it.
     type(QStringLiteral("dbNama"), QStringLiteral("Ditimpa"));
-    answerYes();
     press(Qt::Key_F9);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Simpan Edit Data..?")});
-    EXPECT_EQ(value(QStringLiteral("SELECT NamaSales FROM tm_sales WHERE KodeSales='S02'")), "Ditimpa");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front().kind, ui::MessageKind::Warning);
+    EXPECT_EQ(messages().front().text, "Kode Sales S02 Sudah Ada, Data Tersimpan Tidak Ditimpa ..!");
+    EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS('|', NamaSales, Area) FROM tm_sales WHERE KodeSales='S02'")),
+              "Selatan|SELATAN");
+    EXPECT_EQ(focusedName(), "dbKode");
 }
 
 TEST_F(MasterKodeTest, ReleasingTheMouseOverThePrintButtonExportsTheSalesmen)

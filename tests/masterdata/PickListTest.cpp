@@ -22,11 +22,13 @@
 #include "support/FormTest.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -307,6 +309,60 @@ TEST_F(PickListTest, KeluarLeavesTheCodeAndClearsDipilih)
         if (m.dipilih(*list) >= 0) {
             EXPECT_EQ(m.dipilih(*list), 0);
         }
+    }
+}
+
+// "Filter" asks for a column and a text and lists only the rows whose value
+// contains it; the chosen row is then read through shownRows().
+TEST_F(PickListTest, FilterListsOnlyTheMatchingRowsAndTheChoiceIsReadThroughShownRows)
+{
+    struct Case {
+        const char *member;
+        const char *codeField;
+        const char *column;
+        const char *text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"TFlistBarang", "KodeBrg", "NamaBrg", "baut", {"A001", "A005"}},
+        {"TFlistCustomer", "KodeCust", "Kota", "BINJAI or pemuda", {"C002"}},
+        {"TFlistSupplier", "KodeSupp", "Kota", "MEDAN", {"P01", "P03"}},
+        {"TFlistGudang", "KodeGd", "NamaGd", "ang", {"G2"}},
+        {"TFlistGolongan", "KodeGol", "NamaGol", "LOGAM or KAYU", {"G1", "G2"}},
+        {"TFlistSales", "KodeSales", "Area", "null", {"S4"}},
+        {"TFlistTeknisi", "subgroups", "nilaichar", "a and u", {"T2"}},
+    };
+    const std::vector<Member> all = members();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.member);
+        const auto m = std::find_if(all.begin(), all.end(), [&](const Member &x) { return qstrcmp(x.name, c.member) == 0; });
+        ASSERT_NE(m, all.end());
+        auto list = m->make();
+        const QString codeField = QString::fromUtf8(c.codeField);
+        QString first;
+        const int result = run(*list, [&] {
+            answerDialog([&](QDialog &filter) {
+                auto *kolom = filter.findChild<QComboBox *>(QStringLiteral("cbKolom"));
+                EXPECT_TRUE(kolom);
+                if (!kolom)
+                    return int(QDialog::Rejected);
+                kolom->setCurrentIndex(kolom->findData(QString::fromUtf8(c.column)));
+                EXPECT_GE(kolom->currentIndex(), 0);
+                filter.findChild<QLineEdit *>(QStringLiteral("edNilai"))->setText(QString::fromUtf8(c.text));
+                return int(QDialog::Accepted);
+            });
+            click(QStringLiteral("btnFilter"));
+            EXPECT_EQ(sorted(shown(*list, codeField)), c.codes);
+            first = shown(*list, codeField).value(0);
+            focus(QStringLiteral("Gridlist"));
+            list->shownRows().first();
+            press(Qt::Key_Return);
+        });
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_EQ(m->code(*list), first);
+        db::Dataset &rows = list->shownRows();
+        ASSERT_GE(rows.recNo(), 0);
+        EXPECT_EQ(db::values::toString(rows.currentValue(rows.fieldIndex(codeField))), first);
     }
 }
 

@@ -1,0 +1,115 @@
+// The demo branch as a new user meets it: db/ loaded with its demo rows, the
+// item master fills its lists from them and saves a new item at once, and a
+// second load adds nothing twice.
+
+#include "masterdata/ListBarang.h"
+#include "masterdata/MasterBarang.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MdiHost.h"
+
+#include "support/AppSession.h"
+#include "support/FormTest.h"
+#include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <memory>
+
+using masterdata::TFMasterBarang;
+
+namespace {
+
+class DemoBranchTest : public testsupport::FormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = new QString(testsupport::createScratchDatabase(QStringLiteral("demo")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+    }
+
+    // Loads db/ with the demo rows into the test's database, as
+    // `scripts/db setup` does for the demo branch.
+    static QString loadDemo()
+    {
+        const db::ConnectionParams p = testsupport::serverParams();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"),
+                      {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
+                       QStringLiteral("--user"), p.user, QStringLiteral("--branch"), *database,
+                       QStringLiteral("--branch-only"), QStringLiteral("--demo"), QStringLiteral("--quiet")});
+        process.waitForFinished(300000);
+        const QString output = QString::fromUtf8(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? QString()
+                                                                                        : output + QStringLiteral("(failed)");
+    }
+
+    QString scalar(const QString &sql)
+    {
+        db::Connection c(testsupport::paramsFor(*database));
+        db::Query q(c, sql);
+        q.open();
+        return q.isEmpty() ? QStringLiteral("<none>") : q.field(0).asString();
+    }
+
+    static QString *database;
+};
+
+QString *DemoBranchTest::database = nullptr;
+
+TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTwice)
+{
+    ASSERT_EQ(loadDemo(), QString());
+    const QString settingsRows = scalar(QStringLiteral("SELECT COUNT(*) FROM tm_setupall"));
+    // Items in two units, with opening stock in the larger unit and stock
+    // rows in base units.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg"
+                                    " AND b.KodeGd = s.KodeGd WHERE b.StockAkhir = s.SaldoAwal * s.Konv")),
+              "3");
+
+    {
+        auto session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(*database));
+        auto *form = host().open<TFMasterBarang>();
+        showWindow(form->window());
+        EXPECT_GT(form->dbSatuan->count(), 0);
+        EXPECT_GT(form->dbGudangBrg->count(), 0);
+        EXPECT_GT(form->dbJenisBrg->count(), 0);
+
+        type(QStringLiteral("dbKode"), QStringLiteral("DEMO-01"));
+        press(Qt::Key_Return);
+        type(QStringLiteral("dbNamaBrg"), QStringLiteral("PENGHAPUS PENSIL"));
+        type(QStringLiteral("dbKodeGol"), QStringLiteral("ATK"));
+        press(Qt::Key_Return);
+        answerYes();
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Simpan Data Baru..?")});
+        form->closeForm();
+        settle();
+        session.reset();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT_WS('|', NamaBrg, KodeGol, Satuan, GudangBrg, JenisBrg, DefaultGdJual)"
+                                    " FROM tm_barang WHERE KodeBrg = 'DEMO-01'")),
+              "PENGHAPUS PENSIL|ATK|PCS|RAK A|INVENTORY|GD");
+
+    // A second load keeps what is there and doubles no settings row.
+    ASSERT_EQ(loadDemo(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tm_setupall")), settingsRows);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NamaBrg FROM tm_barang WHERE KodeBrg = 'DEMO-01'")), "PENGHAPUS PENSIL");
+}
+
+} // namespace
