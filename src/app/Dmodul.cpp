@@ -150,6 +150,13 @@ void TDmodul::DataModuleCreate()
     shared.database = QStringLiteral("dbmutasicabang");
     dbServer.setParams(shared);
 
+    // Without the secrets file there is no account to connect with: the
+    // client's own complaint would name a socket, not the file.
+    if (!m_secrets.missingFile.isEmpty())
+        throw db::Error(db::Error::NotConnected,
+                        QStringLiteral("File rahasia %1 tidak ada, koneksi ke database tidak bisa dibuat ..!")
+                            .arg(m_secrets.missingFile));
+
     if (haveFile) {
         QryUmum.open(QStringLiteral("select NmNeraca from mKonfigurasi where idKonfigurasi=1"));
         const QString name = QryUmum.field(QStringLiteral("NmNeraca")).asString();

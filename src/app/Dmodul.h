@@ -25,8 +25,10 @@ public:
 
     // The creation sequence: reads "<PathAplikasi>/configuration.ini" into
     // the fields, configures and opens the branch connection, loads the
-    // company data. Throws db::Error at the first failing statement; what was
-    // done up to then stays (the caller shows the error and goes on).
+    // company data. Throws db::Error at the first failing statement, or
+    // before the first one when the secrets file was missing (the error names
+    // the path looked at); what was done up to then stays (the caller shows
+    // the error and goes on).
     void DataModuleCreate();
 
     // Clears the session (not IPAddress).

@@ -152,6 +152,14 @@ void TFLogin::login()
     const QString typedId = dbNama->text();
     const QString typedPassword = dbPassword->text();
 
+    // Without the key no stored password can be read, and a key-less
+    // AES_DECRYPT would only match passwords stored without one.
+    if (Dmodul->secrets().UserPasswordKey.isEmpty()) {
+        ui::Dialogs::warning(QStringLiteral("Kunci password user (UserPasswordKey) belum diisi di file rahasia, "
+                                            "login ditolak ..!"));
+        return;
+    }
+
     QProses->setSql(QStringLiteral(
         "SELECT UserId, GroupArea, UserName, AES_DECRYPT(Password, :Kunci) AS Password, HakAkses, Area, "
         "SuperUser, IpLogin FROM tuser WHERE UserId = :UserId"));
@@ -162,7 +170,11 @@ void TFLogin::login()
     auto column = [this](const char *name) { return QProses->field(QString::fromLatin1(name)).asString(); };
     const QString userId = found ? column("UserId") : QString();
     const QString userName = found ? column("UserName") : QString();
-    const QString password = found ? column("Password") : QString();
+    // NULL: nothing stored yet (a new or reset user), or a value that does
+    // not decrypt with this key. Such a password matches nothing, not even an
+    // empty one typed.
+    const bool decrypts = found && !QProses->field(QStringLiteral("Password")).isNull();
+    const QString password = decrypts ? column("Password") : QString();
     const QString level = found ? column("HakAkses") : QString();
     const QString superUser = found ? column("SuperUser") : QString();
     const QString area = found ? column("Area") : QString();
@@ -183,7 +195,7 @@ void TFLogin::login()
         ui::Dialogs::warning(QStringLiteral("User Id tidak ada .."));
         return;
     }
-    if (typedPassword != password) {
+    if (!decrypts || typedPassword != password) {
         ui::Dialogs::warning(QStringLiteral("Password salah ..!"));
         dbNama->setFocus();
         ++s_wrongPasswords;

@@ -44,6 +44,11 @@ struct MainFields {
 
     // Start-up and session.
     QString PathAplikasi;   // the current folder at start-up, without a trailing "/"
+    // The folder of the program file, without a trailing "/": the pictures
+    // of the branding and the layouts that come with the program are loaded
+    // from here. The main window sets it to the executable's folder; tests
+    // point it elsewhere. Empty: the executable's folder.
+    QString programFolder;
     QString ModeLog;        // "Ya" when started with "-log"
     QDate TglKerja;         // the work date chosen at login
     bool LoginSukses = false;

@@ -24,8 +24,10 @@ Secrets loadSecrets(const QString &path)
 {
     Secrets s;
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        s.missingFile = path;
         return s;
+    }
     const QFileDevice::Permissions open = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                           | QFileDevice::WriteOther;
     if (info.permissions() & open)

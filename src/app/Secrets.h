@@ -17,6 +17,9 @@ struct Secrets {
     QString UserPasswordKey;
     QString ApprovalPasswordKey;
     QString UpdateServer;
+    // The path looked at when loadSecrets found no file there; empty when
+    // the values came from a file (or were filled in by hand).
+    QString missingFile;
 };
 
 // Where the file is: $VELMORA_SECRETS, else $XDG_CONFIG_HOME/velmora/secrets.ini,
@@ -24,7 +27,8 @@ struct Secrets {
 QString secretsPath();
 
 // Reads the file (section [Velmora], keys as the field names, compared
-// ignoring case). A missing file gives empty values. Throws
+// ignoring case). A missing file gives empty values and its path in
+// `missingFile`: the data module reports it before it connects. Throws
 // std::runtime_error when the file can be read by others than its owner.
 Secrets loadSecrets(const QString &path);
 

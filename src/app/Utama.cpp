@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -164,6 +165,10 @@ void TFUtama::buildWindow()
 
     m_client->installEventFilter(this);
     m_mdi->viewport()->installEventFilter(this);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
+        if (frame && !m_mdi->forms().isEmpty())
+            alignPanel1(true);
+    });
 
     setColor(kDesignColor);
 }
@@ -355,23 +360,28 @@ void TFUtama::brandForm(QWidget *form, const QString &hide, bool report)
     if (!hide.isEmpty())
         if (auto *image = form->findChild<QWidget *>(QStringLiteral("Image1")))
             image->hide();
+    // The report and document forms carry a picture "Logo" on a panel
+    // "Panel1"; a form that lacks one of them (the master forms lack both)
+    // gets the rest of the branding.
     auto *logo = form->findChild<QLabel *>(QStringLiteral("Logo"));
     auto *panel = form->findChild<QWidget *>(QStringLiteral("Panel1"));
-    Q_ASSERT_X(logo && panel, "BrandChildForm", "a branded form has a picture Logo and a panel Panel1");
-    if (!logo || !panel)
-        return;
-    logo->setPixmap(m_logoPicture);
+    if (logo)
+        logo->setPixmap(m_logoPicture);
 
     const BrandingRow *row = brandingForColor(m_color);
     if (!row)
         return;
-    setBackground(panel, colorOf(report ? kReportPanelBefore : row->childPanelBefore));
+    if (panel)
+        setBackground(panel, colorOf(report ? kReportPanelBefore : row->childPanelBefore));
     const QString code = row->imageCode;
     if (!QFileInfo::exists(PathAplikasi + QStringLiteral("/Images/") + code + QStringLiteral(".jpeg")))
         return;
+    if (panel)
+        setBackground(panel, colorOf(report ? row->reportPanelAfter : row->childPanelAfter));
+    if (!logo)
+        return;
     const QPixmap picture(programFolder + QStringLiteral("/Images/") + code + QStringLiteral(".jpeg"));
     logo->setPixmap(picture);
-    setBackground(panel, colorOf(report ? row->reportPanelAfter : row->childPanelAfter));
     const int left = form->width() - int(std::floor(picture.width() / row->childDivisor)) + row->childOffset;
     const QPoint origin = logo->parentWidget() ? logo->parentWidget()->mapTo(form, QPoint(0, 0)) : QPoint();
     logo->move(left - origin.x(), logo->y());
@@ -412,7 +422,11 @@ bool TFUtama::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_mdi->viewport()) {
         if (event->type() == QEvent::Resize)
             placeLogo();
-        // With the last child gone the panel floats again.
+        // A child opened by the menu or by a form (not through BuatForm)
+        // makes room for itself too; with the last child gone the panel
+        // floats again.
+        else if (event->type() == QEvent::ChildPolished && !m_mdi->forms().isEmpty())
+            alignPanel1(true);
         else if (event->type() == QEvent::ChildRemoved && m_mdi->forms().isEmpty())
             alignPanel1(false);
     }

@@ -62,8 +62,9 @@ public:
 
     // The branding of a child form found by its objectName (compared
     // without regard to case) and of a modal report form. A non-empty
-    // `hide` hides the form's "Image1". Both forms have a picture "Logo"
-    // (a QLabel) and a panel "Panel1".
+    // `hide` hides the form's "Image1". The logo goes into the form's picture
+    // "Logo" (a QLabel), the colour onto its panel "Panel1"; what the form
+    // does not have is left out.
     void BrandChildForm(const QString &formName, const QString &hide);
     void BrandReportForm(QWidget *form, const QString &hide);
 
@@ -78,9 +79,6 @@ public:
     // The version check starts here at the first showing unless the
     // command line skips it. Empty: nothing starts.
     std::function<void()> startVersionCheck;
-    // The folder the logo and icon files are loaded from: the program
-    // file's folder. Tests point it elsewhere before the first showing.
-    QString programFolder;
 
     // The data module, created at the first showing.
     TDmodul *dataModule() const { return m_dmodul.get(); }

@@ -1,11 +1,9 @@
 // The program: the application, its title and style, the protected
 // settings, and the main window, whose closing ends the run.
 
+#include "app/ProgramForms.h"
 #include "app/Secrets.h"
 #include "app/Utama.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/Register.h"
-#include "output/BarcodeLabels.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
@@ -28,13 +26,7 @@ int main(int argc, char *argv[])
     }
 
     // Each subsystem registers its forms; menu items of forms not built yet stay disabled.
-    output::registerBarcodeForms();
-    masterdata::registerForms();
-    output::TFBarcode::setItemPicker([](QWidget *owner) {
-        masterdata::TFlistBarang list(owner);
-        list.showModal();
-        return list.KodeBrg;
-    });
+    app::registerProgramForms();
 
     app::TFUtama main(std::move(secrets), QApplication::arguments().mid(1));
     main.showMaximized();

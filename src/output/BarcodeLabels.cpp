@@ -17,7 +17,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/KeyBindings.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,8 +128,10 @@ void TFBarcode::setItemPicker(ItemPicker picker)
 
 QString TFBarcode::layoutFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->PathAplikasi.isEmpty() ? app::FUtama->PathAplikasi
-                                                                              : QDir::currentPath();
+    // The label layout comes with the program: it is looked for beside the
+    // program file, not in the folder the program was started in.
+    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
+                                                                               : QCoreApplication::applicationDirPath();
     return base + QStringLiteral("/Report");
 }
 

@@ -47,8 +47,8 @@ public:
     using ItemPicker = std::function<QString(QWidget *owner)>;
     static void setItemPicker(ItemPicker picker);
 
-    // `Report/Barcode.rtm` under the program's working folder when it
-    // exists, else the built-in layout. Throws report::Error for a file
+    // `Report/Barcode.rtm` in the folder of the program file (the main
+    // fields' programFolder) when it exists, else the built-in layout. Throws report::Error for a file
     // that does not read.
     static report::Layout labelLayout();
     static QString layoutFolder();

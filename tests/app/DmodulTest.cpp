@@ -169,6 +169,27 @@ TEST_F(DmodulTest, AuditRowsAndSharedQuery)
     app::Dmodul = nullptr;
 }
 
+TEST_F(DmodulTest, AMissingSecretsFileIsNamedBeforeAnyConnection)
+{
+    writeSettings(QStringLiteral("[KONFIGURASI]\ndatabase=%1\n").arg(database));
+    const QString path = folder.path() + QStringLiteral("/nowhere/secrets.ini");
+    const app::Secrets missing = app::loadSecrets(path);
+    EXPECT_EQ(missing.missingFile, path);
+    TDmodul dm(fields, missing);
+    QString caption;
+    dm.companyNameLoaded = [&caption](const QString &name) { caption = name; };
+    try {
+        dm.DataModuleCreate();
+        ADD_FAILURE() << "the creation went on without an account";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("File rahasia %1 tidak ada, koneksi ke database tidak bisa dibuat ..!")
+                                   .arg(path));
+    }
+    EXPECT_FALSE(dm.dbMydac.isConnected());
+    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_EQ(fields.database, database) << "the settings file is read all the same";
+}
+
 TEST(Secrets, FileReadableByOthersIsRefused)
 {
     QTemporaryDir dir;
@@ -183,6 +204,7 @@ TEST(Secrets, FileReadableByOthersIsRefused)
     EXPECT_EQ(s.HostedPassword, QStringLiteral("Rahasia;123="));
     EXPECT_EQ(s.UserPasswordKey, QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(s.HostedPort, 3308);
+    EXPECT_TRUE(s.missingFile.isEmpty());
 
     ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
     EXPECT_THROW(app::loadSecrets(path), std::runtime_error);

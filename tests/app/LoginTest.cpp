@@ -36,6 +36,10 @@ struct User {
     QString area = QStringLiteral("AREA 01");
     QString groupArea = QStringLiteral("BARAT");
     QString superUser = QStringLiteral("N");
+    // Stored as it stands instead of the encrypted password (an SQL literal).
+    const char *storedAs = nullptr;
+    // The key the password is encrypted with; the session's when empty.
+    QString key;
 };
 
 struct AuditRow {
@@ -79,13 +83,17 @@ protected:
 
     void addUser(const User &u)
     {
+        const QString stored =
+            u.storedAs ? QString::fromLatin1(u.storedAs) : QStringLiteral("AES_ENCRYPT(:password, :key)");
         db::Query q(branch(), QStringLiteral(
             "INSERT INTO tuser (Userid, UserName, Password, HakAkses, SuperUser, Area, IpLogin, GroupArea) "
-            "VALUES (:id, :name, AES_ENCRYPT(:password, :key), :level, :su, :area, :ip, :groupArea)"));
+            "VALUES (:id, :name, %1, :level, :su, :area, :ip, :groupArea)").arg(stored));
         q.bind(QStringLiteral("id"), u.id);
         q.bind(QStringLiteral("name"), u.name);
-        q.bind(QStringLiteral("password"), u.password);
-        q.bind(QStringLiteral("key"), kKey);
+        if (!u.storedAs) {
+            q.bind(QStringLiteral("password"), u.password);
+            q.bind(QStringLiteral("key"), u.key.isEmpty() ? kKey : u.key);
+        }
         q.bind(QStringLiteral("level"), u.level);
         q.bind(QStringLiteral("su"), u.superUser);
         q.bind(QStringLiteral("area"), u.area);
@@ -177,6 +185,14 @@ TEST_F(LoginTest, OneAttemptDecidedByIdPasswordAndThePcsTheUserMayUse)
     addUser({.id = QStringLiteral("kosong"), .password = QStringLiteral("kosong1"), .ipLogin = QString()});
     addUser({.id = QStringLiteral("nullip"), .password = QStringLiteral("nullip1"), .ipLogin = std::nullopt});
     addUser({.id = QStringLiteral("tanpapw"), .password = QString(), .ipLogin = kElsewhere});
+    // Passwords that do not decrypt with the key: nothing stored yet (a new
+    // or reset user), an empty value, another key's, bytes that are no
+    // encrypted text.
+    addUser({.id = QStringLiteral("baru"), .storedAs = "NULL"});
+    addUser({.id = QStringLiteral("hampa"), .storedAs = "''"});
+    addUser({.id = QStringLiteral("kuncilain"), .password = QStringLiteral("lain1"), .key = QStringLiteral("KunciLain7")});
+    addUser({.id = QStringLiteral("sampah"), .storedAs = "UNHEX('00112233445566778899AABBCCDDEEFF')"});
+    addUser({.id = QStringLiteral("teks"), .storedAs = "'bukan sandi'"});
 
     struct Case {
         const char *what;
@@ -206,6 +222,20 @@ TEST_F(LoginTest, OneAttemptDecidedByIdPasswordAndThePcsTheUserMayUse)
         {"missing IpLogin lets in from no PC", QStringLiteral("nullip"), QStringLiteral("nullip1"), {kOtherPc}, false,
          0, {{other, QStringLiteral("nullip"), thisPc}}},
         {"another PC with an empty password ends silently", QStringLiteral("tanpapw"), QString(), {}, false, 0, {}},
+        {"no password stored yet matches no empty one", QStringLiteral("baru"), QString(), {kWrongPassword}, false,
+         1, {}},
+        {"nor the text NULL", QStringLiteral("baru"), QStringLiteral("NULL"), {kWrongPassword}, false, 1, {}},
+        {"an empty stored value matches no empty one", QStringLiteral("hampa"), QString(), {kWrongPassword}, false,
+         1, {}},
+        {"another key's password matches no empty one", QStringLiteral("kuncilain"), QString(), {kWrongPassword},
+         false, 1, {}},
+        {"nor the password itself", QStringLiteral("kuncilain"), QStringLiteral("lain1"), {kWrongPassword}, false, 1,
+         {}},
+        {"bytes that do not decrypt match no empty one", QStringLiteral("sampah"), QString(), {kWrongPassword},
+         false, 1, {}},
+        {"a plain stored text matches neither an empty one", QStringLiteral("teks"), QString(), {kWrongPassword},
+         false, 1, {}},
+        {"nor itself", QStringLiteral("teks"), QStringLiteral("bukan sandi"), {kWrongPassword}, false, 1, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +269,36 @@ TEST_F(LoginTest, OneAttemptDecidedByIdPasswordAndThePcsTheUserMayUse)
             EXPECT_TRUE(module().UserId.isEmpty());
         }
     }
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(LoginTest, WithoutAPasswordKeyNobodyLogsIn)
+{
+    const QString noKey = QStringLiteral("Kunci password user (UserPasswordKey) belum diisi di file rahasia, "
+                                         "login ditolak ..!");
+    // Stored with the empty key, so that only the missing key refuses them.
+    addUser({.id = QStringLiteral("kasir1"), .storedAs = "AES_ENCRYPT('Rahasia1', '')"});
+    addUser({.id = QStringLiteral("kosong"), .storedAs = "AES_ENCRYPT('', '')"});
+    addUser({.id = QStringLiteral("baru"), .storedAs = "NULL"});
+    session.reset();
+    session = std::make_unique<testsupport::AppSession>(branch().params(), app::Secrets{});
+
+    struct Case {
+        const char *id;
+        const char *password;
+    };
+    const Case cases[] = {{"kasir1", "Rahasia1"}, {"kosong", ""}, {"baru", ""}, {"siapa", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        clearMessages();
+        fields().LoginSukses = false;
+        EXPECT_EQ(login(QString::fromLatin1(c.id), QString::fromLatin1(c.password)), QDialog::Rejected);
+        EXPECT_EQ(messageTexts(), QStringList{noKey});
+        EXPECT_EQ(messages().front().kind, ui::MessageKind::Warning);
+        EXPECT_FALSE(module().SudahLogin);
+        EXPECT_FALSE(fields().LoginSukses);
+    }
+    EXPECT_EQ(TFLogin::wrongPasswordCount(), 0);
     EXPECT_EQ(programEnds, 0);
 }
 

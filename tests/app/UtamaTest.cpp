@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -494,6 +495,42 @@ TEST_F(UtamaTest, ChildAndReportFormsTakeTheBrandOfTheWindowColour)
     }
 }
 
+TEST_F(UtamaTest, AFormWithoutLogoOrPanelTakesTheRestOfTheBrand)
+{
+    // A master form has neither; another form may have a logo on no panel.
+    class TFLogoSaja : public ui::MdiForm {
+    public:
+        TFLogoSaja()
+        {
+            setObjectName(QStringLiteral("FLogoSaja"));
+            resize(800, 600);
+            Logo = new QLabel(this);
+            Logo->setObjectName(QStringLiteral("Logo"));
+        }
+        QLabel *Logo;
+    };
+    setCompany(QStringLiteral("PT Q7V ORVADO"));
+    writeSettings();
+    writeImage(folder.path(), QStringLiteral("orvado.jpeg"), 300, "JPEG");
+    writeImage(programFolder.path(), QStringLiteral("orvado.jpeg"), 300, "JPEG");
+    TFUtama &w = start();
+
+    TFContoh *master = w.BuatForm<TFContoh>();
+    w.BrandChildForm(QStringLiteral("FContoh"), QStringLiteral("Ya"));
+    EXPECT_TRUE(master->isVisible());
+
+    TFLogoSaja *logoOnly = w.BuatForm<TFLogoSaja>();
+    logoOnly->resize(800, 600);
+    w.BrandChildForm(QStringLiteral("FLogoSaja"), QString());
+    EXPECT_EQ(logoOnly->Logo->pixmap().width(), 300);
+    EXPECT_EQ(logoOnly->width() - logoOnly->Logo->x(), 150);
+
+    ui::ModalForm report;
+    report.resize(800, 600);
+    w.BrandReportForm(&report, QStringLiteral("Ya"));
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+}
+
 // --- children ---------------------------------------------------------------------
 
 TEST_F(UtamaTest, BuatFormRaisesTheOpenChildWithItsOldMode)
@@ -542,6 +579,21 @@ TEST_F(UtamaTest, LeftPanelFloatsAgainWhenTheLastChildCloses)
     settle();
     EXPECT_FALSE(w.panel1AlignedLeft());
     EXPECT_EQ(w.mdiArea()->x(), 0);
+}
+
+TEST_F(UtamaTest, AChildOpenedOutsideBuatFormMakesRoomBesideTheLeftPanel)
+{
+    // The menu and the forms open children through the MDI area itself.
+    writeSettings();
+    TFUtama &w = start();
+    TFContoh *child = w.mdiArea()->open<TFContoh>();
+    settle();
+    EXPECT_TRUE(w.panel1AlignedLeft());
+    EXPECT_GE(child->subWindow()->mapTo(&w, QPoint(0, 0)).x(), w.Panel1->mapTo(&w, QPoint(w.Panel1->width(), 0)).x());
+
+    child->closeForm();
+    settle();
+    EXPECT_FALSE(w.panel1AlignedLeft());
 }
 
 // --- shut-down ----------------------------------------------------------------------

@@ -75,6 +75,8 @@ protected:
 
         session = std::make_unique<testsupport::AppSession>(branch.params());
         fields().PathAplikasi = folder.path();
+        ASSERT_TRUE(programFolder.isValid());
+        fields().programFolder = programFolder.path();
     }
 
     void TearDown() override
@@ -118,9 +120,11 @@ protected:
         return recorder.jobs().front().document;
     }
 
-    void writeLayoutFile(const QString &text)
+    // The layout comes with the program: Report/ beside the program file.
+    void writeLayoutFile(const QString &text, const QString &base = {})
     {
-        report::saveLayoutText(report::layoutFilePath(folder.path() + QStringLiteral("/Report"),
+        report::saveLayoutText(report::layoutFilePath((base.isEmpty() ? programFolder.path() : base)
+                                                          + QStringLiteral("/Report"),
                                                       QStringLiteral("Barcode")),
                                text);
     }
@@ -129,7 +133,8 @@ protected:
     app::TDmodul &module() { return session->dm(); }
 
     std::unique_ptr<testsupport::AppSession> session;
-    QTemporaryDir folder;
+    QTemporaryDir folder;        // the current folder at start-up: PathAplikasi
+    QTemporaryDir programFolder; // the folder of the program file
 };
 
 // The labels of a sheet in print order, by where their barcode stands on
@@ -375,6 +380,18 @@ TEST_F(BarcodeLabelsTest, ALayoutFileReplacesTheBuiltInLabel)
     EXPECT_TRUE(name->font.bold);
     EXPECT_EQ(name->text, "SABUN MANDI 90G");
     EXPECT_EQ(seventh.item(QStringLiteral("Rp")), nullptr) << "nothing of the built-in label is left";
+}
+
+TEST_F(BarcodeLabelsTest, ALayoutFileInTheStartFolderIsNotTheLabelsLayout)
+{
+    // Report/ of the folder the program was started in holds the settings
+    // file's layouts, not the one that comes with the program.
+    writeLayoutFile(QStringLiteral("report Barcode\nband detail height=abc\n"), folder.path());
+    const report::Document document = print(QStringLiteral("BRG-001"), QStringLiteral("1"), 1, 1);
+    ASSERT_FALSE(document.pages.empty());
+    const auto bands = document.pages[0].bandsOf(report::BandKind::Detail);
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(bands[0]->text(QStringLiteral("Rp")), "Rp.") << "the built-in label";
 }
 
 TEST_F(BarcodeLabelsTest, ALayoutFileThatDoesNotReadIsReportedAndNothingPrints)

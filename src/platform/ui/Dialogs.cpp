@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace ui {
@@ -33,35 +38,133 @@ QWidget *ownerWindow()
     return QApplication::activeWindow();
 }
 
+QMdiSubWindow *frameOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(w))
+            return frame;
+    return nullptr;
+}
+
+void activateFrame(QMdiSubWindow *frame)
+{
+    if (!frame || frame->isHidden())
+        return;
+    if (QMdiArea *area = frame->mdiArea(); area && area->activeSubWindow() != frame)
+        area->setActiveSubWindow(frame);
+}
+
+// Brings the frame of a form to the front again when its main window gets
+// its activation back later than the box's end (a window manager hands it
+// back by an event of its own); once.
+class FrameOnActivation : public QObject {
+public:
+    FrameOnActivation(QWidget *window, QMdiSubWindow *frame) : QObject(window), m_frame(frame)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            activateFrame(m_frame);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_frame;
+};
+
+// The focus of the form a box was raised from. A box hands the activation
+// back to the main window, whose MDI area may then bring another form to
+// the front with the focus on one of its buttons, so that the next Enter
+// acts in the wrong form: the form and the field come back when the box is
+// gone. The field itself may be gone by then (a grid's cell editor whose
+// value was refused): its nearest surviving container takes the focus.
+class FocusReturn {
+public:
+    FocusReturn()
+    {
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            m_chain << w;
+            if (w->isWindow())
+                break;
+        }
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+    ~FocusReturn()
+    {
+        QWidget *target = nullptr;
+        QWidget *anchor = nullptr;
+        for (const QPointer<QWidget> &w : std::as_const(m_chain)) {
+            if (!w)
+                continue;
+            if (!anchor)
+                anchor = w;
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() != Qt::NoFocus || w == m_chain.front())) {
+                target = w;
+                break;
+            }
+        }
+        if (!anchor)
+            return;
+        QMdiSubWindow *frame = frameOf(anchor);
+        activateFrame(frame);
+        QWidget *window = anchor->window();
+        if (QApplication::activeWindow() != window && window->isVisible()) {
+            window->activateWindow();
+            if (frame && QApplication::activeWindow() != window)
+                new FrameOnActivation(window, frame);
+        }
+        if (target && QApplication::focusWidget() != target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_chain;
+};
+
 } // namespace
 
 void Dialogs::message(const QString &text, const QString &title)
 {
+    const FocusReturn focus;
     backend().message(MessageKind::Plain, titleOr(title), text);
 }
 
 void Dialogs::information(const QString &text, const QString &title)
 {
+    const FocusReturn focus;
     backend().message(MessageKind::Information, titleOr(title), text);
 }
 
 void Dialogs::warning(const QString &text, const QString &title)
 {
+    const FocusReturn focus;
     backend().message(MessageKind::Warning, titleOr(title), text);
 }
 
 void Dialogs::error(const QString &text, const QString &title)
 {
+    const FocusReturn focus;
     backend().message(MessageKind::Error, titleOr(title), text);
 }
 
 bool Dialogs::confirm(const QString &text, const QString &title, Buttons buttons)
 {
+    const FocusReturn focus;
     return backend().ask(titleOr(title), text, buttons) == Answer::Yes;
 }
 
 Answer Dialogs::ask(const QString &text, Buttons buttons, const QString &title)
 {
+    const FocusReturn focus;
     return backend().ask(titleOr(title), text, buttons);
 }
 

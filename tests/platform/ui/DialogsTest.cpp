@@ -1,15 +1,19 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/MdiHost.h"
 #include "support/FormTest.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
+
+#include <functional>
 
 namespace {
 
@@ -237,6 +241,122 @@ TEST_F(DialogsTest, AnUnexpectedModalDialogFailsWithItsTitleAndIsRejected)
     QString chosen = QStringLiteral("unchanged");
     EXPECT_NONFATAL_FAILURE(chosen = pickItem(QStringLiteral("B")), "Daftar Barang");
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// A master form in the program's shape: an amount, a grid whose cells are
+// edited in place, and "F10 - Keluar".
+class MasterForm : public ui::MdiForm {
+public:
+    explicit MasterForm(const QString &name)
+    {
+        setObjectName(name);
+        setWindowTitle(name);
+        auto *layout = new QVBoxLayout(this);
+        dbJumlah = new QLineEdit(this);
+        dbJumlah->setObjectName(QStringLiteral("dbJumlah") + name);
+        layout->addWidget(dbJumlah);
+        grid = new QListWidget(this);
+        grid->setObjectName(QStringLiteral("grid") + name);
+        layout->addWidget(grid);
+        btnKeluar = new QPushButton(QStringLiteral("F10 - Keluar"), this);
+        btnKeluar->setObjectName(QStringLiteral("btnKeluar") + name);
+        layout->addWidget(btnKeluar);
+    }
+
+    // An editor over a cell, as the grid opens one.
+    QLineEdit *openCellEditor()
+    {
+        auto *editor = new QLineEdit(grid->viewport());
+        editor->setObjectName(QStringLiteral("cellEditor"));
+        editor->show();
+        editor->setFocus();
+        return editor;
+    }
+
+    QLineEdit *dbJumlah;
+    QListWidget *grid;
+    QPushButton *btnKeluar;
+};
+
+// A box as the desktop shows it: the activation it hands back on closing
+// lands on another form, with the focus on that form's button; a refused
+// cell's editor is gone by then.
+class BoxThatMovesTheFocus : public ui::DialogBackend {
+public:
+    std::function<void()> onShow;
+    int shown = 0;
+
+    void message(ui::MessageKind, const QString &, const QString &) override { show(); }
+    ui::Answer ask(const QString &, const QString &, ui::Buttons) override
+    {
+        show();
+        return ui::Answer::Yes;
+    }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openFile(const QString &) override { return false; }
+
+private:
+    void show()
+    {
+        ++shown;
+        if (onShow)
+            onShow();
+    }
+};
+
+TEST_F(DialogsTest, AfterABoxTheFocusIsBackInTheFormAndFieldThatRaisedIt)
+{
+    struct Case {
+        const char *what;
+        bool cellEditor; // the focus was in a cell editor that the refusal frees
+        std::function<void()> raise;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"an error about the amount", false, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
+         "dbJumlahRakitan"},
+        {"a warning", false, [] { Dialogs::warning(QStringLiteral("Kode Barang belum diisi ..!")); },
+         "dbJumlahRakitan"},
+        {"a question", false, [] { Dialogs::confirm(QStringLiteral("Simpan Data..?")); }, "dbJumlahRakitan"},
+        {"a refused cell", true, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
+         "gridRakitan"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *group = new MasterForm(QStringLiteral("Group"));
+        auto *rakitan = new MasterForm(QStringLiteral("Rakitan"));
+        host().addForm(group);
+        host().addForm(rakitan);
+        showWindow(&host());
+        ASSERT_EQ(host().activeSubWindow(), rakitan->subWindow());
+        QPointer<QLineEdit> editor;
+        if (c.cellEditor)
+            editor = rakitan->openCellEditor();
+        else
+            focus(rakitan->dbJumlah->objectName());
+
+        auto box = std::make_unique<BoxThatMovesTheFocus>();
+        BoxThatMovesTheFocus &shown = *box;
+        box->onShow = [&] {
+            delete editor.data();
+            host().setActiveSubWindow(group->subWindow());
+            group->btnKeluar->setFocus();
+        };
+        std::unique_ptr<ui::DialogBackend> scripted = Dialogs::setBackend(std::move(box));
+        c.raise();
+        const int boxes = shown.shown;
+        Dialogs::setBackend(std::move(scripted));
+        settle();
+
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(host().activeSubWindow(), rakitan->subWindow());
+        EXPECT_EQ(focusedName(), QString::fromLatin1(c.focused));
+        group->closeForm();
+        rakitan->closeForm();
+        settle();
+    }
 }
 
 } // namespace

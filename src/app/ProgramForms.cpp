@@ -1,0 +1,20 @@
+#include "app/ProgramForms.h"
+
+#include "masterdata/ListBarang.h"
+#include "masterdata/Register.h"
+#include "output/BarcodeLabels.h"
+
+namespace app {
+
+void registerProgramForms()
+{
+    output::registerBarcodeForms();
+    masterdata::registerForms();
+    output::TFBarcode::setItemPicker([](QWidget *owner) {
+        masterdata::TFlistBarang list(owner);
+        list.showModal();
+        return list.KodeBrg;
+    });
+}
+
+} // namespace app

@@ -1,0 +1,246 @@
+// The whole menu of the program as a level-01 user sees it: every enabled
+// item and launcher button of the real main window, over the forms the
+// program registers, opens and closes without an error and without ending
+// the program.
+
+#include "app/Branding.h"
+#include "app/Menu.h"
+#include "app/MenuTable.h"
+#include "app/ProgramForms.h"
+#include "app/Utama.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MdiHost.h"
+
+#include "support/FormTest.h"
+#include "support/TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using app::TFUtama;
+namespace menu = app::menu;
+
+namespace {
+
+const QString kKey = QStringLiteral("KunciMenu1");
+const QString kCompany = QStringLiteral("PT DREVANHOLT");
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+class MenuWalkTest : public testsupport::FormTest {
+protected:
+    static void SetUpTestSuite() { app::registerProgramForms(); }
+
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(programFolder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+
+        db::Connection &branch = branchDatabase(QStringLiteral("walk"));
+        // The company of a branding row, a level-01 super user holding every
+        // right of the catalogue, and the warehouses the forms offer.
+        db::Query user(branch, QStringLiteral(
+            "INSERT IGNORE INTO tuser (Userid, UserName, Password, HakAkses, SuperUser, Area, IpLogin, GroupArea) "
+            "VALUES ('admin', 'Administrator', AES_ENCRYPT('Rahasia1', :key), '01', 'Y', '', '*', '')"));
+        user.bind(QStringLiteral("key"), kKey);
+        user.exec();
+        branch.exec(QStringLiteral(
+                        "INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, NmNeraca, AlamatKantor, KotaTdTgn, Telepon, "
+                        "PanjangKodePerk, PanjangSubKodePerk) VALUES (1, %1, 'Jl. Pemuda 12', 'Semarang', '024-1', 3, 5);"
+                        "INSERT IGNORE INTO tuserlevel (userlevel_id, menu, ket_level, status) "
+                        "SELECT '01', menu_id, 'Administrator', '1' FROM tmenu;"
+                        "INSERT IGNORE INTO tm_gudang (KodeGd, NamaGd, Keterangan, Aktif) VALUES "
+                        "('GD', 'Gudang Utama', 'Gudang pusat', 'Y')")
+                        .arg(branch.quote(kCompany)));
+
+        QFile settings(folder.path() + QStringLiteral("/configuration.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QStringLiteral("[KONFIGURASI]\ndatabase=%1\nKodeGD=GD\nLapStockMinim=N\n")
+                           .arg(branch.params().database)
+                           .toUtf8());
+        settings.close();
+        // The logo beside the settings and in the program's folder, so that
+        // the branded forms take the whole branding.
+        const app::BrandingRow *row = app::brandingForCompany(kCompany);
+        ASSERT_NE(row, nullptr);
+        for (const QString &dir : {folder.path(), programFolder.path()}) {
+            QDir().mkpath(dir + QStringLiteral("/Images"));
+            QImage image(300, 80, QImage::Format_RGB32);
+            image.fill(Qt::darkBlue);
+            ASSERT_TRUE(image.save(dir + QStringLiteral("/Images/") + row->imageCode + QStringLiteral(".jpeg"), "JPEG"));
+        }
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        settle();
+        QDir::setCurrent(previousFolder);
+        FormTest::TearDown();
+    }
+
+    app::Secrets secrets() const
+    {
+        const db::ConnectionParams p = testsupport::serverParams();
+        app::Secrets secrets;
+        secrets.HostedServer1 = p.host;
+        secrets.HostedServer2 = p.host;
+        secrets.HostedPort = p.port;
+        secrets.HostedUser = p.user;
+        secrets.HostedPassword = p.password;
+        secrets.UserPasswordKey = kKey;
+        return secrets;
+    }
+
+    // The program's main window, shown as the program shows it, with admin
+    // logged in through File > Log In.
+    TFUtama &startAndLogIn()
+    {
+        main = std::make_unique<TFUtama>(secrets(), QStringList{QStringLiteral("-skipupdatecheck")});
+        main->programFolder = programFolder.path();
+        main->resize(1280, 800);
+        showWindow(main.get());
+        answerDialog([this](QDialog &) {
+            type(QStringLiteral("dbNama"), QStringLiteral("admin"));
+            type(QStringLiteral("dbPassword"), QStringLiteral("Rahasia1"));
+            click(QStringLiteral("XPButton1"));
+            return QDialog::Rejected;
+        });
+        main->mainMenu()->click(QStringLiteral("LogIn1"));
+        settle();
+        return *main;
+    }
+
+    // Runs an item as `run` does (its action or its launcher button),
+    // answers what it rightly asks, and closes what it opened. Nothing else
+    // may be said, and the main window stays.
+    void walk(const menu::Item &item, const QString &how, const std::function<void()> &run)
+    {
+        SCOPED_TRACE((menu::captionPath(item) + QStringLiteral(" by ") + how).toStdString());
+        TFUtama &w = *main;
+        clearMessages();
+        QString question;
+        switch (item.kind) {
+        case menu::Kind::Child: {
+            run();
+            settle();
+            EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+            const QList<ui::MdiForm *> open = w.mdiArea()->forms();
+            ASSERT_EQ(open.size(), 1) << "the item opens its form";
+            ui::MdiForm *form = open.front();
+            // The launcher panel makes room for the form: nothing of it lies under the panel.
+            if (w.Panel1->isVisible()) {
+                EXPECT_GE(form->mapTo(&w, QPoint(0, 0)).x(), w.Panel1->mapTo(&w, QPoint(w.Panel1->width(), 0)).x());
+            }
+            QPointer<ui::MdiForm> guard(form);
+            form->closeForm();
+            settle();
+            EXPECT_TRUE(guard.isNull() || guard->isClosed()) << "the form closes";
+            break;
+        }
+        case menu::Kind::Modal:
+            answerDialog([](QDialog &) { return QDialog::Rejected; });
+            run();
+            break;
+        case menu::Kind::Direct: {
+            const QString handler = s(item.handler);
+            if (handler == u"Keluar1Click")
+                question = QStringLiteral("Yakin keluar dari program ..?");
+            else if (handler == u"LogOut1Click" || handler == u"LogIn1Click")
+                question = QStringLiteral("Yakin Logout ?");
+            if (!question.isEmpty())
+                answerNo();
+            run();
+            // File > Menu hides the panel; a second run shows it again.
+            if (handler == u"OutLook1Click") {
+                EXPECT_FALSE(w.Panel1->isVisible());
+                run();
+                EXPECT_TRUE(w.Panel1->isVisible());
+            }
+            break;
+        }
+        case menu::Kind::Submenu:
+        case menu::Kind::Separator:
+        case menu::Kind::Nothing:
+            run();
+            break;
+        }
+        settle();
+        EXPECT_EQ(messageTexts(), question.isEmpty() ? QStringList() : QStringList{question});
+        EXPECT_TRUE(w.isVisible()) << "the program ended";
+        EXPECT_TRUE(w.mdiArea()->forms().isEmpty());
+    }
+
+    QString previousFolder;
+    QTemporaryDir folder;        // the current folder at start-up: PathAplikasi
+    QTemporaryDir programFolder; // the folder of the program file
+    std::unique_ptr<TFUtama> main;
+};
+
+TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
+{
+    TFUtama &w = startAndLogIn();
+    ASSERT_TRUE(w.LoginSukses);
+    ASSERT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+    app::MainMenu &m = *w.mainMenu();
+
+    int walked = 0;
+    for (const menu::Item &item : menu::items()) {
+        if (item.kind == menu::Kind::Submenu || item.kind == menu::Kind::Separator)
+            continue;
+        const QString name = s(item.name);
+        if (!m.isShown(name) || !m.isEnabled(name))
+            continue;
+        QAction *action = m.action(name);
+        walk(item, QStringLiteral("menu"), [action] { action->trigger(); });
+        ++walked;
+    }
+    // The masters built so far, at least, are enabled for this level.
+    for (const char *name : {"Barang1", "groupbarang1", "Sales1"}) {
+        EXPECT_TRUE(m.isEnabled(s(name))) << name;
+    }
+    EXPECT_GT(walked, 3);
+}
+
+TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
+{
+    TFUtama &w = startAndLogIn();
+    ASSERT_TRUE(w.LoginSukses);
+    app::MainMenu &m = *w.mainMenu();
+
+    QMap<int, int> index;
+    int walked = 0;
+    for (const menu::LauncherButton &b : menu::launcherButtons()) {
+        const int i = index[b.header]++;
+        QAbstractButton *button = m.launcherButton(b.header, i);
+        ASSERT_NE(button, nullptr) << b.caption;
+        if (!b.item || !b.acts || m.launcherHeader(b.header)->isHidden() || button->isHidden() || !button->isEnabled())
+            continue;
+        m.setHeaderOpen(b.header, true);
+        const menu::Item *item = menu::findItem(s(b.item));
+        ASSERT_NE(item, nullptr) << b.caption;
+        walk(*item, QStringLiteral("launcher \"%1\"").arg(s(b.caption)), [button] { button->click(); });
+        ++walked;
+    }
+    EXPECT_GT(walked, 3);
+}
+
+} // namespace
