@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace masterdata {
 
@@ -74,7 +75,12 @@ db::Currency priceFromMargin(Amount averageCost, Amount margin)
     // could move a value onto (or off) the tie.
     const Int128 product = Int128(a.raw()) * Int128((m + db::Currency::fromInteger(100)).raw());
     const Int128 perWholeUnit = Int128(db::Currency::Scale) * db::Currency::Scale * 100;
-    return db::Currency::fromInteger(std::int64_t(divideHalfEven(product, perWholeUnit)));
+    const Int128 units = divideHalfEven(product, perWholeUnit);
+    // Beyond this the whole units times the scale leave the currency's range.
+    const Int128 limit = std::numeric_limits<std::int64_t>::max() / db::Currency::Scale;
+    if (units > limit || units < -limit)
+        db::Currency::overflow();
+    return db::Currency::fromInteger(std::int64_t(units));
 }
 
 double storedFactor(double factor)

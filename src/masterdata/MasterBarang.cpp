@@ -786,8 +786,15 @@ bool TFMasterBarang::eventFilter(QObject *watched, QEvent *event)
             // A locked price row is passed through without recomputing it;
             // the read-only cost fields are there to be left.
             const bool costField = binding.edit == dbHargaAvg || binding.edit == dbHargaAVGProd;
-            if (binding.leave && leavesWithinForm(focus) && (costField || !binding.edit->isReadOnly()))
-                binding.leave();
+            if (binding.leave && leavesWithinForm(focus) && (costField || !binding.edit->isReadOnly())) {
+                // A price or margin beyond what an amount holds leaves the
+                // other fields as they were.
+                try {
+                    binding.leave();
+                } catch (const db::Error &e) {
+                    ui::Dialogs::error(e.message());
+                }
+            }
         }
     } else if (event->type() == QEvent::FocusIn) {
         if (const Binding *b = bindingOf(watched)) {
@@ -1265,6 +1272,7 @@ void TFMasterBarang::btnImportClick()
         QStringLiteral("Satuan2"), QStringLiteral("Konv3"), QStringLiteral("Satuan3"),
         QStringLiteral("HargaAvg1"), QStringLiteral("HargaAvg2"), QStringLiteral("HargaAvg3"),
     };
+    settings.required = {QStringLiteral("KodeBrg")};
     settings.batchSize = 10;
     settings.errorLogFolder = app::FUtama->PathAplikasi;
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);

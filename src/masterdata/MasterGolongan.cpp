@@ -73,6 +73,7 @@ void TFMasterGolongan::btnImportClick()
 {
     dataexport::ImportSettings settings;
     settings.table = QStringLiteral("tm_golongan"); // every column of the table is offered
+    settings.required = {QStringLiteral("KodeGol")};
     settings.batchSize = 200;
     settings.errorLogFolder = app::FUtama->PathAplikasi;
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);

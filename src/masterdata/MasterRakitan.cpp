@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/export/StrictMode.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -70,6 +71,9 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
     for (const RakitanLine &line : lines)
         nilai += rakitanLineTotal(line.Jml, line.Harga, line.Disc);
 
+    // A value a column cannot hold (a code or unit too long, a quantity out
+    // of range) is refused, not stored cut or clamped.
+    const dataexport::StrictMode strict(connection);
     connection.begin();
     try {
         db::Query q(connection);
@@ -88,30 +92,40 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
         int item = 0;
         for (const RakitanLine &line : lines) {
             ++item;
-            db::Query found(connection, QStringLiteral("Select 1 from tm_rakitan_d where KodeRakitan=:kode "
-                                                       "and ItemRakitan=:item"));
-            found.bind(QStringLiteral("kode"), header.KodeRakitan);
-            found.bind(QStringLiteral("item"), item);
-            found.open();
-            db::Query w(connection);
-            w.setSql(found.isEmpty()
-                         ? QStringLiteral("insert into tm_rakitan_d (KodeRakitan, ItemRakitan, kodebrg, namabrg, kodegd, "
-                                          "harga, disc, jml, satuan) values (:kode, :item, :brg, :nama, :gd, :harga, "
-                                          ":disc, :jml, :satuan)")
-                         : QStringLiteral("update tm_rakitan_d set kodebrg=:brg, kodegd=:gd, namabrg=:nama, harga=:harga, "
-                                          "disc=:disc, jml=:jml, satuan=:satuan where KodeRakitan=:kode "
-                                          "and ItemRakitan=:item"));
-            w.bind(QStringLiteral("kode"), header.KodeRakitan);
-            w.bind(QStringLiteral("item"), item);
-            w.bind(QStringLiteral("brg"), line.KodeBrg);
-            w.bind(QStringLiteral("nama"), line.NamaBrg);
-            w.bind(QStringLiteral("gd"), line.KodeGd);
-            w.bind(QStringLiteral("harga"), line.Harga);
-            w.bind(QStringLiteral("disc"), line.Disc);
-            // Quantities are stored to four decimals, as amounts are.
-            w.bind(QStringLiteral("jml"), db::Currency::fromDouble(line.Jml));
-            w.bind(QStringLiteral("satuan"), line.Satuan);
-            w.exec();
+            try {
+                db::Query found(connection, QStringLiteral("Select 1 from tm_rakitan_d where KodeRakitan=:kode "
+                                                           "and ItemRakitan=:item"));
+                found.bind(QStringLiteral("kode"), header.KodeRakitan);
+                found.bind(QStringLiteral("item"), item);
+                found.open();
+                db::Query w(connection);
+                w.setSql(found.isEmpty()
+                             ? QStringLiteral("insert into tm_rakitan_d (KodeRakitan, ItemRakitan, kodebrg, namabrg, "
+                                              "kodegd, harga, disc, jml, satuan) values (:kode, :item, :brg, :nama, "
+                                              ":gd, :harga, :disc, :jml, :satuan)")
+                             : QStringLiteral("update tm_rakitan_d set kodebrg=:brg, kodegd=:gd, namabrg=:nama, "
+                                              "harga=:harga, disc=:disc, jml=:jml, satuan=:satuan "
+                                              "where KodeRakitan=:kode and ItemRakitan=:item"));
+                w.bind(QStringLiteral("kode"), header.KodeRakitan);
+                w.bind(QStringLiteral("item"), item);
+                w.bind(QStringLiteral("brg"), line.KodeBrg);
+                w.bind(QStringLiteral("nama"), line.NamaBrg);
+                w.bind(QStringLiteral("gd"), line.KodeGd);
+                w.bind(QStringLiteral("harga"), line.Harga);
+                w.bind(QStringLiteral("disc"), line.Disc);
+                // Quantities are stored to four decimals, as amounts are.
+                w.bind(QStringLiteral("jml"), db::Currency::fromDouble(line.Jml));
+                w.bind(QStringLiteral("satuan"), line.Satuan);
+                w.exec();
+            } catch (const db::Error &e) {
+                // A value its column cannot hold (SQLSTATE class 22) or an
+                // amount beyond range: the line is ours to name.
+                if (!e.sqlState().startsWith(QStringLiteral("22")) && e.code() != db::Error::Overflow)
+                    throw;
+                throw db::Error(e.code(),
+                                QStringLiteral("Baris %1, Kode Barang %2: %3").arg(item).arg(line.KodeBrg, e.message()),
+                                e.sqlState(), e.statement());
+            }
         }
         // Lines stored under numbers beyond the new count (a line deleted or
         // removed since the last save) would otherwise stay in the recipe.

@@ -4,6 +4,7 @@
 
 #include "masterdata/ItemModel.h"
 
+#include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,20 @@ TEST(ItemModel, MarginThenPriceRoundTripOfTheEdgeCases)
     const Currency price = masterdata::priceFromMargin(money("1003"), money("50"));
     EXPECT_EQ(price, *money("1504"));
     EXPECT_EQ(masterdata::marginAfterPriceEdit(money("1003"), price), money("49.9501"));
+}
+
+TEST(ItemModel, AMarginOrPriceBeyondAnAmountIsAnErrorNotAWrappedValue)
+{
+    // A price of 900 trillion over a cost of 1 is a margin of 9e16 percent;
+    // the other way round, a margin of 1000 over such a cost.
+    const Amount hugePrice = money("900000000000000");
+    EXPECT_THROW(masterdata::marginRecomputed(money("1"), hugePrice), db::Error);
+    EXPECT_THROW(masterdata::marginAfterPriceEdit(money("1"), hugePrice), db::Error);
+    EXPECT_THROW(masterdata::priceFromMargin(hugePrice, money("1000")), db::Error);
+    EXPECT_THROW(masterdata::priceFromMargin(money("900000000000"), money("900000000")), db::Error);
+    // Large amounts that fit stay exact.
+    EXPECT_EQ(masterdata::marginRecomputed(money("1000000000"), money("9000000000")), *money("800"));
+    EXPECT_EQ(masterdata::priceFromMargin(money("100000000000000"), money("100")), *money("200000000000000"));
 }
 
 TEST(ItemModel, ALargerUnitQuantityIsStoredInBaseUnits)

@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -101,6 +102,69 @@ TEST_F(MasterExcelTest, ItemImportKeepsTheBatchesBeforeARefusedRow)
     EXPECT_TRUE(messages().back().text.startsWith(QStringLiteral("Row 14: Duplicate entry 'I14'")))
         << messages().back().text.toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("error.log"))));
+}
+
+TEST_F(MasterExcelTest, ItemImportRefusesAValueItsColumnCannotHoldWithTheRowNumber)
+{
+    struct Case {
+        const char *what;
+        QStringList second;   // KodeBrg, NamaBrg, HargaRetail, Aktif, StockMin of data row 2
+        QString message;      // how the closing message starts
+    };
+    const QString beyond = QStringLiteral("Nilai melebihi batas perhitungan (\u00b1 922.337.203.685.477) ..!");
+    const Case cases[] = {
+        {"a word for the active flag", {u"I02"_qs, u"Mur"_qs, u"10"_qs, u"Tidak"_qs, u"1"_qs},
+         u"Row 2: Data too long for column 'Aktif'"_qs},
+        {"a code of 25 characters", {u"I0200000000000000000000002"_qs, u"Mur"_qs, u"10"_qs, u"Y"_qs, u"1"_qs},
+         u"Row 2: Data too long for column 'KodeBrg'"_qs},
+        {"a blank code", {u"  "_qs, u"Mur"_qs, u"10"_qs, u"Y"_qs, u"1"_qs},
+         u"Row 2: Column KodeBrg, cell A3: KodeBrg tidak boleh kosong ..!"_qs},
+        {"a minimum stock beyond INT", {u"I02"_qs, u"Mur"_qs, u"10"_qs, u"Y"_qs, u"3000000000"_qs},
+         u"Row 2: Out of range value for column 'StockMin'"_qs},
+        {"a price beyond an amount", {u"I02"_qs, u"Mur"_qs, u"930000000000000"_qs, u"Y"_qs, u"1"_qs},
+         u"Row 2: Column HargaRetail, cell C3: 930000000000000: "_qs + beyond},
+        {"a price that is no number", {u"I02"_qs, u"Mur"_qs, u"nan"_qs, u"Y"_qs, u"1"_qs},
+         u"Row 2: Column HargaRetail, cell C3: nan is not a number"_qs},
+    };
+    // Numbers are written as number cells, as a spreadsheet program keeps them.
+    const auto numbersWorkbook = [this](const QStringList &titles, const QList<QStringList> &rows) {
+        xlsx::Workbook book(folder.filePath(QStringLiteral("impor.xlsx")));
+        xlsx::Sheet &sheet = book.addSheet(QStringLiteral("Impor"));
+        sheet.writeHeaderRow(0, titles);
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows[r].size(); ++c) {
+                bool number = false;
+                const double n = rows[r][c].toDouble(&number);
+                if (number || rows[r][c] == u"nan"_qs)
+                    sheet.writeNumber(r + 1, c, number ? n : std::numeric_limits<double>::quiet_NaN());
+                else
+                    sheet.writeText(r + 1, c, rows[r][c]);
+            }
+        }
+        return book.close();
+    };
+    auto *form = host().open<masterdata::TFMasterBarang>();
+    showWindow(form->window());
+    for (const Case &c : cases) {
+        chooseOpenFile(numbersWorkbook({u"KodeBrg"_qs, u"NamaBrg"_qs, u"HargaRetail"_qs, u"Aktif"_qs, u"StockMin"_qs},
+                                       {{u"I01"_qs, u"Baut"_qs, u"12"_qs, u"Y"_qs, u"2"_qs}, c.second,
+                                        {u"I03"_qs, u"Ring"_qs, u"5"_qs, u"N"_qs, u"0"_qs}}));
+        answerDialog([this](QDialog &) {
+            press(Qt::Key_F9);
+            return QDialog::Accepted;
+        });
+        form->btnImportClick();
+        ASSERT_FALSE(messages().isEmpty()) << c.what;
+        EXPECT_EQ(messages().back().kind, ui::MessageKind::Error) << c.what;
+        EXPECT_TRUE(messages().back().text.startsWith(c.message)) << c.what << ": "
+                                                                 << messages().back().text.toStdString();
+        // The refused row's batch goes with it; nothing cut or clamped is kept.
+        EXPECT_EQ(column(QStringLiteral("SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg")), QStringList{u"I14"_qs})
+            << c.what;
+        db::Query mode(module().dbMydac, QStringLiteral("SELECT @@SESSION.sql_mode"));
+        mode.open();
+        EXPECT_EQ(mode.field(0).asString(), u"NO_ENGINE_SUBSTITUTION"_qs) << c.what;
+    }
 }
 
 TEST_F(MasterExcelTest, GroupImportStoresEveryRowAndRefreshesTheGrid)

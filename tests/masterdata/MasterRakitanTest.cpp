@@ -439,6 +439,44 @@ TEST_F(MasterRakitanTest, AFailingSaveLeavesNothingOfItAndNoOpenTransaction)
     EXPECT_FALSE(dm().dbMydac.inTransaction());
 }
 
+TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
+{
+    struct Case {
+        const char *what;
+        RakitanLine second;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a warehouse code of 7", {QStringLiteral("B2"), QStringLiteral("Mur"), QStringLiteral("GUDANG1"), 1,
+                                   QStringLiteral("PCS"), db::Currency::fromInteger(500), 0},
+         QStringLiteral("Baris 2, Kode Barang B2: Data too long for column 'kodegd'")},
+        {"a unit of 11", {QStringLiteral("B2"), QStringLiteral("Mur"), QStringLiteral("GD2"), 1,
+                          QStringLiteral("PCS-DUS-BOX"), db::Currency::fromInteger(500), 0},
+         QStringLiteral("Baris 2, Kode Barang B2: Data too long for column 'satuan'")},
+        {"an item code of 21", {QStringLiteral("B2345678901234567890X"), QStringLiteral("Mur"), QStringLiteral("GD2"),
+                                1, QStringLiteral("PCS"), db::Currency::fromInteger(500), 0},
+         QStringLiteral("Baris 2, Kode Barang B2345678901234567890X: Data too long for column 'kodebrg'")},
+    };
+    const RakitanLine first{QStringLiteral("B1"), QStringLiteral("Baut"), QStringLiteral("GD1"), 2,
+                            QStringLiteral("PCS"), db::Currency::fromInteger(12000), 0};
+    RakitanHeader header;
+    header.KodeRakitan = QStringLiteral("R01");
+    header.TglRakitan = QDate(2025, 3, 14);
+    header.Aktif = QStringLiteral("Y");
+    for (const Case &c : cases) {
+        try {
+            simpanRakitan(*branch, header, {first, c.second}, false);
+            ADD_FAILURE() << c.what << ": stored";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.message().startsWith(c.message, Qt::CaseInsensitive)) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tm_rakitan_m")), "0") << c.what;
+        EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList()) << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), "NO_ENGINE_SUBSTITUTION") << c.what;
+        EXPECT_FALSE(branch->inTransaction());
+    }
+}
+
 TEST_F(MasterRakitanTest, DeleteInANewRecipeRemovesTheLineFromTheGrid)
 {
     TFMasterRakitan &f = open();

@@ -1,5 +1,7 @@
 #include "platform/db/Currency.h"
 
+#include "platform/db/Error.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -44,7 +46,7 @@ Int128 divRound(Int128 num, Int128 den, RoundMode mode)
 std::int64_t checked(Int128 v)
 {
     if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
-        throw std::overflow_error("currency overflow");
+        Currency::overflow();
     return static_cast<std::int64_t>(v);
 }
 
@@ -74,6 +76,14 @@ long double roundLong(long double v, RoundMode mode)
 
 } // namespace
 
+void Currency::overflow()
+{
+    // Not formatted from the limits themselves: rounding them for display
+    // would overflow in turn.
+    throw Error(Error::Overflow,
+                QStringLiteral("Nilai melebihi batas perhitungan (\u00b1 922.337.203.685.477) ..!"));
+}
+
 Currency Currency::fromDouble(double value)
 {
     return fromLongDouble(static_cast<long double>(value));
@@ -82,11 +92,11 @@ Currency Currency::fromDouble(double value)
 Currency Currency::fromLongDouble(long double value)
 {
     if (!std::isfinite(value))
-        throw std::overflow_error("currency from a non-finite number");
+        overflow();
     const long double scaled = roundLong(value * Scale, RoundMode::HalfEven);
-    if (scaled > static_cast<long double>(std::numeric_limits<std::int64_t>::max())
-        || scaled < static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
-        throw std::overflow_error("currency overflow");
+    // 2^63 is exact in long double; the int64 range ends just below it.
+    if (scaled >= 9223372036854775808.0L || scaled < -9223372036854775808.0L)
+        overflow();
     return Currency(static_cast<std::int64_t>(scaled));
 }
 

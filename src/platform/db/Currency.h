@@ -21,6 +21,10 @@ enum class RoundMode {
 // Fixed-point money with four decimals: an int64 counting ten-thousandths.
 // Every amount of the system is held in this type from the database to the
 // screen; it is never computed in double.
+//
+// Amounts reach about 922 trillion either side of zero. A result beyond that
+// (or a non-finite number) throws db::Error with the code Error::Overflow,
+// which every handler of database errors shows; no operation wraps around.
 class Currency {
 public:
     static constexpr std::int64_t Scale = 10000;
@@ -29,8 +33,9 @@ public:
     constexpr Currency() = default;
 
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { return Currency(tenThousandths); }
-    static constexpr Currency fromInteger(std::int64_t units) { return Currency(units * Scale); }
+    static Currency fromInteger(std::int64_t units) { return Currency(checkedMul(units, Scale)); }
     // Rounds to four decimals, ties to even (as a float assigned to a currency).
+    // NaN, infinities and values beyond the range throw.
     static Currency fromDouble(double value);
     static Currency fromLongDouble(long double value);
 
@@ -57,13 +62,13 @@ public:
     // Rounds to `decimals` places; a negative count rounds to tens, hundreds, ...
     Currency rounded(int decimals, RoundMode mode = RoundMode::HalfEven) const;
 
-    constexpr Currency operator-() const { return Currency(-m_raw); }
-    constexpr Currency operator+(Currency o) const { return Currency(m_raw + o.m_raw); }
-    constexpr Currency operator-(Currency o) const { return Currency(m_raw - o.m_raw); }
-    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency operator-() const { return Currency(checkedSub(0, m_raw)); }
+    Currency operator+(Currency o) const { return Currency(checkedAdd(m_raw, o.m_raw)); }
+    Currency operator-(Currency o) const { return Currency(checkedSub(m_raw, o.m_raw)); }
+    Currency &operator+=(Currency o) { m_raw = checkedAdd(m_raw, o.m_raw); return *this; }
+    Currency &operator-=(Currency o) { m_raw = checkedSub(m_raw, o.m_raw); return *this; }
 
-    constexpr Currency operator*(std::int64_t n) const { return Currency(m_raw * n); }
+    Currency operator*(std::int64_t n) const { return Currency(checkedMul(m_raw, n)); }
     // Exact product rounded to four decimals, ties to even.
     Currency operator*(Currency o) const;
     // Amount times a quantity or a percentage held as floating point (the
@@ -78,8 +83,34 @@ public:
 
     constexpr auto operator<=>(const Currency &) const = default;
 
+    // Throws the overflow error (for callers that detect it themselves).
+    [[noreturn]] static void overflow();
+
 private:
     constexpr explicit Currency(std::int64_t raw) : m_raw(raw) {}
+
+    static std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r;
+        if (__builtin_add_overflow(a, b, &r))
+            overflow();
+        return r;
+    }
+    static std::int64_t checkedSub(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r;
+        if (__builtin_sub_overflow(a, b, &r))
+            overflow();
+        return r;
+    }
+    static std::int64_t checkedMul(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r;
+        if (__builtin_mul_overflow(a, b, &r))
+            overflow();
+        return r;
+    }
+
     std::int64_t m_raw = 0;
 };
 

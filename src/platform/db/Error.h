@@ -18,6 +18,7 @@ public:
         Usage = 9001,            // the layer was used wrongly (unknown field, wrong state)
         TransactionLost = 9002,  // the connection dropped while a transaction was open
         NotConnected = 9003,
+        Overflow = 9004,         // an amount beyond what db::Currency holds
     };
 
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});

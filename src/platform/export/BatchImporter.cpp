@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/export/StrictMode.h"
 #include "platform/ui/Clock.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
     ImportResult result;
     if (m_connection.inTransaction())
         m_connection.rollback();
+    // A value the column cannot hold is refused, not cut or clamped.
+    const StrictMode strict(m_connection);
     m_connection.begin();
     int inBatch = 0;
     for (const ImportRow &row : rows) {

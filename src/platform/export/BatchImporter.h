@@ -36,7 +36,9 @@ struct ImportResult {
 //   ImportResult r = importer.run(plan.readRows(sheet));
 //
 // Rows are only inserted: a row whose key exists is refused by the server
-// and stops the import like any other refusal. A refused row (or one whose
+// and stops the import like any other refusal. The inserts run in the
+// server's strict mode, so a text too long for its column or a number out of
+// its column's range is refused as well, never stored cut or clamped. A refused row (or one whose
 // cells could not be read, or a cancellation before a row) rolls back the
 // rows of its batch; earlier batches stay committed. A transaction the
 // connection has open when the import starts is rolled back first, since its

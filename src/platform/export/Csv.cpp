@@ -1,5 +1,7 @@
 #include "platform/export/Csv.h"
 
+#include "platform/export/Error.h"
+
 #include <QStringDecoder>
 
 namespace dataexport::csv {
@@ -13,7 +15,7 @@ QChar guessSeparator(const QString &text)
             quoted = !quoted;
         else if (quoted)
             continue;
-        else if (c == u'\n')
+        else if (c == u'\n' || c == u'\r')
             break;
         else if (c == u';')
             ++semicolons;
@@ -29,18 +31,30 @@ QChar guessSeparator(const QString &text)
     return u';';
 }
 
-QList<QStringList> parse(const QString &text, QChar separator)
+void scan(const QString &text, QChar separator,
+          const std::function<void(int record, int column, const QString &value)> &field)
 {
     if (separator.isNull())
         separator = guessSeparator(text);
-    QList<QStringList> records;
-    QStringList current;
+    int record = 0;
+    int column = 0;
+    int line = 1;            // the text's own line, as an editor counts it
+    int quoteLine = 0;       // where the open quoted field started
     QString value;
     bool quoted = false;
+    bool atFieldStart = true;
     bool fieldStarted = false;  // distinguishes an empty last line from an empty field
     const qsizetype n = text.size();
+    auto endField = [&] {
+        field(record, column, value);
+        value.clear();
+        ++column;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
+        const bool lineBreak = c == u'\n' || (c == u'\r' && (i + 1 >= n || text[i + 1] != u'\n'));
+        if (lineBreak)
+            ++line;
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < n && text[i + 1] == u'"') {
@@ -54,35 +68,57 @@ QList<QStringList> parse(const QString &text, QChar separator)
             }
             continue;
         }
-        if (c == u'"') {
+        if (c == u'"' && atFieldStart) {
             quoted = true;
+            quoteLine = line;
+            atFieldStart = false;
             fieldStarted = true;
         } else if (c == separator) {
-            current << value;
-            value.clear();
+            endField();
+            atFieldStart = true;
             fieldStarted = true;
-        } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
-            continue;
-        } else if (c == u'\n') {
-            current << value;
-            records << current;
-            current.clear();
-            value.clear();
+        } else if (c == u'\r' && !lineBreak) {
+            continue;  // the CR of a CRLF
+        } else if (lineBreak) {
+            endField();
+            ++record;
+            column = 0;
+            atFieldStart = true;
             fieldStarted = false;
         } else {
             value += c;
+            atFieldStart = false;
             fieldStarted = true;
         }
     }
-    if (fieldStarted || !value.isEmpty()) {
-        current << value;
-        records << current;
-    }
+    if (quoted)
+        throw Error(QStringLiteral("Tanda kutip yang dibuka pada baris %1 tidak ditutup sampai akhir file ..!")
+                        .arg(quoteLine));
+    if (fieldStarted || !value.isEmpty())
+        endField();
+}
+
+QList<QStringList> parse(const QString &text, QChar separator)
+{
+    QList<QStringList> records;
+    scan(text, separator, [&records](int record, int, const QString &value) {
+        while (records.size() <= record)
+            records.append(QStringList());
+        records[record] << value;
+    });
     return records;
 }
 
 QString decode(const QByteArray &bytes)
 {
+    const auto marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        QString text = decoder.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {

@@ -58,6 +58,7 @@ ImportDialog::ImportDialog(db::Connection &connection, ImportSettings settings, 
 {
     setWindowTitle(QStringLiteral("Import Excel - %1").arg(m_settings.table));
     m_plan.dateSystem = file.dateSystem();
+    m_plan.required = m_settings.required;
 
     auto *layout = new QVBoxLayout(this);
     lblFile = new QLabel(QDir::toNativeSeparators(file.path()), this);
@@ -207,6 +208,11 @@ void ImportDialog::start()
         return;
     }
     const std::vector<ImportRow> rows = m_plan.readRows(m_sheet);
+    if (rows.empty()) {
+        ui::Dialogs::warning(QStringLiteral("Lembar \"%1\" tidak berisi baris data untuk diimpor ..!")
+                                 .arg(cbSheet->currentText()));
+        return;
+    }
     BatchImporter importer(m_connection, m_settings.table, m_plan.insertColumns());
     importer.batchSize = m_settings.batchSize;
     importer.errorLogFolder = m_settings.errorLogFolder;

@@ -34,6 +34,7 @@ class SourceFile;
 struct ImportSettings {
     QString table;
     QStringList columns;         // the columns offered; empty: all of the table's
+    QStringList required;        // columns every row must fill (the code): see ImportPlan::required
     int batchSize = 10;
     QString errorLogFolder;      // where "error.log" grows; empty: no log
     int previewRows = 20;

@@ -94,6 +94,18 @@ CellValue problem(const QString &what)
     return {QVariant(), what};
 }
 
+// A number beyond the range of an amount: the message of the amount's own
+// overflow error, after the value as written.
+CellValue beyondMoney(const QString &written)
+{
+    try {
+        db::Currency::overflow();
+    } catch (const db::Error &e) {
+        return problem(QStringLiteral("%1: %2").arg(written, e.message()));
+    }
+    return problem(written);
+}
+
 CellValue fromNumberText(const QString &text, db::FieldType type)
 {
     const QString sql = sqlNumber(text);
@@ -101,15 +113,20 @@ CellValue fromNumberText(const QString &text, db::FieldType type)
         return problem(QStringLiteral("\"%1\" is not a number").arg(text));
     switch (type) {
     case db::FieldType::Integer: {
+        bool whole = false;
+        const qlonglong n = sql.toLongLong(&whole);
+        if (whole)
+            return {QVariant(n), {}};
         const auto c = db::Currency::parse(sql);
         if (!c || c->raw() % db::Currency::Scale != 0)
             return problem(QStringLiteral("\"%1\" is not a whole number").arg(text));
         return {QVariant(qlonglong(c->raw() / db::Currency::Scale)), {}};
     }
     case db::FieldType::Currency: {
+        // The text is a number by now: what does not parse is out of range.
         const auto c = db::Currency::parse(sql);
         if (!c)
-            return problem(QStringLiteral("\"%1\" is not a number").arg(text));
+            return beyondMoney(text);
         return {QVariant::fromValue(*c), {}};
     }
     default: {
@@ -182,7 +199,11 @@ CellValue fromNumber(double n, db::FieldType type, const ValueTexts &texts, xlsx
     case db::FieldType::Float:
         return {QVariant(n), {}};
     case db::FieldType::Currency:
-        return {QVariant::fromValue(db::Currency::fromDouble(n)), {}};
+        try {
+            return {QVariant::fromValue(db::Currency::fromDouble(n)), {}};
+        } catch (const db::Error &) {
+            return beyondMoney(numberText(n));
+        }
     case db::FieldType::Date:
         if (const auto d = xlsx::dateFromSerial(n, system))
             return {QVariant(*d), {}};
@@ -225,6 +246,9 @@ CellValue readCell(const xlsx::Cell &cell, db::FieldType type, const ValueTexts 
     case xlsx::CellType::Text:
         return fromText(cell.value.toString(), type, texts);
     case xlsx::CellType::Number:
+        // "nan" and "inf" read as numbers from a hand-written workbook.
+        if (!std::isfinite(cell.number))
+            return problem(QStringLiteral("%1 is not a number").arg(numberText(cell.number)));
         return fromNumber(cell.number, type, texts, dateSystem);
     case xlsx::CellType::Boolean:
         return fromText(cell.value.toBool() ? texts.trueText : texts.falseText, type, texts);
@@ -325,22 +349,42 @@ std::vector<ImportRow> ImportPlan::readRows(const xlsx::SheetData &sheet, int li
     if (sheet.isEmpty())
         return rows;
     const int firstData = sheet.firstRow + (firstRowTitles ? 1 : 0);
-    for (int r = firstData; r <= sheet.lastRow(); ++r) {
+    // Only the rows that hold cells are visited: a sheet whose few cells lie
+    // far apart costs what its cells cost.
+    for (int r = sheet.nextRow(firstData - 1); r >= 0; r = sheet.nextRow(r)) {
         if (limit >= 0 && int(rows.size()) >= limit)
             break;
         ImportRow row;
         row.fileRow = r - firstData + 1;
         bool anyValue = false;
+        auto note = [&](const QString &column, const QString &where, const QString &what) {
+            if (row.problem.isEmpty())
+                row.problem = where.isEmpty() ? QStringLiteral("Column %1: %2").arg(column, what)
+                                              : QStringLiteral("Column %1, cell %2: %3").arg(column, where, what);
+        };
         for (size_t t = 0; t < m_targets.size(); ++t) {
-            if (m_sources[t] < 0)
+            const QString &name = m_targets[t].name;
+            const bool needed = required.contains(name, Qt::CaseInsensitive);
+            if (m_sources[t] < 0) {
+                if (needed)
+                    note(name, {}, QStringLiteral("Kolom %1 belum dipilih dari file ..!").arg(name));
                 continue;
-            const xlsx::Cell &cell = sheet.cell(r, sheet.firstColumn + m_sources[t]);
+            }
+            const int column = sheet.firstColumn + m_sources[t];
+            const xlsx::Cell &cell = sheet.cell(r, column);
             anyValue = anyValue || !cell.isEmpty();
-            const CellValue v = readCell(cell, m_targets[t].type, texts, dateSystem);
-            if (!v.problem.isEmpty() && row.problem.isEmpty())
-                row.problem = QStringLiteral("Column %1, cell %2: %3")
-                                  .arg(m_targets[t].name, xlsx::cellRef(r, sheet.firstColumn + m_sources[t]),
-                                       v.problem);
+            CellValue v;
+            try {
+                v = readCell(cell, m_targets[t].type, texts, dateSystem);
+            } catch (const db::Error &e) {
+                v = problem(e.message());
+            }
+            if (v.problem.isEmpty() && needed && (v.value.isNull()
+                                                   || (v.value.typeId() == QMetaType::QString
+                                                       && v.value.toString().trimmed().isEmpty())))
+                v.problem = QStringLiteral("%1 tidak boleh kosong ..!").arg(name);
+            if (!v.problem.isEmpty())
+                note(name, xlsx::cellRef(r, column), v.problem);
             row.values << v.value;
         }
         if (anyValue)

@@ -70,6 +70,11 @@ public:
     const std::vector<TargetColumn> &targets() const { return m_targets; }
 
     bool firstRowTitles = true;
+    // Targets every row must give a value (a code): a blank cell, one of
+    // blanks only, or the column left unmapped is a problem of the row. The
+    // server's strict mode refuses an over-long or out-of-range value but
+    // takes an empty text.
+    QStringList required;
     ValueTexts texts;
     xlsx::DateSystem dateSystem = xlsx::DateSystem::Excel1900;
 

@@ -28,34 +28,32 @@ QString shown(const QString &path)
 
 xlsx::SheetData csvSheet(const QString &text, const QString &name)
 {
-    const QList<QStringList> records = csv::parse(text);
     xlsx::SheetData sheet;
     sheet.name = name;
-    int width = 0;
-    for (const QStringList &r : records)
-        width = std::max(width, int(r.size()));
-    // A sheet's used range ends at its last row with a value.
-    int height = int(records.size());
-    auto blank = [](const QStringList &r) {
-        return std::all_of(r.begin(), r.end(), [](const QString &v) { return v.isEmpty(); });
-    };
-    while (height > 0 && blank(records[height - 1]))
-        --height;
-    if (height == 0 || width == 0)
-        return sheet;
-    sheet.rowCount = height;
-    sheet.columnCount = width;
-    sheet.cells.reserve(qsizetype(height) * width);
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            xlsx::Cell cell;
-            const QString value = records[r].value(c);
-            if (!value.isEmpty()) {
-                cell.type = xlsx::CellType::Text;
-                cell.value = value;
-            }
-            sheet.cells << cell;
-        }
+    // Only fields with a value become cells, and the limits of a workbook's
+    // sheet hold, so that a file of separators costs no more than its text.
+    csv::scan(text, QChar(), [&sheet](int record, int column, const QString &value) {
+        if (value.isEmpty())
+            return;
+        if (record >= xlsx::MaxRows)
+            throw Error(QStringLiteral("File berisi lebih dari %1 baris ..!").arg(xlsx::MaxRows));
+        if (column >= xlsx::MaxColumns)
+            throw Error(QStringLiteral("Baris %1 berisi lebih dari %2 kolom ..!").arg(record + 1).arg(xlsx::MaxColumns));
+        if (sheet.cellCount() >= xlsx::MaxSheetCells)
+            throw Error(QStringLiteral("File berisi lebih dari %1 sel terisi, terlalu banyak untuk diimpor ..!")
+                            .arg(xlsx::MaxSheetCells));
+        xlsx::Cell cell;
+        cell.type = xlsx::CellType::Text;
+        cell.value = value;
+        sheet.setCell(record, column, std::move(cell));
+    });
+    // The columns and rows of a CSV file count from its first, also when
+    // that one is blank; the range ends at the last value.
+    if (!sheet.isEmpty()) {
+        sheet.rowCount = sheet.lastRow() + 1;
+        sheet.columnCount = sheet.lastColumn() + 1;
+        sheet.firstRow = 0;
+        sheet.firstColumn = 0;
     }
     return sheet;
 }
@@ -73,7 +71,15 @@ SourceFile::SourceFile(const QString &path) : m_path(path)
                                    "(.xlsx) and import that file.")
                         .arg(shown(path)));
     if (suffix == u"csv" || suffix == u"txt") {
-        m_csv = csvSheet(csv::decode(file.readAll()), QFileInfo(path).completeBaseName());
+        const QString text = csv::decode(file.readAll());
+        // UTF-16 without a byte-order mark, or a binary file under a text name.
+        if (text.contains(QChar(0)))
+            throw Error(QStringLiteral("File %1 bukan file teks CSV yang dapat dibaca ..!").arg(shown(path)));
+        try {
+            m_csv = csvSheet(text, QFileInfo(path).completeBaseName());
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("File %1:\n%2").arg(shown(path), e.message()));
+        }
         return;
     }
     if (suffix == u"xlsx" || head.startsWith("PK")) {

@@ -11,7 +11,7 @@
 #include <zip.h>
 
 #include <cstring>
-#include <map>
+#include <limits>
 
 namespace xlsx {
 
@@ -19,8 +19,6 @@ namespace {
 
 // A part larger than this is refused rather than unpacked into memory.
 constexpr zip_uint64_t MaxPartSize = zip_uint64_t(1) << 30;
-// A used range larger than this is refused rather than laid out cell by cell.
-constexpr qint64 MaxRangeCells = 20'000'000;
 
 const char *localName(const char *qualified)
 {
@@ -144,11 +142,27 @@ QString relsPathOf(const QString &part)
     return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
 }
 
+// "NaN" and "INF" in any case are numbers too (some writers store them):
+// the cell is read, and whoever uses it decides what such a value means.
 bool parseNumber(const char *s, double &out)
 {
     bool ok = false;
-    out = QByteArray(s).trimmed().toDouble(&ok);
-    return ok;
+    const QByteArray text = QByteArray(s).trimmed();
+    out = text.toDouble(&ok);
+    if (ok)
+        return true;
+    const QByteArray lower = text.toLower();
+    const bool negative = lower.startsWith('-');
+    const QByteArray word = lower.startsWith('-') || lower.startsWith('+') ? lower.mid(1) : lower;
+    if (word == "nan") {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (word == "inf" || word == "infinity") {
+        out = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -156,9 +170,39 @@ bool parseNumber(const char *s, double &out)
 const Cell &SheetData::cell(int row, int column) const
 {
     static const Cell empty;
-    if (row < firstRow || column < firstColumn || row > lastRow() || column > lastColumn())
+    if (row < 0 || column < 0 || column >= MaxColumns)
         return empty;
-    return cells[qsizetype(row - firstRow) * columnCount + (column - firstColumn)];
+    const auto it = m_cells.constFind(key(row, column));
+    return it == m_cells.constEnd() ? empty : it.value();
+}
+
+void SheetData::setCell(int row, int column, Cell cell)
+{
+    Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
+    if (cell.isEmpty()) {
+        m_cells.remove(key(row, column));
+        return;
+    }
+    m_cells.insert(key(row, column), std::move(cell));
+    if (rowCount == 0) {
+        firstRow = row;
+        firstColumn = column;
+        rowCount = 1;
+        columnCount = 1;
+        return;
+    }
+    const int top = std::min(firstRow, row), left = std::min(firstColumn, column);
+    const int bottom = std::max(lastRow(), row), right = std::max(lastColumn(), column);
+    firstRow = top;
+    firstColumn = left;
+    rowCount = bottom - top + 1;
+    columnCount = right - left + 1;
+}
+
+int SheetData::nextRow(int row) const
+{
+    const auto it = m_cells.lowerBound(key(std::max(row + 1, 0), 0));
+    return it == m_cells.constEnd() ? -1 : int(it.key() / MaxColumns);
 }
 
 const Cell &SheetData::cell(QStringView ref) const
@@ -393,8 +437,6 @@ struct Reader::Private {
         parseXml(doc, part, readPart(part));
         const pugi::xml_node sheetData = child(child(doc, "worksheet"), "sheetData");
 
-        std::map<std::pair<int, int>, Cell> found;
-        int minRow = MaxRows, minCol = MaxColumns, maxRow = -1, maxCol = -1;
         int row = -1;
         forEachChild(sheetData, "row", [&](const pugi::xml_node &r) {
             const int rowNumber = r.attribute("r").as_int(0);
@@ -418,26 +460,14 @@ struct Reader::Private {
                 Cell cell = readCell(c, QStringLiteral("%1!%2").arg(data.name, cellRef(row, column)));
                 if (cell.isEmpty())
                     return;
-                minRow = std::min(minRow, row);
-                maxRow = std::max(maxRow, row);
-                minCol = std::min(minCol, column);
-                maxCol = std::max(maxCol, column);
-                found[{row, column}] = std::move(cell);
+                if (data.cellCount() >= MaxSheetCells && data.cell(row, column).isEmpty())
+                    throw Error(QStringLiteral("Lembar \"%1\" pada file \"%2\" berisi lebih dari %3 sel terisi, "
+                                               "terlalu banyak untuk diimpor ..!")
+                                    .arg(data.name, path)
+                                    .arg(MaxSheetCells));
+                data.setCell(row, column, std::move(cell));
             });
         });
-
-        if (found.empty())
-            return data;
-        data.firstRow = minRow;
-        data.firstColumn = minCol;
-        data.rowCount = maxRow - minRow + 1;
-        data.columnCount = maxCol - minCol + 1;
-        if (qint64(data.rowCount) * data.columnCount > MaxRangeCells)
-            corrupt(QStringLiteral("the used range %1:%2 of the sheet \"%3\" is too large")
-                        .arg(cellRef(minRow, minCol), cellRef(maxRow, maxCol), data.name));
-        data.cells.resize(qsizetype(data.rowCount) * data.columnCount);
-        for (auto &[pos, cell] : found)
-            data.cells[qsizetype(pos.first - minRow) * data.columnCount + (pos.second - minCol)] = std::move(cell);
         return data;
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/xlsx/SerialDate.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,8 +37,15 @@ struct Cell {
     bool isEmpty() const { return type == CellType::Empty; }
 };
 
-// The used range of one sheet: the smallest rectangle holding every cell
-// with a value. Rows and columns are the sheet's own, counted from 0.
+// The most cells with a value one sheet may hold, whatever file it comes
+// from: a workbook's sheet or a CSV file. A larger sheet is refused with a
+// message rather than read into memory.
+inline constexpr qsizetype MaxSheetCells = 2'000'000;
+
+// The cells of one sheet. Only cells with a value are stored, so that memory
+// follows the cells present, never the size of the range they span. The used
+// range is the smallest rectangle holding every stored cell. Rows and columns
+// are the sheet's own, counted from 0.
 class SheetData {
 public:
     QString name;
@@ -49,12 +57,24 @@ public:
     bool isEmpty() const { return rowCount == 0; }
     int lastRow() const { return firstRow + rowCount - 1; }
     int lastColumn() const { return firstColumn + columnCount - 1; }
-    // Any position; an empty cell outside the used range.
+    // Any position; an empty cell where nothing is stored.
     const Cell &cell(int row, int column) const;
     const Cell &cell(QStringView ref) const;
 
-    // Row-major cells of the used range.
-    QList<Cell> cells;
+    // Stores a cell and widens the used range to hold it; an empty cell
+    // removes what the position held (the range stays). Positions must lie
+    // within MaxRows and MaxColumns.
+    void setCell(int row, int column, Cell cell);
+    // The number of cells stored.
+    qsizetype cellCount() const { return m_cells.size(); }
+    // The first row after `row` that holds a stored cell; -1 when none does.
+    // Walks the rows present without visiting the empty ones between them.
+    int nextRow(int row) const;
+
+private:
+    static qint64 key(int row, int column) { return qint64(row) * MaxColumns + column; }
+
+    QMap<qint64, Cell> m_cells;  // row-major
 };
 
 // Reads an .xlsx workbook. The constructor opens the file and reads the

@@ -1,6 +1,10 @@
 #include "platform/db/Currency.h"
+#include "platform/db/Error.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 using db::Currency;
 using db::RoundMode;
@@ -68,7 +72,52 @@ TEST(Currency, ArithmeticRoundsToFourDecimalsTiesToEven)
     EXPECT_EQ((money("999") * 0.025).toSql(), QStringLiteral("24.975"));
     EXPECT_THROW(money("1") / 0, std::domain_error);
     EXPECT_THROW(money("1") / Currency(), std::domain_error);
-    EXPECT_THROW(Currency::fromInteger(900000000000000) * money("100"), std::overflow_error);
+    EXPECT_THROW(Currency::fromInteger(900000000000000) * money("100"), db::Error);
+}
+
+TEST(Currency, ResultsBeyondTheRangeRaiseTheOverflowErrorNeverAWrappedValue)
+{
+    const Currency max = Currency::fromRaw(INT64_MAX);
+    const Currency min = Currency::fromRaw(INT64_MIN);
+    const Currency huge = money("900000000000000");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        std::function<Currency()> compute;
+    };
+    const Case cases[] = {
+        {"sum", [&] { return max + money("0.0001"); }},
+        {"difference", [&] { return min - money("0.0001"); }},
+        {"negation of the lowest", [&] { return -min; }},
+        {"+=", [&] { Currency c = huge; c += huge; return c; }},
+        {"-=", [&] { Currency c = -huge; c -= huge; return c; }},
+        {"times a whole number", [&] { return (huge - money("1")) * std::int64_t(100); }},
+        {"times a whole number, negative", [&] { return std::int64_t(-3) * huge; }},
+        {"times an amount", [&] { return huge * money("100"); }},
+        {"times a float", [&] { return huge * 1.5; }},
+        {"times NaN", [&] { return money("1") * nan; }},
+        {"whole units", [] { return Currency::fromInteger(923000000000000); }},
+        {"from 9.3e14", [] { return Currency::fromDouble(9.3e14); }},
+        {"from -9.3e14", [] { return Currency::fromDouble(-9.3e14); }},
+        {"from NaN", [&] { return Currency::fromDouble(nan); }},
+        {"from infinity", [&] { return Currency::fromDouble(inf); }},
+        {"quotient", [&] { return huge / money("0.0001"); }},
+    };
+    for (const Case &c : cases) {
+        try {
+            const Currency result = c.compute();
+            ADD_FAILURE() << c.what << " gave " << result.toSql().toStdString();
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.code(), db::Error::Overflow) << c.what;
+            EXPECT_EQ(e.message(), QStringLiteral("Nilai melebihi batas perhitungan (\u00b1 922.337.203.685.477) ..!"))
+                << c.what;
+        }
+    }
+    // The edges themselves are still amounts.
+    EXPECT_EQ((max - money("0.0001") + money("0.0001")).raw(), INT64_MAX);
+    EXPECT_EQ(Currency::fromDouble(9.2e14).toSql(), QStringLiteral("920000000000000"));
+    EXPECT_EQ(Currency::fromInteger(-922337203685477).toSql(), QStringLiteral("-922337203685477"));
 }
 
 TEST(Currency, RoundsByMode)

@@ -225,6 +225,21 @@ TEST_F(ExportImportDialogTest, ARefusedRowIsToldWithTheServersMessage)
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("error.log"))));
 }
 
+TEST_F(ExportImportDialogTest, ASheetWithoutDataRowsIsToldNotImportedAsZeroRows)
+{
+    chooseOpenFile(writeGroupWorkbook({}));
+    answerDialog([this](QDialog &) {
+        press(Qt::Key_F9);
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(dataexport::runImport(conn, groupSettings()).has_value());
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().back().kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(messages().back().text.endsWith(QStringLiteral("tidak berisi baris data untuk diimpor ..!")))
+        << messages().back().text.toStdString();
+    EXPECT_EQ(storedGroups(), QStringList());
+}
+
 TEST_F(ExportImportDialogTest, AnOldWorkbookOrACancelledChoiceImportsNothing)
 {
     const QString xls = folder.filePath(QStringLiteral("barang.xls"));

@@ -6,12 +6,16 @@
 #include "platform/export/FileFilter.h"
 #include "platform/export/ImportPlan.h"
 #include "platform/export/SourceFile.h"
+#include "platform/xlsx/CellRef.h"
 #include "platform/xlsx/Writer.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using dataexport::ImportPlan;
 using dataexport::ImportRow;
@@ -142,7 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"DateTimeText", textCell("31/01/2024 08:15:00"), FieldType::DateTime,
                  "datetime:2024-01-31 08:15:00"},
         CellCase{"NotADate", textCell("31/13/2024"), FieldType::Date, "null", true},
-        CellCase{"TimeText", textCell("08:15"), FieldType::Time, "time:08:15:00"}),
+        CellCase{"TimeText", textCell("08:15"), FieldType::Time, "time:08:15:00"},
+        // Numbers an amount cannot hold, and numbers that are none, are the
+        // row's problem, never an error that ends the import.
+        CellCase{"NumberCellBeyondAnAmount", numberCell(9.3e14), FieldType::Currency, "null", true},
+        CellCase{"NegativeNumberCellBeyondAnAmount", numberCell(-1e300), FieldType::Currency, "null", true},
+        CellCase{"TextBeyondAnAmount", textCell("930.000.000.000.000"), FieldType::Currency, "null", true},
+        CellCase{"ExponentBeyondAnAmount", textCell("1e20"), FieldType::Currency, "null", true},
+        CellCase{"NanCellInAmountColumn", numberCell(std::numeric_limits<double>::quiet_NaN()),
+                 FieldType::Currency, "null", true},
+        CellCase{"InfinityCellInAmountColumn", numberCell(std::numeric_limits<double>::infinity()),
+                 FieldType::Currency, "null", true},
+        CellCase{"NanCellInFloatColumn", numberCell(std::numeric_limits<double>::quiet_NaN()), FieldType::Float,
+                 "null", true},
+        CellCase{"InfinityCellInTextColumn", numberCell(-std::numeric_limits<double>::infinity()),
+                 FieldType::String, "null", true},
+        CellCase{"NanText", textCell("nan"), FieldType::Currency, "null", true},
+        CellCase{"InfText", textCell("inf"), FieldType::Float, "null", true},
+        CellCase{"LargestAmount", textCell("922337203685477,5807"), FieldType::Currency,
+                 "currency:922337203685477.5807"},
+        CellCase{"WholeNumberBeyondAnAmount", textCell("3000000000000000"), FieldType::Integer,
+                 "int:3000000000000000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A workbook as a user might prepare one: titles in other cases, a column the
@@ -259,6 +283,133 @@ TEST(ImportPlanTest, ReadsCsvFilesInTheUsersFormat)
                                                   "int:1", "date:2024-01-31"}));
     EXPECT_EQ(shown(rows[1].values),
               (QStringList{"text:B002", QStringLiteral("text:Obeng \u00e9"), "null", "int:0", "null"}));
+}
+
+TEST(ImportPlanTest, AnUnreadableAmountOrABlankCodeIsTheRowsProblemWithItsCell)
+{
+    const xlsx::SheetData sheet = dataexport::csvSheet(QStringLiteral("KodeBrg;NamaBrg;HargaRetail\n"
+                                                                      "B001;Baut;930000000000000\n"
+                                                                      "  ;Mur;10\n"
+                                                                      "B003;Ring;1e400\n"
+                                                                      ";Paku;5\n"
+                                                                      "B005;Obeng;7\n"));
+    const QString beyond = QStringLiteral("Nilai melebihi batas perhitungan (\u00b1 922.337.203.685.477) ..!");
+    ImportPlan plan(itemTargets);
+    plan.required = {QStringLiteral("KodeBrg")};
+    plan.matchByTitle(sheet);
+    const std::vector<ImportRow> rows = plan.readRows(sheet);
+    ASSERT_EQ(rows.size(), 5u);
+    const QString expected[] = {
+        QStringLiteral("Column HargaRetail, cell C2: 930000000000000: ") + beyond,
+        QStringLiteral("Column KodeBrg, cell A3: KodeBrg tidak boleh kosong ..!"),
+        QStringLiteral("Column HargaRetail, cell C4: 1e400: ") + beyond,
+        QStringLiteral("Column KodeBrg, cell A5: KodeBrg tidak boleh kosong ..!"),
+        QString(),
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].fileRow, int(r) + 1);
+        EXPECT_EQ(rows[r].problem, expected[r]) << "row " << r + 1;
+    }
+
+    // A code left without a file column cannot be filled at all.
+    plan.map(QStringLiteral("KodeBrg"), -1);
+    EXPECT_EQ(plan.readRows(sheet, 1).at(0).problem,
+              QStringLiteral("Column KodeBrg: Kolom KodeBrg belum dipilih dari file ..!"));
+}
+
+// Text a spreadsheet program or an editor may save, as records of fields,
+// or the refusal that names what is wrong.
+TEST(CsvTest, LineEndsQuotesAndEncodingsReadAsWrittenOrAreRefused)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QList<QStringList> records;
+        QString refusal;   // part of the message; empty when read
+    };
+    const auto utf16 = [](QStringConverter::Encoding e, const QString &text) {
+        QStringEncoder encoder(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString text = QStringLiteral("KodeBrg;NamaBrg\r\nB001;Obeng \u00e9\r\n");
+    const QList<QStringList> read{{"KodeBrg", "NamaBrg"}, {"B001", QStringLiteral("Obeng \u00e9")}};
+    const std::vector<Case> cases{
+        {"lines ended by CR only", "KodeBrg;NamaBrg\rB001;Baut\rB002;Mur\r",
+         {{"KodeBrg", "NamaBrg"}, {"B001", "Baut"}, {"B002", "Mur"}}, {}},
+        {"a quote inside a field is a character", "B001;Pipa 1/2\" PVC;10\nB002;Mur;5\n",
+         {{"B001", "Pipa 1/2\" PVC", "10"}, {"B002", "Mur", "5"}}, {}},
+        {"UTF-16 little-endian with a byte-order mark", utf16(QStringConverter::Utf16LE, text), read, {}},
+        {"UTF-16 big-endian with a byte-order mark", utf16(QStringConverter::Utf16BE, text), read, {}},
+        {"a quote never closed", "KodeBrg;NamaBrg\nB001;Baut\nB002;\"Mur\nB003;Ring\n", {},
+         QStringLiteral("Tanda kutip yang dibuka pada baris 3 tidak ditutup sampai akhir file ..!")},
+        {"UTF-16 without a byte-order mark", QByteArray(utf16(QStringConverter::Utf16LE, text)).mid(2), {},
+         QStringLiteral("bukan file teks CSV yang dapat dibaca ..!")},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        const QString path = folder.filePath(QStringLiteral("case.csv"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        try {
+            dataexport::SourceFile file(path);
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.what << ": read";
+            const xlsx::SheetData sheet = file.sheet(0);
+            QList<QStringList> records;
+            for (int r = 0; r < sheet.rowCount; ++r) {
+                QStringList fields;
+                for (int col = 0; col < sheet.columnCount; ++col)
+                    fields << sheet.cell(r, col).value.toString();
+                records << fields;
+            }
+            EXPECT_EQ(records, c.records) << c.what;
+        } catch (const dataexport::Error &e) {
+            EXPECT_TRUE(!c.refusal.isEmpty() && e.message().contains(c.refusal)) << c.what << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(path)) << c.what << ": " << e.what();
+        }
+    }
+}
+
+// Memory follows the cells present: a file of separators, or a workbook whose
+// two cells lie a million rows apart, holds its few cells and no more.
+TEST(ImportPlanTest, SheetsHoldOnlyTheCellsPresentWithinTheSameLimits)
+{
+    const int n = 3000;
+    QString separators = QString(n, u';') + u'\n';
+    for (int i = 0; i < n; ++i)
+        separators += QStringLiteral("x%1\n").arg(i);
+    const xlsx::SheetData csv = dataexport::csvSheet(separators);
+    EXPECT_EQ(csv.cellCount(), n);
+    EXPECT_EQ(csv.rowCount, n + 1);
+    EXPECT_EQ(csv.columnCount, 1);
+    EXPECT_EQ(csv.cell(n, 0).value.toString(), QStringLiteral("x%1").arg(n - 1));
+    EXPECT_TRUE(csv.cell(0, n - 1).isEmpty());
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("far.xlsx"));
+    xlsx::Workbook book(path);
+    xlsx::Sheet &far = book.addSheet(QStringLiteral("Barang"));
+    far.writeText(0, 0, QStringLiteral("KodeBrg"));
+    far.writeText(999999, 19, QStringLiteral("B001"));
+    book.close();
+    const xlsx::SheetData sheet = dataexport::SourceFile(path).sheet(0);
+    EXPECT_EQ(sheet.cellCount(), 2);
+    EXPECT_EQ(xlsx::cellRef(sheet.lastRow(), sheet.lastColumn()), QStringLiteral("T1000000"));
+    ImportPlan plan({{QStringLiteral("NamaBrg"), FieldType::String}});
+    plan.map(QStringLiteral("NamaBrg"), 19);
+    const std::vector<ImportRow> rows = plan.readRows(sheet);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fileRow, 999999);
+    EXPECT_EQ(shown(rows[0].values), QStringList{"text:B001"});
+
+    // A CSV line wider than a sheet is refused as a workbook's would be.
+    try {
+        dataexport::csvSheet(QString(xlsx::MaxColumns, u';') + QStringLiteral("x\n"));
+        ADD_FAILURE() << "a line of 16385 columns was read";
+    } catch (const dataexport::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Baris 1 berisi lebih dari 16384 kolom ..!"));
+    }
 }
 
 TEST(ImportPlanTest, RefusesOldBinaryWorkbooksAndOtherFiles)
