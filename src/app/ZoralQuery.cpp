@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/db/Table.h"
 
 namespace app {
 
@@ -10,27 +11,7 @@ namespace {
 
 QString valueText(db::Dataset &dataset, int column, const db::Connection &connection)
 {
-    const db::Field f = dataset.field(column);
-    if (f.isNull())
-        return QStringLiteral("NULL");
-    switch (f.type()) {
-    case db::FieldType::Float:
-        return db::Currency::fromDouble(f.asFloat()).toSql();
-    case db::FieldType::Currency:
-        return f.asCurrency().toSql();
-    case db::FieldType::DateTime:
-        return connection.quote(f.asDateTime().toString(u"yyyy-MM-dd HH:mm:ss"));
-    case db::FieldType::Date:
-        return connection.quote(f.asDate().toString(u"yyyy-MM-dd"));
-    case db::FieldType::Time:
-        return connection.quote(db::values::toString(f.value()));
-    case db::FieldType::Integer:
-        return QString::number(f.asInteger());
-    case db::FieldType::Boolean:
-        return f.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return connection.quote(f.asString());
-    }
+    return db::valueLiteral(connection, dataset.fieldType(column), dataset.field(column).value());
 }
 
 // The fields written as columns: those of the given alias, not hidden.

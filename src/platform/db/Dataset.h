@@ -55,6 +55,8 @@ public:
     virtual void rowRemoved(int row) {}
     virtual void rowChanged(int row) {}
     virtual void currentRowChanged(int row) {}
+    // A field of the current record was written while it is edited.
+    virtual void fieldChanged(int column) {}
     // The dataset is being destroyed: forget it, do not call it back.
     virtual void datasetDestroyed() {}
 };

@@ -3,9 +3,8 @@
 namespace db {
 
 Error::Error(int code, const QString &message, const QString &sqlState, const QString &statement)
-    : std::runtime_error(message.toStdString())
+    : platform::Error(message)
     , m_code(code)
-    , m_message(message)
     , m_sqlState(sqlState)
     , m_statement(statement)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/Error.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace db {
 
@@ -10,7 +10,7 @@ namespace db {
 // number and text unchanged, so that they can be shown to the user as they
 // stand. The statement is kept for diagnosis but is never part of what(),
 // because statements may carry keys or passwords.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
 public:
     // Our own error numbers, outside the ranges of the server (1000-4999)
     // and of the client library (2000-2999).
@@ -24,7 +24,6 @@ public:
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});
 
     int code() const { return m_code; }
-    const QString &message() const { return m_message; }
     const QString &sqlState() const { return m_sqlState; }
     const QString &statement() const { return m_statement; }
 
@@ -35,7 +34,6 @@ public:
 
 private:
     int m_code;
-    QString m_message;
     QString m_sqlState;
     QString m_statement;
 };

@@ -247,6 +247,7 @@ void MemTable::setCurrentValue(int column, const QVariant &value)
     m_buffer[column] = values::coerce(value, fieldType(column));
     if (onFieldChange)
         onFieldChange(*this, column);
+    notify([column](DatasetObserver &o) { o.fieldChanged(column); });
 }
 
 void MemTable::beforeMove()

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include "platform/Error.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,14 +15,9 @@ namespace rawprint {
 
 // A printer that cannot be reached or refuses a job. The message names the
 // printer and the reason, ready to be shown to the user.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
 public:
-    explicit Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using platform::Error::Error;
 };
 
 // What a printer setting names, before anyone asks CUPS.

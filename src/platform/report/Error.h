@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "platform/Error.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace report {
 
 // A layout that cannot be printed: an expression that does not parse, a
 // field or pipeline the data does not have, a layout file that does not read.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using platform::Error::Error;
 };
 
 } // namespace report

@@ -1,5 +1,7 @@
 #include "platform/ui/KeyBindings.h"
 
+#include "platform/ui/Guard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -82,9 +84,9 @@ protected:
             return false;
         event->accept();
         // Claiming the override keeps application shortcuts from taking the
-        // key; the key press that follows runs the action.
+        // key; the key press that follows runs the action, through the guard.
         if (type == QEvent::KeyPress)
-            action();
+            runGuarded(action);
         return true;
     }
 };

@@ -1,0 +1,110 @@
+#include "app/SetupTable.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace app {
+
+namespace {
+
+const QString kColumns = QStringLiteral("setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, NilaiTgl, KetNilai, Visible");
+
+SetupTable::Row readRow(db::Query &q)
+{
+    SetupTable::Row r;
+    r.id = int(q.field(0).asInteger());
+    r.group = q.field(1).asString();
+    r.subgroup = q.field(2).asString();
+    r.number = q.field(3).asCurrency();
+    r.text = q.field(4).asString();
+    r.date = q.field(5).asDate();
+    r.remark = q.field(6).asString();
+    r.visible = q.field(7).asString();
+    return r;
+}
+
+} // namespace
+
+std::optional<SetupTable::Row> SetupTable::find(const QString &group, const QString &subgroup) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT ") + kColumns
+                                  + QStringLiteral(" FROM tm_setupall WHERE Groups = :grp AND SubGroups = :sub"
+                                                   " ORDER BY setupall_id LIMIT 1"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return readRow(q);
+}
+
+QString SetupTable::text(const QString &group, const QString &subgroup) const
+{
+    const std::optional<Row> r = find(group, subgroup);
+    return r ? r->text : QString();
+}
+
+db::Currency SetupTable::number(const QString &group, const QString &subgroup) const
+{
+    const std::optional<Row> r = find(group, subgroup);
+    return r ? r->number : db::Currency();
+}
+
+QStringList SetupTable::list(const QString &group) const
+{
+    db::Query q(m_connection,
+                QStringLiteral("SELECT NilaiChar FROM tm_setupall WHERE Groups = :grp ORDER BY SubGroups, setupall_id"));
+    q.bind(QStringLiteral("grp"), group);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asString();
+    return out;
+}
+
+std::vector<SetupTable::Row> SetupTable::rows(const QStringList &groups) const
+{
+    QStringList literals;
+    for (const QString &g : groups)
+        literals << m_connection.quote(g);
+    std::vector<Row> out;
+    if (literals.isEmpty())
+        return out;
+    db::Query q(m_connection, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM tm_setupall WHERE Groups IN (")
+                                  + literals.join(u',') + QStringLiteral(") ORDER BY setupall_id"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(readRow(q));
+    return out;
+}
+
+bool SetupTable::contains(const QString &group, const QString &text) const
+{
+    db::Query q(m_connection,
+                QStringLiteral("SELECT 1 FROM tm_setupall WHERE Groups = :grp AND NilaiChar = :txt LIMIT 1"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("txt"), text);
+    q.open();
+    return !q.isEmpty();
+}
+
+void SetupTable::put(const Row &row) const
+{
+    db::Query q(m_connection,
+                QStringLiteral("INSERT INTO tm_setupall(setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, NilaiTgl,"
+                               " KetNilai, Visible) VALUES (:id, :grp, :sub, :num, :txt, :tgl, :ket, :vis)"
+                               " ON DUPLICATE KEY UPDATE Groups = VALUES(Groups), SubGroups = VALUES(SubGroups),"
+                               " NilaiNum = VALUES(NilaiNum), NilaiChar = VALUES(NilaiChar), NilaiTgl = VALUES(NilaiTgl),"
+                               " KetNilai = VALUES(KetNilai), Visible = VALUES(Visible)"));
+    q.bind(QStringLiteral("id"), row.id);
+    q.bind(QStringLiteral("grp"), row.group);
+    q.bind(QStringLiteral("sub"), row.subgroup);
+    q.bind(QStringLiteral("num"), row.number);
+    q.bind(QStringLiteral("txt"), row.text);
+    q.bind(QStringLiteral("tgl"), row.date.isValid() ? QVariant(row.date) : QVariant());
+    q.bind(QStringLiteral("ket"), row.remark);
+    q.bind(QStringLiteral("vis"), row.visible);
+    q.exec();
+}
+
+} // namespace app

@@ -1,0 +1,218 @@
+#include "platform/db/Table.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+namespace db {
+
+QString valueLiteral(const Connection &connection, FieldType type, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("NULL");
+    switch (type) {
+    case FieldType::Float:
+        return Currency::fromDouble(values::toFloat(value)).toSql();
+    case FieldType::Currency:
+        return values::toCurrency(value).toSql();
+    case FieldType::DateTime:
+        return connection.quote(values::toDateTime(value).toString(u"yyyy-MM-dd HH:mm:ss"));
+    case FieldType::Date:
+        return connection.quote(values::toDate(value).toString(u"yyyy-MM-dd"));
+    case FieldType::Time:
+        return connection.quote(values::toString(value));
+    case FieldType::Integer:
+        return QString::number(values::toInteger(value));
+    case FieldType::Boolean:
+        return values::toBoolean(value) ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::String:
+    case FieldType::Blob:
+        break;
+    }
+    return connection.quote(values::toString(value));
+}
+
+Table::Table(QString name, std::vector<Column> columns) : m_name(std::move(name)), m_columns(std::move(columns))
+{
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        if (m_columns[size_t(i)].is(Column::Key))
+            m_keys.push_back(i);
+}
+
+const Column *Table::column(const QString &name) const
+{
+    for (const Column &c : m_columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Column &Table::at(const QString &name) const
+{
+    if (const Column *c = column(name))
+        return *c;
+    throw Error::usage(QStringLiteral("Kolom '%1' tidak ada di tabel %2").arg(name, m_name));
+}
+
+QStringList Table::columnNames() const
+{
+    QStringList out;
+    for (const Column &c : m_columns)
+        out << c.name;
+    return out;
+}
+
+QStringList Table::keyNames() const
+{
+    QStringList out;
+    for (int i : m_keys)
+        out << m_columns[size_t(i)].name;
+    return out;
+}
+
+int Table::size(const QString &name) const
+{
+    const Column *c = column(name);
+    return c ? c->size : 0;
+}
+
+void Table::defineFields(MemTable &record) const
+{
+    for (const Column &c : m_columns)
+        record.addField(c.name, c.type, m_name + u'.' + c.name);
+}
+
+QString Table::whereKey(const Connection &connection, const QVariantList &key) const
+{
+    if (m_keys.empty())
+        throw Error::usage(QStringLiteral("Tabel %1 tidak punya kunci").arg(m_name));
+    if (key.size() != qsizetype(m_keys.size()))
+        throw Error::usage(QStringLiteral("Kunci tabel %1 butuh %2 nilai").arg(m_name).arg(m_keys.size()));
+    QStringList parts;
+    for (size_t k = 0; k < m_keys.size(); ++k) {
+        const Column &c = m_columns[size_t(m_keys[k])];
+        parts << c.name + QStringLiteral(" = ") + valueLiteral(connection, c.type, key[qsizetype(k)]);
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::selectSql() const
+{
+    QStringList where;
+    for (int i : m_keys)
+        where << m_columns[size_t(i)].name + QStringLiteral(" = :") + m_columns[size_t(i)].name;
+    QString sql = QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_name;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+QString Table::insertSql(const Connection &connection, const ValueOf &value) const
+{
+    QStringList names, values;
+    for (const Column &c : m_columns) {
+        if (!c.written())
+            continue;
+        names << c.name;
+        values << valueLiteral(connection, c.type, value(c));
+    }
+    return QStringLiteral("INSERT INTO ") + m_name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+        + values.join(QStringLiteral(", ")) + u')';
+}
+
+QString Table::updateSql(const Connection &connection, const ValueOf &value, const QVariantList &oldKey) const
+{
+    QStringList assignments;
+    QVariantList key;
+    for (const Column &c : m_columns) {
+        const QVariant v = value(c);
+        if (c.is(Column::Key))
+            key << v;
+        if (c.written())
+            assignments << c.name + QStringLiteral(" = ") + valueLiteral(connection, c.type, v);
+    }
+    return QStringLiteral("UPDATE ") + m_name + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
+        + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
+}
+
+Table::ValueOf Table::valuesOf(Dataset &record)
+{
+    return [&record](const Column &c) {
+        const int i = record.fieldIndex(c.name);
+        return i < 0 ? QVariant() : record.currentValue(i);
+    };
+}
+
+QString Table::insertSql(const Connection &connection, Dataset &record) const
+{
+    return insertSql(connection, valuesOf(record));
+}
+
+QString Table::updateSql(const Connection &connection, Dataset &record, const QVariantList &oldKey) const
+{
+    return updateSql(connection, valuesOf(record), oldKey);
+}
+
+QString Table::deleteSql(const Connection &connection, const QVariantList &key) const
+{
+    return QStringLiteral("DELETE FROM ") + m_name + whereKey(connection, key);
+}
+
+QVariantList Table::keyOf(Dataset &record) const
+{
+    QVariantList key;
+    const ValueOf value = valuesOf(record);
+    for (int i : m_keys)
+        key << value(m_columns[size_t(i)]);
+    return key;
+}
+
+bool Table::load(Connection &connection, const QVariantList &key, Dataset &record) const
+{
+    Query q(connection, QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                            + m_name + whereKey(connection, key));
+    q.open();
+    if (q.isEmpty())
+        return false;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const int target = record.fieldIndex(q.fieldName(i));
+        if (target >= 0)
+            record.setCurrentValue(target, q.currentValue(i));
+    }
+    return true;
+}
+
+bool Table::exists(Connection &connection, const QVariantList &key) const
+{
+    Query q(connection, QStringLiteral("SELECT 1 FROM ") + m_name + whereKey(connection, key) + QStringLiteral(" LIMIT 1"));
+    q.open();
+    return !q.isEmpty();
+}
+
+std::int64_t Table::insert(Connection &connection, Dataset &record) const
+{
+    return connection.exec(insertSql(connection, record));
+}
+
+std::int64_t Table::insert(Connection &connection, const ValueOf &value) const
+{
+    return connection.exec(insertSql(connection, value));
+}
+
+std::int64_t Table::update(Connection &connection, Dataset &record, const QVariantList &oldKey) const
+{
+    return connection.exec(updateSql(connection, record, oldKey));
+}
+
+std::int64_t Table::update(Connection &connection, const ValueOf &value, const QVariantList &oldKey) const
+{
+    return connection.exec(updateSql(connection, value, oldKey));
+}
+
+std::int64_t Table::remove(Connection &connection, const QVariantList &key) const
+{
+    return connection.exec(deleteSql(connection, key));
+}
+
+} // namespace db

@@ -1,0 +1,41 @@
+#include "platform/db/Transaction.h"
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    m_connection.begin();
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_connection.rollback();
+    } catch (...) {
+        // The server rolls back a session it loses; what we could not undo
+        // here is undone there. Drop the session so that the next statement
+        // does not run inside what is left of this transaction.
+        m_connection.disconnect();
+    }
+}
+
+void Transaction::commit()
+{
+    // A failed COMMIT leaves the transaction to the destructor, which rolls
+    // back whatever the server still holds open.
+    m_connection.commit();
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    m_open = false;
+    m_connection.rollback();
+}
+
+} // namespace db

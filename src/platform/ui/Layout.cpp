@@ -1,0 +1,92 @@
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace ui {
+
+namespace {
+
+constexpr char kFitted[] = "velmoraFitted";
+// Room for an unlimited line edit.
+constexpr int kUnlimitedLength = 32767;
+
+} // namespace
+
+void fitWidth(QWidget *widget, int characters)
+{
+    const QFontMetrics metrics(widget->font());
+    // The widest digit stands for a character: codes and amounts are mostly
+    // digits and capitals of about that width.
+    const int text = metrics.horizontalAdvance(QLatin1Char('0')) * characters;
+    int frame = 12;
+    if (qobject_cast<QComboBox *>(widget))
+        frame += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    widget->setFixedWidth(text + frame);
+    widget->setProperty(kFitted, true);
+}
+
+void fitToContent(QLineEdit *edit, int least, int most)
+{
+    const int length = edit->maxLength() >= kUnlimitedLength ? most : edit->maxLength();
+    fitWidth(edit, std::clamp(length, least, most));
+}
+
+FieldGrid::FieldGrid() : m_grid(new QGridLayout)
+{
+    m_grid->setColumnStretch(100, 1);
+}
+
+QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
+{
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
+            fitToContent(edit);
+        box->addWidget(w);
+    }
+    box->addStretch(1);
+    return box;
+}
+
+FieldGrid &FieldGrid::row(const QString &caption, QWidget *widget)
+{
+    return row(caption, {widget});
+}
+
+FieldGrid &FieldGrid::row(const QString &caption, std::initializer_list<QWidget *> widgets)
+{
+    return at(m_next, 0, caption, widgets);
+}
+
+FieldGrid &FieldGrid::row(std::initializer_list<QWidget *> widgets)
+{
+    return at(m_next, 0, QString(), widgets);
+}
+
+FieldGrid &FieldGrid::at(int row, int column, const QString &caption, std::initializer_list<QWidget *> widgets)
+{
+    if (!caption.isEmpty())
+        m_grid->addWidget(new QLabel(caption), row, column * 2);
+    m_grid->addLayout(widgetsBox(widgets), row, column * 2 + 1);
+    m_next = std::max(m_next, row + 1);
+    return *this;
+}
+
+QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons)
+{
+    auto *bar = new QHBoxLayout;
+    for (QWidget *b : buttons)
+        bar->addWidget(b);
+    bar->addStretch(1);
+    return bar;
+}
+
+} // namespace ui

@@ -1,0 +1,69 @@
+#pragma once
+
+// Placing a form's widgets in a few declarative lines:
+//
+//   auto *dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+//   ui::FieldGrid fields;
+//   fields.row(u"Kode"_s, dbKode)
+//         .row(u"Nama"_s, dbNama)
+//         .row(u"Satuan"_s, {dbSatuan, lblSatuan});
+//   layout->addLayout(fields.layout());
+//   layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnKeluar}));
+//
+// An entry is as wide as what it holds (its column's characters, a code's
+// mask), not stretched across the window.
+
+#include <QString>
+
+#include <initializer_list>
+
+class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// A widget of the form, named for the key bindings and the tests.
+template <typename T>
+T *make(QWidget *parent, const QString &objectName)
+{
+    auto *w = new T(parent);
+    w->setObjectName(objectName);
+    return w;
+}
+
+// Widths of entries: room for `characters` characters of the entry's font.
+void fitWidth(QWidget *widget, int characters);
+// A line edit as wide as its maximum length allows, between `least` and
+// `most` characters.
+void fitToContent(QLineEdit *edit, int least = 4, int most = 45);
+
+// Rows of a caption and one or more widgets, the captions in one column.
+class FieldGrid {
+public:
+    FieldGrid();
+    // Line edits that have not been given a width get one from their length.
+    FieldGrid &row(const QString &caption, QWidget *widget);
+    FieldGrid &row(const QString &caption, std::initializer_list<QWidget *> widgets);
+    // A row without a caption (a check box under the entries).
+    FieldGrid &row(std::initializer_list<QWidget *> widgets);
+    // A caption and widgets placed in the given row and column of the grid
+    // (two columns of fields side by side).
+    FieldGrid &at(int row, int column, const QString &caption, std::initializer_list<QWidget *> widgets);
+
+    QGridLayout *layout() const { return m_grid; }
+    int rowCount() const { return m_next; }
+
+private:
+    QHBoxLayout *widgetsBox(std::initializer_list<QWidget *> widgets);
+
+    QGridLayout *m_grid;
+    int m_next = 0;
+};
+
+// A row of buttons from the left, the rest of the row empty.
+QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons);
+
+} // namespace ui

@@ -1,0 +1,122 @@
+#pragma once
+
+// Binds the entries of a form to the fields of its working record:
+//
+//   binder.bind(dbNamaBrg, "NamaBrg");
+//   binder.bind(dbHargaRetail, "HargaRetail", ui::Format::Money, [this] { hargaRetailExit(); });
+//   binder.bind(dbSatuan, "Satuan");            // a combo
+//   binder.bind(cbAktif, "Aktif");              // "Y" / "N"
+//   binder.limitTo(Barang);                     // entries hold what the columns hold
+//
+// A line edit shows its field in its display format, and the plain value
+// while it has the focus; leaving it writes the text back (an amount that
+// does not read as a number is refused and the field keeps its value) and
+// then runs its leave hook. Combos, checks and date edits write on change.
+// Every change of a field, by a binding or by code, is shown at once.
+
+#include "platform/db/Dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace db {
+class Table;
+}
+
+namespace ui {
+
+class DateEdit;
+
+enum class Format {
+    Text,
+    Whole,          // 1234
+    WholeGrouped,   // 1.234 (plain while editing)
+    Money,          // 1.234 (the amount with its decimals while editing)
+    TwoDecimals,    // 1.234,50
+    Percent,        // 12,50%
+    Quantity,       // 1.234,5 (up to four decimals)
+    Factor,         // a unit factor: the plain number, four decimals at most
+    Date,           // dd/MM/yyyy
+};
+
+// The text of a value in a format; `editing` gives the plain form typed back.
+QString displayText(const QVariant &value, Format format, bool editing = false);
+// A typed text read in a format: null for a blank entry, nothing when it is
+// not a number (or not a date).
+std::optional<QVariant> parseEntry(const QString &text, Format format);
+
+class RecordBinder : public QObject, private db::DatasetObserver {
+    Q_OBJECT
+public:
+    RecordBinder(db::Dataset &record, QObject *parent);
+    ~RecordBinder() override;
+
+    db::Dataset &record() const { return *m_record; }
+
+    QLineEdit *bind(QLineEdit *edit, const QString &field, Format format = Format::Text,
+                    std::function<void()> onLeave = {});
+    // A combo writes its text; a non-editable combo that lacks the value
+    // shows it as an extra item.
+    QComboBox *bind(QComboBox *combo, const QString &field);
+    // A check writes `on` or `off`.
+    QCheckBox *bind(QCheckBox *check, const QString &field, const QVariant &on = QStringLiteral("Y"),
+                    const QVariant &off = QStringLiteral("N"));
+    DateEdit *bind(DateEdit *edit, const QString &field);
+
+    // Text entries take no more characters than their columns hold.
+    void limitTo(const db::Table &table);
+
+    // Shows every field (after a load) or one.
+    void showAll();
+    void showField(const QString &field);
+    // Writes what the line edits hold into the record (before a save, when
+    // a function key saved without leaving the field).
+    void commitAll();
+    // True while the binder writes widgets, so that change signals that this
+    // causes are not taken for a user's change.
+    bool isShowing() const { return m_showing; }
+
+    // The widget bound to a field, or null.
+    QWidget *widgetFor(const QString &field) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        enum Kind { Line, Combo, Check, Date } kind = Line;
+        Format format = Format::Text;
+        std::function<void()> onLeave;
+        QVariant on, off;
+    };
+
+    void datasetReset() override { showAll(); }
+    void currentRowChanged(int) override { showAll(); }
+    void rowChanged(int) override { showAll(); }
+    void fieldChanged(int column) override;
+    void datasetDestroyed() override { m_record = nullptr; }
+
+    bool editable() const;
+    void show(const Binding &b);
+    void commit(const Binding &b);
+    void write(const QString &field, const QVariant &value);
+    const Binding *bindingOf(const QObject *widget) const;
+
+    db::Dataset *m_record;
+    std::vector<Binding> m_bindings;
+    bool m_showing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,205 @@
+// The form toolkit: the record binder's formats and its edit/leave cycle, the
+// handler guard, the layout builder.
+
+#include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MdiHost.h"
+#include "platform/ui/RecordBinder.h"
+
+#include "support/FormTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using db::Currency;
+using ui::Format;
+
+namespace {
+
+Currency money(const char *text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value();
+}
+
+TEST(DisplayText, FormatsShowAndReadBack)
+{
+    struct Case {
+        QVariant value;
+        Format format;
+        QString shown;
+        QString editing;
+    };
+    const Case cases[] = {
+        {QVariant(), Format::Money, QString(), QString()},
+        {QVariant::fromValue(money("1234567.5")), Format::Money, "1.234.568", "1234567,5"},
+        {QVariant::fromValue(money("-1234.5")), Format::TwoDecimals, "-1.234,50", "-1234,5"},
+        {QVariant::fromValue(money("12.5")), Format::Percent, "12,50%", "12,5"},
+        {QVariant::fromValue(money("1500.25")), Format::Quantity, "1.500,25", "1500,25"},
+        {QVariant::fromValue(money("3")), Format::Quantity, "3", "3"},
+        {QVariant(qint64(1234567)), Format::WholeGrouped, "1.234.567", "1234567"},
+        {QVariant(qint64(42)), Format::Whole, "42", "42"},
+        {QVariant(12.5), Format::Factor, "12,5", "12,5"},
+        {QVariant(QDate(2026, 12, 14)), Format::Date, "14/12/2026", "14/12/2026"},
+        {QVariant(QStringLiteral("Kunci 10")), Format::Text, "Kunci 10", "Kunci 10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_EQ(ui::displayText(c.value, c.format), c.shown);
+        EXPECT_EQ(ui::displayText(c.value, c.format, true), c.editing);
+        // What is shown while editing reads back as the value.
+        const std::optional<QVariant> back = ui::parseEntry(c.editing, c.format);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(db::values::compare(*back, c.value), 0);
+    }
+    EXPECT_FALSE(ui::parseEntry(QStringLiteral("abc"), Format::Money).has_value());
+    EXPECT_FALSE(ui::parseEntry(QStringLiteral("31/02/2026"), Format::Date).has_value());
+    EXPECT_TRUE(ui::parseEntry(QStringLiteral("  "), Format::Money)->isNull());
+    EXPECT_EQ(ui::parseEntry(QStringLiteral("1.500,5"), Format::Money)->value<Currency>(), money("1500.5"));
+}
+
+// A small master form written on the toolkit.
+class TFToolkitContoh : public ui::MdiForm {
+public:
+    TFToolkitContoh() : binder(record, this)
+    {
+        table.defineFields(record);
+        auto *layout = new QVBoxLayout(this);
+        dbNama = ui::make<QLineEdit>(this, QStringLiteral("dbNama"));
+        dbHarga = ui::make<QLineEdit>(this, QStringLiteral("dbHarga"));
+        dbPersen = ui::make<QLineEdit>(this, QStringLiteral("dbPersen"));
+        dbSatuan = ui::make<QComboBox>(this, QStringLiteral("dbSatuan"));
+        dbSatuan->addItems({QStringLiteral("PCS"), QStringLiteral("BOX")});
+        cbAktif = ui::make<QCheckBox>(this, QStringLiteral("cbAktif"));
+        btnSimpan = ui::button(this, QStringLiteral("F9 - &Simpan"), QStringLiteral("btnSimpan"), [this] {
+            binder.commitAll();
+            if (record.field(QStringLiteral("Nama")).asString().isEmpty())
+                throw db::Error(1048, QStringLiteral("Column 'Nama' cannot be null"));
+            saved = record.field(QStringLiteral("Nama")).asString();
+        });
+        ui::FieldGrid fields;
+        fields.row(QStringLiteral("Nama"), dbNama)
+            .row(QStringLiteral("Harga"), {dbHarga, dbPersen})
+            .row(QStringLiteral("Satuan"), dbSatuan)
+            .row({cbAktif});
+        layout->addLayout(fields.layout());
+        layout->addLayout(ui::buttonBar({btnSimpan}));
+
+        binder.bind(dbNama, QStringLiteral("Nama"));
+        binder.bind(dbHarga, QStringLiteral("Harga"), Format::Money, [this] {
+            ++leaves;
+            // The price sets the margin over a cost of 1000.
+            const Currency harga = record.field(QStringLiteral("Harga")).asCurrency();
+            record.field(QStringLiteral("Persen")).setValue((harga - Currency::fromInteger(1000)) / Currency::fromInteger(10));
+        });
+        binder.bind(dbPersen, QStringLiteral("Persen"), Format::Percent);
+        binder.bind(dbSatuan, QStringLiteral("Satuan"));
+        binder.bind(cbAktif, QStringLiteral("Aktif"));
+        binder.limitTo(table);
+        keys().bindButtons();
+        keys().bind(Qt::Key_F2, [] { throw std::runtime_error("kunci F2 gagal"); });
+        record.append();
+    }
+
+    db::Table table{QStringLiteral("contoh"),
+                    {{QStringLiteral("Nama"), db::FieldType::String, 8},
+                     {QStringLiteral("Harga"), db::FieldType::Currency},
+                     {QStringLiteral("Persen"), db::FieldType::Currency},
+                     {QStringLiteral("Satuan"), db::FieldType::String, 5},
+                     {QStringLiteral("Aktif"), db::FieldType::String, 1}}};
+    db::MemTable record;
+    ui::RecordBinder binder;
+    QLineEdit *dbNama, *dbHarga, *dbPersen;
+    QComboBox *dbSatuan;
+    QCheckBox *cbAktif;
+    QPushButton *btnSimpan;
+    QString saved;
+    int leaves = 0;
+};
+
+class ToolkitFormTest : public testsupport::FormTest {
+protected:
+    TFToolkitContoh *open()
+    {
+        auto *form = host().open<TFToolkitContoh>();
+        showWindow(form->window());
+        return form;
+    }
+};
+
+TEST_F(ToolkitFormTest, EditLeaveCycleWritesTheRecordAndRunsTheHook)
+{
+    TFToolkitContoh *form = open();
+    type(QStringLiteral("dbNama"), QStringLiteral("KUNCI PAS 10")); // longer than the column
+    EXPECT_EQ(form->dbNama->text(), QStringLiteral("KUNCI PA"));
+    type(QStringLiteral("dbHarga"), QStringLiteral("1.500,5"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->record.field(QStringLiteral("Harga")).asCurrency(), money("1500.5"));
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1.501")); // shown in its format after leaving
+    EXPECT_EQ(form->leaves, 1);
+    // The hook's change shows at once: plain in the entry being edited, in
+    // the percent format once it is left.
+    EXPECT_EQ(focusedName(), QStringLiteral("dbPersen"));
+    EXPECT_EQ(form->dbPersen->text(), QStringLiteral("50,05"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->dbPersen->text(), QStringLiteral("50,05%"));
+
+    // Letters cannot be typed into an amount.
+    type(QStringLiteral("dbHarga"), QStringLiteral("12abc"));
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("12"));
+
+    form->dbSatuan->setCurrentText(QStringLiteral("BOX"));
+    form->cbAktif->setChecked(true);
+    EXPECT_EQ(form->record.field(QStringLiteral("Satuan")).asString(), QStringLiteral("BOX"));
+    EXPECT_EQ(form->record.field(QStringLiteral("Aktif")).asString(), QStringLiteral("Y"));
+
+    // Code writing the record shows in the widgets; a value the combo lacks is added.
+    form->record.field(QStringLiteral("Satuan")).setValue("KG");
+    form->record.field(QStringLiteral("Aktif")).setValue("N");
+    EXPECT_EQ(form->dbSatuan->currentText(), QStringLiteral("KG"));
+    EXPECT_FALSE(form->cbAktif->isChecked());
+
+    // F9 saves without leaving the field: what was typed counts.
+    type(QStringLiteral("dbNama"), QStringLiteral("BAUT"));
+    press(Qt::Key_F9);
+    EXPECT_EQ(form->saved, QStringLiteral("BAUT"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ToolkitFormTest, GuardShowsErrorsOfKeyAndButtonHandlersAndTheFormStays)
+{
+    TFToolkitContoh *form = open();
+    focus(QStringLiteral("dbNama"));
+    press(Qt::Key_F2);
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("kunci F2 gagal")});
+    clearMessages();
+
+    // A button handler that throws a database error: the server's message.
+    click(QStringLiteral("btnSimpan"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("Column 'Nama' cannot be null"));
+    EXPECT_TRUE(form->isVisible());
+
+    // And the form still works.
+    type(QStringLiteral("dbNama"), QStringLiteral("MUR"));
+    press(Qt::Key_F9);
+    EXPECT_EQ(form->saved, QStringLiteral("MUR"));
+}
+
+TEST(Guard, ShowsTheMessageOfEveryErrorKind)
+{
+    EXPECT_EQ(ui::errorText(db::Error(1062, QStringLiteral("Duplicate entry 'A' for key 'PRIMARY'"))),
+              QStringLiteral("Duplicate entry 'A' for key 'PRIMARY'"));
+    EXPECT_EQ(ui::errorText(std::runtime_error("x")), QStringLiteral("x"));
+}
+
+} // namespace
