@@ -18,6 +18,7 @@ public:
         Usage = 9001,            // the layer was used wrongly (unknown field, wrong state)
         TransactionLost = 9002,  // the connection dropped while a transaction was open
         NotConnected = 9003,
+        CommitUnknown = 9004,    // the answer to COMMIT was lost: the transaction may or may not be stored
     };
 
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});
