@@ -522,7 +522,17 @@ void ItemStore::save(const ItemRecord &item, bool existing)
         else
             insertItem(item);
         refreshOpeningStock(item);
-        m_connection.commit();
+        // When the answer to COMMIT is lost, the item as written tells
+        // whether it was stored (the opening-stock rows go with it).
+        m_connection.commit([&] {
+            Columns written{qMakePair(QStringLiteral("KodeBrg"), QVariant(item.KodeBrg))};
+            if (existing) {
+                written << ownedColumns(item);
+                for (int n = 1; n <= 3; ++n)
+                    written << qMakePair(numbered("KodeBrg", n), QVariant(item.KodeBrgBesar[size_t(n - 1)]));
+            }
+            return db::rowStored(m_connection, QStringLiteral("tm_barang"), written);
+        });
     } catch (...) {
         m_connection.rollback();
         throw;
@@ -539,7 +549,7 @@ void ItemStore::remove(const QString &kodeBrg)
         q.setSql(QStringLiteral("delete from tb_SaldoAwal where kodeBrg = :kode"));
         q.bind(QStringLiteral("kode"), kodeBrg);
         q.exec();
-        m_connection.commit();
+        m_connection.commit([&] { return !exists(kodeBrg); });
     } catch (...) {
         m_connection.rollback();
         throw;

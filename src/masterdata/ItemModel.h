@@ -154,9 +154,12 @@ public:
 
     // Writes the item (an INSERT of a new row, an UPDATE of a stored one)
     // and creates or renames its opening-stock rows, in one transaction:
-    // either all of it is stored or nothing is.
+    // either all of it is stored or nothing is. When the answer to COMMIT
+    // is lost, the item is looked up: save() returns when it is stored as
+    // written and throws when it is not.
     void save(const ItemRecord &item, bool existing);
-    // Removes the item and its opening-stock rows, in one transaction.
+    // Removes the item and its opening-stock rows, in one transaction; a lost
+    // answer to COMMIT is settled by looking the item up, as for save().
     void remove(const QString &kodeBrg);
 
     // The `nilaichar` values of a settings group, ordered by `SubGroups`.

@@ -133,7 +133,32 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
         rest.bind(QStringLiteral("kode"), header.KodeRakitan);
         rest.bind(QStringLiteral("n"), item);
         rest.exec();
-        connection.commit();
+        // When the answer to COMMIT is lost: stored when the header and
+        // exactly these lines are there as written.
+        connection.commit([&] {
+            if (!db::rowStored(connection, QStringLiteral("tm_rakitan_m"),
+                               {{QStringLiteral("KodeRakitan"), header.KodeRakitan},
+                                {QStringLiteral("TglRakitan"),
+                                 header.TglRakitan.isValid() ? QVariant(header.TglRakitan) : QVariant()},
+                                {QStringLiteral("NamaRakitan"), header.NamaRakitan},
+                                {QStringLiteral("Keterangan"), header.Keterangan},
+                                {QStringLiteral("Aktif"), header.Aktif},
+                                {QStringLiteral("Nilai"), QVariant::fromValue(nilai)}}))
+                return false;
+            db::Query count(connection, QStringLiteral("select count(*) from tm_rakitan_d where KodeRakitan=:kode"));
+            count.bind(QStringLiteral("kode"), header.KodeRakitan);
+            count.open();
+            if (count.field(0).asInteger() != qint64(lines.size()))
+                return false;
+            for (size_t n = 0; n < lines.size(); ++n)
+                if (!db::rowStored(connection, QStringLiteral("tm_rakitan_d"),
+                                   {{QStringLiteral("KodeRakitan"), header.KodeRakitan},
+                                    {QStringLiteral("ItemRakitan"), qint64(n + 1)},
+                                    {QStringLiteral("KodeBrg"), lines[n].KodeBrg},
+                                    {QStringLiteral("Jml"), QVariant::fromValue(db::Currency::fromDouble(lines[n].Jml))}}))
+                    return false;
+            return true;
+        });
     } catch (...) {
         try {
             connection.rollback();
@@ -716,7 +741,10 @@ void TFMasterRakitan::btnHapusClick()
                                                   "from tm_rakitan_d where KodeRakitan=:kode) where KodeRakitan=:kode"));
                 nilai.bind(QStringLiteral("kode"), code);
                 nilai.exec();
-                c.commit();
+                c.commit([&] {
+                    return !db::rowStored(c, QStringLiteral("tm_rakitan_d"),
+                                          {{QStringLiteral("KodeRakitan"), code}, {QStringLiteral("ItemRakitan"), item}});
+                });
             } catch (...) {
                 try {
                     c.rollback();

@@ -56,7 +56,9 @@ struct RakitanLine {
 // or update when `exists`) with the value of its lines, the lines numbered
 // 1 to n in their order, and no stored line above n, so the stored recipe
 // is exactly these lines. On a database error everything is rolled back
-// and the error rethrown.
+// and the error rethrown. When the answer to COMMIT is lost, the recipe is
+// looked up: the save returns when it is stored as written and throws when
+// it is not.
 void simpanRakitan(db::Connection &connection, const RakitanHeader &header, const std::vector<RakitanLine> &lines,
                    bool exists);
 

@@ -100,6 +100,51 @@ TEST_F(NumberingTest, NumbersAlreadyStoredAreSkipped)
     EXPECT_EQ(draw(c, QStringLiteral("genkodecust('a b')")), QStringLiteral("AXB0001"));
 }
 
+// Numbers stored beyond the counter (entered before it existed, or by another
+// program): the draw continues after the highest of them instead of giving
+// up after a thousand taken numbers.
+TEST_F(NumberingTest, DrawsContinueAfterStoredNumbersBeyondTheCounter)
+{
+    Connection c(testsupport::paramsFor(database));
+    c.exec(QStringLiteral("SET SESSION max_recursive_iterations = 2000"));
+    // 1,200 numbers of 2023 stored in the table of each series.
+    const QString stored = QStringLiteral(
+        "INSERT INTO %1 WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "SELECT %2 FROM n");
+    c.exec(stored.arg(QStringLiteral("tr_jualr_m (TransRetail, NoJualR)"),
+                      QStringLiteral("'JR', CONCAT('23', LPAD(i, 6, '0'))")));
+    c.exec(stored.arg(QStringLiteral("tr_jual_m (TransJual, NoJual)"),
+                      QStringLiteral("'JT', CONCAT('MR23', LPAD(i, 6, '0'))")));
+    c.exec(stored.arg(QStringLiteral("tjurnal_m (No_bukti, Jns_jurnal)"),
+                      QStringLiteral("CONCAT('JU230601', IF(i < 1000, LPAD(i, 3, '0'), i)), 'JU'")));
+    // Numbers of other heads do not count: another year, another prefix, a
+    // number that only begins like one of this year's.
+    c.exec(QStringLiteral("INSERT INTO tr_jual_m (TransJual, NoJual) VALUES ('JT', 'MR24999999'), "
+                          "('JT', 'HJ23999999'), ('JT', 'MR2399999X')"));
+    c.exec(QStringLiteral("INSERT INTO tjurnal_m (No_bukti, Jns_jurnal) VALUES ('JU2306029999', 'JU'), "
+                          "('JU23060199X', 'JU')"));
+
+    struct Case {
+        const char *call;
+        const char *first;
+        const char *second;
+    };
+    for (const Case &k : {Case{"BuatNo('Tr_JualR','JR','2023-06-01','JR','07000001')", "23001201", "23001202"},
+                          Case{"BuatNo('Tr_jual','MR','2023-06-01','JT','07000001')", "MR23001201", "MR23001202"},
+                          Case{"gennobuktijurnal('JU230601')", "JU2306011201", "JU2306011202"}}) {
+        const QString call = QString::fromLatin1(k.call);
+        EXPECT_EQ(draw(c, call), QString::fromLatin1(k.first)) << k.call;
+        EXPECT_EQ(draw(c, call), QString::fromLatin1(k.second)) << k.call;
+    }
+    // A series whose counter is already partway meets the stored numbers later.
+    c.exec(QStringLiteral("INSERT INTO tr_jualr_m (TransRetail, NoJualR, NoClose) VALUES "
+                          "('JR', 'X1', '23000005'), ('JR', 'X2', '23000006'), ('JR', 'X3', '23000900')"));
+    const QString closing = QStringLiteral("BuatNo('Close','CL','2023-06-01','CL','07000001')");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(draw(c, closing), QStringLiteral("2300000%1").arg(i));
+    EXPECT_EQ(draw(c, closing), QStringLiteral("23000901"));
+}
+
 TEST_F(NumberingTest, RandomAlphaIsCapitalLetters)
 {
     Connection c(testsupport::paramsFor(database));

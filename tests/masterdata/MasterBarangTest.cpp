@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using masterdata::TFMasterBarang;
 using testsupport::ShownMessage;
@@ -1163,6 +1164,83 @@ TEST_F(MasterBarangTest, DeletingRemovesTheItemAndItsOpeningStockAfterOk)
     EXPECT_EQ(focusedName(), QStringLiteral("dbKode"));
     EXPECT_EQ(form->dbNamaBrg->text(), QString());
     EXPECT_EQ(form->dbGudangBrg->currentText(), QStringLiteral("RAK A"));
+}
+
+// The session drops at the COMMIT of a save or a delete, after the server
+// stored it or before: the form says what happened, never "cancelled" for
+// an item that was stored.
+TEST_F(MasterBarangTest, ASessionLostAtCommitIsReportedAsTheItemWasStored)
+{
+    db::Connection &c = module().dbMydac;
+    bool drop = false;
+    bool storedFirst = false;
+    c.setBeforeCommitHook([&] {
+        if (!std::exchange(drop, false))
+            return;
+        if (storedFirst)
+            c.exec(QStringLiteral("COMMIT"));
+        branch().exec(QStringLiteral("KILL %1").arg(c.threadId()));
+    });
+    const auto dropAtNextCommit = [&](bool stored) {
+        drop = true;
+        storedFirst = stored;
+        clearMessages();
+    };
+    const auto errorShown = [&] {
+        for (const ShownMessage &m : messages())
+            if (m.kind == ui::MessageKind::Error)
+                return true;
+        return false;
+    };
+
+    TFMasterBarang *form = openForm();
+    // An edit stored before the drop: saved, the form cleared as after any save.
+    answerYes();
+    enterCode(QStringLiteral("br001"));
+    type(QStringLiteral("dbNamaBrg"), QStringLiteral("SABUN BARU"));
+    dropAtNextCommit(true);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_FALSE(errorShown()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("NamaBrg")), QStringLiteral("SABUN BARU"));
+    EXPECT_EQ(form->dbNamaBrg->text(), QString());
+
+    // An edit lost with the session: not saved, said so, the entries kept.
+    answerYes();
+    enterCode(QStringLiteral("br001"));
+    type(QStringLiteral("dbNamaBrg"), QStringLiteral("SABUN GAGAL"));
+    dropAtNextCommit(false);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_TRUE(errorShown());
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("dibatalkan"))) << messages().last().text.toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("NamaBrg")), QStringLiteral("SABUN BARU"));
+    EXPECT_EQ(form->dbNamaBrg->text(), QStringLiteral("SABUN GAGAL"));
+    EXPECT_FALSE(c.inTransaction());
+
+    // A delete lost with the session leaves the item; one stored before the drop removes it.
+    dropAtNextCommit(false);
+    answerYes();
+    click(QStringLiteral("btnHapus"));
+    EXPECT_TRUE(errorShown());
+    EXPECT_TRUE(itemExists(QStringLiteral("BR-001")));
+    dropAtNextCommit(true);
+    answerYes();
+    click(QStringLiteral("btnHapus"));
+    EXPECT_FALSE(errorShown()) << messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(itemExists(QStringLiteral("BR-001")));
+
+    // A new item stored before the drop.
+    enterCode(QStringLiteral("br600"));
+    type(QStringLiteral("dbNamaBrg"), QStringLiteral("BARU"));
+    type(QStringLiteral("dbKodeGol"), QStringLiteral("G01"));
+    press(Qt::Key_Return);
+    dropAtNextCommit(true);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_FALSE(errorShown()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("NamaBrg"), QStringLiteral("BR-600")), QStringLiteral("BARU"));
+    c.setBeforeCommitHook({});
 }
 
 TEST_F(MasterBarangTest, F10ClosesWithoutAQuestion)

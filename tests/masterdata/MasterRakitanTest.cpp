@@ -31,6 +31,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <utility>
 
 using namespace masterdata;
 
@@ -475,6 +476,66 @@ TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
         EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), "NO_ENGINE_SUBSTITUTION") << c.what;
         EXPECT_FALSE(branch->inTransaction());
     }
+}
+
+// The session drops at the COMMIT of a save or a line delete, after the
+// server stored it or before: the form says what happened.
+TEST_F(MasterRakitanTest, ASessionLostAtCommitIsReportedAsTheRecipeWasStored)
+{
+    db::Connection &c = dm().dbMydac;
+    bool drop = false;
+    bool storedFirst = false;
+    c.setBeforeCommitHook([&] {
+        if (!std::exchange(drop, false))
+            return;
+        if (storedFirst)
+            c.exec(QStringLiteral("COMMIT"));
+        branch->exec(QStringLiteral("KILL %1").arg(c.threadId()));
+    });
+    const auto dropAtNextCommit = [&](bool stored) {
+        drop = true;
+        storedFirst = stored;
+        clearMessages();
+    };
+
+    TFMasterRakitan &f = open();
+    enterCode(QStringLiteral("R01"));
+    type(QStringLiteral("dbNamaRakitan"), QStringLiteral("Paket Baut"));
+    addLine(f, QStringLiteral("B1"));
+    addLine(f, QStringLiteral("B2"));
+    dropAtNextCommit(true);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Simpan Data Baru No : R01 ..?"),
+                                           QStringLiteral("Simpan Data Baru No : R01, Berhasil ..")}));
+    EXPECT_EQ(storedLines(QStringLiteral("R01")), (QStringList{"1:B1:1", "2:B2:1"}));
+
+    // An edit lost with the session: not saved, and said so.
+    answerYes();
+    enterCode(QStringLiteral("R01"));
+    type(QStringLiteral("dbNamaRakitan"), QStringLiteral("Diubah"));
+    addLine(f, QStringLiteral("B3"));
+    dropAtNextCommit(false);
+    answerYes();
+    press(Qt::Key_F9);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("dibatalkan"))) << messages().last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT NamaRakitan FROM tm_rakitan_m WHERE KodeRakitan='R01'")), "Paket Baut");
+    EXPECT_EQ(storedLines(QStringLiteral("R01")), (QStringList{"1:B1:1", "2:B2:1"}));
+    EXPECT_FALSE(c.inTransaction());
+
+    // A line delete stored before the drop.
+    answerYes();
+    enterCode(QStringLiteral("R01"));
+    f.dmdDetil.moveTo(1);
+    dropAtNextCommit(true);
+    answerYes();
+    click(QStringLiteral("btnHapus"));
+    for (const testsupport::ShownMessage &m : messages())
+        EXPECT_NE(m.kind, ui::MessageKind::Error) << m.text.toStdString();
+    EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList{"1:B1:1"});
+    c.setBeforeCommitHook({});
 }
 
 TEST_F(MasterRakitanTest, DeleteInANewRecipeRemovesTheLineFromTheGrid)

@@ -54,6 +54,67 @@ BEGIN
   RETURN IF(vAda > 0, 1, 0);
 END$$
 
+-- 1 when pNo is pAwal followed by a running number that matches pUrut
+-- (a pattern of digits: '^[0-9]{6}$' for document numbers).
+CREATE OR REPLACE FUNCTION nmr_Berurut(pNo VARCHAR(20), pAwal VARCHAR(20), pUrut VARCHAR(20)) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN LEFT(pNo, CHAR_LENGTH(pAwal)) = pAwal AND SUBSTRING(pNo, CHAR_LENGTH(pAwal) + 1) REGEXP pUrut;
+END$$
+
+-- The highest running number stored in the document table of a series
+-- under the head pAwal (prefix and year), 0 when there is none. Numbers
+-- entered before the counter existed, or by another program, lie beyond
+-- the counter; a draw that meets one continues after the highest.
+CREATE OR REPLACE FUNCTION nmr_Terbesar(pTabel VARCHAR(64), pAwal VARCHAR(20)) RETURNS BIGINT
+READS SQL DATA
+BEGIN
+  DECLARE vNo VARCHAR(20) DEFAULT NULL;
+  -- LIKE narrows to the head on the index; nmr_Berurut checks it exactly,
+  -- "_" and "%" in a head included.
+  DECLARE vPola VARCHAR(40) DEFAULT CONCAT(pAwal, '%');
+  DECLARE CONTINUE HANDLER FOR 1146 SET vNo = NULL; -- no such table
+  DECLARE CONTINUE HANDLER FOR 1054 SET vNo = NULL; -- no such column
+  CASE LOWER(pTabel)
+    WHEN 'tr_jualr' THEN SELECT MAX(NoJualR) INTO vNo FROM tr_jualr_m
+      WHERE NoJualR LIKE vPola AND nmr_Berurut(NoJualR, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'close' THEN SELECT MAX(NoClose) INTO vNo FROM tr_jualr_m
+      WHERE NoClose LIKE vPola AND nmr_Berurut(NoClose, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_retjualr' THEN SELECT MAX(NoRetJ) INTO vNo FROM tr_retjualr_m
+      WHERE NoRetJ LIKE vPola AND nmr_Berurut(NoRetJ, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_jual' THEN SELECT MAX(NoJual) INTO vNo FROM tr_jual_m
+      WHERE NoJual LIKE vPola AND nmr_Berurut(NoJual, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_pojual' THEN SELECT MAX(NoPo) INTO vNo FROM tr_pojual_m
+      WHERE NoPo LIKE vPola AND nmr_Berurut(NoPo, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_retjual' THEN SELECT MAX(NoRetJ) INTO vNo FROM tr_retjual_m
+      WHERE NoRetJ LIKE vPola AND nmr_Berurut(NoRetJ, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_bayarjual' THEN SELECT MAX(NoBayarJ) INTO vNo FROM tr_bayarjual_m
+      WHERE NoBayarJ LIKE vPola AND nmr_Berurut(NoBayarJ, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_beli' THEN SELECT MAX(NoBeli) INTO vNo FROM tr_beli_m
+      WHERE NoBeli LIKE vPola AND nmr_Berurut(NoBeli, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_retbeli' THEN SELECT MAX(NoRetB) INTO vNo FROM tr_retbeli_m
+      WHERE NoRetB LIKE vPola AND nmr_Berurut(NoRetB, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_bayarbeli' THEN SELECT MAX(NoBayarB) INTO vNo FROM tr_bayarbeli_m
+      WHERE NoBayarB LIKE vPola AND nmr_Berurut(NoBayarB, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_koreksi' THEN SELECT MAX(NoKoreksi) INTO vNo FROM tr_koreksistc_m
+      WHERE NoKoreksi LIKE vPola AND nmr_Berurut(NoKoreksi, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_buanggd' THEN SELECT MAX(NoBuangGd) INTO vNo FROM tr_buanggd_m
+      WHERE NoBuangGd LIKE vPola AND nmr_Berurut(NoBuangGd, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_jualrakitan' THEN SELECT MAX(NoJual) INTO vNo FROM tr_jualrakitan_m
+      WHERE NoJual LIKE vPola AND nmr_Berurut(NoJual, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_pojualrakitan' THEN SELECT MAX(NoPo) INTO vNo FROM tr_pojualrakitan_m
+      WHERE NoPo LIKE vPola AND nmr_Berurut(NoPo, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_retjualrakitan' THEN SELECT MAX(NoRetJ) INTO vNo FROM tr_retjualrakitan_m
+      WHERE NoRetJ LIKE vPola AND nmr_Berurut(NoRetJ, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_bayarjualrakitan' THEN SELECT MAX(NoBayarJ) INTO vNo FROM tr_bayarjualrakitan_m
+      WHERE NoBayarJ LIKE vPola AND nmr_Berurut(NoBayarJ, pAwal, '^[0-9]{6}$') = 1;
+    WHEN 'tr_bayarbelimaklon' THEN SELECT MAX(NoBayarB) INTO vNo FROM tr_bayarbelimaklon_m
+      WHERE NoBayarB LIKE vPola AND nmr_Berurut(NoBayarB, pAwal, '^[0-9]{6}$') = 1;
+    ELSE SET vNo = NULL;
+  END CASE;
+  RETURN IFNULL(CAST(SUBSTRING(vNo, CHAR_LENGTH(pAwal) + 1) AS UNSIGNED), 0);
+END$$
+
 -- A new document number: prefix + yy + 6 digits, where the prefix is the
 -- code unless the code is also the transaction code (then it is not
 -- repeated inside the number), e.g. BuatNo('Tr_JualR','JR','2024-03-01','JR','07000001')
@@ -83,6 +144,8 @@ BEGIN
     IF nmr_Terpakai(pTabel, pKodeTrans, vNo) = 0 THEN
       RETURN vNo;
     END IF;
+    -- Taken: the next try starts after the highest number stored this year.
+    CALL nmr_Minimal(vSeri, vTahun, nmr_Terbesar(pTabel, CONCAT(vPrefix, vTahun)));
     SET vCoba = vCoba + 1;
   END WHILE;
   SIGNAL SQLSTATE '45000'
@@ -95,20 +158,28 @@ END$$
 CREATE OR REPLACE FUNCTION gennobuktijurnal(pPrefix VARCHAR(14)) RETURNS VARCHAR(20)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
+  DECLARE vPrefix VARCHAR(14) DEFAULT IFNULL(pPrefix, '');
+  DECLARE vSeri VARCHAR(80) DEFAULT LEFT(CONCAT('jurnal|', IFNULL(pPrefix, '')), 80);
   DECLARE vUrut BIGINT;
+  DECLARE vTerbesar BIGINT DEFAULT 0;
   DECLARE vNo VARCHAR(20);
   DECLARE vAda INT DEFAULT 0;
   DECLARE vCoba INT DEFAULT 0;
-  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0;
+  DECLARE CONTINUE HANDLER FOR 1146 BEGIN SET vAda = 0; SET vTerbesar = 0; END;
 
   WHILE vCoba < 1000 DO
-    SET vUrut = nmr_Berikut(LEFT(CONCAT('jurnal|', IFNULL(pPrefix, '')), 80), '');
-    SET vNo = CONCAT(IFNULL(pPrefix, ''), IF(vUrut < 1000, LPAD(vUrut, 3, '0'), CAST(vUrut AS CHAR)));
+    SET vUrut = nmr_Berikut(vSeri, '');
+    SET vNo = CONCAT(vPrefix, IF(vUrut < 1000, LPAD(vUrut, 3, '0'), CAST(vUrut AS CHAR)));
     SET vAda = 0;
     SELECT COUNT(*) INTO vAda FROM tjurnal_m WHERE No_bukti = vNo;
     IF vAda = 0 THEN
       RETURN vNo;
     END IF;
+    -- Taken: the next try starts after the highest number stored under the prefix.
+    SET vTerbesar = 0;
+    SELECT IFNULL(MAX(CAST(SUBSTRING(No_bukti, CHAR_LENGTH(vPrefix) + 1) AS UNSIGNED)), 0) INTO vTerbesar
+      FROM tjurnal_m WHERE No_bukti LIKE CONCAT(vPrefix, '%') AND nmr_Berurut(No_bukti, vPrefix, '^[0-9]{3,}$') = 1;
+    CALL nmr_Minimal(vSeri, '', vTerbesar);
     SET vCoba = vCoba + 1;
   END WHILE;
   SIGNAL SQLSTATE '45000'

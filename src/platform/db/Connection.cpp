@@ -194,7 +194,43 @@ void Connection::begin()
 
 void Connection::commit()
 {
-    exec(QStringLiteral("COMMIT"));
+    const QString sql = QStringLiteral("COMMIT");
+    if (m_transactionLost)
+        throw transactionLostError({}, sql); // never sent: the server rolled the transaction back
+    if (m_beforeCommit)
+        m_beforeCommit();
+    try {
+        exec(sql);
+    } catch (const Error &e) {
+        if (!e.isConnectionLost())
+            throw;
+        // The COMMIT may have been carried out before the session dropped.
+        // Either way the server holds no transaction of ours any more.
+        m_transactionLost = false;
+        close();
+        throw Error(Error::CommitUnknown,
+                    QStringLiteral("Koneksi ke server database terputus saat transaksi disimpan; belum dapat "
+                                   "dipastikan apakah data sudah tersimpan. Periksa datanya sebelum menyimpan ulang."),
+                    QString(), sql);
+    }
+}
+
+void Connection::commit(const std::function<bool()> &isStored)
+{
+    try {
+        commit();
+    } catch (const Error &e) {
+        if (e.code() != Error::CommitUnknown)
+            throw;
+        bool stored = false;
+        try {
+            stored = isStored();
+        } catch (const Error &) {
+            throw e; // the server cannot be asked: the outcome stays unknown
+        }
+        if (!stored)
+            throw transactionLostError({}, e.statement());
+    }
 }
 
 void Connection::rollback()

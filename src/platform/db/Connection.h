@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 struct st_mysql;
 
@@ -30,6 +31,11 @@ struct ConnectionParams {
 // failing call throws Error::TransactionLost and every later statement throws
 // the same until the caller rolls back (rollback() or "ROLLBACK" as a
 // statement), which reconnects.
+//
+// A session lost at COMMIT is different: the server may have stored the
+// transaction before the answer was lost. commit() then throws
+// Error::CommitUnknown, and commit(isStored) looks the outcome up. Either way
+// no transaction is left open and the next statement opens a new session.
 class Connection {
 public:
     Connection();
@@ -58,7 +64,16 @@ public:
     bool inTransaction() const;
     void begin();
     void commit();
+    // Commits; when the answer to COMMIT is lost, asks isStored() on a new
+    // session whether the transaction's rows are there. Returns when they
+    // are; throws Error::TransactionLost when they are not (nothing was
+    // stored), and Error::CommitUnknown when the lookup fails too.
+    void commit(const std::function<bool()> &isStored);
     void rollback();
+
+    // Test seam: called by commit() just before it sends COMMIT (tests drop
+    // the session there). Empty in the program.
+    void setBeforeCommitHook(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
     // Runs a statement, or several separated by ";" as one batch, and
     // returns the affected rows of the last one. The server stops a batch at
@@ -101,6 +116,7 @@ private:
     unsigned int m_serverStatus = 0;
     bool m_transactionLost = false;
     std::int64_t m_lastInsertId = 0;
+    std::function<void()> m_beforeCommit;
 };
 
 } // namespace db

@@ -19,6 +19,7 @@ bool Error::isConnectionLost() const
     case 1927: // ER_CONNECTION_KILLED
     case 4031: // ER_CLIENT_INTERACTION_TIMEOUT
     case TransactionLost:
+    case CommitUnknown:
         return true;
     default:
         return false;

@@ -19,6 +19,7 @@ public:
         TransactionLost = 9002,  // the connection dropped while a transaction was open
         NotConnected = 9003,
         Overflow = 9004,         // an amount beyond what db::Currency holds
+        CommitUnknown = 9005,    // the answer to COMMIT was lost: the transaction may or may not be stored
     };
 
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});

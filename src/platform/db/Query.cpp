@@ -5,6 +5,8 @@
 
 #include <mysql.h>
 
+#include <QStringList>
+
 namespace db {
 
 namespace {
@@ -312,6 +314,19 @@ QVariant Query::cell(int row, int column) const
     default:
         return QVariant(QString::fromUtf8(bytes));
     }
+}
+
+bool rowStored(Connection &connection, const QString &table, const QList<QPair<QString, QVariant>> &values)
+{
+    QStringList conditions;
+    for (int i = 0; i < values.size(); ++i)
+        conditions << QStringLiteral("%1 <=> :v%2").arg(values[i].first).arg(i);
+    Query q(connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                            .arg(table, conditions.isEmpty() ? QStringLiteral("1") : conditions.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(QStringLiteral("v%1").arg(i), values[i].second);
+    q.open();
+    return !q.isEmpty();
 }
 
 } // namespace db

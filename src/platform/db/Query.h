@@ -2,7 +2,9 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 
 #include <cstdint>
 #include <vector>
@@ -76,5 +78,11 @@ private:
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
 };
+
+// Whether `table` holds a row whose columns equal the values (NULL equal to
+// NULL); the names are written into the statement as given. Callers use it
+// to find out whether a transaction whose answer to COMMIT was lost stored
+// its row (Connection::commit(isStored)).
+bool rowStored(Connection &connection, const QString &table, const QList<QPair<QString, QVariant>> &values);
 
 } // namespace db

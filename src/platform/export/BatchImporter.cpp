@@ -66,9 +66,10 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
     if (m_connection.inTransaction())
         m_connection.rollback();
     // A value the column cannot hold is refused, not cut or clamped.
-    const StrictMode strict(m_connection);
+    StrictMode strict(m_connection);
     m_connection.begin();
     int inBatch = 0;
+    size_t batchStart = 0; // the index of the open batch's first row
     for (const ImportRow &row : rows) {
         const bool cancelled = cancelRequested && cancelRequested();
         if (cancelled || !row.problem.isEmpty()) {
@@ -86,10 +87,13 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
                 q.bind(QStringLiteral("v%1").arg(i), row.values.value(i));
             q.exec();
             if (++inBatch == perBatch) {
-                m_connection.commit();
+                m_connection.commit([&] { return batchStored(rows, batchStart, inBatch); });
                 result.rowsStored += inBatch;
+                batchStart += size_t(inBatch);
                 inBatch = 0;
+                // A commit whose answer was lost continued on a new session.
                 m_connection.begin();
+                strict.apply();
             }
         } catch (const db::Error &e) {
             result.outcome = ImportResult::Outcome::Failed;
@@ -108,7 +112,7 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
             progress(result.rowsStored + inBatch, total);
     }
     try {
-        m_connection.commit();
+        m_connection.commit([&] { return batchStored(rows, batchStart, inBatch); });
     } catch (const db::Error &e) {
         result.outcome = ImportResult::Outcome::Failed;
         result.failedRow = rows.empty() ? 0 : rows.back().fileRow;
@@ -122,6 +126,34 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
     }
     result.rowsStored += inBatch;
     return result;
+}
+
+bool BatchImporter::batchStored(const std::vector<ImportRow> &rows, size_t first, int count)
+{
+    // A batch is committed whole or not at all; its rows are found by the
+    // table's primary key, which the import must then carry whole.
+    db::Query keys(m_connection, QStringLiteral("SHOW KEYS FROM %1 WHERE Key_name = 'PRIMARY'").arg(identifier(m_table)));
+    keys.open();
+    QList<int> keyColumns;
+    for (keys.first(); !keys.eof(); keys.next()) {
+        const QString name = keys.field(QStringLiteral("Column_name")).asString();
+        int i = int(m_columns.size()) - 1;
+        while (i >= 0 && m_columns[i].compare(name, Qt::CaseInsensitive) != 0)
+            --i;
+        if (i < 0)
+            throw db::Error::usage(QStringLiteral("The import does not carry the key column %1").arg(name));
+        keyColumns << i;
+    }
+    if (keyColumns.isEmpty())
+        throw db::Error::usage(QStringLiteral("%1 has no primary key").arg(m_table));
+    for (size_t r = first; r < first + size_t(count) && r < rows.size(); ++r) {
+        QList<QPair<QString, QVariant>> key;
+        for (const int i : keyColumns)
+            key << qMakePair(identifier(m_columns[i]), rows[r].values.value(i));
+        if (!db::rowStored(m_connection, identifier(m_table), key))
+            return false;
+    }
+    return true;
 }
 
 void BatchImporter::logFailure(const ImportRow *row, const ImportResult &result) const

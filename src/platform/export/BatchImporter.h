@@ -42,7 +42,10 @@ struct ImportResult {
 // cells could not be read, or a cancellation before a row) rolls back the
 // rows of its batch; earlier batches stay committed. A transaction the
 // connection has open when the import starts is rolled back first, since its
-// statements would otherwise be committed with the first batch.
+// statements would otherwise be committed with the first batch. When the
+// answer to a batch's COMMIT is lost, its rows are looked up by the table's
+// primary key: counted as stored when they are there, reported as the
+// failure of the batch's last row when they are not.
 class BatchImporter {
 public:
     // The column names must be those the form offers (ImportPlan::insertColumns()
@@ -65,6 +68,7 @@ public:
 
 private:
     void logFailure(const ImportRow *row, const ImportResult &result) const;
+    bool batchStored(const std::vector<ImportRow> &rows, size_t first, int count);
 
     db::Connection &m_connection;
     QString m_table;

@@ -11,10 +11,15 @@ StrictMode::StrictMode(db::Connection &connection) : m_connection(connection)
     db::Query q(connection, QStringLiteral("SELECT @@SESSION.sql_mode"));
     q.open();
     m_previous = q.field(0).asString();
-    QString strict = m_previous;
-    if (!strict.split(u',').contains(QStringLiteral("STRICT_ALL_TABLES")))
-        strict = strict.isEmpty() ? QStringLiteral("STRICT_ALL_TABLES") : strict + QStringLiteral(",STRICT_ALL_TABLES");
-    connection.exec(QStringLiteral("SET SESSION sql_mode=%1").arg(connection.quote(strict)));
+    m_strict = m_previous;
+    if (!m_strict.split(u',').contains(QStringLiteral("STRICT_ALL_TABLES")))
+        m_strict = m_strict.isEmpty() ? QStringLiteral("STRICT_ALL_TABLES") : m_strict + QStringLiteral(",STRICT_ALL_TABLES");
+    apply();
+}
+
+void StrictMode::apply()
+{
+    m_connection.exec(QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(m_strict)));
 }
 
 StrictMode::~StrictMode()

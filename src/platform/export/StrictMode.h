@@ -17,17 +17,21 @@ namespace dataexport {
 //   StrictMode strict(connection);
 //   ... inserts of values read from a file ...
 //
-// A connection that was lost meanwhile gets its own mode back on reconnect.
+// A connection that was lost meanwhile gets its own mode back on reconnect;
+// work that goes on after a reconnect calls apply() again.
 class StrictMode {
 public:
     explicit StrictMode(db::Connection &connection);
     ~StrictMode();
+    // Sets the strict mode on the connection's session (again).
+    void apply();
     StrictMode(const StrictMode &) = delete;
     StrictMode &operator=(const StrictMode &) = delete;
 
 private:
     db::Connection &m_connection;
     QString m_previous;
+    QString m_strict;
 };
 
 } // namespace dataexport

@@ -183,6 +183,64 @@ TEST_F(ConnectionTest, LosingTheSessionInsideATransactionRaisesUntilRolledBack)
     EXPECT_EQ(count(), 0);
 }
 
+// The session drops at COMMIT: after the server stored the transaction (its
+// answer lost on the way) or before. commit() cannot know which and says so;
+// commit(isStored) looks it up and says what happened.
+TEST_F(ConnectionTest, ASessionLostAtCommitIsLookedUp)
+{
+    struct Case {
+        bool storedBeforeTheDrop;
+        bool lookupFails;
+        int expectedCode; // 0: commit(isStored) returns
+    };
+    for (const Case &c : {Case{true, false, 0}, Case{false, false, Error::TransactionLost},
+                          Case{true, true, Error::CommitUnknown}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.storedBeforeTheDrop << ", lookup fails " << c.lookupFails);
+        conn.exec(QStringLiteral("DELETE FROM t"));
+        conn.setBeforeCommitHook([&] {
+            if (c.storedBeforeTheDrop)
+                conn.exec(QStringLiteral("COMMIT"));
+            kill(conn.threadId());
+        });
+        conn.begin();
+        conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+        const auto lost = conn.threadId();
+        int code = 0;
+        try {
+            conn.commit([&] {
+                if (c.lookupFails)
+                    throw Error(2003, QStringLiteral("Can't connect"));
+                EXPECT_NE(conn.threadId(), lost); // asked on a new session
+                return count(QStringLiteral("id = 1")) == 1;
+            });
+        } catch (const Error &e) {
+            code = e.code();
+            EXPECT_TRUE(e.isConnectionLost());
+        }
+        conn.setBeforeCommitHook({});
+        EXPECT_EQ(code, c.expectedCode);
+        // No transaction is left to roll back: the next statement just runs.
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_EQ(count(), c.storedBeforeTheDrop ? 1 : 0);
+    }
+
+    // Without a lookup the outcome is unknown, not "cancelled".
+    conn.exec(QStringLiteral("DELETE FROM t"));
+    conn.setBeforeCommitHook([&] { kill(conn.threadId()); });
+    conn.begin();
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (2)"));
+    try {
+        conn.commit();
+        FAIL() << "a lost answer to COMMIT must raise";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), Error::CommitUnknown);
+        EXPECT_FALSE(e.message().contains(QStringLiteral("dibatalkan"))) << e.message().toStdString();
+    }
+    conn.setBeforeCommitHook({});
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(ConnectionTest, LiteralsAndSessionMode)
 {
     EXPECT_EQ(conn.literal(QVariant()), QStringLiteral("NULL"));

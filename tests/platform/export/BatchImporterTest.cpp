@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using dataexport::BatchImporter;
 using dataexport::ImportResult;
 using dataexport::ImportRow;
@@ -124,6 +126,64 @@ TEST_F(BatchImporterTest, ARefusedRowDropsItsBatchAndKeepsTheEarlierOnes)
     EXPECT_EQ(r.describe(), QStringLiteral("Row 14: ") + r.message);
     EXPECT_EQ(storedCodes(), codes(1, 10));
     EXPECT_FALSE(conn.inTransaction());
+}
+
+// The session drops at a batch's COMMIT, after the server stored the batch or
+// before: the import counts the rows that are really stored.
+TEST_F(BatchImporterTest, ABatchWhoseCommitAnswerIsLostIsCountedAsItIsStored)
+{
+    struct Case {
+        int dropAtCommit; // 1: the first batch, 2: the last
+        bool storedBeforeTheDrop;
+        ImportResult::Outcome outcome;
+        int rowsStored;
+        int failedRow;
+    };
+    const Case cases[] = {
+        {2, true, ImportResult::Outcome::Done, 20, 0},
+        {1, true, ImportResult::Outcome::Done, 20, 0}, // the import goes on on a new session
+        {2, false, ImportResult::Outcome::Failed, 10, 20},
+        {1, false, ImportResult::Outcome::Failed, 0, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "commit " << c.dropAtCommit << ", stored " << c.storedBeforeTheDrop);
+        conn.exec(QStringLiteral("DELETE FROM t_barang"));
+        int commits = 0;
+        conn.setBeforeCommitHook([&] {
+            if (++commits != c.dropAtCommit)
+                return;
+            if (c.storedBeforeTheDrop)
+                conn.exec(QStringLiteral("COMMIT"));
+            db::Connection admin(testsupport::paramsFor(database));
+            admin.exec(QStringLiteral("KILL %1").arg(conn.threadId()));
+        });
+        const ImportResult r = importer(10).run(items(20));
+        conn.setBeforeCommitHook({});
+        EXPECT_EQ(r.outcome, c.outcome) << r.describe().toStdString();
+        EXPECT_EQ(r.rowsStored, c.rowsStored);
+        EXPECT_EQ(r.failedRow, c.failedRow);
+        EXPECT_EQ(storedCodes(), codes(1, c.rowsStored));
+        EXPECT_FALSE(conn.inTransaction());
+    }
+}
+
+TEST_F(BatchImporterTest, BatchesAfterALostCommitAnswerStayStrict)
+{
+    bool dropped = false;
+    conn.setBeforeCommitHook([&] {
+        if (std::exchange(dropped, true))
+            return;
+        conn.exec(QStringLiteral("COMMIT"));
+        db::Connection admin(testsupport::paramsFor(database));
+        admin.exec(QStringLiteral("KILL %1").arg(conn.threadId()));
+    });
+    std::vector<ImportRow> rows = items(20);
+    rows[14].values[0] = QStringLiteral("B015-KODE-TERLALU-PANJANG"); // 25 characters into 20
+    const ImportResult r = importer(10).run(rows);
+    conn.setBeforeCommitHook({});
+    EXPECT_EQ(r.outcome, ImportResult::Outcome::Failed) << r.describe().toStdString();
+    EXPECT_EQ(r.failedRow, 15);
+    EXPECT_EQ(storedCodes(), codes(1, 10));
 }
 
 TEST_F(BatchImporterTest, AnExistingKeyIsRefusedNotUpdated)
