@@ -32,6 +32,12 @@ void Transaction::commit()
     m_open = false;
 }
 
+void Transaction::commit(const std::function<bool()> &isStored)
+{
+    m_connection.commit(isStored);
+    m_open = false;
+}
+
 void Transaction::rollback()
 {
     m_open = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace db {
 
 class Connection;
@@ -26,6 +28,9 @@ public:
     bool isOpen() const { return m_open; }
 
     void commit();
+    // Commits; when the answer to COMMIT is lost, isStored() tells on a new
+    // session whether the work is there (see Connection::commit).
+    void commit(const std::function<bool()> &isStored);
     // Rolls back now; throws when the rollback fails.
     void rollback();
 
