@@ -3,15 +3,21 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QVariant>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace masterdata {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -103,17 +109,17 @@ int priceLevelForArea(const QString &areaText)
 
 QString priceColumn(int level)
 {
-    return level == 0 ? QStringLiteral("HargaGrosir") : QStringLiteral("HargaGrosir%1").arg(level);
+    return level == 0 ? u"HargaGrosir"_s : u"HargaGrosir%1"_s.arg(level);
 }
 
 QString minimumPriceColumn(int level)
 {
-    return level == 0 ? QStringLiteral("HargaMinim") : QStringLiteral("HargaMinim%1").arg(level);
+    return level == 0 ? u"HargaMinim"_s : u"HargaMinim%1"_s.arg(level);
 }
 
 QString minimumMarginColumn(int level)
 {
-    return level == 0 ? QStringLiteral("PersenMinim") : QStringLiteral("PersenMinim%1").arg(level);
+    return level == 0 ? u"PersenMinim"_s : u"PersenMinim%1"_s.arg(level);
 }
 
 db::Currency newItemMinimumMargin()
@@ -121,181 +127,200 @@ db::Currency newItemMinimumMargin()
     return db::Currency::fromInteger(10);
 }
 
-// --- working record ----------------------------------------------------------
+// --- the table ---------------------------------------------------------------
+
+const db::Table &itemTable()
+{
+    using T = db::FieldType;
+    static const db::Table table = [] {
+        std::vector<db::Column> c{
+            {u"KodeBrg"_s, T::String, 20, db::Column::Key},
+            {u"NamaBrg"_s, T::String, 100},
+            {u"KodeGol"_s, T::String, 10},
+            {u"KodeSupp"_s, T::String, 10},
+            {u"DivisiBrg"_s, T::String, 50},
+            {u"JenisBrg"_s, T::String, 10},
+            {u"Kondisi"_s, T::String, 20},
+            {u"GudangBrg"_s, T::String, 50},
+            {u"Berat"_s, T::Currency},
+            {u"Satuan"_s, T::String, 10},
+        };
+        const auto numbered = [&c](const QString &stem, int count, T type, int size = 0, int flags = 0) {
+            for (int n = 1; n <= count; ++n)
+                c.push_back({stem + QString::number(n), type, size, flags});
+        };
+        const auto one = [&c](const QString &name, T type, int size = 0, int flags = 0) {
+            c.push_back({name, type, size, flags});
+        };
+        numbered(u"Satuan"_s, 3, T::String, 10);
+        numbered(u"Konv"_s, 3, T::Float);
+        numbered(u"KodeBrg"_s, 3, T::String, 20);
+        numbered(u"HargaSet"_s, 3, T::Currency);
+        for (const QString &name : {u"HargaRetail"_s, u"PersenRetail"_s, u"HargaGrosir"_s, u"PersenGrosir"_s})
+            one(name, T::Currency);
+        numbered(u"HargaGrosir"_s, 5, T::Currency);
+        numbered(u"PersenGrosir"_s, 5, T::Currency);
+        one(u"HargaMinim"_s, T::Currency);
+        numbered(u"HargaMinim"_s, 5, T::Currency);
+        one(u"PersenMinim"_s, T::Currency);
+        numbered(u"PersenMinim"_s, 5, T::Currency);
+        for (const QString &name : {u"StockMin"_s, u"StockMax"_s, u"RestockLokal"_s, u"RestockImport"_s})
+            one(name, T::Integer);
+        one(u"DefaultGdBeli"_s, T::String, 5);
+        one(u"DefaultGdJual"_s, T::String, 5);
+        one(u"EditNamaBrg"_s, T::String, 1);
+        one(u"Aktif"_s, T::String, 1);
+        one(u"Keterangan"_s, T::String, 100);
+        // Kept by the purchases and the production; the item master shows
+        // them and never writes them.
+        one(u"HargaAvg"_s, T::Currency, 0, db::Column::ReadOnly);
+        numbered(u"HargaAvg"_s, 3, T::Currency, 0, db::Column::ReadOnly);
+        one(u"HargaAVGProd"_s, T::Currency, 0, db::Column::ReadOnly);
+        // The moment of the first save, stamped by the server.
+        one(u"TglRelease"_s, T::DateTime, 0, db::Column::ReadOnly);
+        return db::Table(u"tm_barang"_s, std::move(c));
+    }();
+    return table;
+}
+
+// --- the record and its columns ------------------------------------------------
 
 namespace {
 
-QString numbered(const char *stem, int n)
+QString numbered(const QString &stem, int n)
 {
-    return QString::fromLatin1(stem) + QString::number(n);
+    return stem + QString::number(n);
 }
 
-db::Currency money(db::Dataset &t, const QString &name)
+// Every member of an item with the column it is kept in, in one list.
+template <typename Item, typename Visit>
+void forEachColumn(Item &i, Visit &&visit)
 {
-    return t.field(name).asCurrency();
+    visit(u"KodeBrg"_s, i.KodeBrg);
+    visit(u"NamaBrg"_s, i.NamaBrg);
+    visit(u"KodeGol"_s, i.KodeGol);
+    visit(u"KodeSupp"_s, i.KodeSupp);
+    visit(u"DivisiBrg"_s, i.DivisiBrg);
+    visit(u"JenisBrg"_s, i.JenisBrg);
+    visit(u"Kondisi"_s, i.Kondisi);
+    visit(u"GudangBrg"_s, i.GudangBrg);
+    visit(u"Berat"_s, i.Berat);
+    visit(u"Satuan"_s, i.Satuan);
+    for (int n = 1; n <= 3; ++n) {
+        const auto k = size_t(n - 1);
+        visit(numbered(u"Satuan"_s, n), i.SatuanBesar[k]);
+        visit(numbered(u"Konv"_s, n), i.Konv[k]);
+        visit(numbered(u"KodeBrg"_s, n), i.KodeBrgBesar[k]);
+        visit(numbered(u"HargaSet"_s, n), i.HargaSet[k]);
+        visit(numbered(u"HargaAvg"_s, n), i.HargaAvgBesar[k]);
+    }
+    visit(u"HargaRetail"_s, i.HargaRetail);
+    visit(u"PersenRetail"_s, i.PersenRetail);
+    visit(u"HargaGrosir"_s, i.HargaGrosir);
+    visit(u"PersenGrosir"_s, i.PersenGrosir);
+    for (int n = 1; n <= 5; ++n) {
+        const auto k = size_t(n - 1);
+        visit(numbered(u"HargaGrosir"_s, n), i.HargaArea[k]);
+        visit(numbered(u"PersenGrosir"_s, n), i.PersenArea[k]);
+        visit(numbered(u"HargaMinim"_s, n), i.HargaMinimArea[k]);
+        visit(numbered(u"PersenMinim"_s, n), i.PersenMinimArea[k]);
+    }
+    visit(u"HargaMinim"_s, i.HargaMinim);
+    visit(u"PersenMinim"_s, i.PersenMinim);
+    visit(u"StockMin"_s, i.StockMin);
+    visit(u"StockMax"_s, i.StockMax);
+    visit(u"RestockLokal"_s, i.RestockLokal);
+    visit(u"RestockImport"_s, i.RestockImport);
+    visit(u"DefaultGdBeli"_s, i.DefaultGdBeli);
+    visit(u"DefaultGdJual"_s, i.DefaultGdJual);
+    visit(u"EditNamaBrg"_s, i.EditNamaBrg);
+    visit(u"Aktif"_s, i.Aktif);
+    visit(u"Keterangan"_s, i.Keterangan);
+    visit(u"HargaAvg"_s, i.HargaAvg);
+    visit(u"HargaAVGProd"_s, i.HargaAVGProd);
 }
 
-QString text(db::Dataset &t, const QString &name)
+QVariant toVariant(const QString &v)
 {
-    return t.field(name).asString();
+    return v;
+}
+QVariant toVariant(db::Currency v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant toVariant(qint64 v)
+{
+    return v;
+}
+QVariant toVariant(double v)
+{
+    return v;
 }
 
-void set(db::MemTable &t, const QString &name, const QVariant &value)
+void assign(QString &m, const QVariant &v)
 {
-    t.field(name).setValue(value);
+    m = db::values::toString(v);
+}
+void assign(db::Currency &m, const QVariant &v)
+{
+    m = db::values::toCurrency(v);
+}
+void assign(qint64 &m, const QVariant &v)
+{
+    m = db::values::toInteger(v);
+}
+void assign(double &m, const QVariant &v)
+{
+    m = db::values::toFloat(v);
 }
 
-void set(db::MemTable &t, const QString &name, db::Currency value)
+// An item read from anything that gives a value by column name.
+template <typename ValueOf>
+ItemRecord itemFrom(ValueOf &&valueOf)
 {
-    t.field(name).setValue(value);
+    ItemRecord i;
+    forEachColumn(i, [&](const QString &name, auto &member) { assign(member, valueOf(name)); });
+    return i;
+}
+
+// The item's values by column, for the statements of the table.
+db::Table::ValueOf valuesOf(const ItemRecord &item)
+{
+    auto values = std::make_shared<QHash<QString, QVariant>>();
+    forEachColumn(item, [&](const QString &name, const auto &member) { values->insert(name.toLower(), toVariant(member)); });
+    return [values](const db::Column &c) { return values->value(c.name.toLower()); };
+}
+
+bool isLargerUnitCode(const QString &column)
+{
+    return column.size() == 8 && column.startsWith(u"KodeBrg"_s, Qt::CaseInsensitive);
 }
 
 } // namespace
 
 void defineWorkingRecord(db::MemTable &t)
 {
-    using T = db::FieldType;
-    const auto add = [&t](const QString &name, T type) { t.addField(name, type); };
-    for (const char *name : {"KodeBrg", "NamaBrg", "Keterangan", "Aktif", "Satuan", "KodeGol", "KodeSupp"})
-        add(QString::fromLatin1(name), T::String);
-    add(QStringLiteral("HargaRetail"), T::Currency);
-    add(QStringLiteral("HargaGrosir"), T::Currency);
-    for (const char *name : {"DefaultGdBeli", "DefaultGdJual", "JenisBrg", "EditNamaBrg"})
-        add(QString::fromLatin1(name), T::String);
-    add(QStringLiteral("StockMin"), T::Integer);
-    add(QStringLiteral("StockMax"), T::Integer);
-    add(QStringLiteral("HargaAvg"), T::Currency);
-    add(QStringLiteral("PersenRetail"), T::Currency);
-    add(QStringLiteral("PersenGrosir"), T::Currency);
-    for (int n = 1; n <= 3; ++n)
-        add(numbered("HargaAvg", n), T::Currency);
-    for (int n = 1; n <= 3; ++n)
-        add(numbered("HargaSet", n), T::Integer);
-    for (int n = 1; n <= 3; ++n)
-        add(numbered("dbSatuan", n), T::String);
-    for (int n = 1; n <= 3; ++n)
-        add(numbered("Konv", n), T::Float);
-    for (int n = 1; n <= 3; ++n)
-        add(numbered("KodeBrg", n), T::String);
-    add(QStringLiteral("HargaAVGProd"), T::Currency);
-    add(QStringLiteral("GudangBrg"), T::String);
-    add(QStringLiteral("PersenMinim"), T::Currency);
-    add(QStringLiteral("Berat"), T::Currency);
-    for (int n = 1; n <= 5; ++n)
-        add(numbered("HargaGrosir", n), T::Currency);
-    for (int n = 1; n <= 5; ++n)
-        add(numbered("PersenMinim", n), T::Currency);
-    for (int n = 1; n <= 5; ++n)
-        add(numbered("PersenGrosir", n), T::Currency);
-    add(QStringLiteral("Divisi"), T::String);
-    add(QStringLiteral("RestockLokal"), T::Integer);
-    add(QStringLiteral("RestockImport"), T::Integer);
-    add(QStringLiteral("Kondisi"), T::String);
-    add(QStringLiteral("HargaMinim"), T::Currency);
-    for (int n = 1; n <= 5; ++n)
-        add(numbered("HargaMinim", n), T::Currency);
+    itemTable().defineFields(t);
 }
 
 void setNewRecordDefaults(db::MemTable &t)
 {
-    set(t, QStringLiteral("PersenMinim"), newItemMinimumMargin());
-    set(t, QStringLiteral("RestockLokal"), 0);
-    set(t, QStringLiteral("RestockImport"), 0);
+    t.field(u"PersenMinim"_s).setValue(newItemMinimumMargin());
+    t.field(u"RestockLokal"_s).setValue(QVariant(0));
+    t.field(u"RestockImport"_s).setValue(QVariant(0));
 }
 
 void copyToWorkingRecord(const ItemRecord &i, db::MemTable &t)
 {
-    set(t, QStringLiteral("KodeBrg"), i.KodeBrg);
-    set(t, QStringLiteral("NamaBrg"), i.NamaBrg);
-    set(t, QStringLiteral("Keterangan"), i.Keterangan);
-    set(t, QStringLiteral("Aktif"), i.Aktif);
-    set(t, QStringLiteral("Satuan"), i.Satuan);
-    set(t, QStringLiteral("KodeGol"), i.KodeGol);
-    set(t, QStringLiteral("KodeSupp"), i.KodeSupp);
-    set(t, QStringLiteral("HargaRetail"), i.HargaRetail);
-    set(t, QStringLiteral("HargaGrosir"), i.HargaGrosir);
-    set(t, QStringLiteral("DefaultGdBeli"), i.DefaultGdBeli);
-    set(t, QStringLiteral("DefaultGdJual"), i.DefaultGdJual);
-    set(t, QStringLiteral("JenisBrg"), i.JenisBrg);
-    set(t, QStringLiteral("EditNamaBrg"), i.EditNamaBrg);
-    set(t, QStringLiteral("StockMin"), i.StockMin);
-    set(t, QStringLiteral("StockMax"), i.StockMax);
-    set(t, QStringLiteral("HargaAvg"), i.HargaAvg);
-    set(t, QStringLiteral("PersenRetail"), i.PersenRetail);
-    set(t, QStringLiteral("PersenGrosir"), i.PersenGrosir);
-    for (int n = 1; n <= 3; ++n) {
-        const auto k = size_t(n - 1);
-        set(t, numbered("HargaAvg", n), i.HargaAvgBesar[k]);
-        // The item master keeps the larger-unit prices in whole units.
-        set(t, numbered("HargaSet", n), QVariant(qlonglong(i.HargaSet[k].rounded(0).raw() / db::Currency::Scale)));
-        set(t, numbered("dbSatuan", n), i.SatuanBesar[k]);
-        set(t, numbered("Konv", n), i.Konv[k]);
-        set(t, numbered("KodeBrg", n), i.KodeBrgBesar[k]);
-    }
-    set(t, QStringLiteral("HargaAVGProd"), i.HargaAVGProd);
-    set(t, QStringLiteral("GudangBrg"), i.GudangBrg);
-    set(t, QStringLiteral("PersenMinim"), i.PersenMinim);
-    set(t, QStringLiteral("Berat"), i.Berat);
-    for (int n = 1; n <= 5; ++n) {
-        const auto k = size_t(n - 1);
-        set(t, numbered("HargaGrosir", n), i.HargaArea[k]);
-        set(t, numbered("PersenMinim", n), i.PersenMinimArea[k]);
-        set(t, numbered("PersenGrosir", n), i.PersenArea[k]);
-        set(t, numbered("HargaMinim", n), i.HargaMinimArea[k]);
-    }
-    set(t, QStringLiteral("Divisi"), i.DivisiBrg);
-    set(t, QStringLiteral("RestockLokal"), i.RestockLokal);
-    set(t, QStringLiteral("RestockImport"), i.RestockImport);
-    set(t, QStringLiteral("Kondisi"), i.Kondisi);
-    set(t, QStringLiteral("HargaMinim"), i.HargaMinim);
+    forEachColumn(i, [&t](const QString &name, const auto &member) { t.field(name).setValue(toVariant(member)); });
+    // The item master keeps the larger-unit prices in whole units.
+    for (int n = 1; n <= 3; ++n)
+        t.field(numbered(u"HargaSet"_s, n)).setValue(i.HargaSet[size_t(n - 1)].rounded(0));
 }
 
 ItemRecord fromWorkingRecord(db::Dataset &t)
 {
-    ItemRecord i;
-    i.KodeBrg = text(t, QStringLiteral("KodeBrg"));
-    i.NamaBrg = text(t, QStringLiteral("NamaBrg"));
-    i.Keterangan = text(t, QStringLiteral("Keterangan"));
-    i.Aktif = text(t, QStringLiteral("Aktif"));
-    i.Satuan = text(t, QStringLiteral("Satuan"));
-    i.KodeGol = text(t, QStringLiteral("KodeGol"));
-    i.KodeSupp = text(t, QStringLiteral("KodeSupp"));
-    i.HargaRetail = money(t, QStringLiteral("HargaRetail"));
-    i.HargaGrosir = money(t, QStringLiteral("HargaGrosir"));
-    i.DefaultGdBeli = text(t, QStringLiteral("DefaultGdBeli"));
-    i.DefaultGdJual = text(t, QStringLiteral("DefaultGdJual"));
-    i.JenisBrg = text(t, QStringLiteral("JenisBrg"));
-    i.EditNamaBrg = text(t, QStringLiteral("EditNamaBrg"));
-    i.StockMin = t.field(QStringLiteral("StockMin")).asInteger();
-    i.StockMax = t.field(QStringLiteral("StockMax")).asInteger();
-    i.HargaAvg = money(t, QStringLiteral("HargaAvg"));
-    i.PersenRetail = money(t, QStringLiteral("PersenRetail"));
-    i.PersenGrosir = money(t, QStringLiteral("PersenGrosir"));
-    for (int n = 1; n <= 3; ++n) {
-        const auto k = size_t(n - 1);
-        i.HargaAvgBesar[k] = money(t, numbered("HargaAvg", n));
-        i.HargaSet[k] = db::Currency::fromInteger(t.field(numbered("HargaSet", n)).asInteger());
-        i.SatuanBesar[k] = text(t, numbered("dbSatuan", n));
-        i.Konv[k] = t.field(numbered("Konv", n)).asFloat();
-        i.KodeBrgBesar[k] = text(t, numbered("KodeBrg", n));
-    }
-    i.HargaAVGProd = money(t, QStringLiteral("HargaAVGProd"));
-    i.GudangBrg = text(t, QStringLiteral("GudangBrg"));
-    i.PersenMinim = money(t, QStringLiteral("PersenMinim"));
-    i.Berat = money(t, QStringLiteral("Berat"));
-    for (int n = 1; n <= 5; ++n) {
-        const auto k = size_t(n - 1);
-        i.HargaArea[k] = money(t, numbered("HargaGrosir", n));
-        i.PersenMinimArea[k] = money(t, numbered("PersenMinim", n));
-        i.PersenArea[k] = money(t, numbered("PersenGrosir", n));
-        i.HargaMinimArea[k] = money(t, numbered("HargaMinim", n));
-    }
-    i.DivisiBrg = text(t, QStringLiteral("Divisi"));
-    i.RestockLokal = t.field(QStringLiteral("RestockLokal")).asInteger();
-    i.RestockImport = t.field(QStringLiteral("RestockImport")).asInteger();
-    i.Kondisi = text(t, QStringLiteral("Kondisi"));
-    i.HargaMinim = money(t, QStringLiteral("HargaMinim"));
-    return i;
+    return itemFrom([&t](const QString &name) { return t.field(name).value(); });
 }
 
 bool hasRequiredEntries(const ItemRecord &i)
@@ -305,279 +330,113 @@ bool hasRequiredEntries(const ItemRecord &i)
 
 // --- database ----------------------------------------------------------------
 
-namespace {
-
-using Columns = QList<QPair<QString, QVariant>>;
-
-QVariant amount(db::Currency c)
-{
-    return QVariant::fromValue(c);
-}
-
-// The factors are floats in the table, written with four decimals.
-QVariant factor(double f)
-{
-    return QVariant::fromValue(db::Currency::fromDouble(storedFactor(f)));
-}
-
-// The columns that both the insert and the update write, with their values.
-Columns ownedColumns(const ItemRecord &i)
-{
-    Columns c;
-    c << qMakePair(QStringLiteral("DivisiBrg"), QVariant(i.DivisiBrg))
-      << qMakePair(QStringLiteral("Kondisi"), QVariant(i.Kondisi))
-      << qMakePair(QStringLiteral("RestockLokal"), QVariant(i.RestockLokal))
-      << qMakePair(QStringLiteral("RestockImport"), QVariant(i.RestockImport))
-      << qMakePair(QStringLiteral("GudangBrg"), QVariant(i.GudangBrg))
-      << qMakePair(QStringLiteral("NamaBrg"), QVariant(i.NamaBrg))
-      << qMakePair(QStringLiteral("Berat"), amount(i.Berat))
-      << qMakePair(QStringLiteral("Satuan"), QVariant(i.Satuan));
-    for (int n = 1; n <= 3; ++n)
-        c << qMakePair(numbered("Satuan", n), QVariant(i.SatuanBesar[size_t(n - 1)]));
-    c << qMakePair(QStringLiteral("EditNamaBrg"), QVariant(i.EditNamaBrg))
-      << qMakePair(QStringLiteral("StockMin"), QVariant(i.StockMin))
-      << qMakePair(QStringLiteral("StockMax"), QVariant(i.StockMax))
-      << qMakePair(QStringLiteral("KodeGol"), QVariant(i.KodeGol))
-      << qMakePair(QStringLiteral("KodeSupp"), QVariant(i.KodeSupp))
-      << qMakePair(QStringLiteral("HargaRetail"), amount(i.HargaRetail))
-      << qMakePair(QStringLiteral("HargaGrosir"), amount(i.HargaGrosir));
-    for (int n = 1; n <= 5; ++n)
-        c << qMakePair(numbered("HargaGrosir", n), amount(i.HargaArea[size_t(n - 1)]));
-    c << qMakePair(QStringLiteral("PersenRetail"), amount(i.PersenRetail))
-      << qMakePair(QStringLiteral("PersenGrosir"), amount(i.PersenGrosir));
-    for (int n = 1; n <= 5; ++n)
-        c << qMakePair(numbered("PersenGrosir", n), amount(i.PersenArea[size_t(n - 1)]));
-    c << qMakePair(QStringLiteral("HargaMinim"), amount(i.HargaMinim));
-    for (int n = 1; n <= 5; ++n)
-        c << qMakePair(numbered("HargaMinim", n), amount(i.HargaMinimArea[size_t(n - 1)]));
-    c << qMakePair(QStringLiteral("PersenMinim"), amount(i.PersenMinim));
-    for (int n = 1; n <= 5; ++n)
-        c << qMakePair(numbered("PersenMinim", n), amount(i.PersenMinimArea[size_t(n - 1)]));
-    for (int n = 1; n <= 3; ++n)
-        c << qMakePair(numbered("HargaSet", n), amount(i.HargaSet[size_t(n - 1)]));
-    for (int n = 1; n <= 3; ++n)
-        c << qMakePair(numbered("Konv", n), factor(i.Konv[size_t(n - 1)]));
-    c << qMakePair(QStringLiteral("DefaultGdBeli"), QVariant(i.DefaultGdBeli))
-      << qMakePair(QStringLiteral("DefaultGdJual"), QVariant(i.DefaultGdJual))
-      << qMakePair(QStringLiteral("JenisBrg"), QVariant(i.JenisBrg))
-      << qMakePair(QStringLiteral("Keterangan"), QVariant(i.Keterangan))
-      << qMakePair(QStringLiteral("Aktif"), QVariant(i.Aktif));
-    return c;
-}
-
-QString firstString(db::Query &q)
-{
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
-} // namespace
-
 std::optional<LoadedItem> ItemStore::find(const QString &kodeBrg)
 {
-    db::Query q(m_connection, QStringLiteral(
-        "select b.*,"
-        " (select g.NamaGol from tm_golongan g where g.KodeGol = b.KodeGol limit 1) as NamaGolLookup,"
-        " (select s.NamaSupp from tm_supplier s where s.KodeSupp = b.KodeSupp limit 1) as NamaSuppLookup,"
-        " (select d.NamaGd from tm_gudang d where d.KodeGd = b.DefaultGdBeli limit 1) as NamaGdBeliLookup,"
-        " (select d.NamaGd from tm_gudang d where d.KodeGd = b.DefaultGdJual limit 1) as NamaGdJualLookup"
-        " from tm_barang b where b.KodeBrg = :kode"));
-    q.bind(QStringLiteral("kode"), kodeBrg);
+    db::Query q(m_connection,
+                u"select b.*,"
+                " (select g.NamaGol from tm_golongan g where g.KodeGol = b.KodeGol limit 1) as NamaGolLookup,"
+                " (select s.NamaSupp from tm_supplier s where s.KodeSupp = b.KodeSupp limit 1) as NamaSuppLookup,"
+                " (select d.NamaGd from tm_gudang d where d.KodeGd = b.DefaultGdBeli limit 1) as NamaGdBeliLookup,"
+                " (select d.NamaGd from tm_gudang d where d.KodeGd = b.DefaultGdJual limit 1) as NamaGdJualLookup"
+                " from tm_barang b where b.KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, kodeBrg);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
 
     LoadedItem loaded;
-    ItemRecord &i = loaded.item;
-    const auto s = [&q](const char *name) { return q.field(QString::fromLatin1(name)).asString(); };
-    const auto m = [&q](const QString &name) { return q.field(name).asCurrency(); };
-    const auto mc = [&m](const char *name) { return m(QString::fromLatin1(name)); };
-    i.KodeBrg = s("KodeBrg");
-    i.NamaBrg = s("NamaBrg");
-    i.KodeGol = s("KodeGol");
-    i.KodeSupp = s("KodeSupp");
-    i.DivisiBrg = s("DivisiBrg");
-    i.JenisBrg = s("JenisBrg");
-    i.Kondisi = s("Kondisi");
-    i.GudangBrg = s("GudangBrg");
-    i.Berat = mc("Berat");
-    i.Satuan = s("Satuan");
-    for (int n = 1; n <= 3; ++n) {
-        const auto k = size_t(n - 1);
-        i.SatuanBesar[k] = q.field(numbered("Satuan", n)).asString();
-        i.Konv[k] = q.field(numbered("Konv", n)).asFloat();
-        i.KodeBrgBesar[k] = q.field(numbered("KodeBrg", n)).asString();
-        i.HargaSet[k] = m(numbered("HargaSet", n));
-        i.HargaAvgBesar[k] = m(numbered("HargaAvg", n));
-    }
-    i.HargaRetail = mc("HargaRetail");
-    i.PersenRetail = mc("PersenRetail");
-    i.HargaGrosir = mc("HargaGrosir");
-    i.PersenGrosir = mc("PersenGrosir");
-    for (int n = 1; n <= 5; ++n) {
-        const auto k = size_t(n - 1);
-        i.HargaArea[k] = m(numbered("HargaGrosir", n));
-        i.PersenArea[k] = m(numbered("PersenGrosir", n));
-        i.HargaMinimArea[k] = m(numbered("HargaMinim", n));
-        i.PersenMinimArea[k] = m(numbered("PersenMinim", n));
-    }
-    i.HargaMinim = mc("HargaMinim");
-    i.PersenMinim = mc("PersenMinim");
-    i.StockMin = q.field(QStringLiteral("StockMin")).asInteger();
-    i.StockMax = q.field(QStringLiteral("StockMax")).asInteger();
-    i.RestockLokal = q.field(QStringLiteral("RestockLokal")).asInteger();
-    i.RestockImport = q.field(QStringLiteral("RestockImport")).asInteger();
-    i.DefaultGdBeli = s("DefaultGdBeli");
-    i.DefaultGdJual = s("DefaultGdJual");
-    i.EditNamaBrg = s("EditNamaBrg");
-    i.Aktif = s("Aktif");
-    i.Keterangan = s("Keterangan");
-    i.HargaAvg = mc("HargaAvg");
-    i.HargaAVGProd = mc("HargaAVGProd");
-    loaded.NamaGol = s("NamaGolLookup");
-    loaded.NamaSupp = s("NamaSuppLookup");
-    loaded.NamaGdBeli = s("NamaGdBeliLookup");
-    loaded.NamaGdJual = s("NamaGdJualLookup");
+    loaded.item = itemFrom([&q](const QString &name) { return q.field(name).value(); });
+    loaded.NamaGol = q.field(u"NamaGolLookup"_s).asString();
+    loaded.NamaSupp = q.field(u"NamaSuppLookup"_s).asString();
+    loaded.NamaGdBeli = q.field(u"NamaGdBeliLookup"_s).asString();
+    loaded.NamaGdJual = q.field(u"NamaGdJualLookup"_s).asString();
     return loaded;
 }
 
 bool ItemStore::exists(const QString &kodeBrg)
 {
-    db::Query q(m_connection, QStringLiteral("select KodeBrg from tm_barang where KodeBrg = :kode"));
-    q.bind(QStringLiteral("kode"), kodeBrg);
-    q.open();
-    return !q.isEmpty();
-}
-
-void ItemStore::insertItem(const ItemRecord &i)
-{
-    // The column order of the original insert: code, division, condition,
-    // the moment of insertion, then the rest.
-    QStringList names{QStringLiteral("KodeBrg")};
-    QStringList values{QStringLiteral(":KodeBrg")};
-    const Columns owned = ownedColumns(i);
-    for (const auto &[name, value] : owned) {
-        names << name;
-        values << u':' + name;
-        if (name == u"Kondisi") {
-            names << QStringLiteral("TglRelease");
-            values << QStringLiteral("NOW()");
-        }
-    }
-    db::Query q(m_connection, QStringLiteral("insert into tm_barang (%1) values (%2)")
-                                  .arg(names.join(u", "), values.join(u", ")));
-    q.bind(QStringLiteral("KodeBrg"), i.KodeBrg);
-    for (const auto &[name, value] : owned)
-        q.bind(name, value);
-    q.exec();
-}
-
-void ItemStore::updateItem(const ItemRecord &i)
-{
-    Columns columns = ownedColumns(i);
-    // Barcodes of the larger units are written back only by the edit of
-    // a stored item.
-    for (int n = 1; n <= 3; ++n)
-        columns << qMakePair(numbered("KodeBrg", n), QVariant(i.KodeBrgBesar[size_t(n - 1)]));
-    QStringList assignments;
-    for (const auto &[name, value] : columns)
-        assignments << name + QStringLiteral(" = :") + name;
-    db::Query q(m_connection, QStringLiteral("update tm_barang set %1 where KodeBrg = :KodeBrgKey")
-                                  .arg(assignments.join(u", ")));
-    for (const auto &[name, value] : columns)
-        q.bind(name, value);
-    q.bind(QStringLiteral("KodeBrgKey"), i.KodeBrg);
-    q.exec();
+    return itemTable().exists(m_connection, {kodeBrg});
 }
 
 void ItemStore::refreshOpeningStock(const ItemRecord &i)
 {
-    db::Query found(m_connection, QStringLiteral("select KodeBrg from tb_saldoawal where KodeBrg = :kode limit 1"));
-    found.bind(QStringLiteral("kode"), i.KodeBrg);
+    db::Query found(m_connection, u"select KodeBrg from tb_saldoawal where KodeBrg = :kode limit 1"_s);
+    found.bind(u"kode"_s, i.KodeBrg);
     found.open();
     db::Query q(m_connection);
     if (!found.isEmpty()) {
         // Rows of every warehouse follow the item's name, unit and group;
         // their quantities are not the item master's to touch.
-        q.setSql(QStringLiteral("update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
-                                " where KodeBrg = :kode"));
+        q.setSql(u"update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
+                 " where KodeBrg = :kode"_s);
     } else {
-        q.setSql(QStringLiteral("insert into tb_saldoawal (KodeBrg, NamaBrg, Satuan, KodeGol, Konv, SaldoAwal, HargaAvg, KodeGd)"
-                                " values (:kode, :nama, :satuan, :gol, 1, 0, :avg, :gd)"));
-        q.bind(QStringLiteral("avg"), QVariant::fromValue(i.HargaAvg));
-        q.bind(QStringLiteral("gd"), i.DefaultGdJual);
+        q.setSql(u"insert into tb_saldoawal (KodeBrg, NamaBrg, Satuan, KodeGol, Konv, SaldoAwal, HargaAvg, KodeGd)"
+                 " values (:kode, :nama, :satuan, :gol, 1, 0, :avg, :gd)"_s);
+        q.bind(u"avg"_s, QVariant::fromValue(i.HargaAvg));
+        q.bind(u"gd"_s, i.DefaultGdJual);
     }
-    q.bind(QStringLiteral("kode"), i.KodeBrg);
-    q.bind(QStringLiteral("nama"), i.NamaBrg);
-    q.bind(QStringLiteral("satuan"), i.Satuan);
-    q.bind(QStringLiteral("gol"), i.KodeGol);
+    q.bind(u"kode"_s, i.KodeBrg);
+    q.bind(u"nama"_s, i.NamaBrg);
+    q.bind(u"satuan"_s, i.Satuan);
+    q.bind(u"gol"_s, i.KodeGol);
     q.exec();
 }
 
 void ItemStore::save(const ItemRecord &item, bool existing)
 {
-    m_connection.begin();
-    try {
-        if (existing)
-            updateItem(item);
-        else
-            insertItem(item);
-        refreshOpeningStock(item);
-        // When the answer to COMMIT is lost, the item as written tells
-        // whether it was stored (the opening-stock rows go with it).
-        m_connection.commit([&] {
-            Columns written{qMakePair(QStringLiteral("KodeBrg"), QVariant(item.KodeBrg))};
-            if (existing) {
-                written << ownedColumns(item);
-                for (int n = 1; n <= 3; ++n)
-                    written << qMakePair(numbered("KodeBrg", n), QVariant(item.KodeBrgBesar[size_t(n - 1)]));
-            }
-            return db::rowStored(m_connection, QStringLiteral("tm_barang"), written);
-        });
-    } catch (...) {
-        m_connection.rollback();
-        throw;
+    const db::Table &table = itemTable();
+    ItemRecord written = item;
+    // The factors are floats in the table, written with four decimals.
+    for (double &factor : written.Konv)
+        factor = storedFactor(factor);
+    const db::Table::ValueOf all = valuesOf(written);
+    // Barcodes of the larger units are written back only by the edit of a
+    // stored item.
+    const db::Table::ValueOf value = existing ? all : [&all](const db::Column &c) {
+        return isLargerUnitCode(c.name) ? QVariant() : all(c);
+    };
+
+    db::Transaction tx(m_connection);
+    if (existing) {
+        table.update(m_connection, value);
+    } else {
+        table.insert(m_connection, value);
+        db::Query stamp(m_connection, u"update tm_barang set TglRelease = NOW() where KodeBrg = :kode"_s);
+        stamp.bind(u"kode"_s, written.KodeBrg);
+        stamp.exec();
     }
+    refreshOpeningStock(written);
+    // When the answer to COMMIT is lost, the item as written tells whether
+    // it was stored (the opening-stock rows go with it).
+    tx.commit([&] {
+        QList<QPair<QString, QVariant>> stored{qMakePair(u"KodeBrg"_s, QVariant(written.KodeBrg))};
+        if (existing) {
+            for (const db::Column &c : table.columns()) {
+                if (!c.written() || c.is(db::Column::Key))
+                    continue;
+                QVariant v = value(c);
+                if (c.type == db::FieldType::Float && !v.isNull())
+                    v = QVariant::fromValue(db::Currency::fromDouble(db::values::toFloat(v)));
+                stored << qMakePair(c.name, v);
+            }
+        }
+        return db::rowStored(m_connection, table.name(), stored);
+    });
 }
 
 void ItemStore::remove(const QString &kodeBrg)
 {
-    m_connection.begin();
-    try {
-        db::Query q(m_connection, QStringLiteral("delete from tm_Barang where kodeBrg = :kode"));
-        q.bind(QStringLiteral("kode"), kodeBrg);
-        q.exec();
-        q.setSql(QStringLiteral("delete from tb_SaldoAwal where kodeBrg = :kode"));
-        q.bind(QStringLiteral("kode"), kodeBrg);
-        q.exec();
-        m_connection.commit([&] { return !exists(kodeBrg); });
-    } catch (...) {
-        m_connection.rollback();
-        throw;
-    }
-}
-
-QStringList ItemStore::settingsList(const QString &group)
-{
-    db::Query q(m_connection, QStringLiteral("select nilaichar from tm_setupall where groups = :grp order by SubGroups"));
-    q.bind(QStringLiteral("grp"), group);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.field(0).asString();
-    return out;
-}
-
-QString ItemStore::codeMask()
-{
-    db::Query q(m_connection, QStringLiteral(
-        "select nilaichar from tm_setupall where groups = 'Masking' and subgroups = 'KodeBrg' limit 1"));
-    q.open();
-    return firstString(q);
+    db::Transaction tx(m_connection);
+    itemTable().remove(m_connection, {kodeBrg});
+    db::Query q(m_connection, u"delete from tb_SaldoAwal where kodeBrg = :kode"_s);
+    q.bind(u"kode"_s, kodeBrg);
+    q.exec();
+    tx.commit([&] { return !exists(kodeBrg); });
 }
 
 CodeName ItemStore::firstWarehouse()
 {
-    db::Query q(m_connection, QStringLiteral("Select kodegd,namagd from tm_gudang order by kodegd limit 1"));
+    db::Query q(m_connection, u"Select kodegd,namagd from tm_gudang order by kodegd limit 1"_s);
     q.open();
     if (q.isEmpty())
         return {};
@@ -586,10 +445,9 @@ CodeName ItemStore::firstWarehouse()
 
 QStringList ItemStore::divisions(const QString &database)
 {
-    db::Query q(m_connection, QStringLiteral(
-        "select Cabang from dbmutasicabang.tm_cabang where PecahDivisi = 'Ya' and DatabaseName = :db"
-        " order by UrutDivisi, Cabang"));
-    q.bind(QStringLiteral("db"), database);
+    db::Query q(m_connection, u"select Cabang from dbmutasicabang.tm_cabang where PecahDivisi = 'Ya' and DatabaseName = :db"
+                              " order by UrutDivisi, Cabang"_s);
+    q.bind(u"db"_s, database);
     q.open();
     QStringList out;
     for (q.first(); !q.eof(); q.next())
@@ -600,7 +458,7 @@ QStringList ItemStore::divisions(const QString &database)
 std::optional<QString> ItemStore::lookupName(const QString &sql, const QString &code)
 {
     db::Query q(m_connection, sql);
-    q.bind(QStringLiteral("kode"), code);
+    q.bind(u"kode"_s, code);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
@@ -609,28 +467,17 @@ std::optional<QString> ItemStore::lookupName(const QString &sql, const QString &
 
 std::optional<QString> ItemStore::activeGroupName(const QString &kodeGol)
 {
-    return lookupName(QStringLiteral("select kodegol,namagol from tm_golongan where aktif='Y' and kodegol = :kode"),
-                      kodeGol);
+    return lookupName(u"select kodegol,namagol from tm_golongan where aktif='Y' and kodegol = :kode"_s, kodeGol);
 }
 
 std::optional<QString> ItemStore::activeSupplierName(const QString &kodeSupp)
 {
-    return lookupName(QStringLiteral("select kodesupp,namasupp from tm_supplier where aktif='Y' and kodesupp = :kode"),
-                      kodeSupp);
+    return lookupName(u"select kodesupp,namasupp from tm_supplier where aktif='Y' and kodesupp = :kode"_s, kodeSupp);
 }
 
 std::optional<QString> ItemStore::activeWarehouseName(const QString &kodeGd)
 {
-    return lookupName(QStringLiteral("select kodeGd,namaGd from tm_gudang where aktif='Y' and kodegd = :kode"), kodeGd);
-}
-
-bool ItemStore::isUnit(const QString &name)
-{
-    db::Query q(m_connection,
-                QStringLiteral("Select nilaichar from tm_setupall where groups='Satuan' and nilaichar = :nama"));
-    q.bind(QStringLiteral("nama"), name);
-    q.open();
-    return !q.isEmpty();
+    return lookupName(u"select kodeGd,namaGd from tm_gudang where aktif='Y' and kodegd = :kode"_s, kodeGd);
 }
 
 } // namespace masterdata

@@ -17,6 +17,7 @@ namespace db {
 class Connection;
 class Dataset;
 class MemTable;
+class Table;
 }
 
 namespace masterdata {
@@ -64,6 +65,10 @@ QString minimumPriceColumn(int level);
 QString minimumMarginColumn(int level);
 
 // --- the record --------------------------------------------------------------
+
+// `tm_barang` as the item master reads and writes it; the working record's
+// fields are its columns.
+const db::Table &itemTable();
 
 struct ItemRecord {
     QString KodeBrg;
@@ -142,9 +147,9 @@ struct LoadedItem {
     QString NamaGdJual;
 };
 
-// Reads and writes `tm_barang` and `tb_saldoawal` for the item master, and
-// the settings rows its lists come from. Every value goes in as an escaped
-// literal; database errors propagate as db::Error.
+// Reads and writes `tm_barang` and `tb_saldoawal` for the item master. Every
+// value goes in as an escaped literal; database errors propagate as
+// db::Error.
 class ItemStore {
 public:
     explicit ItemStore(db::Connection &connection) : m_connection(connection) {}
@@ -162,10 +167,6 @@ public:
     // answer to COMMIT is settled by looking the item up, as for save().
     void remove(const QString &kodeBrg);
 
-    // The `nilaichar` values of a settings group, ordered by `SubGroups`.
-    QStringList settingsList(const QString &group);
-    // The picture mask of the item-code field; empty means no mask.
-    QString codeMask();
     // The warehouse with the lowest code; empty when there is none.
     CodeName firstWarehouse();
     // Divisions of the branch database `database` in the shared branch table.
@@ -176,11 +177,8 @@ public:
     std::optional<QString> activeGroupName(const QString &kodeGol);
     std::optional<QString> activeSupplierName(const QString &kodeSupp);
     std::optional<QString> activeWarehouseName(const QString &kodeGd);
-    bool isUnit(const QString &name);
 
 private:
-    void insertItem(const ItemRecord &item);
-    void updateItem(const ItemRecord &item);
     void refreshOpeningStock(const ItemRecord &item);
     std::optional<QString> lookupName(const QString &sql, const QString &code);
 

@@ -1,32 +1,30 @@
 #include "masterdata/MasterBarang.h"
 
 #include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/ListSupplier.h"
 #include "masterdata/PrintMasterBarang.h"
-#include "app/MainFields.h"
-#include "platform/db/Error.h"
+#include "platform/db/Table.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,6 +33,8 @@
 #include <functional>
 
 namespace masterdata {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,7 +47,7 @@ public:
     void showPopup() override
     {
         if (beforePopup)
-            beforePopup();
+            ui::runGuarded(beforePopup);
         QComboBox::showPopup();
     }
 };
@@ -59,21 +59,19 @@ bool sameCode(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A focus change inside the form, as opposed to another window (a message
-// box, a pick list) or a popup taking the focus for a while.
-bool leavesWithinForm(const QFocusEvent *event)
+QString numbered(const QString &stem, int n)
 {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    return stem + QString::number(n);
 }
 
-QString areaName(const char *stem, int area)
-{
-    return QString::fromLatin1(stem) + QString::number(area);
-}
+// Amount entries: room for a price in the millions with its separators.
+constexpr int kAmountWidth = 12;
 
-void showError(const db::Error &e)
+QGroupBox *boxed(QWidget *parent, const QString &title, ui::FieldGrid &fields)
 {
-    ui::Dialogs::error(e.message());
+    auto *box = new QGroupBox(title, parent);
+    box->setLayout(fields.layout());
+    return box;
 }
 
 } // namespace
@@ -81,26 +79,18 @@ void showError(const db::Error &e)
 TFMasterBarang::TFMasterBarang(QWidget *parent) : ui::MdiForm(parent)
 {
     setOpenMaximized(true);
-    setObjectName(QStringLiteral("FMasterBarang"));
-    setWindowTitle(QStringLiteral("Master Barang"));
+    setObjectName(u"FMasterBarang"_s);
+    setWindowTitle(u"Master Barang"_s);
     defineWorkingRecord(dmdData);
     dmdData.onNewRecord = [](db::MemTable &t) { setNewRecordDefaults(t); };
-    dmdData.onFieldChange = [this](db::MemTable &, int field) { showField(field); };
     build();
-    limitEntriesToTheirColumns();
     bindKeys();
     // Never without a record to write into, even when reading the
     // settings fails at show.
     startEmptyRecord();
 }
 
-TFMasterBarang::~TFMasterBarang()
-{
-    dmdData.onFieldChange = nullptr;
-    dbKode->removeEventFilter(this);
-    for (const Binding &b : m_bindings)
-        b.edit->removeEventFilter(this);
-}
+TFMasterBarang::~TFMasterBarang() = default;
 
 ItemStore TFMasterBarang::store()
 {
@@ -109,291 +99,201 @@ ItemStore TFMasterBarang::store()
 
 // --- building ----------------------------------------------------------------
 
-QLineEdit *TFMasterBarang::boundEdit(const QString &objectName, const QString &field, Format format,
-                                     std::function<void()> leave)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    if (format != Format::Text) {
-        edit->setAlignment(Qt::AlignRight);
-        // Amounts take digits, the separators, a sign and the margin's "%";
-        // a letter is not taken at all rather than read as nothing.
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[-+]?[0-9.,]*%?")), edit));
-    }
-    edit->installEventFilter(this);
-    m_bindings.push_back({edit, field, format, std::move(leave)});
-    return edit;
-}
-
-QComboBox *TFMasterBarang::boundCombo(const QString &objectName, const QString &field, bool editable,
-                                      QComboBox *combo)
-{
-    if (!combo)
-        combo = new QComboBox(this);
-    combo->setObjectName(objectName);
-    combo->setEditable(editable);
-    if (!field.isEmpty()) {
-        m_boundCombos.emplace_back(combo, field);
-        connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) {
-            if (m_showingRecord)
-                return;
-            if (dmdData.state() == db::Dataset::State::Edit || dmdData.state() == db::Dataset::State::Insert)
-                dmdData.field(field).setValue(text);
-        });
-    }
-    return combo;
-}
-
 void TFMasterBarang::build()
 {
-    auto *layout = new QVBoxLayout(this);
+    using ui::Format;
+    const auto edit = [this](const QString &name) { return ui::make<QLineEdit>(this, name); };
+    const auto amountEdit = [&](const QString &name, const QString &field, Format format,
+                                std::function<void()> leave = {}) {
+        QLineEdit *e = m_binder.bind(edit(name), field, format, std::move(leave));
+        ui::fitWidth(e, kAmountWidth);
+        return e;
+    };
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
 
-    // Widgets are created in the order Enter walks through them; the grid
-    // places them on the screen.
-    auto *header = new QGridLayout;
-    layout->addLayout(header);
-    const auto caption = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };
-
-    dbKode = new ui::MaskEdit(this);
-    dbKode->setObjectName(QStringLiteral("dbKode"));
+    // Header.
+    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
     dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(20);
-    dbKode->installEventFilter(this);
-    dbNamaBrg = boundEdit(QStringLiteral("dbNamaBrg"), QStringLiteral("NamaBrg"), Format::Text);
-    dbNamaBrg->setMaxLength(100);
-    dbKodeGol = boundEdit(QStringLiteral("dbKodeGol"), QStringLiteral("KodeGol"), Format::Text);
-    dbKodeGol->setMaxLength(10);
-    lblNamaGol = new QLabel(this);
-    lblNamaGol->setObjectName(QStringLiteral("lblNamaGol"));
-    auto *divisions = new DivisionCombo(this);
+    dbKode->setMaxLength(itemTable().size(u"KodeBrg"_s));
+    m_binder.onLeave(dbKode, [this] {
+        if (!dbKode->text().isEmpty())
+            codeLeft();
+    });
+    dbNamaBrg = m_binder.bind(edit(u"dbNamaBrg"_s), u"NamaBrg"_s);
+    dbKodeGol = m_binder.bind(edit(u"dbKodeGol"_s), u"KodeGol"_s);
+    lblNamaGol = label(u"lblNamaGol"_s);
+    auto *divisions = ui::make<DivisionCombo>(this, u"dbDivisi"_s);
     divisions->beforePopup = [this] { refillDivisions(); };
-    dbDivisi = boundCombo(QStringLiteral("dbDivisi"), QStringLiteral("Divisi"), false, divisions);
-    dbBerat = boundEdit(QStringLiteral("dbBerat"), QStringLiteral("Berat"), Format::TwoDecimals);
-    dbPersenMinim = boundEdit(QStringLiteral("dbPersenMinim"), QStringLiteral("PersenMinim"), Format::Margin);
+    dbDivisi = m_binder.bind(divisions, u"DivisiBrg"_s);
+    dbBerat = amountEdit(u"dbBerat"_s, u"Berat"_s, Format::TwoDecimals);
+    dbAktif = ui::make<QCheckBox>(this, u"dbAktif"_s);
+    dbAktif->setText(u" Aktif"_s);
+    dbAktif->setChecked(true);
+    dbPersenMinim = amountEdit(u"dbPersenMinim"_s, u"PersenMinim"_s, Format::Percent);
     dbPersenMinim->hide();
-    dbJenisBrg = new QComboBox(this);
-    dbJenisBrg->setObjectName(QStringLiteral("dbJenisBrg"));
-    dbKondisi = boundCombo(QStringLiteral("dbKondisi"), QStringLiteral("Kondisi"), false);
-    dbKondisi->addItems({QString(), QStringLiteral("Bagus"), QStringLiteral("Afkir")});
-    dbGudangBrg = boundCombo(QStringLiteral("dbGudangBrg"), QStringLiteral("GudangBrg"), false);
-    dbGudangBrg->setToolTip(QStringLiteral("Pilih Gudang"));
-    dbSatuan = boundCombo(QStringLiteral("dbSatuan"), QStringLiteral("Satuan"), true);
+    dbJenisBrg = ui::make<QComboBox>(this, u"dbJenisBrg"_s);
+    dbKondisi = m_binder.bind(ui::make<QComboBox>(this, u"dbKondisi"_s), u"Kondisi"_s);
+    dbKondisi->addItems({QString(), u"Bagus"_s, u"Afkir"_s});
+    dbGudangBrg = m_binder.bind(ui::make<QComboBox>(this, u"dbGudangBrg"_s), u"GudangBrg"_s);
+    dbGudangBrg->setToolTip(u"Pilih Gudang"_s);
+    dbSatuan = ui::make<QComboBox>(this, u"dbSatuan"_s);
+    dbSatuan->setEditable(true);
+    m_binder.bind(dbSatuan, u"Satuan"_s);
     connect(dbSatuan, &QComboBox::activated, this, [this] {
         if (dbKode->text().isEmpty())
             refuseWithoutCode();
     });
     connect(dbSatuan, &QComboBox::currentTextChanged, this, [this] { showBaseUnitBehindFactors(); });
+    for (QWidget *list : std::initializer_list<QWidget *>{dbDivisi, dbJenisBrg, dbKondisi, dbGudangBrg, dbSatuan})
+        ui::fitWidth(list, 20);
 
-    int r = 0;
-    header->addWidget(caption("Kode Barang*"), r, 0);
-    header->addWidget(dbKode, r++, 1);
-    header->addWidget(caption("Nama Barang*"), r, 0);
-    header->addWidget(dbNamaBrg, r++, 1, 1, 3);
-    header->addWidget(caption("Kode Golongan*"), r, 0);
-    header->addWidget(dbKodeGol, r, 1);
-    header->addWidget(lblNamaGol, r++, 2, 1, 2);
-    header->addWidget(caption("Departemen"), r, 0);
-    header->addWidget(dbDivisi, r++, 1);
-    header->addWidget(caption("Berat (kg)"), r, 0);
-    header->addWidget(dbBerat, r, 1);
-    const int aktifRow = r++;
-    header->addWidget(caption("Jenis Barang"), r, 0);
-    header->addWidget(dbJenisBrg, r++, 1);
-    header->addWidget(caption("Kondisi"), r, 0);
-    header->addWidget(dbKondisi, r++, 1);
-    header->addWidget(caption("Gudang Barang"), r, 0);
-    header->addWidget(dbGudangBrg, r++, 1);
-    header->addWidget(caption("Satuan"), r, 0);
-    header->addWidget(dbSatuan, r++, 1);
-
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    layout->addWidget(PageControl, 1);
-    auto *profile = new QWidget(PageControl);
-    profile->setObjectName(QStringLiteral("tsProfile"));
-    PageControl->addTab(profile, QStringLiteral("Profile"));
-    auto *prices = new QGridLayout(profile);
-
-    lblHargaAvg = new QLabel(QStringLiteral("Harga Beli (Avg)"), this);
-    lblHargaAvg->setObjectName(QStringLiteral("lblHargaAvg"));
-    dbHargaAvg = boundEdit(QStringLiteral("dbHargaAvg"), QStringLiteral("HargaAvg"), Format::Money,
-                           [this] { costLeft(); });
+    // Tab "Profile": costs and prices, stock, default warehouses, supplier.
+    lblHargaAvg = label(u"lblHargaAvg"_s);
+    lblHargaAvg->setText(u"Harga Beli (Avg)"_s);
+    const auto cost = [this] { recomputeMargins(true, true); };
+    dbHargaAvg = amountEdit(u"dbHargaAvg"_s, u"HargaAvg"_s, Format::Money, cost);
     dbHargaAvg->setReadOnly(true);
-    dbHargaAVGProd = boundEdit(QStringLiteral("dbHargaAVGProd"), QStringLiteral("HargaAVGProd"), Format::TwoDecimals,
-                               [this] { costLeft(); });
+    dbHargaAVGProd = amountEdit(u"dbHargaAVGProd"_s, u"HargaAVGProd"_s, Format::TwoDecimals, cost);
     dbHargaAVGProd->setReadOnly(true);
-    dbHargaGrosir = boundEdit(QStringLiteral("dbHargaGrosir"), QStringLiteral("HargaGrosir"), Format::Money,
-                              [this] { hargaGrosirLeft(); });
-    dbPersenGrosir = boundEdit(QStringLiteral("dbPersenGrosir"), QStringLiteral("PersenGrosir"), Format::Margin,
-                               [this] { persenGrosirLeft(); });
-    dbHargaMinim = boundEdit(QStringLiteral("dbHargaMinim"), QStringLiteral("HargaMinim"), Format::Money);
+    dbHargaGrosir = amountEdit(u"dbHargaGrosir"_s, u"HargaGrosir"_s, Format::Money,
+                               [this] { marginFromPrice(u"HargaGrosir"_s, u"PersenGrosir"_s); });
+    dbPersenGrosir = amountEdit(u"dbPersenGrosir"_s, u"PersenGrosir"_s, Format::Percent,
+                                [this] { priceFromMarginField(u"PersenGrosir"_s, u"HargaGrosir"_s); });
+    dbHargaMinim = amountEdit(u"dbHargaMinim"_s, u"HargaMinim"_s, Format::Money);
     for (int n = 1; n <= 5; ++n) {
         const int k = n - 1;
-        dbHargaGrosirArea[k] = boundEdit(areaName("dbHargaGrosir", n), areaName("HargaGrosir", n), Format::Money,
-                                         [this, n] { hargaAreaLeft(n); });
-        dbPersenGrosirArea[k] = boundEdit(areaName("dbPersenGrosir", n), areaName("PersenGrosir", n), Format::Margin,
-                                          [this, n] { persenAreaLeft(n); });
-        dbHargaMinimArea[k] = boundEdit(areaName("dbHargaMinim", n), areaName("HargaMinim", n), Format::Money);
+        const QString price = numbered(u"HargaGrosir"_s, n), margin = numbered(u"PersenGrosir"_s, n);
+        // A locked area row is passed through without recomputing it.
+        dbHargaGrosirArea[k] = amountEdit(u"db"_s + price, price, Format::Money, [this, k, price, margin] {
+            if (!dbHargaGrosirArea[k]->isReadOnly())
+                marginFromPrice(price, margin);
+        });
+        dbPersenGrosirArea[k] = amountEdit(u"db"_s + margin, margin, Format::Percent, [this, k, price, margin] {
+            if (!dbPersenGrosirArea[k]->isReadOnly())
+                priceFromMarginField(margin, price);
+        });
+        dbHargaMinimArea[k] = amountEdit(numbered(u"dbHargaMinim"_s, n), numbered(u"HargaMinim"_s, n), Format::Money);
     }
-    dbStockMin = boundEdit(QStringLiteral("dbStockMin"), QStringLiteral("StockMin"), Format::Whole);
-    dbStockMax = boundEdit(QStringLiteral("dbStockMax"), QStringLiteral("StockMax"), Format::Whole);
-    dbRestockLokal = boundEdit(QStringLiteral("dbRestockLokal"), QStringLiteral("RestockLokal"), Format::Whole);
-    dbRestockImport = boundEdit(QStringLiteral("dbRestockImport"), QStringLiteral("RestockImport"), Format::Whole);
+    dbStockMin = amountEdit(u"dbStockMin"_s, u"StockMin"_s, Format::Whole);
+    dbStockMax = amountEdit(u"dbStockMax"_s, u"StockMax"_s, Format::Whole);
+    dbRestockLokal = amountEdit(u"dbRestockLokal"_s, u"RestockLokal"_s, Format::Whole);
+    dbRestockImport = amountEdit(u"dbRestockImport"_s, u"RestockImport"_s, Format::Whole);
+    // The default warehouses and the supplier are written by their checks.
+    dbDefaultGdBeli = edit(u"dbDefaultGdBeli"_s);
+    dbDefaultGdBeli->setMaxLength(itemTable().size(u"DefaultGdBeli"_s));
+    lblNamaGdBeli = label(u"lblNamaGdBeli"_s);
+    dbDefaultGdJual = edit(u"dbDefaultGdJual"_s);
+    dbDefaultGdJual->setMaxLength(itemTable().size(u"DefaultGdJual"_s));
+    lblNamaGdJual = label(u"lblNamaGdJual"_s);
+    dbKodeSupp = edit(u"dbKodeSupp"_s);
+    dbKodeSupp->setMaxLength(itemTable().size(u"KodeSupp"_s));
+    lblNamaSupp = label(u"lblNamaSupp"_s);
 
-    gbDefault = new QGroupBox(QStringLiteral("Default"), profile);
-    gbDefault->setObjectName(QStringLiteral("gbDefault"));
-    dbDefaultGdBeli = new QLineEdit(gbDefault);
-    dbDefaultGdBeli->setObjectName(QStringLiteral("dbDefaultGdBeli"));
-    dbDefaultGdBeli->setMaxLength(5);
-    lblNamaGdBeli = new QLabel(gbDefault);
-    lblNamaGdBeli->setObjectName(QStringLiteral("lblNamaGdBeli"));
-    dbDefaultGdJual = new QLineEdit(gbDefault);
-    dbDefaultGdJual->setObjectName(QStringLiteral("dbDefaultGdJual"));
-    dbDefaultGdJual->setMaxLength(5);
-    lblNamaGdJual = new QLabel(gbDefault);
-    lblNamaGdJual->setObjectName(QStringLiteral("lblNamaGdJual"));
-    auto *defaults = new QGridLayout(gbDefault);
-    defaults->addWidget(new QLabel(QStringLiteral("Gudang Beli"), gbDefault), 0, 0);
-    defaults->addWidget(dbDefaultGdBeli, 0, 1);
-    defaults->addWidget(lblNamaGdBeli, 0, 2);
-    defaults->addWidget(new QLabel(QStringLiteral("Gudang Jual"), gbDefault), 1, 0);
-    defaults->addWidget(dbDefaultGdJual, 1, 1);
-    defaults->addWidget(lblNamaGdJual, 1, 2);
-
-    dbKodeSupp = new QLineEdit(profile);
-    dbKodeSupp->setObjectName(QStringLiteral("dbKodeSupp"));
-    dbKodeSupp->setMaxLength(10);
-    lblNamaSupp = new QLabel(profile);
-    lblNamaSupp->setObjectName(QStringLiteral("lblNamaSupp"));
-    dbAktif = new QCheckBox(QStringLiteral(" Aktif"), this);
-    dbAktif->setObjectName(QStringLiteral("dbAktif"));
-    dbAktif->setChecked(true);
-    header->addWidget(dbAktif, aktifRow, 2);
-
-    int p = 0;
-    prices->addWidget(lblHargaAvg, p, 0);
-    prices->addWidget(dbHargaAvg, p++, 1);
-    prices->addWidget(new QLabel(QStringLiteral("Harga Beli Produksi"), profile), p, 0);
-    prices->addWidget(dbHargaAVGProd, p++, 1);
-    prices->addWidget(new QLabel(QStringLiteral("% Margin"), profile), p, 2);
-    prices->addWidget(new QLabel(QStringLiteral("% Minimum"), profile), p++, 3);
-    prices->addWidget(new QLabel(QStringLiteral("Harga Default"), profile), p, 0);
-    prices->addWidget(dbHargaGrosir, p, 1);
-    prices->addWidget(dbPersenGrosir, p, 2);
-    prices->addWidget(dbHargaMinim, p++, 3);
-    for (int k = 0; k < 5; ++k) {
-        prices->addWidget(new QLabel(QStringLiteral("Harga Area %1").arg(k + 1), profile), p, 0);
-        prices->addWidget(dbHargaGrosirArea[k], p, 1);
-        prices->addWidget(dbPersenGrosirArea[k], p, 2);
-        prices->addWidget(dbHargaMinimArea[k], p++, 3);
+    // Not shown: larger units, retail price, last purchase costs.
+    for (int n = 1; n <= 3; ++n) {
+        const int k = n - 1;
+        dbsatuan[k] = ui::make<QComboBox>(this, numbered(u"dbsatuan"_s, n));
+        dbsatuan[k]->setEditable(true);
+        m_binder.bind(dbsatuan[k], numbered(u"Satuan"_s, n));
+        dbKonv[k] = amountEdit(numbered(u"dbKonv"_s, n), numbered(u"Konv"_s, n), Format::Factor,
+                               [this, k] { recomputeMargins(k == 0, k != 0); });
+        lblSatuanKonv[k] = label(numbered(u"lblSatuanKonv"_s, n));
+        dbHargaSet[k] = amountEdit(numbered(u"dbHargaSet"_s, n), numbered(u"HargaSet"_s, n), Format::WholeGrouped);
+        dbKodeBrgBesar[k] = m_binder.bind(edit(numbered(u"dbKodeBrg"_s, n)), numbered(u"KodeBrg"_s, n));
     }
-    auto *stock = new QGroupBox(QStringLiteral("Stock"), profile);
-    auto *stockLayout = new QGridLayout(stock);
-    stockLayout->addWidget(new QLabel(QStringLiteral("Minimum"), stock), 0, 0);
-    stockLayout->addWidget(dbStockMin, 0, 1);
-    stockLayout->addWidget(new QLabel(QStringLiteral("Maximum"), stock), 1, 0);
-    stockLayout->addWidget(dbStockMax, 1, 1);
-    prices->addWidget(stock, 0, 4, 3, 2);
-    auto *restock = new QGroupBox(QStringLiteral("Lama Restock"), profile);
-    auto *restockLayout = new QGridLayout(restock);
-    restockLayout->addWidget(new QLabel(QStringLiteral("Lokal"), restock), 0, 0);
-    restockLayout->addWidget(dbRestockLokal, 0, 1);
-    restockLayout->addWidget(new QLabel(QStringLiteral("Impor"), restock), 1, 0);
-    restockLayout->addWidget(dbRestockImport, 1, 1);
-    prices->addWidget(restock, 3, 4, 3, 2);
-    prices->addWidget(gbDefault, 6, 4, 3, 2);
-    prices->addWidget(new QLabel(QStringLiteral("Kode Supplier"), profile), 9, 4);
-    auto *supplier = new QHBoxLayout;
-    supplier->addWidget(dbKodeSupp);
-    supplier->addWidget(lblNamaSupp, 1);
-    prices->addLayout(supplier, 9, 5);
-    prices->setRowStretch(p + 1, 1);
-    prices->setColumnStretch(6, 1);
-
-    // Entries that are loaded and saved with the item but not shown.
-    pnlTersembunyi = new QWidget(profile);
-    pnlTersembunyi->setObjectName(QStringLiteral("pnlTersembunyi"));
-    auto *hidden = new QGridLayout(pnlTersembunyi);
-    for (int k = 0; k < 3; ++k) {
-        const int n = k + 1;
-        dbsatuan[k] = boundCombo(areaName("dbsatuan", n), areaName("dbSatuan", n), true);
-        dbsatuan[k]->setParent(pnlTersembunyi);
-        dbKonv[k] = boundEdit(areaName("dbKonv", n), areaName("Konv", n), Format::Factor,
-                              k == 0 ? std::function<void()>([this] { konv1Left(); })
-                                     : std::function<void()>([this] { konv23Left(); }));
-        dbKonv[k]->setParent(pnlTersembunyi);
-        lblSatuanKonv[k] = new QLabel(pnlTersembunyi);
-        lblSatuanKonv[k]->setObjectName(areaName("lblSatuanKonv", n));
-        dbHargaSet[k] = boundEdit(areaName("dbHargaSet", n), areaName("HargaSet", n), Format::WholeGrouped);
-        dbHargaSet[k]->setParent(pnlTersembunyi);
-        dbKodeBrgBesar[k] = boundEdit(areaName("dbKodeBrg", n), areaName("KodeBrg", n), Format::Text);
-        dbKodeBrgBesar[k]->setParent(pnlTersembunyi);
-        hidden->addWidget(new QLabel(QStringLiteral("1(satu)"), pnlTersembunyi), k, 0);
-        hidden->addWidget(dbsatuan[k], k, 1);
-        hidden->addWidget(new QLabel(QStringLiteral("="), pnlTersembunyi), k, 2);
-        hidden->addWidget(dbKonv[k], k, 3);
-        hidden->addWidget(lblSatuanKonv[k], k, 4);
-        hidden->addWidget(dbHargaSet[k], k, 5);
-        hidden->addWidget(dbKodeBrgBesar[k], k, 6);
-    }
-    dbHargaRetail = boundEdit(QStringLiteral("dbHargaRetail"), QStringLiteral("HargaRetail"), Format::Money,
-                              [this] { hargaRetailLeft(); });
-    dbHargaRetail->setParent(pnlTersembunyi);
-    dbPersenRetail = boundEdit(QStringLiteral("dbPersenRetail"), QStringLiteral("PersenRetail"),
-                               Format::MarginPlain, [this] { persenRetailLeft(); });
-    dbPersenRetail->setParent(pnlTersembunyi);
-    hidden->addWidget(new QLabel(QStringLiteral("Harga Retail"), pnlTersembunyi), 3, 0);
-    hidden->addWidget(dbHargaRetail, 3, 1);
-    hidden->addWidget(new QLabel(QStringLiteral("% Dari Harga Beli (Avg)"), pnlTersembunyi), 3, 2);
-    hidden->addWidget(dbPersenRetail, 3, 3);
-    auto *akhir = new QGroupBox(QStringLiteral("Harga Beli Akhir"), pnlTersembunyi);
-    auto *akhirLayout = new QHBoxLayout(akhir);
-    dbHargaAvgAkhir = boundEdit(QStringLiteral("dbHargaAvgAkhir"), QStringLiteral("HargaAvg"), Format::Money);
-    dbHargaAvgAkhir->setParent(akhir);
+    dbHargaRetail = amountEdit(u"dbHargaRetail"_s, u"HargaRetail"_s, Format::Money,
+                               [this] { marginFromPrice(u"HargaRetail"_s, u"PersenRetail"_s); });
+    dbPersenRetail = amountEdit(u"dbPersenRetail"_s, u"PersenRetail"_s, Format::TwoDecimals,
+                                [this] { priceFromMarginField(u"PersenRetail"_s, u"HargaRetail"_s); });
+    dbHargaAvgAkhir = amountEdit(u"dbHargaAvgAkhir"_s, u"HargaAvg"_s, Format::Money);
     dbHargaAvgAkhir->setReadOnly(true);
-    akhirLayout->addWidget(dbHargaAvgAkhir);
-    for (int k = 0; k < 3; ++k) {
-        dbHargaAvgBesar[k] = boundEdit(areaName("dbHargaAvg", k + 1), areaName("HargaAvg", k + 1), Format::Money);
-        dbHargaAvgBesar[k]->setParent(akhir);
-        dbHargaAvgBesar[k]->setReadOnly(true);
-        akhirLayout->addWidget(dbHargaAvgBesar[k]);
+    for (int n = 1; n <= 3; ++n) {
+        dbHargaAvgBesar[n - 1] = amountEdit(numbered(u"dbHargaAvg"_s, n), numbered(u"HargaAvg"_s, n), Format::Money);
+        dbHargaAvgBesar[n - 1]->setReadOnly(true);
     }
-    hidden->addWidget(akhir, 4, 0, 1, 7);
-    prices->addWidget(pnlTersembunyi, p + 2, 0, 1, 6);
+
+    // Tab "Keterangan".
+    dbKeterangan = m_binder.bind(edit(u"dbKeterangan"_s), u"Keterangan"_s);
+    m_binder.limitTo(itemTable());
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnExport = ui::button(this, u"F12 - &Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
+    btnImport = ui::button(this, u"F11 - &Import Excel"_s, u"btnImport"_s, [this] { btnImportClick(); });
+
+    // Placing.
+    ui::FieldGrid header;
+    header.row(u"Kode Barang*"_s, dbKode)
+        .row(u"Nama Barang*"_s, dbNamaBrg)
+        .row(u"Kode Golongan*"_s, {dbKodeGol, lblNamaGol})
+        .row(u"Departemen"_s, dbDivisi)
+        .row(u"Berat (kg)"_s, {dbBerat, dbAktif})
+        .row(u"Jenis Barang"_s, dbJenisBrg)
+        .row(u"Kondisi"_s, dbKondisi)
+        .row(u"Gudang Barang"_s, dbGudangBrg)
+        .row(u"Satuan"_s, dbSatuan);
+
+    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
+    auto *profile = ui::make<QWidget>(PageControl, u"tsProfile"_s);
+    PageControl->addTab(profile, u"Profile"_s);
+
+    const auto columnTitle = [](const QString &text) {
+        auto *title = new QLabel(text);
+        ui::fitWidth(title, kAmountWidth);
+        return title;
+    };
+    ui::FieldGrid prices;
+    prices.at(0, 0, QString(), {dbHargaAvg})
+        .row(u"Harga Beli Produksi"_s, dbHargaAVGProd)
+        .row({columnTitle(QString()), columnTitle(u"% Margin"_s), columnTitle(u"% Minimum"_s)})
+        .row(u"Harga Default"_s, {dbHargaGrosir, dbPersenGrosir, dbHargaMinim});
+    prices.layout()->addWidget(lblHargaAvg, 0, 0);
+    for (int k = 0; k < 5; ++k)
+        prices.row(u"Harga Area %1"_s.arg(k + 1), {dbHargaGrosirArea[k], dbPersenGrosirArea[k], dbHargaMinimArea[k]});
+
+    ui::FieldGrid stockFields, restockFields, defaultFields, hiddenFields;
+    stockFields.row(u"Minimum"_s, dbStockMin).row(u"Maximum"_s, dbStockMax);
+    restockFields.row(u"Lokal"_s, dbRestockLokal).row(u"Impor"_s, dbRestockImport);
+    defaultFields.row(u"Gudang Beli"_s, {dbDefaultGdBeli, lblNamaGdBeli})
+        .row(u"Gudang Jual"_s, {dbDefaultGdJual, lblNamaGdJual});
+    gbDefault = boxed(profile, u"Default"_s, defaultFields);
+    gbDefault->setObjectName(u"gbDefault"_s);
+    ui::FieldGrid side;
+    side.row({boxed(profile, u"Stock"_s, stockFields)})
+        .row({boxed(profile, u"Lama Restock"_s, restockFields)})
+        .row({gbDefault})
+        .row(u"Kode Supplier"_s, {dbKodeSupp, lblNamaSupp});
+
+    pnlTersembunyi = ui::make<QWidget>(profile, u"pnlTersembunyi"_s);
+    for (int k = 0; k < 3; ++k)
+        hiddenFields.row(u"1(satu)"_s, {dbsatuan[k], new QLabel(u"="_s), dbKonv[k], lblSatuanKonv[k], dbHargaSet[k],
+                                         dbKodeBrgBesar[k]});
+    hiddenFields.row(u"Harga Retail"_s, {dbHargaRetail, new QLabel(u"% Dari Harga Beli (Avg)"_s), dbPersenRetail})
+        .row(u"Harga Beli Akhir"_s, {dbHargaAvgAkhir, dbHargaAvgBesar[0], dbHargaAvgBesar[1], dbHargaAvgBesar[2]});
+    pnlTersembunyi->setLayout(hiddenFields.layout());
     pnlTersembunyi->hide();
 
-    auto *keterangan = new QWidget(PageControl);
-    keterangan->setObjectName(QStringLiteral("tsKeterangan"));
-    PageControl->addTab(keterangan, QStringLiteral("Keterangan"));
+    auto *profileLayout = new QGridLayout(profile);
+    profileLayout->addLayout(prices.layout(), 0, 0);
+    profileLayout->addLayout(side.layout(), 0, 1, Qt::AlignTop);
+    profileLayout->addWidget(pnlTersembunyi, 1, 0, 1, 2);
+    profileLayout->setRowStretch(2, 1);
+    profileLayout->setColumnStretch(2, 1);
+
+    auto *keterangan = ui::make<QWidget>(PageControl, u"tsKeterangan"_s);
+    PageControl->addTab(keterangan, u"Keterangan"_s);
     auto *ketLayout = new QVBoxLayout(keterangan);
-    dbKeterangan = boundEdit(QStringLiteral("dbKeterangan"), QStringLiteral("Keterangan"), Format::Text);
-    dbKeterangan->setParent(keterangan);
-    dbKeterangan->setMaxLength(100);
-    ketLayout->addWidget(dbKeterangan);
+    ui::FieldGrid remark;
+    remark.row({dbKeterangan});
+    ketLayout->addLayout(remark.layout());
     ketLayout->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    const auto button = [this, buttons](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnKeluar = button("btnKeluar", "F10 - &Keluar");
-    btnSimpan = button("btnSimpan", "F9 - &Simpan");
-    btnHapus = button("btnHapus", "&Hapus");
-    btnCetak = button("btnCetak", "F8 - &Cetak");
-    btnExport = button("btnExport", "F12 - &Export Excel");
-    btnImport = button("btnImport", "F11 - &Import Excel");
-    buttons->addStretch(1);
-    connect(btnKeluar, &QPushButton::clicked, this, [this] { btnKeluarClick(); });
-    connect(btnSimpan, &QPushButton::clicked, this, [this] { btnSimpanClick(); });
-    connect(btnHapus, &QPushButton::clicked, this, [this] { btnHapusClick(); });
-    connect(btnCetak, &QPushButton::clicked, this, [this] { btnCetakClick(); });
-    connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
-    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header.layout());
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnExport, btnImport}));
 
     // Enter walks the fields in this order; " Aktif" follows the supplier,
     // as a pick of the supplier does.
@@ -429,42 +329,26 @@ void TFMasterBarang::bindKeys()
         dbSatuan->showPopup();
     });
     keys().bind(Qt::Key_F5, [this] {
-        pickWarehouse(dbDefaultGdBeli, lblNamaGdBeli, QStringLiteral("DefaultGdBeli"), dbDefaultGdJual);
+        pickWarehouse(dbDefaultGdBeli, lblNamaGdBeli, u"DefaultGdBeli"_s, dbDefaultGdJual);
     });
     keys().bind(Qt::Key_F6, [this] {
-        pickWarehouse(dbDefaultGdJual, lblNamaGdJual, QStringLiteral("DefaultGdJual"), dbKodeSupp);
+        pickWarehouse(dbDefaultGdJual, lblNamaGdJual, u"DefaultGdJual"_s, dbKodeSupp);
     });
     keys().bind(Qt::Key_F7, [this] { pickSupplier(); });
 
-    checkOnEnter(dbKodeGol, &TFMasterBarang::checkGroup);
-    checkOnEnter(dbKodeSupp, &TFMasterBarang::checkSupplier);
-    keys().bind(
-        Qt::Key_Return,
-        [this] {
-            if (checkWarehouse(dbDefaultGdBeli, lblNamaGdBeli, QStringLiteral("DefaultGdBeli")))
-                keys().focusNext();
-            else
-                dbDefaultGdBeli->setFocus();
-        },
-        dbDefaultGdBeli);
-    keys().bind(
-        Qt::Key_Return,
-        [this] {
-            if (checkWarehouse(dbDefaultGdJual, lblNamaGdJual, QStringLiteral("DefaultGdJual")))
-                keys().focusNext();
-            else
-                dbDefaultGdJual->setFocus();
-        },
-        dbDefaultGdJual);
-    checkOnEnter(dbSatuan, &TFMasterBarang::checkBaseUnit);
+    checkOnEnter(dbKodeGol, [this] { return checkGroup(); });
+    checkOnEnter(dbKodeSupp, [this] { return checkSupplier(); });
+    checkOnEnter(dbDefaultGdBeli, [this] { return checkWarehouse(dbDefaultGdBeli, lblNamaGdBeli, u"DefaultGdBeli"_s); });
+    checkOnEnter(dbDefaultGdJual, [this] { return checkWarehouse(dbDefaultGdJual, lblNamaGdJual, u"DefaultGdJual"_s); });
+    checkOnEnter(dbSatuan, [this] { return checkBaseUnit(); });
 }
 
-void TFMasterBarang::checkOnEnter(QWidget *field, bool (TFMasterBarang::*check)())
+void TFMasterBarang::checkOnEnter(QWidget *field, std::function<bool()> check)
 {
     keys().bind(
         Qt::Key_Return,
         [this, field, check] {
-            if ((this->*check)())
+            if (check())
                 keys().focusNext();
             else
                 field->setFocus();
@@ -476,30 +360,36 @@ void TFMasterBarang::checkOnEnter(QWidget *field, bool (TFMasterBarang::*check)(
 
 void TFMasterBarang::FormShow()
 {
-    try {
+    ui::runGuarded([this] {
         refillDivisions();
         gbDefault->setVisible(app::FUtama->HiddenGdMbarang != u"Y");
         dbKodeSupp->setVisible(true);
         dbAktif->setVisible(true);
 
-        ItemStore items = store();
-        m_firstWarehouse = items.firstWarehouse();
-        dbKode->setPictureMask(items.codeMask());
+        app::SetupTable setup(app::Dmodul->dbMydac);
+        m_firstWarehouse = store().firstWarehouse();
+        const QString mask = setup.text(u"Masking"_s, u"KodeBrg"_s);
+        dbKode->setPictureMask(mask);
+        if (mask.isEmpty())
+            ui::fitToContent(dbKode);
+        else
+            ui::fitWidth(dbKode, int(mask.size()));
 
-        const QStringList units = items.settingsList(QStringLiteral("Satuan"));
+        const QStringList units = setup.list(u"Satuan"_s);
         m_defaultUnit = units.value(0);
-        m_showingRecord = true;
-        dbSatuan->clear();
-        dbSatuan->addItems(units);
-        for (QComboBox *larger : dbsatuan) {
-            larger->clear();
-            larger->addItem(QString());
-            larger->addItems(units);
-        }
-        dbJenisBrg->clear();
-        dbJenisBrg->addItems(items.settingsList(QStringLiteral("JenisBrg")));
-        dbJenisBrg->setCurrentIndex(dbJenisBrg->count() > 0 ? 0 : -1);
-        m_showingRecord = false;
+        const QStringList kinds = setup.list(u"JenisBrg"_s);
+        m_binder.withoutWriting([&] {
+            dbSatuan->clear();
+            dbSatuan->addItems(units);
+            for (QComboBox *larger : dbsatuan) {
+                larger->clear();
+                larger->addItem(QString());
+                larger->addItems(units);
+            }
+            dbJenisBrg->clear();
+            dbJenisBrg->addItems(kinds);
+            dbJenisBrg->setCurrentIndex(dbJenisBrg->count() > 0 ? 0 : -1);
+        });
 
         dbKode->setFocus();
         startEmptyRecord();
@@ -515,53 +405,38 @@ void TFMasterBarang::FormShow()
             dbPersenGrosirArea[k]->setReadOnly(!areasEditable);
             dbHargaMinimArea[k]->setReadOnly(!areasEditable);
         }
-    } catch (const db::Error &e) {
-        m_showingRecord = false;
-        showError(e);
-    }
+    });
 }
 
 void TFMasterBarang::LoadGudangBrg()
 {
-    try {
-        const QStringList locations = store().settingsList(QStringLiteral("GudangBrg"));
-        m_showingRecord = true;
+    const QStringList locations = app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s);
+    m_binder.withoutWriting([&] {
         dbGudangBrg->clear();
         dbGudangBrg->addItems(locations);
         dbGudangBrg->setCurrentIndex(-1);
-        m_showingRecord = false;
-        if (!locations.isEmpty()) {
-            dbGudangBrg->setCurrentIndex(0);
-            dmdData.field(QStringLiteral("GudangBrg")).setValue(locations.first());
-        }
-    } catch (const db::Error &e) {
-        m_showingRecord = false;
-        showError(e);
+    });
+    if (!locations.isEmpty()) {
+        dbGudangBrg->setCurrentIndex(0);
+        dmdData.field(u"GudangBrg"_s).setValue(locations.first());
     }
 }
 
 void TFMasterBarang::refillDivisions()
 {
     const QString current = dbDivisi->currentText();
-    QStringList divisions;
-    try {
-        divisions = store().divisions(app::Dmodul->dbMydac.params().database);
-    } catch (const db::Error &e) {
-        showError(e);
-        return;
-    }
-    const bool wasShowing = m_showingRecord;
-    m_showingRecord = true;
-    dbDivisi->clear();
-    dbDivisi->addItem(QString());
-    dbDivisi->addItems(divisions);
-    int index = dbDivisi->findText(current);
-    if (index < 0) {
-        dbDivisi->addItem(current);
-        index = dbDivisi->count() - 1;
-    }
-    dbDivisi->setCurrentIndex(index);
-    m_showingRecord = wasShowing;
+    const QStringList divisions = store().divisions(app::Dmodul->dbMydac.params().database);
+    m_binder.withoutWriting([&] {
+        dbDivisi->clear();
+        dbDivisi->addItem(QString());
+        dbDivisi->addItems(divisions);
+        int index = dbDivisi->findText(current);
+        if (index < 0) {
+            dbDivisi->addItem(current);
+            index = dbDivisi->count() - 1;
+        }
+        dbDivisi->setCurrentIndex(index);
+    });
 }
 
 void TFMasterBarang::showBaseUnitBehindFactors()
@@ -577,184 +452,26 @@ void TFMasterBarang::startEmptyRecord()
     m_loadedCode.clear();
     dmdData.clear();
     dmdData.append();
-    showAllFields();
+    m_binder.showAll();
     // The entries outside the working record start empty too, so that
     // nothing of the item shown before stays for the next one to save.
-    m_showingRecord = true;
     for (QLabel *name : {lblNamaGol, lblNamaSupp, lblNamaGdBeli, lblNamaGdJual})
         name->clear();
     for (QLineEdit *code : {dbKodeSupp, dbDefaultGdBeli, dbDefaultGdJual})
         code->clear();
     dbJenisBrg->setCurrentIndex(dbJenisBrg->count() > 0 ? 0 : -1);
     dbAktif->setChecked(true);
-    m_showingRecord = false;
-}
-
-int TFMasterBarang::columnWidth(const QString &column) const
-{
-    // The text columns of tm_barang the form writes, as wide as the table
-    // has them (db/schema/branch/02_master.sql).
-    static const QHash<QString, int> widths{
-        {QStringLiteral("kodebrg"), 20},       {QStringLiteral("namabrg"), 100},
-        {QStringLiteral("kodegol"), 10},       {QStringLiteral("kodesupp"), 10},
-        {QStringLiteral("divisibrg"), 50},     {QStringLiteral("jenisbrg"), 10},
-        {QStringLiteral("kondisi"), 20},       {QStringLiteral("gudangbrg"), 50},
-        {QStringLiteral("satuan"), 10},        {QStringLiteral("satuan1"), 10},
-        {QStringLiteral("satuan2"), 10},       {QStringLiteral("satuan3"), 10},
-        {QStringLiteral("kodebrg1"), 20},      {QStringLiteral("kodebrg2"), 20},
-        {QStringLiteral("kodebrg3"), 20},      {QStringLiteral("defaultgdbeli"), 5},
-        {QStringLiteral("defaultgdjual"), 5},  {QStringLiteral("keterangan"), 100},
-    };
-    return widths.value(column.toLower(), 0);
-}
-
-void TFMasterBarang::limitEntriesToTheirColumns()
-{
-    const auto limit = [this](QLineEdit *edit, const QString &column) {
-        if (const int width = columnWidth(column); edit && width > 0)
-            edit->setMaxLength(width);
-    };
-    limit(dbKode, QStringLiteral("KodeBrg"));
-    limit(dbDefaultGdBeli, QStringLiteral("DefaultGdBeli"));
-    limit(dbDefaultGdJual, QStringLiteral("DefaultGdJual"));
-    limit(dbKodeSupp, QStringLiteral("KodeSupp"));
-    for (const Binding &b : m_bindings)
-        if (b.format == Format::Text)
-            limit(b.edit, b.field);
-    limit(dbSatuan->lineEdit(), QStringLiteral("Satuan"));
-    for (int k = 0; k < 3; ++k)
-        limit(dbsatuan[k]->lineEdit(), areaName("Satuan", k + 1));
 }
 
 bool TFMasterBarang::refuseTooLong(QWidget *entry, const QString &caption, const QString &value, const QString &column)
 {
-    const int width = columnWidth(column);
+    const int width = itemTable().size(column);
     if (width <= 0 || value.size() <= width)
         return false;
-    ui::Dialogs::warning(caption + u' ' + value + QStringLiteral(" Terlalu Panjang, Maksimal ")
-                         + QString::number(width) + QStringLiteral(" Karakter ..!"));
+    ui::Dialogs::warning(caption + u' ' + value + u" Terlalu Panjang, Maksimal "_s + QString::number(width)
+                         + u" Karakter ..!"_s);
     entry->setFocus(Qt::OtherFocusReason);
     return true;
-}
-
-const TFMasterBarang::Binding *TFMasterBarang::bindingOf(QObject *edit) const
-{
-    for (const Binding &b : m_bindings)
-        if (b.edit == edit)
-            return &b;
-    return nullptr;
-}
-
-QString TFMasterBarang::displayText(const QVariant &value, Format format, bool editing) const
-{
-    if (value.isNull())
-        return {};
-    const auto plain = [](db::Currency c) {
-        QString s = c.toSql();
-        s.replace(u'.', u',');
-        return s;
-    };
-    switch (format) {
-    case Format::Text:
-        return db::values::toString(value);
-    case Format::Whole:
-        return QString::number(db::values::toInteger(value));
-    case Format::WholeGrouped:
-        return editing ? QString::number(db::values::toInteger(value))
-                       : db::Currency::fromInteger(db::values::toInteger(value)).toDisplay(0);
-    case Format::Factor:
-        return plain(db::Currency::fromDouble(storedFactor(db::values::toFloat(value))));
-    case Format::Money:
-        return editing ? plain(db::values::toCurrency(value)) : db::values::toCurrency(value).toDisplay(0);
-    case Format::Margin:
-        return editing ? plain(db::values::toCurrency(value)) : db::values::toCurrency(value).toDisplay(2) + u'%';
-    case Format::MarginPlain:
-    case Format::TwoDecimals:
-        return editing ? plain(db::values::toCurrency(value)) : db::values::toCurrency(value).toDisplay(2);
-    }
-    return {};
-}
-
-void TFMasterBarang::showField(int field)
-{
-    if (dmdData.state() == db::Dataset::State::Inactive)
-        return;
-    const QString name = dmdData.fieldName(field);
-    const QVariant value = dmdData.currentValue(field);
-    const bool wasShowing = m_showingRecord;
-    m_showingRecord = true;
-    for (const Binding &b : m_bindings)
-        if (b.field.compare(name, Qt::CaseInsensitive) == 0)
-            b.edit->setText(displayText(value, b.format, b.edit->hasFocus()));
-    for (const auto &[combo, comboField] : m_boundCombos) {
-        if (comboField.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString text = db::values::toString(value);
-        if (combo->isEditable()) {
-            const int index = combo->findText(text);
-            if (index >= 0)
-                combo->setCurrentIndex(index);
-            else
-                combo->setEditText(text);
-        } else {
-            int index = combo->findText(text);
-            if (index < 0 && !text.isEmpty()) {
-                combo->addItem(text);
-                index = combo->count() - 1;
-            }
-            combo->setCurrentIndex(index);
-        }
-    }
-    m_showingRecord = wasShowing;
-}
-
-void TFMasterBarang::showAllFields()
-{
-    for (int f = 0; f < dmdData.fieldCount(); ++f)
-        showField(f);
-}
-
-void TFMasterBarang::commitEdit(const Binding &b)
-{
-    if (m_showingRecord)
-        return;
-    if (dmdData.state() != db::Dataset::State::Edit && dmdData.state() != db::Dataset::State::Insert)
-        return;
-    db::Field field = dmdData.field(b.field);
-    const QString text = b.edit->text();
-    QVariant value;
-    if (b.format == Format::Text) {
-        value = text;
-    } else if (!text.trimmed().isEmpty()) {
-        QString number = text.trimmed();
-        number.remove(u'%');
-        const std::optional<db::Currency> parsed = db::Currency::parseDisplay(number);
-        if (!parsed) {
-            // Not a number: the field keeps what it held.
-            showField(field.index());
-            return;
-        }
-        switch (b.format) {
-        case Format::Whole:
-        case Format::WholeGrouped:
-            value = qint64(parsed->rounded(0).raw() / db::Currency::Scale);
-            break;
-        case Format::Factor:
-            value = parsed->toDouble();
-            break;
-        default:
-            value = QVariant::fromValue(*parsed);
-            break;
-        }
-    }
-    if (db::values::compare(field.value(), value) != 0 || field.isNull() != value.isNull())
-        field.setValue(value);
-}
-
-void TFMasterBarang::commitAllEdits()
-{
-    for (const Binding &b : m_bindings)
-        commitEdit(b);
 }
 
 Amount TFMasterBarang::amount(const QString &field)
@@ -770,105 +487,26 @@ void TFMasterBarang::setAmount(const QString &field, db::Currency value)
     dmdData.field(field).setValue(value);
 }
 
-bool TFMasterBarang::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const auto *focus = static_cast<QFocusEvent *>(event);
-        if (watched == dbKode) {
-            if (leavesWithinForm(focus) && !dbKode->text().isEmpty())
-                codeLeft();
-        } else if (const Binding *b = bindingOf(watched)) {
-            const Binding binding = *b;
-            commitEdit(binding);
-            m_showingRecord = true;
-            binding.edit->setText(displayText(dmdData.field(binding.field).value(), binding.format, false));
-            m_showingRecord = false;
-            // A locked price row is passed through without recomputing it;
-            // the read-only cost fields are there to be left.
-            const bool costField = binding.edit == dbHargaAvg || binding.edit == dbHargaAVGProd;
-            if (binding.leave && leavesWithinForm(focus) && (costField || !binding.edit->isReadOnly())) {
-                // A price or margin beyond what an amount holds leaves the
-                // other fields as they were.
-                try {
-                    binding.leave();
-                } catch (const db::Error &e) {
-                    ui::Dialogs::error(e.message());
-                }
-            }
-        }
-    } else if (event->type() == QEvent::FocusIn) {
-        if (const Binding *b = bindingOf(watched)) {
-            if (dmdData.state() != db::Dataset::State::Inactive) {
-                m_showingRecord = true;
-                b->edit->setText(displayText(dmdData.field(b->field).value(), b->format, true));
-                m_showingRecord = false;
-                b->edit->selectAll();
-            }
-        }
-    }
-    return ui::MdiForm::eventFilter(watched, event);
-}
-
 // --- price and margin rules --------------------------------------------------------
 
 void TFMasterBarang::recomputeMargins(bool retail, bool grosir)
 {
-    const Amount cost = amount(QStringLiteral("HargaAvg"));
+    const Amount cost = amount(u"HargaAvg"_s);
     if (retail)
-        setAmount(QStringLiteral("PersenRetail"), marginRecomputed(cost, amount(QStringLiteral("HargaRetail"))));
+        setAmount(u"PersenRetail"_s, marginRecomputed(cost, amount(u"HargaRetail"_s)));
     if (grosir)
-        setAmount(QStringLiteral("PersenGrosir"), marginRecomputed(cost, amount(QStringLiteral("HargaGrosir"))));
+        setAmount(u"PersenGrosir"_s, marginRecomputed(cost, amount(u"HargaGrosir"_s)));
 }
 
-void TFMasterBarang::costLeft()
+void TFMasterBarang::marginFromPrice(const QString &price, const QString &margin)
 {
-    recomputeMargins(true, true);
+    if (const auto m = marginAfterPriceEdit(amount(u"HargaAvg"_s), amount(price)))
+        setAmount(margin, *m);
 }
 
-void TFMasterBarang::konv1Left()
+void TFMasterBarang::priceFromMarginField(const QString &margin, const QString &price)
 {
-    recomputeMargins(true, false);
-}
-
-void TFMasterBarang::konv23Left()
-{
-    recomputeMargins(false, true);
-}
-
-void TFMasterBarang::hargaGrosirLeft()
-{
-    if (const auto m = marginAfterPriceEdit(amount(QStringLiteral("HargaAvg")), amount(QStringLiteral("HargaGrosir"))))
-        setAmount(QStringLiteral("PersenGrosir"), *m);
-}
-
-void TFMasterBarang::persenGrosirLeft()
-{
-    setAmount(QStringLiteral("HargaGrosir"),
-              priceFromMargin(amount(QStringLiteral("HargaAvg")), amount(QStringLiteral("PersenGrosir"))));
-}
-
-void TFMasterBarang::hargaAreaLeft(int area)
-{
-    if (const auto m = marginAfterPriceEdit(amount(QStringLiteral("HargaAvg")), amount(areaName("HargaGrosir", area))))
-        setAmount(areaName("PersenGrosir", area), *m);
-}
-
-void TFMasterBarang::persenAreaLeft(int area)
-{
-    setAmount(areaName("HargaGrosir", area),
-              priceFromMargin(amount(QStringLiteral("HargaAvg")), amount(areaName("PersenGrosir", area))));
-}
-
-void TFMasterBarang::hargaRetailLeft()
-{
-    if (const auto m = marginAfterPriceEdit(amount(QStringLiteral("HargaAvg")), amount(QStringLiteral("HargaRetail"))))
-        setAmount(QStringLiteral("PersenRetail"), *m);
-}
-
-void TFMasterBarang::persenRetailLeft()
-{
-    setAmount(QStringLiteral("HargaRetail"),
-              priceFromMargin(amount(QStringLiteral("HargaAvg")), amount(QStringLiteral("PersenRetail"))));
+    setAmount(price, priceFromMargin(amount(u"HargaAvg"_s), amount(margin)));
 }
 
 // --- loading -------------------------------------------------------------------
@@ -883,7 +521,7 @@ void TFMasterBarang::codeLeft()
     QTimer::singleShot(0, this, [this] {
         m_codeLeavePending = false;
         if (!isClosed() && isVisible())
-            EditKodeBrg();
+            ui::runGuarded([this] { EditKodeBrg(); });
     });
 }
 
@@ -892,52 +530,45 @@ void TFMasterBarang::EditKodeBrg()
     const QString code = dbKode->text();
     if (code.isEmpty())
         return;
-    std::optional<LoadedItem> found;
-    try {
-        found = store().find(code);
-    } catch (const db::Error &e) {
-        showError(e);
-        return;
-    }
+    const std::optional<LoadedItem> found = store().find(code);
     startEmptyRecord();
 
     if (!found) {
-        dmdData.field(QStringLiteral("KodeBrg")).setValue(code);
-        dmdData.field(QStringLiteral("KodeGol")).clear();
+        dmdData.field(u"KodeBrg"_s).setValue(code);
+        dmdData.field(u"KodeGol"_s).clear();
         lblNamaGol->clear();
         dbKodeSupp->clear();
         lblNamaSupp->clear();
-        dmdData.field(QStringLiteral("KodeSupp")).clear();
+        dmdData.field(u"KodeSupp"_s).clear();
         dbSatuan->setCurrentIndex(dbSatuan->findText(m_defaultUnit));
         if (dbSatuan->currentText() != m_defaultUnit)
             dbSatuan->setEditText(m_defaultUnit);
-        dmdData.field(QStringLiteral("Satuan")).setValue(m_defaultUnit);
-        dmdData.field(QStringLiteral("Kondisi")).setValue(QString());
+        dmdData.field(u"Satuan"_s).setValue(m_defaultUnit);
+        dmdData.field(u"Kondisi"_s).setValue(QString());
         // A warehouse whose code the item's columns cannot hold is no
         // default: cut, it would name a warehouse that does not exist.
-        const int width = std::min(columnWidth(QStringLiteral("DefaultGdBeli")),
-                                   columnWidth(QStringLiteral("DefaultGdJual")));
+        const int width = std::min(itemTable().size(u"DefaultGdBeli"_s), itemTable().size(u"DefaultGdJual"_s));
         const CodeName first = width > 0 && m_firstWarehouse.code.size() > width ? CodeName{} : m_firstWarehouse;
         dbDefaultGdBeli->setText(first.code);
         lblNamaGdBeli->setText(first.name);
         dbDefaultGdJual->setText(first.code);
         lblNamaGdJual->setText(first.name);
-        dmdData.field(QStringLiteral("DefaultGdBeli")).setValue(first.code);
-        dmdData.field(QStringLiteral("DefaultGdJual")).setValue(first.code);
+        dmdData.field(u"DefaultGdBeli"_s).setValue(first.code);
+        dmdData.field(u"DefaultGdJual"_s).setValue(first.code);
         for (const char *zero : {"Berat", "HargaRetail", "HargaGrosir", "HargaAvg"})
             setAmount(QString::fromLatin1(zero), db::Currency{});
         for (const char *zero : {"StockMin", "StockMax", "RestockLokal", "RestockImport"})
             dmdData.field(QString::fromLatin1(zero)).setValue(QVariant(0));
-        dmdData.field(QStringLiteral("Divisi")).setValue(QString());
-        setAmount(QStringLiteral("PersenMinim"), newItemMinimumMargin());
+        dmdData.field(u"DivisiBrg"_s).setValue(QString());
+        setAmount(u"PersenMinim"_s, newItemMinimumMargin());
         // A new entry starts at the first storage location, as the settings
         // row order says; without it the save would refuse the item.
         if (dbGudangBrg->count() > 0)
-            dmdData.field(QStringLiteral("GudangBrg")).setValue(dbGudangBrg->itemText(0));
+            dmdData.field(u"GudangBrg"_s).setValue(dbGudangBrg->itemText(0));
         return;
     }
 
-    if (!ui::Dialogs::confirm(QStringLiteral("Edit Barang ") + code + QStringLiteral("..?")))
+    if (!ui::Dialogs::confirm(u"Edit Barang "_s + code + u"..?"_s))
         return;
 
     const ItemRecord &item = found->item;
@@ -971,19 +602,14 @@ void TFMasterBarang::EditKodeBrg()
 bool TFMasterBarang::checkGroup()
 {
     const QString code = dbKodeGol->text();
-    try {
-        const std::optional<QString> name = store().activeGroupName(code);
-        if (!name) {
-            ui::Dialogs::warning(QStringLiteral("Kode Group Barang ") + code + QStringLiteral(" Tidak Ada ..!"));
-            return false;
-        }
-        dmdData.field(QStringLiteral("KodeGol")).setValue(code);
-        lblNamaGol->setText(*name);
-        return true;
-    } catch (const db::Error &e) {
-        showError(e);
+    const std::optional<QString> name = store().activeGroupName(code);
+    if (!name) {
+        ui::Dialogs::warning(u"Kode Group Barang "_s + code + u" Tidak Ada ..!"_s);
         return false;
     }
+    dmdData.field(u"KodeGol"_s).setValue(code);
+    lblNamaGol->setText(*name);
+    return true;
 }
 
 bool TFMasterBarang::checkSupplier()
@@ -991,23 +617,18 @@ bool TFMasterBarang::checkSupplier()
     const QString code = dbKodeSupp->text();
     if (code.isEmpty()) {
         // The supplier is optional: an emptied field removes it.
-        dmdData.field(QStringLiteral("KodeSupp")).setValue(QString());
+        dmdData.field(u"KodeSupp"_s).setValue(QString());
         lblNamaSupp->clear();
         return true;
     }
-    try {
-        const std::optional<QString> name = store().activeSupplierName(code);
-        if (!name) {
-            ui::Dialogs::warning(QStringLiteral("Kode Supplier ") + code + QStringLiteral(" Tidak Ada ..!"));
-            return false;
-        }
-        dmdData.field(QStringLiteral("KodeSupp")).setValue(code);
-        lblNamaSupp->setText(*name);
-        return true;
-    } catch (const db::Error &e) {
-        showError(e);
+    const std::optional<QString> name = store().activeSupplierName(code);
+    if (!name) {
+        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
         return false;
     }
+    dmdData.field(u"KodeSupp"_s).setValue(code);
+    lblNamaSupp->setText(*name);
+    return true;
 }
 
 bool TFMasterBarang::checkWarehouse(QLineEdit *edit, QLabel *name, const QString &field)
@@ -1018,42 +639,32 @@ bool TFMasterBarang::checkWarehouse(QLineEdit *edit, QLabel *name, const QString
         name->clear();
         return true;
     }
-    try {
-        const std::optional<QString> found = store().activeWarehouseName(code);
-        if (!found) {
-            ui::Dialogs::warning(QStringLiteral("Kode Gudang ") + code + QStringLiteral(" Tidak Ada ..!"));
-            return false;
-        }
-        dmdData.field(field).setValue(code);
-        name->setText(*found);
-        return true;
-    } catch (const db::Error &e) {
-        showError(e);
+    const std::optional<QString> found = store().activeWarehouseName(code);
+    if (!found) {
+        ui::Dialogs::warning(u"Kode Gudang "_s + code + u" Tidak Ada ..!"_s);
         return false;
     }
+    dmdData.field(field).setValue(code);
+    name->setText(*found);
+    return true;
 }
 
 bool TFMasterBarang::checkBaseUnit()
 {
     const QString unit = dbSatuan->currentText();
-    try {
-        if (!store().isUnit(unit)) {
-            ui::Dialogs::warning(QStringLiteral("Kode Satuan ") + unit + QStringLiteral(" Tidak Ada ..!"));
-            return false;
-        }
-        dmdData.field(QStringLiteral("Satuan")).setValue(unit);
-        return true;
-    } catch (const db::Error &e) {
-        showError(e);
+    if (!app::SetupTable(app::Dmodul->dbMydac).contains(u"Satuan"_s, unit)) {
+        ui::Dialogs::warning(u"Kode Satuan "_s + unit + u" Tidak Ada ..!"_s);
         return false;
     }
+    dmdData.field(u"Satuan"_s).setValue(unit);
+    return true;
 }
 
 bool TFMasterBarang::refuseWithoutCode()
 {
     if (!dbKode->text().isEmpty())
         return false;
-    ui::Dialogs::warning(QStringLiteral("Isi Kode Barang Dulu ..!"));
+    ui::Dialogs::warning(u"Isi Kode Barang Dulu ..!"_s);
     dbKode->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -1084,8 +695,7 @@ void TFMasterBarang::pickGroup()
     const QString chosen = list.KodeGol;
     if (chosen.isEmpty())
         return;
-    dbKodeGol->setText(chosen);
-    commitEdit(*bindingOf(dbKodeGol));
+    dmdData.field(u"KodeGol"_s).setValue(chosen);
     if (checkGroup())
         dbJenisBrg->setFocus(Qt::TabFocusReason);
     else
@@ -1103,7 +713,7 @@ void TFMasterBarang::pickWarehouse(QLineEdit *edit, QLabel *name, const QString 
     if (chosen.isEmpty())
         return;
     // The entry would cut a longer code to one of another warehouse.
-    if (refuseTooLong(edit, QStringLiteral("Kode Gudang"), chosen, field))
+    if (refuseTooLong(edit, u"Kode Gudang"_s, chosen, field))
         return;
     edit->setText(chosen);
     if (checkWarehouse(edit, name, field))
@@ -1133,7 +743,7 @@ void TFMasterBarang::pickSupplier()
 
 void TFMasterBarang::btnSimpanClick()
 {
-    commitAllEdits();
+    m_binder.commitAll();
     dmdData.post();
     dmdData.edit();
 
@@ -1143,7 +753,7 @@ void TFMasterBarang::btnSimpanClick()
     for (int k = 0; k < 3; ++k)
         item.SatuanBesar[size_t(k)] = dbsatuan[k]->currentText();
     if (!hasRequiredEntries(item)) {
-        ui::Dialogs::warning(QStringLiteral("Pengisian Data Tidak Lengkap uvo* ..!"));
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap uvo* ..!"_s);
         // The focus goes to the first entry missing.
         const std::pair<const QString &, QWidget *> required[] = {
             {item.KodeBrg, dbKode}, {item.NamaBrg, dbNamaBrg}, {item.KodeGol, dbKodeGol}, {item.GudangBrg, dbGudangBrg}};
@@ -1188,38 +798,29 @@ void TFMasterBarang::btnSimpanClick()
     }
 
     ItemStore items = store();
-    bool existing = false;
-    try {
-        existing = items.exists(item.KodeBrg);
-    } catch (const db::Error &e) {
-        showError(e);
-        return;
-    }
+    const bool existing = items.exists(item.KodeBrg);
     // A stored item is only rewritten from entries that were loaded from
     // it: after "No" to the load question, or when someone else stored the
     // code meanwhile, the form holds no copy of that row and its save
     // would wipe it.
     if (existing && !sameCode(m_loadedCode, item.KodeBrg)) {
-        ui::Dialogs::warning(QStringLiteral("Kode Barang ") + item.KodeBrg
-                             + QStringLiteral(" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"));
+        ui::Dialogs::warning(u"Kode Barang "_s + item.KodeBrg
+                             + u" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"_s);
         dbKode->setFocus(Qt::OtherFocusReason);
         return;
     }
     item.JenisBrg = dbJenisBrg->currentText();
-    item.Aktif = dbAktif->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    dmdData.field(QStringLiteral("JenisBrg")).setValue(item.JenisBrg);
-    dmdData.field(QStringLiteral("Aktif")).setValue(item.Aktif);
+    item.Aktif = dbAktif->isChecked() ? u"Y"_s : u"N"_s;
+    dmdData.field(u"JenisBrg"_s).setValue(item.JenisBrg);
+    dmdData.field(u"Aktif"_s).setValue(item.Aktif);
 
-    const QString question = existing ? QStringLiteral("Simpan Edit Data..?") : QStringLiteral("Simpan Data Baru..?");
-    if (ui::Dialogs::confirm(question)) {
-        try {
-            items.save(item, existing);
-        } catch (const db::Error &e) {
-            // Nothing was stored; the entries stay for another try.
-            showError(e);
-            return;
-        }
-    }
+    const QString question = existing ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s;
+    if (existing)
+        item.KodeBrg = m_loadedCode; // the stored row keeps its spelling
+    // A save that fails stores nothing: the error goes to the guard and
+    // the entries stay for another try.
+    if (ui::Dialogs::confirm(question))
+        items.save(item, existing);
     clearAfterSaveOrDelete(true);
 }
 
@@ -1229,7 +830,7 @@ void TFMasterBarang::clearAfterSaveOrDelete(bool clearCode)
     startEmptyRecord();
     if (clearCode) {
         dbKode->clear();
-        dmdData.field(QStringLiteral("KodeGol")).clear();
+        dmdData.field(u"KodeGol"_s).clear();
         lblNamaGol->clear();
     }
     LoadGudangBrg();
@@ -1238,15 +839,10 @@ void TFMasterBarang::clearAfterSaveOrDelete(bool clearCode)
 void TFMasterBarang::btnHapusClick()
 {
     const QString code = dbKode->text();
-    if (!ui::Dialogs::confirm(QStringLiteral("Yakin Hapus Master Barang '") + code + QStringLiteral("'..?"), {},
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Master Barang '"_s + code + u"'..?"_s, {},
                               ui::Buttons::OkCancel))
         return;
-    try {
-        store().remove(code);
-    } catch (const db::Error &e) {
-        showError(e);
-        return;
-    }
+    store().remove(code);
     clearAfterSaveOrDelete(false);
 }
 
@@ -1261,18 +857,18 @@ void TFMasterBarang::btnImportClick()
     // Rows are only appended: an existing code is refused, never updated, and
     // an imported item gets its opening-stock row when it is first saved here.
     dataexport::ImportSettings settings;
-    settings.table = QStringLiteral("tm_barang");
+    settings.table = u"tm_barang"_s;
     settings.columns = {
-        QStringLiteral("KodeBrg"), QStringLiteral("NamaBrg"), QStringLiteral("KodeGol"),
-        QStringLiteral("HargaRetail"), QStringLiteral("HargaGrosir"), QStringLiteral("HargaAvg"),
-        QStringLiteral("HargaSet1"), QStringLiteral("HargaSet2"), QStringLiteral("HargaSet3"),
-        QStringLiteral("StockMin"), QStringLiteral("StockMax"), QStringLiteral("Aktif"),
-        QStringLiteral("DefaultGDBeli"), QStringLiteral("DefaultGDJual"), QStringLiteral("Satuan"),
-        QStringLiteral("Konv1"), QStringLiteral("Satuan1"), QStringLiteral("Konv2"),
-        QStringLiteral("Satuan2"), QStringLiteral("Konv3"), QStringLiteral("Satuan3"),
-        QStringLiteral("HargaAvg1"), QStringLiteral("HargaAvg2"), QStringLiteral("HargaAvg3"),
+        u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s,
+        u"HargaRetail"_s, u"HargaGrosir"_s, u"HargaAvg"_s,
+        u"HargaSet1"_s, u"HargaSet2"_s, u"HargaSet3"_s,
+        u"StockMin"_s, u"StockMax"_s, u"Aktif"_s,
+        u"DefaultGDBeli"_s, u"DefaultGDJual"_s, u"Satuan"_s,
+        u"Konv1"_s, u"Satuan1"_s, u"Konv2"_s,
+        u"Satuan2"_s, u"Konv3"_s, u"Satuan3"_s,
+        u"HargaAvg1"_s, u"HargaAvg2"_s, u"HargaAvg3"_s,
     };
-    settings.required = {QStringLiteral("KodeBrg")};
+    settings.required = {u"KodeBrg"_s};
     settings.batchSize = 10;
     settings.errorLogFolder = app::FUtama->PathAplikasi;
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);
@@ -1282,7 +878,7 @@ void TFMasterBarang::btnExportClick()
 {
     db::Query &query = app::Dmodul->QryUmum;
     query.close();
-    query.open(QStringLiteral("Select * from tm_barang"));
+    query.open(u"Select * from tm_barang"_s);
     dataexport::ExportDialog dialog(query, this);
     dialog.showModal();
 }

@@ -7,11 +7,11 @@
 #include "masterdata/ItemModel.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -117,61 +117,29 @@ public:
     // entry or after "No" to the load question.
     const QString &loadedCode() const { return m_loadedCode; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    enum class Format { Text, Money, Margin, MarginPlain, TwoDecimals, Whole, WholeGrouped, Factor };
-    struct Binding {
-        QLineEdit *edit;
-        QString field;
-        Format format;
-        std::function<void()> leave; // the rule that leaving the field runs
-    };
-
     void build();
     void bindKeys();
-    QLineEdit *boundEdit(const QString &objectName, const QString &field, Format format,
-                         std::function<void()> leave = {});
-    // `combo` is a combo of a special kind, or null for a plain one.
-    QComboBox *boundCombo(const QString &objectName, const QString &field, bool editable,
-                          QComboBox *combo = nullptr);
 
     // Working record <-> controls.
     void startEmptyRecord();
-    // Each entry takes no more characters than its column holds.
-    void limitEntriesToTheirColumns();
-    int columnWidth(const QString &column) const;
     // Refuses a value longer than its column: shows which entry and how much
     // it may hold and puts the focus there. True when refused.
     bool refuseTooLong(QWidget *entry, const QString &caption, const QString &value, const QString &column);
-    void showField(int field);
-    void showAllFields();
-    QString displayText(const QVariant &value, Format format, bool editing) const;
-    void commitEdit(const Binding &binding);
-    void commitAllEdits();
-    const Binding *bindingOf(QObject *edit) const;
     Amount amount(const QString &field);
     void setAmount(const QString &field, db::Currency value);
 
-    // Price and margin triggers.
-    void costLeft();
-    void hargaGrosirLeft();
-    void persenGrosirLeft();
-    void hargaAreaLeft(int area);
-    void persenAreaLeft(int area);
-    void hargaRetailLeft();
-    void persenRetailLeft();
-    void konv1Left();
-    void konv23Left();
+    // Price and margin rules run by leaving a field.
     void recomputeMargins(bool retail, bool grosir);
+    void marginFromPrice(const QString &price, const QString &margin);
+    void priceFromMarginField(const QString &margin, const QString &price);
 
     // Field checks: true when the entry passed.
     bool checkGroup();
     bool checkSupplier();
     bool checkWarehouse(QLineEdit *edit, QLabel *name, const QString &field);
     bool checkBaseUnit();
-    void checkOnEnter(QWidget *field, bool (TFMasterBarang::*check)());
+    void checkOnEnter(QWidget *field, std::function<bool()> check);
     bool refuseWithoutCode();
 
     // Pick lists.
@@ -186,12 +154,10 @@ private:
     void clearAfterSaveOrDelete(bool clearCode);
     ItemStore store();
 
-    std::vector<Binding> m_bindings;
-    std::vector<std::pair<QComboBox *, QString>> m_boundCombos;
+    ui::RecordBinder m_binder{dmdData, this};
     QString m_loadedCode;
     QString m_defaultUnit;
     CodeName m_firstWarehouse;
-    bool m_showingRecord = false;
     bool m_codeLeavePending = false;
 };
 

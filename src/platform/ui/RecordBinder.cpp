@@ -177,6 +177,25 @@ DateEdit *RecordBinder::bind(DateEdit *edit, const QString &field)
     return edit;
 }
 
+void RecordBinder::onLeave(QLineEdit *edit, std::function<void()> hook)
+{
+    edit->installEventFilter(this);
+    m_bindings.push_back({edit, QString(), Binding::Leave, Format::Text, std::move(hook), {}, {}});
+}
+
+void RecordBinder::withoutWriting(const std::function<void()> &change)
+{
+    const bool was = m_showing;
+    m_showing = true;
+    try {
+        change();
+    } catch (...) {
+        m_showing = was;
+        throw;
+    }
+    m_showing = was;
+}
+
 void RecordBinder::limitTo(const db::Table &table)
 {
     for (const Binding &b : m_bindings) {
@@ -252,6 +271,8 @@ void RecordBinder::show(const Binding &b)
     case Binding::Date:
         static_cast<DateEdit *>(b.widget.data())->setValue(db::values::toDate(value));
         break;
+    case Binding::Leave:
+        break;
     }
     m_showing = was;
 }
@@ -297,7 +318,7 @@ void RecordBinder::commitAll()
 QWidget *RecordBinder::widgetFor(const QString &field) const
 {
     for (const Binding &b : m_bindings)
-        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+        if (b.kind != Binding::Leave && b.field.compare(field, Qt::CaseInsensitive) == 0)
             return b.widget;
     return nullptr;
 }
@@ -320,6 +341,14 @@ bool RecordBinder::eventFilter(QObject *watched, QEvent *event)
             m_showing = false;
         }
     } else if (event->type() == QEvent::FocusOut) {
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        for (const Binding &b : m_bindings) {
+            if (b.kind == Binding::Leave && b.widget == watched && leavesWithinForm(focus)) {
+                const std::function<void()> hook = b.onLeave;
+                runGuarded(hook);
+                break;
+            }
+        }
         if (const Binding *b = bindingOf(watched)) {
             const Binding binding = *b; // the hook may rebind
             commit(binding);
@@ -327,7 +356,7 @@ bool RecordBinder::eventFilter(QObject *watched, QEvent *event)
             static_cast<QLineEdit *>(binding.widget.data())->setText(
                 displayText(fieldValue(m_record, binding.field), binding.format, false));
             m_showing = false;
-            if (binding.onLeave && leavesWithinForm(static_cast<QFocusEvent *>(event)))
+            if (binding.onLeave && leavesWithinForm(focus))
                 runGuarded(binding.onLeave);
         }
     }

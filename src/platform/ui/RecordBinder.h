@@ -73,6 +73,11 @@ public:
                     const QVariant &off = QStringLiteral("N"));
     DateEdit *bind(DateEdit *edit, const QString &field);
 
+    // Runs `hook` when the focus leaves `edit` for another widget of the
+    // form, for an entry that is not bound to a field (a code whose leaving
+    // loads the record).
+    void onLeave(QLineEdit *edit, std::function<void()> hook);
+
     // Text entries take no more characters than their columns hold.
     void limitTo(const db::Table &table);
 
@@ -85,6 +90,9 @@ public:
     // True while the binder writes widgets, so that change signals that this
     // causes are not taken for a user's change.
     bool isShowing() const { return m_showing; }
+    // Runs `change` (refilling a combo's items) without the change signals
+    // it causes writing the record.
+    void withoutWriting(const std::function<void()> &change);
 
     // The widget bound to a field, or null.
     QWidget *widgetFor(const QString &field) const;
@@ -96,7 +104,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        enum Kind { Line, Combo, Check, Date } kind = Line;
+        enum Kind { Line, Combo, Check, Date, Leave } kind = Line;
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;
