@@ -115,7 +115,8 @@ db::Currency newItemMinimumMargin();
 
 // --- the working record of the item master -----------------------------------
 
-// Defines the fields of the item master's one-record table `dmdData`.
+// Defines the fields of the item master's one-record table `dmdData`: the
+// columns of itemTable().
 void defineWorkingRecord(db::MemTable &table);
 // The defaults of a freshly appended working record.
 void setNewRecordDefaults(db::MemTable &table);

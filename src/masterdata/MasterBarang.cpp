@@ -194,6 +194,7 @@ void TFMasterBarang::build()
         const int k = n - 1;
         dbsatuan[k] = ui::make<QComboBox>(this, numbered(u"dbsatuan"_s, n));
         dbsatuan[k]->setEditable(true);
+        ui::fitWidth(dbsatuan[k], itemTable().size(numbered(u"Satuan"_s, n)));
         m_binder.bind(dbsatuan[k], numbered(u"Satuan"_s, n));
         dbKonv[k] = amountEdit(numbered(u"dbKonv"_s, n), numbered(u"Konv"_s, n), Format::Factor,
                                [this, k] { recomputeMargins(k == 0, k != 0); });
@@ -260,11 +261,14 @@ void TFMasterBarang::build()
         .row(u"Gudang Jual"_s, {dbDefaultGdJual, lblNamaGdJual});
     gbDefault = boxed(profile, u"Default"_s, defaultFields);
     gbDefault->setObjectName(u"gbDefault"_s);
-    ui::FieldGrid side;
-    side.row({boxed(profile, u"Stock"_s, stockFields)})
-        .row({boxed(profile, u"Lama Restock"_s, restockFields)})
-        .row({gbDefault})
-        .row(u"Kode Supplier"_s, {dbKodeSupp, lblNamaSupp});
+    ui::FieldGrid supplier;
+    supplier.row(u"Kode Supplier"_s, {dbKodeSupp, lblNamaSupp});
+    auto *side = new QVBoxLayout;
+    side->addWidget(boxed(profile, u"Stock"_s, stockFields));
+    side->addWidget(boxed(profile, u"Lama Restock"_s, restockFields));
+    side->addWidget(gbDefault);
+    side->addLayout(supplier.layout());
+    side->addStretch(1);
 
     pnlTersembunyi = ui::make<QWidget>(profile, u"pnlTersembunyi"_s);
     for (int k = 0; k < 3; ++k)
@@ -277,7 +281,7 @@ void TFMasterBarang::build()
 
     auto *profileLayout = new QGridLayout(profile);
     profileLayout->addLayout(prices.layout(), 0, 0);
-    profileLayout->addLayout(side.layout(), 0, 1, Qt::AlignTop);
+    profileLayout->addLayout(side, 0, 1);
     profileLayout->addWidget(pnlTersembunyi, 1, 0, 1, 2);
     profileLayout->setRowStretch(2, 1);
     profileLayout->setColumnStretch(2, 1);

@@ -16,6 +16,7 @@
 #include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
@@ -1023,6 +1024,39 @@ TEST_F(MasterBarangTest, EachTextEntryHoldsNoMoreThanItsColumn)
     form->dbSatuan->setEditText(QString());
     type(QStringLiteral("dbSatuan"), QStringLiteral("KILOGRAMMES"));
     EXPECT_EQ(form->dbSatuan->currentText(), QStringLiteral("KILOGRAMME"));
+}
+
+TEST_F(MasterBarangTest, TheItemTableDescriptionMatchesTheSchema)
+{
+    // Every column the item master reads and writes exists with the type it
+    // is described with, and each text column with the size that limits its
+    // entry and the refusal of a longer list value.
+    const std::pair<db::FieldType, QStringList> types[] = {
+        {db::FieldType::String, {QStringLiteral("varchar"), QStringLiteral("char")}},
+        {db::FieldType::Currency, {QStringLiteral("decimal")}},
+        {db::FieldType::Float, {QStringLiteral("double")}},
+        {db::FieldType::Integer, {QStringLiteral("int")}},
+        {db::FieldType::DateTime, {QStringLiteral("datetime")}},
+    };
+    const db::Table &table = masterdata::itemTable();
+    EXPECT_EQ(table.name(), QStringLiteral("tm_barang"));
+    EXPECT_EQ(table.keyNames(), QStringList{QStringLiteral("KodeBrg")});
+    for (const db::Column &c : table.columns()) {
+        db::Query q(branch(), QStringLiteral("SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
+                                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
+                                             " AND COLUMN_NAME = :c"));
+        q.bind(QStringLiteral("c"), c.name);
+        q.open();
+        ASSERT_FALSE(q.isEmpty()) << c.name.toStdString();
+        const QString type = q.field(0).asString().toLower();
+        bool known = false;
+        for (const auto &[fieldType, names] : types)
+            if (fieldType == c.type)
+                known = names.contains(type);
+        EXPECT_TRUE(known) << c.name.toStdString() << " is " << type.toStdString();
+        if (c.type == db::FieldType::String)
+            EXPECT_EQ(c.size, int(q.field(1).asInteger())) << c.name.toStdString();
+    }
 }
 
 TEST_F(MasterBarangTest, AListValueLongerThanItsColumnIsRefusedNotStoredCut)
