@@ -1054,8 +1054,9 @@ TEST_F(MasterBarangTest, TheItemTableDescriptionMatchesTheSchema)
             if (fieldType == c.type)
                 known = names.contains(type);
         EXPECT_TRUE(known) << c.name.toStdString() << " is " << type.toStdString();
-        if (c.type == db::FieldType::String)
+        if (c.type == db::FieldType::String) {
             EXPECT_EQ(c.size, int(q.field(1).asInteger())) << c.name.toStdString();
+        }
     }
 }
 
