@@ -174,6 +174,31 @@ TEST_F(ToolkitFormTest, EditLeaveCycleWritesTheRecordAndRunsTheHook)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_F(ToolkitFormTest, AnUnboundEntryRunsItsLeaveHookAndARefilledComboWritesNothing)
+{
+    TFToolkitContoh *form = open();
+    // A code entry outside the record whose leaving loads it.
+    auto *code = ui::make<QLineEdit>(form, QStringLiteral("dbKode"));
+    code->show();
+    int left = 0;
+    form->binder.onLeave(code, [&left] { ++left; });
+    type(QStringLiteral("dbKode"), QStringLiteral("B-01"));
+    focus(QStringLiteral("dbNama"));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(code->text(), QStringLiteral("B-01"));
+
+    // New items for a list leave the record as it was; a choice writes it.
+    ASSERT_TRUE(form->record.field(QStringLiteral("Satuan")).isNull());
+    form->binder.withoutWriting([form] {
+        form->dbSatuan->clear();
+        form->dbSatuan->addItems({QStringLiteral("DUS"), QStringLiteral("PCS")});
+    });
+    EXPECT_EQ(form->dbSatuan->currentText(), QStringLiteral("DUS"));
+    EXPECT_TRUE(form->record.field(QStringLiteral("Satuan")).isNull());
+    form->dbSatuan->setCurrentText(QStringLiteral("PCS"));
+    EXPECT_EQ(form->record.field(QStringLiteral("Satuan")).asString(), QStringLiteral("PCS"));
+}
+
 TEST_F(ToolkitFormTest, GuardShowsErrorsOfKeyAndButtonHandlersAndTheFormStays)
 {
     TFToolkitContoh *form = open();
