@@ -46,13 +46,13 @@ const db::Table &KelompokD()
 
 namespace {
 
-const QString kId = QStringLiteral("ID_KELOMPOK");
-const QString kNama = QStringLiteral("NAMA_KELOMPOK");
-const QString kAktif = QStringLiteral("AKTIF");
-const QString kAktifCek = QStringLiteral("AktifCek");
-const QString kKodeBrg = QStringLiteral("KodeBrg");
-const QString kIdDetail = QStringLiteral("ID_Kelompok");
-const QString kKelompok = QStringLiteral("Kelompok");
+const QString kId = u"ID_KELOMPOK"_s;
+const QString kNama = u"NAMA_KELOMPOK"_s;
+const QString kAktif = u"AKTIF"_s;
+const QString kAktifCek = u"AktifCek"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kIdDetail = u"ID_Kelompok"_s;
+const QString kKelompok = u"Kelompok"_s;
 
 // The "Kelompok" cell: a drop-down of the active clusters that narrows to
 // the names containing what the user types.
@@ -63,7 +63,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *combo = new QComboBox(parent);
-        combo->setObjectName(QStringLiteral("cbKelompok"));
+        combo->setObjectName(u"cbKelompok"_s);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
@@ -166,8 +166,8 @@ TfMasterKelompokBrg::TfMasterKelompokBrg(QWidget *parent) : ui::MdiForm(parent),
     QMaster.beforeDelete = [this](db::MemTable &) { masterBeforeDelete(); };
     QMaster.onFieldChange = [this](db::MemTable &table, int field) {
         if (table.fieldName(field).compare(kAktifCek, Qt::CaseInsensitive) == 0)
-            table.field(kAktif).setValue(table.field(kAktifCek).asString() == u"Y" ? QStringLiteral("Ya")
-                                                                                  : QStringLiteral("Tidak"));
+            table.field(kAktif).setValue(table.field(kAktifCek).asString() == u"Y" ? u"Ya"_s
+                                                                                  : u"Tidak"_s);
     };
 
     // The captions name F8, F9 and F10; the keys run those buttons.
@@ -204,14 +204,14 @@ void TfMasterKelompokBrg::FormShow()
         openMaster();
         openDetail();
     });
-    m_searchField = QStringLiteral("NamaBrg");
-    lblCari->setText(QStringLiteral("NamaBrg"));
+    m_searchField = u"NamaBrg"_s;
+    lblCari->setText(u"NamaBrg"_s);
 }
 
 void TfMasterKelompokBrg::openMaster()
 {
     db::Query q(app::Dmodul->dbMydac,
-                QStringLiteral("SELECT *, if(AKTIF='Ya','Y','N') AS AktifCek FROM tm_kelompok_m"));
+                u"SELECT *, if(AKTIF='Ya','Y','N') AS AktifCek FROM tm_kelompok_m"_s);
     q.open();
     QMaster.loadFrom(q);
 }
@@ -220,9 +220,9 @@ void TfMasterKelompokBrg::openDetail()
 {
     // The cluster's name comes with the row, also for an inactive cluster.
     db::Query q(app::Dmodul->dbMydac,
-                QStringLiteral("SELECT  b.KodeBrg, b.NamaBrg, d.ID_Kelompok, m.NAMA_KELOMPOK AS Kelompok "
-                               "FROM tm_barang b LEFT JOIN tm_kelompok_d d ON d.KodeBrg=b.KodeBrg "
-                               "LEFT JOIN tm_kelompok_m m ON m.ID_KELOMPOK=d.ID_Kelompok"));
+                u"SELECT  b.KodeBrg, b.NamaBrg, d.ID_Kelompok, m.NAMA_KELOMPOK AS Kelompok "
+                u"FROM tm_barang b LEFT JOIN tm_kelompok_d d ON d.KodeBrg=b.KodeBrg "
+                u"LEFT JOIN tm_kelompok_m m ON m.ID_KELOMPOK=d.ID_Kelompok"_s);
     q.open();
     QDetail.setFilter({});
     QDetail.loadFrom(q);
@@ -261,8 +261,8 @@ void TfMasterKelompokBrg::TambahKelompok()
 {
     try {
         QMaster.append();
-        QMaster.field(kAktif).setValue(QStringLiteral("Ya"));
-        QMaster.field(kAktifCek).setValue(QStringLiteral("Y"));
+        QMaster.field(kAktif).setValue(u"Ya"_s);
+        QMaster.field(kAktifCek).setValue(u"Y"_s);
         QMaster.post();
         QMaster.last();
         GridMaster->view()->setCurrentIndex(GridMaster->model()->index(QMaster.recNo(), 1));

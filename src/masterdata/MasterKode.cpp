@@ -32,26 +32,14 @@ const QString kAktif = u"Aktif"_s;
 
 QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup)
 {
-    db::Query q(connection, QStringLiteral("select nilaichar from tm_setupall where groups=:g and subgroups=:s"));
-    q.bind(QStringLiteral("g"), group);
-    q.bind(QStringLiteral("s"), subgroup);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
+    return app::SetupTable(connection).text(group, subgroup);
 }
 
 QString quotedCode(const QString &text)
 {
     QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
+    doubled.replace(u'\'', u"''"_s);
     return u'\'' + doubled + u'\'';
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 void commitCellEdit(ui::DbGrid *grid)

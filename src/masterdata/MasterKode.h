@@ -44,9 +44,6 @@ QString quotedCode(const QString &text);
 // Ends an open cell edit of the grid, writing what was typed, so that a
 // save started by a function key sees it.
 void commitCellEdit(ui::DbGrid *grid);
-// A button of a master form: named for the tests and the key bindings, and
-// never the dialog's default button (Enter moves between fields there).
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent);
 
 struct KodeMember {
     QString objectName;        // "FMasterGolongan"

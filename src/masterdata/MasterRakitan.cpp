@@ -35,15 +35,15 @@ namespace masterdata {
 
 namespace {
 
-const QString kKodeBrg = QStringLiteral("KodeBrg");
-const QString kNamaBrg = QStringLiteral("NamaBrg");
-const QString kJml = QStringLiteral("Jml");
-const QString kSatuan = QStringLiteral("Satuan");
-const QString kHarga = QStringLiteral("Harga");
-const QString kDisc = QStringLiteral("Disc");
-const QString kTotal = QStringLiteral("Total");
-const QString kKodeGd = QStringLiteral("KodeGd");
-const QString kItem = QStringLiteral("ItemRakitan");
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kTotal = u"Total"_s;
+const QString kKodeGd = u"KodeGd"_s;
+const QString kItem = u"ItemRakitan"_s;
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -428,18 +428,18 @@ void TFMasterRakitan::detilBeforePost()
 
 void TFMasterRakitan::fillLineFromItem(const QString &code)
 {
-    db::Query q(connection(), QStringLiteral("select * from tm_barang where kodebrg=:kode"));
-    q.bind(QStringLiteral("kode"), code);
+    db::Query q(connection(), u"select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, code);
     q.open();
     const bool found = !q.isEmpty();
     auto text = [&](const QString &field) { return found ? q.field(field).asString() : QString(); };
-    dmdDetil.field(kNamaBrg).setValue(text(QStringLiteral("NamaBrg")));
-    dmdDetil.field(kSatuan).setValue(text(QStringLiteral("Satuan")));
-    dmdDetil.field(kKodeGd).setValue(text(QStringLiteral("DefaultGdJual")));
+    dmdDetil.field(kNamaBrg).setValue(text(u"NamaBrg"_s));
+    dmdDetil.field(kSatuan).setValue(text(u"Satuan"_s));
+    dmdDetil.field(kKodeGd).setValue(text(u"DefaultGdJual"_s));
     dmdDetil.field(kJml).setValue(1.0);
     db::Currency price;
     if (found)
-        price = q.field(rbHargaRetail->isChecked() ? QStringLiteral("HargaRetail") : QStringLiteral("HargaGrosir"))
+        price = q.field(rbHargaRetail->isChecked() ? u"HargaRetail"_s : u"HargaGrosir"_s)
                     .asCurrency();
     dmdDetil.field(kHarga).setValue(price);
 }
