@@ -3,37 +3,50 @@
 #include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/PrintMaster.h"
+#include "platform/db/Table.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
+
+const db::Table &Golongan()
+{
+    static const db::Table t(u"tm_golongan"_s, {
+        {u"KodeGol"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"NamaGol"_s, db::FieldType::String, 50},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"Aktif"_s, db::FieldType::String, 1},
+    });
+    return t;
+}
 
 namespace {
 
 KodeMember golongan()
 {
     KodeMember m;
-    m.objectName = QStringLiteral("FMasterGolongan");
-    m.caption = QStringLiteral("Master Group Barang");
-    m.table = QStringLiteral("tm_golongan");
-    m.keyColumn = QStringLiteral("KodeGol");
-    m.nameColumn = QStringLiteral("NamaGol");
-    m.maskSubgroup = QStringLiteral("KodeGol");
-    m.codeNoun = QStringLiteral("Kode Group Barang");
-    m.gridSql = QStringLiteral("select kodegol,namagol,keterangan,aktif from tm_golongan");
-    m.gridColumns = {{QStringLiteral("kodegol"), QStringLiteral("KODE"), 10},
-                     {QStringLiteral("namagol"), QStringLiteral("NAMA"), 40},
-                     {QStringLiteral("keterangan"), QStringLiteral("KETERANGAN"), 50},
-                     {QStringLiteral("aktif"), QStringLiteral("AKTIF"), 6}};
-    m.loadSql = QStringLiteral("Select * from tm_golongan where kodegol=:kode");
-    m.editQuestion = [](const QString &code) { return QStringLiteral("Edit Group Barang ") + code + QStringLiteral("..?"); };
-    m.deleteQuestion = [](const QString &quoted) {
-        return QStringLiteral("Yakin Hapus Group Barang ") + quoted + QStringLiteral("..?");
-    };
+    m.objectName = u"FMasterGolongan"_s;
+    m.caption = u"Master Group Barang"_s;
+    m.table = &Golongan();
+    m.keyColumn = u"KodeGol"_s;
+    m.nameColumn = u"NamaGol"_s;
+    m.maskSubgroup = u"KodeGol"_s;
+    m.codeNoun = u"Kode Group Barang"_s;
+    m.gridSql = u"select kodegol,namagol,keterangan,aktif from tm_golongan"_s;
+    m.gridColumns = {{u"kodegol"_s, u"KODE"_s, 10},
+                     {u"namagol"_s, u"NAMA"_s, 40},
+                     {u"keterangan"_s, u"KETERANGAN"_s, 50},
+                     {u"aktif"_s, u"AKTIF"_s, 6}};
+    m.loadSql = u"Select * from tm_golongan where kodegol=:kode"_s;
+    m.editQuestion = [](const QString &code) { return u"Edit Group Barang "_s + code + u"..?"_s; };
+    m.deleteQuestion = [](const QString &quoted) { return u"Yakin Hapus Group Barang "_s + quoted + u"..?"_s; };
     return m;
 }
 
@@ -41,17 +54,10 @@ KodeMember golongan()
 
 TFMasterGolongan::TFMasterGolongan(QWidget *parent) : TFMasterKode(golongan(), parent)
 {
-    btnImport = new QPushButton(QStringLiteral("F11 - &Import Excel"), buttonRow());
-    btnImport->setObjectName(QStringLiteral("btnImport"));
-    btnImport->setAutoDefault(false);
-    btnExport = new QPushButton(QStringLiteral("F12 - &Export Excel"), buttonRow());
-    btnExport->setObjectName(QStringLiteral("btnExport"));
-    btnExport->setAutoDefault(false);
-    auto *row = static_cast<QHBoxLayout *>(buttonRow()->layout());
-    row->insertWidget(0, btnExport);
-    row->insertWidget(0, btnImport);
-    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
-    connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
+    btnImport = ui::button(this, u"F11 - &Import Excel"_s, u"btnImport"_s, [this] { btnImportClick(); });
+    btnExport = ui::button(this, u"F12 - &Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
+    buttonRow()->insertWidget(0, btnExport);
+    buttonRow()->insertWidget(0, btnImport);
 }
 
 TFMasterGolongan::~TFMasterGolongan() = default;
@@ -72,8 +78,8 @@ void TFMasterGolongan::openPrint()
 void TFMasterGolongan::btnImportClick()
 {
     dataexport::ImportSettings settings;
-    settings.table = QStringLiteral("tm_golongan"); // every column of the table is offered
-    settings.required = {QStringLiteral("KodeGol")};
+    settings.table = u"tm_golongan"_s; // every column of the table is offered
+    settings.required = {u"KodeGol"_s};
     settings.batchSize = 200;
     settings.errorLogFolder = app::FUtama->PathAplikasi;
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);
@@ -84,7 +90,7 @@ void TFMasterGolongan::btnExportClick()
 {
     db::Query &query = app::Dmodul->QryUmum;
     query.close();
-    query.open(QStringLiteral("Select * from tm_golongan"));
+    query.open(u"Select * from tm_golongan"_s);
     dataexport::ExportDialog dialog(query, this);
     dialog.showModal();
 }

@@ -6,6 +6,9 @@
 
 namespace masterdata {
 
+// tm_golongan, the item groups.
+const db::Table &Golongan();
+
 class TFMasterGolongan : public TFMasterKode {
     Q_OBJECT
 public:

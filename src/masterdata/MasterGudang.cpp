@@ -2,32 +2,44 @@
 
 #include "masterdata/ListGudang.h"
 #include "masterdata/PrintMaster.h"
+#include "platform/db/Table.h"
+
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
+
+const db::Table &Gudang()
+{
+    static const db::Table t(u"tm_gudang"_s, {
+        {u"KodeGd"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"NamaGd"_s, db::FieldType::String, 50},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"Aktif"_s, db::FieldType::String, 1},
+    });
+    return t;
+}
 
 namespace {
 
 KodeMember gudang()
 {
     KodeMember m;
-    m.objectName = QStringLiteral("FMasterGudang");
-    m.caption = QStringLiteral("Master Gudang");
-    m.table = QStringLiteral("tm_gudang");
-    m.keyColumn = QStringLiteral("KodeGd");
-    m.nameColumn = QStringLiteral("NamaGd");
-    m.maskSubgroup = QStringLiteral("KodeGd");
-    m.codeNoun = QStringLiteral("Kode Gudang");
-    m.gridSql = QStringLiteral("select kodeGd,namaGd,keterangan,aktif from tm_Gudang");
-    m.gridColumns = {{QStringLiteral("kodeGd"), QStringLiteral("KODE"), 10},
-                     {QStringLiteral("namaGd"), QStringLiteral("NAMA"), 40},
-                     {QStringLiteral("keterangan"), QStringLiteral("KETERANGAN"), 50},
-                     {QStringLiteral("aktif"), QStringLiteral("AKTIF"), 6}};
-    m.loadSql = QStringLiteral("Select * from tm_Gudang where kodeGd=:kode");
+    m.objectName = u"FMasterGudang"_s;
+    m.caption = u"Master Gudang"_s;
+    m.table = &Gudang();
+    m.keyColumn = u"KodeGd"_s;
+    m.nameColumn = u"NamaGd"_s;
+    m.maskSubgroup = u"KodeGd"_s;
+    m.codeNoun = u"Kode Gudang"_s;
+    m.gridSql = u"select kodeGd,namaGd,keterangan,aktif from tm_Gudang"_s;
+    m.gridColumns = {{u"kodeGd"_s, u"KODE"_s, 10},
+                     {u"namaGd"_s, u"NAMA"_s, 40},
+                     {u"keterangan"_s, u"KETERANGAN"_s, 50},
+                     {u"aktif"_s, u"AKTIF"_s, 6}};
+    m.loadSql = u"Select * from tm_Gudang where kodeGd=:kode"_s;
     m.newStartsActive = true;
-    m.editQuestion = [](const QString &code) { return QStringLiteral("Edit Gudang ") + code + QStringLiteral("..?"); };
-    m.deleteQuestion = [](const QString &quoted) {
-        return QStringLiteral("Yakin Hapus Gudang ") + quoted + QStringLiteral("..?");
-    };
+    m.editQuestion = [](const QString &code) { return u"Edit Gudang "_s + code + u"..?"_s; };
+    m.deleteQuestion = [](const QString &quoted) { return u"Yakin Hapus Gudang "_s + quoted + u"..?"_s; };
     return m;
 }
 

@@ -6,6 +6,9 @@
 
 namespace masterdata {
 
+// tm_gudang, the branch's warehouses.
+const db::Table &Gudang();
+
 class TFMasterGudang : public TFMasterKode {
     Q_OBJECT
 public:

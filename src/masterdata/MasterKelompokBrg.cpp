@@ -2,36 +2,57 @@
 
 #include "app/Dmodul.h"
 #include "output/ZoralExport.h"
+#include "masterdata/MasterKode.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
-#include "masterdata/MasterKode.h"
+#include "platform/ui/Layout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
+
+const db::Table &KelompokM()
+{
+    static const db::Table t(u"tm_kelompok_m"_s, {
+        {u"ID_KELOMPOK"_s, db::FieldType::Integer, 0, db::Column::Key | db::Column::AutoIncrement},
+        {u"NAMA_KELOMPOK"_s, db::FieldType::String, 150},
+        {u"AKTIF"_s, db::FieldType::String, 5},
+    });
+    return t;
+}
+
+const db::Table &KelompokD()
+{
+    static const db::Table t(u"tm_kelompok_d"_s, {
+        {u"KodeBrg"_s, db::FieldType::String, 20, db::Column::Key},
+        {u"ID_Kelompok"_s, db::FieldType::Integer},
+    });
+    return t;
+}
 
 namespace {
 
-const QString kId = QStringLiteral("ID_KELOMPOK");
-const QString kNama = QStringLiteral("NAMA_KELOMPOK");
-const QString kAktif = QStringLiteral("AKTIF");
-const QString kAktifCek = QStringLiteral("AktifCek");
-const QString kKodeBrg = QStringLiteral("KodeBrg");
-const QString kIdDetail = QStringLiteral("ID_Kelompok");
-const QString kKelompok = QStringLiteral("Kelompok");
+const QString kId = u"ID_KELOMPOK"_s;
+const QString kNama = u"NAMA_KELOMPOK"_s;
+const QString kAktif = u"AKTIF"_s;
+const QString kAktifCek = u"AktifCek"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kIdDetail = u"ID_Kelompok"_s;
+const QString kKelompok = u"Kelompok"_s;
 
 // The "Kelompok" cell: a drop-down of the active clusters that narrows to
 // the names containing what the user types.
@@ -42,18 +63,18 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *combo = new QComboBox(parent);
-        combo->setObjectName(QStringLiteral("cbKelompok"));
+        combo->setObjectName(u"cbKelompok"_s);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        m_form->OpenKelompok();
+        ui::runGuarded([this] { m_form->OpenKelompok(); });
         fill(combo);
         QPointer<QComboBox> guard(combo);
         connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, guard](const QString &typed) {
             if (!guard)
                 return;
             const QString text = typed.toUpper();
-            m_form->OpenKelompok(text);
+            ui::runGuarded([this, &text] { m_form->OpenKelompok(text); });
             const QSignalBlocker quiet(guard.data());
             fill(guard);
             guard->setEditText(typed);
@@ -78,7 +99,8 @@ public:
             return;
         }
         // The value confirmed is the active cluster of that name.
-        m_form->OpenKelompok(text, true);
+        if (!ui::runGuarded([this, &text] { m_form->OpenKelompok(text, true); }))
+            return;
         db::Query &list = m_form->QKelompok;
         if (list.isEmpty())
             return;
@@ -102,59 +124,50 @@ private:
 TfMasterKelompokBrg::TfMasterKelompokBrg(QWidget *parent) : ui::MdiForm(parent), QKelompok(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    setObjectName(QStringLiteral("fMasterKelompokBrg"));
-    setWindowTitle(QStringLiteral("Master Kelompok Barang"));
+    setObjectName(u"fMasterKelompokBrg"_s);
+    setWindowTitle(u"Master Kelompok Barang"_s);
 
-    GridMaster = new ui::DbGrid(this);
-    GridMaster->setObjectName(QStringLiteral("GridMaster"));
+    GridMaster = ui::make<ui::DbGrid>(this, u"GridMaster"_s);
     GridMaster->setDataset(&QMaster);
     GridMaster->setAlternateRowColor(ui::colorFromBgr(0xDDFFDD));
-    GridMaster->setColumns({ui::Column(kId, QStringLiteral("ID_KELOMPOK"), 12),
-                            ui::Column(kNama, QStringLiteral("NAMA_KELOMPOK"), 50).editable(),
-                            ui::Column(kAktifCek, QStringLiteral("Aktif"), 6).checkBox().editable()});
+    GridMaster->setColumns({ui::Column(kId, u"ID_KELOMPOK"_s, 12),
+                            ui::Column(kNama, u"NAMA_KELOMPOK"_s, 50).editable(),
+                            ui::Column(kAktifCek, u"Aktif"_s, 6).checkBox().editable()});
 
-    lblCari = new QLabel(QStringLiteral("NamaBrg"), this);
-    lblCari->setObjectName(QStringLiteral("lblCari"));
-    edCari = new QLineEdit(this);
-    edCari->setObjectName(QStringLiteral("edCari"));
+    lblCari = new QLabel(u"NamaBrg"_s, this);
+    lblCari->setObjectName(u"lblCari"_s);
+    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
 
-    GridDetail = new ui::DbGrid(this);
-    GridDetail->setObjectName(QStringLiteral("GridDetail"));
+    GridDetail = ui::make<ui::DbGrid>(this, u"GridDetail"_s);
     GridDetail->setDataset(&QDetail);
     GridDetail->setAlternateRowColor(ui::colorFromBgr(0xDDFFDD));
-    GridDetail->setColumns({ui::Column(kKodeBrg, QStringLiteral("KODEBRG"), 16),
-                            ui::Column(QStringLiteral("NamaBrg"), QStringLiteral("NamaBrg"), 40),
-                            ui::Column(kIdDetail, QStringLiteral("ID"), 6),
-                            ui::Column(kKelompok, QStringLiteral("Kelompok"), 30).editable()});
+    GridDetail->setColumns({ui::Column(kKodeBrg, u"KODEBRG"_s, 16),
+                            ui::Column(u"NamaBrg"_s, u"NamaBrg"_s, 40),
+                            ui::Column(kIdDetail, u"ID"_s, 6),
+                            ui::Column(kKelompok, u"Kelompok"_s, 30).editable()});
     GridDetail->view()->setItemDelegateForColumn(3, new KelompokDelegate(this, GridDetail));
     GridDetail->setSortHandler([this](const QString &field) { GridDetailTitleClick(field); });
 
-    btnSimpan = button(QStringLiteral("F9 - &Simpan"), QStringLiteral("btnSimpan"), this);
-    btnHapus = button(QStringLiteral("&Hapus"), QStringLiteral("btnHapus"), this);
-    btnCetak = button(QStringLiteral("F8 - &Cetak"), QStringLiteral("btnCetak"), this);
-    btnKeluar = button(QStringLiteral("F10 - &Keluar"), QStringLiteral("btnKeluar"), this);
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
 
     auto *search = new QHBoxLayout;
     search->addWidget(lblCari);
     search->addWidget(edCari, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSimpan);
-    buttons->addWidget(btnHapus);
-    buttons->addWidget(btnCetak);
-    buttons->addWidget(btnKeluar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GridMaster, 1);
     layout->addLayout(search);
     layout->addWidget(GridDetail, 2);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnCetak, btnKeluar}));
 
     QMaster.beforePost = [this](db::MemTable &) { masterBeforePost(); };
     QMaster.beforeDelete = [this](db::MemTable &) { masterBeforeDelete(); };
     QMaster.onFieldChange = [this](db::MemTable &table, int field) {
         if (table.fieldName(field).compare(kAktifCek, Qt::CaseInsensitive) == 0)
-            table.field(kAktif).setValue(table.field(kAktifCek).asString() == u"Y" ? QStringLiteral("Ya")
-                                                                                  : QStringLiteral("Tidak"));
+            table.field(kAktif).setValue(table.field(kAktifCek).asString() == u"Y" ? u"Ya"_s
+                                                                                  : u"Tidak"_s);
     };
 
     // The captions name F8, F9 and F10; the keys run those buttons.
@@ -175,10 +188,6 @@ TfMasterKelompokBrg::TfMasterKelompokBrg(QWidget *parent) : ui::MdiForm(parent),
                 GridMaster);
 
     connect(edCari, &QLineEdit::textChanged, this, [this](const QString &text) { edCariChange(text); });
-    connect(btnSimpan, &QPushButton::clicked, this, [this] { btnSimpanClick(); });
-    connect(btnHapus, &QPushButton::clicked, this, [this] { btnHapusClick(); });
-    connect(btnCetak, &QPushButton::clicked, this, [this] { btnCetakClick(); });
-    connect(btnKeluar, &QPushButton::clicked, this, [this] { btnKeluarClick(); });
     for (ui::DbGrid *grid : {GridMaster, GridDetail})
         connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }
@@ -191,20 +200,18 @@ TfMasterKelompokBrg::~TfMasterKelompokBrg()
 
 void TfMasterKelompokBrg::FormShow()
 {
-    try {
+    ui::runGuarded([this] {
         openMaster();
         openDetail();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
-    m_searchField = QStringLiteral("NamaBrg");
-    lblCari->setText(QStringLiteral("NamaBrg"));
+    });
+    m_searchField = u"NamaBrg"_s;
+    lblCari->setText(u"NamaBrg"_s);
 }
 
 void TfMasterKelompokBrg::openMaster()
 {
     db::Query q(app::Dmodul->dbMydac,
-                QStringLiteral("SELECT *, if(AKTIF='Ya','Y','N') AS AktifCek FROM tm_kelompok_m"));
+                u"SELECT *, if(AKTIF='Ya','Y','N') AS AktifCek FROM tm_kelompok_m"_s);
     q.open();
     QMaster.loadFrom(q);
 }
@@ -213,9 +220,9 @@ void TfMasterKelompokBrg::openDetail()
 {
     // The cluster's name comes with the row, also for an inactive cluster.
     db::Query q(app::Dmodul->dbMydac,
-                QStringLiteral("SELECT  b.KodeBrg, b.NamaBrg, d.ID_Kelompok, m.NAMA_KELOMPOK AS Kelompok "
-                               "FROM tm_barang b LEFT JOIN tm_kelompok_d d ON d.KodeBrg=b.KodeBrg "
-                               "LEFT JOIN tm_kelompok_m m ON m.ID_KELOMPOK=d.ID_Kelompok"));
+                u"SELECT  b.KodeBrg, b.NamaBrg, d.ID_Kelompok, m.NAMA_KELOMPOK AS Kelompok "
+                u"FROM tm_barang b LEFT JOIN tm_kelompok_d d ON d.KodeBrg=b.KodeBrg "
+                u"LEFT JOIN tm_kelompok_m m ON m.ID_KELOMPOK=d.ID_Kelompok"_s);
     q.open();
     QDetail.setFilter({});
     QDetail.loadFrom(q);
@@ -226,45 +233,36 @@ void TfMasterKelompokBrg::openDetail()
 void TfMasterKelompokBrg::masterBeforePost()
 {
     const QVariant id = QMaster.field(kId).value();
-    const QString name = QMaster.field(kNama).asString();
+    // A row without a name is not a cluster yet.
+    if (id.isNull() && QMaster.field(kNama).asString().isEmpty())
+        return;
     QString aktif = QMaster.field(kAktif).asString();
     if (aktif.isEmpty())
-        aktif = QStringLiteral("Ya");
+        aktif = u"Ya"_s;
+    const QVariantMap values{{kId, id}, {kNama, QMaster.field(kNama).asString()}, {kAktif, aktif}};
+    const auto value = [&](const db::Column &c) { return values.value(c.name); };
     db::Connection &c = app::Dmodul->dbMydac;
-    if (id.isNull()) {
-        // A row without a name is not a cluster yet.
-        if (name.isEmpty())
-            return;
-        db::Query q(c, QStringLiteral("INSERT INTO tm_kelompok_m (NAMA_KELOMPOK, AKTIF) VALUES (:nama, :aktif)"));
-        q.bind(QStringLiteral("nama"), name);
-        q.bind(QStringLiteral("aktif"), aktif);
-        q.exec();
-        QMaster.field(kId).setValue(QVariant(qint64(q.lastInsertId())));
+    if (!id.isNull()) {
+        KelompokM().update(c, value);
         return;
     }
-    db::Query q(c, QStringLiteral("UPDATE tm_kelompok_m SET NAMA_KELOMPOK=:nama, AKTIF=:aktif WHERE ID_KELOMPOK=:id"));
-    q.bind(QStringLiteral("nama"), name);
-    q.bind(QStringLiteral("aktif"), aktif);
-    q.bind(QStringLiteral("id"), id);
-    q.exec();
+    KelompokM().insert(c, value);
+    QMaster.field(kId).setValue(QVariant(qint64(c.lastInsertId())));
 }
 
 void TfMasterKelompokBrg::masterBeforeDelete()
 {
     const QVariant id = QMaster.field(kId).value();
-    if (id.isNull())
-        return;
-    db::Query q(app::Dmodul->dbMydac, QStringLiteral("DELETE FROM tm_kelompok_m WHERE ID_KELOMPOK=:id"));
-    q.bind(QStringLiteral("id"), id);
-    q.exec();
+    if (!id.isNull())
+        KelompokM().remove(app::Dmodul->dbMydac, {id});
 }
 
 void TfMasterKelompokBrg::TambahKelompok()
 {
     try {
         QMaster.append();
-        QMaster.field(kAktif).setValue(QStringLiteral("Ya"));
-        QMaster.field(kAktifCek).setValue(QStringLiteral("Y"));
+        QMaster.field(kAktif).setValue(u"Ya"_s);
+        QMaster.field(kAktifCek).setValue(u"Y"_s);
         QMaster.post();
         QMaster.last();
         GridMaster->view()->setCurrentIndex(GridMaster->model()->index(QMaster.recNo(), 1));
@@ -278,16 +276,11 @@ void TfMasterKelompokBrg::OpenKelompok(const QString &text, bool exact)
 {
     QString cari;
     if (!text.isEmpty())
-        cari = exact ? QStringLiteral(" AND Nama_Kelompok = :cari") : QStringLiteral(" AND Nama_Kelompok LIKE :cari");
-    try {
-        QKelompok.setSql(QStringLiteral("SELECT   ID_Kelompok,Nama_Kelompok FROM tm_kelompok_m WHERE Aktif = \"Ya\" ")
-                         + cari);
-        if (!text.isEmpty())
-            QKelompok.bind(QStringLiteral("cari"), exact ? text : u'%' + text + u'%');
-        QKelompok.open();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+        cari = exact ? u" AND Nama_Kelompok = :cari"_s : u" AND Nama_Kelompok LIKE :cari"_s;
+    QKelompok.setSql(u"SELECT   ID_Kelompok,Nama_Kelompok FROM tm_kelompok_m WHERE Aktif = \"Ya\" "_s + cari);
+    if (!text.isEmpty())
+        QKelompok.bind(u"cari"_s, exact ? text : u'%' + text + u'%');
+    QKelompok.open();
 }
 
 void TfMasterKelompokBrg::SetKelompok(int row, const QVariant &id, const QString &name)
@@ -341,61 +334,41 @@ void TfMasterKelompokBrg::btnSimpanClick()
         ui::Dialogs::error(QString::fromUtf8(e.what()));
         return;
     }
-    if (!ui::Dialogs::confirm(QStringLiteral("Simpan sekarang?"), {}, ui::Buttons::OkCancel))
+    if (!ui::Dialogs::confirm(u"Simpan sekarang?"_s, {}, ui::Buttons::OkCancel))
         return;
-    try {
-        db::Query q(app::Dmodul->dbMydac,
-                    QStringLiteral("INSERT INTO tm_kelompok_d(KodeBrg,ID_Kelompok) VALUES(:KodeBrg,:ID_Kelompok) "
-                                   "ON DUPLICATE KEY UPDATE ID_Kelompok=:ID_Kelompok"));
-        // Each written row leaves the cache, so a failure keeps only the rest.
-        while (!m_pending.isEmpty()) {
-            const auto it = m_pending.begin();
-            q.bind(QStringLiteral("KodeBrg"), it.key());
-            q.bind(QStringLiteral("ID_Kelompok"), it.value());
-            q.exec();
-            m_pending.erase(it);
-        }
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-        return;
+    db::Connection &c = app::Dmodul->dbMydac;
+    // Each written row leaves the cache, so a failure keeps only the rest.
+    while (!m_pending.isEmpty()) {
+        const auto it = m_pending.begin();
+        const QVariantMap values{{kKodeBrg, it.key()}, {kIdDetail, it.value()}};
+        const auto value = [&](const db::Column &col) { return values.value(col.name); };
+        c.exec(KelompokD().insertSql(c, value) + u" ON DUPLICATE KEY UPDATE ID_Kelompok = VALUES(ID_Kelompok)"_s);
+        m_pending.erase(it);
     }
-    ui::Dialogs::information(QStringLiteral("Proses simpan berhasil!"));
-    try {
-        openDetail();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    ui::Dialogs::information(u"Proses simpan berhasil!"_s);
+    openDetail();
 }
 
 void TfMasterKelompokBrg::btnHapusClick()
 {
     if (QMaster.isEmpty())
         return;
-    const QString question = QStringLiteral("Yakin Hapus Kelompok Brg ") + quotedCode(QMaster.field(kNama).asString())
-                             + QStringLiteral("..?");
+    const QString question = u"Yakin Hapus Kelompok Brg "_s + quotedCode(QMaster.field(kNama).asString()) + u"..?"_s;
     if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
         return;
-    try {
-        QMaster.remove();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    QMaster.remove();
 }
 
 void TfMasterKelompokBrg::btnCetakClick()
 {
-    try {
-        auto exporter = output::TZoralExport::Create(QDetail);
-        exporter->setDisplayLabel(kKodeBrg, QStringLiteral("KODEBRG"));
-        exporter->setDisplayLabel(QStringLiteral("NamaBrg"), QStringLiteral("NamaBrg"));
-        exporter->setDisplayLabel(kIdDetail, QStringLiteral("ID"));
-        exporter->setDisplayLabel(kKelompok, QStringLiteral("Kelompok"));
-        exporter->AutoFitColumns = true;
-        exporter->FreezeHeader = true;
-        exporter->Execute();
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(QString::fromUtf8(e.what()));
-    }
+    auto exporter = output::TZoralExport::Create(QDetail);
+    exporter->setDisplayLabel(kKodeBrg, u"KODEBRG"_s);
+    exporter->setDisplayLabel(u"NamaBrg"_s, u"NamaBrg"_s);
+    exporter->setDisplayLabel(kIdDetail, u"ID"_s);
+    exporter->setDisplayLabel(kKelompok, u"Kelompok"_s);
+    exporter->AutoFitColumns = true;
+    exporter->FreezeHeader = true;
+    exporter->Execute();
 }
 
 void TfMasterKelompokBrg::btnKeluarClick()

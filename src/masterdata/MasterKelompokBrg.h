@@ -17,11 +17,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Table;
+}
 namespace ui {
 class DbGrid;
 }
 
 namespace masterdata {
+
+// tm_kelompok_m, the clusters, and tm_kelompok_d, each item's cluster.
+const db::Table &KelompokM();
+const db::Table &KelompokD();
 
 class TfMasterKelompokBrg : public ui::MdiForm {
     Q_OBJECT

@@ -1,56 +1,45 @@
 #include "masterdata/MasterKode.h"
 
 #include "app/Dmodul.h"
+#include "app/SetupTable.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTableView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QTableView>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup)
-{
-    db::Query q(connection, QStringLiteral("select nilaichar from tm_setupall where groups=:g and subgroups=:s"));
-    q.bind(QStringLiteral("g"), group);
-    q.bind(QStringLiteral("s"), subgroup);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
 namespace {
 
-const QString kKeterangan = QStringLiteral("Keterangan");
-const QString kAktif = QStringLiteral("Aktif");
+const QString kKeterangan = u"Keterangan"_s;
+const QString kAktif = u"Aktif"_s;
 
 } // namespace
+
+QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup)
+{
+    return app::SetupTable(connection).text(group, subgroup);
+}
 
 QString quotedCode(const QString &text)
 {
     QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
+    doubled.replace(u'\'', u"''"_s);
     return u'\'' + doubled + u'\'';
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 void commitCellEdit(ui::DbGrid *grid)
@@ -65,11 +54,10 @@ TFMasterKode::TFMasterKode(KodeMember member, QWidget *parent)
     : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac), m_member(std::move(member))
 {
     setOpenMaximized(true);
-    dmdData.addField(m_member.keyColumn, db::FieldType::String);
-    dmdData.addField(m_member.nameColumn, db::FieldType::String);
-    dmdData.addField(kKeterangan, db::FieldType::String);
-    dmdData.addField(kAktif, db::FieldType::String);
+    m_member.table->defineFields(dmdData);
     build();
+    dmdData.append();
+    dmdData.field(kAktif).setValue(u"N"_s);
 }
 
 TFMasterKode::~TFMasterKode()
@@ -88,31 +76,19 @@ void TFMasterKode::build()
     setObjectName(m_member.objectName);
     setWindowTitle(m_member.caption);
 
-    dbKode = new ui::MaskEdit(this);
-    dbKode->setObjectName(QStringLiteral("dbKode"));
+    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
     dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(10);
-    dbNama = new QLineEdit(this);
-    dbNama->setObjectName(QStringLiteral("dbNama"));
-    dbNama->setMaxLength(50);
-    dbKeterangan = new QLineEdit(this);
-    dbKeterangan->setObjectName(QStringLiteral("dbKeterangan"));
-    dbKeterangan->setMaxLength(100);
-    cbAktif = new QCheckBox(QStringLiteral("Aktif"), this);
-    cbAktif->setObjectName(QStringLiteral("cbAktif"));
+    dbKode->setMaxLength(m_member.table->size(m_member.keyColumn));
+    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), m_member.nameColumn);
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), kKeterangan);
+    cbAktif = m_binder.bind(new QCheckBox(u"Aktif"_s, this), kAktif);
+    cbAktif->setObjectName(u"cbAktif"_s);
+    m_binder.limitTo(*m_member.table);
 
-    m_fields = new QGridLayout;
-    m_fields->addWidget(new QLabel(QStringLiteral("Kode"), this), 0, 0);
-    m_fields->addWidget(dbKode, 0, 1);
-    m_fields->addWidget(new QLabel(QStringLiteral("Nama"), this), 1, 0);
-    m_fields->addWidget(dbNama, 1, 1);
-    m_fields->addWidget(new QLabel(QStringLiteral("Keterangan"), this), 2, 0);
-    m_fields->addWidget(dbKeterangan, 2, 1);
-    m_fields->addWidget(cbAktif, 10, 1);
-    m_fields->setColumnStretch(1, 1);
+    m_fields.row(u"Kode"_s, dbKode).row(u"Nama"_s, dbNama).row(u"Keterangan"_s, dbKeterangan);
+    m_fields.at(10, 0, {}, {cbAktif});
 
-    DBGrid1 = new ui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::make<ui::DbGrid>(this, u"DBGrid1"_s);
     DBGrid1->setDataset(&QGrid);
     DBGrid1->setColumns(m_member.gridColumns);
     DBGrid1->setTitleSorting(true);
@@ -126,23 +102,15 @@ void TFMasterKode::build()
         return style;
     });
 
-    btnKeluar = button(QStringLiteral("F10 - &Keluar"), QStringLiteral("btnKeluar"), this);
-    btnSimpan = button(QStringLiteral("F9 - &Simpan"), QStringLiteral("btnSimpan"), this);
-    btnHapus = button(QStringLiteral("&Hapus"), QStringLiteral("btnHapus"), this);
-    btnCetak = button(QStringLiteral("F8 - &Cetak"), QStringLiteral("btnCetak"), this);
-
-    m_buttons = new QWidget(this);
-    auto *buttons = new QHBoxLayout(m_buttons);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(btnCetak);
-    buttons->addWidget(btnHapus);
-    buttons->addWidget(btnSimpan);
-    buttons->addWidget(btnKeluar);
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    m_buttons = ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar});
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_fields);
-    layout->addWidget(m_buttons);
+    layout->addLayout(m_fields.layout());
+    layout->addLayout(m_buttons);
     layout->addWidget(DBGrid1, 1);
 
     setTabOrder(dbKode, dbNama);
@@ -154,24 +122,18 @@ void TFMasterKode::build()
     keys().bind(Qt::Key_F1, [this] { dbKodePilih(); }, dbKode);
     keys().keepEnter(DBGrid1);
 
-    connect(btnKeluar, &QPushButton::clicked, this, [this] { btnKeluarClick(); });
-    connect(btnSimpan, &QPushButton::clicked, this, [this] { btnSimpanClick(); });
-    connect(btnHapus, &QPushButton::clicked, this, [this] { btnHapusClick(); });
-    connect(btnCetak, &QPushButton::clicked, this, [this] { btnCetakClick(); });
-    connect(DBGrid1, &ui::DbGrid::chosen, this, [this] { DBGrid1DblClick(); });
+    connect(DBGrid1, &ui::DbGrid::chosen, this, ui::guarded([this] { DBGrid1DblClick(); }));
     connect(DBGrid1, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }
 
 void TFMasterKode::FormShow()
 {
-    try {
-        dbKode->setPictureMask(setupChar(connection(), QStringLiteral("Masking"), m_member.maskSubgroup));
+    ui::runGuarded([this] {
+        dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, m_member.maskSubgroup));
         QGrid.setSql(m_member.gridSql);
         bindFilter(QGrid);
         QGrid.open();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    });
     dbKode->setFocus();
 }
 
@@ -179,31 +141,23 @@ void TFMasterKode::bindFilter(db::Query &)
 {
 }
 
-std::vector<TFMasterKode::Extra> TFMasterKode::extraColumns(bool) const
+QVariant TFMasterKode::valueToWrite(const db::Column &column, bool) const
 {
-    return {};
-}
-
-void TFMasterKode::postRecord()
-{
-    dmdData.edit();
-    dmdData.field(m_member.keyColumn).setValue(dbKode->text());
-    dmdData.field(m_member.nameColumn).setValue(dbNama->text());
-    dmdData.field(kKeterangan).setValue(dbKeterangan->text());
-    dmdData.field(kAktif).setValue(cbAktif->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    extraToRecord();
-    dmdData.post();
-    dmdData.edit();
+    const QVariant value = dmdData.currentValue(dmdData.fieldIndex(column.name));
+    // The box writes "Y" or "N", whatever a stored row held.
+    if (column.name == kAktif)
+        return db::values::toString(value) == u"Y" ? u"Y"_s : u"N"_s;
+    return value;
 }
 
 void TFMasterKode::emptyRecord()
 {
+    const QVariant aktif = dmdData.field(kAktif).value();
     m_loadedCode.clear();
     dmdData.cancel();
     dmdData.clear();
-    dbNama->clear();
-    dbKeterangan->clear();
-    extraFromRecord();
+    dmdData.append();
+    dmdData.field(kAktif).setValue(aktif);
 }
 
 void TFMasterKode::copyRow(db::Dataset &source, int row)
@@ -216,12 +170,8 @@ void TFMasterKode::copyRow(db::Dataset &source, int row)
         if (from >= 0)
             dmdData.setCurrentValue(f, source.cell(row, from));
     }
-    dmdData.post();
     m_loadedCode = dmdData.field(m_member.keyColumn).asString();
-    dbNama->setText(dmdData.field(m_member.nameColumn).asString());
-    dbKeterangan->setText(dmdData.field(kKeterangan).asString());
-    cbAktif->setChecked(dmdData.field(kAktif).asString() == u"Y");
-    extraFromRecord();
+    rowLoaded();
 }
 
 void TFMasterKode::refreshGrid()
@@ -232,24 +182,20 @@ void TFMasterKode::refreshGrid()
 void TFMasterKode::dbKodeExit()
 {
     const QString code = dbKode->text();
-    try {
-        db::Query q(connection(), m_member.loadSql);
-        q.bind(QStringLiteral("kode"), code);
-        bindFilter(q);
-        q.open();
-        emptyRecord();
-        if (q.isEmpty()) {
-            if (m_member.newStartsActive)
-                cbAktif->setChecked(true);
-            return;
-        }
-        if (!ui::Dialogs::confirm(m_member.editQuestion(code)))
-            return;
-        copyRow(q, 0);
-        dbNama->setFocus();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    db::Query q(connection(), m_member.loadSql);
+    q.bind(u"kode"_s, code);
+    bindFilter(q);
+    q.open();
+    emptyRecord();
+    if (q.isEmpty()) {
+        if (m_member.newStartsActive)
+            dmdData.field(kAktif).setValue(u"Y"_s);
+        return;
     }
+    if (!ui::Dialogs::confirm(m_member.editQuestion(code)))
+        return;
+    copyRow(q, 0);
+    dbNama->setFocus();
 }
 
 void TFMasterKode::dbKodePilih()
@@ -275,79 +221,40 @@ void TFMasterKode::DBGrid1DblClick()
     dbNama->setFocus();
 }
 
-bool TFMasterKode::codeExists(const QString &code)
-{
-    // Without the member's filter: a code is one row of the table, whoever
-    // may see it.
-    db::Query q(connection(), QStringLiteral("select 1 from %1 where %2=:kode").arg(m_member.table, m_member.keyColumn));
-    q.bind(QStringLiteral("kode"), code);
-    q.open();
-    return !q.isEmpty();
-}
-
 void TFMasterKode::btnSimpanClick()
 {
-    postRecord();
-    if (dbKode->text().isEmpty() || dbNama->text().isEmpty()) {
-        ui::Dialogs::warning(QStringLiteral("Pengisian Data Tidak Lengkap* ..!"));
+    m_binder.commitAll();
+    const QString code = dbKode->text();
+    if (code.isEmpty() || dmdData.field(m_member.nameColumn).asString().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
         dbKode->setFocus();
         return;
     }
-    try {
-        const bool exists = codeExists(dbKode->text());
-        // A stored row is only rewritten from entries loaded from it: after
-        // "No" to the edit question, for a row the user may not see (a
-        // salesman of another area), or when someone else stored the code
-        // meanwhile, the form holds no copy of it and the save would wipe it.
-        if (exists && m_loadedCode.compare(dbKode->text(), Qt::CaseInsensitive) != 0) {
-            ui::Dialogs::warning(m_member.codeNoun + u' ' + dbKode->text()
-                                 + QStringLiteral(" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"));
-            dbKode->setFocus();
-            return;
-        }
-        const QString question = exists ? QStringLiteral("Simpan Edit Data..?") : QStringLiteral("Simpan Data Baru..?");
-        if (ui::Dialogs::confirm(question))
-            saveRecord(exists);
-        refreshGrid();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    dmdData.field(m_member.keyColumn).setValue(code);
+    const db::Table &table = *m_member.table;
+    // Without the member's filter: a code is one row of the table, whoever
+    // may see it.
+    const bool exists = table.exists(connection(), {code});
+    // A stored row is only rewritten from entries loaded from it: after
+    // "No" to the edit question, for a row the user may not see (a
+    // salesman of another area), or when someone else stored the code
+    // meanwhile, the form holds no copy of it and the save would wipe it.
+    if (exists && m_loadedCode.compare(code, Qt::CaseInsensitive) != 0) {
+        ui::Dialogs::warning(m_member.codeNoun + u' ' + code + u" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"_s);
+        dbKode->setFocus();
         return;
     }
+    if (ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
+        const auto value = [this, exists](const db::Column &c) { return valueToWrite(c, !exists); };
+        if (exists)
+            table.update(connection(), value);
+        else
+            table.insert(connection(), value);
+    }
+    refreshGrid();
     dbKode->setFocus();
     emptyRecord();
     dbKode->clear();
-}
-
-void TFMasterKode::saveRecord(bool exists)
-{
-    const QString key = m_member.keyColumn;
-    QStringList columns{m_member.nameColumn, kKeterangan};
-    QVariantList values{dmdData.field(m_member.nameColumn).value(), dmdData.field(kKeterangan).asString()};
-    for (const Extra &extra : extraColumns(!exists)) {
-        columns << extra.column;
-        values << extra.value;
-    }
-    columns << kAktif;
-    values << dmdData.field(kAktif).asString();
-
-    QStringList params;
-    for (int i = 0; i < columns.size(); ++i)
-        params << QStringLiteral(":p%1").arg(i);
-    QString sql;
-    if (exists) {
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i)
-            sets << columns[i] + QStringLiteral("=") + params[i];
-        sql = QStringLiteral("update %1 set %2 where %3=:kode").arg(m_member.table, sets.join(u','), key);
-    } else {
-        sql = QStringLiteral("insert into %1 (%2,%3) values (:kode,%4)")
-                  .arg(m_member.table, key, columns.join(u','), params.join(u','));
-    }
-    db::Query q(connection(), sql);
-    for (int i = 0; i < columns.size(); ++i)
-        q.bind(QStringLiteral("p%1").arg(i), values[i]);
-    q.bind(QStringLiteral("kode"), dbKode->text());
-    q.exec();
 }
 
 void TFMasterKode::btnHapusClick()
@@ -355,16 +262,10 @@ void TFMasterKode::btnHapusClick()
     const QString code = dbKode->text();
     if (!ui::Dialogs::confirm(m_member.deleteQuestion(quotedCode(code)), {}, ui::Buttons::OkCancel))
         return;
-    try {
-        db::Query q(connection(), QStringLiteral("delete from %1 where %2 = :kode").arg(m_member.table, m_member.keyColumn));
-        q.bind(QStringLiteral("kode"), code);
-        q.exec();
-        dbKode->setFocus();
-        emptyRecord();
-        refreshGrid();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    m_member.table->remove(connection(), {code});
+    dbKode->setFocus();
+    emptyRecord();
+    refreshGrid();
 }
 
 void TFMasterKode::btnCetakClick()

@@ -10,6 +10,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,10 +22,12 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QGridLayout;
+class QHBoxLayout;
 
 namespace db {
 class Connection;
+struct Column;
+class Table;
 }
 namespace ui {
 class DbGrid;
@@ -33,23 +37,20 @@ class MaskEdit;
 namespace masterdata {
 
 // The text of the settings row `groups`/`subgroups` of `tm_setupall`; empty
-// when there is none.
+// when there is none. New code reads it with app::SetupTable::text.
 QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup);
 // A code in single quotes, as the questions name it: 'AB''C'.
 QString quotedCode(const QString &text);
 // Ends an open cell edit of the grid, writing what was typed, so that a
 // save started by a function key sees it.
 void commitCellEdit(ui::DbGrid *grid);
-// A button of a master form: named for the tests and the key bindings, and
-// never the dialog's default button (Enter moves between fields there).
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent);
 
 struct KodeMember {
     QString objectName;        // "FMasterGolongan"
     QString caption;           // "Master Group Barang"
-    QString table;             // "tm_golongan"
-    QString keyColumn;         // "kodegol"
-    QString nameColumn;        // "namagol"
+    const db::Table *table = nullptr; // the table the form writes
+    QString keyColumn;         // "KodeGol"
+    QString nameColumn;        // "NamaGol"
     QString maskSubgroup;      // the "Masking" row of the code field
     QString codeNoun;          // "Kode Group Barang", as refusals name a code
     QString gridSql;           // the list below the record
@@ -91,7 +92,8 @@ public:
     QPushButton *btnHapus;
     QPushButton *btnCetak;
 
-    // The working record: the code and every column the form writes.
+    // The working record: every column of the table, always open for
+    // entry; the code field writes its key only when saving.
     db::MemTable dmdData;
     // The stored row the working record was loaded from; empty for a new
     // entry, after "No" to the edit question, and after a save or delete.
@@ -103,46 +105,38 @@ protected:
     TFMasterKode(KodeMember member, QWidget *parent);
 
     db::Connection &connection();
+    ui::RecordBinder &binder() { return m_binder; }
 
-    // Where members put their extra fields, below the remark.
-    QGridLayout *fieldLayout() const { return m_fields; }
-    QWidget *buttonRow() const { return m_buttons; }
+    // Where members put their extra fields: rows 3 to 9, above the check.
+    ui::FieldGrid &fields() { return m_fields; }
+    QHBoxLayout *buttonRow() const { return m_buttons; }
 
     // Binds the parameters that the member's grid and load queries take
     // besides :kode.
     virtual void bindFilter(db::Query &query);
-    // Columns written besides code, name, remark and active, in order; the
-    // value is taken from the working record, for an insert or an update.
-    struct Extra {
-        QString column;
-        QVariant value;
-    };
-    virtual std::vector<Extra> extraColumns(bool forInsert) const;
-    // Moves extra widgets into the working record and back.
-    virtual void extraToRecord() {}
-    virtual void extraFromRecord() {}
+    // The value a column is written with, taken from the working record.
+    virtual QVariant valueToWrite(const db::Column &column, bool forInsert) const;
+    // A stored row was loaded into the working record.
+    virtual void rowLoaded() {}
     // Another record of the list, or a picked code, was chosen.
     virtual QString pickCode() { return {}; }
     virtual void openPrint() {}
 
-
-    // Writes the widgets into the working record and puts it in edit state.
-    void postRecord();
-    // The working record emptied, and the widgets with it.
+    // The working record emptied, and the widgets with it; the active box
+    // keeps its state.
     void emptyRecord();
-    // Fills the working record and the widgets from a row of a dataset.
+    // Fills the working record from a row of a dataset.
     void copyRow(db::Dataset &source, int row);
     void refreshGrid();
 
 private:
     void build();
-    bool codeExists(const QString &code);
-    void saveRecord(bool exists);
 
     KodeMember m_member;
+    ui::RecordBinder m_binder{dmdData, this};
+    ui::FieldGrid m_fields;
+    QHBoxLayout *m_buttons = nullptr;
     QString m_loadedCode;
-    QGridLayout *m_fields = nullptr;
-    QWidget *m_buttons = nullptr;
 };
 
 } // namespace masterdata

@@ -5,43 +5,45 @@
 #include "masterdata/ListGudang.h"
 #include "masterdata/MasterKode.h"
 #include "masterdata/UListMasterRakitan.h"
+#include "app/SetupTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
 namespace {
 
-const QString kKodeBrg = QStringLiteral("KodeBrg");
-const QString kNamaBrg = QStringLiteral("NamaBrg");
-const QString kJml = QStringLiteral("Jml");
-const QString kSatuan = QStringLiteral("Satuan");
-const QString kHarga = QStringLiteral("Harga");
-const QString kDisc = QStringLiteral("Disc");
-const QString kTotal = QStringLiteral("Total");
-const QString kKodeGd = QStringLiteral("KodeGd");
-const QString kItem = QStringLiteral("ItemRakitan");
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kTotal = u"Total"_s;
+const QString kKodeGd = u"KodeGd"_s;
+const QString kItem = u"ItemRakitan"_s;
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -59,6 +61,36 @@ QVariant current(const db::MemTable &table, const QString &field)
 
 } // namespace
 
+const db::Table &RakitanM()
+{
+    static const db::Table t(u"tm_rakitan_m"_s, {
+        {u"KodeRakitan"_s, db::FieldType::String, 20, db::Column::Key},
+        {u"TglRakitan"_s, db::FieldType::Date},
+        {u"NamaRakitan"_s, db::FieldType::String, 50},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"Aktif"_s, db::FieldType::String, 1},
+        {u"Nilai"_s, db::FieldType::Currency},
+    });
+    return t;
+}
+
+const db::Table &RakitanD()
+{
+    static const db::Table t(u"tm_rakitan_d"_s, {
+        {u"KodeRakitan"_s, db::FieldType::String, 20, db::Column::Key},
+        {u"ItemRakitan"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"NamaBrg"_s, db::FieldType::String, 50},
+        {u"KodeGd"_s, db::FieldType::String, 5},
+        // Quantities are stored to four decimals, as amounts are.
+        {u"Jml"_s, db::FieldType::Float},
+        {u"Satuan"_s, db::FieldType::String, 10},
+        {u"Harga"_s, db::FieldType::Currency},
+        {u"Disc"_s, db::FieldType::Float},
+    });
+    return t;
+}
+
 db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc)
 {
     return (harga - db::Currency::fromDouble(disc)) * jml;
@@ -70,114 +102,81 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
     db::Currency nilai;
     for (const RakitanLine &line : lines)
         nilai += rakitanLineTotal(line.Jml, line.Harga, line.Disc);
+    const QVariant tgl = header.TglRakitan.isValid() ? QVariant(header.TglRakitan) : QVariant();
+    const QVariantMap stored{{u"KodeRakitan"_s, header.KodeRakitan}, {u"TglRakitan"_s, tgl},
+                             {u"NamaRakitan"_s, header.NamaRakitan}, {u"Keterangan"_s, header.Keterangan},
+                             {u"Aktif"_s, header.Aktif},          {u"Nilai"_s, QVariant::fromValue(nilai)}};
+    const auto headerValue = [&](const db::Column &c) { return stored.value(c.name); };
 
     // A value a column cannot hold (a code or unit too long, a quantity out
     // of range) is refused, not stored cut or clamped.
     const dataexport::StrictMode strict(connection);
-    connection.begin();
-    try {
-        db::Query q(connection);
-        q.setSql(exists ? QStringLiteral("update tm_rakitan_m set TglRakitan=:tgl, namarakitan=:nama, keterangan=:ket, "
-                                         "nilai=:nilai, aktif=:aktif where KodeRakitan=:kode")
-                        : QStringLiteral("insert into tm_rakitan_m (KodeRakitan, TglRakitan, namarakitan, keterangan, "
-                                         "aktif, nilai) values (:kode, :tgl, :nama, :ket, :aktif, :nilai)"));
-        q.bind(QStringLiteral("kode"), header.KodeRakitan);
-        q.bind(QStringLiteral("tgl"), header.TglRakitan.isValid() ? QVariant(header.TglRakitan) : QVariant());
-        q.bind(QStringLiteral("nama"), header.NamaRakitan);
-        q.bind(QStringLiteral("ket"), header.Keterangan);
-        q.bind(QStringLiteral("aktif"), header.Aktif);
-        q.bind(QStringLiteral("nilai"), nilai);
-        q.exec();
+    db::Transaction tx(connection);
+    if (exists)
+        RakitanM().update(connection, headerValue);
+    else
+        RakitanM().insert(connection, headerValue);
 
-        int item = 0;
-        for (const RakitanLine &line : lines) {
-            ++item;
-            try {
-                db::Query found(connection, QStringLiteral("Select 1 from tm_rakitan_d where KodeRakitan=:kode "
-                                                           "and ItemRakitan=:item"));
-                found.bind(QStringLiteral("kode"), header.KodeRakitan);
-                found.bind(QStringLiteral("item"), item);
-                found.open();
-                db::Query w(connection);
-                w.setSql(found.isEmpty()
-                             ? QStringLiteral("insert into tm_rakitan_d (KodeRakitan, ItemRakitan, kodebrg, namabrg, "
-                                              "kodegd, harga, disc, jml, satuan) values (:kode, :item, :brg, :nama, "
-                                              ":gd, :harga, :disc, :jml, :satuan)")
-                             : QStringLiteral("update tm_rakitan_d set kodebrg=:brg, kodegd=:gd, namabrg=:nama, "
-                                              "harga=:harga, disc=:disc, jml=:jml, satuan=:satuan "
-                                              "where KodeRakitan=:kode and ItemRakitan=:item"));
-                w.bind(QStringLiteral("kode"), header.KodeRakitan);
-                w.bind(QStringLiteral("item"), item);
-                w.bind(QStringLiteral("brg"), line.KodeBrg);
-                w.bind(QStringLiteral("nama"), line.NamaBrg);
-                w.bind(QStringLiteral("gd"), line.KodeGd);
-                w.bind(QStringLiteral("harga"), line.Harga);
-                w.bind(QStringLiteral("disc"), line.Disc);
-                // Quantities are stored to four decimals, as amounts are.
-                w.bind(QStringLiteral("jml"), db::Currency::fromDouble(line.Jml));
-                w.bind(QStringLiteral("satuan"), line.Satuan);
-                w.exec();
-            } catch (const db::Error &e) {
-                // A value its column cannot hold (SQLSTATE class 22) or an
-                // amount beyond range: the line is ours to name.
-                if (!e.sqlState().startsWith(QStringLiteral("22")) && e.code() != db::Error::Overflow)
-                    throw;
-                throw db::Error(e.code(),
-                                QStringLiteral("Baris %1, Kode Barang %2: %3").arg(item).arg(line.KodeBrg, e.message()),
-                                e.sqlState(), e.statement());
-            }
-        }
-        // Lines stored under numbers beyond the new count (a line deleted or
-        // removed since the last save) would otherwise stay in the recipe.
-        db::Query rest(connection, QStringLiteral("delete from tm_rakitan_d where KodeRakitan=:kode and ItemRakitan>:n"));
-        rest.bind(QStringLiteral("kode"), header.KodeRakitan);
-        rest.bind(QStringLiteral("n"), item);
-        rest.exec();
-        // When the answer to COMMIT is lost: stored when the header and
-        // exactly these lines are there as written.
-        connection.commit([&] {
-            if (!db::rowStored(connection, QStringLiteral("tm_rakitan_m"),
-                               {{QStringLiteral("KodeRakitan"), header.KodeRakitan},
-                                {QStringLiteral("TglRakitan"),
-                                 header.TglRakitan.isValid() ? QVariant(header.TglRakitan) : QVariant()},
-                                {QStringLiteral("NamaRakitan"), header.NamaRakitan},
-                                {QStringLiteral("Keterangan"), header.Keterangan},
-                                {QStringLiteral("Aktif"), header.Aktif},
-                                {QStringLiteral("Nilai"), QVariant::fromValue(nilai)}}))
-                return false;
-            db::Query count(connection, QStringLiteral("select count(*) from tm_rakitan_d where KodeRakitan=:kode"));
-            count.bind(QStringLiteral("kode"), header.KodeRakitan);
-            count.open();
-            if (count.field(0).asInteger() != qint64(lines.size()))
-                return false;
-            for (size_t n = 0; n < lines.size(); ++n)
-                if (!db::rowStored(connection, QStringLiteral("tm_rakitan_d"),
-                                   {{QStringLiteral("KodeRakitan"), header.KodeRakitan},
-                                    {QStringLiteral("ItemRakitan"), qint64(n + 1)},
-                                    {QStringLiteral("KodeBrg"), lines[n].KodeBrg},
-                                    {QStringLiteral("Jml"), QVariant::fromValue(db::Currency::fromDouble(lines[n].Jml))}}))
-                    return false;
-            return true;
-        });
-    } catch (...) {
+    int item = 0;
+    for (const RakitanLine &line : lines) {
+        ++item;
+        const QVariantMap values{{u"KodeRakitan"_s, header.KodeRakitan}, {u"ItemRakitan"_s, item},
+                                 {u"KodeBrg"_s, line.KodeBrg},           {u"NamaBrg"_s, line.NamaBrg},
+                                 {u"KodeGd"_s, line.KodeGd},             {u"Jml"_s, line.Jml},
+                                 {u"Satuan"_s, line.Satuan},             {u"Harga"_s, QVariant::fromValue(line.Harga)},
+                                 {u"Disc"_s, line.Disc}};
+        const auto lineValue = [&](const db::Column &c) { return values.value(c.name); };
         try {
-            connection.rollback();
-        } catch (const std::exception &) {
-            // The save's own error is the one to report.
+            if (RakitanD().exists(connection, {header.KodeRakitan, item}))
+                RakitanD().update(connection, lineValue);
+            else
+                RakitanD().insert(connection, lineValue);
+        } catch (const db::Error &e) {
+            // A value its column cannot hold (SQLSTATE class 22) or an
+            // amount beyond range: the line is ours to name.
+            if (!e.sqlState().startsWith(u"22"_s) && e.code() != db::Error::Overflow)
+                throw;
+            throw db::Error(e.code(), u"Baris %1, Kode Barang %2: %3"_s.arg(item).arg(line.KodeBrg, e.message()),
+                            e.sqlState(), e.statement());
         }
-        throw;
     }
+    // Lines stored under numbers beyond the new count (a line deleted or
+    // removed since the last save) would otherwise stay in the recipe.
+    db::Query rest(connection, u"delete from tm_rakitan_d where KodeRakitan=:kode and ItemRakitan>:n"_s);
+    rest.bind(u"kode"_s, header.KodeRakitan);
+    rest.bind(u"n"_s, item);
+    rest.exec();
+    // When the answer to COMMIT is lost: stored when the header and
+    // exactly these lines are there as written.
+    tx.commit([&] {
+        if (!db::rowStored(connection, u"tm_rakitan_m"_s,
+                           {{u"KodeRakitan"_s, header.KodeRakitan},
+                            {u"TglRakitan"_s, tgl},
+                            {u"NamaRakitan"_s, header.NamaRakitan},
+                            {u"Keterangan"_s, header.Keterangan},
+                            {u"Aktif"_s, header.Aktif},
+                            {u"Nilai"_s, QVariant::fromValue(nilai)}}))
+            return false;
+        db::Query count(connection, u"select count(*) from tm_rakitan_d where KodeRakitan=:kode"_s);
+        count.bind(u"kode"_s, header.KodeRakitan);
+        count.open();
+        if (count.field(0).asInteger() != qint64(lines.size()))
+            return false;
+        for (size_t n = 0; n < lines.size(); ++n)
+            if (!db::rowStored(connection, u"tm_rakitan_d"_s,
+                               {{u"KodeRakitan"_s, header.KodeRakitan},
+                                {u"ItemRakitan"_s, qint64(n + 1)},
+                                {u"KodeBrg"_s, lines[n].KodeBrg},
+                                {u"Jml"_s, QVariant::fromValue(db::Currency::fromDouble(lines[n].Jml))}}))
+                return false;
+        return true;
+    });
 }
 
 TFMasterRakitan::TFMasterRakitan(QWidget *parent) : ui::MdiForm(parent)
 {
     setOpenMaximized(true);
-    dmdMaster.addField(QStringLiteral("KodeRakitan"), db::FieldType::String);
-    dmdMaster.addField(QStringLiteral("TglRakitan"), db::FieldType::Date);
-    dmdMaster.addField(QStringLiteral("NamaRakitan"), db::FieldType::String);
-    dmdMaster.addField(QStringLiteral("Keterangan"), db::FieldType::String);
-    dmdMaster.addField(QStringLiteral("Aktif"), db::FieldType::String);
-    dmdMaster.addField(QStringLiteral("Nilai"), db::FieldType::Currency);
+    RakitanM().defineFields(dmdMaster);
 
     dmdDetil.addField(kItem, db::FieldType::Integer);
     dmdDetil.addField(kKodeBrg, db::FieldType::String);
@@ -193,6 +192,8 @@ TFMasterRakitan::TFMasterRakitan(QWidget *parent) : ui::MdiForm(parent)
     dmdDetil.afterDelete = [this](db::MemTable &) { showNilai(); };
 
     build();
+    newHeader();
+    showNilai();
 }
 
 TFMasterRakitan::~TFMasterRakitan()
@@ -207,90 +208,57 @@ db::Connection &TFMasterRakitan::connection()
 
 void TFMasterRakitan::build()
 {
-    setObjectName(QStringLiteral("FMasterRakitan"));
-    setWindowTitle(QStringLiteral("Master Rakitan"));
+    setObjectName(u"FMasterRakitan"_s);
+    setWindowTitle(u"Master Rakitan"_s);
 
-    auto *transaksi = new QGroupBox(QStringLiteral("Transaksi"), this);
-    dbKodeRakitan = new ui::MaskEdit(transaksi);
-    dbKodeRakitan->setObjectName(QStringLiteral("dbKodeRakitan"));
+    auto *transaksi = new QGroupBox(u"Transaksi"_s, this);
+    dbKodeRakitan = ui::make<ui::MaskEdit>(transaksi, u"dbKodeRakitan"_s);
     dbKodeRakitan->setUpperCaseInput(true);
-    dbKodeRakitan->setMaxLength(20);
-    dbTglRakitan = new ui::DateEdit(transaksi);
-    dbTglRakitan->setObjectName(QStringLiteral("dbTglRakitan"));
-    dbNamaRakitan = new QLineEdit(transaksi);
-    dbNamaRakitan->setObjectName(QStringLiteral("dbNamaRakitan"));
-    dbNamaRakitan->setMaxLength(50);
-    rbHargaRetail = new QRadioButton(QStringLiteral("Harga Retail"), transaksi);
-    rbHargaRetail->setObjectName(QStringLiteral("rbHargaRetail"));
-    rbHargaGrosir = new QRadioButton(QStringLiteral("Harga Grosir"), transaksi);
-    rbHargaGrosir->setObjectName(QStringLiteral("rbHargaGrosir"));
-    cbAktif = new QCheckBox(QStringLiteral(" Aktif"), transaksi);
-    cbAktif->setObjectName(QStringLiteral("cbAktif"));
+    dbKodeRakitan->setMaxLength(RakitanM().size(u"KodeRakitan"_s));
+    dbTglRakitan = m_binder.bind(ui::make<ui::DateEdit>(transaksi, u"dbTglRakitan"_s), u"TglRakitan"_s);
+    dbNamaRakitan = m_binder.bind(ui::make<QLineEdit>(transaksi, u"dbNamaRakitan"_s), u"NamaRakitan"_s);
+    rbHargaRetail = new QRadioButton(u"Harga Retail"_s, transaksi);
+    rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
+    rbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, transaksi);
+    rbHargaGrosir->setObjectName(u"rbHargaGrosir"_s);
+    cbAktif = m_binder.bind(new QCheckBox(u" Aktif"_s, transaksi), u"Aktif"_s);
+    cbAktif->setObjectName(u"cbAktif"_s);
 
-    auto *header = new QGridLayout(transaksi);
-    header->addWidget(label(QStringLiteral("Kode Rakitan*"), transaksi), 0, 0);
-    header->addWidget(dbKodeRakitan, 0, 1);
-    header->addWidget(label(QStringLiteral("F1"), transaksi), 0, 2);
-    header->addWidget(label(QStringLiteral("Tanggal"), transaksi), 1, 0);
-    header->addWidget(dbTglRakitan, 1, 1);
-    header->addWidget(label(QStringLiteral("Nama Rakitan"), transaksi), 2, 0);
-    header->addWidget(dbNamaRakitan, 2, 1, 1, 3);
-    auto *sources = new QHBoxLayout;
-    sources->addWidget(rbHargaRetail);
-    sources->addWidget(rbHargaGrosir);
-    sources->addStretch();
-    sources->addWidget(cbAktif);
-    header->addLayout(sources, 3, 1, 1, 3);
-    header->setColumnStretch(3, 1);
+    ui::FieldGrid header;
+    header.row(u"Kode Rakitan*"_s, {dbKodeRakitan, label(u"F1"_s, transaksi)})
+        .row(u"Tanggal"_s, dbTglRakitan)
+        .row(u"Nama Rakitan"_s, dbNamaRakitan)
+        .row({rbHargaRetail, rbHargaGrosir, cbAktif});
+    transaksi->setLayout(header.layout());
 
-    dbgDetil = new ui::DbGrid(this);
-    dbgDetil->setObjectName(QStringLiteral("dbgDetil"));
+    dbgDetil = ui::make<ui::DbGrid>(this, u"dbgDetil"_s);
     dbgDetil->setDataset(&dmdDetil);
 
-    dbNilai = new QLineEdit(this);
-    dbNilai->setObjectName(QStringLiteral("dbNilai"));
+    dbNilai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money);
     dbNilai->setReadOnly(true);
-    dbNilai->setAlignment(Qt::AlignRight);
     dbNilai->setFocusPolicy(Qt::NoFocus);
-    dbKeterangan = new QLineEdit(this);
-    dbKeterangan->setObjectName(QStringLiteral("dbKeterangan"));
-    dbKeterangan->setMaxLength(100);
-    lblQuantity = label(QString(), this, QStringLiteral("lblQuantity"));
-    lblDiskon = label(QString(), this, QStringLiteral("lblDiskon"));
+    ui::fitWidth(dbNilai, 16);
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    m_binder.limitTo(RakitanM());
+    lblQuantity = label(QString(), this, u"lblQuantity"_s);
+    lblDiskon = label(QString(), this, u"lblDiskon"_s);
     setColumns();
 
-    auto *below = new QGridLayout;
-    below->addWidget(label(QStringLiteral("Total"), this), 0, 0);
-    below->addWidget(dbNilai, 0, 1);
-    below->addWidget(label(QStringLiteral("Keterangan"), this), 1, 0);
-    below->addWidget(dbKeterangan, 1, 1, 1, 3);
-    auto *hints = new QHBoxLayout;
-    hints->addWidget(label(QStringLiteral("F4"), this));
-    hints->addWidget(label(QStringLiteral("- List Kode Barang"), this));
-    hints->addSpacing(12);
-    hints->addWidget(label(QStringLiteral("F5"), this));
-    hints->addWidget(lblQuantity);
-    hints->addSpacing(12);
-    hints->addWidget(label(QStringLiteral("F6"), this));
-    hints->addWidget(lblDiskon);
-    hints->addStretch();
-    below->addLayout(hints, 2, 0, 1, 4);
-    below->setColumnStretch(3, 1);
+    ui::FieldGrid below;
+    below.row(u"Total"_s, dbNilai)
+        .row(u"Keterangan"_s, dbKeterangan)
+        .row({label(u"F4"_s, this), label(u"- List Kode Barang"_s, this), label(u"F5"_s, this), lblQuantity,
+              label(u"F6"_s, this), lblDiskon});
 
-    btnKeluar = button(QStringLiteral("F10 - &Keluar"), QStringLiteral("btnKeluar"), this);
-    btnSimpan = button(QStringLiteral("F9 - &Simpan"), QStringLiteral("btnSimpan"), this);
-    btnHapus = button(QStringLiteral("&Hapus"), QStringLiteral("btnHapus"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnHapus);
-    buttons->addWidget(btnSimpan);
-    buttons->addWidget(btnKeluar);
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(transaksi);
     layout->addWidget(dbgDetil, 1);
-    layout->addLayout(below);
-    layout->addLayout(buttons);
+    layout->addLayout(below.layout());
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
 
     setTabOrder(dbKodeRakitan, dbTglRakitan);
     setTabOrder(dbTglRakitan, dbNamaRakitan);
@@ -300,10 +268,8 @@ void TFMasterRakitan::build()
     setTabOrder(cbAktif, dbgDetil);
     setTabOrder(dbgDetil, dbKeterangan);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *hapus = PopupMenu1->addAction(QStringLiteral("Hapus"));
-    connect(hapus, &QAction::triggered, this, [this] { btnHapusClick(); });
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { btnHapusClick(); });
     dbgDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgDetil->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(dbgDetil->view()->viewport()->mapToGlobal(at)); });
@@ -332,37 +298,33 @@ void TFMasterRakitan::build()
                 },
                 dbgDetil);
 
-    connect(btnKeluar, &QPushButton::clicked, this, [this] { btnKeluarClick(); });
-    connect(btnSimpan, &QPushButton::clicked, this, [this] { btnSimpanClick(); });
-    connect(btnHapus, &QPushButton::clicked, this, [this] { btnHapusClick(); });
-    connect(dbgDetil, &ui::DbGrid::chosen, this, [this] { gridChosen(); });
+    connect(dbgDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { gridChosen(); }));
     connect(dbgDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }
 
 void TFMasterRakitan::setColumns()
 {
     const bool open = m_status != Status::Kosong;
-    dbgDetil->setColumns({ui::Column(kKodeBrg, QStringLiteral("KODE BARANG"), 14).editable(open),
-                          ui::Column(kNamaBrg, QStringLiteral("NAMA BARANG"), 30),
-                          ui::Column(kJml, QStringLiteral("JUMLAH"), 10, QStringLiteral("#,##0.00"))
-                              .editable(open && m_quantityOn),
-                          ui::Column(kSatuan, QStringLiteral("SATUAN"), 8),
-                          ui::Column(kHarga, QStringLiteral("HARGA"), 12, QStringLiteral("#,##0")),
-                          ui::Column(kDisc, QStringLiteral("DISKON"), 10, QStringLiteral("#,##0.00"))
-                              .editable(open && m_diskonOn),
-                          ui::Column(kTotal, QStringLiteral("TOTAL"), 14, QStringLiteral("#,##0")),
-                          ui::Column(kKodeGd, QStringLiteral("GUDANG"), 8)});
-    lblQuantity->setText(m_quantityOn ? QStringLiteral("- Set Quantity Off") : QStringLiteral("- Set Quantity On"));
-    lblQuantity->setStyleSheet(m_quantityOn ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-    lblDiskon->setText(m_diskonOn ? QStringLiteral("- Set Diskon Off") : QStringLiteral("- Set Diskon On"));
-    lblDiskon->setStyleSheet(m_diskonOn ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
+    dbgDetil->setColumns({ui::Column(kKodeBrg, u"KODE BARANG"_s, 14).editable(open),
+                          ui::Column(kNamaBrg, u"NAMA BARANG"_s, 30),
+                          ui::Column(kJml, u"JUMLAH"_s, 10, u"#,##0.00"_s).editable(open && m_quantityOn),
+                          ui::Column(kSatuan, u"SATUAN"_s, 8),
+                          ui::Column(kHarga, u"HARGA"_s, 12, u"#,##0"_s),
+                          ui::Column(kDisc, u"DISKON"_s, 10, u"#,##0.00"_s).editable(open && m_diskonOn),
+                          ui::Column(kTotal, u"TOTAL"_s, 14, u"#,##0"_s),
+                          ui::Column(kKodeGd, u"GUDANG"_s, 8)});
+    lblQuantity->setText(m_quantityOn ? u"- Set Quantity Off"_s : u"- Set Quantity On"_s);
+    lblQuantity->setStyleSheet(m_quantityOn ? u"color: red"_s : u"color: blue"_s);
+    lblDiskon->setText(m_diskonOn ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    lblDiskon->setStyleSheet(m_diskonOn ? u"color: red"_s : u"color: blue"_s);
 }
 
 void TFMasterRakitan::FormShow()
 {
     try {
-        dbKodeRakitan->setPictureMask(setupChar(connection(), QStringLiteral("Masking"), QStringLiteral("KodeRakitan")));
-        const QString source = setupChar(connection(), QStringLiteral("Set Harga Penjualan"), QStringLiteral("MasterRakitan"));
+        const app::SetupTable setup(connection());
+        dbKodeRakitan->setPictureMask(setup.text(u"Masking"_s, u"KodeRakitan"_s));
+        const QString source = setup.text(u"Set Harga Penjualan"_s, u"MasterRakitan"_s);
         (source == u"HargaRetail" ? rbHargaRetail : rbHargaGrosir)->setChecked(true);
     } catch (const db::Error &e) {
         rbHargaGrosir->setChecked(true);
@@ -380,25 +342,11 @@ void TFMasterRakitan::setStatus(Status status)
     setColumns();
 }
 
-void TFMasterRakitan::headerToWidgets()
+void TFMasterRakitan::newHeader()
 {
-    const bool any = !dmdMaster.isEmpty();
-    dbTglRakitan->setValue(any ? dmdMaster.field(QStringLiteral("TglRakitan")).asDate() : QDate());
-    dbNamaRakitan->setText(any ? dmdMaster.field(QStringLiteral("NamaRakitan")).asString() : QString());
-    dbKeterangan->setText(any ? dmdMaster.field(QStringLiteral("Keterangan")).asString() : QString());
-    cbAktif->setChecked(any && dmdMaster.field(QStringLiteral("Aktif")).asString() == u"Y");
-    showNilai();
-}
-
-void TFMasterRakitan::widgetsToHeader()
-{
-    dmdMaster.edit();
-    dmdMaster.field(QStringLiteral("KodeRakitan")).setValue(dbKodeRakitan->text());
-    dmdMaster.field(QStringLiteral("TglRakitan")).setValue(dbTglRakitan->value());
-    dmdMaster.field(QStringLiteral("NamaRakitan")).setValue(dbNamaRakitan->text());
-    dmdMaster.field(QStringLiteral("Keterangan")).setValue(dbKeterangan->text());
-    dmdMaster.field(QStringLiteral("Aktif")).setValue(cbAktif->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    dmdMaster.post();
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
 }
 
 // The recipe value follows its lines: the sum of their totals.
@@ -408,61 +356,38 @@ void TFMasterRakitan::showNilai()
     const int total = dmdDetil.fieldIndex(kTotal);
     for (int r = 0; r < dmdDetil.recordCount(); ++r)
         nilai += db::values::toCurrency(dmdDetil.cell(r, total));
-    if (!dmdMaster.isEmpty()) {
-        dmdMaster.edit();
-        dmdMaster.field(QStringLiteral("Nilai")).setValue(nilai);
-        dmdMaster.post();
-    }
-    dbNilai->setText(ui::formatValue(QVariant::fromValue(nilai), db::FieldType::Currency, QStringLiteral("#,##0")));
+    dmdMaster.field(u"Nilai"_s).setValue(nilai);
 }
 
 void TFMasterRakitan::dbKodeRakitanExit()
 {
     const QString code = dbKodeRakitan->text();
-    try {
-        db::Query q(connection(), QStringLiteral("Select a.* from tm_rakitan_m a where a.KodeRakitan=:kode"));
-        q.bind(QStringLiteral("kode"), code);
-        q.open();
-        dmdDetil.cancel();
-        dmdDetil.clear();
-        dmdMaster.cancel();
-        dmdMaster.clear();
-        if (q.isEmpty()) {
-            setStatus(Status::Buat);
-            dmdMaster.append();
-            dmdMaster.field(QStringLiteral("KodeRakitan")).setValue(code);
-            dmdMaster.field(QStringLiteral("TglRakitan"))
-                .setValue(app::FUtama ? app::FUtama->TglKerja : QDate());
-            dmdMaster.field(QStringLiteral("Aktif")).setValue(QStringLiteral("Y"));
-            dmdMaster.post();
-            headerToWidgets();
-            return;
-        }
-        if (!ui::Dialogs::confirm(QStringLiteral("Edit Master Rakitan ") + code + QStringLiteral("..?"))) {
-            setStatus(Status::Kosong);
-            headerToWidgets();
-            return;
-        }
-        setStatus(Status::Edit);
-        dmdMaster.append();
-        for (int f = 0; f < dmdMaster.fieldCount(); ++f) {
-            const int from = q.fieldIndex(dmdMaster.fieldName(f));
-            if (from >= 0)
-                dmdMaster.setCurrentValue(f, q.cell(0, from));
-        }
-        dmdMaster.post();
-        loadLines(code);
-        headerToWidgets();
-        dbTglRakitan->setFocus();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    newHeader();
+    if (!RakitanM().load(connection(), {code}, dmdMaster)) {
+        setStatus(Status::Buat);
+        dmdMaster.field(u"KodeRakitan"_s).setValue(code);
+        dmdMaster.field(u"TglRakitan"_s).setValue(app::FUtama ? app::FUtama->TglKerja : QDate());
+        dmdMaster.field(u"Aktif"_s).setValue(u"Y"_s);
+        showNilai();
+        return;
     }
+    if (!ui::Dialogs::confirm(u"Edit Master Rakitan "_s + code + u"..?"_s)) {
+        setStatus(Status::Kosong);
+        newHeader();
+        showNilai();
+        return;
+    }
+    setStatus(Status::Edit);
+    loadLines(code);
+    dbTglRakitan->setFocus();
 }
 
 void TFMasterRakitan::loadLines(const QString &code)
 {
-    db::Query q(connection(), QStringLiteral("Select a.* from tm_rakitan_d a where a.KodeRakitan=:kode"));
-    q.bind(QStringLiteral("kode"), code);
+    db::Query q(connection(), u"Select a.* from tm_rakitan_d a where a.KodeRakitan=:kode"_s);
+    q.bind(u"kode"_s, code);
     q.open();
     dmdDetil.cancel();
     dmdDetil.clear();
@@ -503,18 +428,18 @@ void TFMasterRakitan::detilBeforePost()
 
 void TFMasterRakitan::fillLineFromItem(const QString &code)
 {
-    db::Query q(connection(), QStringLiteral("select * from tm_barang where kodebrg=:kode"));
-    q.bind(QStringLiteral("kode"), code);
+    db::Query q(connection(), u"select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, code);
     q.open();
     const bool found = !q.isEmpty();
     auto text = [&](const QString &field) { return found ? q.field(field).asString() : QString(); };
-    dmdDetil.field(kNamaBrg).setValue(text(QStringLiteral("NamaBrg")));
-    dmdDetil.field(kSatuan).setValue(text(QStringLiteral("Satuan")));
-    dmdDetil.field(kKodeGd).setValue(text(QStringLiteral("DefaultGdJual")));
+    dmdDetil.field(kNamaBrg).setValue(text(u"NamaBrg"_s));
+    dmdDetil.field(kSatuan).setValue(text(u"Satuan"_s));
+    dmdDetil.field(kKodeGd).setValue(text(u"DefaultGdJual"_s));
     dmdDetil.field(kJml).setValue(1.0);
     db::Currency price;
     if (found)
-        price = q.field(rbHargaRetail->isChecked() ? QStringLiteral("HargaRetail") : QStringLiteral("HargaGrosir"))
+        price = q.field(rbHargaRetail->isChecked() ? u"HargaRetail"_s : u"HargaGrosir"_s)
                     .asCurrency();
     dmdDetil.field(kHarga).setValue(price);
 }
@@ -651,47 +576,40 @@ void TFMasterRakitan::btnSimpanClick()
         ui::Dialogs::error(QString::fromUtf8(e.what()));
         return;
     }
-    widgetsToHeader();
+    m_binder.commitAll();
     const QString code = dbKodeRakitan->text();
+    dmdMaster.field(u"KodeRakitan"_s).setValue(code);
     if (code.isEmpty()) {
-        ui::Dialogs::warning(QStringLiteral("Pengisian Data Tidak Lengkap* ..!"));
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
         dbKodeRakitan->setFocus();
         return;
     }
     const std::vector<RakitanLine> lines = filledLines();
     if (lines.empty()) {
-        ui::Dialogs::warning(QStringLiteral("Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"));
+        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
         dbgDetil->setFocus();
         return;
     }
     RakitanHeader header;
     header.KodeRakitan = code;
-    header.TglRakitan = dbTglRakitan->value();
-    header.NamaRakitan = dbNamaRakitan->text();
-    header.Keterangan = dbKeterangan->text();
-    header.Aktif = cbAktif->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    try {
-        db::Query q(connection(), QStringLiteral("Select 1 from tm_rakitan_m where KodeRakitan=:kode"));
-        q.bind(QStringLiteral("kode"), code);
-        q.open();
-        const bool exists = !q.isEmpty();
-        const QString question = (exists ? QStringLiteral("Simpan Edit Data No : ") : QStringLiteral("Simpan Data Baru No : "))
-                                 + code + QStringLiteral(" ..?");
-        if (!ui::Dialogs::confirm(question))
-            return;
-        simpanRakitan(connection(), header, lines, exists);
-        if (m_status == Status::Buat) {
-            ui::Dialogs::information(QStringLiteral("Simpan Data Baru No : ") + code + QStringLiteral(", Berhasil .."));
-            dmdDetil.clear();
-            showNilai();
-            dbTglRakitan->setFocus();
-        } else {
-            // The grid shows the lines under the numbers they now have.
-            loadLines(code);
-            dbKodeRakitan->setFocus();
-        }
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    header.TglRakitan = dmdMaster.field(u"TglRakitan"_s).asDate();
+    header.NamaRakitan = dmdMaster.field(u"NamaRakitan"_s).asString();
+    header.Keterangan = dmdMaster.field(u"Keterangan"_s).asString();
+    header.Aktif = dmdMaster.field(u"Aktif"_s).asString() == u"Y" ? u"Y"_s : u"N"_s;
+    const bool exists = RakitanM().exists(connection(), {code});
+    const QString question = (exists ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + code + u" ..?"_s;
+    if (!ui::Dialogs::confirm(question))
+        return;
+    simpanRakitan(connection(), header, lines, exists);
+    if (m_status == Status::Buat) {
+        ui::Dialogs::information(u"Simpan Data Baru No : "_s + code + u", Berhasil .."_s);
+        dmdDetil.clear();
+        showNilai();
+        dbTglRakitan->setFocus();
+    } else {
+        // The grid shows the lines under the numbers they now have.
+        loadLines(code);
+        dbKodeRakitan->setFocus();
     }
 }
 
@@ -705,59 +623,41 @@ void TFMasterRakitan::btnHapusClick()
         // A line that exists only in the grid.
         if (dmdDetil.isEmpty())
             return;
-        const QString question = QStringLiteral("Yakin Hapus Input Detil Master Rakitan, Kode Barang : ")
-                                 + quotedCode(dmdDetil.field(kKodeBrg).asString()) + QStringLiteral("..?");
+        const QString question = u"Yakin Hapus Input Detil Master Rakitan, Kode Barang : "_s
+                                 + quotedCode(dmdDetil.field(kKodeBrg).asString()) + u"..?"_s;
         if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
             dmdDetil.remove();
         return;
     }
-    try {
-        db::Query stored(connection(), QStringLiteral("select KodeRakitan as jml from tm_rakitan_d where KodeRakitan=:kode"));
-        stored.bind(QStringLiteral("kode"), code);
-        stored.open();
-        if (stored.isEmpty()) {
-            const QString question = QStringLiteral("Yakin Hapus Transaksi MasterRakitan, No MasterRakitan : ")
-                                     + quotedCode(code) + QStringLiteral("..?");
-            if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-                return;
-            db::Query del(connection(), QStringLiteral("delete from tm_rakitan_m where KodeRakitan=:kode"));
-            del.bind(QStringLiteral("kode"), code);
-            del.exec();
-        } else {
-            const qint64 item = dmdDetil.field(kItem).asInteger();
-            const QString question = QStringLiteral("Yakin Hapus Detil MasterRakitan, Kode Rakitan : ") + quotedCode(code)
-                                     + QStringLiteral(", No Item : ") + QString::number(item) + QStringLiteral("..?");
-            if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-                return;
-            // The stored value keeps equal to the sum of the stored lines.
-            db::Connection &c = connection();
-            c.begin();
-            try {
-                db::Query del(c, QStringLiteral("delete from tm_rakitan_d where KodeRakitan=:kode and ItemRakitan=:item"));
-                del.bind(QStringLiteral("kode"), code);
-                del.bind(QStringLiteral("item"), item);
-                del.exec();
-                db::Query nilai(c, QStringLiteral("update tm_rakitan_m set Nilai=(select coalesce(sum(Jml*(Harga-Disc)),0) "
-                                                  "from tm_rakitan_d where KodeRakitan=:kode) where KodeRakitan=:kode"));
-                nilai.bind(QStringLiteral("kode"), code);
-                nilai.exec();
-                c.commit([&] {
-                    return !db::rowStored(c, QStringLiteral("tm_rakitan_d"),
-                                          {{QStringLiteral("KodeRakitan"), code}, {QStringLiteral("ItemRakitan"), item}});
-                });
-            } catch (...) {
-                try {
-                    c.rollback();
-                } catch (const std::exception &) {
-                }
-                throw;
-            }
-        }
-        dbKodeRakitan->setFocus();
-        loadLines(code);
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    db::Query stored(connection(), u"select KodeRakitan as jml from tm_rakitan_d where KodeRakitan=:kode"_s);
+    stored.bind(u"kode"_s, code);
+    stored.open();
+    if (stored.isEmpty()) {
+        const QString question =
+            u"Yakin Hapus Transaksi MasterRakitan, No MasterRakitan : "_s + quotedCode(code) + u"..?"_s;
+        if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+            return;
+        RakitanM().remove(connection(), {code});
+    } else {
+        const qint64 item = dmdDetil.field(kItem).asInteger();
+        const QString question = u"Yakin Hapus Detil MasterRakitan, Kode Rakitan : "_s + quotedCode(code)
+                                 + u", No Item : "_s + QString::number(item) + u"..?"_s;
+        if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+            return;
+        // The stored value keeps equal to the sum of the stored lines.
+        db::Connection &c = connection();
+        db::Transaction tx(c);
+        RakitanD().remove(c, {code, item});
+        db::Query nilai(c, u"update tm_rakitan_m set Nilai=(select coalesce(sum(Jml*(Harga-Disc)),0) "
+                           u"from tm_rakitan_d where KodeRakitan=:kode) where KodeRakitan=:kode"_s);
+        nilai.bind(u"kode"_s, code);
+        nilai.exec();
+        tx.commit([&] {
+            return !db::rowStored(c, u"tm_rakitan_d"_s, {{u"KodeRakitan"_s, code}, {u"ItemRakitan"_s, item}});
+        });
     }
+    dbKodeRakitan->setFocus();
+    loadLines(code);
 }
 
 void TFMasterRakitan::btnKeluarClick()

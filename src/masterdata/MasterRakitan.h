@@ -7,6 +7,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QDate>
 #include <QString>
@@ -22,6 +23,7 @@ class QRadioButton;
 
 namespace db {
 class Connection;
+class Table;
 }
 namespace ui {
 class DateEdit;
@@ -30,6 +32,10 @@ class MaskEdit;
 }
 
 namespace masterdata {
+
+// tm_rakitan_m, the recipe headers, and tm_rakitan_d, their lines.
+const db::Table &RakitanM();
+const db::Table &RakitanD();
 
 // One unit of the component costs its price less the discount per unit.
 db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc);
@@ -119,8 +125,8 @@ private:
     void build();
     void setColumns();
     void setStatus(Status status);
-    void headerToWidgets();
-    void widgetsToHeader();
+    // An empty header, open for entry.
+    void newHeader();
     void showNilai();
     void loadLines(const QString &code);
     // Fills the current line (in edit or insert state) from a row of tm_barang.
@@ -134,6 +140,7 @@ private:
     bool m_quantityOn = false;
     bool m_diskonOn = false;
     bool m_filling = false;
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace masterdata

@@ -1,47 +1,57 @@
 #include "masterdata/MasterSales.h"
 
 #include "app/Dmodul.h"
+#include "app/SetupTable.h"
 #include "masterdata/ListSales.h"
 #include "masterdata/PrintMaster.h"
 #include "output/ZoralExport.h"
-#include "platform/db/Error.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
+
+const db::Table &Sales()
+{
+    static const db::Table t(u"tm_sales"_s, {
+        {u"KodeSales"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"NamaSales"_s, db::FieldType::String, 50},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"Area"_s, db::FieldType::String, 9},
+        {u"Aktif"_s, db::FieldType::String, 1},
+    });
+    return t;
+}
 
 namespace {
 
-const QString kArea = QStringLiteral("Area");
+const QString kArea = u"Area"_s;
 
 KodeMember sales()
 {
     KodeMember m;
-    m.objectName = QStringLiteral("FMasterSales");
-    m.caption = QStringLiteral("Master Sales");
-    m.table = QStringLiteral("tm_sales");
-    m.keyColumn = QStringLiteral("KodeSales");
-    m.nameColumn = QStringLiteral("NamaSales");
-    m.maskSubgroup = QStringLiteral("Kodesales");
-    m.codeNoun = QStringLiteral("Kode Sales");
-    m.gridSql = QStringLiteral("select kodesales,namasales,keterangan,area,aktif from tm_sales "
-                               "where (area=:area or :area=\"\")");
-    m.gridColumns = {{QStringLiteral("kodesales"), QStringLiteral("Kode"), 10},
-                     {QStringLiteral("namasales"), QStringLiteral("Nama"), 40},
-                     {QStringLiteral("area"), QStringLiteral("Area"), 10},
-                     {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), 50},
-                     {QStringLiteral("aktif"), QStringLiteral("Aktif"), 6}};
-    m.loadSql = QStringLiteral("Select * from tm_sales where (area=:area or :area=\"\") and kodesales=:kode");
-    m.editQuestion = [](const QString &code) { return QStringLiteral("Edit Sales ") + code + QStringLiteral("..?"); };
-    m.deleteQuestion = [](const QString &quoted) {
-        return QStringLiteral("Yakin Hapus Sales ") + quoted + QStringLiteral("..?");
-    };
+    m.objectName = u"FMasterSales"_s;
+    m.caption = u"Master Sales"_s;
+    m.table = &Sales();
+    m.keyColumn = u"KodeSales"_s;
+    m.nameColumn = u"NamaSales"_s;
+    m.maskSubgroup = u"Kodesales"_s;
+    m.codeNoun = u"Kode Sales"_s;
+    m.gridSql = u"select kodesales,namasales,keterangan,area,aktif from tm_sales where (area=:area or :area=\"\")"_s;
+    m.gridColumns = {{u"kodesales"_s, u"Kode"_s, 10},
+                     {u"namasales"_s, u"Nama"_s, 40},
+                     {u"area"_s, u"Area"_s, 10},
+                     {u"keterangan"_s, u"Keterangan"_s, 50},
+                     {u"aktif"_s, u"Aktif"_s, 6}};
+    m.loadSql = u"Select * from tm_sales where (area=:area or :area=\"\") and kodesales=:kode"_s;
+    m.editQuestion = [](const QString &code) { return u"Edit Sales "_s + code + u"..?"_s; };
+    m.deleteQuestion = [](const QString &quoted) { return u"Yakin Hapus Sales "_s + quoted + u"..?"_s; };
     return m;
 }
 
@@ -68,14 +78,11 @@ QString userArea()
 
 TFMasterSales::TFMasterSales(QWidget *parent) : TFMasterKode(sales(), parent)
 {
-    dmdData.addField(kArea, db::FieldType::String);
-
-    auto *combo = new AreaCombo(this);
-    combo->beforePopup = [this] { fillAreas(); };
+    auto *combo = ui::make<AreaCombo>(this, u"cbArea"_s);
+    combo->beforePopup = [this] { ui::runGuarded([this] { fillAreas(); }); };
     cbArea = combo;
-    cbArea->setObjectName(QStringLiteral("cbArea"));
-    fieldLayout()->addWidget(new QLabel(QStringLiteral("Area"), this), 3, 0);
-    fieldLayout()->addWidget(cbArea, 3, 1);
+    binder().bind(cbArea, kArea);
+    fields().at(3, 0, u"Area"_s, {cbArea});
     setTabOrder(dbKeterangan, cbArea);
     setTabOrder(cbArea, cbAktif);
     btnCetak->installEventFilter(this);
@@ -85,54 +92,64 @@ TFMasterSales::~TFMasterSales() = default;
 
 void TFMasterSales::bindFilter(db::Query &query)
 {
-    query.bind(QStringLiteral("area"), userArea());
+    query.bind(u"area"_s, userArea());
 }
 
 void TFMasterSales::fillAreas()
 {
     if (m_areasRead)
         return;
-    try {
-        db::Query q(connection(), QStringLiteral("select nilaichar as area from tm_setupall where groups=\"Area\" "
-                                                 "AND (nilaichar=:area or :area='')"));
-        bindFilter(q);
-        q.open();
-        const QVariant kept = cbArea->currentKey();
-        cbArea->fill(q, QStringLiteral("area"), {QStringLiteral("area")}, true);
-        cbArea->setCurrentKey(kept);
-        m_areasRead = true;
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
+    // The areas of the settings; a user with an area is offered only his.
+    db::MemTable areas;
+    areas.addField(kArea, db::FieldType::String);
+    const QString mine = userArea();
+    for (const app::SetupTable::Row &row : app::SetupTable(connection()).rows({kArea})) {
+        if (!mine.isEmpty() && row.text.compare(mine, Qt::CaseInsensitive) != 0)
+            continue;
+        areas.append();
+        areas.field(kArea).setValue(row.text);
+        areas.post();
     }
+    const QString kept = dmdData.field(kArea).asString();
+    cbArea->fill(areas, kArea, {kArea}, true);
+    showArea(kept);
+    m_areasRead = true;
 }
 
-std::vector<TFMasterKode::Extra> TFMasterSales::extraColumns(bool forInsert) const
+void TFMasterSales::showArea(const QString &area)
 {
-    const QString area = db::values::toString(dmdData.currentValue(dmdData.fieldIndex(kArea)));
-    // An insert leaves an empty area NULL, an update writes the empty text:
-    // stored rows and the reports reading them know both.
-    return {{QStringLiteral("area"), area.isEmpty() && forInsert ? QVariant() : QVariant(area)}};
-}
-
-void TFMasterSales::extraToRecord()
-{
-    dmdData.field(kArea).setValue(cbArea->currentKey().toString());
-}
-
-void TFMasterSales::extraFromRecord()
-{
-    const QString area = dmdData.isEmpty() ? QString() : dmdData.field(kArea).asString();
     if (area.isEmpty()) {
         cbArea->setCurrentKey(QVariant());
         return;
     }
-    fillAreas();
+    // Shown before the list was read: the item gets its key.
+    if (const int shown = cbArea->findText(area); shown >= 0 && cbArea->itemData(shown).isNull())
+        cbArea->setItemData(shown, area);
     // A stored area that is no longer a settings row is kept, not blanked
     // by the next save.
     if (!cbArea->setCurrentKey(area)) {
         cbArea->addItem(area, area);
         cbArea->setCurrentKey(area);
     }
+}
+
+QVariant TFMasterSales::valueToWrite(const db::Column &column, bool forInsert) const
+{
+    if (column.name != kArea)
+        return TFMasterKode::valueToWrite(column, forInsert);
+    const QString area = db::values::toString(dmdData.currentValue(dmdData.fieldIndex(kArea)));
+    // An insert leaves an empty area NULL, an update writes the empty text:
+    // stored rows and the reports reading them know both.
+    return area.isEmpty() && forInsert ? QVariant() : QVariant(area);
+}
+
+void TFMasterSales::rowLoaded()
+{
+    const QString area = dmdData.field(kArea).asString();
+    if (area.isEmpty())
+        return;
+    fillAreas();
+    showArea(area);
 }
 
 QString TFMasterSales::pickCode()
@@ -152,24 +169,18 @@ bool TFMasterSales::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == btnCetak && event->type() == QEvent::MouseButtonRelease && btnCetak->isEnabled()
         && btnCetak->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-        btnCetakMouseUp();
+        ui::runGuarded([this] { btnCetakMouseUp(); });
     return TFMasterKode::eventFilter(watched, event);
 }
 
 void TFMasterSales::btnCetakMouseUp()
 {
-    try {
-        db::Query q(connection(), QStringLiteral("SELECT KodeSales, NamaSales, Area, Keterangan, Aktif FROM tm_sales"));
-        q.open();
-        auto exporter = output::TZoralExport::Create(q);
-        exporter->AutoFitColumns = true;
-        exporter->FreezeHeader = true;
-        exporter->Execute();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(QString::fromUtf8(e.what()));
-    }
+    db::Query q(connection(), u"SELECT KodeSales, NamaSales, Area, Keterangan, Aktif FROM tm_sales"_s);
+    q.open();
+    auto exporter = output::TZoralExport::Create(q);
+    exporter->AutoFitColumns = true;
+    exporter->FreezeHeader = true;
+    exporter->Execute();
 }
 
 } // namespace masterdata

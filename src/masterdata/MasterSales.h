@@ -11,6 +11,9 @@ class LookupCombo;
 
 namespace masterdata {
 
+// tm_sales, the salesmen.
+const db::Table &Sales();
+
 class TFMasterSales : public TFMasterKode {
     Q_OBJECT
 public:
@@ -26,15 +29,16 @@ public:
 
 protected:
     void bindFilter(db::Query &query) override;
-    std::vector<Extra> extraColumns(bool forInsert) const override;
-    void extraToRecord() override;
-    void extraFromRecord() override;
+    QVariant valueToWrite(const db::Column &column, bool forInsert) const override;
+    void rowLoaded() override;
     QString pickCode() override;
     void openPrint() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillAreas();
+    // Chooses the area; one not among the settings rows is added.
+    void showArea(const QString &area);
     bool m_areasRead = false;
 };
 
