@@ -41,9 +41,10 @@ inline constexpr const char *kKodeBrg = "KodeBrg";
 inline constexpr const char *kNamaBrg = "NamaBrg";
 inline constexpr const char *kHargaRetail = "HargaRetail";
 
-// One A4 sheet of 6 columns of labels 19.844 mm high: a Code 128 of the
-// item code with the code under it, the item name, "Rp." and the retail
-// price, and three short cut marks.
+// The built-in label layout (output/layouts/Barcode.rtm): one A4 sheet of
+// 6 columns of labels 19.844 mm high: a Code 128 of the item code with the
+// code under it, the item name, "Rp." and the retail price, and three short
+// cut marks.
 report::Layout builtInLayout();
 
 // Labels left empty before the first printed one, so that printing starts

@@ -265,9 +265,9 @@ protected:
     {
         QByteArray bytes;
         int found = 0;
-        for (const rawprint::CapturedJob &job : capture.jobs()) {
+        for (const print::CapturedJob &job : capture.jobs()) {
             if (job.printer == printer) {
-                EXPECT_EQ(job.state, rawprint::CapturedJob::Finished) << printer.toStdString();
+                EXPECT_EQ(job.state, print::CapturedJob::Finished) << printer.toStdString();
                 bytes = job.bytes;
                 ++found;
             }
@@ -292,7 +292,7 @@ protected:
     std::unique_ptr<ui::DialogBackend> previousDialogs;
     TDocumentPrinter::PreviewFunction previousPreview;
     QList<QPair<QString, QString>> previews;
-    rawprint::JobCapture capture;
+    print::JobCapture capture;
     TDocumentPrinter printer;
 };
 

@@ -2,7 +2,7 @@
 // of labels, the start position asked for, the sheet that goes to the
 // preview. Labels are read back from where they stand on the sheet.
 
-#include "output/BarcodeLabels.h"
+#include "output/Barcode.h"
 #include "output/CetakConfirm.h"
 #include "output/LabelSheet.h"
 
