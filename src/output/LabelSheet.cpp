@@ -20,9 +20,9 @@ report::Layout builtInLayout()
     return report::builtinLayout(QString::fromLatin1(kLayoutName));
 }
 
-int emptyBefore(int baris, int kolom)
+int emptyBefore(int row, int column)
 {
-    return (std::max(baris, 1) - 1) * kColumns + std::max(kolom, 1) - 1;
+    return (std::max(row, 1) - 1) * kColumns + std::max(column, 1) - 1;
 }
 
 Grid gridOf(const report::Layout &layout)

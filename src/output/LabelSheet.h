@@ -49,7 +49,7 @@ report::Layout builtInLayout();
 
 // Labels left empty before the first printed one, so that printing starts
 // at that row and column (both counted from 1).
-int emptyBefore(int baris, int kolom);
+int emptyBefore(int row, int column);
 
 // Where a sheet of that layout puts its labels.
 struct Grid {
