@@ -231,10 +231,10 @@ void TFPrintMasterList::btnCetakClick()
     q.bind(u"awal"_s, dbKodeAwal->text());
     q.bind(u"akhir"_s, dbKodeAkhir->text());
     q.open();
-    report::Data data;
-    data.setPipeline(u"main"_s, q);
-    setCompanyHeader(data);
-    report::Output::preview(masterListLayout(m_kind), data, windowTitle());
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, q);
+    setCompanyHeader(reportData);
+    report::Output::preview(masterListLayout(m_kind), reportData, windowTitle());
 }
 
 TFPrintMasterGolongan::TFPrintMasterGolongan(QWidget *parent) : TFPrintMasterList(golonganList(), parent)

@@ -237,7 +237,7 @@ void TFPrintMasterBarang::dbKodeGolExit()
     lblNamaGol->setText(name);
 }
 
-void TFPrintMasterBarang::openRows(db::Query &query, bool activeOnly, report::Data &data)
+void TFPrintMasterBarang::openRows(db::Query &query, bool activeOnly, report::Data &reportData)
 {
     const QString group = dbKodeGol->text();
     QString groupName;
@@ -254,48 +254,48 @@ void TFPrintMasterBarang::openRows(db::Query &query, bool activeOnly, report::Da
     if (!group.isEmpty())
         query.bind(QStringLiteral("kodegol"), group);
     query.open();
-    setCompanyHeader(data);
-    data.setParameter(QStringLiteral("KodeGroup"), group);
-    data.setParameter(QStringLiteral("NamaGroup"), groupName);
+    setCompanyHeader(reportData);
+    reportData.setParameter(QStringLiteral("KodeGroup"), group);
+    reportData.setParameter(QStringLiteral("NamaGroup"), groupName);
 }
 
 void TFPrintMasterBarang::btnCetakClick()
 {
     db::Query q(connection());
-    report::Data data;
-    openRows(q, true, data);
-    data.setPipeline(u"main"_s, q);
+    report::Data reportData;
+    openRows(q, true, reportData);
+    reportData.setPipeline(u"main"_s, q);
     const report::Layout layout = report::loadLayout(itemListLayout(), m_list.folder, m_list.name);
-    report::Output::preview(layout, data, windowTitle());
+    report::Output::preview(layout, reportData, windowTitle());
 }
 
 void TFPrintMasterBarang::btnPersenClick()
 {
     db::Query q(connection());
-    report::Data data;
-    openRows(q, false, data);
+    report::Data reportData;
+    openRows(q, false, reportData);
     db::MemTable rows;
     rows.loadFrom(q);
     recomputeMargins(rows);
-    data.setPipeline(u"main"_s, rows);
+    reportData.setPipeline(u"main"_s, rows);
     const report::Layout layout = report::loadLayout(itemMarginLayout(), m_margins.folder, m_margins.name);
-    report::Output::preview(layout, data, windowTitle());
+    report::Output::preview(layout, reportData, windowTitle());
 }
 
 void TFPrintMasterBarang::design(const report::Layout &builtIn, const LayoutPlace &place, bool margins)
 {
     db::Query q(connection());
-    report::Data data;
-    openRows(q, !margins, data);
+    report::Data reportData;
+    openRows(q, !margins, reportData);
     db::MemTable rows;
     if (margins) {
         rows.loadFrom(q);
         recomputeMargins(rows);
-        data.setPipeline(u"main"_s, rows);
+        reportData.setPipeline(u"main"_s, rows);
     } else {
-        data.setPipeline(u"main"_s, q);
+        reportData.setPipeline(u"main"_s, q);
     }
-    report::LayoutEditor editor(builtIn, data, report::layoutFilePath(place.folder, place.name), this);
+    report::LayoutEditor editor(builtIn, reportData, report::layoutFilePath(place.folder, place.name), this);
     editor.setWindowTitle(u"Design Report - "_s + place.name);
     ui::Dialogs::exec(editor);
 }

@@ -112,8 +112,8 @@ private:
     static LayoutPlace placeOf(const TemplateRow &row);
 
     // Opens the rows of the range; `activeOnly` for the list layout. The
-    // parameters of the header go into `data`.
-    void openRows(db::Query &query, bool activeOnly, report::Data &data);
+    // parameters of the header go into `reportData`.
+    void openRows(db::Query &query, bool activeOnly, report::Data &reportData);
     void design(const report::Layout &builtIn, const LayoutPlace &place, bool margins);
 
     LayoutPlace m_list;

@@ -180,10 +180,10 @@ void TFBarcode::BtPrintClick()
     db::MemTable QCetakBarcode;
     appendLabels(QCetakBarcode, dbJumlah->text().toInt());
 
-    report::Data data;
-    data.setPipeline(u"main"_s, QCetakBarcode);
-    data.setPrintTime(ui::Clock::now());
-    const report::Document document = labels::layOut(layout, data, emptyBefore);
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, QCetakBarcode);
+    reportData.setPrintTime(ui::Clock::now());
+    const report::Document document = labels::layOut(layout, reportData, emptyBefore);
     report::Output::backend().preview(document, windowTitle());
 }
 
@@ -193,10 +193,10 @@ void TFBarcode::btnDesignBarcodeClick()
     appendLabels(sample, std::clamp(dbJumlah->text().toInt(), 1, labels::kColumns));
     if (sample.isEmpty())
         appendSampleLabel(sample);
-    report::Data data;
-    data.setPipeline(u"main"_s, sample);
-    data.setPrintTime(ui::Clock::now());
-    report::LayoutEditor editor(labels::builtInLayout(), data,
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, sample);
+    reportData.setPrintTime(ui::Clock::now());
+    report::LayoutEditor editor(labels::builtInLayout(), reportData,
                                 report::layoutFilePath(layoutFolder(), fieldName(labels::kLayoutName)), this);
     editor.setWindowTitle(u"Design Report - Barcode"_s);
     ui::Dialogs::exec(editor);

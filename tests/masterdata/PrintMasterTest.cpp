@@ -246,7 +246,7 @@ const ListMember kListMembers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, ListFamilyTest, ::testing::ValuesIn(kListMembers),
-                         [](const ::testing::TestParamInfo<ListMember> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ListMember> &member) { return std::string(member.param.name); });
 
 TEST_P(ListFamilyTest, OpensWithItsCaptionsAndTheWholeRangeOfCodes)
 {
@@ -785,7 +785,7 @@ const MasterCase kMasters[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterPrintKeyTest, ::testing::ValuesIn(kMasters),
-                         [](const ::testing::TestParamInfo<MasterCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MasterCase> &master) { return std::string(master.param.name); });
 
 TEST_P(MasterPrintKeyTest, F8OnTheMasterOpensItsPrintDialog)
 {

@@ -60,8 +60,8 @@ int faultLine(const QString &message)
 
 } // namespace
 
-LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QString &path, QWidget *parent)
-    : QDialog(parent), m_builtIn(builtIn), m_data(data), m_path(path), m_builtInText(layoutToText(builtIn))
+LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &reportData, const QString &path, QWidget *parent)
+    : QDialog(parent), m_builtIn(builtIn), m_data(reportData), m_path(path), m_builtInText(layoutToText(builtIn))
 {
     setObjectName(QStringLiteral("LayoutEditor"));
     setWindowTitle(QStringLiteral("Desain Laporan - %1").arg(QFileInfo(path).fileName()));
@@ -108,14 +108,14 @@ LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QStrin
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setWordWrap(true);
 
-    auto *save = ui::button(this, u"Simpan"_s, u"btnSimpan"_s, [this] { this->save(); });
+    auto *saveButton = ui::button(this, u"Simpan"_s, u"btnSimpan"_s, [this] { save(); });
     m_revert = ui::button(this, u"Kembali ke Bawaan"_s, u"btnBawaan"_s, [this] { revertToBuiltIn(); });
-    auto *close = ui::button(this, u"Tutup"_s, u"btnTutup"_s, [this] { reject(); });
+    auto *closeButton = ui::button(this, u"Tutup"_s, u"btnTutup"_s, [this] { reject(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
-    buttons->addWidget(save);
+    buttons->addWidget(saveButton);
     buttons->addWidget(m_revert);
-    buttons->addWidget(close);
+    buttons->addWidget(closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
