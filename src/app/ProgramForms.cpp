@@ -2,7 +2,7 @@
 
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
-#include "output/BarcodeLabels.h"
+#include "output/Barcode.h"
 
 namespace app {
 

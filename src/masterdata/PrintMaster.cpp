@@ -8,11 +8,10 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
-#include "platform/report/Error.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QComboBox>
@@ -24,13 +23,14 @@
 
 namespace masterdata {
 
+using namespace Qt::StringLiterals;
+
 // --- the three lists -----------------------------------------------------------
 
 MasterListKind golonganList()
 {
     return {QStringLiteral("FPrintMasterGolongan"),
             QStringLiteral("Cetak Master Group Barang"),
-            QStringLiteral("MASTER GROUP BARANG"),
             QStringLiteral("Kode Group"),
             QStringLiteral("select kodegol,namagol,keterangan,aktif from tm_golongan"),
             QStringLiteral("tm_golongan"),
@@ -45,7 +45,6 @@ MasterListKind gudangList()
 {
     return {QStringLiteral("FPrintMasterGudang"),
             QStringLiteral("Cetak Master Gudang"),
-            QStringLiteral("MASTER GUDANG"),
             QStringLiteral("Kode Gudang"),
             QStringLiteral("select kodegd,namagd,keterangan,aktif from tm_gudang"),
             QStringLiteral("tm_gudang"),
@@ -60,7 +59,6 @@ MasterListKind salesList()
 {
     return {QStringLiteral("FPrintMasterSales"),
             QStringLiteral("Cetak Master Sales Counter"),
-            QStringLiteral("MASTER SALES"),
             QStringLiteral("Kode Sales"),
             QStringLiteral("select kodeSales,namaSales,keterangan,aktif from tm_Sales"),
             QStringLiteral("tm_sales"),
@@ -86,49 +84,9 @@ QString masterListSql(const MasterListKind &kind, int sort)
 
 // --- layouts -------------------------------------------------------------------
 
-QString masterHeaderElements(double width, const QString &title)
-{
-    const double right = width - 70;
-    return QStringLiteral(
-               "  expression name=NamaPerusahaan rect=0,0,%1,5 source=\":NamaPerusahaan\" size=10 bold\n"
-               "  expression name=AlamatPerusahaan rect=0,5,%1,4.5 source=\":AlamatPerusahaan\"\n"
-               "  expression name=KotaPerusahaan rect=0,9.5,%1,4.5 source=\":KotaPerusahaan\"\n"
-               "  expression name=Halaman rect=%2,0,70,5 source=\"'Hal : ' & page()\" align=right\n"
-               "  expression name=TglCetak rect=%2,5,70,4.5"
-               " source=\"'Tgl Cetak : ' & format(today(), 'dd mmm yyyy')\" align=right\n"
-               "  text name=Judul rect=0,15,%3,7 text=\"%4\" size=12 bold underline align=center\n")
-        .arg(right - 2)
-        .arg(right)
-        .arg(width)
-        .arg(title);
-}
-
 report::Layout masterListLayout(const MasterListKind &kind)
 {
-    // Column titles sit under the header on every page, so that a continued
-    // page reads on its own.
-    const QString text = QStringLiteral(
-        "report %1\n"
-        "page paper=a4 orientation=portrait margins=10,10,10,10\n"
-        "band pageHeader height=33\n"
-        "%2"
-        "  line rect=0,25,190,0\n"
-        "  text name=JudulNo rect=0,26,8,5 text=NO bold align=right\n"
-        "  text name=JudulKode rect=11,26,29,5 text=KODE bold\n"
-        "  text name=JudulNama rect=41,26,64,5 text=NAMA bold\n"
-        "  text name=JudulKeterangan rect=106,26,70,5 text=KETERANGAN bold\n"
-        "  text name=JudulAktif rect=177,26,13,5 text=AKTIF bold align=center\n"
-        "  line rect=0,32,190,0\n"
-        "band detail height=5\n"
-        "  sum name=No rect=0,0,8,5 align=right\n"
-        "  field name=Kode rect=11,0,29,5 source=%3\n"
-        "  field name=Nama rect=41,0,64,5 source=%4\n"
-        "  field name=Keterangan rect=106,0,70,5 source=keterangan\n"
-        "  field name=Aktif rect=177,0,13,5 source=aktif align=center\n"
-        "band summary height=2\n"
-        "  line rect=0,1,190,0\n")
-        .arg(kind.objectName.mid(1), masterHeaderElements(190, kind.title), kind.codeColumn, kind.nameColumn);
-    return report::parseLayout(text, kind.objectName.mid(1));
+    return report::builtinLayout(kind.objectName.mid(1));
 }
 
 void setCompanyHeader(report::Data &data)
@@ -234,17 +192,6 @@ db::Connection &TFPrintMasterBase::connection()
     return app::Dmodul->dbMydac;
 }
 
-void TFPrintMasterBase::reportingErrors(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    } catch (const report::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
-}
-
 void TFPrintMasterBase::showEvent(QShowEvent *event)
 {
     output::TFMasterPrint::showEvent(event);
@@ -252,7 +199,9 @@ void TFPrintMasterBase::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     dbKodeAwal->setFocus();
-    FormShow();
+    // Not a handler the guard already runs: a database error while the
+    // dialog opens is shown and the dialog stays open.
+    ui::runGuarded([this] { FormShow(); });
 }
 
 // --- the code lists ------------------------------------------------------------
@@ -264,32 +213,28 @@ TFPrintMasterList::TFPrintMasterList(MasterListKind kind, QWidget *parent)
     lblKodeAkhir->setText(QStringLiteral("s/d  ") + m_kind.codeLabel);
     setSortChoices(m_kind.sorts);
     setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar});
-    connect(btnCetak, &QPushButton::clicked, this, &TFPrintMasterList::btnCetakClick);
+    ui::onClicked(btnCetak, [this] { btnCetakClick(); });
 }
 
 TFPrintMasterList::~TFPrintMasterList() = default;
 
 void TFPrintMasterList::FormShow()
 {
-    reportingErrors([this] {
-        const CodeRange range = codeRange(connection(), m_kind.table, m_kind.codeColumn);
-        dbKodeAwal->setText(range.first);
-        dbKodeAkhir->setText(range.last);
-    });
+    const CodeRange range = codeRange(connection(), m_kind.table, m_kind.codeColumn);
+    dbKodeAwal->setText(range.first);
+    dbKodeAkhir->setText(range.last);
 }
 
 void TFPrintMasterList::btnCetakClick()
 {
-    reportingErrors([this] {
-        db::Query q(connection(), masterListSql(m_kind, cbUrut->currentIndex()));
-        q.bind(QStringLiteral("awal"), dbKodeAwal->text());
-        q.bind(QStringLiteral("akhir"), dbKodeAkhir->text());
-        q.open();
-        report::Data data;
-        data.setPipeline(QStringLiteral("main"), q);
-        setCompanyHeader(data);
-        report::Output::preview(masterListLayout(m_kind), data, windowTitle());
-    });
+    db::Query q(connection(), masterListSql(m_kind, cbUrut->currentIndex()));
+    q.bind(u"awal"_s, dbKodeAwal->text());
+    q.bind(u"akhir"_s, dbKodeAkhir->text());
+    q.open();
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, q);
+    setCompanyHeader(reportData);
+    report::Output::preview(masterListLayout(m_kind), reportData, windowTitle());
 }
 
 TFPrintMasterGolongan::TFPrintMasterGolongan(QWidget *parent) : TFPrintMasterList(golonganList(), parent)

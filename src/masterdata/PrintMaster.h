@@ -15,7 +15,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -42,7 +41,6 @@ struct SortChoice {
 struct MasterListKind {
     QString objectName;     // "FPrintMasterGolongan"
     QString caption;        // "Cetak Master Group Barang"
-    QString title;          // "MASTER GROUP BARANG"
     QString codeLabel;      // "Kode Group"; the end field reads "s/d  " before it
     QString select;         // "select kodegol,namagol,keterangan,aktif from tm_golongan"
     QString table;          // "tm_golongan"
@@ -60,17 +58,12 @@ MasterListKind salesList();
 // index out of range). Rows that tie on the chosen column follow their code.
 QString masterListSql(const MasterListKind &kind, int sort);
 
-// The layout of a code list: A4 portrait; on every page the company, the
-// print date, the page number, the title and the column titles NO, KODE,
-// NAMA, KETERANGAN, AKTIF; one line a row, numbered.
+// The layout of a code list, the built-in layout named like the dialog
+// without its "F" (masterdata/layouts/PrintMasterGolongan.rtm): A4
+// portrait; on every page the company, the print date, the page number, the
+// title and the column titles NO, KODE, NAMA, KETERANGAN, AKTIF; one line a
+// row, numbered.
 report::Layout masterListLayout(const MasterListKind &kind);
-
-// The elements of the page header that every master-list layout starts
-// with, as layout text for a band `width` mm wide: the company's name,
-// address and city on the left, the page number and "Tgl Cetak : " with the
-// print date on the right, the title centred under them. They fill the top
-// 22 mm of the band.
-QString masterHeaderElements(double width, const QString &title);
 
 // The header every master-list layout prints, as parameters of the data:
 // :NamaPerusahaan, :AlamatPerusahaan and :KotaPerusahaan from the main
@@ -123,8 +116,6 @@ protected:
     virtual QString pickCode() = 0;
 
     db::Connection &connection();
-    // A database or layout error reaches the user in an error box.
-    void reportingErrors(const std::function<void()> &work);
 
     void showEvent(QShowEvent *event) override;
 

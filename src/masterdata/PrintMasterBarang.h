@@ -35,8 +35,9 @@ struct TemplateRow {
     QString file;
 };
 
-// Writes the row of that id as group "Template", the subgroup, 0, the
-// folder, the file and "Y", inserting it or overwriting what the row held.
+// Writes the row of that id (app::SetupTable::put) as group "Template", the
+// subgroup, 0, no date, the folder, the file and "Y", inserting it or
+// overwriting what the row held.
 void registerTemplate(db::Connection &connection, int id, const QString &subgroup, const TemplateRow &row);
 // The row of group "Template" and that subgroup (the lowest id when there
 // are several); empty texts when there is none.
@@ -111,8 +112,8 @@ private:
     static LayoutPlace placeOf(const TemplateRow &row);
 
     // Opens the rows of the range; `activeOnly` for the list layout. The
-    // parameters of the header go into `data`.
-    void openRows(db::Query &query, bool activeOnly, report::Data &data);
+    // parameters of the header go into `reportData`.
+    void openRows(db::Query &query, bool activeOnly, report::Data &reportData);
     void design(const report::Layout &builtIn, const LayoutPlace &place, bool margins);
 
     LayoutPlace m_list;

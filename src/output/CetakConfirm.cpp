@@ -1,5 +1,6 @@
 #include "output/CetakConfirm.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QFormLayout>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace output {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -33,8 +36,7 @@ TFCetakConfirm::TFCetakConfirm(int rows, int columns, QWidget *parent) : ui::Mod
 
     dbBaris = positionBox("dbBaris", rows, this);
     dbKolom = positionBox("dbKolom", columns, this);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = ui::button(this, u"OK"_s, u"btnOK"_s, [this] { accept(); });
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Baris"), dbBaris);
@@ -46,8 +48,6 @@ TFCetakConfirm::TFCetakConfirm(int rows, int columns, QWidget *parent) : ui::Mod
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TFCetakConfirm::~TFCetakConfirm() = default;

@@ -2,13 +2,14 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "app/Umum.h"
 #include "output/DocumentPrinter.h"
 #include "output/ViewFile.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
-#include "platform/print/RawPrinter.h"
+#include "platform/print/RawJob.h"
 #include "platform/print/Windows1252.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
@@ -21,36 +22,30 @@
 
 namespace output::doctext {
 
+using namespace Qt::StringLiterals;
+
 Layout readLayout(const QString &group)
 {
-    static const QString receiptGroup = QStringLiteral("Set Cetak Struk");
-    db::Query q(app::Dmodul->dbMydac);
-    q.setSql(QStringLiteral("SELECT Groups, SubGroups, NilaiNum, NilaiChar FROM tm_setupall "
-                            "WHERE Groups = :grp OR Groups = :struk ORDER BY setupall_id"));
-    q.bind(QStringLiteral("grp"), group);
-    q.bind(QStringLiteral("struk"), receiptGroup);
-    q.open();
-
+    static const QString receiptGroup = u"Set Cetak Struk"_s;
     Layout l;
     // The first row of a (group, subgroup) counts, as every settings lookup
     // of the program takes the first match.
     QSet<QString> seen;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString rowGroup = q.field(QStringLiteral("Groups")).asString();
-        const QString sub = q.field(QStringLiteral("SubGroups")).asString().toLower();
-        const QString key = rowGroup.toLower() + u'\n' + sub;
+    for (const app::SetupTable::Row &row : app::SetupTable(app::Dmodul->dbMydac).rows({group, receiptGroup})) {
+        const QString sub = row.subgroup.toLower();
+        const QString key = row.group.toLower() + u'\n' + sub;
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        const int num = int(std::lround(q.field(QStringLiteral("NilaiNum")).asFloat()));
-        const QString text = q.field(QStringLiteral("NilaiChar")).asString();
-        if (rowGroup.compare(receiptGroup, Qt::CaseInsensitive) == 0) {
+        const int num = int(std::lround(row.number.toDouble()));
+        const QString &text = row.text;
+        if (row.group.compare(receiptGroup, Qt::CaseInsensitive) == 0) {
             if (sub == u"marginkanan")
                 l.MarginKanan = num;
             else if (sub == u"maxchar")
                 l.MaxChar = num;
         }
-        if (rowGroup.compare(group, Qt::CaseInsensitive) != 0)
+        if (row.group.compare(group, Qt::CaseInsensitive) != 0)
             continue;
         if (sub == u"marginatas")
             l.MarginAtas = num;
@@ -252,10 +247,10 @@ void TextOutput::openFile()
 void TextOutput::switchToPrinter(const QString &firstLine)
 {
     m_file.close();
-    auto job = std::make_unique<rawprint::Job>(app::FUtama->printer);
+    auto job = std::make_unique<print::Job>(app::FUtama->printer);
     try {
         job->begin(m_jobName);
-    } catch (const rawprint::Error &) {
+    } catch (const print::Error &) {
         failPrinting();
     }
     m_job = std::move(job);
@@ -267,7 +262,7 @@ void TextOutput::switchToFile()
     if (m_job) {
         try {
             m_job->end();
-        } catch (const rawprint::Error &) {
+        } catch (const print::Error &) {
             m_job.reset();
             failPrinting();
         }
@@ -278,11 +273,11 @@ void TextOutput::switchToFile()
 
 void TextOutput::line(const QString &text)
 {
-    const QByteArray bytes = rawprint::toWindows1252(text) + QByteArrayLiteral("\r\n");
+    const QByteArray bytes = print::toWindows1252(text) + QByteArrayLiteral("\r\n");
     if (m_job) {
         try {
             m_job->write(bytes);
-        } catch (const rawprint::Error &) {
+        } catch (const print::Error &) {
             m_job.reset();
             failPrinting();
         }
@@ -297,7 +292,7 @@ void TextOutput::close()
     if (m_job) {
         try {
             m_job->end();
-        } catch (const rawprint::Error &) {
+        } catch (const print::Error &) {
             m_job.reset();
             failPrinting();
         }

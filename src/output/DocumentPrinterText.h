@@ -15,7 +15,7 @@
 namespace db {
 class Query;
 }
-namespace rawprint {
+namespace print {
 class Job;
 }
 
@@ -110,7 +110,7 @@ private:
     QString m_fileName;
     QString m_jobName;
     QFile m_file;
-    std::unique_ptr<rawprint::Job> m_job;
+    std::unique_ptr<print::Job> m_job;
 };
 
 // Shows a file of the Report folder in the preview.

@@ -1,5 +1,7 @@
 #include "output/LabelSheet.h"
 
+#include "platform/report/LayoutFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,74 +9,20 @@ namespace output::labels {
 
 namespace {
 
-constexpr double kLabelWidth = 34.179;
-constexpr double kLabelHeight = 19.844;
-constexpr double kMargin = 6.35;
-constexpr double kCutMark = 1.5;
-// 0.75 point.
-constexpr double kCutMarkPen = 0.75 * 25.4 / 72;
 // A layout whose rows fill the page exactly must not lose its last row to
 // the rounding of millimetre sums.
 constexpr double kEpsilon = 1e-6;
-
-report::Element element(report::ElementKind kind, const char *name, double x, double y, double w, double h)
-{
-    report::Element e;
-    e.kind = kind;
-    e.name = QString::fromLatin1(name);
-    e.rect = QRectF(x, y, w, h);
-    return e;
-}
-
-report::Element cutMark(const char *name, double x, double y, double w, double h)
-{
-    report::Element e = element(report::ElementKind::Line, name, x, y, w, h);
-    e.penWidth = kCutMarkPen;
-    return e;
-}
 
 } // namespace
 
 report::Layout builtInLayout()
 {
-    report::Layout layout;
-    layout.name = QString::fromLatin1(kLayoutName);
-    layout.page = report::PageSetup::a4();
-    layout.page.margins = QMarginsF(kMargin, kMargin, kMargin, kMargin);
-    layout.detail.height = kLabelHeight;
-
-    report::Element barcode = element(report::ElementKind::Barcode, "Barcode", 5.821, 0.265, 25.4, 7.673);
-    barcode.source = QString::fromLatin1(kKodeBrg);
-    barcode.barcode = report::BarcodeType::Code128;
-    barcode.font.pointSize = 8;
-    layout.detail.elements.push_back(barcode);
-
-    report::Element name = element(report::ElementKind::Field, "NamaBrg", 5.821, 8.467, 25.4, 3.704);
-    name.source = QString::fromLatin1(kNamaBrg);
-    name.font.pointSize = 6;
-    layout.detail.elements.push_back(name);
-
-    report::Element rp = element(report::ElementKind::Text, "Rp", 5.821, 13.494, 5.556, 4.233);
-    rp.text = QStringLiteral("Rp.");
-    rp.font.pointSize = 10;
-    rp.align = report::Align::Right;
-    layout.detail.elements.push_back(rp);
-
-    report::Element price = element(report::ElementKind::Field, "HargaRetail", 12.435, 13.494, 18.627, 4.233);
-    price.source = QString::fromLatin1(kHargaRetail);
-    price.format = QStringLiteral("#,0.##");
-    price.font.pointSize = 10;
-    layout.detail.elements.push_back(price);
-
-    layout.detail.elements.push_back(cutMark("CutTopLeft", 0, 0, kCutMark, 0));
-    layout.detail.elements.push_back(cutMark("CutTopRight", kLabelWidth - kCutMark, 0, kCutMark, 0));
-    layout.detail.elements.push_back(cutMark("CutBottomLeft", 0, kLabelHeight - kCutMark, 0, kCutMark));
-    return layout;
+    return report::builtinLayout(QString::fromLatin1(kLayoutName));
 }
 
-int emptyBefore(int baris, int kolom)
+int emptyBefore(int row, int column)
 {
-    return (std::max(baris, 1) - 1) * kColumns + std::max(kolom, 1) - 1;
+    return (std::max(row, 1) - 1) * kColumns + std::max(column, 1) - 1;
 }
 
 Grid gridOf(const report::Layout &layout)

@@ -41,14 +41,15 @@ inline constexpr const char *kKodeBrg = "KodeBrg";
 inline constexpr const char *kNamaBrg = "NamaBrg";
 inline constexpr const char *kHargaRetail = "HargaRetail";
 
-// One A4 sheet of 6 columns of labels 19.844 mm high: a Code 128 of the
-// item code with the code under it, the item name, "Rp." and the retail
-// price, and three short cut marks.
+// The built-in label layout (output/layouts/Barcode.rtm): one A4 sheet of
+// 6 columns of labels 19.844 mm high: a Code 128 of the item code with the
+// code under it, the item name, "Rp." and the retail price, and three short
+// cut marks.
 report::Layout builtInLayout();
 
 // Labels left empty before the first printed one, so that printing starts
 // at that row and column (both counted from 1).
-int emptyBefore(int baris, int kolom);
+int emptyBefore(int row, int column);
 
 // Where a sheet of that layout puts its labels.
 struct Grid {

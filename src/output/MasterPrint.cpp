@@ -1,5 +1,6 @@
 #include "output/MasterPrint.h"
 
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 
 namespace output {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,10 +55,9 @@ TFMasterPrint::TFMasterPrint(QWidget *parent) : ui::ModalForm(parent)
     FlatPanel1 = new QWidget(this);
     FlatPanel1->setObjectName(QStringLiteral("FlatPanel1"));
     fillBackground(FlatPanel1, kPanelColor);
-    btnCetak = new QPushButton(QStringLiteral("F8 - &Cetak"), FlatPanel1);
-    btnCetak->setObjectName(QStringLiteral("btnCetak"));
-    btnKeluar = new QPushButton(QStringLiteral("F10 - &Keluar"), FlatPanel1);
-    btnKeluar->setObjectName(QStringLiteral("btnKeluar"));
+    // A descendant connects the print button to its own handler.
+    btnCetak = ui::button(FlatPanel1, u"F8 - &Cetak"_s, u"btnCetak"_s);
+    btnKeluar = ui::button(FlatPanel1, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     auto *buttons = new QHBoxLayout(FlatPanel1);
     buttons->addStretch();
     buttons->addWidget(btnCetak);
@@ -73,7 +75,6 @@ TFMasterPrint::TFMasterPrint(QWidget *parent) : ui::ModalForm(parent)
 
     keys().bindButtons();
     btnCetak->installEventFilter(this);
-    connect(btnKeluar, &QPushButton::clicked, this, &TFMasterPrint::btnKeluarClick);
 }
 
 TFMasterPrint::~TFMasterPrint() = default;

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Error.h"
+#include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
 
@@ -12,41 +13,12 @@ namespace output {
 
 namespace {
 
-constexpr double kMargin = 12.7;
-// A4 less the margins.
-constexpr double kWidth = 210 - 2 * kMargin;
+using namespace Qt::StringLiterals;
 
 const QString kLabels[] = {
-    QStringLiteral("lblGroupPT"),   QStringLiteral("lblNamaPT"),        QStringLiteral("lblAlamat"),
-    QStringLiteral("lblJudul"),     QStringLiteral("lblPeriode"),       QStringLiteral("lblKota_tdtgn"),
-    QStringLiteral("lblJabatan_tdtgn"), QStringLiteral("lblNama_tdtgn"),
+    u"lblGroupPT"_s, u"lblNamaPT"_s,     u"lblAlamat"_s,        u"lblJudul"_s,
+    u"lblPeriode"_s, u"lblKota_tdtgn"_s, u"lblJabatan_tdtgn"_s, u"lblNama_tdtgn"_s,
 };
-
-report::Element label(const QString &name, double x, double y, double w, double h, double size,
-                      report::Align align = report::Align::Left, bool bold = false)
-{
-    report::Element e;
-    e.kind = report::ElementKind::Expression;
-    e.name = name;
-    e.source = QLatin1Char(':') + name;
-    e.rect = QRectF(x, y, w, h);
-    e.font.pointSize = size;
-    e.font.bold = bold;
-    e.align = align;
-    return e;
-}
-
-report::Element systemData(const char *name, const char *source, double x, double w, report::Align align)
-{
-    report::Element e;
-    e.kind = report::ElementKind::Expression;
-    e.name = QString::fromLatin1(name);
-    e.source = QString::fromLatin1(source);
-    e.rect = QRectF(x, 1, w, 4);
-    e.font.pointSize = 7;
-    e.align = align;
-    return e;
-}
 
 // `band` with the elements of `below` under it.
 report::Band stacked(const report::Band &band, const report::Band &below)
@@ -73,8 +45,6 @@ TFQrMasterPrint::TFQrMasterPrint()
 
 TFQrMasterPrint::TFQrMasterPrint(db::Connection &connection) : QryMasterPrint(connection)
 {
-    page = report::PageSetup::a4();
-    page.margins = QMarginsF(kMargin, kMargin, kMargin, kMargin);
     buildBands();
 }
 
@@ -82,32 +52,15 @@ TFQrMasterPrint::~TFQrMasterPrint() = default;
 
 void TFQrMasterPrint::buildBands()
 {
-    using report::Align;
-    PageHeaderBand.height = 15;
-    PageHeaderBand.elements = {
-        label(QStringLiteral("lblGroupPT"), 0, 0, kWidth, 5.5, 10, Align::Left, true),
-        label(QStringLiteral("lblNamaPT"), 0, 5.5, kWidth, 4.5, 8),
-        label(QStringLiteral("lblAlamat"), 0, 10, kWidth, 4.5, 8),
-    };
-    TitleBand.height = 14;
-    TitleBand.elements = {
-        label(QStringLiteral("lblJudul"), 0, 1, kWidth, 7, 12, Align::Center, true),
-        label(QStringLiteral("lblPeriode"), 0, 8, kWidth, 5, 9, Align::Center),
-    };
-    // The signature block stands under the right-hand third of the page.
-    constexpr double signLeft = kWidth * 2 / 3;
-    constexpr double signWidth = kWidth / 3;
-    QRChildBand1.height = 32;
-    QRChildBand1.elements = {
-        label(QStringLiteral("lblKota_tdtgn"), signLeft, 4, signWidth, 5, 9, Align::Center),
-        label(QStringLiteral("lblJabatan_tdtgn"), signLeft, 9, signWidth, 5, 9, Align::Center),
-        label(QStringLiteral("lblNama_tdtgn"), signLeft, 26, signWidth, 5, 9, Align::Center),
-    };
-    PageFooterBand.height = 6;
-    PageFooterBand.elements = {
-        systemData("QRSysData1", "format(now(), 'dd/mm/yyyy hh:nn:ss')", 0, kWidth / 2, Align::Left),
-        systemData("QRSysData2", "page()", kWidth / 2, kWidth / 2, Align::Right),
-    };
+    // The built-in layout holds the bands every statement shares; its
+    // summary is the signature block.
+    const report::Layout base = report::builtinLayout(u"QRepMasterPrint"_s);
+    reportName = base.name;
+    page = base.page;
+    PageHeaderBand = base.pageHeader;
+    TitleBand = base.title;
+    QRChildBand1 = base.summary;
+    PageFooterBand = base.pageFooter;
 }
 
 void TFQrMasterPrint::removeElement(const QString &name)

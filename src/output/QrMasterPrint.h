@@ -3,9 +3,10 @@
 // `TFQrMasterPrint`: the base layout of the printed accounting statements.
 // It holds the query the statement prints (`QryMasterPrint`, on the branch
 // connection, its text left to the descendant) and the bands every
-// statement shares: the company header, the title and period, the
-// signature block under the summary and the page footer with the print
-// time and the page number. A descendant adds its column titles to
+// statement shares, from the built-in layout QRepMasterPrint
+// (output/layouts/QRepMasterPrint.rtm): the company header, the title and
+// period, the signature block under the summary and the page footer with
+// the print time and the page number. A descendant adds its column titles to
 // `ColumnHederBand`, its fields to `DetailBand`, its totals to
 // `SummaryBand`, groups of its own to `groups`, and sets the label texts.
 //
@@ -64,7 +65,7 @@ public:
     bool KeepHeader = false;
 
     // The report's name, also the preview's title.
-    QString reportName = QStringLiteral("QRepMasterPrint");
+    QString reportName;
     report::PageSetup page;
 
     report::Band PageHeaderBand;

@@ -1,6 +1,6 @@
 #include "output/RawPrinter.h"
 
-#include "platform/print/RawPrinter.h"
+#include "platform/print/RawJob.h"
 #include "platform/print/Windows1252.h"
 
 #include <cups/cups.h>
@@ -16,7 +16,7 @@ constexpr char ESC = 27;
 constexpr int SlotCount = 20;
 
 // Spooler "open printer", "start document" and "start page" are one step for
-// rawprint::Job, so the job is begun when the printer is opened; the states
+// print::Job, so the job is begun when the printer is opened; the states
 // still go 0 -> 1 -> 2 -> 3 so that abort and close undo the same steps.
 struct Unit {
     QString printerName;
@@ -35,7 +35,7 @@ struct Unit {
     int style = 0;
     int commandSet = 1;
     std::array<QByteArray, SlotCount> commands;
-    std::unique_ptr<rawprint::Job> job;
+    std::unique_ptr<print::Job> job;
 };
 
 QByteArray esc(const char *rest)
@@ -101,7 +101,7 @@ bool send(const QByteArray &bytes)
     try {
         u.job->write(bytes);
         return true;
-    } catch (const rawprint::Error &) {
+    } catch (const print::Error &) {
         return false;
     }
 }
@@ -198,10 +198,10 @@ bool RawBeginDoc()
     if (u.state == 0) {
         if (u.printerName.isEmpty())
             u.printerName = GetDefaultPrinter();
-        auto job = std::make_unique<rawprint::Job>(u.printerName);
+        auto job = std::make_unique<print::Job>(u.printerName);
         try {
             job->begin(u.documentName);
-        } catch (const rawprint::Error &e) {
+        } catch (const print::Error &e) {
             throw ERAWPrinterError(QStringLiteral("The printer \"%1\" is not available.").arg(u.printerName),
                                    e.message());
         }
@@ -231,7 +231,7 @@ bool RawWrite(const QString &text)
     Unit &u = unit();
     if (u.state != 3)
         return false;
-    const QByteArray bytes = rawprint::toWindows1252(text);
+    const QByteArray bytes = print::toWindows1252(text);
     const bool accepted = send(bytes);
     if (bytes.contains(lineEnd())) {
         ++u.linesOnPage;
@@ -248,7 +248,7 @@ bool RawWrite(const QString &text)
 
 bool RawWriteLn(const QString &text)
 {
-    return RawWrite(text + rawprint::fromWindows1252(lineEnd()));
+    return RawWrite(text + print::fromWindows1252(lineEnd()));
 }
 
 bool RawEndDoc()
@@ -264,7 +264,7 @@ bool RawEndDoc()
             throw ERAWPrinterError(documentError(), QStringLiteral("the printer refused part of the document"));
         try {
             u.job->end();
-        } catch (const rawprint::Error &e) {
+        } catch (const print::Error &e) {
             throw ERAWPrinterError(documentError(), e.message());
         }
         u.state = 1;

@@ -5,8 +5,8 @@
 // and ends (or aborts) the document; the unit counts lines, breaks pages,
 // puts the left margin in front of every line and knows the control codes
 // of two printer command sets. The bytes reach the printer through
-// rawprint::Job (a CUPS queue, a device or a file), so tests capture them
-// with rawprint::JobCapture.
+// print::Job (a CUPS queue, a device or a file), so tests capture them
+// with print::JobCapture.
 //
 // Calling order: RawInit, RawBeginDoc, any number of RawWriteLn, RawEndDoc,
 // RawClose. A caller that gives up calls RawAbort (RawClose does it too).

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "platform/print/Windows1252.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 
 namespace output {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString decodeTextPrint(const QByteArray &bytes)
@@ -26,7 +29,7 @@ QString decodeTextPrint(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = rawprint::fromWindows1252(bytes);
+        text = print::fromWindows1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -51,8 +54,7 @@ TFViewFile::TFViewFile(QWidget *parent) : ui::ModalForm(parent)
     setObjectName(QStringLiteral("FViewFile"));
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    btnKeluar = new QPushButton(QStringLiteral("&Keluar"), Panel1);
-    btnKeluar->setObjectName(QStringLiteral("btnKeluar"));
+    btnKeluar = ui::button(Panel1, u"&Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     auto *top = new QHBoxLayout(Panel1);
     top->addWidget(btnKeluar);
     top->addStretch();
@@ -74,7 +76,6 @@ TFViewFile::TFViewFile(QWidget *parent) : ui::ModalForm(parent)
     // button; arrows and paging are the memo's.
     keys().keepEnter(memLaporan);
     keys().keepEscape(memLaporan);
-    connect(btnKeluar, &QPushButton::clicked, this, &TFViewFile::btnKeluarClick);
     FormCreate();
 }
 

@@ -19,6 +19,7 @@
 #include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Error.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
@@ -29,6 +30,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,7 +246,7 @@ const ListMember kListMembers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, ListFamilyTest, ::testing::ValuesIn(kListMembers),
-                         [](const ::testing::TestParamInfo<ListMember> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ListMember> &member) { return std::string(member.param.name); });
 
 TEST_P(ListFamilyTest, OpensWithItsCaptionsAndTheWholeRangeOfCodes)
 {
@@ -783,7 +785,7 @@ const MasterCase kMasters[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterPrintKeyTest, ::testing::ValuesIn(kMasters),
-                         [](const ::testing::TestParamInfo<MasterCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MasterCase> &master) { return std::string(master.param.name); });
 
 TEST_P(MasterPrintKeyTest, F8OnTheMasterOpensItsPrintDialog)
 {
@@ -804,6 +806,47 @@ TEST_P(MasterPrintKeyTest, F8OnTheMasterOpensItsPrintDialog)
     });
     press(Qt::Key_F8);
     EXPECT_TRUE(opened);
+}
+
+// Every layout the program carries in its resources reads, and names itself
+// like its file: a fault in one would stop every print of its report, and a
+// copied file under the wrong name would be reported under another's name.
+// The layouts of the output library are linked here as well.
+TEST(BuiltinLayouts, EveryLayoutInTheResourcesReadsUnderItsFileName)
+{
+    QStringList names;
+    QDirIterator it(report::builtinLayoutFolder(), {QStringLiteral("*.rtm")}, QDir::Files);
+    while (it.hasNext())
+        names << it.nextFileInfo().completeBaseName();
+    for (const char *expected : {"Barcode", "QRepMasterPrint", "MasterBarang", "MasterBarangPersen",
+                                 "PrintMasterGolongan", "PrintMasterGudang", "PrintMasterSales"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            const report::Layout layout = report::builtinLayout(name);
+            EXPECT_EQ(layout.name, name);
+            EXPECT_TRUE(layout.detail.isPresent() || layout.pageHeader.isPresent());
+        } catch (const report::Error &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+// Without a file in the folder the built-in layout of the name prints; a
+// name the program carries no layout for is a fault that names it.
+TEST(BuiltinLayouts, AFolderWithoutTheFileGivesTheBuiltInLayout)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_TRUE(report::loadLayout(empty.path(), QStringLiteral("MasterBarang")) == itemListLayout());
+    EXPECT_TRUE(report::loadLayout(empty.path(), QStringLiteral("MasterBarangPersen")) == itemMarginLayout());
+    try {
+        report::loadLayout(empty.path(), QStringLiteral("TidakAda"));
+        ADD_FAILURE() << "no error for a layout that does not exist";
+    } catch (const report::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TidakAda"))) << e.message().toStdString();
+    }
 }
 
 } // namespace

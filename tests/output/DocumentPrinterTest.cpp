@@ -260,19 +260,19 @@ protected:
         return readFile(folder.path() + QStringLiteral("/Report/") + name);
     }
 
-    // The bytes of the one finished job on `printer`.
-    QByteArray jobOn(const QString &printer) const
+    // The bytes of the one finished job on `queue`.
+    QByteArray jobOn(const QString &queue) const
     {
         QByteArray bytes;
         int found = 0;
-        for (const rawprint::CapturedJob &job : capture.jobs()) {
-            if (job.printer == printer) {
-                EXPECT_EQ(job.state, rawprint::CapturedJob::Finished) << printer.toStdString();
+        for (const print::CapturedJob &job : capture.jobs()) {
+            if (job.printer == queue) {
+                EXPECT_EQ(job.state, print::CapturedJob::Finished) << queue.toStdString();
                 bytes = job.bytes;
                 ++found;
             }
         }
-        EXPECT_EQ(found, 1) << "jobs on " << printer.toStdString();
+        EXPECT_EQ(found, 1) << "jobs on " << queue.toStdString();
         return bytes;
     }
 
@@ -292,7 +292,7 @@ protected:
     std::unique_ptr<ui::DialogBackend> previousDialogs;
     TDocumentPrinter::PreviewFunction previousPreview;
     QList<QPair<QString, QString>> previews;
-    rawprint::JobCapture capture;
+    print::JobCapture capture;
     TDocumentPrinter printer;
 };
 

@@ -51,7 +51,7 @@ protected:
         qunsetenv("LPDEST");
     }
 
-    rawprint::JobCapture capture;
+    print::JobCapture capture;
 };
 
 TEST_F(RawPrinterTest, CommandSlotsOfBothSets)
@@ -182,13 +182,13 @@ TEST_F(RawPrinterTest, StatesOfTheUnit)
         EXPECT_EQ(s.run(), s.result) << s.call;
         EXPECT_EQ(RawCurrentState().state, s.state) << s.call;
     }
-    const QList<rawprint::CapturedJob> jobs = capture.jobs();
+    const QList<print::CapturedJob> jobs = capture.jobs();
     ASSERT_EQ(jobs.size(), 2);
-    EXPECT_EQ(jobs[0].state, rawprint::CapturedJob::Finished);
+    EXPECT_EQ(jobs[0].state, print::CapturedJob::Finished);
     EXPECT_EQ(visible(jobs[0].bytes), visible("ok\n\r"));
     EXPECT_EQ(jobs[0].documentName, QStringLiteral("Retail Printing"));
     EXPECT_EQ(jobs[0].printer, QStringLiteral("struk-test"));
-    EXPECT_EQ(jobs[1].state, rawprint::CapturedJob::Aborted);
+    EXPECT_EQ(jobs[1].state, print::CapturedJob::Aborted);
 }
 
 TEST_F(RawPrinterTest, TheDefaultPrinterIsTheNameBeforeTheFirstComma)
@@ -242,7 +242,7 @@ TEST_F(RawPrinterTest, InitialisingLosesAnOpenDocument)
     EXPECT_EQ(RawCurrentState().state, 0);
     EXPECT_TRUE(RawCurrentState().printerName.isEmpty());
     ASSERT_EQ(capture.jobs().size(), 1);
-    EXPECT_EQ(capture.jobs()[0].state, rawprint::CapturedJob::Aborted);
+    EXPECT_EQ(capture.jobs()[0].state, print::CapturedJob::Aborted);
 }
 
 } // namespace

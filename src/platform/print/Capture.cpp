@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-namespace rawprint {
+namespace print {
 
 struct JobCapture::State {
     QList<std::shared_ptr<CapturedJob>> jobs;
@@ -82,4 +82,4 @@ void JobCapture::refusePrinter(const QString &printer, const QString &message)
     m_state->refused.insert(printer, message);
 }
 
-} // namespace rawprint
+} // namespace print

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/print/RawPrinter.h"
+#include "platform/print/RawJob.h"
 
 #include <QList>
 
 #include <memory>
 
-namespace rawprint {
+namespace print {
 
 struct CapturedJob {
     enum State { Open, Finished, Aborted };
@@ -42,4 +42,4 @@ private:
     SinkFactory m_previous;
 };
 
-} // namespace rawprint
+} // namespace print

@@ -1,7 +1,7 @@
 #include "platform/print/Windows1252.h"
 
 
-namespace rawprint {
+namespace print {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString fromWindows1252(QByteArrayView bytes)
     return out;
 }
 
-} // namespace rawprint
+} // namespace print

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace rawprint {
+namespace print {
 
 // Text for the printers is Windows-1252, the code page the printouts were
 // designed in. A character outside it becomes "?" (one per character, also
@@ -16,4 +16,4 @@ QByteArray toWindows1252(QStringView text);
 // leaves undefined map to the control characters of the same number.
 QString fromWindows1252(QByteArrayView bytes);
 
-} // namespace rawprint
+} // namespace print

@@ -4,6 +4,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <cmath>
 
 namespace report {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -57,8 +60,8 @@ int faultLine(const QString &message)
 
 } // namespace
 
-LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QString &path, QWidget *parent)
-    : QDialog(parent), m_builtIn(builtIn), m_data(data), m_path(path), m_builtInText(layoutToText(builtIn))
+LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &reportData, const QString &path, QWidget *parent)
+    : QDialog(parent), m_builtIn(builtIn), m_data(reportData), m_path(path), m_builtInText(layoutToText(builtIn))
 {
     setObjectName(QStringLiteral("LayoutEditor"));
     setWindowTitle(QStringLiteral("Desain Laporan - %1").arg(QFileInfo(path).fileName()));
@@ -78,10 +81,9 @@ LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QStrin
     m_scroll->setWidgetResizable(true);
     m_scroll->setBackgroundRole(QPalette::Dark);
 
-    m_prev = new QPushButton(QStringLiteral("< Sebelumnya"));
-    m_prev->setObjectName(QStringLiteral("btnPrev"));
-    m_next = new QPushButton(QStringLiteral("Berikutnya >"));
-    m_next->setObjectName(QStringLiteral("btnNext"));
+    // Enter belongs to the text, never to a default button.
+    m_prev = ui::button(this, u"< Sebelumnya"_s, u"btnPrev"_s, [this] { setCurrentPage(m_page - 1); });
+    m_next = ui::button(this, u"Berikutnya >"_s, u"btnNext"_s, [this] { setCurrentPage(m_page + 1); });
     m_pageLabel = new QLabel;
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     auto *navigation = new QHBoxLayout;
@@ -106,20 +108,14 @@ LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QStrin
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setWordWrap(true);
 
-    auto *save = new QPushButton(QStringLiteral("Simpan"));
-    save->setObjectName(QStringLiteral("btnSimpan"));
-    m_revert = new QPushButton(QStringLiteral("Kembali ke Bawaan"));
-    m_revert->setObjectName(QStringLiteral("btnBawaan"));
-    auto *close = new QPushButton(QStringLiteral("Tutup"));
-    close->setObjectName(QStringLiteral("btnTutup"));
-    // Enter belongs to the text, never to a default button.
-    for (QPushButton *b : {m_prev, m_next, save, m_revert, close})
-        b->setAutoDefault(false);
+    auto *saveButton = ui::button(this, u"Simpan"_s, u"btnSimpan"_s, [this] { save(); });
+    m_revert = ui::button(this, u"Kembali ke Bawaan"_s, u"btnBawaan"_s, [this] { revertToBuiltIn(); });
+    auto *closeButton = ui::button(this, u"Tutup"_s, u"btnTutup"_s, [this] { reject(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
-    buttons->addWidget(save);
+    buttons->addWidget(saveButton);
     buttons->addWidget(m_revert);
-    buttons->addWidget(close);
+    buttons->addWidget(closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
@@ -135,11 +131,6 @@ LayoutEditor::LayoutEditor(const Layout &builtIn, const Data &data, const QStrin
         m_timer->start();
         updateState();
     });
-    connect(m_prev, &QPushButton::clicked, this, [this] { setCurrentPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { setCurrentPage(m_page + 1); });
-    connect(save, &QPushButton::clicked, this, &LayoutEditor::save);
-    connect(m_revert, &QPushButton::clicked, this, &LayoutEditor::revertToBuiltIn);
-    connect(close, &QPushButton::clicked, this, &LayoutEditor::reject);
 
     m_savedText = m_builtInText;
     QFile file(m_path);

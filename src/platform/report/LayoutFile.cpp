@@ -14,6 +14,8 @@
 
 namespace report {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Statement {
@@ -376,15 +378,44 @@ QString layoutFilePath(const QString &folder, const QString &name)
     return QDir(folder).filePath(name + QStringLiteral(".rtm"));
 }
 
+namespace {
+
+Layout readLayoutFile(QFile &file, const QString &folder)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(u"%1: %2"_s.arg(file.fileName(), file.errorString()));
+    return parseLayout(QString::fromUtf8(file.readAll()), file.fileName(), folder);
+}
+
+} // namespace
+
+QString builtinLayoutFolder()
+{
+    return u":/layouts"_s;
+}
+
+Layout builtinLayout(const QString &name)
+{
+    QFile file(layoutFilePath(builtinLayoutFolder(), name));
+    if (!file.exists())
+        throw Error(u"%1: no built-in layout of that name"_s.arg(name));
+    return readLayoutFile(file, builtinLayoutFolder());
+}
+
+Layout loadLayout(const QString &folder, const QString &name)
+{
+    QFile file(layoutFilePath(folder, name));
+    if (!file.exists())
+        return builtinLayout(name);
+    return readLayoutFile(file, folder);
+}
+
 Layout loadLayout(const Layout &builtIn, const QString &folder, const QString &name)
 {
-    const QString path = layoutFilePath(folder, name);
-    QFile file(path);
+    QFile file(layoutFilePath(folder, name));
     if (!file.exists())
         return builtIn;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return parseLayout(QString::fromUtf8(file.readAll()), path, folder);
+    return readLayoutFile(file, folder);
 }
 
 namespace {

@@ -11,7 +11,23 @@ namespace report {
 // and the line of the first fault. `folder` resolves image file names.
 Layout parseLayout(const QString &text, const QString &sourceName, const QString &folder = {});
 
-// The layout of `<folder>/<name>.rtm` when that file exists, else `builtIn`.
+// The built-in layout `name`: the file `<name>.rtm` that the library of the
+// report's area compiles into the program's resources, under
+// `:/layouts/` (e.g. src/output/layouts/Barcode.rtm). The names of the
+// built-in layouts are unique across the program. Throws report::Error when
+// there is no such layout or it does not read.
+Layout builtinLayout(const QString &name);
+
+// Where the built-in layouts stand in the resources (`:/layouts`).
+QString builtinLayoutFolder();
+
+// The layout of `<folder>/<name>.rtm` when that file exists, else the
+// built-in layout `name`. A file that exists but does not read throws
+// report::Error.
+Layout loadLayout(const QString &folder, const QString &name);
+
+// The layout of `<folder>/<name>.rtm` when that file exists, else `builtIn`
+// (for a file whose name differs from the built-in one's).
 // A file that exists but does not read throws report::Error.
 Layout loadLayout(const Layout &builtIn, const QString &folder, const QString &name);
 

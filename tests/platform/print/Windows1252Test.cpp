@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace rawprint;
+using namespace print;
 
 namespace {
 

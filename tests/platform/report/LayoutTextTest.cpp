@@ -301,7 +301,7 @@ TEST_P(LayoutRoundTrip, ReadingTheWrittenTextGivesTheSameLayout)
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutRoundTrip,
                          ::testing::Values(RoundTrip{"Documented", documented},
                                            RoundTrip{"EveryConstruct", everyConstruct}, RoundTrip{"Empty", empty}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &roundTrip) { return std::string(roundTrip.param.name); });
 
 TEST(LayoutText, QuotedValuesAndPaperSizesAreWrittenReadably)
 {

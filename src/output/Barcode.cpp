@@ -1,4 +1,4 @@
-#include "output/BarcodeLabels.h"
+#include "output/Barcode.h"
 
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
@@ -8,13 +8,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/report/Error.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QCoreApplication>
@@ -31,6 +31,8 @@
 #include <algorithm>
 
 namespace output {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -85,16 +87,13 @@ TFBarcode::TFBarcode(QWidget *parent) : ui::MdiForm(parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Design Report"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    btnDesignBarcode = new QPushButton(QStringLiteral("1"), GroupBox1);
-    btnDesignBarcode->setObjectName(QStringLiteral("btnDesignBarcode"));
+    btnDesignBarcode = ui::button(GroupBox1, u"1"_s, u"btnDesignBarcode"_s, [this] { btnDesignBarcodeClick(); });
     auto *designLayout = new QHBoxLayout(GroupBox1);
     designLayout->addWidget(btnDesignBarcode);
     designLayout->addStretch();
 
-    BtPrint = new QPushButton(QStringLiteral("Print"), this);
-    BtPrint->setObjectName(QStringLiteral("BtPrint"));
-    BtClose = new QPushButton(QStringLiteral("Close"), this);
-    BtClose->setObjectName(QStringLiteral("BtClose"));
+    BtPrint = ui::button(this, u"Print"_s, u"BtPrint"_s, [this] { BtPrintClick(); });
+    BtClose = ui::button(this, u"Close"_s, u"BtClose"_s, [this] { closeForm(); });
 
     auto *kode = new QHBoxLayout;
     kode->setSpacing(0);
@@ -113,10 +112,7 @@ TFBarcode::TFBarcode(QWidget *parent) : ui::MdiForm(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(dbKodeBrgButton, &QToolButton::clicked, this, &TFBarcode::dbKodeBrgCustomDlg);
-    connect(BtPrint, &QPushButton::clicked, this, &TFBarcode::BtPrintClick);
-    connect(btnDesignBarcode, &QPushButton::clicked, this, &TFBarcode::btnDesignBarcodeClick);
-    connect(BtClose, &QPushButton::clicked, this, &TFBarcode::closeForm);
+    ui::onClicked(dbKodeBrgButton, [this] { dbKodeBrgCustomDlg(); });
 }
 
 TFBarcode::~TFBarcode() = default;
@@ -137,7 +133,7 @@ QString TFBarcode::layoutFolder()
 
 report::Layout TFBarcode::labelLayout()
 {
-    return report::loadLayout(labels::builtInLayout(), layoutFolder(), fieldName(labels::kLayoutName));
+    return report::loadLayout(layoutFolder(), fieldName(labels::kLayoutName));
 }
 
 void TFBarcode::dbKodeBrgCustomDlg()
@@ -175,45 +171,34 @@ void TFBarcode::appendLabels(db::MemTable &labels, int jumlah) const
 
 void TFBarcode::BtPrintClick()
 {
-    try {
-        const report::Layout layout = labelLayout();
-        const labels::Grid grid = labels::gridOf(layout);
-        TFCetakConfirm confirm(grid.rows, labels::kColumns, this);
-        confirm.showModal();
-        const int emptyBefore = labels::emptyBefore(confirm.dbBaris->value(), confirm.dbKolom->value());
+    const report::Layout layout = labelLayout();
+    const labels::Grid grid = labels::gridOf(layout);
+    TFCetakConfirm confirm(grid.rows, labels::kColumns, this);
+    confirm.showModal();
+    const int emptyBefore = labels::emptyBefore(confirm.dbBaris->value(), confirm.dbKolom->value());
 
-        db::MemTable QCetakBarcode;
-        appendLabels(QCetakBarcode, dbJumlah->text().toInt());
+    db::MemTable QCetakBarcode;
+    appendLabels(QCetakBarcode, dbJumlah->text().toInt());
 
-        report::Data data;
-        data.setPipeline(QStringLiteral("main"), QCetakBarcode);
-        data.setPrintTime(ui::Clock::now());
-        const report::Document document = labels::layOut(layout, data, emptyBefore);
-        report::Output::backend().preview(document, windowTitle());
-    } catch (const report::Error &e) {
-        ui::Dialogs::error(e.message());
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, QCetakBarcode);
+    reportData.setPrintTime(ui::Clock::now());
+    const report::Document document = labels::layOut(layout, reportData, emptyBefore);
+    report::Output::backend().preview(document, windowTitle());
 }
 
 void TFBarcode::btnDesignBarcodeClick()
 {
     db::MemTable sample;
-    try {
-        appendLabels(sample, std::clamp(dbJumlah->text().toInt(), 1, labels::kColumns));
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-        return;
-    }
+    appendLabels(sample, std::clamp(dbJumlah->text().toInt(), 1, labels::kColumns));
     if (sample.isEmpty())
         appendSampleLabel(sample);
-    report::Data data;
-    data.setPipeline(QStringLiteral("main"), sample);
-    data.setPrintTime(ui::Clock::now());
-    report::LayoutEditor editor(labels::builtInLayout(), data,
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, sample);
+    reportData.setPrintTime(ui::Clock::now());
+    report::LayoutEditor editor(labels::builtInLayout(), reportData,
                                 report::layoutFilePath(layoutFolder(), fieldName(labels::kLayoutName)), this);
-    editor.setWindowTitle(QStringLiteral("Design Report - Barcode"));
+    editor.setWindowTitle(u"Design Report - Barcode"_s);
     ui::Dialogs::exec(editor);
 }
 

@@ -2,7 +2,7 @@
 // of labels, the start position asked for, the sheet that goes to the
 // preview. Labels are read back from where they stand on the sheet.
 
-#include "output/BarcodeLabels.h"
+#include "output/Barcode.h"
 #include "output/CetakConfirm.h"
 #include "output/LabelSheet.h"
 
@@ -56,7 +56,7 @@ bool near(double a, double b)
     return std::abs(a - b) < 1e-6;
 }
 
-class BarcodeLabelsTest : public testsupport::FormTest {
+class BarcodeTest : public testsupport::FormTest {
 protected:
     void SetUp() override
     {
@@ -199,7 +199,7 @@ void PrintTo(const StartCase &c, std::ostream *out)
     *out << "baris " << c.baris << ", kolom " << c.kolom;
 }
 
-class StartPosition : public BarcodeLabelsTest, public ::testing::WithParamInterface<StartCase> {};
+class StartPosition : public BarcodeTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartPosition, TheFirstLabelPrintsThereAndNothingBeforeIt)
 {
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{14, 2, 36.678 + 5.821, 6.35 + 13 * 19.844 + 0.265},
                       StartCase{14, 6, 173.391 + 5.821, 6.35 + 13 * 19.844 + 0.265}));
 
-TEST_F(BarcodeLabelsTest, ALabelHoldsTheCode128OfTheItemCodeItsNameAndPrice)
+TEST_F(BarcodeTest, ALabelHoldsTheCode128OfTheItemCodeItsNameAndPrice)
 {
     const report::Document document = print(QStringLiteral("brg-001"), QStringLiteral("1"), 1, 1);
     ASSERT_FALSE(document.pages.empty());
@@ -250,7 +250,7 @@ TEST_F(BarcodeLabelsTest, ALabelHoldsTheCode128OfTheItemCodeItsNameAndPrice)
     EXPECT_NEAR(price->rect.y(), 6.35 + 13.494, 1e-6);
 }
 
-TEST_F(BarcodeLabelsTest, APriceWithAFractionShowsItsDecimals)
+TEST_F(BarcodeTest, APriceWithAFractionShowsItsDecimals)
 {
     const report::Document document = print(QStringLiteral("BRG-002"), QStringLiteral("1"), 1, 1);
     ASSERT_FALSE(document.pages.empty());
@@ -259,7 +259,7 @@ TEST_F(BarcodeLabelsTest, APriceWithAFractionShowsItsDecimals)
     EXPECT_EQ(bands[0]->text(QStringLiteral("HargaRetail")), "18.750,5");
 }
 
-TEST_F(BarcodeLabelsTest, TheSheetRendersToPdfWithTheBarsOfTheItemCode)
+TEST_F(BarcodeTest, TheSheetRendersToPdfWithTheBarsOfTheItemCode)
 {
     const report::Document document = print(QStringLiteral("BRG-001"), QStringLiteral("8"), 2, 3);
     for (const Spot &s : spots(document))
@@ -278,7 +278,7 @@ TEST_F(BarcodeLabelsTest, TheSheetRendersToPdfWithTheBarsOfTheItemCode)
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
 }
 
-TEST_F(BarcodeLabelsTest, FourteenLabelsFillTwoRowsAndTwoLabelsOfTheThird)
+TEST_F(BarcodeTest, FourteenLabelsFillTwoRowsAndTwoLabelsOfTheThird)
 {
     std::vector<Spot> expected;
     for (int i = 0; i < 14; ++i)
@@ -286,7 +286,7 @@ TEST_F(BarcodeLabelsTest, FourteenLabelsFillTwoRowsAndTwoLabelsOfTheThird)
     EXPECT_EQ(spots(print(QStringLiteral("BRG-001"), QStringLiteral("14"), 1, 1)), expected);
 }
 
-TEST_F(BarcodeLabelsTest, LabelsGoOnToTheNextSheet)
+TEST_F(BarcodeTest, LabelsGoOnToTheNextSheet)
 {
     // From the last row's fifth column: two labels on the first sheet,
     // the rest from the top of the second.
@@ -294,7 +294,7 @@ TEST_F(BarcodeLabelsTest, LabelsGoOnToTheNextSheet)
     EXPECT_EQ(spots(print(QStringLiteral("BRG-001"), QStringLiteral("4"), 14, 5)), expected);
 }
 
-TEST_F(BarcodeLabelsTest, NoLabelsGiveABlankSheet)
+TEST_F(BarcodeTest, NoLabelsGiveABlankSheet)
 {
     struct Case {
         const char *kode;
@@ -313,7 +313,7 @@ TEST_F(BarcodeLabelsTest, NoLabelsGiveABlankSheet)
     }
 }
 
-TEST_F(BarcodeLabelsTest, TheStartPositionDialogOffersOneSheet)
+TEST_F(BarcodeTest, TheStartPositionDialogOffersOneSheet)
 {
     TFCetakConfirm confirm(labels::gridOf(labels::builtInLayout()).rows, labels::kColumns);
     EXPECT_EQ(confirm.windowTitle(), "Cetak pada posisi");
@@ -325,7 +325,7 @@ TEST_F(BarcodeLabelsTest, TheStartPositionDialogOffersOneSheet)
     EXPECT_FALSE(confirm.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST_F(BarcodeLabelsTest, TheFormTakesAnUpperCaseCodeAndDigits)
+TEST_F(BarcodeTest, TheFormTakesAnUpperCaseCodeAndDigits)
 {
     TFBarcode *form = openForm();
     EXPECT_EQ(form->windowTitle(), "Cetak Barcode");
@@ -337,7 +337,7 @@ TEST_F(BarcodeLabelsTest, TheFormTakesAnUpperCaseCodeAndDigits)
     EXPECT_EQ(form->dbJumlah->text(), "12");
 }
 
-TEST_F(BarcodeLabelsTest, ThePickButtonWritesTheChosenCode)
+TEST_F(BarcodeTest, ThePickButtonWritesTheChosenCode)
 {
     TFBarcode::setItemPicker([](QWidget *) { return QStringLiteral("BRG-002"); });
     TFBarcode *form = openForm();
@@ -349,13 +349,13 @@ TEST_F(BarcodeLabelsTest, ThePickButtonWritesTheChosenCode)
     EXPECT_EQ(form->dbKodeBrg->text(), "BRG-002") << "leaving the list changes nothing";
 }
 
-TEST_F(BarcodeLabelsTest, WithoutAPickListThePickButtonIsDisabled)
+TEST_F(BarcodeTest, WithoutAPickListThePickButtonIsDisabled)
 {
     TFBarcode *form = openForm();
     EXPECT_FALSE(form->dbKodeBrgButton->isEnabled());
 }
 
-TEST_F(BarcodeLabelsTest, ALayoutFileReplacesTheBuiltInLabel)
+TEST_F(BarcodeTest, ALayoutFileReplacesTheBuiltInLabel)
 {
     // Taller labels, a name in bold and the left margin 2 mm further in,
     // which moves every column with it.
@@ -382,7 +382,7 @@ TEST_F(BarcodeLabelsTest, ALayoutFileReplacesTheBuiltInLabel)
     EXPECT_EQ(seventh.item(QStringLiteral("Rp")), nullptr) << "nothing of the built-in label is left";
 }
 
-TEST_F(BarcodeLabelsTest, ALayoutFileInTheStartFolderIsNotTheLabelsLayout)
+TEST_F(BarcodeTest, ALayoutFileInTheStartFolderIsNotTheLabelsLayout)
 {
     // Report/ of the folder the program was started in holds the settings
     // file's layouts, not the one that comes with the program.
@@ -394,7 +394,7 @@ TEST_F(BarcodeLabelsTest, ALayoutFileInTheStartFolderIsNotTheLabelsLayout)
     EXPECT_EQ(bands[0]->text(QStringLiteral("Rp")), "Rp.") << "the built-in label";
 }
 
-TEST_F(BarcodeLabelsTest, ALayoutFileThatDoesNotReadIsReportedAndNothingPrints)
+TEST_F(BarcodeTest, ALayoutFileThatDoesNotReadIsReportedAndNothingPrints)
 {
     writeLayoutFile(QStringLiteral("report Barcode\nband detail height=abc\n"));
     openForm();
@@ -408,7 +408,7 @@ TEST_F(BarcodeLabelsTest, ALayoutFileThatDoesNotReadIsReportedAndNothingPrints)
     EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("Barcode.rtm"))) << messages()[0].text.toStdString();
 }
 
-TEST_F(BarcodeLabelsTest, TheDesignButtonOpensTheLayoutEditorOnTheLabel)
+TEST_F(BarcodeTest, TheDesignButtonOpensTheLayoutEditorOnTheLabel)
 {
     openForm();
     type(QStringLiteral("dbKodeBrg"), QStringLiteral("BRG-002"));
@@ -433,7 +433,7 @@ TEST_F(BarcodeLabelsTest, TheDesignButtonOpensTheLayoutEditorOnTheLabel)
     EXPECT_TRUE(seen);
 }
 
-TEST_F(BarcodeLabelsTest, CloseClosesTheForm)
+TEST_F(BarcodeTest, CloseClosesTheForm)
 {
     openForm();
     click(QStringLiteral("BtClose"));

@@ -1,4 +1,4 @@
-#include "platform/print/RawPrinter.h"
+#include "platform/print/RawJob.h"
 
 #include "platform/print/Windows1252.h"
 
@@ -9,7 +9,7 @@
 #include <cups/cups.h>
 #include <sys/socket.h>
 
-namespace rawprint {
+namespace print {
 
 namespace {
 
@@ -250,4 +250,4 @@ void printRaw(const QString &printer, const QString &documentName, QByteArrayVie
     job.end();
 }
 
-} // namespace rawprint
+} // namespace print

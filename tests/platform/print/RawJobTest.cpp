@@ -1,12 +1,12 @@
 #include "platform/print/Capture.h"
-#include "platform/print/RawPrinter.h"
+#include "platform/print/RawJob.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using namespace rawprint;
+using namespace print;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace rawprint {
+namespace print {
 
 // A printer that cannot be reached or refuses a job. The message names the
 // printer and the reason, ready to be shown to the user.
@@ -91,4 +91,4 @@ private:
 // Prints `bytes` as one job.
 void printRaw(const QString &printer, const QString &documentName, QByteArrayView bytes);
 
-} // namespace rawprint
+} // namespace print
