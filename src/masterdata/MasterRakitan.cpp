@@ -4,7 +4,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/MasterKode.h"
-#include "masterdata/UListMasterRakitan.h"
+#include "masterdata/ListMasterRakitan.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
