@@ -1,12 +1,10 @@
 #include "masterdata/ListBarang.h"
 
 #include "app/Dmodul.h"
-#include "platform/db/Error.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
@@ -273,14 +271,14 @@ void TFlistBarang::takeChoice()
     q.close();
     q.setSql(u"SELECT HargaAvg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
     q.bind(u"KodeBrg"_s, KodeBrg);
-    try {
+    // A cost that cannot be read afresh is shown; the choice stands with the
+    // cost the list showed.
+    const bool read = ui::runGuarded([&] {
         q.open();
         HargaAvg = q.isEmpty() ? db::Currency() : q.field(0).asCurrency();
-    } catch (const db::Error &e) {
-        // The choice stands, with the cost the list showed.
-        ui::Dialogs::error(e.message());
+    });
+    if (!read)
         HargaAvg = db::values::toCurrency(rowValue(u"HargaAvg"_s));
-    }
 }
 
 } // namespace masterdata

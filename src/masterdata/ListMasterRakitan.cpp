@@ -116,12 +116,9 @@ TFlistMasterRakitan::TFlistMasterRakitan(QWidget *parent)
 
     rbSemua->setChecked(true);
 
-    keys().bind(
-        Qt::Key_Return, [this] { GridMaster->setFocus(); }, dbcari);
-    keys().bind(
-        Qt::Key_Escape, [this] { escapeInSearchBox(); }, dbcari);
-    keys().bind(
-        Qt::Key_Escape, [this] { dbcari->setFocus(); }, GridMaster);
+    keys().bind(Qt::Key_Return, [this] { GridMaster->setFocus(); }, dbcari);
+    keys().bind(Qt::Key_Escape, [this] { escapeInSearchBox(); }, dbcari);
+    keys().bind(Qt::Key_Escape, [this] { dbcari->setFocus(); }, GridMaster);
     keys().keepEnter(GridMaster);
     keys().keepEnter(GridDetil);
 

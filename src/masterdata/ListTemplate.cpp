@@ -138,15 +138,11 @@ ListTemplate::ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *search
     layout->addLayout(bottom);
     setTabOrder(dbcari, Gridlist);
 
-    keys().bind(
-        Qt::Key_Return, [this] { Gridlist->setFocus(); }, dbcari);
-    keys().bind(
-        Qt::Key_Tab, [this] { Gridlist->setFocus(); }, dbcari);
-    keys().bind(
-        Qt::Key_Escape, [this] { escapeInSearchBox(); }, dbcari);
+    keys().bind(Qt::Key_Return, [this] { Gridlist->setFocus(); }, dbcari);
+    keys().bind(Qt::Key_Tab, [this] { Gridlist->setFocus(); }, dbcari);
+    keys().bind(Qt::Key_Escape, [this] { escapeInSearchBox(); }, dbcari);
     keys().keep(Gridlist, Qt::Key_Return);
-    keys().bind(
-        Qt::Key_Escape, [this] { dbcari->setFocus(); }, Gridlist);
+    keys().bind(Qt::Key_Escape, [this] { dbcari->setFocus(); }, Gridlist);
 
     connect(Gridlist, &ui::DbGrid::chosen, this, [this](int row) {
         ui::runGuarded([&] {
