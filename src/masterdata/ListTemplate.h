@@ -89,7 +89,8 @@ struct ListFilter {
 bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter);
 
 // What a pick list is: its dialog, its grid, where its rows come from, how
-// they are ordered and searched, and which fields a choice returns.
+// they are ordered and searched, and which fields a choice returns. Every
+// member has a default, so that a spec names only what it needs.
 struct PickListSpec {
     QString objectName{}; // "FlistGudang"
     QString caption{};    // "List Gudang"
