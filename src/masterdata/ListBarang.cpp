@@ -1,22 +1,25 @@
 #include "masterdata/ListBarang.h"
 
 #include "app/Dmodul.h"
-#include "platform/db/Error.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
 
 namespace {
 
-const QString kEachItemsSalesWarehouse = QStringLiteral("a.defaultgdjual");
+const QString kEachItemsSalesWarehouse = u"a.defaultgdjual"_s;
 
 ui::MaskEdit *upperCaseSearchBox()
 {
@@ -39,59 +42,56 @@ QString unquotedWarehouse(const QString &filter)
     return code;
 }
 
+const PickListSpec kBarang{
+    .objectName = u"FlistBarang"_s,
+    .caption = u"List Barang"_s,
+    .columns = {{u"KodeBrg"_s, u"KODE"_s, 14},
+                {u"NamaBrg"_s, u"NAMA"_s, 36},
+                {u"stockakhir"_s, u"Stock"_s, 10, u"#,##0.00"_s},
+                {u"StockPOBeli"_s, u"JmlPO"_s, 10, u"#,##0.00"_s},
+                {u"StockPlusPO"_s, u"Stock+ / Jml PO"_s, 10, u"#,##0.00"_s},
+                {u"StockPO"_s, u"Jml SO"_s, 10, u"#,##0.00"_s},
+                {u"StockMinPO"_s, u"Stock- / Jml SO"_s, 10, u"#,##0.00"_s},
+                {u"Satuan"_s, u"SAT"_s, 6},
+                {u"Berat"_s, u"Berat"_s, 8, u"#,##0.00"_s},
+                {u"HargaGrosir"_s, u"JUAL"_s, 12, u"#,##0"_s},
+                {u"HargaRetail"_s, u"RETAIL"_s, 12, u"#,##0"_s},
+                {u"HargaAvg"_s, u"BELI"_s, 12, u"#,##0"_s},
+                {u"HargaAVGProd"_s, u"HPP PRODUKSI"_s, 12, u"#,##0"_s},
+                {u"JenisBrg"_s, u"JENIS BARANG"_s, 10},
+                {u"KodeGol"_s, u"KodeGol"_s, 8},
+                {u"kodegd"_s, u"KODE / GD"_s, 6},
+                {u"Aktif"_s, u"AKTIF"_s, 5}},
+    .frozenColumns = 1,
+    .orderSetting = u"ListBarang"_s,
+    .results = {u"KodeBrg"_s, u"NamaBrg"_s, u"Satuan"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s, u"JenisBrg"_s,
+                u"KodeGol"_s},
+};
+
 } // namespace
 
 TFlistBarang::TFlistBarang(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistBarang"), QStringLiteral("List Barang"), upperCaseSearchBox())
+    : ListTemplate(parent, kBarang, upperCaseSearchBox())
 {
-    cbAktif = new QCheckBox(QStringLiteral("Yang Aktif Saja"), this);
-    cbAktif->setObjectName(QStringLiteral("cbAktif"));
-    cbStock = new QCheckBox(QStringLiteral("Stock Akhir > 0"), this);
-    cbStock->setObjectName(QStringLiteral("cbStock"));
-    cbGudang = new QCheckBox(QStringLiteral("Stock Digudang Penjualan"), this);
-    cbGudang->setObjectName(QStringLiteral("cbGudang"));
+    bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
+    bindChosen(Dipilih);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Yang Aktif Saja"_s);
+    cbStock = ui::make<QCheckBox>(this, u"cbStock"_s);
+    cbStock->setText(u"Stock Akhir > 0"_s);
+    cbGudang = ui::make<QCheckBox>(this, u"cbGudang"_s);
+    cbGudang->setText(u"Stock Digudang Penjualan"_s);
     for (QCheckBox *box : {cbAktif, cbStock, cbGudang}) {
         box->setChecked(true);
         box->setFocusPolicy(Qt::NoFocus);
         topPanel()->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this] { runList(); });
+        ui::onClicked(box, [this] { runList(); });
     }
-
-    setOrderColumns({QStringLiteral("KodeBrg"), QStringLiteral("NamaBrg"), QStringLiteral("stockakhir"),
-                     QStringLiteral("StockPOBeli"), QStringLiteral("StockPlusPO"), QStringLiteral("StockPO"),
-                     QStringLiteral("StockMinPO"), QStringLiteral("Satuan"), QStringLiteral("Berat"),
-                     QStringLiteral("HargaGrosir"), QStringLiteral("HargaRetail"), QStringLiteral("HargaAvg"),
-                     QStringLiteral("HargaAVGProd"), QStringLiteral("JenisBrg"), QStringLiteral("KodeGol"),
-                     QStringLiteral("kodegd"), QStringLiteral("Aktif")});
-
-    Gridlist->setColumns({
-        {QStringLiteral("KodeBrg"), QStringLiteral("KODE"), 14},
-        {QStringLiteral("NamaBrg"), QStringLiteral("NAMA"), 36},
-        {QStringLiteral("stockakhir"), QStringLiteral("Stock"), 10, QStringLiteral("#,##0.00")},
-        {QStringLiteral("StockPOBeli"), QStringLiteral("JmlPO"), 10, QStringLiteral("#,##0.00")},
-        {QStringLiteral("StockPlusPO"), QStringLiteral("Stock+ / Jml PO"), 10, QStringLiteral("#,##0.00")},
-        {QStringLiteral("StockPO"), QStringLiteral("Jml SO"), 10, QStringLiteral("#,##0.00")},
-        {QStringLiteral("StockMinPO"), QStringLiteral("Stock- / Jml SO"), 10, QStringLiteral("#,##0.00")},
-        {QStringLiteral("Satuan"), QStringLiteral("SAT"), 6},
-        {QStringLiteral("Berat"), QStringLiteral("Berat"), 8, QStringLiteral("#,##0.00")},
-        {QStringLiteral("HargaGrosir"), QStringLiteral("JUAL"), 12, QStringLiteral("#,##0")},
-        {QStringLiteral("HargaRetail"), QStringLiteral("RETAIL"), 12, QStringLiteral("#,##0")},
-        {QStringLiteral("HargaAvg"), QStringLiteral("BELI"), 12, QStringLiteral("#,##0")},
-        {QStringLiteral("HargaAVGProd"), QStringLiteral("HPP PRODUKSI"), 12, QStringLiteral("#,##0")},
-        {QStringLiteral("JenisBrg"), QStringLiteral("JENIS BARANG"), 10},
-        {QStringLiteral("KodeGol"), QStringLiteral("KodeGol"), 8},
-        {QStringLiteral("kodegd"), QStringLiteral("KODE / GD"), 6},
-        {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), 5},
-    });
-    Gridlist->setFrozenColumns(1);
-    paintInactiveRows();
     usePaging();
     filterInOwnStatement();
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
     connect(dbcari, &QLineEdit::textChanged, this, &TFlistBarang::dbcariChange);
 }
-
-TFlistBarang::~TFlistBarang() = default;
 
 void TFlistBarang::FormShow()
 {
@@ -102,7 +102,7 @@ void TFlistBarang::FormShow()
     }
     dbcari->setFocus();
 
-    m_defaultOrder = defaultListOrder(QStringLiteral("ListBarang"));
+    m_defaultOrder = defaultListOrder(spec().orderSetting);
     m_orderColumn = m_defaultOrder;
     m_lastClicked.clear();
 
@@ -111,7 +111,7 @@ void TFlistBarang::FormShow()
         cbGudang->hide();
     }
     if (!FilterGudang.isEmpty())
-        cbGudang->setText(QStringLiteral("Stock semua gudang "));
+        cbGudang->setText(u"Stock semua gudang "_s);
     else
         FilterGudang = kEachItemsSalesWarehouse;
 
@@ -125,13 +125,13 @@ QString computedSortExpression(const QString &column)
 {
     const QString c = column.toLower();
     if (c == u"stockakhir")
-        return QStringLiteral("IFNULL(b.StockAkhir, 0)");
+        return u"IFNULL(b.StockAkhir, 0)"_s;
     if (c == u"stockpluspo")
-        return QStringLiteral("IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0)");
+        return u"IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0)"_s;
     if (c == u"stockpo")
-        return QStringLiteral("IFNULL(b.StockPO, 0)");
+        return u"IFNULL(b.StockPO, 0)"_s;
     if (c == u"stockminpo")
-        return QStringLiteral("IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0)");
+        return u"IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0)"_s;
     return {};
 }
 
@@ -152,29 +152,29 @@ void TFlistBarang::QListBeforeOpen()
     QString stockRow;
     const bool eachItemsOwn = FilterGudang.trimmed().compare(kEachItemsSalesWarehouse, Qt::CaseInsensitive) == 0;
     if (cbStock->isChecked() && cbGudang->isChecked()) {
-        stockRow = (eachItemsOwn ? QStringLiteral("b.KodeGd = a.DefaultGdJual") : QStringLiteral("b.KodeGd = :Gudang"))
-                   + QStringLiteral(" AND b.StockAkhir > 0");
+        stockRow
+            = (eachItemsOwn ? u"b.KodeGd = a.DefaultGdJual"_s : u"b.KodeGd = :Gudang"_s) + u" AND b.StockAkhir > 0"_s;
     } else if (cbStock->isChecked()) {
-        stockRow = QStringLiteral("b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
-                                  "WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)");
+        stockRow = u"b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
+                   "WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"_s;
     } else {
-        stockRow = QStringLiteral("b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
-                                  "WHERE s.KodeBrg = a.KodeBrg AND s.KodeGd <> '')");
+        stockRow = u"b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
+                   "WHERE s.KodeBrg = a.KodeBrg AND s.KodeGd <> '')"_s;
     }
 
-    const QString columns = QStringLiteral(
-        "SELECT a.*, b.KodeGd AS kodegd, IFNULL(b.StockAkhir, 0) AS stockakhir,\n"
-        "  IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0) AS StockPlusPO,\n"
-        "  IFNULL(b.StockPO, 0) AS StockPO,\n"
-        "  IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0) AS StockMinPO\n");
-    const QString stockJoin = QStringLiteral("JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND ") + stockRow;
-    QString conditions = QStringLiteral("WHERE 1=1\n");
+    const QString columns = u"SELECT a.*, b.KodeGd AS kodegd, IFNULL(b.StockAkhir, 0) AS "
+                            u"stockakhir,\n"
+                            "  IFNULL(b.StockAkhir, 0) + IFNULL(a.StockPOBeli, 0) AS StockPlusPO,\n"
+                            "  IFNULL(b.StockPO, 0) AS StockPO,\n"
+                            "  IFNULL(b.StockAkhir, 0) - IFNULL(b.StockPO, 0) AS StockMinPO\n"_s;
+    const QString stockJoin = u"JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND "_s + stockRow;
+    QString conditions = u"WHERE 1=1\n"_s;
     const QString search = dbcari->text();
     if (!search.isEmpty())
-        conditions += QStringLiteral("  AND a.NamaBrg LIKE :Cari\n");
-    conditions += QStringLiteral("  AND (a.DivisiBrg = :Divisi OR IFNULL(:Divisi, '') = '')\n");
+        conditions += u"  AND a.NamaBrg LIKE :Cari\n"_s;
+    conditions += u"  AND (a.DivisiBrg = :Divisi OR IFNULL(:Divisi, '') = '')\n"_s;
     if (cbAktif->isChecked())
-        conditions += QStringLiteral("  AND a.Aktif = 'Y'\n");
+        conditions += u"  AND a.Aktif = 'Y'\n"_s;
     // The "Filter" condition limits the items before a page is cut, on the
     // expression the grid's column shows.
     QStringList filterValues;
@@ -182,11 +182,11 @@ void TFlistBarang::QListBeforeOpen()
     QString filterExpression = computedSortExpression(filterColumn);
     if (filterExpression.isEmpty())
         filterExpression = filterColumn.compare(u"kodegd", Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("b.KodeGd")
-                               : QStringLiteral("a.") + db::quoteIdentifier(filterColumn);
+            ? u"b.KodeGd"_s
+            : u"a."_s + db::quoteIdentifier(filterColumn);
     const QString userCondition = filterCondition(filterExpression, filterValues);
     if (!userCondition.isEmpty())
-        conditions += QStringLiteral("  AND ") + userCondition + u'\n';
+        conditions += u"  AND "_s + userCondition + u'\n';
 
     QString sql;
     const QString computed = computedSortExpression(orderColumnOf(m_orderColumn));
@@ -195,35 +195,36 @@ void TFlistBarang::QListBeforeOpen()
         // item must be computed and sorted before the first page. Sorting
         // only the codes and that value, and joining the wide rows of the
         // one page afterwards, keeps that sort small.
-        const QString dir = m_descending ? QStringLiteral(" DESC") : QString();
-        sql = columns + QStringLiteral("FROM (SELECT a.KodeBrg, ") + computed + QStringLiteral(" AS NilaiUrut\n"
-              "      FROM tm_barang a\n      ") + stockJoin + QStringLiteral("\n      ") + conditions
-              + QStringLiteral("      ORDER BY NilaiUrut") + dir + QStringLiteral(", a.KodeBrg") + dir
-              + QStringLiteral("\n      ") + QString::fromLatin1(PagedQuery::kPageWindow)
-              + QStringLiteral(") k\n"
-                               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n")
-              + stockJoin + QStringLiteral("\nORDER BY k.NilaiUrut") + dir + QStringLiteral(", k.KodeBrg") + dir;
+        const QString dir = m_descending ? u" DESC"_s : QString();
+        sql = columns + u"FROM (SELECT a.KodeBrg, "_s + computed
+            + u" AS NilaiUrut\n"
+              "      FROM tm_barang a\n      "_s
+            + stockJoin + u"\n      "_s + conditions + u"      ORDER BY NilaiUrut"_s + dir + u", a.KodeBrg"_s + dir
+            + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
+            + u") k\n"
+              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
+            + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
     } else {
-        sql = columns + QStringLiteral("FROM tm_barang a\n") + stockJoin + u'\n' + conditions;
+        sql = columns + u"FROM tm_barang a\n"_s + stockJoin + u'\n' + conditions;
         // The item code completes the order, so that the pages the grid reads
         // as it scrolls neither overlap nor leave gaps. It runs the same way as
         // the column, or the server could not read an index of the column in
         // order and would sort every item for each page.
         QString order = orderClause(m_orderColumn, m_descending);
         if (order.isEmpty())
-            order = db::quoteIdentifier(QStringLiteral("KodeBrg"));
+            order = db::quoteIdentifier(u"KodeBrg"_s);
         else if (orderColumnOf(m_orderColumn) != u"KodeBrg")
-            order += QStringLiteral(", ") + orderClause(QStringLiteral("KodeBrg"), m_descending);
-        sql += QStringLiteral("ORDER BY ") + order;
+            order += u", "_s + orderClause(u"KodeBrg"_s, m_descending);
+        sql += u"ORDER BY "_s + order;
     }
 
     QList->setSql(sql);
     if (!search.isEmpty())
-        QList->bind(QStringLiteral("Cari"), QString(u'%' + search + u'%'));
-    QList->bind(QStringLiteral("Divisi"), Divisi);
+        QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
+    QList->bind(u"Divisi"_s, Divisi);
     ListFilter::bind(*QList, filterValues);
     if (!eachItemsOwn)
-        QList->bind(QStringLiteral("Gudang"), unquotedWarehouse(FilterGudang));
+        QList->bind(u"Gudang"_s, unquotedWarehouse(FilterGudang));
 }
 
 void TFlistBarang::runList()
@@ -260,40 +261,24 @@ void TFlistBarang::filterChanged()
 
 void TFlistBarang::takeChoice()
 {
-    KodeBrg = rowText(QStringLiteral("KodeBrg"));
-    NamaBrg = rowText(QStringLiteral("NamaBrg"));
-    Satuan = rowText(QStringLiteral("Satuan"));
-    DefaultGdBeli = rowText(QStringLiteral("DefaultGdBeli"));
-    DefaultGdJual = rowText(QStringLiteral("DefaultGdJual"));
-    HargaGrosir = db::values::toCurrency(rowValue(QStringLiteral("HargaGrosir")));
-    HargaRetail = db::values::toCurrency(rowValue(QStringLiteral("HargaRetail")));
-    HargaAVGProd = db::values::toCurrency(rowValue(QStringLiteral("HargaAVGProd")));
-    JenisBrg = rowText(QStringLiteral("JenisBrg"));
-    StockAkhir = db::values::toCurrency(rowValue(QStringLiteral("stockakhir")));
-    KodeGol = rowText(QStringLiteral("KodeGol"));
+    ListTemplate::takeChoice();
+    HargaGrosir = db::values::toCurrency(rowValue(u"HargaGrosir"_s));
+    HargaRetail = db::values::toCurrency(rowValue(u"HargaRetail"_s));
+    HargaAVGProd = db::values::toCurrency(rowValue(u"HargaAVGProd"_s));
+    StockAkhir = db::values::toCurrency(rowValue(u"stockakhir"_s));
 
     db::Query &q = app::Dmodul->QryUmum;
     q.close();
-    q.setSql(QStringLiteral("SELECT HargaAvg FROM tm_barang WHERE KodeBrg = :KodeBrg"));
-    q.bind(QStringLiteral("KodeBrg"), KodeBrg);
-    try {
+    q.setSql(u"SELECT HargaAvg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
+    q.bind(u"KodeBrg"_s, KodeBrg);
+    // A cost that cannot be read afresh is shown; the choice stands with the
+    // cost the list showed.
+    const bool read = ui::runGuarded([&] {
         q.open();
         HargaAvg = q.isEmpty() ? db::Currency() : q.field(0).asCurrency();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-        HargaAvg = db::values::toCurrency(rowValue(QStringLiteral("HargaAvg")));
-    }
-    Dipilih = true;
-}
-
-void TFlistBarang::clearResultCode()
-{
-    KodeBrg.clear();
-}
-
-void TFlistBarang::keluarClicked()
-{
-    Dipilih = false;
+    });
+    if (!read)
+        HargaAvg = db::values::toCurrency(rowValue(u"HargaAvg"_s));
 }
 
 } // namespace masterdata

@@ -16,7 +16,6 @@ class TFlistBarang : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistBarang(QWidget *parent = nullptr);
-    ~TFlistBarang() override;
 
     // Inputs.
     // Only items whose DivisiBrg equals it; empty lists every division.
@@ -54,9 +53,7 @@ public:
 protected:
     void FormShow() override;
     void takeChoice() override;
-    void clearResultCode() override;
     void filterChanged() override;
-    void keluarClicked() override;
 
 private:
     void runList();

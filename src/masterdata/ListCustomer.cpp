@@ -7,34 +7,42 @@
 
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kCustomer{
+    .objectName = u"FlistCustomer"_s,
+    .caption = u"List Customer"_s,
+    .columns = {{u"Area"_s, u"Area"_s, 8},
+                {u"KodeCust"_s, u"KODE"_s, 10},
+                {u"NamaCust"_s, u"NAMA"_s, 30},
+                {u"Alamat"_s, u"ALAMAT"_s, 30},
+                {u"Kota"_s, u"KOTA"_s, 15},
+                {u"Kecamatan"_s, u"kecamatan"_s, 15},
+                {u"Telp"_s, u"TELP"_s, 12},
+                {u"Fax"_s, u"Pemilik Toko"_s, 20},
+                {u"webpage"_s, u"Alamat Pemilik"_s, 25},
+                {u"email"_s, u"NO KTP"_s, 18},
+                {u"Aktif"_s, u"AKTIF"_s, 5},
+                {u"KodeSales"_s, u"KodeSales"_s, 8},
+                {u"NamaSales"_s, u"NamaSales"_s, 20}},
+    .frozenColumns = 2,
+    .orderSetting = u"ListCustomer"_s,
+    .searchColumn = u"NamaCust"_s,
+    .results = {u"KodeCust"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"KodeSales"_s, u"NamaSales"_s, u"KodeSalesNon"_s,
+                u"NamaSalesNon"_s},
+};
+
+} // namespace
+
 TFlistCustomer::TFlistCustomer(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistCustomer"), QStringLiteral("List Customer"))
+    : ListTemplate(parent, kCustomer)
     , dmdList(std::make_unique<db::MemTable>())
 {
-    setOrderColumns({QStringLiteral("Area"), QStringLiteral("KodeCust"), QStringLiteral("NamaCust"),
-                     QStringLiteral("Alamat"), QStringLiteral("Kota"), QStringLiteral("Kecamatan"),
-                     QStringLiteral("Telp"), QStringLiteral("Fax"), QStringLiteral("webpage"),
-                     QStringLiteral("email"), QStringLiteral("Aktif"), QStringLiteral("KodeSales"),
-                     QStringLiteral("NamaSales")});
-    Gridlist->setColumns({
-        {QStringLiteral("Area"), QStringLiteral("Area"), 8},
-        {QStringLiteral("KodeCust"), QStringLiteral("KODE"), 10},
-        {QStringLiteral("NamaCust"), QStringLiteral("NAMA"), 30},
-        {QStringLiteral("Alamat"), QStringLiteral("ALAMAT"), 30},
-        {QStringLiteral("Kota"), QStringLiteral("KOTA"), 15},
-        {QStringLiteral("Kecamatan"), QStringLiteral("kecamatan"), 15},
-        {QStringLiteral("Telp"), QStringLiteral("TELP"), 12},
-        {QStringLiteral("Fax"), QStringLiteral("Pemilik Toko"), 20},
-        {QStringLiteral("webpage"), QStringLiteral("Alamat Pemilik"), 25},
-        {QStringLiteral("email"), QStringLiteral("NO KTP"), 18},
-        {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), 5},
-        {QStringLiteral("KodeSales"), QStringLiteral("KodeSales"), 8},
-        {QStringLiteral("NamaSales"), QStringLiteral("NamaSales"), 20},
-    });
-    Gridlist->setFrozenColumns(2);
-    paintInactiveRows();
+    bindResults({&KodeCust, &NamaCust, &Alamat, &Kota, &KodeSales, &NamaSales, &KodeSalesNon, &NamaSalesNon});
     Gridlist->setDataset(dmdList.get());
     // A title click chooses the column searched; the list keeps its order.
     Gridlist->setSortHandler([this](const QString &field) {
@@ -48,7 +56,11 @@ TFlistCustomer::TFlistCustomer(QWidget *parent)
     connect(dbcari, &QLineEdit::textChanged, this, &TFlistCustomer::dbcariChange);
 }
 
-TFlistCustomer::~TFlistCustomer() = default;
+TFlistCustomer::~TFlistCustomer()
+{
+    // The grid observes the memory table, which goes before the template.
+    Gridlist->setDataset(nullptr);
+}
 
 void TFlistCustomer::FormShow()
 {
@@ -58,21 +70,20 @@ void TFlistCustomer::FormShow()
         dbcari->setFocus();
         return;
     }
-    m_searchColumn = QStringLiteral("NamaCust");
-    Gridlist->setSortState(defaultListOrder(QStringLiteral("ListCustomer")), false);
+    m_searchColumn = spec().searchColumn;
+    Gridlist->setSortState(defaultListOrder(spec().orderSetting), false);
 
-    QString sql = QStringLiteral(
-        "SELECT s.Area AS Area, a.KodeCust, a.NamaCust, a.Alamat, a.Kota, a.Kecamatan, a.Telp, a.Fax,\n"
-        "  a.webpage, a.email, a.Aktif, a.KodeSales, s.NamaSales AS NamaSales,\n"
-        "  a.KodeSalesNon, n.NamaSales AS NamaSalesNon\n"
-        "FROM tm_customer a\n"
-        "LEFT JOIN tm_sales s ON s.KodeSales = a.KodeSales\n"
-        "LEFT JOIN tm_sales n ON n.KodeSales = a.KodeSalesNon\n");
-    sql += AktifSaja ? QStringLiteral("WHERE a.Aktif = 'Y'\n") : QStringLiteral("WHERE 1=1\n");
-    sql += QStringLiteral("  AND (IFNULL(s.Area, '') = :Area OR :Area = '')\n") + QStringLiteral("ORDER BY ")
-           + orderClause(m_searchColumn, false);
+    QString sql = u"SELECT s.Area AS Area, a.KodeCust, a.NamaCust, a.Alamat, a.Kota, "
+                  u"a.Kecamatan, a.Telp, a.Fax,\n"
+                  "  a.webpage, a.email, a.Aktif, a.KodeSales, s.NamaSales AS NamaSales,\n"
+                  "  a.KodeSalesNon, n.NamaSales AS NamaSalesNon\n"
+                  "FROM tm_customer a\n"
+                  "LEFT JOIN tm_sales s ON s.KodeSales = a.KodeSales\n"
+                  "LEFT JOIN tm_sales n ON n.KodeSales = a.KodeSalesNon\n"_s;
+    sql += AktifSaja ? u"WHERE a.Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
+    sql += u"  AND (IFNULL(s.Area, '') = :Area OR :Area = '')\nORDER BY "_s + orderClause(m_searchColumn, false);
     QList->setSql(sql);
-    QList->bind(QStringLiteral("Area"), app::FUtama->Area);
+    QList->bind(u"Area"_s, app::FUtama->Area);
     if (openList())
         dmdList->loadFrom(*QList);
     Gridlist->setSearchField(m_searchColumn);
@@ -87,9 +98,8 @@ void TFlistCustomer::dbcariChange(const QString &text)
         return;
     }
     const QString column = m_searchColumn;
-    dmdList->setFilter([column, wanted](const db::Record &row) {
-        return row.asString(column).contains(wanted, Qt::CaseInsensitive);
-    });
+    dmdList->setFilter(
+        [column, wanted](const db::Record &row) { return row.asString(column).contains(wanted, Qt::CaseInsensitive); });
 }
 
 void TFlistCustomer::filterChanged()
@@ -99,23 +109,6 @@ void TFlistCustomer::filterChanged()
     if (openList())
         dmdList->loadFrom(*QList);
     dbcariChange(dbcari->text());
-}
-
-void TFlistCustomer::takeChoice()
-{
-    KodeCust = rowText(QStringLiteral("KodeCust"));
-    NamaCust = rowText(QStringLiteral("NamaCust"));
-    Alamat = rowText(QStringLiteral("Alamat"));
-    Kota = rowText(QStringLiteral("Kota"));
-    KodeSales = rowText(QStringLiteral("KodeSales"));
-    NamaSales = rowText(QStringLiteral("NamaSales"));
-    KodeSalesNon = rowText(QStringLiteral("KodeSalesNon"));
-    NamaSalesNon = rowText(QStringLiteral("NamaSalesNon"));
-}
-
-void TFlistCustomer::clearResultCode()
-{
-    KodeCust.clear();
 }
 
 } // namespace masterdata

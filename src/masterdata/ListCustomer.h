@@ -41,8 +41,6 @@ public:
 
 protected:
     void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
     void filterChanged() override;
 
 private:

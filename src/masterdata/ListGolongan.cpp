@@ -1,53 +1,31 @@
 #include "masterdata/ListGolongan.h"
 
-#include "platform/db/Query.h"
-#include "platform/ui/DbGrid.h"
-
-#include <QLineEdit>
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kGolongan{
+    .objectName = u"FlistGolongan"_s,
+    .caption = u"List Group Barang"_s,
+    .columns = {{u"KodeGol"_s, u"KODE"_s, 10},
+                {u"NamaGol"_s, u"NAMA"_s, 30},
+                {u"Keterangan"_s, u"KETERANGAN"_s, 30},
+                {u"Aktif"_s, u"AKTIF"_s, 5}},
+    .statement = u"SELECT KodeGol, NamaGol, Keterangan, Aktif FROM tm_golongan"_s,
+    .activeCondition = u"Aktif = 'Y'"_s,
+    .orderSetting = u"ListGroupBarang"_s,
+    .results = {u"KodeGol"_s, u"NamaGol"_s},
+};
+
+} // namespace
+
 TFlistGolongan::TFlistGolongan(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistGolongan"), QStringLiteral("List Group Barang"))
+    : ListTemplate(parent, kGolongan)
 {
-    setOrderColumns({QStringLiteral("KodeGol"), QStringLiteral("NamaGol"), QStringLiteral("Keterangan"),
-                     QStringLiteral("Aktif")});
-    Gridlist->setColumns({
-        {QStringLiteral("KodeGol"), QStringLiteral("KODE"), 10},
-        {QStringLiteral("NamaGol"), QStringLiteral("NAMA"), 30},
-        {QStringLiteral("Keterangan"), QStringLiteral("KETERANGAN"), 30},
-        {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), 5},
-    });
-    paintInactiveRows();
-    Gridlist->setDataset(QList.get());
-    useIncrementalSearch();
-}
-
-TFlistGolongan::~TFlistGolongan() = default;
-
-void TFlistGolongan::FormShow()
-{
-    const QString order = defaultListOrder(QStringLiteral("ListGroupBarang"));
-    QString sql = QStringLiteral("SELECT KodeGol, NamaGol, Keterangan, Aktif FROM tm_golongan");
-    if (AktifSaja)
-        sql += QStringLiteral(" WHERE Aktif = 'Y'");
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderClause(order, false);
-    QList->setSql(sql);
-    openList();
-    setIncrementalState(order, order);
-    dbcari->setFocus();
-}
-
-void TFlistGolongan::takeChoice()
-{
-    KodeGol = rowText(QStringLiteral("KodeGol"));
-    NamaGol = rowText(QStringLiteral("NamaGol"));
-}
-
-void TFlistGolongan::clearResultCode()
-{
-    KodeGol.clear();
+    bindResults({&KodeGol, &NamaGol});
+    bindActiveOnly(AktifSaja);
 }
 
 } // namespace masterdata

@@ -11,7 +11,6 @@ class TFlistGolongan : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistGolongan(QWidget *parent = nullptr);
-    ~TFlistGolongan() override;
 
     // Input: only rows whose Aktif is "Y".
     bool AktifSaja = false;
@@ -19,11 +18,6 @@ public:
     // Results; KodeGol is empty when nothing was chosen.
     QString KodeGol;
     QString NamaGol;
-
-protected:
-    void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
 };
 
 } // namespace masterdata

@@ -1,53 +1,31 @@
 #include "masterdata/ListGudang.h"
 
-#include "platform/db/Query.h"
-#include "platform/ui/DbGrid.h"
-
-#include <QLineEdit>
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kGudang{
+    .objectName = u"FlistGudang"_s,
+    .caption = u"List Gudang"_s,
+    .columns = {{u"KodeGd"_s, u"KODE"_s, 10},
+                {u"NamaGd"_s, u"NAMA"_s, 30},
+                {u"Keterangan"_s, u"KETERANGAN"_s, 30},
+                {u"Aktif"_s, u"AKTIF"_s, 5}},
+    .statement = u"SELECT KodeGd, NamaGd, Keterangan, Aktif FROM tm_gudang"_s,
+    .activeCondition = u"Aktif = 'Y'"_s,
+    .orderSetting = u"ListGudang"_s,
+    .results = {u"KodeGd"_s, u"NamaGd"_s},
+};
+
+} // namespace
+
 TFlistGudang::TFlistGudang(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistGudang"), QStringLiteral("List Gudang"))
+    : ListTemplate(parent, kGudang)
 {
-    setOrderColumns({QStringLiteral("KodeGd"), QStringLiteral("NamaGd"), QStringLiteral("Keterangan"),
-                     QStringLiteral("Aktif")});
-    Gridlist->setColumns({
-        {QStringLiteral("KodeGd"), QStringLiteral("KODE"), 10},
-        {QStringLiteral("NamaGd"), QStringLiteral("NAMA"), 30},
-        {QStringLiteral("Keterangan"), QStringLiteral("KETERANGAN"), 30},
-        {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), 5},
-    });
-    paintInactiveRows();
-    Gridlist->setDataset(QList.get());
-    useIncrementalSearch();
-}
-
-TFlistGudang::~TFlistGudang() = default;
-
-void TFlistGudang::FormShow()
-{
-    const QString order = defaultListOrder(QStringLiteral("ListGudang"));
-    QString sql = QStringLiteral("SELECT KodeGd, NamaGd, Keterangan, Aktif FROM tm_gudang");
-    if (AktifSaja)
-        sql += QStringLiteral(" WHERE Aktif = 'Y'");
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderClause(order, false);
-    QList->setSql(sql);
-    openList();
-    setIncrementalState(order, order);
-    dbcari->setFocus();
-}
-
-void TFlistGudang::takeChoice()
-{
-    KodeGd = rowText(QStringLiteral("KodeGd"));
-    NamaGd = rowText(QStringLiteral("NamaGd"));
-}
-
-void TFlistGudang::clearResultCode()
-{
-    KodeGd.clear();
+    bindResults({&KodeGd, &NamaGd});
+    bindActiveOnly(AktifSaja);
 }
 
 } // namespace masterdata

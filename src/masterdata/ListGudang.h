@@ -11,7 +11,6 @@ class TFlistGudang : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistGudang(QWidget *parent = nullptr);
-    ~TFlistGudang() override;
 
     // Input: only rows whose Aktif is "Y".
     bool AktifSaja = false;
@@ -19,11 +18,6 @@ public:
     // Results; KodeGd is empty when nothing was chosen.
     QString KodeGd;
     QString NamaGd;
-
-protected:
-    void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
 };
 
 } // namespace masterdata

@@ -2,55 +2,37 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Query.h"
-#include "platform/ui/DbGrid.h"
 
-#include <QLineEdit>
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kSales{
+    .objectName = u"FlistSales"_s,
+    .caption = u"List Sales"_s,
+    .columns = {{u"KodeSales"_s, u"Kode Sales"_s, 10},
+                {u"NamaSales"_s, u"Nama Sales"_s, 30},
+                {u"Area"_s, u"Area"_s, 9},
+                {u"Keterangan"_s, u"Keterangan"_s, 30},
+                {u"Aktif"_s, u"Aktif"_s, 5}},
+    .statement = u"SELECT KodeSales, NamaSales, Area, Keterangan, Aktif FROM tm_sales"_s,
+    .condition = u"(IFNULL(Area, '') = :Area OR :Area = '')"_s,
+    .activeCondition = u"Aktif = 'Y'"_s,
+    .values = [](db::Query &q) { q.bind(u"Area"_s, app::FUtama->Area); },
+    .orderColumn = u"KodeSales"_s,
+    .searchColumn = u"NamaSales"_s,
+    .results = {u"KodeSales"_s, u"NamaSales"_s},
+};
+
+} // namespace
+
 TFlistSales::TFlistSales(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistSales"), QStringLiteral("List Sales"))
+    : ListTemplate(parent, kSales)
 {
-    setOrderColumns({QStringLiteral("KodeSales"), QStringLiteral("NamaSales"), QStringLiteral("Area"),
-                     QStringLiteral("Keterangan"), QStringLiteral("Aktif")});
-    Gridlist->setColumns({
-        {QStringLiteral("KodeSales"), QStringLiteral("Kode Sales"), 10},
-        {QStringLiteral("NamaSales"), QStringLiteral("Nama Sales"), 30},
-        {QStringLiteral("Area"), QStringLiteral("Area"), 9},
-        {QStringLiteral("Keterangan"), QStringLiteral("Keterangan"), 30},
-        {QStringLiteral("Aktif"), QStringLiteral("Aktif"), 5},
-    });
-    paintInactiveRows();
-    Gridlist->setDataset(QList.get());
-    useIncrementalSearch();
-}
-
-TFlistSales::~TFlistSales() = default;
-
-void TFlistSales::FormShow()
-{
-    QString sql = QStringLiteral(
-        "SELECT KodeSales, NamaSales, Area, Keterangan, Aktif FROM tm_sales\n"
-        "WHERE (IFNULL(Area, '') = :Area OR :Area = '')");
-    if (AktifSaja)
-        sql += QStringLiteral(" AND Aktif = 'Y'");
-    sql += QStringLiteral("\nORDER BY ") + orderClause(QStringLiteral("KodeSales"), false);
-    QList->setSql(sql);
-    QList->bind(QStringLiteral("Area"), app::FUtama->Area);
-    openList();
-    setIncrementalState(QStringLiteral("KodeSales"), QStringLiteral("NamaSales"));
-    dbcari->setFocus();
-}
-
-void TFlistSales::takeChoice()
-{
-    KodeSales = rowText(QStringLiteral("KodeSales"));
-    NamaSales = rowText(QStringLiteral("NamaSales"));
-}
-
-void TFlistSales::clearResultCode()
-{
-    KodeSales.clear();
+    bindResults({&KodeSales, &NamaSales});
+    bindActiveOnly(AktifSaja);
 }
 
 } // namespace masterdata

@@ -12,7 +12,6 @@ class TFlistSales : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistSales(QWidget *parent = nullptr);
-    ~TFlistSales() override;
 
     // Input: only salesmen whose Aktif is "Y".
     bool AktifSaja = false;
@@ -20,11 +19,6 @@ public:
     // Results; KodeSales is empty when nothing was chosen.
     QString KodeSales;
     QString NamaSales;
-
-protected:
-    void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
 };
 
 } // namespace masterdata

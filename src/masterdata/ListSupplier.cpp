@@ -6,41 +6,47 @@
 
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kSupplier{
+    .objectName = u"FlistSupplier"_s,
+    .caption = u"List Supplier"_s,
+    .columns = {{u"KodeSupp"_s, u"KODE"_s, 10},
+                {u"NamaSupp"_s, u"NAMA"_s, 30},
+                {u"Alamat"_s, u"ALAMAT"_s, 30},
+                {u"Kota"_s, u"KOTA"_s, 15},
+                {u"Telp"_s, u"TELP"_s, 12},
+                {u"Fax"_s, u"FAX"_s, 12},
+                {u"email"_s, u"E-MAIL"_s, 20},
+                {u"webpage"_s, u"WEB PAGE"_s, 20},
+                {u"Aktif"_s, u"AKTIF"_s, 5},
+                {u"SuppType"_s, u"TYPE"_s, 8},
+                {u"Keterangan"_s, u"KETERANGAN"_s, 30}},
+    .frozenColumns = 2,
+    .orderSetting = u"ListSupplier"_s,
+    .searchColumn = u"NamaSupp"_s,
+    .results = {u"KodeSupp"_s, u"NamaSupp"_s, u"Alamat"_s, u"Kota"_s},
+};
+
+} // namespace
+
 TFlistSupplier::TFlistSupplier(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistSupplier"), QStringLiteral("List Supplier"))
+    : ListTemplate(parent, kSupplier)
 {
-    setOrderColumns({QStringLiteral("KodeSupp"), QStringLiteral("NamaSupp"), QStringLiteral("Alamat"),
-                     QStringLiteral("Kota"), QStringLiteral("Telp"), QStringLiteral("Fax"), QStringLiteral("email"),
-                     QStringLiteral("webpage"), QStringLiteral("Aktif"), QStringLiteral("SuppType"),
-                     QStringLiteral("Keterangan")});
-    Gridlist->setColumns({
-        {QStringLiteral("KodeSupp"), QStringLiteral("KODE"), 10},
-        {QStringLiteral("NamaSupp"), QStringLiteral("NAMA"), 30},
-        {QStringLiteral("Alamat"), QStringLiteral("ALAMAT"), 30},
-        {QStringLiteral("Kota"), QStringLiteral("KOTA"), 15},
-        {QStringLiteral("Telp"), QStringLiteral("TELP"), 12},
-        {QStringLiteral("Fax"), QStringLiteral("FAX"), 12},
-        {QStringLiteral("email"), QStringLiteral("E-MAIL"), 20},
-        {QStringLiteral("webpage"), QStringLiteral("WEB PAGE"), 20},
-        {QStringLiteral("Aktif"), QStringLiteral("AKTIF"), 5},
-        {QStringLiteral("SuppType"), QStringLiteral("TYPE"), 8},
-        {QStringLiteral("Keterangan"), QStringLiteral("KETERANGAN"), 30},
-    });
-    Gridlist->setFrozenColumns(2);
-    paintInactiveRows();
-    Gridlist->setDataset(QList.get());
+    bindResults({&KodeSupp, &NamaSupp, &Alamat, &Kota});
+    bindChosen(Dipilih);
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
     connect(dbcari, &QLineEdit::textChanged, this, &TFlistSupplier::dbcariChange);
 }
 
-TFlistSupplier::~TFlistSupplier() = default;
-
 void TFlistSupplier::FormShow()
 {
-    m_searchColumn = QStringLiteral("NamaSupp");
-    m_orderColumn = defaultListOrder(QStringLiteral("ListSupplier"));
+    m_searchColumn = spec().searchColumn;
+    m_orderColumn = defaultListOrder(spec().orderSetting);
     m_descending = false;
     runList();
     dbcari->setFocus();
@@ -48,20 +54,20 @@ void TFlistSupplier::FormShow()
 
 void TFlistSupplier::runList()
 {
-    QString sql = QStringLiteral(
-        "SELECT KodeSupp, NamaSupp, Alamat, Kota, Telp, Fax, email, webpage, Aktif, SuppType, Keterangan\n"
-        "FROM tm_supplier\n");
-    sql += AktifSaja ? QStringLiteral("WHERE Aktif = 'Y'\n") : QStringLiteral("WHERE 1=1\n");
+    QString sql = u"SELECT KodeSupp, NamaSupp, Alamat, Kota, Telp, Fax, email, "
+                  u"webpage, Aktif, SuppType, Keterangan\n"
+                  "FROM tm_supplier\n"_s;
+    sql += AktifSaja ? u"WHERE Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
     const QString search = dbcari->text();
     const QString searchColumn = orderColumnOf(m_searchColumn);
     if (!search.isEmpty() && !searchColumn.isEmpty())
-        sql += QStringLiteral("  AND ") + db::quoteIdentifier(searchColumn) + QStringLiteral(" LIKE :Cari\n");
+        sql += u"  AND "_s + db::quoteIdentifier(searchColumn) + u" LIKE :Cari\n"_s;
     const QString order = orderClause(m_orderColumn, m_descending);
     if (!order.isEmpty())
-        sql += QStringLiteral("ORDER BY ") + order;
+        sql += u"ORDER BY "_s + order;
     QList->setSql(sql);
     if (!search.isEmpty())
-        QList->bind(QStringLiteral("Cari"), QString(u'%' + search + u'%'));
+        QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
     if (openList())
         Gridlist->setSortState(orderColumnOf(m_orderColumn), m_descending);
     Gridlist->setSearchField(m_searchColumn);
@@ -87,25 +93,6 @@ void TFlistSupplier::GridlistTitleButtonClick(const QString &field)
 void TFlistSupplier::filterChanged()
 {
     runList();
-}
-
-void TFlistSupplier::takeChoice()
-{
-    KodeSupp = rowText(QStringLiteral("KodeSupp"));
-    NamaSupp = rowText(QStringLiteral("NamaSupp"));
-    Alamat = rowText(QStringLiteral("Alamat"));
-    Kota = rowText(QStringLiteral("Kota"));
-    Dipilih = true;
-}
-
-void TFlistSupplier::clearResultCode()
-{
-    KodeSupp.clear();
-}
-
-void TFlistSupplier::keluarClicked()
-{
-    Dipilih = false;
 }
 
 } // namespace masterdata

@@ -11,7 +11,6 @@ class TFlistSupplier : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistSupplier(QWidget *parent = nullptr);
-    ~TFlistSupplier() override;
 
     // Input: only suppliers whose Aktif is "Y".
     bool AktifSaja = false;
@@ -28,10 +27,7 @@ public:
 
 protected:
     void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
     void filterChanged() override;
-    void keluarClicked() override;
 
 private:
     void runList();

@@ -1,45 +1,29 @@
 #include "masterdata/ListTeknisi.h"
 
-#include "platform/db/Query.h"
-#include "platform/ui/DbGrid.h"
-
-#include <QLineEdit>
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+namespace {
+
+const PickListSpec kTeknisi{
+    .objectName = u"FlistTeknisi"_s,
+    .caption = u"List Teknisi"_s,
+    .columns = {{u"subgroups"_s, u"KODE TEKNISI"_s, 12}, {u"nilaichar"_s, u"NAMA TEKNISI"_s, 40}},
+    // The technicians are settings rows, listed like any other list.
+    .statement = u"SELECT SubGroups AS subgroups, NilaiChar AS nilaichar FROM tm_setupall"_s,
+    .condition = u"Groups = 'Teknisi'"_s,
+    .orderColumn = u"subgroups"_s,
+    .searchColumn = u"nilaichar"_s,
+    .results = {u"subgroups"_s, u"nilaichar"_s},
+};
+
+} // namespace
+
 TFlistTeknisi::TFlistTeknisi(QWidget *parent)
-    : ListTemplate(parent, QStringLiteral("FlistTeknisi"), QStringLiteral("List Teknisi"))
+    : ListTemplate(parent, kTeknisi)
 {
-    setOrderColumns({QStringLiteral("subgroups"), QStringLiteral("nilaichar")});
-    Gridlist->setColumns({
-        {QStringLiteral("subgroups"), QStringLiteral("KODE TEKNISI"), 12},
-        {QStringLiteral("nilaichar"), QStringLiteral("NAMA TEKNISI"), 40},
-    });
-    Gridlist->setDataset(QList.get());
-    useIncrementalSearch();
-}
-
-TFlistTeknisi::~TFlistTeknisi() = default;
-
-void TFlistTeknisi::FormShow()
-{
-    QList->setSql(QStringLiteral("SELECT SubGroups AS subgroups, NilaiChar AS nilaichar FROM tm_setupall "
-                                 "WHERE Groups = 'Teknisi' ORDER BY ")
-                  + orderClause(QStringLiteral("subgroups"), false));
-    openList();
-    setIncrementalState(QStringLiteral("subgroups"), QStringLiteral("nilaichar"));
-    dbcari->setFocus();
-}
-
-void TFlistTeknisi::takeChoice()
-{
-    KodeTeknisi = rowText(QStringLiteral("subgroups"));
-    NamaTeknisi = rowText(QStringLiteral("nilaichar"));
-}
-
-void TFlistTeknisi::clearResultCode()
-{
-    KodeTeknisi.clear();
+    bindResults({&KodeTeknisi, &NamaTeknisi});
 }
 
 } // namespace masterdata

@@ -12,16 +12,10 @@ class TFlistTeknisi : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistTeknisi(QWidget *parent = nullptr);
-    ~TFlistTeknisi() override;
 
     // Results; KodeTeknisi is empty when nothing was chosen.
     QString KodeTeknisi;
     QString NamaTeknisi;
-
-protected:
-    void FormShow() override;
-    void takeChoice() override;
-    void clearResultCode() override;
 };
 
 } // namespace masterdata

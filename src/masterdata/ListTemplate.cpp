@@ -1,12 +1,16 @@
 #include "masterdata/ListTemplate.h"
 
 #include "app/Dmodul.h"
-#include "platform/db/Error.h"
+#include "app/SetupTable.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RowStyles.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,11 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
@@ -28,7 +34,7 @@ namespace {
 
 QString filterParameter(int index)
 {
-    return QStringLiteral("ListFilter%1").arg(index);
+    return u"ListFilter%1"_s.arg(index);
 }
 
 } // namespace
@@ -37,8 +43,8 @@ QString ListFilter::condition(const QString &expression, QStringList &values) co
 {
     if (isEmpty())
         return {};
-    const QRegularExpression orSplit(QStringLiteral("\\s+or\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression andSplit(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression orSplit(u"\\s+or\\s+"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression andSplit(u"\\s+and\\s+"_s, QRegularExpression::CaseInsensitiveOption);
     QStringList ors;
     for (const QString &orPart : text.trimmed().split(orSplit)) {
         QStringList ands;
@@ -47,16 +53,16 @@ QString ListFilter::condition(const QString &expression, QStringList &values) co
             if (t.isEmpty())
                 continue;
             if (t.compare(u"null", Qt::CaseInsensitive) == 0) {
-                ands << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(expression);
+                ands << u"(%1 IS NULL OR %1 = '')"_s.arg(expression);
                 continue;
             }
-            ands << QStringLiteral("%1 LIKE :%2").arg(expression, filterParameter(int(values.size())));
+            ands << u"%1 LIKE :%2"_s.arg(expression, filterParameter(int(values.size())));
             values << u'%' + t + u'%';
         }
         if (!ands.isEmpty())
-            ors << u'(' + ands.join(QStringLiteral(" AND ")) + u')';
+            ors << u'(' + ands.join(u" AND "_s) + u')';
     }
-    return ors.isEmpty() ? QString() : u'(' + ors.join(QStringLiteral(" OR ")) + u')';
+    return ors.isEmpty() ? QString() : u'(' + ors.join(u" OR "_s) + u')';
 }
 
 void ListFilter::bind(db::Query &query, const QStringList &values)
@@ -68,23 +74,21 @@ void ListFilter::bind(db::Query &query, const QStringList &values)
 bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter)
 {
     ui::ModalForm dialog(parent);
-    dialog.setObjectName(QStringLiteral("FFilter"));
-    dialog.setWindowTitle(QStringLiteral("Filter"));
-    auto *kolom = new QComboBox(&dialog);
-    kolom->setObjectName(QStringLiteral("cbKolom"));
+    dialog.setObjectName(u"FFilter"_s);
+    dialog.setWindowTitle(u"Filter"_s);
+    auto *kolom = ui::make<QComboBox>(&dialog, u"cbKolom"_s);
     for (const ui::Column &c : grid.columns())
         kolom->addItem(c.title, c.field);
     const int current = kolom->findData(filter.column);
     if (current >= 0)
         kolom->setCurrentIndex(current);
-    auto *nilai = new QLineEdit(&dialog);
-    nilai->setObjectName(QStringLiteral("edNilai"));
+    auto *nilai = ui::make<QLineEdit>(&dialog, u"edNilai"_s);
     nilai->setText(filter.text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOk"_s);
     auto *form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Kolom"), kolom);
-    form->addRow(QStringLiteral("Nilai"), nilai);
+    form->addRow(u"Kolom"_s, kolom);
+    form->addRow(u"Nilai"_s, nilai);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -97,113 +101,29 @@ bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter)
     return true;
 }
 
-PagedQuery::PagedQuery(db::Connection &connection, int pageSize)
-    : m_connection(connection), m_pageSize(std::max(1, pageSize))
-{
-}
-
-PagedQuery::~PagedQuery() = default;
-
-db::Dataset::State PagedQuery::state() const
-{
-    return m_active ? State::Browse : State::Inactive;
-}
-
-void PagedQuery::open(const db::Query &statement)
-{
-    std::vector<std::unique_ptr<db::Query>> previous;
-    previous.swap(m_pages);
-    m_sql = statement.expandedSql();
-    m_count = 0;
-    m_more = true;
-    try {
-        readPage();
-    } catch (...) {
-        // The rows shown before stay shown: the dialog stays usable.
-        m_pages.swap(previous);
-        m_more = false;
-        throw;
-    }
-    const db::Query &first = *m_pages.front();
-    std::vector<db::FieldType> types;
-    QStringList origins;
-    for (int i = 0; i < first.fieldCount(); ++i) {
-        types.push_back(first.fieldType(i));
-        origins << first.fieldOrigin(i);
-    }
-    setStructure(first.fieldNames(), types, origins);
-    m_active = true;
-    resetCursor();
-}
-
-void PagedQuery::close()
-{
-    m_pages.clear();
-    m_count = 0;
-    m_more = false;
-    m_active = false;
-    clearStructure();
-    resetCursor();
-}
-
-// A page asks for one row more than it keeps: that row says whether another
-// page follows, without counting the whole result first.
-bool PagedQuery::readPage()
-{
-    if (!m_more)
-        return false;
-    auto page = std::make_unique<db::Query>(m_connection);
-    const QString window = QStringLiteral("LIMIT %1 OFFSET %2").arg(m_pageSize + 1).arg(m_count);
-    const QString marker = QString::fromLatin1(kPageWindow);
-    page->setSql(m_sql.contains(marker) ? QString(m_sql).replace(marker, window) : m_sql + u'\n' + window);
-    page->open();
-    const int rows = std::min(page->recordCount(), m_pageSize);
-    m_more = page->recordCount() > m_pageSize;
-    m_count += rows;
-    m_pages.push_back(std::move(page));
-    return rows > 0;
-}
-
-bool PagedQuery::fetchMore()
-{
-    const int before = m_count;
-    if (!readPage())
-        return false;
-    for (int row = before; row < m_count; ++row)
-        notify([row](db::DatasetObserver &o) { o.rowInserted(row); });
-    return true;
-}
-
-QVariant PagedQuery::cell(int row, int column) const
-{
-    if (row < 0 || row >= m_count)
-        return {};
-    return m_pages[size_t(row / m_pageSize)]->cell(row % m_pageSize, column);
-}
-
-ListTemplate::ListTemplate(QWidget *parent, const QString &objectName, const QString &caption, QLineEdit *searchBox)
+ListTemplate::ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *searchBox)
     : ui::ModalForm(parent)
     , QList(std::make_unique<db::Query>(app::Dmodul->dbMydac))
+    , m_spec(std::move(spec))
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
     resize(820, 460);
 
-    lblCari = new QLabel(QStringLiteral("Cari"), this);
+    lblCari = new QLabel(u"Cari"_s, this);
     dbcari = searchBox ? searchBox : new QLineEdit(this);
     dbcari->setParent(this);
-    dbcari->setObjectName(QStringLiteral("dbcari"));
+    dbcari->setObjectName(u"dbcari"_s);
     lblCari->setBuddy(dbcari);
-    btnFilter = new QPushButton(QStringLiteral("Filter"), this);
-    btnFilter->setObjectName(QStringLiteral("btnFilter"));
-    btnFilter->setAutoDefault(false);
+    btnFilter = ui::button(this, u"Filter"_s, u"btnFilter"_s, [this] { btnFilterClick(); });
     btnFilter->setFocusPolicy(Qt::NoFocus);
-    Gridlist = new ui::DbGrid(this);
-    Gridlist->setObjectName(QStringLiteral("Gridlist"));
+    Gridlist = ui::make<ui::DbGrid>(this, u"Gridlist"_s);
     Gridlist->setAlternateRowColor(ui::colorFromBgr(0xDDFFDD));
-    btnKeluar = new QPushButton(QStringLiteral("Keluar"), this);
-    btnKeluar->setObjectName(QStringLiteral("btnKeluar"));
-    btnKeluar->setAutoDefault(false);
+    btnKeluar = ui::button(this, u"Keluar"_s, u"btnKeluar"_s, [this] {
+        if (m_chosen)
+            *m_chosen = false;
+        reject();
+    });
 
     m_top = new QHBoxLayout;
     m_top->addWidget(lblCari);
@@ -225,21 +145,36 @@ ListTemplate::ListTemplate(QWidget *parent, const QString &objectName, const QSt
     keys().bind(Qt::Key_Escape, [this] { dbcari->setFocus(); }, Gridlist);
 
     connect(Gridlist, &ui::DbGrid::chosen, this, [this](int row) {
-        if (shownRows().moveTo(row))
-            GridlistDblClick();
+        ui::runGuarded([&] {
+            if (shownRows().moveTo(row))
+                GridlistDblClick();
+        });
     });
     connect(Gridlist, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
-    connect(btnKeluar, &QPushButton::clicked, this, [this] {
-        keluarClicked();
-        reject();
-    });
-    connect(btnFilter, &QPushButton::clicked, this, [this] { btnFilterClick(); });
+
+    for (const ui::Column &c : m_spec.columns)
+        m_orderColumns << c.field;
+    Gridlist->setColumns(m_spec.columns);
+    Gridlist->setFrozenColumns(m_spec.frozenColumns);
+    if (m_orderColumns.contains(u"Aktif"_s))
+        Gridlist->setRowStyle(ui::inactiveRows(u"Aktif"_s));
+    Gridlist->setDataset(QList.get());
+    if (!m_spec.statement.isEmpty()) {
+        Gridlist->setSearchBox(dbcari);
+        Gridlist->setSortHandler([this](const QString &field) { incrementalTitleClick(field); });
+    }
 }
 
 ListTemplate::~ListTemplate()
 {
     // The grid observes the dataset, which goes before the widgets do.
     Gridlist->setDataset(nullptr);
+}
+
+void ListTemplate::bindResults(std::initializer_list<QString *> fields)
+{
+    Q_ASSERT(fields.size() == size_t(m_spec.results.size()));
+    m_results.assign(fields);
 }
 
 db::Dataset &ListTemplate::shownRows() const
@@ -255,7 +190,30 @@ void ListTemplate::showEvent(QShowEvent *event)
         return;
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
-    FormShow();
+    ui::runGuarded([this] { FormShow(); });
+}
+
+void ListTemplate::FormShow()
+{
+    const QString order
+        = m_spec.orderSetting.isEmpty() ? orderColumnOf(m_spec.orderColumn) : defaultListOrder(m_spec.orderSetting);
+    QStringList where;
+    if (!m_spec.condition.isEmpty())
+        where << m_spec.condition;
+    if (m_activeOnly && *m_activeOnly)
+        where << m_spec.activeCondition;
+    QString sql = m_spec.statement;
+    if (!where.isEmpty())
+        sql += u"\nWHERE "_s + where.join(u" AND "_s);
+    const QString clause = orderClause(order, false);
+    if (!clause.isEmpty())
+        sql += u"\nORDER BY "_s + clause;
+    QList->setSql(sql);
+    if (m_spec.values)
+        m_spec.values(*QList);
+    openList();
+    setIncrementalState(order, m_spec.searchColumn.isEmpty() ? order : m_spec.searchColumn);
+    dbcari->setFocus();
 }
 
 void ListTemplate::btnFilterClick()
@@ -291,9 +249,18 @@ void ListTemplate::GridlistDblClick()
     accept();
 }
 
+void ListTemplate::takeChoice()
+{
+    for (size_t i = 0; i < m_results.size(); ++i)
+        *m_results[i] = rowText(m_spec.results[qsizetype(i)]);
+    if (m_chosen)
+        *m_chosen = true;
+}
+
 void ListTemplate::escapeInSearchBox()
 {
-    clearResultCode();
+    if (!m_results.empty())
+        m_results.front()->clear();
     reject();
 }
 
@@ -311,21 +278,12 @@ QString ListTemplate::orderColumnOf(const QString &text) const
 
 QString ListTemplate::defaultListOrder(const QString &subgroup) const
 {
-    db::Query q(app::Dmodul->dbMydac,
-                QStringLiteral("SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Default List Order' "
-                               "AND SubGroups = :Sub ORDER BY setupall_id LIMIT 1"));
-    q.bind(QStringLiteral("Sub"), subgroup);
-    try {
-        q.open();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-        return {};
-    }
-    if (q.isEmpty())
-        return {};
+    // A setting that cannot be read is shown, and the list goes on unordered.
+    QString value;
+    ui::runGuarded([&] { value = app::SetupTable(app::Dmodul->dbMydac).text(u"Default List Order"_s, subgroup); });
     // The value is deployment data that reaches ORDER BY: only a column of
     // this list passes, whatever else the row holds.
-    return orderColumnOf(q.field(0).asString().toLower());
+    return orderColumnOf(value.toLower());
 }
 
 QString ListTemplate::orderClause(const QString &column, bool descending) const
@@ -333,12 +291,12 @@ QString ListTemplate::orderClause(const QString &column, bool descending) const
     const QString known = orderColumnOf(column);
     if (known.isEmpty())
         return {};
-    return db::quoteIdentifier(known) + (descending ? QStringLiteral(" DESC") : QString());
+    return db::quoteIdentifier(known) + (descending ? u" DESC"_s : QString());
 }
 
 void ListTemplate::usePaging()
 {
-    m_paged = std::make_unique<PagedQuery>(app::Dmodul->dbMydac);
+    m_paged = std::make_unique<db::PagedQuery>(app::Dmodul->dbMydac);
     Gridlist->setDataset(m_paged.get());
     QScrollBar *bar = Gridlist->view()->verticalScrollBar();
     // Queued: the scroll bar changes while the grid is taking in rows.
@@ -353,11 +311,7 @@ void ListTemplate::fetchWhenNearTheEnd()
     const QScrollBar *bar = Gridlist->view()->verticalScrollBar();
     if (bar->value() < bar->maximum() - bar->pageStep())
         return;
-    try {
-        m_paged->fetchMore();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    ui::runGuarded([this] { m_paged->fetchMore(); });
 }
 
 bool ListTemplate::openList()
@@ -371,43 +325,20 @@ bool ListTemplate::openList()
         QString run = m_memberSql;
         if (!condition.isEmpty()) {
             const QString order = db::orderByOf(run);
-            run = db::withOrderBy(db::withOrderBy(run, {}) + QStringLiteral("\nHAVING ") + condition, order);
+            run = db::withOrderBy(db::withOrderBy(run, {}) + u"\nHAVING "_s + condition, order);
         }
         if (run != QList->sql())
             QList->replaceSql(run);
         ListFilter::bind(*QList, values);
         m_filteredSql = run;
     }
-    try {
+    // An error is shown and the rows listed before stay: the dialog stays usable.
+    return ui::runGuarded([this] {
         if (m_paged)
             m_paged->open(*QList);
         else
             QList->open();
-        return true;
-    } catch (const std::exception &e) {
-        const auto *dbError = dynamic_cast<const db::Error *>(&e);
-        ui::Dialogs::error(dbError ? dbError->message() : QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
-void ListTemplate::paintInactiveRows()
-{
-    Gridlist->setRowStyle([](const db::Dataset &rows, int row) {
-        ui::RowStyle style;
-        const int aktif = rows.fieldIndex(QStringLiteral("Aktif"));
-        if (aktif >= 0 && db::values::toString(rows.cell(row, aktif)) == u"N") {
-            style.background = ui::colorFromBgr(0xB3FFFF);
-            style.selectedForeground = QColor(Qt::red);
-        }
-        return style;
     });
-}
-
-void ListTemplate::useIncrementalSearch()
-{
-    Gridlist->setSearchBox(dbcari);
-    Gridlist->setSortHandler([this](const QString &field) { incrementalTitleClick(field); });
 }
 
 void ListTemplate::setIncrementalState(const QString &orderColumn, const QString &searchColumn)

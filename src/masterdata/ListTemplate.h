@@ -17,18 +17,38 @@
 // "Filter" ("btnFilter") asks for a column and a text and lists only the rows
 // whose value in that column contains it.
 //
+// A member is a PickListSpec and its public fields:
+//
+//   const PickListSpec kGudang{
+//       .objectName = u"FlistGudang"_s,
+//       .caption = u"List Gudang"_s,
+//       .columns = {{u"KodeGd"_s, u"KODE"_s, 10}, {u"NamaGd"_s, u"NAMA"_s, 30}, ...},
+//       .statement = u"SELECT KodeGd, NamaGd, Keterangan, Aktif FROM tm_gudang"_s,
+//       .activeCondition = u"Aktif = 'Y'"_s,
+//       .orderSetting = u"ListGudang"_s,
+//       .results = {u"KodeGd"_s, u"NamaGd"_s},
+//   };
+//   TFlistGudang::TFlistGudang(QWidget *parent) : ListTemplate(parent, kGudang)
+//   {
+//       bindResults({&KodeGd, &NamaGd});
+//       bindActiveOnly(AktifSaja);
+//   }
+//
 // A caller that needs a column of the chosen row that no result field
 // carries reads it from shownRows() after showModal() returns: its current
 // row is the one chosen. QList is the statement only, and not every member
 // shows its rows (the item list reads them a page at a time elsewhere).
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -40,7 +60,7 @@ class QPushButton;
 class QShowEvent;
 
 namespace db {
-class Connection;
+class PagedQuery;
 class Query;
 } // namespace db
 namespace ui {
@@ -68,41 +88,40 @@ struct ListFilter {
 // `grid`, the text "edNilai") preset with `filter`; false when cancelled.
 bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter);
 
-// The rows of a statement read a page at a time as the grid reaches them, so
-// that a list over a large table opens as fast as over a small one and holds
-// only the rows the user has scrolled past. The statement must order its rows
-// completely (end its ORDER BY with a key), or pages could overlap.
-class PagedQuery : public db::Dataset {
-public:
-    explicit PagedQuery(db::Connection &connection, int pageSize = 200);
+// What a pick list is: its dialog, its grid, where its rows come from, how
+// they are ordered and searched, and which fields a choice returns. Every
+// member has a default, so that a spec names only what it needs.
+struct PickListSpec {
+    QString objectName{}; // "FlistGudang"
+    QString caption{};    // "List Gudang"
+    // The grid's columns. Their fields are the only names a setting or a
+    // title click may write into ORDER BY.
+    std::vector<ui::Column> columns{};
+    // Leading columns that stay in place when the grid scrolls sideways.
+    int frozenColumns = 0;
 
-    // Where a statement wants its page window ("LIMIT n OFFSET m") when it
-    // must not simply go at the end: inside a derived table that sorts only
-    // the keys before the wide rows are joined.
-    static constexpr const char *kPageWindow = "/*page window*/";
-    ~PagedQuery() override;
+    // A list of a table as it stands: `statement` (SELECT ... FROM) under
+    // `condition`, and under `activeCondition` too when the member's
+    // "only active rows" input is set; `values` binds what they refer to.
+    // The template shows it, and typing positions the grid on the first row
+    // whose search column begins with the text; a title click orders by
+    // that column. Members that read their rows their own way leave it
+    // empty and show the list themselves.
+    QString statement{};
+    QString condition{};
+    QString activeCondition{};
+    std::function<void(db::Query &)> values{};
 
-    // Runs `statement` (its text with its bound values) for the first page.
-    void open(const db::Query &statement);
-    void close();
-    // Reads the next page; false when there is none. Throws db::Error.
-    bool fetchMore();
-    bool canFetchMore() const { return m_more; }
+    // The subgroup of the "Default List Order" setting that orders the list;
+    // without one, `orderColumn` does.
+    QString orderSetting{};
+    QString orderColumn{};
+    // The column searched first; empty: the order column.
+    QString searchColumn{};
 
-    State state() const override;
-    int recordCount() const override { return m_count; }
-    QVariant cell(int row, int column) const override;
-
-private:
-    bool readPage();
-
-    db::Connection &m_connection;
-    int m_pageSize;
-    QString m_sql;
-    std::vector<std::unique_ptr<db::Query>> m_pages;
-    int m_count = 0;
-    bool m_more = false;
-    bool m_active = false;
+    // The fields a choice copies into the member's result fields (see
+    // ListTemplate::bindResults); the first is the result code.
+    QStringList results{};
 };
 
 class ListTemplate : public ui::ModalForm {
@@ -118,6 +137,8 @@ public:
     QPushButton *btnFilter;
     ui::DbGrid *Gridlist;
     QPushButton *btnKeluar;
+
+    const PickListSpec &spec() const { return m_spec; }
 
     // The rows the grid shows (the list query, a page reader over it, or a
     // memory copy of it). After the dialog has closed with a choice, its
@@ -143,24 +164,24 @@ public:
 protected:
     // `searchBox` is the member's own edit when it needs a special one
     // (upper-case input); the template creates a plain one otherwise.
-    ListTemplate(QWidget *parent, const QString &objectName, const QString &caption,
-                 QLineEdit *searchBox = nullptr);
+    ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *searchBox = nullptr);
 
-    // Runs when the dialog is shown.
-    virtual void FormShow() = 0;
+    // The member's result fields, in the order of spec().results.
+    void bindResults(std::initializer_list<QString *> fields);
+    // The member's "only active rows" input, read when the list is shown.
+    void bindActiveOnly(const bool &activeOnly) { m_activeOnly = &activeOnly; }
+    // The member's flag that says whether the dialog closed with a choice:
+    // set by a choice, cleared by "Keluar".
+    void bindChosen(bool &chosen) { m_chosen = &chosen; }
+
+    // Runs when the dialog is shown (through the guard). By default it lists
+    // spec().statement, ordered by the setting and searched incrementally.
+    virtual void FormShow();
     // Copies the result fields from the current row of shownRows().
-    virtual void takeChoice() = 0;
-    // Esc in the search box: the result code is cleared.
-    virtual void clearResultCode() = 0;
-    // "Keluar", before the dialog closes.
-    virtual void keluarClicked() {}
+    virtual void takeChoice();
 
     // The panel above the grid, after "Cari", the search box and "Filter".
     QHBoxLayout *topPanel() const { return m_top; }
-
-    // Columns whose names may come from the settings table or a title click
-    // and reach ORDER BY. Only these names are ever written into SQL.
-    void setOrderColumns(QStringList columns) { m_orderColumns = std::move(columns); }
 
     // nilaichar of the settings row "Default List Order" / `subgroup`, lower
     // case, checked against orderColumns(): a value that names no column of
@@ -185,19 +206,10 @@ protected:
     {
         return m_filter.condition(expression, values);
     }
-    // The grid shows the list query through a PagedQuery, reading further
-    // pages as it scrolls towards the last row read.
+    // The grid shows the list query through a db::PagedQuery, reading
+    // further pages as it scrolls towards the last row read.
     void usePaging();
 
-    // Rows whose Aktif is "N": pale yellow, red text while highlighted.
-    void paintInactiveRows();
-
-    // The incremental search of the warehouse, item-group, salesman and
-    // technician lists: typing positions the grid on the first row whose
-    // search column begins with the text; a title click orders by that
-    // column, flipping between ascending and descending when it is the
-    // current search column and keeping the direction otherwise.
-    void useIncrementalSearch();
     // The order and search state at show: `orderColumn` carries the order
     // picture, `searchColumn` is searched first (both may be empty).
     void setIncrementalState(const QString &orderColumn, const QString &searchColumn);
@@ -218,14 +230,18 @@ private:
     // filter's condition added.
     QString listStatement() const;
 
+    PickListSpec m_spec;
     QHBoxLayout *m_top;
     QStringList m_orderColumns;
+    std::vector<QString *> m_results;
+    const bool *m_activeOnly = nullptr;
+    bool *m_chosen = nullptr;
     ListFilter m_filter;
     bool m_filterInOwnStatement = false;
     QString m_memberSql;
     QString m_filteredSql;
     bool m_incrementalDescending = false;
-    std::unique_ptr<PagedQuery> m_paged;
+    std::unique_ptr<db::PagedQuery> m_paged;
 };
 
 } // namespace masterdata

@@ -326,7 +326,7 @@ void TfMasterKelompokBrg::GridDetailTitleClick(const QString &field)
 
 void TfMasterKelompokBrg::btnSimpanClick()
 {
-    commitCellEdit(GridDetail);
+    GridDetail->commitEdit();
     try {
         QDetail.post();
     } catch (const std::exception &e) {

@@ -30,24 +30,11 @@ const QString kAktif = u"Aktif"_s;
 
 } // namespace
 
-QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup)
-{
-    return app::SetupTable(connection).text(group, subgroup);
-}
-
 QString quotedCode(const QString &text)
 {
     QString doubled = text;
     doubled.replace(u'\'', u"''"_s);
     return u'\'' + doubled + u'\'';
-}
-
-void commitCellEdit(ui::DbGrid *grid)
-{
-    QTableView *view = grid->view();
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused != view && view->viewport()->isAncestorOf(focused))
-        view->setFocus();
 }
 
 TFMasterKode::TFMasterKode(KodeMember member, QWidget *parent)

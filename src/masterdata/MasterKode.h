@@ -36,14 +36,8 @@ class MaskEdit;
 
 namespace masterdata {
 
-// The text of the settings row `groups`/`subgroups` of `tm_setupall`; empty
-// when there is none. New code reads it with app::SetupTable::text.
-QString setupChar(db::Connection &connection, const QString &group, const QString &subgroup);
 // A code in single quotes, as the questions name it: 'AB''C'.
 QString quotedCode(const QString &text);
-// Ends an open cell edit of the grid, writing what was typed, so that a
-// save started by a function key sees it.
-void commitCellEdit(ui::DbGrid *grid);
 
 struct KodeMember {
     QString objectName;        // "FMasterGolongan"

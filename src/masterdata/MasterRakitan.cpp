@@ -4,7 +4,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/MasterKode.h"
-#include "masterdata/UListMasterRakitan.h"
+#include "masterdata/ListMasterRakitan.h"
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -568,7 +568,7 @@ std::vector<RakitanLine> TFMasterRakitan::filledLines()
 
 void TFMasterRakitan::btnSimpanClick()
 {
-    commitCellEdit(dbgDetil);
+    dbgDetil->commitEdit();
     try {
         dmdDetil.post();
     } catch (const std::exception &e) {

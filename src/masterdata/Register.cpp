@@ -8,16 +8,18 @@
 #include "masterdata/MasterRakitan.h"
 #include "masterdata/MasterSales.h"
 
+using namespace Qt::StringLiterals;
+
 namespace masterdata {
 
 void registerForms()
 {
-    app::FormRegistry::addChild<TFMasterBarang>(QStringLiteral("TFMasterBarang"));
-    app::FormRegistry::addChild<TFMasterGolongan>(QStringLiteral("TFMasterGolongan"));
-    app::FormRegistry::addChild<TFMasterGudang>(QStringLiteral("TFMasterGudang"));
-    app::FormRegistry::addChild<TFMasterSales>(QStringLiteral("TFMasterSales"));
-    app::FormRegistry::addChild<TfMasterKelompokBrg>(QStringLiteral("TfMasterKelompokBrg"));
-    app::FormRegistry::addChild<TFMasterRakitan>(QStringLiteral("TFMasterRakitan"));
+    app::FormRegistry::addChild<TFMasterBarang>(u"TFMasterBarang"_s);
+    app::FormRegistry::addChild<TFMasterGolongan>(u"TFMasterGolongan"_s);
+    app::FormRegistry::addChild<TFMasterGudang>(u"TFMasterGudang"_s);
+    app::FormRegistry::addChild<TFMasterSales>(u"TFMasterSales"_s);
+    app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
+    app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
 }
 
 } // namespace masterdata

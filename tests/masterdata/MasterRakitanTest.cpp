@@ -2,7 +2,7 @@
 // state, and the recipe picker's filters and choices.
 
 #include "masterdata/MasterRakitan.h"
-#include "masterdata/UListMasterRakitan.h"
+#include "masterdata/ListMasterRakitan.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGudang.h"
 

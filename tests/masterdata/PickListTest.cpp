@@ -33,6 +33,7 @@
 #include <memory>
 
 using namespace masterdata;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -974,6 +975,41 @@ TEST_F(PickListTest, ADatabaseErrorIsShownAndTheListStaysOpen)
     branch().exec(QStringLiteral("RENAME TABLE tm_golongan_x TO tm_golongan"));
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
+}
+
+// The order setting cannot be read: the error is shown and the rows are
+// listed all the same, in no particular order.
+TEST_F(PickListTest, AnUnreadableOrderSettingIsShownAndTheListStillShowsItsRows)
+{
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<ListTemplate>()> make;
+        QString field;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {"gudang", [] { return std::make_unique<TFlistGudang>(); }, u"KodeGd"_s, {u"G2"_s, u"G3"_s, u"GD"_s}},
+        {"golongan", [] { return std::make_unique<TFlistGolongan>(); }, u"KodeGol"_s, {u"G1"_s, u"G2"_s, u"G3"_s}},
+        {"supplier", [] { return std::make_unique<TFlistSupplier>(); }, u"KodeSupp"_s, {u"P01"_s, u"P02"_s, u"P03"_s}},
+        {"customer", [] { return std::make_unique<TFlistCustomer>(); }, u"KodeCust"_s,
+         {u"C001"_s, u"C002"_s, u"C003"_s, u"C004"_s}},
+        {"barang", [] { return std::make_unique<TFlistBarang>(); }, u"KodeBrg"_s, {u"A001"_s, u"A002"_s, u"A005"_s}},
+    };
+    branch().exec(u"RENAME TABLE tm_setupall TO tm_setupall_x"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMessages();
+        std::unique_ptr<ListTemplate> list = c.make();
+        run(*list, [&] {
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_EQ(sorted(shown(*list, c.field)), c.rows);
+        });
+        EXPECT_EQ(messages().size(), 1) << messageTexts().join(u'\n').toStdString();
+        if (!messages().isEmpty()) {
+            EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
+        }
+    }
+    branch().exec(u"RENAME TABLE tm_setupall_x TO tm_setupall"_s);
 }
 
 } // namespace

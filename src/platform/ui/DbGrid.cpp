@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -193,6 +194,14 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::invalidateFooter);
+}
+
+void DbGrid::commitEdit()
+{
+    QTableView *table = view();
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused != table && table->viewport()->isAncestorOf(focused))
+        table->setFocus();
 }
 
 DbGrid::~DbGrid()

@@ -53,6 +53,9 @@ public:
     QTableView *view() const;
     // The dataset's current row.
     int currentRow() const;
+    // Ends an open cell edit, writing what was typed, so that a save started
+    // by a function key sees it.
+    void commitEdit();
 
     // Leading columns that stay in place when the grid scrolls sideways.
     void setFrozenColumns(int count);

@@ -24,7 +24,7 @@ class QSpinBox;
 namespace ui {
 class DateEdit;
 class DbGrid;
-}
+} // namespace ui
 
 namespace masterdata {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// Row colours that several grids share.
+//
+//   grid->setRowStyle(ui::inactiveRows(u"Aktif"_s));
+
+#include "platform/ui/DatasetModel.h"
+
+#include <QString>
+
+namespace ui {
+
+// Rows whose Y/N flag `field` is "N" (a code no longer in use): pale yellow,
+// red text while highlighted. Rows of a dataset without the field keep the
+// grid's colours.
+RowStyleRule inactiveRows(const QString &field);
+
+} // namespace ui
