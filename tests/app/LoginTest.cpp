@@ -104,11 +104,8 @@ protected:
 
     QString storedPassword(const QString &id)
     {
-        db::Query q(branch(), QStringLiteral("SELECT AES_DECRYPT(Password, :key) AS p FROM tuser WHERE Userid = :id"));
-        q.bind(QStringLiteral("key"), kKey);
-        q.bind(QStringLiteral("id"), id);
-        q.open();
-        return q.field(QStringLiteral("p")).asString();
+        return testsupport::scalar(branch(), QStringLiteral("SELECT AES_DECRYPT(Password, :key) FROM tuser WHERE Userid = :id"),
+                                   {{QStringLiteral("key"), kKey}, {QStringLiteral("id"), id}});
     }
 
     QList<AuditRow> auditRows()

@@ -15,13 +15,7 @@ using db::Query;
 
 namespace {
 
-// The first column of the first row, as text ("" when there is no row).
-QString scalar(Connection &c, const QString &sql)
-{
-    Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
+using testsupport::scalar;
 
 // The server's error number of a statement that must fail, 0 when it succeeds.
 int errorOf(Connection &c, const QString &sql)
