@@ -36,7 +36,11 @@ endfunction()
 # warnings stay warnings of the libraries' builds.
 set(VELMORA_TEST_WARNINGS -Werror -Wshadow)
 function(velmora_test_warnings target)
-  target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
+  if(target IN_LIST VELMORA_TESTS_WARNINGS_NOT_ERRORS)
+    target_compile_options(${target} PRIVATE -Wshadow)
+  else()
+    target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
+  endif()
   target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 

@@ -28,8 +28,8 @@ const QString kKey = QStringLiteral("KunciUji42");
 const QString kElsewhere = QStringLiteral("10.9.8.7");
 
 struct User {
-    QString id;
-    QString password;
+    QString id{};
+    QString password{};
     QString level = QStringLiteral("02");
     std::optional<QString> ipLogin = QStringLiteral("*");
     QString name = QStringLiteral("Pengguna");
@@ -39,7 +39,7 @@ struct User {
     // Stored as it stands instead of the encrypted password (an SQL literal).
     const char *storedAs = nullptr;
     // The key the password is encrypted with; the session's when empty.
-    QString key;
+    QString key{};
 };
 
 struct AuditRow {

@@ -188,6 +188,6 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
 INSTANTIATE_TEST_SUITE_P(, AccountTest,
                          ::testing::Values(StartingState{"NewAccount", false},
                                            StartingState{"OlderAllPrivilegesAccount", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
