@@ -11,6 +11,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
