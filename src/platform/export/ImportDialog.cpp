@@ -115,11 +115,14 @@ ImportDialog::ImportDialog(db::Connection &connection, ImportSettings settings, 
     keys().bindButtons();
     ui::onClicked(btnStart, [this] { start(); });
     ui::onClicked(btnCancel, [this] { reject(); });
-    connect(cbSheet, &QComboBox::currentIndexChanged, this, [this](int index) { loadSheet(index); });
+    connect(cbSheet, &QComboBox::currentIndexChanged, this,
+            [this](int index) { ui::runGuarded([this, index] { loadSheet(index); }); });
     connect(chkTitles, &QCheckBox::toggled, this, [this](bool on) {
-        m_plan.firstRowTitles = on;
-        m_plan.matchByTitle(m_sheet);
-        buildMapping();
+        ui::runGuarded([this, on] {
+            m_plan.firstRowTitles = on;
+            m_plan.matchByTitle(m_sheet);
+            buildMapping();
+        });
     });
 
     resize(640, 640);
