@@ -30,13 +30,30 @@ function(velmora_library name)
   target_precompile_headers(${name} REUSE_FROM velmora_pch)
 endfunction()
 
+# The tests' own code is held to more than the libraries: every warning is
+# an error there, and a name hiding another one is a warning. The libraries'
+# headers are read as system headers there, so that the libraries' own
+# warnings stay warnings of the libraries' builds.
+set(VELMORA_TEST_WARNINGS -Werror -Wshadow)
+function(velmora_test_warnings target)
+  if(target IN_LIST VELMORA_TESTS_WARNINGS_NOT_ERRORS)
+    target_compile_options(${target} PRIVATE -Wshadow)
+  else()
+    target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
 # velmora_test(<name> SOURCES ... [DEPS ...])
 # One test program per source folder; CTest runs each program as one test so
-# that a program sets up its database fixture once.
+# that a program sets up its database fixture once. Each program gets a
+# shared database of its own (see tests/support/TestDatabase.h), so programs
+# running side by side never write the same rows.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
+  velmora_test_warnings(${name})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   add_test(NAME ${name} COMMAND ${name})

@@ -38,13 +38,22 @@ EXECUTE velmora_demo_stmt;
 DEALLOCATE PREPARE velmora_demo_stmt;
 
 -- The branch as the group knows it, named after its database so that two
--- demo databases on one server do not share a row.
-INSERT IGNORE INTO dbmutasicabang.tm_cabang (Cabang, Urut, Produksi, Aktif, NamaPerusahaan, DatabaseName,
-                                             Alamat, Kota, Telp, PecahDivisi, PecahGudang)
-VALUES (LEFT(UPPER(DATABASE()), 20), 1, 'Tidak', 'Ya', 'PT DREVANHOLT', DATABASE(),
-        'Jl. Pemuda 12', 'Semarang', '024-8412000', 'Tidak', 'Tidak');
+-- demo databases on one server do not share a row. The shared database is
+-- the one the loader was given (scripts/db-load sets @velmora_shared).
+SET @velmora_demo_cabang = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tm_cabang (Cabang, Urut, Produksi, Aktif,
+     NamaPerusahaan, DatabaseName, Alamat, Kota, Telp, PecahDivisi, PecahGudang)
+   VALUES (LEFT(UPPER(DATABASE()), 20), 1, ''Tidak'', ''Ya'', ''PT DREVANHOLT'', DATABASE(),
+           ''Jl. Pemuda 12'', ''Semarang'', ''024-8412000'', ''Tidak'', ''Tidak'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_cabang;
+EXECUTE velmora_demo_stmt;
+DEALLOCATE PREPARE velmora_demo_stmt;
 
-INSERT IGNORE INTO dbmutasicabang.tm_gudang (Cabang, KodeGD, NamaGD, Aktif)
-VALUES (LEFT(UPPER(DATABASE()), 20), 'GD', 'Gudang Utama', 'Ya'),
-       (LEFT(UPPER(DATABASE()), 20), 'GD2', 'Gudang Toko', 'Ya'),
-       (LEFT(UPPER(DATABASE()), 20), 'GD3', 'Gudang Lama', 'Tidak');
+SET @velmora_demo_gudang_shared = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tm_gudang (Cabang, KodeGD, NamaGD, Aktif)
+   VALUES (LEFT(UPPER(DATABASE()), 20), ''GD'', ''Gudang Utama'', ''Ya''),
+          (LEFT(UPPER(DATABASE()), 20), ''GD2'', ''Gudang Toko'', ''Ya''),
+          (LEFT(UPPER(DATABASE()), 20), ''GD3'', ''Gudang Lama'', ''Tidak'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_gudang_shared;
+EXECUTE velmora_demo_stmt;
+DEALLOCATE PREPARE velmora_demo_stmt;

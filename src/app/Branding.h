@@ -10,7 +10,7 @@
 
 namespace app {
 
-// A colour the way the original forms stored theirs: $BBGGRR (blue in the
+// A colour as the branding rows store it: $BBGGRR (blue in the
 // high byte), or a system colour with the high byte 0xFF. The branding rows
 // are matched by this code, not by the colour it resolves to on screen, so
 // two system colours that happen to look alike stay two rows.

@@ -4,6 +4,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
+using namespace Qt::StringLiterals;
+
 namespace app {
 
 MainFields *FUtama = nullptr;
@@ -12,6 +14,12 @@ TDmodul *Dmodul = nullptr;
 namespace {
 
 const QString kSection = QStringLiteral("KONFIGURASI");
+
+QString &sharedDatabaseSetting()
+{
+    static QString name = u"dbmutasicabang"_s;
+    return name;
+}
 
 // The keys of configuration.ini kept in the main window's fields, in the
 // order they are read: default when the file lacks the key, and the value
@@ -64,7 +72,8 @@ int toInteger(const QString &text)
 } // namespace
 
 TDmodul::TDmodul(MainFields &main, Secrets secrets)
-    : QryUmum(dbMydac)
+    : sharedDatabase(defaultSharedDatabase())
+    , QryUmum(dbMydac)
     , qryLog(dbMydac)
     , m_main(main)
     , m_secrets(std::move(secrets))
@@ -75,6 +84,22 @@ TDmodul::~TDmodul()
 {
     if (Dmodul == this)
         Dmodul = nullptr;
+}
+
+void TDmodul::setDefaultSharedDatabase(const QString &name)
+{
+    sharedDatabaseSetting() = name;
+}
+
+QString TDmodul::defaultSharedDatabase()
+{
+    return sharedDatabaseSetting();
+}
+
+QString TDmodul::sharedTable(const QString &table) const
+{
+    QString name = sharedDatabase;
+    return u'`' + name.replace(u'`', u"``"_s) + u"`."_s + table;
 }
 
 void TDmodul::Log(const QString &text)
@@ -147,7 +172,7 @@ void TDmodul::DataModuleCreate()
     db::ConnectionParams shared = branch;
     shared.host = m_secrets.HostedServer1;
     shared.port = m_secrets.HostedPort;
-    shared.database = QStringLiteral("dbmutasicabang");
+    shared.database = sharedDatabase;
     dbServer.setParams(shared);
 
     // Without the secrets file there is no account to connect with: the

@@ -42,6 +42,16 @@ public:
     // that the main window can set its caption and branding.
     std::function<void(const QString &)> companyNameLoaded;
 
+    // The group's shared database: the name the shared connection opens and
+    // statements of the branch connection reach its tables by. Taken from
+    // setDefaultSharedDatabase() when the data module is created
+    // ("dbmutasicabang" unless changed; each test program uses its own).
+    QString sharedDatabase;
+    // A table of the shared database for a statement: `name`.table.
+    QString sharedTable(const QString &table) const;
+    static void setDefaultSharedDatabase(const QString &name);
+    static QString defaultSharedDatabase();
+
     MainFields &main() { return m_main; }
     const Secrets &secrets() const { return m_secrets; }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace app {
 
@@ -57,12 +60,8 @@ TFLogin::TFLogin(QWidget *parent)
     dbPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));
     dbTanggal = new ui::DateEdit(this);
     dbTanggal->setObjectName(QStringLiteral("dbTanggal"));
-    XPButton1 = new QPushButton(QStringLiteral("&Login"), this);
-    XPButton1->setObjectName(QStringLiteral("XPButton1"));
-    XPButton1->setAutoDefault(false);
-    XPButton2 = new QPushButton(QStringLiteral("&Keluar"), this);
-    XPButton2->setObjectName(QStringLiteral("XPButton2"));
-    XPButton2->setAutoDefault(false);
+    XPButton1 = ui::button(this, u"&Login"_s, u"XPButton1"_s, [this] { XPButton1Click(); });
+    XPButton2 = ui::button(this, u"&Keluar"_s, u"XPButton2"_s, [this] { XPButton2Click(); });
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Nama"), this), 0, 0);
@@ -84,8 +83,6 @@ TFLogin::TFLogin(QWidget *parent)
     setTabOrder(XPButton1, XPButton2);
 
     keys().setEscapeCloses(true);
-    connect(XPButton1, &QPushButton::clicked, this, [this] { XPButton1Click(); });
-    connect(XPButton2, &QPushButton::clicked, this, [this] { XPButton2Click(); });
     connect(dbTanggal, &QDateEdit::dateChanged, this, [this] { dbTanggalChange(); });
 }
 
@@ -137,11 +134,7 @@ void TFLogin::reject()
 
 void TFLogin::XPButton1Click()
 {
-    try {
-        login();
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
+    login(); // a database error is shown by the guard
 }
 
 void TFLogin::login()

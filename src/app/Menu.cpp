@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace app {
 
@@ -78,7 +78,7 @@ void MainMenu::build(QMenuBar *bar, QWidget *launcherParent, ui::MdiHost *host)
                 action->setCheckable(true);
                 action->setChecked(true);
             }
-            connect(action, &QAction::triggered, this, [this, name] { click(name); });
+            ui::onTriggered(action, [this, name] { click(name); });
             break;
         }
         action->setObjectName(name);
@@ -128,7 +128,7 @@ void MainMenu::build(QMenuBar *bar, QWidget *launcherParent, ui::MdiHost *host)
         const Item *item = b.item ? menu::findItem(QString::fromLatin1(b.item)) : nullptr;
         if (item && b.acts) {
             const QString name = latin1(item->name);
-            connect(button, &QPushButton::clicked, this, [this, name] { click(name); });
+            ui::onClicked(button, [this, name] { click(name); });
         }
         row.push_back(Launch{button, item, b.acts});
     }
@@ -228,13 +228,9 @@ void MainMenu::click(const QString &name)
     const Item *item = menu::findItem(name);
     if (!item || !enabledByRegistry(*item))
         return;
-    // Qt cannot carry an exception through its event loop: the error box
-    // is the end of the action, as the user sees it.
-    try {
-        run(*item);
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(QString::fromUtf8(e.what()));
-    }
+    // Also when called directly (a launcher, a test): what the item throws
+    // is shown, and the program goes on.
+    ui::runGuarded([&] { run(*item); });
 }
 
 void MainMenu::run(const Item &item)

@@ -93,11 +93,11 @@ struct Item {
     constexpr Item brandedAsReport() const { Item i = *this; i.brand = Brand::Report; return i; }
     constexpr Item withoutOwner() const { Item i = *this; i.ownerless = true; return i; }
     constexpr Item titled(const char *both) const { return titled(both, both); }
-    constexpr Item titled(const char *caption, const char *title) const
+    constexpr Item titled(const char *formTitle, const char *label) const
     {
         Item i = *this;
-        i.formCaption = caption;
-        i.titleLabel = title;
+        i.formCaption = formTitle;
+        i.titleLabel = label;
         return i;
     }
     constexpr Item key(const char *k) const { Item i = *this; i.shortcut = k; return i; }

@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace app {
 
@@ -40,13 +43,6 @@ void setBackground(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *dbError = dynamic_cast<const db::Error *>(&e))
-        return dbError->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -210,19 +206,15 @@ void TFUtama::FormShow()
         applyMainBranding(name);
     };
     m_QPecahGudang = std::make_unique<db::Query>(m_dmodul->dbMydac);
-    m_QPecahGudang->setSql(QStringLiteral(
-        "SELECT a.Cabang, b.KodeGD, b.NamaGD FROM dbmutasicabang.tm_cabang a "
-        "JOIN dbmutasicabang.tm_gudang b ON b.Cabang = a.Cabang "
-        "WHERE a.DatabaseName = DATABASE() AND b.Aktif = 'Ya'"));
+    const QString cabangTable = m_dmodul->sharedTable(u"tm_cabang"_s);
+    m_QPecahGudang->setSql(u"SELECT a.Cabang, b.KodeGD, b.NamaGD FROM %1 a JOIN %2 b ON b.Cabang = a.Cabang "
+                           "WHERE a.DatabaseName = DATABASE() AND b.Aktif = 'Ya'"_s
+                               .arg(cabangTable, m_dmodul->sharedTable(u"tm_gudang"_s)));
     m_QCabang = std::make_unique<db::Query>(m_dmodul->dbMydac);
-    m_QCabang->setSql(QStringLiteral(
-        "SELECT PecahDivisi FROM dbmutasicabang.tm_cabang WHERE DatabaseName=DATABASE() LIMIT 0,1"));
+    m_QCabang->setSql(u"SELECT PecahDivisi FROM %1 WHERE DatabaseName=DATABASE() LIMIT 0,1"_s.arg(cabangTable));
 
-    try {
-        m_dmodul->DataModuleCreate();
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(errorText(e));
-    }
+    // A failing start is shown, and the window opens all the same.
+    ui::runGuarded([this] { m_dmodul->DataModuleCreate(); });
 
     for (int header : {0, 1, 2, 6})
         m_menu->setHeaderOpen(header, true);
@@ -272,7 +264,7 @@ void TFUtama::FormActivate()
         m_lossReported = false;
     } catch (const std::exception &e) {
         if (reportLoss)
-            ui::Dialogs::error(errorText(e));
+            ui::Dialogs::error(ui::errorText(e));
         m_lossReported = true;
     }
     if (!connection.isConnected())
@@ -281,12 +273,10 @@ void TFUtama::FormActivate()
 
 void TFUtama::openQuery(db::Query &query)
 {
-    try {
+    ui::runGuarded([&query] {
         query.close();
         query.open();
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(errorText(e));
-    }
+    });
 }
 
 // --- branding -------------------------------------------------------------------
@@ -458,11 +448,7 @@ void TFUtama::LogIn1Click()
     }
     if (!LoginSukses)
         return;
-    try {
-        m_menu->ApplyUserRights();
-    } catch (const std::exception &e) {
-        ui::Dialogs::error(errorText(e));
-    }
+    m_menu->ApplyUserRights(); // runs from the menu, through the guard
 }
 
 } // namespace app

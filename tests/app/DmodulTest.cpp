@@ -116,6 +116,33 @@ TEST_F(DmodulTest, CreationLoadsTheCompanyOverTheHostedAccount)
     EXPECT_EQ(dm.IPAddress, QStringLiteral("10.0.0.7"));
 }
 
+// The shared database is a setting: the shared connection opens it and
+// statements name it as a quoted identifier, taken from the default in force
+// when the data module is created.
+TEST_F(DmodulTest, TheSharedDatabaseIsASettingStatementsQuote)
+{
+    writeSettings(QStringLiteral("[KONFIGURASI]\ndatabase=%1\n").arg(database));
+    const QString previous = TDmodul::defaultSharedDatabase();
+    struct Case {
+        const char *name;
+        const char *table;
+    };
+    const Case cases[] = {
+        {"dbmutasicabang", "`dbmutasicabang`.tm_cabang"},
+        {"t_shared_42", "`t_shared_42`.tm_cabang"},
+        {"nama`aneh", "`nama``aneh`.tm_cabang"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDmodul::setDefaultSharedDatabase(QString::fromLatin1(c.name));
+        TDmodul dm(fields, secrets());
+        dm.DataModuleCreate();
+        EXPECT_EQ(dm.sharedTable(QStringLiteral("tm_cabang")), QString::fromLatin1(c.table));
+        EXPECT_EQ(dm.dbServer.params().database, QString::fromLatin1(c.name));
+    }
+    TDmodul::setDefaultSharedDatabase(previous);
+}
+
 TEST_F(DmodulTest, DevModeGoesToTheFilesServerWithTheHostedLogin)
 {
     const db::ConnectionParams p = testsupport::serverParams();

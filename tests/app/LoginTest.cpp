@@ -11,6 +11,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,8 +29,8 @@ const QString kKey = QStringLiteral("KunciUji42");
 const QString kElsewhere = QStringLiteral("10.9.8.7");
 
 struct User {
-    QString id;
-    QString password;
+    QString id{};
+    QString password{};
     QString level = QStringLiteral("02");
     std::optional<QString> ipLogin = QStringLiteral("*");
     QString name = QStringLiteral("Pengguna");
@@ -39,7 +40,7 @@ struct User {
     // Stored as it stands instead of the encrypted password (an SQL literal).
     const char *storedAs = nullptr;
     // The key the password is encrypted with; the session's when empty.
-    QString key;
+    QString key{};
 };
 
 struct AuditRow {
@@ -104,11 +105,8 @@ protected:
 
     QString storedPassword(const QString &id)
     {
-        db::Query q(branch(), QStringLiteral("SELECT AES_DECRYPT(Password, :key) AS p FROM tuser WHERE Userid = :id"));
-        q.bind(QStringLiteral("key"), kKey);
-        q.bind(QStringLiteral("id"), id);
-        q.open();
-        return q.field(QStringLiteral("p")).asString();
+        return testsupport::scalar(branch(), QStringLiteral("SELECT AES_DECRYPT(Password, :key) FROM tuser WHERE Userid = :id"),
+                                   {{QStringLiteral("key"), kKey}, {QStringLiteral("id"), id}});
     }
 
     QList<AuditRow> auditRows()

@@ -14,6 +14,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,15 +69,15 @@ public:
     ui::DbGrid *GridLap;
 };
 
-class MenuTest : public testsupport::FormTest {
+class MenuTest : public testsupport::MasterFormTest {
 protected:
+    MenuTest() : MasterFormTest(QStringLiteral("menu")) {}
+
+    void prepareBranch() override { prepareDatabase(); }
+
     void SetUp() override
     {
-        FormTest::SetUp();
-        branch = &branchDatabase(QStringLiteral("menu"));
-        prepareDatabase();
-
-        session = std::make_unique<testsupport::AppSession>(branch->params());
+        MasterFormTest::SetUp();
         fields().KodeGD = QStringLiteral("GD1");
         fields().AdmPeny = QStringLiteral("adm");
         fields().LapStockMinim = QStringLiteral("N");
@@ -95,11 +96,7 @@ protected:
     {
         for (const QString &formClass : std::as_const(registered))
             app::FormRegistry::remove(formClass);
-        for (ui::MdiForm *form : host().forms())
-            form->closeForm();
-        settle();
-        session.reset();
-        FormTest::TearDown();
+        MasterFormTest::TearDown();
     }
 
     // The warehouse, item and stock tables belong to the master and stock
@@ -199,11 +196,6 @@ protected:
         settle();
     }
 
-    db::Connection *branch = nullptr;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &dm() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
     QMenuBar bar;
     QWidget launcherParent;
     QWidget owner;

@@ -6,7 +6,7 @@
 #include "app/Branding.h"
 #include "app/Menu.h"
 #include "app/MenuTable.h"
-#include "app/ProgramForms.h"
+#include "main/ProgramForms.h"
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -44,7 +44,7 @@ QString s(const char *text)
 
 class MenuWalkTest : public testsupport::FormTest {
 protected:
-    static void SetUpTestSuite() { app::registerProgramForms(); }
+    static void SetUpTestSuite() { program::registerProgramForms(); }
 
     void SetUp() override
     {

@@ -102,9 +102,7 @@ TEST(Umum, LocalAddressIsTheOneTheServerSees)
     QString host, ip, error;
     ASSERT_TRUE(GetLocalHostAndIP(host, ip, error, &c)) << error.toStdString();
     EXPECT_FALSE(host.isEmpty());
-    db::Query q(c, QStringLiteral("SELECT SUBSTRING_INDEX(USER(), '@', -1) AS seen"));
-    q.open();
-    EXPECT_EQ(ip, q.field(QStringLiteral("seen")).asString());
+    EXPECT_EQ(ip, testsupport::scalar(c, QStringLiteral("SELECT SUBSTRING_INDEX(USER(), '@', -1)")));
     EXPECT_NE(ip, QStringLiteral("127.0.1.1"));
 }
 

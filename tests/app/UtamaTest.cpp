@@ -89,6 +89,8 @@ protected:
         QDir::setCurrent(folder.path());
         db::Connection &c = branchDatabase(QStringLiteral("utama"));
         database = c.params().database;
+        // The main window's data module reaches this program's shared database.
+        app::TDmodul::setDefaultSharedDatabase(testsupport::sharedDatabase());
         if (!prepared) {
             prepared = true;
             // The branch as the shared database knows it; the name is this
@@ -97,14 +99,14 @@ protected:
                        "INSERT INTO mKonfigurasi (idKonfigurasi, NmNeraca, AlamatKantor, KotaTdTgn, Telepon, "
                        "PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 'PT QDZ', 'Jl. Pandanaran 7', 'Semarang', "
                        "'024-555', 3, 5);"
-                       "DELETE FROM dbmutasicabang.tm_gudang WHERE Cabang = %1;"
-                       "DELETE FROM dbmutasicabang.tm_cabang WHERE Cabang = %1;"
-                       "INSERT INTO dbmutasicabang.tm_cabang (Cabang, DatabaseName, PecahDivisi) "
+                       "DELETE FROM `%2`.tm_gudang WHERE Cabang = %1;"
+                       "DELETE FROM `%2`.tm_cabang WHERE Cabang = %1;"
+                       "INSERT INTO `%2`.tm_cabang (Cabang, DatabaseName, PecahDivisi) "
                        "VALUES (%1, DATABASE(), 'Ya');"
-                       "INSERT INTO dbmutasicabang.tm_gudang (Cabang, KodeGD, NamaGD, Aktif) VALUES "
+                       "INSERT INTO `%2`.tm_gudang (Cabang, KodeGD, NamaGD, Aktif) VALUES "
                        "(%1, 'GDA', 'Gudang Divisi A', 'Ya'), (%1, 'GDB', 'Gudang Divisi B', 'Ya'), "
                        "(%1, 'GDX', 'Gudang Tutup', 'Tidak')")
-                       .arg(c.quote(cabang())));
+                       .arg(c.quote(cabang()), testsupport::sharedDatabase()));
         }
         setCompany(QStringLiteral("PT QDZ"));
     }

@@ -20,7 +20,6 @@ using db::Connection;
 
 // A quote and a backslash: the password must reach the server as typed.
 const QString kPassword = QStringLiteral("Pw'1\\x");
-const QString kShared = QStringLiteral("dbmutasicabang");
 
 QString suffix()
 {
@@ -47,6 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         branch = testsupport::createBranchDatabase(QStringLiteral("account"));
+        shared = testsupport::sharedDatabase();
         extra = testsupport::createScratchDatabase(QStringLiteral("acctextra"));
         Connection admin(testsupport::serverParams());
         admin.exec(QStringLiteral("CREATE TABLE `%1`.kept (a INT)").arg(extra));
@@ -56,7 +56,7 @@ protected:
     {
         Connection admin(testsupport::serverParams());
         dropAccount(admin);
-        admin.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `%1`.p_probe_%2").arg(kShared, suffix()));
+        admin.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `%1`.p_probe_%2").arg(shared, suffix()));
     }
 
     static void dropAccount(Connection &admin)
@@ -81,7 +81,7 @@ protected:
                        QStringLiteral("--user"), p.user, QStringLiteral("--account"), accountName(),
                        QStringLiteral("--account-host"), QStringLiteral("127.0.0.1"),
                        QStringLiteral("--account-host"), QStringLiteral("localhost"), QStringLiteral("--branch"),
-                       branch, QStringLiteral("--shared"), kShared});
+                       branch, QStringLiteral("--shared"), shared});
         process.waitForFinished(120000);
         output = QString::fromUtf8(process.readAll());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -97,6 +97,7 @@ protected:
     }
 
     static inline QString branch;
+    static inline QString shared; // this program's own
     static inline QString extra;
 };
 
@@ -149,7 +150,7 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
             for (const char *host : {"127.0.0.1", "localhost"}) {
                 const QString who = QStringLiteral("'%1'@'%2'").arg(accountName(), QLatin1String(host));
                 admin.exec(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'old'").arg(who));
-                for (const QString &name : {branch, kShared, extra})
+                for (const QString &name : {branch, shared, extra})
                     admin.exec(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO %2").arg(name, who));
             }
         }
@@ -163,7 +164,7 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
         SCOPED_TRACE(probe.what);
         const QString sql = QString::fromUtf8(probe.sql)
                                 .replace(QStringLiteral("%1"), branch)
-                                .replace(QStringLiteral("%2"), kShared)
+                                .replace(QStringLiteral("%2"), shared)
                                 .replace(QStringLiteral("%3"), extra)
                                 .replace(QStringLiteral("%4"), suffix());
         if (probe.allowed) {
@@ -179,13 +180,14 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
     }
 
     // A database an older setup gave the account stays usable, narrowed.
-    if (GetParam().olderSetup)
+    if (GetParam().olderSetup) {
         EXPECT_NO_THROW(c.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`.kept").arg(extra)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, AccountTest,
                          ::testing::Values(StartingState{"NewAccount", false},
                                            StartingState{"OlderAllPrivilegesAccount", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

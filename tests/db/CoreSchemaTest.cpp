@@ -15,13 +15,7 @@ using db::Query;
 
 namespace {
 
-// The first column of the first row, as text ("" when there is no row).
-QString scalar(Connection &c, const QString &sql)
-{
-    Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
+using testsupport::scalar;
 
 // The server's error number of a statement that must fail, 0 when it succeeds.
 int errorOf(Connection &c, const QString &sql)
@@ -111,6 +105,50 @@ TEST_F(CoreSchemaTest, WholeDbFolderLoadsIntoFreshDatabasesAndLoadsAgain)
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT PecahDivisi FROM `%1`.tm_cabang WHERE DatabaseName=DATABASE() LIMIT 0,1")
                             .arg(shared)),
               QStringLiteral("Ya"));
+
+    Connection admin(p);
+    for (const QString &name : {branch, shared, consolidation})
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+}
+
+// The demo branch registers itself in the shared database the loader was
+// given, whatever its name, and in no other.
+TEST_F(CoreSchemaTest, DemoRowsGoIntoTheSharedDatabaseTheLoaderWasGiven)
+{
+    const QString loader = qEnvironmentVariable("VELMORA_DB_LOADER");
+    ASSERT_FALSE(loader.isEmpty()) << "run through scripts/test (VELMORA_DB_LOADER)";
+    const db::ConnectionParams p = testsupport::serverParams();
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString branch = QStringLiteral("t_coredemo_") + pid;
+    const QString shared = QStringLiteral("t_coredemoshared_") + pid;
+    const QString consolidation = QStringLiteral("t_coredemocons_") + pid;
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
+                           QStringLiteral("--user"), p.user, QStringLiteral("--branch"), branch,
+                           QStringLiteral("--shared"), shared, QStringLiteral("--consolidation"), consolidation,
+                           QStringLiteral("--demo"), QStringLiteral("--quiet")});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+
+    Connection c(testsupport::paramsFor(branch));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT CONCAT(Cabang, '/', NamaPerusahaan) FROM `%1`.tm_cabang "
+                                       "WHERE DatabaseName = DATABASE()")
+                            .arg(shared)),
+              branch.left(20).toUpper() + QStringLiteral("/PT DREVANHOLT"));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT GROUP_CONCAT(KodeGD ORDER BY KodeGD) FROM `%1`.tm_gudang "
+                                       "WHERE Cabang = LEFT(UPPER(DATABASE()), 20)")
+                            .arg(shared)),
+              QStringLiteral("GD,GD2,GD3"));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                       "'dbmutasicabang' AND table_name = 'tm_cabang'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM dbmutasicabang.tm_cabang WHERE DatabaseName = DATABASE()")),
+              QStringLiteral("0"));
 
     Connection admin(p);
     for (const QString &name : {branch, shared, consolidation})

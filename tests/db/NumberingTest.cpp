@@ -22,9 +22,7 @@ protected:
 
     static QString draw(Connection &c, const QString &call)
     {
-        Query q(c, QStringLiteral("SELECT ") + call + QStringLiteral(" AS nomor"));
-        q.open();
-        return q.field(QStringLiteral("Nomor")).asString();
+        return testsupport::scalar(c, QStringLiteral("SELECT ") + call);
     }
 
     static inline QString database;

@@ -1,5 +1,7 @@
 #include "support/AppSession.h"
 
+#include "support/TestDatabase.h"
+
 #include <utility>
 
 namespace testsupport {
@@ -7,6 +9,10 @@ namespace testsupport {
 AppSession::AppSession(const db::ConnectionParams &params, app::Secrets secrets)
     : m_dm(m_fields, std::move(secrets))
 {
+    // The program's own shared database, also for data modules created later
+    // (the main window makes its own).
+    app::TDmodul::setDefaultSharedDatabase(sharedDatabaseName());
+    m_dm.sharedDatabase = sharedDatabaseName();
     m_dm.dbMydac.setParams(params);
     m_dm.dbMydac.connect();
     app::FUtama = &m_fields;

@@ -61,11 +61,13 @@ public:
     void message(ui::MessageKind kind, const QString &title, const QString &text) override
     {
         shown << ShownMessage{kind, title, text};
+        boxShown();
     }
 
     ui::Answer ask(const QString &title, const QString &text, ui::Buttons buttons) override
     {
         shown << ShownMessage{ui::MessageKind::Confirmation, title, text};
+        boxShown();
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question (answered No): \"" << text.toStdString() << "\"";
             return ui::Answer::No;
@@ -148,7 +150,14 @@ public:
         return path;
     }
 
+    void boxShown()
+    {
+        if (onBoxShown)
+            onBoxShown();
+    }
+
     QList<ShownMessage> shown;
+    std::function<void()> onBoxShown;
     std::deque<ui::Answer> answers;
     std::deque<FormTest::DialogAnswer> dialogAnswers;
     std::deque<QString> openFiles;
@@ -165,6 +174,11 @@ void FormTest::SetUp()
     m_dialogs = dialogs.get();
     m_previous = ui::Dialogs::setBackend(std::move(dialogs));
     ui::Clock::reset();
+}
+
+void FormTest::onBoxShown(std::function<void()> hook)
+{
+    m_dialogs->onBoxShown = std::move(hook);
 }
 
 void FormTest::TearDown()

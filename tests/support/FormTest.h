@@ -111,6 +111,11 @@ protected:
     void chooseOpenFile(const QString &path);
     void chooseSaveFile(const QString &path);
 
+    // Runs `hook` while a message or question is shown, before it is
+    // answered: what the desktop does meanwhile (an activation handed to
+    // another window). An empty hook stops it.
+    void onBoxShown(std::function<void()> hook);
+
     const QList<ShownMessage> &messages() const;
     QStringList messageTexts() const;
     void clearMessages();

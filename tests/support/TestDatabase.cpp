@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace testsupport {
 
@@ -52,6 +55,12 @@ QString uniqueName(const QString &prefix)
     return QStringLiteral("t_%1_%2").arg(prefix.toLower()).arg(QCoreApplication::applicationPid());
 }
 
+bool &sharedLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
 } // namespace
 
 db::ConnectionParams serverParams()
@@ -65,6 +74,17 @@ db::ConnectionParams serverParams()
         throw std::runtime_error("The test server is not set: run the tests through scripts/test "
                                  "(VELMORA_TEST_DB_HOST, VELMORA_TEST_DB_PORT, VELMORA_TEST_DB_USER)");
     return p;
+}
+
+QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound)
+{
+    db::Query q(connection, sql);
+    for (auto it = bound.begin(); it != bound.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    if (q.isEmpty())
+        return u"<none>"_s;
+    return q.field(0).isNull() ? u"<null>"_s : q.field(0).asString();
 }
 
 db::ConnectionParams paramsFor(const QString &database)
@@ -84,6 +104,18 @@ QString createScratchDatabase(const QString &prefix)
     return name;
 }
 
+QString sharedDatabaseName()
+{
+    return uniqueName(u"shared"_s);
+}
+
+QString sharedDatabase()
+{
+    if (!sharedLoaded())
+        createBranchDatabase(u"sharedload"_s);
+    return sharedDatabaseName();
+}
+
 QString createBranchDatabase(const QString &prefix)
 {
     const QString name = uniqueName(prefix);
@@ -91,17 +123,29 @@ QString createBranchDatabase(const QString &prefix)
     QString loader = env("VELMORA_DB_LOADER");
     if (loader.isEmpty())
         loader = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load");
+    // The first branch of the program brings the program's own shared (and
+    // consolidation) database along; later ones only load their own folders.
+    const bool withShared = !sharedLoaded();
+    QStringList arguments{u"--host"_s, p.host, u"--port"_s, QString::number(p.port), u"--user"_s, p.user,
+                          u"--branch"_s, name, u"--shared"_s, sharedDatabaseName(), u"--consolidation"_s,
+                          uniqueName(u"consolidation"_s), u"--drop"_s, u"--quiet"_s};
+    if (!withShared)
+        arguments << u"--branch-only"_s;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
+    environment.insert(u"VELMORA_DB_PASSWORD"_s, p.password);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                           QStringLiteral("--user"), p.user, QStringLiteral("--branch"), name,
-                           QStringLiteral("--drop"), QStringLiteral("--branch-only"), QStringLiteral("--quiet")});
+    process.start(loader, arguments);
+    if (withShared) {
+        // Dropped at the end even when the load stopped half way.
+        DatabaseJanitor::instance().add(sharedDatabaseName());
+        DatabaseJanitor::instance().add(uniqueName(u"consolidation"_s));
+    }
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n"
                                  + process.readAll().toStdString());
+    sharedLoaded() = true;
     DatabaseJanitor::instance().add(name);
     return name;
 }

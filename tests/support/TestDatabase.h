@@ -4,6 +4,7 @@
 #include "support/Printers.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace testsupport {
 
@@ -16,10 +17,25 @@ db::ConnectionParams serverParams();
 QString createScratchDatabase(const QString &prefix);
 
 // Creates a branch database loaded from db/ by the project's loader and
-// returns its name; it is dropped when the program ends.
+// returns its name; it is dropped when the program ends. Its statements
+// that reach the shared database by name reach sharedDatabase().
 QString createBranchDatabase(const QString &prefix);
+
+// This program's own shared database (what the program knows as
+// "dbmutasicabang"), loaded from db/ with the program's first branch database
+// (or here, when no branch was created yet) and dropped when the program
+// ends. Test programs running side by side thus never write the same rows.
+QString sharedDatabase();
+// Its name, without loading it.
+QString sharedDatabaseName();
 
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
+
+// The first column of the first row of a query, as text, for checking what
+// a test stored: "<none>" when there is no row, "<null>" for NULL. `bound`
+// gives the values of the statement's :Name parameters.
+//   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
+QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
 
 } // namespace testsupport

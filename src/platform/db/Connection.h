@@ -107,7 +107,6 @@ public:
 private:
     void open();
     void close();
-    void requireUsable(const QString &sql);
     bool isRollbackStatement(const QString &sql) const;
     void recoverAfterRollback();
 

@@ -3,12 +3,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
 #include "platform/ui/Clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace dataexport {
 
@@ -63,20 +68,23 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
     const int total = int(rows.size());
 
     ImportResult result;
+    // The caller's open transaction would be committed with the first batch.
     if (m_connection.inTransaction())
         m_connection.rollback();
-    // A value the column cannot hold is refused, not cut or clamped.
+    // A value the column cannot hold is refused, not cut or clamped. Declared
+    // before the transaction, so that the mode is restored after it ended.
     StrictMode strict(m_connection);
-    m_connection.begin();
+    std::optional<db::Transaction> batch(std::in_place, m_connection);
     int inBatch = 0;
     size_t batchStart = 0; // the index of the open batch's first row
+    const auto stored = [&] { return batchStored(rows, batchStart, inBatch); };
     for (const ImportRow &row : rows) {
         const bool cancelled = cancelRequested && cancelRequested();
         if (cancelled || !row.problem.isEmpty()) {
             result.outcome = cancelled ? ImportResult::Outcome::Cancelled : ImportResult::Outcome::Failed;
             result.failedRow = row.fileRow;
-            result.message = cancelled ? QStringLiteral("Cancelled by the user") : row.problem;
-            m_connection.rollback();
+            result.message = cancelled ? u"Cancelled by the user"_s : row.problem;
+            batch->rollback();
             logFailure(&row, result);
             return result;
         }
@@ -84,27 +92,24 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
             db::Query q(m_connection);
             q.setSql(insert);
             for (int i = 0; i < m_columns.size(); ++i)
-                q.bind(QStringLiteral("v%1").arg(i), row.values.value(i));
+                q.bind(u"v%1"_s.arg(i), row.values.value(i));
             q.exec();
             if (++inBatch == perBatch) {
-                m_connection.commit([&] { return batchStored(rows, batchStart, inBatch); });
+                batch->commit(stored);
                 result.rowsStored += inBatch;
                 batchStart += size_t(inBatch);
                 inBatch = 0;
+                batch.emplace(m_connection);
                 // A commit whose answer was lost continued on a new session.
-                m_connection.begin();
                 strict.apply();
             }
         } catch (const db::Error &e) {
             result.outcome = ImportResult::Outcome::Failed;
             result.failedRow = row.fileRow;
             result.message = e.message();
-            // A lost connection has already ended the transaction; rolling back
-            // is still what reopens it.
-            try {
-                m_connection.rollback();
-            } catch (const db::Error &) {
-            }
+            // Rolls back; a lost connection has already ended the transaction,
+            // and rolling back is still what reopens it.
+            batch.reset();
             logFailure(&row, result);
             return result;
         }
@@ -112,15 +117,12 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
             progress(result.rowsStored + inBatch, total);
     }
     try {
-        m_connection.commit([&] { return batchStored(rows, batchStart, inBatch); });
+        batch->commit(stored);
     } catch (const db::Error &e) {
         result.outcome = ImportResult::Outcome::Failed;
         result.failedRow = rows.empty() ? 0 : rows.back().fileRow;
         result.message = e.message();
-        try {
-            m_connection.rollback();
-        } catch (const db::Error &) {
-        }
+        batch.reset();
         logFailure(rows.empty() ? nullptr : &rows.back(), result);
         return result;
     }

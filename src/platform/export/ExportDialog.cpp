@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/export/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/xlsx/Error.h"
 
@@ -43,7 +44,7 @@ ExportDialog::ExportDialog(db::Dataset &dataset, QWidget *parent) : ui::ModalFor
 
     keys().bindButtons();
     keys().setEscapeCloses(true);
-    connect(btnExport, &QPushButton::clicked, this, [this] {
+    ui::onClicked(btnExport, [this] {
         if (exportTo())
             accept();
     });
@@ -73,18 +74,15 @@ bool ExportDialog::exportTo()
         return false;
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
         path += u'.' + suffix;
-    try {
+    // A file that cannot be written is shown; the dialog stays open.
+    const bool written = ui::runGuarded([&] {
         if (asCsv)
             writeCsv(m_dataset, path, csv);
         else
             writeSpreadsheet(m_dataset, path, spreadsheet);
-    } catch (const Error &e) {
-        ui::Dialogs::error(e.message());
+    });
+    if (!written)
         return false;
-    } catch (const xlsx::Error &e) {
-        ui::Dialogs::error(e.message());
-        return false;
-    }
     m_writtenFile = path;
     if (!asCsv)
         ui::Dialogs::openFile(path);

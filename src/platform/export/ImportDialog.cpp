@@ -7,6 +7,7 @@
 #include "platform/export/SourceFile.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/xlsx/Error.h"
 
@@ -30,21 +31,17 @@ std::optional<ImportResult> runImport(db::Connection &connection, const ImportSe
     const QString path = ui::Dialogs::openFileName(QStringLiteral("Import Excel"), {}, importFileFilter());
     if (path.isEmpty())
         return std::nullopt;
-    try {
+    // A file that cannot be read or a table that cannot be described is
+    // shown; the caller only learns that nothing was imported.
+    std::optional<ImportResult> result;
+    ui::runGuarded([&] {
         SourceFile file(path);
         ImportDialog dialog(connection, settings, file, parent);
         dialog.showModal();
-        if (!dialog.started())
-            return std::nullopt;
-        return dialog.result();
-    } catch (const Error &e) {
-        ui::Dialogs::error(e.message());
-    } catch (const xlsx::Error &e) {
-        ui::Dialogs::error(e.message());
-    } catch (const db::Error &e) {
-        ui::Dialogs::error(e.message());
-    }
-    return std::nullopt;
+        if (dialog.started())
+            result = dialog.result();
+    });
+    return result;
 }
 
 ImportDialog::ImportDialog(db::Connection &connection, ImportSettings settings, const SourceFile &file,
@@ -116,13 +113,16 @@ ImportDialog::ImportDialog(db::Connection &connection, ImportSettings settings, 
     layout->addLayout(buttons);
 
     keys().bindButtons();
-    connect(btnStart, &QPushButton::clicked, this, [this] { start(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cbSheet, &QComboBox::currentIndexChanged, this, [this](int index) { loadSheet(index); });
+    ui::onClicked(btnStart, [this] { start(); });
+    ui::onClicked(btnCancel, [this] { reject(); });
+    connect(cbSheet, &QComboBox::currentIndexChanged, this,
+            [this](int index) { ui::runGuarded([this, index] { loadSheet(index); }); });
     connect(chkTitles, &QCheckBox::toggled, this, [this](bool on) {
-        m_plan.firstRowTitles = on;
-        m_plan.matchByTitle(m_sheet);
-        buildMapping();
+        ui::runGuarded([this, on] {
+            m_plan.firstRowTitles = on;
+            m_plan.matchByTitle(m_sheet);
+            buildMapping();
+        });
     });
 
     resize(640, 640);

@@ -31,12 +31,7 @@ LoadResult load(const QString &tree, const QString &database, const QStringList 
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
-QString scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.field(0).asString();
-}
+using testsupport::scalar;
 
 TEST(Loader, LoadsFoldersInOrderWithDelimitersAndDemoOnRequest)
 {

@@ -82,10 +82,8 @@ protected:
 
     QString nameOf(const QString &kode)
     {
-        db::Query q(conn, QStringLiteral("SELECT NamaBrg FROM t_barang WHERE KodeBrg = :k"));
-        q.bind(QStringLiteral("k"), kode);
-        q.open();
-        return q.field(0).asString();
+        return testsupport::scalar(conn, QStringLiteral("SELECT NamaBrg FROM t_barang WHERE KodeBrg = :k"),
+                                   {{QStringLiteral("k"), kode}});
     }
 
     static inline QString database;

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "currency:922337203685477.5807"},
         CellCase{"WholeNumberBeyondAnAmount", textCell("3000000000000000"), FieldType::Integer,
                  "int:3000000000000000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A workbook as a user might prepare one: titles in other cases, a column the
 // table does not have, a title the table knows under no column offered.

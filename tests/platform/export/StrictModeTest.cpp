@@ -37,9 +37,7 @@ protected:
 
     QString sessionMode()
     {
-        db::Query q(conn, QStringLiteral("SELECT @@SESSION.sql_mode"));
-        q.open();
-        return q.field(0).asString();
+        return testsupport::scalar(conn, QStringLiteral("SELECT @@SESSION.sql_mode"));
     }
 
     QStringList stored()

@@ -278,49 +278,22 @@ public:
     QPushButton *btnKeluar;
 };
 
-// A box as the desktop shows it: the activation it hands back on closing
-// lands on another form, with the focus on that form's button; a refused
-// cell's editor is gone by then.
-class BoxThatMovesTheFocus : public ui::DialogBackend {
-public:
-    std::function<void()> onShow;
-    int shown = 0;
-
-    void message(ui::MessageKind, const QString &, const QString &) override { show(); }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override
-    {
-        show();
-        return ui::Answer::Yes;
-    }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-
-private:
-    void show()
-    {
-        ++shown;
-        if (onShow)
-            onShow();
-    }
-};
-
 TEST_F(DialogsTest, AfterABoxTheFocusIsBackInTheFormAndFieldThatRaisedIt)
 {
     struct Case {
         const char *what;
         bool cellEditor; // the focus was in a cell editor that the refusal frees
+        bool question;
         std::function<void()> raise;
         const char *focused;
     };
     const Case cases[] = {
-        {"an error about the amount", false, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
+        {"an error about the amount", false, false, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
          "dbJumlahRakitan"},
-        {"a warning", false, [] { Dialogs::warning(QStringLiteral("Kode Barang belum diisi ..!")); },
+        {"a warning", false, false, [] { Dialogs::warning(QStringLiteral("Kode Barang belum diisi ..!")); },
          "dbJumlahRakitan"},
-        {"a question", false, [] { Dialogs::confirm(QStringLiteral("Simpan Data..?")); }, "dbJumlahRakitan"},
-        {"a refused cell", true, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
+        {"a question", false, true, [] { Dialogs::confirm(QStringLiteral("Simpan Data..?")); }, "dbJumlahRakitan"},
+        {"a refused cell", true, false, [] { Dialogs::error(QStringLiteral("'abc' bukan angka yang sah")); },
          "gridRakitan"},
     };
     for (const Case &c : cases) {
@@ -337,17 +310,20 @@ TEST_F(DialogsTest, AfterABoxTheFocusIsBackInTheFormAndFieldThatRaisedIt)
         else
             focus(rakitan->dbJumlah->objectName());
 
-        auto box = std::make_unique<BoxThatMovesTheFocus>();
-        BoxThatMovesTheFocus &shown = *box;
-        box->onShow = [&] {
+        // A box as the desktop shows it: the activation it hands back on
+        // closing lands on another form, with the focus on that form's
+        // button; a refused cell's editor is gone by then.
+        onBoxShown([&] {
             delete editor.data();
             host().setActiveSubWindow(group->subWindow());
             group->btnKeluar->setFocus();
-        };
-        std::unique_ptr<ui::DialogBackend> scripted = Dialogs::setBackend(std::move(box));
+        });
+        if (c.question)
+            answerYes();
+        const qsizetype before = messages().size();
         c.raise();
-        const int boxes = shown.shown;
-        Dialogs::setBackend(std::move(scripted));
+        const qsizetype boxes = messages().size() - before;
+        onBoxShown({});
         settle();
 
         EXPECT_EQ(boxes, 1);

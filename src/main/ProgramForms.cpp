@@ -1,10 +1,10 @@
-#include "app/ProgramForms.h"
+#include "main/ProgramForms.h"
 
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
 
-namespace app {
+namespace program {
 
 void registerProgramForms()
 {
@@ -17,4 +17,4 @@ void registerProgramForms()
     });
 }
 
-} // namespace app
+} // namespace program

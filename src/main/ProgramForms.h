@@ -4,11 +4,11 @@
 // menu, in one place, so that the program and the tests that walk its menu
 // open the same forms.
 
-namespace app {
+namespace program {
 
 // Registers the forms of every subsystem built so far (the menu items of
 // the others stay disabled) and wires the calls between them. Call once,
 // before the main window is created.
 void registerProgramForms();
 
-} // namespace app
+} // namespace program

@@ -1,0 +1,40 @@
+// The program: the application, its title and style, the protected
+// settings, and the main window, whose closing ends the run. This is where
+// the areas are wired together (the forms each subsystem registers).
+
+#include "main/ProgramForms.h"
+#include "app/Secrets.h"
+#include "app/Utama.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    // An exception that escapes every handler of an event is shown and
+    // logged by the application instead of ending the program.
+    ui::Application application(argc, argv);
+    ui::Application::setApplicationName(u"Velmora"_s);
+    ui::applyStyle(application);
+
+    app::Secrets secrets;
+    try {
+        secrets = app::loadSecrets(app::secretsPath());
+    } catch (const std::exception &e) {
+        // Without the protected settings there is nothing to run.
+        ui::Dialogs::error(ui::errorText(e));
+        return 1;
+    }
+
+    // Each subsystem registers its forms; menu items of forms not built yet stay disabled.
+    program::registerProgramForms();
+
+    app::TFUtama main(std::move(secrets), ui::Application::arguments().mid(1));
+    main.showMaximized();
+    return ui::Application::exec();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "support/AppSession.h"
+#include "support/FormTest.h"
+#include "support/TestDatabase.h"
+
+#include "platform/ui/MdiHost.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace testsupport {
+
+// The fixture of a test of forms over a branch database: the suite's branch
+// database (loaded once per program and prefix), the data module and main
+// window fields on it (an AppSession), an MDI host for the forms, and the
+// forms closed and the session ended after every test.
+//
+//   class MasterContohTest : public testsupport::MasterFormTest {
+//   protected:
+//       MasterContohTest() : MasterFormTest(u"mcontoh"_s) {}
+//       void prepareBranch() override { branch->exec(u"DELETE FROM tm_contoh"_s); }
+//   };
+//   TEST_F(MasterContohTest, Saves)
+//   {
+//       auto &form = open<TFMasterContoh>();
+//       type(u"dbKode"_s, u"K1"_s);
+//       ...
+//       EXPECT_EQ(value(u"SELECT Nama FROM tm_contoh WHERE Kode = 'K1'"_s), u"Satu"_s);
+//   }
+class MasterFormTest : public FormTest {
+protected:
+    explicit MasterFormTest(QString prefix);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs before every test, before the session opens: the suite's
+    // starting rows. `branch` is set.
+    virtual void prepareBranch() {}
+
+    // Opens a form in the MDI host and lets it settle.
+    template <class F>
+    F &open()
+    {
+        F *form = host().open<F>();
+        settle();
+        return *form;
+    }
+
+    // A value the test reads back from the branch (see testsupport::scalar).
+    QString value(const QString &sql, const QVariantMap &bound = {});
+
+    app::MainFields &fields() { return session->fields(); }
+    app::TDmodul &dm() { return session->dm(); }
+
+    db::Connection *branch = nullptr;
+    std::unique_ptr<AppSession> session;
+
+private:
+    QString m_prefix;
+};
+
+} // namespace testsupport
