@@ -1,5 +1,7 @@
 #include "masterdata/ItemModel.h"
 
+#include "app/Dmodul.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -177,7 +179,7 @@ const db::Table &itemTable()
         numbered(u"HargaAvg"_s, 3, T::Currency, 0, db::Column::ReadOnly);
         one(u"HargaAVGProd"_s, T::Currency, 0, db::Column::ReadOnly);
         // The moment of the first save, stamped by the server.
-        one(u"TglRelease"_s, T::DateTime, 0, db::Column::ReadOnly);
+        one(u"TglRelease"_s, T::DateTime, 0, db::Column::StampedOnInsert);
         return db::Table(u"tm_barang"_s, std::move(c));
     }();
     return table;
@@ -401,9 +403,6 @@ void ItemStore::save(const ItemRecord &item, bool existing)
         table.update(m_connection, value);
     } else {
         table.insert(m_connection, value);
-        db::Query stamp(m_connection, u"update tm_barang set TglRelease = NOW() where KodeBrg = :kode"_s);
-        stamp.bind(u"kode"_s, written.KodeBrg);
-        stamp.exec();
     }
     refreshOpeningStock(written);
     // When the answer to COMMIT is lost, the item as written tells whether
@@ -445,8 +444,8 @@ CodeName ItemStore::firstWarehouse()
 
 QStringList ItemStore::divisions(const QString &database)
 {
-    db::Query q(m_connection, u"select Cabang from dbmutasicabang.tm_cabang where PecahDivisi = 'Ya' and DatabaseName = :db"
-                              " order by UrutDivisi, Cabang"_s);
+    db::Query q(m_connection, u"select Cabang from %1 where PecahDivisi = 'Ya' and DatabaseName = :db"
+                              " order by UrutDivisi, Cabang"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
     q.bind(u"db"_s, database);
     q.open();
     QStringList out;

@@ -342,7 +342,7 @@ void TfMasterKelompokBrg::btnSimpanClick()
         const auto it = m_pending.begin();
         const QVariantMap values{{kKodeBrg, it.key()}, {kIdDetail, it.value()}};
         const auto value = [&](const db::Column &col) { return values.value(col.name); };
-        c.exec(KelompokD().insertSql(c, value) + u" ON DUPLICATE KEY UPDATE ID_Kelompok = VALUES(ID_Kelompok)"_s);
+        c.exec(KelompokD().upsertSql(c, value, {kIdDetail}));
         m_pending.erase(it);
     }
     ui::Dialogs::information(u"Proses simpan berhasil!"_s);

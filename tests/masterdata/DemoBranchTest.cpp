@@ -51,7 +51,8 @@ protected:
         process.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"),
                       {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
                        QStringLiteral("--user"), p.user, QStringLiteral("--branch"), *database,
-                       QStringLiteral("--branch-only"), QStringLiteral("--demo"), QStringLiteral("--quiet")});
+                       QStringLiteral("--shared"), testsupport::sharedDatabase(), QStringLiteral("--branch-only"),
+                       QStringLiteral("--demo"), QStringLiteral("--quiet")});
         process.waitForFinished(300000);
         const QString output = QString::fromUtf8(process.readAll());
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? QString()

@@ -213,9 +213,9 @@ TEST_F(MasterBarangTest, TheDivisionListOffersTheDivisionsOfThisBranchDatabase)
 {
     const QString database = branch().params().database;
     db::Query q(branch(), QStringLiteral(
-        "INSERT INTO dbmutasicabang.tm_cabang (Cabang, Urut, DatabaseName, PecahDivisi, UrutDivisi) VALUES"
+        "INSERT INTO `%1`.tm_cabang (Cabang, Urut, DatabaseName, PecahDivisi, UrutDivisi) VALUES"
         " (:a, 1, :db, 'Ya', 2), (:b, 1, :db, 'Ya', 1), (:c, 1, :db, 'Tidak', 3)"
-        " ON DUPLICATE KEY UPDATE DatabaseName = VALUES(DatabaseName)"));
+        " ON DUPLICATE KEY UPDATE DatabaseName = VALUES(DatabaseName)").arg(testsupport::sharedDatabase()));
     const QString suffix = database.right(6);
     q.bind(QStringLiteral("a"), QStringLiteral("DIVB") + suffix);
     q.bind(QStringLiteral("b"), QStringLiteral("DIVA") + suffix);

@@ -112,6 +112,11 @@ QString Table::insertSql(const Connection &connection, const ValueOf &value) con
 {
     QStringList names, values;
     for (const Column &c : m_columns) {
+        if (c.is(Column::StampedOnInsert)) {
+            names << c.name;
+            values << QStringLiteral("NOW()");
+            continue;
+        }
         if (!c.written())
             continue;
         names << c.name;
@@ -134,6 +139,16 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
     }
     return QStringLiteral("UPDATE ") + m_name + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
         + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
+}
+
+QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
+{
+    QStringList assignments;
+    for (const QString &name : updateColumns) {
+        const Column &c = at(name);
+        assignments << c.name + QStringLiteral(" = VALUES(") + c.name + u')';
+    }
+    return insertSql(connection, value) + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + assignments.join(QStringLiteral(", "));
 }
 
 Table::ValueOf Table::valuesOf(Dataset &record)

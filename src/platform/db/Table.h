@@ -41,6 +41,7 @@ struct Column {
         Key = 1,            // part of the key that load, update and remove find the row by
         AutoIncrement = 2,  // drawn by the server: read, never written
         ReadOnly = 4,       // kept by others (triggers, routines): read, never written
+        StampedOnInsert = 8, // the server's time when the row is inserted; never updated
     };
     QString name;
     FieldType type = FieldType::String;
@@ -50,7 +51,8 @@ struct Column {
     int flags = 0;
 
     bool is(Flag flag) const { return (flags & flag) != 0; }
-    bool written() const { return !(flags & (AutoIncrement | ReadOnly)); }
+    // Written by an update with a value of the row.
+    bool written() const { return !(flags & (AutoIncrement | ReadOnly | StampedOnInsert)); }
 };
 
 class Table {
@@ -84,6 +86,9 @@ public:
     QString insertSql(const Connection &connection, Dataset &record) const;
     QString updateSql(const Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     QString deleteSql(const Connection &connection, const QVariantList &key) const;
+    // The insert, and on a duplicate key the update of `updateColumns` with
+    // the values the insert carried.
+    QString upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const;
 
     // Reads the row with `key` (values in key order) into the current record
     // of `record`, which must be in edit or insert state; only the fields the
