@@ -23,6 +23,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
