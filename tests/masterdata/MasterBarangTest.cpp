@@ -23,6 +23,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -481,8 +482,8 @@ INSTANTIATE_TEST_SUITE_P(MasterBarang, MasterBarangMissingTest,
                          ::testing::Values(MissingCase{"name", "", "G01", false},
                                            MissingCase{"group", "NAMA", "", false},
                                            MissingCase{"storage location", "NAMA", "G01", true}),
-                         [](const auto &info) {
-                             QString n = QString::fromLatin1(info.param.name);
+                         [](const auto &testCase) {
+                             QString n = QString::fromLatin1(testCase.param.name);
                              n.remove(u' ');
                              return n.toStdString();
                          });
@@ -813,7 +814,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"dbDefaultGdBeli", "GD9", "Kode Gudang GD9 Tidak Ada ..!"},
                       CheckCase{"dbDefaultGdJual", "GDX", "Kode Gudang GDX Tidak Ada ..!"},
                       CheckCase{"dbSatuan", "DUS", ""}, CheckCase{"dbSatuan", "KG", "Kode Satuan KG Tidak Ada ..!"}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+    [](const auto &testCase) { return "Case" + std::to_string(testCase.index); });
 
 TEST_F(MasterBarangTest, APassedCheckStoresTheCodeAndShowsTheName)
 {

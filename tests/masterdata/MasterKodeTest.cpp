@@ -131,7 +131,7 @@ const Member kMembers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, MasterKodeFamilyTest, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<Member> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Member> &member) { return std::string(member.param.name); });
 
 TEST_P(MasterKodeFamilyTest, ANewCodeIsSavedAfterYesAndTheFormIsEmptiedAgain)
 {
