@@ -12,6 +12,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,14 +60,7 @@ protected:
         return *form;
     }
 
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
-    }
+    QString value(const QString &sql) { return testsupport::scalar(*branch, sql); }
 
     static int rowOf(TfMasterKelompokBrg &f, const QString &kode)
     {

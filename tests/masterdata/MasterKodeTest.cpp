@@ -19,6 +19,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,14 +65,7 @@ protected:
         return *form;
     }
 
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
-    }
+    QString value(const QString &sql) { return testsupport::scalar(*branch, sql); }
 
     QStringList gridCodes(TFMasterKode &form)
     {

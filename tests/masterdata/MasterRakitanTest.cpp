@@ -17,6 +17,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,14 +71,7 @@ protected:
         return *form;
     }
 
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
-    }
+    QString value(const QString &sql) { return testsupport::scalar(*branch, sql); }
 
     // The stored lines of a recipe: "item:code:qty" in number order.
     QStringList storedLines(const QString &code)
