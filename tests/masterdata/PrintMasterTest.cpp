@@ -592,8 +592,8 @@ TEST_F(PrintMasterTest, ALongListCarriesItsNumberingAndTotalsPageByPage)
     for (int i = 1; i <= 40; ++i)
         values << QStringLiteral("('B%1', 'BARANG %1', 'G1', 'P1', 'Y', 10, 20, 30)").arg(i, 3, 10, QLatin1Char('0'));
     branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, Aktif, HargaAvg,"
-                                 " HargaGrosir, HargaRetail) VALUES ")
-                  + values.join(u','));
+                                " HargaGrosir, HargaRetail) VALUES ")
+                 + values.join(u','));
     open<TFPrintMasterBarang>();
     choose(QStringLiteral("dbKodeAwal"), QStringLiteral("B001"));
     choose(QStringLiteral("dbKodeAkhir"), QStringLiteral("B040"));
@@ -624,8 +624,8 @@ TEST_F(PrintMasterTest, ALongListCarriesItsNumberingAndTotalsPageByPage)
 TEST_F(PrintMasterTest, ShowingTheItemDialogWritesItsTemplateRowsOverWhatTheyHeld)
 {
     branch->exec(QStringLiteral("INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar,"
-                                 " KetNilai, Visible) VALUES (880, 'Template', 'ReturRakitan', 5, 'Lain',"
-                                 " 'ReturRakitan.rtm', 'N')"));
+                                " KetNilai, Visible) VALUES (880, 'Template', 'ReturRakitan', 5, 'Lain',"
+                                " 'ReturRakitan.rtm', 'N')"));
     open<TFPrintMasterBarang>();
     EXPECT_EQ(setupRow(880), QStringLiteral("Template|MasterBarang|0|Report|MasterBarang.rtm|Y"));
     EXPECT_EQ(setupRow(881), QStringLiteral("Template|MasterBarangPersen|0|Report|MasterBarangPersen.rtm|Y"));
