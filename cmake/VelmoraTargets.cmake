@@ -36,11 +36,7 @@ endfunction()
 # warnings stay warnings of the libraries' builds.
 set(VELMORA_TEST_WARNINGS -Werror -Wshadow)
 function(velmora_test_warnings target)
-  if(target IN_LIST VELMORA_TESTS_WARNINGS_NOT_ERRORS)
-    target_compile_options(${target} PRIVATE -Wshadow)
-  else()
-    target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
-  endif()
+  target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
   target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 

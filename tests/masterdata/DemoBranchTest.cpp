@@ -23,6 +23,7 @@
 #include <memory>
 
 using masterdata::TFMasterBarang;
+using testsupport::scalar;
 
 namespace {
 
@@ -59,14 +60,6 @@ protected:
                                                                                         : output + QStringLiteral("(failed)");
     }
 
-    QString scalar(const QString &sql)
-    {
-        db::Connection c(testsupport::paramsFor(*database));
-        db::Query q(c, sql);
-        q.open();
-        return q.isEmpty() ? QStringLiteral("<none>") : q.field(0).asString();
-    }
-
     static QString *database;
 };
 
@@ -75,12 +68,13 @@ QString *DemoBranchTest::database = nullptr;
 TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTwice)
 {
     ASSERT_EQ(loadDemo(), QString());
-    const QString settingsRows = scalar(QStringLiteral("SELECT COUNT(*) FROM tm_setupall"));
+    db::Connection demo(testsupport::paramsFor(*database));
+    const QString settingsRows = scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_setupall"));
     // Items in two units, with opening stock in the larger unit and stock
     // rows in base units.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg"
-                                    " AND b.KodeGd = s.KodeGd WHERE b.StockAkhir = s.SaldoAwal * s.Konv")),
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg"
+                                          " AND b.KodeGd = s.KodeGd WHERE b.StockAkhir = s.SaldoAwal * s.Konv")),
               "3");
 
     {
@@ -103,14 +97,14 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
         settle();
         session.reset();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT_WS('|', NamaBrg, KodeGol, Satuan, GudangBrg, JenisBrg, DefaultGdJual)"
-                                    " FROM tm_barang WHERE KodeBrg = 'DEMO-01'")),
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT CONCAT_WS('|', NamaBrg, KodeGol, Satuan, GudangBrg, JenisBrg, DefaultGdJual)"
+                                          " FROM tm_barang WHERE KodeBrg = 'DEMO-01'")),
               "PENGHAPUS PENSIL|ATK|PCS|RAK A|INVENTORY|GD");
 
     // A second load keeps what is there and doubles no settings row.
     ASSERT_EQ(loadDemo(), QString());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tm_setupall")), settingsRows);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NamaBrg FROM tm_barang WHERE KodeBrg = 'DEMO-01'")), "PENGHAPUS PENSIL");
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_setupall")), settingsRows);
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT NamaBrg FROM tm_barang WHERE KodeBrg = 'DEMO-01'")), "PENGHAPUS PENSIL");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"empty cost", empty, money("1500"), Currency{}, std::nullopt},
         MarginCase{"empty price", money("1000"), empty, Currency{}, std::nullopt},
         MarginCase{"fractional cost", money("1234.5678"), money("1500"), *money("21.5"), money("21.5")}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+    [](const auto &testCase) { return "Case" + std::to_string(testCase.index); });
 
 struct PriceCase {
     const char *name;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"empty margin counts as 0", money("1001.5"), empty, *money("1002")},
         PriceCase{"a tie after the fourth decimal is no tie", money("0.0003"), money("166666.6667"),
                   *money("1")}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+    [](const auto &testCase) { return "Case" + std::to_string(testCase.index); });
 
 TEST(ItemModel, MarginThenPriceRoundTripOfTheEdgeCases)
 {

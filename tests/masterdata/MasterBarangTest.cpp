@@ -21,8 +21,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -67,12 +66,13 @@ const char *const kStoredItem =
     " 12.5, 3, 5, 50, 3, 30, 'GD2', 'GD2',"
     " 'Y', 'N', 'catatan', 1000, 11500, 900, '2024-01-02 03:04:05')";
 
-class MasterBarangTest : public testsupport::FormTest {
+class MasterBarangTest : public testsupport::MasterFormTest {
 protected:
-    void SetUp() override
+    MasterBarangTest() : MasterFormTest(kPrefix) {}
+
+    void prepareBranch() override
     {
-        FormTest::SetUp();
-        db::Connection &c = branch();
+        db::Connection &c = *branch;
         c.exec(QStringLiteral(
             "DELETE FROM tm_setupall WHERE Groups IN ('Satuan', 'JenisBrg', 'GudangBrg')"
             " OR (Groups = 'Masking' AND SubGroups = 'KodeBrg');"
@@ -95,20 +95,20 @@ protected:
         c.exec(QString::fromLatin1(kStoredItem));
         c.exec(QStringLiteral("INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal,"
                               " HargaAvg) VALUES ('BR-001', 'SABUN LAMA', 'G00', 'GD1', 'BIJI', 12, 7, 800)"));
+    }
 
-        session = std::make_unique<testsupport::AppSession>(c.params());
-        module().HakAkses = QStringLiteral("01");
-        module().SuperUser = QStringLiteral("N");
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().HakAkses = QStringLiteral("01");
+        dm().SuperUser = QStringLiteral("N");
     }
 
     void TearDown() override
     {
-        branch().exec(QStringLiteral("DROP TRIGGER IF EXISTS tb_saldoawal_refuse"));
-        FormTest::TearDown();
-        session.reset();
+        branch->exec(QStringLiteral("DROP TRIGGER IF EXISTS tb_saldoawal_refuse"));
+        MasterFormTest::TearDown();
     }
-
-    static db::Connection &branch() { return branchDatabase(kPrefix); }
 
     TFMasterBarang *openForm()
     {
@@ -126,7 +126,7 @@ protected:
 
     QVariant stored(const QString &table, const QString &column, const QString &kode)
     {
-        db::Query q(branch(), QStringLiteral("SELECT %1 FROM %2 WHERE KodeBrg = :k").arg(column, table));
+        db::Query q(*branch, QStringLiteral("SELECT %1 FROM %2 WHERE KodeBrg = :k").arg(column, table));
         q.bind(QStringLiteral("k"), kode);
         q.open();
         return q.isEmpty() ? QVariant() : q.field(0).value();
@@ -162,10 +162,6 @@ protected:
         return out;
     }
 
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &module() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 
@@ -184,7 +180,7 @@ TEST_F(MasterBarangTest, TheCodeFieldTakesTheMaskOfTheMaskingSettingsRow)
 
 TEST_F(MasterBarangTest, AnEmptyMaskingRowMeansNoMask)
 {
-    branch().exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
+    branch->exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
     TFMasterBarang *form = openForm();
     type(QStringLiteral("dbKode"), QStringLiteral("kode bebas 1"));
     EXPECT_EQ(form->dbKode->text(), QStringLiteral("KODE BEBAS 1"));
@@ -212,8 +208,8 @@ TEST_F(MasterBarangTest, ShowingFillsTheListsAndPreselectsTheirFirstEntries)
 
 TEST_F(MasterBarangTest, TheDivisionListOffersTheDivisionsOfThisBranchDatabase)
 {
-    const QString database = branch().params().database;
-    db::Query q(branch(), QStringLiteral(
+    const QString database = branch->params().database;
+    db::Query q(*branch, QStringLiteral(
         "INSERT INTO `%1`.tm_cabang (Cabang, Urut, DatabaseName, PecahDivisi, UrutDivisi) VALUES"
         " (:a, 1, :db, 'Ya', 2), (:b, 1, :db, 'Ya', 1), (:c, 1, :db, 'Tidak', 3)"
         " ON DUPLICATE KEY UPDATE DatabaseName = VALUES(DatabaseName)").arg(testsupport::sharedDatabase()));
@@ -277,7 +273,7 @@ class MasterBarangCostTest : public MasterBarangTest, public ::testing::WithPara
 TEST_P(MasterBarangCostTest, HiddenHrgBeliHidesTheAverageCostFromOrdinaryUsers)
 {
     fields().HiddenHrgBeli = QString::fromLatin1(GetParam().hidden);
-    module().SuperUser = QString::fromLatin1(GetParam().superUser);
+    dm().SuperUser = QString::fromLatin1(GetParam().superUser);
     TFMasterBarang *form = openForm();
     EXPECT_EQ(form->dbHargaAvg->isVisible(), GetParam().shown);
     EXPECT_EQ(form->lblHargaAvg->isVisible(), GetParam().shown);
@@ -297,7 +293,7 @@ class MasterBarangLevelTest : public MasterBarangTest, public ::testing::WithPar
 
 TEST_P(MasterBarangLevelTest, OnlyLevels12And01ChangeTheAreaRows)
 {
-    module().HakAkses = QString::fromLatin1(GetParam().level);
+    dm().HakAkses = QString::fromLatin1(GetParam().level);
     TFMasterBarang *form = openForm();
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(!form->dbHargaGrosirArea[k]->isReadOnly(), GetParam().editable) << k;
@@ -410,7 +406,7 @@ TEST_F(MasterBarangTest, SavingANewItemInsertsItAndItsOpeningStockRow)
 
 TEST_F(MasterBarangTest, ASaveThatFailsHalfwayStoresNothingAndKeepsTheEntries)
 {
-    branch().exec(QStringLiteral(
+    branch->exec(QStringLiteral(
         "CREATE TRIGGER tb_saldoawal_refuse BEFORE INSERT ON tb_saldoawal FOR EACH ROW"
         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'saldo awal ditolak'"));
     TFMasterBarang *form = openForm();
@@ -425,12 +421,12 @@ TEST_F(MasterBarangTest, ASaveThatFailsHalfwayStoresNothingAndKeepsTheEntries)
     EXPECT_TRUE(messages().last().text.contains(QStringLiteral("saldo awal ditolak"))) << messages().last().text.toStdString();
     // The item row went with the refused opening-stock row.
     EXPECT_FALSE(itemExists(QStringLiteral("BR-500")));
-    EXPECT_FALSE(module().dbMydac.inTransaction());
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
     EXPECT_EQ(form->dbKode->text(), QStringLiteral("BR-500"));
     EXPECT_EQ(form->dbNamaBrg->text(), QStringLiteral("GAGAL"));
 
     // Once the cause is gone the same entries save.
-    branch().exec(QStringLiteral("DROP TRIGGER tb_saldoawal_refuse"));
+    branch->exec(QStringLiteral("DROP TRIGGER tb_saldoawal_refuse"));
     answerYes();
     press(Qt::Key_F9);
     EXPECT_EQ(storedText(QStringLiteral("NamaBrg"), QStringLiteral("BR-500")), QStringLiteral("GAGAL"));
@@ -482,8 +478,8 @@ INSTANTIATE_TEST_SUITE_P(MasterBarang, MasterBarangMissingTest,
                          ::testing::Values(MissingCase{"name", "", "G01", false},
                                            MissingCase{"group", "NAMA", "", false},
                                            MissingCase{"storage location", "NAMA", "G01", true}),
-                         [](const auto &info) {
-                             QString n = QString::fromLatin1(info.param.name);
+                         [](const auto &testCase) {
+                             QString n = QString::fromLatin1(testCase.param.name);
                              n.remove(u' ');
                              return n.toStdString();
                          });
@@ -549,7 +545,7 @@ TEST_F(MasterBarangTest, SavingALoadedItemRewritesItsColumnsButNeverItsCosts)
     type(QStringLiteral("dbHargaMinim1"), QStringLiteral("1075"));
     form->dbAktif->setChecked(true);
     // The database routines change the cost while the form is open.
-    branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1111, HargaAVGProd = 999 WHERE KodeBrg = 'BR-001'"));
+    branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1111, HargaAVGProd = 999 WHERE KodeBrg = 'BR-001'"));
 
     answerYes();
     press(Qt::Key_F9);
@@ -597,7 +593,7 @@ TEST_F(MasterBarangTest, SavingRenamesTheOpeningStockRowAndChangesNoQuantity)
 
 TEST_F(MasterBarangTest, AnItemWithoutOpeningStockRowGetsOneWithItsCostOnItsFirstSave)
 {
-    branch().exec(QStringLiteral("DELETE FROM tb_saldoawal WHERE KodeBrg = 'BR-001'"));
+    branch->exec(QStringLiteral("DELETE FROM tb_saldoawal WHERE KodeBrg = 'BR-001'"));
     openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -658,7 +654,7 @@ TEST_F(MasterBarangTest, ACodeStoredBySomeoneElseWhileEnteringItIsNotOverwritten
     type(QStringLiteral("dbNamaBrg"), QStringLiteral("PUNYA SAYA"));
     type(QStringLiteral("dbKodeGol"), QStringLiteral("G01"));
     press(Qt::Key_Return);
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol) VALUES ('BR-200', 'PUNYA DIA', 'G02')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol) VALUES ('BR-200', 'PUNYA DIA', 'G02')"));
     press(Qt::Key_F9);
     EXPECT_EQ(messageTexts(),
               QStringList{QStringLiteral("Kode Barang BR-200 Sudah Ada, Data Tersimpan Tidak Ditimpa ..!")});
@@ -667,8 +663,8 @@ TEST_F(MasterBarangTest, ACodeStoredBySomeoneElseWhileEnteringItIsNotOverwritten
 
 TEST_F(MasterBarangTest, ALoadedItemSavedUnderAnotherStoredCodeIsRefused)
 {
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, GudangBrg) VALUES"
-                                 " ('BR-002', 'KOPI', 'G02', 'RAK A')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, GudangBrg) VALUES"
+                                " ('BR-002', 'KOPI', 'G02', 'RAK A')"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -684,7 +680,7 @@ TEST_F(MasterBarangTest, ALoadedItemSavedUnderAnotherStoredCodeIsRefused)
 
 TEST_F(MasterBarangTest, LeavingAMarginSetsThePriceAndLeavingAPriceSetsTheMargin)
 {
-    branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1003 WHERE KodeBrg = 'BR-001'"));
+    branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1003 WHERE KodeBrg = 'BR-001'"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -715,7 +711,7 @@ TEST_F(MasterBarangTest, LeavingAMarginSetsThePriceAndLeavingAPriceSetsTheMargin
 
 TEST_F(MasterBarangTest, APriceOfZeroOverACostOf2000GivesMinus100AndLoadingItShows0)
 {
-    branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 2000 WHERE KodeBrg = 'BR-001'"));
+    branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 2000 WHERE KodeBrg = 'BR-001'"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -733,7 +729,7 @@ TEST_F(MasterBarangTest, APriceOfZeroOverACostOf2000GivesMinus100AndLoadingItSho
 
 TEST_F(MasterBarangTest, WithAZeroCostEveryMarginShownIs0AndAMarginGivesPrice0)
 {
-    branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 0 WHERE KodeBrg = 'BR-001'"));
+    branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 0 WHERE KodeBrg = 'BR-001'"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -762,8 +758,8 @@ TEST_F(MasterBarangTest, LeavingTheCostRecomputesBothMarginsFromTheirPrices)
 
 TEST_F(MasterBarangTest, LockedAreaRowsAreNotRecomputedWhenPassedThrough)
 {
-    module().HakAkses = QStringLiteral("05");
-    branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1003 WHERE KodeBrg = 'BR-001'"));
+    dm().HakAkses = QStringLiteral("05");
+    branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1003 WHERE KodeBrg = 'BR-001'"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -814,7 +810,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"dbDefaultGdBeli", "GD9", "Kode Gudang GD9 Tidak Ada ..!"},
                       CheckCase{"dbDefaultGdJual", "GDX", "Kode Gudang GDX Tidak Ada ..!"},
                       CheckCase{"dbSatuan", "DUS", ""}, CheckCase{"dbSatuan", "KG", "Kode Satuan KG Tidak Ada ..!"}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+    [](const auto &testCase) { return "Case" + std::to_string(testCase.index); });
 
 TEST_F(MasterBarangTest, APassedCheckStoresTheCodeAndShowsTheName)
 {
@@ -916,8 +912,8 @@ TEST_F(MasterBarangTest, F5AndF6PickWarehousesAndF7ASupplier)
 TEST_F(MasterBarangTest, ALoadClearsEveryEntryItDoesNotFill)
 {
     // BR-002 has no kind, supplier, default warehouses or group.
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, GudangBrg, Satuan, Aktif) VALUES"
-                                 " ('BR-002', 'TANPA JENIS', 'RAK A', 'PCS', 'Y')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, GudangBrg, Satuan, Aktif) VALUES"
+                                " ('BR-002', 'TANPA JENIS', 'RAK A', 'PCS', 'Y')"));
     TFMasterBarang *form = openForm();
     answerYes();
     enterCode(QStringLiteral("br001"));
@@ -977,7 +973,7 @@ TEST_F(MasterBarangTest, TheIncompleteEntryRefusalFocusesTheFirstMissingEntry)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.focused);
         if (!c.locations)
-            branch().exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'GudangBrg'"));
+            branch->exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'GudangBrg'"));
         TFMasterBarang *form = openForm();
         enterCode(QStringLiteral("br100"));
         type(QStringLiteral("dbNamaBrg"), QString::fromUtf8(c.name));
@@ -1013,9 +1009,9 @@ TEST_F(MasterBarangTest, EachTextEntryHoldsNoMoreThanItsColumn)
     };
     for (const auto &[edit, column] : entries) {
         ASSERT_TRUE(edit);
-        db::Query q(branch(), QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
-                                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
-                                             " AND COLUMN_NAME = :c"));
+        db::Query q(*branch, QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
+                                            " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
+                                            " AND COLUMN_NAME = :c"));
         q.bind(QStringLiteral("c"), QString::fromLatin1(column));
         q.open();
         ASSERT_FALSE(q.isEmpty()) << column;
@@ -1043,9 +1039,9 @@ TEST_F(MasterBarangTest, TheItemTableDescriptionMatchesTheSchema)
     EXPECT_EQ(table.name(), QStringLiteral("tm_barang"));
     EXPECT_EQ(table.keyNames(), QStringList{QStringLiteral("KodeBrg")});
     for (const db::Column &c : table.columns()) {
-        db::Query q(branch(), QStringLiteral("SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
-                                             " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
-                                             " AND COLUMN_NAME = :c"));
+        db::Query q(*branch, QStringLiteral("SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
+                                            " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tm_barang'"
+                                            " AND COLUMN_NAME = :c"));
         q.bind(QStringLiteral("c"), c.name);
         q.open();
         ASSERT_FALSE(q.isEmpty()) << c.name.toStdString();
@@ -1063,9 +1059,9 @@ TEST_F(MasterBarangTest, TheItemTableDescriptionMatchesTheSchema)
 
 TEST_F(MasterBarangTest, AListValueLongerThanItsColumnIsRefusedNotStoredCut)
 {
-    branch().exec(QStringLiteral("INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
-                                 " ('JenisBrg', '03', 'BARANG JADI'), ('GudangBrg', '03', '%1')")
-                      .arg(QString(51, u'R')));
+    branch->exec(QStringLiteral("INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                                " ('JenisBrg', '03', 'BARANG JADI'), ('GudangBrg', '03', '%1')")
+                     .arg(QString(51, u'R')));
     struct Case {
         const char *name;
         std::function<void(TFMasterBarang *)> choose;
@@ -1100,7 +1096,7 @@ TEST_F(MasterBarangTest, AListValueLongerThanItsColumnIsRefusedNotStoredCut)
 TEST_F(MasterBarangTest, AWarehouseCodeLongerThanTheDefaultColumnIsNeverADefault)
 {
     // The lowest warehouse code does not fit the item's 5-character columns.
-    branch().exec(QStringLiteral("INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('AGUDANG', 'Gudang A', 'Y')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('AGUDANG', 'Gudang A', 'Y')"));
     TFMasterBarang *form = openForm();
     enterCode(QStringLiteral("br200"));
     EXPECT_EQ(form->dbDefaultGdBeli->text(), QString());
@@ -1164,7 +1160,7 @@ TEST_F(MasterBarangTest, F1PicksAnItemWhichIsThenLoadedAfterTheQuestion)
 
 TEST_F(MasterBarangTest, ModeBarcodeJumpsToTheNameWhenTheCodeReaches20Characters)
 {
-    branch().exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
+    branch->exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
     fields().ModeBarcode = QStringLiteral("y");
     TFMasterBarang *form = openForm();
     type(QStringLiteral("dbKode"), QStringLiteral("12345678901234567890"));
@@ -1174,7 +1170,7 @@ TEST_F(MasterBarangTest, ModeBarcodeJumpsToTheNameWhenTheCodeReaches20Characters
 
 TEST_F(MasterBarangTest, WithoutModeBarcodeA20CharacterCodeStaysInTheField)
 {
-    branch().exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
+    branch->exec(QStringLiteral("UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'Masking' AND SubGroups = 'KodeBrg'"));
     fields().ModeBarcode = QStringLiteral("N");
     openForm();
     type(QStringLiteral("dbKode"), QStringLiteral("12345678901234567890"));
@@ -1207,7 +1203,7 @@ TEST_F(MasterBarangTest, DeletingRemovesTheItemAndItsOpeningStockAfterOk)
 // an item that was stored.
 TEST_F(MasterBarangTest, ASessionLostAtCommitIsReportedAsTheItemWasStored)
 {
-    db::Connection &c = module().dbMydac;
+    db::Connection &c = dm().dbMydac;
     bool drop = false;
     bool storedFirst = false;
     c.setBeforeCommitHook([&] {
@@ -1215,7 +1211,7 @@ TEST_F(MasterBarangTest, ASessionLostAtCommitIsReportedAsTheItemWasStored)
             return;
         if (storedFirst)
             c.exec(QStringLiteral("COMMIT"));
-        branch().exec(QStringLiteral("KILL %1").arg(c.threadId()));
+        branch->exec(QStringLiteral("KILL %1").arg(c.threadId()));
     });
     const auto dropAtNextCommit = [&](bool stored) {
         drop = true;

@@ -12,38 +12,32 @@
 #include "platform/xlsx/Reader.h"
 #include "platform/xlsx/Writer.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QTemporaryDir>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
-class MasterExcelTest : public testsupport::FormTest {
+class MasterExcelTest : public testsupport::MasterFormTest {
 protected:
+    MasterExcelTest() : MasterFormTest(QStringLiteral("mexcel")) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(QStringLiteral("DELETE FROM tm_barang; DELETE FROM tb_saldoawal; DELETE FROM tm_golongan;"
+                                    "INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('I14', 'Sudah ada');"
+                                    "INSERT INTO tm_golongan (KodeGol, NamaGol, Aktif) VALUES ('G01', 'Sabun', 'Y')"));
+    }
+
     void SetUp() override
     {
-        FormTest::SetUp();
+        MasterFormTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        db::Connection &c = branch();
-        c.exec(QStringLiteral("DELETE FROM tm_barang; DELETE FROM tb_saldoawal; DELETE FROM tm_golongan;"
-                              "INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('I14', 'Sudah ada');"
-                              "INSERT INTO tm_golongan (KodeGol, NamaGol, Aktif) VALUES ('G01', 'Sabun', 'Y')"));
-        session = std::make_unique<testsupport::AppSession>(c.params());
         fields().PathAplikasi = folder.path();
-        module().HakAkses = QStringLiteral("01");
+        dm().HakAkses = QStringLiteral("01");
     }
-
-    void TearDown() override
-    {
-        FormTest::TearDown();
-        session.reset();
-    }
-
-    static db::Connection &branch() { return branchDatabase(QStringLiteral("mexcel")); }
 
     QString workbook(const QStringList &titles, const QList<QStringList> &rows)
     {
@@ -58,7 +52,7 @@ protected:
 
     QStringList column(const QString &sql)
     {
-        db::Query q(branch(), sql);
+        db::Query q(*branch, sql);
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next())
@@ -67,10 +61,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &module() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST_F(MasterExcelTest, ItemImportKeepsTheBatchesBeforeARefusedRow)
@@ -161,7 +151,7 @@ TEST_F(MasterExcelTest, ItemImportRefusesAValueItsColumnCannotHoldWithTheRowNumb
         // The refused row's batch goes with it; nothing cut or clamped is kept.
         EXPECT_EQ(column(QStringLiteral("SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg")), QStringList{u"I14"_qs})
             << c.what;
-        db::Query mode(module().dbMydac, QStringLiteral("SELECT @@SESSION.sql_mode"));
+        db::Query mode(dm().dbMydac, QStringLiteral("SELECT @@SESSION.sql_mode"));
         mode.open();
         EXPECT_EQ(mode.field(0).asString(), u"NO_ENGINE_SUBSTITUTION"_qs) << c.what;
     }

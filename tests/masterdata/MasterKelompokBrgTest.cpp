@@ -10,8 +10,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MdiHost.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,18 +20,17 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
 
 using namespace masterdata;
 
 namespace {
 
-class MasterKelompokBrgTest : public testsupport::FormTest {
+class MasterKelompokBrgTest : public testsupport::MasterFormTest {
 protected:
-    void SetUp() override
+    MasterKelompokBrgTest() : MasterFormTest(QStringLiteral("mkelompok")) {}
+
+    void prepareBranch() override
     {
-        FormTest::SetUp();
-        branch = &branchDatabase(QStringLiteral("mkelompok"));
         branch->exec(QStringLiteral(
             "DELETE FROM tm_kelompok_m; DELETE FROM tm_kelompok_d; DELETE FROM tm_barang;"
             "INSERT INTO tm_kelompok_m (ID_KELOMPOK, NAMA_KELOMPOK, AKTIF) VALUES "
@@ -40,33 +38,9 @@ protected:
             "INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('B1', 'Genteng Metal'), ('B2', 'Pipa Galvanis'),"
             "('B3', 'Kanal C'), ('C1', 'Sekrup Atap');"
             "INSERT INTO tm_kelompok_d (KodeBrg, ID_Kelompok) VALUES ('C1', 3)"));
-        session = std::make_unique<testsupport::AppSession>(branch->params());
     }
 
-    void TearDown() override
-    {
-        for (ui::MdiForm *form : host().forms())
-            form->closeForm();
-        settle();
-        session.reset();
-        FormTest::TearDown();
-    }
-
-    TfMasterKelompokBrg &open()
-    {
-        auto *form = host().open<TfMasterKelompokBrg>();
-        settle();
-        return *form;
-    }
-
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
-    }
+    TfMasterKelompokBrg &open() { return MasterFormTest::open<TfMasterKelompokBrg>(); }
 
     static int rowOf(TfMasterKelompokBrg &f, const QString &kode)
     {
@@ -111,11 +85,6 @@ protected:
         press(Qt::Key_Return);
     }
 
-    db::Connection *branch = nullptr;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &dm() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST_F(MasterKelompokBrgTest, AnAssignmentIsInsertedOnSaveAndAChangeUpdatesTheSameRow)

@@ -17,8 +17,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,47 +29,19 @@
 #include <QTableView>
 
 #include <functional>
-#include <memory>
 
 using namespace masterdata;
 
 namespace {
 
-class MasterKodeTest : public testsupport::FormTest {
+class MasterKodeTest : public testsupport::MasterFormTest {
 protected:
-    void SetUp() override
+    MasterKodeTest() : MasterFormTest(QStringLiteral("mkode")) {}
+
+    void prepareBranch() override
     {
-        FormTest::SetUp();
-        branch = &branchDatabase(QStringLiteral("mkode"));
         branch->exec(QStringLiteral("DELETE FROM tm_golongan; DELETE FROM tm_gudang; DELETE FROM tm_sales; "
                                     "DELETE FROM tm_barang; DELETE FROM tm_setupall WHERE Groups IN ('Masking','Area')"));
-        session = std::make_unique<testsupport::AppSession>(branch->params());
-    }
-
-    void TearDown() override
-    {
-        for (ui::MdiForm *form : host().forms())
-            form->closeForm();
-        settle();
-        session.reset();
-        FormTest::TearDown();
-    }
-
-    template <class F>
-    F &open()
-    {
-        F *form = host().open<F>();
-        settle();
-        return *form;
-    }
-
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
     }
 
     QStringList gridCodes(TFMasterKode &form)
@@ -89,11 +60,6 @@ protected:
         press(Qt::Key_Return);
     }
 
-    db::Connection *branch = nullptr;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &dm() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 // What differs between the members, as the tests need it.
@@ -131,7 +97,7 @@ const Member kMembers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, MasterKodeFamilyTest, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<Member> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Member> &member) { return std::string(member.param.name); });
 
 TEST_P(MasterKodeFamilyTest, ANewCodeIsSavedAfterYesAndTheFormIsEmptiedAgain)
 {

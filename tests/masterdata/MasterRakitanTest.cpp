@@ -15,8 +15,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,19 +29,18 @@
 #include <QTest>
 #include <QApplication>
 
-#include <memory>
 #include <utility>
 
 using namespace masterdata;
 
 namespace {
 
-class MasterRakitanTest : public testsupport::FormTest {
+class MasterRakitanTest : public testsupport::MasterFormTest {
 protected:
-    void SetUp() override
+    MasterRakitanTest() : MasterFormTest(QStringLiteral("mrakitan")) {}
+
+    void prepareBranch() override
     {
-        FormTest::SetUp();
-        branch = &branchDatabase(QStringLiteral("mrakitan"));
         branch->exec(QStringLiteral(
             "DELETE FROM tm_rakitan_m; DELETE FROM tm_rakitan_d; DELETE FROM tm_barang;"
             "DELETE FROM tm_setupall WHERE Groups IN ('Masking','Set Harga Penjualan','Default List Filter');"
@@ -50,34 +48,15 @@ protected:
             "('B1', 'Baut', 'PCS', 'GD1', 12000, 10000, 7000),"
             "('B2', 'Mur', 'PCS', 'GD2', 600, 500, 300),"
             "('B3', 'Ring', 'BOX', 'GD1', 2500, 2000, 1500)"));
-        session = std::make_unique<testsupport::AppSession>(branch->params());
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
         fields().TglKerja = QDate(2025, 3, 14);
     }
 
-    void TearDown() override
-    {
-        for (ui::MdiForm *form : host().forms())
-            form->closeForm();
-        settle();
-        session.reset();
-        FormTest::TearDown();
-    }
-
-    TFMasterRakitan &open()
-    {
-        auto *form = host().open<TFMasterRakitan>();
-        settle();
-        return *form;
-    }
-
-    QString value(const QString &sql)
-    {
-        db::Query q(*branch, sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
-    }
+    TFMasterRakitan &open() { return MasterFormTest::open<TFMasterRakitan>(); }
 
     // The stored lines of a recipe: "item:code:qty" in number order.
     QStringList storedLines(const QString &code)
@@ -133,11 +112,6 @@ protected:
                              .arg(i));
     }
 
-    db::Connection *branch = nullptr;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &dm() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 TEST(RakitanLineTotal, IsTheQuantityTimesThePriceLessTheDiscountPerUnit)

@@ -18,8 +18,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,33 +82,25 @@ INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES
   ('Default List Order', 'ListCustomer', 'KodeCust')
 )SQL";
 
-class PickListTest : public testsupport::FormTest {
+class PickListTest : public testsupport::MasterFormTest {
 protected:
+    PickListTest() : MasterFormTest(kPrefix) {}
+
+    void prepareBranch() override { branch->exec(QString::fromUtf8(kFixture)); }
+
     void SetUp() override
     {
-        FormTest::SetUp();
-        db::Connection &branch = branchDatabase(kPrefix);
-        branch.exec(QString::fromUtf8(kFixture));
-
-        session = std::make_unique<testsupport::AppSession>(branch.params());
+        MasterFormTest::SetUp();
         fields().KodeGD = QStringLiteral("GD");
         fields().HiddenHrgBeli = QStringLiteral("N");
-        module().SuperUser = QStringLiteral("N");
-        module().HakAkses = QStringLiteral("02");
+        dm().SuperUser = QStringLiteral("N");
+        dm().HakAkses = QStringLiteral("02");
     }
-
-    void TearDown() override
-    {
-        session.reset();
-        FormTest::TearDown();
-    }
-
-    db::Connection &branch() { return branchDatabase(kPrefix); }
 
     void setDefaultOrder(const QString &list, const QString &value)
     {
-        db::Query q(branch(), QStringLiteral("UPDATE tm_setupall SET NilaiChar = :v "
-                                             "WHERE Groups = 'Default List Order' AND SubGroups = :s"));
+        db::Query q(*branch, QStringLiteral("UPDATE tm_setupall SET NilaiChar = :v "
+                                            "WHERE Groups = 'Default List Order' AND SubGroups = :s"));
         q.bind(QStringLiteral("v"), value);
         q.bind(QStringLiteral("s"), list);
         q.exec();
@@ -178,10 +169,6 @@ protected:
         press(Qt::Key_Backspace);
     }
 
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &module() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
 };
 
 // ---------------------------------------------------------------------------
@@ -394,7 +381,7 @@ TEST_F(PickListTest, ItemChoiceCopiesTheRowAndReadsTheCostAfresh)
     run(list, [&] {
         type(QStringLiteral("dbcari"), QStringLiteral("BAUT A"));
         // The cost changes while the list is open: the choice reads the new one.
-        branch().exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1234.5 WHERE KodeBrg = 'A001'"));
+        branch->exec(QStringLiteral("UPDATE tm_barang SET HargaAvg = 1234.5 WHERE KodeBrg = 'A001'"));
         press(Qt::Key_Return);
         press(Qt::Key_Return);
     });
@@ -576,9 +563,9 @@ TEST_F(PickListTest, ItemRowsArriveAPageAtATimeAsTheGridScrolls)
         codes << code;
         values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', 'GD')").arg(values.isEmpty() ? "" : ",", code);
     }
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES ") + values
-                  + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) "
-                                   "SELECT KodeBrg, 'GD', 1 FROM tm_barang WHERE KodeBrg LIKE 'P%'"));
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES ") + values
+                 + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) "
+                                  "SELECT KodeBrg, 'GD', 1 FROM tm_barang WHERE KodeBrg LIKE 'P%'"));
     TFlistBarang list;
     run(list, [&] {
         type(QStringLiteral("dbcari"), QStringLiteral("PIPA"));
@@ -609,13 +596,13 @@ TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
                       .arg(i % 7); // open purchase orders
         stock += QStringLiteral("%1('%2', 'GD', %3)").arg(stock.isEmpty() ? "" : ",", code).arg(1 + (i * 37) % 50);
     }
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual, StockPOBeli) VALUES ")
-                  + values + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual, StockPOBeli) VALUES ")
+                 + values + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
     const auto expected = [this](const char *direction) {
-        db::Query q(branch(), QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
-                                             "a.KodeBrg AND b.KodeGd = 'GD' WHERE a.KodeBrg LIKE 'Q%' ORDER BY "
-                                             "b.StockAkhir + a.StockPOBeli %1, a.KodeBrg %1")
-                                  .arg(QString::fromLatin1(direction)));
+        db::Query q(*branch, QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
+                                            "a.KodeBrg AND b.KodeGd = 'GD' WHERE a.KodeBrg LIKE 'Q%' ORDER BY "
+                                            "b.StockAkhir + a.StockPOBeli %1, a.KodeBrg %1")
+                                 .arg(QString::fromLatin1(direction)));
         q.open();
         QStringList codes;
         for (q.first(); !q.eof(); q.next())
@@ -663,8 +650,8 @@ TEST_F(PickListTest, PurchaseCostColumnFollowsHiddenHrgBeli)
     for (const Case &c : cases) {
         SCOPED_TRACE((c.hidden + u'/' + c.superUser + u'/' + c.level).toStdString());
         fields().HiddenHrgBeli = c.hidden;
-        module().SuperUser = c.superUser;
-        module().HakAkses = c.level;
+        dm().SuperUser = c.superUser;
+        dm().HakAkses = c.level;
         TFlistBarang list;
         run(list, [&] { EXPECT_EQ(list.Gridlist->model()->columnOf(QStringLiteral("HargaAvg")) >= 0, c.shown); });
     }
@@ -694,7 +681,7 @@ TEST_F(PickListTest, DefaultOrderMustNameAColumnOfTheList)
         });
         EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'\n').toStdString();
     }
-    db::Query q(branch(), QStringLiteral("SELECT COUNT(*) FROM tm_gudang"));
+    db::Query q(*branch, QStringLiteral("SELECT COUNT(*) FROM tm_gudang"));
     EXPECT_NO_THROW(q.open());
 }
 
@@ -771,8 +758,8 @@ TEST_F(PickListTest, CustomerFilterRunsOnTheClient)
     TFlistCustomer list;
     run(list, [&] {
         // Rows added after the list was read stay out of it: nothing re-reads.
-        branch().exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Aktif) "
-                                     "VALUES ('C009', 'TOKO BARU', 'JL MERDEKA 5', 'Y')"));
+        branch->exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Aktif) "
+                                    "VALUES ('C009', 'TOKO BARU', 'JL MERDEKA 5', 'Y')"));
         for (const Step &s : steps) {
             SCOPED_TRACE(s.what);
             if (!s.title.isEmpty())
@@ -802,7 +789,7 @@ TEST_F(PickListTest, ReusedCustomerListKeepsItsRowsAndLastChoice)
         press(Qt::Key_Return);
     });
     ASSERT_EQ(list.KodeCust, QStringLiteral("C003"));
-    branch().exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('C009', 'AAA BARU', 'Y')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('C009', 'AAA BARU', 'Y')"));
     run(list, [&] {
         EXPECT_EQ(list.dbcari->text(), QString());
         EXPECT_EQ(shown(list, QStringLiteral("KodeCust")), (QStringList{"C004", "C003", "C002", "C001"}));
@@ -863,7 +850,7 @@ TEST_F(PickListTest, IncrementalSearchPositionsWithoutReadingAgain)
 {
     TFlistGudang list;
     run(list, [&] {
-        branch().exec(QStringLiteral("INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('H9', 'BARU', 'Y')"));
+        branch->exec(QStringLiteral("INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('H9', 'BARU', 'Y')"));
         type(QStringLiteral("dbcari"), QStringLiteral("G3"));
         EXPECT_EQ(list.QList->field(QStringLiteral("KodeGd")).asString(), QStringLiteral("G3"));
         // The new warehouse is not in the list: the cursor stays where it was.
@@ -966,13 +953,13 @@ TEST_F(PickListTest, SalesAndTechnicianListsSearchTheNameFirst)
 
 TEST_F(PickListTest, ADatabaseErrorIsShownAndTheListStaysOpen)
 {
-    branch().exec(QStringLiteral("RENAME TABLE tm_golongan TO tm_golongan_x"));
+    branch->exec(QStringLiteral("RENAME TABLE tm_golongan TO tm_golongan_x"));
     TFlistGolongan list;
     run(list, [&] {
         EXPECT_TRUE(list.isVisible());
         EXPECT_FALSE(messages().isEmpty());
     });
-    branch().exec(QStringLiteral("RENAME TABLE tm_golongan_x TO tm_golongan"));
+    branch->exec(QStringLiteral("RENAME TABLE tm_golongan_x TO tm_golongan"));
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
 }
@@ -995,7 +982,7 @@ TEST_F(PickListTest, AnUnreadableOrderSettingIsShownAndTheListStillShowsItsRows)
          {u"C001"_s, u"C002"_s, u"C003"_s, u"C004"_s}},
         {"barang", [] { return std::make_unique<TFlistBarang>(); }, u"KodeBrg"_s, {u"A001"_s, u"A002"_s, u"A005"_s}},
     };
-    branch().exec(u"RENAME TABLE tm_setupall TO tm_setupall_x"_s);
+    branch->exec(u"RENAME TABLE tm_setupall TO tm_setupall_x"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearMessages();
@@ -1009,7 +996,7 @@ TEST_F(PickListTest, AnUnreadableOrderSettingIsShownAndTheListStillShowsItsRows)
             EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
         }
     }
-    branch().exec(u"RENAME TABLE tm_setupall_x TO tm_setupall"_s);
+    branch->exec(u"RENAME TABLE tm_setupall_x TO tm_setupall"_s);
 }
 
 } // namespace

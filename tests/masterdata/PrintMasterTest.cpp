@@ -25,8 +25,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/MdiHost.h"
 
-#include "support/AppSession.h"
-#include "support/FormTest.h"
+#include "support/MasterFormTest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -102,14 +101,16 @@ QString summary(const report::Document &document, const QString &element)
     return all.isEmpty() ? QString() : all.back();
 }
 
-class PrintMasterTest : public testsupport::FormTest {
+class PrintMasterTest : public testsupport::MasterFormTest {
 protected:
+    PrintMasterTest() : MasterFormTest(kPrefix) {}
+
+    void prepareBranch() override { branch->exec(QString::fromUtf8(kFixture)); }
+
     void SetUp() override
     {
-        FormTest::SetUp();
-        branch().exec(QString::fromUtf8(kFixture));
+        MasterFormTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        session = std::make_unique<testsupport::AppSession>(branch().params());
         fields().PathAplikasi = folder.path();
         fields().NamaPerusahaan = QStringLiteral("PT VELMORA JAYA");
         fields().AlamatPerusahaan = QStringLiteral("Jl. Mawar 1");
@@ -122,16 +123,11 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        for (ui::MdiForm *form : host().forms())
-            form->closeForm();
-        settle();
-        session.reset();
-        FormTest::TearDown();
+        MasterFormTest::TearDown();
     }
 
-    static db::Connection &branch() { return branchDatabase(kPrefix); }
-
-    // Creates the dialog and shows it as its master form would.
+    // Creates the dialog and shows it as its master form would (a print
+    // dialog, not an MDI form: this hides MasterFormTest::open).
     template <class D>
     D &open()
     {
@@ -165,8 +161,8 @@ protected:
 
     QString setupRow(int id)
     {
-        db::Query q(branch(), QStringLiteral("SELECT Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible"
-                                             " FROM tm_setupall WHERE setupall_id = :id"));
+        db::Query q(*branch, QStringLiteral("SELECT Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible"
+                                            " FROM tm_setupall WHERE setupall_id = :id"));
         q.bind(QStringLiteral("id"), id);
         q.open();
         if (q.isEmpty())
@@ -186,10 +182,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    app::MainFields &fields() { return session->fields(); }
-    app::TDmodul &dm() { return session->dm(); }
-
-    std::unique_ptr<testsupport::AppSession> session;
     report::OutputRecorder recorder;
     std::unique_ptr<QWidget> dialog;
 };
@@ -599,9 +591,9 @@ TEST_F(PrintMasterTest, ALongListCarriesItsNumberingAndTotalsPageByPage)
     QStringList values;
     for (int i = 1; i <= 40; ++i)
         values << QStringLiteral("('B%1', 'BARANG %1', 'G1', 'P1', 'Y', 10, 20, 30)").arg(i, 3, 10, QLatin1Char('0'));
-    branch().exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, Aktif, HargaAvg,"
-                                 " HargaGrosir, HargaRetail) VALUES ")
-                  + values.join(u','));
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, Aktif, HargaAvg,"
+                                " HargaGrosir, HargaRetail) VALUES ")
+                 + values.join(u','));
     open<TFPrintMasterBarang>();
     choose(QStringLiteral("dbKodeAwal"), QStringLiteral("B001"));
     choose(QStringLiteral("dbKodeAkhir"), QStringLiteral("B040"));
@@ -631,9 +623,9 @@ TEST_F(PrintMasterTest, ALongListCarriesItsNumberingAndTotalsPageByPage)
 
 TEST_F(PrintMasterTest, ShowingTheItemDialogWritesItsTemplateRowsOverWhatTheyHeld)
 {
-    branch().exec(QStringLiteral("INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar,"
-                                 " KetNilai, Visible) VALUES (880, 'Template', 'ReturRakitan', 5, 'Lain',"
-                                 " 'ReturRakitan.rtm', 'N')"));
+    branch->exec(QStringLiteral("INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar,"
+                                " KetNilai, Visible) VALUES (880, 'Template', 'ReturRakitan', 5, 'Lain',"
+                                " 'ReturRakitan.rtm', 'N')"));
     open<TFPrintMasterBarang>();
     EXPECT_EQ(setupRow(880), QStringLiteral("Template|MasterBarang|0|Report|MasterBarang.rtm|Y"));
     EXPECT_EQ(setupRow(881), QStringLiteral("Template|MasterBarangPersen|0|Report|MasterBarangPersen.rtm|Y"));

@@ -5,10 +5,9 @@
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/print/Capture.h"
-#include "platform/ui/Clock.h"
-#include "platform/ui/Dialogs.h"
 
 #include "support/AppSession.h"
+#include "support/FormTest.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -112,29 +111,6 @@ void expectGolden(const QString &name, const QByteArray &actual)
 }
 
 // ---------------------------------------------------------------------------
-// What the printer tells its user, and what it previews.
-
-class RecordingDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override { messages.append(text); }
-    ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
-    {
-        ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return ui::Answer::No;
-    }
-    int exec(QDialog &) override { return 0; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &path) override
-    {
-        ADD_FAILURE() << "opened " << path.toStdString();
-        return false;
-    }
-
-    QStringList messages;
-};
-
-// ---------------------------------------------------------------------------
 // The branch database with one sale of each kind and the layout groups.
 
 const char *const Fixture = R"SQL(
@@ -214,7 +190,9 @@ INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Sat
  ('RK', '24000003', 3, 'K003', 'RAM 8GB DDR4', 'Keping', 'GD', 300000, 0, 0, 4);
 )SQL";
 
-class DocumentPrinterTest : public ::testing::Test {
+// What the printer tells its user is recorded by FormTest; what it previews
+// is caught here.
+class DocumentPrinterTest : public testsupport::FormTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -225,6 +203,7 @@ protected:
 
     void SetUp() override
     {
+        FormTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Report")));
         session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(database));
@@ -236,12 +215,9 @@ protected:
         fields().TeleponPerusahaan = QStringLiteral("024-7654321");
         dm().UserId = QStringLiteral("kasir1");
 
-        auto backend = std::make_unique<RecordingDialogs>();
-        dialogs = backend.get();
-        previousDialogs = ui::Dialogs::setBackend(std::move(backend));
         previousPreview = TDocumentPrinter::setPreview(
             [this](const QString &file, const QString &caption) { previews.append({file, caption}); });
-        ui::Clock::set(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
+        setNow(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
         qunsetenv("LPDEST");
         qputenv("PRINTER", "struk-raw");
     }
@@ -249,10 +225,11 @@ protected:
     void TearDown() override
     {
         qunsetenv("PRINTER");
-        ui::Clock::reset();
         TDocumentPrinter::setPreview(std::move(previousPreview));
-        ui::Dialogs::setBackend(std::move(previousDialogs));
         session.reset();
+        // Printouts are shown through the preview, never handed to the desktop.
+        EXPECT_TRUE(openedFiles().isEmpty()) << openedFiles().join(u' ').toStdString();
+        FormTest::TearDown();
     }
 
     QByteArray reportFile(const QString &name) const
@@ -288,8 +265,6 @@ protected:
     app::TDmodul &dm() { return session->dm(); }
 
     std::unique_ptr<testsupport::AppSession> session;
-    RecordingDialogs *dialogs = nullptr;
-    std::unique_ptr<ui::DialogBackend> previousDialogs;
     TDocumentPrinter::PreviewFunction previousPreview;
     QList<QPair<QString, QString>> previews;
     print::JobCapture capture;
@@ -326,7 +301,7 @@ TEST_F(DocumentPrinterTest, SpoolerReceiptInEachFormat)
         EXPECT_EQ(capture.jobs().last().documentName, QStringLiteral("Retail Printing"));
     }
     EXPECT_TRUE(previews.isEmpty());
-    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
     EXPECT_EQ(output::RawCurrentState().state, 0);
 }
 
@@ -417,10 +392,10 @@ TEST_F(DocumentPrinterTest, PrinterFailures)
     EXPECT_EQ(printer.CetakInvoice(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Invoice"),
                                    QStringLiteral("RT"), QStringLiteral("24000001"), QStringLiteral("Retail")),
               0);
-    EXPECT_EQ(dialogs->messages, (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
 
     // Without the Report folder nothing is printed, not even through the spooler.
-    dialogs->messages.clear();
+    clearMessages();
     capture.clear();
     ASSERT_TRUE(QDir(folder.path() + QStringLiteral("/Report")).removeRecursively());
     printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
@@ -428,7 +403,7 @@ TEST_F(DocumentPrinterTest, PrinterFailures)
     EXPECT_EQ(printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"),
                                          QStringLiteral("RT"), QStringLiteral("24000001"), QStringLiteral("Retail")),
               0);
-    EXPECT_EQ(dialogs->messages, (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Printer GAGAL!"), QStringLiteral("Printer GAGAL!")}));
     EXPECT_TRUE(capture.jobs().isEmpty());
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_EQ(output::RawCurrentState().state, 0);
@@ -482,7 +457,7 @@ TEST_F(DocumentPrinterTest, InvoiceOfEachKind)
                       (QList<Preview>{{QStringLiteral("CetakInvoice.txt"), QStringLiteral("CetakInvoice")}}));
         }
     }
-    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
 }
 
 TEST_F(DocumentPrinterTest, InvoiceContinuesOnFurtherPagesWithoutTheHeader)

@@ -132,14 +132,6 @@ protected:
                               " ('AMP-001', 'Amplas', 999.5), ('CAT-100', 'Cat Tembok', 125000)"));
         connection = &c;
     }
-
-    QString namaOf(const QString &kode)
-    {
-        db::Query q(*connection, QStringLiteral("SELECT NamaBrg FROM tm_contoh WHERE KodeBrg = :k"));
-        q.bind(QStringLiteral("k"), kode);
-        q.open();
-        return q.field(0).asString();
-    }
 };
 
 TEST_F(ExampleFormTest, PickSortSearchChooseEditAndSave)
@@ -174,7 +166,9 @@ TEST_F(ExampleFormTest, PickSortSearchChooseEditAndSave)
     answerYes();
     press(Qt::Key_F9);
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Simpan Data ..?"), QStringLiteral("Data sudah disimpan")}));
-    EXPECT_EQ(namaOf(QStringLiteral("BAU-010")), QStringLiteral("Baut 10mm 'galvanis'"));
+    EXPECT_EQ(testsupport::scalar(*connection, QStringLiteral("SELECT NamaBrg FROM tm_contoh WHERE KodeBrg = :k"),
+                                  {{QStringLiteral("k"), QStringLiteral("BAU-010")}}),
+              QStringLiteral("Baut 10mm 'galvanis'"));
 }
 
 TEST_F(ExampleFormTest, MaskRefusesAnIncompleteCodeAndKeluarChoosesNothing)
