@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -455,6 +456,18 @@ void MainMenu::ApplyUserRights()
     status(3, q.isEmpty() ? QString() : q.field(QStringLiteral("NamaGD")).asString());
     q.close();
 
+    // The list is only wanted when the settings file asks for it; the check
+    // runs once the login has returned, so the unlocked main window shows
+    // before a large branch's stock is searched.
+    if (FUtama->LapStockMinim == u"Y")
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { checkMinimumStock(); }); });
+}
+
+void MainMenu::checkMinimumStock()
+{
+    TDmodul &dm = *Dmodul;
+    if (!dm.SudahLogin)
+        return;
     if (!m_qDisplay || &m_qDisplay->connection() != &dm.dbMydac)
         m_qDisplay = std::make_unique<db::Query>(dm.dbMydac);
     m_qDisplay->close();
@@ -462,7 +475,7 @@ void MainMenu::ApplyUserRights()
         "select a.kodebrg,b.namabrg,a.kodegd,a.stockakhir,b.stockmin from tm_stockbrg a, tm_barang b "
         "where a.kodebrg=b.kodebrg and a.kodegd=b.defaultgdjual and a.stockakhir < b.stockmin "
         "and b.stockmin <> 0 order by a.kodebrg"));
-    if (!m_qDisplay->isEmpty() && FUtama->LapStockMinim == u"Y" && m_host)
+    if (!m_qDisplay->isEmpty() && m_host)
         FormRegistry::openChild(QStringLiteral("TfLapStockMinim"), *m_host);
 }
 

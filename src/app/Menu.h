@@ -120,10 +120,13 @@ public:
     void LogOut1Click();
     void LogIn1Click();
 
-    // The minimum-stock check of the last login (the main window's QDisplay).
+    // The minimum-stock check of the last login (the main window's QDisplay):
+    // run after the login returned, and only when LapStockMinim is "Y".
     db::Query *QDisplay() const { return m_qDisplay.get(); }
 
 private:
+    void checkMinimumStock();
+
     struct Launch {
         QAbstractButton *button;
         const menu::Item *item;

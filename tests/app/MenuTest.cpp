@@ -535,11 +535,16 @@ TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSays
     } cleanup{branch};
 
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
+    settle();
     EXPECT_EQ(host().find<TDummyChild>(), nullptr) << "LapStockMinim is not Y";
+    EXPECT_EQ(menu.QDisplay(), nullptr) << "the stock is not searched when the list is not wanted";
 
     menu.LockMenu();
     fields().LapStockMinim = QStringLiteral("Y");
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
+    // The check runs after the login has returned.
+    EXPECT_EQ(host().find<TDummyChild>(), nullptr);
+    settle();
     EXPECT_NE(host().find<TDummyChild>(), nullptr);
     ASSERT_NE(menu.QDisplay(), nullptr);
     EXPECT_EQ(menu.QDisplay()->field(QStringLiteral("kodebrg")).asString(), QStringLiteral("MIN1"));
@@ -550,6 +555,7 @@ TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSays
     settle();
     branch->exec(QStringLiteral("UPDATE tm_barang SET StockMin=0 WHERE KodeBrg='MIN1'"));
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
+    settle();
     EXPECT_EQ(host().find<TDummyChild>(), nullptr);
 }
 
