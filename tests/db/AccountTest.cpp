@@ -76,7 +76,7 @@ protected:
         environment.insert(QStringLiteral("VELMORA_ACCOUNT_PASSWORD"), kPassword);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-account"),
+        process.start(testsupport::sourcePath(QStringLiteral("scripts/db-account")),
                       {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
                        QStringLiteral("--user"), p.user, QStringLiteral("--account"), accountName(),
                        QStringLiteral("--account-host"), QStringLiteral("127.0.0.1"),

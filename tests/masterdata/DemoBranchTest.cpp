@@ -49,7 +49,7 @@ protected:
         environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"),
+        process.start(testsupport::sourcePath(QStringLiteral("scripts/db-load")),
                       {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
                        QStringLiteral("--user"), p.user, QStringLiteral("--branch"), *database,
                        QStringLiteral("--shared"), testsupport::sharedDatabase(), QStringLiteral("--branch-only"),

@@ -31,7 +31,7 @@ namespace {
 
 QString goldenPath(const QString &name)
 {
-    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/output/golden/") + name;
+    return testsupport::sourcePath(QStringLiteral("tests/output/golden/")) + name;
 }
 
 QByteArray readFile(const QString &path)

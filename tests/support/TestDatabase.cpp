@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -109,6 +111,22 @@ QString sharedDatabaseName()
     return uniqueName(u"shared"_s);
 }
 
+QString sourcePath(const QString &relative)
+{
+    static const QString root = [] {
+        const QString set = env("VELMORA_SOURCE_DIR");
+        if (!set.isEmpty())
+            return set;
+        QDir dir(QCoreApplication::applicationDirPath());
+        do {
+            if (QFileInfo::exists(dir.filePath(u"scripts/db-load"_s)))
+                return dir.absolutePath();
+        } while (dir.cdUp());
+        throw std::runtime_error("the source tree is not above the test program; set VELMORA_SOURCE_DIR");
+    }();
+    return root + u'/' + relative;
+}
+
 QString sharedDatabase()
 {
     if (!sharedLoaded())
@@ -122,7 +140,7 @@ QString createBranchDatabase(const QString &prefix)
     const db::ConnectionParams p = serverParams();
     QString loader = env("VELMORA_DB_LOADER");
     if (loader.isEmpty())
-        loader = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load");
+        loader = sourcePath(u"scripts/db-load"_s);
     // The first branch of the program brings the program's own shared (and
     // consolidation) database along; later ones only load their own folders.
     const bool withShared = !sharedLoaded();

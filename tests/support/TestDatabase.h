@@ -29,6 +29,12 @@ QString sharedDatabase();
 // Its name, without loading it.
 QString sharedDatabaseName();
 
+// A file or folder of the source tree, found at run time: VELMORA_SOURCE_DIR
+// when scripts/test set it, else the first folder above the test program that
+// holds scripts/db-load. No path is compiled in, so the objects of a clone in
+// another folder are the same and its compiler cache hits.
+QString sourcePath(const QString &relative);
+
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
 

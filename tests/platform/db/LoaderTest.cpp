@@ -21,11 +21,11 @@ LoadResult load(const QString &tree, const QString &database, const QStringList 
     const db::ConnectionParams p = testsupport::serverParams();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"),
+    process.start(testsupport::sourcePath(QStringLiteral("scripts/db-load")),
                   QStringList{QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
                               QStringLiteral("--user"), p.user, QStringLiteral("--branch"), database,
                               QStringLiteral("--branch-only"), QStringLiteral("--drop"), QStringLiteral("--root"),
-                              QStringLiteral(VELMORA_SOURCE_DIR "/tests/platform/db/loader/") + tree}
+                              testsupport::sourcePath(QStringLiteral("tests/platform/db/loader/")) + tree}
                       + extra);
     process.waitForFinished(120000);
     return {process.exitCode(), QString::fromUtf8(process.readAll())};

@@ -3,6 +3,8 @@
 #include "platform/report/Error.h"
 #include "platform/report/LayoutFile.h"
 
+#include "support/TestDatabase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,7 +24,7 @@ namespace {
 // the page a reader copies from stays a layout that prints.
 QString documentedExample()
 {
-    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/docs/report-layouts.md"));
+    QFile file(testsupport::sourcePath(QStringLiteral("docs/report-layouts.md")));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
         return {};
