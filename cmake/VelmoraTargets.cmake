@@ -56,15 +56,18 @@ function(velmora_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# Tests add GoogleTest and Qt Test, so they share a precompiled header of their
-# own. Qt Test is linked without its compile definitions, which name each
-# target's own folders and would make every test target's header differ.
-add_library(velmora_test_common INTERFACE)
-target_link_libraries(velmora_test_common INTERFACE
-  velmora_common $<LINK_ONLY:Qt6::Test> GTest::gtest GTest::gmock)
-target_include_directories(velmora_test_common INTERFACE
-  $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+# The test-only targets exist only when the tests are built.
+if(VELMORA_BUILD_TESTS)
+  # Tests add GoogleTest and Qt Test, so they share a precompiled header of their
+  # own. Qt Test is linked without its compile definitions, which name each
+  # target's own folders and would make every test target's header differ.
+  add_library(velmora_test_common INTERFACE)
+  target_link_libraries(velmora_test_common INTERFACE
+    velmora_common $<LINK_ONLY:Qt6::Test> GTest::gtest GTest::gmock)
+  target_include_directories(velmora_test_common INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 
-add_library(velmora_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(velmora_test_pch PUBLIC velmora_test_common)
-target_precompile_headers(velmora_test_pch PRIVATE ${VELMORA_PCH_HEADERS} <gtest/gtest.h>)
+  add_library(velmora_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(velmora_test_pch PUBLIC velmora_test_common)
+  target_precompile_headers(velmora_test_pch PRIVATE ${VELMORA_PCH_HEADERS} <gtest/gtest.h>)
+endif()
