@@ -42,7 +42,7 @@ QString unquotedWarehouse(const QString &filter)
     return code;
 }
 
-const PickListSpec kBarang{
+const PickListDescription kBarang{
     .objectName = u"FlistBarang"_s,
     .caption = u"List Barang"_s,
     .columns = {{u"KodeBrg"_s, u"KODE"_s, 14},
@@ -102,7 +102,7 @@ void TFlistBarang::FormShow()
     }
     dbcari->setFocus();
 
-    m_defaultOrder = defaultListOrder(spec().orderSetting);
+    m_defaultOrder = defaultListOrder(description().orderSetting);
     m_orderColumn = m_defaultOrder;
     m_lastClicked.clear();
 

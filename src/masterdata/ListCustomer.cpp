@@ -13,7 +13,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kCustomer{
+const PickListDescription kCustomer{
     .objectName = u"FlistCustomer"_s,
     .caption = u"List Customer"_s,
     .columns = {{u"Area"_s, u"Area"_s, 8},
@@ -70,8 +70,8 @@ void TFlistCustomer::FormShow()
         dbcari->setFocus();
         return;
     }
-    m_searchColumn = spec().searchColumn;
-    Gridlist->setSortState(defaultListOrder(spec().orderSetting), false);
+    m_searchColumn = description().searchColumn;
+    Gridlist->setSortState(defaultListOrder(description().orderSetting), false);
 
     QString sql = u"SELECT s.Area AS Area, a.KodeCust, a.NamaCust, a.Alamat, a.Kota, "
                   u"a.Kecamatan, a.Telp, a.Fax,\n"

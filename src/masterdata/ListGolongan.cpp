@@ -6,7 +6,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kGolongan{
+const PickListDescription kGolongan{
     .objectName = u"FlistGolongan"_s,
     .caption = u"List Group Barang"_s,
     .columns = {{u"KodeGol"_s, u"KODE"_s, 10},

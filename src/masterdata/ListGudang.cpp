@@ -6,7 +6,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kGudang{
+const PickListDescription kGudang{
     .objectName = u"FlistGudang"_s,
     .caption = u"List Gudang"_s,
     .columns = {{u"KodeGd"_s, u"KODE"_s, 10},

@@ -9,7 +9,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kSales{
+const PickListDescription kSales{
     .objectName = u"FlistSales"_s,
     .caption = u"List Sales"_s,
     .columns = {{u"KodeSales"_s, u"Kode Sales"_s, 10},

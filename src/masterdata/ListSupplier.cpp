@@ -12,7 +12,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kSupplier{
+const PickListDescription kSupplier{
     .objectName = u"FlistSupplier"_s,
     .caption = u"List Supplier"_s,
     .columns = {{u"KodeSupp"_s, u"KODE"_s, 10},
@@ -45,8 +45,8 @@ TFlistSupplier::TFlistSupplier(QWidget *parent)
 
 void TFlistSupplier::FormShow()
 {
-    m_searchColumn = spec().searchColumn;
-    m_orderColumn = defaultListOrder(spec().orderSetting);
+    m_searchColumn = description().searchColumn;
+    m_orderColumn = defaultListOrder(description().orderSetting);
     m_descending = false;
     runList();
     dbcari->setFocus();

@@ -6,7 +6,7 @@ namespace masterdata {
 
 namespace {
 
-const PickListSpec kTeknisi{
+const PickListDescription kTeknisi{
     .objectName = u"FlistTeknisi"_s,
     .caption = u"List Teknisi"_s,
     .columns = {{u"subgroups"_s, u"KODE TEKNISI"_s, 12}, {u"nilaichar"_s, u"NAMA TEKNISI"_s, 40}},

@@ -101,13 +101,13 @@ bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter)
     return true;
 }
 
-ListTemplate::ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *searchBox)
+ListTemplate::ListTemplate(QWidget *parent, PickListDescription description, QLineEdit *searchBox)
     : ui::ModalForm(parent)
     , QList(std::make_unique<db::Query>(app::Dmodul->dbMydac))
-    , m_spec(std::move(spec))
+    , m_description(std::move(description))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_description.objectName);
+    setWindowTitle(m_description.caption);
     resize(820, 460);
 
     lblCari = new QLabel(u"Cari"_s, this);
@@ -152,14 +152,14 @@ ListTemplate::ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *search
     });
     connect(Gridlist, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 
-    for (const ui::Column &c : m_spec.columns)
+    for (const ui::Column &c : m_description.columns)
         m_orderColumns << c.field;
-    Gridlist->setColumns(m_spec.columns);
-    Gridlist->setFrozenColumns(m_spec.frozenColumns);
+    Gridlist->setColumns(m_description.columns);
+    Gridlist->setFrozenColumns(m_description.frozenColumns);
     if (m_orderColumns.contains(u"Aktif"_s))
         Gridlist->setRowStyle(ui::inactiveRows(u"Aktif"_s));
     Gridlist->setDataset(QList.get());
-    if (!m_spec.statement.isEmpty()) {
+    if (!m_description.statement.isEmpty()) {
         Gridlist->setSearchBox(dbcari);
         Gridlist->setSortHandler([this](const QString &field) { incrementalTitleClick(field); });
     }
@@ -173,7 +173,7 @@ ListTemplate::~ListTemplate()
 
 void ListTemplate::bindResults(std::initializer_list<QString *> fields)
 {
-    Q_ASSERT(fields.size() == size_t(m_spec.results.size()));
+    Q_ASSERT(fields.size() == size_t(m_description.results.size()));
     m_results.assign(fields);
 }
 
@@ -196,23 +196,23 @@ void ListTemplate::showEvent(QShowEvent *event)
 void ListTemplate::FormShow()
 {
     const QString order
-        = m_spec.orderSetting.isEmpty() ? orderColumnOf(m_spec.orderColumn) : defaultListOrder(m_spec.orderSetting);
+        = m_description.orderSetting.isEmpty() ? orderColumnOf(m_description.orderColumn) : defaultListOrder(m_description.orderSetting);
     QStringList where;
-    if (!m_spec.condition.isEmpty())
-        where << m_spec.condition;
+    if (!m_description.condition.isEmpty())
+        where << m_description.condition;
     if (m_activeOnly && *m_activeOnly)
-        where << m_spec.activeCondition;
-    QString sql = m_spec.statement;
+        where << m_description.activeCondition;
+    QString sql = m_description.statement;
     if (!where.isEmpty())
         sql += u"\nWHERE "_s + where.join(u" AND "_s);
     const QString clause = orderClause(order, false);
     if (!clause.isEmpty())
         sql += u"\nORDER BY "_s + clause;
     QList->setSql(sql);
-    if (m_spec.values)
-        m_spec.values(*QList);
+    if (m_description.values)
+        m_description.values(*QList);
     openList();
-    setIncrementalState(order, m_spec.searchColumn.isEmpty() ? order : m_spec.searchColumn);
+    setIncrementalState(order, m_description.searchColumn.isEmpty() ? order : m_description.searchColumn);
     dbcari->setFocus();
 }
 
@@ -252,7 +252,7 @@ void ListTemplate::GridlistDblClick()
 void ListTemplate::takeChoice()
 {
     for (size_t i = 0; i < m_results.size(); ++i)
-        *m_results[i] = rowText(m_spec.results[qsizetype(i)]);
+        *m_results[i] = rowText(m_description.results[qsizetype(i)]);
     if (m_chosen)
         *m_chosen = true;
 }

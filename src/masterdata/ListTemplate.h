@@ -17,9 +17,9 @@
 // "Filter" ("btnFilter") asks for a column and a text and lists only the rows
 // whose value in that column contains it.
 //
-// A member is a PickListSpec and its public fields:
+// A member is a PickListDescription and its public fields:
 //
-//   const PickListSpec kGudang{
+//   const PickListDescription kGudang{
 //       .objectName = u"FlistGudang"_s,
 //       .caption = u"List Gudang"_s,
 //       .columns = {{u"KodeGd"_s, u"KODE"_s, 10}, {u"NamaGd"_s, u"NAMA"_s, 30}, ...},
@@ -90,8 +90,8 @@ bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter);
 
 // What a pick list is: its dialog, its grid, where its rows come from, how
 // they are ordered and searched, and which fields a choice returns. Every
-// member has a default, so that a spec names only what it needs.
-struct PickListSpec {
+// member has a default, so that a description names only what it needs.
+struct PickListDescription {
     QString objectName{}; // "FlistGudang"
     QString caption{};    // "List Gudang"
     // The grid's columns. Their fields are the only names a setting or a
@@ -138,7 +138,7 @@ public:
     ui::DbGrid *Gridlist;
     QPushButton *btnKeluar;
 
-    const PickListSpec &spec() const { return m_spec; }
+    const PickListDescription &description() const { return m_description; }
 
     // The rows the grid shows (the list query, a page reader over it, or a
     // memory copy of it). After the dialog has closed with a choice, its
@@ -164,9 +164,9 @@ public:
 protected:
     // `searchBox` is the member's own edit when it needs a special one
     // (upper-case input); the template creates a plain one otherwise.
-    ListTemplate(QWidget *parent, PickListSpec spec, QLineEdit *searchBox = nullptr);
+    ListTemplate(QWidget *parent, PickListDescription description, QLineEdit *searchBox = nullptr);
 
-    // The member's result fields, in the order of spec().results.
+    // The member's result fields, in the order of description().results.
     void bindResults(std::initializer_list<QString *> fields);
     // The member's "only active rows" input, read when the list is shown.
     void bindActiveOnly(const bool &activeOnly) { m_activeOnly = &activeOnly; }
@@ -175,7 +175,7 @@ protected:
     void bindChosen(bool &chosen) { m_chosen = &chosen; }
 
     // Runs when the dialog is shown (through the guard). By default it lists
-    // spec().statement, ordered by the setting and searched incrementally.
+    // description().statement, ordered by the setting and searched incrementally.
     virtual void FormShow();
     // Copies the result fields from the current row of shownRows().
     virtual void takeChoice();
@@ -230,7 +230,7 @@ private:
     // filter's condition added.
     QString listStatement() const;
 
-    PickListSpec m_spec;
+    PickListDescription m_description;
     QHBoxLayout *m_top;
     QStringList m_orderColumns;
     std::vector<QString *> m_results;
