@@ -1204,18 +1204,9 @@ TEST_F(MasterBarangTest, DeletingRemovesTheItemAndItsOpeningStockAfterOk)
 TEST_F(MasterBarangTest, ASessionLostAtCommitIsReportedAsTheItemWasStored)
 {
     db::Connection &c = dm().dbMydac;
-    bool drop = false;
-    bool storedFirst = false;
-    c.setBeforeCommitHook([&] {
-        if (!std::exchange(drop, false))
-            return;
-        if (storedFirst)
-            c.exec(QStringLiteral("COMMIT"));
-        branch->exec(QStringLiteral("KILL %1").arg(c.threadId()));
-    });
+    testsupport::CommitDrop drop(c, *branch);
     const auto dropAtNextCommit = [&](bool stored) {
-        drop = true;
-        storedFirst = stored;
+        drop.atNextCommit(stored);
         clearMessages();
     };
     const auto errorShown = [&] {
@@ -1272,7 +1263,6 @@ TEST_F(MasterBarangTest, ASessionLostAtCommitIsReportedAsTheItemWasStored)
     press(Qt::Key_F9);
     EXPECT_FALSE(errorShown()) << messageTexts().join(u'|').toStdString();
     EXPECT_EQ(storedText(QStringLiteral("NamaBrg"), QStringLiteral("BR-600")), QStringLiteral("BARU"));
-    c.setBeforeCommitHook({});
 }
 
 TEST_F(MasterBarangTest, F10ClosesWithoutAQuestion)

@@ -457,18 +457,9 @@ TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
 TEST_F(MasterRakitanTest, ASessionLostAtCommitIsReportedAsTheRecipeWasStored)
 {
     db::Connection &c = dm().dbMydac;
-    bool drop = false;
-    bool storedFirst = false;
-    c.setBeforeCommitHook([&] {
-        if (!std::exchange(drop, false))
-            return;
-        if (storedFirst)
-            c.exec(QStringLiteral("COMMIT"));
-        branch->exec(QStringLiteral("KILL %1").arg(c.threadId()));
-    });
+    testsupport::CommitDrop drop(c, *branch);
     const auto dropAtNextCommit = [&](bool stored) {
-        drop = true;
-        storedFirst = stored;
+        drop.atNextCommit(stored);
         clearMessages();
     };
 
@@ -509,7 +500,6 @@ TEST_F(MasterRakitanTest, ASessionLostAtCommitIsReportedAsTheRecipeWasStored)
     for (const testsupport::ShownMessage &m : messages())
         EXPECT_NE(m.kind, ui::MessageKind::Error) << m.text.toStdString();
     EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList{"1:B1:1"});
-    c.setBeforeCommitHook({});
 }
 
 TEST_F(MasterRakitanTest, DeleteInANewRecipeRemovesTheLineFromTheGrid)

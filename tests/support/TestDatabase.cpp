@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +110,28 @@ QString createScratchDatabase(const QString &prefix)
 QString sharedDatabaseName()
 {
     return uniqueName(u"shared"_s);
+}
+
+CommitDrop::CommitDrop(db::Connection &connection, db::Connection &killer) : m_connection(connection)
+{
+    connection.setBeforeCommitHook([this, &killer] {
+        if (!std::exchange(m_armed, false))
+            return;
+        if (m_storedFirst)
+            m_connection.exec(u"COMMIT"_s);
+        killer.exec(u"KILL %1"_s.arg(m_connection.threadId()));
+    });
+}
+
+CommitDrop::~CommitDrop()
+{
+    m_connection.setBeforeCommitHook({});
+}
+
+void CommitDrop::atNextCommit(bool storedFirst)
+{
+    m_armed = true;
+    m_storedFirst = storedFirst;
 }
 
 QString sourcePath(const QString &relative)

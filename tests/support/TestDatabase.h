@@ -35,6 +35,24 @@ QString sharedDatabaseName();
 // another folder are the same and its compiler cache hits.
 QString sourcePath(const QString &relative);
 
+// Drops the session of `connection` at its next COMMIT, as a network failure
+// at that moment would: after the server stored the transaction, or before.
+// `killer` is another session on the same server. The hook goes with it.
+class CommitDrop {
+public:
+    CommitDrop(db::Connection &connection, db::Connection &killer);
+    ~CommitDrop();
+    CommitDrop(const CommitDrop &) = delete;
+    CommitDrop &operator=(const CommitDrop &) = delete;
+
+    void atNextCommit(bool storedFirst);
+
+private:
+    db::Connection &m_connection;
+    bool m_armed = false;
+    bool m_storedFirst = false;
+};
+
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
 
