@@ -69,22 +69,14 @@ protected:
     // its exit code and puts its output into `output`.
     static int runAccountScript(QString &output)
     {
-        const db::ConnectionParams p = testsupport::serverParams();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
-        environment.insert(QStringLiteral("VELMORA_ACCOUNT_PASSWORD"), kPassword);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(testsupport::sourcePath(QStringLiteral("scripts/db-account")),
-                      {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                       QStringLiteral("--user"), p.user, QStringLiteral("--account"), accountName(),
-                       QStringLiteral("--account-host"), QStringLiteral("127.0.0.1"),
-                       QStringLiteral("--account-host"), QStringLiteral("localhost"), QStringLiteral("--branch"),
-                       branch, QStringLiteral("--shared"), shared});
-        process.waitForFinished(120000);
-        output = QString::fromUtf8(process.readAll());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const testsupport::ScriptRun run = testsupport::runScript(
+            QStringLiteral("db-account"),
+            {QStringLiteral("--account"), accountName(), QStringLiteral("--account-host"), QStringLiteral("127.0.0.1"),
+             QStringLiteral("--account-host"), QStringLiteral("localhost"), QStringLiteral("--branch"), branch,
+             QStringLiteral("--shared"), shared},
+            {{QStringLiteral("VELMORA_ACCOUNT_PASSWORD"), kPassword}});
+        output = run.output;
+        return run.exitCode;
     }
 
     static db::ConnectionParams accountParams()

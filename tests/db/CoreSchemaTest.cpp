@@ -58,9 +58,6 @@ protected:
 
 TEST_F(CoreSchemaTest, WholeDbFolderLoadsIntoFreshDatabasesAndLoadsAgain)
 {
-    const QString loader = qEnvironmentVariable("VELMORA_DB_LOADER");
-    ASSERT_FALSE(loader.isEmpty()) << "run through scripts/test (VELMORA_DB_LOADER)";
-    const db::ConnectionParams p = testsupport::serverParams();
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString branch = QStringLiteral("t_corefull_") + pid;
     const QString shared = QStringLiteral("t_coreshared_") + pid;
@@ -69,17 +66,10 @@ TEST_F(CoreSchemaTest, WholeDbFolderLoadsIntoFreshDatabasesAndLoadsAgain)
     // All folders, the shared ones included, into databases of this test
     // alone; the second run proves every file can run again over itself.
     for (int run = 1; run <= 2; ++run) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                               QStringLiteral("--user"), p.user, QStringLiteral("--branch"), branch,
-                               QStringLiteral("--shared"), shared, QStringLiteral("--consolidation"), consolidation,
-                               QStringLiteral("--quiet")});
-        ASSERT_TRUE(process.waitForFinished(300000));
-        EXPECT_EQ(process.exitCode(), 0) << "run " << run << ":\n" << process.readAll().toStdString();
+        const testsupport::ScriptRun load = testsupport::runScript(
+            QStringLiteral("db-load"), {QStringLiteral("--branch"), branch, QStringLiteral("--shared"), shared,
+                                        QStringLiteral("--consolidation"), consolidation, QStringLiteral("--quiet")});
+        EXPECT_EQ(load.exitCode, 0) << "run " << run << ":\n" << load.output.toStdString();
     }
 
     Connection c(testsupport::paramsFor(branch));
@@ -106,7 +96,7 @@ TEST_F(CoreSchemaTest, WholeDbFolderLoadsIntoFreshDatabasesAndLoadsAgain)
                             .arg(shared)),
               QStringLiteral("Ya"));
 
-    Connection admin(p);
+    Connection admin(testsupport::serverParams());
     for (const QString &name : {branch, shared, consolidation})
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
 }
@@ -115,25 +105,16 @@ TEST_F(CoreSchemaTest, WholeDbFolderLoadsIntoFreshDatabasesAndLoadsAgain)
 // given, whatever its name, and in no other.
 TEST_F(CoreSchemaTest, DemoRowsGoIntoTheSharedDatabaseTheLoaderWasGiven)
 {
-    const QString loader = qEnvironmentVariable("VELMORA_DB_LOADER");
-    ASSERT_FALSE(loader.isEmpty()) << "run through scripts/test (VELMORA_DB_LOADER)";
-    const db::ConnectionParams p = testsupport::serverParams();
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString branch = QStringLiteral("t_coredemo_") + pid;
     const QString shared = QStringLiteral("t_coredemoshared_") + pid;
     const QString consolidation = QStringLiteral("t_coredemocons_") + pid;
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(loader, {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                           QStringLiteral("--user"), p.user, QStringLiteral("--branch"), branch,
-                           QStringLiteral("--shared"), shared, QStringLiteral("--consolidation"), consolidation,
-                           QStringLiteral("--demo"), QStringLiteral("--quiet")});
-    ASSERT_TRUE(process.waitForFinished(300000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    const testsupport::ScriptRun load = testsupport::runScript(
+        QStringLiteral("db-load"), {QStringLiteral("--branch"), branch, QStringLiteral("--shared"), shared,
+                                    QStringLiteral("--consolidation"), consolidation, QStringLiteral("--demo"),
+                                    QStringLiteral("--quiet")});
+    EXPECT_EQ(load.exitCode, 0) << load.output.toStdString();
 
     Connection c(testsupport::paramsFor(branch));
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT CONCAT(Cabang, '/', NamaPerusahaan) FROM `%1`.tm_cabang "
@@ -150,7 +131,7 @@ TEST_F(CoreSchemaTest, DemoRowsGoIntoTheSharedDatabaseTheLoaderWasGiven)
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM dbmutasicabang.tm_cabang WHERE DatabaseName = DATABASE()")),
               QStringLiteral("0"));
 
-    Connection admin(p);
+    Connection admin(testsupport::serverParams());
     for (const QString &name : {branch, shared, consolidation})
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
 }

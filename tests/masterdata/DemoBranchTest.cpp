@@ -43,21 +43,11 @@ protected:
     // `scripts/db setup` does for the demo branch.
     static QString loadDemo()
     {
-        const db::ConnectionParams p = testsupport::serverParams();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELMORA_DB_PASSWORD"), p.password);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(testsupport::sourcePath(QStringLiteral("scripts/db-load")),
-                      {QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                       QStringLiteral("--user"), p.user, QStringLiteral("--branch"), *database,
-                       QStringLiteral("--shared"), testsupport::sharedDatabase(), QStringLiteral("--branch-only"),
-                       QStringLiteral("--demo"), QStringLiteral("--quiet")});
-        process.waitForFinished(300000);
-        const QString output = QString::fromUtf8(process.readAll());
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? QString()
-                                                                                        : output + QStringLiteral("(failed)");
+        const testsupport::ScriptRun run = testsupport::runScript(
+            QStringLiteral("db-load"), {QStringLiteral("--branch"), *database, QStringLiteral("--shared"),
+                                        testsupport::sharedDatabase(), QStringLiteral("--branch-only"),
+                                        QStringLiteral("--demo"), QStringLiteral("--quiet")});
+        return run.exitCode == 0 ? QString() : run.output + QStringLiteral("(failed)");
     }
 
     static QString *database;

@@ -134,6 +134,27 @@ void CommitDrop::atNextCommit(bool storedFirst)
     m_storedFirst = storedFirst;
 }
 
+ScriptRun runScript(const QString &script, const QStringList &arguments,
+                    const QList<QPair<QString, QString>> &environment)
+{
+    const db::ConnectionParams p = serverParams();
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(u"VELMORA_DB_PASSWORD"_s, p.password);
+    for (const auto &[name, value] : environment)
+        variables.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(variables);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(sourcePath(u"scripts/"_s + script),
+                  QStringList{u"--host"_s, p.host, u"--port"_s, QString::number(p.port), u"--user"_s, p.user} + arguments);
+    const bool finished = process.waitForFinished(300000);
+    ScriptRun run;
+    run.output = QString::fromUtf8(process.readAll());
+    if (finished && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
 QString sourcePath(const QString &relative)
 {
     static const QString root = [] {
@@ -160,32 +181,21 @@ QString sharedDatabase()
 QString createBranchDatabase(const QString &prefix)
 {
     const QString name = uniqueName(prefix);
-    const db::ConnectionParams p = serverParams();
-    QString loader = env("VELMORA_DB_LOADER");
-    if (loader.isEmpty())
-        loader = sourcePath(u"scripts/db-load"_s);
     // The first branch of the program brings the program's own shared (and
     // consolidation) database along; later ones only load their own folders.
     const bool withShared = !sharedLoaded();
-    QStringList arguments{u"--host"_s, p.host, u"--port"_s, QString::number(p.port), u"--user"_s, p.user,
-                          u"--branch"_s, name, u"--shared"_s, sharedDatabaseName(), u"--consolidation"_s,
+    QStringList arguments{u"--branch"_s, name, u"--shared"_s, sharedDatabaseName(), u"--consolidation"_s,
                           uniqueName(u"consolidation"_s), u"--drop"_s, u"--quiet"_s};
     if (!withShared)
         arguments << u"--branch-only"_s;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VELMORA_DB_PASSWORD"_s, p.password);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(loader, arguments);
     if (withShared) {
-        // Dropped at the end even when the load stopped half way.
+        // Dropped at the end even when the load stops half way.
         DatabaseJanitor::instance().add(sharedDatabaseName());
         DatabaseJanitor::instance().add(uniqueName(u"consolidation"_s));
     }
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n"
-                                 + process.readAll().toStdString());
+    const ScriptRun run = runScript(u"db-load"_s, arguments);
+    if (run.exitCode != 0)
+        throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n" + run.output.toStdString());
     sharedLoaded() = true;
     DatabaseJanitor::instance().add(name);
     return name;

@@ -3,7 +3,10 @@
 #include "platform/db/Connection.h"
 #include "support/Printers.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace testsupport {
@@ -52,6 +55,16 @@ private:
     bool m_armed = false;
     bool m_storedFirst = false;
 };
+
+// Runs one of the scripts/ programs (db-load, db-account) against the test
+// server as its administrator: the server's --host, --port and --user come
+// first, its password in VELMORA_DB_PASSWORD, then `arguments`.
+struct ScriptRun {
+    int exitCode = -1; // -1 when it did not finish or crashed
+    QString output;    // standard output and error together
+};
+ScriptRun runScript(const QString &script, const QStringList &arguments,
+                    const QList<QPair<QString, QString>> &environment = {});
 
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);

@@ -18,17 +18,12 @@ struct LoadResult {
 
 LoadResult load(const QString &tree, const QString &database, const QStringList &extra = {})
 {
-    const db::ConnectionParams p = testsupport::serverParams();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(testsupport::sourcePath(QStringLiteral("scripts/db-load")),
-                  QStringList{QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
-                              QStringLiteral("--user"), p.user, QStringLiteral("--branch"), database,
-                              QStringLiteral("--branch-only"), QStringLiteral("--drop"), QStringLiteral("--root"),
-                              testsupport::sourcePath(QStringLiteral("tests/platform/db/loader/")) + tree}
-                      + extra);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    const testsupport::ScriptRun run = testsupport::runScript(
+        QStringLiteral("db-load"),
+        QStringList{QStringLiteral("--branch"), database, QStringLiteral("--branch-only"), QStringLiteral("--drop"),
+                    QStringLiteral("--root"), testsupport::sourcePath(QStringLiteral("tests/platform/db/loader/")) + tree}
+            + extra);
+    return {run.exitCode, run.output};
 }
 
 using testsupport::scalar;
