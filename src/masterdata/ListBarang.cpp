@@ -87,10 +87,10 @@ TFlistBarang::TFlistBarang(QWidget *parent)
         topPanel()->addWidget(box);
         ui::onClicked(box, [this] { runList(); });
     }
-    usePaging();
+    m_rows = &usePaging();
     filterInOwnStatement();
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    connect(dbcari, &QLineEdit::textChanged, this, &TFlistBarang::dbcariChange);
+    searchAfterPause([this] { dbcariChange(dbcari->text()); });
 }
 
 void TFlistBarang::FormShow()
@@ -188,35 +188,41 @@ void TFlistBarang::QListBeforeOpen()
     if (!userCondition.isEmpty())
         conditions += u"  AND "_s + userCondition + u'\n';
 
-    QString sql;
-    const QString computed = computedSortExpression(orderColumnOf(m_orderColumn));
-    if (!computed.isEmpty()) {
-        // A column computed from the stock row has no index: every listed
-        // item must be computed and sorted before the first page. Sorting
-        // only the codes and that value, and joining the wide rows of the
-        // one page afterwards, keeps that sort small.
-        const QString dir = m_descending ? u" DESC"_s : QString();
-        sql = columns + u"FROM (SELECT a.KodeBrg, "_s + computed
-            + u" AS NilaiUrut\n"
-              "      FROM tm_barang a\n      "_s
-            + stockJoin + u"\n      "_s + conditions + u"      ORDER BY NilaiUrut"_s + dir + u", a.KodeBrg"_s + dir
-            + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
-            + u") k\n"
-              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
-            + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
-    } else {
-        sql = columns + u"FROM tm_barang a\n"_s + stockJoin + u'\n' + conditions;
-        // The item code completes the order, so that the pages the grid reads
-        // as it scrolls neither overlap nor leave gaps. It runs the same way as
-        // the column, or the server could not read an index of the column in
-        // order and would sort every item for each page.
-        QString order = orderClause(m_orderColumn, m_descending);
-        if (order.isEmpty())
-            order = db::quoteIdentifier(u"KodeBrg"_s);
-        else if (orderColumnOf(m_orderColumn) != u"KodeBrg")
-            order += u", "_s + orderClause(u"KodeBrg"_s, m_descending);
-        sql += u"ORDER BY "_s + order;
+    // A page is found on the codes and sort values alone (an index holds
+    // them for every column but the computed stock amounts), starting after
+    // the last row read; only that page's items are then read whole. The
+    // item code completes the order, so that pages neither overlap nor leave
+    // gaps, and runs the same way as the column, or the server could not
+    // read the column's index in order.
+    const QString orderColumn = orderColumnOf(m_orderColumn);
+    // Without a column of the list to order by, the codes run ascending.
+    const bool descending = m_descending && !orderColumn.isEmpty();
+    const QString dir = descending ? u" DESC"_s : QString();
+    QString sortExpression = computedSortExpression(orderColumn);
+    if (sortExpression.isEmpty() && !orderColumn.isEmpty() && orderColumn != u"KodeBrg")
+        sortExpression = orderColumn.compare(u"kodegd", Qt::CaseInsensitive) == 0
+            ? u"b.KodeGd"_s
+            : u"a."_s + db::quoteIdentifier(orderColumn);
+    std::vector<db::PagedQuery::PageKey> keys;
+    QString innerColumns = u"a.KodeBrg"_s;
+    QString innerOrder;
+    QString outerOrder;
+    if (!sortExpression.isEmpty()) {
+        keys.push_back({sortExpression, u"NilaiUrut"_s});
+        innerColumns += u", "_s + sortExpression + u" AS NilaiUrut"_s;
+        innerOrder = sortExpression + dir + u", "_s;
+        outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
     }
+    keys.push_back({u"a.KodeBrg"_s, u"KodeBrg"_s});
+    m_rows->setPageKeys(std::move(keys), descending);
+
+    const QString sql = columns + (sortExpression.isEmpty() ? QString() : u"  , k.NilaiUrut\n"_s)
+        + u"FROM (SELECT "_s + innerColumns + u"\n      FROM tm_barang a\n      "_s + stockJoin + u"\n      "_s
+        + conditions + u"      "_s + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\n      ORDER BY "_s
+        + innerOrder + u"a.KodeBrg"_s + dir + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
+        + u") k\n"
+          "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
+        + stockJoin + u"\nORDER BY "_s + outerOrder + u"k.KodeBrg"_s + dir;
 
     QList->setSql(sql);
     if (!search.isEmpty())

@@ -62,6 +62,7 @@ private:
     QString m_orderColumn;
     QString m_lastClicked;
     bool m_descending = false;
+    db::PagedQuery *m_rows = nullptr;
 };
 
 } // namespace masterdata

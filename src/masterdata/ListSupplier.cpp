@@ -40,7 +40,7 @@ TFlistSupplier::TFlistSupplier(QWidget *parent)
     bindResults({&KodeSupp, &NamaSupp, &Alamat, &Kota});
     bindChosen(Dipilih);
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    connect(dbcari, &QLineEdit::textChanged, this, &TFlistSupplier::dbcariChange);
+    searchAfterPause([this] { dbcariChange(dbcari->text()); });
 }
 
 void TFlistSupplier::FormShow()

@@ -11,6 +11,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RowStyles.h"
+#include "platform/ui/TypingPause.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -138,8 +139,14 @@ ListTemplate::ListTemplate(QWidget *parent, PickListDescription description, QLi
     layout->addLayout(bottom);
     setTabOrder(dbcari, Gridlist);
 
-    keys().bind(Qt::Key_Return, [this] { Gridlist->setFocus(); }, dbcari);
-    keys().bind(Qt::Key_Tab, [this] { Gridlist->setFocus(); }, dbcari);
+    // The grid shows the rows of the text as typed before the user goes there.
+    const auto toGrid = [this] {
+        if (m_searchPause)
+            m_searchPause->flush();
+        Gridlist->setFocus();
+    };
+    keys().bind(Qt::Key_Return, toGrid, dbcari);
+    keys().bind(Qt::Key_Tab, toGrid, dbcari);
     keys().bind(Qt::Key_Escape, [this] { escapeInSearchBox(); }, dbcari);
     keys().keep(Gridlist, Qt::Key_Return);
     keys().bind(Qt::Key_Escape, [this] { dbcari->setFocus(); }, Gridlist);
@@ -257,8 +264,15 @@ void ListTemplate::takeChoice()
         *m_chosen = true;
 }
 
+void ListTemplate::searchAfterPause(std::function<void()> search)
+{
+    m_searchPause = new ui::TypingPause(dbcari, std::move(search));
+}
+
 void ListTemplate::escapeInSearchBox()
 {
+    if (m_searchPause)
+        m_searchPause->cancel();
     if (!m_results.empty())
         m_results.front()->clear();
     reject();
@@ -294,7 +308,7 @@ QString ListTemplate::orderClause(const QString &column, bool descending) const
     return db::quoteIdentifier(known) + (descending ? u" DESC"_s : QString());
 }
 
-void ListTemplate::usePaging()
+db::PagedQuery &ListTemplate::usePaging()
 {
     m_paged = std::make_unique<db::PagedQuery>(app::Dmodul->dbMydac);
     Gridlist->setDataset(m_paged.get());
@@ -302,6 +316,7 @@ void ListTemplate::usePaging()
     // Queued: the scroll bar changes while the grid is taking in rows.
     connect(bar, &QScrollBar::valueChanged, this, &ListTemplate::fetchWhenNearTheEnd, Qt::QueuedConnection);
     connect(bar, &QScrollBar::rangeChanged, this, &ListTemplate::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    return *m_paged;
 }
 
 void ListTemplate::fetchWhenNearTheEnd()

@@ -65,7 +65,8 @@ class Query;
 } // namespace db
 namespace ui {
 class DbGrid;
-}
+class TypingPause;
+} // namespace ui
 
 namespace masterdata {
 
@@ -207,8 +208,13 @@ protected:
         return m_filter.condition(expression, values);
     }
     // The grid shows the list query through a db::PagedQuery, reading
-    // further pages as it scrolls towards the last row read.
-    void usePaging();
+    // further pages as it scrolls towards the last row read; the member
+    // sets its page keys on it.
+    db::PagedQuery &usePaging();
+
+    // The member's search reads the database: it runs once the user pauses
+    // in typing (at once on Enter or Tab), not on every key.
+    void searchAfterPause(std::function<void()> search);
 
     // The order and search state at show: `orderColumn` carries the order
     // picture, `searchColumn` is searched first (both may be empty).
@@ -242,6 +248,7 @@ private:
     QString m_filteredSql;
     bool m_incrementalDescending = false;
     std::unique_ptr<db::PagedQuery> m_paged;
+    ui::TypingPause *m_searchPause = nullptr;
 };
 
 } // namespace masterdata

@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/TypingPause.h"
 
 #include "support/MasterFormTest.h"
 
@@ -167,6 +168,8 @@ protected:
         focus(QStringLiteral("dbcari"));
         widget<QLineEdit>(QStringLiteral("dbcari"))->selectAll();
         press(Qt::Key_Backspace);
+        ui::TypingPause::flushAll();
+        settle();
     }
 
 };
@@ -528,9 +531,10 @@ TEST_F(PickListTest, ItemTitleClicksAndReRunsFollowTheDirectionRules)
         {"that column again: descending", [&] { self.clickTitle(QStringLiteral("KODE")); }, {"A005", "A002", "A001"}},
         {"typing re-runs and turns it round", [&] { self.type(QStringLiteral("dbcari"), QStringLiteral("U")); },
          {"A001", "A002", "A005"}},
-        {"each keystroke turns it again", [&] { self.type(QStringLiteral("dbcari"), QStringLiteral("BA")); },
-         {"A001", "A005"}},
-        {"a check box re-runs too", [&] { list.cbGudang->click(); }, {"A005", "A001"}},
+        {"the search runs once per pause in typing: it turns once", [&] {
+             self.type(QStringLiteral("dbcari"), QStringLiteral("BA"));
+         }, {"A005", "A001"}},
+        {"a check box re-runs too", [&] { list.cbGudang->click(); }, {"A001", "A005"}},
     };
     run(list, [&] {
         for (const Step &s : steps) {
@@ -660,23 +664,23 @@ TEST_F(PickListTest, PurchaseCostColumnFollowsHiddenHrgBeli)
 TEST_F(PickListTest, DefaultOrderMustNameAColumnOfTheList)
 {
     const QList<std::pair<QString, QString>> cases = {
-        // The item code always completes the order.
-        {QStringLiteral("NamaBrg"), QStringLiteral("`NamaBrg`, `KodeBrg`")},
-        {QStringLiteral("KODEGD"), QStringLiteral("`kodegd`, `KodeBrg`")},
-        {QStringLiteral("a.hargagrosir"), QStringLiteral("`HargaGrosir`, `KodeBrg`")},
-        {QStringLiteral("kodebrg"), QStringLiteral("`KodeBrg`")},
-        {QStringLiteral("namabrg; DROP TABLE tm_gudang"), QStringLiteral("`KodeBrg`")},
-        {QStringLiteral("(SELECT SLEEP(5))"), QStringLiteral("`KodeBrg`")},
-        {QStringLiteral("namabrg desc, (select 1)"), QStringLiteral("`KodeBrg`")},
-        {QStringLiteral("tidakada"), QStringLiteral("`KodeBrg`")},
-        {QString(), QStringLiteral("`KodeBrg`")},
+        // The item code always completes the order of the page lookup.
+        {QStringLiteral("NamaBrg"), QStringLiteral("a.`NamaBrg`, a.KodeBrg")},
+        {QStringLiteral("KODEGD"), QStringLiteral("b.KodeGd, a.KodeBrg")},
+        {QStringLiteral("a.hargagrosir"), QStringLiteral("a.`HargaGrosir`, a.KodeBrg")},
+        {QStringLiteral("kodebrg"), QStringLiteral("a.KodeBrg\n")},
+        {QStringLiteral("namabrg; DROP TABLE tm_gudang"), QStringLiteral("a.KodeBrg\n")},
+        {QStringLiteral("(SELECT SLEEP(5))"), QStringLiteral("a.KodeBrg\n")},
+        {QStringLiteral("namabrg desc, (select 1)"), QStringLiteral("a.KodeBrg\n")},
+        {QStringLiteral("tidakada"), QStringLiteral("a.KodeBrg\n")},
+        {QString(), QStringLiteral("a.KodeBrg\n")},
     };
     for (const auto &[setting, clause] : cases) {
         SCOPED_TRACE(setting.toStdString());
         setDefaultOrder(QStringLiteral("ListBarang"), setting);
         TFlistBarang list;
         run(list, [&] {
-            EXPECT_EQ(db::orderByOf(list.QList->sql()), clause);
+            EXPECT_TRUE(list.QList->sql().contains(QStringLiteral("ORDER BY ") + clause)) << list.QList->sql().toStdString();
             EXPECT_EQ(sorted(shown(list, QStringLiteral("KodeBrg"))), (QStringList{"A001", "A002", "A005"}));
         });
         EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'\n').toStdString();

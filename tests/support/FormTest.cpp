@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MdiHost.h"
+#include "platform/ui/TypingPause.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -297,6 +298,8 @@ void FormTest::type(const QString &name, const QString &text)
     else if (auto *rich = qobject_cast<QTextEdit *>(target))
         rich->selectAll();
     QTest::keyClicks(target, text);
+    // The user pauses after typing: searches waiting for that run now.
+    ui::TypingPause::flushAll();
     settle();
 }
 

@@ -1,12 +1,22 @@
 #include "platform/db/PagedQuery.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace db {
+
+struct PagedQuery::Page {
+    QString after;     // the condition this page was read under
+    QString nextAfter; // the condition the page after it is read under
+    std::unique_ptr<Query> rows; // null while the page is out of memory
+};
 
 PagedQuery::PagedQuery(Connection &connection, int pageSize)
     : m_connection(connection)
@@ -16,6 +26,17 @@ PagedQuery::PagedQuery(Connection &connection, int pageSize)
 
 PagedQuery::~PagedQuery() = default;
 
+void PagedQuery::setPageKeys(std::vector<PageKey> keys, bool descending)
+{
+    m_nextKeys = std::move(keys);
+    m_nextDescending = descending;
+}
+
+void PagedQuery::setResidentPages(int pages)
+{
+    m_residentPages = std::max(2, pages);
+}
+
 Dataset::State PagedQuery::state() const
 {
     return m_active ? State::Browse : State::Inactive;
@@ -23,9 +44,21 @@ Dataset::State PagedQuery::state() const
 
 void PagedQuery::open(const Query &statement)
 {
-    std::vector<std::unique_ptr<Query>> previous;
+    std::vector<Page> previous;
     previous.swap(m_pages);
+    std::vector<size_t> previousRecent;
+    previousRecent.swap(m_recent);
+    const QString previousSql = m_sql;
+    const bool previousKeyset = m_keyset;
+    const std::vector<int> previousKeyColumns = m_keyColumns;
+    const int previousCount = m_count;
+    std::vector<PageKey> previousKeys = m_keys;
+    const bool previousDescending = m_descending;
+    m_keys = m_nextKeys;
+    m_descending = m_nextDescending;
     m_sql = statement.expandedSql();
+    m_keyset = !m_keys.empty() && m_sql.contains(QLatin1StringView(kPageAfter));
+    m_keyColumns.clear();
     m_count = 0;
     m_more = true;
     try {
@@ -33,10 +66,17 @@ void PagedQuery::open(const Query &statement)
     } catch (...) {
         // The rows read before stay: a grid showing them stays usable.
         m_pages.swap(previous);
+        m_recent.swap(previousRecent);
+        m_sql = previousSql;
+        m_keyset = previousKeyset;
+        m_keyColumns = previousKeyColumns;
+        m_count = previousCount;
+        m_keys = std::move(previousKeys);
+        m_descending = previousDescending;
         m_more = false;
         throw;
     }
-    const Query &first = *m_pages.front();
+    const Query &first = *m_pages.front().rows;
     std::vector<FieldType> types;
     QStringList origins;
     for (int i = 0; i < first.fieldCount(); ++i) {
@@ -51,6 +91,7 @@ void PagedQuery::open(const Query &statement)
 void PagedQuery::close()
 {
     m_pages.clear();
+    m_recent.clear();
     m_count = 0;
     m_more = false;
     m_active = false;
@@ -58,22 +99,91 @@ void PagedQuery::close()
     resetCursor();
 }
 
-// A page asks for one row more than it keeps: that row says whether another
-// page follows, without counting the whole result first.
+int PagedQuery::residentPages() const
+{
+    return int(m_recent.size());
+}
+
+std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after) const
+{
+    // A page asks for one row more than it keeps: that row says whether
+    // another page follows, without counting the whole result first.
+    const QString window = m_keyset
+        ? u"LIMIT %1"_s.arg(m_pageSize + 1)
+        : u"LIMIT %1 OFFSET %2"_s.arg(m_pageSize + 1).arg(qint64(page) * m_pageSize);
+    QString sql = m_sql;
+    const QLatin1StringView windowMarker(kPageWindow);
+    if (sql.contains(windowMarker))
+        sql.replace(windowMarker, window);
+    else
+        sql += u'\n' + window;
+    if (m_keyset)
+        sql.replace(QLatin1StringView(kPageAfter), after.isEmpty() ? QString() : u" AND "_s + after);
+    auto rows = std::make_unique<Query>(m_connection);
+    rows->setSql(sql);
+    rows->open();
+    return rows;
+}
+
+// The rows after `row` in the order of the page keys k1..kn, for last values
+// v1..vn: (k1 after v1) OR (k1 = v1 AND k2 after v2) OR ... The server sorts
+// NULL before every value, so "after NULL" ascending is "IS NOT NULL", and
+// descending NULLs come last.
+QString PagedQuery::afterCondition(const Query &rows, int row) const
+{
+    QStringList terms;
+    QStringList equal;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        const QString &k = m_keys[i].expression;
+        const int column = m_keyColumns[i];
+        const QVariant v = rows.cell(row, column);
+        QString literal;
+        if (!v.isNull()) {
+            if (rows.fieldType(column) == FieldType::Float)
+                literal = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            else
+                literal = m_connection.literal(v);
+            // A value with no literal (a zero date) pages as an empty one.
+            if (literal == u"NULL")
+                literal.clear();
+        }
+        QString after;
+        if (literal.isEmpty())
+            after = m_descending ? QString() : k + u" IS NOT NULL"_s;
+        else
+            after = m_descending ? u"(%1 < %2 OR %1 IS NULL)"_s.arg(k, literal) : u"%1 > %2"_s.arg(k, literal);
+        if (!after.isEmpty())
+            terms << (equal.isEmpty() ? after : u'(' + equal.join(u" AND "_s) + u" AND "_s + after + u')');
+        equal << (literal.isEmpty() ? k + u" IS NULL"_s : u"%1 = %2"_s.arg(k, literal));
+    }
+    return terms.isEmpty() ? u"0 = 1"_s : u'(' + terms.join(u" OR "_s) + u')';
+}
+
 bool PagedQuery::readPage()
 {
     if (!m_more)
         return false;
-    auto page = std::make_unique<Query>(m_connection);
-    const QString window = u"LIMIT %1 OFFSET %2"_s.arg(m_pageSize + 1).arg(m_count);
-    const QString marker = QString::fromLatin1(kPageWindow);
-    page->setSql(m_sql.contains(marker) ? QString(m_sql).replace(marker, window) : m_sql + u'\n' + window);
-    page->open();
-    const int rows = std::min(page->recordCount(), m_pageSize);
-    m_more = page->recordCount() > m_pageSize;
-    m_count += rows;
+    Page page;
+    if (!m_pages.empty())
+        page.after = m_pages.back().nextAfter;
+    page.rows = readRows(m_pages.size(), page.after);
+    const Query &rows = *page.rows;
+    if (m_keyset && m_keyColumns.empty()) {
+        for (const PageKey &key : m_keys) {
+            const int column = rows.fieldIndex(key.field);
+            if (column < 0)
+                throw Error::usage(u"The list has no column %1 to page by."_s.arg(key.field));
+            m_keyColumns.push_back(column);
+        }
+    }
+    const int count = std::min(rows.recordCount(), m_pageSize);
+    m_more = rows.recordCount() > m_pageSize;
+    if (m_keyset && count > 0)
+        page.nextAfter = afterCondition(rows, count - 1);
+    m_count += count;
     m_pages.push_back(std::move(page));
-    return rows > 0;
+    keepResident(m_pages.size() - 1);
+    return count > 0;
 }
 
 bool PagedQuery::fetchMore()
@@ -86,11 +196,39 @@ bool PagedQuery::fetchMore()
     return true;
 }
 
+void PagedQuery::keepResident(size_t page) const
+{
+    std::erase(m_recent, page);
+    m_recent.push_back(page);
+    while (m_recent.size() > size_t(m_residentPages)) {
+        m_pages[m_recent.front()].rows.reset();
+        m_recent.erase(m_recent.begin());
+    }
+}
+
+Query *PagedQuery::pageRows(size_t page) const
+{
+    Page &p = m_pages[page];
+    if (!p.rows) {
+        try {
+            p.rows = readRows(page, p.after);
+        } catch (const Error &) {
+            return nullptr;
+        }
+    }
+    keepResident(page);
+    return p.rows.get();
+}
+
 QVariant PagedQuery::cell(int row, int column) const
 {
     if (row < 0 || row >= m_count)
         return {};
-    return m_pages[size_t(row / m_pageSize)]->cell(row % m_pageSize, column);
+    const Query *rows = pageRows(size_t(row / m_pageSize));
+    const int inPage = row % m_pageSize;
+    if (!rows || inPage >= std::min(rows->recordCount(), m_pageSize))
+        return {};
+    return rows->cell(inPage, column);
 }
 
 } // namespace db

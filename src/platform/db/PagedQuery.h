@@ -1,16 +1,23 @@
 #pragma once
 
 // The rows of a statement read a page at a time as a grid reaches them, so
-// that a list over a large table opens as fast as over a small one and holds
-// only the rows the user has scrolled past:
+// that a list over a large table opens as fast as over a small one:
 //
 //   db::PagedQuery rows(connection);
+//   rows.setPageKeys({{u"a.NamaBrg"_s, u"NamaBrg"_s}, {u"a.KodeBrg"_s, u"KodeBrg"_s}});
 //   rows.open(statement);              // the first page
 //   grid->setDataset(&rows);
 //   if (rows.canFetchMore()) rows.fetchMore();
 //
 // The statement must order its rows completely (end its ORDER BY with a
 // key), or pages could overlap.
+//
+// With page keys and the kPageAfter marker in the statement's WHERE, a page
+// starts after the sort values of the last row before it ("keyset" paging),
+// so a page deep down the list costs what the first one does; otherwise it
+// is cut with OFFSET. Only the pages read last stay in memory: a page the
+// grid comes back to is read again, so memory stays flat however far the
+// user scrolls.
 
 #include "platform/db/Dataset.h"
 
@@ -33,6 +40,25 @@ public:
     // must not simply go at the end: inside a derived table that sorts only
     // the keys before the wide rows are joined.
     static constexpr const char *kPageWindow = "/*page window*/";
+    // Where a statement wants the condition that starts a page after the
+    // last row read ("AND (...)"); it stands where an AND may follow, inside
+    // the WHERE the page window belongs to.
+    static constexpr const char *kPageAfter = "/*page after*/";
+
+    // One sort value of the statement's ORDER BY: `expression` as its WHERE
+    // can name it ("a.NamaBrg") and `field`, the result column that carries
+    // its value ("NamaBrg").
+    struct PageKey {
+        QString expression;
+        QString field;
+    };
+    // The ORDER BY of the statements opened from now on, in its order, all
+    // ascending or all `descending`. The server sorts empty values first.
+    // No keys: pages are cut with OFFSET.
+    void setPageKeys(std::vector<PageKey> keys, bool descending = false);
+
+    // How many pages stay in memory at most (at least 2).
+    void setResidentPages(int pages);
 
     // Runs `statement` (its text with its bound values) for the first page.
     // On an error the rows read before stay. Throws db::Error.
@@ -44,15 +70,34 @@ public:
 
     State state() const override;
     int recordCount() const override { return m_count; }
+    // A row of a page that left memory reads that page again; when that
+    // fails the row shows empty.
     QVariant cell(int row, int column) const override;
 
+    // The pages held in memory now (for the benchmarks and tests).
+    int residentPages() const;
+
 private:
+    struct Page;
+
+    std::unique_ptr<Query> readRows(size_t page, const QString &after) const;
     bool readPage();
+    QString afterCondition(const Query &rows, int row) const;
+    Query *pageRows(size_t page) const;
+    void keepResident(size_t page) const;
 
     Connection &m_connection;
     int m_pageSize;
+    int m_residentPages = 8;
     QString m_sql;
-    std::vector<std::unique_ptr<Query>> m_pages;
+    std::vector<PageKey> m_nextKeys; // for the next open()
+    bool m_nextDescending = false;
+    std::vector<PageKey> m_keys; // of the open statement
+    bool m_descending = false;
+    bool m_keyset = false;
+    std::vector<int> m_keyColumns;
+    mutable std::vector<Page> m_pages;
+    mutable std::vector<size_t> m_recent; // resident pages, most recent last
     int m_count = 0;
     bool m_more = false;
     bool m_active = false;
