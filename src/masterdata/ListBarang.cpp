@@ -199,10 +199,16 @@ void TFlistBarang::QListBeforeOpen()
     const bool descending = m_descending && !orderColumn.isEmpty();
     const QString dir = descending ? u" DESC"_s : QString();
     QString sortExpression = computedSortExpression(orderColumn);
-    if (sortExpression.isEmpty() && !orderColumn.isEmpty() && orderColumn != u"KodeBrg")
-        sortExpression = orderColumn.compare(u"kodegd", Qt::CaseInsensitive) == 0
-            ? u"b.KodeGd"_s
-            : u"a."_s + db::quoteIdentifier(orderColumn);
+    if (orderColumn.compare(u"kodegd", Qt::CaseInsensitive) == 0) {
+        // The stock row's warehouse is often fixed by the item or the filter:
+        // then the item's own column (indexed) or nothing orders the same.
+        if (!cbStock->isChecked() || !cbGudang->isChecked())
+            sortExpression = u"b.KodeGd"_s;
+        else if (eachItemsOwn)
+            sortExpression = u"a.DefaultGdJual"_s;
+    } else if (sortExpression.isEmpty() && !orderColumn.isEmpty() && orderColumn != u"KodeBrg") {
+        sortExpression = u"a."_s + db::quoteIdentifier(orderColumn);
+    }
     std::vector<db::PagedQuery::PageKey> keys;
     QString innerColumns = u"a.KodeBrg"_s;
     QString innerOrder;

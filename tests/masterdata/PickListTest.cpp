@@ -21,6 +21,7 @@
 
 #include "support/MasterFormTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -545,6 +546,24 @@ TEST_F(PickListTest, ItemTitleClicksAndReRunsFollowTheDirectionRules)
     });
 }
 
+TEST_F(PickListTest, ItemSearchRunsOncePerPauseInTypingOrAtOnceOnEnter)
+{
+    TFlistBarang list;
+    run(list, [&] {
+        const QStringList all = shown(list, QStringLiteral("KodeBrg"));
+        focus(QStringLiteral("dbcari"));
+        // Keys alone go into the box; the list waits for the pause.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MU"));
+        settle();
+        EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), all);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(list, QStringLiteral("KodeBrg")) == QStringList{"A002"}; }, 5000));
+        // Enter does not wait: the grid shows the typed text's rows before the choice.
+        QTest::keyClicks(list.dbcari, QStringLiteral("X"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), QStringList());
+    });
+}
+
 TEST_F(PickListTest, EmptyingTheSearchBoxKeepsTheFilteredList)
 {
     TFlistBarang list;
@@ -666,7 +685,7 @@ TEST_F(PickListTest, DefaultOrderMustNameAColumnOfTheList)
     const QList<std::pair<QString, QString>> cases = {
         // The item code always completes the order of the page lookup.
         {QStringLiteral("NamaBrg"), QStringLiteral("a.`NamaBrg`, a.KodeBrg")},
-        {QStringLiteral("KODEGD"), QStringLiteral("b.KodeGd, a.KodeBrg")},
+        {QStringLiteral("KODEGD"), QStringLiteral("a.DefaultGdJual, a.KodeBrg")},
         {QStringLiteral("a.hargagrosir"), QStringLiteral("a.`HargaGrosir`, a.KodeBrg")},
         {QStringLiteral("kodebrg"), QStringLiteral("a.KodeBrg\n")},
         {QStringLiteral("namabrg; DROP TABLE tm_gudang"), QStringLiteral("a.KodeBrg\n")},

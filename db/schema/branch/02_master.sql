@@ -102,11 +102,18 @@ CREATE TABLE IF NOT EXISTS tm_barang (
   PotBatas3       DOUBLE        NULL DEFAULT 0,
   PRIMARY KEY (KodeBrg),
   -- The pick list reads one page at a time in the order of a clicked
-  -- column: with an index on that column the server stops after the page
-  -- instead of sorting every item. The document forms look larger-unit
-  -- barcodes up.
-  KEY ix_tm_barang_nama (NamaBrg),
+  -- column, starting after the last row read: with an index on that column
+  -- the server stops after the page instead of sorting every item. The name
+  -- index also carries what the list's conditions read, so that a search in
+  -- name order that matches late or never walks the index alone instead of
+  -- fetching every item. The document forms look larger-unit barcodes up.
+  KEY ix_tm_barang_nama (NamaBrg, KodeBrg, Aktif, DivisiBrg, DefaultGdJual),
   KEY ix_tm_barang_gol (KodeGol),
+  KEY ix_tm_barang_satuan (Satuan),
+  KEY ix_tm_barang_berat (Berat),
+  KEY ix_tm_barang_jenis (JenisBrg),
+  KEY ix_tm_barang_pobeli (StockPOBeli),
+  KEY ix_tm_barang_gdjual (DefaultGdJual),
   KEY ix_tm_barang_grosir (HargaGrosir),
   KEY ix_tm_barang_retail (HargaRetail),
   KEY ix_tm_barang_avg (HargaAvg),

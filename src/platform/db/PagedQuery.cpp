@@ -119,6 +119,7 @@ std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after) c
         sql += u'\n' + window;
     if (m_keyset)
         sql.replace(QLatin1StringView(kPageAfter), after.isEmpty() ? QString() : u" AND "_s + after);
+    m_lastStatement = sql;
     auto rows = std::make_unique<Query>(m_connection);
     rows->setSql(sql);
     rows->open();

@@ -74,8 +74,10 @@ public:
     // fails the row shows empty.
     QVariant cell(int row, int column) const override;
 
-    // The pages held in memory now (for the benchmarks and tests).
+    // The pages held in memory now, and the text of the page read last (for
+    // the benchmarks and tests).
     int residentPages() const;
+    const QString &lastStatement() const { return m_lastStatement; }
 
 private:
     struct Page;
@@ -97,7 +99,8 @@ private:
     bool m_keyset = false;
     std::vector<int> m_keyColumns;
     mutable std::vector<Page> m_pages;
-    mutable std::vector<size_t> m_recent; // resident pages, most recent last
+    mutable std::vector<size_t> m_recent;
+    mutable QString m_lastStatement; // resident pages, most recent last
     int m_count = 0;
     bool m_more = false;
     bool m_active = false;
