@@ -4,7 +4,10 @@
 //
 //   scripts/db setup
 //   build/bench/velmora_bench_startup [--runs N] [--database NAME] [--grab FILE.png]
+//       [--minimum-stock Y|N]
 //
+// With --minimum-stock Y (the LapStockMinim setting) the login also
+// schedules the minimum-stock report, which runs after the login returned.
 // Runs against the branch database of the local server named in the secrets
 // file, without a display (offscreen) unless QT_QPA_PLATFORM says otherwise.
 // For the login it adds a user of its own to tuser and removes it (and its
@@ -85,6 +88,7 @@ int main(int argc, char *argv[])
     int runs = 20;
     QString database = QStringLiteral("retail");
     QString grab;
+    QString minimumStock = QStringLiteral("N");
     const QStringList args = QApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--runs")
@@ -93,6 +97,8 @@ int main(int argc, char *argv[])
             database = args[i + 1];
         else if (args[i] == u"--grab")
             grab = args[i + 1];
+        else if (args[i] == u"--minimum-stock")
+            minimumStock = args[i + 1];
     }
 
     app::Secrets secrets;
@@ -115,7 +121,7 @@ int main(int argc, char *argv[])
         QFile ini(folder.path() + QStringLiteral("/configuration.ini"));
         if (!ini.open(QIODevice::WriteOnly))
             return 1;
-        QTextStream(&ini) << "[KONFIGURASI]\ndatabase=" << database << "\nKodeGD=GD\nLapStockMinim=N\n";
+        QTextStream(&ini) << "[KONFIGURASI]\ndatabase=" << database << "\nKodeGD=GD\nLapStockMinim=" << minimumStock << "\n";
     }
     QDir::setCurrent(folder.path());
 
