@@ -88,9 +88,18 @@ TFlistBarang::TFlistBarang(QWidget *parent)
         ui::onClicked(box, [this] { runList(); });
     }
     m_rows = &usePaging();
+    // Each open list numbers its rows for a stock-column order in a table of its own.
+    static int lists = 0;
+    m_sortTable = u"tmp_listbarang_%1"_s.arg(++lists);
     filterInOwnStatement();
     Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
     searchAfterPause([this] { dbcariChange(dbcari->text()); });
+}
+
+TFlistBarang::~TFlistBarang()
+{
+    if (m_numbered && app::Dmodul)
+        db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
 }
 
 void TFlistBarang::FormShow()
@@ -188,12 +197,18 @@ void TFlistBarang::QListBeforeOpen()
     if (!userCondition.isEmpty())
         conditions += u"  AND "_s + userCondition + u'\n';
 
-    // A page is found on the codes and sort values alone (an index holds
-    // them for every column but the computed stock amounts), starting after
-    // the last row read; only that page's items are then read whole. The
-    // item code completes the order, so that pages neither overlap nor leave
-    // gaps, and runs the same way as the column, or the server could not
-    // read the column's index in order.
+    const auto bindValues = [&](db::Query &q) {
+        if (!search.isEmpty())
+            q.bind(u"Cari"_s, QString(u'%' + search + u'%'));
+        q.bind(u"Divisi"_s, Divisi);
+        ListFilter::bind(q, filterValues);
+        if (!eachItemsOwn)
+            q.bind(u"Gudang"_s, unquotedWarehouse(FilterGudang));
+    };
+
+    // The item code completes every order, so that pages neither overlap nor
+    // leave gaps, and runs the same way as the column, or the server could
+    // not read the column's index in order.
     const QString orderColumn = orderColumnOf(m_orderColumn);
     // Without a column of the list to order by, the codes run ascending.
     const bool descending = m_descending && !orderColumn.isEmpty();
@@ -209,34 +224,49 @@ void TFlistBarang::QListBeforeOpen()
     } else if (sortExpression.isEmpty() && !orderColumn.isEmpty() && orderColumn != u"KodeBrg") {
         sortExpression = u"a."_s + db::quoteIdentifier(orderColumn);
     }
-    std::vector<db::PagedQuery::PageKey> keys;
-    QString innerColumns = u"a.KodeBrg"_s;
-    QString innerOrder;
-    QString outerOrder;
-    if (!sortExpression.isEmpty()) {
-        keys.push_back({sortExpression, u"NilaiUrut"_s});
-        innerColumns += u", "_s + sortExpression + u" AS NilaiUrut"_s;
-        innerOrder = sortExpression + dir + u", "_s;
-        outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
-    }
-    keys.push_back({u"a.KodeBrg"_s, u"KodeBrg"_s});
-    m_rows->setPageKeys(std::move(keys), descending);
+    const QString pageAfter = QString::fromLatin1(db::PagedQuery::kPageAfter);
+    const QString pageWindow = QString::fromLatin1(db::PagedQuery::kPageWindow);
 
-    const QString sql = columns + (sortExpression.isEmpty() ? QString() : u"  , k.NilaiUrut\n"_s)
-        + u"FROM (SELECT "_s + innerColumns + u"\n      FROM tm_barang a\n      "_s + stockJoin + u"\n      "_s
-        + conditions + u"      "_s + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\n      ORDER BY "_s
-        + innerOrder + u"a.KodeBrg"_s + dir + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
-        + u") k\n"
-          "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
-        + stockJoin + u"\nORDER BY "_s + outerOrder + u"k.KodeBrg"_s + dir;
+    QString sql;
+    if (sortExpression.isEmpty() || sortExpression.startsWith(u"a.")) {
+        // A column of the item: its index gives the order. A page is found on
+        // the codes and sort values alone, starting after the last row read,
+        // and only that page's items are then read whole.
+        std::vector<db::PagedQuery::PageKey> keys;
+        QString innerColumns = u"a.KodeBrg"_s;
+        QString innerOrder;
+        QString outerOrder;
+        if (!sortExpression.isEmpty()) {
+            keys.push_back({sortExpression, u"NilaiUrut"_s});
+            innerColumns += u", "_s + sortExpression + u" AS NilaiUrut"_s;
+            innerOrder = sortExpression + dir + u", "_s;
+            outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
+        }
+        keys.push_back({u"a.KodeBrg"_s, u"KodeBrg"_s});
+        m_rows->setPageKeys(std::move(keys), descending);
+        sql = columns + (sortExpression.isEmpty() ? QString() : u"  , k.NilaiUrut\n"_s) + u"FROM (SELECT "_s
+            + innerColumns + u"\n      FROM tm_barang a\n      "_s + stockJoin + u"\n      "_s + conditions + u"      "_s
+            + pageAfter + u"\n      ORDER BY "_s + innerOrder + u"a.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+            + u") k\n"
+              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
+            + stockJoin + u"\nORDER BY "_s + outerOrder + u"k.KodeBrg"_s + dir;
+    } else {
+        // A value of the stock row has no index: the listed items are put in
+        // its order once, numbered, and the pages follow the numbers.
+        db::Query keysInOrder(app::Dmodul->dbMydac);
+        keysInOrder.setSql(u"SELECT a.KodeBrg, "_s + sortExpression + u" AS NilaiUrut\nFROM tm_barang a\n"_s + stockJoin
+                           + u'\n' + conditions + u"ORDER BY NilaiUrut"_s + dir + u", a.KodeBrg"_s + dir);
+        bindValues(keysInOrder);
+        m_numbered = true;
+        db::PagedQuery::numberInto(app::Dmodul->dbMydac, m_sortTable, keysInOrder);
+        m_rows->setPageKeys({{u"k.NoUrut"_s, u"NoUrut"_s}});
+        sql = columns + u"  , k.NilaiUrut, k.NoUrut\nFROM "_s + db::quoteIdentifier(m_sortTable)
+            + u" k\nJOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s + stockJoin + u"\nWHERE 1=1 "_s + pageAfter
+            + u"\nORDER BY k.NoUrut\n"_s + pageWindow;
+    }
 
     QList->setSql(sql);
-    if (!search.isEmpty())
-        QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
-    QList->bind(u"Divisi"_s, Divisi);
-    ListFilter::bind(*QList, filterValues);
-    if (!eachItemsOwn)
-        QList->bind(u"Gudang"_s, unquotedWarehouse(FilterGudang));
+    bindValues(*QList);
 }
 
 void TFlistBarang::runList()

@@ -16,6 +16,7 @@ class TFlistBarang : public ListTemplate {
     Q_OBJECT
 public:
     explicit TFlistBarang(QWidget *parent = nullptr);
+    ~TFlistBarang() override;
 
     // Inputs.
     // Only items whose DivisiBrg equals it; empty lists every division.
@@ -63,6 +64,8 @@ private:
     QString m_lastClicked;
     bool m_descending = false;
     db::PagedQuery *m_rows = nullptr;
+    QString m_sortTable;
+    bool m_numbered = false;
 };
 
 } // namespace masterdata

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 
 #include <QLocale>
 
@@ -35,6 +36,25 @@ void PagedQuery::setPageKeys(std::vector<PageKey> keys, bool descending)
 void PagedQuery::setResidentPages(int pages)
 {
     m_residentPages = std::max(2, pages);
+}
+
+void PagedQuery::numberInto(Connection &connection, const QString &table, const Query &keysInOrder)
+{
+    const QString name = quoteIdentifier(table);
+    connection.exec(u"DROP TEMPORARY TABLE IF EXISTS "_s + name);
+    connection.exec(u"CREATE TEMPORARY TABLE "_s + name
+                    + u" (NoUrut INT NOT NULL AUTO_INCREMENT PRIMARY KEY) ENGINE=MEMORY\n"_s
+                    + keysInOrder.expandedSql());
+}
+
+void PagedQuery::dropNumbered(Connection &connection, const QString &table) noexcept
+{
+    try {
+        if (connection.isConnected())
+            connection.exec(u"DROP TEMPORARY TABLE IF EXISTS "_s + quoteIdentifier(table));
+    } catch (...) {
+        // Gone with the session anyway.
+    }
 }
 
 Dataset::State PagedQuery::state() const

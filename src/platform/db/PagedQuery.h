@@ -57,6 +57,15 @@ public:
     // No keys: pages are cut with OFFSET.
     void setPageKeys(std::vector<PageKey> keys, bool descending = false);
 
+    // For an order no index gives (a value computed from a joined row):
+    // numbers the rows of `keysInOrder` in its order into the temporary
+    // table `table` (NoUrut, then the statement's columns), replacing it, so
+    // that the list's pages follow NoUrut. One pass over the rows when the
+    // order changes instead of one per page. Throws db::Error.
+    static void numberInto(Connection &connection, const QString &table, const Query &keysInOrder);
+    // Drops such a table; never throws.
+    static void dropNumbered(Connection &connection, const QString &table) noexcept;
+
     // How many pages stay in memory at most (at least 2).
     void setResidentPages(int pages);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/DbGrid.h"
 
+#include "platform/ui/Guard.h"
+
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -424,7 +426,7 @@ void DbGrid::titleClicked(int column)
     const QString field = m_model->column(column).field;
     if (m_model->fieldOf(column) >= 0) {
         if (m_sortHandler)
-            m_sortHandler(field);
+            ui::runGuarded([&] { m_sortHandler(field); });
         else if (m_titleSorting)
             sortBy(field, field.compare(m_sortField, Qt::CaseInsensitive) == 0 ? !m_sortDescending : false);
     }

@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
@@ -16,8 +17,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 using db::Currency;
@@ -218,6 +222,21 @@ TEST_F(ToolkitFormTest, GuardShowsErrorsOfKeyAndButtonHandlersAndTheFormStays)
     type(QStringLiteral("dbNama"), QStringLiteral("MUR"));
     press(Qt::Key_F9);
     EXPECT_EQ(form->saved, QStringLiteral("MUR"));
+}
+
+TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("KodeBrg"), db::FieldType::String);
+    ui::DbGrid grid;
+    grid.setDataset(&rows);
+    grid.setColumns({{"KodeBrg", "KODE", 8}});
+    grid.setSortHandler([](const QString &) { throw std::runtime_error("urut gagal"); });
+    grid.show();
+    QHeaderView *header = grid.view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("urut gagal")});
+    grid.setDataset(nullptr);
 }
 
 TEST(Guard, ShowsTheMessageOfEveryErrorKind)
