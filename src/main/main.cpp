@@ -3,6 +3,7 @@
 // the areas are wired together (the forms each subsystem registers).
 
 #include "main/ProgramForms.h"
+#include "main/StartupProbe.h"
 #include "app/Secrets.h"
 #include "app/Utama.h"
 #include "platform/ui/Application.h"
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
     program::registerProgramForms();
 
     app::TFUtama main(std::move(secrets), ui::Application::arguments().mid(1));
+    // Start-up timing for bench/LaunchBench.cpp; nothing unless asked for.
+    program::installStartupProbe(main);
     main.showMaximized();
     return ui::Application::exec();
 }
