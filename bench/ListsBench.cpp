@@ -319,10 +319,19 @@ void paging(const Setup &setup)
         masterdata::TFlistBarang list;
         list.show();
         QApplication::processEvents();
-        // A click on another column sorts by it ascending.
-        if (column != u"NamaBrg")
-            list.GridlistTitleButtonClick(column);
+        // A click on another column sorts by it ascending; for a stock
+        // column it numbers the listed items in that order first.
         auto &rows = dynamic_cast<db::PagedQuery &>(list.shownRows());
+        if (column != u"NamaBrg") {
+            Figures click, bareClick;
+            QElapsedTimer timer;
+            timer.start();
+            list.GridlistTitleButtonClick(column);
+            QApplication::processEvents();
+            click.add(timer.nsecsElapsed());
+            bareClick.add(bareRun(app::Dmodul->dbMydac, rows.lastStatement()));
+            report(u"title click, sort %1 (first page)"_s.arg(column), click, bareClick);
+        }
         Figures top, deep, all, bareTop, bareDeep;
         std::map<int, bool> marks;
         while (rows.canFetchMore() && rows.recordCount() < setup.depth) {

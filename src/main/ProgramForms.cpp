@@ -1,5 +1,6 @@
 #include "main/ProgramForms.h"
 
+#include "admin/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -8,6 +9,7 @@ namespace program {
 
 void registerProgramForms()
 {
+    admin::registerForms();
     output::registerBarcodeForms();
     masterdata::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {

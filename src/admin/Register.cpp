@@ -1,0 +1,12 @@
+#include "admin/Register.h"
+
+namespace admin {
+
+void registerForms()
+{
+    registerUserForms();
+    registerSettingsForms();
+    registerCompanyForms();
+}
+
+} // namespace admin

@@ -1,0 +1,18 @@
+#pragma once
+
+// The administration forms: user levels and their menu rights, users and the
+// password change, the audit log, the settings table, the company row, the
+// savings products and the tax-invoice number ranges.
+
+namespace admin {
+
+// Registers every administration form with the menu (app::FormRegistry); the
+// program calls it once at start-up.
+void registerForms();
+
+// The groups registerForms() is made of, one per source file.
+void registerUserForms();     // UserForms.cpp: levels, users, password change
+void registerSettingsForms(); // SettingsForms.cpp: audit log, settings table
+void registerCompanyForms();  // CompanyForms.cpp: company row, savings products, tax-invoice ranges
+
+} // namespace admin

@@ -1,0 +1,9 @@
+#include "admin/Register.h"
+
+namespace admin {
+
+void registerUserForms()
+{
+}
+
+} // namespace admin
