@@ -200,17 +200,25 @@ void TDmodul::DataModuleCreate()
     QryUmum.open(QStringLiteral("Select produk_id from tm_produk where jns_produk='TAB1'"));
     m_main.ProdukTabungan = QryUmum.field(QStringLiteral("produk_id")).asString();
 
-    QryUmum.open(QStringLiteral("Select * from mkonfigurasi"));
-    if (!QryUmum.isEmpty()) {
-        m_main.NamaPerusahaan = QryUmum.field(QStringLiteral("NmNeraca")).asString();
-        m_main.AlamatPerusahaan = QryUmum.field(QStringLiteral("AlamatKantor")).asString();
-        m_main.KotaPerusahaan = QryUmum.field(QStringLiteral("KotaTdTgn")).asString();
-        m_main.TeleponPerusahaan = QryUmum.field(QStringLiteral("Telepon")).asString();
-    }
+    LoadCompanyRow();
 
     QryUmum.open(QStringLiteral("Select * from mKonfigurasi where idKonfigurasi=1"));
     m_main.PanjangKodePerk = int(QryUmum.field(QStringLiteral("PanjangKodePerk")).asInteger());
     m_main.PanjangSubKodePerk = int(QryUmum.field(QStringLiteral("PanjangSubKodePerk")).asInteger());
+    QryUmum.close();
+}
+
+void TDmodul::LoadCompanyRow(CompanyFields fields)
+{
+    QryUmum.open(QStringLiteral("Select * from mkonfigurasi"));
+    if (!QryUmum.isEmpty()) {
+        if (fields == CompanyFields::All) {
+            m_main.NamaPerusahaan = QryUmum.field(QStringLiteral("NmNeraca")).asString();
+            m_main.TeleponPerusahaan = QryUmum.field(QStringLiteral("Telepon")).asString();
+        }
+        m_main.AlamatPerusahaan = QryUmum.field(QStringLiteral("AlamatKantor")).asString();
+        m_main.KotaPerusahaan = QryUmum.field(QStringLiteral("KotaTdTgn")).asString();
+    }
     QryUmum.close();
 }
 

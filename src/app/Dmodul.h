@@ -34,6 +34,13 @@ public:
     // Clears the session (not IPAddress).
     void LockUser();
 
+    // The main window's company fields from the company row (the table's
+    // only row): all of them at start-up; after the row is saved its address
+    // and town only, the name and the telephone following at the next start.
+    // Nothing changes while the table has no row.
+    enum class CompanyFields { All, AddressAndTown };
+    void LoadCompanyRow(CompanyFields fields = CompanyFields::All);
+
     // Shows a start-up trace message when the program runs with "-log".
     // Works before the data module exists.
     static void Log(const QString &text);

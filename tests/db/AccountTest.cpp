@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 // The program's database account as scripts/db setup creates it, through
-// scripts/db-account: the program's own statements run, changes to what db/
-// loads (tables, routines, triggers, events, the databases) are refused; an
-// account of an older setup with ALL PRIVILEGES comes down to the same.
+// scripts/db-account: the program's own statements run (the one DDL among
+// them, the tax-invoice ranges' counter reset, on its table alone), changes
+// to what db/ loads (tables, routines, triggers, events, the databases) are
+// refused; an account of an older setup with ALL PRIVILEGES comes down to
+// the same.
 namespace {
 
 using db::Connection;
@@ -112,8 +114,12 @@ const Probe kProbes[] = {
     {"drop it", "DROP TEMPORARY TABLE t_kerja", true},
     {"read the shared database", "SELECT COUNT(*) FROM `%2`.tm_cabang", true},
     {"write the shared database", "UPDATE `%2`.tm_cabang SET Cabang = Cabang WHERE FALSE", true},
+    {"reset the tax-invoice ranges' counter", "ALTER TABLE tm_faktur AUTO_INCREMENT = 1", true},
     {"create a table", "CREATE TABLE t_baru (a INT)", false},
     {"alter a table", "ALTER TABLE tm_barang ADD COLUMN t_probe INT", false},
+    {"reset another table's counter", "ALTER TABLE tm_setupall AUTO_INCREMENT = 1", false},
+    {"drop the tax-invoice ranges", "DROP TABLE tm_faktur", false},
+    {"empty the tax-invoice ranges by truncating", "TRUNCATE TABLE tm_faktur", false},
     {"truncate a table", "TRUNCATE TABLE tm_setupall", false},
     {"drop a table", "DROP TABLE tm_barang", false},
     {"replace BuatNo", "CREATE OR REPLACE FUNCTION BuatNo(a INT) RETURNS VARCHAR(20) RETURN 'X'", false},

@@ -300,7 +300,13 @@ void RecordBinder::commit(const Binding &b)
 {
     if (b.kind != Binding::Line || !b.widget || m_showing)
         return;
-    const std::optional<QVariant> value = parseEntry(static_cast<QLineEdit *>(b.widget.data())->text(), b.format);
+    auto *edit = static_cast<QLineEdit *>(b.widget.data());
+    // An entry not being edited that shows its field in the display format
+    // holds nothing new; read back, a rounded display (an amount shown
+    // without its decimals) would change the field.
+    if (!edit->hasFocus() && edit->text() == displayText(fieldValue(m_record, b.field), b.format))
+        return;
+    const std::optional<QVariant> value = parseEntry(edit->text(), b.format);
     if (!value) {
         // Not a number: the field keeps what it held.
         show(b);

@@ -175,6 +175,11 @@ TEST_F(ToolkitFormTest, EditLeaveCycleWritesTheRecordAndRunsTheHook)
     type(QStringLiteral("dbNama"), QStringLiteral("BAUT"));
     press(Qt::Key_F9);
     EXPECT_EQ(form->saved, QStringLiteral("BAUT"));
+    // An amount shown rounded keeps its decimals through a save.
+    form->record.field(QStringLiteral("Harga")).setValue(money("1500.5"));
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1.501"));
+    press(Qt::Key_F9);
+    EXPECT_EQ(form->record.field(QStringLiteral("Harga")).asCurrency(), money("1500.5"));
     EXPECT_TRUE(messages().isEmpty());
 }
 

@@ -1,0 +1,244 @@
+#include "admin/Konfigurasi.h"
+
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+namespace {
+
+// The one company row every reader asks for.
+constexpr int kRowId = 1;
+
+using db::Column;
+using db::FieldType;
+
+Column kept(const QString &name, FieldType type, int size = 0)
+{
+    return {name, type, size, Column::ReadOnly};
+}
+
+} // namespace
+
+const db::Table &Konfigurasi()
+{
+    static const db::Table t(u"mKonfigurasi"_s, [] {
+        std::vector<Column> columns{
+            {u"idKonfigurasi"_s, FieldType::Integer, 0, Column::Key},
+            {u"AlamatKantor"_s, FieldType::String, 90},
+            {u"KotaTdTgn"_s, FieldType::String, 50},
+            {u"Telepon"_s, FieldType::String, 50},
+            {u"NmNeraca"_s, FieldType::String, 30},
+            {u"JbtNeraca"_s, FieldType::String, 20},
+            {u"NmRugiLaba"_s, FieldType::String, 30},
+            {u"JbtRugiLaba"_s, FieldType::String, 30},
+            {u"NmJurnal"_s, FieldType::String, 30},
+            {u"JbtJurnal"_s, FieldType::String, 30},
+            {u"NmBukuBesar"_s, FieldType::String, 30},
+            {u"JbtBukuBesar"_s, FieldType::String, 30},
+            {u"PanjangKodePerk"_s, FieldType::Integer},
+            {u"PanjangSubKodePerk"_s, FieldType::Integer},
+            kept(u"PanjangTPKodePerk"_s, FieldType::Integer),
+            {u"PerkiraanSHUThnLalu"_s, FieldType::String, 10},
+            {u"PerkiraanSHUThnBerjalan"_s, FieldType::String, 10},
+            {u"PerkiraanTaksiranPajak"_s, FieldType::String, 10},
+            {u"Cabang"_s, FieldType::String, 2},
+            {u"Nama_cabang"_s, FieldType::String, 30},
+            // the cashier closing's and the year-end's
+            kept(u"NoClose"_s, FieldType::String, 11),
+            kept(u"SaldoAwalKasir"_s, FieldType::Currency),
+            kept(u"UangMasukKasir"_s, FieldType::Currency),
+            kept(u"SaldoAwalTransKasir"_s, FieldType::Currency),
+            kept(u"tahuntrs"_s, FieldType::Integer),
+        };
+        // the banks printed on the invoices, kept outside the program
+        for (const char *division : {"D1", "D2"}) {
+            const QString d = QString::fromLatin1(division);
+            for (const QString &n : {u"1"_s, u"2"_s, u"3"_s})
+                columns.push_back(kept(d + u"Bank"_s + n, FieldType::String, 50));
+            for (const QString &n : {u"1"_s, u"2"_s, u"3"_s})
+                columns.push_back(kept(d + u"NoRek"_s + n, FieldType::String, 50));
+        }
+        for (const char *division : {"D1", "D2"}) {
+            const QString d = QString::fromLatin1(division);
+            for (const QString &kind : {u"Transfer"_s, u"Giro"_s}) {
+                columns.push_back(kept(d + u"Bank"_s + kind, FieldType::String, 50));
+                columns.push_back(kept(d + u"NoRek"_s + kind, FieldType::String, 50));
+            }
+        }
+        return columns;
+    }());
+    return t;
+}
+
+TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
+{
+    setObjectName(u"FKonfigurasi"_s);
+    setWindowTitle(u"Setting Konfigurasi"_s);
+    Konfigurasi().defineFields(dmdData);
+
+    const auto entry = [this](const QString &field, ui::Format format = ui::Format::Text) {
+        return m_binder.bind(ui::make<QLineEdit>(this, u"db"_s + field), field, format);
+    };
+    dbAlamatKantor = entry(u"AlamatKantor"_s);
+    dbKotaTdTgn = entry(u"KotaTdTgn"_s);
+    dbTelepon = entry(u"Telepon"_s);
+    dbJbtNeraca = entry(u"JbtNeraca"_s);
+    dbNmNeraca = entry(u"NmNeraca"_s);
+    dbJbtRugiLaba = entry(u"JbtRugiLaba"_s);
+    dbNmRugiLaba = entry(u"NmRugiLaba"_s);
+    dbJbtJurnal = entry(u"JbtJurnal"_s);
+    dbNmJurnal = entry(u"NmJurnal"_s);
+    dbJbtBukuBesar = entry(u"JbtBukuBesar"_s);
+    dbNmBukuBesar = entry(u"NmBukuBesar"_s);
+    dbPanjangKodePerk = entry(u"PanjangKodePerk"_s, ui::Format::Whole);
+    dbPanjangSubKodePerk = entry(u"PanjangSubKodePerk"_s, ui::Format::Whole);
+    dbPerkiraanSHUThnLalu = entry(u"PerkiraanSHUThnLalu"_s);
+    dbPerkiraanSHUThnBerjalan = entry(u"PerkiraanSHUThnBerjalan"_s);
+    dbPerkiraanTaksiranPajak = entry(u"PerkiraanTaksiranPajak"_s);
+    m_binder.limitTo(Konfigurasi());
+    for (QLineEdit *length : {dbPanjangKodePerk, dbPanjangSubKodePerk})
+        ui::fitWidth(length, 4);
+
+    edIdKonfigurasi = ui::make<QLineEdit>(this, u"edIdKonfigurasi"_s);
+    edIdKonfigurasi->hide();
+    cbCabang = ui::make<ui::LookupCombo>(this, u"cbCabang"_s);
+    cbCabang->hide();
+    lblCabang = ui::make<QLabel>(this, u"lblCabang"_s);
+    lblCabang->setText(u"Cabang"_s);
+    lblCabang->hide();
+    connect(cbCabang, &ui::LookupCombo::currentKeyChanged, this, [this](const QVariant &key) {
+        if (m_binder.isShowing())
+            return;
+        dmdData.field(u"Cabang"_s).setValue(key);
+        dmdData.field(u"Nama_cabang"_s).setValue(key.isNull() ? QVariant() : QVariant(cbCabang->currentText()));
+    });
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+
+    const auto group = [this](const QString &caption, ui::FieldGrid &fields) {
+        auto *box = new QGroupBox(caption, this);
+        box->setLayout(fields.layout());
+        return box;
+    };
+    ui::FieldGrid alamat;
+    alamat.row(u"Alamat Kantor"_s, dbAlamatKantor).row(u"Kota"_s, dbKotaTdTgn).row(u"Telp."_s, dbTelepon);
+    ui::FieldGrid tandaTangan;
+    tandaTangan.row(u"Jabatan Neraca"_s, dbJbtNeraca)
+        .row(u"Nama Neraca"_s, dbNmNeraca)
+        .row(u"Jabatan Rugi Laba"_s, dbJbtRugiLaba)
+        .row(u"Nama Rugi Laba"_s, dbNmRugiLaba)
+        .row(u"Jabatan Jurnal"_s, dbJbtJurnal)
+        .row(u"Nama  Jurnal"_s, dbNmJurnal)
+        .row(u"Jabatan Buku Besar"_s, dbJbtBukuBesar)
+        .row(u"Nama  Buku Besar"_s, dbNmBukuBesar);
+    ui::FieldGrid perkiraan;
+    perkiraan.row(u"Panjang Perkiraan"_s, dbPanjangKodePerk)
+        .row(u"Panjang Sub Perkiraan"_s, dbPanjangSubKodePerk)
+        .row(u"Perkiraan Laba Rugi Tahun Lalu"_s, dbPerkiraanSHUThnLalu)
+        .row(u"Perkiraan Laba Rugi Tahun Berjalan"_s, dbPerkiraanSHUThnBerjalan)
+        .row(u"Perkiraan Taksiran Pajak"_s, dbPerkiraanTaksiranPajak);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group(u"Setting Alamat Kantor"_s, alamat));
+    layout->addWidget(group(u"Setting Tanda Tangan"_s, tandaTangan));
+    layout->addWidget(group(u"Setting Perkiraan"_s, perkiraan));
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+    layout->addStretch(1);
+
+    keys().bindButtons();
+    dmdData.append();
+}
+
+void TFKonfigurasi::FormShow()
+{
+    ui::runGuarded([this] {
+        db::Connection &c = app::Dmodul->dbMydac;
+        cbCabang->fill(c, u"select * from tm_cabang"_s, u"cabang_id"_s, {u"nama_cabang"_s}, true);
+        if (Konfigurasi().load(c, {kRowId}, dmdData)) {
+            edIdKonfigurasi->setText(dmdData.field(u"idKonfigurasi"_s).asString());
+            const QSignalBlocker quiet(cbCabang);
+            cbCabang->setCurrentKey(dmdData.field(u"Cabang"_s).value());
+        }
+    });
+    dbAlamatKantor->setFocus();
+}
+
+void TFKonfigurasi::emptyRecord()
+{
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    edIdKonfigurasi->clear();
+    const QSignalBlocker quiet(cbCabang);
+    cbCabang->setCurrentKey({});
+}
+
+void TFKonfigurasi::btnSimpanClick()
+{
+    m_binder.commitAll();
+    if (dmdData.field(u"PanjangKodePerk"_s).isNull() || dmdData.field(u"PanjangSubKodePerk"_s).isNull()) {
+        ui::Dialogs::information(u"Panjang Perkiraan Serta Sub Perkiraan harus Di isi"_s);
+        return;
+    }
+    db::Connection &c = app::Dmodul->dbMydac;
+    dmdData.field(u"idKonfigurasi"_s).setValue(QVariant(kRowId));
+    bool updated = false;
+    {
+        // The row and its audit row are stored together or not at all.
+        db::Transaction tx(c);
+        updated = Konfigurasi().exists(c, {kRowId});
+        if (updated)
+            Konfigurasi().update(c, dmdData);
+        else
+            Konfigurasi().insert(c, dmdData);
+        app::WriteUserLog(u"Update konfigurasi"_s);
+        tx.commit();
+    }
+    ui::Dialogs::information(updated ? u"Proses Update Sudah Selesai"_s : u"Proses Simpan Sudah Selesai"_s);
+    app::Dmodul->LoadCompanyRow(app::TDmodul::CompanyFields::AddressAndTown);
+    closeForm();
+}
+
+void TFKonfigurasi::btnHapusClick()
+{
+    if (!ui::Dialogs::confirm(u"Data Akan Di Hapus ?"_s))
+        return;
+    db::Connection &c = app::Dmodul->dbMydac;
+    {
+        db::Transaction tx(c);
+        Konfigurasi().remove(c, {edIdKonfigurasi->text()});
+        app::WriteUserLog(u"Hapus konfigurasi"_s);
+        tx.commit();
+    }
+    ui::Dialogs::information(u"Data Sudah Terhapus"_s);
+    emptyRecord();
+}
+
+void TFKonfigurasi::btnKeluarClick()
+{
+    closeForm();
+}
+
+} // namespace admin

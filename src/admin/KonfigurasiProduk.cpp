@@ -1,0 +1,263 @@
+#include "admin/KonfigurasiProduk.h"
+
+#include "admin/ListProduk.h"
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+namespace {
+
+const QString kKode = u"produk_id"_s;
+const QString kJenis = u"jns_produk"_s;
+const QString kNama = u"nama"_s;
+const QStringList kAmounts{u"saldo_min"_s, u"setor_min"_s, u"bunga"_s, u"adm"_s, u"saldo_kena_pajak"_s, u"pajak"_s};
+
+bool allDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+const db::Table &Produk()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tm_produk"_s, {
+        {kKode, FieldType::String, 3, Column::Key},
+        {kJenis, FieldType::String, 5, Column::ReadOnly},
+        {kNama, FieldType::String, 75},
+        {u"No_akun"_s, FieldType::String, 10},
+        {u"saldo_min"_s, FieldType::Currency},
+        {u"setor_min"_s, FieldType::Currency},
+        {u"bunga"_s, FieldType::Currency},
+        {u"bunga_no_akun"_s, FieldType::String, 10},
+        {u"penutupan_no_akun"_s, FieldType::String, 10},
+        {u"titip_bunga_no_akun"_s, FieldType::String, 10},
+        {u"pinalty_no_akun"_s, FieldType::String, 10},
+        {u"adm"_s, FieldType::Currency},
+        {u"Biaya_adm_no_akun"_s, FieldType::String, 10},
+        // a second fee that nothing of the program writes
+        {u"biaya_adm"_s, FieldType::Currency, 0, Column::ReadOnly},
+        {u"saldo_kena_pajak"_s, FieldType::Currency},
+        {u"pajak"_s, FieldType::Currency},
+        {u"pajak_no_akun"_s, FieldType::String, 10},
+    });
+    return t;
+}
+
+TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
+{
+    setObjectName(u"FKonfigurasiProduk"_s);
+    setWindowTitle(u"Setting Konfigurasi Produk"_s);
+    Produk().defineFields(dmdData);
+
+    dbKode = ui::make<QLineEdit>(this, u"dbKode"_s);
+    dbKode->setMaxLength(Produk().size(kKode));
+    dbJenis = m_binder.bind(ui::make<QLineEdit>(this, u"dbJenis"_s), kJenis);
+    dbJenis->setReadOnly(true);
+    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), kNama);
+    const auto amount = [this](const QString &name, const QString &field) {
+        return m_binder.bind(ui::make<QLineEdit>(this, name), field, ui::Format::Money);
+    };
+    dbSaldoMin = amount(u"dbSaldoMin"_s, u"saldo_min"_s);
+    dbSetorMin = amount(u"dbSetorMin"_s, u"setor_min"_s);
+    dbBunga = amount(u"dbBunga"_s, u"bunga"_s);
+    dbAdm = amount(u"dbAdm"_s, u"adm"_s);
+    dbSaldoKenaPajak = amount(u"dbSaldoKenaPajak"_s, u"saldo_kena_pajak"_s);
+    dbPajak = amount(u"dbPajak"_s, u"pajak"_s);
+    cbNoAkun = account(u"No_akun"_s, lblNoAkun);
+    cbBungaNoAkun = account(u"bunga_no_akun"_s, lblBungaNoAkun);
+    cbPenutupanNoAkun = account(u"penutupan_no_akun"_s, lblPenutupanNoAkun);
+    cbTitipBungaNoAkun = account(u"titip_bunga_no_akun"_s, lblTitipBungaNoAkun);
+    cbPinaltyNoAkun = account(u"pinalty_no_akun"_s, lblPinaltyNoAkun);
+    cbBiayaAdmNoAkun = account(u"Biaya_adm_no_akun"_s, lblBiayaAdmNoAkun);
+    // The tax account is a number to the savings side: digits only.
+    cbPajakNoAkun = account(u"pajak_no_akun"_s, lblPajakNoAkun, true);
+    m_binder.limitTo(Produk());
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Kode Produk"_s, dbKode)
+        .row(u"Jenis Produk"_s, dbJenis)
+        .row(u"Nama Produk"_s, dbNama)
+        .row(u"Kode Perk.Produk"_s, {cbNoAkun, lblNoAkun})
+        .row(u"Saldo Minimum"_s, dbSaldoMin)
+        .row(u"Setoran Minimum"_s, dbSetorMin)
+        .row(u"Bunga"_s, dbBunga)
+        .row(u"Kode Perk.Bunga"_s, {cbBungaNoAkun, lblBungaNoAkun})
+        .row(u"Kode Perk.Penutupan"_s, {cbPenutupanNoAkun, lblPenutupanNoAkun})
+        .row(u"Kode Perk. Titip Bunga"_s, {cbTitipBungaNoAkun, lblTitipBungaNoAkun})
+        .row(u"Kode Perk.Pinalty"_s, {cbPinaltyNoAkun, lblPinaltyNoAkun})
+        .row(u"Biaya ADM"_s, dbAdm)
+        .row(u"Kode Perk.Adm"_s, {cbBiayaAdmNoAkun, lblBiayaAdmNoAkun})
+        .row(u"Saldo Bunga Kena Pajak"_s, dbSaldoKenaPajak)
+        .row(u"Pajak (%)"_s, dbPajak)
+        .row(u"Kode Perk.Pajak"_s, {cbPajakNoAkun, lblPajakNoAkun});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+    layout->addStretch(1);
+
+    keys().bindButtons();
+    keys().onEnter(dbKode, [this] { dbKodeExit(); });
+    keys().bind(Qt::Key_F1, [this] { dbKodePilih(); });
+    emptyRecord();
+}
+
+QComboBox *TFKonfigurasiProduk::account(const QString &field, QLabel *&name, bool digitsOnly)
+{
+    auto *combo = ui::make<QComboBox>(this, u"cb"_s + field);
+    // The list shows each account's code and name; the combo holds the code.
+    auto *view = new QTableView(combo);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setShowGrid(false);
+    combo->setModel(new QStandardItemModel(0, 2, combo));
+    combo->setView(view);
+    combo->setModelColumn(0);
+    ui::fitWidth(combo, 12);
+    name = ui::make<QLabel>(this, u"lbl"_s + field);
+    name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 30);
+    m_binder.bind(combo, field);
+    connect(combo, &QComboBox::currentIndexChanged, this, [combo, name](int index) {
+        const auto *model = static_cast<QStandardItemModel *>(combo->model());
+        const QStandardItem *item = index >= 0 ? model->item(index, 1) : nullptr;
+        name->setText(item ? item->text() : QString());
+    });
+    m_accounts.push_back({combo, name, digitsOnly});
+    return combo;
+}
+
+void TFKonfigurasiProduk::FormShow()
+{
+    ui::runGuarded([this] {
+        db::Query q(app::Dmodul->dbMydac, u"Select * from Mperkiraan where sub_perk='True' order by Kode_perk, Tahun desc"_s);
+        q.open();
+        m_binder.withoutWriting([&] {
+            for (const Account &a : m_accounts) {
+                auto *model = static_cast<QStandardItemModel *>(a.combo->model());
+                model->removeRows(0, model->rowCount());
+                model->appendRow({new QStandardItem(), new QStandardItem()});
+                QSet<QString> listed;
+                for (q.first(); !q.eof(); q.next()) {
+                    const QString code = q.field(u"Kode_perk"_s).asString();
+                    if (listed.contains(code) || (a.digitsOnly && !allDigits(code)))
+                        continue;
+                    listed.insert(code);
+                    model->appendRow({new QStandardItem(code), new QStandardItem(q.field(u"Nama_perk"_s).asString())});
+                }
+                a.combo->view()->setMinimumWidth(a.combo->fontMetrics().averageCharWidth() * 50);
+                static_cast<QTableView *>(a.combo->view())->resizeColumnsToContents();
+            }
+        });
+        m_binder.showAll();
+    });
+    dbKode->setFocus();
+}
+
+void TFKonfigurasiProduk::emptyRecord()
+{
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    for (const QString &field : kAmounts)
+        dmdData.field(field).setValue(db::Currency());
+    for (const Account &a : m_accounts)
+        a.name->clear();
+}
+
+void TFKonfigurasiProduk::dbKodeExit()
+{
+    db::Connection &c = app::Dmodul->dbMydac;
+    emptyRecord();
+    if (!Produk().load(c, {dbKode->text()}, dmdData))
+        return;
+    // The names as stored, of whatever year and kind the account is.
+    db::Query name(c, u"Select nama_perk from mPerkiraan where kode_perk=:kode limit 1"_s);
+    for (const Account &a : m_accounts) {
+        name.close();
+        name.bind(u"kode"_s, a.combo->currentText());
+        name.open();
+        a.name->setText(name.isEmpty() ? QString() : name.field(u"nama_perk"_s).asString());
+    }
+}
+
+void TFKonfigurasiProduk::dbKodePilih()
+{
+    dbKode->setFocus();
+    TFlistProduk list(this);
+    list.showModal();
+    if (list.produk_id.isEmpty())
+        return;
+    dbKode->setText(list.produk_id);
+    dbKodeExit();
+}
+
+void TFKonfigurasiProduk::btnSimpanClick()
+{
+    m_binder.commitAll();
+    // The product written is the one loaded, whatever was typed into the
+    // code since.
+    const QString code = dmdData.field(kKode).asString();
+    if (code.isEmpty() || dmdData.field(kJenis).asString().isEmpty() || dmdData.field(kNama).asString().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian data tidak boleh kosong ..!"_s);
+        dbKode->setFocus();
+        return;
+    }
+    if (ui::Dialogs::confirm(u"Yakin Simpan Data Kode Produk "_s + code + u" ..?"_s)) {
+        db::Connection &c = app::Dmodul->dbMydac;
+        if (Produk().exists(c, {code})) {
+            Produk().update(c, dmdData);
+            ui::Dialogs::information(u"Proses Update Sudah Selesai"_s);
+        }
+    }
+    closeForm();
+}
+
+void TFKonfigurasiProduk::btnHapusClick()
+{
+    const QString code = dbKode->text();
+    if (!ui::Dialogs::confirm(u"Yakin Kode Produk "_s + code + u", Di Hapus ..?"_s))
+        return;
+    Produk().remove(app::Dmodul->dbMydac, {code});
+    ui::Dialogs::warning(u"Data Sudah Dihapus"_s);
+    emptyRecord();
+    dbKode->clear();
+    dbKode->setFocus();
+}
+
+void TFKonfigurasiProduk::btnKeluarClick()
+{
+    closeForm();
+}
+
+} // namespace admin

@@ -1,0 +1,249 @@
+#include "admin/MasterFaktur.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RowStyles.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+namespace {
+
+const QString kNoUrut = u"NoUrut"_s;
+const QString kAktif = u"Aktif"_s;
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+} // namespace
+
+const db::Table &Faktur()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tm_faktur"_s, {
+        {kNoUrut, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
+        {u"TglMinta"_s, FieldType::Date},
+        {u"TglExpire"_s, FieldType::Date},
+        {u"NoStart"_s, FieldType::String, 20},
+        {u"NoEnd"_s, FieldType::String, 20},
+        {u"NoTerpakai"_s, FieldType::String, 20},
+        {kAktif, FieldType::String, 1},
+    });
+    return t;
+}
+
+QString counterResetSql(const QVariant &next)
+{
+    // MAX()+1 of an empty table: the next range is number 1 again.
+    if (next.isNull() || !next.isValid())
+        return u"ALTER TABLE tm_faktur AUTO_INCREMENT = 1"_s;
+    static const QRegularExpression digits(u"^[0-9]{1,18}$"_s);
+    const QString text = db::values::toString(next);
+    const qint64 number = text.toLongLong();
+    if (!digits.match(text).hasMatch() || number < 1)
+        throw db::Error(db::Error::Usage, u"Nomor Urut Faktur berikutnya tidak sah (%1) ..!"_s.arg(text));
+    return u"ALTER TABLE tm_faktur AUTO_INCREMENT = "_s + QString::number(number);
+}
+
+TFMasterFaktur::TFMasterFaktur(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
+{
+    setObjectName(u"FMasterFaktur"_s);
+    setWindowTitle(u"Master Nomor Faktur"_s);
+    Faktur().defineFields(dmdData);
+
+    dbNoUrut = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoUrut"_s), kNoUrut, ui::Format::Whole,
+                             [this] { dbNoUrutExit(); });
+    ui::fitWidth(dbNoUrut, 8);
+    dbTglMinta = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglMinta"_s), u"TglMinta"_s);
+    dbTglExpire = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglExpire"_s), u"TglExpire"_s);
+    dbNoStart = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoStart"_s), u"NoStart"_s);
+    dbNoEnd = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoEnd"_s), u"NoEnd"_s);
+    dbNoTerpakai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoTerpakai"_s), u"NoTerpakai"_s);
+    cbAktif = m_binder.bind(new QCheckBox(u"Aktif"_s, this), kAktif);
+    cbAktif->setObjectName(u"cbAktif"_s);
+    m_binder.limitTo(Faktur());
+
+    DBGrid1 = ui::make<ui::DbGrid>(this, u"DBGrid1"_s);
+    DBGrid1->setDataset(&QGrid);
+    DBGrid1->setColumns({{kNoUrut, u"No Urut"_s, 8},
+                         {u"TglMinta"_s, u"Tgl Minta"_s, 11, u"dd/mm/yyyy"_s},
+                         {u"TglExpire"_s, u"Tgl Expire"_s, 11, u"dd/mm/yyyy"_s},
+                         {u"NoStart"_s, u"No Start"_s, 20},
+                         {u"NoEnd"_s, u"No End"_s, 20},
+                         {u"NoTerpakai"_s, u"No Terpakai"_s, 20},
+                         {kAktif, u"Aktif"_s, 5}});
+    DBGrid1->setRowStyle(ui::inactiveRows(kAktif));
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"No Urut"_s, dbNoUrut)
+        .row(u"Tanggal Minta"_s, dbTglMinta)
+        .row(u"Tanggal Expire"_s, dbTglExpire)
+        .row(u"No Start"_s, dbNoStart)
+        .row(u"No End"_s, dbNoEnd)
+        .row(u"No Terpakai"_s, dbNoTerpakai)
+        .row({cbAktif});
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+    layout->addWidget(DBGrid1, 1);
+
+    keys().bindButtons();
+    keys().keepEnter(DBGrid1);
+    connect(DBGrid1, &ui::DbGrid::chosen, this, ui::guarded([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    emptyRecord();
+}
+
+TFMasterFaktur::~TFMasterFaktur()
+{
+    // The grid observes the query; it goes first.
+    DBGrid1->setDataset(nullptr);
+}
+
+void TFMasterFaktur::FormShow()
+{
+    ui::runGuarded([this] { QGrid.open(u"select * from tm_faktur"_s); });
+    dbNoUrut->setFocus();
+}
+
+void TFMasterFaktur::emptyRecord()
+{
+    m_loadedNo.clear();
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    dmdData.field(kAktif).setValue(u"Y"_s);
+}
+
+void TFMasterFaktur::dbNoUrutExit()
+{
+    if (!dmdData.field(kNoUrut).isNull())
+        loadRange();
+}
+
+void TFMasterFaktur::loadRange()
+{
+    if (m_loading)
+        return;
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    const QVariant number = dmdData.field(kNoUrut).value();
+    emptyRecord();
+    db::MemTable found;
+    Faktur().defineFields(found);
+    found.append();
+    if (!Faktur().load(connection(), {number}, found))
+        return;
+    const QString text = db::values::toString(number);
+    if (!ui::Dialogs::confirm(u"Edit Faktur, No Urut = "_s + text + u" ?"_s))
+        return;
+    for (int f = 0; f < dmdData.fieldCount(); ++f)
+        dmdData.setCurrentValue(f, found.currentValue(f));
+    // "Y" ticks the box; anything else clears it.
+    dmdData.field(kAktif).setValue(found.field(kAktif).asString() == u"Y" ? u"Y"_s : u"N"_s);
+    m_loadedNo = text;
+    dbNoTerpakai->setFocus();
+}
+
+void TFMasterFaktur::DBGrid1DblClick()
+{
+    const int row = DBGrid1->currentRow();
+    if (row < 0)
+        return;
+    dmdData.field(kNoUrut).setValue(QGrid.cell(row, QGrid.fieldIndex(kNoUrut)));
+    loadRange();
+}
+
+void TFMasterFaktur::btnSimpanClick()
+{
+    m_binder.commitAll();
+    const QString number = dmdData.field(kNoUrut).asString();
+    // A number typed but not yet left: the range it names is loaded first,
+    // so that the entries never overwrite a range they were not read from.
+    if (!number.isEmpty() && number != m_loadedNo) {
+        loadRange();
+        return;
+    }
+    const struct {
+        QString field;
+        QWidget *widget;
+        QString refusal;
+    } required[] = {
+        {u"TglMinta"_s, dbTglMinta, u"Tgl Minta Harus Diisi ..!"_s},
+        {u"TglExpire"_s, dbTglExpire, u"Tgl Expire Harus Diisi ..!"_s},
+        {u"NoStart"_s, dbNoStart, u"Nomer Start Harus Diisi ..!"_s},
+        {u"NoEnd"_s, dbNoEnd, u"Nomer End Harus Diisi ..!"_s},
+    };
+    for (const auto &r : required) {
+        if (dmdData.field(r.field).asString().isEmpty()) {
+            ui::Dialogs::warning(r.refusal);
+            r.widget->setFocus();
+            return;
+        }
+    }
+    const bool edit = !number.isEmpty();
+    if (ui::Dialogs::confirm(edit ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
+        if (edit)
+            Faktur().update(connection(), dmdData);
+        else
+            Faktur().insert(connection(), dmdData);
+    }
+    QGrid.refresh();
+    emptyRecord();
+    dbNoUrut->setFocus();
+}
+
+void TFMasterFaktur::btnHapusClick()
+{
+    m_binder.commitAll();
+    const QVariant number = dmdData.field(kNoUrut).value();
+    if (number.isNull())
+        return;
+    const QString quoted = u'\'' + db::values::toString(number) + u'\'';
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Faktur, No Urut = "_s + quoted + u" ?"_s, {}, ui::Buttons::OkCancel))
+        return;
+    db::Connection &c = connection();
+    Faktur().remove(c, {number});
+    emptyRecord();
+    QGrid.refresh();
+    dbNoUrut->setFocus();
+    // The next new range takes the number after the highest one left; the
+    // delete stands should this fail.
+    db::Query q(c, u"SELECT MAX(NoUrut)+1  NoAkhir FROM tm_faktur"_s);
+    q.open();
+    const QVariant next = q.field(u"NoAkhir"_s).value();
+    q.close();
+    c.exec(counterResetSql(next));
+}
+
+void TFMasterFaktur::btnKeluarClick()
+{
+    closeForm();
+}
+
+} // namespace admin
