@@ -131,27 +131,8 @@ TEST_F(KonfigurasiTest, DeletingTheRowAsksAndWritesTheAuditRow)
 // hold: every column in its order and size, the key and the server's numbering.
 TEST_F(KonfigurasiTest, TheTableDescriptionsMatchTheSchema)
 {
-    for (const db::Table *table : {&admin::Konfigurasi(), &admin::Produk(), &admin::Faktur()}) {
-        SCOPED_TRACE(table->name().toStdString());
-        db::Query q(*branch, QStringLiteral("SELECT COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0), COLUMN_KEY, EXTRA "
-                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                            "AND TABLE_NAME = :t ORDER BY ORDINAL_POSITION"));
-        q.bind(QStringLiteral("t"), table->name());
-        q.open();
-        QStringList stored;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            const QString name = q.cell(r, 0).toString();
-            stored << name;
-            const db::Column *c = table->column(name);
-            ASSERT_NE(c, nullptr) << name.toStdString() << " is not described";
-            EXPECT_EQ(c->size, c->type == db::FieldType::String ? int(db::values::toInteger(q.cell(r, 1))) : 0)
-                << name.toStdString();
-            EXPECT_EQ(c->is(db::Column::Key), q.cell(r, 2).toString() == u"PRI") << name.toStdString();
-            EXPECT_EQ(c->is(db::Column::AutoIncrement), q.cell(r, 3).toString().contains(u"auto_increment"))
-                << name.toStdString();
-        }
-        EXPECT_EQ(table->columnNames(), stored);
-    }
+    for (const db::Table *table : {&admin::Konfigurasi(), &admin::Produk(), &admin::Faktur()})
+        testsupport::expectDescriptionMatchesSchema(*branch, *table);
 }
 
 } // namespace

@@ -500,31 +500,8 @@ TEST_F(MasterKodeTest, ReleasingTheMouseOverThePrintButtonExportsTheSalesmen)
 // server's own numbering, and no column of the table left out.
 TEST_F(MasterKodeTest, TheTableDescriptionsMatchTheSchema)
 {
-    for (const db::Table *table : {&Golongan(), &Gudang(), &Sales(), &KelompokM(), &KelompokD(), &RakitanM(), &RakitanD()}) {
-        SCOPED_TRACE(table->name().toStdString());
-        db::Query q(*branch, QStringLiteral("SELECT COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0), COLUMN_KEY, EXTRA "
-                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                            "AND TABLE_NAME = :t ORDER BY ORDINAL_POSITION"));
-        q.bind(QStringLiteral("t"), table->name());
-        q.open();
-        QStringList stored;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            const QString name = q.cell(r, 0).toString();
-            stored << name.toLower();
-            const db::Column *c = table->column(name);
-            ASSERT_NE(c, nullptr) << name.toStdString() << " is not described";
-            EXPECT_EQ(c->name, name);
-            const int size = int(db::values::toInteger(q.cell(r, 1)));
-            EXPECT_EQ(c->size, c->type == db::FieldType::String ? size : 0) << name.toStdString();
-            EXPECT_EQ(c->is(db::Column::Key), q.cell(r, 2).toString() == u"PRI") << name.toStdString();
-            EXPECT_EQ(c->is(db::Column::AutoIncrement), q.cell(r, 3).toString().contains(u"auto_increment"))
-                << name.toStdString();
-        }
-        QStringList described;
-        for (const QString &name : table->columnNames())
-            described << name.toLower();
-        EXPECT_EQ(described, stored);
-    }
+    for (const db::Table *table : {&Golongan(), &Gudang(), &Sales(), &KelompokM(), &KelompokD(), &RakitanM(), &RakitanD()})
+        testsupport::expectDescriptionMatchesSchema(*branch, *table);
 }
 
 } // namespace

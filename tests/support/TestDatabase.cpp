@@ -201,4 +201,30 @@ QString createBranchDatabase(const QString &prefix)
     return name;
 }
 
+void expectDescriptionMatchesSchema(db::Connection &connection, const db::Table &table)
+{
+    SCOPED_TRACE(table.name().toStdString());
+    db::Query q(connection, u"SELECT COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0), COLUMN_KEY, EXTRA "
+                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME = :t ORDER BY ORDINAL_POSITION"_s);
+    q.bind(u"t"_s, table.name());
+    q.open();
+    QStringList stored;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString name = q.cell(r, 0).toString();
+        stored << name;
+        const db::Column *c = table.column(name);
+        if (!c) {
+            ADD_FAILURE() << name.toStdString() << " is not described";
+            continue;
+        }
+        const int size = int(db::values::toInteger(q.cell(r, 1)));
+        EXPECT_EQ(c->size, c->type == db::FieldType::String ? size : 0) << name.toStdString();
+        EXPECT_EQ(c->is(db::Column::Key), q.cell(r, 2).toString() == u"PRI") << name.toStdString();
+        EXPECT_EQ(c->is(db::Column::AutoIncrement), q.cell(r, 3).toString().contains(u"auto_increment"))
+            << name.toStdString();
+    }
+    EXPECT_EQ(table.columnNames(), stored);
+}
+
 } // namespace testsupport

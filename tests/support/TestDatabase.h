@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Table.h"
 #include "support/Printers.h"
 
 #include <QList>
@@ -74,5 +75,10 @@ db::ConnectionParams paramsFor(const QString &database);
 // gives the values of the statement's :Name parameters.
 //   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
 QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
+
+// Checks (with gtest expectations) that a form's table description holds
+// what the table holds: every column in its order and spelling, the sizes of
+// text columns, the key and the server's numbering.
+void expectDescriptionMatchesSchema(db::Connection &connection, const db::Table &table);
 
 } // namespace testsupport
