@@ -1,10 +1,14 @@
 #include "app/Utama.h"
 
 #include "app/Dmodul.h"
+#include "app/FormRegistry.h"
 #include "app/Login.h"
 #include "app/Menu.h"
+#include "app/UpdateThread.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -16,9 +20,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -37,12 +46,55 @@ constexpr int kLogoHeight = 73;
 // Widths of stbMain's panels; 4 to 6 are counters drawn by the program.
 constexpr int kPanelWidths[9] = {500, 200, 120, 250, 30, 50, 50, 50, 50};
 
+const QString kNotifOn = QStringLiteral("Notif ON");
+const QString kNotifOff = QStringLiteral("Notif OFF");
+
 void setBackground(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// A counter of the status bar that the main window paints itself: its text
+// white and bold on a colour while what it counts is there, else nothing
+// on the button face.
+class DrawnPanel : public QLabel {
+public:
+    using Look = std::function<TFUtama::PanelLook()>;
+    DrawnPanel(QWidget *parent, Look look) : QLabel(parent), m_look(std::move(look)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const TFUtama::PanelLook look = m_look();
+        QPainter painter(this);
+        painter.fillRect(contentsRect(), look.showsText ? look.background : palette().color(QPalette::Button));
+        if (look.showsText) {
+            QFont bold = font();
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.setPen(Qt::white);
+            painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        }
+        drawFrame(&painter);
+    }
+
+private:
+    Look m_look;
+};
+
+// The server's own threads: the event scheduler and the threads of
+// replication, in either direction. Ending one stops scheduled events or a
+// replica.
+bool isServerThread(const QString &user, const QString &command)
+{
+    static const QSet<QString> users = {QStringLiteral("event_scheduler"), QStringLiteral("system user")};
+    static const QSet<QString> commands = {QStringLiteral("Daemon"),       QStringLiteral("Binlog Dump"),
+                                           QStringLiteral("Binlog Dump GTID"), QStringLiteral("Slave_IO"),
+                                           QStringLiteral("Slave_SQL"),    QStringLiteral("Slave_worker")};
+    return users.contains(user.toLower()) || commands.contains(command);
 }
 
 } // namespace
@@ -65,14 +117,22 @@ TFUtama::TFUtama(Secrets secrets, QStringList arguments, QWidget *parent)
     setObjectName(QStringLiteral("FUtama"));
     FUtama = this;
     programFolder = QCoreApplication::applicationDirPath();
+    startVersionCheck = [this] { startUpdateThread(); };
+    showPopup = [](QMenu &menu, const QPoint &at) { menu.exec(at); };
     buildWindow();
+    buildTimers();
     FormCreate();
 }
 
 TFUtama::~TFUtama()
 {
-    // The children and the queries go before the data module whose
+    // The version check is stopped first: its answer has no window to go
+    // to. The children and the queries go before the data module whose
     // connection they use.
+    m_update.reset();
+    stbMain->removeEventFilter(this);
+    for (QLabel *panel : std::as_const(m_panels))
+        panel->removeEventFilter(this);
     m_client->removeEventFilter(this);
     m_mdi->viewport()->removeEventFilter(this);
     delete m_mdi;
@@ -81,6 +141,9 @@ TFUtama::~TFUtama()
     m_menu = nullptr;
     m_QPecahGudang.reset();
     m_QCabang.reset();
+    m_QCheckValidasi.reset();
+    m_QCheckMutasi.reset();
+    m_QProcessList.reset();
     if (Dmodul == m_dmodul.get())
         Dmodul = nullptr;
     m_dmodul.reset();
@@ -137,6 +200,9 @@ void TFUtama::buildWindow()
     m_menu->setHandler(QStringLiteral("Keluar1Click"), [this] { Keluar1Click(); });
     m_menu->setHandler(QStringLiteral("OutLook1Click"), [this] { OutLook1Click(); });
     m_menu->setHandler(QStringLiteral("LogIn1Click"), [this] { LogIn1Click(); });
+    m_menu->setHandler(QStringLiteral("OTPJual1Click"), [this] { OTPJual1Click(); });
+    m_menu->setHandler(QStringLiteral("OTPBeli1Click"), [this] { OTPBeli1Click(); });
+    m_menu->setHandler(QStringLiteral("RepairDatabase1Click"), [this] { RepairDatabase1Click(); });
     m_menu->build(menuBar(), Panel1, m_mdi);
     OLBar = m_menu->launcher();
     panelLayout->setStretchFactor(OLBar, 1);
@@ -144,20 +210,7 @@ void TFUtama::buildWindow()
     Image2->setObjectName(QStringLiteral("Image2"));
     panelLayout->addWidget(Image2);
 
-    stbMain = statusBar();
-    stbMain->setObjectName(QStringLiteral("stbMain"));
-    stbMain->setSizeGripEnabled(false);
-    for (int i = 0; i < 9; ++i) {
-        auto *panel = new QLabel(stbMain);
-        panel->setObjectName(QStringLiteral("stbMainPanel%1").arg(i));
-        panel->setFixedWidth(kPanelWidths[i]);
-        panel->setFrameShape(QFrame::StyledPanel);
-        if (i <= 4)
-            panel->setAlignment(Qt::AlignCenter);
-        stbMain->addPermanentWidget(panel);
-        m_panels << panel;
-    }
-    m_panels[8]->setText(QStringLiteral("Notif ON"));
+    buildStatusBar();
 
     m_client->installEventFilter(this);
     m_mdi->viewport()->installEventFilter(this);
@@ -169,9 +222,53 @@ void TFUtama::buildWindow()
     setColor(kDesignColor);
 }
 
+void TFUtama::buildStatusBar()
+{
+    stbMain = statusBar();
+    stbMain->setObjectName(QStringLiteral("stbMain"));
+    stbMain->setSizeGripEnabled(false);
+    for (int i = 0; i < 9; ++i) {
+        QLabel *panel = i >= 4 && i <= 6 ? new DrawnPanel(stbMain, [this, i] { return stbMainDrawPanel(i); })
+                                         : new QLabel(stbMain);
+        panel->setObjectName(QStringLiteral("stbMainPanel%1").arg(i));
+        panel->setFixedWidth(kPanelWidths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        if (i <= 4)
+            panel->setAlignment(Qt::AlignCenter);
+        stbMain->addPermanentWidget(panel);
+        panel->installEventFilter(this);
+        m_panels << panel;
+    }
+    m_panels[8]->setText(kNotifOn);
+    stbMain->installEventFilter(this);
+
+    pmMutasi = new QMenu(this);
+    pmMutasi->setObjectName(QStringLiteral("pmMutasi"));
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+}
+
+void TFUtama::buildTimers()
+{
+    auto timer = [this](const char *name, int interval, void (TFUtama::*handler)()) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        connect(t, &QTimer::timeout, this, handler);
+        return t;
+    };
+    Timer1 = timer("Timer1", 10000, &TFUtama::Timer1Timer);
+    tmrValidasiJurnal = timer("tmrValidasiJurnal", 3600000, &TFUtama::tmrValidasiJurnalTimer);
+    tmrMutasi = timer("tmrMutasi", 15000, &TFUtama::tmrMutasiTimer);
+    tmrApproval = timer("tmrApproval", 5000, &TFUtama::tmrApprovalTimer);
+    Timer1->start();
+    tmrValidasiJurnal->start();
+}
+
 void TFUtama::FormCreate()
 {
     ApprovalPollOn = true;
+    tmrApproval->start();
     TDmodul::Log(QStringLiteral("Main form created"));
     if (m_start.log)
         ModeLog = QStringLiteral("Ya");
@@ -212,6 +309,27 @@ void TFUtama::FormShow()
                                .arg(cabangTable, m_dmodul->sharedTable(u"tm_gudang"_s)));
     m_QCabang = std::make_unique<db::Query>(m_dmodul->dbMydac);
     m_QCabang->setSql(u"SELECT PecahDivisi FROM %1 WHERE DatabaseName=DATABASE() LIMIT 0,1"_s.arg(cabangTable));
+    // Journals of this year still waiting for validation: an unvalidated
+    // journal is dated 0000-00-00 and keeps its document date in Tgl_Validasi.
+    m_QCheckValidasi = std::make_unique<db::Query>(m_dmodul->dbMydac);
+    m_QCheckValidasi->setSql(u"SELECT COUNT(*) Total FROM tjurnal_m WHERE Tgl_Validasi BETWEEN :Awal AND :Akhir "
+                             "AND Tanggal='0000-00-00'"_s);
+    // Transfer lines waiting for this branch's initials: as sender, and as
+    // receiver; one row per transfer and kind.
+    m_QCheckMutasi = std::make_unique<db::Query>(m_dmodul->dbMydac);
+    const QString lines = m_dmodul->sharedTable(u"tr_mutasicabang_d"_s);
+    const QString headers = m_dmodul->sharedTable(u"tr_mutasicabang_m"_s);
+    m_QCheckMutasi->setSql(
+        u"SELECT d.NoMutasi, 'Kirim' AS Tipe, m.TglKirim AS Tanggal, CONCAT(d.Pengirim, ' -> ', d.Penerima) AS Keterangan "
+        "FROM %1 d LEFT JOIN %2 m ON m.NoMutasi = d.NoMutasi "
+        "WHERE d.Pengirim = :Perusahaan AND IFNULL(d.Approved, '') <> 'Ya' AND IFNULL(d.ParafPengirim, '') <> 'Ya' "
+        "UNION "
+        "SELECT d.NoMutasi, 'Terima', IFNULL(m.TglTerima, m.TglKirim), CONCAT(d.Pengirim, ' -> ', d.Penerima) "
+        "FROM %1 d LEFT JOIN %2 m ON m.NoMutasi = d.NoMutasi "
+        "WHERE d.Penerima = :Perusahaan AND IFNULL(d.Approved, '') <> 'Ya' AND IFNULL(d.ParafPenerima, '') <> 'Ya' "
+        "ORDER BY NoMutasi, Tipe"_s.arg(lines, headers));
+    m_QProcessList = std::make_unique<db::Query>(m_dmodul->dbMydac);
+    m_QProcessList->setSql(u"Show FULL PROCESSLIST"_s);
 
     // A failing start is shown, and the window opens all the same.
     ui::runGuarded([this] { m_dmodul->DataModuleCreate(); });
@@ -407,6 +525,16 @@ void TFUtama::resizeEvent(QResizeEvent *event)
 
 bool TFUtama::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == stbMain || m_panels.contains(qobject_cast<QLabel *>(watched)))) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPoint at = static_cast<QWidget *>(watched)->mapTo(stbMain, mouse->position().toPoint());
+            const QPoint global = mouse->globalPosition().toPoint();
+            ui::runGuarded([&] { stbMainClick(at.x(), global); });
+            return true;
+        }
+    }
     if (watched == m_client && event->type() == QEvent::Resize) {
         layoutClient();
     } else if (watched == m_mdi->viewport()) {
@@ -448,7 +576,288 @@ void TFUtama::LogIn1Click()
     }
     if (!LoginSukses)
         return;
+    applyPollSwitches();
+    tmrValidasiJurnalTimer();
     m_menu->ApplyUserRights(); // runs from the menu, through the guard
+}
+
+// --- timers, status bar and notifications --------------------------------------
+
+bool TFUtama::notifOn() const
+{
+    return m_panels[8]->text() == kNotifOn;
+}
+
+void TFUtama::applyPollSwitches()
+{
+    // A login decides the polls of its level; the notification switch, when
+    // off, keeps them off until it is clicked on again.
+    tmrApproval->stop();
+    if (ApprovalPollOn && notifOn())
+        tmrApproval->start();
+    if (TransferPollOn && notifOn())
+        tmrMutasi->start();
+}
+
+void TFUtama::Timer1Timer()
+{
+    if (!m_dmodul)
+        return;
+    for (db::Connection *connection : {&m_dmodul->dbMydac, &m_dmodul->dbServer}) {
+        if (!connection->isConnected())
+            continue; // never opened, or lost for good: left alone
+        try {
+            connection->ping(); // a lost session is opened again
+        } catch (const db::Error &e) {
+            // A session lost inside a transaction is for its owner to
+            // report, at its next statement. A session that cannot be
+            // opened again is reported once: it is no longer pinged.
+            if (e.code() != db::Error::TransactionLost)
+                ui::Dialogs::error(ui::errorText(e));
+        }
+    }
+}
+
+void TFUtama::tmrValidasiJurnalTimer()
+{
+    if (!m_dmodul)
+        return;
+    try {
+        db::Connection &connection = m_dmodul->dbMydac;
+        if (!connection.isConnected())
+            connection.connect();
+        const int year = ui::Clock::today().year();
+        m_QCheckValidasi->close();
+        m_QCheckValidasi->bind(u"Awal"_s, QDate(year, 1, 1));
+        m_QCheckValidasi->bind(u"Akhir"_s, QDate(year, 12, 31));
+        m_QCheckValidasi->open();
+        m_panels[5]->setText(m_QCheckValidasi->field(u"Total"_s).asString());
+    } catch (const std::exception &) {
+        // A count that fails keeps the panel's last text.
+    }
+    stbMain->update();
+}
+
+void TFUtama::tmrMutasiTimer()
+{
+    tmrMutasi->stop();
+    pmMutasi->clear();
+    if (m_dmodul) {
+        try {
+            db::Connection &connection = m_dmodul->dbMydac;
+            if (!connection.isConnected())
+                connection.connect();
+            m_QCheckMutasi->close();
+            m_QCheckMutasi->bind(u"Perusahaan"_s, NamaCabang);
+            m_QCheckMutasi->open();
+            db::Query &q = *m_QCheckMutasi;
+            for (int row = 0; row < q.recordCount(); ++row) {
+                const QString number = q.cell(row, q.fieldIndex(u"NoMutasi"_s)).toString();
+                const QString kind = q.cell(row, q.fieldIndex(u"Tipe"_s)).toString();
+                const QString date =
+                    report::formatValue(q.cell(row, q.fieldIndex(u"Tanggal"_s)), u"dd mmm yyyy"_s);
+                const QString note = q.cell(row, q.fieldIndex(u"Keterangan"_s)).toString();
+                QAction *item = pmMutasi->addAction(number + u" - "_s + date + u" : "_s + note);
+                item->setProperty("NoMutasi", number);
+                item->setProperty("Tipe", kind);
+                connect(item, &QAction::triggered, this, [this, item] {
+                    ui::runGuarded([this, item] { PopupMutasiCLick(item); });
+                });
+            }
+            m_panels[6]->setText(QString::number(q.recordCount()));
+        } catch (const std::exception &) {
+            // A poll that fails (connection lost, no shared database) keeps
+            // the panel's last text.
+        }
+    }
+    stbMain->update();
+    if (notifOn() && TransferPollOn)
+        tmrMutasi->start();
+}
+
+void TFUtama::PopupMutasiCLick(QAction *item)
+{
+    // The transfer forms are for a logged-in user; after a log-out the
+    // popup still lists the branch's transfers but opens nothing.
+    if (!m_dmodul || !m_dmodul->SudahLogin)
+        return;
+    tmrMutasi->stop();
+    NoMutasiCabang = item->property("NoMutasi").toString();
+    const QString kind = item->property("Tipe").toString();
+    if (kind == u"Kirim") {
+        StatusMutasiKirim = u"Edit"_s;
+        FormRegistry::openChild(u"TfMutasiCabangKirim"_s, *m_mdi);
+    } else if (kind == u"Terima") {
+        StatusMutasiTerima = u"Edit"_s;
+        FormRegistry::openChild(u"TfMutasiCabangTerima"_s, *m_mdi);
+    }
+    if (TransferPollOn)
+        tmrMutasi->start();
+}
+
+void TFUtama::tmrApprovalTimer()
+{
+    tmrApproval->stop();
+    if (approvalPoll) {
+        try {
+            approvalPoll();
+        } catch (const std::exception &) {
+            // As every poll: the next tick tries again.
+        }
+    }
+    stbMain->update();
+    if (notifOn() && ApprovalPollOn)
+        tmrApproval->start();
+}
+
+int TFUtama::stbMainPanelAt(int x) const
+{
+    for (int i = 0; i < m_panels.size(); ++i) {
+        const QRect area(m_panels[i]->mapTo(stbMain, QPoint(0, 0)), m_panels[i]->size());
+        if (x <= area.right())
+            return i;
+    }
+    return int(m_panels.size()) - 1;
+}
+
+void TFUtama::stbMainClick(int x, const QPoint &globalPos)
+{
+    const int panel = stbMainPanelAt(x);
+    // A popup's poll runs again once it closes, whatever the switch says,
+    // for a level that has the poll.
+    if (panel <= 4) {
+        tmrApproval->stop();
+        showPopup(*pm1, globalPos);
+        if (ApprovalPollOn)
+            tmrApproval->start();
+    } else if (panel <= 6) {
+        tmrMutasi->stop();
+        showPopup(*pmMutasi, globalPos);
+        if (TransferPollOn)
+            tmrMutasi->start();
+    } else if (panel == 7) {
+        return;
+    } else if (!notifOn()) {
+        m_panels[8]->setText(kNotifOn);
+        tmrValidasiJurnal->start();
+        if (TransferPollOn)
+            tmrMutasi->start();
+        if (ApprovalPollOn)
+            tmrApproval->start();
+    } else {
+        m_panels[8]->setText(kNotifOff);
+        tmrMutasi->stop();
+        tmrApproval->stop();
+        tmrValidasiJurnal->stop();
+    }
+}
+
+TFUtama::PanelLook TFUtama::stbMainDrawPanel(int index) const
+{
+    PanelLook look;
+    if (!LoginSukses)
+        return look;
+    switch (index) {
+    case 4: {
+        const bool entitled = m_dmodul
+                              && (m_dmodul->HakAkses == u"01" || m_dmodul->HakAkses == u"16"
+                                  || m_dmodul->SuperUser == u"Y");
+        look.showsText = entitled && approvalPending && approvalPending();
+        look.background = Qt::red;
+        break;
+    }
+    case 5:
+        look.showsText = m_QCheckValidasi && m_QCheckValidasi->isActive() && !m_QCheckValidasi->isEmpty();
+        look.background = colorOf(0xC08000);
+        break;
+    case 6:
+        look.showsText = m_QCheckMutasi && m_QCheckMutasi->isActive() && !m_QCheckMutasi->isEmpty();
+        look.background = colorOf(0x4080FF);
+        break;
+    default:
+        break;
+    }
+    if (!look.showsText)
+        look.background = QColor();
+    return look;
+}
+
+// --- one-time passwords and the database repair ------------------------------------
+
+void TFUtama::OTPJual1Click()
+{
+    showOneTimePassword(u"otpjual"_s, u"OTP Penjualan"_s);
+}
+
+void TFUtama::OTPBeli1Click()
+{
+    showOneTimePassword(u"otpbeli"_s, u"OTP Pembelian"_s);
+}
+
+void TFUtama::showOneTimePassword(const QString &userId, const QString &title)
+{
+    if (!m_dmodul)
+        return;
+    db::Query QOTP(m_dmodul->dbMydac);
+    QOTP.setSql(u"SELECT AES_DECRYPT(Password, :Kunci) Password FROM tuser WHERE UserID=:UserID"_s);
+    QOTP.bind(u"Kunci"_s, m_dmodul->secrets().UserPasswordKey);
+    QOTP.bind(u"UserID"_s, userId);
+    QOTP.open();
+    const QString password = QOTP.isEmpty() ? QString() : QOTP.field(u"Password"_s).asString();
+    ui::Dialogs::message(title + u"\n\nUsername\t: "_s + userId + u"\nPassword\t: "_s + password);
+}
+
+void TFUtama::RepairDatabase1Click()
+{
+    if (!m_dmodul)
+        return;
+    // It ends other people's sessions: only when asked for.
+    if (!ui::Dialogs::confirm(u"Hentikan semua koneksi database yang diam lebih dari 40 detik ..?"_s))
+        return;
+    // This program's own sessions and the server's own threads are never
+    // ended: a killed session of ours would lose what it holds open, and
+    // the scheduler or a replica would stop.
+    QSet<quint64> own;
+    for (const db::Connection *connection : {&m_dmodul->dbMydac, &m_dmodul->dbServer})
+        if (connection->isConnected())
+            own.insert(connection->threadId());
+    db::Query &list = *m_QProcessList;
+    list.close();
+    list.open();
+    db::Query QKill(m_dmodul->dbMydac);
+    const int idColumn = list.fieldIndex(u"Id"_s);
+    const int userColumn = list.fieldIndex(u"User"_s);
+    const int commandColumn = list.fieldIndex(u"Command"_s);
+    const int timeColumn = list.fieldIndex(u"Time"_s);
+    int ended = 0;
+    for (int row = list.recordCount() - 1; row >= 0; --row) {
+        const quint64 id = list.cell(row, idColumn).toULongLong();
+        if (list.cell(row, timeColumn).toLongLong() <= 40 || own.contains(id)
+            || isServerThread(list.cell(row, userColumn).toString(), list.cell(row, commandColumn).toString()))
+            continue;
+        try {
+            QKill.exec(u"Kill "_s + QString::number(id));
+        } catch (const db::Error &e) {
+            if (e.code() == 1094) // the session ended by itself meanwhile
+                continue;
+            throw;
+        }
+        ++ended;
+    }
+    list.close();
+    TDmodul::Log(QString::number(ended) + u" thread(s) successfully terminated!"_s);
+}
+
+// --- version check ----------------------------------------------------------------
+
+void TFUtama::startUpdateThread()
+{
+    // An installation without an update server has nothing to ask.
+    if (m_secrets.UpdateServer.trimmed().isEmpty())
+        return;
+    m_update = std::make_unique<TUpdateThread>(lblVer->text(), m_secrets.UpdateServer, PathAplikasi);
+    m_update->closeForUpdate = [this] { WMCloseForUpdate(); };
+    m_update->start();
 }
 
 } // namespace app

@@ -10,17 +10,22 @@
 #include "app/Secrets.h"
 #include "platform/ui/MdiHost.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <utility>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
+class QTimer;
 
 namespace db {
 class Query;
@@ -30,6 +35,7 @@ namespace app {
 
 class MainMenu;
 class TDmodul;
+class TUpdateThread;
 
 // What the command line (the arguments after the program's name) asks of
 // start-up. Both switches compare exactly, case and dashes included.
@@ -77,8 +83,67 @@ public:
     void LogIn1Click();
 
     // The version check starts here at the first showing unless the
-    // command line skips it. Empty: nothing starts.
+    // command line skips it: by default a TUpdateThread asking the update
+    // server of the protected settings (none when that is empty). Empty:
+    // nothing starts.
     std::function<void()> startVersionCheck;
+
+    // --- timers, status bar and notifications ---------------------------
+    // Keep-alive of both connections, every 10 s from creation.
+    void Timer1Timer();
+    // Journal count (panel 5): hourly from creation, and after every login.
+    void tmrValidasiJurnalTimer();
+    // Branch-transfer poll (panel 6 and pmMutasi), every 15 s once a login
+    // of a level with the poll (TransferPollOn) switched it on.
+    void tmrMutasiTimer();
+    // Approval poll, every 5 s while ApprovalPollOn: runs approvalPoll.
+    void tmrApprovalTimer();
+    // A transfer of pmMutasi chosen: its form opens on it.
+    void PopupMutasiCLick(QAction *item);
+    // A click on the status bar at `x` (stbMain's own coordinates): the
+    // approval popup over panels 0 to 4, the transfer popup over panels 5
+    // and 6, nothing over panel 7, the notification switch over panel 8.
+    // The popups open at `globalPos`.
+    void stbMainClick(int x, const QPoint &globalPos);
+    // The panel under `x` (stbMain's coordinates): the first whose right
+    // edge is not left of it; 8 right of the last.
+    int stbMainPanelAt(int x) const;
+    // Panel 8 reads "Notif ON".
+    bool notifOn() const;
+
+    // How the owner-drawn panels 4 to 6 are painted: their text white and
+    // bold on a colour while what they count is there, else blank on the
+    // button face.
+    struct PanelLook {
+        bool showsText = false;
+        QColor background;
+    };
+    PanelLook stbMainDrawPanel(int index) const;
+
+    // File > One Time Password > Jual / Beli.
+    void OTPJual1Click();
+    void OTPBeli1Click();
+    // Utility > Repair Database: asks, then ends the sessions of other
+    // clients idle for more than 40 seconds.
+    void RepairDatabase1Click();
+
+    // The approval inbox plugs in here. approvalPoll runs at every tick of
+    // tmrApproval (the timer is stopped meanwhile) and refills pm1 and the
+    // text of panel 4; approvalPending tells whether its last poll found
+    // requests (panel 4 is coloured then). Empty: the ticks do nothing.
+    std::function<void()> approvalPoll;
+    std::function<bool()> approvalPending;
+
+    // Shows a popup menu at a screen position and returns once it closed
+    // (QMenu::exec by default). Tests choose from it instead.
+    std::function<void(QMenu &, const QPoint &)> showPopup;
+
+    QTimer *Timer1;
+    QTimer *tmrValidasiJurnal;
+    QTimer *tmrMutasi;
+    QTimer *tmrApproval;
+    QMenu *pmMutasi; // branch transfers waiting for this branch
+    QMenu *pm1;      // approval requests, filled by the approval inbox
 
     // The data module, created at the first showing.
     TDmodul *dataModule() const { return m_dmodul.get(); }
@@ -100,6 +165,12 @@ public:
     // branch connection, so they exist once the data module does.
     db::Query *QPecahGudang() const { return m_QPecahGudang.get(); }
     db::Query *QCabang() const { return m_QCabang.get(); }
+    // The journal count, the transfer poll and the process list of the
+    // database repair ("Show FULL PROCESSLIST"), on the branch connection
+    // once the data module exists.
+    db::Query *QCheckValidasi() const { return m_QCheckValidasi.get(); }
+    db::Query *QCheckMutasi() const { return m_QCheckMutasi.get(); }
+    db::Query *QProcessList() const { return m_QProcessList.get(); }
 
     QWidget *Panel1;
     QWidget *OLBar;
@@ -131,6 +202,11 @@ private:
     void layoutClient();
     void openQuery(db::Query &query);
     void brandForm(QWidget *form, const QString &hide, bool report);
+    void buildStatusBar();
+    void buildTimers();
+    void applyPollSwitches();
+    void showOneTimePassword(const QString &userId, const QString &title);
+    void startUpdateThread();
 
     Secrets m_secrets;
     StartArguments m_start;
@@ -141,6 +217,10 @@ private:
     std::unique_ptr<TDmodul> m_dmodul;
     std::unique_ptr<db::Query> m_QPecahGudang;
     std::unique_ptr<db::Query> m_QCabang;
+    std::unique_ptr<db::Query> m_QCheckValidasi;
+    std::unique_ptr<db::Query> m_QCheckMutasi;
+    std::unique_ptr<db::Query> m_QProcessList;
+    std::unique_ptr<TUpdateThread> m_update;
     ColorCode m_color = kDesignColor;
     QPixmap m_logoPicture;
     int m_logoRightGap = 0;

@@ -138,6 +138,7 @@ protected:
         TFUtama &w = *main;
         clearMessages();
         QString question;
+        QString told;
         switch (item.kind) {
         case menu::Kind::Child: {
             run();
@@ -166,6 +167,13 @@ protected:
                 question = QStringLiteral("Yakin keluar dari program ..?");
             else if (handler == u"LogOut1Click" || handler == u"LogIn1Click")
                 question = QStringLiteral("Yakin Logout ?");
+            else if (handler == u"RepairDatabase1Click")
+                question = QStringLiteral("Hentikan semua koneksi database yang diam lebih dari 40 detik ..?");
+            // The one-time passwords are shown (this branch has no such accounts).
+            else if (handler == u"OTPJual1Click")
+                told = QStringLiteral("OTP Penjualan\n\nUsername\t: otpjual\nPassword\t: ");
+            else if (handler == u"OTPBeli1Click")
+                told = QStringLiteral("OTP Pembelian\n\nUsername\t: otpbeli\nPassword\t: ");
             if (!question.isEmpty())
                 answerNo();
             run();
@@ -184,7 +192,8 @@ protected:
             break;
         }
         settle();
-        EXPECT_EQ(messageTexts(), question.isEmpty() ? QStringList() : QStringList{question});
+        EXPECT_EQ(messageTexts(), question.isEmpty() ? (told.isEmpty() ? QStringList() : QStringList{told})
+                                                     : QStringList{question});
         EXPECT_TRUE(w.isVisible()) << "the program ended";
         EXPECT_TRUE(w.mdiArea()->forms().isEmpty());
     }

@@ -1,9 +1,12 @@
 #include "app/Branding.h"
 #include "app/Dmodul.h"
+#include "app/FormRegistry.h"
 #include "app/Menu.h"
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Form.h"
 
 #include "support/FormTest.h"
@@ -15,14 +18,18 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 #include <set>
 
 using app::TFUtama;
+using namespace Qt::StringLiterals;
 using testsupport::ShownMessage;
 
 namespace {
@@ -653,6 +660,484 @@ TEST_F(UtamaTest, ConnectionDownIsReportedOnceAndStartUpGoesOn)
     showWindow(&w);
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(panel(0), u"~ Not Connected :( ~");
+}
+
+// --- timers, status bar and notifications ------------------------------------------
+
+const QString kUserKey = QStringLiteral("KunciUtama7");
+
+// The main window's polls and popups, with users of several levels.
+class UtamaTimersTest : public UtamaTest {
+protected:
+    void SetUp() override
+    {
+        UtamaTest::SetUp();
+        db::Connection &c = branchDatabase(QStringLiteral("utama"));
+        db::Query users(c, QStringLiteral(
+                               "DELETE FROM tuser; "
+                               "INSERT INTO tuser (Userid, UserName, Password, HakAkses, SuperUser, Area, IpLogin) VALUES "
+                               "('adm01', 'Admin', AES_ENCRYPT('pw', :k), '01', 'N', '', '*'), "
+                               "('gud03', 'Gudang', AES_ENCRYPT('pw', :k), '03', 'N', '', '*'), "
+                               "('kas05', 'Kasir', AES_ENCRYPT('pw', :k), '05', 'N', '', '*'), "
+                               "('tirvas', 'Tirvas', AES_ENCRYPT('pw', :k), '05', 'N', '', '*'), "
+                               "('otpjual', 'OTP Jual', AES_ENCRYPT('K9X2QA', :k), '99', 'N', '', '*'), "
+                               "('otpbeli', 'OTP Beli', AES_ENCRYPT('Z7W', :k), '99', 'N', '', '*')"));
+        users.bind(QStringLiteral("k"), kUserKey);
+        users.exec();
+        writeSettings(QStringLiteral("LapStockMinim=N\n"));
+    }
+
+    TFUtama &startWithKey(QStringList arguments = {})
+    {
+        app::Secrets s = secrets();
+        s.UserPasswordKey = kUserKey;
+        TFUtama &w = start(arguments, s, false);
+        w.showPopup = [this](QMenu &menu, const QPoint &) {
+            popups << menu.objectName();
+            popupTimerRan << (menu.objectName() == u"pmMutasi" ? main->tmrMutasi : main->tmrApproval)->isActive();
+            if (choose >= 0)
+                menu.actions().at(choose)->trigger();
+        };
+        return w;
+    }
+
+    void logIn(const QString &user)
+    {
+        answerDialog([this, user](QDialog &) {
+            type(QStringLiteral("dbNama"), user);
+            type(QStringLiteral("dbPassword"), QStringLiteral("pw"));
+            click(QStringLiteral("XPButton1"));
+            return QDialog::Rejected;
+        });
+        main->mainMenu()->click(QStringLiteral("LogIn1"));
+        settle();
+    }
+
+    // A click on a panel of the status bar, as the mouse gives it.
+    void clickPanel(int index)
+    {
+        QLabel *panel = main->statusPanel(index);
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->rect().center());
+    }
+
+    // Which polls run: approval, transfer, journal count.
+    std::tuple<bool, bool, bool> polls() const
+    {
+        return {main->tmrApproval->isActive(), main->tmrMutasi->isActive(), main->tmrValidasiJurnal->isActive()};
+    }
+
+    QStringList popups;
+    QList<bool> popupTimerRan;
+    int choose = -1;
+};
+
+TEST_F(UtamaTimersTest, PollsFollowTheLevelAndTheNotificationSwitch)
+{
+    struct Case {
+        const char *user;
+        bool notifOffBeforeLogin;
+        bool approval;
+        bool transfer;
+    };
+    const Case cases[] = {
+        {"adm01", false, true, true},
+        {"gud03", false, false, true},
+        {"kas05", false, false, false},
+        {"tirvas", false, true, false},
+        {"adm01", true, true, true}, // the switch keeps them off until it is clicked on
+    };
+    using Polls = std::tuple<bool, bool, bool>;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.notifOffBeforeLogin ? ", notifications off" : ""));
+        TFUtama &w = startWithKey();
+        popups.clear();
+        popupTimerRan.clear();
+        // From the start: keep-alive, journal count and approval poll.
+        EXPECT_TRUE(w.Timer1->isActive());
+        EXPECT_EQ(polls(), Polls(true, false, true));
+        EXPECT_EQ(w.Timer1->interval(), 10000);
+        EXPECT_EQ(w.tmrMutasi->interval(), 15000);
+        EXPECT_EQ(w.tmrApproval->interval(), 5000);
+        EXPECT_EQ(w.tmrValidasiJurnal->interval(), 3600000);
+        if (c.notifOffBeforeLogin) {
+            clickPanel(8);
+            EXPECT_EQ(panel(8), u"Notif OFF");
+        }
+
+        logIn(QString::fromUtf8(c.user));
+        ASSERT_TRUE(w.LoginSukses);
+        // The journal count ran at once, and shows even when nothing waits.
+        EXPECT_EQ(panel(5), u"0");
+        EXPECT_TRUE(w.stbMainDrawPanel(5).showsText);
+        if (c.notifOffBeforeLogin) {
+            EXPECT_EQ(polls(), Polls(false, false, false));
+            clickPanel(8);
+        }
+        EXPECT_EQ(polls(), Polls(c.approval, c.transfer, true));
+        EXPECT_TRUE(w.Timer1->isActive());
+
+        clickPanel(8);
+        EXPECT_EQ(panel(8), u"Notif OFF");
+        EXPECT_EQ(polls(), Polls(false, false, false));
+        EXPECT_TRUE(w.Timer1->isActive());
+
+        // A popup runs with its poll stopped, and starts the poll afterwards
+        // whatever the switch says, for a level that has the poll.
+        clickPanel(6);
+        EXPECT_EQ(polls(), Polls(false, c.transfer, false));
+        clickPanel(2);
+        EXPECT_EQ(polls(), Polls(c.approval, c.transfer, false));
+        EXPECT_EQ(popups, (QStringList{u"pmMutasi"_s, u"pm1"_s}));
+        EXPECT_EQ(popupTimerRan, (QList<bool>{false, false}));
+        EXPECT_EQ(panel(8), u"Notif OFF");
+
+        // Panel 7 does nothing.
+        clickPanel(7);
+        EXPECT_EQ(popups.size(), 2);
+        EXPECT_EQ(panel(8), u"Notif OFF");
+
+        clickPanel(8);
+        EXPECT_EQ(panel(8), u"Notif ON");
+        EXPECT_EQ(polls(), Polls(c.approval, c.transfer, true));
+        main.reset();
+    }
+}
+
+TEST_F(UtamaTimersTest, ClickZonesAreThePanelsWhereverTheWindowIs)
+{
+    TFUtama &w = startWithKey();
+    w.resize(1600, 800); // every panel at its full width
+    for (const QPoint &at : {QPoint(0, 0), QPoint(700, 300)}) {
+        SCOPED_TRACE(at.x());
+        w.move(at);
+        settle();
+        for (int i = 0; i < 9; ++i) {
+            const QLabel *p = w.statusPanel(i);
+            const int left = p->mapTo(w.stbMain, QPoint(0, 0)).x();
+            EXPECT_EQ(w.stbMainPanelAt(left), i) << left;
+            EXPECT_EQ(w.stbMainPanelAt(left + p->width() - 1), i);
+        }
+        EXPECT_EQ(w.stbMainPanelAt(0), 0);
+        popups.clear();
+        clickPanel(5);
+        clickPanel(0);
+        EXPECT_EQ(popups, (QStringList{u"pmMutasi"_s, u"pm1"_s}));
+        clickPanel(8);
+        EXPECT_EQ(panel(8), u"Notif OFF");
+        clickPanel(8);
+        EXPECT_EQ(panel(8), u"Notif ON");
+    }
+}
+
+// An MDI child standing in for the transfer forms: it reads its mode when
+// it opens.
+class TfMutasiContoh : public ui::MdiForm {
+public:
+    TfMutasiContoh()
+    {
+        number = app::FUtama->NoMutasiCabang;
+        kirim = app::FUtama->StatusMutasiKirim;
+        terima = app::FUtama->StatusMutasiTerima;
+    }
+    QString number;
+    QString kirim;
+    QString terima;
+};
+class TfMutasiKirimContoh : public TfMutasiContoh {};
+class TfMutasiTerimaContoh : public TfMutasiContoh {};
+
+TEST_F(UtamaTimersTest, TransferPopupListsTheTransfersWaitingForThisBranch)
+{
+    db::Connection &c = branchDatabase(QStringLiteral("utama"));
+    const QString shared = testsupport::sharedDatabase();
+    c.exec(QStringLiteral(
+               "DELETE FROM `%1`.tr_mutasicabang_d; DELETE FROM `%1`.tr_mutasicabang_m;"
+               "INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan) VALUES "
+               "('250000001', '2025-05-05', NULL, 'QDZ', 'Orvado'),"
+               "('250000002', '2025-08-17', NULL, 'Orvado', 'QDZ'),"
+               "('250000003', '2025-03-01', '2025-03-04', 'QDZ', 'QDZ'),"
+               "('250000004', '2025-01-02', NULL, 'QDZ', 'Orvado'),"
+               "('250000005', '2025-01-03', NULL, 'QDZ', 'Orvado'),"
+               "('250000006', '2025-01-04', NULL, 'Orvado', 'QDZ'),"
+               "('250000007', '2025-01-05', NULL, 'Orvado', 'Larvo');"
+               "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, Pengirim, Penerima, ParafPengirim, "
+               "ParafPenerima, Approved) VALUES "
+               // three lines waiting for the sender's initials: one item
+               "('250000001', 1, 'QDZ', 'Orvado', 'Tidak', 'Tidak', 'Tidak'),"
+               "('250000001', 2, 'QDZ', 'Orvado', 'Tidak', 'Ya', 'Tidak'),"
+               "('250000001', 3, 'QDZ', 'Orvado', 'Tidak', 'Tidak', 'Tidak'),"
+               // to be received, no date received yet: the date sent
+               "('250000002', 1, 'Orvado', 'QDZ', 'Ya', 'Tidak', 'Tidak'),"
+               // to itself: both sides wait
+               "('250000003', 1, 'QDZ', 'QDZ', 'Tidak', 'Tidak', 'Tidak'),"
+               // approved, initialled by this branch as sender or receiver, or not ours
+               "('250000004', 1, 'QDZ', 'Orvado', 'Tidak', 'Tidak', 'Ya'),"
+               "('250000005', 1, 'QDZ', 'Orvado', 'Ya', 'Tidak', 'Tidak'),"
+               "('250000006', 1, 'Orvado', 'QDZ', 'Tidak', 'Ya', 'Tidak'),"
+               "('250000007', 1, 'Orvado', 'Larvo', 'Tidak', 'Tidak', 'Tidak')")
+               .arg(shared));
+
+    TFUtama &w = startWithKey();
+    ASSERT_EQ(w.NamaCabang, u"QDZ");
+    w.LoginSukses = true;
+    w.TransferPollOn = true;
+    w.tmrMutasiTimer();
+
+    QStringList captions;
+    for (QAction *a : w.pmMutasi->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"250000001 - 05 Mei 2025 : QDZ -> Orvado"_s,
+                                     u"250000002 - 17 Agu 2025 : Orvado -> QDZ"_s,
+                                     u"250000003 - 01 Mar 2025 : QDZ -> QDZ"_s,
+                                     u"250000003 - 04 Mar 2025 : QDZ -> QDZ"_s}));
+    EXPECT_EQ(panel(6), u"4");
+    const TFUtama::PanelLook look = w.stbMainDrawPanel(6);
+    EXPECT_TRUE(look.showsText);
+    EXPECT_EQ(look.background, QColor(0xFF, 0x80, 0x40));
+    EXPECT_EQ(w.statusPanel(6)->grab().toImage().pixelColor(3, w.statusPanel(6)->height() / 2), look.background);
+    EXPECT_TRUE(w.tmrMutasi->isActive());
+
+    // Choosing an item opens its form on the transfer, once the form is built.
+    struct Choice {
+        int item;
+        bool registered;
+        bool loggedIn;
+        const char *opens; // null: nothing
+        const char *number;
+    };
+    const Choice choices[] = {
+        {0, false, true, nullptr, "250000001"},
+        {0, true, true, "kirim", "250000001"},
+        {1, true, true, "terima", "250000002"},
+        {3, true, true, "terima", "250000003"},
+        {2, true, false, nullptr, ""}, // after a log-out the popup opens nothing
+    };
+    for (const Choice &ch : choices) {
+        SCOPED_TRACE(ch.item);
+        w.mdiArea()->closeAllSubWindows();
+        settle();
+        w.NoMutasiCabang.clear();
+        w.StatusMutasiKirim.clear();
+        w.StatusMutasiTerima.clear();
+        if (ch.registered) {
+            app::FormRegistry::addChild<TfMutasiKirimContoh>(u"TfMutasiCabangKirim"_s);
+            app::FormRegistry::addChild<TfMutasiTerimaContoh>(u"TfMutasiCabangTerima"_s);
+        }
+        w.dataModule()->SudahLogin = ch.loggedIn;
+        choose = ch.item;
+        clickPanel(6);
+        choose = -1;
+        app::FormRegistry::remove(u"TfMutasiCabangKirim"_s);
+        app::FormRegistry::remove(u"TfMutasiCabangTerima"_s);
+
+        EXPECT_EQ(w.NoMutasiCabang, QString::fromUtf8(ch.number));
+        const QList<ui::MdiForm *> open = w.mdiArea()->forms();
+        if (!ch.opens) {
+            EXPECT_TRUE(open.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(open.size(), 1);
+        auto *form = dynamic_cast<TfMutasiContoh *>(open.front());
+        ASSERT_NE(form, nullptr);
+        const bool kirim = qstrcmp(ch.opens, "kirim") == 0;
+        EXPECT_EQ(dynamic_cast<TfMutasiKirimContoh *>(form) != nullptr, kirim);
+        EXPECT_EQ(form->number, QString::fromUtf8(ch.number));
+        EXPECT_EQ(form->kirim, kirim ? u"Edit"_s : QString());
+        EXPECT_EQ(form->terima, kirim ? QString() : u"Edit"_s);
+        EXPECT_TRUE(w.tmrMutasi->isActive());
+    }
+
+    // A branch that no line names: an empty popup, "0" drawn blank.
+    w.NamaCabang = QStringLiteral("Tak Ada");
+    w.tmrMutasiTimer();
+    EXPECT_TRUE(w.pmMutasi->actions().isEmpty());
+    EXPECT_EQ(panel(6), u"0");
+    EXPECT_FALSE(w.stbMainDrawPanel(6).showsText);
+
+    // A poll that fails keeps the last texts.
+    c.exec(QStringLiteral("RENAME TABLE `%1`.tr_mutasicabang_d TO `%1`.tr_mutasicabang_d_x").arg(shared));
+    w.NamaCabang = QStringLiteral("QDZ");
+    w.tmrMutasiTimer();
+    c.exec(QStringLiteral("RENAME TABLE `%1`.tr_mutasicabang_d_x TO `%1`.tr_mutasicabang_d").arg(shared));
+    EXPECT_EQ(panel(6), u"0");
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(w.tmrMutasi->isActive());
+}
+
+TEST_F(UtamaTimersTest, JournalCountTakesTheUnvalidatedJournalsOfThisYear)
+{
+    db::Connection &c = branchDatabase(QStringLiteral("utama"));
+    c.exec(QStringLiteral(
+        "DELETE FROM tjurnal_m;"
+        "INSERT INTO tjurnal_m (Jns_jurnal, No_bukti, Tanggal, Tgl_validasi) VALUES "
+        "('JK', 'A1', '0000-00-00', '2025-01-01'), ('JK', 'A2', '0000-00-00', '2025-12-31'),"
+        "('JK', 'A3', '0000-00-00', '2024-12-31'), ('JK', 'A4', '2025-02-01', '2025-02-01'),"
+        "('JK', 'A5', '0000-00-00', '2026-01-01')"));
+    setToday(QDate(2025, 6, 15));
+    TFUtama &w = startWithKey();
+    EXPECT_FALSE(w.stbMainDrawPanel(5).showsText); // nobody logged in
+    w.LoginSukses = true;
+    w.tmrValidasiJurnalTimer();
+    EXPECT_EQ(panel(5), u"2");
+    const TFUtama::PanelLook look = w.stbMainDrawPanel(5);
+    EXPECT_TRUE(look.showsText);
+    EXPECT_EQ(look.background, QColor(0x00, 0x80, 0xC0));
+    c.exec(QStringLiteral("DELETE FROM tjurnal_m"));
+}
+
+TEST_F(UtamaTimersTest, ApprovalPollRunsThroughItsHookAndColoursPanel4ForItsLevels)
+{
+    TFUtama &w = startWithKey();
+    int polled = 0;
+    bool pending = false;
+    w.approvalPoll = [&] {
+        ++polled;
+        EXPECT_FALSE(w.tmrApproval->isActive());
+    };
+    w.approvalPending = [&] { return pending; };
+    w.tmrApprovalTimer();
+    EXPECT_EQ(polled, 1);
+    EXPECT_TRUE(w.tmrApproval->isActive());
+
+    struct Case {
+        bool loggedIn;
+        const char *level;
+        const char *superUser;
+        bool pending;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {true, "01", "N", true, true},   {true, "16", "N", true, true},  {true, "05", "Y", true, true},
+        {true, "03", "N", true, false},  {true, "01", "Y", false, false}, {false, "01", "Y", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.level) + c.superUser);
+        w.LoginSukses = c.loggedIn;
+        w.dataModule()->HakAkses = QString::fromUtf8(c.level);
+        w.dataModule()->SuperUser = QString::fromUtf8(c.superUser);
+        pending = c.pending;
+        const TFUtama::PanelLook look = w.stbMainDrawPanel(4);
+        EXPECT_EQ(look.showsText, c.coloured);
+        if (c.coloured) {
+            EXPECT_EQ(look.background, QColor(Qt::red));
+        }
+    }
+
+    // With the notifications off, a tick does not start the poll again.
+    clickPanel(8);
+    w.tmrApprovalTimer();
+    EXPECT_EQ(polled, 2);
+    EXPECT_FALSE(w.tmrApproval->isActive());
+}
+
+TEST_F(UtamaTimersTest, KeepAliveReopensALostSessionButNotInsideATransaction)
+{
+    db::Connection &killer = branchDatabase(QStringLiteral("utama"));
+    TFUtama &w = startWithKey();
+    app::TDmodul &dm = *w.dataModule();
+    db::Connection &branch = dm.dbMydac;
+    ASSERT_TRUE(branch.isConnected());
+    ASSERT_FALSE(dm.dbServer.isConnected());
+
+    const auto first = branch.threadId();
+    killer.exec(QStringLiteral("KILL %1").arg(first));
+    w.Timer1Timer();
+    EXPECT_TRUE(branch.isConnected());
+    EXPECT_NE(branch.threadId(), first);
+    EXPECT_FALSE(dm.dbServer.isConnected()); // never opened: left alone
+
+    // Inside a transaction the session is not silently replaced: the
+    // transaction's owner learns of the loss at its next statement.
+    {
+        db::Transaction tx(branch);
+        killer.exec(QStringLiteral("KILL %1").arg(branch.threadId()));
+        w.Timer1Timer();
+        EXPECT_TRUE(branch.inTransaction());
+        EXPECT_THROW(branch.exec(QStringLiteral("SELECT 1")), db::Error);
+    }
+    EXPECT_FALSE(branch.inTransaction());
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+
+    // A session that cannot be opened again is reported once.
+    db::ConnectionParams p = branch.params();
+    dm.dbServer.setParams(p);
+    dm.dbServer.connect();
+    p.port = 1;
+    dm.dbServer.setParams(p);
+    killer.exec(QStringLiteral("KILL %1").arg(dm.dbServer.threadId()));
+    w.Timer1Timer();
+    w.Timer1Timer();
+    EXPECT_FALSE(dm.dbServer.isConnected());
+    EXPECT_EQ(messagesOf(ui::MessageKind::Error).size(), 1);
+    EXPECT_TRUE(branch.isConnected());
+}
+
+TEST_F(UtamaTimersTest, OneTimePasswordsAreShownWithTheirAccounts)
+{
+    TFUtama &w = startWithKey();
+    w.OTPJual1Click();
+    w.OTPBeli1Click();
+    EXPECT_EQ(plainMessages(), (QStringList{u"OTP Penjualan\n\nUsername\t: otpjual\nPassword\t: K9X2QA"_s,
+                                            u"OTP Pembelian\n\nUsername\t: otpbeli\nPassword\t: Z7W"_s}));
+}
+
+TEST_F(UtamaTimersTest, RepairDatabaseAsksAndSparesItsOwnAndTheServersThreads)
+{
+    // Sessions of other clients, named by the process list below with the
+    // idle times and kinds a real one would show.
+    const db::ConnectionParams params = testsupport::paramsFor(database);
+    struct Client {
+        const char *user;
+        const char *command;
+        int time;
+        bool ended;
+    };
+    const Client clients[] = {
+        {"kasir", "Sleep", 100, true},
+        {"kasir", "Sleep", 40, false},
+        {"event_scheduler", "Daemon", 5000, false},
+        {"system user", "Slave_SQL", 5000, false},
+        {"repl", "Binlog Dump", 5000, false},
+        {"kasir", "Sleep", 41, true},
+    };
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        TFUtama &w = startWithKey({QStringLiteral("-log")});
+        std::vector<std::unique_ptr<db::Connection>> sessions;
+        QStringList rows;
+        for (const Client &c : clients) {
+            sessions.push_back(std::make_unique<db::Connection>(params));
+            sessions.back()->connect();
+            rows << QStringLiteral("SELECT %1 AS Id, '%2' AS User, '%3' AS Command, %4 AS Time")
+                        .arg(sessions.back()->threadId())
+                        .arg(QString::fromUtf8(c.user), QString::fromUtf8(c.command))
+                        .arg(c.time);
+        }
+        // This program's own session, idle as long as any.
+        rows << QStringLiteral("SELECT %1, 'velmora', 'Sleep', 5000").arg(w.dataModule()->dbMydac.threadId());
+        w.QProcessList()->setSql(rows.join(QStringLiteral(" UNION ALL ")));
+        clearMessages();
+
+        yes ? answerYes() : answerNo();
+        w.RepairDatabase1Click();
+
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages()[0].kind, ui::MessageKind::Confirmation);
+        EXPECT_EQ(messages()[0].text, u"Hentikan semua koneksi database yang diam lebih dari 40 detik ..?");
+        EXPECT_EQ(plainMessages(), yes ? QStringList{u"2 thread(s) successfully terminated!"_s} : QStringList());
+        // A session the server was told to end is gone or marked "Killed".
+        db::Connection &look = branchDatabase(QStringLiteral("utama"));
+        auto alive = [&look](quint64 id) {
+            return testsupport::scalar(look, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                            "WHERE ID = %1 AND COMMAND <> 'Killed'")
+                                                 .arg(id)) == u"1";
+        };
+        for (size_t i = 0; i < sessions.size(); ++i)
+            EXPECT_EQ(alive(sessions[i]->threadId()), !(yes && clients[i].ended))
+                << clients[i].user << " " << clients[i].time;
+        EXPECT_TRUE(alive(w.dataModule()->dbMydac.threadId()));
+        main.reset();
+    }
 }
 
 } // namespace
