@@ -1,0 +1,311 @@
+#include "admin/User.h"
+
+#include "admin/ListUser.h"
+#include "admin/UserForms.h"
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+const db::Table &User()
+{
+    static const db::Table t(u"tuser"_s, {
+        {u"Userid"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"UserName"_s, db::FieldType::String, 25},
+        {u"HakAkses"_s, db::FieldType::String, 2},
+        {u"SuperUser"_s, db::FieldType::String, 1},
+        {u"Area"_s, db::FieldType::String, 9},
+        {u"IpLogin"_s, db::FieldType::String, 15},
+        {u"GroupArea"_s, db::FieldType::String, 50, db::Column::ReadOnly},
+    });
+    return t;
+}
+
+const QStringList &userAreas()
+{
+    static const QStringList areas{u"AREA 01"_s,   u"AREA 02"_s,   u"AREA 03"_s,   u"AREA 04"_s,   u"AREA 05"_s,
+                                   u"VENTOK 01"_s, u"VENTOK 02"_s, u"VENTOK 03"_s, u"VENTOK 04"_s, u"VENTOK 05"_s};
+    return areas;
+}
+
+namespace {
+
+const QString kUserid = u"Userid"_s;
+const QString kUserName = u"UserName"_s;
+const QString kPassword = u"Password"_s;
+const QString kSuperUser = u"SuperUser"_s;
+const QString kIpLogin = u"IpLogin"_s;
+
+// A typed password holds at most this many characters here.
+constexpr int kPasswordLength = 15;
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+} // namespace
+
+TFUser::TFUser(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FUser"_s);
+    setWindowTitle(u"Setting User"_s);
+    for (const QString &name : {kUserid, kUserName, kPassword, kSuperUser, kIpLogin})
+        DmdTampil.addField(name, db::FieldType::String);
+
+    dbUserId = ui::make<QLineEdit>(this, u"dbUserId"_s);
+    dbUserId->setMaxLength(User().size(kUserid));
+    btnUserId = ui::make<QToolButton>(this, u"btnUserId"_s);
+    btnUserId->setText(u"..."_s);
+    btnUserId->setFocusPolicy(Qt::NoFocus);
+    ui::onClicked(btnUserId, [this] { dbUserIdCustomDlg(); });
+    auto *lblF1 = new QLabel(u"F1"_s, this);
+    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), kUserName);
+    dbPassword = m_binder.bind(ui::make<QLineEdit>(this, u"dbPassword"_s), kPassword);
+    passwordEntry(dbPassword, kPasswordLength);
+    dbIp = m_binder.bind(ui::make<QLineEdit>(this, u"dbIp"_s), kIpLogin);
+    m_binder.limitTo(User());
+
+    // The level: typed or chosen from the levels with their descriptions.
+    cbHakakses = ui::make<QComboBox>(this, u"cbHakakses"_s);
+    cbHakakses->setEditable(true);
+    cbHakakses->setInsertPolicy(QComboBox::NoInsert);
+    cbHakakses->lineEdit()->setMaxLength(User().size(u"HakAkses"_s));
+    auto *levels = new QStandardItemModel(0, 2, cbHakakses);
+    levels->setHorizontalHeaderLabels({u"Level"_s, u"Keterangan"_s});
+    auto *levelView = new QTableView(cbHakakses);
+    levelView->verticalHeader()->hide();
+    levelView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    levelView->horizontalHeader()->setStretchLastSection(true);
+    cbHakakses->setModel(levels);
+    cbHakakses->setView(levelView);
+    ui::fitWidth(cbHakakses, 6);
+    lblKet_level = ui::make<QLabel>(this, u"lblKet_level"_s);
+    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
+    dbArea->addItem(QString());
+    dbArea->addItems(userAreas());
+    dbSuperUser = ui::make<QCheckBox>(this, u"dbSuperUser"_s);
+    dbSuperUser->setText(u"Administrator"_s);
+
+    XPButton3 = ui::button(this, u"&Hapus"_s, u"XPButton3"_s, [this] { XPButton3Click(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    XPButton2 = ui::button(this, u"F10 - &Keluar"_s, u"XPButton2"_s, [this] { XPButton2Click(); });
+
+    auto *userGroup = new QGroupBox(u"Setting User"_s, this);
+    ui::FieldGrid userFields;
+    userFields.row(u"User ID"_s, {dbUserId, btnUserId, lblF1})
+        .row(u"Nama User"_s, dbNama)
+        .row(u"Password"_s, dbPassword)
+        .row(u"Ip Login"_s, dbIp)
+        .row({new QLabel(u"Ip Login = *  User bisa login dari semua komputer"_s, this)});
+    userGroup->setLayout(userFields.layout());
+    auto *menuGroup = new QGroupBox(u"Setting Menu"_s, this);
+    ui::FieldGrid menuFields;
+    menuFields.row(u"Level User"_s, {cbHakakses, lblKet_level}).row(u"Area"_s, dbArea).row({dbSuperUser});
+    menuGroup->setLayout(menuFields.layout());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titlePanel(this, u"Setting User"_s));
+    layout->addWidget(userGroup);
+    layout->addWidget(menuGroup);
+    layout->addLayout(ui::buttonBar({XPButton3, btnSimpan, XPButton2}));
+    layout->addStretch(1);
+
+    setTabOrder(dbUserId, dbNama);
+    setTabOrder(dbNama, dbPassword);
+    setTabOrder(dbPassword, dbIp);
+    setTabOrder(dbIp, cbHakakses);
+    setTabOrder(cbHakakses, dbArea);
+    setTabOrder(dbArea, dbSuperUser);
+
+    keys().bindButtons();
+    keys().onEnter(dbUserId, [this] { EditUser(); });
+    keys().bind(Qt::Key_F1, [this] { dbUserIdCustomDlg(); });
+    connect(cbHakakses, &QComboBox::currentTextChanged, this, [this] { cbHakaksesCloseUp(); });
+
+    DmdTampil.append();
+}
+
+TFUser::~TFUser() = default;
+
+void TFUser::FormShow()
+{
+    ui::runGuarded([this] { openLevels(); });
+    dbUserId->setFocus();
+}
+
+void TFUser::openLevels()
+{
+    db::Query q(connection(), u"select distinct userlevel_id,ket_level from tUserlevel order by userlevel_id"_s);
+    q.open();
+    auto *levels = static_cast<QStandardItemModel *>(cbHakakses->model());
+    const QString typed = cbHakakses->currentText();
+    levels->removeRows(0, levels->rowCount());
+    for (q.first(); !q.eof(); q.next())
+        levels->appendRow({new QStandardItem(q.field(0).asString()), new QStandardItem(q.field(1).asString())});
+    cbHakakses->setCurrentIndex(-1);
+    cbHakakses->setEditText(typed);
+}
+
+void TFUser::cbHakaksesCloseUp()
+{
+    const int row = cbHakakses->findText(cbHakakses->currentText());
+    lblKet_level->setText(row < 0 ? QString() : cbHakakses->model()->index(row, 1).data().toString());
+}
+
+void TFUser::setArea(const QString &area)
+{
+    int index = dbArea->findText(area);
+    // An area outside the list is kept as it is stored.
+    if (index < 0) {
+        dbArea->addItem(area);
+        index = dbArea->count() - 1;
+    }
+    dbArea->setCurrentIndex(index);
+}
+
+void TFUser::emptyRecord()
+{
+    m_loadedUserId.clear();
+    DmdTampil.cancel();
+    DmdTampil.clear();
+    DmdTampil.append();
+}
+
+void TFUser::EditUser()
+{
+    const QString id = dbUserId->text().trimmed();
+    db::Query q(connection(), u"select userid,username,area,AES_DECRYPT(password,:Kunci) as password,hakakses,"
+                              u"superuser,iplogin from tUser where UserId=:UserId"_s);
+    q.bind(u"Kunci"_s, app::Dmodul->secrets().UserPasswordKey);
+    q.bind(u"UserId"_s, id);
+    q.open();
+    emptyRecord();
+    if (q.isEmpty())
+        return; // a new user
+    if (!ui::Dialogs::confirm(u"Edit User Id: "_s + id + u"..?"_s))
+        return;
+    dbSuperUser->setChecked(q.field(u"superuser"_s).asString() == u"Y");
+    DmdTampil.field(kUserid).setValue(q.field(u"userid"_s).asString());
+    DmdTampil.field(kUserName).setValue(q.field(u"username"_s).value());
+    DmdTampil.field(kPassword).setValue(q.field(u"password"_s).asString());
+    DmdTampil.field(kIpLogin).setValue(q.field(u"iplogin"_s).value());
+    cbHakakses->setCurrentIndex(-1);
+    cbHakakses->setEditText(q.field(u"hakakses"_s).asString());
+    setArea(q.field(u"area"_s).asString());
+    m_loadedUserId = q.field(u"userid"_s).asString();
+    dbNama->setFocus();
+}
+
+void TFUser::dbUserIdCustomDlg()
+{
+    TFlistUser list(this);
+    list.showModal();
+    if (!list.UserId.isEmpty())
+        dbUserId->setText(list.UserId);
+    if (dbUserId->text().isEmpty())
+        return;
+    dbUserId->setFocus();
+    EditUser();
+}
+
+void TFUser::btnSimpanClick()
+{
+    m_binder.commitAll();
+    const QString id = dbUserId->text().trimmed();
+    const QString name = DmdTampil.field(kUserName).asString();
+    if (id.isEmpty() || name.trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian data tidak boleh kosong ..!"_s);
+        dbUserId->setFocus();
+        return;
+    }
+    DmdTampil.field(kSuperUser).setValue(dbSuperUser->isChecked() ? u"Y"_s : u"N"_s);
+
+    // Only the row the entries were loaded from is rewritten. Any other
+    // stored user (a changed id, "No" to the question, one added meanwhile)
+    // is left as it is; an id that no user has yet becomes a new user.
+    const bool stored = User().exists(connection(), {id});
+    const bool loaded = !m_loadedUserId.isEmpty() && m_loadedUserId.compare(id, Qt::CaseInsensitive) == 0;
+    if (stored && !loaded) {
+        ui::Dialogs::warning(u"User Id "_s + id + u" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"_s);
+        dbUserId->setFocus();
+        return;
+    }
+
+    // The key and the password go in as bound values; the query, and the
+    // statement with them, ends here.
+    db::Query q(connection());
+    if (stored) {
+        q.setSql(u"update Tuser set UserName=:UserName, Area=:Area, Password=AES_ENCRYPT(:Password,:Kunci),"
+                 u" SuperUser=:SuperUser, Hakakses=:HakAkses, IpLogin=:IpLogin where Userid=:Loaded"_s);
+        q.bind(u"Loaded"_s, m_loadedUserId);
+    } else {
+        q.setSql(u"insert into Tuser (Userid,UserName,Password,HakAkses,SuperUser,area,IpLogin)"
+                 u" values (:UserId,:UserName,AES_ENCRYPT(:Password,:Kunci),:HakAkses,:SuperUser,:Area,:IpLogin)"_s);
+        q.bind(u"UserId"_s, id);
+    }
+    q.bind(u"UserName"_s, name);
+    q.bind(u"Password"_s, DmdTampil.field(kPassword).asString());
+    q.bind(u"Kunci"_s, app::Dmodul->secrets().UserPasswordKey);
+    q.bind(u"HakAkses"_s, cbHakakses->currentText());
+    q.bind(u"SuperUser"_s, DmdTampil.field(kSuperUser).asString());
+    q.bind(u"Area"_s, dbArea->currentText());
+    q.bind(u"IpLogin"_s, DmdTampil.field(kIpLogin).asString());
+    q.exec();
+    q.clearSql();
+
+    if (stored) {
+        app::WriteUserLog(u"Update user (user="_s + id + u')');
+        ui::Dialogs::information(u"Proses Update Sudah Selesai"_s);
+    } else {
+        app::WriteUserLog(u"Buat user (userbaru="_s + id + u')');
+        ui::Dialogs::information(u"Proses Simpan Sudah Selesai"_s);
+    }
+    emptyRecord();
+    dbUserId->clear();
+    dbUserId->setFocus();
+    dbSuperUser->setChecked(false);
+}
+
+void TFUser::XPButton3Click()
+{
+    const QString id = dbUserId->text().trimmed();
+    if (!ui::Dialogs::confirm(u"Data Akan Di Hapus ?"_s))
+        return;
+    db::Query q(connection(), u"delete from Tuser where Userid = :UserId"_s);
+    q.bind(u"UserId"_s, id);
+    q.exec();
+    app::WriteUserLog(u"Hapus user (user="_s + id + u')');
+    ui::Dialogs::information(u"Data Sudah Terhapus"_s);
+    emptyRecord();
+    dbUserId->clear();
+    dbUserId->setFocus();
+}
+
+void TFUser::XPButton2Click()
+{
+    closeForm();
+}
+
+} // namespace admin
