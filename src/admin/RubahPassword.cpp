@@ -11,7 +11,6 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -118,9 +117,7 @@ void TFRubahPassword::BtnSimpanClick()
     dm.UserId = dbUserId->text();
     dm.Password = dbPassBaru->text();
 
-    const QString title = QApplication::applicationDisplayName().isEmpty() ? QApplication::applicationName()
-                                                                           : QApplication::applicationDisplayName();
-    ui::Dialogs::backend().message(ui::MessageKind::Confirmation, title, u"Password telah dirubah"_s);
+    ui::Dialogs::confirmation(u"Password telah dirubah"_s);
     app::WriteUserLog2(u"Rubah Password"_s, dm.UserName);
     closeForm();
 }

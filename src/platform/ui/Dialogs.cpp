@@ -144,6 +144,12 @@ void Dialogs::information(const QString &text, const QString &title)
     backend().message(MessageKind::Information, titleOr(title), text);
 }
 
+void Dialogs::confirmation(const QString &text, const QString &title)
+{
+    const FocusReturn focus;
+    backend().message(MessageKind::Confirmation, titleOr(title), text);
+}
+
 void Dialogs::warning(const QString &text, const QString &title)
 {
     const FocusReturn focus;

@@ -44,6 +44,8 @@ public:
     static void information(const QString &text, const QString &title = {});
     static void warning(const QString &text, const QString &title = {});
     static void error(const QString &text, const QString &title = {});
+    // A message with the question icon and only OK.
+    static void confirmation(const QString &text, const QString &title = {});
 
     // True for Yes (or OK).
     static bool confirm(const QString &text, const QString &title = {}, Buttons buttons = Buttons::YesNo);
