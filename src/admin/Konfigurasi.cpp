@@ -1,5 +1,6 @@
 #include "admin/Konfigurasi.h"
 
+#include <QGroupBox>
 #include "app/Dmodul.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
-#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,11 +137,6 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
 
-    const auto group = [this](const QString &caption, ui::FieldGrid &fields) {
-        auto *box = new QGroupBox(caption, this);
-        box->setLayout(fields.layout());
-        return box;
-    };
     ui::FieldGrid alamat;
     alamat.row(u"Alamat Kantor"_s, dbAlamatKantor).row(u"Kota"_s, dbKotaTdTgn).row(u"Telp."_s, dbTelepon);
     ui::FieldGrid tandaTangan;
@@ -161,9 +156,9 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
         .row(u"Perkiraan Taksiran Pajak"_s, dbPerkiraanTaksiranPajak);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group(u"Setting Alamat Kantor"_s, alamat));
-    layout->addWidget(group(u"Setting Tanda Tangan"_s, tandaTangan));
-    layout->addWidget(group(u"Setting Perkiraan"_s, perkiraan));
+    layout->addWidget(ui::group(this, u"Setting Alamat Kantor"_s, alamat.layout()));
+    layout->addWidget(ui::group(this, u"Setting Tanda Tangan"_s, tandaTangan.layout()));
+    layout->addWidget(ui::group(this, u"Setting Perkiraan"_s, perkiraan.layout()));
     layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
     layout->addStretch(1);
 

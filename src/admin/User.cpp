@@ -112,23 +112,19 @@ TFUser::TFUser(QWidget *parent) : ui::MdiForm(parent)
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     XPButton2 = ui::button(this, u"F10 - &Keluar"_s, u"XPButton2"_s, [this] { XPButton2Click(); });
 
-    auto *userGroup = new QGroupBox(u"Setting User"_s, this);
     ui::FieldGrid userFields;
     userFields.row(u"User ID"_s, {dbUserId, btnUserId, lblF1})
         .row(u"Nama User"_s, dbNama)
         .row(u"Password"_s, dbPassword)
         .row(u"Ip Login"_s, dbIp)
         .row({new QLabel(u"Ip Login = *  User bisa login dari semua komputer"_s, this)});
-    userGroup->setLayout(userFields.layout());
-    auto *menuGroup = new QGroupBox(u"Setting Menu"_s, this);
     ui::FieldGrid menuFields;
     menuFields.row(u"Level User"_s, {cbHakakses, lblKet_level}).row(u"Area"_s, dbArea).row({dbSuperUser});
-    menuGroup->setLayout(menuFields.layout());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(titlePanel(this, u"Setting User"_s));
-    layout->addWidget(userGroup);
-    layout->addWidget(menuGroup);
+    layout->addWidget(ui::group(this, u"Setting User"_s, userFields.layout()));
+    layout->addWidget(ui::group(this, u"Setting Menu"_s, menuFields.layout()));
     layout->addLayout(ui::buttonBar({XPButton3, btnSimpan, XPButton2}));
     layout->addStretch(1);
 

@@ -67,13 +67,6 @@ QString numbered(const QString &stem, int n)
 // Amount entries: room for a price in the millions with its separators.
 constexpr int kAmountWidth = 12;
 
-QGroupBox *boxed(QWidget *parent, const QString &title, ui::FieldGrid &fields)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setLayout(fields.layout());
-    return box;
-}
-
 } // namespace
 
 TFMasterBarang::TFMasterBarang(QWidget *parent) : ui::MdiForm(parent)
@@ -259,13 +252,13 @@ void TFMasterBarang::build()
     restockFields.row(u"Lokal"_s, dbRestockLokal).row(u"Impor"_s, dbRestockImport);
     defaultFields.row(u"Gudang Beli"_s, {dbDefaultGdBeli, lblNamaGdBeli})
         .row(u"Gudang Jual"_s, {dbDefaultGdJual, lblNamaGdJual});
-    gbDefault = boxed(profile, u"Default"_s, defaultFields);
+    gbDefault = ui::group(profile, u"Default"_s, defaultFields.layout());
     gbDefault->setObjectName(u"gbDefault"_s);
     ui::FieldGrid supplier;
     supplier.row(u"Kode Supplier"_s, {dbKodeSupp, lblNamaSupp});
     auto *side = new QVBoxLayout;
-    side->addWidget(boxed(profile, u"Stock"_s, stockFields));
-    side->addWidget(boxed(profile, u"Lama Restock"_s, restockFields));
+    side->addWidget(ui::group(profile, u"Stock"_s, stockFields.layout()));
+    side->addWidget(ui::group(profile, u"Lama Restock"_s, restockFields.layout()));
     side->addWidget(gbDefault);
     side->addLayout(supplier.layout());
     side->addStretch(1);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,13 @@ QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons)
         bar->addWidget(b);
     bar->addStretch(1);
     return bar;
+}
+
+QGroupBox *group(QWidget *parent, const QString &title, QLayout *layout)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setLayout(layout);
+    return box;
 }
 
 } // namespace ui

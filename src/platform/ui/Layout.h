@@ -19,7 +19,9 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QWidget;
 
@@ -65,5 +67,8 @@ private:
 
 // A row of buttons from the left, the rest of the row empty.
 QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons);
+
+// A titled group around `layout` (a FieldGrid's, say).
+QGroupBox *group(QWidget *parent, const QString &title, QLayout *layout);
 
 } // namespace ui
