@@ -1,6 +1,5 @@
 #include "admin/Konfigurasi.h"
 
-#include <QGroupBox>
 #include "app/Dmodul.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
