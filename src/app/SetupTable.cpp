@@ -3,6 +3,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QFileInfo>
+
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -23,7 +27,19 @@ SetupTable::Row readRow(db::Query &q)
     return r;
 }
 
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 } // namespace
+
+const QString SetupTable::kTemplate = QStringLiteral("Template");
 
 std::optional<SetupTable::Row> SetupTable::find(const QString &group, const QString &subgroup) const
 {
@@ -104,6 +120,130 @@ void SetupTable::put(const Row &row) const
     q.bind(QStringLiteral("tgl"), row.date.isValid() ? QVariant(row.date) : QVariant());
     q.bind(QStringLiteral("ket"), row.remark);
     q.bind(QStringLiteral("vis"), row.visible);
+    q.exec();
+}
+
+SetupTable::Setting SetupTable::callsetup(const QString &group, const QString &subgroup) const
+{
+    const std::optional<Row> r = find(group, subgroup);
+    if (!r)
+        return {};
+    return {int(std::lround(r->number.toDouble())), r->text, r->remark};
+}
+
+void SetupTable::IsiSetup(int id, const QString &group, const QString &subgroup, db::Currency number,
+                          const QString &text, const QString &remark, const QString &visible) const
+{
+    db::Query q(m_connection,
+                QStringLiteral("INSERT INTO tm_setupall(setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, KetNilai,"
+                               " Visible) VALUES (:id, :grp, :sub, :num, :txt, :ket, :vis)"
+                               " ON DUPLICATE KEY UPDATE Groups = VALUES(Groups), SubGroups = VALUES(SubGroups),"
+                               " NilaiNum = VALUES(NilaiNum), NilaiChar = VALUES(NilaiChar),"
+                               " KetNilai = VALUES(KetNilai), Visible = VALUES(Visible)"));
+    q.bind(QStringLiteral("id"), id);
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.bind(QStringLiteral("num"), number);
+    q.bind(QStringLiteral("txt"), text);
+    q.bind(QStringLiteral("ket"), remark);
+    q.bind(QStringLiteral("vis"), visible);
+    q.exec();
+}
+
+void SetupTable::registerTemplate(int id, const QString &report, const QString &file, const QString &folder) const
+{
+    IsiSetup(id, kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
+}
+
+QString SetupTable::templateFile(const QString &programFolder, const QString &report) const
+{
+    const Setting s = callsetup(kTemplate, report);
+    if (s.remark.isEmpty())
+        return {};
+    const QString path = programFolder + u'/' + s.text + u'/' + s.remark;
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QStringList SetupTable::visibleGroups() const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT Groups FROM tm_setupall WHERE IFNULL(Visible, 'Y') = 'Y'"
+                                             " GROUP BY Groups ORDER BY Groups"));
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asString();
+    return out;
+}
+
+std::vector<SetupTable::Row> SetupTable::groupRows(const QString &group) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT ") + kColumns
+                                  + QStringLiteral(" FROM tm_setupall WHERE Groups = :grp ORDER BY SubGroups, setupall_id"));
+    q.bind(QStringLiteral("grp"), group);
+    q.open();
+    std::vector<Row> out;
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(readRow(q));
+    return out;
+}
+
+bool SetupTable::exists(int id) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT 1 FROM tm_setupall WHERE setupall_id = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    return !q.isEmpty();
+}
+
+int SetupTable::add(const Row &row) const
+{
+    db::Query q(m_connection, QStringLiteral("INSERT INTO tm_setupall(Groups, SubGroups, NilaiNum, NilaiTgl, NilaiChar,"
+                                             " KetNilai, Visible) VALUES (:grp, :sub, :num, :tgl, :txt, :ket, :vis)"));
+    q.bind(QStringLiteral("grp"), row.group);
+    q.bind(QStringLiteral("sub"), row.subgroup);
+    q.bind(QStringLiteral("num"), row.number);
+    q.bind(QStringLiteral("tgl"), dateValue(row.date));
+    q.bind(QStringLiteral("txt"), row.text);
+    q.bind(QStringLiteral("ket"), row.remark);
+    q.bind(QStringLiteral("vis"), textOrNull(row.visible));
+    q.exec();
+    return int(q.lastInsertId());
+}
+
+void SetupTable::update(const Row &row, int columns) const
+{
+    QStringList set;
+    if (columns & SubGroup)
+        set << QStringLiteral("SubGroups = :sub");
+    if (columns & Number)
+        set << QStringLiteral("NilaiNum = :num");
+    if (columns & Date)
+        set << QStringLiteral("NilaiTgl = :tgl");
+    if (columns & Text)
+        set << QStringLiteral("NilaiChar = :txt");
+    if (columns & Remark)
+        set << QStringLiteral("KetNilai = :ket");
+    if (set.isEmpty())
+        return;
+    db::Query q(m_connection, QStringLiteral("UPDATE tm_setupall SET ") + set.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE setupall_id = :id AND Groups = :grp"));
+    q.bind(QStringLiteral("id"), row.id);
+    q.bind(QStringLiteral("grp"), row.group);
+    q.bind(QStringLiteral("sub"), row.subgroup);
+    q.bind(QStringLiteral("num"), row.number);
+    q.bind(QStringLiteral("tgl"), dateValue(row.date));
+    q.bind(QStringLiteral("txt"), row.text);
+    q.bind(QStringLiteral("ket"), row.remark);
+    q.exec();
+}
+
+void SetupTable::remove(int id, const QString &group, const QString &subgroup) const
+{
+    db::Query q(m_connection,
+                QStringLiteral("DELETE FROM tm_setupall WHERE setupall_id = :id AND Groups = :grp AND SubGroups = :sub"));
+    q.bind(QStringLiteral("id"), id);
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
     q.exec();
 }
 

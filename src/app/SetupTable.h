@@ -11,6 +11,12 @@
 //
 // Where a group holds a subgroup twice, the first stored row counts.
 // Database errors propagate as db::Error.
+//
+// Forms that keep rows of their own register them under fixed ids every time
+// they are created and read them back by group and subgroup:
+//
+//   setup.IsiSetup(884, u"Template"_s, u"LapPenjGrosirSummary"_s, 0, u"Report"_s, u"LapPenjualanGrosirSummary.rtm"_s, u"Y"_s);
+//   const app::SetupTable::Setting s = setup.callsetup(u"Template"_s, u"LapPenjGrosirSummary"_s);
 
 #include "platform/db/Currency.h"
 
@@ -58,6 +64,55 @@ public:
     // Stores the row with `id`: inserted, or overwritten when it exists.
     // One statement, so that two PCs doing it at once cannot both insert.
     void put(const Row &row) const;
+
+    // --- rows that forms register ------------------------------------------
+
+    // What a form keeps of a setting: `NilaiNum` as a whole number,
+    // `NilaiChar` and `KetNilai`.
+    struct Setting {
+        int number = 0;
+        QString text;
+        QString remark;
+    };
+    // The row of a group and subgroup; 0 and empty texts when there is none.
+    Setting callsetup(const QString &group, const QString &subgroup) const;
+    // A form's own row under its fixed id: inserted when missing, otherwise
+    // its group, subgroup, number, text, remark and visibility overwritten
+    // with the form's values. The date is never written (a new row has none,
+    // a stored one keeps its own). One statement, as put().
+    void IsiSetup(int id, const QString &group, const QString &subgroup, db::Currency number, const QString &text,
+                  const QString &remark, const QString &visible) const;
+
+    // A report's layout file, as its row of group "Template" names it: a
+    // folder under the program's folder (`NilaiChar`) and a file (`KetNilai`).
+    static const QString kTemplate;
+    // IsiSetup(id, "Template", report, 0, folder, file, "Y").
+    void registerTemplate(int id, const QString &report, const QString &file,
+                          const QString &folder = QStringLiteral("Report")) const;
+    // "<programFolder>/<folder>/<file>" of the report's "Template" row when
+    // that file exists; empty otherwise, and the report keeps its built-in
+    // layout.
+    QString templateFile(const QString &programFolder, const QString &report) const;
+
+    // --- the editor -----------------------------------------------------------
+
+    // The groups with at least one visible row (a NULL `Visible` counts as
+    // "Y"), in order.
+    QStringList visibleGroups() const;
+    // The rows of a group, ordered by subgroup.
+    std::vector<Row> groupRows(const QString &group) const;
+    bool exists(int id) const;
+    // Inserts the row under an id the server generates and returns that id.
+    // No date and an empty visibility are stored as NULL.
+    int add(const Row &row) const;
+    // The columns update() writes.
+    enum Column { SubGroup = 0x1, Number = 0x2, Date = 0x4, Text = 0x8, Remark = 0x10 };
+    // Writes the given columns of the row `row.id` of the group `row.group`;
+    // the other columns keep what is stored, byte for byte (the encrypted
+    // passwords of "PasswordAdmin" are not texts). No date is NULL.
+    void update(const Row &row, int columns) const;
+    // Deletes the row of that id, group and subgroup.
+    void remove(int id, const QString &group, const QString &subgroup) const;
 
 private:
     db::Connection &m_connection;

@@ -46,14 +46,7 @@ bool isSuperUser()
 
 void registerTemplate(db::Connection &connection, int id, const QString &subgroup, const TemplateRow &row)
 {
-    app::SetupTable::Row r;
-    r.id = id;
-    r.group = kTemplate;
-    r.subgroup = subgroup;
-    r.text = row.folder;
-    r.remark = row.file;
-    r.visible = u"Y"_s;
-    app::SetupTable(connection).put(r);
+    app::SetupTable(connection).registerTemplate(id, subgroup, row.file, row.folder);
 }
 
 TemplateRow readTemplate(db::Connection &connection, const QString &subgroup)

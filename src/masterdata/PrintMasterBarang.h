@@ -35,8 +35,8 @@ struct TemplateRow {
     QString file;
 };
 
-// Writes the row of that id (app::SetupTable::put) as group "Template", the
-// subgroup, 0, no date, the folder, the file and "Y", inserting it or
+// Writes the row of that id (app::SetupTable::registerTemplate) as group
+// "Template", the subgroup, 0, the folder, the file and "Y", inserting it or
 // overwriting what the row held.
 void registerTemplate(db::Connection &connection, int id, const QString &subgroup, const TemplateRow &row);
 // The row of group "Template" and that subgroup (the lowest id when there
