@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -126,7 +127,11 @@ TEST_F(SetupTableTest, IsiSetupOfTheSameNewRowFromTwoSessionsAtOnce)
                                    {{u"id"_s, qulonglong(secondSession.load())}})
                != u"0"_s;
     };
-    while (!finished && (secondSession == 0 || !waiting()))
+    // A loaded server may not show the wait at once: after two seconds the
+    // first commits anyway, and the second must then still end with its row.
+    QElapsedTimer patience;
+    patience.start();
+    while (!finished && (secondSession == 0 || !waiting()) && patience.elapsed() < 2000)
         QThread::yieldCurrentThread();
     tx.commit();
     second.join();

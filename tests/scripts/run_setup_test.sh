@@ -58,8 +58,25 @@ secret() {
   sed -n "s/^$1=//p" "$co/var/secrets.ini"
 }
 
-port1=$(free_port)
-"$co/scripts/db" start --port "$port1" >/dev/null
+# A free port can be taken by another server starting at the same moment
+# (other test programs run beside this one): then another is tried.
+start_on_free_port() {
+  local tries
+  for tries in 1 2 3 4 5; do
+    port=$(free_port)
+    if out=$("$co/scripts/db" "$@" --port "$port" 2>&1); then
+      return 0
+    fi
+    case $out in *"is taken by another program"*) continue ;; esac
+    echo "$out" >&2
+    return 1
+  done
+  echo "$out" >&2
+  return 1
+}
+
+start_on_free_port start || { fail "db start failed"; exit 1; }
+port1=$port
 out=$("$co/scripts/run" 2>&1) || { echo "$out" >&2; fail "scripts/run failed"; exit 1; }
 
 { read -r cwd; read -r secrets; } <"$VELMORA_TEST_PROBE"
@@ -81,8 +98,8 @@ fi
 "$co/scripts/db" shell -e "GRANT ALL PRIVILEGES ON retail.* TO 'velmora'@'127.0.0.1';
   GRANT ALL PRIVILEGES ON dbmutasicabang.* TO 'velmora'@'localhost'"
 "$co/scripts/db" stop >/dev/null
-port2=$(free_port)
-out=$("$co/scripts/db" setup --port "$port2" 2>&1) || { echo "$out" >&2; fail "setup --port failed"; exit 1; }
+start_on_free_port setup || { fail "setup --port failed"; exit 1; }
+port2=$port
 [ "$(secret HostedPort)" = "$port2" ] || fail "HostedPort is $(secret HostedPort) after setup --port $port2"
 [ "$(stat -c %a "$co/var/secrets.ini")" = 600 ] || fail "the rewritten secrets file is not mode 0600"
 
