@@ -14,5 +14,6 @@ void registerForms();
 void registerUserForms();     // UserForms.cpp: levels, users, password change
 void registerSettingsForms(); // SettingsForms.cpp: audit log, settings table
 void registerCompanyForms();  // CompanyForms.cpp: company row, savings products, tax-invoice ranges
+void registerImportForms();   // ImportForms.cpp: the File menu's export of the items' minimum prices
 
 } // namespace admin

@@ -18,7 +18,28 @@ QHash<QString, Entry> &entries()
     return map;
 }
 
+QHash<QString, FormRegistry::Action> &actions()
+{
+    static QHash<QString, FormRegistry::Action> map;
+    return map;
+}
+
 } // namespace
+
+void FormRegistry::addAction(const QString &handlerName, Action action)
+{
+    actions().insert(handlerName, std::move(action));
+}
+
+void FormRegistry::removeAction(const QString &handlerName)
+{
+    actions().remove(handlerName);
+}
+
+FormRegistry::Action FormRegistry::action(const QString &handlerName)
+{
+    return actions().value(handlerName);
+}
 
 void FormRegistry::addChild(const QString &formClass, OpenChild open)
 {

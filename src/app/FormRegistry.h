@@ -50,6 +50,15 @@ public:
 
     static void remove(const QString &formClass);
 
+    // A direct menu item's handler by its handler name
+    // ("ExportHargaLockBarang1Click"), for items that a subsystem above the
+    // main window provides; a handler the main window sets itself
+    // (MainMenu::setHandler) comes first. Empty when none is registered.
+    using Action = std::function<void()>;
+    static void addAction(const QString &handlerName, Action action);
+    static void removeAction(const QString &handlerName);
+    static Action action(const QString &handlerName);
+
     static std::optional<Kind> kind(const QString &formClass);
     static bool isChild(const QString &formClass) { return kind(formClass) == Kind::Child; }
     static bool isModal(const QString &formClass) { return kind(formClass) == Kind::Modal; }

@@ -205,7 +205,8 @@ bool MainMenu::enabledByRegistry(const Item &item) const
     case Kind::Modal:
         return FormRegistry::isModal(QString::fromLatin1(item.form));
     case Kind::Direct:
-        return latin1(item.handler) == u"LogOut1Click" || m_handlers.contains(latin1(item.handler));
+        return latin1(item.handler) == u"LogOut1Click" || m_handlers.contains(latin1(item.handler))
+               || FormRegistry::action(latin1(item.handler));
     case Kind::Submenu:
     case Kind::Separator:
     case Kind::Nothing:
@@ -317,7 +318,7 @@ void MainMenu::runDirect(const Item &item)
         return;
     }
     // A copy: the handler may replace the handlers.
-    const Handler h = m_handlers.value(handler);
+    const Handler h = m_handlers.contains(handler) ? m_handlers.value(handler) : FormRegistry::action(handler);
     if (h)
         h();
 }

@@ -83,7 +83,8 @@ public:
     // "ImportHargaLockBarang1Click", "ImportTargetSPV1Click",
     // "ImportRKSdanSistemBayar1Click", "OutLook1Click" (the action is
     // checkable and already toggled when it runs), "RepairDatabase1Click",
-    // "Keluar1Click". A direct item without its handler is disabled;
+    // "Keluar1Click". A handler not set here is taken from
+    // FormRegistry::action; a direct item without either is disabled;
     // "LogOut1Click" is the menu's own.
     void setHandler(const QString &handlerName, Handler handler);
 

@@ -1,6 +1,7 @@
 #include "app/Utama.h"
 
 #include "app/Dmodul.h"
+#include "app/ExcelImport.h"
 #include "app/FormRegistry.h"
 #include "app/Login.h"
 #include "app/Menu.h"
@@ -122,6 +123,8 @@ TFUtama::TFUtama(Secrets secrets, QStringList arguments, QWidget *parent)
     buildWindow();
     buildTimers();
     FormCreate();
+    // Imports started elsewhere (the receivables report) show their progress here.
+    TExcelImport::setDefaultStatus([this](const QString &text) { statusPanel(1)->setText(text); });
 }
 
 TFUtama::~TFUtama()
@@ -130,6 +133,7 @@ TFUtama::~TFUtama()
     // to. The children and the queries go before the data module whose
     // connection they use.
     m_update.reset();
+    TExcelImport::setDefaultStatus({});
     stbMain->removeEventFilter(this);
     for (QLabel *panel : std::as_const(m_panels))
         panel->removeEventFilter(this);
@@ -203,6 +207,9 @@ void TFUtama::buildWindow()
     m_menu->setHandler(QStringLiteral("OTPJual1Click"), [this] { OTPJual1Click(); });
     m_menu->setHandler(QStringLiteral("OTPBeli1Click"), [this] { OTPBeli1Click(); });
     m_menu->setHandler(QStringLiteral("RepairDatabase1Click"), [this] { RepairDatabase1Click(); });
+    m_menu->setHandler(u"ImportHargaLockBarang1Click"_s, [this] { ImportHargaLockBarang(); });
+    m_menu->setHandler(u"ImportTargetSPV1Click"_s, [this] { ImportTargetSPV(); });
+    m_menu->setHandler(u"ImportRKSdanSistemBayar1Click"_s, [this] { ImportRKSdanSistemBayar1Click(); });
     m_menu->build(menuBar(), Panel1, m_mdi);
     OLBar = m_menu->launcher();
     panelLayout->setStretchFactor(OLBar, 1);
@@ -846,6 +853,42 @@ void TFUtama::RepairDatabase1Click()
     }
     list.close();
     TDmodul::Log(QString::number(ended) + u" thread(s) successfully terminated!"_s);
+}
+
+// --- imports from a workbook ------------------------------------------------------
+
+void TFUtama::ImportHargaLockBarang()
+{
+    if (m_dmodul)
+        TExcelImport().ImportHargaLockBarang();
+}
+
+void TFUtama::ImportTargetSPV()
+{
+    if (m_dmodul)
+        TExcelImport().ImportTargetSPV();
+}
+
+void TFUtama::ImportRKS()
+{
+    if (m_dmodul)
+        TExcelImport().ImportRKS();
+}
+
+void TFUtama::ImportRKS4()
+{
+    if (m_dmodul)
+        TExcelImport().ImportRKS4();
+}
+
+void TFUtama::ImportRKSdanSistemBayar1Click()
+{
+    const bool split = m_QCabang && m_QCabang->isActive() && !m_QCabang->isEmpty()
+                       && m_QCabang->field(u"PecahDivisi"_s).asString() == u"Ya";
+    if (split)
+        ImportRKS4();
+    else
+        ImportRKS();
 }
 
 // --- version check ----------------------------------------------------------------

@@ -127,6 +127,17 @@ public:
     // clients idle for more than 40 seconds.
     void RepairDatabase1Click();
 
+    // File > Import Harga Lock Barang, Import Target SPV, Import RKS dan
+    // Sistem Bayar: updates read from a workbook (TExcelImport) on the
+    // branch connection, with their progress in panel 1. The last item runs
+    // ImportRKS4 when this branch is split into divisions (PecahDivisi of
+    // QCabang as it stands is "Ya"), else ImportRKS.
+    void ImportHargaLockBarang();
+    void ImportTargetSPV();
+    void ImportRKS();
+    void ImportRKS4();
+    void ImportRKSdanSistemBayar1Click();
+
     // The approval inbox plugs in here. approvalPoll runs at every tick of
     // tmrApproval (the timer is stopped meanwhile) and refills pm1 and the
     // text of panel 4; approvalPending tells whether its last poll found

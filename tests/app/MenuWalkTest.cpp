@@ -174,6 +174,19 @@ protected:
                 told = QStringLiteral("OTP Penjualan\n\nUsername\t: otpjual\nPassword\t: ");
             else if (handler == u"OTPBeli1Click")
                 told = QStringLiteral("OTP Pembelian\n\nUsername\t: otpbeli\nPassword\t: ");
+            // The imports ask for their columns first, or at once for the file.
+            else if (handler == u"ImportTargetSPV1Click")
+                question = QStringLiteral("Format file excel harus: kolom A (NoJual), kolom B (TargetSPV), "
+                                          "kolom C (KeteranganSPV)\nLanjutkan?");
+            else if (handler == u"ImportRKSdanSistemBayar1Click")
+                question = w.QCabang()->field(QStringLiteral("PecahDivisi")).asString() == u"Ya"
+                               ? QStringLiteral("Format file excel harus 4 kolom: kolom A (KodeCustomer), kolom B "
+                                                "(SistemPembayaran), Kolom C (Hari RKS PT Utama), Kolom D (Hari RKS "
+                                                "Divisi)\nLanjutkan?")
+                               : QStringLiteral("Format file excel harus: kolom A (KodeCustomer), kolom B "
+                                                "(SistemPembayaran), kolom C (Hari RKS)\nLanjutkan?");
+            else if (handler == u"ImportHargaLockBarang1Click")
+                chooseOpenFile({});
             if (!question.isEmpty())
                 answerNo();
             run();

@@ -1141,3 +1141,33 @@ TEST_F(UtamaTimersTest, RepairDatabaseAsksAndSparesItsOwnAndTheServersThreads)
 }
 
 } // namespace
+
+TEST_F(UtamaTimersTest, ImportRksAsksForTheDivisionColumnsOnlyOnABranchSplitIntoDivisions)
+{
+    db::Connection &c = branchDatabase(QStringLiteral("utama"));
+    const auto setSplit = [&](const char *pecah) {
+        c.exec(u"UPDATE `%1`.tm_cabang SET PecahDivisi = '%2' WHERE DatabaseName = DATABASE()"_s
+                   .arg(testsupport::sharedDatabase(), QString::fromLatin1(pecah)));
+    };
+    struct Case {
+        const char *PecahDivisi;
+        const char *question;
+    };
+    const Case cases[] = {
+        {"Ya", "Format file excel harus 4 kolom: kolom A (KodeCustomer), kolom B (SistemPembayaran), "
+               "Kolom C (Hari RKS PT Utama), Kolom D (Hari RKS Divisi)\nLanjutkan?"},
+        {"Tidak", "Format file excel harus: kolom A (KodeCustomer), kolom B (SistemPembayaran), kolom C (Hari RKS)"
+                  "\nLanjutkan?"},
+    };
+    for (const Case &k : cases) {
+        setSplit(k.PecahDivisi);
+        TFUtama &w = startWithKey(); // the window reads the branch row as it activates
+        clearMessages();
+        answerNo();
+        w.ImportRKSdanSistemBayar1Click();
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(k.question)}) << k.PecahDivisi;
+        main.reset();
+        settle();
+    }
+    setSplit("Ya");
+}
