@@ -90,6 +90,8 @@ done
 [ "$(stat -c %a "$co/var/secrets.ini")" = 600 ] || fail "the secrets file is not mode 0600"
 [ "$(secret HostedPort)" = "$port1" ] || fail "HostedPort is $(secret HostedPort), the server listens on $port1"
 grep -q '^db: the demo login is admin / [a-z0-9]\{8\} ' <<<"$out" || fail "no demo password printed: $out"
+approval=$(sed -n 's/^db: the demo approval password (every kind) is \([a-z0-9]\{8\}\) .*/\1/p' <<<"$out")
+[ -n "$approval" ] || fail "no demo approval password printed: $out"
 if grep -q 'Rubah Password' <<<"$out"; then
   fail "the demo password points to File > Rubah Password, which is not built"
 fi
@@ -102,6 +104,11 @@ start_on_free_port setup || { fail "setup --port failed"; exit 1; }
 port2=$port
 [ "$(secret HostedPort)" = "$port2" ] || fail "HostedPort is $(secret HostedPort) after setup --port $port2"
 [ "$(stat -c %a "$co/var/secrets.ini")" = 600 ] || fail "the rewritten secrets file is not mode 0600"
+# The eleven approval passwords, kept by the second setup.
+! grep -q 'demo approval password' <<<"$out" || fail "the second setup drew new approval passwords: $out"
+decrypting=$("$co/scripts/db" shell -N -B -e "SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'PasswordAdmin'
+  AND AES_DECRYPT(NilaiChar, '$(secret ApprovalPasswordKey)') = '$approval'")
+[ "$decrypting" = 11 ] || fail "$decrypting approval passwords decrypt to the printed one, not 11"
 
 # The program's login, over TCP on the new port as the program connects.
 cnf="$work/client.cnf"

@@ -1,0 +1,150 @@
+#include "app/PasswordNotaLimit.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+struct ModeText {
+    QString caption;
+    QString label;
+    bool note;
+    QString row; // empty: the plafond rule
+};
+
+ModeText textOf(TFPasswordNotaLimit::Mode mode)
+{
+    using M = TFPasswordNotaLimit::Mode;
+    switch (mode) {
+    case M::JatuhTempo: return {u"Password Buka Jatuh Tempo"_s, u"Password Buka Jatuh Tempo"_s, true, u"JualGrosir"_s};
+    case M::Plafon: return {u"Password Buka Limit Plafon"_s, u"Password Buka Limit Plafon"_s, true, {}};
+    case M::HapusSO: return {u"Password Hapus SO"_s, u"Password Hapus SO"_s, false, u"HapusSO"_s};
+    case M::EditPembelian:
+        return {u"Password Buka Edit Pembelian"_s, u"Password Buka Edit Pembelian"_s, false, u"EditPembelian"_s};
+    case M::EditPenjualan:
+        return {u"Password Buka Edit Penjualan"_s, u"Password Buka Edit Penjualan"_s, false, u"EditPenjualan"_s};
+    case M::Reprint: return {u"Password Reprint/CetakNota"_s, u"Password Approval Reprint"_s, false, u"Reprint"_s};
+    case M::JualTunai: return {u"Password Jual Tunai"_s, u"Password Approval Jual Tunai"_s, false, u"JualTunai"_s};
+    case M::MinGPM: return {u"Password Buka Harga Minim"_s, u"Password Approval Harga Minim"_s, false, u"MinGPM"_s};
+    case M::JualDibawahHPP:
+        return {u"Password Jual < HPP"_s, u"Password Approval Harga < HPP"_s, false, u"JualDibawahHPP"_s};
+    }
+    return {};
+}
+
+} // namespace
+
+TFPasswordNotaLimit::TFPasswordNotaLimit(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FPasswordNotaLimit"_s);
+    setWindowFlag(Qt::FramelessWindowHint);
+    Label1 = ui::make<QLabel>(this, u"Label1"_s);
+    edPassword = ui::make<QLineEdit>(this, u"edPassword"_s);
+    edPassword->setEchoMode(QLineEdit::Password);
+    lblKeterangan = ui::make<QLabel>(this, u"lblKeterangan"_s);
+    lblKeterangan->setText(u"Keterangan"_s);
+    edKeterangan = ui::make<QLineEdit>(this, u"edKeterangan"_s);
+    btnBuka = ui::button(this, u"&Buka Nota"_s, u"btnBuka"_s, [this] { btnBukaClick(); });
+    btnBatal = ui::button(this, u"&Batal"_s, u"btnBatal"_s, [this] { reject(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(edPassword);
+    layout->addWidget(lblKeterangan);
+    layout->addWidget(edKeterangan);
+    layout->addLayout(ui::buttonBar({btnBuka, btnBatal}));
+    keys().bind(Qt::Key_Escape, [this] { reject(); });
+    setMode(Mode::JatuhTempo);
+}
+
+void TFPasswordNotaLimit::setMode(Mode mode, const QString &levelApproval)
+{
+    m_mode = mode;
+    m_levelApproval = levelApproval;
+    const ModeText text = textOf(mode);
+    setWindowTitle(text.caption);
+    Label1->setText(text.label);
+    lblKeterangan->setVisible(text.note);
+    edKeterangan->setVisible(text.note);
+}
+
+QString TFPasswordNotaLimit::plafonRow(const QString &levelApproval, const QString &database, const QString &userLevel)
+{
+    if (!levelApproval.isEmpty() && levelApproval != u"22" && database != u"dbq7v_quandi")
+        return u"PlafonLimitMO"_s;
+    return userLevel == u"22" ? u"PlafonLimit"_s : u"PlafonLimitMO"_s;
+}
+
+QString TFPasswordNotaLimit::passwordRow() const
+{
+    const ModeText text = textOf(m_mode);
+    if (!text.row.isEmpty())
+        return text.row;
+    return plafonRow(m_levelApproval.trimmed(), Dmodul->dbMydac.params().database, Dmodul->HakAkses);
+}
+
+QString TFPasswordNotaLimit::Keterangan() const
+{
+    return edKeterangan->text();
+}
+
+void TFPasswordNotaLimit::showEvent(QShowEvent *event)
+{
+    m_tries = 0;
+    m_hasil.clear();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    ui::ModalForm::showEvent(event);
+    edPassword->setFocus();
+}
+
+void TFPasswordNotaLimit::btnBukaClick()
+{
+    if (edKeterangan->isVisible() && edKeterangan->text().isEmpty()) {
+        ui::Dialogs::warning(u"Keterangan mohon diisi ..!"_s);
+        edKeterangan->setFocus();
+        return;
+    }
+    // A stored value that does not decrypt under the key reads as NULL and
+    // matches no password.
+    db::Query q(Dmodul->dbMydac, u"SELECT AES_DECRYPT(NilaiChar, :Kunci) AS Sandi FROM tm_setupall"
+                                 " WHERE Groups = 'PasswordAdmin' AND SubGroups = :Sub ORDER BY setupall_id LIMIT 1"_s);
+    q.bind(u"Kunci"_s, Dmodul->secrets().ApprovalPasswordKey);
+    q.bind(u"Sub"_s, passwordRow());
+    q.open();
+    if (m_tries >= 3) {
+        ui::Dialogs::warning(u"Anda Sudah Mencoba 3 Kali ..!"_s);
+        reject();
+        return;
+    }
+    if (q.isEmpty())
+        return;
+    const db::Field stored = q.field(u"Sandi"_s);
+    if (stored.isNull() || stored.asString() != edPassword->text()) {
+        ui::Dialogs::warning(u"Password salah ..!"_s);
+        if (++m_tries >= 3) {
+            ui::Dialogs::warning(u"Anda Sudah Mencoba 3 Kali ..!"_s);
+            reject();
+        }
+        return;
+    }
+    m_hasil = u"Y"_s;
+    accept();
+}
+
+} // namespace app
