@@ -126,8 +126,10 @@ TEST_F(SetupTableTest, IsiSetupOfTheSameNewRowFromTwoSessionsAtOnce)
                                    {{u"id"_s, qulonglong(secondSession.load())}})
                != u"0"_s;
     };
+    // The server refreshes what INNODB_TRX shows only when it was not read
+    // for 0.1 s: asked without a pause it never shows the wait.
     while (!finished && (secondSession == 0 || !waiting()))
-        QThread::yieldCurrentThread();
+        QThread::msleep(150);
     tx.commit();
     second.join();
 
