@@ -7,6 +7,7 @@ void registerForms()
     registerUserForms();
     registerSettingsForms();
     registerCompanyForms();
+    registerBackupForms();
     registerImportForms();
 }
 

@@ -2,7 +2,7 @@
 
 // The administration forms: user levels and their menu rights, users and the
 // password change, the audit log, the settings table, the company row, the
-// savings products and the tax-invoice number ranges.
+// savings products, the tax-invoice number ranges, and backup and restore.
 
 namespace admin {
 
@@ -13,6 +13,7 @@ void registerForms();
 // The groups registerForms() is made of, one per source file.
 void registerUserForms();     // UserForms.cpp: levels, users, password change
 void registerSettingsForms(); // SettingsForms.cpp: audit log, settings table
+void registerBackupForms();   // BackupForms.cpp: backup and restore of the branch database
 void registerCompanyForms();  // CompanyForms.cpp: company row, savings products, tax-invoice ranges
 void registerImportForms();   // ImportForms.cpp: the File menu's export of the items' minimum prices
 

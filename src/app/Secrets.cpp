@@ -43,6 +43,8 @@ Secrets loadSecrets(const QString &path)
     s.HostedPort = file.readInteger(section, QStringLiteral("HostedPort"), 3307);
     s.HostedUser = file.readString(section, QStringLiteral("HostedUser"), QString());
     s.HostedPassword = file.readString(section, QStringLiteral("HostedPassword"), QString());
+    s.MaintenanceUser = file.readString(section, QStringLiteral("MaintenanceUser"), QString());
+    s.MaintenancePassword = file.readString(section, QStringLiteral("MaintenancePassword"), QString());
     s.UserPasswordKey = file.readString(section, QStringLiteral("UserPasswordKey"), QString());
     s.ApprovalPasswordKey = file.readString(section, QStringLiteral("ApprovalPasswordKey"), QString());
     s.UpdateServer = file.readString(section, QStringLiteral("UpdateServer"), QString());

@@ -14,6 +14,9 @@ struct Secrets {
     int HostedPort = 3307;
     QString HostedUser;
     QString HostedPassword;
+    // The account backup and restore log in with (empty: the program's own).
+    QString MaintenanceUser;
+    QString MaintenancePassword;
     QString UserPasswordKey;
     QString ApprovalPasswordKey;
     QString UpdateServer;

@@ -11,7 +11,6 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -127,12 +126,10 @@ TEST_F(SetupTableTest, IsiSetupOfTheSameNewRowFromTwoSessionsAtOnce)
                                    {{u"id"_s, qulonglong(secondSession.load())}})
                != u"0"_s;
     };
-    // A loaded server may not show the wait at once: after two seconds the
-    // first commits anyway, and the second must then still end with its row.
-    QElapsedTimer patience;
-    patience.start();
-    while (!finished && (secondSession == 0 || !waiting()) && patience.elapsed() < 2000)
-        QThread::yieldCurrentThread();
+    // The server refreshes what INNODB_TRX shows only when it was not read
+    // for 0.1 s: asked without a pause it never shows the wait.
+    while (!finished && (secondSession == 0 || !waiting()))
+        QThread::msleep(150);
     tx.commit();
     second.join();
 

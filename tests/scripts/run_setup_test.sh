@@ -2,8 +2,9 @@
 # scripts/run and scripts/db setup in a checkout of their own (a copy of
 # scripts/ and db/ with a stand-in program, and no build): the program starts
 # in var/run/ with the checkout's secrets file, nothing it writes lands in the
-# working tree, the secrets file follows a port chosen with --port, and an
-# account left with ALL PRIVILEGES by an older setup is narrowed.
+# working tree, the secrets file follows a port chosen with --port, an
+# account left with ALL PRIVILEGES by an older setup is narrowed, and the
+# maintenance account dumps the branch with its routines.
 #   run_setup_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -129,6 +130,18 @@ done
 grants=$("$co/scripts/db" shell -e "SHOW GRANTS FOR 'velmora'@'127.0.0.1'; SHOW GRANTS FOR 'velmora'@'localhost'")
 if grep -q 'ALL PRIVILEGES' <<<"$grants"; then
   fail "setup kept ALL PRIVILEGES: $grants"
+fi
+
+# The maintenance account: a dump of the branch with its routines, nothing
+# in the shared database.
+mcnf="$work/maintenance.cnf"
+printf '[client]\nuser=%s\npassword=%s\n' "$(secret MaintenanceUser)" "$(secret MaintenancePassword)" >"$mcnf"
+dump=$(mariadb-dump --defaults-file="$mcnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
+  --routines --events --triggers --single-transaction retail 2>&1) || fail "the maintenance account cannot dump: ${dump:0:300}"
+grep -q 'FUNCTION `BuatNo`' <<<"$dump" || fail "the maintenance account's dump lacks the routines"
+if mariadb --defaults-file="$mcnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
+  -e "DROP TABLE dbmutasicabang.tm_cabang" >/dev/null 2>&1; then
+  fail "the maintenance account may change the shared database"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -1,0 +1,189 @@
+#include "admin/BackupForms.h"
+
+#include "admin/BackupRestore.h"
+#include "admin/Register.h"
+#include "app/Dmodul.h"
+#include "app/FormRegistry.h"
+#include "app/MainFields.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+namespace {
+
+// Enables the button again however the handler ends.
+class DisabledWhileRunning {
+public:
+    explicit DisabledWhileRunning(QPushButton *button) : m_button(button) { m_button->setEnabled(false); }
+    ~DisabledWhileRunning() { m_button->setEnabled(true); }
+    DisabledWhileRunning(const DisabledWhileRunning &) = delete;
+    DisabledWhileRunning &operator=(const DisabledWhileRunning &) = delete;
+
+private:
+    QPushButton *m_button;
+};
+
+db::ConnectionParams account()
+{
+    return maintenanceAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets());
+}
+
+QLabel *titleLabel(QWidget *parent, const QString &text)
+{
+    auto *label = ui::make<QLabel>(parent, u"LblForm"_s);
+    label->setText(text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+QString backupFolder()
+{
+    const QString base = app::FUtama && !app::FUtama->PathAplikasi.isEmpty() ? app::FUtama->PathAplikasi
+                                                                              : QDir::currentPath();
+    return base + u"/Backup"_s;
+}
+
+QString repairFolder()
+{
+    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty()
+                             ? app::FUtama->programFolder
+                             : QCoreApplication::applicationDirPath();
+    return base + u"/Repair"_s;
+}
+
+TFBackUP::TFBackUP(QWidget *parent) : ui::ModalForm(parent), m_opened(ui::Clock::now())
+{
+    setObjectName(u"FBackUP"_s);
+    setWindowTitle(u"Back UP"_s);
+    LblForm = titleLabel(this, u"Backup database"_s);
+    edtNamaFile = ui::make<QLineEdit>(this, u"edtNamaFile"_s);
+    edtNamaFile->setReadOnly(true);
+    edtKeterangan = ui::make<QLineEdit>(this, u"edtKeterangan"_s);
+    btnBackup = ui::button(this, u"F9 - &Back Up"_s, u"btnBackup"_s, [this] { btnBackupClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    connect(edtKeterangan, &QLineEdit::textChanged, this, [this] { showFileName(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Nama File Backup"_s, edtNamaFile).row(u"Keterangan File"_s, edtKeterangan);
+    ui::fitWidth(edtNamaFile, 50);
+    ui::fitWidth(edtKeterangan, 40);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnBackup, btnKeluar}));
+    keys().bindButtons();
+    showFileName();
+}
+
+QString TFBackUP::backupFile() const
+{
+    return backupFolder() + u'/' + m_opened.toString(u"yyyyMMdd-HHmmss"_s) + u' ' + edtKeterangan->text().trimmed()
+           + u".sql"_s;
+}
+
+void TFBackUP::showFileName()
+{
+    edtNamaFile->setText(QFileInfo(backupFile()).fileName());
+}
+
+void TFBackUP::btnBackupClick()
+{
+    DisabledWhileRunning running(btnBackup);
+    // A missing folder would leave no file at all.
+    QDir().mkpath(backupFolder());
+    backupDatabase(account(), backupFile(), repairFolder());
+    ui::Dialogs::information(u"Backup Selesai"_s);
+}
+
+TFRestore::TFRestore(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FRestore"_s);
+    setWindowTitle(u"Restore"_s);
+    LblForm = titleLabel(this, u"Restore database"_s);
+    edtFile = ui::make<QLineEdit>(this, u"edtFile"_s);
+    btnBrowse = ui::button(this, u"Browse"_s, u"btnBrowse"_s, [this] { btnBrowseClick(); });
+    lblProgress = ui::make<QLabel>(this, u"lblProgress"_s);
+    lblProgress->setText(u"Restoring Database : 0%"_s);
+    lblProgress->setVisible(false);
+    btnRestore = ui::button(this, u"F9 - &Restore"_s, u"btnRestore"_s, [this] { btnRestoreClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    // Typed text is not the file: only "Browse" chooses it.
+    connect(edtFile, &QLineEdit::textEdited, this, [this] { m_chosen.clear(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Cari File Repair"_s, {edtFile, btnBrowse});
+    ui::fitWidth(edtFile, 50);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(fields.layout());
+    layout->addWidget(lblProgress);
+    layout->addLayout(ui::buttonBar({btnRestore, btnKeluar}));
+    keys().bindButtons();
+}
+
+void TFRestore::btnBrowseClick()
+{
+    const QString file = ui::Dialogs::openFileName(u"Cari File Repair"_s, backupFolder());
+    if (file.isEmpty())
+        return;
+    m_chosen = file;
+    edtFile->setText(file);
+}
+
+void TFRestore::btnRestoreClick()
+{
+    if (m_chosen.isEmpty()) {
+        ui::Dialogs::warning(u"Pilih file backup dengan tombol Browse ..!"_s);
+        return;
+    }
+    const db::ConnectionParams target = account();
+    if (!ui::Dialogs::confirm(u"Isi database %1 akan ditimpa dengan file %2. Lanjutkan restore..?"_s.arg(
+            target.database, QFileInfo(m_chosen).fileName())))
+        return;
+
+    DisabledWhileRunning running(btnRestore);
+    struct HideAfter {
+        QLabel *label;
+        ~HideAfter() { label->setVisible(false); }
+    } hide{lblProgress};
+    lblProgress->setVisible(true);
+    const auto show = [this](const QString &text) {
+        lblProgress->setText(text);
+        lblProgress->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    show(u"Persiapan restore database..."_s);
+    const QByteArray raw = readBackupFile(m_chosen);
+    show(u"Dekompresi database..."_s);
+    restoreDatabase(target, raw, repairFolder(),
+                    [&show](int percent) { show(u"Restoring Database : %1%"_s.arg(percent)); });
+    show(u"Restoring Database : 100%"_s);
+    ui::Dialogs::information(u"Proses Restore Database %1 telah selesai!"_s.arg(target.database));
+}
+
+void registerBackupForms()
+{
+    app::FormRegistry::addModal<TFBackUP>(u"TFBackUP"_s);
+    app::FormRegistry::addModal<TFRestore>(u"TFRestore"_s);
+}
+
+} // namespace admin

@@ -1,0 +1,62 @@
+#pragma once
+
+// `TFBackUP` and `TFRestore`: the branch database written into an SQL file
+// in the program's Backup folder, and such a file (plain or zlib-compressed)
+// run back into the branch database. Both log in as the maintenance account
+// (admin/BackupRestore.h) on the server of the branch connection in use.
+
+#include "platform/ui/Form.h"
+
+#include <QDateTime>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace admin {
+
+class TFBackUP : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFBackUP(QWidget *parent = nullptr);
+
+    void btnBackupClick();
+    // "<run folder>/Backup/yyyymmdd-hhmmss <description>.sql"
+    QString backupFile() const;
+
+    QLabel *LblForm;
+    QLineEdit *edtNamaFile;
+    QLineEdit *edtKeterangan;
+    QPushButton *btnBackup;
+    QPushButton *btnKeluar;
+
+private:
+    void showFileName();
+    QDateTime m_opened;
+};
+
+class TFRestore : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFRestore(QWidget *parent = nullptr);
+
+    void btnBrowseClick();
+    void btnRestoreClick();
+
+    QLabel *LblForm;
+    QLineEdit *edtFile;
+    QPushButton *btnBrowse;
+    QLabel *lblProgress;
+    QPushButton *btnRestore;
+    QPushButton *btnKeluar;
+
+private:
+    QString m_chosen; // the file "Browse" chose; text typed by hand is not used
+};
+
+// The folder the backup files go to and the restore's file choice starts in.
+QString backupFolder();
+// The folder beside the program file that may hold the client programs.
+QString repairFolder();
+
+} // namespace admin

@@ -1,0 +1,104 @@
+// The backup and restore dialogs: the backup file's name and folder, the
+// restore's confirmation naming the database it overwrites, and a file typed
+// by hand instead of chosen.
+
+#include "admin/BackupForms.h"
+
+#include "app/MainFields.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BackupFormsTest : public testsupport::MasterFormTest {
+protected:
+    BackupFormsTest() : MasterFormTest(u"bkpform"_s) {}
+
+    void prepareBranch() override { branch->exec(u"DROP TABLE IF EXISTS t_dari_restore"_s); }
+
+    template <class F>
+    F &show()
+    {
+        fields().PathAplikasi = run.path();
+        form = std::make_unique<F>();
+        showWindow(form.get());
+        return static_cast<F &>(*form);
+    }
+
+    QString writeScript(const QByteArray &text)
+    {
+        const QString path = run.filePath(u"cadangan.sql"_s);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+
+    QTemporaryDir run;
+    std::unique_ptr<QWidget> form;
+};
+
+TEST_F(BackupFormsTest, BackupWritesTheNamedFileIntoTheBackupFolder)
+{
+    setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    auto &backup = show<admin::TFBackUP>();
+    EXPECT_EQ(backup.edtNamaFile->text(), u"20260304-050607 .sql"_s); // an empty description leaves the blank
+    type(u"edtKeterangan"_s, u"  akhir bulan "_s);
+    EXPECT_EQ(backup.edtNamaFile->text(), u"20260304-050607 akhir bulan.sql"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Backup Selesai"_s});
+    QFile written(run.filePath(u"Backup/20260304-050607 akhir bulan.sql"_s));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("CREATE TABLE `tm_faktur`"));
+    EXPECT_TRUE(backup.btnBackup->isEnabled());
+}
+
+TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndRunsTheChosenFile)
+{
+    const QString file = writeScript("CREATE TABLE t_dari_restore (a INT);\nINSERT INTO t_dari_restore VALUES (7);\n");
+    auto &restore = show<admin::TFRestore>();
+    const QString database = branch->params().database;
+
+    chooseOpenFile(file);
+    click(u"btnBrowse"_s);
+    EXPECT_EQ(restore.edtFile->text(), file);
+    answerNo();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                    "AND TABLE_NAME = 't_dari_restore'"_s),
+              u"0"_s);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].text.contains(database)) << messages()[0].text.toStdString();
+
+    clearMessages();
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT a FROM t_dari_restore"_s), u"7"_s);
+    EXPECT_EQ(messageTexts().last(), u"Proses Restore Database %1 telah selesai!"_s.arg(database));
+    EXPECT_FALSE(restore.lblProgress->isVisible());
+    EXPECT_EQ(restore.lblProgress->text(), u"Restoring Database : 100%"_s);
+    EXPECT_TRUE(restore.btnRestore->isEnabled());
+}
+
+TEST_F(BackupFormsTest, AFileTypedByHandIsNotRestored)
+{
+    const QString file = writeScript("CREATE TABLE t_dari_restore (a INT);\n");
+    show<admin::TFRestore>();
+    type(u"edtFile"_s, file);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Pilih file backup dengan tombol Browse ..!"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                    "AND TABLE_NAME = 't_dari_restore'"_s),
+              u"0"_s);
+}
+
+} // namespace
