@@ -247,4 +247,30 @@ void SetupTable::remove(int id, const QString &group, const QString &subgroup) c
     q.exec();
 }
 
+QHash<QString, QString> SetupTable::decryptedTexts(const QString &group, const QString &key) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT SubGroups, AES_DECRYPT(NilaiChar, :kunci) FROM tm_setupall"
+                                             " WHERE Groups = :grp ORDER BY setupall_id"));
+    q.bind(QStringLiteral("kunci"), key);
+    q.bind(QStringLiteral("grp"), group);
+    q.open();
+    QHash<QString, QString> texts;
+    for (q.first(); !q.eof(); q.next())
+        if (!texts.contains(q.field(0).asString()))
+            texts.insert(q.field(0).asString(), q.field(1).isNull() ? QString() : q.field(1).asString());
+    return texts;
+}
+
+qint64 SetupTable::putEncrypted(const QString &group, const QString &subgroup, const QString &text,
+                                const QString &key) const
+{
+    db::Query q(m_connection, QStringLiteral("UPDATE tm_setupall SET NilaiChar = AES_ENCRYPT(:teks, :kunci)"
+                                             " WHERE Groups = :grp AND SubGroups = :sub"));
+    q.bind(QStringLiteral("teks"), text);
+    q.bind(QStringLiteral("kunci"), key);
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    return q.exec();
+}
+
 } // namespace app

@@ -21,6 +21,7 @@
 #include "platform/db/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -113,6 +114,18 @@ public:
     void update(const Row &row, int columns) const;
     // Deletes the row of that id, group and subgroup.
     void remove(int id, const QString &group, const QString &subgroup) const;
+
+    // --- texts the server encrypts (the administrator passwords) -------------
+
+    // The texts of a group's rows as the server decrypts them with
+    // AES_DECRYPT under `key`, by subgroup (the first stored row of a
+    // subgroup counts). A text that does not decrypt under the key reads
+    // as empty.
+    QHash<QString, QString> decryptedTexts(const QString &group, const QString &key) const;
+    // Stores `text` encrypted with AES_ENCRYPT under `key` in the rows of
+    // the group and subgroup; a missing row is not created. Returns the
+    // number of rows written.
+    qint64 putEncrypted(const QString &group, const QString &subgroup, const QString &text, const QString &key) const;
 
 private:
     db::Connection &m_connection;

@@ -1,6 +1,7 @@
 #include "main/ProgramForms.h"
 
 #include "admin/Register.h"
+#include "app/PasswordApproval.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -10,6 +11,7 @@ namespace program {
 void registerProgramForms()
 {
     admin::registerForms();
+    app::registerApprovalForms();
     output::registerBarcodeForms();
     masterdata::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {

@@ -1,3 +1,5 @@
+#include "app/Approval.h"
+#include "app/ApprovalInbox.h"
 #include "app/Branding.h"
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
@@ -665,6 +667,7 @@ TEST_F(UtamaTest, ConnectionDownIsReportedOnceAndStartUpGoesOn)
 // --- timers, status bar and notifications ------------------------------------------
 
 const QString kUserKey = QStringLiteral("KunciUtama7");
+const QString kApprovalKey = u"kuncisetuju"_s;
 
 // The main window's polls and popups, with users of several levels.
 class UtamaTimersTest : public UtamaTest {
@@ -691,6 +694,7 @@ protected:
     {
         app::Secrets s = secrets();
         s.UserPasswordKey = kUserKey;
+        s.ApprovalPasswordKey = kApprovalKey;
         TFUtama &w = start(arguments, s, false);
         w.showPopup = [this](QMenu &menu, const QPoint &) {
             popups << menu.objectName();
@@ -1028,6 +1032,83 @@ TEST_F(UtamaTimersTest, ApprovalPollRunsThroughItsHookAndColoursPanel4ForItsLeve
     w.tmrApprovalTimer();
     EXPECT_EQ(polled, 2);
     EXPECT_FALSE(w.tmrApproval->isActive());
+}
+
+TEST_F(UtamaTimersTest, TheApprovalPanelOpensTodaysRequestsAndTheRightPasswordApprovesOne)
+{
+    db::Connection &requester = branchDatabase(QStringLiteral("utama"));
+    requester.exec(u"DELETE FROM tr_approval; DELETE FROM tm_setupall WHERE Groups = 'PasswordAdmin'"_s);
+    db::Query password(requester, u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar)"
+                                  " VALUES ('PasswordAdmin', 'JualGrosir', AES_ENCRYPT('sandi-jt', :k))"_s);
+    password.bind(u"k"_s, kApprovalKey);
+    password.exec();
+    app::TArrayOfTApprovalTask tasks;
+    auto raise = [&](const QString &customer) {
+        app::TTransaction data;
+        data.KodeCust = customer;
+        data.NamaCust = u"Toko "_s + customer;
+        auto r = std::make_unique<app::TApproval>(u"ap"_s + customer, requester, tasks, data,
+                                                  app::TApprovalType::atJatuhTempo, app::TPrivilegeSet{},
+                                                  u"kas05"_s, u"GDA"_s, u""_s);
+        EXPECT_EQ(r->SendRequest(), app::TApproval::SendResult::Sent);
+        r->StopChecking();
+        return r;
+    };
+    auto yesterday = raise(u"C00"_s);
+    requester.exec(u"UPDATE tr_approval SET TglNaik = NOW() - INTERVAL 1 DAY"_s);
+    auto today = raise(u"C01"_s);
+
+    TFUtama &w = startWithKey();
+    app::attachApprovalInbox(w);
+    logIn(QStringLiteral("adm01"));
+    ASSERT_TRUE(w.LoginSukses);
+    w.tmrApprovalTimer();
+    EXPECT_EQ(panel(4), u"1");
+    EXPECT_TRUE(w.stbMainDrawPanel(4).showsText);
+
+    struct Case {
+        const char *name;
+        QString typed;
+        QString row; // after the click
+    };
+    const Case cases[] = {
+        {"wrong password", u"salah"_s, u"Pending"_s},
+        {"right password", u"sandi-jt"_s, u"Approved|adm01|boleh"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        popups.clear();
+        choose = 0;
+        QStringList listed;
+        w.showPopup = [&](QMenu &menu, const QPoint &) {
+            popups << menu.objectName();
+            for (QAction *a : menu.actions())
+                listed << a->text();
+            menu.actions().at(choose)->trigger();
+        };
+        answerDialog([this, &c](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), u"Password Buka Jatuh Tempo"_s);
+            type(u"edPassword"_s, c.typed);
+            type(u"edKeterangan"_s, u"boleh"_s);
+            click(u"btnBuka"_s);
+            return d.result();
+        });
+        if (c.row.startsWith(u"Approved"))
+            answerYes();
+        clickPanel(2);
+        EXPECT_EQ(popups, QStringList{u"pm1"_s});
+        EXPECT_EQ(listed, QStringList{u"JT | C01  : Toko C01 kas05"_s});
+        EXPECT_EQ(testsupport::scalar(requester, u"SELECT CONCAT_WS('|', ApprovalStatus, UserIDAdmin, KeteranganApprove)"
+                                                 " FROM tr_approval WHERE UID = :u"_s,
+                                      {{u"u"_s, today->GetUID()}}),
+                  c.row);
+        EXPECT_TRUE(w.tmrApproval->isActive());
+    }
+    EXPECT_EQ(testsupport::scalar(requester, u"SELECT ApprovalStatus FROM tr_approval WHERE UID = :u"_s,
+                                  {{u"u"_s, yesterday->GetUID()}}),
+              u"Pending"_s);
+    w.tmrApprovalTimer();
+    EXPECT_EQ(panel(4), u"0");
 }
 
 TEST_F(UtamaTimersTest, KeepAliveReopensALostSessionButNotInsideATransaction)
