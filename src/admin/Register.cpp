@@ -9,6 +9,7 @@ void registerForms()
     registerCompanyForms();
     registerBackupForms();
     registerImportForms();
+    registerApprovalReportForms();
 }
 
 } // namespace admin

@@ -2,7 +2,8 @@
 
 // The administration forms: user levels and their menu rights, users and the
 // password change, the audit log, the settings table, the company row, the
-// savings products, the tax-invoice number ranges, and backup and restore.
+// savings products, the tax-invoice number ranges, backup and restore, and
+// the approval reports.
 
 namespace admin {
 
@@ -16,5 +17,6 @@ void registerSettingsForms(); // SettingsForms.cpp: audit log, settings table
 void registerBackupForms();   // BackupForms.cpp: backup and restore of the branch database
 void registerCompanyForms();  // CompanyForms.cpp: company row, savings products, tax-invoice ranges
 void registerImportForms();   // ImportForms.cpp: the File menu's export of the items' minimum prices
+void registerApprovalReportForms(); // ApprovalReports.cpp: the approval reports
 
 } // namespace admin

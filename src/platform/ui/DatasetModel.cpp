@@ -23,13 +23,14 @@ bool isNumberFormat(const QString &format)
     return format.contains(u'0') || format.contains(u'#');
 }
 
-// "Y", "T", "true" or a non-zero number.
+// "Y", "Ya", "T", "true" or a non-zero number.
 bool isTicked(const QVariant &value)
 {
     if (value.isNull())
         return false;
     const QString s = db::values::toString(value).trimmed();
-    if (s.compare(u"Y", Qt::CaseInsensitive) == 0 || s.compare(u"T", Qt::CaseInsensitive) == 0
+    if (s.compare(u"Y", Qt::CaseInsensitive) == 0 || s.compare(u"Ya", Qt::CaseInsensitive) == 0
+        || s.compare(u"T", Qt::CaseInsensitive) == 0
         || s.compare(u"true", Qt::CaseInsensitive) == 0)
         return true;
     bool ok = false;

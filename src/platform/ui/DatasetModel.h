@@ -17,8 +17,8 @@ namespace ui {
 // A title of two lines is written "Stock+ / Jml PO". The format is the
 // display format of the original forms: "#,##0", "#,##0.00", "0.00" for
 // numbers ("." between thousands and "," before decimals), "dd/mm/yyyy" or
-// "dd/mm/yyyy hh:nn" for dates. A tick column shows "Y"/"N" or 1/0 fields as
-// a check box.
+// "dd/mm/yyyy hh:nn" for dates. A tick column shows "Y"/"N", "Ya"/"Tidak" or
+// 1/0 fields as a check box.
 struct Column {
     Column() = default;
     Column(QString field, QString title, int width = 0, QString format = {})

@@ -1,0 +1,248 @@
+#include "admin/LapApprovalPiutang.h"
+
+#include "admin/LapApproval.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "output/ZoralExcel.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace admin {
+
+const QString kApprovalPiutangExcelFields =
+    u"TglTurun#Jam#KodeCust#NamaCust#Sales#Divisi#Plafon#TOP#Masalah#Acc#UmurNotaTertua#HutangSebelumApprove#"
+    u"HutangSetelahApprove#KekuranganPlafon#SisaPlafonSebelumApprove#Keterangan"_s;
+
+namespace {
+
+TfLapApprovalPiutang::CardOpener &cardOpener()
+{
+    static TfLapApprovalPiutang::CardOpener opener;
+    return opener;
+}
+
+QString reportFolder()
+{
+    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
+                                                                               : QCoreApplication::applicationDirPath();
+    return base + u"/Report"_s;
+}
+
+} // namespace
+
+void TfLapApprovalPiutang::setCardOpener(CardOpener opener)
+{
+    cardOpener() = std::move(opener);
+}
+
+TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent), QLap(app::Dmodul->dbMydac)
+{
+    setObjectName(u"fLapApprovalPiutang"_s);
+    setWindowTitle(u"Laporan Approval Piutang"_s);
+
+    mdFilter.addField(u"TglStart"_s, db::FieldType::Date);
+    mdFilter.addField(u"TglEnd"_s, db::FieldType::Date);
+    mdFilter.addField(u"Tipe"_s, db::FieldType::String);
+    mdFilter.addField(u"Admin"_s, db::FieldType::String);
+    mdFilter.addField(u"Kasir"_s, db::FieldType::String);
+    mdFilter.addField(u"KodeCust"_s, db::FieldType::String);
+    mdFilter.addField(u"Top"_s, db::FieldType::Integer);
+    mdFilter.addField(u"Plafon"_s, db::FieldType::Currency);
+    mdFilter.append();
+    const QDate today = ui::Clock::today();
+    mdFilter.field(u"TglStart"_s).setValue(QDate(today.year(), today.month(), 1));
+    mdFilter.field(u"TglEnd"_s).setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    mdFilter.field(u"Top"_s).setValue(QVariant(0));
+    mdFilter.field(u"Plafon"_s).setValue(db::Currency());
+
+    dtStart = ui::make<ui::DateEdit>(this, u"dtStart"_s);
+    dtEnd = ui::make<ui::DateEdit>(this, u"dtEnd"_s);
+    cbTipe = ui::make<QComboBox>(this, u"cbTipe"_s);
+    setupKindCombo(cbTipe, {{QString(), QString()}, {u"Plafon"_s, u"PL"_s}, {u"Jatuh Tempo"_s, u"JT"_s}}, mdFilter);
+    ui::fitWidth(cbTipe, 14);
+    edKasir = ui::make<QLineEdit>(this, u"edKasir"_s);
+    edAdmin = ui::make<QLineEdit>(this, u"edAdmin"_s);
+    edCustomer = ui::make<QLineEdit>(this, u"edCustomer"_s);
+    edTop = ui::make<QLineEdit>(this, u"edTop"_s);
+    edPlafon = ui::make<QLineEdit>(this, u"edPlafon"_s);
+    ui::fitWidth(edKasir, 10);
+    ui::fitWidth(edAdmin, 10);
+    ui::fitWidth(edCustomer, 20);
+    ui::fitWidth(edTop, 6);
+    ui::fitWidth(edPlafon, 16);
+    edCustomer->setMaxLength(50);
+
+    m_binder.bind(dtStart, u"TglStart"_s);
+    m_binder.bind(dtEnd, u"TglEnd"_s);
+    m_binder.bind(edKasir, u"Kasir"_s);
+    m_binder.bind(edAdmin, u"Admin"_s);
+    m_binder.bind(edCustomer, u"KodeCust"_s);
+    m_binder.bind(edTop, u"Top"_s, ui::Format::WholeGrouped);
+    m_binder.bind(edPlafon, u"Plafon"_s, ui::Format::WholeGrouped);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QLap);
+    Grid->setColumns({{u"TglTurun"_s, u"TglTurun"_s, 12, u"dd mmm yyyy"_s},
+                      {u"Jam"_s, u"Jam"_s, 6},
+                      {u"KodeCust"_s, u"KodeCust"_s, 10},
+                      {u"NamaCust"_s, u"NamaCust"_s, 25},
+                      {u"Sales"_s, u"Sales"_s, 8},
+                      {u"Divisi"_s, u"Divisi"_s, 12},
+                      {u"TOP"_s, u"TOP"_s, 5, u"#,##0"_s},
+                      {u"Plafon"_s, u"Plafon"_s, 14, u"#,##0"_s},
+                      {u"Masalah"_s, u"Masalah"_s, 11},
+                      {u"Acc"_s, u"Acc"_s, 8},
+                      {u"UmurNotaTertua"_s, u"Umur Nota / Tertua"_s, 9, u"#,##0"_s},
+                      {u"HutangSebelumApprove"_s, u"Hutang / Sebelum Approve"_s, 14, u"#,##0"_s},
+                      {u"HutangSetelahApprove"_s, u"Hutang / Setelah Approve"_s, 14, u"#,##0"_s},
+                      {u"KekuranganPlafon"_s, u"Kekurangan / Plafon"_s, 14, u"#,##0"_s},
+                      {u"SisaPlafonSebelumApprove"_s, u"Sisa Plafon / Sebelum Approve"_s, 14, u"#,##0"_s},
+                      {u"Keterangan"_s, u"Keterangan"_s, 30}});
+    // A limit already short: white on red.
+    Grid->setRowStyle([](const db::Dataset &data, int row) {
+        const int field = data.fieldIndex(u"KekuranganPlafon"_s);
+        if (field < 0 || db::values::toFloat(data.cell(row, field)) >= 0)
+            return ui::RowStyle{};
+        return ui::RowStyle{QColor(Qt::red), QColor(Qt::white), QColor(Qt::white)};
+    });
+    connect(Grid, &ui::DbGrid::chosen, this, [this] { ui::runGuarded([this] { GridDblClick(); }); });
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnPrint = ui::button(this, u"F8 - Print"_s, u"btnPrint"_s, [this] { btnPrintClick(); });
+    btnPrint->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnPrint, &QWidget::customContextMenuRequested, this,
+            [this] { ui::runGuarded([this] { btnPrintRightClick(); }); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtStart, new QLabel(u"s/d"_s, this), dtEnd})
+        .row(u"Tipe"_s, cbTipe)
+        .row(u"Admin Jual"_s, edKasir)
+        .row(u"ACC"_s, edAdmin)
+        .row(u"Customer"_s, edCustomer)
+        .row(u"Top >="_s, edTop)
+        .row(u"Plafon >="_s, edPlafon);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters.layout());
+    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnClose}));
+    layout->addWidget(Grid, 1);
+    keys().bindButtons();
+    m_binder.showAll();
+}
+
+TfLapApprovalPiutang::~TfLapApprovalPiutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TfLapApprovalPiutang::btnDisplayClick()
+{
+    m_binder.commitAll();
+    // Of a split branch the limit and the receivable of the request's
+    // division count (the first division's or the second's); of any other
+    // branch the customer's whole limit and its receivable.
+    const QString sql =
+        u"SELECT * FROM ("
+        u"SELECT r.*, r.Plafon - IFNULL(r.HutangSebelumApprove, 0) AS SisaPlafonSebelumApprove, "
+        u"r.Plafon - IFNULL(r.HutangSetelahApprove, 0) AS KekuranganPlafon FROM ("
+        u"SELECT a.TglTurun, DATE_FORMAT(a.TglTurun, '%H:%i') AS Jam, a.KodeCust, a.NamaCust, "
+        u"(SELECT j.KodeSales FROM tr_jual_m j WHERE j.NoJual = a.NoTransaksi LIMIT 1) AS Sales, "
+        u"a.Divisi, "
+        u"IFNULL(CASE WHEN p.PecahDivisi = 'Tidak' THEN c.CreditLimit WHEN d.UrutDivisi = 1 THEN c.CreditLimitDivisi1 "
+        u"ELSE c.CreditLimitDivisi2 END, 0) AS Plafon, "
+        u"CASE WHEN p.PecahDivisi = 'Tidak' THEN c.PiutangGalvalum WHEN d.UrutDivisi = 1 THEN c.PiutangDivisi1 "
+        u"ELSE c.PiutangDivisi2 END AS UtangSekarang, "
+        u"c.MJatuhTempo AS TOP, IF(a.JenisTrans = 'PL', 'Plafon', 'Jatuh Tempo') AS Masalah, a.UserIDAdmin AS Acc, "
+        u"(SELECT DATEDIFF(:Hari, MIN(o.TglJual)) FROM tr_jual_m o WHERE o.KodeCust = a.KodeCust AND o.Sisa > 10) "
+        u"AS UmurNotaTertua, "
+        u"a.PiutangSebelum AS HutangSebelumApprove, a.PiutangSesudah AS HutangSetelahApprove, "
+        u"a.KeteranganApprove AS Keterangan, a.UID "
+        u"FROM tr_approval a "
+        u"JOIN tm_customer c ON c.KodeCust = a.KodeCust "
+        u"LEFT JOIN (SELECT (SELECT PecahDivisi FROM %1 WHERE DatabaseName = DATABASE() LIMIT 1) AS PecahDivisi) p "
+        u"ON TRUE "
+        u"LEFT JOIN %1 d ON d.Cabang = a.Divisi "
+        u"WHERE a.JenisTrans IN ('PL', 'JT') AND IFNULL(a.NoTransaksi, '') <> '' "
+        u"AND EXISTS (SELECT 1 FROM tr_jual_m e WHERE e.NoJual = a.NoTransaksi) "
+        u"AND (a.JenisTrans = :Tipe OR IFNULL(:Tipe, '') = '') "
+        u"AND DATE(a.TglTurun) BETWEEN :TglStart AND :TglEnd "
+        u"AND (a.UserIDKasir = :Kasir OR IFNULL(:Kasir, '') = '') "
+        u"AND (a.UserIDAdmin = :Admin OR IFNULL(:Admin, '') = '') "
+        u"AND (a.KodeCust = :KodeCust OR IFNULL(:KodeCust, '') = '')"
+        u") r) q WHERE q.TOP >= :Top AND q.Plafon >= :Plafon ORDER BY q.TglTurun, q.UID"_s.arg(
+            app::Dmodul->sharedTable(u"tm_cabang"_s));
+    QLap.setSql(sql);
+    for (const QString &name : {u"TglStart"_s, u"TglEnd"_s, u"Tipe"_s, u"Admin"_s, u"Kasir"_s, u"KodeCust"_s})
+        QLap.bind(name, mdFilter.field(name).value());
+    QLap.bind(u"Top"_s, mdFilter.field(u"Top"_s).asInteger());
+    QLap.bind(u"Plafon"_s, mdFilter.field(u"Plafon"_s).asCurrency());
+    QLap.bind(u"Hari"_s, ui::Clock::today());
+    try {
+        QLap.open();
+    } catch (...) {
+        QLap.close();
+        throw;
+    }
+}
+
+report::Layout TfLapApprovalPiutang::layout()
+{
+    return report::loadLayout(reportFolder(), u"LapApprovalPiutang"_s);
+}
+
+void TfLapApprovalPiutang::btnPrintClick()
+{
+    btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QLap);
+    data.setParameter(u"TglStart"_s, mdFilter.field(u"TglStart"_s).asDate());
+    data.setParameter(u"TglEnd"_s, mdFilter.field(u"TglEnd"_s).asDate());
+    const app::MainFields *main = app::FUtama;
+    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setPrintTime(ui::Clock::now());
+    report::Output::preview(layout(), data, windowTitle());
+}
+
+void TfLapApprovalPiutang::btnPrintRightClick()
+{
+    btnDisplayClick();
+    auto exporter = output::TZoralExcel::CreateFields(QLap, u'#', kApprovalPiutangExcelFields);
+    exporter->ShowFinishedMessage = true;
+    exporter->BandRows = true;
+    exporter->AutoFitRows = true;
+    exporter->ColourHeader = true;
+    exporter->Execute();
+}
+
+void TfLapApprovalPiutang::btnCloseClick()
+{
+    closeForm();
+}
+
+void TfLapApprovalPiutang::GridDblClick()
+{
+    if (!cardOpener() || QLap.isEmpty() || QLap.recNo() < 0)
+        return;
+    cardOpener()(QLap.field(u"KodeCust"_s).asString(), QLap.field(u"Divisi"_s).asString(),
+                 QLap.field(u"NamaCust"_s).asString());
+}
+
+} // namespace admin

@@ -1,0 +1,78 @@
+#pragma once
+
+// `TfLapApprovalPiutang`, "Laporan Approval Piutang": the decided plafond and
+// overdue requests of wholesale invoices with the customer's credit position
+// (limit, receivable before and after the approval, what the limit lacks,
+// the age of the oldest open invoice). F8 prints it on the layout
+// "LapApprovalPiutang" (a file of that name in the program's Report folder
+// replaces the built-in one); a right click on F8 writes it to a workbook.
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace report {
+class Layout;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace admin {
+
+// The fields the workbook of the report holds, in its column order.
+extern const QString kApprovalPiutangExcelFields;
+
+class TfLapApprovalPiutang : public ui::MdiForm {
+    Q_OBJECT
+public:
+    // Opens the receivables card of a customer and division (code, division,
+    // name); until a card is set the double click does nothing.
+    using CardOpener = std::function<void(const QString &kodeCust, const QString &divisi, const QString &namaCust)>;
+    static void setCardOpener(CardOpener opener);
+
+    explicit TfLapApprovalPiutang(QWidget *parent = nullptr);
+    ~TfLapApprovalPiutang() override;
+
+    void btnDisplayClick();
+    // F8 (left click): the report in the print preview.
+    void btnPrintClick();
+    // Right click on F8: the report's rows into a workbook.
+    void btnPrintRightClick();
+    void btnCloseClick();
+    void GridDblClick();
+
+    // The layout F8 prints on.
+    static report::Layout layout();
+
+    ui::DateEdit *dtStart;
+    ui::DateEdit *dtEnd;
+    QComboBox *cbTipe;
+    QLineEdit *edKasir;
+    QLineEdit *edAdmin;
+    QLineEdit *edCustomer;
+    QLineEdit *edTop;
+    QLineEdit *edPlafon;
+    ui::DbGrid *Grid;
+    QPushButton *btnDisplay;
+    QPushButton *btnPrint;
+    QPushButton *btnClose;
+
+    db::MemTable mdFilter; // TglStart, TglEnd, Tipe, Admin, Kasir, KodeCust, Top, Plafon
+    db::Query QLap;
+
+private:
+    ui::RecordBinder m_binder{mdFilter, this};
+};
+
+} // namespace admin
