@@ -1,6 +1,7 @@
 #include "masterdata/Register.h"
 
 #include "app/FormRegistry.h"
+#include "masterdata/LapStockMinim.h"
 #include "masterdata/MasterBarang.h"
 #include "masterdata/MasterGolongan.h"
 #include "masterdata/MasterGudang.h"
@@ -20,6 +21,7 @@ void registerForms()
     app::FormRegistry::addChild<TFMasterSales>(u"TFMasterSales"_s);
     app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
     app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
+    app::FormRegistry::addChild<TfLapStockMinim>(u"TfLapStockMinim"_s);
 }
 
 } // namespace masterdata
