@@ -676,7 +676,21 @@ TEST_F(PickListTest, PurchaseCostColumnFollowsHiddenHrgBeli)
         dm().SuperUser = c.superUser;
         dm().HakAkses = c.level;
         TFlistBarang list;
-        run(list, [&] { EXPECT_EQ(list.Gridlist->model()->columnOf(QStringLiteral("HargaAvg")) >= 0, c.shown); });
+        run(list, [&] {
+            EXPECT_EQ(list.Gridlist->model()->columnOf(QStringLiteral("HargaAvg")) >= 0, c.shown);
+            // "HARGA" stands over the price columns shown, and over nothing else.
+            const auto *model = list.Gridlist->model();
+            const int first = model->columnOf(QStringLiteral("HargaGrosir"));
+            const int last = model->columnOf(QStringLiteral("HargaAVGProd"));
+            int width = 0;
+            for (int col = first; col <= last; ++col)
+                width += list.Gridlist->view()->columnWidth(col);
+            const QRect harga = list.Gridlist->groupCaptionRect(first);
+            EXPECT_EQ(list.Gridlist->groupCaptionRect(last), harga);
+            EXPECT_EQ(harga.width(), width);
+            EXPECT_TRUE(list.Gridlist->groupCaptionRect(first - 1).isEmpty());
+            EXPECT_TRUE(list.Gridlist->groupCaptionRect(last + 1).isEmpty());
+        });
     }
 }
 

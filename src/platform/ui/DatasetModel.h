@@ -28,6 +28,8 @@ struct Column {
     Column &editable(bool on = true) { canEdit = on; return *this; }
     Column &checkBox(bool on = true) { tick = on; return *this; }
     Column &aligned(Qt::Alignment a) { alignment = a; return *this; }
+    // Adjacent columns of one group share a caption drawn above their titles.
+    Column &grouped(QString caption) { group = std::move(caption); return *this; }
 
     QString field;
     QString title;
@@ -36,6 +38,7 @@ struct Column {
     bool canEdit = false;
     bool tick = false;
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
+    QString group;                // caption over this column and its like neighbours
 };
 
 // Colours of one row, chosen by a form's rule. An invalid colour keeps the

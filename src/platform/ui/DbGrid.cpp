@@ -138,6 +138,56 @@ private:
     DbGrid *m_grid;
 };
 
+// The row of group captions above the titles: one cell per run of adjacent
+// columns sharing a group, laid over their title sections.
+class GroupBar : public QWidget {
+public:
+    explicit GroupBar(DbGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Window);
+    }
+
+    QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QTableView *view = m_grid->m_view;
+        const QHeaderView *header = view->horizontalHeader();
+        const QPoint offset = -pos();
+        const int viewportLeft = view->viewport()->mapTo(m_grid, QPoint(0, 0)).x();
+        const int viewportRight = viewportLeft + view->viewport()->width();
+        int frozenWidth = 0;
+        for (int c = 0; c < m_grid->m_frozenCount && c < header->count(); ++c)
+            frozenWidth += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        for (const DbGrid::GroupSpan &span : m_grid->groupSpans()) {
+            const QRect clip = span.frozen ? QRect(viewportLeft, 0, frozenWidth, height())
+                                           : QRect(viewportLeft + frozenWidth, 0,
+                                                   viewportRight - viewportLeft - frozenWidth, height());
+            const QRect cell = span.rect.translated(offset);
+            const QRect shown = cell.intersected(clip);
+            if (shown.isEmpty())
+                continue;
+            p.save();
+            p.setClipRect(clip);
+            p.fillRect(cell, palette().color(QPalette::Button));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            // The caption stays readable while part of its run is scrolled away.
+            p.drawText(shown.adjusted(3, 0, -3, 0), Qt::AlignCenter,
+                       m_grid->m_model->column(span.first).group);
+            p.restore();
+        }
+    }
+
+private:
+    DbGrid *m_grid;
+};
+
 DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
 {
     m_model = new DatasetModel(this);
@@ -146,10 +196,13 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     m_view->setEditable(false);
     m_footer = new FooterBar(this);
     m_footer->hide();
+    m_groupBar = new GroupBar(this);
+    m_groupBar->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_groupBar);
     layout->addWidget(m_view);
     layout->addWidget(m_footer);
     setFocusProxy(m_view);
@@ -163,8 +216,11 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
             updateFrozenView();
         }
         m_footer->update();
+        m_groupBar->update();
     });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_groupBar, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::geometriesChanged, m_groupBar, qOverload<>(&QWidget::update));
 
     connect(m_model, &DatasetModel::currentRecordChanged, this, &DbGrid::followDataset);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -191,6 +247,7 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
         }
         updateFrozenView();
         showSortIndicator();
+        m_groupBar->update();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::invalidateFooter);
@@ -231,8 +288,60 @@ void DbGrid::setColumns(std::vector<Column> columns)
         m_frozen->setEditable(editable);
     applyWidths();
     updateFrozenView();
+    updateGroupBar();
     if (dataset())
         followDataset(dataset()->recNo());
+}
+
+void DbGrid::updateGroupBar()
+{
+    const auto &cols = m_model->columns();
+    const bool any = std::any_of(cols.begin(), cols.end(), [](const Column &c) { return !c.group.isEmpty(); });
+    m_groupBar->setVisible(any);
+    m_groupBar->update();
+}
+
+// Runs of visible adjacent columns with one group; the frozen columns form
+// runs of their own, since they do not scroll with the rest.
+std::vector<DbGrid::GroupSpan> DbGrid::groupSpans() const
+{
+    std::vector<GroupSpan> spans;
+    if (m_groupBar->isHidden())
+        return spans;
+    const bool frozenShown = m_frozen && m_frozenCount > 0;
+    const int top = m_groupBar->y();
+    const int height = m_groupBar->height();
+    QString current;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        const bool frozen = frozenShown && c < m_frozenCount;
+        const QHeaderView *header = (frozen ? m_frozen : m_view)->horizontalHeader();
+        const int x = header->viewport()->mapTo(this, QPoint(header->sectionViewportPosition(c), 0)).x();
+        const QRect cell(x, top, header->sectionSize(c), height);
+        const QString group = m_model->column(c).group;
+        if (group.isEmpty()) {
+            current.clear();
+            continue;
+        }
+        if (!spans.empty() && group == current && spans.back().frozen == frozen) {
+            spans.back().last = c;
+            spans.back().rect = spans.back().rect.united(cell);
+        } else {
+            spans.push_back({c, c, frozen, cell});
+        }
+        current = group;
+    }
+    return spans;
+}
+
+QRect DbGrid::groupCaptionRect(int column) const
+{
+    for (const GroupSpan &span : groupSpans()) {
+        if (column >= span.first && column <= span.last)
+            return span.rect;
+    }
+    return {};
 }
 
 const std::vector<Column> &DbGrid::columns() const
@@ -291,9 +400,12 @@ void DbGrid::setFrozenColumns(int count)
             if (index.isValid() && !(index.flags() & Qt::ItemIsEditable))
                 emit chosen(index.row());
         });
+        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, m_groupBar,
+                qOverload<>(&QWidget::update));
         m_view->installEventFilter(this);
     }
     updateFrozenView();
+    m_groupBar->update();
 }
 
 void DbGrid::updateFrozenView()
@@ -320,8 +432,10 @@ void DbGrid::updateFrozenView()
 
 bool DbGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         updateFrozenView();
+        m_groupBar->update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

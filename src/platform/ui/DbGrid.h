@@ -14,6 +14,7 @@ class QTableView;
 namespace ui {
 
 class FooterBar;
+class GroupBar;
 class GridView;
 
 // The data-aware grid of the forms: a table view over a DatasetModel, with
@@ -28,6 +29,9 @@ class GridView;
 //   grid->setAlternateRowColor(ui::colorFromBgr(0xDDFFDD));
 //   grid->setTitleSorting(true);
 //   grid->setSearchBox(dbcari);
+//
+// Columns declared with grouped("HARGA") side by side share one caption in a
+// row above their titles; that row shows only when some column has a group.
 //   connect(grid, &ui::DbGrid::chosen, this, &TFlistBarang::GridlistDblClick);
 //
 // The grid is read-only unless a column is declared editable (memory tables
@@ -63,6 +67,11 @@ public:
     // Every other row in this colour; an invalid colour turns it off.
     void setAlternateRowColor(const QColor &color);
     void setRowStyle(RowStyleRule rule);
+
+    // The caption cell above `column` in the grid's coordinates: the span of
+    // the column's run of like-grouped neighbours as laid out now (scrolled,
+    // resized, frozen). Empty when the column has no group.
+    QRect groupCaptionRect(int column) const;
 
     // Footer: a fixed text, or the sum of the column over every row of the
     // dataset in the column's format, kept up to date as the dataset changes.
@@ -106,7 +115,17 @@ protected:
 
 private:
     friend class FooterBar;
+    friend class GroupBar;
     friend class GridView;
+
+    struct GroupSpan {
+        int first = 0;
+        int last = 0;
+        bool frozen = false;
+        QRect rect; // in the grid's coordinates
+    };
+    std::vector<GroupSpan> groupSpans() const;
+    void updateGroupBar();
 
     void titleClicked(int column);
     void showSortIndicator();
@@ -120,6 +139,7 @@ private:
     GridView *m_view = nullptr;
     GridView *m_frozen = nullptr;
     FooterBar *m_footer = nullptr;
+    GroupBar *m_groupBar = nullptr;
     DatasetModel *m_model = nullptr;
     QLineEdit *m_searchBox = nullptr;
     int m_frozenCount = 0;

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 
 using db::Currency;
 using db::FieldType;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -451,6 +453,88 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
     ASSERT_EQ(plain.model()->columnCount(), lines.fieldCount());
     EXPECT_EQ(plain.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Aktif"));
     EXPECT_EQ(plain.model()->index(1, 2).data().toString(), QStringLiteral("2500,5"));
+}
+
+// ------------------------------------------------------------ group captions
+
+// The span of title sections first..last of `header`, in the grid's coordinates.
+std::pair<int, int> sectionSpan(const ui::DbGrid &grid, const QHeaderView *header, int first, int last)
+{
+    const auto at = [&](int c) {
+        return header->viewport()->mapTo(&grid, QPoint(header->sectionViewportPosition(c), 0)).x();
+    };
+    return {at(first), at(last) + header->sectionSize(last)};
+}
+
+std::pair<int, int> captionSpan(const ui::DbGrid &grid, int column)
+{
+    const QRect r = grid.groupCaptionRect(column);
+    return {r.left(), r.left() + r.width()};
+}
+
+TEST_F(DbGridTableTest, GroupCaptionsSpanTheirColumnsAsTheyMove)
+{
+    // Without groups there is no caption row: the titles start at the top.
+    EXPECT_EQ(grid.view()->y(), 0);
+    EXPECT_TRUE(grid.groupCaptionRect(1).isEmpty());
+
+    grid.setColumns({{"KodeBrg", "KODE", 8},
+                     ui::Column("Jml", "JUMLAH", 8, "#,##0.00").grouped(u"NILAI"_s),
+                     ui::Column("Harga", "HARGA / SATUAN", 12, "#,##0").grouped(u"NILAI"_s),
+                     ui::Column("Aktif", "AKTIF", 5).grouped(u"STATUS"_s),
+                     ui::Column("Lunas", "LUNAS", 5)});
+    grid.resize(220, 300);
+    QCoreApplication::processEvents();
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const QRect nilai = grid.groupCaptionRect(1);
+    ASSERT_FALSE(nilai.isEmpty());
+    EXPECT_GT(grid.view()->y(), 0);
+    EXPECT_LE(nilai.bottom(), grid.view()->y());
+    EXPECT_EQ(grid.groupCaptionRect(2), nilai);
+    EXPECT_EQ(captionSpan(grid, 1), sectionSpan(grid, header, 1, 2));
+    // A neighbouring group is a cell of its own; ungrouped columns have none.
+    EXPECT_EQ(captionSpan(grid, 3), sectionSpan(grid, header, 3, 3));
+    EXPECT_TRUE(grid.groupCaptionRect(0).isEmpty());
+    EXPECT_TRUE(grid.groupCaptionRect(4).isEmpty());
+
+    grid.view()->setColumnWidth(2, 150);
+    EXPECT_EQ(captionSpan(grid, 1), sectionSpan(grid, header, 1, 2));
+    EXPECT_EQ(captionSpan(grid, 3), sectionSpan(grid, header, 3, 3));
+
+    const int before = grid.groupCaptionRect(3).left();
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_LT(grid.groupCaptionRect(3).left(), before);
+    EXPECT_EQ(captionSpan(grid, 1), sectionSpan(grid, header, 1, 2));
+    EXPECT_EQ(captionSpan(grid, 3), sectionSpan(grid, header, 3, 3));
+}
+
+TEST_F(DbGridTableTest, FrozenColumnsKeepTheirGroupCaptionWhileTheRestScrolls)
+{
+    grid.setColumns({ui::Column("KodeBrg", "KODE", 8).grouped(u"BARANG"_s),
+                     ui::Column("Jml", "JUMLAH", 8, "#,##0.00").grouped(u"NILAI"_s),
+                     ui::Column("Harga", "HARGA / SATUAN", 12, "#,##0").grouped(u"NILAI"_s),
+                     ui::Column("Aktif", "AKTIF", 5),
+                     ui::Column("Lunas", "LUNAS", 5)});
+    grid.setFrozenColumns(2);
+    grid.resize(220, 300);
+    QCoreApplication::processEvents();
+    QTableView *overlay = nullptr;
+    for (QTableView *v : grid.view()->findChildren<QTableView *>())
+        overlay = v;
+    ASSERT_NE(overlay, nullptr);
+    const QRect barang = grid.groupCaptionRect(0);
+    const QRect frozenNilai = grid.groupCaptionRect(1);
+    // The group is cut at the frozen edge: one cell over the frozen part.
+    EXPECT_EQ(captionSpan(grid, 1), sectionSpan(grid, overlay->horizontalHeader(), 1, 1));
+    EXPECT_EQ(captionSpan(grid, 2), sectionSpan(grid, grid.view()->horizontalHeader(), 2, 2));
+
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_GT(grid.view()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid.groupCaptionRect(0), barang);
+    EXPECT_EQ(grid.groupCaptionRect(1), frozenNilai);
+    EXPECT_EQ(captionSpan(grid, 2), sectionSpan(grid, grid.view()->horizontalHeader(), 2, 2));
 }
 
 // ------------------------------------------------------------- display formats
