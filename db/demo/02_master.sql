@@ -29,6 +29,10 @@ FROM (
   UNION ALL SELECT 'Masking', 'KodeGd', '', 'Mask kode gudang'
   UNION ALL SELECT 'Masking', 'Kodesales', '', 'Mask kode sales'
   UNION ALL SELECT 'Masking', 'KodeRakitan', '', 'Mask kode rakitan'
+  UNION ALL SELECT 'Masking', 'KodeSupp', '', 'Mask kode supplier'
+  UNION ALL SELECT 'SuppType', '01', 'LOKAL', 'Jenis supplier'
+  UNION ALL SELECT 'SuppType', '02', 'IMPORT', NULL
+  UNION ALL SELECT 'SuppType', '03', 'CABANG', NULL
   UNION ALL SELECT 'Default List Order', 'ListBarang', 'NamaBrg', NULL
   UNION ALL SELECT 'Default List Order', 'ListGroupBarang', 'KodeGol', NULL
   UNION ALL SELECT 'Default List Order', 'ListGudang', 'KodeGd', NULL

@@ -8,6 +8,7 @@
 #include "masterdata/MasterKelompokBrg.h"
 #include "masterdata/MasterRakitan.h"
 #include "masterdata/MasterSales.h"
+#include "masterdata/MasterSupplier.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,7 @@ void registerForms()
     app::FormRegistry::addChild<TFMasterGolongan>(u"TFMasterGolongan"_s);
     app::FormRegistry::addChild<TFMasterGudang>(u"TFMasterGudang"_s);
     app::FormRegistry::addChild<TFMasterSales>(u"TFMasterSales"_s);
+    app::FormRegistry::addChild<TFMasterSupplier>(u"TFMasterSupplier"_s);
     app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
     app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
     app::FormRegistry::addChild<TfLapStockMinim>(u"TfLapStockMinim"_s);
