@@ -4,6 +4,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListSupplier.h"
 #include "masterdata/MasterKode.h"
+#include "masterdata/PrintMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -313,7 +314,8 @@ void TFMasterSupplier::btnHapusClick()
 
 void TFMasterSupplier::btnCetakClick()
 {
-    // The supplier list print arrives with the list prints of the masters.
+    TFPrintMasterSupplier dialog(this);
+    dialog.showModal();
 }
 
 void TFMasterSupplier::btnKeluarClick()

@@ -2,19 +2,25 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "masterdata/ListCustomer.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/ListSales.h"
+#include "masterdata/ListSupplier.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +31,7 @@ namespace masterdata {
 
 using namespace Qt::StringLiterals;
 
-// --- the three lists -----------------------------------------------------------
+// --- the lists -----------------------------------------------------------
 
 MasterListKind golonganList()
 {
@@ -69,12 +75,49 @@ MasterListKind salesList()
              {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
 }
 
+namespace {
+
+MasterListKind partnerList(QString objectName, QString caption, QString codeLabel, QString select, QString table,
+                           QString codeColumn, QString nameColumn, QString nameLabel)
+{
+    MasterListKind kind{std::move(objectName), std::move(caption), codeLabel, std::move(select), std::move(table),
+                        codeColumn, nameColumn,
+                        {{codeLabel, codeColumn},
+                         {std::move(nameLabel), nameColumn},
+                         {u"Alamat"_s, u"alamat"_s},
+                         {u"Kota"_s, u"kota"_s}}};
+    kind.orderOptional = true;
+    kind.designable = true;
+    return kind;
+}
+
+} // namespace
+
+MasterListKind customerList()
+{
+    return partnerList(u"FPrintMasterCustomer"_s, u"Cetak Master Customer"_s, u"Kode Customer"_s,
+                       u"select kodeCust,namaCust,alamat,kota,telp,fax,email,webpage,aktif,Custtype "
+                       u"from tm_customer"_s,
+                       u"tm_customer"_s, u"kodeCust"_s, u"namaCust"_s, u"Nama Customer"_s);
+}
+
+MasterListKind supplierList()
+{
+    return partnerList(u"FPrintMasterSupplier"_s, u"Cetak Master Supplier"_s, u"Kode Supplier"_s,
+                       u"select kodesupp,namasupp,alamat,kota,telp,fax,email,webpage,aktif,supptype "
+                       u"from tm_supplier"_s,
+                       u"tm_supplier"_s, u"kodesupp"_s, u"namasupp"_s, u"Nama Supplier"_s);
+}
+
 QString masterListSql(const MasterListKind &kind, int sort)
 {
-    const SortChoice &choice =
-        sort >= 0 && sort < int(kind.sorts.size()) ? kind.sorts[size_t(sort)] : kind.sorts.front();
+    const bool chosen = sort >= 0 && sort < int(kind.sorts.size());
     QString sql = kind.select + QStringLiteral(" where ") + kind.codeColumn + QStringLiteral(" >= :awal and ")
-                  + kind.codeColumn + QStringLiteral(" <= :akhir order by ") + choice.column;
+                  + kind.codeColumn + QStringLiteral(" <= :akhir");
+    if (!chosen && kind.orderOptional)
+        return sql;
+    const SortChoice &choice = chosen ? kind.sorts[size_t(sort)] : kind.sorts.front();
+    sql += QStringLiteral(" order by ") + choice.column;
     // Names and remarks repeat; the code keeps the printed order the same
     // from one print to the next.
     if (choice.column != kind.codeColumn)
@@ -155,7 +198,7 @@ void TFPrintMasterBase::setSortChoices(const std::vector<SortChoice> &sorts)
 {
     for (const SortChoice &s : sorts)
         cbUrut->addItem(s.caption);
-    cbUrut->setCurrentIndex(0);
+    cbUrut->setCurrentIndex(sorts.empty() ? -1 : 0);
     auto *label = new QLabel(QStringLiteral("Urut Berdasarkan"), body());
     label->setObjectName(QStringLiteral("lblUrut"));
     addRow(label, cbUrut);
@@ -212,7 +255,15 @@ TFPrintMasterList::TFPrintMasterList(MasterListKind kind, QWidget *parent)
     lblKodeAwal->setText(m_kind.codeLabel);
     lblKodeAkhir->setText(QStringLiteral("s/d  ") + m_kind.codeLabel);
     setSortChoices(m_kind.sorts);
-    setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar});
+    if (m_kind.orderOptional)
+        cbUrut->setCurrentIndex(-1);
+    if (m_kind.designable) {
+        btnDesign = ui::button(FlatPanel1, u"Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
+        static_cast<QHBoxLayout *>(FlatPanel1->layout())->insertWidget(0, btnDesign);
+        setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar, btnDesign});
+    } else {
+        setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar});
+    }
     ui::onClicked(btnCetak, [this] { btnCetakClick(); });
 }
 
@@ -225,16 +276,47 @@ void TFPrintMasterList::FormShow()
     dbKodeAkhir->setText(range.last);
 }
 
+void TFPrintMasterList::openRows(db::Query &query, report::Data &reportData)
+{
+    query.setSql(masterListSql(m_kind, cbUrut->currentIndex()));
+    query.bind(u"awal"_s, dbKodeAwal->text());
+    query.bind(u"akhir"_s, dbKodeAkhir->text());
+    query.open();
+    reportData.setPipeline(u"main"_s, query);
+    setCompanyHeader(reportData);
+}
+
+QString TFPrintMasterList::layoutFolder() const
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return QDir(base).filePath(u"Report"_s);
+}
+
+QString TFPrintMasterList::layoutPath() const
+{
+    return report::layoutFilePath(layoutFolder(), m_kind.objectName.mid(1));
+}
+
 void TFPrintMasterList::btnCetakClick()
 {
-    db::Query q(connection(), masterListSql(m_kind, cbUrut->currentIndex()));
-    q.bind(u"awal"_s, dbKodeAwal->text());
-    q.bind(u"akhir"_s, dbKodeAkhir->text());
-    q.open();
+    db::Query q(connection());
     report::Data reportData;
-    reportData.setPipeline(u"main"_s, q);
-    setCompanyHeader(reportData);
-    report::Output::preview(masterListLayout(m_kind), reportData, windowTitle());
+    openRows(q, reportData);
+    const report::Layout layout = m_kind.designable
+                                      ? report::loadLayout(masterListLayout(m_kind), layoutFolder(),
+                                                           m_kind.objectName.mid(1))
+                                      : masterListLayout(m_kind);
+    report::Output::preview(layout, reportData, windowTitle());
+}
+
+void TFPrintMasterList::btnDesignClick()
+{
+    db::Query q(connection());
+    report::Data reportData;
+    openRows(q, reportData);
+    report::LayoutEditor editor(masterListLayout(m_kind), reportData, layoutPath(), this);
+    editor.setWindowTitle(u"Design Report - "_s + m_kind.objectName.mid(1));
+    ui::Dialogs::exec(editor);
 }
 
 TFPrintMasterGolongan::TFPrintMasterGolongan(QWidget *parent) : TFPrintMasterList(golonganList(), parent)
@@ -274,6 +356,32 @@ QString TFPrintMasterSales::pickCode()
     TFlistSales list(this);
     list.showModal();
     return list.KodeSales;
+}
+
+TFPrintMasterCustomer::TFPrintMasterCustomer(QWidget *parent) : TFPrintMasterList(customerList(), parent)
+{
+}
+
+TFPrintMasterCustomer::~TFPrintMasterCustomer() = default;
+
+QString TFPrintMasterCustomer::pickCode()
+{
+    TFlistCustomer list(this);
+    list.showModal();
+    return list.KodeCust;
+}
+
+TFPrintMasterSupplier::TFPrintMasterSupplier(QWidget *parent) : TFPrintMasterList(supplierList(), parent)
+{
+}
+
+TFPrintMasterSupplier::~TFPrintMasterSupplier() = default;
+
+QString TFPrintMasterSupplier::pickCode()
+{
+    TFlistSupplier list(this);
+    list.showModal();
+    return list.KodeSupp;
 }
 
 } // namespace masterdata

@@ -1,7 +1,8 @@
 #pragma once
 
 // The print dialogs of the code lists: item groups (`TFPrintMasterGolongan`),
-// warehouses (`TFPrintMasterGudang`) and salesmen (`TFPrintMasterSales`).
+// warehouses (`TFPrintMasterGudang`), salesmen (`TFPrintMasterSales`),
+// customers (`TFPrintMasterCustomer`) and suppliers (`TFPrintMasterSupplier`).
 // They differ only in their table, texts and pick list, so one dialog does
 // the work and a `MasterListKind` describes each member. The item list,
 // which has more to it, is in PrintMasterBarang.h; it shares the header of
@@ -20,10 +21,12 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QShowEvent;
 
 namespace db {
 class Connection;
+class Query;
 }
 namespace report {
 class Data;
@@ -46,16 +49,26 @@ struct MasterListKind {
     QString table;          // "tm_golongan"
     QString codeColumn;     // "kodegol", the range and the first sort choice
     QString nameColumn;     // "namagol"
-    std::vector<SortChoice> sorts; // the first is preselected
+    std::vector<SortChoice> sorts; // the first is preselected unless orderOptional
+    // No sort choice is preselected, and a print without a choice has no
+    // order at all (the rows come as the server reads them).
+    bool orderOptional = false;
+    // A "Design" button opens the layout editor on the layout, which it
+    // saves to Report/<layout name>.rtm under the program's folder; the
+    // print uses that file when it is there.
+    bool designable = false;
 };
 
 MasterListKind golonganList();
 MasterListKind gudangList();
 MasterListKind salesList();
+MasterListKind customerList();
+MasterListKind supplierList();
 
 // The statement of a print: the list's select, the code range bound as
-// :awal and :akhir, the order of the sort choice (the first choice for an
-// index out of range). Rows that tie on the chosen column follow their code.
+// :awal and :akhir, the order of the sort choice (for an index out of
+// range: no order when the list's order is optional, else the first
+// choice). Rows that tie on the chosen column follow their code.
 QString masterListSql(const MasterListKind &kind, int sort);
 
 // The layout of a code list, the built-in layout named like the dialog
@@ -126,7 +139,7 @@ private:
     bool m_shown = false;
 };
 
-// One of the three code lists.
+// One of the code lists.
 class TFPrintMasterList : public TFPrintMasterBase {
     Q_OBJECT
 public:
@@ -136,6 +149,13 @@ public:
 
     // F8: the list of the range in the chosen order, in the print preview.
     void btnCetakClick();
+    // "Design": the layout editor on the layout with the rows F8 would
+    // print now, saving to layoutPath().
+    void btnDesignClick();
+    // Report/<layout name>.rtm under the program's folder.
+    QString layoutPath() const;
+
+    QPushButton *btnDesign = nullptr; // only for a designable list
 
 protected:
     TFPrintMasterList(MasterListKind kind, QWidget *parent);
@@ -144,6 +164,9 @@ protected:
     void FormShow() override;
 
 private:
+    void openRows(db::Query &query, report::Data &reportData);
+    QString layoutFolder() const;
+
     MasterListKind m_kind;
 };
 
@@ -172,6 +195,28 @@ class TFPrintMasterSales : public TFPrintMasterList {
 public:
     explicit TFPrintMasterSales(QWidget *parent = nullptr);
     ~TFPrintMasterSales() override;
+
+protected:
+    QString pickCode() override;
+};
+
+// `TFPrintMasterCustomer`, "Cetak Master Customer".
+class TFPrintMasterCustomer : public TFPrintMasterList {
+    Q_OBJECT
+public:
+    explicit TFPrintMasterCustomer(QWidget *parent = nullptr);
+    ~TFPrintMasterCustomer() override;
+
+protected:
+    QString pickCode() override;
+};
+
+// `TFPrintMasterSupplier`, "Cetak Master Supplier".
+class TFPrintMasterSupplier : public TFPrintMasterList {
+    Q_OBJECT
+public:
+    explicit TFPrintMasterSupplier(QWidget *parent = nullptr);
+    ~TFPrintMasterSupplier() override;
 
 protected:
     QString pickCode() override;

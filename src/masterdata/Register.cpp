@@ -9,6 +9,7 @@
 #include "masterdata/MasterRakitan.h"
 #include "masterdata/MasterSales.h"
 #include "masterdata/MasterSupplier.h"
+#include "masterdata/PrintMaster.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,8 @@ void registerForms()
     app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
     app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
     app::FormRegistry::addChild<TfLapStockMinim>(u"TfLapStockMinim"_s);
+    app::FormRegistry::addModal<TFPrintMasterCustomer>(u"TFPrintMasterCustomer"_s);
+    app::FormRegistry::addModal<TFPrintMasterSupplier>(u"TFPrintMasterSupplier"_s);
 }
 
 } // namespace masterdata

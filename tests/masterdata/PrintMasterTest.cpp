@@ -1,16 +1,20 @@
 // The master-list prints driven as a user drives them, over a branch
-// database with a few groups, warehouses, salesmen, suppliers and items.
+// database with a few groups, warehouses, salesmen, customers, suppliers
+// and items.
 // What would go to the printer is recorded and read back as data: which
 // rows, in which order, with which running number, header and totals.
 
 #include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/ListSales.h"
+#include "masterdata/ListSupplier.h"
 #include "masterdata/MasterBarang.h"
 #include "masterdata/MasterGolongan.h"
 #include "masterdata/MasterGudang.h"
 #include "masterdata/MasterSales.h"
+#include "masterdata/MasterSupplier.h"
 #include "masterdata/PrintMaster.h"
 #include "masterdata/PrintMasterBarang.h"
 
@@ -42,6 +46,7 @@
 #include <ostream>
 
 using namespace masterdata;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,10 +56,14 @@ const QString kPrefix = QStringLiteral("printmaster");
 // sort cases serves all three: by code 1, 2, 3; by name 3, 2, 1; by remark
 // 2, 3, 1. The third of each is inactive.
 //
+// Customers and suppliers: by code 1, 2, 3; by name 3, 2, 1; by address
+// 2, 3, 1; by city 3, 1, 2.
+//
 // Items: A003 is inactive; A004 has no average cost; the stored margins
 // are stale (99) and must not print.
 const char *const kFixture = R"SQL(
 DELETE FROM tm_golongan; DELETE FROM tm_gudang; DELETE FROM tm_sales; DELETE FROM tm_supplier; DELETE FROM tm_barang;
+DELETE FROM tm_customer;
 DELETE FROM tm_setupall WHERE setupall_id IN (880, 881) OR Groups = 'Template';
 INSERT INTO tm_golongan (KodeGol, NamaGol, Keterangan, Aktif) VALUES
   ('G1', 'LOGAM', 'C', 'Y'), ('G2', 'KAYU', 'A', 'Y'), ('G3', 'ANEKA', 'B', 'N');
@@ -62,7 +71,14 @@ INSERT INTO tm_gudang (KodeGd, NamaGd, Keterangan, Aktif) VALUES
   ('W1', 'UTAMA', 'C', 'Y'), ('W2', 'CABANG', 'A', 'Y'), ('W3', 'BEKAS', 'B', 'N');
 INSERT INTO tm_sales (KodeSales, NamaSales, Keterangan, Aktif) VALUES
   ('S1', 'DEDI', 'C', 'Y'), ('S2', 'BAMBANG', 'A', 'Y'), ('S3', 'ANTO', 'B', 'N');
-INSERT INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('P1', 'SUMBER', 'Y'), ('P2', 'ANEKA', 'Y');
+INSERT INTO tm_supplier (KodeSupp, NamaSupp, Alamat, Kota, Telp, Fax, email, webpage, SuppType, Aktif) VALUES
+  ('P1', 'SUMBER', 'Jl. C', 'MEDAN', '061-1', '061-9', 'p1@x.id', 'p1.id', 'LOKAL', 'Y'),
+  ('P2', 'ANEKA', 'Jl. A', 'TEBING', '', '', '', '', 'IMPOR', 'Y'),
+  ('P3', 'ABADI', 'Jl. B', 'BINJAI', '', '', '', '', '', 'N');
+INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, Telp, Fax, email, webpage, CustType, Aktif) VALUES
+  ('K1', 'DEDI', 'Jl. C', 'MEDAN', '061-1', '061-9', 'k1@x.id', 'k1.id', 'GROSIR', 'Y'),
+  ('K2', 'BUDI', 'Jl. A', 'TEBING', '', '', '', '', 'RETAIL', 'Y'),
+  ('K3', 'ANDI', 'Jl. B', 'BINJAI', '', '', '', '', '', 'N');
 INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, Aktif, HargaAvg, HargaGrosir, HargaRetail,
                        PersenGrosir, PersenRetail, Keterangan, Satuan, DefaultGdBeli, DefaultGdJual) VALUES
   ('A001', 'BAUT',   'G1', 'P1', 'Y', 1000, 1200, 1500, 99, 99, 'baja', 'PCS', 'W1', 'W2'),
@@ -383,6 +399,178 @@ TEST_F(PrintMasterTest, F1AndF2PutThePickedCodeInTheirFieldAndKeepItWhenNothingI
     press(Qt::Key_F1);
     EXPECT_EQ(d.dbKodeAwal->text(), QStringLiteral("G2"));
     EXPECT_EQ(detail(printWith(Qt::Key_F8), QStringLiteral("Kode")), QStringList({"G2"}));
+}
+
+// --- the customer and supplier lists ------------------------------------------------
+
+struct PartnerMember {
+    const char *name;
+    std::function<TFPrintMasterList &(PrintMasterTest &)> open;
+    const char *caption;
+    const char *title;
+    const char *codeLabel;
+    QStringList sorts;
+    QStringList codes; // in code order; the third is inactive
+    QStringList types;
+};
+
+void PrintTo(const PartnerMember &m, std::ostream *out)
+{
+    *out << m.name;
+}
+
+class PartnerListTest : public PrintMasterTest, public ::testing::WithParamInterface<PartnerMember> {
+public:
+    template <class D>
+    TFPrintMasterList &openMember()
+    {
+        return open<D>();
+    }
+    TFPrintMasterList &openDialog() { return GetParam().open(*this); }
+    QStringList codes(const std::vector<int> &indexes) const
+    {
+        QStringList out;
+        for (int i : indexes)
+            out << GetParam().codes.at(i);
+        return out;
+    }
+};
+
+const PartnerMember kPartnerMembers[] = {
+    {"Customer",
+     [](PrintMasterTest &t) -> TFPrintMasterList & {
+         return static_cast<PartnerListTest &>(t).openMember<TFPrintMasterCustomer>();
+     },
+     "Cetak Master Customer", "MASTER CUSTOMER", "Kode Customer",
+     {"Kode Customer", "Nama Customer", "Alamat", "Kota"}, {"K1", "K2", "K3"}, {"GROSIR", "RETAIL", ""}},
+    {"Supplier",
+     [](PrintMasterTest &t) -> TFPrintMasterList & {
+         return static_cast<PartnerListTest &>(t).openMember<TFPrintMasterSupplier>();
+     },
+     "Cetak Master Supplier", "MASTER SUPPLIER", "Kode Supplier",
+     {"Kode Supplier", "Nama Supplier", "Alamat", "Kota"}, {"P1", "P2", "P3"}, {"LOKAL", "IMPOR", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Members, PartnerListTest, ::testing::ValuesIn(kPartnerMembers),
+                         [](const ::testing::TestParamInfo<PartnerMember> &m) { return std::string(m.param.name); });
+
+TEST_P(PartnerListTest, OpensWithNoSortChosenAndPrintsTheTenColumnsOnA4Plus)
+{
+    TFPrintMasterList &d = openDialog();
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(d.lblKodeAwal->text(), QString::fromUtf8(GetParam().codeLabel));
+    EXPECT_EQ(d.lblKodeAkhir->text(), QStringLiteral("s/d  ") + QString::fromUtf8(GetParam().codeLabel));
+    QStringList sorts;
+    for (int i = 0; i < d.cbUrut->count(); ++i)
+        sorts << d.cbUrut->itemText(i);
+    EXPECT_EQ(sorts, GetParam().sorts);
+    EXPECT_EQ(d.cbUrut->currentIndex(), -1);
+    ASSERT_NE(d.btnDesign, nullptr);
+    EXPECT_EQ(d.btnDesign->text(), QStringLiteral("Design"));
+    EXPECT_EQ(d.dbKodeAwal->text(), GetParam().codes.front());
+    EXPECT_EQ(d.dbKodeAkhir->text(), GetParam().codes.back());
+
+    const report::Document &doc = printWith(Qt::Key_F8);
+    // Without a sort choice the rows come unordered: all of the range, in
+    // whatever order the server reads them.
+    QStringList printed = detail(doc, QStringLiteral("Kode"));
+    printed.sort();
+    EXPECT_EQ(printed, GetParam().codes);
+    EXPECT_FALSE(masterListSql(d.kind(), -1).contains(QStringLiteral("order by"), Qt::CaseInsensitive));
+    EXPECT_EQ(header(doc, QStringLiteral("Judul")), QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(header(doc, QStringLiteral("NamaPerusahaan")), QStringLiteral("PT VELMORA JAYA"));
+    EXPECT_EQ(doc.setup.paper, QSizeF(210, 330));
+
+    sortBy(0);
+    const report::Document &byCode = printWith(Qt::Key_F8);
+    EXPECT_EQ(detail(byCode, QStringLiteral("No")), QStringList({"1", "2", "3"}));
+    const std::pair<const char *, QStringList> columns[] = {
+        {"Alamat", {"Jl. C", "Jl. A", "Jl. B"}}, {"Kota", {"MEDAN", "TEBING", "BINJAI"}},
+        {"Telp", {"061-1", "", ""}},             {"Fax", {"061-9", "", ""}},
+        {"Aktif", {"Y", "Y", "N"}},              {"Type", GetParam().types},
+    };
+    for (const auto &[column, values] : columns)
+        EXPECT_EQ(detail(byCode, QString::fromLatin1(column)), values) << column;
+    EXPECT_EQ(detail(byCode, QStringLiteral("Email")).front(), GetParam().codes.front().toLower() + QStringLiteral("@x.id"));
+    EXPECT_EQ(detail(byCode, QStringLiteral("WebPage")).front(), GetParam().codes.front().toLower() + QStringLiteral(".id"));
+}
+
+TEST_P(PartnerListTest, TheRangeAndEachSortChoiceSelectAndOrderTheRows)
+{
+    struct Case {
+        int start, end; // indexes into the codes, -1 for an empty field
+        int sort;
+        std::vector<int> printed;
+    };
+    const Case cases[] = {
+        {0, 2, 0, {0, 1, 2}}, // code
+        {0, 2, 1, {2, 1, 0}}, // name
+        {0, 2, 2, {1, 2, 0}}, // address
+        {0, 2, 3, {2, 0, 1}}, // city
+        {1, 2, 1, {2, 1}},
+        {0, 1, 3, {0, 1}},
+        {1, 1, 0, {1}},
+        {-1, 0, 0, {0}},      // an empty start selects from the empty text upward
+        {0, -1, 0, {}},       // an empty end selects nothing
+        {2, 0, 0, {}},        // a start above the end prints an empty list
+    };
+    openDialog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " .. " << c.end << " by " << c.sort);
+        choose(QStringLiteral("dbKodeAwal"), c.start < 0 ? QString() : GetParam().codes.at(c.start));
+        choose(QStringLiteral("dbKodeAkhir"), c.end < 0 ? QString() : GetParam().codes.at(c.end));
+        sortBy(c.sort);
+        EXPECT_EQ(detail(printWith(Qt::Key_F8), QStringLiteral("Kode")), codes(c.printed));
+    }
+}
+
+TEST_P(PartnerListTest, DesignSavesTheLayoutToTheReportFolderAndTheNextPrintUsesIt)
+{
+    TFPrintMasterList &d = openDialog();
+    const QString name = d.kind().objectName.mid(1);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Report/") + name + QStringLiteral(".rtm"));
+    EXPECT_EQ(d.layoutPath(), path);
+    const QString title = QString::fromUtf8(GetParam().title);
+    answerDialog([&](QDialog &dlg) {
+        auto *editor = dynamic_cast<report::LayoutEditor *>(&dlg);
+        EXPECT_NE(editor, nullptr);
+        auto *text = editor ? editor->findChild<QPlainTextEdit *>() : nullptr;
+        EXPECT_NE(text, nullptr);
+        if (!text)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(editor->text(), report::layoutToText(masterListLayout(d.kind())));
+        text->setPlainText(editor->text().replace(u'"' + title + u'"', u"\"DAFTAR\""_s));
+        EXPECT_TRUE(editor->save());
+        return int(QDialog::Accepted);
+    });
+    click(QStringLiteral("btnDesign"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(header(printWith(Qt::Key_F8), QStringLiteral("Judul")), QStringLiteral("DAFTAR"));
+}
+
+TEST_F(PrintMasterTest, TheCustomerAndSupplierDialogsOpenTheirOwnPickLists)
+{
+    TFPrintMasterCustomer &customer = open<TFPrintMasterCustomer>();
+    answerDialog([](QDialog &dlg) {
+        auto *list = dynamic_cast<TFlistCustomer *>(&dlg);
+        EXPECT_NE(list, nullptr);
+        if (list)
+            list->KodeCust = QStringLiteral("K2");
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(customer.dbKodeAkhir->text(), QStringLiteral("K2"));
+
+    TFPrintMasterSupplier &supplier = open<TFPrintMasterSupplier>();
+    answerDialog([](QDialog &dlg) {
+        auto *list = dynamic_cast<TFlistSupplier *>(&dlg);
+        EXPECT_NE(list, nullptr);
+        if (list)
+            list->KodeSupp = QStringLiteral("P2");
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F1);
+    EXPECT_EQ(supplier.dbKodeAwal->text(), QStringLiteral("P2"));
 }
 
 TEST_F(PrintMasterTest, TheWarehouseAndSalesmanDialogsOpenTheirOwnPickLists)
@@ -774,6 +962,7 @@ const MasterCase kMasters[] = {
     {"Golongan", openMaster<TFMasterGolongan>, is<TFPrintMasterGolongan>, "Cetak Master Group Barang"},
     {"Gudang", openMaster<TFMasterGudang>, is<TFPrintMasterGudang>, "Cetak Master Gudang"},
     {"Sales", openMaster<TFMasterSales>, is<TFPrintMasterSales>, "Cetak Master Sales Counter"},
+    {"Supplier", openMaster<TFMasterSupplier>, is<TFPrintMasterSupplier>, "Cetak Master Supplier"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterPrintKeyTest, ::testing::ValuesIn(kMasters),
@@ -811,7 +1000,8 @@ TEST(BuiltinLayouts, EveryLayoutInTheResourcesReadsUnderItsFileName)
     while (it.hasNext())
         names << it.nextFileInfo().completeBaseName();
     for (const char *expected : {"Barcode", "QRepMasterPrint", "MasterBarang", "MasterBarangPersen",
-                                 "PrintMasterGolongan", "PrintMasterGudang", "PrintMasterSales"})
+                                 "PrintMasterGolongan", "PrintMasterGudang", "PrintMasterSales",
+                                 "PrintMasterCustomer", "PrintMasterSupplier"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
