@@ -36,14 +36,6 @@ const std::array<PrivilegeColumn, 8> &privilegeColumns()
     return columns;
 }
 
-void setupKindCombo(QComboBox *combo, const std::vector<KindChoice> &choices, db::MemTable &filter)
-{
-    for (const KindChoice &choice : choices)
-        combo->addItem(choice.caption, choice.code);
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo, &filter](int index) {
-        filter.field(u"Tipe"_s).setValue(index < 0 ? QString() : combo->itemData(index).toString());
-    });
-}
 
 namespace {
 
@@ -78,18 +70,14 @@ TfLapApproval::TfLapApproval(QWidget *parent) : ui::MdiForm(parent), QLap(app::D
 
     dtStart = ui::make<ui::DateEdit>(this, u"dtStart"_s);
     dtEnd = ui::make<ui::DateEdit>(this, u"dtEnd"_s);
-    cbTipe = ui::make<QComboBox>(this, u"cbTipe"_s);
-    setupKindCombo(cbTipe,
-                   {{QString(), QString()},
-                    {u"Plafon"_s, u"PL"_s},
-                    {u"Jatuh Tempo"_s, u"JT"_s},
-                    {u"Edit Penjualan"_s, u"JE"_s},
-                    {u"Edit Pembelian"_s, u"BE"_s}},
-                   mdFilter);
+    cbTipe = ui::make<ui::LookupCombo>(this, u"cbTipe"_s);
+    cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}, {u"JE"_s, u"Edit Penjualan"_s},
+                  {u"BE"_s, u"Edit Pembelian"_s}},
+                 true);
     cbKasir = ui::make<QComboBox>(this, u"cbKasir"_s);
     cbAdmin = ui::make<QComboBox>(this, u"cbAdmin"_s);
     cbCustomer = ui::make<QComboBox>(this, u"cbCustomer"_s);
-    for (QComboBox *combo : {cbTipe, cbKasir, cbAdmin, cbCustomer})
+    for (QComboBox *combo : {static_cast<QComboBox *>(cbTipe), cbKasir, cbAdmin, cbCustomer})
         ui::fitWidth(combo, 20);
 
     auto *modeEdit = new QGroupBox(u"Mode Edit"_s, this);
@@ -104,6 +92,7 @@ TfLapApproval::TfLapApproval(QWidget *parent) : ui::MdiForm(parent), QLap(app::D
 
     m_binder.bind(dtStart, u"TglStart"_s);
     m_binder.bind(dtEnd, u"TglEnd"_s);
+    m_binder.bind(cbTipe, u"Tipe"_s);
     m_binder.bind(cbKasir, u"Kasir"_s);
     m_binder.bind(cbAdmin, u"Admin"_s);
     m_binder.bind(cbCustomer, u"KodeCust"_s);

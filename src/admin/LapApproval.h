@@ -22,6 +22,7 @@ class QPushButton;
 namespace ui {
 class DateEdit;
 class DbGrid;
+class LookupCombo;
 }
 
 namespace admin {
@@ -35,16 +36,6 @@ struct PrivilegeColumn {
 };
 const std::array<PrivilegeColumn, 8> &privilegeColumns();
 
-// The kind choices of a report's "Tipe": caption and code, the empty entry
-// (every kind) first.
-struct KindChoice {
-    QString caption;
-    QString code;
-};
-
-// Fills a kind combo with its choices and writes the chosen code into the
-// field `Tipe` of the filter record.
-void setupKindCombo(QComboBox *combo, const std::vector<KindChoice> &choices, db::MemTable &filter);
 
 class TfLapApproval : public ui::MdiForm {
     Q_OBJECT
@@ -61,7 +52,7 @@ public:
 
     ui::DateEdit *dtStart;
     ui::DateEdit *dtEnd;
-    QComboBox *cbTipe;
+    ui::LookupCombo *cbTipe;
     QComboBox *cbKasir;
     QComboBox *cbAdmin;
     QComboBox *cbCustomer;

@@ -74,8 +74,8 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent
 
     dtStart = ui::make<ui::DateEdit>(this, u"dtStart"_s);
     dtEnd = ui::make<ui::DateEdit>(this, u"dtEnd"_s);
-    cbTipe = ui::make<QComboBox>(this, u"cbTipe"_s);
-    setupKindCombo(cbTipe, {{QString(), QString()}, {u"Plafon"_s, u"PL"_s}, {u"Jatuh Tempo"_s, u"JT"_s}}, mdFilter);
+    cbTipe = ui::make<ui::LookupCombo>(this, u"cbTipe"_s);
+    cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}}, true);
     ui::fitWidth(cbTipe, 14);
     edKasir = ui::make<QLineEdit>(this, u"edKasir"_s);
     edAdmin = ui::make<QLineEdit>(this, u"edAdmin"_s);
@@ -91,6 +91,7 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent
 
     m_binder.bind(dtStart, u"TglStart"_s);
     m_binder.bind(dtEnd, u"TglEnd"_s);
+    m_binder.bind(cbTipe, u"Tipe"_s);
     m_binder.bind(edKasir, u"Kasir"_s);
     m_binder.bind(edAdmin, u"Admin"_s);
     m_binder.bind(edCustomer, u"KodeCust"_s);

@@ -16,7 +16,6 @@
 
 #include <functional>
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +25,7 @@ class Layout;
 namespace ui {
 class DateEdit;
 class DbGrid;
+class LookupCombo;
 }
 
 namespace admin {
@@ -57,7 +57,7 @@ public:
 
     ui::DateEdit *dtStart;
     ui::DateEdit *dtEnd;
-    QComboBox *cbTipe;
+    ui::LookupCombo *cbTipe;
     QLineEdit *edKasir;
     QLineEdit *edAdmin;
     QLineEdit *edCustomer;

@@ -218,6 +218,18 @@ void LookupCombo::fill(db::Connection &connection, const QString &sql, const QSt
     fill(rows, keyField, displayFields, allowEmpty);
 }
 
+void LookupCombo::fill(const std::vector<std::pair<QVariant, QString>> &choices, bool allowEmpty)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    m_allowEmpty = allowEmpty;
+    if (allowEmpty)
+        addItem(QString(), QVariant());
+    for (const auto &[key, caption] : choices)
+        addItem(caption, key);
+    setCurrentIndex(allowEmpty ? 0 : -1);
+}
+
 QVariant LookupCombo::currentKey() const
 {
     return currentIndex() < 0 ? QVariant() : itemData(currentIndex());

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 namespace db {
 class Connection;
 class Dataset;
@@ -99,6 +102,8 @@ public:
     // Runs `sql` on the connection and fills from its rows; throws db::Error.
     void fill(db::Connection &connection, const QString &sql, const QString &keyField,
               const QStringList &displayFields, bool allowEmpty = false);
+    // Fixed choices: a key and its caption each.
+    void fill(const std::vector<std::pair<QVariant, QString>> &choices, bool allowEmpty = false);
     void setSeparator(const QString &separator) { m_separator = separator; }
     QString separator() const { return m_separator; }
 

@@ -155,6 +155,17 @@ QComboBox *RecordBinder::bind(QComboBox *combo, const QString &field)
     return combo;
 }
 
+LookupCombo *RecordBinder::bind(LookupCombo *combo, const QString &field)
+{
+    m_bindings.push_back({combo, field, Binding::Lookup, Format::Text, {}, {}, {}});
+    connect(combo, &LookupCombo::currentKeyChanged, this, [this, field](const QVariant &key) {
+        if (!m_showing)
+            write(field, key);
+    });
+    show(m_bindings.back());
+    return combo;
+}
+
 QCheckBox *RecordBinder::bind(QCheckBox *check, const QString &field, const QVariant &on, const QVariant &off)
 {
     m_bindings.push_back({check, field, Binding::Check, Format::Text, {}, on, off});
@@ -263,6 +274,9 @@ void RecordBinder::show(const Binding &b)
         }
         break;
     }
+    case Binding::Lookup:
+        static_cast<LookupCombo *>(b.widget.data())->setCurrentKey(value);
+        break;
     case Binding::Check: {
         auto *check = static_cast<QCheckBox *>(b.widget.data());
         check->setChecked(!value.isNull() && db::values::compare(value, b.on) == 0);

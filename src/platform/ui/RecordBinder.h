@@ -36,6 +36,7 @@ class Table;
 namespace ui {
 
 class DateEdit;
+class LookupCombo;
 
 enum class Format {
     Text,
@@ -68,6 +69,8 @@ public:
     // A combo writes its text; a non-editable combo that lacks the value
     // shows it as an extra item.
     QComboBox *bind(QComboBox *combo, const QString &field);
+    // A lookup writes the key of its chosen item (null for the empty item).
+    LookupCombo *bind(LookupCombo *combo, const QString &field);
     // A check writes `on` or `off`.
     QCheckBox *bind(QCheckBox *check, const QString &field, const QVariant &on = QStringLiteral("Y"),
                     const QVariant &off = QStringLiteral("N"));
@@ -104,7 +107,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        enum Kind { Line, Combo, Check, Date, Leave } kind = Line;
+        enum Kind { Line, Combo, Lookup, Check, Date, Leave } kind = Line;
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;

@@ -244,6 +244,26 @@ TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
     grid.setDataset(nullptr);
 }
 
+TEST(RecordBinder, ALookupWritesTheKeyOfItsChoiceAndShowsTheField)
+{
+    db::MemTable record;
+    record.addField(QStringLiteral("Tipe"), db::FieldType::String);
+    record.append();
+    QObject owner;
+    ui::RecordBinder binder(record, &owner);
+    ui::LookupCombo combo;
+    combo.fill({{QStringLiteral("PL"), QStringLiteral("Plafon")}, {QStringLiteral("JT"), QStringLiteral("Jatuh Tempo")}},
+               true);
+    binder.bind(&combo, QStringLiteral("Tipe"));
+
+    combo.setCurrentText(QStringLiteral("Jatuh Tempo"));
+    EXPECT_EQ(record.field(QStringLiteral("Tipe")).asString(), QStringLiteral("JT"));
+    combo.setCurrentIndex(0); // the empty item: no key
+    EXPECT_TRUE(record.field(QStringLiteral("Tipe")).isNull());
+    record.field(QStringLiteral("Tipe")).setValue(QStringLiteral("PL"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Plafon"));
+}
+
 TEST(Guard, ShowsTheMessageOfEveryErrorKind)
 {
     EXPECT_EQ(ui::errorText(db::Error(1062, QStringLiteral("Duplicate entry 'A' for key 'PRIMARY'"))),
