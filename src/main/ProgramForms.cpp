@@ -5,6 +5,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
+#include "pos/Register.h"
 
 namespace program {
 
@@ -14,6 +15,7 @@ void registerProgramForms()
     app::registerApprovalForms();
     output::registerBarcodeForms();
     masterdata::registerForms();
+    pos::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();
