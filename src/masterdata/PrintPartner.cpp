@@ -413,8 +413,9 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     fillKecamatan();
 
     // The divisions of the branch name the division columns; "xx" matches none.
-    db::Query divisi(c, u"SELECT UrutDivisi, Cabang FROM mtr_divisi WHERE UrutDivisi IN (1, 2) "
-                        u"ORDER BY UrutDivisi, Cabang"_s);
+    db::Query divisi(c, u"SELECT UrutDivisi, Cabang FROM %1 WHERE DatabaseName = DATABASE() "
+                        u"AND PecahDivisi = 'Ya' AND UrutDivisi IN (1, 2) ORDER BY UrutDivisi, Cabang"_s
+                            .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
     divisi.open();
     // The first row of each order counts.
     for (int row = divisi.recordCount() - 1; row >= 0; --row) {
