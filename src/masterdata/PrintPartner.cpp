@@ -623,6 +623,8 @@ void TFPrintCustomer::btnPiutangRightClick()
 
 void TFPrintCustomer::design(const report::Layout &builtIn, const QString &name)
 {
+    if (!QCustomer.isActive())
+        btnDisplayClick();
     report::Data data;
     data.setPipeline(u"main"_s, QCustomer);
     setCompany(data);
@@ -838,6 +840,8 @@ void TFPrintSupplier::btnHutangClick()
 
 void TFPrintSupplier::design(const report::Layout &builtIn, const QString &name)
 {
+    if (!QSupplier.isActive())
+        btnDisplayClick();
     report::Data data;
     data.setPipeline(u"main"_s, QSupplier);
     setCompany(data);

@@ -410,12 +410,19 @@ TEST_F(PrintPartnerTest, TheSupplierReportListsByBalanceAndPrintsWithF8AndF9)
 TEST_F(PrintPartnerTest, TheMenuOpensBothReportsAndTheirLayoutRowsAreRegistered)
 {
     masterdata::registerForms();
-    for (const QString &name : {u"TFPrintCustomer"_s, u"TFPrintSupplier"_s}) {
-        SCOPED_TRACE(name.toStdString());
-        ui::MdiForm *form = app::FormRegistry::openChild(name, host());
-        ASSERT_NE(form, nullptr);
-        form->closeForm();
-        settle();
+    for (const QString &superUser : {u"N"_s, u"Y"_s}) {
+        dm().SuperUser = superUser;
+        for (const QString &name : {u"TFPrintCustomer"_s, u"TFPrintSupplier"_s}) {
+            SCOPED_TRACE((name + superUser).toStdString());
+            ui::MdiForm *form = app::FormRegistry::openChild(name, host());
+            ASSERT_NE(form, nullptr);
+            // "Design Report" only for super users.
+            auto *design = form->findChild<QWidget *>(u"gbDesign"_s);
+            ASSERT_NE(design, nullptr);
+            EXPECT_EQ(design->isVisible(), superUser == u"Y"_s);
+            form->closeForm();
+            settle();
+        }
     }
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(setupall_id, '=', SubGroups, '/', NilaiChar, '/', KetNilai) "
                     "ORDER BY setupall_id SEPARATOR ' ') FROM tm_setupall WHERE setupall_id IN (790, 791, 793, 794)"_s),
