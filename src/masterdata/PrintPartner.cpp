@@ -114,9 +114,9 @@ public:
 // The customer columns the report computes itself under the same names
 // (names compare ignoring case: the report's AREA, the salesman's area,
 // stands for the customer's own Area).
-const QSet<QString> kComputedCustomerColumns{u"area"_s, u"hari"_s, u"salesdivisi1"_s, u"salesdivisi2"_s,
-                                             u"piutang"_s,        u"piutanggalvalum"_s, u"piutangnon"_s,
-                                             u"piutangdivisi1"_s, u"piutangdivisi2"_s};
+const QSet<QString> kComputedCustomerColumns{u"area"_s,           u"hari"_s,       u"salesdivisi1"_s,
+                                             u"salesdivisi2"_s,   u"piutang"_s,    u"piutanggalvalum"_s,
+                                             u"piutangnon"_s,     u"piutangdivisi1"_s, u"piutangdivisi2"_s};
 
 } // namespace
 
