@@ -236,6 +236,33 @@ Receivable customerReceivable(db::Connection &connection, const QString &code, c
     return {amount(0), amount(1), amount(2), amount(3), amount(4)};
 }
 
+void writeVisitPlan(db::Connection &connection, const VisitPlan &plan)
+{
+    const auto salesName = [&connection](const QString &code) {
+        db::Query q(connection, u"SELECT NamaSales FROM tm_sales WHERE KodeSales = :kode"_s);
+        q.bind(u"kode"_s, code);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.cell(0, 0);
+    };
+    // Each insert lands on the customer's one row when it has one, and then
+    // sets only its own salesman and day.
+    const auto upsert = [&](const QString &sales, const QString &day, const QVariantMap &row, const QStringList &updated) {
+        if (sales.isEmpty() || day.isEmpty())
+            return;
+        QVariantMap values = row;
+        values.insert(kKodeCust, plan.customer);
+        values.insert(kAktif, u"YA"_s);
+        values.insert(u"NamaSales"_s, salesName(sales));
+        connection.exec(RksSales().upsertSql(
+            connection, [&values](const db::Column &column) { return values.value(column.name); }, updated));
+    };
+    upsert(plan.sales, plan.day, {{kKodeSales, plan.sales}, {kHari, plan.day}}, {kKodeSales, kHari});
+    upsert(plan.sales1, plan.day1, {{kKodeSales, plan.sales1}, {u"KodeSales1"_s, plan.sales1}, {kHari1, plan.day1}},
+           {u"KodeSales1"_s, kHari1});
+    upsert(plan.sales2, plan.day2, {{kKodeSales, plan.sales}, {u"KodeSales2"_s, plan.sales2}, {kHari2, plan.day2}},
+           {u"KodeSales2"_s, kHari2});
+}
+
 // --- the form -------------------------------------------------------------------
 
 TFMasterCustomer::TFMasterCustomer(QWidget *parent) : ui::MdiForm(parent)
@@ -731,9 +758,8 @@ void TFMasterCustomer::dbKodeCustomDlg()
     dbNPWP->setFocus();
 }
 
-void TFMasterCustomer::checkCeiling(QLineEdit *box, const QString &field)
+void TFMasterCustomer::checkCeiling(const QString &field)
 {
-    Q_UNUSED(box);
     const db::Currency limit = dmdData.field(field).asCurrency();
     if (!exceedsDivisionCeiling(limit, app::Dmodul->HakAkses, app::Dmodul->UserId))
         return;
@@ -743,12 +769,12 @@ void TFMasterCustomer::checkCeiling(QLineEdit *box, const QString &field)
 
 void TFMasterCustomer::dbCreditLimit1Exit()
 {
-    checkCeiling(dbCreditLimit1, kLimit1);
+    checkCeiling(kLimit1);
 }
 
 void TFMasterCustomer::dbCreditLimit2Exit()
 {
-    checkCeiling(dbCreditLimit2, kLimit2);
+    checkCeiling(kLimit2);
 }
 
 QString TFMasterCustomer::auditText(const QString &prefix, const QString &code)
@@ -808,13 +834,11 @@ void TFMasterCustomer::btnSimpanClick()
         return;
     }
     const QString key = dmdData.field(kKodeCust).asString();
-    // The main salesman of the row: that of division 1 in a split branch.
-    const QString sales = dmdData.field(kKodeSales).asString();
-    const QString sales1 = dmdData.field(kSales1).asString();
-    const QString day = dmdData.field(kHari).asString();
+    const auto text = [this](const QString &field) { return dmdData.field(field).asString(); };
+    // The row's own salesman and day: division 1's in a branch of two divisions.
     const bool byDivision = m_divisions.size() > 1;
-    const QString rowSales = byDivision && !sales1.isEmpty() ? sales1 : sales;
-    const QString rowDay = byDivision ? dmdData.field(kHari1).asString() : day;
+    const QString rowSales = byDivision && !text(kSales1).isEmpty() ? text(kSales1) : text(kKodeSales);
+    const QString rowDay = byDivision ? text(kHari1) : text(kHari);
     const db::Table::ValueOf values = [this, rowSales, rowDay](const db::Column &column) -> QVariant {
         if (column.name == kKodeSales)
             return rowSales;
@@ -827,42 +851,14 @@ void TFMasterCustomer::btnSimpanClick()
     {
         db::Transaction work(c);
         if (!exists) {
-            app::WriteUserLog(u"Buat customer "_s + key + u" : "_s + dmdData.field(kNamaCust).asString()
-                              + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
-                              + u" - "_s + u" CustomerMutasi="_s + dmdData.field(kMutasi).asString());
+            app::WriteUserLog(u"Buat customer "_s + key + u" : "_s + text(kNamaCust) + u" CreditLimit= "_s
+                              + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency()) + u" - "_s
+                              + u" CustomerMutasi="_s + text(kMutasi));
             Customer().insert(c, values);
         } else {
             app::WriteUserLog(auditText(u"Before Update customer "_s, key));
-            db::Query stored(c, u"SELECT CreditLimit, CreditLimitDivisi1, CreditLimitDivisi2, MJatuhTempo, "
-                                "IFNULL(PlafonMR, ''), IFNULL(TerminMR, '') FROM tm_customer "
-                                "WHERE KodeCust = :kode FOR UPDATE"_s);
-            stored.bind(u"kode"_s, key);
-            stored.open();
-            const auto amount = [&](int column) { return db::values::toCurrency(stored.cell(0, column)); };
-            const bool limitChanged = amount(0) != dmdData.field(kCreditLimit).asCurrency()
-                                      || amount(1) != dmdData.field(kLimit1).asCurrency()
-                                      || amount(2) != dmdData.field(kLimit2).asCurrency();
-            const bool termChanged
-                = db::values::toInteger(stored.cell(0, 3)) != dmdData.field(kJatuhTempo).asInteger();
-            const ChangeRight right = limitChangeRight(app::Dmodul->HakAkses, app::Dmodul->UserId);
             QStringList marks;
-            if (limitChanged) {
-                if (right == ChangeRight::Refused)
-                    refusal = u"User ini tidak boleh mengubah plafon, proses simpan dibatalkan!"_s;
-                else if (right == ChangeRight::Once && stored.cell(0, 4).toString() == kSudah)
-                    refusal = u"Sudah pernah melakukan edit plafon untuk customer ini, proses simpan dibatalkan!"_s;
-                else if (right == ChangeRight::Once)
-                    marks << u"PlafonMR = 'Sudah'"_s;
-            }
-            if (refusal.isEmpty() && termChanged) {
-                if (right == ChangeRight::Refused)
-                    refusal = u"User ini tidak boleh mengubah termin jatuh tempo, proses simpan dibatalkan!"_s;
-                else if (right == ChangeRight::Once && stored.cell(0, 5).toString() == kSudah)
-                    refusal = u"Sudah pernah melakukan edit Termin Jatuh Tempo untuk customer ini, "
-                              "proses simpan dibatalkan!"_s;
-                else if (right == ChangeRight::Once)
-                    marks << u"TerminMR = 'Sudah'"_s;
-            }
+            refusal = changeRefusal(c, key, marks);
             if (refusal.isEmpty()) {
                 Customer().update(c, values);
                 marks << u"TS = NOW()"_s;
@@ -872,34 +868,14 @@ void TFMasterCustomer::btnSimpanClick()
                 app::WriteUserLog(auditText(u"After Update customer "_s, key));
             }
         }
-        if (refusal.isEmpty()) {
-            // The visit plan: one row per customer, whose day columns each
-            // salesman's insert or update sets.
-            const auto salesName = [&c](const QString &code) {
-                db::Query q(c, u"SELECT NamaSales FROM tm_sales WHERE KodeSales = :kode"_s);
-                q.bind(u"kode"_s, code);
-                q.open();
-                return q.isEmpty() ? QVariant() : q.cell(0, 0);
-            };
-            const auto plan = [&](const QVariantMap &row, const QStringList &updated) {
-                c.exec(RksSales().upsertSql(
-                    c, [&row](const db::Column &col) { return row.value(col.name); }, updated));
-            };
-            const QString sales2 = dmdData.field(kSales2).asString();
-            const QString day1 = dmdData.field(kHari1).asString(), day2 = dmdData.field(kHari2).asString();
-            if (!sales.isEmpty() && !day.isEmpty())
-                plan({{kKodeSales, sales}, {u"NamaSales"_s, salesName(sales)}, {kHari, day}, {kKodeCust, key},
-                      {kAktif, u"YA"_s}},
-                     {kKodeSales, kHari});
-            if (!m_divisions.isEmpty() && !sales1.isEmpty() && !day1.isEmpty())
-                plan({{kKodeSales, sales1}, {u"KodeSales1"_s, sales1}, {u"NamaSales"_s, salesName(sales1)},
-                      {kHari1, day1}, {kKodeCust, key}, {kAktif, u"YA"_s}},
-                     {u"KodeSales1"_s, kHari1});
-            if (!m_divisions.isEmpty() && !sales2.isEmpty() && !day2.isEmpty())
-                plan({{kKodeSales, sales}, {u"KodeSales2"_s, sales2}, {u"NamaSales"_s, salesName(sales2)},
-                      {kHari2, day2}, {kKodeCust, key}, {kAktif, u"YA"_s}},
-                     {u"KodeSales2"_s, kHari2});
-        }
+        if (refusal.isEmpty())
+            writeVisitPlan(c, {.customer = key,
+                               .sales = text(kKodeSales),
+                               .day = text(kHari),
+                               .sales1 = text(kSales1),
+                               .day1 = text(kHari1),
+                               .sales2 = text(kSales2),
+                               .day2 = text(kHari2)});
         // A refused save keeps its "Before Update" audit row and nothing else.
         work.commit();
     }
@@ -908,6 +884,45 @@ void TFMasterCustomer::btnSimpanClick()
         return;
     }
     clearForm();
+}
+
+QString TFMasterCustomer::changeRefusal(db::Connection &c, const QString &code, QStringList &marks)
+{
+    // The stored values, locked until the save ends, so that two users
+    // cannot both make the one change a manager is allowed.
+    db::Query stored(c, u"SELECT CreditLimit, CreditLimitDivisi1, CreditLimitDivisi2, MJatuhTempo, "
+                        "IFNULL(PlafonMR, ''), IFNULL(TerminMR, '') FROM tm_customer "
+                        "WHERE KodeCust = :kode FOR UPDATE"_s);
+    stored.bind(u"kode"_s, code);
+    stored.open();
+    const auto amount = [&](int column) { return db::values::toCurrency(stored.cell(0, column)); };
+    const bool limitChanged = amount(0) != dmdData.field(kCreditLimit).asCurrency()
+                              || amount(1) != dmdData.field(kLimit1).asCurrency()
+                              || amount(2) != dmdData.field(kLimit2).asCurrency();
+    const bool termChanged = db::values::toInteger(stored.cell(0, 3)) != dmdData.field(kJatuhTempo).asInteger();
+    const ChangeRight right = limitChangeRight(app::Dmodul->HakAkses, app::Dmodul->UserId);
+
+    const struct {
+        bool changed;
+        QString doneBefore, mark, refused, again;
+    } changes[] = {
+        {limitChanged, stored.cell(0, 4).toString(), u"PlafonMR = 'Sudah'"_s,
+         u"User ini tidak boleh mengubah plafon, proses simpan dibatalkan!"_s,
+         u"Sudah pernah melakukan edit plafon untuk customer ini, proses simpan dibatalkan!"_s},
+        {termChanged, stored.cell(0, 5).toString(), u"TerminMR = 'Sudah'"_s,
+         u"User ini tidak boleh mengubah termin jatuh tempo, proses simpan dibatalkan!"_s,
+         u"Sudah pernah melakukan edit Termin Jatuh Tempo untuk customer ini, proses simpan dibatalkan!"_s},
+    };
+    for (const auto &change : changes) {
+        if (!change.changed || right == ChangeRight::Unlimited)
+            continue;
+        if (right == ChangeRight::Refused)
+            return change.refused;
+        if (change.doneBefore == kSudah)
+            return change.again;
+        marks << change.mark;
+    }
+    return {};
 }
 
 void TFMasterCustomer::clearForm()

@@ -79,6 +79,18 @@ struct Receivable {
 };
 Receivable customerReceivable(db::Connection &connection, const QString &code, const QDate &until);
 
+// A save's visit plan: each salesman with his day, written into the
+// customer's one row of tr_rks_sales (a salesman without a day, or a day
+// without a salesman, writes nothing). Division 2's row names the main
+// salesman as its KodeSales.
+struct VisitPlan {
+    QString customer;
+    QString sales, day;
+    QString sales1, day1;
+    QString sales2, day2;
+};
+void writeVisitPlan(db::Connection &connection, const VisitPlan &plan);
+
 class TFMasterCustomer : public ui::MdiForm {
     Q_OBJECT
 public:
@@ -192,7 +204,10 @@ private:
     void showReceivable(const QString &code);
     void readVisitDays(const QString &code);
     // Restores the remembered limit when the user may not go above the ceiling.
-    void checkCeiling(QLineEdit *box, const QString &field);
+    void checkCeiling(const QString &field);
+    // Refuses a change of the limits or the term that the user may not make
+    // (the message), or adds the once-only marks it sets to `marks`.
+    QString changeRefusal(db::Connection &c, const QString &code, QStringList &marks);
     // The other area's customer of that code, when it is one; then it is
     // not this user's to change.
     bool ofAnotherArea(const QString &code);

@@ -3,6 +3,7 @@
 // visit plan, the audit rows, and saves that never overwrite a customer the
 // form did not load.
 
+#include "masterdata/ListCustomer.h"
 #include "masterdata/MasterCustomer.h"
 #include "masterdata/MasterSupplier.h"
 
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -545,6 +547,35 @@ TEST_F(MasterCustomerTest, ASaveOrDeleteThatFailsHalfwayLeavesNothingBehind)
     click(u"btnHapus"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_customer"_s), "0");
     EXPECT_EQ(f.dbKode->text(), "");
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+TEST_F(MasterCustomerTest, F1PicksACustomerToLoadAndF8OpensTheCustomerListPrint)
+{
+    insertStored();
+    auto &f = openAs(u"22"_s, u"mgr"_s);
+    answerDialog([](QDialog &dialog) {
+        auto *list = qobject_cast<TFlistCustomer *>(&dialog);
+        EXPECT_NE(list, nullptr);
+        if (list)
+            list->KodeCust = u"C01"_s;
+        return int(QDialog::Accepted);
+    });
+    answerYes();
+    press(Qt::Key_F1);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"Edit Customer C01..?"_s});
+    EXPECT_EQ(f.dbNama->text(), "Toko Lama");
+    EXPECT_EQ(focusedName(), "dbNPWP");
+
+    QString opened;
+    answerDialog([&opened](QDialog &dialog) {
+        opened = dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_F8);
+    EXPECT_EQ(opened, "FPrintMasterCustomer");
 }
 
 // --- lists ---------------------------------------------------------------------------------
