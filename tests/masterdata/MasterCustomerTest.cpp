@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Edits.h"
 
+#include "support/AppSession.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 
 #include <functional>
+#include <memory>
 
 using namespace masterdata;
 using namespace Qt::StringLiterals;
@@ -607,6 +609,42 @@ TEST_F(MasterCustomerTest, TheDivisionCaptionsNameTheDivisions)
     EXPECT_EQ(f.lblHari2->text(), u"Hari RKS "_s + f.divisions().at(1));
     EXPECT_EQ(f.lblPiutang2->text(), u"Piutang "_s + f.divisions().at(1));
     EXPECT_TRUE(f.dbPiutang2->isVisibleTo(&f));
+}
+
+// --- the demo branch ----------------------------------------------------------------------
+
+class MasterCustomerDemoTest : public testsupport::FormTest {};
+
+TEST_F(MasterCustomerDemoTest, TheDemoBranchHasCustomersInTwoAreasAndTheListsTheFormReads)
+{
+    const QString database = testsupport::createScratchDatabase(u"cdemo"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection demo(testsupport::paramsFor(database));
+    EXPECT_EQ(testsupport::scalar(demo, u"SELECT GROUP_CONCAT(DISTINCT s.Area ORDER BY s.Area) FROM tm_customer c "
+                                        "JOIN tm_sales s ON s.KodeSales = c.KodeSales"_s),
+              "AREA1,AREA2");
+
+    auto session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(database));
+    session->dm().HakAkses = u"22"_s;
+    session->dm().UserId = u"admin"_s;
+    session->fields().Area = u"AREA1"_s;
+    auto *form = host().open<TFMasterCustomer>();
+    showWindow(form->window());
+    EXPECT_GT(form->cbCustType->count(), 1);
+    EXPECT_GT(form->cbKota->count(), 0);
+    EXPECT_GT(form->cbArea->count(), 1);
+
+    answerYes();
+    type(u"dbKode"_s, u"C0001"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts(), QStringList{u"Edit Customer C0001..?"_s});
+    EXPECT_EQ(form->cbHari->currentText(), "Senin");
+    form->closeForm();
+    settle();
+    session.reset();
 }
 
 } // namespace
