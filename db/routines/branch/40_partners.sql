@@ -2,6 +2,27 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
+-- This branch's divisions: the rows of the shared tm_cabang that name this
+-- database and are split ("PecahDivisi" "Ya"). pAda is their number,
+-- pDivisi1/2 the Cabang of UrutDivisi 1 and 2 (NULL when missing). The
+-- shared database is the one tb_basisdata names (dbmutasicabang without a
+-- row). Uses dynamic SQL: callable from procedures, not from functions or
+-- triggers.
+CREATE OR REPLACE PROCEDURE mtr_Divisi(OUT pAda INT, OUT pDivisi1 VARCHAR(50), OUT pDivisi2 VARCHAR(50))
+READS SQL DATA
+BEGIN
+  DECLARE vShared VARCHAR(64) DEFAULT NULL;
+  SELECT MAX(NamaDatabase) INTO vShared FROM tb_basisdata WHERE Peran = 'shared';
+  SET @mtr_divisi_sql = CONCAT(
+    'SELECT COUNT(*), MAX(IF(UrutDivisi = 1, Cabang, NULL)), MAX(IF(UrutDivisi = 2, Cabang, NULL)) ',
+    'INTO @mtr_ada, @mtr_divisi1, @mtr_divisi2 FROM `', REPLACE(IFNULL(vShared, 'dbmutasicabang'), '`', '``'),
+    '`.tm_cabang WHERE DatabaseName = DATABASE() AND PecahDivisi = ''Ya''');
+  PREPARE mtr_divisi_stmt FROM @mtr_divisi_sql;
+  EXECUTE mtr_divisi_stmt;
+  DEALLOCATE PREPARE mtr_divisi_stmt;
+  SET pAda = @mtr_ada, pDivisi1 = @mtr_divisi1, pDivisi2 = @mtr_divisi2;
+END$$
+
 -- A customer's receivable, from the documents themselves: the one definition
 -- behind the customer master's receivable, the partner reports and the
 -- receivable caches of tm_customer.
@@ -16,7 +37,7 @@ DELIMITER $$
 --   PiutangNon       invoices whose Divisi is "Non Galvalum"
 --   Piutang          both
 --   PiutangDivisi1/2 the "Galvalum" part of the invoices whose DivisiJual is
---                    the branch's division 1 / 2 (mtr_divisi); all invoices
+--                    the branch's division 1 / 2 (mtr_Divisi); all invoices
 --                    when the branch has no divisions; both 0 when the
 --                    customer's whole receivable (Piutang) is 0.
 --
@@ -55,9 +76,7 @@ BEGIN
   ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   DELETE FROM tmp_piutang;
 
-  SELECT COUNT(*), MAX(IF(UrutDivisi = 1, Cabang, NULL)), MAX(IF(UrutDivisi = 2, Cabang, NULL))
-    INTO vAdaDivisi, vDivisi1, vDivisi2
-    FROM mtr_divisi;
+  CALL mtr_Divisi(vAdaDivisi, vDivisi1, vDivisi2);
   IF pSampai IS NOT NULL THEN
     SET vBatas = pSampai + INTERVAL 1 DAY;
   END IF;
