@@ -28,8 +28,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -334,6 +336,15 @@ void TFMasterCustomer::build()
     cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
     cbKota->setEditable(true);
     cbKota->setInsertPolicy(QComboBox::NoInsert);
+    // The city list drops down with each city's type and province beside it.
+    m_cities = new QStandardItemModel(0, 3, cbKota);
+    m_cities->setHorizontalHeaderLabels({u"Kota"_s, u"Tipe"_s, u"Provinsi"_s});
+    auto *cityView = new QTreeView(cbKota);
+    cityView->setRootIsDecorated(false);
+    cityView->setItemsExpandable(false);
+    cbKota->setModel(m_cities);
+    cbKota->setView(cityView);
+    cbKota->setModelColumn(0);
     m_binder.bind(cbKota, kKota);
     connect(cbKota, &QComboBox::currentTextChanged, this, [this] {
         if (!m_binder.isShowing())
@@ -572,12 +583,16 @@ void TFMasterCustomer::fillSalesmen()
 
 void TFMasterCustomer::fillCities()
 {
-    db::Query cities(connection(), u"SELECT KabKota FROM tm_kabkota WHERE Aktif = 'Y' ORDER BY ID"_s);
+    db::Query cities(connection(), u"SELECT KabKota, Tipe, Provinsi FROM tm_kabkota WHERE Aktif = 'Y' ORDER BY ID"_s);
     cities.open();
     m_binder.withoutWriting([&] {
-        cbKota->clear();
-        for (int r = 0; r < cities.recordCount(); ++r)
-            cbKota->addItem(cities.cell(r, 0).toString());
+        m_cities->removeRows(0, m_cities->rowCount());
+        for (int r = 0; r < cities.recordCount(); ++r) {
+            QList<QStandardItem *> row;
+            for (int column = 0; column < 3; ++column)
+                row << new QStandardItem(cities.cell(r, column).toString());
+            m_cities->appendRow(row);
+        }
     });
     m_binder.showField(kKota);
 }

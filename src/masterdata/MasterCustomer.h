@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QStandardItemModel;
 class QTabWidget;
 
 namespace db {
@@ -215,6 +216,7 @@ private:
 
     ui::RecordBinder m_binder{dmdData, this};
     std::unique_ptr<TFlistCustomer> m_list;
+    QStandardItemModel *m_cities = nullptr;
     CustomerRights m_rights;
     QStringList m_divisions;
     QString m_loadedCode;

@@ -17,6 +17,7 @@
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -592,6 +593,9 @@ TEST_F(MasterCustomerTest, TheCityBoxesOfCustomerAndSupplierListTheActiveCitiesI
     };
     auto &customer = openAs(u"10"_s, u"kasir"_s);
     EXPECT_EQ(items(customer.cbKota), (QStringList{u"KENDAL"_s, u"SEMARANG"_s}));
+    // Each city with its type and province beside it.
+    EXPECT_EQ(customer.cbKota->model()->index(0, 1).data().toString(), "Kabupaten");
+    EXPECT_EQ(customer.cbKota->model()->index(1, 2).data().toString(), "Jawa Tengah");
     EXPECT_FALSE(customer.pnlDivisi->isVisibleTo(&customer));
     EXPECT_FALSE(customer.dbPiutang2->isVisibleTo(&customer));
     customer.closeForm();
