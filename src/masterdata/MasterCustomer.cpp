@@ -663,12 +663,12 @@ void TFMasterCustomer::EditKodeCust()
         return;
     m_binder.withoutWriting([this] { cbSales->setCurrentKey({}); });
 
+    storeDivisionReceivables(code);
     db::MemTable row;
     Customer().defineFields(row);
     row.append();
     // A customer of another area is not this user's: it is offered as a new
     // code, and a save under it is refused.
-    storeDivisionReceivables(code);
     const bool found = Customer().load(connection(), {code}, row) && !ofAnotherArea(code);
     startEmptyRecord();
     if (found) {
