@@ -850,10 +850,12 @@ void TFMasterCustomer::btnSimpanClick()
     }
     const QString key = dmdData.field(kKodeCust).asString();
     const auto text = [this](const QString &field) { return dmdData.field(field).asString(); };
-    // The row's own salesman and day: division 1's in a branch of two divisions.
+    // The row's own salesman: division 1's when one is set (for a stored
+    // customer only in a branch of two divisions, whose day is then
+    // division 1's too).
     const bool byDivision = m_divisions.size() > 1;
-    const QString rowSales = byDivision && !text(kSales1).isEmpty() ? text(kSales1) : text(kKodeSales);
-    const QString rowDay = byDivision ? text(kHari1) : text(kHari);
+    const QString rowSales = (!exists || byDivision) && !text(kSales1).isEmpty() ? text(kSales1) : text(kKodeSales);
+    const QString rowDay = exists && byDivision ? text(kHari1) : text(kHari);
     const db::Table::ValueOf values = [this, rowSales, rowDay](const db::Column &column) -> QVariant {
         if (column.name == kKodeSales)
             return rowSales;

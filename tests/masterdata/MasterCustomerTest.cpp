@@ -493,9 +493,10 @@ TEST_F(MasterCustomerTest, TheVisitPlanOfEverySalesmanLandsInTheCustomersOneRow)
     const QString plan = u"SELECT CONCAT_WS('|', COUNT(*), MAX(KodeSales), MAX(Hari), MAX(KodeSales1), MAX(Hari1), "
                          "MAX(KodeSales2), MAX(Hari2), MAX(NamaSales), MAX(Aktif)) FROM tr_rks_sales WHERE KodeCust = 'C05'"_s;
     EXPECT_EQ(value(plan), "1|S01|Senin|S03|Selasa|S02|Rabu|Budi|YA");
-    // With two divisions the row's salesman and day are division 1's.
-    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSales, Hari, SalesDivisi1, Hari1) FROM tm_customer"_s),
-              "S03|Selasa|S03|Selasa");
+    // The row's salesman is division 1's; a stored customer's day, too, in
+    // a branch of two divisions.
+    const QString row = u"SELECT CONCAT_WS('|', KodeSales, Hari, SalesDivisi1, Hari1) FROM tm_customer"_s;
+    EXPECT_EQ(value(row), "S03|Senin|S03|Selasa");
 
     // A later save moves the days of that same row.
     answerYes();
@@ -506,6 +507,7 @@ TEST_F(MasterCustomerTest, TheVisitPlanOfEverySalesmanLandsInTheCustomersOneRow)
     answerYes();
     press(Qt::Key_F9);
     EXPECT_EQ(value(plan), "1|S03|Jumat|S03|Selasa|S02|Sabtu|Budi|YA");
+    EXPECT_EQ(value(row), "S03|Selasa|S03|Selasa");
 }
 
 // --- atomicity ----------------------------------------------------------------------------
