@@ -3,6 +3,7 @@
 #include "app/FormRegistry.h"
 #include "masterdata/LapStockMinim.h"
 #include "masterdata/MasterBarang.h"
+#include "masterdata/MasterCustomer.h"
 #include "masterdata/MasterGolongan.h"
 #include "masterdata/MasterGudang.h"
 #include "masterdata/MasterKelompokBrg.h"
@@ -23,6 +24,7 @@ void registerForms()
     app::FormRegistry::addChild<TFMasterGudang>(u"TFMasterGudang"_s);
     app::FormRegistry::addChild<TFMasterSales>(u"TFMasterSales"_s);
     app::FormRegistry::addChild<TFMasterSupplier>(u"TFMasterSupplier"_s);
+    app::FormRegistry::addChild<TFMasterCustomer>(u"TFMasterCustomer"_s);
     app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
     app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
     app::FormRegistry::addChild<TfLapStockMinim>(u"TfLapStockMinim"_s);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 
 namespace ui {
 
@@ -188,6 +189,17 @@ DateEdit *RecordBinder::bind(DateEdit *edit, const QString &field)
     return edit;
 }
 
+QSpinBox *RecordBinder::bind(QSpinBox *spin, const QString &field)
+{
+    m_bindings.push_back({spin, field, Binding::Spin, Format::Whole, {}, {}, {}});
+    connect(spin, &QSpinBox::valueChanged, this, [this, field](int value) {
+        if (!m_showing)
+            write(field, QVariant(qint64(value)));
+    });
+    show(m_bindings.back());
+    return spin;
+}
+
 void RecordBinder::onLeave(QLineEdit *edit, std::function<void()> hook)
 {
     edit->installEventFilter(this);
@@ -285,6 +297,11 @@ void RecordBinder::show(const Binding &b)
     case Binding::Date:
         static_cast<DateEdit *>(b.widget.data())->setValue(db::values::toDate(value));
         break;
+    case Binding::Spin: {
+        auto *spin = static_cast<QSpinBox *>(b.widget.data());
+        spin->setValue(value.isNull() ? spin->minimum() : int(db::values::toInteger(value)));
+        break;
+    }
     case Binding::Leave:
         break;
     }

@@ -28,6 +28,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace db {
 class Table;
@@ -75,6 +76,8 @@ public:
     QCheckBox *bind(QCheckBox *check, const QString &field, const QVariant &on = QStringLiteral("Y"),
                     const QVariant &off = QStringLiteral("N"));
     DateEdit *bind(DateEdit *edit, const QString &field);
+    // A spin box writes its whole number; a null field shows its minimum.
+    QSpinBox *bind(QSpinBox *spin, const QString &field);
 
     // Runs `hook` when the focus leaves `edit` for another widget of the
     // form, for an entry that is not bound to a field (a code whose leaving
@@ -107,7 +110,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        enum Kind { Line, Combo, Lookup, Check, Date, Leave } kind = Line;
+        enum Kind { Line, Combo, Lookup, Check, Date, Spin, Leave } kind = Line;
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -262,6 +263,24 @@ TEST(RecordBinder, ALookupWritesTheKeyOfItsChoiceAndShowsTheField)
     EXPECT_TRUE(record.field(QStringLiteral("Tipe")).isNull());
     record.field(QStringLiteral("Tipe")).setValue(QStringLiteral("PL"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("Plafon"));
+}
+
+TEST(RecordBinder, ASpinBoxWritesItsNumberAndShowsTheField)
+{
+    db::MemTable record;
+    record.addField(QStringLiteral("Hari"), db::FieldType::Integer);
+    record.append();
+    QObject owner;
+    ui::RecordBinder binder(record, &owner);
+    QSpinBox spin;
+    spin.setRange(0, 999);
+    binder.bind(&spin, QStringLiteral("Hari"));
+
+    EXPECT_EQ(spin.value(), 0); // null shows the minimum
+    spin.setValue(45);
+    EXPECT_EQ(record.field(QStringLiteral("Hari")).asInteger(), 45);
+    record.field(QStringLiteral("Hari")).setValue(30);
+    EXPECT_EQ(spin.value(), 30);
 }
 
 TEST(Guard, ShowsTheMessageOfEveryErrorKind)

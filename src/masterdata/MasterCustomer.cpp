@@ -1,0 +1,982 @@
+#include "masterdata/MasterCustomer.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "app/Umum.h"
+#include "masterdata/ItemModel.h"
+#include "masterdata/ListCustomer.h"
+#include "masterdata/MasterKode.h"
+#include "masterdata/PrintMaster.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+const QString kKodeCust = u"KodeCust"_s;
+const QString kNamaCust = u"NamaCust"_s;
+const QString kJatuhTempo = u"MJatuhTempo"_s;
+const QString kCreditLimit = u"CreditLimit"_s;
+const QString kLimit1 = u"CreditLimitDivisi1"_s;
+const QString kLimit2 = u"CreditLimitDivisi2"_s;
+const QString kKodeSales = u"KodeSales"_s;
+const QString kSales1 = u"SalesDivisi1"_s;
+const QString kSales2 = u"SalesDivisi2"_s;
+const QString kHari = u"Hari"_s;
+const QString kHari1 = u"Hari1"_s;
+const QString kHari2 = u"Hari2"_s;
+const QString kAktif = u"Aktif"_s;
+const QString kMutasi = u"CustomerMutasi"_s;
+const QString kPPN = u"isPPN"_s;
+const QString kKota = u"Kota"_s;
+const QString kYa = u"Ya"_s;
+const QString kTidak = u"Tidak"_s;
+const QString kSudah = u"Sudah"_s;
+const QString kPiutangHO = u"piutangho"_s;
+
+constexpr int kKept = db::Column::ReadOnly;
+constexpr int kNewTerm = 45;
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isManager(const QString &level)
+{
+    return level == u"22" || level == u"30";
+}
+
+const QStringList &weekdays()
+{
+    static const QStringList days{u""_s, u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s,
+                                  u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s};
+    return days;
+}
+
+QString amountText(db::Currency amount)
+{
+    return app::FormatAmount(0, amount);
+}
+
+} // namespace
+
+const db::Table &Customer()
+{
+    using T = db::FieldType;
+    static const db::Table t(u"tm_customer"_s, {
+        {kKodeCust, T::String, 10, db::Column::Key},
+        {u"CustomerRetur"_s, T::String, 5, kKept},
+        {kNamaCust, T::String, 50},
+        {kJatuhTempo, T::Integer},
+        {u"Editnama"_s, T::String, 1},
+        {u"Alamat"_s, T::String, 200},
+        {kKota, T::String, 100},
+        {u"Kecamatan"_s, T::String, 100},
+        {u"Telp"_s, T::String, 30},
+        {u"Fax"_s, T::String, 100},
+        {u"email"_s, T::String, 50},
+        {u"webpage"_s, T::String, 200},
+        {u"CustType"_s, T::String, 10},
+        {kCreditLimit, T::Currency},
+        {u"Defvalas"_s, T::String, 10, kKept},
+        {u"SyaratByr"_s, T::String, 50, kKept},
+        {u"Piutang"_s, T::Currency, 0, kKept},
+        {u"PiutAw"_s, T::Currency, 0, kKept},
+        {u"TglPiutAwal"_s, T::Date, 0, kKept},
+        {u"AccPiut"_s, T::String, 20, kKept},
+        {u"AccPiutBG"_s, T::String, 20, kKept},
+        {u"AccPiutDB"_s, T::String, 20, kKept},
+        {u"AccPiutCR"_s, T::String, 20, kKept},
+        {u"AccPiutTitip"_s, T::String, 20, kKept},
+        {u"DefD1"_s, T::Float, 0, kKept},
+        {u"DefD2"_s, T::Float, 0, kKept},
+        {u"DefD3"_s, T::Float, 0, kKept},
+        {u"DefD4"_s, T::Float, 0, kKept},
+        {u"DefTamb"_s, T::Currency, 0, kKept},
+        {u"DefKetTamb"_s, T::String, 100, kKept},
+        {u"Keterangan"_s, T::String, 100},
+        {kAktif, T::String, 1},
+        {u"JmlArmada"_s, T::String, 100},
+        {u"LevelToko"_s, T::String, 100},
+        {u"SistemPembayaran"_s, T::String, 100},
+        {u"StatusKepemilikan"_s, T::String, 100},
+        {u"NamaSales"_s, T::String, 100, kKept},
+        {kKodeSales, T::String, 50},
+        {kHari, T::String, 20},
+        {u"CreditLimitNon"_s, T::Currency},
+        {u"KodeSalesNon"_s, T::String, 100},
+        {u"NamaSalesNon"_s, T::String, 100, kKept},
+        {u"PiutangGalvalum"_s, T::Currency, 0, kKept},
+        {u"PiutangNon"_s, T::Currency, 0, kKept},
+        {u"NPWP"_s, T::String, 30},
+        {u"NPWPNama"_s, T::String, 100},
+        {u"NPWPAlamat"_s, T::String, 200},
+        {kMutasi, T::String, 5},
+        {kPPN, T::String, 5},
+        {u"TglLhrCust"_s, T::Date},
+        {u"Area"_s, T::String, 30},
+        {u"PiutangDivisi1"_s, T::Currency, 0, kKept},
+        {u"PiutangDivisi2"_s, T::Currency, 0, kKept},
+        {kLimit1, T::Currency},
+        {kLimit2, T::Currency},
+        {kSales1, T::String, 100},
+        {kSales2, T::String, 100},
+        {u"NamaSalesDivisi1"_s, T::String, 100, kKept},
+        {u"NamaSalesDivisi2"_s, T::String, 100, kKept},
+        {kHari1, T::String, 15},
+        {kHari2, T::String, 15},
+        {u"DebugLog"_s, T::String, 200, kKept},
+        {u"TS"_s, T::DateTime, 0, kKept},
+        {u"BankVA"_s, T::String, 50},
+        {u"NoVA"_s, T::String, 30},
+        {u"BankVA1"_s, T::String, 50},
+        {u"NoVA1"_s, T::String, 30},
+        {u"BankVA2"_s, T::String, 30},
+        {u"NoVA2"_s, T::String, 30},
+        // Set by the save itself, once, when a manager changes a limit or the term.
+        {u"PlafonMR"_s, T::String, 5, kKept},
+        {u"TerminMR"_s, T::String, 5, kKept},
+    });
+    return t;
+}
+
+const db::Table &RksSales()
+{
+    using T = db::FieldType;
+    static const db::Table t(u"tr_rks_sales"_s, {
+        {u"UID"_s, T::Integer, 0, db::Column::Key | db::Column::AutoIncrement},
+        {kKodeSales, T::String, 50},
+        {u"KodeSales1"_s, T::String, 50},
+        {u"KodeSales2"_s, T::String, 50},
+        {u"NamaSales"_s, T::String, 100},
+        {u"TglStart"_s, T::Date},
+        {u"TglEnd"_s, T::Date},
+        {kHari, T::String, 20},
+        {kHari1, T::String, 15},
+        {kHari2, T::String, 15},
+        {kKodeCust, T::String, 10},
+        {u"Keterangan"_s, T::String, 100},
+        {kAktif, T::String, 5},
+        {u"KodeSalesCust"_s, T::String, 100},
+    });
+    return t;
+}
+
+CustomerRights customerRights(const QString &level, const QString &userId)
+{
+    const bool manager = isManager(level);
+    const bool receivables = manager || userId == kPiutangHO;
+    return {.jatuhTempo = receivables,
+            .plafon = receivables,
+            .aktif = manager,
+            .mutasi = level == u"22",
+            .namaStored = level == u"22"};
+}
+
+ChangeRight limitChangeRight(const QString &level, const QString &userId)
+{
+    if (isManager(level))
+        return ChangeRight::Once;
+    if (userId == kPiutangHO)
+        return ChangeRight::Unlimited;
+    return ChangeRight::Refused;
+}
+
+db::Currency divisionLimitCeiling()
+{
+    return db::Currency::fromInteger(50'000'000);
+}
+
+bool exceedsDivisionCeiling(db::Currency limit, const QString &level, const QString &userId)
+{
+    return limit > divisionLimitCeiling() && level != u"22" && userId != kPiutangHO;
+}
+
+Receivable customerReceivable(db::Connection &connection, const QString &code, const QDate &until)
+{
+    db::Query count(connection, u"CALL mtr_HitungPiutang(:kode, :sampai, NULL, NULL)"_s);
+    count.bind(u"kode"_s, code);
+    count.bind(u"sampai"_s, until.isValid() ? QVariant(until) : QVariant());
+    count.exec();
+    db::Query row(connection, u"SELECT PiutangGalvalum, PiutangNon, Piutang, PiutangDivisi1, PiutangDivisi2 "
+                              "FROM tmp_piutang WHERE KodeCust = :kode"_s);
+    row.bind(u"kode"_s, code);
+    row.open();
+    if (row.isEmpty())
+        return {};
+    const auto amount = [&row](int column) { return db::values::toCurrency(row.cell(0, column)); };
+    return {amount(0), amount(1), amount(2), amount(3), amount(4)};
+}
+
+void writeVisitPlan(db::Connection &connection, const VisitPlan &plan)
+{
+    const auto salesName = [&connection](const QString &code) {
+        db::Query q(connection, u"SELECT NamaSales FROM tm_sales WHERE KodeSales = :kode"_s);
+        q.bind(u"kode"_s, code);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.cell(0, 0);
+    };
+    // Each insert lands on the customer's one row when it has one, and then
+    // sets only its own salesman and day.
+    const auto upsert = [&](const QString &sales, const QString &day, const QVariantMap &row, const QStringList &updated) {
+        if (sales.isEmpty() || day.isEmpty())
+            return;
+        QVariantMap values = row;
+        values.insert(kKodeCust, plan.customer);
+        values.insert(kAktif, u"YA"_s);
+        values.insert(u"NamaSales"_s, salesName(sales));
+        connection.exec(RksSales().upsertSql(
+            connection, [&values](const db::Column &column) { return values.value(column.name); }, updated));
+    };
+    upsert(plan.sales, plan.day, {{kKodeSales, plan.sales}, {kHari, plan.day}}, {kKodeSales, kHari});
+    upsert(plan.sales1, plan.day1, {{kKodeSales, plan.sales1}, {u"KodeSales1"_s, plan.sales1}, {kHari1, plan.day1}},
+           {u"KodeSales1"_s, kHari1});
+    upsert(plan.sales2, plan.day2, {{kKodeSales, plan.sales}, {u"KodeSales2"_s, plan.sales2}, {kHari2, plan.day2}},
+           {u"KodeSales2"_s, kHari2});
+}
+
+// --- the form -------------------------------------------------------------------
+
+TFMasterCustomer::TFMasterCustomer(QWidget *parent) : ui::MdiForm(parent)
+{
+    Customer().defineFields(dmdData);
+    build();
+    startEmptyRecord();
+}
+
+TFMasterCustomer::~TFMasterCustomer() = default;
+
+db::Connection &TFMasterCustomer::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+void TFMasterCustomer::build()
+{
+    setOpenMaximized(true);
+    setObjectName(u"FMasterCustomer"_s);
+    setWindowTitle(u"Master Customer"_s);
+    using ui::Format;
+    const auto edit = [this](const QString &name, const QString &field, Format format = Format::Text,
+                             std::function<void()> leave = {}) {
+        return m_binder.bind(ui::make<QLineEdit>(this, name), field, format, std::move(leave));
+    };
+    const auto combo = [this](const QString &name, const QString &field, const QStringList &items = {}) {
+        auto *c = ui::make<QComboBox>(this, name);
+        c->addItems(items);
+        return m_binder.bind(c, field);
+    };
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
+    const auto salesCombo = [this](const QString &name, const QString &field) {
+        return m_binder.bind(ui::make<ui::LookupCombo>(this, name), field);
+    };
+
+    // Header.
+    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+    dbKode->setUpperCaseInput(true);
+    dbKode->setMaxLength(Customer().size(kKodeCust));
+    m_binder.onLeave(dbKode, [this] {
+        if (!dbKode->text().trimmed().isEmpty())
+            codeLeft();
+    });
+    btnList = ui::button(this, u"..."_s, u"btnList"_s, [this] { dbKodeCustomDlg(); });
+    btnList->setFocusPolicy(Qt::NoFocus);
+    dbNama = edit(u"dbNama"_s, kNamaCust, Format::Text, [this] { traceName(); });
+    dbJatuhTempo = ui::make<QSpinBox>(this, u"dbJatuhTempo"_s);
+    dbJatuhTempo->setRange(0, 9999);
+    m_binder.bind(dbJatuhTempo, kJatuhTempo);
+    lblPiutang = label(u"lblPiutang"_s);
+    lblPiutang->setText(u"Piutang"_s);
+    dbPiutang = ui::make<QLineEdit>(this, u"dbPiutang"_s);
+    lblPiutang2 = label(u"lblPiutang2"_s);
+    lblPiutang2->setText(u"Piutang"_s);
+    dbPiutang2 = ui::make<QLineEdit>(this, u"dbPiutang2"_s);
+    for (QLineEdit *receivable : {dbPiutang, dbPiutang2}) {
+        receivable->setReadOnly(true);
+        receivable->setFocusPolicy(Qt::NoFocus);
+        receivable->setAlignment(Qt::AlignRight);
+        ui::fitWidth(receivable, 16);
+    }
+    dbTglLahir = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglLahir"_s), u"TglLhrCust"_s);
+    cbPPN = m_binder.bind(new QCheckBox(u"PPN"_s, this), kPPN, kYa, kTidak);
+    cbPPN->setObjectName(u"cbPPN"_s);
+
+    // Tab "Profile".
+    dbAlamat = edit(u"dbAlamat"_s, u"Alamat"_s);
+    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
+    cbKota->setEditable(true);
+    cbKota->setInsertPolicy(QComboBox::NoInsert);
+    // The city list drops down with each city's type and province beside it.
+    m_cities = new QStandardItemModel(0, 3, cbKota);
+    m_cities->setHorizontalHeaderLabels({u"Kota"_s, u"Tipe"_s, u"Provinsi"_s});
+    auto *cityView = new QTreeView(cbKota);
+    cityView->setRootIsDecorated(false);
+    cityView->setItemsExpandable(false);
+    cbKota->setModel(m_cities);
+    cbKota->setView(cityView);
+    cbKota->setModelColumn(0);
+    m_binder.bind(cbKota, kKota);
+    connect(cbKota, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_binder.isShowing())
+            ui::runGuarded([this] { fillSubDistricts(); });
+    });
+    cbKecamatan = ui::make<QComboBox>(this, u"cbKecamatan"_s);
+    cbKecamatan->setEditable(true);
+    cbKecamatan->setInsertPolicy(QComboBox::NoInsert);
+    m_binder.bind(cbKecamatan, u"Kecamatan"_s);
+    dbTelp = edit(u"dbTelp"_s, u"Telp"_s);
+    dbPemilik = edit(u"dbPemilik"_s, u"Fax"_s);
+    dbAlamatPemilik = edit(u"dbAlamatPemilik"_s, u"webpage"_s);
+    dbKTP = edit(u"dbKTP"_s, u"email"_s);
+    cbCustType = combo(u"cbCustType"_s, u"CustType"_s);
+    cbArea = combo(u"cbArea"_s, u"Area"_s);
+    dbCreditLimit = edit(u"dbCreditLimit"_s, kCreditLimit, Format::Money);
+    dbJmlArmada = edit(u"dbJmlArmada"_s, u"JmlArmada"_s);
+    cbLevelToko = combo(u"cbLevelToko"_s, u"LevelToko"_s,
+                        {u""_s, u"TB 1"_s, u"TB 2"_s, u"TB 3"_s, u"TK KERAMIK 1"_s, u"TK KERAMIK 2"_s,
+                         u"TK KERAMIK 3"_s, u"APLIKATOR 1"_s, u"APLIKATOR 2"_s, u"APLIKATOR 3"_s, u"AGEN"_s,
+                         u"BAD DEBT"_s, u"TUTUP/PAILIT"_s});
+    cbSistemPembayaran = combo(u"cbSistemPembayaran"_s, u"SistemPembayaran"_s,
+                               {u""_s, u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s, u"Angsur 3x Lunas"_s});
+    dbStatusKepemilikan = edit(u"dbStatusKepemilikan"_s, u"StatusKepemilikan"_s);
+    cbSales = salesCombo(u"cbSales"_s, kKodeSales);
+    cbHari = combo(u"cbHari"_s, kHari, weekdays());
+    dbNPWP = edit(u"dbNPWP"_s, u"NPWP"_s);
+    dbNPWPNama = edit(u"dbNPWPNama"_s, u"NPWPNama"_s);
+    dbNPWPAlamat = edit(u"dbNPWPAlamat"_s, u"NPWPAlamat"_s);
+    dbBankVA = edit(u"dbBankVA"_s, u"BankVA"_s);
+    dbNoVA = edit(u"dbNoVA"_s, u"NoVA"_s);
+    cbAktif = m_binder.bind(new QCheckBox(u" Aktif"_s, this), kAktif);
+    cbAktif->setObjectName(u"cbAktif"_s);
+    cbMutasi = m_binder.bind(new QCheckBox(u" Mutasi Cabang"_s, this), kMutasi, kYa, kTidak);
+    cbMutasi->setObjectName(u"cbMutasi"_s);
+
+    lblPlafon1 = label(u"lblPlafon1"_s);
+    lblPlafon2 = label(u"lblPlafon2"_s);
+    dbCreditLimit1 = edit(u"dbCreditLimit1"_s, kLimit1, Format::Money, [this] { dbCreditLimit1Exit(); });
+    dbCreditLimit2 = edit(u"dbCreditLimit2"_s, kLimit2, Format::Money, [this] { dbCreditLimit2Exit(); });
+    // The value a division limit had when the box was entered, which the
+    // ceiling puts back.
+    dbCreditLimit1->installEventFilter(this);
+    dbCreditLimit2->installEventFilter(this);
+    lblSales1 = label(u"lblSales1"_s);
+    lblSales2 = label(u"lblSales2"_s);
+    cbSales1 = salesCombo(u"cbSales1"_s, kSales1);
+    cbSales2 = salesCombo(u"cbSales2"_s, kSales2);
+    lblHari1 = label(u"lblHari1"_s);
+    lblHari2 = label(u"lblHari2"_s);
+    cbHari1 = combo(u"cbHari1"_s, kHari1, weekdays());
+    cbHari2 = combo(u"cbHari2"_s, kHari2, weekdays());
+    lblBankVA1 = label(u"lblBankVA1"_s);
+    lblBankVA2 = label(u"lblBankVA2"_s);
+    dbBankVA1 = edit(u"dbBankVA1"_s, u"BankVA1"_s);
+    dbBankVA2 = edit(u"dbBankVA2"_s, u"BankVA2"_s);
+    lblNoVA1 = label(u"lblNoVA1"_s);
+    lblNoVA2 = label(u"lblNoVA2"_s);
+    dbNoVA1 = edit(u"dbNoVA1"_s, u"NoVA1"_s);
+    dbNoVA2 = edit(u"dbNoVA2"_s, u"NoVA2"_s);
+
+    // Tab "Keterangan".
+    dbKeterangan = edit(u"dbKeterangan"_s, u"Keterangan"_s);
+    m_binder.limitTo(Customer());
+    for (QComboBox *typed : {cbKota, cbKecamatan})
+        if (QLineEdit *line = typed->lineEdit())
+            line->setMaxLength(Customer().size(typed == cbKota ? kKota : u"Kecamatan"_s));
+    for (QLineEdit *money : {dbCreditLimit, dbCreditLimit1, dbCreditLimit2})
+        ui::fitWidth(money, 14);
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+
+    // Placing.
+    ui::FieldGrid header;
+    header.row(u"Kode *"_s, {dbKode, btnList})
+        .row(u"Nama *"_s, dbNama)
+        .row(u"Jatuh Tempo"_s, dbJatuhTempo)
+        .row(u"Tgl Lahir"_s, dbTglLahir)
+        .row({cbPPN});
+    header.layout()->addWidget(lblPiutang, 2, 2);
+    header.at(2, 1, {}, {dbPiutang});
+    header.layout()->addWidget(lblPiutang2, 3, 2);
+    header.at(3, 1, {}, {dbPiutang2});
+
+    ui::FieldGrid profileFields;
+    profileFields.at(0, 0, u"Alamat"_s, {dbAlamat})
+        .at(1, 0, u"Kota"_s, {cbKota})
+        .at(2, 0, u"Kecamatan"_s, {cbKecamatan})
+        .at(3, 0, u"Telp"_s, {dbTelp})
+        .at(4, 0, u"Pemilik Toko"_s, {dbPemilik})
+        .at(5, 0, u"Alamat Pemilik"_s, {dbAlamatPemilik})
+        .at(6, 0, u"No KTP"_s, {dbKTP})
+        .at(7, 0, u"Customer Type"_s, {cbCustType})
+        .at(8, 0, u"Area"_s, {cbArea})
+        .at(9, 0, u"Plafon Piutang"_s, {dbCreditLimit})
+        .at(10, 0, {}, {cbAktif, cbMutasi})
+        .at(0, 1, u"Jumlah Armada"_s, {dbJmlArmada})
+        .at(1, 1, u"Level Toko"_s, {cbLevelToko})
+        .at(2, 1, u"Sistem Pembayaran"_s, {cbSistemPembayaran})
+        .at(3, 1, u"Status Kepemilikan Toko"_s, {dbStatusKepemilikan})
+        .at(4, 1, u"Sales"_s, {cbSales})
+        .at(5, 1, u"Hari RKS"_s, {cbHari})
+        .at(6, 1, u"NPWP (No)"_s, {dbNPWP})
+        .at(7, 1, u"NPWP (Nama / Alamat)"_s, {dbNPWPNama, dbNPWPAlamat})
+        .at(8, 1, u"Bank VA"_s, {dbBankVA})
+        .at(9, 1, u"NoVA"_s, {dbNoVA});
+
+    ui::FieldGrid divisionFields;
+    const auto divisionRow = [&divisionFields](int row, QLabel *l1, QWidget *w1, QLabel *l2, QWidget *w2) {
+        divisionFields.layout()->addWidget(l1, row, 0);
+        divisionFields.at(row, 0, {}, {w1});
+        divisionFields.layout()->addWidget(l2, row, 2);
+        divisionFields.at(row, 1, {}, {w2});
+    };
+    divisionRow(0, lblPlafon1, dbCreditLimit1, lblPlafon2, dbCreditLimit2);
+    divisionRow(1, lblSales1, cbSales1, lblSales2, cbSales2);
+    divisionRow(2, lblHari1, cbHari1, lblHari2, cbHari2);
+    divisionRow(3, lblBankVA1, dbBankVA1, lblBankVA2, dbBankVA2);
+    divisionRow(4, lblNoVA1, dbNoVA1, lblNoVA2, dbNoVA2);
+    pnlDivisi = ui::group(this, u"Divisi"_s, divisionFields.layout());
+    pnlDivisi->setObjectName(u"pnlDivisi"_s);
+
+    auto *profile = new QWidget(this);
+    auto *profileLayout = new QVBoxLayout(profile);
+    profileLayout->addLayout(profileFields.layout());
+    profileLayout->addWidget(pnlDivisi);
+    profileLayout->addStretch(1);
+    ui::FieldGrid noteFields;
+    noteFields.row(u"Keterangan"_s, dbKeterangan);
+    auto *note = new QWidget(this);
+    note->setLayout(noteFields.layout());
+    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
+    PageControl->addTab(profile, u"Profile"_s);
+    PageControl->addTab(note, u"Keterangan"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header.layout());
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
+
+    QWidget *const order[] = {dbKode, dbNama, dbJatuhTempo, dbTglLahir, cbPPN, dbAlamat, cbKota, cbKecamatan,
+                              dbTelp, dbPemilik, dbAlamatPemilik, dbKTP, cbCustType, cbArea, dbCreditLimit,
+                              cbAktif, cbMutasi, dbJmlArmada, cbLevelToko, cbSistemPembayaran, dbStatusKepemilikan,
+                              cbSales, cbHari, dbNPWP, dbNPWPNama, dbNPWPAlamat, dbBankVA, dbNoVA,
+                              dbCreditLimit1, cbSales1, cbHari1, dbBankVA1, dbNoVA1,
+                              dbCreditLimit2, cbSales2, cbHari2, dbBankVA2, dbNoVA2, dbKeterangan};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // F9 saves, as its caption says and as on every other master form.
+    keys().bindButtons();
+    keys().bind(Qt::Key_F1, [this] { dbKodeCustomDlg(); });
+}
+
+bool TFMasterCustomer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == dbCreditLimit1 || watched == dbCreditLimit2))
+        m_limitOnEntry = dmdData.field(watched == dbCreditLimit1 ? kLimit1 : kLimit2).asCurrency();
+    return ui::MdiForm::eventFilter(watched, event);
+}
+
+void TFMasterCustomer::FormShow()
+{
+    ui::runGuarded([this] {
+        app::SetupTable setup(connection());
+        dbKode->setPictureMask(setup.text(u"Masking"_s, kKodeCust));
+        m_binder.withoutWriting([&] {
+            cbCustType->clear();
+            cbCustType->addItem(QString());
+            cbCustType->addItems(setup.list(u"CustType"_s));
+            cbArea->clear();
+            cbArea->addItem(QString());
+            cbArea->addItems(setup.list(u"Area"_s));
+        });
+        m_divisions = ItemStore(connection()).divisions(connection().params().database);
+        applyDivisions();
+        fillSalesmen();
+        fillCities();
+        fillSubDistricts();
+        m_binder.showAll();
+    });
+    applyRights();
+    dmdData.field(kMutasi).setValue(kTidak);
+    dbKode->setFocus();
+}
+
+void TFMasterCustomer::applyDivisions()
+{
+    const bool split = !m_divisions.isEmpty();
+    lblPiutang2->setVisible(split);
+    dbPiutang2->setVisible(split);
+    pnlDivisi->setVisible(split);
+    if (!split) {
+        lblPiutang->setText(u"Piutang"_s);
+        return;
+    }
+    const QString one = m_divisions.value(0), two = m_divisions.value(1);
+    lblPiutang->setText(u"Piutang "_s + one);
+    lblPiutang2->setText(u"Piutang "_s + two);
+    lblPlafon1->setText(u"Plafon "_s + one);
+    lblPlafon2->setText(u"Plafon "_s + two);
+    lblSales1->setText(u"Sales "_s + one);
+    lblSales2->setText(u"Sales "_s + two);
+    lblHari1->setText(u"Hari RKS "_s + one);
+    lblHari2->setText(u"Hari RKS "_s + two);
+    lblBankVA1->setText(u"Bank "_s + one);
+    lblBankVA2->setText(u"Bank "_s + two);
+    lblNoVA1->setText(u"NoVA "_s + one);
+    lblNoVA2->setText(u"NoVA "_s + two);
+}
+
+void TFMasterCustomer::applyRights()
+{
+    m_rights = customerRights(app::Dmodul->HakAkses, app::Dmodul->UserId);
+    dbJatuhTempo->setReadOnly(!m_rights.jatuhTempo);
+    for (QLineEdit *limit : {dbCreditLimit, dbCreditLimit1, dbCreditLimit2})
+        limit->setReadOnly(!m_rights.plafon);
+    cbAktif->setEnabled(m_rights.aktif);
+    cbMutasi->setEnabled(m_rights.mutasi);
+    dbNama->setReadOnly(!m_rights.namaStored);
+}
+
+void TFMasterCustomer::fillSalesmen()
+{
+    const QString sql = u"SELECT KodeSales, NamaSales FROM tm_sales WHERE Aktif = 'Y' ORDER BY KodeSales"_s;
+    m_binder.withoutWriting([&] {
+        for (ui::LookupCombo *sales : {cbSales, cbSales1, cbSales2})
+            sales->fill(connection(), sql, kKodeSales, {kKodeSales, u"NamaSales"_s}, true);
+    });
+    for (const QString &field : {kKodeSales, kSales1, kSales2})
+        m_binder.showField(field);
+}
+
+void TFMasterCustomer::fillCities()
+{
+    db::Query cities(connection(), u"SELECT KabKota, Tipe, Provinsi FROM tm_kabkota WHERE Aktif = 'Y' ORDER BY ID"_s);
+    cities.open();
+    m_binder.withoutWriting([&] {
+        m_cities->removeRows(0, m_cities->rowCount());
+        for (int r = 0; r < cities.recordCount(); ++r) {
+            QList<QStandardItem *> row;
+            for (int column = 0; column < 3; ++column)
+                row << new QStandardItem(cities.cell(r, column).toString());
+            m_cities->appendRow(row);
+        }
+    });
+    m_binder.showField(kKota);
+}
+
+void TFMasterCustomer::fillSubDistricts()
+{
+    // The sub-districts of the chosen city; of every city while none is chosen.
+    db::Query places(connection(), u"SELECT k.Kecamatan FROM tm_kecamatan k "
+                                   "LEFT JOIN tm_kabkota c ON c.ID = k.IDKabKota "
+                                   "WHERE k.Aktif = 'Y' AND (:kota = '' OR c.KabKota = :kota) ORDER BY k.ID"_s);
+    places.bind(u"kota"_s, cbKota->currentText().trimmed());
+    places.open();
+    m_binder.withoutWriting([&] {
+        cbKecamatan->clear();
+        for (int r = 0; r < places.recordCount(); ++r)
+            cbKecamatan->addItem(places.cell(r, 0).toString());
+    });
+    m_binder.showField(u"Kecamatan"_s);
+}
+
+void TFMasterCustomer::startEmptyRecord()
+{
+    m_loadedCode.clear();
+    m_trace.clear();
+    m_traceCount = 0;
+    m_tracedName.clear();
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    dmdData.field(kJatuhTempo).setValue(kNewTerm);
+    dmdData.field(kAktif).setValue(u"Y"_s);
+    dmdData.field(kPPN).setValue(kTidak);
+    dmdData.field(kMutasi).setValue(kTidak);
+    dbPiutang->clear();
+    dbPiutang2->clear();
+}
+
+void TFMasterCustomer::codeLeft()
+{
+    // The load asks a question and moves the focus, which must not happen
+    // in the middle of the focus change that left the code box.
+    if (m_codeLeavePending)
+        return;
+    m_codeLeavePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_codeLeavePending = false;
+        if (!isClosed() && isVisible())
+            ui::runGuarded([this] { EditKodeCust(); });
+    });
+}
+
+bool TFMasterCustomer::ofAnotherArea(const QString &code)
+{
+    const QString area = app::FUtama->Area;
+    if (area.isEmpty())
+        return false;
+    db::Query q(connection(), u"SELECT IFNULL(s.Area, '') FROM tm_customer c "
+                              "LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales WHERE c.KodeCust = :kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    return !q.isEmpty() && q.cell(0, 0).toString() != area;
+}
+
+void TFMasterCustomer::EditKodeCust()
+{
+    const QString code = dbKode->text().trimmed();
+    if (code.isEmpty())
+        return;
+    m_binder.withoutWriting([this] { cbSales->setCurrentKey({}); });
+
+    storeDivisionReceivables(code);
+    db::MemTable row;
+    Customer().defineFields(row);
+    row.append();
+    // A customer of another area is not this user's: it is offered as a new
+    // code, and a save under it is refused.
+    const bool found = Customer().load(connection(), {code}, row) && !ofAnotherArea(code);
+    startEmptyRecord();
+    if (found) {
+        if (ui::Dialogs::confirm(u"Edit Customer "_s + code + u"..?"_s)) {
+            showReceivable(code);
+            for (int f = 0; f < dmdData.fieldCount(); ++f)
+                dmdData.setCurrentValue(f, row.currentValue(f));
+            m_loadedCode = dmdData.field(kKodeCust).asString();
+            m_tracedName = dmdData.field(kNamaCust).asString();
+            m_traceCount = 1;
+            m_trace = u"1:"_s + m_tracedName.left(5);
+            readVisitDays(m_loadedCode);
+            dbNPWP->setFocus();
+        }
+        dbNama->setReadOnly(!m_rights.namaStored);
+    } else {
+        dbNama->setReadOnly(false);
+    }
+    m_binder.withoutWriting([this] { fillSubDistricts(); });
+}
+
+void TFMasterCustomer::traceName()
+{
+    if (m_loadedCode.isEmpty())
+        return;
+    const QString name = dmdData.field(kNamaCust).asString();
+    if (name == m_tracedName)
+        return;
+    m_tracedName = name;
+    ++m_traceCount;
+    m_trace += u' ' + QString::number(m_traceCount) + u':' + name.left(5);
+}
+
+void TFMasterCustomer::storeDivisionReceivables(const QString &code)
+{
+    db::Connection &c = connection();
+    db::Transaction work(c);
+    const Receivable all = customerReceivable(c, code, {});
+    db::Query store(c, u"UPDATE tm_customer SET PiutangDivisi1 = :satu, PiutangDivisi2 = :dua WHERE KodeCust = :kode"_s);
+    store.bind(u"satu"_s, all.divisi1);
+    store.bind(u"dua"_s, all.divisi2);
+    store.bind(u"kode"_s, code);
+    store.exec();
+    work.commit();
+    m_storedDivisi1 = all.divisi1;
+    m_storedDivisi2 = all.divisi2;
+}
+
+void TFMasterCustomer::showReceivable(const QString &code)
+{
+    if (m_divisions.size() < 2) {
+        // The position as of today: the "Galvalum" invoices up to today.
+        const Receivable today = customerReceivable(connection(), code, ui::Clock::today());
+        dbPiutang->setText(amountText(today.galvalum));
+        dbPiutang2->clear();
+        return;
+    }
+    dbPiutang->setText(amountText(m_storedDivisi1));
+    dbPiutang2->setText(amountText(m_storedDivisi2));
+}
+
+void TFMasterCustomer::readVisitDays(const QString &code)
+{
+    // The day of each salesman from the visit plan; a day the plan does not
+    // give keeps what the customer's row holds.
+    const auto planned = [&](const QString &salesColumn, const QString &sales, const QString &dayColumn) {
+        if (sales.isEmpty())
+            return QString();
+        db::Query q(connection(), u"SELECT %1 FROM tr_rks_sales WHERE KodeCust = :cust AND %2 = :sales"_s
+                                      .arg(dayColumn, salesColumn));
+        q.bind(u"cust"_s, code);
+        q.bind(u"sales"_s, sales);
+        q.open();
+        return q.isEmpty() ? QString() : q.cell(0, 0).toString();
+    };
+    const struct {
+        QString salesField, salesColumn, dayField;
+        bool divisional;
+    } days[] = {
+        {kKodeSales, kKodeSales, kHari, false},
+        {kSales1, u"KodeSales1"_s, kHari1, true},
+        {kSales2, u"KodeSales2"_s, kHari2, true},
+    };
+    for (const auto &d : days) {
+        if (d.divisional && m_divisions.isEmpty())
+            continue;
+        const QString day = planned(d.salesColumn, dmdData.field(d.salesField).asString(), d.dayField);
+        if (!day.isEmpty())
+            dmdData.field(d.dayField).setValue(day);
+    }
+}
+
+void TFMasterCustomer::dbKodeCustomDlg()
+{
+    if (!m_list)
+        m_list = std::make_unique<TFlistCustomer>(this);
+    m_list->showModal();
+    if (m_list->KodeCust.isEmpty())
+        return;
+    dbKode->setText(m_list->KodeCust);
+    codeLeft();
+    dbNPWP->setFocus();
+}
+
+void TFMasterCustomer::checkCeiling(const QString &field)
+{
+    const db::Currency limit = dmdData.field(field).asCurrency();
+    if (!exceedsDivisionCeiling(limit, app::Dmodul->HakAkses, app::Dmodul->UserId))
+        return;
+    ui::Dialogs::warning(u"Plafon Piutang melebihi ketentuan maksimal nilai limit. Perlu otorisasi Manager Regional"_s);
+    dmdData.field(field).setValue(m_limitOnEntry);
+}
+
+void TFMasterCustomer::dbCreditLimit1Exit()
+{
+    checkCeiling(kLimit1);
+}
+
+void TFMasterCustomer::dbCreditLimit2Exit()
+{
+    checkCeiling(kLimit2);
+}
+
+QString TFMasterCustomer::auditText(const QString &prefix, const QString &code)
+{
+    return prefix + code + u" : "_s + dmdData.field(kNamaCust).asString() + u' ' + m_trace + u' '
+           + app::FUtama->KodeGD + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
+           + u" - "_s + u" CustomerMutasi="_s + dmdData.field(kMutasi).asString();
+}
+
+void TFMasterCustomer::btnSimpanClick()
+{
+    // A save by its key while a division limit is being typed: the ceiling
+    // holds as if the box had been left.
+    QWidget *typing = focusWidget();
+    m_binder.commitAll();
+    if (typing == dbCreditLimit1)
+        dbCreditLimit1Exit();
+    else if (typing == dbCreditLimit2)
+        dbCreditLimit2Exit();
+    dmdData.field(kKota).setValue(cbKota->currentText());
+    dmdData.field(u"Kecamatan"_s).setValue(cbKecamatan->currentText());
+    dmdData.post();
+    dmdData.edit();
+
+    const QString code = dbKode->text().trimmed();
+    const auto blank = [this](const QString &field) { return dmdData.field(field).asString().trimmed().isEmpty(); };
+    bool complete = !code.isEmpty();
+    if (cbAktif->isChecked()) {
+        for (const char *required : {"NamaCust", "Alamat", "Kota", "Kecamatan", "Telp", "LevelToko", "Fax", "webpage"})
+            complete = complete && !blank(QString::fromLatin1(required));
+    }
+    if (!complete) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbKode->setFocus();
+        return;
+    }
+
+    db::Connection &c = connection();
+    const bool exists = Customer().exists(c, {code});
+    // A stored customer is only rewritten from entries loaded from it: not
+    // after "No" to the load question, not when someone stored the code
+    // meanwhile, and never when it is a customer of another area.
+    if (exists && !sameCode(m_loadedCode, code)) {
+        ui::Dialogs::warning(ofAnotherArea(code)
+                                 ? u"Kode Customer "_s + code + u" Milik Area Lain, Data Tersimpan Tidak Ditimpa ..!"_s
+                                 : u"Kode Customer "_s + code + u" Sudah Ada, Data Tersimpan Tidak Ditimpa ..!"_s);
+        dbKode->setFocus();
+        return;
+    }
+    dmdData.field(kKodeCust).setValue(exists ? m_loadedCode : code);
+    dmdData.field(kAktif).setValue(cbAktif->isChecked() ? u"Y"_s : u"N"_s);
+    dmdData.field(kPPN).setValue(cbPPN->isChecked() ? kYa : kTidak);
+    dmdData.field(kMutasi).setValue(cbMutasi->isChecked() ? kYa : kTidak);
+
+    if (!ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
+        clearForm();
+        return;
+    }
+    const QString key = dmdData.field(kKodeCust).asString();
+    const auto text = [this](const QString &field) { return dmdData.field(field).asString(); };
+    // The row's own salesman: division 1's when one is set (for a stored
+    // customer only in a branch of two divisions, whose day is then
+    // division 1's too).
+    const bool byDivision = m_divisions.size() > 1;
+    const QString rowSales = (!exists || byDivision) && !text(kSales1).isEmpty() ? text(kSales1) : text(kKodeSales);
+    const QString rowDay = exists && byDivision ? text(kHari1) : text(kHari);
+    const db::Table::ValueOf values = [this, rowSales, rowDay](const db::Column &column) -> QVariant {
+        if (column.name == kKodeSales)
+            return rowSales;
+        if (column.name == kHari)
+            return rowDay;
+        return dmdData.field(column.name).value();
+    };
+
+    QString refusal;
+    {
+        db::Transaction work(c);
+        if (!exists) {
+            app::WriteUserLog(u"Buat customer "_s + key + u" : "_s + text(kNamaCust) + u" CreditLimit= "_s
+                              + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency()) + u" - "_s
+                              + u" CustomerMutasi="_s + text(kMutasi));
+            Customer().insert(c, values);
+        } else {
+            app::WriteUserLog(auditText(u"Before Update customer "_s, key));
+            QStringList marks;
+            refusal = changeRefusal(c, key, marks);
+            if (refusal.isEmpty()) {
+                Customer().update(c, values);
+                marks << u"TS = NOW()"_s;
+                db::Query stamp(c, u"UPDATE tm_customer SET "_s + marks.join(u", "_s) + u" WHERE KodeCust = :kode"_s);
+                stamp.bind(u"kode"_s, key);
+                stamp.exec();
+                app::WriteUserLog(auditText(u"After Update customer "_s, key));
+            }
+        }
+        if (refusal.isEmpty())
+            writeVisitPlan(c, {.customer = key,
+                               .sales = text(kKodeSales),
+                               .day = text(kHari),
+                               .sales1 = text(kSales1),
+                               .day1 = text(kHari1),
+                               .sales2 = text(kSales2),
+                               .day2 = text(kHari2)});
+        // A refused save keeps its "Before Update" audit row and nothing else.
+        work.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::error(refusal);
+        return;
+    }
+    clearForm();
+}
+
+QString TFMasterCustomer::changeRefusal(db::Connection &c, const QString &code, QStringList &marks)
+{
+    // The stored values, locked until the save ends, so that two users
+    // cannot both make the one change a manager is allowed.
+    db::Query stored(c, u"SELECT CreditLimit, CreditLimitDivisi1, CreditLimitDivisi2, MJatuhTempo, "
+                        "IFNULL(PlafonMR, ''), IFNULL(TerminMR, '') FROM tm_customer "
+                        "WHERE KodeCust = :kode FOR UPDATE"_s);
+    stored.bind(u"kode"_s, code);
+    stored.open();
+    const auto amount = [&](int column) { return db::values::toCurrency(stored.cell(0, column)); };
+    const bool limitChanged = amount(0) != dmdData.field(kCreditLimit).asCurrency()
+                              || amount(1) != dmdData.field(kLimit1).asCurrency()
+                              || amount(2) != dmdData.field(kLimit2).asCurrency();
+    const bool termChanged = db::values::toInteger(stored.cell(0, 3)) != dmdData.field(kJatuhTempo).asInteger();
+    const ChangeRight right = limitChangeRight(app::Dmodul->HakAkses, app::Dmodul->UserId);
+
+    const struct {
+        bool changed;
+        QString doneBefore, mark, refused, again;
+    } changes[] = {
+        {limitChanged, stored.cell(0, 4).toString(), u"PlafonMR = 'Sudah'"_s,
+         u"User ini tidak boleh mengubah plafon, proses simpan dibatalkan!"_s,
+         u"Sudah pernah melakukan edit plafon untuk customer ini, proses simpan dibatalkan!"_s},
+        {termChanged, stored.cell(0, 5).toString(), u"TerminMR = 'Sudah'"_s,
+         u"User ini tidak boleh mengubah termin jatuh tempo, proses simpan dibatalkan!"_s,
+         u"Sudah pernah melakukan edit Termin Jatuh Tempo untuk customer ini, proses simpan dibatalkan!"_s},
+    };
+    for (const auto &change : changes) {
+        if (!change.changed || right == ChangeRight::Unlimited)
+            continue;
+        if (right == ChangeRight::Refused)
+            return change.refused;
+        if (change.doneBefore == kSudah)
+            return change.again;
+        marks << change.mark;
+    }
+    return {};
+}
+
+void TFMasterCustomer::clearForm()
+{
+    dbKode->setFocus();
+    startEmptyRecord();
+    dbKode->clear();
+    dbNama->setReadOnly(!m_rights.namaStored);
+    ui::runGuarded([this] { fillSalesmen(); });
+}
+
+void TFMasterCustomer::btnHapusClick()
+{
+    const QString code = dbKode->text().trimmed();
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Master Customer "_s + quotedCode(code) + u"..?"_s, {},
+                              ui::Buttons::OkCancel))
+        return;
+    // Another area's customer is not this user's to delete.
+    if (ofAnotherArea(code)) {
+        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Milik Area Lain, Tidak Bisa Dihapus ..!"_s);
+        return;
+    }
+    db::Transaction work(connection());
+    Customer().remove(connection(), {code});
+    work.commit();
+    clearForm();
+}
+
+void TFMasterCustomer::btnCetakClick()
+{
+    TFPrintMasterCustomer dialog(this);
+    dialog.showModal();
+}
+
+void TFMasterCustomer::btnKeluarClick()
+{
+    closeForm();
+}
+
+} // namespace masterdata
