@@ -290,6 +290,39 @@ TEST_F(StockLedgerTest, TheSaleIsSeenInsideItsTransactionAndRollbackLeavesNothin
     EXPECT_EQ(pairsOutOfStep(other), QString());
 }
 
+// Two desks saving new sales of different items at the same moment, their
+// statements interleaved: neither waits for the other. (With a lock wait
+// limit of one second a wait shows as an error instead of a hang.)
+TEST_F(StockLedgerTest, TwoDesksSavingNewSalesOfOtherItemsDoNotWaitForEachOther)
+{
+    Connection a(params());
+    Connection b(params());
+    opening(a, u"CC-A"_s, 50);
+    opening(a, u"CC-B"_s, 50);
+    for (Connection *c : {&a, &b}) {
+        c->exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+        c->exec(u"Set autocommit=0"_s);
+    }
+    sale(a, u"T0000021"_s, u"2024-03-05"_s);
+    sale(b, u"T0000022"_s, u"2024-03-05"_s);
+    line(a, u"T0000021"_s, 1, u"CC-A"_s, u"GD"_s, 1, 1);
+    line(b, u"T0000022"_s, 1, u"CC-B"_s, u"GD"_s, 2, 1);
+    line(a, u"T0000021"_s, 2, u"CC-A"_s, u"GD"_s, 3, 1);
+    line(b, u"T0000022"_s, 2, u"CC-B"_s, u"GD"_s, 4, 1);
+    // and an edit of a stored line while the other desk writes a new sale
+    a.exec(u"update tr_jualr_d set jml=5 where NoJualR='T0000021' and ItemJual=1"_s);
+    sale(b, u"T0000023"_s, u"2024-03-05"_s);
+    line(b, u"T0000023"_s, 1, u"CC-B"_s, u"GD"_s, 1, 1);
+    a.exec(u"update tr_jualr_m set TglJual='2024-03-06' where NoJualR='T0000021'"_s);
+    for (Connection *c : {&a, &b}) {
+        c->exec(u"Commit"_s);
+        c->exec(u"Set autocommit=1"_s);
+    }
+    EXPECT_EQ(stock(a, u"CC-A"_s, u"GD"_s), u"42.0000"_s);
+    EXPECT_EQ(stock(a, u"CC-B"_s, u"GD"_s), u"43.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(a), QString());
+}
+
 TEST_F(StockLedgerTest, StockRowsWrittenAroundTheLedgerAreSetBackToIt)
 {
     Connection c(params());

@@ -217,8 +217,8 @@ END$$
 
 -- Retail sale (K4): a line of tr_jualr_d leaves its warehouse, Jml x Konv
 -- base units, on the header's TglJual; numbered TransRetail-NoJualR, line
--- ItemJual. A line stored before its header gets today's date until the
--- header comes. A cancelled sale (TglBatal) gets the line back on its
+-- ItemJual. A line stored before its header gets today's date until this
+-- session stores the header. A cancelled sale (TglBatal) gets the line back on its
 -- cancellation date (DX4).
 CREATE OR REPLACE PROCEDURE stk_JualR_PostBaris(
   pTrans VARCHAR(2), pNo VARCHAR(11), pItem INT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pJml DOUBLE,
@@ -228,12 +228,17 @@ BEGIN
   DECLARE vTgl DATE DEFAULT CURDATE();
   DECLARE vBatal DATETIME DEFAULT NULL;
   DECLARE vKet VARCHAR(300) DEFAULT '';
+  DECLARE vAda INT DEFAULT 0;
   DECLARE vJumlah DECIMAL(19,4) DEFAULT stk_Jumlah(pJml, pKonv);
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
 
-  SELECT TglJual, TglBatal, CONCAT(IFNULL(NamaCust, ''), IFNULL(KodeSales, ''))
-    INTO vTgl, vBatal, vKet
+  SELECT TglJual, TglBatal, CONCAT(IFNULL(NamaCust, ''), IFNULL(KodeSales, '')), 1
+    INTO vTgl, vBatal, vKet, vAda
     FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
+  IF vAda = 0 AND vJumlah <> 0 THEN
+    -- the header's insert trigger re-dates the line (tr_jualr_m_ai)
+    SET @stk_jualr_tanpa_header = CONCAT(pTrans, '/', pNo);
+  END IF;
 
   CALL stk_Catat('tr_jualr_d', 'JualRetail', 'K4', pTrans, pNo, pItem, pKodeBrg, pKodeGd, vTgl, vKet,
                  0, vJumlah, NULL, 0);

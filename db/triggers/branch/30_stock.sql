@@ -51,12 +51,19 @@ BEGIN
   CALL stk_HapusBaris('tr_jualr_d', OLD.TransRetail, OLD.NoJualR, OLD.ItemJual);
 END$$
 
--- Retail sale headers: lines stored before their header take its date; a
--- changed date or cancellation re-dates the lines' rows or adds or removes
--- their reversal; a deleted header takes its remaining lines with it.
+-- Retail sale headers: lines this session stored before their header take
+-- its date; a changed date or cancellation re-dates the lines' rows or adds
+-- or removes their reversal; a deleted header takes its remaining lines with
+-- it.
+-- Every read in a trigger is a locking read; a search for the lines of a new
+-- sale would lock the gap where the next desk's new sale goes and make two
+-- desks wait for each other. So the insert of a header looks for nothing: the
+-- line trigger notes a line stored without header (stk_JualR_PostBaris).
 CREATE OR REPLACE TRIGGER tr_jualr_m_ai AFTER INSERT ON tr_jualr_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_jualr_d WHERE TransRetail = NEW.TransRetail AND NoJualR = NEW.NoJualR) THEN
+  IF @stk_jualr_tanpa_header IS NOT NULL
+     AND @stk_jualr_tanpa_header = CONCAT(NEW.TransRetail, '/', NEW.NoJualR) THEN
+    SET @stk_jualr_tanpa_header = NULL;
     CALL stk_SinkronDokumen('tr_jualr_d', NEW.TransRetail, NEW.NoJualR);
   END IF;
 END$$
