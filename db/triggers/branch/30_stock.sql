@@ -3,8 +3,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- Stock triggers: every insert, change and delete of a stock document's
 -- lines moves the stock through the ledger (routines/branch/30_stock.sql)
 -- before the statement returns; a header's change of date or cancellation
--- re-posts its lines. A line change that touches neither its key, item,
--- warehouse, quantity nor factor leaves the ledger alone.
+-- rewrites its lines' rows. A line change that touches neither its key,
+-- item, warehouse, quantity nor factor leaves the ledger alone.
 
 DELIMITER $$
 
