@@ -501,6 +501,10 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
               u"0"_s);
     EXPECT_EQ(scalar(demo, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Trans Jual Retail' ORDER BY SubGroups"_s),
               u"JR"_s);
+    // The receipt and the closing report have a width to print in.
+    EXPECT_EQ(scalar(demo, u"SELECT GROUP_CONCAT(Groups ORDER BY Groups) FROM tm_setupall"
+                           " WHERE SubGroups = 'MaxChar' AND NilaiNum > 0"_s),
+              u"Set Cetak Closing,Set Cetak Struk"_s);
 
     // Each item in two units has stock in the warehouse it sells from, equal
     // to its ledger.
