@@ -251,6 +251,14 @@ TEST_F(StockLedgerTest, TheHeaderDateAndCancellationCarryTheLinesWithThem)
     sale(c, u"T0000005"_s, u"2024-02-01"_s);
     EXPECT_EQ(ledgerOf(c, u"tr_jualr_d"_s, u"T0000005"_s), u"K4 1 BT-A GD 2024-02-01 K 7.0000"_s);
     EXPECT_EQ(stock(c, u"BT-A"_s, u"GD"_s), u"93.0000"_s);
+
+    // A header given another number leaves its lines behind, still moving
+    // the stock, without a date of their own.
+    c.exec(u"update tr_jualr_m set NoJualR='T0000015' where NoJualR='T0000005'"_s);
+    EXPECT_EQ(stock(c, u"BT-A"_s, u"GD"_s), u"93.0000"_s);
+    EXPECT_EQ(scalar(c, u"SELECT Tanggal = CURDATE() FROM tr_kartustock_new WHERE NoTrans = 'T0000005'"_s), u"1"_s);
+    EXPECT_EQ(ledgerOf(c, u"tr_jualr_d"_s, u"T0000015"_s), QString());
+    EXPECT_EQ(pairsOutOfStep(c), QString());
 }
 
 TEST_F(StockLedgerTest, TheSaleIsSeenInsideItsTransactionAndRollbackLeavesNothing)
