@@ -1,0 +1,386 @@
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+
+-- The stock ledger. Every stock effect is a row of tr_kartustock_new and the
+-- same change of tm_stockbrg.StockAkhir of its pair, made in the caller's
+-- transaction: a read right after the statement that fired it sees the new
+-- stock, and a rollback takes both back. So StockAkhir of a pair is always
+-- the sum of Debet - Kredit of its ledger rows.
+--   stk_Catat      writes a movement (the one way in),
+--   stk_TulisBaris writes the row of a line as the line now is, changing an
+--                  existing row in place,
+--   stk_HapusBaris / stk_HapusDokumen take a line's or a document's rows out.
+--
+-- Quantities are base units: line quantity x factor (stk_Konv: a missing or
+-- zero factor counts 1). A line of quantity 0 or without item writes no row.
+-- A cancelled document (stk_IsBatal of its TglBatal) keeps its rows and gets
+-- one reversal row each (Batal = 1), dated its cancellation.
+--
+-- Locks: every read inside a trigger is a locking read. Reading a range, or
+-- looking for a row that is not there, locks the gap around it, and the gap
+-- after the latest document is where every other desk writes its next one.
+-- So a line's rows are found by their whole key (uk_kartustock_baris) and
+-- only when they exist (the caller knows from the line as it was and the
+-- header's cancellation), and a changed line's row is changed in place: a
+-- deleted and rewritten key would make the server lock its neighbours.
+--
+-- A source of movements has:
+--   - a procedure that writes one stored line through stk_TulisBaris (it
+--     reads the line's header for the date and the cancellation), and one
+--     that takes a line back through stk_HapusBaris,
+--   - a WHEN in stk_SinkronDokumen that posts every stored line of one
+--     document afresh,
+--   - triggers (triggers/branch) that call them.
+-- Sources here: the opening stock (tb_saldoawal) and the retail sale lines
+-- (tr_jualr_d).
+--
+-- No routine here commits, rolls back or returns a result set: they run
+-- inside the document save that fired them.
+
+DELIMITER $$
+
+-- 1 when a document is cancelled: a cancellation date after 1900-01-01.
+-- Some documents store 1899-12-30 or a zero date as "not cancelled".
+CREATE OR REPLACE FUNCTION stk_IsBatal(pTglBatal DATETIME) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(pTglBatal IS NOT NULL AND pTglBatal > '1900-01-01', 1, 0);
+END$$
+
+-- Base units in one unit of a line: a missing or zero factor counts 1.
+CREATE OR REPLACE FUNCTION stk_Konv(pKonv DOUBLE) RETURNS DOUBLE
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(IFNULL(pKonv, 0) = 0, 1, pKonv);
+END$$
+
+-- Base-unit quantity of a line, rounded to the four decimals stock is kept in.
+CREATE OR REPLACE FUNCTION stk_Jumlah(pJml DOUBLE, pKonv DOUBLE) RETURNS DECIMAL(19,4)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN ROUND(IFNULL(pJml, 0) * stk_Konv(pKonv), 4);
+END$$
+
+-- 1 when a movement of item pKodeBrg and quantity pJumlah gets a ledger row.
+CREATE OR REPLACE FUNCTION stk_Bergerak(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4)) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(IFNULL(pKodeBrg, '') <> '' AND IFNULL(pJumlah, 0) <> 0, 1, 0);
+END$$
+
+-- Adds pDelta to the stock of a pair, creating its row on the first
+-- movement. The update is a current read: it adds to the latest committed
+-- stock and locks the pair until the caller's transaction ends.
+CREATE OR REPLACE PROCEDURE stk_Tambah(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pDelta DECIMAL(19,4))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNama VARCHAR(100) DEFAULT NULL;
+  -- An item missing from the master still moves (its name stays empty); the
+  -- handler also keeps "no row" from reaching a caller's cursor loop.
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vNama = NULL;
+
+  UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir, 0) + pDelta
+   WHERE KodeBrg = pKodeBrg AND KodeGd = pKodeGd;
+  IF ROW_COUNT() = 0 THEN
+    SELECT LEFT(NamaBrg, 100) INTO vNama FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1;
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    VALUES (pKodeBrg, pKodeGd, vNama, pDelta)
+    ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(StockAkhir, 0) + pDelta;
+  END IF;
+END$$
+
+-- Applies one movement: a ledger row and the same change of the stock row.
+-- pMasuk - pKeluar is the change (a negative receipt is written as an issue
+-- and the other way round). A movement without item or of quantity 0 changes
+-- nothing and is not written. pUrut numbers the rows of one line and side
+-- (0; 0 and 1 for a line with two).
+CREATE OR REPLACE PROCEDURE stk_CatatUrut(
+  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+  pUrut TINYINT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4), pBatal TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNetto DECIMAL(19,4) DEFAULT ROUND(IFNULL(pMasuk, 0) - IFNULL(pKeluar, 0), 4);
+  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
+
+  IF stk_Bergerak(pKodeBrg, vNetto) THEN
+    INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,
+                                   NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)
+    VALUES (pKodeBrg, vGd, pTanggal, NOW(3), pTipe, pKode, IFNULL(pTransID, ''), IFNULL(pNo, ''),
+            IFNULL(pItem, 0), IFNULL(pUrut, 0), pKet, IF(vNetto > 0, 'Debet', 'Kredit'), GREATEST(vNetto, 0),
+            GREATEST(-vNetto, 0), pSumber, pHargaSatuan, IFNULL(pBatal, 0));
+    CALL stk_Tambah(pKodeBrg, vGd, vNetto);
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_Catat(
+  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+  pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4), pBatal TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_CatatUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, 0, pKodeBrg, pKodeGd, pTanggal, pKet,
+                     pMasuk, pKeluar, pHargaSatuan, pBatal);
+END$$
+
+-- Writes the row (pSumber, pBatal, pTransID, pNo, pItem, pUrut) as the line
+-- now is. pAda: the row exists (the line as it was moved stock). An existing
+-- row is changed in place, or taken back when the line no longer moves
+-- stock; a missing one is written through stk_CatatUrut.
+CREATE OR REPLACE PROCEDURE stk_TulisBaris(
+  pSumber VARCHAR(30), pBatal TINYINT, pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT, pUrut TINYINT, pAda INT,
+  pTipe VARCHAR(15), pKode VARCHAR(5), pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNetto DECIMAL(19,4) DEFAULT ROUND(IFNULL(pMasuk, 0) - IFNULL(pKeluar, 0), 4);
+  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
+  DECLARE vID BIGINT DEFAULT NULL;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vLama DECIMAL(19,4);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vID = NULL;
+
+  IF pAda THEN
+    SELECT ID, KodeBrg, KodeGD, Debet - Kredit INTO vID, vKodeBrg, vKodeGd, vLama
+      FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal = pBatal AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+       AND NoItemTrans = IFNULL(pItem, 0) AND Urut = pUrut
+       FOR UPDATE;
+  END IF;
+
+  IF vID IS NULL THEN
+    CALL stk_CatatUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, pUrut, pKodeBrg, pKodeGd, pTanggal, pKet,
+                       pMasuk, pKeluar, pHargaSatuan, pBatal);
+  ELSEIF NOT stk_Bergerak(pKodeBrg, vNetto) THEN
+    DELETE FROM tr_kartustock_new WHERE ID = vID;
+    CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
+  ELSEIF NOT (vKodeBrg <=> pKodeBrg AND vKodeGd <=> vGd AND vLama = vNetto) THEN
+    UPDATE tr_kartustock_new
+       SET KodeBrg = pKodeBrg, KodeGD = vGd, Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet,
+           DK = IF(vNetto > 0, 'Debet', 'Kredit'), Debet = GREATEST(vNetto, 0), Kredit = GREATEST(-vNetto, 0),
+           HargaSatuan = pHargaSatuan
+     WHERE ID = vID;
+    CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
+    CALL stk_Tambah(pKodeBrg, vGd, vNetto);
+  ELSE
+    -- same quantity at the same pair: the stock stays
+    UPDATE tr_kartustock_new
+       SET Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet, HargaSatuan = pHargaSatuan
+     WHERE ID = vID;
+  END IF;
+END$$
+
+-- Takes back the rows of one document line: its movement when the line
+-- moved stock (pBergerak, stk_Bergerak of the line as it was), and its
+-- reversal when the document is cancelled (pBatal). The caller says which
+-- rows exist, so that no row is looked for that is not there.
+CREATE OR REPLACE PROCEDURE stk_HapusBaris(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+                                           pBergerak INT, pBatal INT)
+MODIFIES SQL DATA
+BEGIN
+  IF pBergerak THEN
+    CALL stk_TulisBaris(pSumber, 0, pTransID, pNo, pItem, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL);
+    IF pBatal THEN
+      CALL stk_TulisBaris(pSumber, 1, pTransID, pNo, pItem, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL);
+    END IF;
+  END IF;
+END$$
+
+-- Takes back every ledger row of a document.
+CREATE OR REPLACE PROCEDURE stk_HapusDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  -- Pairs in key order, so that documents lock their stock rows in one order.
+  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
+  SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new
+   WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+   GROUP BY KodeBrg, KodeGD
+   ORDER BY KodeBrg, KodeGD
+  ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);
+
+  DELETE FROM tr_kartustock_new
+   WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '');
+END$$
+
+-- Sets StockAkhir of a pair to the sum of its ledger rows (NULL item or
+-- warehouse: every pair of the other, or every pair). Repairs stock rows that
+-- were written around the ledger; a pair with ledger rows and no stock row
+-- gets one.
+CREATE OR REPLACE PROCEDURE stk_SelaraskanPasangan(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10))
+MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
+  SELECT k.KodeBrg, k.KodeGD, SUM(k.Debet - k.Kredit) FROM tr_kartustock_new k
+   WHERE (pKodeBrg IS NULL OR k.KodeBrg = pKodeBrg) AND (pKodeGd IS NULL OR k.KodeGD = pKodeGd)
+   GROUP BY k.KodeBrg, k.KodeGD
+   ORDER BY k.KodeBrg, k.KodeGD
+  ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+  UPDATE tm_stockbrg s
+     SET s.StockAkhir = 0
+   WHERE (pKodeBrg IS NULL OR s.KodeBrg = pKodeBrg) AND (pKodeGd IS NULL OR s.KodeGd = pKodeGd)
+     AND IFNULL(s.StockAkhir, 0) <> 0
+     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+END$$
+
+-- Posts every stored line of one document afresh: its ledger rows go, and
+-- the lines as they are stored now come back with the header's date and
+-- cancellation.
+CREATE OR REPLACE PROCEDURE stk_SinkronDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vPesan VARCHAR(250);
+  CALL stk_HapusDokumen(pSumber, pTransID, pNo);
+  CASE pSumber
+    WHEN 'tr_jualr_d' THEN CALL stk_JualR_TulisDokumen(pTransID, pNo, 0, 0);
+    WHEN 'tb_saldoawal' THEN CALL stk_SaldoAwal_PostDokumen(pNo);
+    ELSE
+      SET vPesan = CONCAT('stk_SinkronDokumen: sumber ', IFNULL(pSumber, ''), ' tidak dikenal');
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END CASE;
+END$$
+
+-- Opening stock (AX): an item's opening row of tb_saldoawal, SaldoAwal x
+-- Konv base units into its warehouse, dated 1999-12-31 so that it comes
+-- before every document; numbered "SA"-item code, line 0. Its cost per base
+-- unit goes with it.
+CREATE OR REPLACE PROCEDURE stk_SaldoAwal_Post(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSaldoAwal DOUBLE,
+                                               pKonv DOUBLE, pHargaAvg DECIMAL(19,4))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_Catat('tb_saldoawal', 'SaldoAwal', 'AX', 'SA', pKodeBrg, 0, pKodeBrg, pKodeGd, '1999-12-31',
+                 'SALDO AWAL', stk_Jumlah(pSaldoAwal, pKonv), 0, pHargaAvg, 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_SaldoAwal_PostDokumen(pKodeBrg VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vSaldo DOUBLE;
+  DECLARE vKonv DOUBLE;
+  DECLARE vHarga DECIMAL(19,4);
+  DECLARE cBaris CURSOR FOR
+    SELECT KodeGd, SaldoAwal, Konv, HargaAvg FROM tb_saldoawal WHERE KodeBrg = pKodeBrg;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vKodeGd, vSaldo, vKonv, vHarga;
+    IF vSelesai THEN
+      LEAVE baris;
+    END IF;
+    CALL stk_SaldoAwal_Post(pKodeBrg, vKodeGd, vSaldo, vKonv, vHarga);
+  END LOOP;
+  CLOSE cBaris;
+END$$
+
+-- Re-posts the opening rows of every item (or of one) and sets each stock
+-- row to its ledger sum. For a database whose opening stock and stock rows
+-- were written before the ledger kept them.
+CREATE OR REPLACE PROCEDURE stk_SaldoAwal_Sinkron(pKodeBrg VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE cItem CURSOR FOR
+    SELECT KodeBrg FROM tb_saldoawal WHERE pKodeBrg IS NULL OR KodeBrg = pKodeBrg ORDER BY KodeBrg;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cItem;
+  item: LOOP
+    FETCH cItem INTO vKodeBrg;
+    IF vSelesai THEN
+      LEAVE item;
+    END IF;
+    CALL stk_SinkronDokumen('tb_saldoawal', 'SA', vKodeBrg);
+  END LOOP;
+  CLOSE cItem;
+  CALL stk_SelaraskanPasangan(pKodeBrg, NULL);
+END$$
+
+-- Retail sale (K4): a line of tr_jualr_d leaves its warehouse, Jml x Konv
+-- base units, on the header's TglJual; numbered TransRetail-NoJualR, line
+-- ItemJual. A cancelled sale (TglBatal) gets the line back on its
+-- cancellation date (DX4). A line stored before its header gets today's date
+-- until this session stores the header.
+-- pBergerak: the line as it was moved stock (its rows exist); pBatalLama:
+-- the sale was cancelled when they were written (NULL: as it is now).
+CREATE OR REPLACE PROCEDURE stk_JualR_TulisBaris(
+  pTrans VARCHAR(2), pNo VARCHAR(11), pItem INT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pJml DOUBLE,
+  pKonv DOUBLE, pBergerak INT, pBatalLama INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vTgl DATE DEFAULT CURDATE();
+  DECLARE vTglBatal DATETIME DEFAULT NULL;
+  DECLARE vKet VARCHAR(300) DEFAULT '';
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE vBatal INT DEFAULT 0;
+  DECLARE vJumlah DECIMAL(19,4) DEFAULT stk_Jumlah(pJml, pKonv);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+
+  SELECT TglJual, TglBatal, CONCAT(IFNULL(NamaCust, ''), IFNULL(KodeSales, '')), 1
+    INTO vTgl, vTglBatal, vKet, vAda
+    FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
+  SET vBatal = stk_IsBatal(vTglBatal);
+  SET pBatalLama = IFNULL(pBatalLama, vBatal);
+  IF vAda = 0 AND stk_Bergerak(pKodeBrg, vJumlah) THEN
+    -- the header's insert trigger re-dates the line (tr_jualr_m_ai)
+    SET @stk_jualr_tanpa_header = CONCAT(pTrans, '/', pNo);
+  END IF;
+
+  CALL stk_TulisBaris('tr_jualr_d', 0, pTrans, pNo, pItem, 0, pBergerak, 'JualRetail', 'K4', pKodeBrg, pKodeGd,
+                      vTgl, vKet, 0, vJumlah, NULL);
+  IF vBatal OR (pBergerak AND pBatalLama) THEN
+    CALL stk_TulisBaris('tr_jualr_d', 1, pTrans, pNo, pItem, 0, pBergerak AND pBatalLama, 'BatalJualRetail', 'DX4',
+                        pKodeBrg, pKodeGd, DATE(vTglBatal), 'BTL JUALR', IF(vBatal, vJumlah, 0), 0, NULL);
+  END IF;
+END$$
+
+-- Takes back a retail sale line as it was (the values of the line before
+-- its change or delete).
+CREATE OR REPLACE PROCEDURE stk_JualR_HapusBaris(
+  pTrans VARCHAR(2), pNo VARCHAR(11), pItem INT, pKodeBrg VARCHAR(20), pJml DOUBLE, pKonv DOUBLE)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vTglBatal DATETIME DEFAULT NULL;
+  DECLARE vBergerak INT DEFAULT stk_Bergerak(pKodeBrg, stk_Jumlah(pJml, pKonv));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+
+  IF vBergerak THEN
+    SELECT TglBatal INTO vTglBatal FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
+    CALL stk_HapusBaris('tr_jualr_d', pTrans, pNo, pItem, vBergerak, stk_IsBatal(vTglBatal));
+  END IF;
+END$$
+
+-- Writes every stored line of a sale. pAda 1: the rows exist, written while
+-- the sale's cancellation was pBatalLama (a change of date or cancellation
+-- rewrites them in place); pAda 0: there are none (stk_SinkronDokumen took
+-- them out).
+CREATE OR REPLACE PROCEDURE stk_JualR_TulisDokumen(pTrans VARCHAR(2), pNo VARCHAR(11), pAda INT, pBatalLama INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vItem INT;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vJml DOUBLE;
+  DECLARE vKonv DOUBLE;
+  DECLARE cBaris CURSOR FOR
+    SELECT ItemJual, KodeBrg, KodeGd, Jml, Konv FROM tr_jualr_d
+     WHERE TransRetail = pTrans AND NoJualR = pNo ORDER BY ItemJual;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vItem, vKodeBrg, vKodeGd, vJml, vKonv;
+    IF vSelesai THEN
+      LEAVE baris;
+    END IF;
+    CALL stk_JualR_TulisBaris(pTrans, pNo, vItem, vKodeBrg, vKodeGd, vJml, vKonv,
+                              pAda AND stk_Bergerak(vKodeBrg, stk_Jumlah(vJml, vKonv)), pBatalLama);
+  END LOOP;
+  CLOSE cBaris;
+END$$
+
+DELIMITER ;
