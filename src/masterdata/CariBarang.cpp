@@ -103,15 +103,20 @@ void TFCariBarang::runList()
         ListFilter::bind(q, filterValues);
     };
 
-    qint64 count = 0;
     const bool prepared = ui::runGuarded([&] {
         if (prepareItemStockRows(list, app::Dmodul->dbMydac, *m_rows, m_sortTable, *QList))
             m_numbered = true;
-        count = countItemStockRows(list, app::Dmodul->dbMydac);
     });
     if (!prepared || !openList())
         return;
     Gridlist->setSortState(column, m_descending);
+    // A list that fits on its first page is counted there; a longer one by
+    // the server.
+    m_countSql.clear();
+    qint64 count = m_rows->recordCount();
+    if (m_rows->canFetchMore()
+        && !ui::runGuarded([&] { count = countItemStockRows(list, app::Dmodul->dbMydac, &m_countSql); }))
+        return;
     lblJumlah->setText(u"Jumlah Record : "_s + QString::number(count));
 }
 

@@ -26,6 +26,10 @@ public:
     void dbcariChange(const QString &text);
     void GridlistTitleButtonClick(const QString &field);
 
+    // The count statement of the last run, with its values; empty when the
+    // list fitted on its first page (for the benchmarks).
+    const QString &lastCountStatement() const { return m_countSql; }
+
 protected:
     void FormShow() override;
     void filterChanged() override;
@@ -36,6 +40,7 @@ private:
     void runList();
 
     QString m_search;
+    QString m_countSql;
     QString m_orderColumn;
     bool m_descending = false;
     db::PagedQuery *m_rows = nullptr;

@@ -53,7 +53,8 @@ struct ItemStockRows {
 bool prepareItemStockRows(const ItemStockRows &list, db::Connection &connection, db::PagedQuery &rows,
                           const QString &numberedTable, db::Query &statement);
 
-// The number of rows the list holds under its conditions.
-qint64 countItemStockRows(const ItemStockRows &list, db::Connection &connection);
+// The number of rows the list holds under its conditions; `statement`, when
+// given, receives the statement run with its values.
+qint64 countItemStockRows(const ItemStockRows &list, db::Connection &connection, QString *statement = nullptr);
 
 } // namespace masterdata

@@ -271,6 +271,39 @@ TEST_F(PickListEntryTest, BasketPagesThroughItemsWithSeveralStockRowsWithoutLosi
 // ---------------------------------------------------------------------------
 // The item search
 
+TEST_F(PickListEntryTest, ItemSearchPagesAndCountsAListLongerThanAPage)
+{
+    // 250 items, most with two stock rows, every fifth without any.
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, Satuan, HargaRetail) "
+                 "SELECT CONCAT('P', LPAD(seq, 4, '0')), CONCAT('PIPA ', seq % 9), 'Y', 'BTG', seq % 4 "
+                 "FROM seq_1_to_250;"
+                 "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) "
+                 "SELECT CONCAT('P', LPAD(seq, 4, '0')), w.gd, 1 "
+                 "FROM seq_1_to_250, (SELECT 'GD' AS gd UNION SELECT 'G2') w WHERE seq % 5 <> 0"_s);
+    const auto wanted = [&](const QString &where, const QString &order) {
+        db::Query q(*branch, u"SELECT CONCAT(a.KodeBrg, '/', IFNULL(b.KodeGd, '')) FROM tm_barang a "
+                             "LEFT JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg "_s
+                                 + where + u" ORDER BY "_s + order);
+        q.open();
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next())
+            rows << q.field(0).asString();
+        return rows;
+    };
+    TFCariBarang cari;
+    run(cari, [&] {
+        const QStringList all = wanted({}, u"a.NamaBrg, a.KodeBrg, b.KodeGd"_s);
+        EXPECT_EQ(cari.lblJumlah->text(), u"Jumlah Record : %1"_s.arg(all.size()));
+        EXPECT_EQ(rowsOf(cari), all);
+
+        typeSearch(u"PIPA"_s);
+        const QStringList pipes = wanted(u"WHERE a.NamaBrg LIKE '%PIPA%'"_s, u"a.HargaRetail, a.KodeBrg, b.KodeGd"_s);
+        ASSERT_GT(pipes.size(), 400);
+        EXPECT_EQ(cari.lblJumlah->text(), u"Jumlah Record : %1"_s.arg(pipes.size()));
+        EXPECT_EQ(rowsOf(cari), pipes);
+    });
+}
+
 TEST_F(PickListEntryTest, ItemSearchRunsFromTheThirdCharacterCheapestFirstAndCounts)
 {
     TFCariBarang cari;
