@@ -227,14 +227,27 @@ QString shownStatement(masterdata::ListTemplate &list)
     return list.QList->expandedSql();
 }
 
-// What the bare client runs for what the list shows: its page, and the
-// item search's count.
+// What the bare client runs for what the list shows: its page.
 qint64 bareShown(masterdata::ListTemplate &list)
 {
-    qint64 ns = bareRun(app::Dmodul->dbMydac, shownStatement(list));
+    return bareRun(app::Dmodul->dbMydac, shownStatement(list));
+}
+
+// The item search's count, which the server gives while the page is shown:
+// the page and the count one after the other through the bare client.
+qint64 bareCounted(masterdata::ListTemplate &list)
+{
+    qint64 ns = bareShown(list);
     if (auto *cari = dynamic_cast<masterdata::TFCariBarang *>(&list); cari && !cari->lastCountStatement().isEmpty())
         ns += bareRun(app::Dmodul->dbMydac, cari->lastCountStatement());
     return ns;
+}
+
+// Waits for the item search's count; the time until it shows.
+void waitForCount(masterdata::ListTemplate &list)
+{
+    if (auto *cari = dynamic_cast<masterdata::TFCariBarang *>(&list))
+        cari->waitForCount();
 }
 
 const QString kTyped = u"SEMEN 9"_s;
@@ -300,7 +313,7 @@ void firstOpens(const Setup &setup, const QStringList &args, const QStringList &
 void searchAndBasket(const Setup &setup)
 {
     for (const QString &name : {u"cari"_s, u"basket"_s}) {
-        Figures open, bareOpen, key, bareKey;
+        Figures open, bareOpen, key, bareKey, counted, bareCount, keyCounted, bareKeyCount;
         for (int run = 0; run < setup.runs; ++run) {
             QElapsedTimer timer;
             timer.start();
@@ -308,22 +321,33 @@ void searchAndBasket(const Setup &setup)
             list->show();
             QApplication::processEvents();
             open.add(timer.nsecsElapsed());
+            waitForCount(*list);
+            counted.add(timer.nsecsElapsed());
             bareOpen.add(bareShown(*list));
+            bareCount.add(bareCounted(*list));
             for (qsizetype n = 1; n <= kTyped.size(); ++n) {
                 list->dbcari->setText(kTyped.left(n));
                 timer.start();
                 ui::TypingPause::flushAll();
                 QApplication::processEvents();
                 const qint64 ns = timer.nsecsElapsed();
+                waitForCount(*list);
+                const qint64 withCount = timer.nsecsElapsed();
                 // The item search does not search below three characters.
                 if (name == u"cari" && n < 3)
                     continue;
                 key.add(ns);
                 bareKey.add(bareShown(*list));
+                keyCounted.add(withCount);
+                bareKeyCount.add(bareCounted(*list));
             }
         }
-        report(u"%1: warm open (%2 rows read)"_s.arg(name).arg(200), open, bareOpen);
-        report(u"%1: search after a key of \"%2\""_s.arg(name, kTyped), key, bareKey);
+        report(u"%1: warm open, first page shown"_s.arg(name), open, bareOpen);
+        if (name == u"cari")
+            report(u"%1: warm open, count shown"_s.arg(name), counted, bareCount);
+        report(u"%1: search after a key of \"%2\", page shown"_s.arg(name, kTyped), key, bareKey);
+        if (name == u"cari")
+            report(u"%1: search after a key of \"%2\", count shown"_s.arg(name, kTyped), keyCounted, bareKeyCount);
     }
 
     // Memory: scrolling far down keeps only the last pages.

@@ -2,11 +2,15 @@
 
 #include "app/Dmodul.h"
 #include "masterdata/ItemStockRows.h"
+#include "platform/db/BackgroundCount.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+
+#include <QCoreApplication>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +56,7 @@ TFCariBarang::TFCariBarang(QWidget *parent)
 
 TFCariBarang::~TFCariBarang()
 {
+    m_count.reset();
     if (m_numbered && app::Dmodul)
         db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
 }
@@ -111,13 +116,31 @@ void TFCariBarang::runList()
         return;
     Gridlist->setSortState(column, m_descending);
     // A list that fits on its first page is counted there; a longer one by
-    // the server.
+    // the server while the user already sees its first page.
     m_countSql.clear();
-    qint64 count = m_rows->recordCount();
-    if (m_rows->canFetchMore()
-        && !ui::runGuarded([&] { count = countItemStockRows(list, app::Dmodul->dbMydac, &m_countSql); }))
+    const QString caption = u"Jumlah Record : "_s;
+    if (!m_rows->canFetchMore()) {
+        if (m_count)
+            m_count->cancel();
+        lblJumlah->setText(caption + QString::number(m_rows->recordCount()));
         return;
-    lblJumlah->setText(u"Jumlah Record : "_s + QString::number(count));
+    }
+    lblJumlah->setText(caption);
+    if (!ui::runGuarded([&] { m_countSql = itemStockRowsCount(list, app::Dmodul->dbMydac); }))
+        return;
+    if (!m_count)
+        m_count = std::make_unique<db::BackgroundCount>(app::Dmodul->dbMydac.params());
+    m_count->start(
+        m_countSql, this, [this, caption](qint64 rows) { lblJumlah->setText(caption + QString::number(rows)); },
+        [](const QString &message) { ui::Dialogs::error(message); });
+}
+
+void TFCariBarang::waitForCount()
+{
+    if (!m_count)
+        return;
+    m_count->wait();
+    QCoreApplication::sendPostedEvents(this);
 }
 
 void TFCariBarang::dbcariChange(const QString &text)

@@ -9,6 +9,12 @@
 
 #include "masterdata/ListTemplate.h"
 
+#include <memory>
+
+namespace db {
+class BackgroundCount;
+}
+
 namespace masterdata {
 
 class TFCariBarang : public ListTemplate {
@@ -29,6 +35,9 @@ public:
     // The count statement of the last run, with its values; empty when the
     // list fitted on its first page (for the benchmarks).
     const QString &lastCountStatement() const { return m_countSql; }
+    // A list longer than a page is counted by the server while it is shown;
+    // this waits for that count and shows it (for tests and benchmarks).
+    void waitForCount();
 
 protected:
     void FormShow() override;
@@ -41,6 +50,7 @@ private:
 
     QString m_search;
     QString m_countSql;
+    std::unique_ptr<db::BackgroundCount> m_count;
     QString m_orderColumn;
     bool m_descending = false;
     db::PagedQuery *m_rows = nullptr;

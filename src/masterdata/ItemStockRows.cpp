@@ -92,17 +92,14 @@ bool prepareItemStockRows(const ItemStockRows &list, db::Connection &connection,
     return numbered;
 }
 
-qint64 countItemStockRows(const ItemStockRows &list, db::Connection &connection, QString *statement)
+QString itemStockRowsCount(const ItemStockRows &list, db::Connection &connection)
 {
     db::Query q(connection);
     q.setSql(u"SELECT COUNT(*) FROM tm_barang a\n"_s + stockJoin(list, u"a.KodeBrg"_s) + u"\nWHERE 1=1\n"_s
              + list.itemConditions);
     if (list.bind)
         list.bind(q);
-    if (statement)
-        *statement = q.expandedSql();
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
+    return q.expandedSql();
 }
 
 } // namespace masterdata

@@ -53,8 +53,8 @@ struct ItemStockRows {
 bool prepareItemStockRows(const ItemStockRows &list, db::Connection &connection, db::PagedQuery &rows,
                           const QString &numberedTable, db::Query &statement);
 
-// The number of rows the list holds under its conditions; `statement`, when
-// given, receives the statement run with its values.
-qint64 countItemStockRows(const ItemStockRows &list, db::Connection &connection, QString *statement = nullptr);
+// The statement that counts the rows the list holds under its conditions,
+// with its values in place.
+QString itemStockRowsCount(const ItemStockRows &list, db::Connection &connection);
 
 } // namespace masterdata

@@ -293,12 +293,14 @@ TEST_F(PickListEntryTest, ItemSearchPagesAndCountsAListLongerThanAPage)
     TFCariBarang cari;
     run(cari, [&] {
         const QStringList all = wanted({}, u"a.NamaBrg, a.KodeBrg, b.KodeGd"_s);
+        cari.waitForCount();
         EXPECT_EQ(cari.lblJumlah->text(), u"Jumlah Record : %1"_s.arg(all.size()));
         EXPECT_EQ(rowsOf(cari), all);
 
         typeSearch(u"PIPA"_s);
         const QStringList pipes = wanted(u"WHERE a.NamaBrg LIKE '%PIPA%'"_s, u"a.HargaRetail, a.KodeBrg, b.KodeGd"_s);
         ASSERT_GT(pipes.size(), 400);
+        cari.waitForCount();
         EXPECT_EQ(cari.lblJumlah->text(), u"Jumlah Record : %1"_s.arg(pipes.size()));
         EXPECT_EQ(rowsOf(cari), pipes);
     });
