@@ -101,6 +101,9 @@ void TFCariBarang::runList()
     } else if (!column.isEmpty() && column != u"KodeBrg") {
         list.order = u"a."_s + db::quoteIdentifier(column);
     }
+    // The name's index serves a search ordered by name; any other order
+    // scans.
+    list.scanForOrder = !m_search.isEmpty() && column != u"NamaBrg";
     const QString search = m_search;
     list.bind = [&](db::Query &q) {
         if (!search.isEmpty())

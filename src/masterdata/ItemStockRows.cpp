@@ -24,7 +24,8 @@ QString stockJoin(const ItemStockRows &list, const QString &item)
 QString listedItems(const ItemStockRows &list)
 {
     const QString order = list.order.isEmpty() ? u"a.KodeBrg"_s : list.order;
-    QString sql = u"SELECT a.KodeBrg, "_s + order + u" AS NilaiUrut FROM tm_barang a WHERE 1=1\n"_s + list.itemConditions;
+    QString sql = u"SELECT a.KodeBrg, "_s + order + u" AS NilaiUrut FROM tm_barang a"_s
+        + (list.scanForOrder ? u" USE INDEX FOR ORDER BY ()"_s : QString()) + u" WHERE 1=1\n"_s + list.itemConditions;
     if (!list.itemsWithoutStock) {
         // An item is picked only when a stock row joins it, so that a page
         // of items gives at least one row each.

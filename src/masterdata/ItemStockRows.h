@@ -42,6 +42,12 @@ struct ItemStockRows {
     QString order;
     bool rowOrder = false;
     bool descending = false;
+    // The items are read without an index for their order: for a search by a
+    // part of the name, whose matches the server cannot estimate, reading the
+    // order's index until a page is full costs a lookup per item when few
+    // items match; a scan and a sort of the matches cost about the same
+    // whatever the text.
+    bool scanForOrder = false;
     // Binds the values the conditions name.
     std::function<void(db::Query &)> bind;
 };
