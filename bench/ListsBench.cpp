@@ -6,10 +6,16 @@
 //     (only items that sort last) and never, and a text typed key by key:
 //     the time a key takes in the box and the search after the pause;
 //   - a page of the item list at the top and deep down (50,000 rows), for
-//     each kind of sort, and the memory after scrolling that far.
+//     each kind of sort, and the memory after scrolling that far;
+//   - the item search and the item basket: the first open and the first
+//     search in a fresh process, a warm open, and the search after each key
+//     of a text typed key by key (as if the user paused after every key:
+//     the most queries typing can cause), with the memory after scrolling
+//     the list far down.
 //
 //   build/bench/velmora_bench_lists [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N] [--depth ROWS]
+//       [--only-search-basket 1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_list") is created when missing, gets the tables the lists
@@ -19,8 +25,11 @@
 // unless it already holds them. Needs an account that may create that
 // database.
 
+#include "masterdata/CariBarang.h"
 #include "masterdata/ListBarang.h"
+#include "masterdata/ListBarangAmbil.h"
 #include "masterdata/ListCustomer.h"
+#include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "masterdata/ListSales.h"
@@ -181,6 +190,8 @@ struct Setup {
     int runs = 5;
     int depth = 50000;
     QString firstOpen; // the child's list
+    bool firstSearch = false; // the child also times its first search
+    bool skipItemList = false;
 };
 
 // A list by the name the bench gives it, made and shown.
@@ -198,6 +209,12 @@ std::unique_ptr<masterdata::ListTemplate> makeList(const QString &name)
         return std::make_unique<masterdata::TFlistGolongan>();
     if (name == u"sales")
         return std::make_unique<masterdata::TFlistSales>();
+    if (name == u"cari")
+        return std::make_unique<masterdata::TFCariBarang>();
+    if (name == u"basket")
+        return std::make_unique<masterdata::TFlistBarangAmbil>();
+    if (name == u"customeredit")
+        return std::make_unique<masterdata::TFlistCustomerEdit>();
     return nullptr;
 }
 
@@ -210,8 +227,34 @@ QString shownStatement(masterdata::ListTemplate &list)
     return list.QList->expandedSql();
 }
 
+// What the bare client runs for what the list shows: its page.
+qint64 bareShown(masterdata::ListTemplate &list)
+{
+    return bareRun(app::Dmodul->dbMydac, shownStatement(list));
+}
+
+// The item search's count, which the server gives while the page is shown:
+// the page and the count one after the other through the bare client.
+qint64 bareCounted(masterdata::ListTemplate &list)
+{
+    qint64 ns = bareShown(list);
+    if (auto *cari = dynamic_cast<masterdata::TFCariBarang *>(&list); cari && !cari->lastCountStatement().isEmpty())
+        ns += bareRun(app::Dmodul->dbMydac, cari->lastCountStatement());
+    return ns;
+}
+
+// Waits for the item search's count; the time until it shows.
+void waitForCount(masterdata::ListTemplate &list)
+{
+    if (auto *cari = dynamic_cast<masterdata::TFCariBarang *>(&list))
+        cari->waitForCount();
+}
+
+const QString kTyped = u"SEMEN 9"_s;
+
 // The child: one list's first open in this fresh process, then its
-// statement through the bare client.
+// statement through the bare client; with firstSearch, then the first
+// search in this process and its statements through the bare client.
 int firstOpen(const Setup &setup)
 {
     QElapsedTimer timer;
@@ -222,20 +265,32 @@ int firstOpen(const Setup &setup)
     list->show();
     QApplication::processEvents();
     const qint64 opened = timer.nsecsElapsed();
-    const qint64 bare = bareRun(app::Dmodul->dbMydac, shownStatement(*list));
+    const qint64 bare = bareShown(*list);
+    if (setup.firstSearch) {
+        list->dbcari->setText(kTyped.left(5));
+        timer.start();
+        ui::TypingPause::flushAll();
+        QApplication::processEvents();
+        const qint64 searched = timer.nsecsElapsed();
+        std::printf("first-open %lld %lld %d\n", searched, bareShown(*list), list->shownRows().recordCount());
+        return 0;
+    }
     std::printf("first-open %lld %lld %d\n", opened, bare, list->shownRows().recordCount());
     return 0;
 }
 
-void firstOpens(const Setup &setup, const QStringList &args)
+void firstOpens(const Setup &setup, const QStringList &args, const QStringList &names, bool search = false)
 {
-    for (const QString &name : {u"barang"_s, u"customer"_s, u"supplier"_s, u"gudang"_s, u"golongan"_s, u"sales"_s}) {
+    for (const QString &name : names) {
         Figures program, bare;
         int rows = 0;
         for (int run = 0; run < setup.runs; ++run) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), args.mid(1) + QStringList{u"--first-open"_s, name});
+            QStringList childArgs = args.mid(1) + QStringList{u"--first-open"_s, name};
+            if (search)
+                childArgs << u"--first-search"_s << u"1"_s;
+            child.start(QCoreApplication::applicationFilePath(), childArgs);
             child.waitForFinished(120000);
             const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
             if (parts.size() < 4 || parts[0] != u"first-open") {
@@ -246,7 +301,70 @@ void firstOpens(const Setup &setup, const QStringList &args)
             bare.add(parts[2].toLongLong());
             rows = parts[3].toInt();
         }
-        report(u"first open in a fresh process: %1 (%2 rows)"_s.arg(name).arg(rows), program, bare);
+        report(u"%1 in a fresh process: %2 (%3 rows)"_s
+                   .arg(search ? u"first search \"%1\""_s.arg(kTyped.left(5)) : u"first open"_s, name)
+                   .arg(rows),
+               program, bare);
+    }
+}
+
+// The item search and the item basket: a warm open, the search after each
+// key typed, and the memory after scrolling far down the list.
+void searchAndBasket(const Setup &setup)
+{
+    for (const QString &name : {u"cari"_s, u"basket"_s}) {
+        Figures open, bareOpen, key, bareKey, counted, bareCount, keyCounted, bareKeyCount;
+        for (int run = 0; run < setup.runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            auto list = makeList(name);
+            list->show();
+            QApplication::processEvents();
+            open.add(timer.nsecsElapsed());
+            waitForCount(*list);
+            counted.add(timer.nsecsElapsed());
+            bareOpen.add(bareShown(*list));
+            bareCount.add(bareCounted(*list));
+            for (qsizetype n = 1; n <= kTyped.size(); ++n) {
+                list->dbcari->setText(kTyped.left(n));
+                timer.start();
+                ui::TypingPause::flushAll();
+                QApplication::processEvents();
+                const qint64 ns = timer.nsecsElapsed();
+                waitForCount(*list);
+                const qint64 withCount = timer.nsecsElapsed();
+                // The item search does not search below three characters.
+                if (name == u"cari" && n < 3)
+                    continue;
+                key.add(ns);
+                bareKey.add(bareShown(*list));
+                keyCounted.add(withCount);
+                bareKeyCount.add(bareCounted(*list));
+            }
+        }
+        report(u"%1: warm open, first page shown"_s.arg(name), open, bareOpen);
+        if (name == u"cari")
+            report(u"%1: warm open, count shown"_s.arg(name), counted, bareCount);
+        report(u"%1: search after a key of \"%2\", page shown"_s.arg(name, kTyped), key, bareKey);
+        if (name == u"cari")
+            report(u"%1: search after a key of \"%2\", count shown"_s.arg(name, kTyped), keyCounted, bareKeyCount);
+    }
+
+    // Memory: scrolling far down keeps only the last pages.
+    for (const QString &name : {u"cari"_s, u"basket"_s}) {
+        const long before = residentKiB();
+        auto list = makeList(name);
+        list->show();
+        QApplication::processEvents();
+        auto &rows = dynamic_cast<db::PagedQuery &>(list->shownRows());
+        const long opened = residentKiB();
+        while (rows.canFetchMore() && rows.recordCount() < setup.depth)
+            rows.fetchMore();
+        const long scrolled = residentKiB();
+        std::printf("%s: resident memory %ld KiB before, %ld after the open (+%ld), %ld after %d rows (+%ld), "
+                    "%d pages in memory\n",
+                    qPrintable(name), before, opened, opened - before, scrolled, rows.recordCount(),
+                    scrolled - opened, rows.residentPages());
     }
 }
 
@@ -398,6 +516,10 @@ int main(int argc, char *argv[])
             setup.depth = std::max(200, v.toInt());
         else if (args[i] == u"--first-open")
             setup.firstOpen = v;
+        else if (args[i] == u"--first-search")
+            setup.firstSearch = v == u"1";
+        else if (args[i] == u"--only-search-basket")
+            setup.skipItemList = v == u"1";
     }
 
     ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
@@ -445,9 +567,15 @@ int main(int argc, char *argv[])
                 scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
                 scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s), setup.runs);
     try {
-        firstOpens(setup, args);
-        searches(setup);
-        paging(setup);
+        if (!setup.skipItemList) {
+            firstOpens(setup, args,
+                       {u"barang"_s, u"customer"_s, u"supplier"_s, u"gudang"_s, u"golongan"_s, u"sales"_s});
+            searches(setup);
+            paging(setup);
+        }
+        firstOpens(setup, args, {u"cari"_s, u"basket"_s, u"customeredit"_s});
+        firstOpens(setup, args, {u"cari"_s, u"basket"_s}, true);
+        searchAndBasket(setup);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         return done(1);

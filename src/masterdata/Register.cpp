@@ -1,7 +1,10 @@
 #include "masterdata/Register.h"
 
 #include "app/FormRegistry.h"
+#include "masterdata/CariBarang.h"
 #include "masterdata/LapStockMinim.h"
+#include "masterdata/ListBarangAmbil.h"
+#include "masterdata/ListCustomerEdit.h"
 #include "masterdata/MasterBarang.h"
 #include "masterdata/MasterCustomer.h"
 #include "masterdata/MasterGolongan.h"
@@ -32,6 +35,10 @@ void registerForms()
     app::FormRegistry::addChild<TFPrintSupplier>(u"TFPrintSupplier"_s);
     app::FormRegistry::addModal<TFPrintMasterCustomer>(u"TFPrintMasterCustomer"_s);
     app::FormRegistry::addModal<TFPrintMasterSupplier>(u"TFPrintMasterSupplier"_s);
+    // Opened by the sales documents and the checkout, by class name.
+    app::FormRegistry::addModal<TFlistBarangAmbil>(u"TFlistBarangAmbil"_s);
+    app::FormRegistry::addModal<TFCariBarang>(u"TFCariBarang"_s);
+    app::FormRegistry::addModal<TFlistCustomerEdit>(u"TFlistCustomerEdit"_s);
 }
 
 } // namespace masterdata

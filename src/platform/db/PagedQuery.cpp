@@ -16,6 +16,8 @@ namespace db {
 struct PagedQuery::Page {
     QString after;     // the condition this page was read under
     QString nextAfter; // the condition the page after it is read under
+    QString from;      // the group condition this page was read under
+    QString nextFrom;  // the group condition of the page after it
     std::unique_ptr<Query> rows; // null while the page is out of memory
 };
 
@@ -124,7 +126,7 @@ int PagedQuery::residentPages() const
     return int(m_recent.size());
 }
 
-std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after) const
+std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, const QString &from) const
 {
     // A page asks for one row more than it keeps: that row says whether
     // another page follows, without counting the whole result first.
@@ -137,8 +139,10 @@ std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after) c
         sql.replace(windowMarker, window);
     else
         sql += u'\n' + window;
-    if (m_keyset)
+    if (m_keyset) {
         sql.replace(QLatin1StringView(kPageAfter), after.isEmpty() ? QString() : u" AND "_s + after);
+        sql.replace(QLatin1StringView(kPageFrom), from.isEmpty() ? QString() : u" AND "_s + from);
+    }
     m_lastStatement = sql;
     auto rows = std::make_unique<Query>(m_connection);
     rows->setSql(sql);
@@ -152,9 +156,17 @@ std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after) c
 // descending NULLs come last.
 QString PagedQuery::afterCondition(const Query &rows, int row) const
 {
+    return keyCondition(rows, row, m_keys.size(), false);
+}
+
+// The same over the first `keys` page keys; with `inclusiveLast` the last of
+// them is "at or after" its value: (k1 after v1) OR (k1 = v1 AND k2 at or
+// after v2).
+QString PagedQuery::keyCondition(const Query &rows, int row, size_t keys, bool inclusiveLast) const
+{
     QStringList terms;
     QStringList equal;
-    for (size_t i = 0; i < m_keys.size(); ++i) {
+    for (size_t i = 0; i < keys; ++i) {
         const QString &k = m_keys[i].expression;
         const int column = m_keyColumns[i];
         const QVariant v = rows.cell(row, column);
@@ -169,10 +181,16 @@ QString PagedQuery::afterCondition(const Query &rows, int row) const
                 literal.clear();
         }
         QString after;
-        if (literal.isEmpty())
+        if (inclusiveLast && i + 1 == keys) {
+            if (literal.isEmpty())
+                after = m_descending ? k + u" IS NULL"_s : u"1 = 1"_s;
+            else
+                after = m_descending ? u"(%1 <= %2 OR %1 IS NULL)"_s.arg(k, literal) : u"%1 >= %2"_s.arg(k, literal);
+        } else if (literal.isEmpty()) {
             after = m_descending ? QString() : k + u" IS NOT NULL"_s;
-        else
+        } else {
             after = m_descending ? u"(%1 < %2 OR %1 IS NULL)"_s.arg(k, literal) : u"%1 > %2"_s.arg(k, literal);
+        }
         if (!after.isEmpty())
             terms << (equal.isEmpty() ? after : u'(' + equal.join(u" AND "_s) + u" AND "_s + after + u')');
         equal << (literal.isEmpty() ? k + u" IS NULL"_s : u"%1 = %2"_s.arg(k, literal));
@@ -185,9 +203,11 @@ bool PagedQuery::readPage()
     if (!m_more)
         return false;
     Page page;
-    if (!m_pages.empty())
+    if (!m_pages.empty()) {
         page.after = m_pages.back().nextAfter;
-    page.rows = readRows(m_pages.size(), page.after);
+        page.from = m_pages.back().nextFrom;
+    }
+    page.rows = readRows(m_pages.size(), page.after, page.from);
     const Query &rows = *page.rows;
     if (m_keyset && m_keyColumns.empty()) {
         for (const PageKey &key : m_keys) {
@@ -199,8 +219,11 @@ bool PagedQuery::readPage()
     }
     const int count = std::min(rows.recordCount(), m_pageSize);
     m_more = rows.recordCount() > m_pageSize;
-    if (m_keyset && count > 0)
+    if (m_keyset && count > 0) {
         page.nextAfter = afterCondition(rows, count - 1);
+        if (m_keys.size() > 1)
+            page.nextFrom = keyCondition(rows, count - 1, m_keys.size() - 1, true);
+    }
     m_count += count;
     m_pages.push_back(std::move(page));
     keepResident(m_pages.size() - 1);
@@ -232,7 +255,7 @@ Query *PagedQuery::pageRows(size_t page) const
     Page &p = m_pages[page];
     if (!p.rows) {
         try {
-            p.rows = readRows(page, p.after);
+            p.rows = readRows(page, p.after, p.from);
         } catch (const Error &) {
             return nullptr;
         }

@@ -44,6 +44,14 @@ public:
     // last row read ("AND (...)"); it stands where an AND may follow, inside
     // the WHERE the page window belongs to.
     static constexpr const char *kPageAfter = "/*page after*/";
+    // Where a statement whose rows come in groups (an item and its stock
+    // rows, the page keys but the last naming the group) wants the condition
+    // that starts at the group of the last row read: those keys at or after
+    // its values. It stands in a derived table that picks the page's groups
+    // (under the same key expressions, and with its own kPageWindow); the
+    // outer statement, which joins the rows of those groups, holds
+    // kPageAfter. So a group cut by a page boundary goes on on the next page.
+    static constexpr const char *kPageFrom = "/*page from*/";
 
     // One sort value of the statement's ORDER BY: `expression` as its WHERE
     // can name it ("a.NamaBrg") and `field`, the result column that carries
@@ -66,6 +74,8 @@ public:
     // Drops such a table; never throws.
     static void dropNumbered(Connection &connection, const QString &table) noexcept;
 
+    // The rows of a page.
+    int pageSize() const { return m_pageSize; }
     // How many pages stay in memory at most (at least 2).
     void setResidentPages(int pages);
 
@@ -91,9 +101,10 @@ public:
 private:
     struct Page;
 
-    std::unique_ptr<Query> readRows(size_t page, const QString &after) const;
+    std::unique_ptr<Query> readRows(size_t page, const QString &after, const QString &from) const;
     bool readPage();
     QString afterCondition(const Query &rows, int row) const;
+    QString keyCondition(const Query &rows, int row, size_t keys, bool inclusiveLast) const;
     Query *pageRows(size_t page) const;
     void keepResident(size_t page) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/MemTable.h"
 
+#include <QFont>
 #include <stdexcept>
 
 namespace ui {
@@ -199,7 +200,7 @@ void DatasetModel::setRowStyle(RowStyleRule rule)
     m_rowStyle = std::move(rule);
     if (m_rowCount > 0)
         emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1),
-                         {Qt::BackgroundRole, Qt::ForegroundRole, SelectedForegroundRole});
+                         {Qt::BackgroundRole, Qt::ForegroundRole, SelectedForegroundRole, Qt::FontRole});
 }
 
 RowStyle DatasetModel::rowStyleAt(int row) const
@@ -282,6 +283,13 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
                           : role == Qt::ForegroundRole ? style.foreground
                                                        : style.selectedForeground;
         return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!m_rowStyle || !m_rowStyle(*m_dataset, index.row()).bold)
+            return {};
+        QFont font;
+        font.setBold(true);
+        return font;
     }
     default:
         return {};

@@ -47,6 +47,7 @@ struct RowStyle {
     QColor background;
     QColor foreground;
     QColor selectedForeground; // text colour while the row is highlighted
+    bool bold = false;
 };
 using RowStyleRule = std::function<RowStyle(const db::Dataset &dataset, int row)>;
 

@@ -1,0 +1,89 @@
+#pragma once
+
+// The item basket: the item list with one row per item and stock row, in
+// which Space ticks items into the caller's basket `dmdAmbil` (a document's
+// several lines at once):
+//
+//   TFlistBarangAmbil list(this);
+//   list.Divisi = divisiJual;
+//   for (each line) { list.dmdAmbil.append(); list.dmdAmbil.field(u"KodeBrg"_s).setValue(code); list.dmdAmbil.post(); }
+//   list.showModal();
+//   for (each row of list.dmdAmbil) ...           // KodeBrg, NamaBrg, Jml, Satuan, Konv, HargaMinim, Berat
+//
+// The dialog never empties the basket; the caller's own lines come in ticked
+// (shown in bold) and Space on them takes them out.
+
+#include "masterdata/ListTemplate.h"
+
+#include "platform/db/Currency.h"
+#include "platform/db/MemTable.h"
+
+#include <QSet>
+
+class QCheckBox;
+
+namespace masterdata {
+
+class TFlistBarangAmbil : public ListTemplate {
+    Q_OBJECT
+public:
+    explicit TFlistBarangAmbil(QWidget *parent = nullptr);
+    ~TFlistBarangAmbil() override;
+
+    // Input: only items whose DivisiBrg equals it; empty lists every division.
+    QString Divisi;
+
+    // The basket: KodeBrg, NamaBrg, Jml, Satuan, Konv, HargaAVG, HargaMinim,
+    // PersenMinim, Berat.
+    db::MemTable dmdAmbil;
+
+    // Results of Enter or a double-click, as the item list gives them.
+    QString KodeBrg; // empty when nothing was chosen
+    QString NamaBrg;
+    QString Satuan;
+    QString DefaultGdBeli;
+    QString DefaultGdJual;
+    QString KodeGol;
+    QString JenisBrg;
+    db::Currency HargaGrosir;
+    db::Currency HargaRetail;
+    db::Currency HargaAVGProd;
+    db::Currency StockAkhir;
+    db::Currency HargaAvg; // of the list row
+
+    QCheckBox *cbAktif;  // "Yang Aktif Saja"
+    QCheckBox *cbStock;  // "Stock Akhir > 0"
+    QCheckBox *cbGudang; // "Stock Digudang Penjualan"
+
+    // The lowest price a basket line takes: the average cost plus 10 %, in
+    // whole hundreds (a half hundred to the even one).
+    static db::Currency hargaMinim(db::Currency hargaAvg);
+
+    // Space in the grid: the current item goes into the basket, or out of it
+    // when it is there.
+    void GridlistSpace();
+    void dbcariChange(const QString &text);
+    void GridlistTitleButtonClick(const QString &field);
+    void QListBeforeOpen();
+
+protected:
+    void FormShow() override;
+    void takeChoice() override;
+    void filterChanged() override;
+
+private:
+    void runList();
+    void restyle();
+
+    QString m_warehouse; // quoted code, or the item's own default sales warehouse
+    QString m_orderColumn;
+    QString m_lastClicked;
+    bool m_descending = false;
+    db::PagedQuery *m_rows = nullptr;
+    QString m_sortTable;
+    bool m_numbered = false;
+    QSet<QString> m_inBasket;
+    ui::RowStyleRule m_inactive;
+};
+
+} // namespace masterdata

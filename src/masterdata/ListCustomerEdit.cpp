@@ -1,0 +1,296 @@
+#include "masterdata/ListCustomerEdit.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+const PickListDescription kCustomerEdit{
+    .objectName = u"FlistCustomerEdit"_s,
+    .caption = u"List Customer Edit"_s,
+    .columns = {{u"KodeCust"_s, u"KODE"_s, 10},
+                {u"NamaCust"_s, u"NAMA"_s, 30},
+                {u"Alamat"_s, u"ALAMAT"_s, 30},
+                {u"Kota"_s, u"KOTA"_s, 15},
+                {u"Kecamatan"_s, u"kecamatan"_s, 15},
+                {u"Telp"_s, u"TELP"_s, 12},
+                {u"Fax"_s, u"Pemilik Toko"_s, 20},
+                {u"webpage"_s, u"Alamat Pemilik"_s, 25},
+                {u"email"_s, u"NO KTP"_s, 18},
+                {u"CreditLimit"_s, u"CREDIT LIMIT"_s, 12, u"#,##0"_s},
+                {u"Piutang"_s, u"PIUTANG"_s, 12, u"#,##0"_s},
+                {u"Aktif"_s, u"AKTIF"_s, 5},
+                {u"KodeSales"_s, u"KodeSales"_s, 8},
+                {u"NamaSales"_s, u"NamaSales"_s, 20}},
+    .frozenColumns = 2,
+    .orderSetting = u"ListCustomer"_s,
+    .searchColumn = u"NamaCust"_s,
+    .results = {u"KodeCust"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"KodeSales"_s, u"NamaSales"_s, u"KodeSalesNon"_s,
+                u"NamaSalesNon"_s},
+};
+
+// A salesman's name by the code in `column`; empty when there is none.
+QString salesName(const QString &column)
+{
+    return u"IFNULL((SELECT s.NamaSales FROM tm_sales s WHERE s.KodeSales = a.%1 LIMIT 1), '')"_s.arg(column);
+}
+
+} // namespace
+
+const db::Table &NewCustomer()
+{
+    static const db::Table t(u"tm_customer"_s, {
+                                                   {u"KodeCust"_s, db::FieldType::String, 10, db::Column::Key},
+                                                   {u"NamaCust"_s, db::FieldType::String, 50},
+                                                   {u"Alamat"_s, db::FieldType::String, 200},
+                                                   {u"Kota"_s, db::FieldType::String, 100},
+                                                   {u"CustType"_s, db::FieldType::String, 10},
+                                                   {u"Aktif"_s, db::FieldType::String, 1},
+                                               });
+    return t;
+}
+
+QString storeNewCustomer(db::Connection &connection, const QString &nama, const QString &alamat, const QString &kota,
+                         const QString &custType)
+{
+    // Our commit would end the caller's transaction with it: a half-saved
+    // document would be committed.
+    if (connection.inTransaction())
+        throw db::Error::usage(u"Customer baru %1 tidak disimpan: masih ada transaksi lain yang belum selesai ..!"_s
+                                   .arg(nama.trimmed()));
+    db::Transaction tx(connection);
+    db::Query code(connection, u"SELECT genkodecust(:Awalan) AS kodecust"_s);
+    code.bind(u"Awalan"_s, nama.left(3));
+    code.open();
+    const QString kode = code.field(u"kodecust"_s).asString();
+    const QVariantMap values{{u"KodeCust"_s, kode},     {u"NamaCust"_s, nama}, {u"Alamat"_s, alamat},
+                             {u"Kota"_s, kota},         {u"CustType"_s, custType}, {u"Aktif"_s, u"Y"_s}};
+    NewCustomer().insert(connection, [&](const db::Column &c) { return values.value(c.name); });
+    tx.commit();
+    return kode;
+}
+
+TFlistCustomerEdit::TFlistCustomerEdit(QWidget *parent)
+    : ListTemplate(parent, kCustomerEdit)
+{
+    bindResults({&KodeCust, &NamaCust, &Alamat, &Kota, &KodeSales, &NamaSales, &KodeSalesNon, &NamaSalesNon});
+
+    dmdInput.addField(u"KodeCust"_s, db::FieldType::String);
+    dmdInput.addField(u"NamaCust"_s, db::FieldType::String);
+    dmdInput.addField(u"Alamat"_s, db::FieldType::String);
+    dmdInput.addField(u"Kota"_s, db::FieldType::String);
+    dmdInput.append();
+
+    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), u"NamaCust"_s);
+    dbAlamat = m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s);
+    m_binder.limitTo(NewCustomer());
+    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Nama"_s, dbNama).row(u"Alamat"_s, dbAlamat).row(u"Kota"_s, cbKota).row({btnSimpan});
+    QGroupBox *entry = ui::group(this, u"Input Customer"_s, fields.layout());
+    entry->setObjectName(u"pnlInput"_s);
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(box->count() - 1, entry);
+    setTabOrder(Gridlist, dbNama);
+    setTabOrder(dbNama, dbAlamat);
+    setTabOrder(dbAlamat, cbKota);
+    setTabOrder(cbKota, btnSimpan);
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F5, [this] { dbNama->setFocus(); });
+
+    m_rows = &usePaging();
+    filterInOwnStatement();
+    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
+    searchAfterPause([this] { dbcariChange(dbcari->text()); });
+}
+
+TFlistCustomerEdit::~TFlistCustomerEdit() = default;
+
+void TFlistCustomerEdit::FormShow()
+{
+    app::SetupTable setup(app::Dmodul->dbMydac);
+    m_custType = setup.list(u"SuppType"_s).value(0);
+    m_orderColumn = defaultListOrder(description().orderSetting);
+    m_descending = false;
+    m_searchColumn = description().searchColumn;
+
+    QStringList cities;
+    for (const app::SetupTable::Row &row : setup.groupRows(u"Kota Customer"_s))
+        if (row.visible.isEmpty() || row.visible == u"Y")
+            cities << row.text.left(30);
+    cbKota->clear();
+    cbKota->addItems(cities);
+    cbKota->setCurrentIndex(-1);
+
+    runList();
+    dbcari->setFocus();
+}
+
+QString TFlistCustomerEdit::orderExpression(const QString &column) const
+{
+    if (column.compare(u"NamaSales", Qt::CaseInsensitive) == 0)
+        return salesName(u"KodeSales"_s);
+    return u"a."_s + db::quoteIdentifier(column);
+}
+
+void TFlistCustomerEdit::runList()
+{
+    QString conditions = AktifSaja ? u"WHERE a.Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
+    const QString search = dbcari->text();
+    const QString searchColumn = orderColumnOf(m_searchColumn);
+    const bool searching = !search.isEmpty() && !searchColumn.isEmpty();
+    if (searching)
+        conditions += u"  AND "_s + orderExpression(searchColumn) + u" LIKE :Cari\n"_s;
+    QStringList filterValues;
+    const QString filterColumn = orderColumnOf(filter().column);
+    if (!filterColumn.isEmpty()) {
+        const QString condition = filterCondition(orderExpression(filterColumn), filterValues);
+        if (!condition.isEmpty())
+            conditions += u"  AND "_s + condition + u'\n';
+    }
+
+    // The page is found on the codes and sort values alone, after the last
+    // row read; only that page's customers are read whole.
+    const QString column = orderColumnOf(m_orderColumn);
+    const QString order = column.isEmpty() || column == u"KodeCust" ? QString() : orderExpression(column);
+    const bool descending = m_descending && !column.isEmpty();
+    const QString dir = descending ? u" DESC"_s : QString();
+    std::vector<db::PagedQuery::PageKey> keys;
+    QString inner = u"a.KodeCust"_s;
+    QString innerOrder;
+    QString outerOrder;
+    if (!order.isEmpty()) {
+        keys.push_back({order, u"NilaiUrut"_s});
+        inner += u", "_s + order + u" AS NilaiUrut"_s;
+        innerOrder = order + dir + u", "_s;
+        outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
+    }
+    keys.push_back({u"a.KodeCust"_s, u"KodeCust"_s});
+    m_rows->setPageKeys(std::move(keys), descending);
+
+    const QString sql
+        = u"SELECT a.KodeCust, a.NamaCust, a.Alamat, a.Kota, a.Kecamatan, a.Telp, a.Fax, a.webpage, a.email,\n"
+          "  a.Aktif, a.CustType AS Custtype, a.LevelToko, a.KodeSales, "_s
+        + salesName(u"KodeSales"_s) + u" AS NamaSales,\n  a.KodeSalesNon, "_s + salesName(u"KodeSalesNon"_s)
+        + u" AS NamaSalesNon,\n"
+          "  a.Piutang, a.CreditLimit, a.PiutangGalvalum, a.PiutangNon, a.CreditLimitNon,\n"
+          "  a.CreditLimitDivisi1, a.CreditLimitDivisi2, a.PiutangDivisi1, a.PiutangDivisi2,\n"
+          "  a.SalesDivisi1, a.SalesDivisi2, "_s
+        + salesName(u"SalesDivisi1"_s) + u" AS NamaSalesDivisi1, "_s + salesName(u"SalesDivisi2"_s)
+        + u" AS NamaSalesDivisi2"_s + (order.isEmpty() ? QString() : u", k.NilaiUrut"_s)
+        + u"\nFROM (SELECT "_s + inner + u"\n      FROM tm_customer a\n      "_s + conditions + u"      "_s
+        + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\n      ORDER BY "_s + innerOrder + u"a.KodeCust"_s + dir
+        + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
+        + u") k\nJOIN tm_customer a ON a.KodeCust = k.KodeCust\nORDER BY "_s + outerOrder + u"k.KodeCust"_s + dir;
+    QList->setSql(sql);
+    if (searching)
+        QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
+    ListFilter::bind(*QList, filterValues);
+    if (openList()) {
+        Gridlist->setSortState(column, descending);
+        Gridlist->setSearchField(searchColumn);
+    }
+}
+
+void TFlistCustomerEdit::dbcariChange(const QString &)
+{
+    if (isVisible())
+        runList();
+}
+
+void TFlistCustomerEdit::GridlistTitleButtonClick(const QString &field)
+{
+    const QString column = orderColumnOf(field);
+    if (column.isEmpty())
+        return;
+    m_descending = !m_descending;
+    m_orderColumn = column;
+    m_searchColumn = column;
+    runList();
+}
+
+void TFlistCustomerEdit::filterChanged()
+{
+    if (isVisible())
+        runList();
+}
+
+void TFlistCustomerEdit::takeChoice()
+{
+    ListTemplate::takeChoice();
+    Piutang = db::values::toCurrency(rowValue(u"Piutang"_s));
+    CreditLimit = db::values::toCurrency(rowValue(u"CreditLimit"_s));
+    PiutangGalvalum = db::values::toCurrency(rowValue(u"PiutangGalvalum"_s));
+    PiutangNon = db::values::toCurrency(rowValue(u"PiutangNon"_s));
+    CreditLimitNon = db::values::toCurrency(rowValue(u"CreditLimitNon"_s));
+}
+
+void TFlistCustomerEdit::btnSimpanClick()
+{
+    m_binder.commitAll();
+    const QString nama = dmdInput.field(u"NamaCust"_s).asString();
+    const QString alamat = dmdInput.field(u"Alamat"_s).asString();
+    if (!ui::Dialogs::confirm(u"Simpan Customer Baru ..?"_s)) {
+        // No: the highlighted customer is the choice.
+        if (shownRows().recNo() >= 0) {
+            KodeCust = rowText(u"KodeCust"_s);
+            NamaCust = rowText(u"NamaCust"_s);
+            Alamat = rowText(u"Alamat"_s);
+            Kota = rowText(u"Kota"_s);
+        }
+        accept();
+        return;
+    }
+    const QString kota = cbKota->currentText();
+    dmdInput.field(u"Kota"_s).setValue(kota);
+    db::Connection &c = app::Dmodul->dbMydac;
+    if (c.inTransaction()) {
+        // Refused before anything is sent; the entries stay for another try.
+        ui::Dialogs::warning(u"Customer baru %1 tidak disimpan: masih ada transaksi lain yang belum selesai ..!"_s
+                                 .arg(nama.trimmed()));
+        return;
+    }
+    QString kode;
+    try {
+        kode = storeNewCustomer(c, nama, alamat, kota, m_custType);
+    } catch (const std::exception &e) {
+        // Rolled back: the server's message, no result, and the dialog closes.
+        ui::Dialogs::error(ui::errorText(e));
+        reject();
+        return;
+    }
+    dmdInput.field(u"KodeCust"_s).setValue(kode);
+    KodeCust = kode;
+    NamaCust = nama;
+    Alamat = alamat;
+    Kota = kota;
+    ui::Dialogs::information(u"Simpan Kode Customer "_s + kode + u", Berhasil ..!"_s);
+    accept();
+}
+
+} // namespace masterdata
