@@ -15,6 +15,7 @@
 //   sale->openSale(noJualR);           // as Enter in the number box
 
 #include "platform/db/Currency.h"
+#include "pos/SaleLines.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
@@ -150,6 +151,8 @@ private:
     bool m_quantityOn = false;
     bool m_diskonOn = false;
     bool m_filling = false;
+    bool m_loading = false;
+    JournalAccounts m_accounts;
     bool m_saving = false;
     ui::RecordBinder m_binder{dmdMaster, this};
 };
