@@ -1,6 +1,7 @@
 #include "pos/SaleStore.h"
 
 #include "app/Umum.h"
+#include "pos/RetailSwalayanTmp.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -321,11 +322,7 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     }
 
     // The held sale this sale took over goes with it.
-    if (!settings.heldSale.isEmpty()) {
-        db::Query held(connection, u"delete from tr_savetmp where nojualr=:key"_s);
-        held.bind(u"key"_s, settings.heldSale);
-        held.exec();
-    }
+    HeldSales::remove(connection, settings.heldSale);
 
     if (settings.autojurnal) {
         const app::JournalWriter writer(connection);

@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "pos/BayarJualRetail.h"
+#include "pos/RetailSwalayanTmp.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
 #include "platform/ui/Clock.h"
@@ -306,9 +308,9 @@ void TFTransJualRetail::setColumns()
 void TFTransJualRetail::readSettings()
 {
     const app::SetupTable setup(connection());
-    setup.IsiSetup(872, u"Template"_s, u"LapInvoiceRetail"_s, 0, u"Report"_s, u"LapInvoiceRetail.rtm"_s, u"Y"_s);
+    setup.IsiSetup(872, u"Template"_s, u"LapInvoiceRetail"_s, db::Currency(), u"Report"_s, u"LapInvoiceRetail.rtm"_s, u"Y"_s);
     if (!setup.exists(251))
-        setup.IsiSetup(251, u"Penjualan Retail"_s, u"JmlBrsCetakGrafik"_s, 17, QString(),
+        setup.IsiSetup(251, u"Penjualan Retail"_s, u"JmlBrsCetakGrafik"_s, db::Currency::fromInteger(17), QString(),
                        u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
                        u"5,5 Inch (Setengah Kertas Letter)"_s,
                        u"Y"_s);
@@ -390,6 +392,8 @@ void TFTransJualRetail::SetDiskon()
 void TFTransJualRetail::TambahBaris()
 {
     dmdDetil.append();
+    dmdDetil.post();
+    dmdDetil.last();
     const QModelIndex cell = GridDetil->model()->index(dmdDetil.recNo(), 1);
     GridDetil->view()->setCurrentIndex(cell);
 }
@@ -451,8 +455,10 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
 
 void TFTransJualRetail::kodeBrgEntered(const QString &code)
 {
-    if (dmdDetil.isEmpty() || dmdDetil.state() == db::Dataset::State::Browse)
-        dmdDetil.state() == db::Dataset::State::Browse && !dmdDetil.isEmpty() ? dmdDetil.edit() : dmdDetil.append();
+    if (dmdDetil.isEmpty())
+        dmdDetil.append();
+    else if (dmdDetil.state() == db::Dataset::State::Browse)
+        dmdDetil.edit();
     dmdDetil.field(kKodeBrg).setValue(code.toUpper());
     dmdDetil.post();
 }
@@ -483,6 +489,7 @@ void TFTransJualRetail::fillLineFromItem(const QString &code, bool byBarcode)
     q.open();
     if (q.isEmpty()) {
         // No such item: the line is emptied and goes when it is stored.
+        m_dropLine = true;
         for (const QString &f : {kKodeBrg, kNamaBrg, kSatuan, kKodeGd, kJenisBrg})
             dmdDetil.field(f).setValue(QString());
         return;
@@ -529,6 +536,7 @@ QStringList TFTransJualRetail::unitsOfCurrentItem()
 
 void TFTransJualRetail::detilBeforePost()
 {
+    m_dropLine = false;
     QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
     if (code != current(dmdDetil, kKodeBrg).toString())
         dmdDetil.field(kKodeBrg).setValue(code);
@@ -582,8 +590,9 @@ void TFTransJualRetail::detilBeforePost()
 void TFTransJualRetail::afterLinesChanged()
 {
     // A line whose item code is empty does not stay in the grid.
-    if (!m_filling && dmdDetil.state() == db::Dataset::State::Browse && !dmdDetil.isEmpty()
+    if (m_dropLine && dmdDetil.state() == db::Dataset::State::Browse && !dmdDetil.isEmpty()
         && dmdDetil.field(kKodeBrg).asString().isEmpty()) {
+        m_dropLine = false;
         dmdDetil.remove();
         return; // afterDelete comes back here
     }
@@ -600,8 +609,10 @@ void TFTransJualRetail::afterLinesChanged()
         sums.add(line);
     }
     m_subtotal = sums.subtotal;
-    if (dmdMaster.isEmpty())
+    if (dmdMaster.state() == db::Dataset::State::Inactive)
         return;
+    if (dmdMaster.state() == db::Dataset::State::Browse)
+        dmdMaster.edit();
     dmdMaster.field(u"GtDiskon"_s).setValue(sums.gtDiskon);
     dmdMaster.field(u"GtAvg"_s).setValue(sums.gtAvg);
     dmdMaster.field(u"Service"_s).setValue(sums.service);
@@ -910,14 +921,93 @@ void TFTransJualRetail::btnCetakClick()
 
 void TFTransJualRetail::btnBayarClick()
 {
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    m_binder.commitAll();
+    TFBayarJualRetail bayar(this);
+    db::MemTable &p = bayar.dmdData;
+    for (const char *f : {"SubTotal", "Nilai", "DiscRp", "Tambahan", "BayarVoucher", "BayarCard"}) {
+        const QString name = QString::fromLatin1(f);
+        p.field(name).setValue(dmdMaster.field(name).asCurrency());
+    }
+    p.field(u"PpnRps"_s).setValue(dmdMaster.field(u"PpnRps"_s).asCurrency());
+    p.field(u"Ppn"_s).setValue(dmdMaster.field(u"PPN"_s).asFloat());
+    for (const char *f : {"TipeCard", "NoCard", "BankCard", "NamaCard"}) {
+        const QString name = QString::fromLatin1(f);
+        p.field(name).setValue(dmdMaster.field(name).asString());
+    }
+    p.field(u"BayarTunai"_s).setValue(db::Currency());
+    bayar.showModal();
+    if (!bayar.Hasil)
+        return;
+    for (const char *f : {"DiscRp", "Tambahan", "PpnRps", "BayarTunai", "BayarVoucher", "BayarCard", "Nilai"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(p.field(name).asCurrency());
+    }
+    dmdMaster.field(u"PPN"_s).setValue(p.field(u"Ppn"_s).asFloat());
+    for (const char *f : {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(p.field(name).asString());
+    }
+    showChange(p.field(u"Kembali"_s).asCurrency());
+    btnSimpan->setFocus();
 }
 
 void TFTransJualRetail::btnPendingClick()
 {
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
+    const QString title = FgNilai->title();
+    clearLines();
+    newHeader();
+    dmdMaster.field(u"NamaCust"_s).setValue(QString());
+    FgNilai->setTitle(title);
+    GridDetil->setFocus();
 }
 
 void TFTransJualRetail::btnLoadClick()
 {
+    TFRetailSwalayanTmp list(this);
+    list.showModal();
+    m_heldSale = list.NoPending;
+    if (!m_heldSale.isEmpty()) {
+        if (dmdDetil.state() != db::Dataset::State::Browse)
+            dmdDetil.cancel();
+        m_filling = true;
+        try {
+            for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
+                dmdDetil.append();
+                dmdDetil.field(kItemJual).setValue(l.itemJual);
+                dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
+                dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
+                dmdDetil.field(kSatuan).setValue(l.satuan);
+                dmdDetil.field(kJml).setValue(l.jml);
+                dmdDetil.field(kKonv).setValue(l.konv);
+                dmdDetil.field(kHarga).setValue(l.harga);
+                dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
+                dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
+                dmdDetil.field(kDiscPersen).setValue(l.discPersen);
+                dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+                db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
+                jenis.bind(u"kode"_s, l.kodeBrg);
+                jenis.open();
+                dmdDetil.field(kJenisBrg).setValue(jenis.isEmpty() ? QString() : jenis.field(0).asString());
+                dmdDetil.post();
+            }
+        } catch (...) {
+            m_filling = false;
+            throw;
+        }
+        m_filling = false;
+    }
+    GridDetil->setFocus();
 }
 
 void TFTransJualRetail::btnClosingClick()

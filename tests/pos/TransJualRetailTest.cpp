@@ -1,0 +1,186 @@
+// The cash-desk form driven by its keys: item entry and running totals, the
+// save from the form, a stored sale opened in mode "Edit", the warnings
+// shown after the commit and a database error in the error box.
+
+#include "pos/TransJualRetail.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DatasetModel.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace pos;
+
+namespace {
+
+class TransJualRetailTest : public testsupport::MasterFormTest {
+protected:
+    TransJualRetailTest() : MasterFormTest(u"posform"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
+            u"DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
+            u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal', 'Set Harga Penjualan',"
+            u" 'Penjualan Retail', 'Set Cetak Invoice');"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
+            u" ('Set Cetak Invoice', 'NamaCustLunas', 'UMUM');"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, KodeBrg1, DefaultGdJual, HargaRetail,"
+            u" HargaGrosir, HargaSet1, HargaAvg, HargaAvg1, StockMin, JenisBrg) VALUES"
+            u" ('BRG0001', 'Sabun', 'PCS', 'LSN', 12, '8990000000011', 'GD1', 1200, 1000, 13000, 700, 8400, 30, 'Barang'),"
+            u" ('BRG0002', 'Sikat', 'PCS', '', 0, NULL, 'GD1', 5000, 4500, 0, 3000, 0, 0, 'Barang');"
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+            u" ('BRG0001', 'Sabun', 'GD1', 'PCS', 1, 30, 700), ('BRG0002', 'Sikat', 'GD1', 'PCS', 1, 10, 3000);"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2025, 3, 14);
+        fields().StatusForm = u"Buat"_s;
+        fields().autojurnal = u"N"_s;
+        fields().PeringatanStock = u"Y"_s;
+        fields().ModeBarcode = u"Y"_s;
+        dm().UserId = u"KASIR1"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    }
+
+    TFTransJualRetail &open() { return MasterFormTest::open<TFTransJualRetail>(); }
+
+    void setCell(TFTransJualRetail &f, int row, int column, const QVariant &v)
+    {
+        ui::DatasetModel *model = f.GridDetil->model();
+        EXPECT_TRUE(model->setData(model->index(row, column), v)) << "column " << column;
+    }
+    // Types an item code into the item cell of a new line.
+    void addLine(TFTransJualRetail &f, const QString &code)
+    {
+        f.TambahBaris();
+        setCell(f, f.dmdDetil.recNo(), 1, code);
+    }
+    QString line(TFTransJualRetail &f, int row)
+    {
+        QStringList parts;
+        for (const char *name : {"KodeBrg", "Satuan", "Jml", "Harga", "Konv", "HargaAvg", "Total"})
+            parts << db::values::toString(f.dmdDetil.cell(row, f.dmdDetil.fieldIndex(QString::fromLatin1(name))));
+        return parts.join(u'|');
+    }
+};
+
+TEST_F(TransJualRetailTest, ItemsByCodeAndBarcodeFillTheLinesAndTheTotal)
+{
+    TFTransJualRetail &f = open();
+    EXPECT_EQ(f.dbTransRetail->text(), u"JR"_s);
+    EXPECT_FALSE(f.dbNoJualR->isVisible());
+    EXPECT_EQ(f.dbNamaCust->text(), u"UMUM"_s);
+
+    addLine(f, u"brg0001"_s);                // 7 characters: looked up by code
+    addLine(f, u"8990000000011"_s);          // a barcode of the second unit
+    EXPECT_EQ(line(f, 0), u"BRG0001|PCS|1|1200|1|700|1200"_s);
+    EXPECT_EQ(line(f, 1), u"BRG0001|LSN|1|13000|12|8400|13000"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+
+    // Too short to be looked up: the line has no unit factor and is not stored.
+    f.TambahBaris();
+    ui::DatasetModel *model = f.GridDetil->model();
+    EXPECT_FALSE(model->setData(model->index(f.dmdDetil.recNo(), 1), u"BRG02"_s));
+    EXPECT_EQ(messageTexts(), QStringList{u"Konversi satuan  di Master Barang belum diisi"_s});
+    clearMessages();
+    addLine(f, u"BRG9999"_s);                // no such item: the line goes
+    EXPECT_EQ(f.dmdDetil.recordCount(), 3);
+    EXPECT_EQ(f.dbTotal->text(), u"14.200"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+}
+
+TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitAndStartsTheNextSale)
+{
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0001"_s);                // 30 in stock, minimum 30: one leaves it below
+    addLine(f, u"BRG0002"_s);
+    QString storedWhileWarned;
+    onBoxShown([&] {
+        if (messages().isEmpty() || !messages().last().text.contains(u"minimal"_s))
+            return;
+        storedWhileWarned = value(u"SELECT COUNT(*) FROM tr_jualr_d"_s); // another session sees the commit
+    });
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "..., Berhasil .., Cetak..?"
+    press(Qt::Key_F9);
+    onBoxShown({});
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"Stock Kode Barang : BRG0001, Di Gudang : GD1, sudah atau kurang dari minimal!"_s});
+    EXPECT_EQ(storedWhileWarned, u"2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(TransRetail, '|', ROUND(Nilai), '|', ROUND(BayarTunai), '|', kasir, '|', NamaCust)"
+                    u" FROM tr_jualr_m"_s),
+              u"JR|6200|6200|KASIR1|UMUM"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+    EXPECT_EQ(f.dbTotal->text(), u"0"_s);
+    EXPECT_FALSE(f.btnCetak->isVisible());
+    EXPECT_TRUE(f.btnSimpan->isEnabled());
+}
+
+TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumberOpensAnEmptySale)
+{
+    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai, BayarTunai, kasir)"
+                 u" VALUES ('JR', '25000001', '2025-03-10', 'Ani', 2400, 5000, 'KASIR0');"
+                 u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Jml, Konv, Satuan,"
+                 u" Harga, HargaAvg, total) VALUES ('JR', '25000001', 1, 'BRG0001', 'GD1', 'Sabun', 2, 1, 'PCS', 1200,"
+                 u" 700, 2400)"_s);
+    fields().StatusForm = u"Edit"_s;
+    TFTransJualRetail &f = open();
+    EXPECT_TRUE(f.dbNoJualR->isVisible());
+    EXPECT_EQ(f.gbTransaksi->title(), u"Edit Penjualan Retail"_s);
+
+    type(u"dbNoJualR"_s, u"25000009"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+    EXPECT_EQ(f.dbTotal->text(), u"0"_s);
+
+    f.dbNoJualR->clear();
+    type(u"dbNoJualR"_s, u"25000001"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(f.dbNamaCust->text(), u"Ani"_s);
+    EXPECT_EQ(f.dmdMaster.field(u"BayarTunai"_s).asCurrency().toSql(), u"5000"_s);
+    EXPECT_EQ(f.dbTotal->text(), u"2.400"_s);
+
+    answerYes(); // "Simpan Edit Data No : JR 25000001 ..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), '|', ROUND(BayarTunai), '|', kasir, '|', TglJual) FROM tr_jualr_m"_s),
+              u"2400|5000|KASIR0|2025-03-10"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+}
+
+TEST_F(TransJualRetailTest, ADatabaseErrorDuringTheSaveShowsTheServersMessageAndKeepsTheEntry)
+{
+    fields().autojurnal = u"Y"_s;
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0002"_s);
+    branch->exec(u"RENAME TABLE tjurnal_m TO tjurnal_m_lain"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    branch->exec(u"RENAME TABLE tjurnal_m_lain TO tjurnal_m"_s);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages().first().text.contains(u"tjurnal_m"_s)) << messages().first().text.toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
+    EXPECT_EQ(testsupport::scalar(dm().dbMydac, u"SELECT @@autocommit"_s), u"1"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_TRUE(f.btnSimpan->isEnabled());
+}
+
+} // namespace
