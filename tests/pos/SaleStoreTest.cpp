@@ -42,7 +42,8 @@ protected:
             u" ('BRG0002', 'Sikat', 'PCS', '', 0, 'GD1', 5000, 4500, 0, 3000, 0, 0, 'Barang'),"
             u" ('SRV0001', 'Servis', 'JASA', '', 0, 'GD1', 50000, 50000, 0, 0, 0, 0, 'Service');"
             u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
-            u" ('BRG0001', 'Sabun', 'GD1', 'PCS', 1, 30, 700), ('BRG0002', 'Sikat', 'GD1', 'PCS', 1, 10, 3000);"_s);
+            u" ('BRG0001', 'Sabun', 'GD1', 'PCS', 1, 30, 700), ('BRG0002', 'Sikat', 'GD1', 'PCS', 1, 10, 3000),"
+            u" ('SRV0001', 'Servis', 'GD1', 'JASA', 1, 100, 0);"_s);
         for (int year : {2025, 2026})
             branch->exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES"
                          u" (%1, '111', 'Kas'), (%1, '112', 'Bank'), (%1, '114', 'Persediaan'), (%1, '411', 'Penjualan'),"
@@ -263,6 +264,7 @@ TEST_F(SaleStoreTest, SaveDecisions)
         m_questions.clear();
         const std::vector<SaleLine> lines{line(u"BRG0001"_s, 1, 1200, 0, 700, 1), line(u"BRG0002"_s, 1, 5000, 0, 3000)};
         SaleHeader h = header(lines, QDate(2025, 3, 14), 0, c.number);
+        h.Kasir = u"KASIR0"_s; // as loaded; a sale saved as new takes the user's
         const SaveResult r = save(h, lines, settings(c.edit, false), c.answer);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(m_questions, QStringList{c.question});
@@ -279,8 +281,9 @@ TEST_F(SaleStoreTest, SaveDecisions)
                         u" '|', IFNULL((SELECT CONCAT(IFNULL(ROUND(HargaPeny), '<null>'), ':', IFNULL(JmlPeny, '<null>'))"
                         u" FROM tr_jualr_d d WHERE d.NoJualR=m.NoJualR AND d.ItemJual=1), '<null>:<null>'))"
                         u" FROM tr_jualr_m m WHERE m.TransRetail='JR' AND m.NoJualR=:no"_s,
-                        {{u"no"_s, number}}),
-                  c.stored);
+                        {{u"no"_s, number}})
+                      .toStdString(),
+                  c.stored.toStdString());
     }
     // The new sale took a number of its own, with its entry time and cashier.
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(TglEntry), '|', MIN(kasir)) FROM tr_jualr_m"
@@ -355,7 +358,7 @@ TEST_F(SaleStoreTest, TheJournalBalancesFollowsTheSaleAndGoesWithIt)
     h = header(lines, QDate(2025, 3, 20), 0, no);
     r = save(h, lines, settings(true));
     ASSERT_EQ(r.outcome, SaveResult::Saved) << r.message.toStdString();
-    EXPECT_EQ(journal(no), u"2025-03-20|1:511:8100:0,2:111:13600:0,3:114:0:8100,4:411:0:13600|seimbang"_s);
+    EXPECT_EQ(journal(no).toStdString(), "2025-03-20|1:511:8100:0,2:111:13600:0,3:114:0:8100,4:411:0:13600|seimbang");
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"1"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_d"_s), u"4"_s);
     EXPECT_EQ(stock(u"BRG0002"_s), u"8"_s);

@@ -70,6 +70,20 @@ protected:
         f.TambahBaris();
         setCell(f, f.dmdDetil.recNo(), 1, code);
     }
+    // The texts of the boxes of a kind that were shown (questions are recorded too).
+    QStringList shown(ui::MessageKind kind)
+    {
+        QStringList texts;
+        for (const auto &m : messages())
+            if (m.kind == kind)
+                texts << m.text;
+        return texts;
+    }
+    QString problems()
+    {
+        return (shown(ui::MessageKind::Warning) + shown(ui::MessageKind::Error) + shown(ui::MessageKind::Plain))
+            .join(u" / "_s);
+    }
     QString line(TFTransJualRetail &f, int row)
     {
         QStringList parts;
@@ -119,8 +133,8 @@ TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitA
     answerNo();  // "..., Berhasil .., Cetak..?"
     press(Qt::Key_F9);
     onBoxShown({});
-    EXPECT_EQ(messageTexts(),
-              QStringList{u"Stock Kode Barang : BRG0001, Di Gudang : GD1, sudah atau kurang dari minimal!"_s});
+    EXPECT_EQ(problems().toStdString(),
+              "Stock Kode Barang : BRG0001, Di Gudang : GD1, sudah atau kurang dari minimal!");
     EXPECT_EQ(storedWhileWarned, u"2"_s);
     EXPECT_EQ(value(u"SELECT CONCAT(TransRetail, '|', ROUND(Nilai), '|', ROUND(BayarTunai), '|', kasir, '|', NamaCust)"
                     u" FROM tr_jualr_m"_s),
@@ -139,6 +153,7 @@ TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumbe
                  u" Harga, HargaAvg, total) VALUES ('JR', '25000001', 1, 'BRG0001', 'GD1', 'Sabun', 2, 1, 'PCS', 1200,"
                  u" 700, 2400)"_s);
     fields().StatusForm = u"Edit"_s;
+    fields().PeringatanStock = u"N"_s;
     TFTransJualRetail &f = open();
     EXPECT_TRUE(f.dbNoJualR->isVisible());
     EXPECT_EQ(f.gbTransaksi->title(), u"Edit Penjualan Retail"_s);
@@ -162,7 +177,7 @@ TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumbe
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), '|', ROUND(BayarTunai), '|', kasir, '|', TglJual) FROM tr_jualr_m"_s),
               u"2400|5000|KASIR0|2025-03-10"_s);
-    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(problems().toStdString(), "");
 }
 
 TEST_F(TransJualRetailTest, ADatabaseErrorDuringTheSaveShowsTheServersMessageAndKeepsTheEntry)
@@ -174,9 +189,8 @@ TEST_F(TransJualRetailTest, ADatabaseErrorDuringTheSaveShowsTheServersMessageAnd
     answerYes();
     press(Qt::Key_F9);
     branch->exec(u"RENAME TABLE tjurnal_m_lain TO tjurnal_m"_s);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages().first().kind, ui::MessageKind::Error);
-    EXPECT_TRUE(messages().first().text.contains(u"tjurnal_m"_s)) << messages().first().text.toStdString();
+    ASSERT_EQ(shown(ui::MessageKind::Error).size(), 1) << problems().toStdString();
+    EXPECT_TRUE(shown(ui::MessageKind::Error).first().contains(u"tjurnal_m"_s)) << problems().toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
     EXPECT_EQ(testsupport::scalar(dm().dbMydac, u"SELECT @@autocommit"_s), u"1"_s);
     EXPECT_EQ(f.dmdDetil.recordCount(), 1);
