@@ -77,7 +77,7 @@ VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'SP01', 'INVENTORY', 'Bagus', 
        ('MNM-001', 'AIR MINERAL 600 ML', 'MNM', 'SP02', 'INVENTORY', 'Bagus', 'RAK B', 0.6,
         'PCS', 'DUS', 24, 72000,
         2500, 60000, 3500, 40, 3200, 28, 3000, 10, 48, 480,
-        'GD', 'GD2', 'Y', '', NOW());
+        'GD', 'GD', 'Y', '', NOW());
 
 -- Opening stock in the larger unit, and the stock rows it gives in base units.
 INSERT IGNORE INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)

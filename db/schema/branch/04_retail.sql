@@ -1,7 +1,7 @@
 SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION';
 
--- Retail and supermarket sales: the cash-desk sale and its lines. Tables
--- only; the stock triggers come with the cash desk.
+-- Retail and supermarket sales: the cash-desk sale and its lines, and the
+-- held sales. Tables only; the stock triggers are in triggers/branch.
 -- Amounts are fixed-point with four decimals, as the program holds money;
 -- quantities, factors and percentages are floats, as the cash desk writes
 -- them.
@@ -70,4 +70,29 @@ CREATE TABLE IF NOT EXISTS tr_jualr_d (
   PRIMARY KEY (TransRetail, NoJualR, ItemJual),
   KEY ix_tr_jualr_d_no (NoJualR),
   KEY ix_tr_jualr_d_brg (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Held (parked) sales: the lines of an unfinished sale, one row per line,
+-- under a key made from the moment of parking ("mmddhhnnss"). The key and
+-- the line number identify a row, so a second parking under a key already
+-- held is refused instead of being mixed into the first; the desk that meets
+-- the refusal parks under another key.
+CREATE TABLE IF NOT EXISTS tr_savetmp (
+  NoJualR    VARCHAR(11)   NOT NULL,
+  ItemJual   INT           NOT NULL,
+  KodeBrg    VARCHAR(20)   NULL,
+  NamaBrg    VARCHAR(50)   NULL,
+  KodeGd     VARCHAR(5)    NULL,
+  Harga      DECIMAL(19,4) NULL DEFAULT 0,
+  HargaAvg   DECIMAL(19,4) NULL DEFAULT 0,
+  Satuan     VARCHAR(10)   NULL,
+  Disc       DECIMAL(19,4) NULL DEFAULT 0,
+  DiscPersen DOUBLE        NULL DEFAULT 0,
+  Konv       DOUBLE        NULL DEFAULT 1,
+  Jml        DOUBLE        NULL DEFAULT 0,
+  Jam        DATETIME      NULL,
+  kasir      VARCHAR(10)   NULL,
+  priceedits VARCHAR(1)    NULL,
+  cashr      INT           NULL,
+  PRIMARY KEY (NoJualR, ItemJual)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
