@@ -11,7 +11,7 @@ namespace {
 const QString kSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jualr_d"
                       " where transretail=a.transretail and noJualr=a.noJualr)"_s;
 
-masterdata::DocumentListDescription description()
+masterdata::DocumentListDescription jualRetailList()
 {
     using C = ui::Column;
     return {
@@ -63,7 +63,7 @@ TFlistJualRetail::OpenSale &openSaleHook()
 
 } // namespace
 
-TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, description()) {}
+TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, jualRetailList()) {}
 
 void TFlistJualRetail::setOpenSale(OpenSale open)
 {

@@ -44,7 +44,9 @@ const QString kSums = u"SELECT"
 // the setting names one, and as nobody's otherwise.
 QString kasirCondition(const QString &defaultId)
 {
-    return defaultId.isEmpty() ? u"kasir = :UserId"_s : u"IFNULL(kasir, :KasirDefault) = :UserId"_s;
+    // A sale with an empty cashier is nobody's, even for an empty user id.
+    return (defaultId.isEmpty() ? u"kasir = :UserId"_s : u"IFNULL(kasir, :KasirDefault) = :UserId"_s)
+           + u" AND :UserId <> ''"_s;
 }
 
 Takings readSums(db::Query &q)
