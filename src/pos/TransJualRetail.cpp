@@ -8,6 +8,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "pos/BayarJualRetail.h"
+#include "pos/ListJualRetail.h"
+#include "pos/TransJualRtlClosing.h"
 #include "pos/RetailSwalayanTmp.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
@@ -1012,6 +1014,10 @@ void TFTransJualRetail::btnLoadClick()
 
 void TFTransJualRetail::btnClosingClick()
 {
+    m_binder.commitAll();
+    TFTransJualRtlClosing closing(this);
+    closing.Tanggal = dmdMaster.field(u"TglJual"_s).asDate();
+    closing.showModal();
 }
 
 void TFTransJualRetail::btnDesignClick()
@@ -1020,6 +1026,10 @@ void TFTransJualRetail::btnDesignClick()
 
 void TFTransJualRetail::dbNoJualRPilih()
 {
+    TFlistJualRetail list(this);
+    list.showModal();
+    if (!list.PilihNoJualR.isEmpty())
+        openSale(list.PilihNoJualR);
 }
 
 void TFTransJualRetail::btnKeluarClick()

@@ -3,6 +3,8 @@
 // shown after the commit and a database error in the error box.
 
 #include "pos/TransJualRetail.h"
+#include "pos/BayarJualRetail.h"
+#include "pos/RetailSwalayanTmp.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -32,7 +34,7 @@ protected:
     {
         branch->exec(
             u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
-            u"DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
+            u"DELETE FROM tr_savetmp; DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
             u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal', 'Set Harga Penjualan',"
             u" 'Penjualan Retail', 'Set Cetak Invoice');"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
@@ -195,6 +197,48 @@ TEST_F(TransJualRetailTest, ADatabaseErrorDuringTheSaveShowsTheServersMessageAnd
     EXPECT_EQ(testsupport::scalar(dm().dbMydac, u"SELECT @@autocommit"_s), u"1"_s);
     EXPECT_EQ(f.dmdDetil.recordCount(), 1);
     EXPECT_TRUE(f.btnSimpan->isEnabled());
+}
+
+TEST_F(TransJualRetailTest, ACardPaymentIsStoredWithTheSaleAndTheHeldSaleItTookOverGoesWithIt)
+{
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0002"_s);
+    press(Qt::Key_F11); // parked
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+    const QString key = value(u"SELECT MIN(NoJualR) FROM tr_savetmp"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"1"_s);
+
+    answerDialog([](QDialog &d) {
+        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(f.heldSaleKey(), key);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(f.dbTotal->text(), u"5.000"_s);
+
+    answerDialog([](QDialog &d) {
+        auto &bayar = static_cast<TFBayarJualRetail &>(d);
+        bayar.dmdData.field(u"BayarCard"_s).setValue(db::Currency::fromInteger(2000));
+        bayar.dmdData.field(u"BankPerkiraan"_s).setValue(u"112"_s);
+        bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(5000));
+        bayar.btnApplyClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(f.FgNilai->title(), u"Kembali"_s);
+    EXPECT_EQ(f.dbTotal->text(), u"2.000"_s);
+    EXPECT_TRUE(f.btnCetak->isVisible());
+
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), '|', ROUND(BayarTunai), '|', ROUND(BayarCard), '|', BankPerkiraan)"
+                    u" FROM tr_jualr_m"_s),
+              u"5000|5000|2000|112"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"0"_s);
+    EXPECT_EQ(f.FgNilai->title(), u"Total"_s);
 }
 
 } // namespace
