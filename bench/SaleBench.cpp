@@ -196,6 +196,10 @@ int main(int argc, char *argv[])
         const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), password = params.password.toUtf8(),
                          database = params.database.toUtf8(), socket = params.socket.toUtf8();
         mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8");
+        if (qEnvironmentVariableIsSet("VELMORA_BENCH_BARE_TIMEOUT")) {
+            const unsigned int timeout = 10;
+            mysql_optionsv(bare, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        }
         if (!mysql_real_connect(bare, socket.isEmpty() ? host.constData() : nullptr, user.constData(), password.constData(), database.constData(),
                                 unsigned(params.port), socket.isEmpty() ? nullptr : socket.constData(),
                                 CLIENT_MULTI_STATEMENTS))
