@@ -293,7 +293,9 @@ void TFTransJualRetail::setColumns()
                                     ui::Column(kKodeBrg, u"KODE BARANG"_s, 17).editable(),
                                     ui::Column(kNamaBrg, u"NAMA BARANG"_s, 31),
                                     ui::Column(kJml, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(m_quantityOn),
-                                    ui::Column(kSatuan, u"SATUAN"_s, 10).editable(),
+                                    ui::Column(kSatuan, u"SATUAN"_s, 10).editable().choices([this] {
+                                        return unitsOfCurrentItem();
+                                    }),
                                     ui::Column(kHarga, u"HARGA"_s, 11, u"#,##0"_s).editable(hargaOn)};
     if (persen)
         columns.push_back(ui::Column(kDiscPersen, u"DISC %"_s, 6, u"#,##0.00"_s).editable(m_diskonOn));

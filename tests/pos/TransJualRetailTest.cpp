@@ -14,10 +14,13 @@
 
 #include "support/MasterFormTest.h"
 
+#include <QAbstractItemDelegate>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,14 @@ protected:
         f.TambahBaris();
         setCell(f, f.dmdDetil.recNo(), 1, code);
     }
+    // What the view does when a cell editor is left.
+    static void finishEdit(QTableView *view, QWidget *editor)
+    {
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        settle();
+    }
     // The texts of the boxes of a kind that were shown (questions are recorded too).
     QStringList shown(ui::MessageKind kind)
     {
@@ -114,6 +125,28 @@ TEST_F(TransJualRetailTest, ItemsByCodeAndBarcodeFillTheLinesAndTheTotal)
     EXPECT_FALSE(model->setData(model->index(f.dmdDetil.recNo(), 1), u"BRG02"_s));
     EXPECT_EQ(messageTexts(), QStringList{u"Konversi satuan  di Master Barang belum diisi"_s});
     clearMessages();
+    // The unit cell offers the item's units; choosing one applies its price, factor and cost.
+    QTableView *view = f.GridDetil->view();
+    const QModelIndex unitCell = f.GridDetil->model()->index(0, 4);
+    view->setCurrentIndex(unitCell);
+    view->edit(unitCell);
+    auto *units = view->findChild<QComboBox *>(u"choices"_s);
+    ASSERT_TRUE(units);
+    QStringList offered;
+    for (int i = 0; i < units->count(); ++i)
+        offered << units->itemText(i);
+    EXPECT_EQ(offered, (QStringList{u"PCS"_s, u"LSN"_s}));
+    units->setCurrentIndex(1);
+    finishEdit(view, units);
+    EXPECT_EQ(line(f, 0), u"BRG0001|LSN|1|13000|12|8400|13000"_s);
+    view->setCurrentIndex(unitCell);
+    view->edit(unitCell);
+    units = view->findChild<QComboBox *>(u"choices"_s);
+    ASSERT_TRUE(units);
+    units->setCurrentIndex(0);
+    finishEdit(view, units);
+    EXPECT_EQ(line(f, 0), u"BRG0001|PCS|1|1200|1|700|1200"_s);
+
     addLine(f, u"BRG9999"_s);                // no such item: the line goes
     EXPECT_EQ(f.dmdDetil.recordCount(), 3);
     EXPECT_EQ(f.dbTotal->text(), u"14.200"_s);
