@@ -203,13 +203,15 @@ private:
         } else {
             if (m_spooler)
                 file(m_ML + R(plain(jml), 3) + B(2) + L(Cut(satuan, 7), 7) + u' ' + B(W - 43) + R(plain(harga), 11)
-                     + u' ' + R(plain(discpersen), 5) + u' ' + R(plain(total), 11) + m_MR);
+                     + u' ' + R(fmtNumber(discpersen, mask0), 5) + u' ' + R(plain(total), 11) + m_MR);
             else
                 file(m_ML + R(fmtNumber(jml, qty2), 3) + B(2) + L(Cut(satuan, 6), 6) + u' ' + B(W - 46)
                      + R(fmtNumber(harga, mask0), 11) + u' ' + R(fmtNumber(discpersen, mask0), 5) + u' '
                      + R(fmtNumber(total, mask0), 9) + m_MR);
+            // The percent as a whole number, as the port receipt prints it,
+            // so that "12,5" and the like keep the line's width.
             spool(R(fmtNumber(jml, qty2), 2) + B(2) + L(Cut(satuan, 5), 5) + S(W - 38) + R(plain(harga), 11) + u' '
-                  + R(plain(discpersen), 5) + u' ' + R(plain(total), 11));
+                  + R(fmtNumber(discpersen, mask0), 5) + u' ' + R(plain(total), 11));
         }
     }
 

@@ -305,6 +305,28 @@ TEST_F(DocumentPrinterTest, SpoolerReceiptInEachFormat)
     EXPECT_EQ(output::RawCurrentState().state, 0);
 }
 
+// A discount percent with decimals prints as a whole number on the spooler
+// receipt and its copy, as on the port receipt, so that the line keeps its
+// width (the plain "12,4" pushed the total one column to the right).
+TEST_F(DocumentPrinterTest, SpoolerReceiptPrintsTheDiscountPercentWhole)
+{
+    db::Connection &c = dm().dbMydac;
+    c.exec(QStringLiteral("INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, Nilai, kasir)"
+                          " VALUES ('RT', '24000009', '2024-03-15', '2024-03-15 14:20:00', 'Umum', 8760, 'kasir1');"
+                          "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga,"
+                          " Disc, DiscPersen, Jml, Satuan, Konv, total)"
+                          " VALUES ('RT', '24000009', 1, 'B001', 'GD', 'Kopi', 10000, 1240, 12.4, 1, 'Pcs', 1, 8760)"));
+    receiptFormat("Y", "Y");
+    printer.CetakStrukRawPrint(1, 999, QStringLiteral("Cetak"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                               QStringLiteral("24000009"), QStringLiteral("Retail"));
+    c.exec(QStringLiteral("DELETE FROM tr_jualr_d WHERE NoJualR = '24000009';"
+                          "DELETE FROM tr_jualr_m WHERE NoJualR = '24000009'"));
+    const QByteArray spool = jobOn(QStringLiteral("struk-raw"));
+    EXPECT_TRUE(spool.contains("1,00  Pcs         10000    12        8760\n")) << spool.toStdString();
+    const QByteArray copy = reportFile(QStringLiteral("CetakStruk.prn"));
+    EXPECT_TRUE(copy.contains("  1  Pcs           10000    12        8760  \r\n")) << copy.toStdString();
+}
+
 TEST_F(DocumentPrinterTest, SpoolerReceiptPrintsAlsoInViewModeAndShowsItsCopy)
 {
     receiptFormat("Y", "N");

@@ -1,0 +1,124 @@
+#include "pos/CreditCard.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FCreditCard"_s);
+    setWindowTitle(u"Credit Card"_s);
+
+    for (const char *name : {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
+        dmdData.addField(QString::fromLatin1(name), db::FieldType::String);
+    dmdData.addField(u"BayarCard"_s, db::FieldType::Currency);
+    dmdData.append();
+    dmdData.field(u"BayarCard"_s).setValue(db::Currency());
+
+    dbTipeCard = ui::make<QComboBox>(this, u"dbTipeCard"_s);
+    dbTipeCard->setEditable(true);
+    dbTipeCard->addItems({u"Master Card"_s, u"Visa"_s});
+    dbTipeCard->setEditText(u"Master Card"_s);
+    ui::fitWidth(dbTipeCard, 20);
+    dbNoCard = ui::make<QLineEdit>(this, u"dbNoCard"_s);
+    dbNoCard->setMaxLength(20);
+    dbBank = ui::make<QLineEdit>(this, u"dbBank"_s);
+    dbBank->setMaxLength(20);
+    dbNama = ui::make<QLineEdit>(this, u"dbNama"_s);
+    dbNama->setMaxLength(30);
+    dbBayarCard = ui::make<QLineEdit>(this, u"dbBayarCard"_s);
+    dbBayarCard->setAlignment(Qt::AlignRight);
+    ui::fitWidth(dbBayarCard, 14);
+    dbPerkiraan = ui::make<ui::LookupCombo>(this, u"dbPerkiraan"_s);
+    ui::fitWidth(dbPerkiraan, 40);
+
+    m_binder.bind(dbNoCard, u"NoCard"_s);
+    m_binder.bind(dbBank, u"BankCard"_s);
+    m_binder.bind(dbNama, u"NamaCard"_s);
+    m_binder.bind(dbBayarCard, u"BayarCard"_s, ui::Format::Money);
+    m_binder.bind(dbPerkiraan, u"BankPerkiraan"_s);
+
+    btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
+    btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Jenis Card"_s, dbTipeCard)
+        .row(u"No Card"_s, dbNoCard)
+        .row(u"Bank"_s, dbBank)
+        .row(u"Nama"_s, dbNama)
+        .row(u"Nilai"_s, dbBayarCard)
+        .row(u"Perkiraan"_s, dbPerkiraan);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnApply, btnCancel}));
+    // Enter and Esc move between the entries; the dialog binds no function
+    // keys of its own.
+}
+
+void TFCreditCard::setTipeCard(const QString &tipe)
+{
+    dbTipeCard->setEditText(tipe);
+    dmdData.field(u"TipeCard"_s).setValue(tipe);
+}
+
+void TFCreditCard::showEvent(QShowEvent *event)
+{
+    // The card accounts of the work year: "111…" accounts of the chart.
+    const QVariant chosen = dmdData.field(u"BankPerkiraan"_s).value();
+    db::Query q(app::Dmodul->dbMydac, u"SELECT Kode_perk, Nama_perk FROM mperkiraan"
+                                      " WHERE LEFT(Kode_perk, 3) = '111' AND Tahun = :Tahun ORDER BY Kode_perk"_s);
+    q.bind(u"Tahun"_s, QString::number(app::FUtama->TglKerja.year()));
+    q.open();
+    m_binder.withoutWriting([&] { dbPerkiraan->fill(q, u"Kode_perk"_s, {u"Kode_perk"_s, u"Nama_perk"_s}, true); });
+    dmdData.field(u"BankPerkiraan"_s).setValue(chosen);
+    m_binder.showAll();
+    ui::ModalForm::showEvent(event);
+    dbTipeCard->setFocus();
+}
+
+void TFCreditCard::btnApplyClick()
+{
+    m_binder.commitAll();
+    dmdData.field(u"TipeCard"_s).setValue(dbTipeCard->currentText());
+    struct Check {
+        const char *field;
+        QWidget *entry;
+        QString message;
+    };
+    const Check checks[] = {
+        {"TipeCard", dbTipeCard, u"Pengisian Jenis Card Tidak Benar ..!"_s},
+        {"NoCard", dbNoCard, u"Pengisian No Card Tidak Benar ..!"_s},
+        {"BankCard", dbBank, u"Pengisian Bank Tidak Benar ..!"_s},
+        {"NamaCard", dbNama, u"Pengisian Nama Tidak Benar ..!"_s},
+    };
+    for (const Check &c : checks) {
+        if (dmdData.field(QString::fromLatin1(c.field)).asString().trimmed().isEmpty()) {
+            ui::Dialogs::warning(c.message);
+            c.entry->setFocus();
+            return;
+        }
+    }
+    if (dmdData.field(u"BayarCard"_s).asCurrency().isZero()) {
+        ui::Dialogs::warning(u"Pengisian Nilai Tidak Boleh Nol ..!"_s);
+        dbBayarCard->setFocus();
+        return;
+    }
+    dmdData.post();
+    Hasil = true;
+    accept();
+}
+
+} // namespace pos

@@ -1,0 +1,56 @@
+#pragma once
+
+// The card dialog: card type, number, bank, holder, amount and the account
+// (a "111…" account of the work year) that receives the card payment. The
+// payment dialogs of the cash desk and of the wholesale desk open it:
+//
+//   pos::TFCreditCard card(this);
+//   card.setTipeCard(tipe);  card.dmdData.field(u"NoCard"_s).setValue(no);  ...
+//   card.showModal();
+//   if (card.Hasil) { ... card.dmdData.field(u"BankPerkiraan"_s).asString() ... }
+//
+// It writes nothing to the database. The record starts with one row.
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class LookupCombo;
+}
+
+namespace pos {
+
+class TFCreditCard : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFCreditCard(QWidget *parent = nullptr);
+
+    // TipeCard, NoCard, BankCard, NamaCard, BankPerkiraan (text), BayarCard (money).
+    db::MemTable dmdData;
+    // Set when "F9 - Apply" accepted the card.
+    bool Hasil = false;
+
+    // Puts a card type into the combo box text and the record.
+    void setTipeCard(const QString &tipe);
+    // "F9 - Apply": checks type, number, bank, holder and amount in this
+    // order (a refusal names the field and keeps the dialog open).
+    void btnApplyClick();
+
+    QComboBox *dbTipeCard;
+    QLineEdit *dbNoCard, *dbBank, *dbNama, *dbBayarCard;
+    ui::LookupCombo *dbPerkiraan;
+    QPushButton *btnApply, *btnCancel;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ui::RecordBinder m_binder{dmdData, this};
+};
+
+} // namespace pos

@@ -1,0 +1,125 @@
+#include "pos/ListJualRetail.h"
+
+#include "platform/ui/DbGrid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+const QString kSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jualr_d"
+                      " where transretail=a.transretail and noJualr=a.noJualr)"_s;
+
+masterdata::DocumentListDescription jualRetailList()
+{
+    using C = ui::Column;
+    return {
+        .objectName = u"FlistJualRetail"_s,
+        .caption = u"List Penjualan Retail"_s,
+        .filterTitle = u"FILTER TGL. JUAL RETAIL"_s,
+        .filterSetting = u"ListJualRetail"_s,
+        .statement = u"Select a.*, "_s + kSisa + u" as jmlsisa from tr_jualr_m a"_s,
+        .dateColumn = u"a.TglJual"_s,
+        .keyField = u"NoJualR"_s,
+        .keyColumn = {},
+        .columns = {C(u"NoJualR"_s, u"No Penjualan"_s, 12),
+                    C(u"TglJual"_s, u"Tanggal"_s, 12, u"dd/mm/yyyy"_s),
+                    C(u"Nilai"_s, u"Total~Bayar"_s, 12, u"#,##0"_s),
+                    C(u"BayarTunai"_s, u"Bayar~Tunai"_s, 12, u"#,##0"_s),
+                    C(u"NamaCust"_s, u"Nama"_s, 13).grouped(u"Customer"_s),
+                    C(u"Alamat"_s, u"Alamat"_s, 17).grouped(u"Customer"_s),
+                    C(u"Kota"_s, u"Kota"_s, 11).grouped(u"Customer"_s),
+                    C(u"BayarCard"_s, u"Bayar~Card"_s, 9, u"#,##0"_s),
+                    C(u"BayarVoucher"_s, u"Bayar~Voucher"_s, 8, u"#,##0"_s),
+                    C(u"DiscRp"_s, u"Disc~Rp"_s, 9, u"#,##0"_s),
+                    C(u"PPN"_s, u"PPN"_s, 7, u"#,##0.00"_s),
+                    C(u"PPNRps"_s, u"PPN~Rp"_s, 10, u"#,##0"_s),
+                    C(u"TipeCard"_s, u"Tipe~Card"_s, 14),
+                    C(u"NoCard"_s, u"No~Card"_s, 12),
+                    C(u"KodeSales"_s, u"Kode~Sales"_s, 9),
+                    C(u"kasir"_s, u"Kasir"_s, 8)},
+        .frozenColumns = 2,
+        .detailStatement = u"select *, Jml*(Harga-Disc) as total from tr_jualr_d"
+                           " where transretail=:TransRetail and nojualr=:NoJualR order by itemjual"_s,
+        .detailKeys = {u"TransRetail"_s, u"NoJualR"_s},
+        .detailColumns = {C(u"ItemJual"_s, u"No"_s, 4),
+                          C(u"KodeBrg"_s, u"Kode Brg"_s, 15),
+                          C(u"NamaBrg"_s, u"Nama Brg"_s, 35),
+                          C(u"Jml"_s, u"Jumlah"_s, 10, u"#,##0.00"_s),
+                          C(u"Satuan"_s, u"Satuan"_s, 7),
+                          C(u"Harga"_s, u"Harga"_s, 11, u"#,##0"_s),
+                          C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s),
+                          C(u"total"_s, u"Total"_s, 14, u"#,##0"_s),
+                          C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
+    };
+}
+
+TFlistJualRetail::OpenSale &openSaleHook()
+{
+    static TFlistJualRetail::OpenSale hook;
+    return hook;
+}
+
+} // namespace
+
+TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, jualRetailList()) {}
+
+void TFlistJualRetail::setOpenSale(OpenSale open)
+{
+    openSaleHook() = std::move(open);
+}
+
+bool TFlistJualRetail::pickAndOpen(QWidget *owner)
+{
+    if (!openSaleHook())
+        return false;
+    TFlistJualRetail list(owner);
+    list.showModal();
+    if (list.PilihNoJualR.isEmpty())
+        return false;
+    openSaleHook()(list.PilihTransRetail, list.PilihNoJualR);
+    return true;
+}
+
+QStringList TFlistJualRetail::conditions() const
+{
+    if (!ModeRetur)
+        return {};
+    return {kSisa + u" > 0"_s};
+}
+
+void TFlistJualRetail::takeSale()
+{
+    PilihNoJualR = QList.field(u"NoJualR"_s).asString();
+    PilihNamaCust = QList.field(u"NamaCust"_s).asString();
+    PilihAlamat = QList.field(u"Alamat"_s).asString();
+    PilihKota = QList.field(u"Kota"_s).asString();
+    PilihTransRetail = QList.field(u"TransRetail"_s).asString();
+    PilihNilai = QList.field(u"Nilai"_s).asCurrency();
+    PilihPpn = QList.field(u"PPN"_s).asCurrency();
+    PilihTambahan = QList.field(u"Tambahan"_s).asCurrency();
+    PilihDiscRp = QList.field(u"DiscRp"_s).asCurrency();
+    PilihKasir = QList.field(u"kasir"_s).asString();
+}
+
+void TFlistJualRetail::documentChosen()
+{
+    takeSale();
+    PilihItemJual = 0;
+    PilihDetil = false;
+}
+
+void TFlistJualRetail::lineChosen()
+{
+    takeSale();
+    PilihItemJual = int(QDetil.field(u"ItemJual"_s).asInteger());
+    PilihDetil = true;
+}
+
+void TFlistJualRetail::choiceCleared()
+{
+    PilihNoJualR.clear();
+}
+
+} // namespace pos

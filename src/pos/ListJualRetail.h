@@ -1,0 +1,63 @@
+#pragma once
+
+// `TFlistJualRetail`, "List Penjualan Retail": the modal list of stored
+// retail sales, a member of the document list (masterdata/DocumentList.h).
+// The cash desk picks the sale to edit, the retail return the sale goods
+// come back from (ModeRetur: only sales with something left to return), the
+// retail report the first and last number of a range:
+//
+//   pos::TFlistJualRetail list(this);
+//   list.ModeRetur = true;
+//   list.showModal();
+//   if (!list.PilihNoJualR.isEmpty()) ...   // list.PilihDetil: a line was chosen
+
+#include "masterdata/DocumentList.h"
+#include "platform/db/Currency.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace pos {
+
+class TFlistJualRetail : public masterdata::DocumentList {
+    Q_OBJECT
+public:
+    explicit TFlistJualRetail(QWidget *parent = nullptr);
+
+    // Input.
+    bool ModeRetur = false;
+
+    // Results: an empty number means nothing was chosen.
+    QString PilihNoJualR;
+    QString PilihTransRetail;
+    db::Currency PilihNilai;
+    db::Currency PilihPpn;
+    db::Currency PilihDiscRp;
+    db::Currency PilihTambahan;
+    QString PilihNamaCust, PilihAlamat, PilihKota;
+    QString PilihKasir;
+    int PilihItemJual = 0;
+    bool PilihDetil = false;
+    QString PilihValas, PilihKeterangan;
+    db::Currency PilihExRate;
+
+    // Opens a chosen sale in the cash desk for editing (transaction code,
+    // number). Set by the program; unset, a choice opens nothing.
+    using OpenSale = std::function<void(const QString &transRetail, const QString &noJualR)>;
+    static void setOpenSale(OpenSale open);
+    // Shows the list and opens the chosen sale through the hook; false when
+    // nothing was chosen or no hook is set.
+    static bool pickAndOpen(QWidget *owner);
+
+protected:
+    QStringList conditions() const override;
+    void documentChosen() override;
+    void lineChosen() override;
+    void choiceCleared() override;
+
+private:
+    void takeSale();
+};
+
+} // namespace pos

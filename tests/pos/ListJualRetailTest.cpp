@@ -1,0 +1,223 @@
+#include "pos/ListJualRetail.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "support/MasterFormTest.h"
+#include "support/Printers.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ListJualRetailTest : public testsupport::MasterFormTest {
+protected:
+    ListJualRetailTest() : MasterFormTest(u"poslist"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
+                     "DELETE FROM tm_setupall WHERE Groups = 'Default List Filter' AND SubGroups = 'ListJualRetail';"
+                     "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Alamat, Kota, Nilai, PPN,"
+                     " DiscRp, Tambahan, kasir) VALUES"
+                     " ('JR', 'R0001', '2023-12-30', 'Dewi', 'Jl. A', 'Solo', 10000, 0, 0, 0, 'kasir1'),"
+                     " ('JR', 'R0002', '2024-02-10', 'Budi', 'Jl. B', 'Kudus', 20000, 11, 500, 100, 'kasir2'),"
+                     " ('JR', 'R0003', '2024-03-05', 'Citra', 'Jl. C', 'Demak', 30000, 0, 0, 0, 'kasir1'),"
+                     " ('JR', 'R0004', '2024-03-05', 'Agus', 'Jl. D', 'Pati', 40000, 0, 0, 0, 'kasir1'),"
+                     " ('JR', 'R0005', '2024-03-20', 'Eko', 'Jl. E', 'Blora', 50000, 0, 0, 0, 'kasir2')"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2024, 3, 5);
+    }
+
+    void setDefaultFilter(const QString &value)
+    {
+        branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'Default List Filter' AND SubGroups = 'ListJualRetail'"_s);
+        db::Query q(*branch, u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                             " ('Default List Filter', 'ListJualRetail', :v)"_s);
+        q.bind(u"v"_s, value);
+        q.exec();
+    }
+
+    static QStringList shown(pos::TFlistJualRetail &list, const QString &field = u"NoJualR"_s)
+    {
+        QStringList values;
+        const int index = list.QList.fieldIndex(field);
+        for (int r = 0; r < list.QList.recordCount(); ++r)
+            values << db::values::toString(list.QList.cell(r, index));
+        return values;
+    }
+
+    int run(pos::TFlistJualRetail &list, const std::function<void()> &drive)
+    {
+        answerDialog([&](QDialog &) {
+            drive();
+            return int(QDialog::Rejected);
+        });
+        return list.showModal();
+    }
+
+    void clickTitle(pos::TFlistJualRetail &list, const QString &title)
+    {
+        QTableView *view = list.Gridlist->view();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->model()->headerData(c, Qt::Horizontal).toString().startsWith(title)) {
+                emit view->horizontalHeader()->sectionClicked(c);
+                return;
+            }
+        ADD_FAILURE() << "no column " << title.toStdString();
+    }
+};
+
+// The period preset from "Default List Filter" (any case; anything else is
+// "Semua"), on the work date.
+TEST_F(ListJualRetailTest, DefaultFilterPresetsThePeriod)
+{
+    struct Case {
+        const char *setting;
+        const char *radio;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {"Bulan", "rbBulan", {u"R0003"_s, u"R0004"_s, u"R0005"_s}},
+        {"TAHUN", "rbTahun", {u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}},
+        {"tanggal", "rbTanggal", {u"R0003"_s, u"R0004"_s}},
+        {"semua", "rbSemua", {u"R0001"_s, u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}},
+        {"minggu", "rbSemua", {u"R0001"_s, u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting);
+        setDefaultFilter(QString::fromLatin1(c.setting));
+        pos::TFlistJualRetail list;
+        QStringList numbers;
+        bool checked = false;
+        run(list, [&] {
+            numbers = shown(list);
+            checked = widget<QRadioButton>(QString::fromLatin1(c.radio))->isChecked();
+            EXPECT_EQ(focusedName(), u"dbcari"_s);
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(ListJualRetailTest, ChangingThePeriodReloadsAtOnce)
+{
+    pos::TFlistJualRetail list;
+    run(list, [&] {
+        EXPECT_EQ(shown(list).size(), 5);
+        list.rbTanggal->setChecked(true);
+        EXPECT_EQ(shown(list), (QStringList{u"R0003"_s, u"R0004"_s}));
+        list.dbTanggal->setValue(QDate(2024, 3, 20));
+        EXPECT_EQ(shown(list), QStringList{u"R0005"_s});
+        list.rbTahun->setChecked(true);
+        list.dbTahun->setValue(2023);
+        EXPECT_EQ(shown(list), QStringList{u"R0001"_s});
+        list.rbBulan->setChecked(true);
+        list.dbBulan->setDate(QDate(2024, 2, 1));
+        EXPECT_EQ(shown(list), QStringList{u"R0002"_s});
+    });
+}
+
+// The search follows the sort column: at first the number, after a title
+// click the clicked column; a second click turns the direction.
+TEST_F(ListJualRetailTest, SearchFollowsTheSortColumn)
+{
+    pos::TFlistJualRetail list;
+    run(list, [&] {
+        type(u"dbcari"_s, u"R0004"_s);
+        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0004"_s);
+        clickTitle(list, u"Nama"_s);
+        EXPECT_EQ(shown(list, u"NamaCust"_s),
+                  (QStringList{u"Agus"_s, u"Budi"_s, u"Citra"_s, u"Dewi"_s, u"Eko"_s}));
+        type(u"dbcari"_s, u"ci"_s);
+        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0003"_s);
+        clickTitle(list, u"Tanggal"_s);
+        EXPECT_EQ(shown(list).first(), u"R0001"_s);
+        clickTitle(list, u"Tanggal"_s);
+        EXPECT_EQ(shown(list).first(), u"R0005"_s);
+        list.rbSemua->setChecked(false);
+        list.rbTahun->setChecked(true); // a reload goes back to the number
+        EXPECT_EQ(shown(list), (QStringList{u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}));
+        EXPECT_EQ(list.dbcari->text(), QString());
+        type(u"dbcari"_s, u"R0005"_s);
+        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0005"_s);
+    });
+}
+
+TEST_F(ListJualRetailTest, ChoosingASaleOrALine)
+{
+    branch->exec(u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml,"
+                 " Diretur, Satuan, Konv) VALUES"
+                 " ('JR', 'R0002', 1, 'X1', 'GD', 'Satu', 10000, 0, 1, 0, 'Pcs', 1),"
+                 " ('JR', 'R0002', 2, 'X2', 'GD', 'Dua', 5000, 0, 2, 0, 'Pcs', 1)"_s);
+    {
+        pos::TFlistJualRetail list;
+        run(list, [&] {
+            type(u"dbcari"_s, u"R0002"_s);
+            press(Qt::Key_Return); // to the grid
+            EXPECT_EQ(focusedName(), u"Gridlist"_s);
+            press(Qt::Key_Return); // chooses
+        });
+        EXPECT_EQ(list.PilihNoJualR, u"R0002"_s);
+        EXPECT_EQ(list.PilihTransRetail, u"JR"_s);
+        EXPECT_EQ(list.PilihNamaCust, u"Budi"_s);
+        EXPECT_EQ(list.PilihKota, u"Kudus"_s);
+        EXPECT_EQ(list.PilihKasir, u"kasir2"_s);
+        EXPECT_EQ(list.PilihNilai, db::Currency::fromInteger(20000));
+        EXPECT_EQ(list.PilihPpn, db::Currency::fromInteger(11));
+        EXPECT_EQ(list.PilihDiscRp, db::Currency::fromInteger(500));
+        EXPECT_EQ(list.PilihTambahan, db::Currency::fromInteger(100));
+        EXPECT_FALSE(list.PilihDetil);
+    }
+    {
+        pos::TFlistJualRetail list;
+        run(list, [&] {
+            type(u"dbcari"_s, u"R0002"_s);
+            EXPECT_EQ(list.QDetil.recordCount(), 2);
+            list.QDetil.moveTo(1);
+            emit list.GridDetil->chosen(1);
+        });
+        EXPECT_EQ(list.PilihNoJualR, u"R0002"_s);
+        EXPECT_EQ(list.PilihItemJual, 2);
+        EXPECT_TRUE(list.PilihDetil);
+    }
+    {
+        pos::TFlistJualRetail list;
+        run(list, [&] {
+            type(u"dbcari"_s, u"R0003"_s);
+            press(Qt::Key_Escape); // in the search box: nothing chosen
+        });
+        EXPECT_EQ(list.PilihNoJualR, QString());
+    }
+}
+
+// In return mode a sale whose lines are all returned is not listed.
+TEST_F(ListJualRetailTest, ReturnModeListsSalesWithSomethingLeft)
+{
+    branch->exec(u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml,"
+                 " Diretur, Satuan, Konv) VALUES"
+                 " ('JR', 'R0002', 1, 'X1', 'GD', 'Satu', 10000, 0, 2, 2, 'Pcs', 1),"
+                 " ('JR', 'R0003', 1, 'X1', 'GD', 'Satu', 10000, 0, 2, 1, 'Pcs', 1)"_s);
+    setDefaultFilter(u"Tahun"_s);
+    pos::TFlistJualRetail list;
+    list.ModeRetur = true;
+    QStringList numbers;
+    run(list, [&] { numbers = shown(list); });
+    EXPECT_EQ(numbers, QStringList{u"R0003"_s});
+}
+
+} // namespace
