@@ -54,10 +54,9 @@ protected:
     QStringList conditions() const override;
     void documentChosen() override;
     void lineChosen() override;
-    void choiceCleared() override;
 
 private:
-    void takeSale();
+    void takeAmounts();
 };
 
 } // namespace pos

@@ -55,10 +55,17 @@ protected:
     static QStringList shown(pos::TFlistJualRetail &list, const QString &field = u"NoJualR"_s)
     {
         QStringList values;
-        const int index = list.QList.fieldIndex(field);
-        for (int r = 0; r < list.QList.recordCount(); ++r)
-            values << db::values::toString(list.QList.cell(r, index));
+        db::Dataset &rows = list.shownRows();
+        const int index = rows.fieldIndex(field);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            values << db::values::toString(rows.cell(r, index));
         return values;
+    }
+
+    static QString current(pos::TFlistJualRetail &list)
+    {
+        db::Dataset &rows = list.shownRows();
+        return rows.recNo() < 0 ? QString() : rows.field(u"NoJualR"_s).asString();
     }
 
     int run(pos::TFlistJualRetail &list, const std::function<void()> &drive)
@@ -139,12 +146,12 @@ TEST_F(ListJualRetailTest, SearchFollowsTheSortColumn)
     pos::TFlistJualRetail list;
     run(list, [&] {
         type(u"dbcari"_s, u"R0004"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0004"_s);
+        EXPECT_EQ(current(list), u"R0004"_s);
         clickTitle(list, u"Nama"_s);
         EXPECT_EQ(shown(list, u"NamaCust"_s),
                   (QStringList{u"Agus"_s, u"Budi"_s, u"Citra"_s, u"Dewi"_s, u"Eko"_s}));
         type(u"dbcari"_s, u"ci"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0003"_s);
+        EXPECT_EQ(current(list), u"R0003"_s);
         clickTitle(list, u"Tanggal"_s);
         EXPECT_EQ(shown(list).first(), u"R0001"_s);
         clickTitle(list, u"Tanggal"_s);
@@ -154,7 +161,7 @@ TEST_F(ListJualRetailTest, SearchFollowsTheSortColumn)
         EXPECT_EQ(shown(list), (QStringList{u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}));
         EXPECT_EQ(list.dbcari->text(), QString());
         type(u"dbcari"_s, u"R0005"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0005"_s);
+        EXPECT_EQ(current(list), u"R0005"_s);
     });
 }
 
