@@ -73,7 +73,7 @@ void TFlistJualRetail::setOpenSale(OpenSale open)
     openSaleHook() = std::move(open);
 }
 
-bool TFlistJualRetail::pickAndOpen(QWidget *owner)
+bool TFlistJualRetail::pickAndOpen(ui::MdiHost &host, QWidget *owner)
 {
     if (!openSaleHook())
         return false;
@@ -81,7 +81,7 @@ bool TFlistJualRetail::pickAndOpen(QWidget *owner)
     list.showModal();
     if (list.PilihNoJualR.isEmpty())
         return false;
-    openSaleHook()(list.PilihTransRetail, list.PilihNoJualR);
+    openSaleHook()(host, list.PilihTransRetail, list.PilihNoJualR);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/MdiHost.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
@@ -210,6 +211,29 @@ TEST_F(ListJualRetailTest, ChoosingASaleOrALine)
         });
         EXPECT_EQ(list.PilihNoJualR, QString());
     }
+}
+
+// The list opens the chosen sale through the program's hook; nothing is
+// opened when nothing was chosen.
+TEST_F(ListJualRetailTest, AChosenSaleIsOpenedThroughTheHook)
+{
+    QStringList opened;
+    pos::TFlistJualRetail::setOpenSale(
+        [&](ui::MdiHost &, const QString &trans, const QString &no) { opened << trans + u"/"_s + no; });
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"R0003"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(pos::TFlistJualRetail::pickAndOpen(host()));
+    answerDialog([&](QDialog &) {
+        press(Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(pos::TFlistJualRetail::pickAndOpen(host()));
+    pos::TFlistJualRetail::setOpenSale({});
+    EXPECT_EQ(opened, QStringList{u"JR/R0003"_s});
 }
 
 // In return mode a sale whose lines are all returned is not listed.
