@@ -79,7 +79,9 @@ VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'SP01', 'INVENTORY', 'Bagus', 
         2500, 60000, 3500, 40, 3200, 28, 3000, 10, 48, 480,
         'GD', 'GD', 'Y', '', NOW());
 
--- Opening stock in the larger unit, and the stock rows it gives in base units.
+-- Opening stock in the larger unit. The stock triggers post it and create
+-- the stock rows in base units, so of the stock rows below only the empty one
+-- of the second warehouse is new.
 INSERT IGNORE INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)
 VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'GD', 'LSN', 12, 10, 3000),
        ('ATK-002', 'PULPEN HITAM', 'ATK', 'GD', 'BOX', 12, 5, 1800),
