@@ -1,6 +1,7 @@
 #include "pos/Register.h"
 
 #include "app/FormRegistry.h"
+#include "pos/TransJualRetail.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +9,7 @@ namespace pos {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
 }
 
 } // namespace pos

@@ -273,6 +273,8 @@ void Connection::send(const QString &sql)
     }
     if (!m_mysql)
         open();
+    if (m_statementHook)
+        m_statementHook(sql);
     const QByteArray text = sql.toUtf8();
     m_lastInsertId = 0;
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)

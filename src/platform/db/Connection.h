@@ -74,6 +74,10 @@ public:
     // Test seam: called by commit() just before it sends COMMIT (tests drop
     // the session there). Empty in the program.
     void setBeforeCommitHook(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    // Seam for measurements: told every statement text as it is sent (the
+    // benchmarks replay a save's statements through a bare client). Empty in
+    // the program.
+    void setStatementHook(std::function<void(const QString &)> hook) { m_statementHook = std::move(hook); }
 
     // Runs a statement, or several separated by ";" as one batch, and
     // returns the affected rows of the last one. The server stops a batch at
@@ -116,6 +120,7 @@ private:
     bool m_transactionLost = false;
     std::int64_t m_lastInsertId = 0;
     std::function<void()> m_beforeCommit;
+    std::function<void(const QString &)> m_statementHook;
 };
 
 } // namespace db

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct Column {
     Column &aligned(Qt::Alignment a) { alignment = a; return *this; }
     // Adjacent columns of one group share a caption drawn above their titles.
     Column &grouped(QString caption) { group = std::move(caption); return *this; }
+    // An editable cell edited by a drop-down of these texts (read when the
+    // cell is opened, for its row): only a listed text can be chosen.
+    Column &choices(std::function<QStringList()> list) { choiceList = std::move(list); return *this; }
 
     QString field;
     QString title;
@@ -39,6 +44,7 @@ struct Column {
     bool tick = false;
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
     QString group;                // caption over this column and its like neighbours
+    std::function<QStringList()> choiceList;
 };
 
 // Colours of one row, chosen by a form's rule. An invalid colour keeps the

@@ -8,6 +8,7 @@
 #include "platform/db/SqlText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +28,38 @@ namespace {
 // list shows inactive items in red even while they are selected).
 class RowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    RowDelegate(DbGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+    // A column with a choice list is edited in a drop-down of its texts.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (const Column *c = column(index); c && c->choiceList) {
+            auto *box = new QComboBox(parent);
+            box->setObjectName(QStringLiteral("choices"));
+            QStringList texts;
+            runGuarded([&] { texts = c->choiceList(); });
+            box->addItems(texts);
+            return box;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choices")) {
+            box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString(), Qt::MatchFixedString));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choices")) {
+            if (box->currentIndex() >= 0)
+                model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -39,6 +71,15 @@ protected:
                 option->palette.setColor(QPalette::HighlightedText, c.value<QColor>());
         }
     }
+
+private:
+    const Column *column(const QModelIndex &index) const
+    {
+        const auto &columns = m_grid->columns();
+        return index.isValid() && size_t(index.column()) < columns.size() ? &columns[size_t(index.column())] : nullptr;
+    }
+
+    DbGrid *m_grid;
 };
 
 } // namespace
@@ -53,7 +94,7 @@ public:
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
         horizontalHeader()->setHighlightSections(false);
         horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-        setItemDelegate(new RowDelegate(this));
+        setItemDelegate(new RowDelegate(grid, this));
     }
 
     void setEditable(bool editable)

@@ -1,0 +1,209 @@
+#include "app/JournalWriter.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+const QString kKind = u"JK"_s;
+
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(u"0000-00-00"_s);
+}
+
+} // namespace
+
+std::optional<JournalWriter::Found> JournalWriter::find(const QString &code, const QString &number) const
+{
+    db::Query q(m_connection, u"select No_bukti, Tgl_validasi, Status_Val, Pst from tjurnal_m"
+                              u" where Jns_jurnal=:jns and Sandi_Trans_Id=:code and Nobukti_Rtl=:no"
+                              u" order by Pst desc, Tgl_validasi, No_bukti limit 1"_s);
+    q.bind(u"jns"_s, kKind);
+    q.bind(u"code"_s, code);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Found found;
+    found.number = q.field(u"No_bukti"_s).asString();
+    found.date = q.field(u"Tgl_validasi"_s).asDate();
+    found.validated = q.field(u"Status_Val"_s).asString() == u"1";
+    found.posted = q.field(u"Pst"_s).asInteger() == 1;
+    return found;
+}
+
+bool JournalWriter::isPosted(const QString &code, const QString &number) const
+{
+    const std::optional<Found> found = find(code, number);
+    return found && found->posted;
+}
+
+QString JournalWriter::postedMessage(const QString &label, const QString &code, const QString &number)
+{
+    return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+}
+
+QString JournalWriter::postedDeleteMessage(const QString &label, const QString &code, const QString &number)
+{
+    return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s;
+}
+
+void JournalWriter::checkAccounts(int year, const std::vector<Line> &lines) const
+{
+    std::set<QString> known;
+    for (const Line &line : lines) {
+        bool ok = !line.account.trimmed().isEmpty();
+        if (ok && !known.count(line.account.toLower())) {
+            db::Query q(m_connection, u"select 1 from mperkiraan where Tahun=:tahun and Kode_perk=:perk"_s);
+            q.bind(u"tahun"_s, year);
+            q.bind(u"perk"_s, line.account);
+            q.open();
+            ok = !q.isEmpty();
+            if (ok)
+                known.insert(line.account.toLower());
+        }
+        if (!ok)
+            throw AccountError(u"Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun %2"_s
+                                   .arg(line.setting.isEmpty() ? line.account : line.setting)
+                                   .arg(year));
+    }
+}
+
+void JournalWriter::insertLine(const QString &number, const QDate &date, int row, const Line &line) const
+{
+    db::Query q(m_connection, u"insert into tjurnal_d(tahun,tanggal,no_bukti,row_id,kode_perk,debet,kredit,jns_jurnal)"
+                              u" values (:tahun,:tgl,:no,:row,:perk,:debet,:kredit,:jns)"_s);
+    q.bind(u"tahun"_s, date.year());
+    q.bind(u"tgl"_s, dateValue(date));
+    q.bind(u"no"_s, number);
+    q.bind(u"row"_s, row);
+    q.bind(u"perk"_s, line.account);
+    q.bind(u"debet"_s, line.debit);
+    q.bind(u"kredit"_s, line.credit);
+    q.bind(u"jns"_s, kKind);
+    q.exec();
+}
+
+void JournalWriter::rewrite(const Found &found, const Document &document, const std::vector<Line> &lines,
+                            bool insertMissing) const
+{
+    // The journal follows its document's date: header, lines and their year.
+    db::Query head(m_connection, u"update tjurnal_m set keterangan=:ket, tgl_edit=:now, user=:user,"
+                                 u" Tgl_validasi=:tgl, Tanggal=if(Status_Val='1', :tgl, Tanggal)"
+                                 u" where Jns_Jurnal=:jns and Tgl_validasi=:old and No_bukti=:no"_s);
+    head.bind(u"ket"_s, document.description);
+    head.bind(u"now"_s, ui::Clock::now());
+    head.bind(u"user"_s, document.user);
+    head.bind(u"tgl"_s, dateValue(document.date));
+    head.bind(u"jns"_s, kKind);
+    head.bind(u"old"_s, dateValue(found.date));
+    head.bind(u"no"_s, found.number);
+    head.exec();
+    if (found.date != document.date) {
+        db::Query move(m_connection, u"update tjurnal_d set Tanggal=:tgl, Tahun=:tahun"
+                                     u" where Jns_Jurnal=:jns and Tanggal=:old and No_bukti=:no"_s);
+        move.bind(u"tgl"_s, dateValue(document.date));
+        move.bind(u"tahun"_s, document.date.year());
+        move.bind(u"jns"_s, kKind);
+        move.bind(u"old"_s, dateValue(found.date));
+        move.bind(u"no"_s, found.number);
+        move.exec();
+    }
+
+    db::Query rows(m_connection, u"select Row_id from tjurnal_d where Jns_Jurnal=:jns and Tanggal=:tgl and No_bukti=:no"_s);
+    rows.bind(u"jns"_s, kKind);
+    rows.bind(u"tgl"_s, dateValue(document.date));
+    rows.bind(u"no"_s, found.number);
+    rows.open();
+    std::set<qint64> stored;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        stored.insert(db::values::toInteger(rows.cell(r, 0)));
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int row = int(i) + 1;
+        if (!stored.count(row)) {
+            if (insertMissing)
+                insertLine(found.number, document.date, row, lines[i]);
+            continue;
+        }
+        db::Query q(m_connection, u"update tjurnal_d set kode_perk=:perk, debet=:debet, kredit=:kredit"
+                                  u" where Jns_Jurnal=:jns and Tanggal=:tgl and No_bukti=:no and Row_id=:row"_s);
+        q.bind(u"perk"_s, lines[i].account);
+        q.bind(u"debet"_s, lines[i].debit);
+        q.bind(u"kredit"_s, lines[i].credit);
+        q.bind(u"jns"_s, kKind);
+        q.bind(u"tgl"_s, dateValue(document.date));
+        q.bind(u"no"_s, found.number);
+        q.bind(u"row"_s, row);
+        q.exec();
+    }
+    db::Query rest(m_connection, u"delete from tjurnal_d where Jns_Jurnal=:jns and Tanggal=:tgl and No_bukti=:no"
+                                 u" and Row_id>:n"_s);
+    rest.bind(u"jns"_s, kKind);
+    rest.bind(u"tgl"_s, dateValue(document.date));
+    rest.bind(u"no"_s, found.number);
+    rest.bind(u"n"_s, qint64(lines.size()));
+    rest.exec();
+}
+
+void JournalWriter::remove(const Found &found) const
+{
+    db::Query lines(m_connection, u"delete from tJurnal_d where Jns_Jurnal=:jns and Tanggal=:tgl and No_bukti=:no"_s);
+    lines.bind(u"jns"_s, kKind);
+    lines.bind(u"tgl"_s, dateValue(found.date));
+    lines.bind(u"no"_s, found.number);
+    lines.exec();
+    db::Query head(m_connection, u"delete from tJurnal_m where Jns_Jurnal=:jns and Tgl_validasi=:tgl and No_bukti=:no"_s);
+    head.bind(u"jns"_s, kKind);
+    head.bind(u"tgl"_s, dateValue(found.date));
+    head.bind(u"no"_s, found.number);
+    head.exec();
+}
+
+JournalWriter::Result JournalWriter::write(Action action, const Document &document, const std::vector<Line> &lines) const
+{
+    const std::optional<Found> found = find(document.code, document.number);
+    if (found && found->posted)
+        return Posted;
+    if (action == Action::DeleteMaster) {
+        if (found)
+            remove(*found);
+        return Written;
+    }
+    if (!found && action != Action::Insert)
+        return Written; // a document stored without a journal keeps none
+    checkAccounts(document.date.year(), lines);
+    if (found) {
+        rewrite(*found, document, lines, action != Action::DeleteDetail);
+        return Written;
+    }
+    db::Query no(m_connection, u"select gennobuktijurnal(:prefix) as nobukti"_s);
+    no.bind(u"prefix"_s, document.code + document.date.toString(u"ddMMyy"_s));
+    no.open();
+    const QString number = no.field(u"nobukti"_s).asString();
+    db::Query head(m_connection,
+                   u"insert into tjurnal_m(tanggal,no_bukti,keterangan,Sandi_Trans_Id,Status_Val,Nobukti_Rtl,"
+                   u"pst,jns_jurnal,tgl_validasi,tgl_edit,user) values ('0000-00-00',:no,:ket,:code,'0',:dok,0,:jns,:tgl,:now,:user)"_s);
+    head.bind(u"no"_s, number);
+    head.bind(u"ket"_s, document.description);
+    head.bind(u"code"_s, document.code);
+    head.bind(u"dok"_s, document.number);
+    head.bind(u"jns"_s, kKind);
+    head.bind(u"tgl"_s, dateValue(document.date));
+    head.bind(u"now"_s, ui::Clock::now());
+    head.bind(u"user"_s, document.user);
+    head.exec();
+    for (size_t i = 0; i < lines.size(); ++i)
+        insertLine(number, document.date, int(i) + 1, lines[i]);
+    return Written;
+}
+
+} // namespace app

@@ -1,0 +1,456 @@
+#include "pos/SaleStore.h"
+
+#include "app/Umum.h"
+#include "pos/RetailSwalayanTmp.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+std::vector<db::Column> headerColumns(bool withEntryTime)
+{
+    using db::Column;
+    using db::FieldType;
+    const int entry = withEntryTime ? 0 : Column::ReadOnly;
+    return {
+        {u"TransRetail"_s, FieldType::String, 2, Column::Key},
+        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
+        {u"TglJual"_s, FieldType::Date},
+        {u"TglEntry"_s, FieldType::DateTime, 0, entry},
+        {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
+        {u"NamaCust"_s, FieldType::String, 50},
+        {u"Alamat"_s, FieldType::String, 50},
+        {u"Kota"_s, FieldType::String, 30},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"PPN"_s, FieldType::Float},
+        {u"PPNRps"_s, FieldType::Currency},
+        {u"Tambahan"_s, FieldType::Currency},
+        {u"KetTambahan"_s, FieldType::String, 200},
+        {u"BayarVoucher"_s, FieldType::Currency},
+        {u"BayarTunai"_s, FieldType::Currency},
+        {u"BayarCard"_s, FieldType::Currency},
+        {u"TipeCard"_s, FieldType::String, 20},
+        {u"NoCard"_s, FieldType::String, 20},
+        {u"BankCard"_s, FieldType::String, 20},
+        {u"NamaCard"_s, FieldType::String, 30},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"NoClose"_s, FieldType::String, 11},
+        {u"kasir"_s, FieldType::String, 10},
+        {u"KodeSales"_s, FieldType::String, 10},
+        // Kept by others: the salesman's and technician's names, the
+        // adjusted value.
+        {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
+        {u"Teknisi"_s, FieldType::String, 50, Column::ReadOnly},
+        {u"NilaiPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
+        {u"BankPerkiraan"_s, FieldType::String, 10},
+    };
+}
+
+// A new sale of mode "Buat" stores the moment of its first save.
+const db::Table &JualRMBaru()
+{
+    static const db::Table t(u"tr_jualr_m"_s, headerColumns(true));
+    return t;
+}
+
+QVariant headerValue(const SaleHeader &h, const QString &column, const QDateTime &now)
+{
+    const QString c = column.toLower();
+    auto money = [](db::Currency v) { return QVariant::fromValue(v); };
+    if (c == u"transretail") return h.TransRetail;
+    if (c == u"nojualr") return h.NoJualR;
+    if (c == u"tgljual") return h.TglJual;
+    if (c == u"tglentry") return now;
+    if (c == u"namacust") return h.NamaCust;
+    if (c == u"alamat") return h.Alamat;
+    if (c == u"kota") return h.Kota;
+    if (c == u"discrp") return money(h.DiscRp);
+    if (c == u"ppn") return h.PPN;
+    if (c == u"ppnrps") return money(h.PPNRps);
+    if (c == u"tambahan") return money(h.Tambahan);
+    if (c == u"kettambahan") return h.KetTambahan;
+    if (c == u"bayarvoucher") return money(h.BayarVoucher);
+    if (c == u"bayartunai") return money(h.BayarTunai);
+    if (c == u"bayarcard") return money(h.BayarCard);
+    if (c == u"tipecard") return h.TipeCard;
+    if (c == u"nocard") return h.NoCard;
+    if (c == u"bankcard") return h.BankCard;
+    if (c == u"namacard") return h.NamaCard;
+    if (c == u"nilai") return money(h.Nilai);
+    if (c == u"noclose") return h.NoClose;
+    if (c == u"kasir") return h.Kasir;
+    if (c == u"kodesales") return h.KodeSales;
+    if (c == u"bankperkiraan") return h.BankPerkiraan;
+    return {};
+}
+
+QVariant lineValue(const SaleHeader &h, const SaleLine &l, int n, const QString &column)
+{
+    const QString c = column.toLower();
+    auto money = [](db::Currency v) { return QVariant::fromValue(v); };
+    if (c == u"transretail") return h.TransRetail;
+    if (c == u"nojualr") return h.NoJualR;
+    if (c == u"itemjual") return n;
+    if (c == u"kodebrg") return l.KodeBrg;
+    if (c == u"kodegd") return l.KodeGd;
+    if (c == u"namabrg") return l.NamaBrg;
+    if (c == u"harga") return money(l.Harga);
+    if (c == u"disc") return money(l.Disc);
+    if (c == u"discpersen") return l.DiscPersen;
+    if (c == u"jml") return l.Jml;
+    if (c == u"satuan") return l.Satuan;
+    if (c == u"konv") return l.Konv;
+    if (c == u"hargaretail") return money(l.HargaRetail);
+    if (c == u"hargaavg") return money(l.HargaAvg);
+    if (c == u"total") return money(l.Total);
+    return {};
+}
+
+void cekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date);
+    q.exec();
+}
+
+SaveResult refused(const QString &message)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    r.warning = true;
+    return r;
+}
+
+} // namespace
+
+const db::Table &JualRM()
+{
+    static const db::Table t(u"tr_jualr_m"_s, headerColumns(false));
+    return t;
+}
+
+const db::Table &JualRD()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_jualr_d"_s, {
+        {u"TransRetail"_s, FieldType::String, 2, Column::Key},
+        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
+        {u"ItemJual"_s, FieldType::Integer, 0, Column::Key},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"KodeGd"_s, FieldType::String, 5},
+        {u"NamaBrg"_s, FieldType::String, 50},
+        {u"Harga"_s, FieldType::Currency},
+        {u"Disc"_s, FieldType::Currency},
+        {u"DiscPersen"_s, FieldType::Float},
+        {u"Jml"_s, FieldType::Float},
+        {u"Satuan"_s, FieldType::String, 10},
+        {u"Konv"_s, FieldType::Float},
+        {u"HargaRetail"_s, FieldType::Currency},
+        {u"HargaAvg"_s, FieldType::Currency},
+        // Kept by the returns, the cost routines and the adjustment columns.
+        {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
+        {u"total"_s, FieldType::Currency},
+        {u"HargaPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
+        {u"JmlPeny"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
+        {u"Teknisi"_s, FieldType::String, 50, Column::ReadOnly},
+    });
+    return t;
+}
+
+SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Invalid;
+    if (!header.TglJual.isValid()) {
+        r.message = u"Tanggal tidak boleh kosong!"_s;
+        r.focus = SaveResult::Focus::Date;
+        return r;
+    }
+    for (const SaleLine &l : lines)
+        if (l.Satuan.trimmed().isEmpty()) {
+            r.message = u"Satuan untuk kode barang: "_s + l.KodeBrg + u" belum diisi\rPenyimpanan dibatalkan"_s;
+            return r;
+        }
+    for (const SaleLine &l : lines)
+        if (l.Konv == 0) {
+            r.message = u"Konversi satuan "_s + l.Satuan + u" kode barang "_s + l.KodeBrg
+                        + u" di Master Barang belum diisi\rPenyimpanan dibatalkan"_s;
+            return r;
+        }
+    if (editMode && (header.NoJualR.trimmed().isEmpty() || header.TransRetail.trimmed().isEmpty())) {
+        r.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        r.warning = true;
+        r.focus = SaveResult::Focus::Number;
+        return r;
+    }
+    if (lines.empty()) {
+        r.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        r.warning = true;
+        r.focus = SaveResult::Focus::Grid;
+        return r;
+    }
+    r.outcome = SaveResult::Saved; // may be saved
+    return r;
+}
+
+bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
+              QStringList &warnings, QString &shortage)
+{
+    db::Query q(connection, u"select a.stockakhir, (select stockmin from tm_barang where kodebrg=a.kodebrg) as minim"
+                            u" from tm_stockbrg a where a.kodegd=:gd and a.kodebrg=:brg"_s);
+    q.bind(u"gd"_s, kodeGd);
+    q.bind(u"brg"_s, kodeBrg);
+    q.open();
+    const double stock = q.isEmpty() ? 0 : q.field(u"stockakhir"_s).asFloat();
+    const double minimum = q.isEmpty() ? 0 : q.field(u"minim"_s).asFloat();
+    const QString item = u"Stock Kode Barang : "_s + kodeBrg + u", Di Gudang : "_s + kodeGd;
+    if (stock >= 0 && stock < minimum && peringatanStock)
+        warnings << item + u", sudah atau kurang dari minimal!"_s;
+    if (stock < 0) {
+        shortage = item + u", Tidak mencukupi!, Masukkan Jumlah Yang Lebih Kecil"_s;
+        return false;
+    }
+    return true;
+}
+
+std::vector<app::JournalWriter::Line> saleJournal(const SaleHeader &h, const JournalAccounts &accounts)
+{
+    JournalFigures f;
+    f.gtAvg = h.GtAvg;
+    f.nilai = h.Nilai;
+    f.gtDiskon = h.GtDiskon;
+    f.bayarCard = h.BayarCard;
+    f.service = h.Service;
+    f.bankPerkiraan = h.BankPerkiraan;
+    return journalLines(f, accounts);
+}
+
+app::JournalWriter::Document journalDocument(const SaleHeader &h, const QString &userName)
+{
+    return {h.TransRetail, h.NoJualR, h.TglJual,
+            u"Penjualan Retail No: "_s + h.TransRetail + u"-"_s + h.NoJualR + u" a.n "_s + h.NamaCust, userName};
+}
+
+SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                    const SaleSettings &settings, const Confirm &confirm)
+{
+    SaveResult result = checkSale(header, lines, settings.editMode);
+    if (result.outcome == SaveResult::Invalid)
+        return result;
+    result = {};
+
+    db::AutocommitBracket bracket(connection);
+    const QString code = header.TransRetail;
+    QDate storedDate;
+    bool isNew = true;
+    if (settings.editMode) {
+        db::Query stored(connection, u"Select TglJual from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
+        stored.bind(u"code"_s, code);
+        stored.bind(u"no"_s, header.NoJualR);
+        stored.open();
+        isNew = stored.isEmpty();
+        if (!isNew)
+            storedDate = stored.field(u"TglJual"_s).asDate();
+        const QString question = (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + code + u" "_s
+                                 + header.NoJualR + u" ..?"_s;
+        if (!confirm(question)) {
+            bracket.rollback();
+            result.outcome = SaveResult::Declined;
+            return result;
+        }
+    } else {
+        if (!confirm(u"Simpan Data Baru ..?"_s)) {
+            bracket.rollback();
+            result.outcome = SaveResult::Declined;
+            return result;
+        }
+    }
+
+    // A closed period refuses the sale's date, and a stored sale's old date.
+    cekTglPosting(connection, header.TglJual);
+    if (storedDate.isValid() && storedDate != header.TglJual)
+        cekTglPosting(connection, storedDate);
+
+    const QDateTime now = ui::Clock::now();
+    if (!settings.editMode) {
+        db::Query no(connection, u"Select BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
+        no.bind(u"code"_s, code);
+        no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
+        no.open();
+        header.NoJualR = no.field(u"NoJualR"_s).asString();
+    }
+    if (isNew)
+        header.Kasir = settings.userId;
+    const auto hv = [&](const db::Column &c) { return headerValue(header, c.name, now); };
+    if (!isNew)
+        JualRM().update(connection, hv);
+    else if (settings.editMode)
+        JualRM().insert(connection, hv);
+    else
+        JualRMBaru().insert(connection, hv);
+
+    QStringList warnings;
+    int n = 0;
+    for (const SaleLine &line : lines) {
+        ++n;
+        const int item = line.ItemJual > 0 ? line.ItemJual : n;
+        const auto lv = [&](const db::Column &c) { return lineValue(header, line, n, c.name); };
+        if (JualRD().exists(connection, {code, header.NoJualR, item})) {
+            app::WriteUserLog(u"Transaksi Update Penjualan Retail (NoJual="_s + header.NoJualR + u")"_s);
+            JualRD().update(connection, lv, {code, header.NoJualR, item});
+        } else {
+            app::WriteUserLog(u"Transaksi Penjualan Retail Baru (NoJual="_s + header.NoJualR + u")"_s);
+            JualRD().insert(connection, lv);
+        }
+        QString shortage;
+        if (!CekStock(connection, line.KodeBrg, line.KodeGd, settings.peringatanStock, warnings, shortage)
+            && !settings.stockMinus) {
+            bracket.rollback();
+            return refused(shortage);
+        }
+    }
+
+    // The held sale this sale took over goes with it.
+    HeldSales::remove(connection, settings.heldSale);
+
+    if (settings.autojurnal) {
+        const app::JournalWriter writer(connection);
+        app::JournalWriter::Result written = app::JournalWriter::Written;
+        try {
+            written = writer.write(isNew ? app::JournalWriter::Action::Insert : app::JournalWriter::Action::Update,
+                                   journalDocument(header, settings.userName), saleJournal(header, settings.accounts));
+        } catch (const app::JournalWriter::AccountError &e) {
+            bracket.rollback();
+            return refused(e.message() + u" ..!"_s);
+        }
+        if (written == app::JournalWriter::Posted) {
+            bracket.rollback();
+            return refused(app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, header.NoJualR));
+        }
+    }
+    bracket.commit();
+    result.outcome = SaveResult::Saved;
+    result.isNew = isNew;
+    result.noJualR = header.NoJualR;
+    result.warnings = warnings;
+    return result;
+}
+
+DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
+                          const QString &kodeBrg, const SaleSettings &settings, const Confirm &confirm)
+{
+    DeleteResult result;
+    const app::JournalWriter writer(connection);
+    if (writer.isPosted(code, number)) {
+        result.outcome = DeleteResult::Refused;
+        result.message = app::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+        return result;
+    }
+    db::AutocommitBracket bracket(connection);
+    db::Query stored(connection, u"select NoJualR as jml from tr_jualr_d where TransRetail=:code and NoJualR=:no"_s);
+    stored.bind(u"code"_s, code);
+    stored.bind(u"no"_s, number);
+    stored.open();
+    const bool linesLeft = !stored.isEmpty();
+    const QString question =
+        linesLeft ? u"Yakin Hapus Detil Penjualan, No Penjualan : '"_s + number + u"', No Item Jual : '"_s
+                        + QString::number(itemJual) + u"'..?"_s
+                  : u"Yakin Hapus Penjualan, No Penjualan : '"_s + number + u"'..?"_s;
+    if (!confirm(question)) {
+        bracket.rollback();
+        return result;
+    }
+    db::Query head(connection, u"select * from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
+    head.bind(u"code"_s, code);
+    head.bind(u"no"_s, number);
+    head.open();
+    if (head.isEmpty()) {
+        bracket.rollback();
+        return result;
+    }
+    SaleHeader h;
+    h.TransRetail = code;
+    h.NoJualR = number;
+    h.TglJual = head.field(u"TglJual"_s).asDate();
+    h.NamaCust = head.field(u"NamaCust"_s).asString();
+    h.DiscRp = head.field(u"DiscRp"_s).asCurrency();
+    h.PPN = head.field(u"PPN"_s).asFloat();
+    h.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+    h.BayarCard = head.field(u"BayarCard"_s).asCurrency();
+    h.BankPerkiraan = head.field(u"BankPerkiraan"_s).asString();
+    cekTglPosting(connection, h.TglJual);
+
+    app::JournalWriter::Result written = app::JournalWriter::Written;
+    if (linesLeft) {
+        app::WriteUserLog(u"Transaksi Hapus Detail Penjualan Retail (NoJual="_s + number + u", KodeBrg="_s + kodeBrg
+                          + u")"_s);
+        db::Query del(connection, u"delete from tr_jualr_d where TransRetail=:code and NoJualR=:no and ItemJual=:item"_s);
+        del.bind(u"code"_s, code);
+        del.bind(u"no"_s, number);
+        del.bind(u"item"_s, itemJual);
+        del.exec();
+        // The stored totals follow the lines that are left.
+        db::Query sums(connection, u"select coalesce(sum(a.total),0) as SubTotal,"
+                                   u" coalesce(sum(a.Disc*a.Jml),0) as GtDiskon,"
+                                   u" coalesce(sum(a.HargaAvg*a.Jml),0) as GtAvg,"
+                                   u" coalesce(sum(if(b.JenisBrg='Service', a.total, 0)),0) as Service"
+                                   u" from tr_jualr_d a left join tm_barang b on b.KodeBrg=a.KodeBrg"
+                                   u" where a.TransRetail=:code and a.NoJualR=:no"_s);
+        sums.bind(u"code"_s, code);
+        sums.bind(u"no"_s, number);
+        sums.open();
+        const HeaderAmounts amounts =
+            headerAmounts(sums.field(u"SubTotal"_s).asCurrency(), h.DiscRp, h.PPN, h.Tambahan);
+        h.Nilai = amounts.nilai;
+        h.GtDiskon = sums.field(u"GtDiskon"_s).asCurrency();
+        h.GtAvg = sums.field(u"GtAvg"_s).asCurrency();
+        h.Service = sums.field(u"Service"_s).asCurrency();
+        db::Query upd(connection, u"update tr_jualr_m set PPNRps=:ppn, Nilai=:nilai where TransRetail=:code and NoJualR=:no"_s);
+        upd.bind(u"ppn"_s, amounts.ppnRps);
+        upd.bind(u"nilai"_s, amounts.nilai);
+        upd.bind(u"code"_s, code);
+        upd.bind(u"no"_s, number);
+        upd.exec();
+        if (settings.autojurnal) {
+            try {
+                written = writer.write(app::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
+                                       saleJournal(h, settings.accounts));
+            } catch (const app::JournalWriter::AccountError &e) {
+                bracket.rollback();
+                result.outcome = DeleteResult::Refused;
+                result.message = e.message() + u" ..!"_s;
+                return result;
+            }
+        }
+    } else {
+        app::WriteUserLog(u"Transaksi Hapus Penjualan Retail (NoJual="_s + number + u")"_s);
+        db::Query del(connection, u"delete from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
+        del.bind(u"code"_s, code);
+        del.bind(u"no"_s, number);
+        del.exec();
+        // The journal goes with its sale, whatever the PC's journal switch.
+        written = writer.write(app::JournalWriter::Action::DeleteMaster, journalDocument(h, settings.userName), {});
+    }
+    if (written == app::JournalWriter::Posted) {
+        bracket.rollback();
+        result.outcome = DeleteResult::Refused;
+        result.message = app::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+        return result;
+    }
+    bracket.commit();
+    result.outcome = DeleteResult::Deleted;
+    return result;
+}
+
+} // namespace pos

@@ -1,0 +1,123 @@
+#pragma once
+
+// The save and the deletes of a cash-desk sale, without widgets. The form
+// asks its questions through `confirm` and shows what comes back.
+//
+// A save sends its statements one by one inside db::AutocommitBracket on the
+// connection: the header (a new number from BuatNo for a new sale), every
+// line with its audit row and its stock check, the held sale it took over,
+// the automatic journal; then "Commit". A refusal (a stock shortage, a posted
+// journal, an unknown journal account) rolls the whole sale back; so does a
+// database error, which propagates with the server's message. A date in a
+// closed posting period (the sale's new and stored date) is refused by the
+// server's CekTglPosting.
+
+#include "pos/SaleLines.h"
+#include "platform/db/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+class Table;
+}
+
+namespace pos {
+
+// tr_jualr_m and tr_jualr_d as the cash desk reads and writes them.
+const db::Table &JualRM();
+const db::Table &JualRD();
+
+struct SaleHeader {
+    QString TransRetail;
+    QString NoJualR;
+    QDate TglJual;
+    QString NamaCust, Alamat, Kota;
+    db::Currency DiscRp;
+    double PPN = 0;
+    db::Currency PPNRps, Tambahan;
+    QString KetTambahan;
+    db::Currency BayarVoucher, BayarTunai, BayarCard;
+    QString TipeCard, NoCard, BankCard, NamaCard;
+    db::Currency Nilai;
+    QString NoClose, Kasir, KodeSales, BankPerkiraan;
+    // Sums of the lines, for the journal.
+    db::Currency GtAvg, GtDiskon, Service;
+};
+
+struct SaleLine {
+    int ItemJual = 0;             // the line's number in the grid
+    QString KodeBrg, KodeGd, NamaBrg;
+    db::Currency Harga, Disc;
+    double DiscPersen = 0;
+    double Jml = 0;
+    QString Satuan;
+    double Konv = 1;
+    db::Currency HargaRetail, HargaAvg, Total;
+};
+
+struct SaleSettings {
+    bool editMode = false;        // StatusForm "Edit"
+    bool autojurnal = false;      // settings file `autojurnal` "Y"
+    bool stockMinus = false;      // `JualStockMinus` "Y": a sale may take the stock below zero
+    bool peringatanStock = false; // `PeringatanStock` "Y": warn at the item's minimum
+    QString userId;               // the cashier
+    QString userName;             // the journal's user
+    QString heldSale;             // the held sale taken over (removed with the save)
+    JournalAccounts accounts;
+};
+
+struct SaveResult {
+    enum Outcome {
+        Invalid,   // an input check: nothing sent
+        Declined,  // "No" to the save question: nothing written
+        Refused,   // rolled back: a stock shortage, a posted journal, a journal account
+        Saved,
+    };
+    enum class Focus { None, Date, Number, Grid };
+
+    Outcome outcome = Invalid;
+    QString message;              // Invalid, Refused: what to tell
+    bool warning = false;         // the message is a warning (else a plain message)
+    Focus focus = Focus::None;
+    bool isNew = false;           // the header was inserted
+    QString noJualR;              // the number saved under
+    QStringList warnings;         // minimum-stock warnings, to show after the commit
+};
+
+using Confirm = std::function<bool(const QString &question)>;
+
+// The input checks of a save: empty when the sale may be saved.
+SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode);
+
+SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                    const SaleSettings &settings, const Confirm &confirm);
+
+// The stock check of a line after its statement: the line's stock is not
+// negative. Adds the minimum warning (when asked for) to `warnings`; the
+// shortage message to `shortage` when the stock is negative.
+bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
+              QStringList &warnings, QString &shortage);
+
+// The journal of the sale as it stands (its figures and accounts).
+std::vector<app::JournalWriter::Line> saleJournal(const SaleHeader &header, const JournalAccounts &accounts);
+app::JournalWriter::Document journalDocument(const SaleHeader &header, const QString &userName);
+
+struct DeleteResult {
+    enum Outcome { Deleted, Declined, Refused } outcome = Declined;
+    QString message;
+};
+
+// Deletes a stored line (and renews the stored totals and the journal), or,
+// when no stored line is left, the stored header and its journal. The
+// question names what goes (OK/Cancel); a posted journal refuses first.
+DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
+                          const QString &kodeBrg, const SaleSettings &settings, const Confirm &confirm);
+
+} // namespace pos

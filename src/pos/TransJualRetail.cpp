@@ -1,0 +1,1042 @@
+#include "pos/TransJualRetail.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "output/DocumentPrinter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "pos/BayarJualRetail.h"
+#include "pos/ListJualRetail.h"
+#include "pos/TransJualRtlClosing.h"
+#include "pos/RetailSwalayanTmp.h"
+#include "pos/SaleLines.h"
+#include "pos/SaleStore.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+const QString kItemJual = u"ItemJual"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kDiscPersen = u"DiscPersen"_s;
+const QString kTotal = u"Total"_s;
+const QString kJenisBrg = u"JenisBrg"_s;
+const QString kJmlx = u"Jmlx"_s;
+const QString kHargaAvg = u"HargaAvg"_s;
+const QString kTotalAvg = u"TotalAvg"_s;
+const QString kKodeGd = u"KodeGd"_s;
+const QString kKonv = u"Konv"_s;
+const QString kHargaRetail = u"HargaRetail"_s;
+
+bool isYes(const QString &value)
+{
+    return value.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
+}
+
+QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
+{
+    auto *l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+// The value a line had when it was last stored in the grid (empty for a new line).
+QVariant before(const db::MemTable &table, const QString &field)
+{
+    if (table.state() == db::Dataset::State::Insert || table.recNo() < 0)
+        return {};
+    return table.cell(table.recNo(), table.fieldIndex(field));
+}
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+} // namespace
+
+TFTransJualRetail::TFTransJualRetail(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {u"TransRetail"_s, FieldType::String}, {u"NoJualR"_s, FieldType::String},
+             {u"TglJual"_s, FieldType::Date}, {u"TglBatal"_s, FieldType::DateTime},
+             {u"DiscRp"_s, FieldType::Currency}, {u"PPN"_s, FieldType::Float},
+             {u"PpnRps"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
+             {u"KetTambahan"_s, FieldType::String}, {u"BayarVoucher"_s, FieldType::Currency},
+             {u"SubTotal"_s, FieldType::Currency}, {u"BayarTunai"_s, FieldType::Currency},
+             {u"BayarCard"_s, FieldType::Currency}, {u"TipeCard"_s, FieldType::String},
+             {u"BankCard"_s, FieldType::String}, {u"NamaCard"_s, FieldType::String},
+             {u"Nilai"_s, FieldType::Currency}, {u"Kasir"_s, FieldType::String},
+             {u"KodeSales"_s, FieldType::String}, {u"NoCard"_s, FieldType::String},
+             {u"NoClose"_s, FieldType::String}, {u"GrandTotal"_s, FieldType::Currency},
+             {u"NamaCust"_s, FieldType::String}, {u"Alamat"_s, FieldType::String},
+             {u"Kota"_s, FieldType::String}, {u"GtAvg"_s, FieldType::Currency},
+             {u"GtDiskon"_s, FieldType::Currency}, {u"Service"_s, FieldType::Currency},
+             {u"BankPerkiraan"_s, FieldType::String}})
+        dmdMaster.addField(name, type);
+
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String},
+             {kNamaBrg, FieldType::String}, {kJml, FieldType::Float},
+             {kSatuan, FieldType::String}, {kHarga, FieldType::Currency},
+             {kDisc, FieldType::Currency}, {kDiscPersen, FieldType::Float},
+             {kTotal, FieldType::Currency}, {kJenisBrg, FieldType::String},
+             {kJmlx, FieldType::Float}, {kHargaAvg, FieldType::Currency},
+             {kTotalAvg, FieldType::Currency}, {kKodeGd, FieldType::String},
+             {kKonv, FieldType::Float}, {kHargaRetail, FieldType::Currency}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
+    dmdDetil.afterPost = [this](db::MemTable &) { afterLinesChanged(); };
+    dmdDetil.afterDelete = [this](db::MemTable &) { afterLinesChanged(); };
+
+    build();
+    newHeader();
+}
+
+TFTransJualRetail::~TFTransJualRetail()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransJualRetail::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QString TFTransJualRetail::statusForm() const
+{
+    return mainFields().StatusForm;
+}
+
+bool TFTransJualRetail::editMode() const
+{
+    return statusForm() == u"Edit";
+}
+
+void TFTransJualRetail::build()
+{
+    setObjectName(u"FTransJualRetail"_s);
+    setWindowTitle(u"Transaksi Penjualan Retail"_s);
+
+    gbTransaksi = new QGroupBox(u"Transaksi"_s, this);
+    gbTransaksi->setObjectName(u"gbTransaksi"_s);
+    dbTransRetail = label(QString(), gbTransaksi, u"dbTransRetail"_s);
+    dbNoJualR = ui::make<QLineEdit>(gbTransaksi, u"dbNoJualR"_s);
+    dbNoJualR->setMaxLength(11);
+    ui::fitWidth(dbNoJualR, 12);
+    lblF1 = label(u"F1"_s, gbTransaksi, u"lblF1"_s);
+    dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglJual"_s), u"TglJual"_s);
+    dbNamaCust = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNamaCust"_s), u"NamaCust"_s);
+    dbNamaCust->setMaxLength(50);
+    dbAlamat = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbAlamat"_s), u"Alamat"_s);
+    dbAlamat->setMaxLength(50);
+    dbKota = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbKota"_s), u"Kota"_s);
+    dbKota->setMaxLength(30);
+    ui::FieldGrid header;
+    header.row(u"Nomor"_s, {dbTransRetail, dbNoJualR, lblF1})
+        .row(u"Tanggal"_s, dbTglJual)
+        .row(u"Nama"_s, {dbNamaCust, label(u"F2"_s, gbTransaksi)})
+        .row(u"Alamat"_s, dbAlamat)
+        .row(u"Kota"_s, dbKota);
+    gbTransaksi->setLayout(header.layout());
+
+    FgNilai = new QGroupBox(u"Total"_s, this);
+    FgNilai->setObjectName(u"FgNilai"_s);
+    dbTotal = m_binder.bind(ui::make<QLineEdit>(FgNilai, u"dbTotal"_s), u"GrandTotal"_s, ui::Format::WholeGrouped);
+    dbTotal->setReadOnly(true);
+    dbTotal->setFocusPolicy(Qt::NoFocus);
+    QFont big = dbTotal->font();
+    big.setPointSize(big.pointSize() * 3);
+    big.setBold(true);
+    dbTotal->setFont(big);
+    dbTotal->setAlignment(Qt::AlignRight);
+    auto *totalLayout = new QVBoxLayout(FgNilai);
+    totalLayout->addWidget(dbTotal);
+
+    auto *setHarga = new QGroupBox(u"Set Harga"_s, this);
+    rbHargaRetail = new QRadioButton(u"Harga Retail"_s, setHarga);
+    rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
+    rbHargaRetail->setChecked(true);
+    RbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, setHarga);
+    RbHargaGrosir->setObjectName(u"RbHargaGrosir"_s);
+    auto *hargaLayout = new QVBoxLayout(setHarga);
+    hargaLayout->addWidget(rbHargaRetail);
+    hargaLayout->addWidget(RbHargaGrosir);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(gbTransaksi);
+    top->addWidget(FgNilai, 1);
+    top->addWidget(setHarga);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    lSetQuantity = label(QString(), this, u"lSetQuantity"_s);
+    lSetDisc = label(QString(), this, u"lSetDisc"_s);
+    setColumns();
+
+    auto *keysBar = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(label(u"F4"_s, this)), static_cast<QWidget *>(label(u"- List Kode Barang"_s, this)),
+                       static_cast<QWidget *>(label(u"F5"_s, this)), static_cast<QWidget *>(lSetQuantity),
+                       static_cast<QWidget *>(label(u"F6"_s, this)), static_cast<QWidget *>(lSetDisc)})
+        keysBar->addWidget(w);
+    keysBar->addStretch(1);
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnBayar = ui::button(this, u"F7 - &Bayar"_s, u"btnBayar"_s, [this] { btnBayarClick(); });
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
+    btnClosing = ui::button(this, u"&Closing"_s, u"btnClosing"_s, [this] { btnClosingClick(); });
+    btnPending = ui::button(this, u"F11 - &Pending"_s, u"btnPending"_s, [this] { btnPendingClick(); });
+    btnLoad = ui::button(this, u"F3 - &Load"_s, u"btnLoad"_s, [this] { btnLoadClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(keysBar);
+    layout->addLayout(ui::buttonBar(
+        {btnKeluar, btnSimpan, btnHapus, btnCetak, btnBayar, btnDesign, btnClosing, btnPending, btnLoad}));
+
+    setTabOrder(dbNoJualR, dbTglJual);
+    setTabOrder(dbTglJual, dbNamaCust);
+    setTabOrder(dbNamaCust, dbAlamat);
+    setTabOrder(dbAlamat, dbKota);
+    setTabOrder(dbKota, GridDetil);
+
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+
+    keys().bindButtons();
+    keys().onEnter(dbNoJualR, [this] { EditNoJualR(); });
+    keys().onEnter(dbKota, [this] { GridDetil->setFocus(); });
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualRPilih(); });
+    keys().bind(Qt::Key_F2, [this] { dbNamaCust->setFocus(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F5, [this] { SetQuantity(); });
+    keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
+    keys().keepEnter(GridDetil);
+    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            TambahBaris();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
+
+    connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { gridChosen(); }));
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::message(message); });
+    // A scanned barcode is looked up as its 13th character arrives in the item cell.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        auto *editor = qobject_cast<QLineEdit *>(now);
+        if (!editor || !GridDetil->view()->isAncestorOf(editor) || editor->property("kodeBrgWatched").toBool())
+            return;
+        const QModelIndex at = GridDetil->view()->currentIndex();
+        if (!at.isValid() || GridDetil->columns()[size_t(at.column())].field != kKodeBrg)
+            return;
+        editor->setProperty("kodeBrgWatched", true);
+        connect(editor, &QLineEdit::textEdited, this, ui::guarded([this, editor] {
+            editor->setText(editor->text().toUpper());
+            kodeBrgTyped(editor->text());
+        }));
+    });
+}
+
+void TFTransJualRetail::setColumns()
+{
+    const bool persen = isYes(mainFields().DiskonPersen);
+    const bool hargaOn = isYes(mainFields().RubahHargaRetail);
+    std::vector<ui::Column> columns{ui::Column(kItemJual, u"NO"_s, 3),
+                                    ui::Column(kKodeBrg, u"KODE BARANG"_s, 17).editable(),
+                                    ui::Column(kNamaBrg, u"NAMA BARANG"_s, 31),
+                                    ui::Column(kJml, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(m_quantityOn),
+                                    ui::Column(kSatuan, u"SATUAN"_s, 10).editable().choices([this] {
+                                        return unitsOfCurrentItem();
+                                    }),
+                                    ui::Column(kHarga, u"HARGA"_s, 11, u"#,##0"_s).editable(hargaOn)};
+    if (persen)
+        columns.push_back(ui::Column(kDiscPersen, u"DISC %"_s, 6, u"#,##0.00"_s).editable(m_diskonOn));
+    else
+        columns.push_back(ui::Column(kDisc, u"DISC"_s, 8, u"#,##0.00"_s).editable(m_diskonOn));
+    columns.push_back(ui::Column(kTotal, u"TOTAL"_s, 11, u"#,##0"_s));
+    GridDetil->setColumns(columns);
+    lSetQuantity->setText(m_quantityOn ? u"- Set Quantity Off"_s : u"- Set Quantity On"_s);
+    lSetQuantity->setStyleSheet(m_quantityOn ? u"color: red"_s : u"color: blue"_s);
+    lSetDisc->setText(m_diskonOn ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    lSetDisc->setStyleSheet(m_diskonOn ? u"color: red"_s : u"color: blue"_s);
+}
+
+void TFTransJualRetail::readSettings()
+{
+    const app::SetupTable setup(connection());
+    setup.IsiSetup(872, u"Template"_s, u"LapInvoiceRetail"_s, db::Currency(), u"Report"_s, u"LapInvoiceRetail.rtm"_s, u"Y"_s);
+    if (!setup.exists(251))
+        setup.IsiSetup(251, u"Penjualan Retail"_s, u"JmlBrsCetakGrafik"_s, db::Currency::fromInteger(17), QString(),
+                       u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
+                       u"5,5 Inch (Setengah Kertas Letter)"_s,
+                       u"Y"_s);
+    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
+    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
+    m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
+    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
+    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
+    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRetail"_s);
+    (harga == u"HargaGrosir" ? RbHargaGrosir : rbHargaRetail)->setChecked(true);
+    QString mode = setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s);
+    mode = mode.left(1).toUpper() + mode.mid(1).toLower();
+    m_modeCetak = mode;
+    const bool printable = mode == u"Cetak" || mode == u"Lihat";
+    btnCetak->setEnabled(printable);
+    btnCetak->setText(mode == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    m_namaCustLunas = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
+    const QStringList codes = setup.list(u"Trans Jual Retail"_s);
+    m_transRetail = codes.isEmpty() ? QString() : codes.first();
+    dbTransRetail->setText(m_transRetail);
+}
+
+void TFTransJualRetail::FormShow()
+{
+    btnDesign->setVisible(isYes(app::Dmodul ? app::Dmodul->SuperUser : QString()));
+    readSettings();
+    m_diskonOn = false;
+    m_quantityOn = editMode();
+    setColumns();
+    newHeader();
+    const bool edit = editMode();
+    dbNoJualR->setVisible(edit);
+    lblF1->setVisible(edit);
+    gbTransaksi->setTitle(edit ? u"Edit Penjualan Retail"_s : u"Penjualan Retail"_s);
+    btnCetak->setVisible(edit);
+    if (edit)
+        dbNoJualR->setFocus();
+    else
+        GridDetil->setFocus();
+}
+
+void TFTransJualRetail::newHeader()
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    dmdMaster.field(u"TransRetail"_s).setValue(m_transRetail);
+    dmdMaster.field(u"TglJual"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    for (const char *f : {"DiscRp", "PpnRps", "Tambahan", "BayarVoucher", "BayarTunai", "BayarCard", "Nilai",
+                          "GrandTotal", "SubTotal", "GtAvg", "GtDiskon", "Service"})
+        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+    dmdMaster.field(u"PPN"_s).setValue(0.0);
+    if (!editMode())
+        dmdMaster.field(u"NamaCust"_s).setValue(m_namaCustLunas);
+    m_subtotal = db::Currency();
+    FgNilai->setTitle(u"Total"_s);
+}
+
+void TFTransJualRetail::clearLines()
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    afterLinesChanged();
+}
+
+void TFTransJualRetail::SetQuantity()
+{
+    m_quantityOn = !m_quantityOn;
+    setColumns();
+}
+
+void TFTransJualRetail::SetDiskon()
+{
+    m_diskonOn = !m_diskonOn;
+    setColumns();
+}
+
+void TFTransJualRetail::TambahBaris()
+{
+    dmdDetil.append();
+    dmdDetil.post();
+    dmdDetil.last();
+    const QModelIndex cell = GridDetil->model()->index(dmdDetil.recNo(), 1);
+    GridDetil->view()->setCurrentIndex(cell);
+}
+
+void TFTransJualRetail::gridChosen()
+{
+    QTableView *view = GridDetil->view();
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid())
+        return;
+    if (at.column() + 1 < GridDetil->model()->columnCount())
+        view->setCurrentIndex(at.sibling(at.row(), at.column() + 1));
+}
+
+// --- item entry ------------------------------------------------------------
+
+void TFTransJualRetail::dbKodeBrgCustomDlg()
+{
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse || dmdDetil.isEmpty()) {
+        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    m_filling = true;
+    try {
+        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
+        dmdDetil.field(kSatuan).setValue(list.Satuan);
+        dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
+        dmdDetil.field(kHargaAvg).setValue(list.HargaAvg);
+        dmdDetil.field(kJenisBrg).setValue(list.JenisBrg);
+        dmdDetil.field(kJml).setValue(1.0);
+        db::Query q(connection(), u"Select * from tm_barang where kodebrg=:kode"_s);
+        q.bind(u"kode"_s, list.KodeBrg);
+        q.open();
+        if (!q.isEmpty()) {
+            const ItemUnits item = ItemUnits::fromRecord(q);
+            const UnitPrice p = unitRule(item, list.Satuan, RbHargaGrosir->isChecked(),
+                                         db::values::toCurrency(current(dmdDetil, kHarga)), list.HargaAvg);
+            if (!p.matched)
+                ui::Dialogs::message(u"Satuan Belum ada "_s);
+            dmdDetil.field(kKonv).setValue(p.konv);
+            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+        }
+        dmdDetil.field(kHarga).setValue(RbHargaGrosir->isChecked() ? list.HargaGrosir : list.HargaRetail);
+        dmdDetil.post();
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+    GridDetil->setFocus();
+}
+
+void TFTransJualRetail::kodeBrgEntered(const QString &code)
+{
+    if (dmdDetil.isEmpty())
+        dmdDetil.append();
+    else if (dmdDetil.state() == db::Dataset::State::Browse)
+        dmdDetil.edit();
+    dmdDetil.field(kKodeBrg).setValue(code.toUpper());
+    dmdDetil.post();
+}
+
+void TFTransJualRetail::kodeBrgTyped(const QString &text)
+{
+    if (!isYes(mainFields().ModeBarcode) || text.size() <= 12)
+        return;
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    // Tab on to the next cell.
+    const QModelIndex at = GridDetil->view()->currentIndex();
+    if (at.isValid())
+        GridDetil->view()->setCurrentIndex(at.sibling(at.row(), at.column() + 1));
+}
+
+void TFTransJualRetail::fillLineFromItem(const QString &code, bool byBarcode)
+{
+    db::Query q(connection());
+    if (byBarcode) {
+        q.setSql(u"select * from tm_barang where (kodebrg=:kode or ifnull(kodebrg1,'')=:kode"
+                 u" or ifnull(KodeBrg2,'')=:kode or ifnull(kodebrg3,'')=:kode)"_s);
+    } else {
+        q.setSql(u"select * from tm_barang where kodebrg=:kode"_s);
+    }
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        // No such item: the line is emptied and goes when it is stored.
+        m_dropLine = true;
+        for (const QString &f : {kKodeBrg, kNamaBrg, kSatuan, kKodeGd, kJenisBrg})
+            dmdDetil.field(f).setValue(QString());
+        return;
+    }
+    const ItemUnits item = ItemUnits::fromRecord(q);
+    int unit = 0;
+    if (byBarcode)
+        unit = std::max(0, unitOfBarcode(item, code));
+    dmdDetil.field(kKodeBrg).setValue(item.kodeBrg);
+    dmdDetil.field(kNamaBrg).setValue(item.namaBrg);
+    dmdDetil.field(kSatuan).setValue(item.satuan[unit]);
+    dmdDetil.field(kKodeGd).setValue(item.kodeGdJual);
+    dmdDetil.field(kJenisBrg).setValue(item.jenisBrg);
+    dmdDetil.field(kJml).setValue(1.0);
+    // A scanned barcode chooses its unit and the wholesale price for the base unit.
+    const UnitPrice p = unitRule(item, item.satuan[unit], byBarcode ? true : RbHargaGrosir->isChecked(),
+                                 item.hargaRetail, item.hargaAvg[0]);
+    if (!p.matched)
+        ui::Dialogs::message(u"Satuan Belum ada "_s);
+    dmdDetil.field(kHarga).setValue(p.harga);
+    dmdDetil.field(kKonv).setValue(p.konv);
+    dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+}
+
+void TFTransJualRetail::dbsatuanExit(const QString &unit)
+{
+    if (dmdDetil.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse)
+        dmdDetil.edit();
+    dmdDetil.field(kSatuan).setValue(unit);
+    dmdDetil.post();
+}
+
+QStringList TFTransJualRetail::unitsOfCurrentItem()
+{
+    if (dmdDetil.isEmpty())
+        return {};
+    db::Query q(connection(), u"Select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, current(dmdDetil, kKodeBrg));
+    q.open();
+    return q.isEmpty() ? QStringList() : unitsOf(ItemUnits::fromRecord(q));
+}
+
+void TFTransJualRetail::detilBeforePost()
+{
+    m_dropLine = false;
+    QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    if (code != current(dmdDetil, kKodeBrg).toString())
+        dmdDetil.field(kKodeBrg).setValue(code);
+    if (!m_filling) {
+        const QString storedCode = before(dmdDetil, kKodeBrg).toString();
+        const QString unit = current(dmdDetil, kSatuan).toString();
+        if (!code.isEmpty() && code != storedCode) {
+            if (code.size() > 12 && isYes(mainFields().ModeBarcode))
+                fillLineFromItem(code, true);
+            else if (code.size() >= 7 && code.size() <= 12)
+                fillLineFromItem(code, false);
+        } else if (!code.isEmpty() && unit != before(dmdDetil, kSatuan).toString()) {
+            db::Query q(connection(), u"Select * from tm_barang where kodebrg=:kode"_s);
+            q.bind(u"kode"_s, code);
+            q.open();
+            const ItemUnits item = q.isEmpty() ? ItemUnits{} : ItemUnits::fromRecord(q);
+            const UnitPrice p = unitRuleChosen(item, unit, db::values::toCurrency(current(dmdDetil, kHarga)),
+                                               db::values::toCurrency(current(dmdDetil, kHargaAvg)));
+            if (!p.matched)
+                ui::Dialogs::message(u"Satuan Belum ada "_s);
+            dmdDetil.field(kHarga).setValue(p.harga);
+            dmdDetil.field(kKonv).setValue(p.konv);
+            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+        }
+        code = current(dmdDetil, kKodeBrg).toString();
+    }
+    if (!code.isEmpty() && db::values::toFloat(current(dmdDetil, kKonv)) == 0)
+        throw db::Error::usage(u"Konversi satuan "_s + current(dmdDetil, kSatuan).toString()
+                               + u" di Master Barang belum diisi"_s);
+    if (current(dmdDetil, kItemJual).isNull() || db::values::toInteger(current(dmdDetil, kItemJual)) == 0) {
+        qint64 last = 0;
+        const int item = dmdDetil.fieldIndex(kItemJual);
+        for (int r = 0; r < dmdDetil.recordCount(); ++r)
+            last = std::max(last, db::values::toInteger(dmdDetil.cell(r, item)));
+        dmdDetil.field(kItemJual).setValue(last + 1);
+    }
+    LineFigures line;
+    line.harga = db::values::toCurrency(current(dmdDetil, kHarga));
+    line.disc = db::values::toCurrency(current(dmdDetil, kDisc));
+    line.discPersen = db::values::toFloat(current(dmdDetil, kDiscPersen));
+    line.jml = db::values::toFloat(current(dmdDetil, kJml));
+    line.hargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
+    postLine(line, isYes(mainFields().DiskonPersen));
+    dmdDetil.field(kDisc).setValue(line.disc);
+    dmdDetil.field(kDiscPersen).setValue(line.discPersen);
+    dmdDetil.field(kTotal).setValue(line.total);
+    dmdDetil.field(kTotalAvg).setValue(line.totalAvg);
+}
+
+// The running sums and the header amounts follow the lines.
+void TFTransJualRetail::afterLinesChanged()
+{
+    // A line whose item code is empty does not stay in the grid.
+    if (m_dropLine && dmdDetil.state() == db::Dataset::State::Browse && !dmdDetil.isEmpty()
+        && dmdDetil.field(kKodeBrg).asString().isEmpty()) {
+        m_dropLine = false;
+        dmdDetil.remove();
+        return; // afterDelete comes back here
+    }
+    SaleSums sums;
+    auto col = [&](const QString &f) { return dmdDetil.fieldIndex(f); };
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        if (dmdDetil.cell(r, col(kKodeBrg)).toString().isEmpty())
+            continue;
+        LineFigures line;
+        line.total = db::values::toCurrency(dmdDetil.cell(r, col(kTotal)));
+        line.totalAvg = db::values::toCurrency(dmdDetil.cell(r, col(kTotalAvg)));
+        line.discAmount = db::values::toCurrency(dmdDetil.cell(r, col(kDisc))) * db::values::toFloat(dmdDetil.cell(r, col(kJml)));
+        line.service = dmdDetil.cell(r, col(kJenisBrg)).toString() == u"Service";
+        sums.add(line);
+    }
+    m_subtotal = sums.subtotal;
+    if (dmdMaster.state() == db::Dataset::State::Inactive)
+        return;
+    if (dmdMaster.state() == db::Dataset::State::Browse)
+        dmdMaster.edit();
+    dmdMaster.field(u"GtDiskon"_s).setValue(sums.gtDiskon);
+    dmdMaster.field(u"GtAvg"_s).setValue(sums.gtAvg);
+    dmdMaster.field(u"Service"_s).setValue(sums.service);
+    const HeaderAmounts h = headerAmounts(sums.subtotal, dmdMaster.field(u"DiscRp"_s).asCurrency(),
+                                          dmdMaster.field(u"PPN"_s).asFloat(),
+                                          dmdMaster.field(u"Tambahan"_s).asCurrency());
+    dmdMaster.field(u"SubTotal"_s).setValue(h.subTotal);
+    dmdMaster.field(u"PpnRps"_s).setValue(h.ppnRps);
+    dmdMaster.field(u"Nilai"_s).setValue(h.nilai);
+    if (!m_loading)
+        dmdMaster.field(u"BayarTunai"_s).setValue(h.nilai);
+    if (FgNilai->title() == u"Total")
+        dmdMaster.field(u"GrandTotal"_s).setValue(h.nilai);
+}
+
+void TFTransJualRetail::showChange(db::Currency change)
+{
+    FgNilai->setTitle(u"Kembali"_s);
+    dmdMaster.field(u"GrandTotal"_s).setValue(change);
+    btnCetak->setVisible(true);
+}
+
+// --- a stored sale -----------------------------------------------------------
+
+void TFTransJualRetail::openSale(const QString &noJualR)
+{
+    dbNoJualR->setText(noJualR);
+    EditNoJualR();
+}
+
+void TFTransJualRetail::EditNoJualR()
+{
+    const QString number = dbNoJualR->text().trimmed();
+    m_subtotal = db::Currency();
+    db::Query q(connection(), u"Select a.* from tr_jualr_m a where a.TransRetail=:code and a.NoJualR=:no"_s);
+    q.bind(u"code"_s, m_transRetail);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty()) {
+        // A number not stored yet: an empty sale, saved under that number.
+        newHeader();
+        clearLines();
+        dmdMaster.field(u"NoJualR"_s).setValue(number);
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit Data Penjualan Retail No : "_s + m_transRetail + u" "_s + number + u" ..?"_s))
+        return;
+    newHeader();
+    dmdMaster.field(u"NoJualR"_s).setValue(number);
+    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
+                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
+                          "Nilai", "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(q.field(name).value());
+    }
+    dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
+    dmdMaster.field(u"GrandTotal"_s).setValue(q.field(u"Nilai"_s).value());
+    refreshGrid();
+    dbTglJual->setFocus();
+}
+
+void TFTransJualRetail::refreshGrid()
+{
+    db::Query q(connection(), u"Select a.*,(select jenisbrg from tm_barang where kodebrg=a.kodebrg) as JenisBrg"
+                              u" from tr_jualr_d a where a.TransRetail=:code and a.NoJualR=:no order by a.ItemJual"_s);
+    q.bind(u"code"_s, m_transRetail);
+    q.bind(u"no"_s, dmdMaster.field(u"NoJualR"_s).asString());
+    q.open();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    // The stored lines are taken as they are; the cash handed over stays as stored.
+    m_filling = true;
+    m_loading = true;
+    try {
+        for (int r = 0; r < q.recordCount(); ++r) {
+            dmdDetil.append();
+            for (const QString &f : {kItemJual, kKodeBrg, kJenisBrg, kKonv, kNamaBrg, kSatuan, kJml, kHarga,
+                                     kHargaAvg, kDisc, kDiscPersen, kKodeGd})
+                dmdDetil.field(f).setValue(q.cell(r, q.fieldIndex(f)));
+            dmdDetil.field(kJmlx).setValue(q.cell(r, q.fieldIndex(kJml)));
+            dmdDetil.post();
+        }
+    } catch (...) {
+        m_filling = false;
+        m_loading = false;
+        throw;
+    }
+    m_filling = false;
+    m_loading = false;
+    dmdDetil.first();
+}
+
+// --- save and delete ---------------------------------------------------------
+
+void TFTransJualRetail::btnSimpanClick()
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    btnSimpan->setEnabled(false);
+    struct Release {
+        TFTransJualRetail *form;
+        ~Release()
+        {
+            form->m_saving = false;
+            form->btnSimpan->setEnabled(true);
+        }
+    } release{this};
+
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    m_binder.commitAll();
+    const bool edit = editMode();
+
+    SaleHeader h;
+    h.TransRetail = m_transRetail;
+    h.NoJualR = edit ? dbNoJualR->text().trimmed() : QString();
+    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
+    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency(); };
+    h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
+    h.NamaCust = text(u"NamaCust"_s);
+    h.Alamat = text(u"Alamat"_s);
+    h.Kota = text(u"Kota"_s);
+    h.DiscRp = money(u"DiscRp"_s);
+    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    h.PPNRps = money(u"PpnRps"_s);
+    h.Tambahan = money(u"Tambahan"_s);
+    h.KetTambahan = QString();
+    h.BayarVoucher = money(u"BayarVoucher"_s);
+    h.BayarTunai = money(u"BayarTunai"_s);
+    h.BayarCard = money(u"BayarCard"_s);
+    h.TipeCard = text(u"TipeCard"_s);
+    h.NoCard = text(u"NoCard"_s);
+    h.BankCard = text(u"BankCard"_s);
+    h.NamaCard = text(u"NamaCard"_s);
+    h.Nilai = money(u"Nilai"_s);
+    h.NoClose = text(u"NoClose"_s);
+    h.Kasir = text(u"Kasir"_s);
+    h.KodeSales = text(u"KodeSales"_s);
+    h.BankPerkiraan = text(u"BankPerkiraan"_s);
+    h.GtAvg = money(u"GtAvg"_s);
+    h.GtDiskon = money(u"GtDiskon"_s);
+    h.Service = money(u"Service"_s);
+
+    std::vector<SaleLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        SaleLine l;
+        l.KodeBrg = cell(kKodeBrg).toString();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        l.ItemJual = int(db::values::toInteger(cell(kItemJual)));
+        l.KodeGd = cell(kKodeGd).toString();
+        l.NamaBrg = cell(kNamaBrg).toString();
+        l.Harga = db::values::toCurrency(cell(kHarga));
+        l.Disc = db::values::toCurrency(cell(kDisc));
+        l.DiscPersen = db::values::toFloat(cell(kDiscPersen));
+        l.Jml = db::values::toFloat(cell(kJml));
+        l.Satuan = cell(kSatuan).toString();
+        l.Konv = db::values::toFloat(cell(kKonv));
+        l.HargaRetail = db::Currency();
+        l.HargaAvg = db::values::toCurrency(cell(kHargaAvg));
+        l.Total = db::values::toCurrency(cell(kTotal));
+        lines.push_back(l);
+    }
+
+    SaleSettings settings;
+    settings.editMode = edit;
+    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.stockMinus = isYes(mainFields().JualStockMinus);
+    settings.peringatanStock = isYes(mainFields().PeringatanStock);
+    settings.userId = app::Dmodul->UserId;
+    settings.userName = app::Dmodul->UserName;
+    settings.heldSale = m_heldSale;
+    settings.accounts = m_accounts;
+
+    const SaveResult result = saveSale(connection(), h, lines, settings,
+                                       [](const QString &question) { return ui::Dialogs::confirm(question); });
+    auto focus = [&](SaveResult::Focus f) {
+        if (f == SaveResult::Focus::Date)
+            dbTglJual->setFocus();
+        else if (f == SaveResult::Focus::Number)
+            dbNoJualR->setFocus();
+        else if (f == SaveResult::Focus::Grid)
+            GridDetil->setFocus();
+    };
+    switch (result.outcome) {
+    case SaveResult::Invalid:
+        result.warning ? ui::Dialogs::warning(result.message) : ui::Dialogs::message(result.message);
+        focus(result.focus);
+        return;
+    case SaveResult::Declined:
+        return;
+    case SaveResult::Refused:
+        ui::Dialogs::warning(result.message);
+        return;
+    case SaveResult::Saved:
+        break;
+    }
+    m_heldSale.clear();
+    for (const QString &w : result.warnings)
+        ui::Dialogs::warning(w);
+    if (!edit) {
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : "_s + m_transRetail + u" "_s + result.noJualR
+                                 + u", Berhasil .., Cetak..?"_s)) {
+            dbNoJualR->setText(result.noJualR);
+            btnCetakClick();
+        }
+        startNextSale();
+    } else {
+        newHeader();
+        dmdMaster.field(u"NoJualR"_s).setValue(result.noJualR);
+        clearLines();
+        dbNoJualR->setFocus();
+    }
+}
+
+void TFTransJualRetail::startNextSale()
+{
+    clearLines();
+    newHeader();
+    dmdMaster.field(u"NamaCust"_s).setValue(QString());
+    btnCetak->setVisible(false);
+    GridDetil->setFocus();
+}
+
+void TFTransJualRetail::Hapus()
+{
+    if (dmdDetil.isEmpty() && !editMode())
+        return;
+    if (!editMode()) {
+        const QString question = u"Yakin Hapus Input Detil Penjualan, Kode Barang : '"_s
+                                 + dmdDetil.field(kKodeBrg).asString() + u"'..?"_s;
+        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    const QString number = dbNoJualR->text().trimmed();
+    if (number.isEmpty())
+        return;
+    SaleSettings settings;
+    settings.editMode = true;
+    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.userId = app::Dmodul->UserId;
+    settings.userName = app::Dmodul->UserName;
+    settings.accounts = m_accounts;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemJual).asInteger());
+    const QString kode = dmdDetil.isEmpty() ? QString() : dmdDetil.field(kKodeBrg).asString();
+    const DeleteResult result =
+        deleteStored(connection(), m_transRetail, number, item, kode, settings,
+                     [](const QString &question) { return ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel); });
+    if (result.outcome == DeleteResult::Refused) {
+        ui::Dialogs::warning(result.message);
+        return;
+    }
+    if (result.outcome != DeleteResult::Deleted)
+        return;
+    dbNoJualR->setFocus();
+    newHeader();
+    dmdMaster.field(u"NoJualR"_s).setValue(number);
+    db::Query q(connection(), u"Select a.* from tr_jualr_m a where a.TransRetail=:code and a.NoJualR=:no"_s);
+    q.bind(u"code"_s, m_transRetail);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty()) {
+        clearLines();
+        return;
+    }
+    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
+                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
+                          "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(q.field(name).value());
+    }
+    refreshGrid();
+}
+
+// --- print and the other dialogs --------------------------------------------
+
+void TFTransJualRetail::btnCetakClick()
+{
+    const QString number = editMode() || !dbNoJualR->text().isEmpty() ? dbNoJualR->text().trimmed() : QString();
+    if (number.isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+        if (editMode())
+            dbNoJualR->setFocus();
+        return;
+    }
+    const app::SetupTable setup(connection());
+    QString mode = setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s);
+    mode = mode.left(1).toUpper() + mode.mid(1).toLower();
+    if (mode != u"Cetak" && mode != u"Lihat")
+        return;
+    const QString format = setup.text(u"Penjualan Retail"_s, u"FormatCetak"_s);
+    output::TDocumentPrinter printer;
+    if (format == u"Struk")
+        printer.CetakStrukRawPrint(1, 999, mode, u"Set Cetak "_s + format, m_transRetail, number, u"Retail"_s);
+    else
+        printer.CetakInvoice(1, 999, mode, u"Set Cetak "_s + format, m_transRetail, number, u"Retail"_s);
+}
+
+void TFTransJualRetail::btnBayarClick()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    m_binder.commitAll();
+    TFBayarJualRetail bayar(this);
+    db::MemTable &p = bayar.dmdData;
+    for (const char *f : {"SubTotal", "Nilai", "DiscRp", "Tambahan", "BayarVoucher", "BayarCard"}) {
+        const QString name = QString::fromLatin1(f);
+        p.field(name).setValue(dmdMaster.field(name).asCurrency());
+    }
+    p.field(u"PpnRps"_s).setValue(dmdMaster.field(u"PpnRps"_s).asCurrency());
+    p.field(u"Ppn"_s).setValue(dmdMaster.field(u"PPN"_s).asFloat());
+    for (const char *f : {"TipeCard", "NoCard", "BankCard", "NamaCard"}) {
+        const QString name = QString::fromLatin1(f);
+        p.field(name).setValue(dmdMaster.field(name).asString());
+    }
+    p.field(u"BayarTunai"_s).setValue(db::Currency());
+    bayar.showModal();
+    if (!bayar.Hasil)
+        return;
+    for (const char *f : {"DiscRp", "Tambahan", "PpnRps", "BayarTunai", "BayarVoucher", "BayarCard", "Nilai"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(p.field(name).asCurrency());
+    }
+    dmdMaster.field(u"PPN"_s).setValue(p.field(u"Ppn"_s).asFloat());
+    for (const char *f : {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}) {
+        const QString name = QString::fromLatin1(f);
+        dmdMaster.field(name).setValue(p.field(name).asString());
+    }
+    showChange(p.field(u"Kembali"_s).asCurrency());
+    btnSimpan->setFocus();
+}
+
+void TFTransJualRetail::btnPendingClick()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
+    const QString title = FgNilai->title();
+    clearLines();
+    newHeader();
+    dmdMaster.field(u"NamaCust"_s).setValue(QString());
+    FgNilai->setTitle(title);
+    GridDetil->setFocus();
+}
+
+void TFTransJualRetail::btnLoadClick()
+{
+    TFRetailSwalayanTmp list(this);
+    list.showModal();
+    m_heldSale = list.NoPending;
+    if (!m_heldSale.isEmpty()) {
+        if (dmdDetil.state() != db::Dataset::State::Browse)
+            dmdDetil.cancel();
+        m_filling = true;
+        try {
+            for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
+                dmdDetil.append();
+                dmdDetil.field(kItemJual).setValue(l.itemJual);
+                dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
+                dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
+                dmdDetil.field(kSatuan).setValue(l.satuan);
+                dmdDetil.field(kJml).setValue(l.jml);
+                dmdDetil.field(kKonv).setValue(l.konv);
+                dmdDetil.field(kHarga).setValue(l.harga);
+                dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
+                dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
+                dmdDetil.field(kDiscPersen).setValue(l.discPersen);
+                dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+                db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
+                jenis.bind(u"kode"_s, l.kodeBrg);
+                jenis.open();
+                dmdDetil.field(kJenisBrg).setValue(jenis.isEmpty() ? QString() : jenis.field(0).asString());
+                dmdDetil.post();
+            }
+        } catch (...) {
+            m_filling = false;
+            throw;
+        }
+        m_filling = false;
+    }
+    GridDetil->setFocus();
+}
+
+void TFTransJualRetail::btnClosingClick()
+{
+    m_binder.commitAll();
+    TFTransJualRtlClosing closing(this);
+    closing.Tanggal = dmdMaster.field(u"TglJual"_s).asDate();
+    closing.showModal();
+}
+
+void TFTransJualRetail::btnDesignClick()
+{
+}
+
+void TFTransJualRetail::dbNoJualRPilih()
+{
+    TFlistJualRetail list(this);
+    list.showModal();
+    if (!list.PilihNoJualR.isEmpty())
+        openSale(list.PilihNoJualR);
+}
+
+void TFTransJualRetail::btnKeluarClick()
+{
+    closeForm();
+}
+
+} // namespace pos
