@@ -1,4 +1,6 @@
 #include "pos/ListJualRetail.h"
+#include "pos/Register.h"
+#include "pos/TransJualRetail.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -234,6 +236,30 @@ TEST_F(ListJualRetailTest, AChosenSaleIsOpenedThroughTheHook)
     EXPECT_FALSE(pos::TFlistJualRetail::pickAndOpen(host()));
     pos::TFlistJualRetail::setOpenSale({});
     EXPECT_EQ(opened, QStringList{u"JR/R0003"_s});
+}
+
+// Registered, the list opens the chosen sale in the cash desk for editing.
+TEST_F(ListJualRetailTest, TheProgramOpensTheChosenSaleInTheCashDesk)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Retail';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR')"_s);
+    fields().StatusForm = u"Buat"_s;
+    pos::registerForms();
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"R0003"_s);
+        press(Qt::Key_Return);
+        answerYes(); // open the stored sale
+        press(Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(pos::TFlistJualRetail::pickAndOpen(host()));
+    pos::TFlistJualRetail::setOpenSale({});
+    settle();
+    auto *sale = host().find<pos::TFTransJualRetail>();
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(fields().StatusForm, u"Edit"_s);
+    EXPECT_EQ(sale->dbNoJualR->text(), u"R0003"_s);
+    EXPECT_EQ(sale->dmdMaster.field(u"NamaCust"_s).asString(), u"Citra"_s);
 }
 
 // In return mode a sale whose lines are all returned is not listed.
