@@ -2,9 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -13,11 +11,9 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -32,20 +28,31 @@ QDate workDate()
     return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : QDate::currentDate();
 }
 
+PickListDescription pickList(const DocumentListDescription &d)
+{
+    PickListDescription p;
+    p.objectName = d.objectName;
+    p.caption = d.caption;
+    p.columns = d.columns;
+    p.frozenColumns = d.frozenColumns;
+    // The template searches and sorts its own statement; the base writes it.
+    p.statement = d.statement;
+    p.orderColumn = d.keyField;
+    p.searchColumn = d.keyField;
+    p.results = d.results;
+    return p;
+}
+
 } // namespace
 
 DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
-    : ui::ModalForm(parent)
-    , QList(app::Dmodul->dbMydac)
+    : ListTemplate(parent, pickList(description))
     , QDetil(app::Dmodul->dbMydac)
-    , m_description(std::move(description))
+    , m_documents(std::move(description))
 {
-    setObjectName(m_description.objectName);
-    setWindowTitle(m_description.caption);
     resize(1000, 640);
+    btnKeluar->setText(u"&Keluar"_s);
 
-    dbcari = ui::make<QLineEdit>(this, u"dbcari"_s);
-    btnFilter = ui::button(this, u"Filter"_s, u"btnFilter"_s, [this] { btnFilterClick(); });
     rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
     rbSemua->setText(u"Semua"_s);
     rbTahun = ui::make<QRadioButton>(this, u"rbTahun"_s);
@@ -59,60 +66,22 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     dbBulan = ui::make<QDateEdit>(this, u"dbBulan"_s);
     dbBulan->setDisplayFormat(u"MM/yyyy"_s);
     dbTanggal = ui::make<ui::DateEdit>(this, u"dbTanggal"_s);
-    btnKeluar = ui::button(this, u"&Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    auto *periods = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{rbSemua, rbTahun, dbTahun, rbBulan, dbBulan, rbTanggal, dbTanggal})
+        periods->addWidget(w);
+    gbFilter = ui::group(this, m_documents.filterTitle, periods);
+    topPanel()->addWidget(gbFilter);
 
-    Gridlist = ui::make<ui::DbGrid>(this, u"Gridlist"_s);
-    Gridlist->setDataset(&QList);
-    Gridlist->setColumns(m_description.columns);
-    Gridlist->setFrozenColumns(m_description.frozenColumns);
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    Gridlist->setSearchBox(dbcari);
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&QDetil);
-    GridDetil->setColumns(m_description.detailColumns);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Cari"_s, this));
-    top->addWidget(dbcari, 1);
-    top->addWidget(btnFilter);
-    auto *periods = new QHBoxLayout;
-    periods->addWidget(rbSemua);
-    periods->addWidget(rbTahun);
-    periods->addWidget(dbTahun);
-    periods->addWidget(rbBulan);
-    periods->addWidget(dbBulan);
-    periods->addWidget(rbTanggal);
-    periods->addWidget(dbTanggal);
-    periods->addStretch();
-    gbFilter = ui::group(this, m_description.filterTitle, periods);
-    top->addWidget(gbFilter);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btnKeluar);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Gridlist, 3);
-    layout->addWidget(GridDetil, 2);
-    layout->addLayout(bottom);
-    setTabOrder(dbcari, Gridlist);
+    GridDetil->setColumns(m_documents.detailColumns);
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(box->indexOf(Gridlist) + 1, GridDetil, 1);
     setTabOrder(Gridlist, GridDetil);
-
     rbSemua->setChecked(true);
 
-    keys().bind(Qt::Key_Return, [this] { Gridlist->setFocus(); }, dbcari);
-    keys().bind(Qt::Key_Tab, [this] { Gridlist->setFocus(); }, dbcari);
-    keys().bind(Qt::Key_Escape, [this] {
-        choiceCleared();
-        reject();
-    }, dbcari);
-    keys().bind(Qt::Key_Escape, [this] { dbcari->setFocus(); }, Gridlist);
-    keys().keepEnter(Gridlist);
-    keys().keepEnter(GridDetil);
-
-    connect(Gridlist, &ui::DbGrid::chosen, this, ui::guarded([this] { chooseDocument(); }));
-    connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { chooseLine(); }));
+    connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDetilDblClick(); }));
     connect(Gridlist->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetil(); }));
-    connect(Gridlist, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
     for (QRadioButton *rb : {rbSemua, rbTahun, rbBulan, rbTanggal})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -131,7 +100,6 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
 
 DocumentList::~DocumentList()
 {
-    Gridlist->setDataset(nullptr);
     GridDetil->setDataset(nullptr);
 }
 
@@ -158,7 +126,7 @@ void DocumentList::setPeriod(Period period)
 
 QString DocumentList::periodCondition(QString &value) const
 {
-    const QString column = m_description.dateColumn;
+    const QString column = m_documents.dateColumn;
     switch (period()) {
     case Period::Semua: return {};
     case Period::Tahun:
@@ -174,13 +142,6 @@ QString DocumentList::periodCondition(QString &value) const
     return {};
 }
 
-void DocumentList::showEvent(QShowEvent *event)
-{
-    ui::ModalForm::showEvent(event);
-    if (!event->spontaneous())
-        ui::runGuarded([this] { FormShow(); });
-}
-
 void DocumentList::FormShow()
 {
     dbcari->setFocus();
@@ -191,10 +152,10 @@ void DocumentList::FormShow()
     dbTanggal->setValue(today);
     QString choice;
     // A setting that cannot be read leaves "Semua".
-    if (!m_description.filterSetting.isEmpty())
+    if (!m_documents.filterSetting.isEmpty())
         ui::runGuarded([&] {
             choice = app::SetupTable(app::Dmodul->dbMydac)
-                         .text(u"Default List Filter"_s, m_description.filterSetting)
+                         .text(u"Default List Filter"_s, m_documents.filterSetting)
                          .trimmed()
                          .toLower();
         });
@@ -220,68 +181,46 @@ void DocumentList::RefreshGrid()
     if (!byPeriod.isEmpty())
         where << byPeriod;
     where << conditions();
-    QStringList filterValues;
-    const QString byFilter = m_filter.condition(u"a."_s + db::quoteIdentifier(m_filter.column), filterValues);
-    if (!byFilter.isEmpty())
-        where << byFilter;
-    QString sql = m_description.statement;
+    QString sql = m_documents.statement;
     if (!where.isEmpty())
         sql += u" where "_s + where.join(u" and "_s);
-    const QString key = m_description.keyColumn.isEmpty() ? u"a."_s + m_description.keyField : m_description.keyColumn;
-    sql += u" order by "_s + key;
-    QList.setSql(sql);
+    sql += u"\nORDER BY "_s + orderClause(m_documents.keyField, false);
+    QList->setSql(sql);
     if (!value.isEmpty())
-        QList.bind(u"Periode"_s, value);
-    ListFilter::bind(QList, filterValues);
+        QList->bind(u"Periode"_s, value);
     dbcari->clear();
     // The lines follow the documents listed, even when these could not be read.
-    if (ui::runGuarded([this] { QList.open(); }))
-        Gridlist->setSortState(m_description.keyField, false);
+    if (openList())
+        setIncrementalState(m_documents.keyField, m_documents.keyField);
     openDetil();
 }
 
 void DocumentList::openDetil()
 {
-    if (m_description.detailStatement.isEmpty())
+    if (m_documents.detailStatement.isEmpty())
         return;
-    const bool current = QList.isActive() && !QList.isEmpty() && QList.recNo() >= 0;
-    QDetil.setSql(m_description.detailStatement);
-    for (const QString &k : m_description.detailKeys)
-        QDetil.bind(k, current ? QList.field(k).value() : QVariant(QString()));
+    QDetil.setSql(m_documents.detailStatement);
+    for (const QString &k : m_documents.detailKeys)
+        QDetil.bind(k, shownRows().recNo() >= 0 ? rowValue(k) : QVariant(QString()));
     QDetil.open();
 }
 
-void DocumentList::GridlistTitleButtonClick(const QString &field)
+void DocumentList::takeChoice()
 {
-    bool descending = Gridlist->isSortDescending();
-    if (field.compare(Gridlist->sortField(), Qt::CaseInsensitive) == 0)
-        descending = !descending;
-    Gridlist->sortBy(field, descending);
+    ListTemplate::takeChoice();
+    if (m_line)
+        lineChosen();
+    else
+        documentChosen();
 }
 
-void DocumentList::btnFilterClick()
+void DocumentList::GridDetilDblClick()
 {
-    ListFilter chosen = m_filter;
-    if (!askListFilter(this, *Gridlist, chosen))
+    if (shownRows().recNo() < 0 || !QDetil.isActive() || QDetil.isEmpty())
         return;
-    m_filter = chosen;
-    RefreshGrid();
-}
-
-void DocumentList::chooseDocument()
-{
-    if (!QList.isActive() || QList.isEmpty())
-        return;
-    documentChosen();
-    accept();
-}
-
-void DocumentList::chooseLine()
-{
-    if (!QList.isActive() || QList.isEmpty() || !QDetil.isActive() || QDetil.isEmpty())
-        return;
-    lineChosen();
-    accept();
+    m_line = true;
+    GridlistDblClick();
+    m_line = false;
 }
 
 } // namespace masterdata

@@ -18,24 +18,22 @@
 //       .detailStatement = u"select * from tr_jualr_d where NoJualR=:NoJualR order by ItemJual"_s,
 //       .detailKeys = {u"NoJualR"_s},
 //       .detailColumns = {...},
+//       .results = {u"NoJualR"_s, u"NamaCust"_s},
 //   };
-//   class TFlistJualRetail : public masterdata::DocumentList {
-//       ...
-//       void documentChosen() override;   // copy the result fields from QList
-//       void lineChosen() override;       // ... and from QDetil
-//       void choiceCleared() override;    // Esc in the search box
-//   };
+//   TFlistJualRetail::TFlistJualRetail(QWidget *parent) : DocumentList(parent, kJualRetail)
+//   {
+//       bindResults({&PilihNoJualR, &PilihNamaCust});
+//   }
+//   void TFlistJualRetail::lineChosen() { PilihItemJual = ...QDetil...; }
 //
-// What the base does: "Semua", "Tahun", "Bulan" and "Tanggal" ("rbSemua"
-// ... with "dbTahun", "dbBulan", "dbTanggal"), preset at show from the
-// settings row "Default List Filter" / filterSetting and the work date; the
-// list re-read on every change of the period, ordered by the key; a title
-// click orders by that column (again: the other direction) and the search
-// box "dbcari" searches the sort column; "Filter" limits the rows to those
-// whose chosen column contains a text; Enter or a double click in the upper
-// grid "Gridlist" chooses the document, a double click in the lower grid
-// "GridDetil" a line; Esc in the search box clears the choice and closes, Esc
-// in the grid goes back to the search box; "&Keluar" closes.
+// What the base adds to the pick-list template (ListTemplate: "Cari"
+// "dbcari", "Filter", "Gridlist", the keys, the result fields, the order
+// and search of title clicks): the group "Semua", "Tahun", "Bulan" and
+// "Tanggal" ("rbSemua" ... with "dbTahun", "dbBulan", "dbTanggal"), preset at
+// show from the settings row "Default List Filter" / filterSetting and the
+// work date, the list re-read on every change of the period, ordered and
+// searched by the key; and the lower grid "GridDetil" with the lines of the
+// current document, where a double click chooses a line.
 
 #include "masterdata/ListTemplate.h"
 #include "platform/db/Query.h"
@@ -70,15 +68,14 @@ struct DocumentListDescription {
     // The subgroup of the "Default List Filter" row that presets the period.
     QString filterSetting{};
 
-    // "SELECT ... FROM <table> a" without WHERE and ORDER BY; the period,
-    // the member's conditions and the "Filter" condition are added to it.
+    // "SELECT ... FROM <table> a" without WHERE and ORDER BY; the period and
+    // the member's conditions are added to it, the "Filter" condition by the
+    // template.
     QString statement{};
     // The date column the period filters ("a.TglJual").
     QString dateColumn{};
     // The document number: the list is ordered and first searched by it.
     QString keyField{};
-    // How ORDER BY names the key; empty: "a." + keyField.
-    QString keyColumn{};
     std::vector<ui::Column> columns{};
     int frozenColumns = 0;
 
@@ -87,16 +84,20 @@ struct DocumentListDescription {
     QString detailStatement{};
     QStringList detailKeys{};
     std::vector<ui::Column> detailColumns{};
+
+    // The fields a choice copies into the member's result fields (see
+    // ListTemplate::bindResults); the first, the number, is emptied by Esc.
+    QStringList results{};
 };
 
-class DocumentList : public ui::ModalForm {
+class DocumentList : public ListTemplate {
     Q_OBJECT
 public:
     enum class Period { Semua, Tahun, Bulan, Tanggal };
 
     ~DocumentList() override;
 
-    const DocumentListDescription &description() const { return m_description; }
+    const DocumentListDescription &documents() const { return m_documents; }
 
     Period period() const;
     void setPeriod(Period period);
@@ -107,24 +108,17 @@ public:
     // Reads the documents again under the period and the conditions,
     // ordered by the key; the search box is emptied and searches the key.
     void RefreshGrid();
-    // A title click: orders by that column; the sorted column turns its
-    // direction, another keeps it.
-    void GridlistTitleButtonClick(const QString &field);
-    void btnFilterClick();
-    const ListFilter &filter() const { return m_filter; }
+    // A double click on a line: the document's results, then lineChosen().
+    void GridDetilDblClick();
 
-    QLineEdit *dbcari;
-    QPushButton *btnFilter;
     QGroupBox *gbFilter;
     QRadioButton *rbSemua, *rbTahun, *rbBulan, *rbTanggal;
     QSpinBox *dbTahun;
     QDateEdit *dbBulan;
     ui::DateEdit *dbTanggal;
-    ui::DbGrid *Gridlist;
     ui::DbGrid *GridDetil;
-    QPushButton *btnKeluar;
 
-    db::Query QList;
+    // The lines of the current document.
     db::Query QDetil;
 
 protected:
@@ -133,25 +127,21 @@ protected:
     // The member's own conditions on the list (without "where"/"and"); they
     // bind no values.
     virtual QStringList conditions() const { return {}; }
-    // Enter or double click on a document; a double click on a line. The
-    // base closes the dialog afterwards.
-    virtual void documentChosen() = 0;
-    virtual void lineChosen() = 0;
-    // Esc in the search box, before the dialog closes.
-    virtual void choiceCleared() = 0;
+    // After the result fields were copied: a document chosen in the upper
+    // grid, or a line (the current row of QDetil) in the lower one.
+    virtual void documentChosen() {}
+    virtual void lineChosen() {}
 
-    // Runs when the dialog is shown: the work date, the preset period, the list.
-    virtual void FormShow();
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    void takeChoice() override;
+    void filterChanged() override { RefreshGrid(); }
 
 private:
     void openDetil();
-    void chooseDocument();
-    void chooseLine();
 
-    DocumentListDescription m_description;
-    ListFilter m_filter;
+    DocumentListDescription m_documents;
     bool m_building = false;
+    bool m_line = false;
 };
 
 } // namespace masterdata

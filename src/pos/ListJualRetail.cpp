@@ -22,22 +22,21 @@ masterdata::DocumentListDescription jualRetailList()
         .statement = u"Select a.*, "_s + kSisa + u" as jmlsisa from tr_jualr_m a"_s,
         .dateColumn = u"a.TglJual"_s,
         .keyField = u"NoJualR"_s,
-        .keyColumn = {},
         .columns = {C(u"NoJualR"_s, u"No Penjualan"_s, 12),
                     C(u"TglJual"_s, u"Tanggal"_s, 12, u"dd/mm/yyyy"_s),
-                    C(u"Nilai"_s, u"Total~Bayar"_s, 12, u"#,##0"_s),
-                    C(u"BayarTunai"_s, u"Bayar~Tunai"_s, 12, u"#,##0"_s),
+                    C(u"Nilai"_s, u"Total / Bayar"_s, 12, u"#,##0"_s),
+                    C(u"BayarTunai"_s, u"Bayar / Tunai"_s, 12, u"#,##0"_s),
                     C(u"NamaCust"_s, u"Nama"_s, 13).grouped(u"Customer"_s),
                     C(u"Alamat"_s, u"Alamat"_s, 17).grouped(u"Customer"_s),
                     C(u"Kota"_s, u"Kota"_s, 11).grouped(u"Customer"_s),
-                    C(u"BayarCard"_s, u"Bayar~Card"_s, 9, u"#,##0"_s),
-                    C(u"BayarVoucher"_s, u"Bayar~Voucher"_s, 8, u"#,##0"_s),
-                    C(u"DiscRp"_s, u"Disc~Rp"_s, 9, u"#,##0"_s),
+                    C(u"BayarCard"_s, u"Bayar / Card"_s, 9, u"#,##0"_s),
+                    C(u"BayarVoucher"_s, u"Bayar / Voucher"_s, 8, u"#,##0"_s),
+                    C(u"DiscRp"_s, u"Disc / Rp"_s, 9, u"#,##0"_s),
                     C(u"PPN"_s, u"PPN"_s, 7, u"#,##0.00"_s),
-                    C(u"PPNRps"_s, u"PPN~Rp"_s, 10, u"#,##0"_s),
-                    C(u"TipeCard"_s, u"Tipe~Card"_s, 14),
-                    C(u"NoCard"_s, u"No~Card"_s, 12),
-                    C(u"KodeSales"_s, u"Kode~Sales"_s, 9),
+                    C(u"PPNRps"_s, u"PPN / Rp"_s, 10, u"#,##0"_s),
+                    C(u"TipeCard"_s, u"Tipe / Card"_s, 14),
+                    C(u"NoCard"_s, u"No / Card"_s, 12),
+                    C(u"KodeSales"_s, u"Kode / Sales"_s, 9),
                     C(u"kasir"_s, u"Kasir"_s, 8)},
         .frozenColumns = 2,
         .detailStatement = u"select *, Jml*(Harga-Disc) as total from tr_jualr_d"
@@ -52,6 +51,7 @@ masterdata::DocumentListDescription jualRetailList()
                           C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s),
                           C(u"total"_s, u"Total"_s, 14, u"#,##0"_s),
                           C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
+        .results = {u"NoJualR"_s, u"TransRetail"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"kasir"_s},
     };
 }
 
@@ -63,14 +63,17 @@ TFlistJualRetail::OpenSale &openSaleHook()
 
 } // namespace
 
-TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, jualRetailList()) {}
+TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, jualRetailList())
+{
+    bindResults({&PilihNoJualR, &PilihTransRetail, &PilihNamaCust, &PilihAlamat, &PilihKota, &PilihKasir});
+}
 
 void TFlistJualRetail::setOpenSale(OpenSale open)
 {
     openSaleHook() = std::move(open);
 }
 
-bool TFlistJualRetail::pickAndOpen(QWidget *owner)
+bool TFlistJualRetail::pickAndOpen(ui::MdiHost &host, QWidget *owner)
 {
     if (!openSaleHook())
         return false;
@@ -78,7 +81,7 @@ bool TFlistJualRetail::pickAndOpen(QWidget *owner)
     list.showModal();
     if (list.PilihNoJualR.isEmpty())
         return false;
-    openSaleHook()(list.PilihTransRetail, list.PilihNoJualR);
+    openSaleHook()(host, list.PilihTransRetail, list.PilihNoJualR);
     return true;
 }
 
@@ -89,37 +92,26 @@ QStringList TFlistJualRetail::conditions() const
     return {kSisa + u" > 0"_s};
 }
 
-void TFlistJualRetail::takeSale()
+void TFlistJualRetail::takeAmounts()
 {
-    PilihNoJualR = QList.field(u"NoJualR"_s).asString();
-    PilihNamaCust = QList.field(u"NamaCust"_s).asString();
-    PilihAlamat = QList.field(u"Alamat"_s).asString();
-    PilihKota = QList.field(u"Kota"_s).asString();
-    PilihTransRetail = QList.field(u"TransRetail"_s).asString();
-    PilihNilai = QList.field(u"Nilai"_s).asCurrency();
-    PilihPpn = QList.field(u"PPN"_s).asCurrency();
-    PilihTambahan = QList.field(u"Tambahan"_s).asCurrency();
-    PilihDiscRp = QList.field(u"DiscRp"_s).asCurrency();
-    PilihKasir = QList.field(u"kasir"_s).asString();
+    PilihNilai = db::values::toCurrency(rowValue(u"Nilai"_s));
+    PilihPpn = db::values::toCurrency(rowValue(u"PPN"_s));
+    PilihTambahan = db::values::toCurrency(rowValue(u"Tambahan"_s));
+    PilihDiscRp = db::values::toCurrency(rowValue(u"DiscRp"_s));
 }
 
 void TFlistJualRetail::documentChosen()
 {
-    takeSale();
+    takeAmounts();
     PilihItemJual = 0;
     PilihDetil = false;
 }
 
 void TFlistJualRetail::lineChosen()
 {
-    takeSale();
+    takeAmounts();
     PilihItemJual = int(QDetil.field(u"ItemJual"_s).asInteger());
     PilihDetil = true;
-}
-
-void TFlistJualRetail::choiceCleared()
-{
-    PilihNoJualR.clear();
 }
 
 } // namespace pos

@@ -18,6 +18,10 @@
 
 #include <functional>
 
+namespace ui {
+class MdiHost;
+}
+
 namespace pos {
 
 class TFlistJualRetail : public masterdata::DocumentList {
@@ -43,21 +47,21 @@ public:
     db::Currency PilihExRate;
 
     // Opens a chosen sale in the cash desk for editing (transaction code,
-    // number). Set by the program; unset, a choice opens nothing.
-    using OpenSale = std::function<void(const QString &transRetail, const QString &noJualR)>;
+    // number) in the main window's MDI area; the program sets it once the
+    // cash desk is registered. Unset, a choice opens nothing.
+    using OpenSale = std::function<void(ui::MdiHost &host, const QString &transRetail, const QString &noJualR)>;
     static void setOpenSale(OpenSale open);
     // Shows the list and opens the chosen sale through the hook; false when
     // nothing was chosen or no hook is set.
-    static bool pickAndOpen(QWidget *owner);
+    static bool pickAndOpen(ui::MdiHost &host, QWidget *owner = nullptr);
 
 protected:
     QStringList conditions() const override;
     void documentChosen() override;
     void lineChosen() override;
-    void choiceCleared() override;
 
 private:
-    void takeSale();
+    void takeAmounts();
 };
 
 } // namespace pos

@@ -1,6 +1,9 @@
 #include "pos/Register.h"
 
 #include "app/FormRegistry.h"
+#include "app/Dmodul.h"
+#include "platform/ui/MdiHost.h"
+#include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
 
 using namespace Qt::StringLiterals;
@@ -10,6 +13,11 @@ namespace pos {
 void registerForms()
 {
     app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
+    // A sale chosen in the sale list outside the cash desk opens there for editing.
+    TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
+        app::FUtama->StatusForm = u"Edit"_s;
+        host.open<TFTransJualRetail>()->openSale(noJualR);
+    });
 }
 
 } // namespace pos

@@ -167,7 +167,6 @@ TFRetailSwalayanTmp::TFRetailSwalayanTmp(QWidget *parent) : ui::ModalForm(parent
     layout->addLayout(grids);
     layout->addLayout(ui::buttonBar({btnApply, btnKeluar, XPButton1}));
     keys().bindButtons();
-    keys().keepEnter(GridMaster);
     connect(GridMaster, &ui::DbGrid::chosen, this, [this] { ui::runGuarded([this] { btnApplyClick(); }); });
     m_master.addObserver(this);
     resize(760, 420);

@@ -1,9 +1,12 @@
 #include "pos/ListJualRetail.h"
+#include "pos/Register.h"
+#include "pos/TransJualRetail.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/MdiHost.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
@@ -55,10 +58,17 @@ protected:
     static QStringList shown(pos::TFlistJualRetail &list, const QString &field = u"NoJualR"_s)
     {
         QStringList values;
-        const int index = list.QList.fieldIndex(field);
-        for (int r = 0; r < list.QList.recordCount(); ++r)
-            values << db::values::toString(list.QList.cell(r, index));
+        db::Dataset &rows = list.shownRows();
+        const int index = rows.fieldIndex(field);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            values << db::values::toString(rows.cell(r, index));
         return values;
+    }
+
+    static QString current(pos::TFlistJualRetail &list)
+    {
+        db::Dataset &rows = list.shownRows();
+        return rows.recNo() < 0 ? QString() : rows.field(u"NoJualR"_s).asString();
     }
 
     int run(pos::TFlistJualRetail &list, const std::function<void()> &drive)
@@ -139,12 +149,12 @@ TEST_F(ListJualRetailTest, SearchFollowsTheSortColumn)
     pos::TFlistJualRetail list;
     run(list, [&] {
         type(u"dbcari"_s, u"R0004"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0004"_s);
+        EXPECT_EQ(current(list), u"R0004"_s);
         clickTitle(list, u"Nama"_s);
         EXPECT_EQ(shown(list, u"NamaCust"_s),
                   (QStringList{u"Agus"_s, u"Budi"_s, u"Citra"_s, u"Dewi"_s, u"Eko"_s}));
         type(u"dbcari"_s, u"ci"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0003"_s);
+        EXPECT_EQ(current(list), u"R0003"_s);
         clickTitle(list, u"Tanggal"_s);
         EXPECT_EQ(shown(list).first(), u"R0001"_s);
         clickTitle(list, u"Tanggal"_s);
@@ -154,7 +164,7 @@ TEST_F(ListJualRetailTest, SearchFollowsTheSortColumn)
         EXPECT_EQ(shown(list), (QStringList{u"R0002"_s, u"R0003"_s, u"R0004"_s, u"R0005"_s}));
         EXPECT_EQ(list.dbcari->text(), QString());
         type(u"dbcari"_s, u"R0005"_s);
-        EXPECT_EQ(list.QList.field(u"NoJualR"_s).asString(), u"R0005"_s);
+        EXPECT_EQ(current(list), u"R0005"_s);
     });
 }
 
@@ -203,6 +213,53 @@ TEST_F(ListJualRetailTest, ChoosingASaleOrALine)
         });
         EXPECT_EQ(list.PilihNoJualR, QString());
     }
+}
+
+// The list opens the chosen sale through the program's hook; nothing is
+// opened when nothing was chosen.
+TEST_F(ListJualRetailTest, AChosenSaleIsOpenedThroughTheHook)
+{
+    QStringList opened;
+    pos::TFlistJualRetail::setOpenSale(
+        [&](ui::MdiHost &, const QString &trans, const QString &no) { opened << trans + u"/"_s + no; });
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"R0003"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(pos::TFlistJualRetail::pickAndOpen(host()));
+    answerDialog([&](QDialog &) {
+        press(Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(pos::TFlistJualRetail::pickAndOpen(host()));
+    pos::TFlistJualRetail::setOpenSale({});
+    EXPECT_EQ(opened, QStringList{u"JR/R0003"_s});
+}
+
+// Registered, the list opens the chosen sale in the cash desk for editing.
+TEST_F(ListJualRetailTest, TheProgramOpensTheChosenSaleInTheCashDesk)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Retail';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR')"_s);
+    fields().StatusForm = u"Buat"_s;
+    pos::registerForms();
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"R0003"_s);
+        press(Qt::Key_Return);
+        answerYes(); // open the stored sale
+        press(Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(pos::TFlistJualRetail::pickAndOpen(host()));
+    pos::TFlistJualRetail::setOpenSale({});
+    settle();
+    auto *sale = host().find<pos::TFTransJualRetail>();
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(fields().StatusForm, u"Edit"_s);
+    EXPECT_EQ(sale->dbNoJualR->text(), u"R0003"_s);
+    EXPECT_EQ(sale->dmdMaster.field(u"NamaCust"_s).asString(), u"Citra"_s);
 }
 
 // In return mode a sale whose lines are all returned is not listed.
