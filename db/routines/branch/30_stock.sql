@@ -75,6 +75,12 @@ catat: BEGIN
           IFNULL(pItem, 0), pKet, IF(vNetto > 0, 'Debet', 'Kredit'), GREATEST(vNetto, 0), GREATEST(-vNetto, 0),
           pSumber, pHargaSatuan, IFNULL(pBatal, 0));
 
+  -- A costed row moves the item's average cost, from the stock as it was
+  -- before this row.
+  IF pHargaSatuan IS NOT NULL THEN
+    CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
+  END IF;
+
   -- The update is a current read: it adds to the latest committed stock
   -- and locks the pair until the caller's transaction ends.
   UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir, 0) + vNetto
@@ -87,22 +93,85 @@ catat: BEGIN
   END IF;
 END$$
 
+-- The moving average cost of an item (tm_barang.HargaAvg, per base unit)
+-- after pJumlah base units of value pNilai come in (pJumlah > 0) or a
+-- receipt of that size is taken back (pJumlah < 0), with Q the item's stock
+-- over all warehouses just before:
+--   in:   Q <= 0 -> pNilai / pJumlah, else (Q x avg + pNilai) / (Q + pJumlah);
+--   back: Q' = Q + pJumlah; when Q' > 0 and Q x avg + pNilai >= 0,
+--         (Q x avg + pNilai) / Q', else unchanged.
+-- Issues never come here. The item row and its stock rows are read for
+-- update, so two receipts of one item take their turns; an item missing
+-- from the master has no cost to keep.
+CREATE OR REPLACE PROCEDURE stk_Biaya(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pNilai DECIMAL(19,4))
+MODIFIES SQL DATA
+biaya: BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE vAvg DECIMAL(19,4) DEFAULT 0;
+  DECLARE vStock DECIMAL(19,4) DEFAULT 0;
+  DECLARE vNilaiStock DECIMAL(30,8);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vAda = 0;
+
+  IF IFNULL(pJumlah, 0) = 0 THEN
+    LEAVE biaya;
+  END IF;
+  SELECT 1, IFNULL(HargaAvg, 0) INTO vAda, vAvg FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1 FOR UPDATE;
+  IF vAda = 0 THEN
+    LEAVE biaya;
+  END IF;
+  SELECT IFNULL(SUM(StockAkhir), 0) INTO vStock FROM tm_stockbrg WHERE KodeBrg = pKodeBrg FOR UPDATE;
+  SET vNilaiStock = vStock * vAvg + IFNULL(pNilai, 0);
+
+  IF pJumlah > 0 THEN
+    UPDATE tm_barang
+       SET HargaAvg = IF(vStock <= 0, ROUND(IFNULL(pNilai, 0) / pJumlah, 4), ROUND(vNilaiStock / (vStock + pJumlah), 4))
+     WHERE KodeBrg = pKodeBrg;
+  ELSEIF vStock + pJumlah > 0 AND vNilaiStock >= 0 THEN
+    UPDATE tm_barang SET HargaAvg = ROUND(vNilaiStock / (vStock + pJumlah), 4) WHERE KodeBrg = pKodeBrg;
+  END IF;
+END$$
+
 -- Takes back the ledger rows of a document line (pItem) or of the whole
--- document (pItem NULL): their stock effect is reversed, then they go.
+-- document (pItem NULL): their stock and cost effect is reversed, then they
+-- go. A NULL pTransID takes the rows of the number whatever their code (the
+-- script documents are known by their number alone).
 CREATE OR REPLACE PROCEDURE stk_Hapus(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
 MODIFIES SQL DATA
 BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vNilai DECIMAL(19,4);
+  -- the cost the rows brought in, per item, taken back first (the average
+  -- rule reads the stock as it is before the rows go)
+  DECLARE cBiaya CURSOR FOR
+    SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)) FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
+       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL
+     GROUP BY KodeBrg ORDER BY KodeBrg;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cBiaya;
+  biaya: LOOP
+    FETCH cBiaya INTO vKodeBrg, vJumlah, vNilai;
+    IF vSelesai THEN
+      LEAVE biaya;
+    END IF;
+    CALL stk_Biaya(vKodeBrg, -vJumlah, -vNilai);
+  END LOOP;
+  CLOSE cBiaya;
+
   -- Pairs in key order, so that documents lock their stock rows in one order.
   INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
   SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new
-   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND TransID = IFNULL(pTransID, '')
+   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
      AND (pItem IS NULL OR NoItemTrans = pItem)
    GROUP BY KodeBrg, KodeGD
    ORDER BY KodeBrg, KodeGD
   ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);
 
   DELETE FROM tr_kartustock_new
-   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND TransID = IFNULL(pTransID, '')
+   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
      AND (pItem IS NULL OR NoItemTrans = pItem);
 END$$
 
@@ -150,6 +219,17 @@ BEGIN
   CASE pSumber
     WHEN 'tr_jualr_d' THEN CALL stk_JualR_PostDokumen(pTransID, pNo);
     WHEN 'tb_saldoawal' THEN CALL stk_SaldoAwal_PostDokumen(pNo);
+    WHEN 'tr_beli_d' THEN CALL stk_Beli_PostDokumen(pNo);
+    WHEN 'tr_retbeli_d' THEN CALL stk_RetBeli_PostDokumen(pNo);
+    WHEN 'tr_jual_d' THEN CALL stk_Jual_PostDokumen(pNo);
+    WHEN 'tr_koreksistc_d' THEN CALL stk_Koreksi_PostDokumen(pNo);
+    WHEN 'tr_buanggd_d' THEN CALL stk_BuangGd_PostDokumen(pNo);
+    WHEN 'tr_pindahgd_d' THEN CALL stk_PindahGd_PostDokumen(pNo);
+    WHEN 'tr_hasilproduksi_d' THEN CALL stk_Produksi_PostDokumen(pTransID, pNo);
+    WHEN 'tr_hasilproduksi_m' THEN CALL stk_HasilProduksi_Post(pTransID, pNo);
+    WHEN 'tr_bbkeluar_d' THEN CALL stk_BahanKeluar_PostDokumen(pTransID, pNo);
+    WHEN 'tr_jualrakitan_d' THEN CALL stk_JualRakitan_PostDokumen(pTransID, pNo);
+    WHEN 'tr_retjualrakitan_d' THEN CALL stk_RetRakitan_PostDokumen(pTransID, pNo);
     ELSE
       SET vPesan = CONCAT('stk_SinkronDokumen: sumber ', IFNULL(pSumber, ''), ' tidak dikenal');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;

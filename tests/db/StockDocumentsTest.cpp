@@ -1,0 +1,471 @@
+// The stock documents against the real server, one table of steps per
+// source: each step is a statement batch as the document's save or delete
+// sends it, followed by the stock of the pairs concerned, the document's
+// ledger rows and the items' average cost. After every step every stock row
+// equals the sum of its ledger rows.
+
+#include "StockChecks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using db::Connection;
+using namespace stockchecks;
+using testsupport::scalar;
+
+namespace {
+
+using Pairs = std::initializer_list<std::pair<const char *, const char *>>;
+
+struct Step {
+    const char *sql;
+    Pairs stock;                  // "item/warehouse" -> StockAkhir
+    const char *ledger = nullptr; // the document's ledger rows, nullptr: not checked
+    Pairs cost = {};              // item -> HargaAvg
+};
+
+class StockDocumentsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = testsupport::createBranchDatabase(u"stockdocs"_s); }
+
+    static db::ConnectionParams params() { return testsupport::paramsFor(database); }
+
+    // An item of the master with an opening stock in GD at a cost.
+    static void item(Connection &c, const QString &code, double opening = 0, double cost = 0)
+    {
+        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES (%1, %1, 'PCS', 0)"_s.arg(c.quote(code)));
+        if (opening != 0) {
+            c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+                   " VALUES (%1, %1, 'GD', 'PCS', 1, %2, %3)"_s.arg(c.quote(code), QString::number(opening),
+                                                                   QString::number(cost)));
+        }
+    }
+
+    static void runSteps(Connection &c, const char *source, const char *number, std::initializer_list<Step> steps)
+    {
+        for (const Step &step : steps) {
+            c.exec(QString::fromUtf8(step.sql));
+            for (const auto &[pair, expected] : step.stock) {
+                const QStringList p = QString::fromLatin1(pair).split(u'/');
+                EXPECT_EQ(stock(c, p[0], p[1]), QString::fromLatin1(expected)) << step.sql << "\n  -> " << pair;
+            }
+            if (step.ledger) {
+                EXPECT_EQ(ledgerOf(c, QString::fromLatin1(source), QString::fromLatin1(number)),
+                          QString::fromLatin1(step.ledger))
+                    << step.sql;
+            }
+            for (const auto &[code, expected] : step.cost) {
+                EXPECT_EQ(averageCost(c, QString::fromLatin1(code)), QString::fromLatin1(expected))
+                    << step.sql << "\n  -> cost of " << code;
+            }
+            EXPECT_EQ(pairsOutOfStep(c), QString()) << step.sql;
+        }
+    }
+
+    static QString failure(Connection &c, const QString &sql)
+    {
+        try {
+            c.exec(sql);
+        } catch (const db::Error &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    static inline QString database;
+};
+
+// --- script documents: StockBefore / StockAfter ------------------------------
+
+TEST_F(StockDocumentsTest, PurchaseSaveEditCancelAndDeleteScripts)
+{
+    Connection c(params());
+    item(c, u"PB-A"_s, 12, 80);
+    item(c, u"PB-B"_s);
+    runSteps(
+        c, "tr_beli_d", "B0001",
+        {
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-05'); CALL StockBefore(\"Pembelian\",\"B0001\");"
+             "INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,NamaSupp) VALUES ('BT','B0001','2024-03-05','S1','PT SUMBER');"
+             "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Satuan,Konv,Harga,Disc) VALUES"
+             " ('BT','B0001',1,'PB-A','GD',3,'BOX',12,100,10),('BT','B0001',2,'PB-B','GD2',5,'PCS',1,50,0);"
+             "UPDATE tr_beli_m SET Nilai = 3490, Sisa = 3490 WHERE NoBeli = 'B0001';"
+             "CALL StockAfter(\"Pembelian\",\"B0001\"); COMMIT",
+             {{"PB-A/GD", "48.0000"}, {"PB-B/GD2", "5.0000"}},
+             "D1 1 PB-A GD 2024-03-05 D 36.0000; D1 2 PB-B GD2 2024-03-05 D 5.0000",
+             // (12 x 80 + 36 x 90) / 48; the first receipt of an item sets its cost
+             {{"PB-A", "87.5000"}, {"PB-B", "50.0000"}}},
+            // edit: a new date, a changed line
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-06'); CALL StockBefore(\"Pembelian\",\"B0001\");"
+             "UPDATE tr_beli_m SET TglBeli = '2024-03-06' WHERE NoBeli = 'B0001';"
+             "UPDATE tr_beli_d SET Jml = 2, Harga = 110, Disc = 0 WHERE NoBeli = 'B0001' AND ItemBeli = 1;"
+             "CALL StockAfter(\"Pembelian\",\"B0001\"); COMMIT",
+             {{"PB-A/GD", "36.0000"}, {"PB-B/GD2", "5.0000"}},
+             "D1 1 PB-A GD 2024-03-06 D 24.0000; D1 2 PB-B GD2 2024-03-06 D 5.0000",
+             // the old receipt taken back exactly (80), the new one averaged in
+             {{"PB-A", "100.0000"}, {"PB-B", "50.0000"}}},
+            // a cancellation keeps the rows and reverses them on its date
+            {"UPDATE tr_beli_m SET TglBatal = '2024-03-20 09:00:00' WHERE NoBeli = 'B0001'",
+             {{"PB-A/GD", "12.0000"}, {"PB-B/GD2", "0.0000"}},
+             "D1 1 PB-A GD 2024-03-06 D 24.0000; D1 2 PB-B GD2 2024-03-06 D 5.0000; "
+             "KX1 1 PB-A GD 2024-03-20 K 24.0000; KX1 2 PB-B GD2 2024-03-20 K 5.0000",
+             {{"PB-A", "80.0000"}}},
+            {"UPDATE tr_beli_m SET TglBatal = NULL WHERE NoBeli = 'B0001'",
+             {{"PB-A/GD", "36.0000"}, {"PB-B/GD2", "5.0000"}},
+             "D1 1 PB-A GD 2024-03-06 D 24.0000; D1 2 PB-B GD2 2024-03-06 D 5.0000",
+             {{"PB-A", "100.0000"}}},
+            // the line delete lowers the stock row itself and calls no stock
+            // routine: the stock still goes down once
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-06');"
+             "UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir,0) - 5*1 WHERE KodeBrg = 'PB-B' AND KodeGd = 'GD2';"
+             "DELETE FROM tr_beli_d WHERE NoBeli = 'B0001' AND ItemBeli = 2;"
+             "UPDATE tr_beli_m SET Nilai = 2640, Sisa = 2640 WHERE NoBeli = 'B0001'; COMMIT",
+             {{"PB-A/GD", "36.0000"}, {"PB-B/GD2", "0.0000"}},
+             "D1 1 PB-A GD 2024-03-06 D 24.0000"},
+            // the whole delete
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-06'); CALL StockBefore(\"Pembelian\",\"B0001\");"
+             "DELETE FROM tr_beli_d WHERE NoBeli = 'B0001'; DELETE FROM tr_beli_m WHERE NoBeli = 'B0001'; COMMIT",
+             {{"PB-A/GD", "12.0000"}, {"PB-B/GD2", "0.0000"}},
+             "",
+             {{"PB-A", "80.0000"}}},
+        });
+}
+
+TEST_F(StockDocumentsTest, PurchaseReturnScriptsAndItsDeletesWithoutRoutines)
+{
+    Connection c(params());
+    item(c, u"RB-A"_s, 20, 50);
+    const char *save =
+        "START TRANSACTION; CALL CekTglPosting('2024-03-07'); CALL StockBefore(\"ReturBeli\",\"R0001\");"
+        "INSERT INTO tr_retbeli_m (TransRetB,NoRetB,TglRetB,KodeSupp,TRansBeli,NoBeli) VALUES ('RB','R0001','2024-03-07','S1','BT','B0009')"
+        " ON DUPLICATE KEY UPDATE TglRetB = VALUES(TglRetB);"
+        "INSERT INTO tr_retbeli_d (TransRetB,NoRetB,ItemRetB,TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Satuan,Harga,Konv)"
+        " VALUES ('RB','R0001',1,'BT','B0009',1,'RB-A','GD',2,'BOX',300,6);"
+        "CALL StockAfter(\"ReturBeli\",\"R0001\"); COMMIT";
+    runSteps(c, "tr_retbeli_d", "R0001",
+             {
+                 {save, {{"RB-A/GD", "8.0000"}}, "K1 1 RB-A GD 2024-03-07 K 12.0000", {{"RB-A", "50.0000"}}},
+                 // both deletes of the return call no stock routine
+                 {"START TRANSACTION; DELETE FROM tr_retbeli_d WHERE NoRetB = 'R0001' AND ItemRetB = 1; COMMIT",
+                  {{"RB-A/GD", "20.0000"}}, ""},
+                 {"DELETE FROM tr_retbeli_m WHERE NoRetB = 'R0001'", {{"RB-A/GD", "20.0000"}}, ""},
+                 {save, {{"RB-A/GD", "8.0000"}}, "K1 1 RB-A GD 2024-03-07 K 12.0000"},
+                 {"UPDATE tr_retbeli_m SET TglBatal = '2024-03-08' WHERE NoRetB = 'R0001'", {{"RB-A/GD", "20.0000"}},
+                  "K1 1 RB-A GD 2024-03-07 K 12.0000; DX1 1 RB-A GD 2024-03-08 D 12.0000", {{"RB-A", "50.0000"}}},
+                 // a header deleted with its lines left takes them with it
+                 {"DELETE FROM tr_retbeli_m WHERE NoRetB = 'R0001'", {{"RB-A/GD", "20.0000"}}, ""},
+             });
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_retbeli_d WHERE NoRetB = 'R0001'"_s), u"0"_s);
+}
+
+TEST_F(StockDocumentsTest, WholesaleInvoiceScriptsUseTheFactorOfEachLine)
+{
+    Connection c(params());
+    item(c, u"JT-A"_s, 50, 40);
+    runSteps(
+        c, "tr_jual_d", "J0001",
+        {
+            // a line of 2 boxes of 12 (also when drawn from a sales order) moves 24
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-08'); CALL StockBefore(\"Penjualan\",\"J0001\");"
+             "INSERT INTO tr_jual_m (TransJual,NoJual,TglJual,KodeCust,NamaCust) VALUES ('JT','J0001','2024-03-08','C1','TOKO ABC');"
+             "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,NOPO,ItemPO,KodeBrg,KodeGd,Jml,Satuan,Konv,Harga,HargaAvg) VALUES"
+             " ('JT','J0001',1,'SO1',1,'JT-A','GD',2,'BOX',12,600,480),('JT','J0001',2,NULL,NULL,'JT-A','GD',1,'PCS',1,55,40);"
+             "CALL StockAfter(\"Penjualan\",\"J0001\"); COMMIT",
+             {{"JT-A/GD", "25.0000"}},
+             "K6 1 JT-A GD 2024-03-08 K 24.0000; K6 2 JT-A GD 2024-03-08 K 1.0000",
+             {{"JT-A", "40.0000"}}},
+            // the line delete of the invoice runs inside the bracket
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-08'); CALL StockBefore(\"Penjualan\",\"J0001\");"
+             "DELETE FROM tr_jual_d WHERE NoJual = 'J0001' AND ItemJual = 2;"
+             "CALL StockAfter(\"Penjualan\",\"J0001\"); COMMIT",
+             {{"JT-A/GD", "26.0000"}},
+             "K6 1 JT-A GD 2024-03-08 K 24.0000"},
+            {"UPDATE tr_jual_m SET TglBatal = '2024-03-09' WHERE NoJual = 'J0001'", {{"JT-A/GD", "50.0000"}},
+             "K6 1 JT-A GD 2024-03-08 K 24.0000; DX6 1 JT-A GD 2024-03-09 D 24.0000", {{"JT-A", "40.0000"}}},
+            {"UPDATE tr_jual_m SET TglBatal = '1899-12-30' WHERE NoJual = 'J0001'", {{"JT-A/GD", "26.0000"}},
+             "K6 1 JT-A GD 2024-03-08 K 24.0000"},
+            // re-dating outside a save follows too
+            {"UPDATE tr_jual_m SET TglJual = '2024-03-10 00:00:00', Sisa = 0 WHERE NoJual = 'J0001'",
+             {{"JT-A/GD", "26.0000"}}, "K6 1 JT-A GD 2024-03-10 K 24.0000"},
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-10'); CALL StockBefore(\"Penjualan\",\"J0001\");"
+             "DELETE FROM tr_jual_d WHERE NoJual = 'J0001'; DELETE FROM tr_jual_m WHERE NoJual = 'J0001'; COMMIT",
+             {{"JT-A/GD", "50.0000"}}, ""},
+        });
+}
+
+TEST_F(StockDocumentsTest, StockCorrectionScripts)
+{
+    Connection c(params());
+    item(c, u"KR-A"_s, 10, 100);
+    runSteps(
+        c, "tr_koreksistc_d", "KR2400001",
+        {
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-09'); CALL StockBefore(\"Koreksi\",\"KR2400001\");"
+             "INSERT INTO tr_koreksistc_m (NoKoreksi,TglKoreksi,KodePerk,KodeGDKoreksi,JenisKoreksi,Keterangan)"
+             " VALUES ('KR2400001','2024-03-09','113001','GD','Tambah','OPNAME');"
+             "INSERT INTO tr_koreksistc_d (NoKoreksi,ItemDet,KodeBrg,JmlSebelum,SelisihLebih,SelisihKurang,JmlSesudah,Harga,Konv,KodeGd)"
+             " VALUES ('KR2400001',1,'KR-A',10,5,0,15,130,1,'GD');"
+             "CALL StockAfter(\"Koreksi\",\"KR2400001\"); COMMIT",
+             {{"KR-A/GD", "15.0000"}},
+             "D3 1 KR-A GD 2024-03-09 D 5.0000",
+             {{"KR-A", "110.0000"}}},
+            {"START TRANSACTION; CALL StockBefore(\"Koreksi\",\"KR2400001\");"
+             "UPDATE tr_koreksistc_m SET JenisKoreksi = 'Kurang' WHERE NoKoreksi = 'KR2400001';"
+             "UPDATE tr_koreksistc_d SET SelisihLebih = 0, SelisihKurang = 4, JmlSesudah = 6 WHERE NoKoreksi = 'KR2400001';"
+             "CALL StockAfter(\"Koreksi\",\"KR2400001\"); COMMIT",
+             {{"KR-A/GD", "6.0000"}},
+             "K3 1 KR-A GD 2024-03-09 K 4.0000",
+             {{"KR-A", "100.0000"}}},
+            {"START TRANSACTION; CALL StockBefore(\"Koreksi\",\"KR2400001\");"
+             "DELETE FROM tr_koreksistc_d WHERE NoKoreksi = 'KR2400001'; DELETE FROM tr_koreksistc_m WHERE NoKoreksi = 'KR2400001';"
+             "COMMIT",
+             {{"KR-A/GD", "10.0000"}}, ""},
+        });
+}
+
+// --- statement-by-statement documents: row triggers --------------------------
+
+TEST_F(StockDocumentsTest, DamagedGoodsLines)
+{
+    Connection c(params());
+    item(c, u"RS-A"_s, 30, 10);
+    runSteps(c, "tr_buanggd_d", "BR24000001",
+             {
+                 {"INSERT INTO tr_buanggd_m (NoBuangGd,TglBuangGd,Keterangan) VALUES ('BR24000001','2024-03-10','PECAH');"
+                  "INSERT INTO tr_buanggd_d (NoBuangGd,ItemDet,KodeBrg,KodeGdAsal,Jumlah,Satuan,Konv,Harga)"
+                  " VALUES ('BR24000001',1,'RS-A','GD',2,'BOX',6,60)",
+                  {{"RS-A/GD", "18.0000"}}, "KB 1 RS-A GD 2024-03-10 K 12.0000", {{"RS-A", "10.0000"}}},
+                 {"UPDATE tr_buanggd_d SET Jumlah = 1 WHERE NoBuangGd = 'BR24000001'", {{"RS-A/GD", "24.0000"}},
+                  "KB 1 RS-A GD 2024-03-10 K 6.0000"},
+                 {"UPDATE tr_buanggd_m SET TglBatal = '2024-03-11' WHERE NoBuangGd = 'BR24000001'",
+                  {{"RS-A/GD", "30.0000"}}, "KB 1 RS-A GD 2024-03-10 K 6.0000; DXB 1 RS-A GD 2024-03-11 D 6.0000"},
+                 {"DELETE FROM tr_buanggd_m WHERE NoBuangGd = 'BR24000001'", {{"RS-A/GD", "30.0000"}}, ""},
+             });
+}
+
+TEST_F(StockDocumentsTest, WarehouseTransferLinesAndTheirCancellation)
+{
+    Connection c(params());
+    item(c, u"MG-A"_s, 40, 25);
+    runSteps(c, "tr_pindahgd_d", "2403100001",
+             {
+                 {"INSERT INTO tr_pindahgd_m (NoPindahGd,TglPindahGd,KodeGDAsal,KodeGDTujuan) VALUES ('2403100001','2024-03-10','GD','GD01');"
+                  "INSERT INTO tr_pindahgd_d (NoPindahGd,ItemDet,KodeBrg,KodeGdAsal,KodeGdTujuan,Jumlah,Satuan,Konv)"
+                  " VALUES ('2403100001',1,'MG-A','GD','GD01',3,'BOX',4)",
+                  {{"MG-A/GD", "28.0000"}, {"MG-A/GD01", "12.0000"}},
+                  "K11 1 MG-A GD 2024-03-10 K 12.0000; K11 1 MG-A GD01 2024-03-10 D 12.0000",
+                  {{"MG-A", "25.0000"}}},
+                 // a cancelled transfer moves nothing back and forth
+                 {"UPDATE tr_pindahgd_m SET TglBatal = '2024-03-12' WHERE NoPindahGd = '2403100001'",
+                  {{"MG-A/GD", "40.0000"}, {"MG-A/GD01", "0.0000"}},
+                  "K11 1 MG-A GD 2024-03-10 K 12.0000; K11 1 MG-A GD01 2024-03-10 D 12.0000; "
+                  "DX11 1 MG-A GD 2024-03-12 D 12.0000; KX11 1 MG-A GD01 2024-03-12 K 12.0000",
+                  {{"MG-A", "25.0000"}}},
+                 {"UPDATE tr_pindahgd_m SET TglBatal = NULL WHERE NoPindahGd = '2403100001';"
+                  "UPDATE tr_pindahgd_d SET KodeGdTujuan = 'GD02' WHERE NoPindahGd = '2403100001'",
+                  {{"MG-A/GD", "28.0000"}, {"MG-A/GD01", "0.0000"}, {"MG-A/GD02", "12.0000"}}},
+                 {"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = '2403100001'",
+                  {{"MG-A/GD", "40.0000"}, {"MG-A/GD02", "0.0000"}}, ""},
+             });
+}
+
+TEST_F(StockDocumentsTest, ProductionMaterialsGoOutAndTheFinishedItemComesInAtItsCost)
+{
+    Connection c(params());
+    item(c, u"PR-M"_s, 100, 10);
+    item(c, u"PR-F"_s);
+    runSteps(c, "tr_hasilproduksi_d", "2403100002",
+             {
+                 {"INSERT INTO tr_hasilproduksi_m (TransProd,NoProduksi,TglProduksi,KodeProduk,NamaProduk,Nilai,JmlProduksi,KodeGD)"
+                  " VALUES ('HP','2403100002','2024-03-10','PR-F','ROTI',0,0,'GD');"
+                  "INSERT INTO tr_hasilproduksi_d (TransProd,NoProduksi,ItemBrg,KodeBrg,KodeGd,Harga,Konv,Total,Jml)"
+                  " VALUES ('HP','2403100002',1,'PR-M','GD',10,1,200,20)",
+                  {{"PR-M/GD", "80.0000"}}, "K2 1 PR-M GD 2024-03-10 K 20.0000", {{"PR-M", "10.0000"}}},
+                 {"UPDATE tr_hasilproduksi_m SET Nilai = 200, JmlProduksi = 5 WHERE NoProduksi = '2403100002'",
+                  {{"PR-M/GD", "80.0000"}, {"PR-F/GD", "5.0000"}}, nullptr, {{"PR-F", "40.0000"}}},
+                 {"UPDATE tr_hasilproduksi_d SET Jml = 25, Total = 250 WHERE NoProduksi = '2403100002';"
+                  "UPDATE tr_hasilproduksi_m SET Nilai = 250, TglProduksi = '2024-03-11' WHERE NoProduksi = '2403100002'",
+                  {{"PR-M/GD", "75.0000"}, {"PR-F/GD", "5.0000"}}, "K2 1 PR-M GD 2024-03-11 K 25.0000",
+                  {{"PR-F", "50.0000"}}},
+                 {"DELETE FROM tr_hasilproduksi_m WHERE NoProduksi = '2403100002'",
+                  {{"PR-M/GD", "100.0000"}, {"PR-F/GD", "0.0000"}}, ""},
+             });
+    EXPECT_EQ(ledgerOf(c, u"tr_hasilproduksi_m"_s, u"2403100002"_s), QString());
+}
+
+TEST_F(StockDocumentsTest, RawMaterialIssueLines)
+{
+    Connection c(params());
+    item(c, u"BB-A"_s, 10, 7);
+    runSteps(c, "tr_bbkeluar_d", "240310001",
+             {
+                 {"INSERT INTO tr_bbKeluar_m (Transbb,Nobb,Tglbb,KodeBeban) VALUES ('BB','240310001','2024-03-10','510001');"
+                  "INSERT INTO tr_bbKeluar_d (Transbb,Nobb,Itembb,KodeBrg,KodeGd,Jml,Satuan,Konv,HargaAvg)"
+                  " VALUES ('BB','240310001',1,'BB-A','GD',2,'PAK',3,21)",
+                  {{"BB-A/GD", "4.0000"}}, "K15 1 BB-A GD 2024-03-10 K 6.0000", {{"BB-A", "7.0000"}}},
+                 {"UPDATE tr_bbKeluar_m SET Tglbb = '2024-03-12' WHERE Nobb = '240310001'", {{"BB-A/GD", "4.0000"}},
+                  "K15 1 BB-A GD 2024-03-12 K 6.0000"},
+                 {"DELETE FROM tr_bbKeluar_m WHERE Nobb = '240310001'", {{"BB-A/GD", "10.0000"}}, ""},
+             });
+}
+
+TEST_F(StockDocumentsTest, KitSaleAndItsReturnAtTheCostTheGoodsLeftWith)
+{
+    Connection c(params());
+    item(c, u"KT-A"_s, 10, 20);
+    runSteps(c, "tr_jualrakitan_d", "RK0001",
+             {
+                 {"INSERT INTO tr_jualrakitan_m (TransJual,NoJual,TglJual,NamaCust) VALUES ('RK','RK0001','2024-03-10','TOKO');"
+                  "INSERT INTO tr_jualrakitan_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,HargaAvg) VALUES"
+                  " ('RK','RK0001',1,'KT-A','GD',4,20)",
+                  {{"KT-A/GD", "6.0000"}}, "K8 1 KT-A GD 2024-03-10 K 4.0000", {{"KT-A", "20.0000"}}},
+             });
+    c.exec(u"UPDATE tm_barang SET HargaAvg = 30 WHERE KodeBrg = 'KT-A'"_s);
+    runSteps(c, "tr_retjualrakitan_d", "RR0001",
+             {
+                 // (6 x 30 + 2 x 20) / 8
+                 {"INSERT INTO tr_retjualrakitan_m (TransRetJ,NoRetJ,TglRetJ,TransJual,NoJual) VALUES ('RR','RR0001','2024-03-11','RK','RK0001');"
+                  "INSERT INTO tr_retjualrakitan_d (TransRetJ,NoRetJ,ItemRetJ,TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml)"
+                  " VALUES ('RR','RR0001',1,'RK','RK0001',1,'KT-A','GD',2)",
+                  {{"KT-A/GD", "8.0000"}}, "D9 1 KT-A GD 2024-03-11 D 2.0000", {{"KT-A", "27.5000"}}},
+                 {"UPDATE tr_retjualrakitan_m SET TglBatal = '2024-03-12' WHERE NoRetJ = 'RR0001'", {{"KT-A/GD", "6.0000"}},
+                  "D9 1 KT-A GD 2024-03-11 D 2.0000; KX9 1 KT-A GD 2024-03-12 K 2.0000", {{"KT-A", "30.0000"}}},
+                 {"DELETE FROM tr_retjualrakitan_m WHERE NoRetJ = 'RR0001'", {{"KT-A/GD", "6.0000"}}, ""},
+             });
+    runSteps(c, "tr_jualrakitan_d", "RK0001",
+             {
+                 {"UPDATE tr_jualrakitan_m SET TglBatal = '2024-03-13' WHERE NoJual = 'RK0001'", {{"KT-A/GD", "10.0000"}},
+                  "K8 1 KT-A GD 2024-03-10 K 4.0000; DX8 1 KT-A GD 2024-03-13 D 4.0000"},
+                 {"DELETE FROM tr_jualrakitan_m WHERE NoJual = 'RK0001'", {{"KT-A/GD", "10.0000"}}, ""},
+             });
+}
+
+// --- average cost ---------------------------------------------------------------
+
+TEST_F(StockDocumentsTest, AReceiptMovesTheAverageAnIssueNeverDoes)
+{
+    Connection c(params());
+    item(c, u"AV-A"_s);
+    auto purchase = [](const char *no, const char *qty, const char *price) {
+        return QString::fromLatin1(
+                   "START TRANSACTION; CALL StockBefore(\"Pembelian\",\"%1\");"
+                   "INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','%1','2024-04-01');"
+                   "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT','%1',1,'AV-A','GD',%2,1,%3);"
+                   "CALL StockAfter(\"Pembelian\",\"%1\"); COMMIT")
+            .arg(QString::fromLatin1(no), QString::fromLatin1(qty), QString::fromLatin1(price));
+    };
+    const QByteArray first = purchase("AV01", "10", "100").toUtf8();
+    const QByteArray second = purchase("AV02", "10", "200").toUtf8();
+    const QByteArray third = purchase("AV03", "10", "80").toUtf8();
+    runSteps(c, "tr_beli_d", "AV02",
+             {
+                 {first.constData(), {{"AV-A/GD", "10.0000"}}, nullptr, {{"AV-A", "100.0000"}}},
+                 {second.constData(), {{"AV-A/GD", "20.0000"}}, nullptr, {{"AV-A", "150.0000"}}},
+                 // a sale leaves at the average and does not move it
+                 {"INSERT INTO tr_bbKeluar_d (Transbb,Nobb,Itembb,KodeBrg,KodeGd,Jml,Konv) VALUES ('BB','AV9',1,'AV-A','GD',4,1)",
+                  {{"AV-A/GD", "16.0000"}}, nullptr, {{"AV-A", "150.0000"}}},
+                 {"DELETE FROM tr_bbKeluar_d WHERE Nobb = 'AV9'", {{"AV-A/GD", "20.0000"}}, nullptr, {{"AV-A", "150.0000"}}},
+                 // the second receipt undone: back to the first one's cost
+                 {"START TRANSACTION; CALL StockBefore(\"Pembelian\",\"AV02\"); DELETE FROM tr_beli_m WHERE NoBeli = 'AV02'; COMMIT",
+                  {{"AV-A/GD", "10.0000"}}, "", {{"AV-A", "100.0000"}}},
+                 // below zero, the next receipt sets the cost
+                 {"INSERT INTO tr_bbKeluar_d (Transbb,Nobb,Itembb,KodeBrg,KodeGd,Jml,Konv) VALUES ('BB','AV9',1,'AV-A','GD',15,1)",
+                  {{"AV-A/GD", "-5.0000"}}, nullptr, {{"AV-A", "100.0000"}}},
+                 {third.constData(), {{"AV-A/GD", "5.0000"}}, nullptr, {{"AV-A", "80.0000"}}},
+             });
+}
+
+// --- rollback and bad input ------------------------------------------------------
+
+TEST_F(StockDocumentsTest, ARolledBackOrRefusedSaveLeavesStockLedgerAndCostAsBefore)
+{
+    Connection c(params());
+    item(c, u"RL-A"_s, 10, 100);
+    c.exec(u"DELETE FROM tm_posting; INSERT INTO tm_posting (TglPosting, Keterangan, Aktif) VALUES ('2024-01-31', 'Januari', 'Ya')"_s);
+    const QString ledgerBefore = scalar(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s);
+    const QString body =
+        u"CALL StockBefore(\"Pembelian\",\"RL01\");"
+        "INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','RL01','%1');"
+        "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT','RL01',1,'RL-A','GD',10,1,300);"
+        "CALL StockAfter(\"Pembelian\",\"RL01\");"_s;
+
+    // the program's rollback after any failure
+    c.exec(u"START TRANSACTION; "_s + body.arg(u"2024-02-05"_s));
+    EXPECT_EQ(stock(c, u"RL-A"_s, u"GD"_s), u"20.0000"_s);
+    EXPECT_EQ(averageCost(c, u"RL-A"_s), u"200.0000"_s);
+    c.exec(u"ROLLBACK"_s);
+    EXPECT_EQ(stock(c, u"RL-A"_s, u"GD"_s), u"10.0000"_s);
+    EXPECT_EQ(averageCost(c, u"RL-A"_s), u"100.0000"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s), ledgerBefore);
+
+    // a date in a closed period stops the script before anything is written
+    EXPECT_EQ(failure(c, u"START TRANSACTION; CALL CekTglPosting('2024-01-15'); "_s + body.arg(u"2024-01-15"_s)),
+              u"Tanggal 15-01-2024 berada dalam periode yang sudah diposting (s/d 31-01-2024). Transaksi tidak dapat disimpan atau dihapus."_s);
+    c.exec(u"ROLLBACK"_s);
+    EXPECT_EQ(stock(c, u"RL-A"_s, u"GD"_s), u"10.0000"_s);
+    EXPECT_EQ(averageCost(c, u"RL-A"_s), u"100.0000"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli = 'RL01'"_s), u"0"_s);
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+    c.exec(u"DELETE FROM tm_posting"_s);
+}
+
+TEST_F(StockDocumentsTest, BadInput)
+{
+    Connection c(params());
+    item(c, u"BI-A"_s, 10, 100);
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','BI01','2024-04-02')"_s);
+    struct Case {
+        const char *what;
+        const char *sql;
+        const char *error; // nullptr: no error
+        const char *ledger;
+        Pairs stock;
+    };
+    const Case cases[] = {
+        {"unknown kind", "CALL StockAfter(\"Pesanan\",\"BI01\")",
+         "StockBefore/StockAfter: jenis dokumen Pesanan tidak dikenal", "", {}},
+        {"unknown kind before", "CALL StockBefore('',\"BI01\")", "StockBefore/StockAfter: jenis dokumen  tidak dikenal",
+         "", {}},
+        // an item not in the master still moves; a line without item does not
+        {"missing item",
+         "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+         " ('BT','BI01',1,'BI-X','GD',3,1,10),('BT','BI01',2,NULL,'GD',3,1,10),('BT','BI01',3,'','GD',3,1,10);"
+         "CALL StockAfter(\"Pembelian\",\"BI01\")",
+         nullptr, "D1 1 BI-X GD 2024-04-02 D 3.0000", {{"BI-X/GD", "3.0000"}}},
+        // a quantity of 0 writes nothing, a negative one goes the other way
+        {"zero and negative quantity",
+         "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+         " ('BT','BI01',4,'BI-A','GD',0,1,10),('BT','BI01',5,'BI-A','GD',-2,1,10);"
+         "CALL StockAfter(\"Pembelian\",\"BI01\")",
+         nullptr, "D1 1 BI-X GD 2024-04-02 D 3.0000; D1 5 BI-A GD 2024-04-02 K 2.0000",
+         {{"BI-A/GD", "8.0000"}, {"BI-X/GD", "3.0000"}}},
+        {"deleted", "CALL StockBefore(\"Pembelian\",\"BI01\"); DELETE FROM tr_beli_m WHERE NoBeli = 'BI01'", nullptr, "",
+         {{"BI-A/GD", "10.0000"}, {"BI-X/GD", "0.0000"}}},
+        // deleting twice, and the routines on a number that does not exist
+        {"deleted twice", "CALL StockBefore(\"Pembelian\",\"BI01\"); DELETE FROM tr_beli_m WHERE NoBeli = 'BI01';"
+                          "CALL StockAfter(\"Pembelian\",\"BI01\")",
+         nullptr, "", {{"BI-A/GD", "10.0000"}, {"BI-X/GD", "0.0000"}}},
+    };
+    for (const Case &k : cases) {
+        c.exec(u"START TRANSACTION"_s);
+        EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)), k.error ? QString::fromUtf8(k.error) : QString()) << k.what;
+        c.exec(u"COMMIT"_s);
+        EXPECT_EQ(ledgerOf(c, u"tr_beli_d"_s, u"BI01"_s), QString::fromLatin1(k.ledger)) << k.what;
+        for (const auto &[pair, expected] : k.stock) {
+            const QStringList p = QString::fromLatin1(pair).split(u'/');
+            EXPECT_EQ(stock(c, p[0], p[1]), QString::fromLatin1(expected)) << k.what << " -> " << pair;
+        }
+        EXPECT_EQ(pairsOutOfStep(c), QString()) << k.what;
+    }
+    EXPECT_EQ(averageCost(c, u"BI-A"_s), u"100.0000"_s);
+}
+
+} // namespace
