@@ -10,6 +10,7 @@
 #include "masterdata/MasterSales.h"
 #include "masterdata/MasterSupplier.h"
 #include "masterdata/PrintMaster.h"
+#include "masterdata/PrintPartner.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,8 @@ void registerForms()
     app::FormRegistry::addChild<TfMasterKelompokBrg>(u"TfMasterKelompokBrg"_s);
     app::FormRegistry::addChild<TFMasterRakitan>(u"TFMasterRakitan"_s);
     app::FormRegistry::addChild<TfLapStockMinim>(u"TfLapStockMinim"_s);
+    app::FormRegistry::addChild<TFPrintCustomer>(u"TFPrintCustomer"_s);
+    app::FormRegistry::addChild<TFPrintSupplier>(u"TFPrintSupplier"_s);
     app::FormRegistry::addModal<TFPrintMasterCustomer>(u"TFPrintMasterCustomer"_s);
     app::FormRegistry::addModal<TFPrintMasterSupplier>(u"TFPrintMasterSupplier"_s);
 }

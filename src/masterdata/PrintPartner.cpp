@@ -1,0 +1,863 @@
+#include "masterdata/PrintPartner.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListCustomer.h"
+#include "masterdata/ListSales.h"
+#include "masterdata/ListSupplier.h"
+#include "output/ZoralExcel.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+// The settings rows of the layouts, group "Template".
+constexpr int kTemplateLapCustomer = 790;
+constexpr int kTemplateLapCustomerSummary = 791;
+constexpr int kTemplateLapSupplier = 793;
+constexpr int kTemplateLapSupplierSummary = 794;
+
+const QString kLapCustomer = u"LapCustomer"_s;
+const QString kLapCustomerSummary = u"LapCustomerSummary"_s;
+const QString kLapSupplier = u"LapSupplier"_s;
+const QString kLapSupplierSummary = u"LapSupplierSummary"_s;
+
+const QStringList kDays{u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s};
+
+QString quotedName(const QString &name)
+{
+    return u'`' + QString(name).replace(u'`', u"``"_s) + u'`';
+}
+
+QString orderClause(const QString &field, bool descending)
+{
+    return u" ORDER BY q."_s + quotedName(field) + (descending ? u" DESC"_s : QString());
+}
+
+QString applicationFolder()
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+bool isSuperUser()
+{
+    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
+}
+
+// The layout a report prints on: the file its "Template" row names in the
+// program's folder when there is one, else the built-in layout.
+report::Layout reportLayout(const QString &name)
+{
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), name);
+    if (file.isEmpty())
+        return report::builtinLayout(name);
+    const QFileInfo info(file);
+    return report::loadLayout(report::builtinLayout(name), info.path(), info.completeBaseName());
+}
+
+QString templatePath(const QString &name)
+{
+    const app::SetupTable::Setting s = app::SetupTable(app::Dmodul->dbMydac).callsetup(u"Template"_s, name);
+    const QString folder = s.text.isEmpty() ? u"Report"_s : s.text;
+    const QString file = s.remark.isEmpty() ? name + u".rtm"_s : s.remark;
+    return applicationFolder() + u'/' + folder + u'/' + file;
+}
+
+void setCompany(report::Data &data)
+{
+    const app::MainFields *main = app::FUtama;
+    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setParameter(u"AlamatPerusahaan"_s, main ? main->AlamatPerusahaan : QString());
+    data.setParameter(u"KotaPerusahaan"_s, main ? main->KotaPerusahaan : QString());
+    data.setPrintTime(ui::Clock::now());
+}
+
+// The hourglass while a display runs, and the normal cursor again however it ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// The customer columns the report computes itself under the same names
+// (names compare ignoring case: the report's AREA, the salesman's area,
+// stands for the customer's own Area).
+const QSet<QString> kComputedCustomerColumns{u"area"_s,           u"hari"_s,       u"salesdivisi1"_s,
+                                             u"salesdivisi2"_s,   u"piutang"_s,    u"piutanggalvalum"_s,
+                                             u"piutangnon"_s,     u"piutangdivisi1"_s, u"piutangdivisi2"_s};
+
+} // namespace
+
+void prepareReport(db::Query &query, const ReportStatement &statement)
+{
+    query.close();
+    query.setSql(statement.sql);
+    for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
+        query.bind(it.key(), it.value());
+}
+
+QString customerReceivableCall()
+{
+    return u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s;
+}
+
+ReportStatement customerReportStatement(const CustomerReportFilter &f, const QStringList &customerColumns)
+{
+    ReportStatement s;
+    QStringList columns;
+    for (const QString &c : customerColumns)
+        if (!kComputedCustomerColumns.contains(c.toLower()))
+            columns << u"a."_s + quotedName(c);
+
+    // Open invoices younger than 45 days: dated after today less 45 days.
+    // Overdue by 45 days: due 45 days before today or earlier.
+    const QDate limit45 = f.today.addDays(-44);
+    s.values[u"Divisi1"_s] = f.divisi1;
+    s.values[u"Divisi2"_s] = f.divisi2;
+    s.values[u"TglAwal"_s] = f.tglAwal;
+    s.values[u"TglSesudah"_s] = f.tglAkhir.addDays(1);
+    s.values[u"Batas45"_s] = limit45;
+
+    QString sql =
+        u"SELECT q.* FROM (SELECT sl.Area AS AREA, "_s + columns.join(u", "_s)
+        + u", IFNULL(a.Hari, a.Hari1) AS Hari, "
+          u"(SELECT s1.NamaSales FROM tm_sales s1 WHERE s1.KodeSales = a.SalesDivisi1 LIMIT 1) AS SalesDivisi1, "
+          u"(SELECT s2.NamaSales FROM tm_sales s2 WHERE s2.KodeSales = a.SalesDivisi2 LIMIT 1) AS SalesDivisi2, "
+          u"(SELECT k.Provinsi FROM tm_kabkota k WHERE k.KabKota = a.Kota ORDER BY k.ID LIMIT 1) AS Provinsi, "
+          u"IFNULL(p.PiutangGalvalum, 0) AS PiutangGalvalum, IFNULL(p.PiutangNon, 0) AS PiutangNon, "
+          u"IFNULL(p.Piutang, 0) AS Piutang, IFNULL(p.PiutangDivisi1, 0) AS PiutangDivisi1, "
+          u"IFNULL(p.PiutangDivisi2, 0) AS PiutangDivisi2, "
+          u"IFNULL(p.PiutangGalvalum, 0) + IFNULL(p.PiutangNon, 0) AS TotalPiutang, "
+          u"IFNULL(a.CreditLimit, 0) - IFNULL(p.Piutang, 0) AS SisaCredit, "
+          u"IFNULL(a.CreditLimitNon, 0) - IFNULL(p.PiutangNon, 0) AS SisaCreditNon, "
+          u"a.fax AS NamaPemilik, a.webpage AS AlamatPemilik, a.email AS NoKTP, "
+          u"sl.NamaSales AS NamaSalesCust, "
+          u"(SELECT sn.NamaSales FROM tm_sales sn WHERE sn.KodeSales = a.KodeSalesNon LIMIT 1) AS NamaSalesNonCust, "
+          u"IFNULL(j.Penjualan, 0) AS PenjualanBlnIni, IFNULL(j.Penjualan1, 0) AS PenjualanBlnIni1, "
+          u"IFNULL(j.Penjualan2, 0) AS PenjualanBlnIni2, "
+          u"IFNULL(b.Bayar, 0) AS PembayaranBlnIni, IFNULL(b.Bayar1, 0) AS PembayaranBlnIni1, "
+          u"IFNULL(b.Bayar2, 0) AS PembayaranBlnIni2, "
+          u"IFNULL(l.Lebih45, 0) AS PiutangLebih45 "
+          u"FROM tm_customer a "
+          u"LEFT JOIN tm_sales sl ON sl.KodeSales = a.KodeSales "
+          u"LEFT JOIN tmp_piutang p ON p.KodeCust = a.KodeCust "
+          u"LEFT JOIN (SELECT jm.KodeCust, SUM(IFNULL(jm.Nilai, 0)) AS Penjualan, "
+          u"SUM(IF(jm.DivisiJual = :Divisi1, IFNULL(jm.Nilai, 0), 0)) AS Penjualan1, "
+          u"SUM(IF(jm.DivisiJual = :Divisi2, IFNULL(jm.Nilai, 0), 0)) AS Penjualan2 "
+          u"FROM tr_jual_m jm WHERE jm.TglJual >= :TglAwal AND jm.TglJual < :TglSesudah GROUP BY jm.KodeCust) j "
+          u"ON j.KodeCust = a.KodeCust "
+          u"LEFT JOIN (SELECT bm.KodeCust, SUM(IFNULL(bs.Nilai, 0)) AS Bayar, "
+          u"SUM(IF(bj.DivisiJual = :Divisi1, IFNULL(bs.Nilai, 0), 0)) AS Bayar1, "
+          u"SUM(IF(bj.DivisiJual = :Divisi2, IFNULL(bs.Nilai, 0), 0)) AS Bayar2 "
+          u"FROM tr_bayarjual_m bm JOIN tr_scrbayarjual bs ON bs.NoBayarJ = bm.NoBayarJ "
+          u"LEFT JOIN tr_jual_m bj ON bj.NoJual = bs.NoJual "
+          u"WHERE bm.TglBayarJ >= :TglAwal AND bm.TglBayarJ < :TglSesudah GROUP BY bm.KodeCust) b "
+          u"ON b.KodeCust = a.KodeCust "
+          u"LEFT JOIN (SELECT lj.KodeCust, SUM(lj.Sisa) AS Lebih45 FROM tr_jual_m lj "
+          u"WHERE lj.Sisa > 0 AND lj.TglJT < :Batas45 GROUP BY lj.KodeCust) l ON l.KodeCust = a.KodeCust "
+          u"WHERE TRUE"_s;
+
+    const auto add = [&](const QString &condition, const QString &name = {}, const QVariant &value = {}) {
+        sql += u" AND "_s + condition;
+        if (!name.isEmpty())
+            s.values[name] = value;
+    };
+    if (!f.kodeCust.isEmpty())
+        add(u"a.KodeCust LIKE :KodeCust"_s, u"KodeCust"_s, f.kodeCust);
+    if (!f.area.isEmpty())
+        add(u"sl.Area = :Area"_s, u"Area"_s, f.area);
+    if (f.piutangTidakNol)
+        add(u"IFNULL(p.PiutangGalvalum, 0) <> 0"_s);
+    if (!f.kota.isEmpty())
+        add(u"a.Kota = :Kota"_s, u"Kota"_s, f.kota);
+    if (f.termin)
+        add(u"IFNULL(a.MJatuhTempo, 0) >= :Termin"_s, u"Termin"_s, *f.termin);
+    if (!f.kecamatan.isEmpty())
+        add(u"a.Kecamatan = :Kecamatan"_s, u"Kecamatan"_s, f.kecamatan);
+    if (f.aktif)
+        add(*f.aktif ? u"IFNULL(a.Aktif, 'Y') = 'Y'"_s : u"IFNULL(a.Aktif, 'Y') = 'N'"_s);
+    const QString youngOpenInvoice =
+        u"EXISTS (SELECT 1 FROM tr_jual_m n WHERE n.KodeCust = a.KodeCust AND n.Sisa > 0 AND n.TglJual >= :Batas45)"_s;
+    if (f.notaSampai45)
+        add(u"NOT "_s + youngOpenInvoice);
+    if (f.notaLebih45)
+        add(youngOpenInvoice);
+    if (!f.hari.isEmpty())
+        add(u"IFNULL(a.Hari, a.Hari1) = :Hari"_s, u"Hari"_s, f.hari);
+    if (!f.kodeSales.isEmpty())
+        add(u"a.KodeSales = :KodeSales"_s, u"KodeSales"_s, f.kodeSales);
+
+    s.sql = sql + u") q"_s + orderClause(f.orderField, f.descending);
+    return s;
+}
+
+ReportStatement supplierReportStatement(const SupplierReportFilter &f)
+{
+    ReportStatement s;
+    QString sql = u"SELECT q.* FROM (SELECT a.* FROM tm_supplier a WHERE TRUE"_s;
+    if (!f.kodeSupp.isEmpty()) {
+        sql += u" AND a.KodeSupp LIKE :KodeSupp"_s;
+        s.values[u"KodeSupp"_s] = f.kodeSupp;
+    }
+    sql += f.hutangTidakNol ? u" AND IFNULL(a.Hutang, 0) > 0"_s : u" AND IFNULL(a.Hutang, 0) <= 0"_s;
+    sql += f.aktif ? u" AND IFNULL(a.Aktif, 'Y') = 'Y'"_s : u" AND IFNULL(a.Aktif, 'Y') = 'N'"_s;
+    s.sql = sql + u") q"_s + orderClause(f.orderField, f.descending);
+    return s;
+}
+
+// --- TFPrintCustomer --------------------------------------------------------------
+
+TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustomer(app::Dmodul->dbMydac)
+{
+    setObjectName(u"FPrintCustomer"_s);
+    setWindowTitle(u"Laporan Customer"_s);
+
+    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
+    ui::fitWidth(dbKodeCust, 12);
+    connect(dbKodeCust, &QLineEdit::textEdited, dbKodeCust, [this](const QString &text) {
+        const int at = dbKodeCust->cursorPosition();
+        dbKodeCust->setText(text.toUpper());
+        dbKodeCust->setCursorPosition(at);
+    });
+    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
+    lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
+    dbKodeSales = ui::make<QLineEdit>(this, u"dbKodeSales"_s);
+    ui::fitWidth(dbKodeSales, 12);
+    btnKodeSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { pickSales(); });
+    lblNamaSales = ui::make<QLabel>(this, u"lblNamaSales"_s);
+    cbArea = ui::make<QComboBox>(this, u"cbArea"_s);
+    ui::fitWidth(cbArea, 14);
+    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
+    ui::fitWidth(cbKota, 24);
+    cbKecamatan = ui::make<QComboBox>(this, u"cbKecamatan"_s);
+    ui::fitWidth(cbKecamatan, 24);
+    connect(cbKota, &QComboBox::currentTextChanged, this, [this] { ui::runGuarded([this] { fillKecamatan(); }); });
+    dtAwal = ui::make<ui::DateEdit>(this, u"dtAwal"_s);
+    dtAkhir = ui::make<ui::DateEdit>(this, u"dtAkhir"_s);
+    dtAwal->setDisplayFormat(u"dd/MM/yyyy"_s);
+    dtAkhir->setDisplayFormat(u"dd/MM/yyyy"_s);
+    cbHari = ui::make<QComboBox>(this, u"cbHari"_s);
+    cbHari->addItem(QString());
+    cbHari->addItems(kDays);
+    edTermin = ui::make<QLineEdit>(this, u"edTermin"_s);
+    edTermin->setValidator(new QIntValidator(0, 99999, edTermin));
+    ui::fitWidth(edTermin, 6);
+    cbPiutang = ui::make<QCheckBox>(this, u"cbPiutang"_s);
+    cbPiutang->setText(u"Piutang <> 0"_s);
+    cbPiutang->setChecked(true);
+    cbNota45Kurang = ui::make<QCheckBox>(this, u"cbNota45Kurang"_s);
+    cbNota45Kurang->setText(u"Nota <= 45 Hari"_s);
+    cbNota45Lebih = ui::make<QCheckBox>(this, u"cbNota45Lebih"_s);
+    cbNota45Lebih->setText(u"Nota > 45 Hari"_s);
+    cbAktif = ui::make<ui::TriStateCheck>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setCheckState(Qt::PartiallyChecked);
+    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
+    ui::fitWidth(edCari, 20);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QCustomer);
+    const QString amount = u"#,##0"_s;
+    Grid->setColumns({
+        {u"AREA"_s, u"Area"_s, 8},
+        ui::Column(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"Nama"_s, 25).grouped(u"Customer"_s),
+        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
+        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Customer"_s),
+        {u"Kecamatan"_s, u"Kecamatan"_s, 15},
+        ui::Column(u"NamaPemilik"_s, u"NamaPemilik"_s, 20).grouped(u"PEMILIK"_s),
+        ui::Column(u"AlamatPemilik"_s, u"AlamatPemilik"_s, 25).grouped(u"PEMILIK"_s),
+        ui::Column(u"Telp"_s, u"Telp"_s, 14).grouped(u"PEMILIK"_s),
+        ui::Column(u"NoKTP"_s, u"NoKTP"_s, 16).grouped(u"PEMILIK"_s),
+        {u"NPWP"_s, u"NPWP"_s, 16},
+        {u"MJatuhTempo"_s, u"Termin"_s, 6, amount},
+        {u"CreditLimit"_s, u"Credit Limit"_s, 14, amount},
+        {u"CreditLimitDivisi1"_s, u"CreditLimitDivisi1"_s, 14, amount},
+        {u"CreditLimitDivisi2"_s, u"CreditLimitDivisi2"_s, 14, amount},
+        {u"TotalPiutang"_s, u"Total Piutang"_s, 14, amount},
+        {u"LevelToko"_s, u"Level Toko"_s, 12},
+        {u"SisaCredit"_s, u"Sisa Credit"_s, 14, amount},
+        {u"Aktif"_s, u"Aktif"_s, 4},
+        {u"Keterangan"_s, u"Keterangan"_s, 20},
+        ui::Column(u"KodeSales"_s, u"Kode Sales"_s, 8).grouped(u"SALES"_s),
+        ui::Column(u"NamaSalesCust"_s, u"NamaSalesCust"_s, 18).grouped(u"SALES"_s),
+        ui::Column(u"Hari"_s, u"Hari RKS"_s, 8).grouped(u"SALES"_s),
+        ui::Column(u"PembayaranBlnIni1"_s, u"PembayaranBlnIni1"_s, 14, amount).grouped(u"PembayaranBlnIni"_s),
+        ui::Column(u"PembayaranBlnIni2"_s, u"PembayaranBlnIni2"_s, 14, amount).grouped(u"PembayaranBlnIni"_s),
+        ui::Column(u"PembayaranBlnIni"_s, u"PembayaranBlnIni"_s, 14, amount).grouped(u"Analisa"_s),
+        ui::Column(u"PenjualanBlnIni"_s, u"PenjualanBlnIni"_s, 14, amount).grouped(u"Analisa"_s),
+        ui::Column(u"PiutangLebih45"_s, u"Piutang > 45"_s, 14, amount).grouped(u"Analisa"_s),
+        {u"TglLhrCust"_s, u"TglLhrCust"_s, 10, u"dd/mm/yyyy"_s},
+        {u"SalesDivisi1"_s, u"SalesDivisi1"_s, 18},
+        {u"Hari1"_s, u"Hari1"_s, 8},
+        {u"SalesDivisi2"_s, u"SalesDivisi2"_s, 18},
+        {u"Hari2"_s, u"Hari2"_s, 8},
+    });
+    for (const QString &field : {u"CreditLimit"_s, u"PembayaranBlnIni"_s, u"TotalPiutang"_s, u"SisaCredit"_s,
+                                 u"PenjualanBlnIni"_s, u"PiutangLebih45"_s})
+        Grid->setFooterSum(field);
+    Grid->setTitleSorting(true);
+    Grid->setSortHandler([this](const QString &field) { orderBy(field); });
+    Grid->setSearchBox(edCari);
+    Grid->setSortState(m_orderField, m_descending);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnCustomer = ui::button(this, u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
+    btnPiutang = ui::button(this, u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    btnPiutang->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnPiutang, &QWidget::customContextMenuRequested, this,
+            [this] { ui::runGuarded([this] { btnPiutangRightClick(); }); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designCustomer(); });
+    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designPiutang(); });
+    auto *designRow = new QHBoxLayout;
+    designRow->addWidget(btnDesign1);
+    designRow->addWidget(btnDesign2);
+    gbDesign = ui::group(this, u"Design Report"_s, designRow);
+    gbDesign->setObjectName(u"gbDesign"_s);
+    gbDesign->setVisible(isSuperUser());
+
+    ui::FieldGrid fields;
+    fields.row(u"Kode Customer"_s, {dbKodeCust, btnKodeCust, lblNamaCust})
+        .row(u"Kode Sales"_s, {dbKodeSales, btnKodeSales, lblNamaSales})
+        .row(u"Area"_s, cbArea)
+        .row(u"Kota"_s, cbKota)
+        .row(u"Kecamatan"_s, cbKecamatan)
+        .row(u"Periode"_s, {dtAwal, new QLabel(u"s/d"_s, this), dtAkhir})
+        .row(u"Hari RKS"_s, cbHari)
+        .row(u"Termin   >="_s, edTermin)
+        .row({cbPiutang, cbNota45Kurang, cbNota45Lebih, cbAktif});
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields.layout());
+    top->addWidget(gbDesign, 0, Qt::AlignTop);
+    top->addStretch(1);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(u"Search :"_s, this));
+    search->addWidget(edCari);
+    search->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnCustomer, btnPiutang, btnKeluar}));
+    layout->addLayout(search);
+    layout->addWidget(Grid, 1);
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
+    keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
+    keys().bind(Qt::Key_F1, [this] { pickSales(); }, dbKodeSales);
+    keys().bind(Qt::Key_F2, [this] { pickSales(); }, dbKodeSales);
+    keys().bind(Qt::Key_Return, [this] { checkKodeCust() ? keys().focusNext() : dbKodeCust->setFocus(); }, dbKodeCust);
+
+    db::Connection &c = app::Dmodul->dbMydac;
+    app::SetupTable setup(c);
+    setup.registerTemplate(kTemplateLapCustomer, kLapCustomer, kLapCustomer + u".rtm"_s);
+    setup.registerTemplate(kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary + u".rtm"_s);
+
+    // The period: this month.
+    const QDate today = ui::Clock::today();
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+
+    // The area: the user's own when the user has one.
+    const QString userArea = app::FUtama ? app::FUtama->Area.trimmed() : QString();
+    if (userArea.isEmpty()) {
+        cbArea->addItem(QString());
+        cbArea->addItems(setup.list(u"Area"_s));
+    } else {
+        cbArea->addItem(userArea);
+    }
+
+    cbKota->blockSignals(true);
+    cbKota->addItem(QString());
+    db::Query kota(c, u"SELECT KabKota FROM tm_kabkota WHERE IFNULL(Aktif, 'Y') = 'Y' "
+                      u"GROUP BY KabKota ORDER BY KabKota"_s);
+    kota.open();
+    for (kota.first(); !kota.eof(); kota.next())
+        cbKota->addItem(kota.field(0).asString());
+    cbKota->blockSignals(false);
+    fillKecamatan();
+
+    // The divisions of the branch name the division columns; "xx" matches none.
+    db::Query divisi(c, u"SELECT UrutDivisi, Cabang FROM %1 WHERE DatabaseName = DATABASE() "
+                        u"AND PecahDivisi = 'Ya' AND UrutDivisi IN (1, 2) ORDER BY UrutDivisi, Cabang"_s
+                            .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    divisi.open();
+    // The first row of each order counts.
+    for (int row = divisi.recordCount() - 1; row >= 0; --row) {
+        divisi.moveTo(row);
+        (divisi.field(0).asInteger() == 1 ? m_divisi1 : m_divisi2) = divisi.field(1).asString();
+    }
+    if (!divisi.isEmpty())
+        setDivisionTitles();
+
+    db::Query columns(c, u"SELECT * FROM tm_customer WHERE FALSE"_s);
+    columns.open();
+    m_customerColumns = columns.fieldNames();
+}
+
+TFPrintCustomer::~TFPrintCustomer()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFPrintCustomer::FormShow()
+{
+    dbKodeCust->setFocus(Qt::OtherFocusReason);
+}
+
+void TFPrintCustomer::fillKecamatan()
+{
+    const QString city = cbKota->currentText();
+    cbKecamatan->clear();
+    cbKecamatan->addItem(QString());
+    db::Query q(app::Dmodul->dbMydac);
+    QString sql = u"SELECT Kecamatan FROM tm_kecamatan WHERE IFNULL(Aktif, 'Y') = 'Y'"_s;
+    if (!city.isEmpty())
+        sql += u" AND IDKabKota IN (SELECT k.ID FROM tm_kabkota k WHERE k.KabKota = :KabKota)"_s;
+    q.setSql(sql + u" GROUP BY Kecamatan ORDER BY Kecamatan"_s);
+    if (!city.isEmpty())
+        q.bind(u"KabKota"_s, city);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        cbKecamatan->addItem(q.field(0).asString());
+}
+
+void TFPrintCustomer::setDivisionTitles()
+{
+    std::vector<ui::Column> columns = Grid->columns();
+    const auto titled = [&](const QString &prefix, const QString &field1, const QString &field2) {
+        for (ui::Column &col : columns) {
+            if (col.field.compare(field1, Qt::CaseInsensitive) == 0)
+                col.title = prefix + m_divisi1;
+            else if (col.field.compare(field2, Qt::CaseInsensitive) == 0)
+                col.title = prefix + m_divisi2;
+        }
+    };
+    titled(u"Sales "_s, u"SalesDivisi1"_s, u"SalesDivisi2"_s);
+    titled(u"CreditLimit "_s, u"CreditLimitDivisi1"_s, u"CreditLimitDivisi2"_s);
+    titled(u"Pembayaran Bln Ini "_s, u"PembayaranBlnIni1"_s, u"PembayaranBlnIni2"_s);
+    titled(u"Hari RKS "_s, u"Hari1"_s, u"Hari2"_s);
+    titled(u"Piutang "_s, u"PiutangDivisi1"_s, u"PiutangDivisi2"_s);
+    titled(u"Penjualan "_s, u"PenjualanBlnIni1"_s, u"PenjualanBlnIni2"_s);
+    Grid->setColumns(std::move(columns));
+}
+
+CustomerReportFilter TFPrintCustomer::filter() const
+{
+    CustomerReportFilter f;
+    f.kodeCust = dbKodeCust->text().trimmed();
+    f.kodeSales = dbKodeSales->text().trimmed();
+    const QString userArea = app::FUtama ? app::FUtama->Area.trimmed() : QString();
+    f.area = userArea.isEmpty() ? cbArea->currentText().trimmed() : userArea;
+    f.kota = cbKota->currentText();
+    f.kecamatan = cbKecamatan->currentText();
+    f.tglAwal = dtAwal->value();
+    f.tglAkhir = dtAkhir->value();
+    f.hari = cbHari->currentText();
+    bool ok = false;
+    const int termin = edTermin->text().trimmed().toInt(&ok);
+    if (ok)
+        f.termin = termin;
+    f.piutangTidakNol = cbPiutang->isChecked();
+    f.notaSampai45 = cbNota45Kurang->isChecked();
+    f.notaLebih45 = cbNota45Lebih->isChecked();
+    if (cbAktif->checkState() != Qt::PartiallyChecked)
+        f.aktif = cbAktif->checkState() == Qt::Checked;
+    f.today = ui::Clock::today();
+    f.divisi1 = m_divisi1;
+    f.divisi2 = m_divisi2;
+    f.orderField = m_orderField;
+    f.descending = m_descending;
+    return f;
+}
+
+void TFPrintCustomer::btnDisplayClick()
+{
+    BusyCursor busy;
+    db::Connection &c = app::Dmodul->dbMydac;
+    c.exec(customerReceivableCall());
+    prepareReport(QCustomer, customerReportStatement(filter(), m_customerColumns));
+
+    QFile saved(QDir(applicationFolder()).filePath(u"qcustomer.txt"_s));
+    if (saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        saved.write(QCustomer.expandedSql().toUtf8());
+
+    try {
+        QCustomer.open();
+    } catch (...) {
+        QCustomer.close();
+        throw;
+    }
+    Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintCustomer::orderBy(const QString &field)
+{
+    if (!QCustomer.hasField(field))
+        return;
+    if (field.compare(m_orderField, Qt::CaseInsensitive) == 0)
+        m_descending = !m_descending;
+    m_orderField = QCustomer.fieldName(QCustomer.fieldIndex(field));
+    btnDisplayClick();
+}
+
+void TFPrintCustomer::pickCustomer()
+{
+    TFlistCustomer list(this);
+    list.showModal();
+    if (!list.KodeCust.isEmpty()) {
+        dbKodeCust->setText(list.KodeCust);
+        lblNamaCust->setText(list.NamaCust);
+        checkKodeCust();
+    }
+}
+
+bool TFPrintCustomer::checkKodeCust()
+{
+    const QString code = dbKodeCust->text().trimmed();
+    if (code.isEmpty()) {
+        lblNamaCust->clear();
+        return true;
+    }
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :KodeCust"_s);
+    q.bind(u"KodeCust"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Tidak Ada ..!"_s);
+        lblNamaCust->clear();
+        dbKodeCust->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    dbKodeCust->setText(q.field(0).asString());
+    lblNamaCust->setText(q.field(1).asString());
+    return true;
+}
+
+void TFPrintCustomer::pickSales()
+{
+    TFlistSales list(this);
+    list.showModal();
+    if (!list.KodeSales.isEmpty()) {
+        dbKodeSales->setText(list.KodeSales);
+        lblNamaSales->setText(list.NamaSales);
+    }
+    dbKodeSales->setFocus(Qt::OtherFocusReason);
+}
+
+report::Layout TFPrintCustomer::customerLayout()
+{
+    return reportLayout(kLapCustomer);
+}
+
+report::Layout TFPrintCustomer::summaryLayout()
+{
+    return reportLayout(kLapCustomerSummary);
+}
+
+void TFPrintCustomer::btnCustomerClick()
+{
+    if (!QCustomer.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QCustomer);
+    setCompany(data);
+    report::Output::preview(customerLayout(), data, windowTitle());
+}
+
+void TFPrintCustomer::btnPiutangClick()
+{
+    if (!QCustomer.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QCustomer);
+    setCompany(data);
+    report::Output::preview(summaryLayout(), data, windowTitle());
+}
+
+void TFPrintCustomer::btnPiutangRightClick()
+{
+    if (!QCustomer.isActive())
+        btnDisplayClick();
+    auto exporter = output::TZoralExcel::Create(QCustomer);
+    exporter->ShowFinishedMessage = true;
+    exporter->ColourHeader = true;
+    exporter->BandRows = true;
+    exporter->Borders = true;
+    exporter->Execute();
+}
+
+void TFPrintCustomer::design(const report::Layout &builtIn, const QString &name)
+{
+    if (!QCustomer.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QCustomer);
+    setCompany(data);
+    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
+    editor.setWindowTitle(u"Design Report - "_s + name);
+    ui::Dialogs::exec(editor);
+}
+
+void TFPrintCustomer::designCustomer()
+{
+    design(report::builtinLayout(kLapCustomer), kLapCustomer);
+}
+
+void TFPrintCustomer::designPiutang()
+{
+    design(report::builtinLayout(kLapCustomerSummary), kLapCustomerSummary);
+}
+
+// --- TFPrintSupplier --------------------------------------------------------------
+
+TFPrintSupplier::TFPrintSupplier(QWidget *parent) : ui::MdiForm(parent), QSupplier(app::Dmodul->dbMydac)
+{
+    setObjectName(u"FPrintSupplier"_s);
+    setWindowTitle(u"Laporan Supplier"_s);
+
+    dbKodeSupp = ui::make<QLineEdit>(this, u"dbKodeSupp"_s);
+    ui::fitWidth(dbKodeSupp, 12);
+    connect(dbKodeSupp, &QLineEdit::textEdited, dbKodeSupp, [this](const QString &text) {
+        const int at = dbKodeSupp->cursorPosition();
+        dbKodeSupp->setText(text.toUpper());
+        dbKodeSupp->setCursorPosition(at);
+    });
+    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
+    lblNamaSupp = ui::make<QLabel>(this, u"lblNamaSupp"_s);
+    cbHutang = ui::make<QCheckBox>(this, u"cbHutang"_s);
+    cbHutang->setText(u"Hutang <> 0"_s);
+    cbHutang->setChecked(true);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
+    ui::fitWidth(edCari, 20);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QSupplier);
+    Grid->setColumns({
+        ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
+        ui::Column(u"NamaSupp"_s, u"Nama"_s, 25).grouped(u"Supplier"_s),
+        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
+        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Supplier"_s),
+        {u"Hutang"_s, u"Hutang"_s, 14, u"#,##0"_s},
+        {u"Aktif"_s, u"Aktif"_s, 4},
+        {u"Fax"_s, u"Fax"_s, 14},
+        {u"webpage"_s, u"webpage"_s, 20},
+        {u"email"_s, u"email"_s, 20},
+        {u"Keterangan"_s, u"Keterangan"_s, 25},
+    });
+    Grid->setTitleSorting(true);
+    Grid->setSortHandler([this](const QString &field) { orderBy(field); });
+    Grid->setSearchBox(edCari);
+    Grid->setSortState(m_orderField, m_descending);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnSupplier = ui::button(this, u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
+    btnHutang = ui::button(this, u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designSupplier(); });
+    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designHutang(); });
+    auto *designRow = new QHBoxLayout;
+    designRow->addWidget(btnDesign1);
+    designRow->addWidget(btnDesign2);
+    gbDesign = ui::group(this, u"Design Report"_s, designRow);
+    gbDesign->setObjectName(u"gbDesign"_s);
+    gbDesign->setVisible(isSuperUser());
+
+    ui::FieldGrid fields;
+    fields.row(u"Kode Supplier"_s, {dbKodeSupp, btnKodeSupp, lblNamaSupp}).row({cbHutang, cbAktif});
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields.layout());
+    top->addWidget(gbDesign, 0, Qt::AlignTop);
+    top->addStretch(1);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(u"Search :"_s, this));
+    search->addWidget(edCari);
+    search->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnSupplier, btnHutang, btnKeluar}));
+    layout->addLayout(search);
+    layout->addWidget(Grid, 1);
+
+    // The captions' keys are not the keys that print: F8 prints the list,
+    // F9 the summary.
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F8, btnSupplier);
+    keys().bind(Qt::Key_F9, btnHutang);
+    keys().bind(Qt::Key_F10, btnKeluar);
+    keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
+    keys().bind(Qt::Key_F2, [this] { pickSupplier(); }, dbKodeSupp);
+    keys().bind(Qt::Key_Return, [this] { checkKodeSupp() ? keys().focusNext() : dbKodeSupp->setFocus(); }, dbKodeSupp);
+
+    app::SetupTable setup(app::Dmodul->dbMydac);
+    setup.registerTemplate(kTemplateLapSupplier, kLapSupplier, kLapSupplier + u".rtm"_s);
+    setup.registerTemplate(kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary + u".rtm"_s);
+}
+
+TFPrintSupplier::~TFPrintSupplier()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFPrintSupplier::FormShow()
+{
+    dbKodeSupp->setFocus(Qt::OtherFocusReason);
+}
+
+SupplierReportFilter TFPrintSupplier::filter() const
+{
+    SupplierReportFilter f;
+    f.kodeSupp = dbKodeSupp->text().trimmed();
+    f.hutangTidakNol = cbHutang->isChecked();
+    f.aktif = cbAktif->isChecked();
+    f.orderField = m_orderField;
+    f.descending = m_descending;
+    return f;
+}
+
+void TFPrintSupplier::btnDisplayClick()
+{
+    BusyCursor busy;
+    prepareReport(QSupplier, supplierReportStatement(filter()));
+    try {
+        QSupplier.open();
+    } catch (...) {
+        QSupplier.close();
+        throw;
+    }
+    Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintSupplier::orderBy(const QString &field)
+{
+    if (!QSupplier.hasField(field))
+        return;
+    if (field.compare(m_orderField, Qt::CaseInsensitive) == 0)
+        m_descending = !m_descending;
+    m_orderField = QSupplier.fieldName(QSupplier.fieldIndex(field));
+    btnDisplayClick();
+}
+
+void TFPrintSupplier::pickSupplier()
+{
+    TFlistSupplier list(this);
+    list.showModal();
+    if (!list.KodeSupp.isEmpty()) {
+        dbKodeSupp->setText(list.KodeSupp);
+        lblNamaSupp->setText(list.NamaSupp);
+        checkKodeSupp();
+    }
+}
+
+bool TFPrintSupplier::checkKodeSupp()
+{
+    const QString code = dbKodeSupp->text().trimmed();
+    if (code.isEmpty()) {
+        lblNamaSupp->clear();
+        return true;
+    }
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :KodeSupp"_s);
+    q.bind(u"KodeSupp"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
+        lblNamaSupp->clear();
+        dbKodeSupp->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    dbKodeSupp->setText(q.field(0).asString());
+    lblNamaSupp->setText(q.field(1).asString());
+    return true;
+}
+
+report::Layout TFPrintSupplier::supplierLayout()
+{
+    return reportLayout(kLapSupplier);
+}
+
+report::Layout TFPrintSupplier::summaryLayout()
+{
+    return reportLayout(kLapSupplierSummary);
+}
+
+void TFPrintSupplier::btnSupplierClick()
+{
+    if (!QSupplier.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QSupplier);
+    setCompany(data);
+    report::Output::preview(supplierLayout(), data, windowTitle());
+}
+
+void TFPrintSupplier::btnHutangClick()
+{
+    if (!QSupplier.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QSupplier);
+    setCompany(data);
+    report::Output::preview(summaryLayout(), data, windowTitle());
+}
+
+void TFPrintSupplier::design(const report::Layout &builtIn, const QString &name)
+{
+    if (!QSupplier.isActive())
+        btnDisplayClick();
+    report::Data data;
+    data.setPipeline(u"main"_s, QSupplier);
+    setCompany(data);
+    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
+    editor.setWindowTitle(u"Design Report - "_s + name);
+    ui::Dialogs::exec(editor);
+}
+
+void TFPrintSupplier::designSupplier()
+{
+    design(report::builtinLayout(kLapSupplier), kLapSupplier);
+}
+
+void TFPrintSupplier::designHutang()
+{
+    design(report::builtinLayout(kLapSupplierSummary), kLapSupplierSummary);
+}
+
+} // namespace masterdata
