@@ -201,6 +201,34 @@ TEST_F(StockDocumentsTest, WholesaleInvoiceScriptsUseTheFactorOfEachLine)
         });
 }
 
+TEST_F(StockDocumentsTest, SalesReturnComesBackAtTheCostTheInvoiceLineLeftWith)
+{
+    Connection c(params());
+    item(c, u"RJ-A"_s, 10, 40);
+    c.exec(u"INSERT INTO tr_jual_m (TransJual,NoJual,TglJual) VALUES ('JT','J0002','2024-03-08');"
+           "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv,HargaAvg) VALUES ('JT','J0002',1,'RJ-A','GD',1,6,240);"
+           "CALL StockAfter(\"Penjualan\",\"J0002\"); UPDATE tm_barang SET HargaAvg = 60 WHERE KodeBrg = 'RJ-A'"_s);
+    EXPECT_EQ(stock(c, u"RJ-A"_s, u"GD"_s), u"4.0000"_s);
+    runSteps(
+        c, "tr_retjual_d", "RJ0001",
+        {
+            // (4 x 60 + 6 x 240 / 6) / 10
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-09'); CALL StockBefore(\"ReturJual\",\"RJ0001\");"
+             "INSERT INTO tr_retjual_m (TransRetJ,NoRetJ,TglRetJ,TRansJual,NoJual) VALUES ('RJ','RJ0001','2024-03-09','JT','J0002');"
+             "INSERT INTO tr_retjual_d (TransRetJ,NoRetJ,ItemRetJ,TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Satuan,Konv,HargaAVG)"
+             " VALUES ('RJ','RJ0001',1,'JT','J0002',1,'RJ-A','GD',1,'BOX',6,240);"
+             "CALL StockAfter(\"ReturJual\",\"RJ0001\"); COMMIT",
+             {{"RJ-A/GD", "10.0000"}}, "D7 1 RJ-A GD 2024-03-09 D 6.0000", {{"RJ-A", "48.0000"}}},
+            {"UPDATE tr_retjual_m SET TglBatal = '2024-03-10' WHERE NoRetJ = 'RJ0001'", {{"RJ-A/GD", "4.0000"}},
+             "D7 1 RJ-A GD 2024-03-09 D 6.0000; KX7 1 RJ-A GD 2024-03-10 K 6.0000", {{"RJ-A", "60.0000"}}},
+            {"UPDATE tr_retjual_m SET TglBatal = NULL WHERE NoRetJ = 'RJ0001'", {{"RJ-A/GD", "10.0000"}},
+             "D7 1 RJ-A GD 2024-03-09 D 6.0000", {{"RJ-A", "48.0000"}}},
+            {"START TRANSACTION; CALL CekTglPosting('2024-03-09'); CALL StockBefore(\"ReturJual\",\"RJ0001\");"
+             "DELETE FROM tr_retjual_d WHERE NoRetJ = 'RJ0001'; DELETE FROM tr_retjual_m WHERE NoRetJ = 'RJ0001'; COMMIT",
+             {{"RJ-A/GD", "4.0000"}}, "", {{"RJ-A", "60.0000"}}},
+        });
+}
+
 TEST_F(StockDocumentsTest, StockCorrectionScripts)
 {
     Connection c(params());

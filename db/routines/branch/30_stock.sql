@@ -222,6 +222,7 @@ BEGIN
     WHEN 'tr_beli_d' THEN CALL stk_Beli_PostDokumen(pNo);
     WHEN 'tr_retbeli_d' THEN CALL stk_RetBeli_PostDokumen(pNo);
     WHEN 'tr_jual_d' THEN CALL stk_Jual_PostDokumen(pNo);
+    WHEN 'tr_retjual_d' THEN CALL stk_RetJual_PostDokumen(pNo);
     WHEN 'tr_koreksistc_d' THEN CALL stk_Koreksi_PostDokumen(pNo);
     WHEN 'tr_buanggd_d' THEN CALL stk_BuangGd_PostDokumen(pNo);
     WHEN 'tr_pindahgd_d' THEN CALL stk_PindahGd_PostDokumen(pNo);

@@ -3,7 +3,7 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- The stock documents other than the cash desk, each posted through the
 -- ledger of 30_stock.sql by exactly one writer:
 --   - the script documents (purchase, purchase return, wholesale invoice,
---     stock correction) by StockBefore / StockAfter, which their save and
+--     sales return, stock correction) by StockBefore / StockAfter, which their save and
 --     delete scripts call around their statements;
 --   - the statement-by-statement documents (damaged goods, warehouse
 --     transfer, production, raw-material issue, kit sale and kit return) by
@@ -41,6 +41,7 @@ BEGIN
     WHEN 'pembelian' THEN 'tr_beli_d'
     WHEN 'returbeli' THEN 'tr_retbeli_d'
     WHEN 'penjualan' THEN 'tr_jual_d'
+    WHEN 'returjual' THEN 'tr_retjual_d'
     WHEN 'koreksi' THEN 'tr_koreksistc_d'
     ELSE NULL END;
 END$$
@@ -163,6 +164,37 @@ BEGIN
     IF vSelesai THEN LEAVE baris; END IF;
     CALL stk_Gerak('tr_jual_d', 'JualGrosir', 'K6', vTrans, pNo, vItem, vKodeBrg, vKodeGd, vTgl, vKet,
                    -vJumlah, NULL, vBatal, 'DX6', 'BATAL JUAL');
+  END LOOP;
+  CLOSE cBaris;
+END$$
+
+-- Sales return (D7): Jml x Konv back into the line's warehouse on TglRetJ,
+-- at the cost the invoice line left with (the return line's HargaAVG, per
+-- unit of the line, so divided by its factor); cancelled: KX7 "BTL RETJUAL".
+CREATE OR REPLACE PROCEDURE stk_RetJual_PostDokumen(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vTrans VARCHAR(2);
+  DECLARE vItem INT;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vTgl DATE;
+  DECLARE vBatal DATETIME;
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vHarga DECIMAL(19,4);
+  DECLARE cBaris CURSOR FOR
+    SELECT m.TransRetJ, d.ItemRetJ, d.KodeBrg, d.KodeGd, DATE(m.TglRetJ), m.TglBatal, stk_Jumlah(d.Jml, d.Konv),
+           ROUND(IFNULL(d.HargaAVG, 0) / stk_Konv(d.Konv), 4)
+      FROM tr_retjual_m m JOIN tr_retjual_d d ON d.NoRetJ = m.NoRetJ
+     WHERE m.NoRetJ = pNo ORDER BY d.KodeBrg, d.KodeGd, d.ItemRetJ;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vTrans, vItem, vKodeBrg, vKodeGd, vTgl, vBatal, vJumlah, vHarga;
+    IF vSelesai THEN LEAVE baris; END IF;
+    CALL stk_Gerak('tr_retjual_d', 'ReturJual', 'D7', vTrans, pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'RETJUAL',
+                   vJumlah, vHarga, vBatal, 'KX7', 'BTL RETJUAL');
   END LOOP;
   CLOSE cBaris;
 END$$

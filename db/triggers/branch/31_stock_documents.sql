@@ -8,7 +8,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- cancellation or key re-posts its lines; a deleted header takes its lines
 -- with it.
 --
--- Script documents (purchase, purchase return, invoice, correction) are
+-- Script documents (purchase, purchase return, invoice, sales return,
+-- correction) are
 -- posted by StockBefore/StockAfter. Their triggers only catch what a
 -- script does outside that bracket: a line deleted while its ledger rows
 -- are still there is taken back (and its stock row set to its ledger sum,
@@ -94,6 +95,32 @@ END$$
 CREATE OR REPLACE TRIGGER tr_jual_m_ad AFTER DELETE ON tr_jual_m FOR EACH ROW
 BEGIN
   DELETE FROM tr_jual_d WHERE NoJual = OLD.NoJual AND TransJual = OLD.TransJual;
+END$$
+
+-- Sales return.
+CREATE OR REPLACE TRIGGER tr_retjual_d_ad AFTER DELETE ON tr_retjual_d FOR EACH ROW
+BEGIN
+  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retjual_d' AND NoTrans = OLD.NoRetJ
+                AND NoItemTrans = OLD.ItemRetJ) THEN
+    CALL stk_HapusBaris('tr_retjual_d', NULL, OLD.NoRetJ, OLD.ItemRetJ);
+    CALL stk_SelaraskanPasangan(OLD.KodeBrg, IFNULL(OLD.KodeGd, ''));
+  END IF;
+END$$
+
+CREATE OR REPLACE TRIGGER tr_retjual_m_au AFTER UPDATE ON tr_retjual_m FOR EACH ROW
+BEGIN
+  IF NOT (OLD.NoRetJ <=> NEW.NoRetJ AND DATE(OLD.TglRetJ) <=> DATE(NEW.TglRetJ)
+          AND stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
+          AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))
+     AND EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retjual_d' AND NoTrans IN (OLD.NoRetJ, NEW.NoRetJ)) THEN
+    CALL stk_SinkronDokumen('tr_retjual_d', NULL, OLD.NoRetJ);
+    CALL stk_SinkronDokumen('tr_retjual_d', NULL, NEW.NoRetJ);
+  END IF;
+END$$
+
+CREATE OR REPLACE TRIGGER tr_retjual_m_ad AFTER DELETE ON tr_retjual_m FOR EACH ROW
+BEGIN
+  DELETE FROM tr_retjual_d WHERE NoRetJ = OLD.NoRetJ;
 END$$
 
 -- Stock correction.
