@@ -1,0 +1,249 @@
+// Stock position, the average-cost card, buffer stock and the movements of
+// the shared database, against the real server.
+
+#include "StockChecks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+using db::Connection;
+using namespace stockchecks;
+using testsupport::scalar;
+
+namespace {
+
+class StockPositionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = testsupport::createBranchDatabase(u"stockpos"_s); }
+
+    static db::ConnectionParams params() { return testsupport::paramsFor(database); }
+
+    static QString failure(Connection &c, const QString &sql)
+    {
+        try {
+            c.exec(sql);
+        } catch (const db::Error &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    // A purchase of one line through its save routines.
+    static void purchase(Connection &c, const QString &no, const QString &date, const QString &item, double qty,
+                         double price, const QString &warehouse = u"GD"_s)
+    {
+        c.exec(u"CALL StockBefore(\"Pembelian\",%1);"
+               "INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT',%1,%2);"
+               "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT',%1,1,%3,%6,%4,1,%5);"
+               "CALL StockAfter(\"Pembelian\",%1)"_s.arg(c.quote(no), c.quote(date), c.quote(item), QString::number(qty),
+                                                        QString::number(price), c.quote(warehouse)));
+    }
+
+    // An invoice of one line through its save routines.
+    static void invoice(Connection &c, const QString &no, const QString &dateSql, const QString &item, double qty)
+    {
+        c.exec(u"INSERT INTO tr_jual_m (TransJual,NoJual,TglJual) VALUES ('JT',%1,%2);"
+               "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv) VALUES ('JT',%1,1,%3,'GD',%4,1);"
+               "CALL StockAfter(\"Penjualan\",%1)"_s.arg(c.quote(no), dateSql, c.quote(item), QString::number(qty)));
+    }
+
+    static inline QString database;
+};
+
+TEST_F(StockPositionTest, HitungPosisiStockSetsStockRowsBackToTheLedger)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Konv1, Konv2, Konv3) VALUES ('HP-A', 'PAKU', 'PCS', 12, 144, 0)"_s);
+    purchase(c, u"HP01"_s, u"2024-05-01"_s, u"HP-A"_s, 288, 10);
+    purchase(c, u"HP02"_s, u"2024-05-01"_s, u"HP-A"_s, 24, 10, u"GD01"_s);
+    // report write-backs and the old purchase line delete write around the ledger
+    c.exec(u"UPDATE tm_stockbrg SET StockAkhir = 999 WHERE KodeBrg = 'HP-A'"_s);
+
+    struct Case {
+        const char *call;
+        const char *gd;
+        const char *gd01;
+    };
+    const Case cases[] = {
+        {"CALL HitungPosisiStock('HP-A', 'GD')", "288.0000", "999.0000"},
+        {"CALL HitungPosisiStock(\"HP-A\", \"GD%\")", "288.0000", "24.0000"},
+    };
+    for (const Case &k : cases) {
+        c.exec(QString::fromLatin1(k.call));
+        EXPECT_EQ(stock(c, u"HP-A"_s, u"GD"_s), QString::fromLatin1(k.gd)) << k.call;
+        EXPECT_EQ(stock(c, u"HP-A"_s, u"GD01"_s), QString::fromLatin1(k.gd01)) << k.call;
+    }
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+    // the stock in the item's units, 0 where a factor is missing
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS('|', Stock0, Stock1, Stock2, Stock3) FROM tm_stockbrg WHERE KodeBrg = 'HP-A' AND KodeGd = 'GD'"_s),
+              u"288.0000|24.0000|2.0000|0.0000"_s);
+    // an exact warehouse without a stock row gets one
+    c.exec(u"CALL HitungPosisiStock('HP-A', 'GD02')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS('|', NamaBrg, StockAkhir) FROM tm_stockbrg WHERE KodeBrg = 'HP-A' AND KodeGd = 'GD02'"_s),
+              u"PAKU|0.0000"_s);
+
+    // every item at once only from HitungStockGD
+    struct Refusal {
+        const char *call;
+        const char *message;
+    };
+    const Refusal refusals[] = {
+        {"CALL HitungPosisiStock('%', 'GD')", "HitungPosisiStock: kode barang '%' tidak dapat dihitung, isi satu kode barang ..!"},
+        {"CALL HitungPosisiStock('HP-%', 'GD')",
+         "HitungPosisiStock: kode barang 'HP-%' tidak dapat dihitung, isi satu kode barang ..!"},
+        {"CALL HitungPosisiStock('', 'GD')", "HitungPosisiStock: kode barang '' tidak dapat dihitung, isi satu kode barang ..!"},
+    };
+    for (const Refusal &r : refusals) {
+        EXPECT_EQ(failure(c, QString::fromLatin1(r.call)), QString::fromLatin1(r.message)) << r.call;
+    }
+}
+
+TEST_F(StockPositionTest, HitungStockGDPostsCopiedDocumentsAndRecountsEveryItem)
+{
+    // As the second database holds them: documents copied in without their
+    // routines, and stock rows that say anything.
+    Connection c(params());
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','CL01','2024-05-02');"
+           "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT','CL01',1,'CL-A','GD',10,1,5);"
+           "INSERT INTO tr_jual_m (TransJual,NoJual,TglJual) VALUES ('JT','CL02','2024-05-03');"
+           "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv) VALUES ('JT','CL02',1,'CL-A','GD',3,1);"
+           "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('CL-B', 'GD', 50)"_s);
+    c.exec(u"CALL HitungStockGD('GD')"_s);
+    EXPECT_EQ(stock(c, u"CL-A"_s, u"GD"_s), u"7.0000"_s);
+    EXPECT_EQ(stock(c, u"CL-B"_s, u"GD"_s), u"0.0000"_s);
+    EXPECT_EQ(ledgerOf(c, u"tr_beli_d"_s, u"CL01"_s), u"D1 1 CL-A GD 2024-05-02 D 10.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+    // the permission ends with the call
+    EXPECT_NE(failure(c, u"CALL HitungPosisiStock('%', 'GD')"_s), QString());
+}
+
+TEST_F(StockPositionTest, TheCardReplaysTheLedgerWithTheMovingAverage)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan) VALUES ('KS-A', 'LEM', 'PCS')"_s);
+    // the first session TRUNCATEs before its first call
+    c.exec(u"TRUNCATE tr_kartuStock"_s);
+    purchase(c, u"KS01"_s, u"2024-06-01"_s, u"KS-A"_s, 10, 100);
+    invoice(c, u"KS02"_s, u"'2024-06-02'"_s, u"KS-A"_s, 4);
+    purchase(c, u"KS03"_s, u"2024-06-03"_s, u"KS-A"_s, 6, 200, u"GD01"_s);
+    const QString card = u"SELECT GROUP_CONCAT(CONCAT_WS(' ', KodeGD, TglTransaksi, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,"
+                         " TotalHargaAVG) ORDER BY Urut SEPARATOR '; ') FROM tr_kartuStock"_s;
+
+    c.exec(u"TRUNCATE tr_kartuStock; CALL tr_kartuStock(\"KS-A\", DATE(DATE_ADD(NOW(), INTERVAL 10 YEAR)),"
+           " DATE(DATE_ADD(NOW(), INTERVAL 10 YEAR)))"_s);
+    EXPECT_EQ(scalar(c, card),
+              u"GD 2024-06-01 BT-KS01 10.0000 0.0000 10.0000 100.0000 1000.0000; "
+              "GD 2024-06-02 JT-KS02 0.0000 4.0000 6.0000 100.0000 600.0000; "
+              "GD01 2024-06-03 BT-KS03 6.0000 0.0000 12.0000 150.0000 1800.0000"_s);
+    // entered in date order, the replay ends where the posting did
+    EXPECT_EQ(scalar(c, u"SELECT CAST(HargaAVG AS CHAR) FROM tr_kartuStock ORDER BY Urut DESC LIMIT 1"_s), averageCost(c, u"KS-A"_s));
+
+    // one warehouse: its rows and its stock, the item's average
+    c.exec(u"TRUNCATE tr_kartuStock; CALL tr_kartuStockGD('KS-A', 'GD01', '2034-01-01', '2034-01-01')"_s);
+    EXPECT_EQ(scalar(c, card), u"GD01 2024-06-03 BT-KS03 6.0000 0.0000 6.0000 150.0000 900.0000"_s);
+
+    // a document entered late is replayed in date order
+    purchase(c, u"KS04"_s, u"2024-05-15"_s, u"KS-A"_s, 10, 40);
+    c.exec(u"CALL tr_kartuStock('KS-A', NULL, '2034-01-01')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(CONCAT_WS(' ', NoBukti, HargaAVG) ORDER BY Urut SEPARATOR '; ') FROM tr_kartuStock"_s),
+              u"BT-KS04 40.0000; BT-KS01 70.0000; JT-KS02 70.0000; BT-KS03 105.4545"_s);
+
+    // each session has its own card; the permanent table stays empty
+    Connection other(params());
+    other.exec(u"CALL tr_kartuStockGD('KS-A', 'GD01', NULL, '2034-01-01')"_s);
+    EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM tr_kartuStock"_s), u"1"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_kartuStock"_s), u"4"_s);
+    Connection third(params());
+    EXPECT_EQ(scalar(third, u"SELECT COUNT(*) FROM tr_kartuStock"_s), u"0"_s);
+}
+
+TEST_F(StockPositionTest, BufferStockFromTheIssuesOfTheLast90Days)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, Aktif) VALUES"
+           " ('BF-A', 'A', 'PCS', 'Inventory', 'Y'), ('BF-B', 'B', 'PCS', 'Inventory', 'Y'),"
+           " ('BF-C', 'C', 'PCS', 'Non Inv', 'Y'), ('BF-D', 'D', 'PCS', 'Inventory', 'T')"_s);
+    invoice(c, u"BF01"_s, u"DATE_SUB(CURDATE(), INTERVAL 1 DAY)"_s, u"BF-A"_s, 9);
+    invoice(c, u"BF02"_s, u"DATE_SUB(CURDATE(), INTERVAL 2 DAY)"_s, u"BF-A"_s, 9);
+    invoice(c, u"BF03"_s, u"DATE_SUB(CURDATE(), INTERVAL 120 DAY)"_s, u"BF-A"_s, 50); // too old
+    invoice(c, u"BF04"_s, u"DATE_SUB(CURDATE(), INTERVAL 3 DAY)"_s, u"BF-B"_s, 5);
+    c.exec(u"UPDATE tr_jual_m SET TglBatal = CURDATE() WHERE NoJual = 'BF04'"_s); // cancelled: no issue
+    c.exec(u"INSERT INTO tr_bufferstock (KodeBrg, SafetyStock, ROP) VALUES ('OLD', 1, 1)"_s);
+    const QString rows = u"SELECT GROUP_CONCAT(CONCAT_WS(' ', KodeBrg, SafetyStock, ROP, JenisBuffer) ORDER BY KodeBrg"
+                         " SEPARATOR '; ') FROM tr_bufferstock"_s;
+    // d = 18/90 = 0.2, s = sqrt(162/90 - 0.04), L = 7
+    struct Case {
+        int level;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {95, "BF-A 6 8 Slow Moving; BF-B 0 0 Tidak Bergerak"},
+        {80, "BF-A 3 5 Slow Moving; BF-B 0 0 Tidak Bergerak"},
+    };
+    for (const Case &k : cases) {
+        c.exec(u"CALL CalculateStockBufferZSL(%1)"_s.arg(k.level));
+        EXPECT_EQ(scalar(c, rows), QString::fromLatin1(k.rows)) << k.level;
+    }
+}
+
+// --- branch transfers through the shared database ---------------------------------
+
+TEST_F(StockPositionTest, ALockedBranchTransferMovesTheStockOfBothBranches)
+{
+    const QString receiver = testsupport::createBranchDatabase(u"stockpos_b"_s);
+    const QString shared = testsupport::sharedDatabase();
+    Connection a(params());
+    Connection b(testsupport::paramsFor(receiver));
+    a.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('TRF-A', %2), ('TRF-B', %3)"_s.arg(
+        shared, a.quote(database), a.quote(receiver)));
+    for (Connection *c : {&a, &b})
+        c->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('MC-A', 'SEMEN', 'PCS', 0)"_s);
+    a.exec(u"INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan, StatusMutasi)"
+           " VALUES ('2400000001', '2024-07-01', '2024-07-03', 'TRF-A', 'TRF-B', 'Sudah Terima');"
+           "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga)"
+           " VALUES ('2400000001', 1, 'MC-A', 2, 10, 700)"_s.arg(shared));
+    // not locked: no stock moves
+    a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
+    EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"0.0000"_s);
+
+    a.exec(u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '2400000001'"_s.arg(shared));
+    // the sender's next stock position applies it at once
+    a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
+    EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"-20.0000"_s);
+    EXPECT_EQ(ledgerOf(a, u"tr_mutasicabang_d"_s, u"2400000001"_s), u"K12 1 MC-A GD 2024-07-01 K 20.0000"_s);
+
+    // the receiver's event applies it by itself
+    QString arrived;
+    for (int i = 0; i < 600 && arrived != u"20.0000"_s; ++i) {
+        QThread::msleep(100);
+        arrived = stock(b, u"MC-A"_s, u"GD"_s);
+    }
+    EXPECT_EQ(arrived, u"20.0000"_s);
+    EXPECT_EQ(ledgerOf(b, u"tr_mutasicabang_d"_s, u"2400000001"_s), u"D12 1 MC-A GD 2024-07-03 D 20.0000"_s);
+    EXPECT_EQ(averageCost(b, u"MC-A"_s), u"70.0000"_s);
+    EXPECT_EQ(scalar(a, u"SELECT COUNT(*) FROM `%1`.tb_antrian_stock WHERE NoDokumen = '2400000001' AND TglProses IS NULL"_s
+                            .arg(shared)),
+              u"0"_s);
+
+    // applying again changes nothing; a transfer that is no longer locked moves nothing
+    a.exec(u"INSERT INTO `%1`.tb_antrian_stock (DatabaseName, Sumber, NoDokumen) VALUES (%2, 'tr_mutasicabang', '2400000001')"_s
+               .arg(shared, a.quote(database)));
+    a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
+    EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"-20.0000"_s);
+    a.exec(u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Sudah Terima' WHERE NoMutasi = '2400000001'"_s.arg(shared));
+    a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
+    b.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
+    EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"0.0000"_s);
+    EXPECT_EQ(stock(b, u"MC-A"_s, u"GD"_s), u"0.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(a), QString());
+    EXPECT_EQ(pairsOutOfStep(b), QString());
+}
+
+} // namespace
