@@ -38,10 +38,12 @@ protected:
 
     static db::ConnectionParams params() { return testsupport::paramsFor(database); }
 
-    // An item of the master with an opening stock in GD at a cost.
+    // An item of the master at a cost, with an opening stock in GD at that
+    // cost (as the item master writes it).
     static void item(Connection &c, const QString &code, double opening = 0, double cost = 0)
     {
-        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES (%1, %1, 'PCS', 0)"_s.arg(c.quote(code)));
+        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES (%1, %1, 'PCS', %2)"_s.arg(
+            c.quote(code), QString::number(cost)));
         if (opening != 0) {
             c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
                    " VALUES (%1, %1, 'GD', 'PCS', 1, %2, %3)"_s.arg(c.quote(code), QString::number(opening),

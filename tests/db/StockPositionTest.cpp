@@ -246,4 +246,61 @@ TEST_F(StockPositionTest, ALockedBranchTransferMovesTheStockOfBothBranches)
     EXPECT_EQ(pairsOutOfStep(b), QString());
 }
 
+TEST_F(StockPositionTest, TollDispatchAndReceiptMoveTheStockOfThisBranchOnly)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection c(params());
+    c.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('TOL-A', %2), ('TOL-X', 'lain')"_s.arg(
+        shared, c.quote(database)));
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('TL-M', 'BAHAN', 'KG', 12),"
+           " ('TL-F', 'JADI', 'PCS', 0)"_s);
+    c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, KodeGd, Konv, SaldoAwal, HargaAvg) VALUES ('TL-M', 'GD', 1, 50, 12)"_s);
+    const QString jm = u"INSERT INTO `%1`.tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, TglJualMaklon)"
+                       " VALUES (%2, %3, 'DSV', '2024-08-01');"
+                       "INSERT INTO `%1`.tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, KodeBrg, Jml, KodeGD)"
+                       " VALUES (%2, 1, 'TL-M', 20, 'GD')"_s;
+    struct Step {
+        QString sql;
+        const char *source;
+        const char *number;
+        const char *ledger;
+        const char *material;
+        const char *finished;
+        const char *cost;
+    };
+    const Step steps[] = {
+        {jm.arg(shared, u"'JM2400001'"_s, u"'TOL-A'"_s) + u";CALL stk_JualMaklon_Simpan('JM2400001')"_s, "tr_jualmaklon_d",
+         "JM2400001", "K13 1 TL-M GD 2024-08-01 K 20.0000", "30.0000", "<none>", "0.0000"},
+        {u"UPDATE `%1`.tr_jualmaklon_d SET Jml = 15 WHERE NoJualMaklon = 'JM2400001';"
+         "CALL stk_JualMaklon_Simpan('JM2400001')"_s.arg(shared),
+         "tr_jualmaklon_d", "JM2400001", "K13 1 TL-M GD 2024-08-01 K 15.0000", "35.0000", "<none>", "0.0000"},
+        // another branch's dispatch is not this branch's stock
+        {jm.arg(shared, u"'JM2400002'"_s, u"'TOL-X'"_s) + u";CALL stk_JualMaklon_Simpan('JM2400002')"_s, "tr_jualmaklon_d",
+         "JM2400002", "", "35.0000", "<none>", "0.0000"},
+        {u"INSERT INTO `%1`.tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, TglBeliMaklon) VALUES ('BM2400001', 'DSV', 'TOL-A', '2024-08-05');"
+         "INSERT INTO `%1`.tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon, KodeBrg, KodeBrgMentah, HargaAvg, HargaJual, Jml, KodeGD)"
+         " VALUES ('BM2400001', 1, 'TL-F', 'TL-M', 36, 4, 5, 'GD');"
+         "CALL stk_BeliMaklon_Simpan('BM2400001')"_s.arg(shared),
+         "tr_belimaklon_d", "BM2400001", "D13 1 TL-F GD 2024-08-05 D 5.0000", "35.0000", "5.0000", "40.0000"},
+        // a delete removes the lines before the routine runs
+        {u"DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon = 'BM2400001';"
+         "DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = 'BM2400001';"
+         "CALL stk_BeliMaklon_Hapus('BM2400001')"_s.arg(shared),
+         "tr_belimaklon_d", "BM2400001", "", "35.0000", "0.0000", "40.0000"},
+        {u"DELETE FROM `%1`.tr_jualmaklon_d WHERE NoJualMaklon = 'JM2400001';"
+         "DELETE FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = 'JM2400001';"
+         "CALL stk_JualMaklon_Hapus('JM2400001')"_s.arg(shared),
+         "tr_jualmaklon_d", "JM2400001", "", "50.0000", "0.0000", "40.0000"},
+    };
+    for (const Step &s : steps) {
+        c.exec(s.sql);
+        EXPECT_EQ(ledgerOf(c, QString::fromLatin1(s.source), QString::fromLatin1(s.number)), QString::fromLatin1(s.ledger))
+            << qPrintable(s.sql);
+        EXPECT_EQ(stock(c, u"TL-M"_s, u"GD"_s), QString::fromLatin1(s.material)) << qPrintable(s.sql);
+        EXPECT_EQ(stock(c, u"TL-F"_s, u"GD"_s), QString::fromLatin1(s.finished)) << qPrintable(s.sql);
+        EXPECT_EQ(averageCost(c, u"TL-F"_s), QString::fromLatin1(s.cost)) << qPrintable(s.sql);
+        EXPECT_EQ(pairsOutOfStep(c), QString()) << qPrintable(s.sql);
+    }
+}
+
 } // namespace

@@ -76,8 +76,10 @@ catat: BEGIN
           pSumber, pHargaSatuan, IFNULL(pBatal, 0));
 
   -- A costed row moves the item's average cost, from the stock as it was
-  -- before this row.
-  IF pHargaSatuan IS NOT NULL THEN
+  -- before this row. The opening stock carries its cost for the card's
+  -- replay only: the item master writes it with the item's own cost, and
+  -- the item's cost stays the master's.
+  IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
     CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
   END IF;
 
@@ -147,7 +149,7 @@ BEGIN
   DECLARE cBiaya CURSOR FOR
     SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)) FROM tr_kartustock_new
      WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
-       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL
+       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL AND KodeMutasi <> 'AX'
      GROUP BY KodeBrg ORDER BY KodeBrg;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 

@@ -74,6 +74,93 @@ BEGIN
   DELETE FROM tmp_stk_mutasicabang;
 END$$
 
+-- Toll dispatch (K13) and toll receipt (D13), as the shared database holds
+-- them now, posted again for this branch: a dispatch that this branch sends
+-- to "DSV" takes Jml (as stored) out of the line's KodeGD on TglJualMaklon;
+-- a receipt from "DSV" to this branch brings Jml of the finished item into
+-- the line's KodeGD on TglBeliMaklon at HargaAvg + HargaJual (material cost
+-- plus processing price). The toll journal routines call these in the
+-- save's transaction; a deleted document (its lines already gone) is taken
+-- back from the ledger alone. Dynamic SQL: procedures only.
+CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron(pJenis VARCHAR(10), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vItem INT;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vHarga DECIMAL(19,4);
+  DECLARE vTgl DATE;
+  DECLARE cBaris CURSOR FOR
+    SELECT NoItem, KodeBrg, KodeGd, Jumlah, Harga, Tanggal FROM tmp_stk_maklon ORDER BY KodeBrg, KodeGd, NoItem;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_maklon (
+    NoItem INT, KodeBrg VARCHAR(20), KodeGd VARCHAR(10), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), Tanggal DATE)
+    ENGINE=InnoDB;
+  DELETE FROM tmp_stk_maklon;
+  IF pJenis = 'JM' THEN
+    CALL stk_HapusDokumen('tr_jualmaklon_d', 'JM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.ItemJualMaklon, d.KodeBrg, d.KodeGD, ROUND(IFNULL(d.Jml, 0), 4), NULL,',
+      ' m.TglJualMaklon FROM ', stk_DbShared(), '.tr_jualmaklon_m m JOIN ', stk_DbShared(),
+      '.tr_jualmaklon_d d ON d.NoJualMaklon = m.NoJualMaklon WHERE m.NoJualMaklon = ? AND m.CabangTujuan = ''DSV''',
+      ' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
+  ELSE
+    CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.ItemBeliMaklon, d.KodeBrg, d.KodeGD, ROUND(IFNULL(d.Jml, 0), 4),',
+      ' ROUND(IFNULL(d.HargaAvg, 0) + IFNULL(d.HargaJual, 0), 4), m.TglBeliMaklon FROM ', stk_DbShared(),
+      '.tr_belimaklon_m m JOIN ', stk_DbShared(), '.tr_belimaklon_d d ON d.NoBeliMaklon = m.NoBeliMaklon',
+      ' WHERE m.NoBeliMaklon = ? AND m.CabangAsal = ''DSV''',
+      ' AND m.CabangTujuan IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
+  END IF;
+  SET @stk_no = pNo;
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_no;
+  DEALLOCATE PREPARE stk_stmt;
+
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vItem, vKodeBrg, vKodeGd, vJumlah, vHarga, vTgl;
+    IF vSelesai THEN LEAVE baris; END IF;
+    IF pJenis = 'JM' THEN
+      CALL stk_Gerak('tr_jualmaklon_d', 'JualMaklon', 'K13', 'JM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'KIRIM MAKLON',
+                     -vJumlah, NULL, NULL, NULL, NULL);
+    ELSE
+      CALL stk_Gerak('tr_belimaklon_d', 'BeliMaklon', 'D13', 'BM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'TERIMA MAKLON',
+                     vJumlah, vHarga, NULL, NULL, NULL);
+    END IF;
+  END LOOP;
+  CLOSE cBaris;
+  DELETE FROM tmp_stk_maklon;
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_JualMaklon_Simpan(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_Maklon_Sinkron('JM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_JualMaklon_Hapus(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_HapusDokumen('tr_jualmaklon_d', 'JM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_BeliMaklon_Simpan(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_Maklon_Sinkron('BM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_BeliMaklon_Hapus(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
+END$$
+
 -- Applies the queue rows of this database (tb_antrian_stock of the shared
 -- database): each document is synchronised from the shared tables as they
 -- are now, so a row applied twice, or rows applied in any order, give the
