@@ -413,6 +413,36 @@ TEST_F(StockDocumentsTest, AReceiptMovesTheAverageAnIssueNeverDoes)
              });
 }
 
+TEST_F(StockDocumentsTest, ALineStoredWithoutCostTakesTheItemsAverageAndAStoredCostStays)
+{
+    Connection c(params());
+    item(c, u"HC-A"_s, 0, 25);
+    struct Case {
+        const char *table;
+        const char *insert; // a line of 2 units of 6 with the cost given
+    };
+    const Case cases[] = {
+        {"tr_jual_d", "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv,HargaAvg) VALUES ('JT','HC01',1,'HC-A','GD',2,6,%1)"},
+        {"tr_jualr_d", "INSERT INTO tr_jualr_d (TransRetail,NoJualR,ItemJual,KodeBrg,KodeGd,Jml,Konv,hargaavg) VALUES ('JR','HC01',1,'HC-A','GD',2,6,%1)"},
+        {"tr_jualrakitan_d", "INSERT INTO tr_jualrakitan_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv,HargaAvg) VALUES ('RK','HC01',1,'HC-A','GD',2,6,%1)"},
+        {"tr_bbKeluar_d", "INSERT INTO tr_bbKeluar_d (Transbb,Nobb,Itembb,KodeBrg,KodeGd,Jml,Konv,HargaAvg) VALUES ('BB','HC01',1,'HC-A','GD',2,6,%1)"},
+    };
+    for (const Case &k : cases) {
+        const QString table = QString::fromLatin1(k.table);
+        // NULL: the item's average for the line's unit; 0 (a kit line drawn
+        // from an order) and any other value stay
+        const std::pair<const char *, const char *> values[] = {{"NULL", "150.0000"}, {"0", "0.0000"}, {"99", "99.0000"}};
+        for (const auto &[given, stored] : values) {
+            c.exec(u"START TRANSACTION"_s);
+            c.exec(QString::fromLatin1(k.insert).arg(QString::fromLatin1(given)));
+            EXPECT_EQ(scalar(c, u"SELECT CAST(HargaAvg AS CHAR) FROM %1 WHERE KodeBrg = 'HC-A'"_s.arg(table)),
+                      QString::fromLatin1(stored))
+                << k.table << " " << given;
+            c.exec(u"ROLLBACK"_s);
+        }
+    }
+}
+
 // --- rollback and bad input ------------------------------------------------------
 
 TEST_F(StockDocumentsTest, ARolledBackOrRefusedSaveLeavesStockLedgerAndCostAsBefore)

@@ -298,6 +298,7 @@ BEGIN
   DECLARE vAvg DECIMAL(19,4) DEFAULT 0;
   DECLARE vJumlah DECIMAL(19,4);
   DECLARE vNilai DECIMAL(30,8);
+  DECLARE vTampil INT;
   DECLARE cBaris CURSOR FOR
     SELECT KodeGD, Tanggal, Keterangan, CONCAT(TransID, '-', NoTrans), Debet, Kredit, HargaSatuan
       FROM tr_kartustock_new
@@ -305,24 +306,40 @@ BEGIN
      ORDER BY Tanggal, TanggalEntry, ID;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
-  CREATE TEMPORARY TABLE IF NOT EXISTS tr_kartuStock LIKE tr_kartuStock_dasar;
+  -- The columns of tr_kartuStock_dasar, in an Aria table: the card is
+  -- written row by row and read once, and needs no transaction.
+  CREATE TEMPORARY TABLE IF NOT EXISTS tr_kartuStock (
+    Urut          INT           NOT NULL AUTO_INCREMENT,
+    KodeGD        VARCHAR(10)   NULL,
+    TglTransaksi  DATE          NULL,
+    Keterangan    VARCHAR(150)  NULL,
+    NoBukti       VARCHAR(30)   NULL,
+    Debet         DECIMAL(19,4) NULL DEFAULT 0,
+    Kredit        DECIMAL(19,4) NULL DEFAULT 0,
+    SaldoStock    DECIMAL(19,4) NULL DEFAULT 0,
+    HargaAVG      DECIMAL(19,4) NULL DEFAULT 0,
+    TotalHargaAVG DECIMAL(19,4) NULL DEFAULT 0,
+    PRIMARY KEY (Urut)
+  ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   DELETE FROM tr_kartuStock;
   OPEN cBaris;
   baris: LOOP
     FETCH cBaris INTO vGd, vTgl, vKet, vBukti, vDebet, vKredit, vHarga;
     IF vSelesai THEN LEAVE baris; END IF;
-    SET vJumlah = vDebet - vKredit;
-    IF vHarga IS NOT NULL AND vJumlah <> 0 THEN
-      SET vNilai = vStock * vAvg + ROUND(vJumlah * vHarga, 4);
-      IF vJumlah > 0 THEN
-        SET vAvg = IF(vStock <= 0, ROUND(ROUND(vJumlah * vHarga, 4) / vJumlah, 4), ROUND(vNilai / (vStock + vJumlah), 4));
-      ELSEIF vStock + vJumlah > 0 AND vNilai >= 0 THEN
-        SET vAvg = ROUND(vNilai / (vStock + vJumlah), 4);
-      END IF;
-    END IF;
-    SET vStock = vStock + vJumlah;
-    IF pKodeGd IS NULL OR vGd = pKodeGd THEN
-      SET vSaldo = vSaldo + vJumlah;
+    -- one statement per row for the arithmetic (the assignments run in
+    -- order): a 100,000-movement card spends its time in statements
+    SET vJumlah = vDebet - vKredit,
+        vNilai = vStock * vAvg + ROUND(vJumlah * IFNULL(vHarga, 0), 4),
+        vAvg = CASE
+                 WHEN vHarga IS NULL OR vJumlah = 0 THEN vAvg
+                 WHEN vJumlah > 0 AND vStock <= 0 THEN ROUND(ROUND(vJumlah * vHarga, 4) / vJumlah, 4)
+                 WHEN vJumlah > 0 THEN ROUND(vNilai / (vStock + vJumlah), 4)
+                 WHEN vStock + vJumlah > 0 AND vNilai >= 0 THEN ROUND(vNilai / (vStock + vJumlah), 4)
+                 ELSE vAvg END,
+        vStock = vStock + vJumlah,
+        vTampil = pKodeGd IS NULL OR vGd = pKodeGd,
+        vSaldo = vSaldo + IF(vTampil, vJumlah, 0);
+    IF vTampil THEN
       INSERT INTO tr_kartuStock (KodeGD, TglTransaksi, Keterangan, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,
                                  TotalHargaAVG)
       VALUES (vGd, vTgl, LEFT(vKet, 150), vBukti, vDebet, vKredit, vSaldo, vAvg, ROUND(vSaldo * vAvg, 4));
