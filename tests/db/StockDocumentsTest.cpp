@@ -261,6 +261,38 @@ TEST_F(StockDocumentsTest, StockCorrectionScripts)
         });
 }
 
+// Each source has one writer: the line tables of StockBefore/StockAfter have
+// no trigger that posts a written or changed line (only the delete safety
+// net and the cost fill), and every triggered line table posts on all three.
+TEST_F(StockDocumentsTest, EachLineTableHasOneWriter)
+{
+    Connection c(params());
+    const QString events = u"SELECT IFNULL(GROUP_CONCAT(CONCAT(ACTION_TIMING, ' ', EVENT_MANIPULATION)"
+                           " ORDER BY ACTION_TIMING, EVENT_MANIPULATION SEPARATOR ', '), '') FROM information_schema.TRIGGERS"
+                           " WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = :t"_s;
+    struct Case {
+        const char *table;
+        const char *triggers;
+    };
+    const Case cases[] = {
+        {"tr_beli_d", "AFTER DELETE"},
+        {"tr_retbeli_d", "AFTER DELETE"},
+        {"tr_jual_d", "AFTER DELETE, BEFORE INSERT"},
+        {"tr_retjual_d", "AFTER DELETE"},
+        {"tr_koreksistc_d", "AFTER DELETE"},
+        {"tr_jualr_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE, BEFORE INSERT"},
+        {"tr_buanggd_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE"},
+        {"tr_pindahgd_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE"},
+        {"tr_hasilproduksi_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE"},
+        {"tr_bbkeluar_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE, BEFORE INSERT"},
+        {"tr_jualrakitan_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE, BEFORE INSERT"},
+        {"tr_retjualrakitan_d", "AFTER DELETE, AFTER INSERT, AFTER UPDATE"},
+    };
+    for (const Case &k : cases) {
+        EXPECT_EQ(scalar(c, events, {{u"t"_s, QString::fromLatin1(k.table)}}), QString::fromLatin1(k.triggers)) << k.table;
+    }
+}
+
 // --- statement-by-statement documents: row triggers --------------------------
 
 TEST_F(StockDocumentsTest, DamagedGoodsLines)

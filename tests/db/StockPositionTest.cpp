@@ -155,6 +155,16 @@ TEST_F(StockPositionTest, TheCardReplaysTheLedgerWithTheMovingAverage)
     EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(CONCAT_WS(' ', NoBukti, HargaAVG) ORDER BY Urut SEPARATOR '; ') FROM tr_kartuStock"_s),
               u"BT-KS04 40.0000; BT-KS01 70.0000; JT-KS02 70.0000; BT-KS03 105.4545"_s);
 
+    // the opening stock enters the replay at its own cost, before everything
+    c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, KodeGd, Konv, SaldoAwal, HargaAvg) VALUES ('KS-A', 'GD', 1, 20, 10)"_s);
+    c.exec(u"CALL tr_kartuStock('KS-A', NULL, '2034-01-01')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(CONCAT_WS(' ', NoBukti, SaldoStock, HargaAVG) ORDER BY Urut SEPARATOR '; ')"
+                        " FROM tr_kartuStock"_s),
+              u"SA-KS-A 20.0000 10.0000; BT-KS04 30.0000 20.0000; BT-KS01 40.0000 40.0000; JT-KS02 36.0000 40.0000; "
+              "BT-KS03 42.0000 62.8571"_s);
+    c.exec(u"DELETE FROM tb_saldoawal WHERE KodeBrg = 'KS-A'"_s);
+    c.exec(u"CALL tr_kartuStock('KS-A', NULL, '2034-01-01')"_s);
+
     // each session has its own card; the permanent table stays empty
     Connection other(params());
     other.exec(u"CALL tr_kartuStockGD('KS-A', 'GD01', NULL, '2034-01-01')"_s);

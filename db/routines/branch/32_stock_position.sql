@@ -281,33 +281,13 @@ END$$
 -- and counted in SaldoStock, while the average (kept per item) still takes
 -- every row. The card goes into this session's own tr_kartuStock, a
 -- temporary table over the permanent one, which the caller then reads
--- whole.
+-- whole. The replay is one recursive query over the numbered rows (a row
+-- by row loop takes several times as long on a long card).
 CREATE OR REPLACE PROCEDURE stk_KartuStock(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSampai DATE)
 MODIFIES SQL DATA
 BEGIN
-  DECLARE vSelesai INT DEFAULT 0;
-  DECLARE vGd VARCHAR(10);
-  DECLARE vTgl DATE;
-  DECLARE vKet VARCHAR(300);
-  DECLARE vBukti VARCHAR(30);
-  DECLARE vDebet DECIMAL(19,4);
-  DECLARE vKredit DECIMAL(19,4);
-  DECLARE vHarga DECIMAL(19,4);
-  DECLARE vStock DECIMAL(19,4) DEFAULT 0;
-  DECLARE vSaldo DECIMAL(19,4) DEFAULT 0;
-  DECLARE vAvg DECIMAL(19,4) DEFAULT 0;
-  DECLARE vJumlah DECIMAL(19,4);
-  DECLARE vNilai DECIMAL(30,8);
-  DECLARE vTampil INT;
-  DECLARE cBaris CURSOR FOR
-    SELECT KodeGD, Tanggal, Keterangan, CONCAT(TransID, '-', NoTrans), Debet, Kredit, HargaSatuan
-      FROM tr_kartustock_new
-     WHERE KodeBrg = pKodeBrg AND (pSampai IS NULL OR Tanggal <= pSampai)
-     ORDER BY Tanggal, TanggalEntry, ID;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
-
-  -- The columns of tr_kartuStock_dasar, in an Aria table: the card is
-  -- written row by row and read once, and needs no transaction.
+  -- the columns of tr_kartuStock_dasar; Aria: written once, read once, no
+  -- transaction needed
   CREATE TEMPORARY TABLE IF NOT EXISTS tr_kartuStock (
     Urut          INT           NOT NULL AUTO_INCREMENT,
     KodeGD        VARCHAR(10)   NULL,
@@ -321,31 +301,48 @@ BEGIN
     TotalHargaAVG DECIMAL(19,4) NULL DEFAULT 0,
     PRIMARY KEY (Urut)
   ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_kartu (
+    rn INT NOT NULL, KodeGD VARCHAR(10), Tanggal DATE, Ket VARCHAR(150), Bukti VARCHAR(30),
+    Debet DECIMAL(19,4), Kredit DECIMAL(19,4), Harga DECIMAL(19,4), Saldo DECIMAL(19,4), PRIMARY KEY (rn)
+  ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   DELETE FROM tr_kartuStock;
-  OPEN cBaris;
-  baris: LOOP
-    FETCH cBaris INTO vGd, vTgl, vKet, vBukti, vDebet, vKredit, vHarga;
-    IF vSelesai THEN LEAVE baris; END IF;
-    -- one statement per row for the arithmetic (the assignments run in
-    -- order): a 100,000-movement card spends its time in statements
-    SET vJumlah = vDebet - vKredit,
-        vNilai = vStock * vAvg + ROUND(vJumlah * IFNULL(vHarga, 0), 4),
-        vAvg = CASE
-                 WHEN vHarga IS NULL OR vJumlah = 0 THEN vAvg
-                 WHEN vJumlah > 0 AND vStock <= 0 THEN ROUND(ROUND(vJumlah * vHarga, 4) / vJumlah, 4)
-                 WHEN vJumlah > 0 THEN ROUND(vNilai / (vStock + vJumlah), 4)
-                 WHEN vStock + vJumlah > 0 AND vNilai >= 0 THEN ROUND(vNilai / (vStock + vJumlah), 4)
-                 ELSE vAvg END,
-        vStock = vStock + vJumlah,
-        vTampil = pKodeGd IS NULL OR vGd = pKodeGd,
-        vSaldo = vSaldo + IF(vTampil, vJumlah, 0);
-    IF vTampil THEN
-      INSERT INTO tr_kartuStock (KodeGD, TglTransaksi, Keterangan, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,
-                                 TotalHargaAVG)
-      VALUES (vGd, vTgl, LEFT(vKet, 150), vBukti, vDebet, vKredit, vSaldo, vAvg, ROUND(vSaldo * vAvg, 4));
-    END IF;
-  END LOOP;
-  CLOSE cBaris;
+  DELETE FROM tmp_stk_kartu;
+
+  INSERT INTO tmp_stk_kartu (rn, KodeGD, Tanggal, Ket, Bukti, Debet, Kredit, Harga, Saldo)
+  SELECT ROW_NUMBER() OVER (ORDER BY Tanggal, TanggalEntry, ID), KodeGD, Tanggal, LEFT(Keterangan, 150),
+         CONCAT(TransID, '-', NoTrans), Debet, Kredit, HargaSatuan,
+         SUM(IF(pKodeGd IS NULL OR KodeGD = pKodeGd, Debet - Kredit, 0)) OVER (ORDER BY Tanggal, TanggalEntry, ID)
+    FROM tr_kartustock_new
+   WHERE KodeBrg = pKodeBrg AND (pSampai IS NULL OR Tanggal <= pSampai);
+
+  -- r: after row rn, the item's stock q and average a (the rule of stk_Biaya
+  -- with j = Debet - Kredit and the row's cost h)
+  SET STATEMENT max_recursive_iterations = 4294967295 FOR
+  INSERT INTO tr_kartuStock (KodeGD, TglTransaksi, Keterangan, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,
+                             TotalHargaAVG)
+  SELECT t.KodeGD, t.Tanggal, t.Ket, t.Bukti, t.Debet, t.Kredit, t.Saldo, x.a, ROUND(t.Saldo * x.a, 4)
+    FROM tmp_stk_kartu t
+    JOIN (
+      WITH RECURSIVE r (rn, q, a) AS (
+        SELECT 0, CAST(0 AS DECIMAL(19,4)), CAST(0 AS DECIMAL(19,4))
+        UNION ALL
+        SELECT t.rn, r.q + t.Debet - t.Kredit,
+               CASE
+                 WHEN t.Harga IS NULL OR t.Debet = t.Kredit THEN r.a
+                 WHEN t.Debet > t.Kredit AND r.q <= 0
+                   THEN ROUND(ROUND((t.Debet - t.Kredit) * t.Harga, 4) / (t.Debet - t.Kredit), 4)
+                 WHEN t.Debet > t.Kredit OR (r.q + t.Debet - t.Kredit > 0
+                                             AND r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4) >= 0)
+                   THEN ROUND((r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4)) / (r.q + t.Debet - t.Kredit), 4)
+                 ELSE r.a
+               END
+          FROM r JOIN tmp_stk_kartu t ON t.rn = r.rn + 1
+      )
+      SELECT rn, a FROM r
+    ) x ON x.rn = t.rn
+   WHERE pKodeGd IS NULL OR t.KodeGD = pKodeGd
+   ORDER BY t.rn;
+  DELETE FROM tmp_stk_kartu;
 END$$
 
 -- The card of an item over all warehouses; the first date is not used (the
