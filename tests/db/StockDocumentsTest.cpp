@@ -475,6 +475,37 @@ TEST_F(StockDocumentsTest, ALineStoredWithoutCostTakesTheItemsAverageAndAStoredC
     }
 }
 
+// The numbers drawn for the new document tables skip numbers already stored
+// there: the saves' upsert would otherwise overwrite a stored document.
+TEST_F(StockDocumentsTest, DrawnNumbersSkipDocumentsAlreadyStored)
+{
+    Connection c(params());
+    struct Case {
+        const char *draw;  // the BuatNo call of the document's save
+        const char *store; // a document stored under %1
+    };
+    const Case cases[] = {
+        {"BuatNo('Tr_Beli','BT','2031-03-05','BT','07000001')", "INSERT INTO tr_beli_m (TransBeli,NoBeli) VALUES ('BT','%1')"},
+        {"BuatNo('Tr_RetBeli','RB','2031-03-05','RB','07000001')",
+         "INSERT INTO tr_retbeli_m (TransRetB,NoRetB) VALUES ('RB','%1')"},
+        {"BuatNo('Tr_koreksi','KR','2031-03-05','KR','07000001')", "INSERT INTO tr_koreksistc_m (NoKoreksi) VALUES ('%1')"},
+        {"BuatNo('tr_buanggd','BR','2031-03-05','','07000001')", "INSERT INTO tr_buanggd_m (NoBuangGd) VALUES ('%1')"},
+        {"BuatNo('Tr_RetJualRakitan','RR','2031-03-05','RR','07000001')",
+         "INSERT INTO tr_retjualrakitan_m (TransRetJ,NoRetJ) VALUES ('RR','%1')"},
+    };
+    for (const Case &k : cases) {
+        const QString first = scalar(c, u"SELECT %1"_s.arg(QString::fromLatin1(k.draw)));
+        ASSERT_GE(first.size(), 6) << k.draw;
+        // the next number of the series is stored by someone else
+        const QString head = first.left(first.size() - 6);
+        const auto next = [&head](const QString &n, int step) {
+            return head + u"%1"_s.arg(n.right(6).toLongLong() + step, 6, 10, QChar(u'0'));
+        };
+        c.exec(QString::fromLatin1(k.store).arg(next(first, 1)));
+        EXPECT_EQ(scalar(c, u"SELECT %1"_s.arg(QString::fromLatin1(k.draw))), next(first, 2)) << k.draw;
+    }
+}
+
 // --- rollback and bad input ------------------------------------------------------
 
 TEST_F(StockDocumentsTest, ARolledBackOrRefusedSaveLeavesStockLedgerAndCostAsBefore)
