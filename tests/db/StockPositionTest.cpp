@@ -256,6 +256,46 @@ TEST_F(StockPositionTest, ALockedBranchTransferMovesTheStockOfBothBranches)
     EXPECT_EQ(pairsOutOfStep(b), QString());
 }
 
+// Toll returns are written into the shared database by the processing unit's
+// own system; their stock reaches the branch through the queue.
+TEST_F(StockPositionTest, TollReturnsReachTheBranchThroughTheQueue)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection c(params());
+    c.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('RTM-A', %2)"_s.arg(shared, c.quote(database)));
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RM-A', 'KAIN', 'M', 20)"_s);
+    c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, KodeGd, Konv, SaldoAwal, HargaAvg) VALUES ('RM-A', 'GD', 1, 10, 20)"_s);
+    struct Step {
+        const char *sql; // %1: the shared database
+        const char *ledger;
+        const char *stock;
+        const char *cost;
+    };
+    const Step steps[] = {
+        {"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RM2400001', '2024-09-01', 'DSV', 'RTM-A');"
+         "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RM2400001', 1, 'RM-A', 'GD', 10, 30)",
+         "D14 1 RM-A GD 2024-09-01 D 10.0000", "20.0000", "25.0000"},
+        // without a cost of its own the line comes back at the current average
+        {"UPDATE `%1`.tr_returmaklon_d SET HargaAvg = NULL, Jml = 5 WHERE NoReturMaklon = 'RM2400001'",
+         "D14 1 RM-A GD 2024-09-01 D 5.0000", "15.0000", "20.0000"},
+        {"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RM2400002', '2024-09-02', 'RTM-A', 'DSV');"
+         "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RM2400002', 1, 'RM-A', 'GD', 4, 20)",
+         "D14 1 RM-A GD 2024-09-01 D 5.0000", "11.0000", "20.0000"},
+        {"DELETE FROM `%1`.tr_returmaklon_d WHERE NoReturMaklon = 'RM2400001';"
+         "DELETE FROM `%1`.tr_returmaklon_m WHERE NoReturMaklon = 'RM2400001'",
+         "", "6.0000", "20.0000"},
+    };
+    for (const Step &k : steps) {
+        c.exec(QString::fromLatin1(k.sql).arg(shared));
+        c.exec(u"CALL HitungPosisiStock('RM-A', 'GD')"_s);
+        EXPECT_EQ(ledgerOf(c, u"tr_returmaklon_d"_s, u"RM2400001"_s), QString::fromLatin1(k.ledger)) << k.sql;
+        EXPECT_EQ(stock(c, u"RM-A"_s, u"GD"_s), QString::fromLatin1(k.stock)) << k.sql;
+        EXPECT_EQ(averageCost(c, u"RM-A"_s), QString::fromLatin1(k.cost)) << k.sql;
+        EXPECT_EQ(pairsOutOfStep(c), QString()) << k.sql;
+    }
+    EXPECT_EQ(ledgerOf(c, u"tr_returmaklon_d"_s, u"RM2400002"_s), u"K14 1 RM-A GD 2024-09-02 K 4.0000"_s);
+}
+
 TEST_F(StockPositionTest, TollDispatchAndReceiptMoveTheStockOfThisBranchOnly)
 {
     const QString shared = testsupport::sharedDatabase();

@@ -107,6 +107,20 @@ BEGIN
       ' m.TglJualMaklon FROM ', stk_DbShared(), '.tr_jualmaklon_m m JOIN ', stk_DbShared(),
       '.tr_jualmaklon_d d ON d.NoJualMaklon = m.NoJualMaklon WHERE m.NoJualMaklon = ? AND m.CabangTujuan = ''DSV''',
       ' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
+  ELSEIF pJenis = 'RM' THEN
+    -- both sides of a toll return: out to "DSV", back from "DSV" at the line's
+    -- cost (the current average when it has none)
+    CALL stk_HapusDokumen('tr_returmaklon_d', 'RM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.itemReturMaklon, d.KodeBrg, d.KodeGd,',
+      ' IF(m.CabangTujuan = ''DSV'', -1, 1) * ROUND(IFNULL(d.Jml, 0), 4),',
+      ' IF(m.CabangTujuan = ''DSV'', NULL, IFNULL(NULLIF(d.HargaAvg, 0),',
+      ' (SELECT IFNULL(b.HargaAvg, 0) FROM tm_barang b WHERE b.KodeBrg = d.KodeBrg LIMIT 1))), m.TglReturMaklon',
+      ' FROM ', stk_DbShared(), '.tr_returmaklon_m m JOIN ', stk_DbShared(),
+      '.tr_returmaklon_d d ON d.NoReturMaklon = m.NoReturMaklon WHERE m.NoReturMaklon = ?',
+      ' AND ((m.CabangTujuan = ''DSV'' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(),
+      '.tm_cabang c WHERE c.DatabaseName = DATABASE())) OR (m.CabangAsal = ''DSV'' AND m.CabangTujuan IN',
+      ' (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())))');
   ELSE
     CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
     SET @stk_sql = CONCAT(
@@ -125,7 +139,11 @@ BEGIN
   baris: LOOP
     FETCH cBaris INTO vItem, vKodeBrg, vKodeGd, vJumlah, vHarga, vTgl;
     IF vSelesai THEN LEAVE baris; END IF;
-    IF pJenis = 'JM' THEN
+    IF pJenis = 'RM' THEN
+      CALL stk_Gerak('tr_returmaklon_d', 'ReturMaklon', IF(vJumlah < 0, 'K14', 'D14'), 'RM', pNo, vItem, vKodeBrg,
+                     vKodeGd, vTgl, IF(vJumlah < 0, 'RETUR MAKLON KE DSV', 'RETUR MAKLON DARI DSV'), vJumlah,
+                     IF(vJumlah > 0, vHarga, NULL), NULL, NULL, NULL);
+    ELSEIF pJenis = 'JM' THEN
       CALL stk_Gerak('tr_jualmaklon_d', 'JualMaklon', 'K13', 'JM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'KIRIM MAKLON',
                      -vJumlah, NULL, NULL, NULL, NULL);
     ELSE
@@ -185,6 +203,8 @@ BEGIN
     SET vPutaran = vPutaran + 1;
     IF @stk_sumber = 'tr_mutasicabang' THEN
       CALL stk_MutasiCabang_Sinkron(@stk_dokumen);
+    ELSEIF @stk_sumber = 'tr_returmaklon' THEN
+      CALL stk_Maklon_Sinkron('RM', @stk_dokumen);
     END IF;
     SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID = ?');
     PREPARE stk_stmt FROM @stk_sql;

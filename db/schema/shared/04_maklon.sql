@@ -98,3 +98,25 @@ CREATE TABLE IF NOT EXISTS tr_belimaklon_d (
   KEY ix_tr_belimaklon_d_uid (UID),
   KEY ix_tr_belimaklon_d_po (NoPOMaklon, KodeBrg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Goods returned between a branch and the processing unit, written by the
+-- unit's own system: from a branch to "DSV" they leave the line's KodeGd,
+-- from "DSV" to a branch they come back into it. The shared triggers queue
+-- each change for the branches concerned (tb_antrian_stock).
+CREATE TABLE IF NOT EXISTS tr_returmaklon_m (
+  NoReturMaklon  VARCHAR(12) NOT NULL,
+  TglReturMaklon DATE        NULL,
+  CabangAsal     VARCHAR(20) NULL,
+  CabangTujuan   VARCHAR(20) NULL,
+  PRIMARY KEY (NoReturMaklon)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_returmaklon_d (
+  NoReturMaklon   VARCHAR(12)   NOT NULL,
+  itemReturMaklon INT           NOT NULL,
+  KodeBrg         VARCHAR(20)   NULL,
+  KodeGd          VARCHAR(10)   NULL,
+  Jml             DECIMAL(19,4) NULL DEFAULT 0,
+  HargaAvg        DECIMAL(19,4) NULL,
+  PRIMARY KEY (NoReturMaklon, itemReturMaklon)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
