@@ -48,14 +48,14 @@ FROM (
   UNION ALL SELECT 'Set Cetak Struk', 'KeteranganFooter2', 0, 'Barang yang dibeli tidak dapat ditukar', NULL
   UNION ALL SELECT 'Set Cetak Struk', 'GantiKertas', 0, 'N', NULL
   UNION ALL SELECT 'Set Cetak Struk', 'CetakSampaiMaxBaris', 0, 'N', NULL
-  -- Cashier closing report, same width.
-  UNION ALL SELECT 'Set Cetak Closing', 'MarginAtas', 0, '', NULL
-  UNION ALL SELECT 'Set Cetak Closing', 'MarginBawah', 5, '', NULL
-  UNION ALL SELECT 'Set Cetak Closing', 'MarginKiri', 0, '', NULL
-  UNION ALL SELECT 'Set Cetak Closing', 'MarginKanan', 0, '', NULL
+  -- Cashier closing report, 36 characters inside margins of 2.
+  UNION ALL SELECT 'Set Cetak Closing', 'MarginAtas', 1, '', NULL
+  UNION ALL SELECT 'Set Cetak Closing', 'MarginBawah', 3, '', NULL
+  UNION ALL SELECT 'Set Cetak Closing', 'MarginKiri', 2, '', NULL
+  UNION ALL SELECT 'Set Cetak Closing', 'MarginKanan', 2, '', NULL
   UNION ALL SELECT 'Set Cetak Closing', 'SpasiHederKeDetail', 1, '', NULL
   UNION ALL SELECT 'Set Cetak Closing', 'MaxChar', 40, '', NULL
-  UNION ALL SELECT 'Set Cetak Closing', 'MaxBaris', 999, '', NULL
+  UNION ALL SELECT 'Set Cetak Closing', 'MaxBaris', 0, '', NULL
   UNION ALL SELECT 'Set Cetak Closing', 'GantiKertas', 0, 'N', NULL
   UNION ALL SELECT 'Set Cetak Closing', 'CetakSampaiMaxBaris', 0, 'N', NULL
 ) v

@@ -220,9 +220,17 @@ TEST_F(StockLedgerTest, TheHeaderDateAndCancellationCarryTheLinesWithThem)
         {"update tr_jualr_m set TglBatal='1899-12-30' where NoJualR='T0000004'", "85.0000",
          "K4 1 BT-A GD 2024-03-09 K 10.0000; K4 2 BT-A GD 2024-03-09 K 1.0000; K4 3 BT-A GD 2024-03-09 K 4.0000"},
         {"update tr_jualr_m set TglBatal='2024-03-12' where NoJualR='T0000004'", "100.0000", nullptr},
-        {"update tr_jualr_m set TglBatal=NULL where NoJualR='T0000004'", "85.0000",
-         "K4 1 BT-A GD 2024-03-09 K 10.0000; K4 2 BT-A GD 2024-03-09 K 1.0000; K4 3 BT-A GD 2024-03-09 K 4.0000"},
-        // a deleted header takes the lines left behind with it
+        // a line deleted from a cancelled sale takes its reversal with it
+        {"delete from tr_jualr_d where NoJualR='T0000004' and ItemJual=3", "100.0000",
+         "K4 1 BT-A GD 2024-03-09 K 10.0000; K4 2 BT-A GD 2024-03-09 K 1.0000; "
+         "DX4 1 BT-A GD 2024-03-12 D 10.0000; DX4 2 BT-A GD 2024-03-12 D 1.0000"},
+        {"update tr_jualr_d set jml=3 where NoJualR='T0000004' and ItemJual=2", "100.0000",
+         "K4 1 BT-A GD 2024-03-09 K 10.0000; K4 2 BT-A GD 2024-03-09 K 3.0000; "
+         "DX4 1 BT-A GD 2024-03-12 D 10.0000; DX4 2 BT-A GD 2024-03-12 D 3.0000"},
+        {"update tr_jualr_m set TglBatal=NULL where NoJualR='T0000004'", "87.0000",
+         "K4 1 BT-A GD 2024-03-09 K 10.0000; K4 2 BT-A GD 2024-03-09 K 3.0000"},
+        // a deleted header takes the lines left behind with it, cancelled or not
+        {"update tr_jualr_m set TglBatal='2024-03-13' where NoJualR='T0000004'", "100.0000", nullptr},
         {"delete from tr_jualr_m where NoJualR='T0000004'", "100.0000", ""},
     };
     for (const Case &k : cases) {
@@ -243,6 +251,14 @@ TEST_F(StockLedgerTest, TheHeaderDateAndCancellationCarryTheLinesWithThem)
     sale(c, u"T0000005"_s, u"2024-02-01"_s);
     EXPECT_EQ(ledgerOf(c, u"tr_jualr_d"_s, u"T0000005"_s), u"K4 1 BT-A GD 2024-02-01 K 7.0000"_s);
     EXPECT_EQ(stock(c, u"BT-A"_s, u"GD"_s), u"93.0000"_s);
+
+    // A header given another number leaves its lines behind, still moving
+    // the stock, without a date of their own.
+    c.exec(u"update tr_jualr_m set NoJualR='T0000015' where NoJualR='T0000005'"_s);
+    EXPECT_EQ(stock(c, u"BT-A"_s, u"GD"_s), u"93.0000"_s);
+    EXPECT_EQ(scalar(c, u"SELECT Tanggal = CURDATE() FROM tr_kartustock_new WHERE NoTrans = 'T0000005'"_s), u"1"_s);
+    EXPECT_EQ(ledgerOf(c, u"tr_jualr_d"_s, u"T0000015"_s), QString());
+    EXPECT_EQ(pairsOutOfStep(c), QString());
 }
 
 TEST_F(StockLedgerTest, TheSaleIsSeenInsideItsTransactionAndRollbackLeavesNothing)
@@ -276,16 +292,22 @@ TEST_F(StockLedgerTest, TheSaleIsSeenInsideItsTransactionAndRollbackLeavesNothin
     desk.exec(u"Set autocommit=0"_s);
     sale(desk, u"T0000008"_s, u"2024-03-05"_s);
     line(desk, u"T0000008"_s, 1, u"TX-A"_s, u"GD"_s, 3, 1);
-    std::thread second([] {
-        Connection c(params());
-        c.exec(u"Set autocommit=0"_s);
-        sale(c, u"T0000009"_s, u"2024-03-05"_s);
-        line(c, u"T0000009"_s, 1, u"TX-A"_s, u"GD"_s, 2, 1);
-        c.exec(u"Commit"_s);
+    QString secondError;
+    std::thread second([&secondError] {
+        try {
+            Connection c(params());
+            c.exec(u"Set autocommit=0"_s);
+            sale(c, u"T0000009"_s, u"2024-03-05"_s);
+            line(c, u"T0000009"_s, 1, u"TX-A"_s, u"GD"_s, 2, 1);
+            c.exec(u"Commit"_s);
+        } catch (const db::Error &e) {
+            secondError = e.message();
+        }
     });
     desk.exec(u"Commit"_s);
     desk.exec(u"Set autocommit=1"_s);
     second.join();
+    EXPECT_EQ(secondError, QString());
     EXPECT_EQ(stock(other, u"TX-A"_s, u"GD"_s), u"5.0000"_s);
     EXPECT_EQ(pairsOutOfStep(other), QString());
 }
@@ -320,6 +342,38 @@ TEST_F(StockLedgerTest, TwoDesksSavingNewSalesOfOtherItemsDoNotWaitForEachOther)
     }
     EXPECT_EQ(stock(a, u"CC-A"_s, u"GD"_s), u"42.0000"_s);
     EXPECT_EQ(stock(a, u"CC-B"_s, u"GD"_s), u"43.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(a), QString());
+}
+
+// The cash desk's edit of the sale just saved (its lines changed, one
+// deleted) while another desk saves a new sale: neither waits.
+TEST_F(StockLedgerTest, EditingTheLatestSaleDoesNotHoldUpANewSaleAtAnotherDesk)
+{
+    Connection a(params());
+    Connection b(params());
+    opening(a, u"ED-A"_s, 50);
+    opening(a, u"ED-B"_s, 50);
+    sale(a, u"T0000031"_s, u"2024-03-05"_s);
+    line(a, u"T0000031"_s, 1, u"ED-A"_s, u"GD"_s, 1, 1);
+    line(a, u"T0000031"_s, 2, u"ED-A"_s, u"GD"_s, 2, 1);
+    for (Connection *c : {&a, &b}) {
+        c->exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+        c->exec(u"Set autocommit=0"_s);
+    }
+    // the cash desk's statements
+    a.exec(u"update tr_jualr_m set NoJualR='T0000031',TglJual='2024-03-05',Nilai=3000 where NoJualR='T0000031' and transretail='JR'"_s);
+    a.exec(u"update tr_jualr_d set kodebrg='ED-A',kodegd='GD',itemjual=2,jml=5,Konv=1 where transretail='JR' and NoJualR='T0000031' and ItemJual=2"_s);
+    a.exec(u"delete from tr_jualr_d where TransRetail='JR' and NoJualR='T0000031' and ItemJual=1"_s);
+    sale(b, u"T0000032"_s, u"2024-03-05"_s);
+    line(b, u"T0000032"_s, 1, u"ED-B"_s, u"GD"_s, 1, 1);
+    line(b, u"T0000032"_s, 2, u"ED-B"_s, u"GD"_s, 2, 1);
+    a.exec(u"update tr_jualr_d set jml=6 where transretail='JR' and NoJualR='T0000031' and ItemJual=2"_s);
+    for (Connection *c : {&a, &b}) {
+        c->exec(u"Commit"_s);
+        c->exec(u"Set autocommit=1"_s);
+    }
+    EXPECT_EQ(stock(a, u"ED-A"_s, u"GD"_s), u"44.0000"_s);
+    EXPECT_EQ(stock(a, u"ED-B"_s, u"GD"_s), u"47.0000"_s);
     EXPECT_EQ(pairsOutOfStep(a), QString());
 }
 
@@ -455,6 +509,10 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
               u"0"_s);
     EXPECT_EQ(scalar(demo, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Trans Jual Retail' ORDER BY SubGroups"_s),
               u"JR"_s);
+    // The receipt and the closing report have a width to print in.
+    EXPECT_EQ(scalar(demo, u"SELECT GROUP_CONCAT(Groups ORDER BY Groups) FROM tm_setupall"
+                           " WHERE SubGroups = 'MaxChar' AND NilaiNum > 0"_s),
+              u"Set Cetak Closing,Set Cetak Struk"_s);
 
     // Each item in two units has stock in the warehouse it sells from, equal
     // to its ledger.

@@ -1,22 +1,34 @@
 SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
--- The stock ledger. Every stock effect goes through stk_Catat, which writes
--- one ledger row (tr_kartustock_new) and moves tm_stockbrg.StockAkhir of the
--- pair by the same amount, in the caller's transaction: a read right after
--- the statement that fired it sees the new stock, and a rollback takes both
--- back. stk_HapusBaris / stk_HapusDokumen take a line's or a document's rows
--- out again, stock included. So StockAkhir of a pair is always the sum of
--- Debet - Kredit of its ledger rows.
+-- The stock ledger. Every stock effect is a row of tr_kartustock_new and the
+-- same change of tm_stockbrg.StockAkhir of its pair, made in the caller's
+-- transaction: a read right after the statement that fired it sees the new
+-- stock, and a rollback takes both back. So StockAkhir of a pair is always
+-- the sum of Debet - Kredit of its ledger rows.
+--   stk_Catat      writes a movement (the one way in),
+--   stk_TulisBaris writes the row of a line as the line now is, changing an
+--                  existing row in place,
+--   stk_HapusBaris / stk_HapusDokumen take a line's or a document's rows out.
 --
 -- Quantities are base units: line quantity x factor (stk_Konv: a missing or
--- zero factor counts 1). A cancelled document (stk_IsBatal of its TglBatal)
--- keeps its rows and gets one reversal row each, dated its cancellation.
+-- zero factor counts 1). A line of quantity 0 or without item writes no row.
+-- A cancelled document (stk_IsBatal of its TglBatal) keeps its rows and gets
+-- one reversal row each (Batal = 1), dated its cancellation.
+--
+-- Locks: every read inside a trigger is a locking read. Reading a range, or
+-- looking for a row that is not there, locks the gap around it, and the gap
+-- after the latest document is where every other desk writes its next one.
+-- So a line's rows are found by their whole key (uk_kartustock_baris) and
+-- only when they exist (the caller knows from the line as it was and the
+-- header's cancellation), and a changed line's row is changed in place: a
+-- deleted and rewritten key would make the server lock its neighbours.
 --
 -- A source of movements has:
---   - a procedure that posts one stored line through stk_Catat (it reads the
---     line's header for the date and the cancellation),
+--   - a procedure that writes one stored line through stk_TulisBaris (it
+--     reads the line's header for the date and the cancellation), and one
+--     that takes a line back through stk_HapusBaris,
 --   - a WHEN in stk_SinkronDokumen that posts every stored line of one
---     document (used when the header's date or cancellation changes),
+--     document afresh,
 --   - triggers (triggers/branch) that call them.
 -- Sources here: the opening stock (tb_saldoawal) and the retail sale lines
 -- (tr_jualr_d).
@@ -48,50 +60,136 @@ BEGIN
   RETURN ROUND(IFNULL(pJml, 0) * stk_Konv(pKonv), 4);
 END$$
 
--- Applies one movement: a ledger row and the same change of the stock row,
--- which is created on the pair's first movement. pMasuk - pKeluar is the
--- change (a negative receipt is written as an issue and the other way round).
--- A movement without item or of quantity 0 changes nothing and is not written.
-CREATE OR REPLACE PROCEDURE stk_Catat(
-  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
-  pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
-  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4), pBatal TINYINT)
+-- 1 when a movement of item pKodeBrg and quantity pJumlah gets a ledger row.
+CREATE OR REPLACE FUNCTION stk_Bergerak(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4)) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(IFNULL(pKodeBrg, '') <> '' AND IFNULL(pJumlah, 0) <> 0, 1, 0);
+END$$
+
+-- Adds pDelta to the stock of a pair, creating its row on the first
+-- movement. The update is a current read: it adds to the latest committed
+-- stock and locks the pair until the caller's transaction ends.
+CREATE OR REPLACE PROCEDURE stk_Tambah(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pDelta DECIMAL(19,4))
 MODIFIES SQL DATA
-catat: BEGIN
-  DECLARE vNetto DECIMAL(19,4) DEFAULT ROUND(IFNULL(pMasuk, 0) - IFNULL(pKeluar, 0), 4);
-  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
+BEGIN
   DECLARE vNama VARCHAR(100) DEFAULT NULL;
   -- An item missing from the master still moves (its name stays empty); the
   -- handler also keeps "no row" from reaching a caller's cursor loop.
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vNama = NULL;
 
-  IF IFNULL(pKodeBrg, '') = '' OR vNetto = 0 THEN
-    LEAVE catat;
-  END IF;
-
-  INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,
-                                 NoItemTrans, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)
-  VALUES (pKodeBrg, vGd, pTanggal, NOW(3), pTipe, pKode, IFNULL(pTransID, ''), IFNULL(pNo, ''),
-          IFNULL(pItem, 0), pKet, IF(vNetto > 0, 'Debet', 'Kredit'), GREATEST(vNetto, 0), GREATEST(-vNetto, 0),
-          pSumber, pHargaSatuan, IFNULL(pBatal, 0));
-
-  -- A costed row moves the item's average cost, from the stock as it was
-  -- before this row. The opening stock carries its cost for the card's
-  -- replay only: the item master writes it with the item's own cost, and
-  -- the item's cost stays the master's.
-  IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
-    CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
-  END IF;
-
-  -- The update is a current read: it adds to the latest committed stock
-  -- and locks the pair until the caller's transaction ends.
-  UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir, 0) + vNetto
-   WHERE KodeBrg = pKodeBrg AND KodeGd = vGd;
+  UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir, 0) + pDelta
+   WHERE KodeBrg = pKodeBrg AND KodeGd = pKodeGd;
   IF ROW_COUNT() = 0 THEN
     SELECT LEFT(NamaBrg, 100) INTO vNama FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1;
     INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
-    VALUES (pKodeBrg, vGd, vNama, vNetto)
-    ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(StockAkhir, 0) + vNetto;
+    VALUES (pKodeBrg, pKodeGd, vNama, pDelta)
+    ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(StockAkhir, 0) + pDelta;
+  END IF;
+END$$
+
+-- Applies one movement: a ledger row and the same change of the stock row.
+-- pMasuk - pKeluar is the change (a negative receipt is written as an issue
+-- and the other way round). A movement without item or of quantity 0 changes
+-- nothing and is not written. pUrut numbers the rows of one line and side
+-- (0; 0 and 1 for a line with two).
+CREATE OR REPLACE PROCEDURE stk_CatatUrut(
+  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+  pUrut TINYINT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4), pBatal TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNetto DECIMAL(19,4) DEFAULT ROUND(IFNULL(pMasuk, 0) - IFNULL(pKeluar, 0), 4);
+  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
+
+  IF stk_Bergerak(pKodeBrg, vNetto) THEN
+    -- A costed row moves the item's average cost, from the stock as it was
+    -- before this row. The opening stock carries its cost for the card's
+    -- replay only: the item master writes it with the item's own cost, and
+    -- the item's cost stays the master's.
+    IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
+      CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
+    END IF;
+    INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,
+                                   NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)
+    VALUES (pKodeBrg, vGd, pTanggal, NOW(3), pTipe, pKode, IFNULL(pTransID, ''), IFNULL(pNo, ''),
+            IFNULL(pItem, 0), IFNULL(pUrut, 0), pKet, IF(vNetto > 0, 'Debet', 'Kredit'), GREATEST(vNetto, 0),
+            GREATEST(-vNetto, 0), pSumber, pHargaSatuan, IFNULL(pBatal, 0));
+    CALL stk_Tambah(pKodeBrg, vGd, vNetto);
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_Catat(
+  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+  pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4), pBatal TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_CatatUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, 0, pKodeBrg, pKodeGd, pTanggal, pKet,
+                     pMasuk, pKeluar, pHargaSatuan, pBatal);
+END$$
+
+-- Writes the row (pSumber, pBatal, pTransID, pNo, pItem, pUrut) as the line
+-- now is. pAda: the row exists (the line as it was moved stock). An existing
+-- row is changed in place, or taken back when the line no longer moves
+-- stock; a missing one is written through stk_CatatUrut.
+CREATE OR REPLACE PROCEDURE stk_TulisBaris(
+  pSumber VARCHAR(30), pBatal TINYINT, pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT, pUrut TINYINT, pAda INT,
+  pTipe VARCHAR(15), pKode VARCHAR(5), pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pMasuk DECIMAL(19,4), pKeluar DECIMAL(19,4), pHargaSatuan DECIMAL(19,4))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNetto DECIMAL(19,4) DEFAULT ROUND(IFNULL(pMasuk, 0) - IFNULL(pKeluar, 0), 4);
+  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
+  DECLARE vID BIGINT DEFAULT NULL;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vLama DECIMAL(19,4);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vID = NULL;
+
+  IF pAda THEN
+    SELECT ID, KodeBrg, KodeGD, Debet - Kredit INTO vID, vKodeBrg, vKodeGd, vLama
+      FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal = pBatal AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+       AND NoItemTrans = IFNULL(pItem, 0) AND Urut = pUrut
+       FOR UPDATE;
+  END IF;
+
+  IF vID IS NULL THEN
+    CALL stk_CatatUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, pUrut, pKodeBrg, pKodeGd, pTanggal, pKet,
+                       pMasuk, pKeluar, pHargaSatuan, pBatal);
+  ELSEIF NOT stk_Bergerak(pKodeBrg, vNetto) THEN
+    DELETE FROM tr_kartustock_new WHERE ID = vID;
+    CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
+  ELSEIF NOT (vKodeBrg <=> pKodeBrg AND vKodeGd <=> vGd AND vLama = vNetto) THEN
+    UPDATE tr_kartustock_new
+       SET KodeBrg = pKodeBrg, KodeGD = vGd, Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet,
+           DK = IF(vNetto > 0, 'Debet', 'Kredit'), Debet = GREATEST(vNetto, 0), Kredit = GREATEST(-vNetto, 0),
+           HargaSatuan = pHargaSatuan
+     WHERE ID = vID;
+    CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
+    CALL stk_Tambah(pKodeBrg, vGd, vNetto);
+  ELSE
+    -- same quantity at the same pair: the stock stays
+    UPDATE tr_kartustock_new
+       SET Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet, HargaSatuan = pHargaSatuan
+     WHERE ID = vID;
+  END IF;
+END$$
+
+-- Takes back the rows of one document line: its movement when the line
+-- moved stock (pBergerak, stk_Bergerak of the line as it was), and its
+-- reversal when the document is cancelled (pBatal). The caller says which
+-- rows exist, so that no row is looked for that is not there.
+CREATE OR REPLACE PROCEDURE stk_HapusBaris(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+                                           pBergerak INT, pBatal INT)
+MODIFIES SQL DATA
+BEGIN
+  IF pBergerak THEN
+    CALL stk_TulisBaris(pSumber, 0, pTransID, pNo, pItem, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL);
+    IF pBatal THEN
+      CALL stk_TulisBaris(pSumber, 1, pTransID, pNo, pItem, 0, 1, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL);
+    END IF;
   END IF;
 END$$
 
@@ -134,10 +232,12 @@ biaya: BEGIN
 END$$
 
 -- Takes back the ledger rows of a document line (pItem) or of the whole
--- document (pItem NULL): their stock and cost effect is reversed, then they
--- go. A NULL pTransID takes the rows of the number whatever their code (the
--- script documents are known by their number alone).
-CREATE OR REPLACE PROCEDURE stk_Hapus(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
+-- document (pItem NULL), both sides and reversals: their stock and cost
+-- effect is reversed, then they go. A NULL pTransID takes the rows of the
+-- number whatever their code (the script documents are known by their
+-- number alone). For the document sources outside the cash desk; their
+-- rows are found through ix_kartustock_dokumen.
+CREATE OR REPLACE PROCEDURE stk_HapusRincian(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSelesai INT DEFAULT 0;
@@ -177,16 +277,26 @@ BEGIN
      AND (pItem IS NULL OR NoItemTrans = pItem);
 END$$
 
-CREATE OR REPLACE PROCEDURE stk_HapusBaris(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
-MODIFIES SQL DATA
-BEGIN
-  CALL stk_Hapus(pSumber, pTransID, pNo, IFNULL(pItem, 0));
-END$$
-
+-- Takes back every ledger row of a document. A NULL pTransID: whatever its
+-- code. The cash desk's documents go by their whole key; the others carry a
+-- cost to take back with them (stk_HapusRincian).
 CREATE OR REPLACE PROCEDURE stk_HapusDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
-  CALL stk_Hapus(pSumber, pTransID, pNo, NULL);
+  IF pTransID IS NULL OR pSumber NOT IN ('tr_jualr_d', 'tb_saldoawal') THEN
+    CALL stk_HapusRincian(pSumber, pTransID, pNo, NULL);
+  ELSE
+    -- Pairs in key order, so that documents lock their stock rows in one order.
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
+    SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+     GROUP BY KodeBrg, KodeGD
+     ORDER BY KodeBrg, KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);
+
+    DELETE FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '');
+  END IF;
 END$$
 
 -- Sets StockAkhir of a pair to the sum of its ledger rows (NULL item or
@@ -210,7 +320,7 @@ BEGIN
      AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
 END$$
 
--- Posts every stored line of one document again: its ledger rows go, and
+-- Posts every stored line of one document afresh: its ledger rows go, and
 -- the lines as they are stored now come back with the header's date and
 -- cancellation.
 CREATE OR REPLACE PROCEDURE stk_SinkronDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
@@ -219,7 +329,7 @@ BEGIN
   DECLARE vPesan VARCHAR(250);
   CALL stk_HapusDokumen(pSumber, pTransID, pNo);
   CASE pSumber
-    WHEN 'tr_jualr_d' THEN CALL stk_JualR_PostDokumen(pTransID, pNo);
+    WHEN 'tr_jualr_d' THEN CALL stk_JualR_TulisDokumen(pTransID, pNo, 0, 0);
     WHEN 'tb_saldoawal' THEN CALL stk_SaldoAwal_PostDokumen(pNo);
     WHEN 'tr_beli_d' THEN CALL stk_Beli_PostDokumen(pNo);
     WHEN 'tr_retbeli_d' THEN CALL stk_RetBeli_PostDokumen(pNo);
@@ -300,38 +410,63 @@ END$$
 
 -- Retail sale (K4): a line of tr_jualr_d leaves its warehouse, Jml x Konv
 -- base units, on the header's TglJual; numbered TransRetail-NoJualR, line
--- ItemJual. A line stored before its header gets today's date until this
--- session stores the header. A cancelled sale (TglBatal) gets the line back on its
--- cancellation date (DX4).
-CREATE OR REPLACE PROCEDURE stk_JualR_PostBaris(
+-- ItemJual. A cancelled sale (TglBatal) gets the line back on its
+-- cancellation date (DX4). A line stored before its header gets today's date
+-- until this session stores the header.
+-- pBergerak: the line as it was moved stock (its rows exist); pBatalLama:
+-- the sale was cancelled when they were written (NULL: as it is now).
+CREATE OR REPLACE PROCEDURE stk_JualR_TulisBaris(
   pTrans VARCHAR(2), pNo VARCHAR(11), pItem INT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pJml DOUBLE,
-  pKonv DOUBLE)
+  pKonv DOUBLE, pBergerak INT, pBatalLama INT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vTgl DATE DEFAULT CURDATE();
-  DECLARE vBatal DATETIME DEFAULT NULL;
+  DECLARE vTglBatal DATETIME DEFAULT NULL;
   DECLARE vKet VARCHAR(300) DEFAULT '';
   DECLARE vAda INT DEFAULT 0;
+  DECLARE vBatal INT DEFAULT 0;
   DECLARE vJumlah DECIMAL(19,4) DEFAULT stk_Jumlah(pJml, pKonv);
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
 
   SELECT TglJual, TglBatal, CONCAT(IFNULL(NamaCust, ''), IFNULL(KodeSales, '')), 1
-    INTO vTgl, vBatal, vKet, vAda
+    INTO vTgl, vTglBatal, vKet, vAda
     FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
-  IF vAda = 0 AND vJumlah <> 0 THEN
+  SET vBatal = stk_IsBatal(vTglBatal);
+  SET pBatalLama = IFNULL(pBatalLama, vBatal);
+  IF vAda = 0 AND stk_Bergerak(pKodeBrg, vJumlah) THEN
     -- the header's insert trigger re-dates the line (tr_jualr_m_ai)
     SET @stk_jualr_tanpa_header = CONCAT(pTrans, '/', pNo);
   END IF;
 
-  CALL stk_Catat('tr_jualr_d', 'JualRetail', 'K4', pTrans, pNo, pItem, pKodeBrg, pKodeGd, vTgl, vKet,
-                 0, vJumlah, NULL, 0);
-  IF stk_IsBatal(vBatal) THEN
-    CALL stk_Catat('tr_jualr_d', 'BatalJualRetail', 'DX4', pTrans, pNo, pItem, pKodeBrg, pKodeGd, DATE(vBatal),
-                   'BTL JUALR', vJumlah, 0, NULL, 1);
+  CALL stk_TulisBaris('tr_jualr_d', 0, pTrans, pNo, pItem, 0, pBergerak, 'JualRetail', 'K4', pKodeBrg, pKodeGd,
+                      vTgl, vKet, 0, vJumlah, NULL);
+  IF vBatal OR (pBergerak AND pBatalLama) THEN
+    CALL stk_TulisBaris('tr_jualr_d', 1, pTrans, pNo, pItem, 0, pBergerak AND pBatalLama, 'BatalJualRetail', 'DX4',
+                        pKodeBrg, pKodeGd, DATE(vTglBatal), 'BTL JUALR', IF(vBatal, vJumlah, 0), 0, NULL);
   END IF;
 END$$
 
-CREATE OR REPLACE PROCEDURE stk_JualR_PostDokumen(pTrans VARCHAR(2), pNo VARCHAR(11))
+-- Takes back a retail sale line as it was (the values of the line before
+-- its change or delete).
+CREATE OR REPLACE PROCEDURE stk_JualR_HapusBaris(
+  pTrans VARCHAR(2), pNo VARCHAR(11), pItem INT, pKodeBrg VARCHAR(20), pJml DOUBLE, pKonv DOUBLE)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vTglBatal DATETIME DEFAULT NULL;
+  DECLARE vBergerak INT DEFAULT stk_Bergerak(pKodeBrg, stk_Jumlah(pJml, pKonv));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+
+  IF vBergerak THEN
+    SELECT TglBatal INTO vTglBatal FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
+    CALL stk_HapusBaris('tr_jualr_d', pTrans, pNo, pItem, vBergerak, stk_IsBatal(vTglBatal));
+  END IF;
+END$$
+
+-- Writes every stored line of a sale. pAda 1: the rows exist, written while
+-- the sale's cancellation was pBatalLama (a change of date or cancellation
+-- rewrites them in place); pAda 0: there are none (stk_SinkronDokumen took
+-- them out).
+CREATE OR REPLACE PROCEDURE stk_JualR_TulisDokumen(pTrans VARCHAR(2), pNo VARCHAR(11), pAda INT, pBatalLama INT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSelesai INT DEFAULT 0;
@@ -351,7 +486,8 @@ BEGIN
     IF vSelesai THEN
       LEAVE baris;
     END IF;
-    CALL stk_JualR_PostBaris(pTrans, pNo, vItem, vKodeBrg, vKodeGd, vJml, vKonv);
+    CALL stk_JualR_TulisBaris(pTrans, pNo, vItem, vKodeBrg, vKodeGd, vJml, vKonv,
+                              pAda AND stk_Bergerak(vKodeBrg, stk_Jumlah(vJml, vKonv)), pBatalLama);
   END LOOP;
   CLOSE cBaris;
 END$$

@@ -19,18 +19,29 @@ DELIMITER $$
 -- reversal dated the cancellation. pJumlah is signed: > 0 comes in, < 0
 -- goes out. pHarga is the cost per base unit of a receipt (NULL: no cost
 -- effect); the reversal takes it back.
+CREATE OR REPLACE PROCEDURE stk_GerakUrut(
+  pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
+  pUrut TINYINT, pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300),
+  pJumlah DECIMAL(19,4), pHarga DECIMAL(19,4), pTglBatal DATETIME, pKodeBatal VARCHAR(5), pKetBatal VARCHAR(300))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_CatatUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, pUrut, pKodeBrg, pKodeGd, pTanggal, pKet,
+                     GREATEST(pJumlah, 0), GREATEST(-pJumlah, 0), pHarga, 0);
+  IF stk_IsBatal(pTglBatal) AND pKodeBatal IS NOT NULL THEN
+    CALL stk_CatatUrut(pSumber, LEFT(CONCAT('Batal', pTipe), 15), pKodeBatal, pTransID, pNo, pItem, pUrut, pKodeBrg,
+                       pKodeGd, DATE(pTglBatal), pKetBatal, GREATEST(-pJumlah, 0), GREATEST(pJumlah, 0), pHarga, 1);
+  END IF;
+END$$
+
+-- The same for a line with one side (Urut 0).
 CREATE OR REPLACE PROCEDURE stk_Gerak(
   pSumber VARCHAR(30), pTipe VARCHAR(15), pKode VARCHAR(5), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT,
   pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pTanggal DATE, pKet VARCHAR(300), pJumlah DECIMAL(19,4),
   pHarga DECIMAL(19,4), pTglBatal DATETIME, pKodeBatal VARCHAR(5), pKetBatal VARCHAR(300))
 MODIFIES SQL DATA
 BEGIN
-  CALL stk_Catat(pSumber, pTipe, pKode, pTransID, pNo, pItem, pKodeBrg, pKodeGd, pTanggal, pKet,
-                 GREATEST(pJumlah, 0), GREATEST(-pJumlah, 0), pHarga, 0);
-  IF stk_IsBatal(pTglBatal) AND pKodeBatal IS NOT NULL THEN
-    CALL stk_Catat(pSumber, LEFT(CONCAT('Batal', pTipe), 15), pKodeBatal, pTransID, pNo, pItem, pKodeBrg, pKodeGd,
-                   DATE(pTglBatal), pKetBatal, GREATEST(-pJumlah, 0), GREATEST(pJumlah, 0), pHarga, 1);
-  END IF;
+  CALL stk_GerakUrut(pSumber, pTipe, pKode, pTransID, pNo, pItem, 0, pKodeBrg, pKodeGd, pTanggal, pKet, pJumlah,
+                     pHarga, pTglBatal, pKodeBatal, pKetBatal);
 END$$
 
 -- The ledger source of a kind of StockBefore/StockAfter.
@@ -229,8 +240,8 @@ BEGIN
     IF vSelesai THEN LEAVE baris; END IF;
     CALL stk_Gerak('tr_koreksistc_d', 'KoreksiTambah', 'D3', 'KR', pNo, vItem, vKodeBrg, vKodeGd, vTgl, vKet,
                    vLebih, vHarga, NULL, NULL, NULL);
-    CALL stk_Gerak('tr_koreksistc_d', 'KoreksiKurang', 'K3', 'KR', pNo, vItem, vKodeBrg, vKodeGd, vTgl, vKet,
-                   -vKurang, NULL, NULL, NULL, NULL);
+    CALL stk_GerakUrut('tr_koreksistc_d', 'KoreksiKurang', 'K3', 'KR', pNo, vItem, 1, vKodeBrg, vKodeGd, vTgl, vKet,
+                       -vKurang, NULL, NULL, NULL, NULL);
   END LOOP;
   CLOSE cBaris;
 END$$
@@ -288,7 +299,7 @@ BEGIN
   SELECT DATE(TglPindahGd), TglBatal INTO vTgl, vBatal FROM tr_pindahgd_m WHERE NoPindahGd = pNo LIMIT 1;
   CALL stk_Gerak('tr_pindahgd_d', 'MutasiGudang', 'K11', 'MG', pNo, pItem, pKodeBrg, pAsal, vTgl,
                  CONCAT('Mutasi Keluar Ke ', IFNULL(pTujuan, '')), -vJumlah, NULL, vBatal, 'DX11', 'BATAL MUTASI GD');
-  CALL stk_Gerak('tr_pindahgd_d', 'MutasiGudang', 'K11', 'MG', pNo, pItem, pKodeBrg, pTujuan, vTgl,
+  CALL stk_GerakUrut('tr_pindahgd_d', 'MutasiGudang', 'K11', 'MG', pNo, pItem, 1, pKodeBrg, pTujuan, vTgl,
                  CONCAT('Mutasi Masuk Dari ', IFNULL(pAsal, '')), vJumlah, NULL, vBatal, 'KX11', 'BATAL MUTASI GD');
 END$$
 

@@ -46,7 +46,7 @@ CREATE TABLE IF NOT EXISTS tb_saldoawal (
 -- movement the database has applied, in base units. Only the stock routines
 -- write it; tm_stockbrg.StockAkhir of a pair is always the sum of Debet -
 -- Kredit of its rows. A document's rows are found by (Sumber, TransID,
--- NoTrans, NoItemTrans); the opening stock of an item is one row dated
+-- NoTrans, NoItemTrans) and Batal; the opening stock of an item is one row dated
 -- 1999-12-31 with the item code as its number. A cancelled document keeps
 -- its rows and gets one reversal row each (Batal = 1), dated its
 -- cancellation.
@@ -62,6 +62,8 @@ CREATE TABLE IF NOT EXISTS tr_kartustock_new (
   -- wide enough for an item code: the opening stock is numbered by it
   NoTrans      VARCHAR(20)   NOT NULL DEFAULT '',
   NoItemTrans  INT           NOT NULL DEFAULT 0,
+  -- rows of one line and side: 0, or 0 and 1 for a line with two sides
+  Urut         TINYINT       NOT NULL DEFAULT 0,
   Keterangan   VARCHAR(300)  NULL,
   DK           VARCHAR(6)    NULL,
   Debet        DECIMAL(19,4) NOT NULL DEFAULT 0,
@@ -72,7 +74,10 @@ CREATE TABLE IF NOT EXISTS tr_kartustock_new (
   PRIMARY KEY (ID),
   KEY ix_kartustock_pasangan (KodeBrg, KodeGD),
   KEY ix_kartustock_tanggal (KodeBrg, Tanggal, TanggalEntry),
-  KEY ix_kartustock_dokumen (Sumber, NoTrans, NoItemTrans)
+  -- A line's rows are looked for by their whole key, and only when they
+  -- exist, which locks just them: the gaps where other desks write their new
+  -- documents stay free.
+  UNIQUE KEY uk_kartustock_baris (Sumber, Batal, TransID, NoTrans, NoItemTrans, Urut)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Stock corrections: a "Tambah" document raises the stock of its warehouse
@@ -196,5 +201,6 @@ CREATE TABLE IF NOT EXISTS tr_bufferstock (
   PRIMARY KEY (KodeBrg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- The posting of a document finds its ledger rows by number; the ledger's
--- document index covers (Sumber, NoTrans, NoItemTrans).
+-- The documents outside the cash desk find their ledger rows by source and
+-- number, whatever their code (the script documents are known by number).
+ALTER TABLE tr_kartustock_new ADD INDEX IF NOT EXISTS ix_kartustock_dokumen (Sumber, NoTrans, NoItemTrans);

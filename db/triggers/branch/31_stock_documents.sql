@@ -24,7 +24,7 @@ CREATE OR REPLACE TRIGGER tr_beli_d_ad AFTER DELETE ON tr_beli_d FOR EACH ROW
 BEGIN
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_beli_d' AND NoTrans = IFNULL(OLD.NoBeli, '')
                 AND NoItemTrans = IFNULL(OLD.ItemBeli, 0)) THEN
-    CALL stk_HapusBaris('tr_beli_d', NULL, OLD.NoBeli, OLD.ItemBeli);
+    CALL stk_HapusRincian('tr_beli_d', NULL, OLD.NoBeli, OLD.ItemBeli);
     CALL stk_SelaraskanPasangan(OLD.KodeBrg, IFNULL(OLD.KodeGd, ''));
   END IF;
 END$$
@@ -50,7 +50,7 @@ CREATE OR REPLACE TRIGGER tr_retbeli_d_ad AFTER DELETE ON tr_retbeli_d FOR EACH 
 BEGIN
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retbeli_d' AND NoTrans = OLD.NoRetB
                 AND NoItemTrans = OLD.ItemRetB) THEN
-    CALL stk_HapusBaris('tr_retbeli_d', NULL, OLD.NoRetB, OLD.ItemRetB);
+    CALL stk_HapusRincian('tr_retbeli_d', NULL, OLD.NoRetB, OLD.ItemRetB);
     CALL stk_SelaraskanPasangan(OLD.KodeBrg, IFNULL(OLD.KodeGd, ''));
   END IF;
 END$$
@@ -76,7 +76,7 @@ CREATE OR REPLACE TRIGGER tr_jual_d_ad AFTER DELETE ON tr_jual_d FOR EACH ROW
 BEGIN
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_jual_d' AND NoTrans = OLD.NoJual
                 AND NoItemTrans = OLD.ItemJual) THEN
-    CALL stk_HapusBaris('tr_jual_d', NULL, OLD.NoJual, OLD.ItemJual);
+    CALL stk_HapusRincian('tr_jual_d', NULL, OLD.NoJual, OLD.ItemJual);
     CALL stk_SelaraskanPasangan(OLD.KodeBrg, IFNULL(OLD.KodeGd, ''));
   END IF;
 END$$
@@ -102,7 +102,7 @@ CREATE OR REPLACE TRIGGER tr_retjual_d_ad AFTER DELETE ON tr_retjual_d FOR EACH 
 BEGIN
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retjual_d' AND NoTrans = OLD.NoRetJ
                 AND NoItemTrans = OLD.ItemRetJ) THEN
-    CALL stk_HapusBaris('tr_retjual_d', NULL, OLD.NoRetJ, OLD.ItemRetJ);
+    CALL stk_HapusRincian('tr_retjual_d', NULL, OLD.NoRetJ, OLD.ItemRetJ);
     CALL stk_SelaraskanPasangan(OLD.KodeBrg, IFNULL(OLD.KodeGd, ''));
   END IF;
 END$$
@@ -128,7 +128,7 @@ CREATE OR REPLACE TRIGGER tr_koreksistc_d_ad AFTER DELETE ON tr_koreksistc_d FOR
 BEGIN
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_koreksistc_d' AND NoTrans = OLD.NoKoreksi
                 AND NoItemTrans = OLD.ItemDet) THEN
-    CALL stk_HapusBaris('tr_koreksistc_d', NULL, OLD.NoKoreksi, OLD.ItemDet);
+    CALL stk_HapusRincian('tr_koreksistc_d', NULL, OLD.NoKoreksi, OLD.ItemDet);
     -- the row was posted to the line's warehouse, or the header's when empty
     CALL stk_SelaraskanPasangan(OLD.KodeBrg, NULL);
   END IF;
@@ -160,14 +160,14 @@ CREATE OR REPLACE TRIGGER tr_buanggd_d_au AFTER UPDATE ON tr_buanggd_d FOR EACH 
 BEGIN
   IF NOT (OLD.NoBuangGd <=> NEW.NoBuangGd AND OLD.ItemDet <=> NEW.ItemDet AND OLD.KodeBrg <=> NEW.KodeBrg
           AND OLD.KodeGdAsal <=> NEW.KodeGdAsal AND OLD.Jumlah <=> NEW.Jumlah AND OLD.Konv <=> NEW.Konv) THEN
-    CALL stk_HapusBaris('tr_buanggd_d', 'BR', OLD.NoBuangGd, OLD.ItemDet);
+    CALL stk_HapusRincian('tr_buanggd_d', 'BR', OLD.NoBuangGd, OLD.ItemDet);
     CALL stk_BuangGd_PostBaris(NEW.NoBuangGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.Jumlah, NEW.Konv);
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER tr_buanggd_d_ad AFTER DELETE ON tr_buanggd_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_buanggd_d', 'BR', OLD.NoBuangGd, OLD.ItemDet);
+  CALL stk_HapusRincian('tr_buanggd_d', 'BR', OLD.NoBuangGd, OLD.ItemDet);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_buanggd_m_ai AFTER INSERT ON tr_buanggd_m FOR EACH ROW
@@ -205,7 +205,7 @@ BEGIN
   IF NOT (OLD.NoPindahGd <=> NEW.NoPindahGd AND OLD.ItemDet <=> NEW.ItemDet AND OLD.KodeBrg <=> NEW.KodeBrg
           AND OLD.KodeGdAsal <=> NEW.KodeGdAsal AND OLD.KodeGdTujuan <=> NEW.KodeGdTujuan
           AND OLD.Jumlah <=> NEW.Jumlah AND OLD.Konv <=> NEW.Konv) THEN
-    CALL stk_HapusBaris('tr_pindahgd_d', 'MG', OLD.NoPindahGd, OLD.ItemDet);
+    CALL stk_HapusRincian('tr_pindahgd_d', 'MG', OLD.NoPindahGd, OLD.ItemDet);
     CALL stk_PindahGd_PostBaris(NEW.NoPindahGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.KodeGdTujuan,
                                 NEW.Jumlah, NEW.Konv);
   END IF;
@@ -213,7 +213,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_pindahgd_d_ad AFTER DELETE ON tr_pindahgd_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_pindahgd_d', 'MG', OLD.NoPindahGd, OLD.ItemDet);
+  CALL stk_HapusRincian('tr_pindahgd_d', 'MG', OLD.NoPindahGd, OLD.ItemDet);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_pindahgd_m_ai AFTER INSERT ON tr_pindahgd_m FOR EACH ROW
@@ -250,7 +250,7 @@ BEGIN
   IF NOT (OLD.TransProd <=> NEW.TransProd AND OLD.NoProduksi <=> NEW.NoProduksi AND OLD.ItemBrg <=> NEW.ItemBrg
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
-    CALL stk_HapusBaris('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi, OLD.ItemBrg);
+    CALL stk_HapusRincian('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi, OLD.ItemBrg);
     CALL stk_Produksi_PostBaris(NEW.TransProd, NEW.NoProduksi, NEW.ItemBrg, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                 NEW.Konv);
   END IF;
@@ -258,7 +258,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_hasilproduksi_d_ad AFTER DELETE ON tr_hasilproduksi_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi, OLD.ItemBrg);
+  CALL stk_HapusRincian('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi, OLD.ItemBrg);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_hasilproduksi_m_ai AFTER INSERT ON tr_hasilproduksi_m FOR EACH ROW
@@ -304,14 +304,14 @@ BEGIN
   IF NOT (OLD.Transbb <=> NEW.Transbb AND OLD.Nobb <=> NEW.Nobb AND OLD.Itembb <=> NEW.Itembb
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
-    CALL stk_HapusBaris('tr_bbkeluar_d', OLD.Transbb, OLD.Nobb, OLD.Itembb);
+    CALL stk_HapusRincian('tr_bbkeluar_d', OLD.Transbb, OLD.Nobb, OLD.Itembb);
     CALL stk_BahanKeluar_PostBaris(NEW.Transbb, NEW.Nobb, NEW.Itembb, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv);
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER tr_bbkeluar_d_ad AFTER DELETE ON tr_bbKeluar_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_bbkeluar_d', OLD.Transbb, OLD.Nobb, OLD.Itembb);
+  CALL stk_HapusRincian('tr_bbkeluar_d', OLD.Transbb, OLD.Nobb, OLD.Itembb);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_bbkeluar_m_ai AFTER INSERT ON tr_bbKeluar_m FOR EACH ROW
@@ -347,7 +347,7 @@ BEGIN
   IF NOT (OLD.TransJual <=> NEW.TransJual AND OLD.NoJual <=> NEW.NoJual AND OLD.ItemJual <=> NEW.ItemJual
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
-    CALL stk_HapusBaris('tr_jualrakitan_d', OLD.TransJual, OLD.NoJual, OLD.ItemJual);
+    CALL stk_HapusRincian('tr_jualrakitan_d', OLD.TransJual, OLD.NoJual, OLD.ItemJual);
     CALL stk_JualRakitan_PostBaris(NEW.TransJual, NEW.NoJual, NEW.ItemJual, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                    NEW.Konv);
   END IF;
@@ -355,7 +355,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_jualrakitan_d_ad AFTER DELETE ON tr_jualrakitan_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_jualrakitan_d', OLD.TransJual, OLD.NoJual, OLD.ItemJual);
+  CALL stk_HapusRincian('tr_jualrakitan_d', OLD.TransJual, OLD.NoJual, OLD.ItemJual);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_jualrakitan_m_ai AFTER INSERT ON tr_jualrakitan_m FOR EACH ROW
@@ -393,7 +393,7 @@ BEGIN
   IF NOT (OLD.TransRetJ <=> NEW.TransRetJ AND OLD.NoRetJ <=> NEW.NoRetJ AND OLD.ItemRetJ <=> NEW.ItemRetJ
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv AND OLD.NoJual <=> NEW.NoJual AND OLD.ItemJual <=> NEW.ItemJual) THEN
-    CALL stk_HapusBaris('tr_retjualrakitan_d', OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ);
+    CALL stk_HapusRincian('tr_retjualrakitan_d', OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ);
     CALL stk_RetRakitan_PostBaris(NEW.TransRetJ, NEW.NoRetJ, NEW.ItemRetJ, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                   NEW.Konv, NEW.TransJual, NEW.NoJual, NEW.ItemJual);
   END IF;
@@ -401,7 +401,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_retjualrakitan_d_ad AFTER DELETE ON tr_retjualrakitan_d FOR EACH ROW
 BEGIN
-  CALL stk_HapusBaris('tr_retjualrakitan_d', OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ);
+  CALL stk_HapusRincian('tr_retjualrakitan_d', OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_retjualrakitan_m_ai AFTER INSERT ON tr_retjualrakitan_m FOR EACH ROW
