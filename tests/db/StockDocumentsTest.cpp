@@ -353,14 +353,23 @@ TEST_F(StockDocumentsTest, ProductionMaterialsGoOutAndTheFinishedItemComesInAtIt
                   {{"PR-M/GD", "80.0000"}}, "K2 1 PR-M GD 2024-03-10 K 20.0000", {{"PR-M", "10.0000"}}},
                  {"UPDATE tr_hasilproduksi_m SET Nilai = 200, JmlProduksi = 5 WHERE NoProduksi = '2403100002'",
                   {{"PR-M/GD", "80.0000"}, {"PR-F/GD", "5.0000"}}, nullptr, {{"PR-F", "40.0000"}}},
+                 // a purchase of the finished item moves its cost, not its production cost
+                 {"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','PR01','2024-03-10');"
+                  "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT','PR01',1,'PR-F','GD',5,1,60);"
+                  "CALL StockAfter(\"Pembelian\",\"PR01\")",
+                  {{"PR-F/GD", "10.0000"}}, nullptr, {{"PR-F", "50.0000"}}},
                  {"UPDATE tr_hasilproduksi_d SET Jml = 25, Total = 250 WHERE NoProduksi = '2403100002';"
                   "UPDATE tr_hasilproduksi_m SET Nilai = 250, TglProduksi = '2024-03-11' WHERE NoProduksi = '2403100002'",
-                  {{"PR-M/GD", "75.0000"}, {"PR-F/GD", "5.0000"}}, "K2 1 PR-M GD 2024-03-11 K 25.0000",
-                  {{"PR-F", "50.0000"}}},
+                  {{"PR-M/GD", "75.0000"}, {"PR-F/GD", "10.0000"}}, "K2 1 PR-M GD 2024-03-11 K 25.0000",
+                  {{"PR-F", "55.0000"}}},
                  {"DELETE FROM tr_hasilproduksi_m WHERE NoProduksi = '2403100002'",
-                  {{"PR-M/GD", "100.0000"}, {"PR-F/GD", "0.0000"}}, ""},
+                  {{"PR-M/GD", "100.0000"}, {"PR-F/GD", "5.0000"}}, "", {{"PR-F", "60.0000"}}},
              });
     EXPECT_EQ(ledgerOf(c, u"tr_hasilproduksi_m"_s, u"2403100002"_s), QString());
+    // the production cost moves with production results only: the first
+    // result set it to 40, the purchase at 60 left it, the re-posted and
+    // deleted result were taken back exactly
+    EXPECT_EQ(scalar(c, u"SELECT CAST(HargaAVGProd AS CHAR) FROM tm_barang WHERE KodeBrg = 'PR-F'"_s), u"40.0000"_s);
 }
 
 TEST_F(StockDocumentsTest, RawMaterialIssueLines)

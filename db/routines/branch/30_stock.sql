@@ -109,6 +109,9 @@ BEGIN
     -- the item's cost stays the master's.
     IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
       CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
+      IF pKode = 'D2' THEN
+        CALL stk_BiayaRata(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4), 1);
+      END IF;
     END IF;
     INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,
                                    NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)
@@ -205,6 +208,15 @@ END$$
 -- from the master has no cost to keep.
 CREATE OR REPLACE PROCEDURE stk_Biaya(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pNilai DECIMAL(19,4))
 MODIFIES SQL DATA
+BEGIN
+  CALL stk_BiayaRata(pKodeBrg, pJumlah, pNilai, 0);
+END$$
+
+-- pProduksi 1: the same rule on HargaAVGProd, the production cost, which
+-- only production results (D2) move.
+CREATE OR REPLACE PROCEDURE stk_BiayaRata(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pNilai DECIMAL(19,4),
+                                          pProduksi INT)
+MODIFIES SQL DATA
 biaya: BEGIN
   DECLARE vAda INT DEFAULT 0;
   DECLARE vAvg DECIMAL(19,4) DEFAULT 0;
@@ -215,7 +227,8 @@ biaya: BEGIN
   IF IFNULL(pJumlah, 0) = 0 THEN
     LEAVE biaya;
   END IF;
-  SELECT 1, IFNULL(HargaAvg, 0) INTO vAda, vAvg FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1 FOR UPDATE;
+  SELECT 1, IFNULL(IF(pProduksi, HargaAVGProd, HargaAvg), 0) INTO vAda, vAvg
+    FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1 FOR UPDATE;
   IF vAda = 0 THEN
     LEAVE biaya;
   END IF;
@@ -223,11 +236,16 @@ biaya: BEGIN
   SET vNilaiStock = vStock * vAvg + IFNULL(pNilai, 0);
 
   IF pJumlah > 0 THEN
-    UPDATE tm_barang
-       SET HargaAvg = IF(vStock <= 0, ROUND(IFNULL(pNilai, 0) / pJumlah, 4), ROUND(vNilaiStock / (vStock + pJumlah), 4))
-     WHERE KodeBrg = pKodeBrg;
+    SET vAvg = IF(vStock <= 0, ROUND(IFNULL(pNilai, 0) / pJumlah, 4), ROUND(vNilaiStock / (vStock + pJumlah), 4));
   ELSEIF vStock + pJumlah > 0 AND vNilaiStock >= 0 THEN
-    UPDATE tm_barang SET HargaAvg = ROUND(vNilaiStock / (vStock + pJumlah), 4) WHERE KodeBrg = pKodeBrg;
+    SET vAvg = ROUND(vNilaiStock / (vStock + pJumlah), 4);
+  ELSE
+    LEAVE biaya;
+  END IF;
+  IF pProduksi THEN
+    UPDATE tm_barang SET HargaAVGProd = vAvg WHERE KodeBrg = pKodeBrg;
+  ELSE
+    UPDATE tm_barang SET HargaAvg = vAvg WHERE KodeBrg = pKodeBrg;
   END IF;
 END$$
 
@@ -246,8 +264,10 @@ BEGIN
   DECLARE vNilai DECIMAL(19,4);
   -- the cost the rows brought in, per item, taken back first (the average
   -- rule reads the stock as it is before the rows go)
+  DECLARE vProduksi INT;
   DECLARE cBiaya CURSOR FOR
-    SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)) FROM tr_kartustock_new
+    SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)), MAX(KodeMutasi = 'D2')
+      FROM tr_kartustock_new
      WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
        AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL AND KodeMutasi <> 'AX'
      GROUP BY KodeBrg ORDER BY KodeBrg;
@@ -255,11 +275,14 @@ BEGIN
 
   OPEN cBiaya;
   biaya: LOOP
-    FETCH cBiaya INTO vKodeBrg, vJumlah, vNilai;
+    FETCH cBiaya INTO vKodeBrg, vJumlah, vNilai, vProduksi;
     IF vSelesai THEN
       LEAVE biaya;
     END IF;
     CALL stk_Biaya(vKodeBrg, -vJumlah, -vNilai);
+    IF vProduksi THEN
+      CALL stk_BiayaRata(vKodeBrg, -vJumlah, -vNilai, 1);
+    END IF;
   END LOOP;
   CLOSE cBiaya;
 
