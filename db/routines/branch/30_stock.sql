@@ -103,6 +103,16 @@ BEGIN
   DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
 
   IF stk_Bergerak(pKodeBrg, vNetto) THEN
+    -- A costed row moves the item's average cost, from the stock as it was
+    -- before this row. The opening stock carries its cost for the card's
+    -- replay only: the item master writes it with the item's own cost, and
+    -- the item's cost stays the master's.
+    IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
+      CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
+      IF pKode = 'D2' THEN
+        CALL stk_BiayaRata(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4), 1);
+      END IF;
+    END IF;
     INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,
                                    NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)
     VALUES (pKodeBrg, vGd, pTanggal, NOW(3), pTipe, pKode, IFNULL(pTransID, ''), IFNULL(pNo, ''),
@@ -186,20 +196,130 @@ BEGIN
   END IF;
 END$$
 
--- Takes back every ledger row of a document.
-CREATE OR REPLACE PROCEDURE stk_HapusDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
+-- The moving average cost of an item (tm_barang.HargaAvg, per base unit)
+-- after pJumlah base units of value pNilai come in (pJumlah > 0) or a
+-- receipt of that size is taken back (pJumlah < 0), with Q the item's stock
+-- over all warehouses just before:
+--   in:   Q <= 0 -> pNilai / pJumlah, else (Q x avg + pNilai) / (Q + pJumlah);
+--   back: Q' = Q + pJumlah; when Q' > 0 and Q x avg + pNilai >= 0,
+--         (Q x avg + pNilai) / Q', else unchanged.
+-- Issues never come here. The item row and its stock rows are read for
+-- update, so two receipts of one item take their turns; an item missing
+-- from the master has no cost to keep.
+CREATE OR REPLACE PROCEDURE stk_Biaya(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pNilai DECIMAL(19,4))
 MODIFIES SQL DATA
 BEGIN
+  CALL stk_BiayaRata(pKodeBrg, pJumlah, pNilai, 0);
+END$$
+
+-- pProduksi 1: the same rule on HargaAVGProd, the production cost, which
+-- only production results (D2) move.
+CREATE OR REPLACE PROCEDURE stk_BiayaRata(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pNilai DECIMAL(19,4),
+                                          pProduksi INT)
+MODIFIES SQL DATA
+biaya: BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE vAvg DECIMAL(19,4) DEFAULT 0;
+  DECLARE vStock DECIMAL(19,4) DEFAULT 0;
+  DECLARE vNilaiStock DECIMAL(30,8);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vAda = 0;
+
+  IF IFNULL(pJumlah, 0) = 0 THEN
+    LEAVE biaya;
+  END IF;
+  SELECT 1, IFNULL(IF(pProduksi, HargaAVGProd, HargaAvg), 0) INTO vAda, vAvg
+    FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1 FOR UPDATE;
+  IF vAda = 0 THEN
+    LEAVE biaya;
+  END IF;
+  SELECT IFNULL(SUM(StockAkhir), 0) INTO vStock FROM tm_stockbrg WHERE KodeBrg = pKodeBrg FOR UPDATE;
+  SET vNilaiStock = vStock * vAvg + IFNULL(pNilai, 0);
+
+  IF pJumlah > 0 THEN
+    SET vAvg = IF(vStock <= 0, ROUND(IFNULL(pNilai, 0) / pJumlah, 4), ROUND(vNilaiStock / (vStock + pJumlah), 4));
+  ELSEIF vStock + pJumlah > 0 AND vNilaiStock >= 0 THEN
+    SET vAvg = ROUND(vNilaiStock / (vStock + pJumlah), 4);
+  ELSE
+    LEAVE biaya;
+  END IF;
+  IF pProduksi THEN
+    UPDATE tm_barang SET HargaAVGProd = vAvg WHERE KodeBrg = pKodeBrg;
+  ELSE
+    UPDATE tm_barang SET HargaAvg = vAvg WHERE KodeBrg = pKodeBrg;
+  END IF;
+END$$
+
+-- Takes back the ledger rows of a document line (pItem) or of the whole
+-- document (pItem NULL), both sides and reversals: their stock and cost
+-- effect is reversed, then they go. A NULL pTransID takes the rows of the
+-- number whatever their code (the script documents are known by their
+-- number alone). For the document sources outside the cash desk; their
+-- rows are found through ix_kartustock_dokumen.
+CREATE OR REPLACE PROCEDURE stk_HapusRincian(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vNilai DECIMAL(19,4);
+  -- the cost the rows brought in, per item, taken back first (the average
+  -- rule reads the stock as it is before the rows go)
+  DECLARE vProduksi INT;
+  DECLARE cBiaya CURSOR FOR
+    SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)), MAX(KodeMutasi = 'D2')
+      FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
+       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL AND KodeMutasi <> 'AX'
+     GROUP BY KodeBrg ORDER BY KodeBrg;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cBiaya;
+  biaya: LOOP
+    FETCH cBiaya INTO vKodeBrg, vJumlah, vNilai, vProduksi;
+    IF vSelesai THEN
+      LEAVE biaya;
+    END IF;
+    CALL stk_Biaya(vKodeBrg, -vJumlah, -vNilai);
+    IF vProduksi THEN
+      CALL stk_BiayaRata(vKodeBrg, -vJumlah, -vNilai, 1);
+    END IF;
+  END LOOP;
+  CLOSE cBiaya;
+
   -- Pairs in key order, so that documents lock their stock rows in one order.
   INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
   SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new
-   WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
+     AND (pItem IS NULL OR NoItemTrans = pItem)
    GROUP BY KodeBrg, KodeGD
    ORDER BY KodeBrg, KodeGD
   ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);
 
   DELETE FROM tr_kartustock_new
-   WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '');
+   WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
+     AND (pItem IS NULL OR NoItemTrans = pItem);
+END$$
+
+-- Takes back every ledger row of a document. A NULL pTransID: whatever its
+-- code. The cash desk's documents go by their whole key; the others carry a
+-- cost to take back with them (stk_HapusRincian).
+CREATE OR REPLACE PROCEDURE stk_HapusDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  IF pTransID IS NULL OR pSumber NOT IN ('tr_jualr_d', 'tb_saldoawal') THEN
+    CALL stk_HapusRincian(pSumber, pTransID, pNo, NULL);
+  ELSE
+    -- Pairs in key order, so that documents lock their stock rows in one order.
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
+    SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '')
+     GROUP BY KodeBrg, KodeGD
+     ORDER BY KodeBrg, KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);
+
+    DELETE FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND Batal IN (0, 1) AND TransID = IFNULL(pTransID, '') AND NoTrans = IFNULL(pNo, '');
+  END IF;
 END$$
 
 -- Sets StockAkhir of a pair to the sum of its ledger rows (NULL item or
@@ -234,6 +354,18 @@ BEGIN
   CASE pSumber
     WHEN 'tr_jualr_d' THEN CALL stk_JualR_TulisDokumen(pTransID, pNo, 0, 0);
     WHEN 'tb_saldoawal' THEN CALL stk_SaldoAwal_PostDokumen(pNo);
+    WHEN 'tr_beli_d' THEN CALL stk_Beli_PostDokumen(pNo);
+    WHEN 'tr_retbeli_d' THEN CALL stk_RetBeli_PostDokumen(pNo);
+    WHEN 'tr_jual_d' THEN CALL stk_Jual_PostDokumen(pNo);
+    WHEN 'tr_retjual_d' THEN CALL stk_RetJual_PostDokumen(pNo);
+    WHEN 'tr_koreksistc_d' THEN CALL stk_Koreksi_PostDokumen(pNo);
+    WHEN 'tr_buanggd_d' THEN CALL stk_BuangGd_PostDokumen(pNo);
+    WHEN 'tr_pindahgd_d' THEN CALL stk_PindahGd_PostDokumen(pNo);
+    WHEN 'tr_hasilproduksi_d' THEN CALL stk_Produksi_PostDokumen(pTransID, pNo);
+    WHEN 'tr_hasilproduksi_m' THEN CALL stk_HasilProduksi_Post(pTransID, pNo);
+    WHEN 'tr_bbkeluar_d' THEN CALL stk_BahanKeluar_PostDokumen(pTransID, pNo);
+    WHEN 'tr_jualrakitan_d' THEN CALL stk_JualRakitan_PostDokumen(pTransID, pNo);
+    WHEN 'tr_retjualrakitan_d' THEN CALL stk_RetRakitan_PostDokumen(pTransID, pNo);
     ELSE
       SET vPesan = CONCAT('stk_SinkronDokumen: sumber ', IFNULL(pSumber, ''), ' tidak dikenal');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;

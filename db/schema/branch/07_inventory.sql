@@ -79,3 +79,128 @@ CREATE TABLE IF NOT EXISTS tr_kartustock_new (
   -- documents stay free.
   UNIQUE KEY uk_kartustock_baris (Sumber, Batal, TransID, NoTrans, NoItemTrans, Urut)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Stock corrections: a "Tambah" document raises the stock of its warehouse
+-- by each line's SelisihLebih, a "Kurang" document lowers it by
+-- SelisihKurang (base units, Konv is always 1).
+CREATE TABLE IF NOT EXISTS tr_koreksistc_m (
+  NoKoreksi       VARCHAR(15)  NOT NULL,
+  TglKoreksi      DATE         NULL,
+  KodePerk        VARCHAR(10)  NULL,
+  KodeGDKoreksi   VARCHAR(10)  NULL,
+  JenisKoreksi    CHAR(6)      NULL,
+  Keterangan      VARCHAR(255) NULL,
+  Nilai           DOUBLE       NULL DEFAULT 0,
+  TransUIDKoreksi BIGINT       NULL,
+  PRIMARY KEY (NoKoreksi),
+  KEY ix_tr_koreksistc_m_tgl (TglKoreksi)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_koreksistc_d (
+  NoKoreksi     VARCHAR(15) NOT NULL,
+  ItemDet       INT         NOT NULL,
+  KodeBrg       VARCHAR(20) NULL,
+  JmlSebelum    DOUBLE      NULL DEFAULT 0,
+  SelisihLebih  DOUBLE      NULL DEFAULT 0,
+  SelisihKurang DOUBLE      NULL DEFAULT 0,
+  JmlSesudah    DOUBLE      NULL DEFAULT 0,
+  Harga         DOUBLE      NULL DEFAULT 0,
+  Konv          DOUBLE      NULL DEFAULT 1,
+  Satuan        VARCHAR(10) NULL,
+  KodeGd        VARCHAR(15) NULL,
+  PRIMARY KEY (NoKoreksi, ItemDet),
+  KEY ix_tr_koreksistc_d_brg (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Damaged goods written off.
+CREATE TABLE IF NOT EXISTS tr_buanggd_m (
+  NoBuangGd  VARCHAR(11)  NOT NULL,
+  TglBuangGd DATETIME     NULL,
+  Keterangan VARCHAR(200) NULL,
+  TglBatal   DATETIME     NULL,
+  PRIMARY KEY (NoBuangGd),
+  KEY ix_tr_buanggd_m_tgl (TglBuangGd)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_buanggd_d (
+  NoBuangGd  VARCHAR(11) NOT NULL,
+  ItemDet    INT         NOT NULL,
+  KodeBrg    VARCHAR(20) NULL,
+  KodeGdAsal VARCHAR(5)  NULL,
+  Jumlah     DOUBLE      NULL DEFAULT 0,
+  Satuan     VARCHAR(10) NULL,
+  Konv       DOUBLE      NULL DEFAULT 1,
+  Harga      DOUBLE      NULL DEFAULT 0,
+  Hpp        DOUBLE      NULL,
+  PRIMARY KEY (NoBuangGd, ItemDet),
+  KEY ix_tr_buanggd_d_brg (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Transfers between the warehouses of this branch.
+CREATE TABLE IF NOT EXISTS tr_pindahgd_m (
+  NoPindahGd   VARCHAR(11)  NOT NULL,
+  TglPindahGd  DATETIME     NULL,
+  KodeGDAsal   VARCHAR(15)  NULL,
+  KodeGDTujuan VARCHAR(15)  NULL,
+  Keterangan   VARCHAR(200) NULL,
+  `User`       VARCHAR(30)  NULL,
+  TotAVG       DOUBLE       NULL DEFAULT 0,
+  TotJual      DOUBLE       NULL DEFAULT 0,
+  TglBatal     DATETIME     NULL,
+  PRIMARY KEY (NoPindahGd),
+  KEY ix_tr_pindahgd_m_tgl (TglPindahGd)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_pindahgd_d (
+  NoPindahGd   VARCHAR(11) NOT NULL,
+  ItemDet      INT         NOT NULL,
+  KodeBrg      VARCHAR(20) NULL,
+  KodeGdAsal   VARCHAR(5)  NULL,
+  KodeGdTujuan VARCHAR(5)  NULL,
+  Jumlah       DOUBLE      NULL DEFAULT 0,
+  Satuan       VARCHAR(10) NULL,
+  Konv         INT         NULL DEFAULT 1,
+  HargaAVG     DOUBLE      NULL DEFAULT 0,
+  HargaJual    DOUBLE      NULL DEFAULT 0,
+  TotalAVG     DOUBLE      NULL DEFAULT 0,
+  TotalJual    DOUBLE      NULL DEFAULT 0,
+  PRIMARY KEY (NoPindahGd, ItemDet),
+  KEY ix_tr_pindahgd_d_brg (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The average-cost card of one item: the model of the work table, and the
+-- table itself. The card routines fill a temporary table of the same name
+-- made from the model, so each session sees its own card; the permanent one
+-- stays empty and lets a session's first TRUNCATE tr_kartuStock work. Urut
+-- keeps the rows in card order.
+CREATE TABLE IF NOT EXISTS tr_kartuStock_dasar (
+  Urut          INT           NOT NULL AUTO_INCREMENT,
+  KodeGD        VARCHAR(10)   NULL,
+  TglTransaksi  DATE          NULL,
+  Keterangan    VARCHAR(150)  NULL,
+  NoBukti       VARCHAR(30)   NULL,
+  Debet         DECIMAL(19,4) NULL DEFAULT 0,
+  Kredit        DECIMAL(19,4) NULL DEFAULT 0,
+  SaldoStock    DECIMAL(19,4) NULL DEFAULT 0,
+  HargaAVG      DECIMAL(19,4) NULL DEFAULT 0,
+  TotalHargaAVG DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (Urut)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_kartuStock LIKE tr_kartuStock_dasar;
+
+-- Buffer stock per item (CalculateStockBufferZSL): safety stock and reorder
+-- point in base units, whole numbers.
+CREATE TABLE IF NOT EXISTS tr_bufferstock (
+  KodeBrg     VARCHAR(20)   NOT NULL,
+  SafetyStock INT           NULL DEFAULT 0,
+  ROP         INT           NULL DEFAULT 0,
+  JenisBuffer VARCHAR(18)   NULL,
+  RataHarian  DECIMAL(19,4) NULL DEFAULT 0,
+  TglHitung   DATETIME      NULL,
+  PRIMARY KEY (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The documents outside the cash desk find their ledger rows by source and
+-- number, whatever their code (the script documents are known by number).
+ALTER TABLE tr_kartustock_new ADD INDEX IF NOT EXISTS ix_kartustock_dokumen (Sumber, NoTrans, NoItemTrans);

@@ -82,3 +82,49 @@ CREATE TABLE IF NOT EXISTS tr_jualrakitan_d (
   KEY ix_tr_jualrakitan_d_no (NoJual),
   KEY ix_tr_jualrakitan_d_brg (KodeBrg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Kit sale returns: the components come back into the sale line's warehouse.
+CREATE TABLE IF NOT EXISTS tr_retjualrakitan_m (
+  TransRetJ   VARCHAR(2)    NOT NULL,
+  NoRetJ      VARCHAR(11)   NOT NULL,
+  TglRetJ     DATE          NULL,
+  TglBatal    DATE          NULL,
+  KodeCust    VARCHAR(10)   NULL,
+  KodeRakitan VARCHAR(20)   NULL,
+  JmlRakitan  INT           NULL DEFAULT 0,
+  Keterangan  VARCHAR(100)  NULL,
+  TransJual   VARCHAR(2)    NULL,
+  NoJual      VARCHAR(11)   NULL,
+  DiscRp      DECIMAL(19,4) NULL DEFAULT 0,
+  Tambahan    DECIMAL(19,4) NULL DEFAULT 0,
+  KetTambahan VARCHAR(50)   NULL,
+  PPN         DOUBLE        NULL DEFAULT 0,
+  PPNRps      DECIMAL(19,4) NULL DEFAULT 0,
+  Nilai       DECIMAL(19,4) NULL DEFAULT 0,
+  Sisa        DECIMAL(19,4) NULL DEFAULT 0,
+  Valas       VARCHAR(10)   NULL,
+  ExRate      DECIMAL(19,4) NULL DEFAULT 1,
+  PRIMARY KEY (TransRetJ, NoRetJ),
+  KEY ix_tr_retjualrakitan_m_no (NoRetJ),
+  KEY ix_tr_retjualrakitan_m_jual (NoJual)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tr_retjualrakitan_d (
+  TransRetJ VARCHAR(2)    NOT NULL,
+  NoRetJ    VARCHAR(11)   NOT NULL,
+  ItemRetJ  INT           NOT NULL,
+  TransJual VARCHAR(2)    NULL,
+  NoJual    VARCHAR(11)   NULL,
+  ItemJual  INT           NULL,
+  KodeBrg   VARCHAR(20)   NULL,
+  KodeGd    VARCHAR(5)    NULL,
+  Harga     DECIMAL(19,4) NULL DEFAULT 0,
+  Disc      DOUBLE        NULL DEFAULT 0,
+  Jml       DOUBLE        NULL DEFAULT 0,
+  Satuan    VARCHAR(10)   NULL,
+  Konv      DOUBLE        NULL DEFAULT 1,
+  PRIMARY KEY (TransRetJ, NoRetJ, ItemRetJ),
+  -- a sale line's returned quantity sums the return lines naming it
+  KEY ix_tr_retjualrakitan_d_jual (NoJual, ItemJual),
+  KEY ix_tr_retjualrakitan_d_brg (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

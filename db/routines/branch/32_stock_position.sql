@@ -1,0 +1,423 @@
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+
+-- Stock position, shared-database movements, the average-cost card and the
+-- buffer stock, all read from the stock ledger (30_stock.sql).
+
+DELIMITER $$
+
+-- The shared database of this branch (tb_basisdata, dbmutasicabang without
+-- a row), quoted for dynamic SQL.
+CREATE OR REPLACE FUNCTION stk_DbShared() RETURNS VARCHAR(200)
+READS SQL DATA
+BEGIN
+  DECLARE vShared VARCHAR(64) DEFAULT NULL;
+  SELECT MAX(NamaDatabase) INTO vShared FROM tb_basisdata WHERE Peran = 'shared';
+  RETURN CONCAT('`', REPLACE(IFNULL(vShared, 'dbmutasicabang'), '`', '``'), '`');
+END$$
+
+-- A branch transfer (K12 / D12) as the shared database holds it now: its
+-- ledger rows go, and while it is locked ("Terkunci") the sending branch's
+-- GD loses Jml x Konv on TglKirim and the receiving branch's GD gains it on
+-- TglTerima at the transfer price. "This branch" is every tm_cabang row
+-- naming this database. Dynamic SQL: procedures only.
+CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron(pNoMutasi VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vItem INT;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vHarga DECIMAL(19,4);
+  DECLARE vKirim DATE;
+  DECLARE vTerima DATE;
+  DECLARE vKeluar INT;
+  DECLARE vMasuk INT;
+  DECLARE vAsal VARCHAR(20);
+  DECLARE vTujuan VARCHAR(20);
+  DECLARE cBaris CURSOR FOR
+    SELECT NoItem, KodeBrg, Jumlah, Harga, TglKirim, TglTerima, Keluar, Masuk, CabangAsal, CabangTujuan
+      FROM tmp_stk_mutasicabang ORDER BY KodeBrg, NoItem;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_mutasicabang (
+    NoItem INT, KodeBrg VARCHAR(20), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), TglKirim DATE, TglTerima DATE,
+    Keluar INT, Masuk INT, CabangAsal VARCHAR(20), CabangTujuan VARCHAR(20)) ENGINE=InnoDB;
+  DELETE FROM tmp_stk_mutasicabang;
+  SET @stk_sql = CONCAT(
+    'INSERT INTO tmp_stk_mutasicabang SELECT d.NoItem, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv),',
+    ' ROUND(d.Harga / stk_Konv(d.Konv), 4), m.TglKirim, m.TglTerima,',
+    ' m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE()),',
+    ' m.CabangTujuan IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE()),',
+    ' m.CabangAsal, m.CabangTujuan',
+    ' FROM ', stk_DbShared(), '.tr_mutasicabang_m m JOIN ', stk_DbShared(), '.tr_mutasicabang_d d ON d.NoMutasi = m.NoMutasi',
+    ' WHERE m.NoMutasi = ? AND m.StatusMutasi = ''Terkunci''');
+  SET @stk_no = pNoMutasi;
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_no;
+  DEALLOCATE PREPARE stk_stmt;
+
+  CALL stk_HapusDokumen('tr_mutasicabang_d', 'MC', pNoMutasi);
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vItem, vKodeBrg, vJumlah, vHarga, vKirim, vTerima, vKeluar, vMasuk, vAsal, vTujuan;
+    IF vSelesai THEN LEAVE baris; END IF;
+    IF vKeluar THEN
+      CALL stk_Gerak('tr_mutasicabang_d', 'MutasiCabang', 'K12', 'MC', pNoMutasi, vItem, vKodeBrg, 'GD', vKirim,
+                     CONCAT('Mutasi Ke ', IFNULL(vTujuan, '')), -vJumlah, NULL, NULL, NULL, NULL);
+    END IF;
+    IF vMasuk THEN
+      CALL stk_Gerak('tr_mutasicabang_d', 'MutasiCabang', 'D12', 'MC', pNoMutasi, vItem, vKodeBrg, 'GD', vTerima,
+                     CONCAT('Mutasi Dari ', IFNULL(vAsal, '')), vJumlah, vHarga, NULL, NULL, NULL);
+    END IF;
+  END LOOP;
+  CLOSE cBaris;
+  DELETE FROM tmp_stk_mutasicabang;
+END$$
+
+-- Toll dispatch (K13) and toll receipt (D13), as the shared database holds
+-- them now, posted again for this branch: a dispatch that this branch sends
+-- to "DSV" takes Jml (as stored) out of the line's KodeGD on TglJualMaklon;
+-- a receipt from "DSV" to this branch brings Jml of the finished item into
+-- the line's KodeGD on TglBeliMaklon at HargaAvg + HargaJual (material cost
+-- plus processing price). The toll journal routines call these in the
+-- save's transaction; a deleted document (its lines already gone) is taken
+-- back from the ledger alone. Dynamic SQL: procedures only.
+CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron(pJenis VARCHAR(10), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vItem INT;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vKodeGd VARCHAR(10);
+  DECLARE vJumlah DECIMAL(19,4);
+  DECLARE vHarga DECIMAL(19,4);
+  DECLARE vTgl DATE;
+  DECLARE cBaris CURSOR FOR
+    SELECT NoItem, KodeBrg, KodeGd, Jumlah, Harga, Tanggal FROM tmp_stk_maklon ORDER BY KodeBrg, KodeGd, NoItem;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_maklon (
+    NoItem INT, KodeBrg VARCHAR(20), KodeGd VARCHAR(10), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), Tanggal DATE)
+    ENGINE=InnoDB;
+  DELETE FROM tmp_stk_maklon;
+  IF pJenis = 'JM' THEN
+    CALL stk_HapusDokumen('tr_jualmaklon_d', 'JM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.ItemJualMaklon, d.KodeBrg, d.KodeGD, ROUND(IFNULL(d.Jml, 0), 4), NULL,',
+      ' m.TglJualMaklon FROM ', stk_DbShared(), '.tr_jualmaklon_m m JOIN ', stk_DbShared(),
+      '.tr_jualmaklon_d d ON d.NoJualMaklon = m.NoJualMaklon WHERE m.NoJualMaklon = ? AND m.CabangTujuan = ''DSV''',
+      ' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
+  ELSEIF pJenis = 'RM' THEN
+    -- both sides of a toll return: out to "DSV", back from "DSV" at the line's
+    -- cost (the current average when it has none)
+    CALL stk_HapusDokumen('tr_returmaklon_d', 'RM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.itemReturMaklon, d.KodeBrg, d.KodeGd,',
+      ' IF(m.CabangTujuan = ''DSV'', -1, 1) * ROUND(IFNULL(d.Jml, 0), 4),',
+      ' IF(m.CabangTujuan = ''DSV'', NULL, IFNULL(NULLIF(d.HargaAvg, 0),',
+      ' (SELECT IFNULL(b.HargaAvg, 0) FROM tm_barang b WHERE b.KodeBrg = d.KodeBrg LIMIT 1))), m.TglReturMaklon',
+      ' FROM ', stk_DbShared(), '.tr_returmaklon_m m JOIN ', stk_DbShared(),
+      '.tr_returmaklon_d d ON d.NoReturMaklon = m.NoReturMaklon WHERE m.NoReturMaklon = ?',
+      ' AND ((m.CabangTujuan = ''DSV'' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(),
+      '.tm_cabang c WHERE c.DatabaseName = DATABASE())) OR (m.CabangAsal = ''DSV'' AND m.CabangTujuan IN',
+      ' (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())))');
+  ELSE
+    CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
+    SET @stk_sql = CONCAT(
+      'INSERT INTO tmp_stk_maklon SELECT d.ItemBeliMaklon, d.KodeBrg, d.KodeGD, ROUND(IFNULL(d.Jml, 0), 4),',
+      ' ROUND(IFNULL(d.HargaAvg, 0) + IFNULL(d.HargaJual, 0), 4), m.TglBeliMaklon FROM ', stk_DbShared(),
+      '.tr_belimaklon_m m JOIN ', stk_DbShared(), '.tr_belimaklon_d d ON d.NoBeliMaklon = m.NoBeliMaklon',
+      ' WHERE m.NoBeliMaklon = ? AND m.CabangAsal = ''DSV''',
+      ' AND m.CabangTujuan IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
+  END IF;
+  SET @stk_no = pNo;
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_no;
+  DEALLOCATE PREPARE stk_stmt;
+
+  OPEN cBaris;
+  baris: LOOP
+    FETCH cBaris INTO vItem, vKodeBrg, vKodeGd, vJumlah, vHarga, vTgl;
+    IF vSelesai THEN LEAVE baris; END IF;
+    IF pJenis = 'RM' THEN
+      CALL stk_Gerak('tr_returmaklon_d', 'ReturMaklon', IF(vJumlah < 0, 'K14', 'D14'), 'RM', pNo, vItem, vKodeBrg,
+                     vKodeGd, vTgl, IF(vJumlah < 0, 'RETUR MAKLON KE DSV', 'RETUR MAKLON DARI DSV'), vJumlah,
+                     IF(vJumlah > 0, vHarga, NULL), NULL, NULL, NULL);
+    ELSEIF pJenis = 'JM' THEN
+      CALL stk_Gerak('tr_jualmaklon_d', 'JualMaklon', 'K13', 'JM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'KIRIM MAKLON',
+                     -vJumlah, NULL, NULL, NULL, NULL);
+    ELSE
+      CALL stk_Gerak('tr_belimaklon_d', 'BeliMaklon', 'D13', 'BM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'TERIMA MAKLON',
+                     vJumlah, vHarga, NULL, NULL, NULL);
+    END IF;
+  END LOOP;
+  CLOSE cBaris;
+  DELETE FROM tmp_stk_maklon;
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_JualMaklon_Simpan(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_Maklon_Sinkron('JM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_JualMaklon_Hapus(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_HapusDokumen('tr_jualmaklon_d', 'JM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_BeliMaklon_Simpan(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_Maklon_Sinkron('BM', pNo);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_BeliMaklon_Hapus(pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
+END$$
+
+-- Applies the queue rows of this database (tb_antrian_stock of the shared
+-- database): each document is synchronised from the shared tables as they
+-- are now, so a row applied twice, or rows applied in any order, give the
+-- same stock. Rows another session is applying are skipped. No transaction
+-- of its own: the event wraps it in one, HitungPosisiStock runs it in its
+-- caller's.
+CREATE OR REPLACE PROCEDURE TerapkanAntrianStock()
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vPutaran INT DEFAULT 0;
+  antrian: LOOP
+    SET @stk_id = NULL, @stk_sumber = NULL, @stk_dokumen = NULL;
+    SET @stk_sql = CONCAT('SELECT ID, Sumber, NoDokumen INTO @stk_id, @stk_sumber, @stk_dokumen FROM ',
+                          stk_DbShared(), '.tb_antrian_stock WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
+                          ' ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
+    PREPARE stk_stmt FROM @stk_sql;
+    EXECUTE stk_stmt;
+    DEALLOCATE PREPARE stk_stmt;
+    IF @stk_id IS NULL OR vPutaran >= 10000 THEN
+      LEAVE antrian;
+    END IF;
+    SET vPutaran = vPutaran + 1;
+    IF @stk_sumber = 'tr_mutasicabang' THEN
+      CALL stk_MutasiCabang_Sinkron(@stk_dokumen);
+    ELSEIF @stk_sumber = 'tr_returmaklon' THEN
+      CALL stk_Maklon_Sinkron('RM', @stk_dokumen);
+    END IF;
+    SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID = ?');
+    PREPARE stk_stmt FROM @stk_sql;
+    EXECUTE stk_stmt USING @stk_id;
+    DEALLOCATE PREPARE stk_stmt;
+  END LOOP;
+END$$
+
+-- The stock rows of the pairs of one item (pSemua: of every item matching
+-- the pattern pKodeBrg) and the warehouses matching pKodeGd, set to their
+-- ledger sums; Stock0..3 give the stock in the item's units (0 where a
+-- factor is missing). A pair named exactly that has no stock row gets one.
+CREATE OR REPLACE PROCEDURE stk_HitungPasangan(pKodeBrg VARCHAR(20), pSemua INT, pKodeGd VARCHAR(10))
+MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+  SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
+         SUM(k.Debet - k.Kredit)
+    FROM tr_kartustock_new k
+   WHERE IF(pSemua, k.KodeBrg LIKE pKodeBrg, k.KodeBrg = pKodeBrg) AND k.KodeGD LIKE pKodeGd
+   GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
+  ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+  UPDATE tm_stockbrg s SET s.StockAkhir = 0
+   WHERE IF(pSemua, s.KodeBrg LIKE pKodeBrg, s.KodeBrg = pKodeBrg) AND s.KodeGd LIKE pKodeGd
+     AND IFNULL(s.StockAkhir, 0) <> 0
+     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+
+  IF NOT pSemua AND INSTR(pKodeGd, '%') = 0 AND INSTR(pKodeGd, '_') = 0 THEN
+    INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT b.KodeBrg, pKodeGd, LEFT(b.NamaBrg, 100), 0 FROM tm_barang b WHERE b.KodeBrg = pKodeBrg LIMIT 1;
+  END IF;
+
+  UPDATE tm_stockbrg s LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
+     SET s.Stock0 = IFNULL(s.StockAkhir, 0),
+         s.Stock1 = IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv1, 4)),
+         s.Stock2 = IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv2, 4)),
+         s.Stock3 = IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv3, 4))
+   WHERE IF(pSemua, s.KodeBrg LIKE pKodeBrg, s.KodeBrg = pKodeBrg) AND s.KodeGd LIKE pKodeGd;
+END$$
+
+-- The stock of one item in the warehouses matching pKodeGd (a LIKE pattern,
+-- "GD%", or one code) brought up to date: the shared movements waiting for
+-- this branch first, then every pair set to its ledger sum. Repairs stock
+-- rows that something wrote around the ledger. All items ('%') only from
+-- HitungStockGD.
+CREATE OR REPLACE PROCEDURE HitungPosisiStock(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vPesan VARCHAR(250);
+  DECLARE vSemua INT DEFAULT IFNULL(@stk_hitung_semua, 0) = 1;
+  IF IFNULL(pKodeBrg, '') = '' OR (INSTR(pKodeBrg, '%') > 0 AND NOT vSemua) THEN
+    SET vPesan = CONCAT('HitungPosisiStock: kode barang ''', IFNULL(pKodeBrg, ''),
+                        ''' tidak dapat dihitung, isi satu kode barang ..!');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  CALL TerapkanAntrianStock();
+  CALL stk_HitungPasangan(pKodeBrg, vSemua, IFNULL(NULLIF(pKodeGd, ''), '%'));
+END$$
+
+-- The stock of the second database (run there): the ledger of every
+-- purchase and invoice copied into it is posted again from the documents,
+-- then every item's stock in the warehouses matching pKodeGd is recounted.
+CREATE OR REPLACE PROCEDURE HitungStockGD(pKodeGd VARCHAR(10))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vJenis VARCHAR(20);
+  DECLARE vNo VARCHAR(20);
+  DECLARE cDokumen CURSOR FOR
+    SELECT 'tr_beli_d', NoBeli FROM tr_beli_m UNION SELECT 'tr_jual_d', NoJual FROM tr_jual_m ORDER BY 1, 2;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET @stk_hitung_semua = NULL;
+    RESIGNAL;
+  END;
+  OPEN cDokumen;
+  dokumen: LOOP
+    FETCH cDokumen INTO vJenis, vNo;
+    IF vSelesai THEN LEAVE dokumen; END IF;
+    CALL stk_SinkronDokumen(vJenis, NULL, vNo);
+  END LOOP;
+  CLOSE cDokumen;
+  SET @stk_hitung_semua = 1;
+  CALL HitungPosisiStock('%', pKodeGd);
+  SET @stk_hitung_semua = NULL;
+END$$
+
+-- The average-cost card of one item: every ledger row up to pSampai in the
+-- order Tanggal, TanggalEntry, ID, with the running stock and the moving
+-- average after the row, replayed from zero with the rule of stk_Biaya.
+-- pKodeGd NULL: all warehouses; else only that warehouse's rows are shown
+-- and counted in SaldoStock, while the average (kept per item) still takes
+-- every row. The card goes into this session's own tr_kartuStock, a
+-- temporary table over the permanent one, which the caller then reads
+-- whole. The replay is one recursive query over the numbered rows (a row
+-- by row loop takes several times as long on a long card).
+CREATE OR REPLACE PROCEDURE stk_KartuStock(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSampai DATE)
+MODIFIES SQL DATA
+BEGIN
+  -- the columns of tr_kartuStock_dasar; Aria: written once, read once, no
+  -- transaction needed
+  CREATE TEMPORARY TABLE IF NOT EXISTS tr_kartuStock (
+    Urut          INT           NOT NULL AUTO_INCREMENT,
+    KodeGD        VARCHAR(10)   NULL,
+    TglTransaksi  DATE          NULL,
+    Keterangan    VARCHAR(150)  NULL,
+    NoBukti       VARCHAR(30)   NULL,
+    Debet         DECIMAL(19,4) NULL DEFAULT 0,
+    Kredit        DECIMAL(19,4) NULL DEFAULT 0,
+    SaldoStock    DECIMAL(19,4) NULL DEFAULT 0,
+    HargaAVG      DECIMAL(19,4) NULL DEFAULT 0,
+    TotalHargaAVG DECIMAL(19,4) NULL DEFAULT 0,
+    PRIMARY KEY (Urut)
+  ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_kartu (
+    rn INT NOT NULL, KodeGD VARCHAR(10), Tanggal DATE, Ket VARCHAR(150), Bukti VARCHAR(30),
+    Debet DECIMAL(19,4), Kredit DECIMAL(19,4), Harga DECIMAL(19,4), Saldo DECIMAL(19,4), PRIMARY KEY (rn)
+  ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  DELETE FROM tr_kartuStock;
+  DELETE FROM tmp_stk_kartu;
+
+  INSERT INTO tmp_stk_kartu (rn, KodeGD, Tanggal, Ket, Bukti, Debet, Kredit, Harga, Saldo)
+  SELECT ROW_NUMBER() OVER (ORDER BY Tanggal, TanggalEntry, ID), KodeGD, Tanggal, LEFT(Keterangan, 150),
+         CONCAT(TransID, '-', NoTrans), Debet, Kredit, HargaSatuan,
+         SUM(IF(pKodeGd IS NULL OR KodeGD = pKodeGd, Debet - Kredit, 0)) OVER (ORDER BY Tanggal, TanggalEntry, ID)
+    FROM tr_kartustock_new
+   WHERE KodeBrg = pKodeBrg AND (pSampai IS NULL OR Tanggal <= pSampai);
+
+  -- r: after row rn, the item's stock q and average a (the rule of stk_Biaya
+  -- with j = Debet - Kredit and the row's cost h)
+  SET STATEMENT max_recursive_iterations = 4294967295 FOR
+  INSERT INTO tr_kartuStock (KodeGD, TglTransaksi, Keterangan, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,
+                             TotalHargaAVG)
+  SELECT t.KodeGD, t.Tanggal, t.Ket, t.Bukti, t.Debet, t.Kredit, t.Saldo, x.a, ROUND(t.Saldo * x.a, 4)
+    FROM tmp_stk_kartu t
+    JOIN (
+      WITH RECURSIVE r (rn, q, a) AS (
+        SELECT 0, CAST(0 AS DECIMAL(19,4)), CAST(0 AS DECIMAL(19,4))
+        UNION ALL
+        SELECT t.rn, r.q + t.Debet - t.Kredit,
+               CASE
+                 WHEN t.Harga IS NULL OR t.Debet = t.Kredit THEN r.a
+                 WHEN t.Debet > t.Kredit AND r.q <= 0
+                   THEN ROUND(ROUND((t.Debet - t.Kredit) * t.Harga, 4) / (t.Debet - t.Kredit), 4)
+                 WHEN t.Debet > t.Kredit OR (r.q + t.Debet - t.Kredit > 0
+                                             AND r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4) >= 0)
+                   THEN ROUND((r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4)) / (r.q + t.Debet - t.Kredit), 4)
+                 ELSE r.a
+               END
+          FROM r JOIN tmp_stk_kartu t ON t.rn = r.rn + 1
+      )
+      SELECT rn, a FROM r
+    ) x ON x.rn = t.rn
+   WHERE pKodeGd IS NULL OR t.KodeGD = pKodeGd
+   ORDER BY t.rn;
+  DELETE FROM tmp_stk_kartu;
+END$$
+
+-- The card of an item over all warehouses; the first date is not used (the
+-- card always starts at the first movement), the second bounds it.
+CREATE OR REPLACE PROCEDURE tr_kartuStock(pKodeBrg VARCHAR(20), pDari DATE, pSampai DATE)
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_KartuStock(pKodeBrg, NULL, pSampai);
+END$$
+
+CREATE OR REPLACE PROCEDURE tr_kartuStockGD(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pDari DATE, pSampai DATE)
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_KartuStock(pKodeBrg, IFNULL(pKodeGd, ''), pSampai);
+END$$
+
+-- Buffer stock of every active "Inventory" item from its issues of the last
+-- 90 days (retail, wholesale and kit sales less their returns; cancelled
+-- documents count nothing): d = the mean issued per day, s = the standard deviation of the
+-- 90 daily figures, L = the lead time in days (tm_setupall "Buffer" /
+-- "LeadTime", 7 without it), z = 1.645 for level 95, 0.842 for 80, 1.282
+-- otherwise. SafetyStock = CEIL(z x s x sqrt(L)), ROP = CEIL(d x L) +
+-- SafetyStock; "Fast Moving" with issues on 30 days or more, "Slow Moving"
+-- on 1 to 29, "Tidak Bergerak" on none. tr_bufferstock is filled anew.
+CREATE OR REPLACE PROCEDURE CalculateStockBufferZSL(pLevel INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vZ DOUBLE DEFAULT CASE pLevel WHEN 95 THEN 1.645 WHEN 80 THEN 0.842 ELSE 1.282 END;
+  DECLARE vLead DOUBLE DEFAULT 7;
+  DECLARE vDari DATE DEFAULT DATE_SUB(CURDATE(), INTERVAL 89 DAY);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+  SELECT IF(IFNULL(NilaiNum, 0) > 0, NilaiNum, 7) INTO vLead FROM tm_setupall
+   WHERE Groups = 'Buffer' AND SubGroups = 'LeadTime' LIMIT 1;
+
+  DELETE FROM tr_bufferstock;
+  INSERT INTO tr_bufferstock (KodeBrg, SafetyStock, ROP, JenisBuffer, RataHarian, TglHitung)
+  SELECT b.KodeBrg,
+         CEIL(ROUND(vZ * s.Sigma * SQRT(vLead), 6)),
+         CEIL(ROUND(s.Rata * vLead, 6)) + CEIL(ROUND(vZ * s.Sigma * SQRT(vLead), 6)),
+         CASE WHEN s.Hari >= 30 THEN 'Fast Moving' WHEN s.Hari >= 1 THEN 'Slow Moving' ELSE 'Tidak Bergerak' END,
+         s.Rata, NOW()
+    FROM tm_barang b
+    JOIN (SELECT b2.KodeBrg, IFNULL(SUM(h.Keluar), 0) / 90 AS Rata,
+                 SQRT(GREATEST(IFNULL(SUM(h.Keluar * h.Keluar), 0) / 90 - POW(IFNULL(SUM(h.Keluar), 0) / 90, 2), 0)) AS Sigma,
+                 COUNT(h.Keluar) AS Hari
+            FROM tm_barang b2
+            LEFT JOIN (SELECT k.KodeBrg, k.Tanggal, SUM(k.Kredit - k.Debet) AS Keluar FROM tr_kartustock_new k
+                        WHERE k.Tanggal BETWEEN vDari AND CURDATE() AND k.Batal = 0
+                          AND k.KodeMutasi IN ('K4', 'K6', 'K8', 'D5', 'D7', 'D9')
+                          AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new x
+                                           WHERE x.Sumber = k.Sumber AND x.NoTrans = k.NoTrans
+                                             AND x.NoItemTrans = k.NoItemTrans AND x.TransID = k.TransID AND x.Batal = 1)
+                        GROUP BY k.KodeBrg, k.Tanggal HAVING SUM(k.Kredit - k.Debet) > 0) h ON h.KodeBrg = b2.KodeBrg
+           GROUP BY b2.KodeBrg) s ON s.KodeBrg = b.KodeBrg
+   WHERE IFNULL(b.Aktif, 'Y') IN ('Y', 'Ya') AND b.JenisBrg = 'Inventory';
+END$$
+
+DELIMITER ;

@@ -1,0 +1,55 @@
+#pragma once
+
+// Reads of the stock ledger for the database tests: the stock of a pair, the
+// pairs whose stock row is not the sum of their ledger rows, the ledger rows
+// of one document, and an item's average cost.
+
+#include "platform/db/Connection.h"
+
+#include "support/TestDatabase.h"
+
+#include <QString>
+
+namespace stockchecks {
+
+using namespace Qt::StringLiterals;
+
+// StockAkhir of a pair as text, "<none>" without a stock row.
+inline QString stock(db::Connection &c, const QString &item, const QString &warehouse)
+{
+    return testsupport::scalar(c, u"SELECT CAST(StockAkhir AS CHAR) FROM tm_stockbrg WHERE KodeBrg = :b AND KodeGd = :g"_s,
+                               {{u"b"_s, item}, {u"g"_s, warehouse}});
+}
+
+// Pairs whose stock row differs from the sum of their ledger rows, a pair
+// with ledger rows and no stock row included; empty when all agree.
+inline QString pairsOutOfStep(db::Connection &c)
+{
+    return testsupport::scalar(
+        c, u"SELECT IFNULL(GROUP_CONCAT(CONCAT(p.KodeBrg, '/', p.KodeGd, ' stock ', IFNULL(s.StockAkhir, 'none'),"
+           " ' ledger ', IFNULL(l.Saldo, 0)) SEPARATOR '; '), '') FROM ("
+           " SELECT KodeBrg, KodeGd FROM tm_stockbrg UNION SELECT KodeBrg, KodeGD FROM tr_kartustock_new) p"
+           " LEFT JOIN tm_stockbrg s ON s.KodeBrg = p.KodeBrg AND s.KodeGd = p.KodeGd"
+           " LEFT JOIN (SELECT KodeBrg, KodeGD, SUM(Debet - Kredit) AS Saldo FROM tr_kartustock_new"
+           "  GROUP BY KodeBrg, KodeGD) l ON l.KodeBrg = p.KodeBrg AND l.KodeGD = p.KodeGd"
+           " WHERE IFNULL(s.StockAkhir, 0) <> IFNULL(l.Saldo, 0) OR (s.KodeBrg IS NULL AND l.KodeBrg IS NOT NULL)"_s);
+}
+
+// The ledger rows of one document, "code line item warehouse date D/K
+// quantity" each, reversals last.
+inline QString ledgerOf(db::Connection &c, const QString &source, const QString &number)
+{
+    return testsupport::scalar(
+        c, u"SELECT IFNULL(GROUP_CONCAT(CONCAT_WS(' ', KodeMutasi, NoItemTrans, KodeBrg, KodeGD, Tanggal,"
+           " LEFT(DK, 1), Debet + Kredit) ORDER BY Batal, NoItemTrans, KodeMutasi, ID SEPARATOR '; '), '')"
+           " FROM tr_kartustock_new WHERE Sumber = :s AND NoTrans = :n"_s,
+        {{u"s"_s, source}, {u"n"_s, number}});
+}
+
+// tm_barang.HargaAvg of an item as text.
+inline QString averageCost(db::Connection &c, const QString &item)
+{
+    return testsupport::scalar(c, u"SELECT CAST(HargaAvg AS CHAR) FROM tm_barang WHERE KodeBrg = :b"_s, {{u"b"_s, item}});
+}
+
+} // namespace stockchecks
