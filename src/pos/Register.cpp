@@ -3,6 +3,9 @@
 #include "app/FormRegistry.h"
 #include "app/Dmodul.h"
 #include "platform/ui/MdiHost.h"
+#include "pos/AnalisaRLSummary.h"
+#include "pos/AnalisaRugiLabaRetail.h"
+#include "pos/BrowseRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
 #include "pos/TransReturJualR.h"
@@ -14,6 +17,9 @@ namespace pos {
 void registerForms()
 {
     app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
+    app::FormRegistry::addChild<TFBrowseRetail>(u"TFBrowseRetail"_s);
+    app::FormRegistry::addChild<TFAnalisaRugiLabaRetail>(u"TFAnalisaRugiLabaRetail"_s);
+    app::FormRegistry::addChild<TFAnalisaRLSummary>(u"TFAnalisaRLSummary"_s);
     app::FormRegistry::addChild<TFTransReturJualR>(u"TFTransReturJualR"_s);
     // A sale chosen in the sale list outside the cash desk opens there for editing.
     TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
