@@ -6,6 +6,7 @@
 #include "pos/AnalisaRLSummary.h"
 #include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/BrowseRetail.h"
+#include "pos/LapReturRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
 #include "pos/TransReturJualR.h"
@@ -21,6 +22,7 @@ void registerForms()
     app::FormRegistry::addChild<TFAnalisaRugiLabaRetail>(u"TFAnalisaRugiLabaRetail"_s);
     app::FormRegistry::addChild<TFAnalisaRLSummary>(u"TFAnalisaRLSummary"_s);
     app::FormRegistry::addChild<TFTransReturJualR>(u"TFTransReturJualR"_s);
+    app::FormRegistry::addChild<TFLapReturRetail>(u"TFLapReturRetail"_s);
     // A sale chosen in the sale list outside the cash desk opens there for editing.
     TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
         app::FUtama->StatusForm = u"Edit"_s;
