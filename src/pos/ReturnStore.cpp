@@ -98,10 +98,11 @@ QDate storedDate(db::Connection &connection, const QString &code, const QString 
     return found ? q.field(u"TglRetJ"_s).asDate() : QDate();
 }
 
-// Holds the sale lines the return takes from, in one order for every
-// return, and checks after the return's lines are stored (the database has
-// recounted their Diretur) that none returns more than it sold. Returns the
-// refusal, empty when every line is within its limit.
+// The sale lines a return takes from are held (in one order for every
+// return) before its lines are stored; once they are stored, and the
+// database has recounted the sale lines' Diretur, checkLimits finds a line
+// that returns more than it sold. It returns the refusal, empty when every
+// line is within its limit.
 using SaleLineKey = std::tuple<QString, QString, int>; // NoJual, TransJual, ItemJual
 
 void lockSaleLines(db::Connection &connection, const std::vector<SaleLineKey> &keys)
@@ -116,7 +117,7 @@ void lockSaleLines(db::Connection &connection, const std::vector<SaleLineKey> &k
     }
 }
 
-QString checkLimits(db::Connection &connection, const ReturnHeader &header, const std::vector<ReturnLine> &lines)
+QString checkLimits(db::Connection &connection, const std::vector<ReturnLine> &lines)
 {
     std::map<SaleLineKey, double> own;
     for (const ReturnLine &l : lines)
@@ -143,7 +144,6 @@ QString checkLimits(db::Connection &connection, const ReturnHeader &header, cons
                    + u") Penjualan No : "_s + l.TransJual + u"-"_s + l.NoJual + u" ..!"_s;
         }
     }
-    Q_UNUSED(header);
     return {};
 }
 
@@ -448,7 +448,7 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
             RetJualRD().remove(connection, {code, header.NoRetJ, rest.field(u"ItemRetJ"_s).asInteger()});
     }
 
-    const QString limit = checkLimits(connection, header, lines);
+    const QString limit = checkLimits(connection, lines);
     if (!limit.isEmpty()) {
         bracket.rollback();
         return refused(limit);
