@@ -244,6 +244,30 @@ TEST_F(NumberingTest, DrawsContinueAfterStoredNumbersBeyondTheCounter)
     EXPECT_EQ(draw(c, closing), QStringLiteral("23000901"));
 }
 
+// The order and payment tables: a number already stored is passed over.
+TEST_F(NumberingTest, OrderAndPaymentNumbersSkipStoredDocuments)
+{
+    Connection c(testsupport::paramsFor(database));
+    c.exec(QStringLiteral("INSERT INTO tr_pojual_m (NoPO) VALUES ('21000001');"
+                          "INSERT INTO tr_pobeli_m (NoPO) VALUES ('PB21000001');"
+                          "INSERT INTO tr_bayarbeli_m (NoBayarB) VALUES ('21000001');"
+                          "INSERT INTO tr_bayarjualrakitan_m (NoBayarJ) VALUES ('21000001');"
+                          "INSERT INTO tr_bayarbelimaklon_m (NoBayarB) VALUES ('21000001')"));
+    struct Case {
+        const char *call;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"BuatNo('Tr_PoJual','SO','2021-03-01','SO','07000001')", "21000002"},
+        {"NoBaru('PB','2021-03-01','Transaksi Purchase Order Pembelian')", "PB21000002"},
+        {"BuatNo('Tr_BayarBeli','YB','2021-03-01','YB','07000001')", "21000002"},
+        {"BuatNo('Tr_BayarJualRakitan','YR','2021-03-01','YR','07000001')", "21000002"},
+        {"BuatNo('Tr_BayarBeliMaklon','YM','2021-03-01','YM','07000001')", "21000002"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(draw(c, QString::fromLatin1(k.call)), QString::fromLatin1(k.expected)) << k.call;
+}
+
 TEST_F(NumberingTest, RandomAlphaIsCapitalLetters)
 {
     Connection c(testsupport::paramsFor(database));

@@ -56,4 +56,28 @@ TEST(ShowErrorTest, ATrueConditionStopsTheBatchAndNothingIsWritten)
     }
 }
 
+// A date in a closed period stops a document's batch with the database's
+// message, and nothing of the batch stays.
+TEST(ShowErrorTest, AClosedPeriodStopsTheBatchLikeAnError)
+{
+    const QString database = testsupport::createBranchDatabase(u"periode"_s);
+    db::Connection c(testsupport::paramsFor(database));
+    c.exec(u"INSERT INTO tm_posting (TglPosting, Keterangan, Aktif) VALUES ('2024-01-31', 'Januari', 'Ya')"_s);
+    const QString batch =
+        u"START TRANSACTION; CALL PiutangBefore('Pembayaran', 'TP1');"
+        "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('TP1', '%1', 'C1');"
+        "CALL CekTglPosting('%1'); CALL PiutangAfter('Pembayaran', 'TP1'); COMMIT"_s;
+    try {
+        c.exec(batch.arg(u"2024-01-31"_s));
+        ADD_FAILURE() << "a date in a closed period was accepted";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), u"Tanggal 31-01-2024 berada dalam periode yang sudah diposting (s/d 31-01-2024). "
+                               "Transaksi tidak dapat disimpan atau dihapus."_s);
+    }
+    c.rollback();
+    EXPECT_EQ(testsupport::scalar(c, u"SELECT COUNT(*) FROM tr_bayarjual_m WHERE NoBayarJ = 'TP1'"_s), u"0"_s);
+    c.exec(batch.arg(u"2024-02-01"_s));
+    EXPECT_EQ(testsupport::scalar(c, u"SELECT COUNT(*) FROM tr_bayarjual_m WHERE NoBayarJ = 'TP1'"_s), u"1"_s);
+}
+
 } // namespace
