@@ -53,3 +53,11 @@ CREATE TABLE IF NOT EXISTS tr_pojual_d (
 -- Tax-invoice numbers already given to an invoice are passed over by
 -- GenNoFaktur.
 ALTER TABLE tr_jual_m ADD KEY IF NOT EXISTS ix_tr_jual_m_fpajak (NoFPajak);
+
+-- The receivable recount reads a customer's invoices from this index alone.
+ALTER TABLE tr_jual_m
+  ADD KEY IF NOT EXISTS ix_tr_jual_m_piutang (KodeCust, TglJual, Nilai, BayarTunai, BayarCard, BayarVoucher, ExRate,
+                                              Divisi, DivisiJual);
+-- Returns and payments are classified by the part and division of the
+-- invoice they name, read from this index alone.
+ALTER TABLE tr_jual_m ADD KEY IF NOT EXISTS ix_tr_jual_m_kelas (NoJual, TransJual, Divisi, DivisiJual);

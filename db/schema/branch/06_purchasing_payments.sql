@@ -104,3 +104,7 @@ CREATE TABLE IF NOT EXISTS tr_bayarbelimaklon_d (
   UID         VARCHAR(36)   NULL,
   PRIMARY KEY (NoBayarB, ItemDBayarB)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The payable recount reads a supplier's purchases from this index alone.
+ALTER TABLE tr_beli_m
+  ADD KEY IF NOT EXISTS ix_tr_beli_m_hutang (KodeSupp, TglBeli, Nilai, BayarTunai, TglBatal);
