@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using db::Connection;
@@ -42,34 +43,134 @@ TEST_F(NumberingTest, DocumentNumbersFollowCodeAndYear)
     EXPECT_LE(draw(c, QStringLiteral("BuatNo('Close','CL','2024-03-01','CL','07000001')")).size(), 11);
 }
 
+// Every numbering routine: two sessions with open transactions draw without
+// waiting for each other and never get the same number; a number drawn in a
+// rolled-back transaction is not handed out again; many sessions at once get
+// unique numbers.
 TEST_F(NumberingTest, ConcurrentDrawsNeitherWaitNorRepeatAndSurviveRollback)
 {
-    Connection a(testsupport::paramsFor(database));
-    Connection b(testsupport::paramsFor(database));
-    b.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1, SESSION lock_wait_timeout = 1"));
-    const QString call = QStringLiteral("BuatNo('Tr_RetJualR','RJ','2024-05-05','RJ','07000001')");
+    const QString shared = testsupport::sharedDatabase();
+    struct Drawer {
+        const char *what;
+        std::function<QString(int)> call; // the n-th draw of a session
+    };
+    const std::vector<Drawer> drawers{
+        {"BuatNo", [](int) { return QStringLiteral("BuatNo('Tr_RetJualR','RJ','2024-05-05','RJ','07000001')"); }},
+        {"NoBaru", [](int) { return QStringLiteral("NoBaru('PB','2024-05-05','Transaksi Purchase Order Pembelian')"); }},
+        {"gennobuktijurnal", [](int) { return QStringLiteral("gennobuktijurnal('BKK240505')"); }},
+        {"gennobuktijurnaldivisi", [](int) { return QStringLiteral("gennobuktijurnaldivisi('JUA1240505')"); }},
+        {"genkodecust", [](int) { return QStringLiteral("genkodecust('Kon')"); }},
+        // one text per draw: the same text keeps its id
+        {"GetTransUID", [](int n) { return QStringLiteral("GetTransUID('BM-%1')").arg(n); }},
+        {"shared NoBaru", [shared](int) {
+             return QStringLiteral("`%1`.NoBaru('JM','2024-05-05','No Jual Maklon dari cabang',UUID())").arg(shared);
+         }},
+        {"GenerateNo", [shared](int) { return QStringLiteral("`%1`.GenerateNo('2024-05-05 10:00:00')").arg(shared); }},
+    };
+    for (const Drawer &drawer : drawers) {
+        SCOPED_TRACE(drawer.what);
+        Connection a(testsupport::paramsFor(database));
+        Connection b(testsupport::paramsFor(database));
+        b.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1, SESSION lock_wait_timeout = 1"));
 
-    a.begin();
-    const QString na = draw(a, call);
-    b.begin(); // a still holds its transaction open: b must not wait for it
-    const QString nb = draw(b, call);
-    EXPECT_NE(na, nb);
-    a.rollback();
-    b.commit();
-    const QString next = draw(a, call);
-    EXPECT_NE(next, na); // a number drawn in a rolled-back save is not handed out again
-    EXPECT_NE(next, nb);
+        a.begin();
+        const QString na = draw(a, drawer.call(1000001));
+        b.begin(); // a still holds its transaction open: b must not wait for it
+        const QString nb = draw(b, drawer.call(1000002));
+        EXPECT_NE(na, nb);
+        a.rollback();
+        b.commit();
+        const QString next = draw(a, drawer.call(1000003));
+        EXPECT_NE(next, na); // a number drawn in a rolled-back save is not handed out again
+        EXPECT_NE(next, nb);
 
-    // Many sessions at once: every number unique.
+        // Many sessions at once: every number unique.
+        constexpr int threads = 4;
+        constexpr int perThread = 50;
+        std::vector<QStringList> drawn(threads);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([t, &drawn, &drawer] {
+                Connection c(testsupport::paramsFor(database));
+                for (int i = 0; i < perThread; ++i)
+                    drawn[size_t(t)] << draw(c, drawer.call(t * perThread + i));
+            });
+        }
+        for (auto &w : workers)
+            w.join();
+        QSet<QString> unique;
+        for (const QStringList &list : drawn)
+            for (const QString &n : list)
+                unique.insert(n);
+        EXPECT_EQ(unique.size(), threads * perThread);
+    }
+
+    // The same text keeps its id, in another session too.
+    Connection c(testsupport::paramsFor(database));
+    EXPECT_EQ(draw(c, QStringLiteral("GetTransUID('BM-7')")), draw(c, QStringLiteral("GetTransUID('BM-7')")));
+}
+
+TEST_F(NumberingTest, NumbersByCodeFollowTheirFormatAndSkipStoredDocuments)
+{
+    Connection c(testsupport::paramsFor(database));
+    const QString shared = testsupport::sharedDatabase();
+    c.exec(QStringLiteral("INSERT IGNORE INTO `%1`.tr_jualmaklon_m (NoJualMaklon) VALUES ('JM220000001'), "
+                          "('JM220000002')").arg(shared));
+    struct Case {
+        QString call;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("NoBaru('IM','2022-02-01','Transaksi Inventaris Masuk')"), "IM22000001"},
+        {QStringLiteral("NoBaru('IM','2022-12-31','Transaksi Inventaris Masuk')"), "IM22000002"},
+        {QStringLiteral("NoBaru('IK','2022-02-01','Transaksi Inventaris Keluar')"), "IK22000001"},
+        {QStringLiteral("`%1`.NoBaru('JM','2022-02-01','No Jual Maklon dari cabang','u')").arg(shared), "JM220000003"},
+        {QStringLiteral("`%1`.NoBaru('BM','2022-02-01','No Beli Maklon','u')").arg(shared), "BM220000001"},
+        {QStringLiteral("`%1`.GenerateNo('2022-02-01 23:59:00')").arg(shared), "PP20220201-0001"},
+        {QStringLiteral("`%1`.GenerateNo('2022-02-01 08:00:00')").arg(shared), "PP20220201-0002"},
+        {QStringLiteral("`%1`.GenerateNo('2022-02-02 08:00:00')").arg(shared), "PP20220202-0001"},
+        {QStringLiteral("gennobuktijurnaldivisi('JUA1220201')"), "JUA1220201001"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(draw(c, k.call), QString::fromLatin1(k.expected)) << k.call.toStdString();
+}
+
+// Tax-invoice numbers come from the active, unexpired ranges in their order,
+// keep the range's punctuation, pass over numbers stored on an invoice, are
+// given back by a rollback, and run out as NULL.
+TEST_F(NumberingTest, TaxInvoiceNumbersWalkTheRangesUntilSpent)
+{
+    const QString own = testsupport::createBranchDatabase(QStringLiteral("faktur"));
+    Connection c(testsupport::paramsFor(own));
+    c.exec(QStringLiteral(
+        "INSERT INTO tm_faktur (NoUrut, TglMinta, TglExpire, NoStart, NoEnd, NoTerpakai, Aktif) VALUES "
+        "(1, '2020-01-01', '2020-12-31', '000-20.00000001', '000-20.00000099', NULL, 'Y'),"
+        "(2, CURDATE(), CURDATE() + INTERVAL 1 YEAR, '000-21.00000001', '000-21.00000099', NULL, 'N'),"
+        "(3, CURDATE(), CURDATE(), '000-24.00000008', '000-24.00000011', '000-24.00000008', 'Y'),"
+        "(4, CURDATE(), CURDATE() + INTERVAL 1 YEAR, '000-24.00000100', '000-24.00000100', '', 'Y');"
+        "INSERT INTO tr_jual_m (TransJual, NoJual, NoFPajak) VALUES ('JT', 'F1', '000-24.00000010')"));
+    const QString call = QStringLiteral("GenNoFaktur()");
+    c.begin();
+    EXPECT_EQ(draw(c, call), QStringLiteral("000-24.00000009"));
+    c.rollback();
+    EXPECT_EQ(draw(c, call), QStringLiteral("000-24.00000009")); // given back by the rollback
+    EXPECT_EQ(draw(c, call), QStringLiteral("000-24.00000011")); // 10 is on an invoice
+    EXPECT_EQ(draw(c, call), QStringLiteral("000-24.00000100"));
+    EXPECT_EQ(testsupport::scalar(c, QStringLiteral("SELECT IFNULL(GenNoFaktur(), 'habis')")), QStringLiteral("habis"));
+    EXPECT_EQ(testsupport::scalar(c, QStringLiteral("SELECT IFNULL(GenNoFaktur(), 'habis')")), QStringLiteral("habis"));
+
+    // Sessions drawing at once get different numbers.
+    c.exec(QStringLiteral("INSERT INTO tm_faktur (NoUrut, TglMinta, TglExpire, NoStart, NoEnd, Aktif) VALUES "
+                          "(5, CURDATE(), CURDATE(), '000-24.00001000', '000-24.00009999', 'Y')"));
     constexpr int threads = 4;
-    constexpr int perThread = 50;
+    constexpr int perThread = 25;
     std::vector<QStringList> drawn(threads);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([t, &drawn, call] {
-            Connection c(testsupport::paramsFor(database));
+        workers.emplace_back([t, &drawn, own, call] {
+            Connection s(testsupport::paramsFor(own));
             for (int i = 0; i < perThread; ++i)
-                drawn[size_t(t)] << draw(c, call);
+                drawn[size_t(t)] << draw(s, call);
         });
     }
     for (auto &w : workers)
@@ -141,6 +242,30 @@ TEST_F(NumberingTest, DrawsContinueAfterStoredNumbersBeyondTheCounter)
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(draw(c, closing), QStringLiteral("2300000%1").arg(i));
     EXPECT_EQ(draw(c, closing), QStringLiteral("23000901"));
+}
+
+// The order and payment tables: a number already stored is passed over.
+TEST_F(NumberingTest, OrderAndPaymentNumbersSkipStoredDocuments)
+{
+    Connection c(testsupport::paramsFor(database));
+    c.exec(QStringLiteral("INSERT INTO tr_pojual_m (NoPO) VALUES ('21000001');"
+                          "INSERT INTO tr_pobeli_m (NoPO) VALUES ('PB21000001');"
+                          "INSERT INTO tr_bayarbeli_m (NoBayarB) VALUES ('21000001');"
+                          "INSERT INTO tr_bayarjualrakitan_m (NoBayarJ) VALUES ('21000001');"
+                          "INSERT INTO tr_bayarbelimaklon_m (NoBayarB) VALUES ('21000001')"));
+    struct Case {
+        const char *call;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"BuatNo('Tr_PoJual','SO','2021-03-01','SO','07000001')", "21000002"},
+        {"NoBaru('PB','2021-03-01','Transaksi Purchase Order Pembelian')", "PB21000002"},
+        {"BuatNo('Tr_BayarBeli','YB','2021-03-01','YB','07000001')", "21000002"},
+        {"BuatNo('Tr_BayarJualRakitan','YR','2021-03-01','YR','07000001')", "21000002"},
+        {"BuatNo('Tr_BayarBeliMaklon','YM','2021-03-01','YM','07000001')", "21000002"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(draw(c, QString::fromLatin1(k.call)), QString::fromLatin1(k.expected)) << k.call;
 }
 
 TEST_F(NumberingTest, RandomAlphaIsCapitalLetters)

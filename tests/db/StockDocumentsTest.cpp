@@ -264,12 +264,13 @@ TEST_F(StockDocumentsTest, StockCorrectionScripts)
 // Each source has one writer: the line tables of StockBefore/StockAfter have
 // no trigger that posts a written or changed line (only the delete safety
 // net and the cost fill), and every triggered line table posts on all three.
+// The order and return counters (triggers named pes_...) move no stock.
 TEST_F(StockDocumentsTest, EachLineTableHasOneWriter)
 {
     Connection c(params());
     const QString events = u"SELECT IFNULL(GROUP_CONCAT(CONCAT(ACTION_TIMING, ' ', EVENT_MANIPULATION)"
                            " ORDER BY ACTION_TIMING, EVENT_MANIPULATION SEPARATOR ', '), '') FROM information_schema.TRIGGERS"
-                           " WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = :t"_s;
+                           " WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = :t AND TRIGGER_NAME NOT LIKE 'pes\\_%'"_s;
     struct Case {
         const char *table;
         const char *triggers;

@@ -220,4 +220,164 @@ BEGIN
     SET MESSAGE_TEXT = 'Tidak dapat membuat kode customer baru: semua kode yang dicoba sudah terpakai.';
 END$$
 
+-- A journal number of a division ("JU" + division code + yymmdd): the same
+-- series and checks as gennobuktijurnal, since the prefix already names the
+-- division.
+CREATE OR REPLACE FUNCTION gennobuktijurnaldivisi(pPrefix VARCHAR(14)) RETURNS VARCHAR(20)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  RETURN gennobuktijurnal(pPrefix);
+END$$
+
+-- 1 when a number drawn by NoBaru is already stored: purchase orders ("PB")
+-- and office-inventory documents ("IM", "IK"). A table not there yet holds
+-- no numbers.
+CREATE OR REPLACE FUNCTION nmr_NoBaruTerpakai(pKode VARCHAR(10), pNo VARCHAR(20)) RETURNS INT
+READS SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0;
+  DECLARE CONTINUE HANDLER FOR 1054 SET vAda = 0;
+  CASE UPPER(pKode)
+    WHEN 'PB' THEN SELECT COUNT(*) INTO vAda FROM tr_pobeli_m WHERE NoPO = pNo;
+    WHEN 'IM' THEN SELECT COUNT(*) INTO vAda FROM tr_inventaris_m WHERE NoTransaksi = pNo;
+    WHEN 'IK' THEN SELECT COUNT(*) INTO vAda FROM tr_inventaris_m WHERE NoTransaksi = pNo;
+    ELSE SET vAda = 0;
+  END CASE;
+  RETURN IF(vAda > 0, 1, 0);
+END$$
+
+-- A new number of the documents numbered by code alone: the code, yy and six
+-- digits (10 characters for a two-letter code), one series per code and
+-- year, e.g. NoBaru('PB', '2024-05-01', 'Transaksi Purchase Order Pembelian')
+-- gives PB24000001. The description is kept on the series.
+CREATE OR REPLACE FUNCTION NoBaru(pKode VARCHAR(10), pTanggal VARCHAR(20), pKeterangan VARCHAR(100))
+RETURNS VARCHAR(20)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vKode VARCHAR(10) DEFAULT IFNULL(pKode, '');
+  DECLARE vTahun CHAR(2);
+  DECLARE vSeri VARCHAR(80) DEFAULT LEFT(CONCAT('nobaru|', IFNULL(pKode, '')), 80);
+  DECLARE vUrut BIGINT;
+  DECLARE vNo VARCHAR(20);
+  DECLARE vCoba INT DEFAULT 0;
+
+  SET vTahun = DATE_FORMAT(IFNULL(STR_TO_DATE(LEFT(pTanggal, 10), '%Y-%m-%d'), CURDATE()), '%y');
+  WHILE vCoba < 1000 DO
+    SET vUrut = nmr_Berikut(vSeri, vTahun);
+    IF vUrut > 999999 THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Nomor dokumen tahun ini sudah habis (lebih dari 999999).';
+    END IF;
+    SET vNo = CONCAT(vKode, vTahun, LPAD(vUrut, 6, '0'));
+    IF nmr_NoBaruTerpakai(vKode, vNo) = 0 THEN
+      IF pKeterangan IS NOT NULL THEN
+        UPDATE tb_nomor SET Keterangan = LEFT(pKeterangan, 100) WHERE Seri = vSeri AND Periode = vTahun;
+      END IF;
+      RETURN vNo;
+    END IF;
+    SET vCoba = vCoba + 1;
+  END WHILE;
+  SIGNAL SQLSTATE '45000'
+    SET MESSAGE_TEXT = 'Tidak dapat membuat nomor dokumen baru: semua nomor yang dicoba sudah terpakai.';
+END$$
+
+-- pAngka (digits only) written into the digit places of pPola, keeping its
+-- dots and dashes: nmr_IsiPola('010.000-24.00000001', '0100002400000002')
+-- gives 010.000-24.00000002.
+CREATE OR REPLACE FUNCTION nmr_IsiPola(pPola VARCHAR(40), pAngka VARCHAR(40)) RETURNS VARCHAR(40)
+DETERMINISTIC NO SQL
+BEGIN
+  DECLARE vHasil VARCHAR(40) DEFAULT '';
+  DECLARE i INT DEFAULT 1;
+  DECLARE j INT DEFAULT 1;
+  DECLARE vHuruf CHAR(1);
+  WHILE i <= CHAR_LENGTH(pPola) DO
+    SET vHuruf = SUBSTRING(pPola, i, 1);
+    IF vHuruf REGEXP '[0-9]' THEN
+      SET vHasil = CONCAT(vHasil, SUBSTRING(pAngka, j, 1));
+      SET j = j + 1;
+    ELSE
+      SET vHasil = CONCAT(vHasil, vHuruf);
+    END IF;
+    SET i = i + 1;
+  END WHILE;
+  RETURN vHasil;
+END$$
+
+-- The next free tax-invoice number: from the active ranges of tm_faktur not
+-- yet expired, in the order of NoUrut, the number after the range's last
+-- used one (NoTerpakai; NoStart when none), with the width and punctuation of
+-- NoStart; recorded as the range's last used number. A number already stored
+-- on an invoice (NoFPajak) is passed over. NULL when every range is spent.
+-- The ranges are read FOR UPDATE: a run that rolls back gives its numbers
+-- back.
+CREATE OR REPLACE FUNCTION GenNoFaktur() RETURNS VARCHAR(20)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vUrutan INT;
+  DECLARE vStart VARCHAR(20);
+  DECLARE vEnd VARCHAR(20);
+  DECLARE vPakai VARCHAR(20);
+  DECLARE vLebar INT;
+  DECLARE vAngka DECIMAL(40,0);
+  DECLARE vAkhir DECIMAL(40,0);
+  DECLARE vNo VARCHAR(20);
+  DECLARE vAda INT;
+  DECLARE cRange CURSOR FOR
+    SELECT NoUrut, NoStart, NoEnd, NoTerpakai FROM tm_faktur
+     WHERE Aktif = 'Y' AND (TglExpire IS NULL OR TglExpire >= CURDATE())
+       AND IFNULL(NoStart, '') REGEXP '[0-9]'
+     ORDER BY NoUrut
+     FOR UPDATE;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  OPEN cRange;
+  rentang: LOOP
+    FETCH cRange INTO vUrutan, vStart, vEnd, vPakai;
+    IF vSelesai THEN
+      LEAVE rentang;
+    END IF;
+    SET vLebar = CHAR_LENGTH(REGEXP_REPLACE(vStart, '[^0-9]', ''));
+    SET vAkhir = IF(IFNULL(vEnd, '') REGEXP '[0-9]', CAST(REGEXP_REPLACE(vEnd, '[^0-9]', '') AS DECIMAL(40,0)), NULL);
+    SET vAngka = CAST(REGEXP_REPLACE(vStart, '[^0-9]', '') AS DECIMAL(40,0));
+    IF IFNULL(vPakai, '') REGEXP '[0-9]' THEN
+      SET vAngka = GREATEST(vAngka, CAST(REGEXP_REPLACE(vPakai, '[^0-9]', '') AS DECIMAL(40,0)) + 1);
+    END IF;
+    WHILE (vAkhir IS NULL OR vAngka <= vAkhir) AND CHAR_LENGTH(CAST(vAngka AS CHAR)) <= vLebar DO
+      SET vNo = nmr_IsiPola(vStart, LPAD(CAST(vAngka AS CHAR), vLebar, '0'));
+      SET vAda = 0;
+      SELECT COUNT(*) INTO vAda FROM tr_jual_m WHERE NoFPajak = vNo;
+      IF vAda = 0 THEN
+        UPDATE tm_faktur SET NoTerpakai = vNo WHERE NoUrut = vUrutan;
+        CLOSE cRange;
+        RETURN vNo;
+      END IF;
+      SET vAngka = vAngka + 1;
+    END WHILE;
+    -- spent: remember it, so the next call passes it at once
+    UPDATE tm_faktur SET NoTerpakai = IFNULL(vEnd, NoTerpakai) WHERE NoUrut = vUrutan;
+  END LOOP;
+  CLOSE cRange;
+  RETURN NULL;
+END$$
+
+-- The id of a text ("BM-" + number), handed out once per text from the
+-- auto-increment of tb_transuid; the same text always gets the same id.
+CREATE OR REPLACE FUNCTION GetTransUID(pTeks VARCHAR(100)) RETURNS BIGINT
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vId BIGINT DEFAULT NULL;
+  IF pTeks IS NULL THEN
+    RETURN NULL;
+  END IF;
+  SELECT MAX(ID) INTO vId FROM tb_transuid WHERE Teks = pTeks;
+  IF vId IS NULL THEN
+    INSERT INTO tb_transuid (Teks) VALUES (pTeks) ON DUPLICATE KEY UPDATE ID = LAST_INSERT_ID(ID);
+    SET vId = LAST_INSERT_ID();
+  END IF;
+  RETURN vId;
+END$$
+
 DELIMITER ;

@@ -43,4 +43,16 @@ BEGIN
   END IF;
 END$$
 
+-- Stops the caller's batch with pPesan when pKondisi is true. A NULL
+-- condition is not true and raises nothing (an invoice without payments,
+-- whose paid amount sums to NULL, is never refused by it).
+CREATE OR REPLACE PROCEDURE ShowError(pPesan VARCHAR(250), pKondisi INT)
+NO SQL
+BEGIN
+  DECLARE vPesan VARCHAR(250) DEFAULT IFNULL(pPesan, '');
+  IF pKondisi THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 DELIMITER ;

@@ -81,6 +81,8 @@ BEGIN
     SET vBatas = pSampai + INTERVAL 1 DAY;
   END IF;
 
+  -- One aggregate per table (invoices, returns, payments), added up per
+  -- customer: no union of every row, so a large customer recounts quickly.
   INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
   SELECT x.KodeCust,
          SUM(IF(x.Non, 0, x.Nilai)),
@@ -97,22 +99,50 @@ BEGIN
     WHERE (pKodeCust IS NULL OR j.KodeCust = pKodeCust)
       AND (vBatas IS NULL OR j.TglJual < vBatas)
       AND NOT (IFNULL(pTanpaJenis = 'Penjualan', 0) AND j.NoJual = pTanpaNo)
-    UNION ALL
+  ) x
+  WHERE IFNULL(x.KodeCust, '') <> ''
+  GROUP BY x.KodeCust
+  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                          PiutangNon = PiutangNon + VALUES(PiutangNon),
+                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+
+  INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
+  SELECT x.KodeCust,
+         SUM(IF(x.Non, 0, x.Nilai)),
+         SUM(IF(x.Non, x.Nilai, 0)),
+         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
+         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
+  FROM (
     SELECT r.KodeCust,
-           IFNULL(j.Divisi = 'Non Galvalum', 0),
+           IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
            j.DivisiJual,
-           -ROUND(IFNULL(r.Nilai, 0) * IF(IFNULL(r.ExRate, 0) = 0, 1, r.ExRate), 4)
+           -ROUND(IFNULL(r.Nilai, 0) * IF(IFNULL(r.ExRate, 0) = 0, 1, r.ExRate), 4) AS Nilai
     FROM tr_retjual_m r
     LEFT JOIN tr_jual_m j
            ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TRansJual, ''), j.TransJual)
     WHERE (pKodeCust IS NULL OR r.KodeCust = pKodeCust)
       AND (vBatas IS NULL OR r.TglRetJ < vBatas)
       AND NOT (IFNULL(pTanpaJenis = 'ReturJual', 0) AND r.NoRetJ = pTanpaNo)
-    UNION ALL
+  ) x
+  WHERE IFNULL(x.KodeCust, '') <> ''
+  GROUP BY x.KodeCust
+  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                          PiutangNon = PiutangNon + VALUES(PiutangNon),
+                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+
+  INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
+  SELECT x.KodeCust,
+         SUM(IF(x.Non, 0, x.Nilai)),
+         SUM(IF(x.Non, x.Nilai, 0)),
+         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
+         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
+  FROM (
     SELECT b.KodeCust,
-           IFNULL(j.Divisi = 'Non Galvalum', 0),
+           IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
            j.DivisiJual,
-           -ROUND(IFNULL(s.Nilai, 0) * IF(IFNULL(s.ExRate, 0) = 0, 1, s.ExRate), 4)
+           -ROUND(IFNULL(s.Nilai, 0) * IF(IFNULL(s.ExRate, 0) = 0, 1, s.ExRate), 4) AS Nilai
     FROM tr_bayarjual_m b
     JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ
     LEFT JOIN tr_jual_m j
@@ -122,7 +152,11 @@ BEGIN
       AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND b.NoBayarJ = pTanpaNo)
   ) x
   WHERE IFNULL(x.KodeCust, '') <> ''
-  GROUP BY x.KodeCust;
+  GROUP BY x.KodeCust
+  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                          PiutangNon = PiutangNon + VALUES(PiutangNon),
+                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
 
   IF pKodeCust IS NOT NULL THEN
     INSERT IGNORE INTO tmp_piutang (KodeCust) VALUES (pKodeCust);

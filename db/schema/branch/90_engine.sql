@@ -12,3 +12,12 @@ CREATE TABLE IF NOT EXISTS tb_nomor (
   TglUbah     DATETIME     NULL,
   PRIMARY KEY (Seri, Periode)
 ) ENGINE=Aria DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Ids of texts (GetTransUID): one row per text, the id handed out by the
+-- auto-increment, which holds no lock until the drawing transaction ends.
+CREATE TABLE IF NOT EXISTS tb_transuid (
+  ID   BIGINT       NOT NULL AUTO_INCREMENT,
+  Teks VARCHAR(100) NOT NULL,
+  PRIMARY KEY (ID),
+  UNIQUE KEY ux_tb_transuid_teks (Teks)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,288 @@
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+
+DELIMITER $$
+
+-- A supplier's payable, from the documents themselves: the one definition
+-- behind tm_supplier.Hutang and the payables position. Per supplier:
+--   purchases          Nilai less what was paid at the purchase (BayarTunai)
+--   less cancelled purchases (their whole Nilai, dated by TglBatal)
+--   less returns       Nilai of tr_retbeli_m
+--   less settlements   Nilai of the tr_scrbayarbeli lines of its payments
+--   plus the means of its payments paid with a credit or debit note, a
+--                      return or a deposit (KodeByr "CRNota", "DBNota",
+--                      "Retur", "Titipan"), which settle without money
+--   less the deposits of its cancelled payments (dated by TglBatal)
+-- Plain amounts, no exchange rate. Toll-manufacturing receipts and their
+-- payments are not part of it (they are kept on the receipts themselves).
+--
+-- pKodeSupp  one supplier (it always gets a row), or NULL for every supplier
+-- pSampai    documents dated up to and including this day, or NULL for all
+-- pTanpaJenis, pTanpaNo
+--            leaves one document out: "Pembelian" a purchase (NoBeli),
+--            "ReturBeli" a return (NoRetB), "Pembayaran" a payment
+--            (NoBayarB); "PembayaranMaklon" and NULL leave nothing out
+--
+-- The result is the session table tmp_hutang (KodeSupp, Hutang), replaced
+-- at every call; nothing else is written.
+CREATE OR REPLACE PROCEDURE mtr_HitungHutang(pKodeSupp VARCHAR(10), pSampai DATE,
+                                             pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vBatas DATETIME DEFAULT NULL;
+
+  IF pTanpaJenis IS NOT NULL
+     AND pTanpaJenis NOT IN ('Pembelian', 'ReturBeli', 'Pembayaran', 'PembayaranMaklon') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Jenis dokumen hutang tidak dikenal ..!';
+  END IF;
+
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hutang (
+    KodeSupp VARCHAR(10)   NOT NULL,
+    Hutang   DECIMAL(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (KodeSupp)
+  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  DELETE FROM tmp_hutang;
+
+  IF pSampai IS NOT NULL THEN
+    SET vBatas = pSampai + INTERVAL 1 DAY;
+  END IF;
+
+  -- One aggregate per table, added up per supplier (no row-by-row union:
+  -- a supplier of 10,000 documents is recounted in a few milliseconds). A
+  -- cancellation (TglBatal after 1900-01-01, as stk_IsBatal) counts on its
+  -- own date.
+  INSERT INTO tmp_hutang (KodeSupp, Hutang)
+  SELECT b.KodeSupp,
+         SUM(IF(vBatas IS NULL OR b.TglBeli < vBatas, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0), 0)
+             - IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01' AND (vBatas IS NULL OR b.TglBatal < vBatas),
+                  IFNULL(b.Nilai, 0), 0))
+  FROM tr_beli_m b
+  WHERE (pKodeSupp IS NULL OR b.KodeSupp = pKodeSupp) AND IFNULL(b.KodeSupp, '') <> ''
+    AND NOT (IFNULL(pTanpaJenis = 'Pembelian', 0) AND b.NoBeli = pTanpaNo)
+  GROUP BY b.KodeSupp;
+
+  INSERT INTO tmp_hutang (KodeSupp, Hutang)
+  SELECT r.KodeSupp, -ROUND(SUM(IFNULL(r.Nilai, 0)), 4)
+  FROM tr_retbeli_m r
+  WHERE (pKodeSupp IS NULL OR r.KodeSupp = pKodeSupp) AND IFNULL(r.KodeSupp, '') <> ''
+    AND (vBatas IS NULL OR r.TglRetB < vBatas)
+    AND NOT (IFNULL(pTanpaJenis = 'ReturBeli', 0) AND r.NoRetB = pTanpaNo)
+  GROUP BY r.KodeSupp
+  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+
+  INSERT INTO tmp_hutang (KodeSupp, Hutang)
+  SELECT p.KodeSupp, -SUM(IFNULL(s.Nilai, 0))
+  FROM tr_bayarbeli_m p
+  JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB
+  WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
+    AND (vBatas IS NULL OR p.TglBayarB < vBatas)
+    AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
+  GROUP BY p.KodeSupp
+  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+
+  INSERT INTO tmp_hutang (KodeSupp, Hutang)
+  SELECT p.KodeSupp,
+         SUM(IF(vBatas IS NULL OR p.TglBayarB < vBatas, IFNULL(d.Nilai, 0), 0)
+             - IF(d.KodeByr = 'Titipan' AND p.TglBatal IS NOT NULL AND p.TglBatal > '1900-01-01'
+                  AND (vBatas IS NULL OR p.TglBatal < vBatas), IFNULL(d.Nilai, 0), 0))
+  FROM tr_bayarbeli_m p
+  JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB
+  WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
+    AND d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')
+    AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
+  GROUP BY p.KodeSupp
+  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+
+  IF pKodeSupp IS NOT NULL THEN
+    INSERT IGNORE INTO tmp_hutang (KodeSupp) VALUES (pKodeSupp);
+  END IF;
+END$$
+
+-- Documents whose partner a Before routine has read, until the After routine
+-- of the same document: a save that moves a document to another partner
+-- refreshes both. Buku is 'piutang' or 'hutang'.
+CREATE OR REPLACE PROCEDURE mtr_SiapkanIngatan()
+MODIFIES SQL DATA
+BEGIN
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_mitra (
+    Buku    VARCHAR(10) NOT NULL,
+    Jenis   VARCHAR(20) NOT NULL,
+    NoBukti VARCHAR(20) NOT NULL,
+    Mitra   VARCHAR(10) NOT NULL,
+    PRIMARY KEY (Buku, Jenis, NoBukti)
+  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+END$$
+
+-- The customer of a receivable document, NULL when it is not stored;
+-- an unknown kind stops with its message.
+CREATE OR REPLACE PROCEDURE mtr_PelangganDokumen(pJenis VARCHAR(20), pNo VARCHAR(11), OUT pKodeCust VARCHAR(10))
+READS SQL DATA
+BEGIN
+  SET pKodeCust = NULL;
+  CASE IFNULL(pJenis, '')
+    WHEN 'Penjualan' THEN SELECT MAX(KodeCust) INTO pKodeCust FROM tr_jual_m WHERE NoJual = pNo;
+    WHEN 'ReturJual' THEN SELECT MAX(KodeCust) INTO pKodeCust FROM tr_retjual_m WHERE NoRetJ = pNo;
+    WHEN 'Pembayaran' THEN SELECT MAX(KodeCust) INTO pKodeCust FROM tr_bayarjual_m WHERE NoBayarJ = pNo;
+    ELSE
+      SET @mtr_pesan = LEFT(CONCAT('Jenis dokumen piutang tidak dikenal : ', IFNULL(pJenis, ''), ' ..!'), 250);
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = @mtr_pesan;
+  END CASE;
+  SET pKodeCust = NULLIF(pKodeCust, '');
+END$$
+
+-- The supplier of a payables document, NULL when it is not stored or has
+-- none (a toll payment made by a division).
+CREATE OR REPLACE PROCEDURE mtr_PemasokDokumen(pJenis VARCHAR(20), pNo VARCHAR(11), OUT pKodeSupp VARCHAR(10))
+READS SQL DATA
+BEGIN
+  SET pKodeSupp = NULL;
+  CASE IFNULL(pJenis, '')
+    WHEN 'Pembelian' THEN SELECT MAX(KodeSupp) INTO pKodeSupp FROM tr_beli_m WHERE NoBeli = pNo;
+    WHEN 'ReturBeli' THEN SELECT MAX(KodeSupp) INTO pKodeSupp FROM tr_retbeli_m WHERE NoRetB = pNo;
+    WHEN 'Pembayaran' THEN SELECT MAX(KodeSupp) INTO pKodeSupp FROM tr_bayarbeli_m WHERE NoBayarB = pNo;
+    WHEN 'PembayaranMaklon' THEN
+      SELECT MAX(KodeSupp) INTO pKodeSupp FROM tr_bayarbelimaklon_m WHERE NoBayarB = pNo;
+    ELSE
+      SET @mtr_pesan = LEFT(CONCAT('Jenis dokumen hutang tidak dikenal : ', IFNULL(pJenis, ''), ' ..!'), 250);
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = @mtr_pesan;
+  END CASE;
+  SET pKodeSupp = NULLIF(pKodeSupp, '');
+END$$
+
+-- Writes a customer's five receivable caches, recounted from its documents
+-- (one document left out when pTanpaJenis is given). The customer's row is
+-- locked first, so two documents of one customer recount one after the other.
+CREATE OR REPLACE PROCEDURE mtr_TulisPiutang(pKodeCust VARCHAR(10), pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  IF IFNULL(pKodeCust, '') <> '' THEN
+    SELECT COUNT(*) INTO vAda FROM tm_customer WHERE KodeCust = pKodeCust FOR UPDATE;
+    CALL mtr_HitungPiutang(pKodeCust, NULL, pTanpaJenis, pTanpaNo);
+    UPDATE tm_customer c JOIN tmp_piutang t ON t.KodeCust = c.KodeCust
+       SET c.Piutang = t.Piutang, c.PiutangGalvalum = t.PiutangGalvalum, c.PiutangNon = t.PiutangNon,
+           c.PiutangDivisi1 = t.PiutangDivisi1, c.PiutangDivisi2 = t.PiutangDivisi2
+     WHERE c.KodeCust = pKodeCust;
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE mtr_TulisHutang(pKodeSupp VARCHAR(10), pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  IF IFNULL(pKodeSupp, '') <> '' THEN
+    SELECT COUNT(*) INTO vAda FROM tm_supplier WHERE KodeSupp = pKodeSupp FOR UPDATE;
+    CALL mtr_HitungHutang(pKodeSupp, NULL, pTanpaJenis, pTanpaNo);
+    UPDATE tm_supplier s JOIN tmp_hutang t ON t.KodeSupp = s.KodeSupp
+       SET s.Hutang = t.Hutang
+     WHERE s.KodeSupp = pKodeSupp;
+  END IF;
+END$$
+
+-- Before a document of a customer is changed or deleted: its customer's
+-- caches without this document. A delete that never calls PiutangAfter
+-- therefore leaves the right balance. Kinds: "Penjualan" (tr_jual_m by
+-- NoJual), "ReturJual" (tr_retjual_m by NoRetJ), "Pembayaran"
+-- (tr_bayarjual_m by NoBayarJ). A document not stored yet changes nothing.
+CREATE OR REPLACE PROCEDURE PiutangBefore(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeCust VARCHAR(10);
+  CALL mtr_PelangganDokumen(pJenis, pNo, vKodeCust);
+  CALL mtr_SiapkanIngatan();
+  DELETE FROM tmp_mitra WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+  IF vKodeCust IS NOT NULL THEN
+    INSERT INTO tmp_mitra (Buku, Jenis, NoBukti, Mitra) VALUES ('piutang', pJenis, IFNULL(pNo, ''), vKodeCust);
+    CALL mtr_TulisPiutang(vKodeCust, pJenis, pNo);
+  END IF;
+END$$
+
+-- After a document of a customer is saved: the caches of its customer from
+-- all documents, and of the customer PiutangBefore read for it when the
+-- document has moved to another customer.
+CREATE OR REPLACE PROCEDURE PiutangAfter(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeCust VARCHAR(10);
+  DECLARE vSebelum VARCHAR(10) DEFAULT NULL;
+  CALL mtr_PelangganDokumen(pJenis, pNo, vKodeCust);
+  CALL mtr_SiapkanIngatan();
+  SELECT MAX(Mitra) INTO vSebelum FROM tmp_mitra
+   WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+  CALL mtr_TulisPiutang(vKodeCust, NULL, NULL);
+  IF vSebelum IS NOT NULL AND NOT (vSebelum <=> vKodeCust) THEN
+    CALL mtr_TulisPiutang(vSebelum, NULL, NULL);
+  END IF;
+  DELETE FROM tmp_mitra WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+END$$
+
+-- The same for tm_supplier.Hutang. Kinds: "Pembelian" (tr_beli_m by
+-- NoBeli), "ReturBeli" (tr_retbeli_m by NoRetB), "Pembayaran"
+-- (tr_bayarbeli_m by NoBayarB), "PembayaranMaklon" (tr_bayarbelimaklon_m by
+-- NoBayarB: not part of the payable, so it only refreshes the supplier).
+CREATE OR REPLACE PROCEDURE HutangBefore(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeSupp VARCHAR(10);
+  CALL mtr_PemasokDokumen(pJenis, pNo, vKodeSupp);
+  CALL mtr_SiapkanIngatan();
+  DELETE FROM tmp_mitra WHERE Buku = 'hutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+  IF vKodeSupp IS NOT NULL THEN
+    INSERT INTO tmp_mitra (Buku, Jenis, NoBukti, Mitra) VALUES ('hutang', pJenis, IFNULL(pNo, ''), vKodeSupp);
+    CALL mtr_TulisHutang(vKodeSupp, pJenis, pNo);
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE HutangAfter(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeSupp VARCHAR(10);
+  DECLARE vSebelum VARCHAR(10) DEFAULT NULL;
+  CALL mtr_PemasokDokumen(pJenis, pNo, vKodeSupp);
+  CALL mtr_SiapkanIngatan();
+  SELECT MAX(Mitra) INTO vSebelum FROM tmp_mitra
+   WHERE Buku = 'hutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+  CALL mtr_TulisHutang(vKodeSupp, NULL, NULL);
+  IF vSebelum IS NOT NULL AND NOT (vSebelum <=> vKodeSupp) THEN
+    CALL mtr_TulisHutang(vSebelum, NULL, NULL);
+  END IF;
+  DELETE FROM tmp_mitra WHERE Buku = 'hutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+END$$
+
+-- An invoice's open amount: its value less every payment allocated to it and
+-- every return of it. NULL when the invoice is not stored.
+CREATE OR REPLACE FUNCTION GetSisaJual(pNoJual VARCHAR(11)) RETURNS DECIMAL(19,4)
+READS SQL DATA
+BEGIN
+  DECLARE vNilai DECIMAL(19,4) DEFAULT NULL;
+  DECLARE vAda INT DEFAULT 0;
+  SELECT COUNT(*), SUM(IFNULL(Nilai, 0)) INTO vAda, vNilai FROM tr_jual_m WHERE NoJual = pNoJual;
+  IF vAda = 0 THEN
+    RETURN NULL;
+  END IF;
+  RETURN vNilai
+         - IFNULL((SELECT SUM(IFNULL(Nilai, 0)) FROM tr_scrbayarjual WHERE NoJual = pNoJual), 0)
+         - IFNULL((SELECT SUM(IFNULL(Nilai, 0)) FROM tr_retjual_m WHERE NoJual = pNoJual), 0);
+END$$
+
+-- Lowers a kit sale's open amount by pNilai (raises it when negative); the
+-- triggers of its settlements and returns call it.
+CREATE OR REPLACE FUNCTION mtr_Kurs(pRate DECIMAL(19,4)) RETURNS DECIMAL(19,4)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(IFNULL(pRate, 0) = 0, 1, pRate);
+END$$
+
+CREATE OR REPLACE PROCEDURE mtr_KurangiSisaRakitan(pTransJual VARCHAR(2), pNoJual VARCHAR(11), pNilai DECIMAL(19,4))
+MODIFIES SQL DATA
+BEGIN
+  IF IFNULL(pNilai, 0) <> 0 AND IFNULL(pNoJual, '') <> '' THEN
+    IF IFNULL(pTransJual, '') <> '' THEN
+      UPDATE tr_jualrakitan_m SET Sisa = IFNULL(Sisa, 0) - pNilai
+       WHERE TransJual = pTransJual AND NoJual = pNoJual;
+    ELSE
+      UPDATE tr_jualrakitan_m SET Sisa = IFNULL(Sisa, 0) - pNilai WHERE NoJual = pNoJual;
+    END IF;
+  END IF;
+END$$
+
+DELIMITER ;
