@@ -5,6 +5,7 @@
 #include "platform/ui/MdiHost.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
+#include "pos/TransJualRtlSwalayan.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,7 @@ namespace pos {
 void registerForms()
 {
     app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
+    app::FormRegistry::addChild<TFTransJualRtlSwalayan>(u"TFTransJualRtlSwalayan"_s);
     // A sale chosen in the sale list outside the cash desk opens there for editing.
     TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
         app::FUtama->StatusForm = u"Edit"_s;

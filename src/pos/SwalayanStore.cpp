@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
+#include "pos/DayJournal.h"
 #include "pos/RetailSwalayanTmp.h"
 
 #include <QSet>
@@ -32,17 +33,27 @@ QString cashierOf(const SaleHeader &header, const Settings &settings)
     return header.Kasir.trimmed().isEmpty() ? settings.userId : header.Kasir;
 }
 
+DayJournal dayJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    return DayJournal(c, h.TransRetail, s.accounts, s.userName);
+}
+
 bool journalPosted(db::Connection &c, const SaleHeader &h, const Settings &s)
 {
-    return s.autojurnal && s.journal.posted && s.journal.posted(c, h.TransRetail, h.TglJual, cashierOf(h, s));
+    return s.autojurnal && dayJournal(c, h, s).isPosted(h.TglJual, cashierOf(h, s));
 }
 
 // False when the day journal is posted.
 bool writeDayJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
 {
-    if (!s.dayJournal || !s.journal.write)
+    if (!s.dayJournal)
         return true;
-    return s.journal.write(c, h.TransRetail, h.TglJual, cashierOf(h, s));
+    return dayJournal(c, h, s).write(h.TglJual, cashierOf(h, s)) != app::JournalWriter::Posted;
+}
+
+QString postedMessage(const QDate &date, const QString &kasir)
+{
+    return DayJournal::postedMessage(date, kasir);
 }
 
 void insertHeader(db::Connection &c, const SaleHeader &h)
@@ -127,12 +138,6 @@ db::Currency sumOf(const std::vector<SaleLine> &lines)
 }
 
 } // namespace
-
-QString postedMessage(const QDate &date, const QString &kasir)
-{
-    return u"Penjualan Retail Tanggal: "_s + report::formatValue(date, u"dd mmm yyyy"_s) + u", Kasir: "_s + kasir
-           + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
-}
 
 QString shortageMessage(const QString &kodeBrg, const QString &kodeGd, double stock)
 {

@@ -25,7 +25,6 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,24 +34,15 @@ class Connection;
 
 namespace pos::Swalayan {
 
-// The day journal of a date and cashier (the journal per day and cashier the
-// checkout keeps instead of one per sale), called inside the open
-// transaction.
-struct DayJournalCalls {
-    // True when the journal of the date and cashier is posted.
-    std::function<bool(db::Connection &, const QString &code, const QDate &date, const QString &kasir)> posted;
-    // Recomputes it; false when it is posted (nothing written).
-    std::function<bool(db::Connection &, const QString &code, const QDate &date, const QString &kasir)> write;
-};
-
 struct Settings {
     bool editMode = false;       // StatusForm "Edit"
     bool stockMinus = false;     // `JualStockMinus` "Y": no stock test
     bool autojurnal = false;     // `autojurnal` "Y": the posted-journal check
     bool dayJournal = false;     // `autojurnal` and `AutojurnalSwalayan` "Y": the day journal is written
     QString userId;              // the logged-in user: the cashier of a new sale
+    QString userName;            // the journal's user
     QString heldSale;            // the held sale loaded into this sale (deleted with its save)
-    DayJournalCalls journal;
+    JournalAccounts accounts;    // the day journal's accounts ("AutoJurnal")
 };
 
 struct Result {
@@ -66,9 +56,6 @@ struct Result {
     QString noJualR;             // the number the sale was saved under
 };
 
-// "Penjualan Retail Tanggal: <dd mmm yyyy>, Kasir: <kasir>, di Jurnal Sudah
-// Diposting, Data Tidak Dapat Di Update atau Delete ..!"
-QString postedMessage(const QDate &date, const QString &kasir);
 // "Stock Kode Barang : <item>, Di Gudang : <gd>, Tidak Mencukupi ..!, Maksimal: <stock>"
 QString shortageMessage(const QString &kodeBrg, const QString &kodeGd, double stock);
 
