@@ -64,6 +64,13 @@ constexpr int kPanelBuat = 16310477;
 constexpr int kPanelEdit = 14875339;
 constexpr int kReplacing = 11205595;
 
+// Back into a box whose leaving was refused, once the focus change that
+// left it is over.
+void refocus(QWidget *box)
+{
+    QMetaObject::invokeMethod(box, [box] { box->setFocus(); }, Qt::QueuedConnection);
+}
+
 bool isYes(const QString &value)
 {
     return value == u"Y";
@@ -583,7 +590,7 @@ void TFTransJualRtlSwalayan::dbsatuanExit()
     dmdDetil.post();
     // The line is tested as it now stands; a shortage keeps the change.
     if (!CekStock())
-        dbsatuan->setFocus();
+        refocus(dbsatuan);
 }
 
 void TFTransJualRtlSwalayan::btnlSetQuantityClick()
@@ -612,7 +619,7 @@ void TFTransJualRtlSwalayan::dbJumlahExit()
     dmdDetil.post();
     showLine();
     if (!CekStock()) {
-        dbJumlah->setFocus();
+        refocus(dbJumlah);
         return;
     }
     lSetQuantity->setStyleSheet(u"color: blue"_s);
