@@ -517,7 +517,7 @@ void TFTransJualRtlSwalayan::addLine(const QString &code, bool byBarcode)
     m_append = true;
     dbKodeBrg->setStyleSheet(QString());
     dbKodeBrg->clear();
-    if (CekStock()) {
+    if (CekStock(&item)) {
         setBatalCaption();
         if (!byBarcode)
             dbsatuan->setFocus();
@@ -540,7 +540,7 @@ void TFTransJualRtlSwalayan::dbKodeBrgCustomDlg()
     dbKodeBrg->setFocus();
 }
 
-bool TFTransJualRtlSwalayan::CekStock()
+bool TFTransJualRtlSwalayan::CekStock(const ItemUnits *known)
 {
     if (isYes(mainFields().JualStockMinus)) {
         btnBayar->setEnabled(true);
@@ -551,7 +551,7 @@ bool TFTransJualRtlSwalayan::CekStock()
     const QString kode = dmdDetil.field(kKodeBrg).asString();
     const QString gudang = dmdDetil.field(kKodeGd).asString();
     const std::optional<double> stock = Swalayan::closingStock(connection(), kode, gudang);
-    const std::optional<ItemUnits> item = readItem(kode);
+    const std::optional<ItemUnits> item = known ? std::optional<ItemUnits>(*known) : readItem(kode);
     const double inUnit =
         stock && item ? stockInUnit(*item, dmdDetil.field(kSatuan).asString(), *stock) : wholeFactor(stock.value_or(0));
     if (stock && inUnit >= dmdDetil.field(kJml).asFloat()) {

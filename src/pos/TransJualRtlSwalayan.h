@@ -67,7 +67,8 @@ public:
     void btnlSetQuantityClick();  // F5, Insert, keypad +
     void btnlSetDiscClick();      // F6
     // The stock test of the current line; enables "F7 - &Bayar" when passed.
-    bool CekStock();
+    // `item`: the line's item when the caller has just read it.
+    bool CekStock(const ItemUnits *item = nullptr);
     void btnBayarClick();         // F7, keypad -
     void dbBayarKeyDown();        // Enter in "Bayar": pay and save
     bool ApplyData();
