@@ -23,12 +23,21 @@ QVariant dateValue(const QDate &date)
 
 std::optional<JournalWriter::Found> JournalWriter::find(const QString &code, const QString &number) const
 {
+    return find(code, number, QDate());
+}
+
+std::optional<JournalWriter::Found> JournalWriter::find(const QString &code, const QString &number,
+                                                        const QDate &date) const
+{
     db::Query q(m_connection, u"select No_bukti, Tgl_validasi, Status_Val, Pst from tjurnal_m"
-                              u" where Jns_jurnal=:jns and Sandi_Trans_Id=:code and Nobukti_Rtl=:no"
-                              u" order by Pst desc, Tgl_validasi, No_bukti limit 1"_s);
+                              u" where Jns_jurnal=:jns and Sandi_Trans_Id=:code and Nobukti_Rtl=:no"_s
+                              + (date.isValid() ? u" and Tgl_validasi=:tgl"_s : QString())
+                              + u" order by Pst desc, Tgl_validasi, No_bukti limit 1"_s);
     q.bind(u"jns"_s, kKind);
     q.bind(u"code"_s, code);
     q.bind(u"no"_s, number);
+    if (date.isValid())
+        q.bind(u"tgl"_s, date);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
@@ -170,7 +179,8 @@ void JournalWriter::remove(const Found &found) const
 
 JournalWriter::Result JournalWriter::write(Action action, const Document &document, const std::vector<Line> &lines) const
 {
-    const std::optional<Found> found = find(document.code, document.number);
+    const std::optional<Found> found = document.perDate ? find(document.code, document.number, document.date)
+                                                         : find(document.code, document.number);
     if (found && found->posted)
         return Posted;
     if (action == Action::DeleteMaster) {

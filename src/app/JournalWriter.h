@@ -53,6 +53,7 @@ public:
         QDate date;           // document date (`Tgl_validasi`)
         QString description;  // `Keterangan`
         QString user;         // `User`: the logged-in user's name
+        bool perDate = false; // one journal per date: found by code, number and date (the checkout's day journal)
     };
     struct Line {
         QString account;      // `Kode_perk`
@@ -76,6 +77,8 @@ public:
 
     // The document's journal, whatever its date.
     std::optional<Found> find(const QString &code, const QString &number) const;
+    // The journal of a code and number on one date (a journal kept per date).
+    std::optional<Found> find(const QString &code, const QString &number, const QDate &date) const;
     // True when the document's journal exists and is posted.
     bool isPosted(const QString &code, const QString &number) const;
 

@@ -20,9 +20,9 @@ namespace {
 class Receipt {
 public:
     Receipt(int firstPage, int lastPage, QString mode, const QString &layoutGroup, QString code,
-            QString number, const QString &kind, bool spooler)
+            QString number, const QString &kind, bool spooler, bool checkout = false)
         : m_first(firstPage), m_last(lastPage), m_mode(std::move(mode)), m_code(std::move(code)),
-          m_number(std::move(number)), m_spooler(spooler),
+          m_number(std::move(number)), m_spooler(spooler), m_checkout(checkout && !spooler),
           m_out(spooler ? QStringLiteral("CetakStruk.prn") : QStringLiteral("CetakStruk.txt"),
                 QStringLiteral("CetakStruk")),
           m_l(readLayout(layoutGroup)), m_q(openSale(kind, m_code, m_number, true))
@@ -145,7 +145,7 @@ private:
         }
         case TwoLines: {
             const QString heads = L(QStringLiteral("NAMA BARANG"), W - 24) + u' ' + hargaAt + u' '
-                + R(QStringLiteral("TOT HARGA"), 11);
+                + R(QStringLiteral("TOT HARGA"), m_checkout ? 9 : 11);
             const QString rule = D(W - 24) + u' ' + D(11) + u' ' + D(11);
             file(m_ML + D(W));
             file(m_ML + heads);
@@ -156,7 +156,10 @@ private:
         }
         case TwoLinesDiscount:
             file(m_ML + D(W));
-            if (m_spooler)
+            if (m_checkout)
+                file(m_ML + L(QStringLiteral("NAMA BARANG"), W - 30) + u' ' + hargaAt + u' ' + QStringLiteral("DISC ")
+                     + u' ' + R(QStringLiteral("TOT HARGA"), 9));
+            else if (m_spooler)
                 file(m_ML + L(QStringLiteral("NAMA BARANG"), W - 30) + u' ' + hargaAt + u' ' + QStringLiteral("DIS %")
                      + u' ' + R(QStringLiteral("TOT HARGA"), 11));
             else
@@ -181,9 +184,10 @@ private:
         const QVariant discpersen = value("discpersen");
         const QString mask0 = QStringLiteral("#,##0");
         const QString qty2 = QStringLiteral("##0.00");
+        const QString qtyAsIs = QStringLiteral("##0.##");
         if (m_format == OneLine) {
             const QString name = L(Cut(nama, W - 22).trimmed(), W - 22);
-            const QString qty = fmtNumber(jml, QStringLiteral("##0"));
+            const QString qty = fmtNumber(jml, m_checkout ? qtyAsIs : QStringLiteral("##0"));
             file(m_ML + R(QString::number(n), 2) + u' ' + name + u' ' + R(qty, 3) + u' ' + R(A0(money(total)), 14)
                  + B(3));
             spool(R(QString::number(n), 2) + u' ' + name + u' ' + L(qty, 3) + u' ' + R(A0(money(total)), 14));
@@ -192,7 +196,10 @@ private:
         file(m_ML + L(Cut(nama, W).trimmed(), W));
         spool(Cut(nama, W).trimmed());
         if (m_format == TwoLines) {
-            if (m_spooler)
+            if (m_checkout)
+                file(m_ML + R(fmtNumber(jml, qtyAsIs), 3) + B(1) + L(Cut(satuan, 8), 8) + u' ' + B(W - 37)
+                     + R(fmtNumber(harga, mask0), 9) + u' ' + R(fmtNumber(total, mask0), 11) + m_MR);
+            else if (m_spooler)
                 file(m_ML + R(fmtNumber(jml, qty2), 3) + B(2) + L(Cut(satuan, 8), 8) + u' ' + B(W - 37)
                      + R(plain(harga), 11) + u' ' + R(plain(total), 11) + m_MR);
             else
@@ -201,7 +208,11 @@ private:
             spool(R(fmtNumber(jml, qty2), 2) + B(2) + L(Cut(satuan, 5), 5) + u' ' + S(W - 36)
                   + R(fmtNumber(harga, mask0), 10) + u' ' + R(fmtNumber(total, mask0), 11));
         } else {
-            if (m_spooler)
+            if (m_checkout)
+                file(m_ML + R(fmtNumber(jml, qtyAsIs), 3) + B(1) + L(Cut(satuan, 8), 8) + u' ' + B(W - 43)
+                     + R(fmtNumber(harga, mask0), 8) + u' ' + R(fmtNumber(value("disc"), mask0), 7) + u' '
+                     + R(fmtNumber(total, mask0), 9) + m_MR);
+            else if (m_spooler)
                 file(m_ML + R(plain(jml), 3) + B(2) + L(Cut(satuan, 7), 7) + u' ' + B(W - 43) + R(plain(harga), 11)
                      + u' ' + R(fmtNumber(discpersen, mask0), 5) + u' ' + R(plain(total), 11) + m_MR);
             else
@@ -338,6 +349,7 @@ private:
     const QString m_code;
     const QString m_number;
     const bool m_spooler;
+    const bool m_checkout;  // the checkout's item lines (port receipt only)
     TextOutput m_out;
     Layout m_l;
     db::Query &m_q;
@@ -354,9 +366,11 @@ private:
 } // namespace
 
 void TDocumentPrinter::CetakStruk(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
-                                  const QString &code, const QString &number, const QString &kind)
+                                  const QString &code, const QString &number, const QString &kind,
+                                  ReceiptStyle style)
 {
-    Receipt receipt(firstPage, lastPage, mode, layoutGroup, code, number, kind, false);
+    Receipt receipt(firstPage, lastPage, mode, layoutGroup, code, number, kind, false,
+                    style == ReceiptStyle::Checkout);
     try {
         receipt.print();
     } catch (const PrintFailed &) {

@@ -31,10 +31,21 @@ public:
     // when its number lies in [firstPage, lastPage] and the mode is "Cetak".
     // The program passes 1 and 999.
 
+    // The item lines and column heads of the receipt to the printer of the
+    // `printer` setting. Desk: the cash desk's and back office's. Checkout:
+    // the supermarket checkout's, everything else alike: quantities with
+    // their decimals ("1,5"), the unit's first 8 characters, and in the
+    // two-line layout with discounts the discount per unit as an amount
+    // (column "DISC ") instead of the percentage.
+    enum class ReceiptStyle { Desk, Checkout };
+
     // Receipt to the printer of the `printer` setting, or in mode "Lihat"
-    // to "CetakStruk.txt" and the preview.
+    // to "CetakStruk.txt" and the preview. The checkout passes 1, 999, the
+    // mode and layout group of its settings, the code, the number, "Retail"
+    // and ReceiptStyle::Checkout.
     void CetakStruk(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
-                    const QString &code, const QString &number, const QString &kind);
+                    const QString &code, const QString &number, const QString &kind,
+                    ReceiptStyle style = ReceiptStyle::Desk);
     // Receipt as a raw job on the default printer, in both modes, with a
     // copy in "CetakStruk.prn" (previewed in mode "Lihat"). Returns the
     // number of pages.

@@ -61,7 +61,11 @@ public:
     // Recomputes and writes the journal of the date and cashier: inserted,
     // rewritten to the new rows, or removed when the sums are all 0.
     // Posted when the journal is posted: nothing is written, the caller
-    // rolls back and warns with postedMessage().
+    // rolls back and warns with postedMessage(). An "AutoJurnal" account
+    // missing from the chart of the sale's year throws
+    // app::JournalWriter::AccountError (the caller rolls back and shows it).
+    // A sale edited away from its date or cashier needs the journal of the
+    // old date and cashier written as well.
     app::JournalWriter::Result write(const QDate &date, const QString &cashier) const;
 
     // True when the journal of the date and cashier exists and is posted.

@@ -11,11 +11,36 @@ namespace {
 const QString kSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jualr_d"
                       " where transretail=a.transretail and noJualr=a.noJualr)"_s;
 
-masterdata::DocumentListDescription jualRetailList()
+std::vector<ui::Column> lineColumns(TFlistJualRetail::LineColumns kind)
+{
+    using C = ui::Column;
+    if (kind == TFlistJualRetail::LineColumns::Checkout)
+        return {C(u"ItemJual"_s, u"No"_s, 3),
+                C(u"KodeBrg"_s, u"Kode Brg"_s, 15),
+                C(u"NamaBrg"_s, u"Nama Brg"_s, 37),
+                C(u"Jml"_s, u"Jml"_s, 6, u"#,##0.00"_s),
+                C(u"Satuan"_s, u"Satuan"_s, 6),
+                C(u"Diretur"_s, u"Diretur"_s, 7, u"#,##0.00"_s),
+                C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s),
+                C(u"Disc"_s, u"Disc"_s, 8, u"#,##0"_s),
+                C(u"total"_s, u"Total"_s, 14, u"#,##0"_s)};
+    return {C(u"ItemJual"_s, u"No"_s, 4),
+            C(u"KodeBrg"_s, u"Kode Brg"_s, 15),
+            C(u"NamaBrg"_s, u"Nama Brg"_s, 35),
+            C(u"Jml"_s, u"Jumlah"_s, 10, u"#,##0.00"_s),
+            C(u"Satuan"_s, u"Satuan"_s, 7),
+            C(u"Harga"_s, u"Harga"_s, 11, u"#,##0"_s),
+            C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s),
+            C(u"total"_s, u"Total"_s, 14, u"#,##0"_s),
+            C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)};
+}
+
+masterdata::DocumentListDescription jualRetailList(TFlistJualRetail::LineColumns kind)
 {
     using C = ui::Column;
     return {
-        .objectName = u"FlistJualRetail"_s,
+        .objectName = kind == TFlistJualRetail::LineColumns::Checkout ? u"FlistJualRtlSwalayan"_s
+                                                                      : u"FlistJualRetail"_s,
         .caption = u"List Penjualan Retail"_s,
         .filterTitle = u"FILTER TGL. JUAL RETAIL"_s,
         .filterSetting = u"ListJualRetail"_s,
@@ -39,18 +64,12 @@ masterdata::DocumentListDescription jualRetailList()
                     C(u"KodeSales"_s, u"Kode / Sales"_s, 9),
                     C(u"kasir"_s, u"Kasir"_s, 8)},
         .frozenColumns = 2,
+        // The lines belong to the sale by code and number: a number used
+        // under two codes does not show the other sale's lines.
         .detailStatement = u"select *, Jml*(Harga-Disc) as total from tr_jualr_d"
                            " where transretail=:TransRetail and nojualr=:NoJualR order by itemjual"_s,
         .detailKeys = {u"TransRetail"_s, u"NoJualR"_s},
-        .detailColumns = {C(u"ItemJual"_s, u"No"_s, 4),
-                          C(u"KodeBrg"_s, u"Kode Brg"_s, 15),
-                          C(u"NamaBrg"_s, u"Nama Brg"_s, 35),
-                          C(u"Jml"_s, u"Jumlah"_s, 10, u"#,##0.00"_s),
-                          C(u"Satuan"_s, u"Satuan"_s, 7),
-                          C(u"Harga"_s, u"Harga"_s, 11, u"#,##0"_s),
-                          C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s),
-                          C(u"total"_s, u"Total"_s, 14, u"#,##0"_s),
-                          C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
+        .detailColumns = lineColumns(kind),
         .results = {u"NoJualR"_s, u"TransRetail"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"kasir"_s},
     };
 }
@@ -63,7 +82,8 @@ TFlistJualRetail::OpenSale &openSaleHook()
 
 } // namespace
 
-TFlistJualRetail::TFlistJualRetail(QWidget *parent) : masterdata::DocumentList(parent, jualRetailList())
+TFlistJualRetail::TFlistJualRetail(QWidget *parent, LineColumns lineColumns)
+    : masterdata::DocumentList(parent, jualRetailList(lineColumns))
 {
     bindResults({&PilihNoJualR, &PilihTransRetail, &PilihNamaCust, &PilihAlamat, &PilihKota, &PilihKasir});
 }

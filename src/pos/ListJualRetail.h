@@ -10,6 +10,9 @@
 //   list.ModeRetur = true;
 //   list.showModal();
 //   if (!list.PilihNoJualR.isEmpty()) ...   // list.PilihDetil: a line was chosen
+//
+// `TFlistJualRtlSwalayan` is the same list for the supermarket checkout,
+// which differs in the columns of its line grid only.
 
 #include "masterdata/DocumentList.h"
 #include "platform/db/Currency.h"
@@ -27,7 +30,11 @@ namespace pos {
 class TFlistJualRetail : public masterdata::DocumentList {
     Q_OBJECT
 public:
-    explicit TFlistJualRetail(QWidget *parent = nullptr);
+    // The line grid: the cash desk's, or the checkout's (quantity, unit and
+    // returned quantity before the prices).
+    enum class LineColumns { Desk, Checkout };
+
+    explicit TFlistJualRetail(QWidget *parent = nullptr, LineColumns lineColumns = LineColumns::Desk);
 
     // Input.
     bool ModeRetur = false;
@@ -62,6 +69,13 @@ protected:
 
 private:
     void takeAmounts();
+};
+
+// "List Penjualan Retail" of the supermarket checkout (Edit mode, F1).
+class TFlistJualRtlSwalayan : public TFlistJualRetail {
+    Q_OBJECT
+public:
+    explicit TFlistJualRtlSwalayan(QWidget *parent = nullptr) : TFlistJualRetail(parent, LineColumns::Checkout) {}
 };
 
 } // namespace pos

@@ -379,6 +379,42 @@ TEST_F(DocumentPrinterTest, PortReceiptInViewModeGoesToTheFileOnly)
     EXPECT_EQ(previews, (QList<Preview>{{QStringLiteral("CetakStruk.txt"), QStringLiteral("CetakStruk")}}));
 }
 
+// The checkout's receipt: the port receipt with the checkout's item lines in
+// each of the three layouts: a quantity of 1,5 as it stands, a unit name of
+// ten characters cut to eight, and a discount of 500 per unit as 500.
+TEST_F(DocumentPrinterTest, CheckoutReceiptInEachFormat)
+{
+    db::Connection &c = dm().dbMydac;
+    c.exec(QStringLiteral("INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, BayarTunai, Nilai,"
+                          " kasir) VALUES ('RT', '24000011', '2024-03-15', '2024-03-15 14:20:00', 'Umum', 50000, 41500,"
+                          " 'kasir1');"
+                          "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga,"
+                          " Disc, DiscPersen, Jml, Satuan, Konv, total) VALUES"
+                          " ('RT', '24000011', 1, 'B003', 'GD', 'Teh Celup isi 25', 7000, 0, 0, 1.5, 'Kardus1234', 1, 10500),"
+                          " ('RT', '24000011', 2, 'B001', 'GD', 'Kopi Bubuk Premium', 5500, 500, 9.0909, 4, 'Bks', 1, 20000),"
+                          " ('RT', '24000011', 3, 'B002', 'GD', 'Gula Pasir', 11000, 0, 0, 1, 'Kg', 1, 11000)"));
+    struct Case {
+        const char *swalayan;
+        const char *diskon;
+        const char *golden;
+    };
+    const Case cases[] = {
+        {"N", "Y", "struk_kasir_satu_baris.txt"},
+        {"Y", "N", "struk_kasir_dua_baris.txt"},
+        {"Y", "Y", "struk_kasir_diskon.txt"},
+    };
+    for (const Case &k : cases) {
+        receiptFormat(k.swalayan, k.diskon);
+        printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                           QStringLiteral("24000011"), QStringLiteral("Retail"), TDocumentPrinter::ReceiptStyle::Checkout);
+        expectGolden(QString::fromLatin1(k.golden), reportFile(QStringLiteral("CetakStruk.txt")));
+    }
+    c.exec(QStringLiteral("DELETE FROM tr_jualr_d WHERE NoJualR = '24000011';"
+                          "DELETE FROM tr_jualr_m WHERE NoJualR = '24000011'"));
+    EXPECT_TRUE(capture.jobs().isEmpty());
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
+}
+
 TEST_F(DocumentPrinterTest, PortReceiptPageEndsWithAFormFeed)
 {
     receiptFormat("N", "N");

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -213,6 +216,71 @@ TEST_F(ListJualRetailTest, ChoosingASaleOrALine)
         });
         EXPECT_EQ(list.PilihNoJualR, QString());
     }
+}
+
+// The cash desk's list and the checkout's are one list: both show the
+// cashier, both show the lines of the current sale by its code and number
+// (a number used under two codes does not mix the two sales), and they
+// differ in the columns of the line grid.
+TEST_F(ListJualRetailTest, TheCheckoutListIsTheSameListWithItsOwnLineColumns)
+{
+    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai, kasir) VALUES"
+                 " ('JS', 'R0002', '2024-02-10', 'Lain', 7000, 'kasir3');"
+                 "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml,"
+                 " Diretur, Satuan, Konv) VALUES"
+                 " ('JR', 'R0002', 1, 'X1', 'GD', 'Satu', 10000, 0, 1, 0, 'Pcs', 1),"
+                 " ('JR', 'R0002', 2, 'X2', 'GD', 'Dua', 5000, 0, 2, 0, 'Pcs', 1),"
+                 " ('JS', 'R0002', 1, 'Y1', 'GD', 'Lain', 7000, 0, 1, 0, 'Pcs', 1)"_s);
+    const auto titles = [](QTableView *view) {
+        QStringList out;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            out << view->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<pos::TFlistJualRetail>()> make;
+        QStringList lineTitles;
+    };
+    const Case cases[] = {
+        {"cash desk", [] { return std::make_unique<pos::TFlistJualRetail>(); },
+         {u"No"_s, u"Kode Brg"_s, u"Nama Brg"_s, u"Jumlah"_s, u"Satuan"_s, u"Harga"_s, u"Diskon"_s, u"Total"_s,
+          u"Diretur"_s}},
+        {"checkout", [] { return std::make_unique<pos::TFlistJualRtlSwalayan>(); },
+         {u"No"_s, u"Kode Brg"_s, u"Nama Brg"_s, u"Jml"_s, u"Satuan"_s, u"Diretur"_s, u"Harga"_s, u"Disc"_s,
+          u"Total"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<pos::TFlistJualRetail> list = c.make();
+        QStringList lines, gridTitles, lineGridTitles;
+        run(*list, [&] {
+            gridTitles = titles(list->Gridlist->view());
+            lineGridTitles = titles(list->GridDetil->view());
+            db::Dataset &rows = list->shownRows();
+            for (int r = 0; r < rows.recordCount(); ++r) {
+                rows.moveTo(r);
+                settle();
+                if (rows.field(u"NoJualR"_s).asString() != u"R0002"_s)
+                    continue;
+                QStringList codes;
+                for (int d = 0; d < list->QDetil.recordCount(); ++d)
+                    codes << db::values::toString(list->QDetil.cell(d, list->QDetil.fieldIndex(u"KodeBrg"_s)));
+                lines << rows.field(u"TransRetail"_s).asString() + u":"_s + codes.join(u',');
+            }
+        });
+        EXPECT_EQ(gridTitles.last(), u"Kasir"_s);
+        EXPECT_EQ(lineGridTitles, c.lineTitles);
+        lines.sort();
+        EXPECT_EQ(lines, (QStringList{u"JR:X1,X2"_s, u"JS:Y1"_s}));
+    }
+    // Leaving by the button chooses nothing.
+    pos::TFlistJualRtlSwalayan list;
+    run(list, [&] {
+        type(u"dbcari"_s, u"R0003"_s);
+        click(u"btnKeluar"_s);
+    });
+    EXPECT_EQ(list.PilihNoJualR, QString());
 }
 
 // The list opens the chosen sale through the program's hook; nothing is
