@@ -1,5 +1,6 @@
 #include "pos/SwalayanStore.h"
 
+#include "app/JournalWriter.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -129,6 +130,46 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
     return {};
 }
 
+// A sale with a journal of its own (one made at the cash desk) is left out of
+// the day journal; its own journal follows the rewrite instead. False when
+// that journal is posted.
+bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    if (!s.autojurnal)
+        return true;
+    const app::JournalWriter writer(c);
+    if (!writer.find(h.TransRetail, h.NoJualR))
+        return true;
+    db::Query stored(c, u"SELECT m.*, (SELECT COALESCE(SUM(d.HargaAvg*d.Jml),0) FROM tr_jualr_d d"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR) AS GtAvg,"
+                        u" (SELECT COALESCE(SUM(d.Disc*d.Jml),0) FROM tr_jualr_d d"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR) AS GtDiskon,"
+                        u" (SELECT COALESCE(SUM(d.total),0) FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg=d.KodeBrg"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR AND b.JenisBrg='Service') AS Service"
+                        u" FROM tr_jualr_m m WHERE m.TransRetail=:code AND m.NoJualR=:no"_s);
+    stored.bind(u"code"_s, h.TransRetail);
+    stored.bind(u"no"_s, h.NoJualR);
+    stored.open();
+    if (stored.isEmpty())
+        return true;
+    SaleHeader own = h;
+    own.NamaCust = stored.field(u"NamaCust"_s).asString();
+    own.Nilai = stored.field(u"Nilai"_s).asCurrency();
+    own.BayarCard = stored.field(u"BayarCard"_s).asCurrency();
+    own.BankPerkiraan = stored.field(u"BankPerkiraan"_s).asString();
+    own.GtAvg = stored.field(u"GtAvg"_s).asCurrency();
+    own.GtDiskon = stored.field(u"GtDiskon"_s).asCurrency();
+    own.Service = stored.field(u"Service"_s).asCurrency();
+    return writer.write(app::JournalWriter::Action::Update, journalDocument(own, s.userName),
+                        saleJournal(own, s.accounts))
+           != app::JournalWriter::Posted;
+}
+
+QString ownPostedMessage(const SaleHeader &h)
+{
+    return app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, h.TransRetail, h.NoJualR);
+}
+
 db::Currency sumOf(const std::vector<SaleLine> &lines)
 {
     db::Currency sum;
@@ -187,6 +228,8 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     const QString shortage = syncLines(connection, header, lines, isNew, !settings.stockMinus);
     if (!shortage.isEmpty())
         return refused(shortage, header.NoJualR);
+    if (!isNew && !followOwnJournal(connection, header, settings))
+        return refused(ownPostedMessage(header), header.NoJualR);
     HeldSales::remove(connection, settings.heldSale);
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
@@ -223,6 +266,8 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
     del.bind(u"item"_s, itemJual);
     del.exec();
     ApplyDel(connection, header, linesLeft);
+    if (!followOwnJournal(connection, header, settings))
+        return refused(ownPostedMessage(header), header.NoJualR);
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
@@ -238,7 +283,12 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
     CekTglPosting(connection, header.TglJual);
     if (journalPosted(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    const app::JournalWriter writer(connection);
+    if (writer.isPosted(header.TransRetail, header.NoJualR))
+        return refused(ownPostedMessage(header), header.NoJualR);
     app::WriteUserLog(u"Transaksi Hapus penjualan retail (NoJual="_s + header.NoJualR + u")"_s);
+    // A journal of the sale's own goes with it.
+    writer.write(app::JournalWriter::Action::DeleteMaster, journalDocument(header, settings.userName), {});
     // The lines go with their header (the header's delete trigger).
     db::Query del(connection, u"DELETE FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
     del.bind(u"code"_s, header.TransRetail);

@@ -324,6 +324,8 @@ void TFTransJualRtlSwalayan::readSettings()
     m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
     m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
     m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
+    // The account of service lines, for a cash-desk sale edited here (its own journal follows the edit).
+    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
 }
 
 void TFTransJualRtlSwalayan::FormShow()
@@ -816,9 +818,11 @@ void TFTransJualRtlSwalayan::NoBaru()
 
 void TFTransJualRtlSwalayan::dbNoJualRCustomDlg()
 {
-    TFlistJualRetail list(this);
+    TFlistJualRtlSwalayan list(this);
     list.showModal();
     if (!list.PilihNoJualR.isEmpty()) {
+        if (!list.PilihTransRetail.isEmpty())
+            m_transRetail = list.PilihTransRetail;
         dbNoJualR->setText(list.PilihNoJualR);
         EditNoJualR(list.PilihNoJualR);
     }
@@ -1069,7 +1073,8 @@ void TFTransJualRtlSwalayan::btnCetakClick()
 void TFTransJualRtlSwalayan::printReceipt(const QString &noJualR)
 {
     output::TDocumentPrinter printer;
-    printer.CetakStruk(1, 999, m_modeCetak, u"Set Cetak "_s + m_formatCetak, m_transRetail, noJualR, u"Retail"_s);
+    printer.CetakStruk(1, 999, m_modeCetak, u"Set Cetak "_s + m_formatCetak, m_transRetail, noJualR, u"Retail"_s,
+                       output::TDocumentPrinter::ReceiptStyle::Checkout);
 }
 
 } // namespace pos

@@ -40,7 +40,28 @@ protected:
             u" ('BRG0003', 'Odol', 'PCS', '', 0, 'GD1', 8000, 6000);"
             u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
             u" ('BRG0001', 'Sabun', 'GD1', 'PCS', 1, 5, 700), ('BRG0002', 'Sikat', 'GD1', 'PCS', 1, 10, 3000),"
-            u" ('BRG0003', 'Odol', 'GD1', 'PCS', 1, 10, 6000);"_s);
+            u" ('BRG0003', 'Odol', 'GD1', 'PCS', 1, 10, 6000);"
+            u"DELETE FROM mperkiraan WHERE Tahun=2025;"
+            u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (2025, '111', 'Kas'), (2025, '114', 'Persediaan'),"
+            u" (2025, '411', 'Penjualan'), (2025, '412', 'Diskon'), (2025, '421', 'Lain'), (2025, '511', 'Hpp');"_s);
+    }
+
+    static Swalayan::Settings journaling(bool edit, const QString &user)
+    {
+        Swalayan::Settings s = settings(edit);
+        s.autojurnal = true;
+        s.dayJournal = true;
+        s.userId = user;
+        s.accounts = {u"511"_s, u"111"_s, u"412"_s, u"114"_s, u"411"_s, u"421"_s};
+        return s;
+    }
+    // "cashier|row:account:debit:credit,..." of every journal.
+    QString journals()
+    {
+        return value(u"SELECT IFNULL(GROUP_CONCAT(j ORDER BY j SEPARATOR ' / '), '') FROM (SELECT CONCAT(m.Nobukti_Rtl, '|',"
+                     u" GROUP_CONCAT(CONCAT(d.Row_id, ':', d.Kode_perk, ':', ROUND(d.Debet), ':', ROUND(d.Kredit))"
+                     u" ORDER BY d.Row_id)) AS j FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal=m.Jns_jurnal"
+                     u" AND d.No_bukti=m.No_bukti AND d.Tanggal=m.Tgl_validasi GROUP BY m.No_bukti, m.Tgl_validasi) x"_s);
     }
 
     void SetUp() override
@@ -216,6 +237,49 @@ TEST_F(SwalayanStoreTest, AnEditedSaleOfAnotherCashierKeepsItsCashierDateAndAdju
                     u" ROUND(IFNULL(JmlPeny, -1))) ORDER BY ItemJual) FROM tr_jualr_d"_s),
               u"1:3:4500:1,2:1:-1:-1"_s);
     EXPECT_EQ(stock(u"BRG0002"_s), u"7"_s);
+}
+
+TEST_F(SwalayanStoreTest, TheDayJournalOfAnEditedSaleStaysWithItsCashier)
+{
+    SaleHeader h = header();
+    ASSERT_EQ(Swalayan::ApplyData(conn(), h, {line(u"BRG0002"_s, 2, 5000)}, journaling(false, u"KASIR1"_s)).outcome,
+              Swalayan::Result::Saved);
+    EXPECT_EQ(journals(), u"KASIR1|1:511:5000:0,2:111:10000:0,3:114:0:5000,4:411:0:10000"_s);
+
+    // Another cashier edits it: the first cashier's journal follows, the editor gets none.
+    h.Kasir = u"KASIR1"_s;
+    ASSERT_EQ(Swalayan::ApplyData(conn(), h, {line(u"BRG0002"_s, 1, 5000)}, journaling(true, u"KASIR2"_s)).outcome,
+              Swalayan::Result::Saved);
+    EXPECT_EQ(value(u"SELECT kasir FROM tr_jualr_m"_s), u"KASIR1"_s);
+    EXPECT_EQ(journals(), u"KASIR1|1:511:2500:0,2:111:5000:0,3:114:0:2500,4:411:0:5000"_s);
+}
+
+TEST_F(SwalayanStoreTest, APostedDayJournalRefusesTheEditAndTheRemovalsBeforeAnythingChanges)
+{
+    SaleHeader h = header();
+    ASSERT_EQ(Swalayan::ApplyData(conn(), h, {line(u"BRG0002"_s, 2, 5000), line(u"BRG0003"_s, 1, 8000)},
+                                  journaling(false, u"KASIR1"_s))
+                  .outcome,
+              Swalayan::Result::Saved);
+    branch->exec(u"UPDATE tjurnal_m SET Pst=1"_s);
+    const QString before = lines(h.NoJualR);
+    const QString journal = journals();
+    h.Kasir = u"KASIR1"_s;
+    const QString posted = u"Penjualan Retail Tanggal: 14 Mar 2025, Kasir: KASIR1, di Jurnal Sudah Diposting,"
+                           u" Data Tidak Dapat Di Update atau Delete ..!"_s;
+
+    // Edited by another user, removed a line of, removed whole: each refused.
+    SaleHeader edit = h;
+    EXPECT_EQ(Swalayan::ApplyData(conn(), edit, {line(u"BRG0002"_s, 1, 5000)}, journaling(true, u"KASIR2"_s)).message,
+              posted);
+    EXPECT_EQ(Swalayan::removeLine(conn(), h, 2, u"BRG0003"_s, {line(u"BRG0002"_s, 2, 5000)}, journaling(true, u"KASIR2"_s))
+                  .message,
+              posted);
+    EXPECT_EQ(Swalayan::removeSale(conn(), h, journaling(true, u"KASIR2"_s)).message, posted);
+    EXPECT_EQ(lines(h.NoJualR), before);
+    EXPECT_EQ(journals(), journal);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Hapus%' OR log LIKE '%Edit%'"_s), u"0"_s);
+    EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@in_transaction"_s), u"0"_s);
 }
 
 } // namespace
