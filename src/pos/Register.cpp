@@ -6,6 +6,7 @@
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
 #include "pos/TransJualRtlSwalayan.h"
+#include "pos/TransReturJualR.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,7 @@ void registerForms()
 {
     app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
     app::FormRegistry::addChild<TFTransJualRtlSwalayan>(u"TFTransJualRtlSwalayan"_s);
+    app::FormRegistry::addChild<TFTransReturJualR>(u"TFTransReturJualR"_s);
     // A sale chosen in the sale list outside the cash desk opens there for editing.
     TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
         app::FUtama->StatusForm = u"Edit"_s;

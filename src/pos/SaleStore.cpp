@@ -2,6 +2,7 @@
 
 #include "app/Umum.h"
 #include "pos/RetailSwalayanTmp.h"
+#include "pos/SaleReturns.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -307,6 +308,14 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
         const int item = line.ItemJual > 0 ? line.ItemJual : n;
         const auto lv = [&](const db::Column &c) { return saleLineValue(header, line, n, c.name); };
         if (JualRD().exists(connection, {code, header.NoJualR, item})) {
+            // A returned line keeps its number: the return points to it.
+            if (item != n) {
+                const QString returned = saleLineReturnRefusal(connection, code, header.NoJualR, item);
+                if (!returned.isEmpty()) {
+                    bracket.rollback();
+                    return refused(returned);
+                }
+            }
             app::WriteUserLog(u"Transaksi Update Penjualan Retail (NoJual="_s + header.NoJualR + u")"_s);
             JualRD().update(connection, lv, {code, header.NoJualR, item});
         } else {
@@ -363,6 +372,15 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     stored.bind(u"no"_s, number);
     stored.open();
     const bool linesLeft = !stored.isEmpty();
+    if (linesLeft) {
+        const QString returned = saleLineReturnRefusal(connection, code, number, itemJual);
+        if (!returned.isEmpty()) {
+            bracket.rollback();
+            result.outcome = DeleteResult::Refused;
+            result.message = returned;
+            return result;
+        }
+    }
     const QString question =
         linesLeft ? u"Yakin Hapus Detil Penjualan, No Penjualan : '"_s + number + u"', No Item Jual : '"_s
                         + QString::number(itemJual) + u"'..?"_s

@@ -10,6 +10,7 @@
 #include "platform/ui/Clock.h"
 #include "pos/DayJournal.h"
 #include "pos/RetailSwalayanTmp.h"
+#include "pos/SaleReturns.h"
 
 #include <QSet>
 
@@ -91,6 +92,24 @@ bool updateHeader(db::Connection &c, const SaleHeader &h)
     stored.bind(u"no"_s, h.NoJualR);
     stored.open();
     return !stored.isEmpty();
+}
+
+// The refusal for the stored lines from number `from` on, which a removal
+// deletes or renumbers, when a return points to one of them; empty when none.
+QString returnRefusal(db::Connection &c, const SaleHeader &h, int from)
+{
+    db::Query q(c, u"SELECT ItemJual FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no AND ItemJual>=:from"
+                   u" ORDER BY ItemJual"_s);
+    q.bind(u"code"_s, h.TransRetail);
+    q.bind(u"no"_s, h.NoJualR);
+    q.bind(u"from"_s, from);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString refusal = saleLineReturnRefusal(c, h.TransRetail, h.NoJualR, int(q.field(0).asInteger()));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
 }
 
 // Writes the lines as numbers 1..n and deletes the stored lines beyond n.
@@ -218,6 +237,8 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     } else {
         if (journalPosted(connection, header, settings))
             return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+        if (const QString refusal = returnRefusal(connection, header, int(lines.size()) + 1); !refusal.isEmpty())
+            return refused(refusal, header.NoJualR);
         if (!updateHeader(connection, header)) {
             // Gone meanwhile: stored again under its number.
             if (header.Kasir.trimmed().isEmpty())
@@ -257,6 +278,8 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
     CekTglPosting(connection, header.TglJual);
     if (journalPosted(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    if (const QString refusal = returnRefusal(connection, header, itemJual); !refusal.isEmpty())
+        return refused(refusal, header.NoJualR);
     app::WriteUserLog(u"Transaksi Hapus detail penjualan retail (NoJual="_s + header.NoJualR + u", KodeBrg="_s
                       + kodeBrg + u")"_s);
     db::Query del(connection,
@@ -283,6 +306,8 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
     CekTglPosting(connection, header.TglJual);
     if (journalPosted(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    if (const QString refusal = returnRefusal(connection, header, 1); !refusal.isEmpty())
+        return refused(refusal, header.NoJualR);
     const app::JournalWriter writer(connection);
     if (writer.isPosted(header.TransRetail, header.NoJualR))
         return refused(ownPostedMessage(header), header.NoJualR);

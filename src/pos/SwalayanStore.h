@@ -13,7 +13,8 @@
 //   removals:    CekTglPosting, the posted-journal check, the delete, the
 //                rewrite of the sale that is left (ApplyDel), the day
 //                journal; commit. A posted journal refuses before anything
-//                is deleted.
+//                is deleted, and so does a return that points to a stored
+//                line the removal would delete or renumber.
 //
 // An edited sale keeps its cashier, so that the cashier's closing and day
 // journal stay right; the day journal recomputed is that cashier's. The

@@ -8,6 +8,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -31,6 +32,7 @@ protected:
     void prepareBranch() override
     {
         branch->exec(
+            u"DELETE FROM tr_retjualr_d; DELETE FROM tr_retjualr_m;"
             u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
             u"DELETE FROM tr_savetmp; DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM tb_saldoawal;"
             u" DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
@@ -216,6 +218,43 @@ TEST_F(SwalayanStoreTest, RemovingLineTwoOfThreeLeavesTwoLinesNumberedOneAndTwo)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_d"_s), u"0"_s);
     EXPECT_EQ(stock(u"BRG0003"_s), u"10"_s);
+}
+
+TEST_F(SwalayanStoreTest, ARemovalThatWouldDeleteOrRenumberAReturnedLineIsRefused)
+{
+    SaleHeader h = header();
+    ASSERT_EQ(Swalayan::ApplyData(conn(), h,
+                                  {line(u"BRG0001"_s, 1, 1200), line(u"BRG0002"_s, 2, 5000), line(u"BRG0003"_s, 1, 8000)},
+                                  settings())
+                  .outcome,
+              Swalayan::Result::Saved);
+    db::Query ret(*branch, u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, TransJual, NoJual) VALUES"
+                 u" ('RR', '25000009', '2025-03-14', 'JR', :no);"
+                 u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
+                 u" Harga, Jml, Satuan, Konv) VALUES ('RR', '25000009', 1, 'JR', :no, 2, 'BRG0002', 'GD1', 5000, 1, 'PCS', 1)"_s);
+    ret.bind(u"no"_s, h.NoJualR);
+    ret.exec();
+    const QString before = lines(h.NoJualR);
+    const QString refusal = u"Item Jual : 2, No Penjualan : %1 Sudah Diretur Di No Retur : RR-25000009,"
+                            u" Tidak Dapat Dihapus atau Diubah ..!"_s.arg(h.NoJualR);
+    struct Case {
+        const char *name;
+        int item;
+    };
+    for (const Case &c : {Case{"the returned line", 2}, Case{"a line before it (it would be renumbered)", 1}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<SaleLine> left{line(u"BRG0001"_s, 1, 1200), line(u"BRG0002"_s, 2, 5000), line(u"BRG0003"_s, 1, 8000)};
+        left.erase(left.begin() + (c.item - 1));
+        EXPECT_EQ(Swalayan::removeLine(conn(), h, c.item, u"X"_s, left, settings(true)).message, refusal);
+    }
+    EXPECT_EQ(Swalayan::removeSale(conn(), h, settings(true)).message, refusal);
+    EXPECT_EQ(lines(h.NoJualR), before);
+    // The line behind it goes.
+    EXPECT_EQ(Swalayan::removeLine(conn(), h, 3, u"BRG0003"_s, {line(u"BRG0001"_s, 1, 1200), line(u"BRG0002"_s, 2, 5000)},
+                                   settings(true))
+                  .outcome,
+              Swalayan::Result::Saved);
+    EXPECT_EQ(lines(h.NoJualR), u"1:BRG0001:1,2:BRG0002:2"_s);
 }
 
 TEST_F(SwalayanStoreTest, AnEditedSaleOfAnotherCashierKeepsItsCashierDateAndAdjustmentColumns)

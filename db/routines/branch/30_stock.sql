@@ -31,7 +31,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --     document afresh,
 --   - triggers (triggers/branch) that call them.
 -- Sources here: the opening stock (tb_saldoawal) and the retail sale lines
--- (tr_jualr_d).
+-- (tr_jualr_d); the retail return lines (tr_retjualr_d) in
+-- 31_retail_returns.sql.
 --
 -- No routine here commits, rolls back or returns a result set: they run
 -- inside the document save that fired them.
@@ -233,6 +234,7 @@ BEGIN
   CALL stk_HapusDokumen(pSumber, pTransID, pNo);
   CASE pSumber
     WHEN 'tr_jualr_d' THEN CALL stk_JualR_TulisDokumen(pTransID, pNo, 0, 0);
+    WHEN 'tr_retjualr_d' THEN CALL stk_RetJualR_TulisDokumen(pTransID, pNo, 0, 0);
     WHEN 'tb_saldoawal' THEN CALL stk_SaldoAwal_PostDokumen(pNo);
     ELSE
       SET vPesan = CONCAT('stk_SinkronDokumen: sumber ', IFNULL(pSumber, ''), ' tidak dikenal');

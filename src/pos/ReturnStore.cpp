@@ -1,0 +1,579 @@
+#include "pos/ReturnStore.h"
+
+#include "app/Umum.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+// Quantities are floats; a difference below this is none.
+constexpr double kQuantityEpsilon = 1e-9;
+
+QVariant money(db::Currency v)
+{
+    return QVariant::fromValue(v);
+}
+
+QVariant headerValue(const ReturnHeader &h, const QString &column)
+{
+    const QString c = column.toLower();
+    if (c == u"transretj") return h.TransRetJ;
+    if (c == u"noretj") return h.NoRetJ;
+    if (c == u"tglretj") return h.TglRetJ;
+    if (c == u"namacust") return h.NamaCust;
+    if (c == u"alamat") return h.Alamat;
+    if (c == u"kota") return h.Kota;
+    if (c == u"keterangan") return h.Keterangan;
+    if (c == u"transjual") return h.TransJual;
+    if (c == u"nojual") return h.NoJual;
+    if (c == u"discrp") return money(h.DiscRp);
+    if (c == u"tambahan") return money(h.Tambahan);
+    if (c == u"kettambahan") return h.KetTambahan;
+    if (c == u"ppn") return h.PPN;
+    if (c == u"ppnrps") return money(h.PPNRps);
+    if (c == u"nilai") return money(h.Nilai);
+    if (c == u"valas") return h.Valas;
+    if (c == u"exrate") return money(h.ExRate);
+    return {};
+}
+
+QVariant lineValue(const ReturnHeader &h, const ReturnLine &l, const QString &column)
+{
+    const QString c = column.toLower();
+    if (c == u"transretj") return h.TransRetJ;
+    if (c == u"noretj") return h.NoRetJ;
+    if (c == u"itemretj") return l.ItemRetJ;
+    if (c == u"transjual") return l.TransJual;
+    if (c == u"nojual") return l.NoJual;
+    if (c == u"itemjual") return l.ItemJual;
+    if (c == u"kodebrg") return l.KodeBrg;
+    if (c == u"kodegd") return l.KodeGd;
+    if (c == u"harga") return money(l.Harga);
+    if (c == u"disc") return money(l.Disc);
+    if (c == u"jml") return l.Jml;
+    if (c == u"satuan") return l.Satuan;
+    if (c == u"konv") return l.Konv;
+    return {};
+}
+
+void cekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date);
+    q.exec();
+}
+
+ReturnSaveResult refused(const QString &message)
+{
+    ReturnSaveResult r;
+    r.outcome = ReturnSaveResult::Refused;
+    r.message = message;
+    return r;
+}
+
+QString quantityText(double q)
+{
+    return QString::number(q, 'f', 2);
+}
+
+// The stored header's date, invalid when the return is not stored.
+QDate storedDate(db::Connection &connection, const QString &code, const QString &number, bool &found)
+{
+    db::Query q(connection, u"Select TglRetJ from tr_retjualr_m where NoRetJ=:no and TransRetJ=:code"_s);
+    q.bind(u"no"_s, number);
+    q.bind(u"code"_s, code);
+    q.open();
+    found = !q.isEmpty();
+    return found ? q.field(u"TglRetJ"_s).asDate() : QDate();
+}
+
+// Holds the sale lines the return takes from, in one order for every
+// return, and checks after the return's lines are stored (the database has
+// recounted their Diretur) that none returns more than it sold. Returns the
+// refusal, empty when every line is within its limit.
+using SaleLineKey = std::tuple<QString, QString, int>; // NoJual, TransJual, ItemJual
+
+void lockSaleLines(db::Connection &connection, const std::vector<SaleLineKey> &keys)
+{
+    for (const auto &[no, code, item] : keys) {
+        db::Query q(connection, u"select Jml from tr_jualr_d where NoJualR=:no and TransRetail=:code"
+                                u" and ItemJual=:item for update"_s);
+        q.bind(u"no"_s, no);
+        q.bind(u"code"_s, code);
+        q.bind(u"item"_s, item);
+        q.open();
+    }
+}
+
+QString checkLimits(db::Connection &connection, const ReturnHeader &header, const std::vector<ReturnLine> &lines)
+{
+    std::map<SaleLineKey, double> own;
+    for (const ReturnLine &l : lines)
+        own[{l.NoJual, l.TransJual, l.ItemJual}] += l.Jml;
+    for (const ReturnLine &l : lines) {
+        if (l.Jml <= kQuantityEpsilon && l.Jml >= -kQuantityEpsilon)
+            continue;
+        db::Query q(connection, u"select KodeBrg, Jml, ifnull(Diretur,0) as Diretur from tr_jualr_d"
+                                u" where NoJualR=:no and TransRetail=:code and ItemJual=:item"_s);
+        q.bind(u"no"_s, l.NoJual);
+        q.bind(u"code"_s, l.TransJual);
+        q.bind(u"item"_s, l.ItemJual);
+        q.open();
+        const QString line = u"Kode Barang : "_s + l.KodeBrg + u", Item Jual : "_s + QString::number(l.ItemJual);
+        if (q.isEmpty() || q.field(u"KodeBrg"_s).asString().compare(l.KodeBrg, Qt::CaseInsensitive) != 0)
+            return line + u" Tidak Ada Di Penjualan No : "_s + l.TransJual + u"-"_s + l.NoJual + u" ..!"_s;
+        if (l.Jml < 0)
+            return line + u", Jumlah Retur Tidak Boleh Kurang Dari Nol ..!"_s;
+        const double sold = q.field(u"Jml"_s).asFloat();
+        const double returned = q.field(u"Diretur"_s).asFloat();
+        if (returned > sold + kQuantityEpsilon) {
+            const double left = sold - (returned - own[{l.NoJual, l.TransJual, l.ItemJual}]);
+            return line + u", Jumlah Retur Melebihi Sisa Yang Belum Diretur ("_s + quantityText(std::max(left, 0.0))
+                   + u") Penjualan No : "_s + l.TransJual + u"-"_s + l.NoJual + u" ..!"_s;
+        }
+    }
+    Q_UNUSED(header);
+    return {};
+}
+
+ReturnLine lineFrom(db::Query &q)
+{
+    ReturnLine l;
+    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+    l.KodeGd = q.field(u"KodeGd"_s).asString();
+    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+    l.Harga = q.field(u"Harga"_s).asCurrency();
+    l.Disc = q.field(u"Disc"_s).asCurrency();
+    l.Satuan = q.field(u"Satuan"_s).asString();
+    l.Konv = q.field(u"Konv"_s).asFloat();
+    l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+    return l;
+}
+
+} // namespace
+
+const db::Table &RetJualRM()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_retjualr_m"_s, {
+        {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
+        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+        {u"TglRetJ"_s, FieldType::Date},
+        {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
+        {u"NamaCust"_s, FieldType::String, 50},
+        {u"Alamat"_s, FieldType::String, 50},
+        {u"Kota"_s, FieldType::String, 30},
+        {u"Keterangan"_s, FieldType::String, 200},
+        {u"TransJual"_s, FieldType::String, 2},
+        {u"NoJual"_s, FieldType::String, 11},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"Tambahan"_s, FieldType::Currency},
+        {u"KetTambahan"_s, FieldType::String, 50},
+        {u"PPN"_s, FieldType::Float},
+        {u"PPNRps"_s, FieldType::Currency},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+        {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &RetJualRD()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_retjualr_d"_s, {
+        {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
+        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemRetJ"_s, FieldType::Integer, 0, Column::Key},
+        {u"TransJual"_s, FieldType::String, 2},
+        {u"NoJual"_s, FieldType::String, 11},
+        {u"ItemJual"_s, FieldType::Integer},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"KodeGd"_s, FieldType::String, 5},
+        {u"Harga"_s, FieldType::Currency},
+        {u"Disc"_s, FieldType::Currency},
+        {u"Jml"_s, FieldType::Float},
+        {u"Satuan"_s, FieldType::String, 10},
+        {u"Konv"_s, FieldType::Float},
+    });
+    return t;
+}
+
+db::Currency ReturnLine::total() const
+{
+    return Harga * Jml - Disc * Jml;
+}
+
+db::Currency ReturnLine::totalAvg() const
+{
+    return HargaAvg * Jml;
+}
+
+SaleShare SaleShare::of(db::Connection &connection, const QString &transJual, const QString &noJual)
+{
+    SaleShare s;
+    db::Query q(connection, u"select m.DiscRp, m.Tambahan,"
+                            u" (select coalesce(sum(d.Jml*(d.Harga-d.Disc)),0) from tr_jualr_d d"
+                            u"  where d.NoJualR=m.NoJualR and d.TransRetail=m.TransRetail) as SubTotal"
+                            u" from tr_jualr_m m where m.NoJualR=:no and m.TransRetail=:code"_s);
+    q.bind(u"no"_s, noJual);
+    q.bind(u"code"_s, transJual);
+    q.open();
+    if (q.isEmpty())
+        return s;
+    s.known = true;
+    s.discRp = q.field(u"DiscRp"_s).asCurrency();
+    s.tambahan = q.field(u"Tambahan"_s).asCurrency();
+    s.subTotal = q.field(u"SubTotal"_s).asCurrency();
+    return s;
+}
+
+db::Currency shareOf(db::Currency amount, db::Currency part, db::Currency whole)
+{
+    if (whole.isZero() || amount.isZero())
+        return {};
+    if (part == whole)
+        return amount;
+    return db::Currency::fromLongDouble(amount.toLongDouble() * part.toLongDouble() / whole.toLongDouble());
+}
+
+void computeTotals(ReturnHeader &header, const std::vector<ReturnLine> &lines, const SaleShare &sale)
+{
+    db::Currency sub, avg;
+    for (const ReturnLine &l : lines) {
+        sub += l.total();
+        avg += l.totalAvg();
+    }
+    header.SubTotal = sub;
+    header.GtAvg = avg;
+    if (sale.known) {
+        header.DiscRp = shareOf(sale.discRp, sub, sale.subTotal);
+        header.Tambahan = shareOf(sale.tambahan, sub, sale.subTotal);
+    }
+    const HeaderAmounts amounts = headerAmounts(sub, header.DiscRp, header.PPN, header.Tambahan);
+    header.PPNRps = amounts.ppnRps;
+    header.Nilai = amounts.nilai;
+}
+
+std::vector<ReturnLine> saleLinesToReturn(db::Connection &connection, const QString &transJual,
+                                          const QString &noJual, int itemJual)
+{
+    QString sql = u"Select * from tr_jualr_d where NoJualR=:no and TransRetail=:code"_s;
+    if (itemJual > 0)
+        sql += u" and ItemJual=:item"_s;
+    sql += u" order by ItemJual"_s;
+    db::Query q(connection, sql);
+    q.bind(u"no"_s, noJual);
+    q.bind(u"code"_s, transJual);
+    if (itemJual > 0)
+        q.bind(u"item"_s, itemJual);
+    q.open();
+    std::vector<ReturnLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        ReturnLine l = lineFrom(q);
+        l.TransJual = transJual;
+        l.NoJual = noJual;
+        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
+        l.Jml = std::max(q.field(u"Jml"_s).asFloat() - q.field(u"Diretur"_s).asFloat(), 0.0);
+        l.Jmlx = l.Jml;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<ReturnLine> storedReturnLines(db::Connection &connection, const QString &transRetJ,
+                                          const QString &noRetJ)
+{
+    db::Query q(connection,
+                u"Select a.*, b.NamaBrg,"
+                u" coalesce(s.HargaAvg, b.HargaAvg * if(ifnull(a.Konv,0)=0, 1, a.Konv), 0) as HargaAvg"
+                u" from tr_retjualr_d a"
+                u" left join tm_barang b on b.KodeBrg=a.KodeBrg"
+                u" left join tr_jualr_d s on s.NoJualR=a.NoJual and s.TransRetail=a.TransJual and s.ItemJual=a.ItemJual"
+                u" where a.NoRetJ=:no and a.TransRetJ=:code order by a.ItemRetJ"_s);
+    q.bind(u"no"_s, noRetJ);
+    q.bind(u"code"_s, transRetJ);
+    q.open();
+    std::vector<ReturnLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        ReturnLine l = lineFrom(q);
+        l.ItemRetJ = int(q.field(u"ItemRetJ"_s).asInteger());
+        l.TransJual = q.field(u"TransJual"_s).asString();
+        l.NoJual = q.field(u"NoJual"_s).asString();
+        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
+        l.Jml = q.field(u"Jml"_s).asFloat();
+        l.Jmlx = l.Jml;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<app::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Currency nilai,
+                                                    const JournalAccounts &accounts)
+{
+    struct Row {
+        QString account, setting;
+        db::Currency debit, credit;
+    };
+    const Row rows[] = {
+        {accounts.hpp, u"Hpp"_s, {}, gtAvg},
+        {accounts.kas, u"Kas"_s, {}, nilai},
+        {accounts.persediaanBarang, u"PersediaanBarang"_s, gtAvg, {}},
+        {accounts.pendapatanPenjualan, u"PendapatanPenjualan"_s, nilai, {}},
+    };
+    std::vector<app::JournalWriter::Line> lines;
+    for (const Row &r : rows) {
+        const db::Currency amount = r.debit - r.credit; // debit positive
+        if (amount.isZero())
+            continue;
+        app::JournalWriter::Line l;
+        l.account = r.account;
+        l.setting = r.setting;
+        if (amount > db::Currency())
+            l.debit = amount;
+        else
+            l.credit = -amount;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+app::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, const QString &userName)
+{
+    return {h.TransRetJ, h.NoRetJ, h.TglRetJ,
+            u"Retur Penjualan Retail No: "_s + h.TransJual + u"-"_s + h.NoJual + u", Kasir: "_s + h.Kasir + u", a.n "_s
+                + h.NamaCust,
+            userName};
+}
+
+ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
+                            const ReturnSettings &settings, const Confirm &confirm)
+{
+    ReturnSaveResult result;
+    if (settings.editMode && (header.NoRetJ.trimmed().isEmpty() || header.NoJual.trimmed().isEmpty())) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = ReturnSaveResult::Focus::Number;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = ReturnSaveResult::Focus::Grid;
+        return result;
+    }
+    const QString code = header.TransRetJ;
+
+    db::AutocommitBracket bracket(connection);
+    bool isNew = true;
+    QDate oldDate;
+    if (settings.editMode) {
+        bool found = false;
+        oldDate = storedDate(connection, code, header.NoRetJ, found);
+        isNew = !found;
+        const QString question = (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + header.TransJual
+                                 + u" "_s + header.NoJual + u" ..?"_s;
+        if (!confirm(question)) {
+            bracket.rollback();
+            result.outcome = ReturnSaveResult::Declined;
+            return result;
+        }
+    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+        bracket.rollback();
+        result.outcome = ReturnSaveResult::Declined;
+        return result;
+    }
+
+    // A closed period refuses the return's date, and a stored return's old date.
+    cekTglPosting(connection, header.TglRetJ);
+    if (oldDate.isValid() && oldDate != header.TglRetJ)
+        cekTglPosting(connection, oldDate);
+
+    // The sale lines the return takes from are held until the commit.
+    std::vector<SaleLineKey> keys;
+    for (const ReturnLine &l : lines)
+        keys.emplace_back(l.NoJual, l.TransJual, l.ItemJual);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    lockSaleLines(connection, keys);
+
+    computeTotals(header, lines, SaleShare::of(connection, header.TransJual, header.NoJual));
+
+    if (!settings.editMode) {
+        db::Query no(connection, u"Select BuatNo('Tr_RetJualR', :code, :tgl, :code, '07000001') as NoRetJ"_s);
+        no.bind(u"code"_s, code);
+        no.bind(u"tgl"_s, header.TglRetJ.toString(u"yyyy-MM-dd"_s));
+        no.open();
+        header.NoRetJ = no.field(u"NoRetJ"_s).asString();
+    }
+    const auto hv = [&](const db::Column &c) { return headerValue(header, c.name); };
+    if (isNew)
+        RetJualRM().insert(connection, hv);
+    else
+        RetJualRM().update(connection, hv);
+
+    int n = 0;
+    for (ReturnLine &line : lines) {
+        line.ItemRetJ = ++n;
+        const auto lv = [&](const db::Column &c) { return lineValue(header, line, c.name); };
+        if (!isNew && RetJualRD().exists(connection, {code, header.NoRetJ, n})) {
+            app::WriteUserLog(u"Transaksi Update Retur Penjualan Retail (NoRetur="_s + header.NoRetJ + u")"_s);
+            RetJualRD().update(connection, lv);
+        } else {
+            app::WriteUserLog(u"Transaksi Retur Penjualan Retail Baru (NoRetur="_s + header.NoRetJ + u")"_s);
+            RetJualRD().insert(connection, lv);
+        }
+    }
+    if (!isNew) {
+        // No line stays stored under a number the grid no longer has.
+        db::Query rest(connection, u"select ItemRetJ from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code"
+                                   u" and ItemRetJ>:n order by ItemRetJ"_s);
+        rest.bind(u"no"_s, header.NoRetJ);
+        rest.bind(u"code"_s, code);
+        rest.bind(u"n"_s, n);
+        rest.open();
+        for (rest.first(); !rest.eof(); rest.next())
+            RetJualRD().remove(connection, {code, header.NoRetJ, rest.field(u"ItemRetJ"_s).asInteger()});
+    }
+
+    const QString limit = checkLimits(connection, header, lines);
+    if (!limit.isEmpty()) {
+        bracket.rollback();
+        return refused(limit);
+    }
+
+    if (settings.autojurnal) {
+        const std::vector<app::JournalWriter::Line> rows = returnJournal(header.GtAvg, header.Nilai, settings.accounts);
+        if (!rows.empty()) {
+            const app::JournalWriter writer(connection);
+            app::JournalWriter::Result written = app::JournalWriter::Written;
+            try {
+                written = writer.write(isNew ? app::JournalWriter::Action::Insert : app::JournalWriter::Action::Update,
+                                       returnJournalDocument(header, settings.userName), rows);
+            } catch (const app::JournalWriter::AccountError &e) {
+                bracket.rollback();
+                return refused(e.message() + u" ..!"_s);
+            }
+            if (written == app::JournalWriter::Posted) {
+                bracket.rollback();
+                return refused(app::JournalWriter::postedMessage(u"No Retur Penjualan : "_s, code, header.NoRetJ));
+            }
+        }
+    }
+    bracket.commit();
+    result.outcome = ReturnSaveResult::Saved;
+    result.isNew = isNew;
+    result.noRetJ = header.NoRetJ;
+    return result;
+}
+
+DeleteResult deleteReturn(db::Connection &connection, const QString &code, const QString &number, int itemRetJ,
+                          const ReturnSettings &settings, const Confirm &confirm)
+{
+    DeleteResult result;
+    db::AutocommitBracket bracket(connection);
+    const app::JournalWriter writer(connection);
+    auto posted = [&] {
+        result.outcome = DeleteResult::Refused;
+        result.message = app::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
+        return result;
+    };
+    if (writer.isPosted(code, number)) {
+        bracket.rollback();
+        return posted();
+    }
+    db::Query head(connection, u"select * from tr_retjualr_m where NoRetJ=:no and TransRetJ=:code"_s);
+    head.bind(u"no"_s, number);
+    head.bind(u"code"_s, code);
+    head.open();
+    if (head.isEmpty()) {
+        bracket.rollback();
+        return result;
+    }
+    ReturnHeader h;
+    h.TransRetJ = code;
+    h.NoRetJ = number;
+    h.TglRetJ = head.field(u"TglRetJ"_s).asDate();
+    h.NamaCust = head.field(u"NamaCust"_s).asString();
+    h.TransJual = head.field(u"TransJual"_s).asString();
+    h.NoJual = head.field(u"NoJual"_s).asString();
+    h.DiscRp = head.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+    h.PPN = head.field(u"PPN"_s).asFloat();
+
+    db::Query stored(connection, u"select NoRetJ as jml from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code limit 1"_s);
+    stored.bind(u"no"_s, number);
+    stored.bind(u"code"_s, code);
+    stored.open();
+    const bool detil = !stored.isEmpty();
+    const QString question =
+        detil ? u"Yakin Hapus Detil Retur Penjualan, No Retur Penjualan : '"_s + number + u"', No Item Retur : '"_s
+                    + QString::number(itemRetJ) + u"'..?"_s
+              : u"Yakin Hapus Transaksi Retur Penjualan, No Retur Penjualan : '"_s + number + u"'..?"_s;
+    if (!confirm(question)) {
+        bracket.rollback();
+        return result;
+    }
+    cekTglPosting(connection, h.TglRetJ);
+
+    app::JournalWriter::Result written = app::JournalWriter::Written;
+    if (detil) {
+        app::WriteUserLog(u"Transaksi Hapus Detail Retur Penjualan Retail (NoRetur="_s + number + u", Item="_s
+                          + QString::number(itemRetJ) + u")"_s);
+        RetJualRD().remove(connection, {code, number, itemRetJ});
+        // The stored totals follow the lines that are left.
+        db::Query kasir(connection, u"Select Kasir from tr_jualr_m where NoJualR=:no and TransRetail=:code"_s);
+        kasir.bind(u"no"_s, h.NoJual);
+        kasir.bind(u"code"_s, h.TransJual);
+        kasir.open();
+        h.Kasir = kasir.isEmpty() ? QString() : kasir.field(u"Kasir"_s).asString();
+        computeTotals(h, storedReturnLines(connection, code, number), SaleShare::of(connection, h.TransJual, h.NoJual));
+        db::Query upd(connection, u"update tr_retjualr_m set DiscRp=:disc, Tambahan=:tambahan, PPNRps=:ppn,"
+                                  u" Nilai=:nilai where NoRetJ=:no and TransRetJ=:code"_s);
+        upd.bind(u"disc"_s, h.DiscRp);
+        upd.bind(u"tambahan"_s, h.Tambahan);
+        upd.bind(u"ppn"_s, h.PPNRps);
+        upd.bind(u"nilai"_s, h.Nilai);
+        upd.bind(u"no"_s, number);
+        upd.bind(u"code"_s, code);
+        upd.exec();
+        const std::vector<app::JournalWriter::Line> rows = returnJournal(h.GtAvg, h.Nilai, settings.accounts);
+        if (settings.autojurnal && !rows.empty()) {
+            try {
+                written = writer.write(app::JournalWriter::Action::DeleteDetail,
+                                       returnJournalDocument(h, settings.userName), rows);
+            } catch (const app::JournalWriter::AccountError &e) {
+                bracket.rollback();
+                result.outcome = DeleteResult::Refused;
+                result.message = e.message() + u" ..!"_s;
+                return result;
+            }
+        }
+    } else {
+        app::WriteUserLog(u"Transaksi Hapus Retur Penjualan Retail (NoRetur="_s + number + u")"_s);
+        RetJualRM().remove(connection, {code, number});
+        // The journal goes with its return, whatever the PC's journal switch.
+        written = writer.write(app::JournalWriter::Action::DeleteMaster, returnJournalDocument(h, settings.userName), {});
+    }
+    if (written == app::JournalWriter::Posted) {
+        bracket.rollback();
+        return posted();
+    }
+    bracket.commit();
+    result.outcome = DeleteResult::Deleted;
+    return result;
+}
+
+} // namespace pos

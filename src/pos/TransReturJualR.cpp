@@ -1,0 +1,634 @@
+#include "pos/TransReturJualR.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGudang.h"
+#include "masterdata/PrintMaster.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "pos/ListJualRetail.h"
+#include "pos/ListReturJualR.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+const QString kItemRetJ = u"ItemRetJ"_s;
+const QString kTransJual = u"TransJual"_s;
+const QString kNoJual = u"NoJual"_s;
+const QString kItemJual = u"ItemJual"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kKonv = u"Konv"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kTotal = u"Total"_s;
+const QString kHargaAvg = u"HargaAvg"_s;
+const QString kTotalAvg = u"TotalAvg"_s;
+const QString kJmlx = u"Jmlx"_s;
+const QString kKodeGd = u"KodeGd"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+bool isYes(const QString &value)
+{
+    return value.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
+}
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+} // namespace
+
+TFTransReturJualR::TFTransReturJualR(QWidget *parent) : ui::MdiForm(parent)
+{
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String},
+             {u"TglRetJ"_s, FieldType::Date}, {u"NamaCust"_s, FieldType::String},
+             {u"Alamat"_s, FieldType::String}, {u"Kota"_s, FieldType::String},
+             {u"Keterangan"_s, FieldType::String}, {kTransJual, FieldType::String},
+             {kNoJual, FieldType::String}, {u"DiscRp"_s, FieldType::Currency},
+             {u"Tambahan"_s, FieldType::Currency}, {u"KetTambahan"_s, FieldType::String},
+             {u"PPN"_s, FieldType::Float}, {u"PPNRps"_s, FieldType::Currency},
+             {u"Nilai"_s, FieldType::Currency}, {u"Valas"_s, FieldType::String},
+             {u"ExRate"_s, FieldType::Currency}, {u"Sisa"_s, FieldType::Currency},
+             {u"SubTotal"_s, FieldType::Currency}, {u"GtAvg"_s, FieldType::Currency}})
+        dmdMaster.addField(name, type);
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemRetJ, FieldType::Integer}, {kTransJual, FieldType::String}, {kNoJual, FieldType::String},
+             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kJml, FieldType::Float}, {kSatuan, FieldType::String}, {kKonv, FieldType::Float},
+             {kHarga, FieldType::Currency}, {kDisc, FieldType::Currency}, {kTotal, FieldType::Currency},
+             {kHargaAvg, FieldType::Currency}, {kTotalAvg, FieldType::Currency}, {kJmlx, FieldType::Float},
+             {kKodeGd, FieldType::String}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
+    dmdDetil.afterPost = [this](db::MemTable &) { detilAfterPost(); };
+    dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
+    build();
+    newHeader();
+}
+
+TFTransReturJualR::~TFTransReturJualR()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransReturJualR::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransReturJualR::editMode() const
+{
+    return mainFields().StatusForm == u"Edit";
+}
+
+void TFTransReturJualR::build()
+{
+    setObjectName(u"FTransReturJualR"_s);
+    setWindowTitle(u"Transaksi Retur Penjualan Retail"_s);
+
+    lblTransRetJ = ui::make<QLabel>(this, u"lblTransRetJ"_s);
+    dbNoRetJ = ui::make<QLineEdit>(this, u"dbNoRetJ"_s);
+    dbNoRetJ->setMaxLength(11);
+    ui::fitWidth(dbNoRetJ, 12);
+    btnNoRetJ = ui::button(this, u"..."_s, u"btnNoRetJ"_s, [this] { dbNoRetJCustomDlg(); });
+    lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
+    lblF1->setText(u"F1"_s);
+    dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
+    lblTransJual = ui::make<QLabel>(this, u"lblTransJual"_s);
+    dbNoJualR = ui::make<QLineEdit>(this, u"dbNoJualR"_s);
+    dbNoJualR->setMaxLength(11);
+    ui::fitWidth(dbNoJualR, 12);
+    connect(dbNoJualR, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbNoJualR->cursorPosition();
+        dbNoJualR->setText(t.toUpper());
+        dbNoJualR->setCursorPosition(at);
+    });
+    btnNoJualR = ui::button(this, u"..."_s, u"btnNoJualR"_s, [this] { dbNoJualRCustomDlg(); });
+    ui::FieldGrid head;
+    head.row(u"No. Retur*"_s, {lblTransRetJ, dbNoRetJ, btnNoRetJ, lblF1})
+        .row(u"Tanggal"_s, dbTglRetJ)
+        .row(u"No. Penjualan"_s, {lblTransJual, dbNoJualR, btnNoJualR, new QLabel(u"F2"_s, this)});
+
+    gbCustomer = new QGroupBox(u"Customer"_s, this);
+    gbCustomer->setObjectName(u"gbCustomer"_s);
+    lNama = ui::make<QLabel>(gbCustomer, u"lNama"_s);
+    lAlamat = ui::make<QLabel>(gbCustomer, u"lAlamat"_s);
+    lKota = ui::make<QLabel>(gbCustomer, u"lKota"_s);
+    ui::FieldGrid customer;
+    customer.row(u"Nama"_s, lNama).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
+    gbCustomer->setLayout(customer.layout());
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addWidget(gbCustomer, 1);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    GridDetil->setColumns({ui::Column(kItemRetJ, u"NO"_s, 3), ui::Column(kNoJual, u"NO. JUAL"_s, 11),
+                           ui::Column(kItemJual, u"ITEM JUAL"_s, 5), ui::Column(kKodeBrg, u"KODE BARANG"_s, 15),
+                           ui::Column(kNamaBrg, u"NAMA BARANG"_s, 30),
+                           ui::Column(kJml, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(),
+                           ui::Column(kSatuan, u"SATUAN"_s, 7), ui::Column(kHarga, u"HARGA"_s, 11, u"#,##0"_s),
+                           ui::Column(kDisc, u"DISC"_s, 8, u"#,##0"_s), ui::Column(kTotal, u"TOTAL"_s, 12, u"#,##0"_s),
+                           ui::Column(kKodeGd, u"GUDANG"_s, 6)});
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+
+    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
+    connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
+    auto readOnly = [this](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    dbKeterangan->setMaxLength(100);
+    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
+    dbDiscRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money));
+    dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
+    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
+    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
+    ui::FieldGrid foot;
+    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
+        .at(1, 0, u"Rate"_s, {dbExRate})
+        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
+        .at(0, 1, u"Total"_s, {dbSubTotal})
+        .at(1, 1, u"Discount"_s, {dbDiscRp})
+        .at(2, 1, u"PPN"_s, {dbPPN, dbPPNRps})
+        .at(3, 1, u"Grand Total"_s, {dbNilai});
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(foot.layout());
+    layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak}));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoRetJ, [this] { EditNoRetJ(); });
+    keys().onEnter(dbNoJualR, [this] { EditNoJual(); });
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoRetJCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { if (!editMode()) dbNoJualRCustomDlg(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F5, [this] { dbKodeGdCustomDlg(); });
+    keys().keepEnter(GridDetil);
+}
+
+void TFTransReturJualR::readSettings()
+{
+    const app::SetupTable setup(connection());
+    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
+    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
+    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
+    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
+    const QStringList sales = setup.list(u"Trans Jual Retail"_s);
+    m_transJual = sales.isEmpty() ? QString() : sales.first();
+    const QStringList returns = setup.list(u"Trans Retur Jual R"_s);
+    m_transRetJ = returns.isEmpty() ? QString() : returns.first();
+    lblTransJual->setText(m_transJual);
+    lblTransRetJ->setText(m_transRetJ);
+
+    dbValas->clear();
+    db::Query valas(connection(), u"select nilaichar, nilainum from tm_setupall where Groups='Valas' order by SubGroups"_s);
+    valas.open();
+    for (valas.first(); !valas.eof(); valas.next())
+        dbValas->addItem(valas.field(u"nilaichar"_s).asString(), QVariant::fromValue(valas.field(u"nilainum"_s).asCurrency()));
+}
+
+void TFTransReturJualR::FormShow()
+{
+    readSettings();
+    const bool edit = editMode();
+    dbNoJualR->setEnabled(!edit);
+    btnNoJualR->setEnabled(!edit);
+    dbNoRetJ->setVisible(edit);
+    btnNoRetJ->setVisible(edit);
+    lblF1->setVisible(edit);
+    setWindowTitle(edit ? u"Edit Transaksi Retur Penjualan Retail"_s : u"Transaksi Retur Penjualan Retail"_s);
+    newHeader();
+    clearLines();
+    (edit ? static_cast<QWidget *>(dbNoRetJ) : static_cast<QWidget *>(dbNoJualR))->setFocus();
+}
+
+void TFTransReturJualR::newHeader()
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    dmdMaster.field(u"TransRetJ"_s).setValue(m_transRetJ);
+    dmdMaster.field(kTransJual).setValue(m_transJual);
+    dmdMaster.field(u"TglRetJ"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai", "Sisa", "SubTotal", "GtAvg"})
+        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+    dmdMaster.field(u"PPN"_s).setValue(0.0);
+    m_sale = SaleShare();
+    m_kasir.clear();
+    showCustomer();
+}
+
+void TFTransReturJualR::clearLines()
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    recompute();
+}
+
+void TFTransReturJualR::showCustomer()
+{
+    lNama->setText(dmdMaster.field(u"NamaCust"_s).asString());
+    lAlamat->setText(dmdMaster.field(u"Alamat"_s).asString());
+    lKota->setText(dmdMaster.field(u"Kota"_s).asString());
+}
+
+std::vector<ReturnLine> TFTransReturJualR::gridLines()
+{
+    std::vector<ReturnLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        ReturnLine l;
+        l.KodeBrg = cell(kKodeBrg).toString();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        l.ItemRetJ = int(db::values::toInteger(cell(kItemRetJ)));
+        l.TransJual = cell(kTransJual).toString();
+        l.NoJual = cell(kNoJual).toString();
+        l.ItemJual = int(db::values::toInteger(cell(kItemJual)));
+        l.KodeGd = cell(kKodeGd).toString();
+        l.NamaBrg = cell(kNamaBrg).toString();
+        l.Harga = db::values::toCurrency(cell(kHarga));
+        l.Disc = db::values::toCurrency(cell(kDisc));
+        l.Jml = db::values::toFloat(cell(kJml));
+        l.Satuan = cell(kSatuan).toString();
+        l.Konv = db::values::toFloat(cell(kKonv));
+        l.HargaAvg = db::values::toCurrency(cell(kHargaAvg));
+        l.Jmlx = db::values::toFloat(cell(kJmlx));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+ReturnHeader TFTransReturJualR::header()
+{
+    m_binder.commitAll();
+    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
+    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency(); };
+    ReturnHeader h;
+    h.TransRetJ = m_transRetJ;
+    h.NoRetJ = dbNoRetJ->text().trimmed();
+    h.TglRetJ = dmdMaster.field(u"TglRetJ"_s).asDate();
+    h.NamaCust = text(u"NamaCust"_s);
+    h.Alamat = text(u"Alamat"_s);
+    h.Kota = text(u"Kota"_s);
+    h.Keterangan = text(u"Keterangan"_s);
+    h.TransJual = text(kTransJual).isEmpty() ? m_transJual : text(kTransJual);
+    h.NoJual = dbNoJualR->text().trimmed();
+    h.DiscRp = money(u"DiscRp"_s);
+    h.Tambahan = money(u"Tambahan"_s);
+    h.KetTambahan = text(u"KetTambahan"_s);
+    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    h.Valas = dbValas->currentText();
+    h.ExRate = money(u"ExRate"_s);
+    h.Kasir = m_kasir;
+    return h;
+}
+
+void TFTransReturJualR::recompute()
+{
+    if (m_loading)
+        return;
+    ReturnHeader h;
+    h.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
+    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    computeTotals(h, gridLines(), m_sale);
+    dmdMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
+    dmdMaster.field(u"GtAvg"_s).setValue(h.GtAvg);
+    dmdMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
+    dmdMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
+    dmdMaster.field(u"PPNRps"_s).setValue(h.PPNRps);
+    dmdMaster.field(u"Nilai"_s).setValue(h.Nilai);
+}
+
+void TFTransReturJualR::detilBeforePost()
+{
+    if (current(dmdDetil, kItemRetJ).isNull() || db::values::toInteger(current(dmdDetil, kItemRetJ)) == 0)
+        dmdDetil.field(kItemRetJ).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    ReturnLine l;
+    l.Harga = db::values::toCurrency(current(dmdDetil, kHarga));
+    l.Disc = db::values::toCurrency(current(dmdDetil, kDisc));
+    l.Jml = db::values::toFloat(current(dmdDetil, kJml));
+    l.HargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
+    dmdDetil.field(kTotal).setValue(l.total());
+    dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
+}
+
+void TFTransReturJualR::detilAfterPost()
+{
+    // A new return takes no more of a line than is left to return.
+    if (!editMode() && !m_removing
+        && db::values::toFloat(current(dmdDetil, kJml)) > db::values::toFloat(current(dmdDetil, kJmlx)) + 1e-9) {
+        m_removing = true;
+        dmdDetil.remove();
+        m_removing = false;
+        return;
+    }
+    recompute();
+}
+
+void TFTransReturJualR::addLines(const std::vector<ReturnLine> &lines)
+{
+    for (const ReturnLine &l : lines) {
+        dmdDetil.append();
+        if (l.ItemRetJ > 0)
+            dmdDetil.field(kItemRetJ).setValue(l.ItemRetJ);
+        dmdDetil.field(kTransJual).setValue(l.TransJual);
+        dmdDetil.field(kNoJual).setValue(l.NoJual);
+        dmdDetil.field(kItemJual).setValue(l.ItemJual);
+        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
+        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
+        dmdDetil.field(kSatuan).setValue(l.Satuan);
+        dmdDetil.field(kKonv).setValue(l.Konv);
+        dmdDetil.field(kHarga).setValue(l.Harga);
+        dmdDetil.field(kDisc).setValue(l.Disc);
+        dmdDetil.field(kKodeGd).setValue(l.KodeGd);
+        dmdDetil.field(kHargaAvg).setValue(l.HargaAvg);
+        dmdDetil.field(kJml).setValue(l.Jml);
+        dmdDetil.field(kJmlx).setValue(l.Jmlx);
+        dmdDetil.post();
+    }
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+}
+
+void TFTransReturJualR::dbNoJualRCustomDlg()
+{
+    if (editMode())
+        return;
+    TFlistJualRetail list(this);
+    list.ModeRetur = true;
+    list.showModal();
+    m_detilChosen = false;
+    m_itemJualChosen = 0;
+    if (!list.PilihNoJualR.isEmpty()) {
+        dbNoJualR->setText(list.PilihNoJualR);
+        dmdMaster.field(kTransJual).setValue(list.PilihTransRetail);
+        dbValas->setCurrentText(list.PilihValas);
+        dmdMaster.field(u"Valas"_s).setValue(list.PilihValas);
+        dmdMaster.field(u"ExRate"_s).setValue(list.PilihExRate);
+        dmdMaster.field(u"Keterangan"_s).setValue(list.PilihKeterangan);
+        dmdMaster.field(u"PPN"_s).setValue(list.PilihPpn.toDouble());
+        dmdMaster.field(u"Tambahan"_s).setValue(list.PilihTambahan);
+        dmdMaster.field(u"DiscRp"_s).setValue(list.PilihDiscRp);
+        m_detilChosen = list.PilihDetil;
+        m_itemJualChosen = list.PilihItemJual;
+        dmdMaster.field(u"NamaCust"_s).setValue(list.PilihNamaCust);
+        dmdMaster.field(u"Alamat"_s).setValue(list.PilihAlamat);
+        dmdMaster.field(u"Kota"_s).setValue(list.PilihKota);
+        m_kasir = list.PilihKasir;
+        showCustomer();
+    }
+    if (!dbNoJualR->text().trimmed().isEmpty())
+        EditNoJual();
+}
+
+void TFTransReturJualR::EditNoJual()
+{
+    const QString noJual = dbNoJualR->text().trimmed();
+    QString code = dmdMaster.field(kTransJual).asString();
+    if (code.isEmpty())
+        code = m_transJual;
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    m_sale = SaleShare::of(connection(), code, noJual);
+    addLines(saleLinesToReturn(connection(), code, noJual, m_detilChosen ? m_itemJualChosen : 0));
+    recompute();
+}
+
+void TFTransReturJualR::dbNoRetJCustomDlg()
+{
+    if (!editMode())
+        return;
+    TFListReturJualR list(this);
+    list.showModal();
+    dbNoRetJ->setText(list.PilihNoRetJ);
+    if (!dbNoRetJ->text().trimmed().isEmpty())
+        EditNoRetJ();
+}
+
+void TFTransReturJualR::EditNoRetJ()
+{
+    loadStored(dbNoRetJ->text().trimmed(), true);
+}
+
+void TFTransReturJualR::readKasir()
+{
+    db::Query q(connection(), u"Select Kasir from tr_JualR_m a where a.NoJualR=:no and a.TransRetail=:code"_s);
+    q.bind(u"no"_s, dbNoJualR->text().trimmed());
+    q.bind(u"code"_s, dmdMaster.field(kTransJual).asString());
+    q.open();
+    m_kasir = q.isEmpty() ? QString() : q.field(u"Kasir"_s).asString();
+}
+
+void TFTransReturJualR::loadStored(const QString &number, bool ask)
+{
+    db::Query q(connection(), u"Select a.* from tr_retjualr_m a where a.NoRetJ=:no order by a.TransRetJ limit 1"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty()) {
+        newHeader();
+        clearLines();
+        return;
+    }
+    const QString code = q.field(u"TransRetJ"_s).asString();
+    if (ask && !ui::Dialogs::confirm(u"Edit No Retur Penjualan "_s + code + u" "_s + number + u"..?"_s))
+        return;
+    m_loading = true;
+    newHeader();
+    for (const QString &f : RetJualRM().columnNames())
+        if (dmdMaster.fieldIndex(f) >= 0)
+            dmdMaster.field(f).setValue(q.field(f).value());
+    m_transRetJ = code;
+    lblTransRetJ->setText(code);
+    lblTransJual->setText(dmdMaster.field(kTransJual).asString());
+    dbNoRetJ->setText(number);
+    dbNoJualR->setText(dmdMaster.field(kNoJual).asString());
+    dbValas->setCurrentText(dmdMaster.field(u"Valas"_s).asString());
+    showCustomer();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    addLines(storedReturnLines(connection(), code, number));
+    m_sale = SaleShare::of(connection(), dmdMaster.field(kTransJual).asString(), dmdMaster.field(kNoJual).asString());
+    readKasir();
+    m_loading = false;
+    recompute();
+}
+
+void TFTransReturJualR::dbKodeBrgCustomDlg()
+{
+    if (dmdDetil.isEmpty())
+        return;
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    dmdDetil.edit();
+    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
+    dmdDetil.field(kSatuan).setValue(list.Satuan);
+    dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
+    dmdDetil.post();
+}
+
+void TFTransReturJualR::dbKodeGdCustomDlg()
+{
+    if (dmdDetil.isEmpty())
+        return;
+    masterdata::TFlistGudang list(this);
+    list.showModal();
+    if (list.KodeGd.isEmpty())
+        return;
+    dmdDetil.edit();
+    dmdDetil.field(kKodeGd).setValue(list.KodeGd);
+    dmdDetil.post();
+}
+
+void TFTransReturJualR::dbValasCloseUp()
+{
+    dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
+    dmdMaster.field(u"ExRate"_s).setValue(dbValas->currentData().value<db::Currency>());
+}
+
+void TFTransReturJualR::btnSimpanClick()
+{
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    const bool edit = editMode();
+    ReturnHeader h = header();
+    ReturnSettings settings;
+    settings.editMode = edit;
+    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.userName = app::Dmodul->UserName;
+    settings.accounts = m_accounts;
+    const ReturnSaveResult result =
+        saveReturn(connection(), h, gridLines(), settings, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    switch (result.outcome) {
+    case ReturnSaveResult::Invalid:
+        ui::Dialogs::warning(result.message);
+        if (result.focus == ReturnSaveResult::Focus::Number)
+            dbNoRetJ->setFocus();
+        else if (result.focus == ReturnSaveResult::Focus::Grid)
+            GridDetil->setFocus();
+        return;
+    case ReturnSaveResult::Declined:
+        return;
+    case ReturnSaveResult::Refused:
+        ui::Dialogs::warning(result.message);
+        return;
+    case ReturnSaveResult::Saved:
+        break;
+    }
+    if (!edit) {
+        ui::Dialogs::message(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.noRetJ + u", Berhasil .."_s);
+        clearLines();
+        newHeader();
+        dbNoJualR->clear();
+        dbTglRetJ->setFocus();
+    } else {
+        loadStored(result.noRetJ, false);
+        dbNoRetJ->setFocus();
+    }
+}
+
+void TFTransReturJualR::Hapus()
+{
+    if (!editMode()) {
+        if (dmdDetil.isEmpty())
+            return;
+        const QString question = u"Yakin Hapus Input Detil Retur Penjualan, No Item Jual : "_s
+                                 + dmdDetil.field(kItemJual).asString() + u", No Penjualan : '"_s
+                                 + dmdDetil.field(kNoJual).asString() + u"' ..?"_s;
+        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    const QString number = dbNoRetJ->text().trimmed();
+    if (number.isEmpty())
+        return;
+    ReturnSettings settings;
+    settings.editMode = true;
+    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.userName = app::Dmodul->UserName;
+    settings.accounts = m_accounts;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemRetJ).asInteger());
+    const DeleteResult result =
+        deleteReturn(connection(), m_transRetJ, number, item, settings,
+                     [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome == DeleteResult::Refused) {
+        ui::Dialogs::warning(result.message);
+        return;
+    }
+    if (result.outcome != DeleteResult::Deleted)
+        return;
+    dbNoRetJ->setFocus();
+    loadStored(number, false);
+}
+
+void TFTransReturJualR::btnCetakClick()
+{
+    masterdata::TFPrintMasterGudang dialog(this);
+    dialog.showModal();
+}
+
+void TFTransReturJualR::btnKeluarClick()
+{
+    close();
+}
+
+} // namespace pos

@@ -1,0 +1,158 @@
+// The retail return form driven by its keys: a sale chosen in the sale list
+// brings its lines with what is left to return, a line raised above that
+// leaves the grid, the save from the form moves the stock back; a stored
+// return opens in mode "Edit" and its lines are deleted one by one.
+
+#include "pos/TransReturJualR.h"
+#include "pos/ListJualRetail.h"
+#include "pos/ListReturJualR.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace pos;
+
+namespace {
+
+class TransReturJualRTest : public testsupport::MasterFormTest {
+protected:
+    TransReturJualRTest() : MasterFormTest(u"posreturform"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_retjualr_m; DELETE FROM tr_retjualr_d; DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
+            u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM tb_saldoawal;"
+            u"DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
+            u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'Trans Retur Jual R', 'Default List Filter');"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
+            u" ('Trans Retur Jual R', '01', 'RR'), ('Default List Filter', 'ListJualRetail', 'Semua'),"
+            u" ('Default List Filter', 'ListReturJual', 'Semua');"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg) VALUES"
+            u" ('BRG0001', 'Sabun', 'PCS', 'GD1', 999), ('BRG0002', 'Sikat', 'PCS', 'GD1', 3000);"
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+            u" ('BRG0001', 'Sabun', 'GD1', 'PCS', 1, 30, 700), ('BRG0002', 'Sikat', 'GD1', 'PCS', 1, 10, 3000);"
+            u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Alamat, Kota, DiscRp, Tambahan, Nilai,"
+            u" kasir) VALUES ('JR', 'S0000001', '2025-03-10', 'Budi', 'Jl. Mawar', 'Bandung', 2200, 1100, 20900, 'K1');"
+            u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml, Satuan,"
+            u" Konv, HargaAvg, total) VALUES"
+            u" ('JR', 'S0000001', 1, 'BRG0001', 'GD1', 'Sabun', 1200, 0, 10, 'PCS', 1, 700, 12000),"
+            u" ('JR', 'S0000001', 2, 'BRG0002', 'GD1', 'Sikat', 5000, 0, 2, 'PCS', 1, 3000, 10000);"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2025, 3, 14);
+        fields().StatusForm = u"Buat"_s;
+        fields().autojurnal = u"N"_s;
+        dm().UserId = u"ADMIN"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    }
+
+    void setQuantity(TFTransReturJualR &f, int row, double jml)
+    {
+        ui::DatasetModel *model = f.GridDetil->model();
+        EXPECT_TRUE(model->setData(model->index(row, 5), jml));
+    }
+
+    QString state()
+    {
+        return value(u"SELECT CONCAT_WS(' ', (SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG0001'),"
+                     u" (SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG0002'),"
+                     u" (SELECT GROUP_CONCAT(ROUND(IFNULL(Diretur,0)) ORDER BY ItemJual SEPARATOR ' ') FROM tr_jualr_d))"_s);
+    }
+};
+
+TEST_F(TransReturJualRTest, ASaleChosenInTheListIsReturnedInPartWithItsShareOfTheDiscount)
+{
+    auto &f = open<TFTransReturJualR>();
+    EXPECT_FALSE(f.dbNoRetJ->isVisible());
+    EXPECT_EQ(f.lblTransJual->text(), u"JR"_s);
+    EXPECT_EQ(f.lblTransRetJ->text(), u"RR"_s);
+
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<TFlistJualRetail &>(d);
+        EXPECT_TRUE(list.ModeRetur);
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(f.dbNoJualR->text(), u"S0000001"_s);
+    EXPECT_EQ(f.lNama->text(), u"Budi"_s);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(f.dbNilai->text(), u"20.900"_s);
+
+    // More than was sold leaves the grid; less stays, and the discount and
+    // surcharge follow the share: 6 000 of 22 000.
+    setQuantity(f, 1, 3);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    setQuantity(f, 0, 5);
+    EXPECT_EQ(f.dbSubTotal->text(), u"6.000"_s);
+    EXPECT_EQ(f.dbDiscRp->text(), u"600"_s);
+    EXPECT_EQ(f.dbNilai->text(), u"5.700"_s);
+
+    answerYes(); // "Simpan Data Baru ..?"
+    press(Qt::Key_F9);
+    const QString number = value(u"SELECT NoRetJ FROM tr_retjualr_m"_s);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Simpan Data Baru ..?"_s, u"Simpan Data Baru No : RR "_s + number + u", Berhasil .."_s}));
+    EXPECT_EQ(state(), u"25 8 5 0"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', TransJual, NoJual, NamaCust, ROUND(DiscRp), ROUND(Tambahan), ROUND(Nilai))"
+                    u" FROM tr_retjualr_m"_s),
+              u"JR|S0000001|Budi|600|300|5700"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+TEST_F(TransReturJualRTest, AStoredReturnOpensFromItsListAndIsDeletedLineByLine)
+{
+    branch->exec(u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust, TransJual, NoJual, Nilai) VALUES"
+                 u" ('RR', 'R0000001', '2025-03-12', 'Budi', 'JR', 'S0000001', 9000);"
+                 u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
+                 u" Harga, Disc, Jml, Satuan, Konv) VALUES"
+                 u" ('RR', 'R0000001', 1, 'JR', 'S0000001', 1, 'BRG0001', 'GD1', 1200, 0, 2, 'PCS', 1),"
+                 u" ('RR', 'R0000001', 2, 'JR', 'S0000001', 2, 'BRG0002', 'GD1', 5000, 0, 1, 'PCS', 1)"_s);
+    EXPECT_EQ(state(), u"22 9 2 1"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransReturJualR>();
+    EXPECT_TRUE(f.dbNoRetJ->isVisible());
+    EXPECT_FALSE(f.dbNoJualR->isEnabled());
+    EXPECT_EQ(f.windowTitle(), u"Edit Transaksi Retur Penjualan Retail"_s);
+
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFListReturJualR &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    answerYes(); // "Edit No Retur Penjualan RR R0000001..?"
+    press(Qt::Key_F1);
+    EXPECT_EQ(f.dbNoRetJ->text(), u"R0000001"_s);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    // The reopened line costs the sale line's 700, not the item's 999.
+    EXPECT_EQ(f.dmdMaster.field(u"GtAvg"_s).asCurrency().toSql(), u"4400"_s);
+
+    f.dmdDetil.moveTo(1);
+    answerYes(); // "Yakin Hapus Detil Retur Penjualan ..., No Item Retur : '2'..?"
+    f.Hapus();
+    EXPECT_EQ(state(), u"22 8 2 0"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(value(u"SELECT ROUND(Nilai) FROM tr_retjualr_m"_s), u"2280"_s); // 2 400 less 120 plus 60
+    answerYes();
+    f.Hapus();
+    answerYes(); // "Yakin Hapus Transaksi Retur Penjualan ..."
+    f.Hapus();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjualr_m"_s), u"0"_s);
+    EXPECT_EQ(state(), u"20 8 0 0"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+} // namespace
