@@ -8,11 +8,16 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
 
 #include "support/MasterFormTest.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +242,36 @@ TEST_F(TransJualRtlSwalayanTest, PaymentOutcomes)
         f.closeForm();
         settle();
     }
+}
+
+TEST_F(TransJualRtlSwalayanTest, YesSavesAndShowsTheReceiptOfTheSavedSale)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
+    fields().PathAplikasi = folder.path();
+    branch->exec(u"UPDATE tm_setupall SET NilaiChar='Lihat' WHERE Groups='Penjualan Retail' AND SubGroups='ModeCetak';"
+                 u"DELETE FROM tm_setupall WHERE Groups='Set Cetak Struk';"
+                 u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES ('Set Cetak Struk', 'MaxChar', 40, ''),"
+                 u" ('Set Cetak Struk', 'MaxBaris', 999, '')"_s);
+    QStringList previews;
+    auto previous = output::TDocumentPrinter::setPreview(
+        [&](const QString &file, const QString &caption) { previews << caption + u" "_s + QFileInfo(file).fileName(); });
+    TFTransJualRtlSwalayan &f = open();
+    EXPECT_EQ(f.btnCetak->text(), u"F8 - &Lihat"_s);
+    scan(u"BRG0002"_s);
+    press(Qt::Key_F7);
+    type(u"dbBayar"_s, u"10000"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    output::TDocumentPrinter::setPreview(std::move(previous));
+    const QString number = value(u"SELECT NoJualR FROM tr_jualr_m"_s);
+    EXPECT_EQ(previews, QStringList{u"CetakStruk CetakStruk.txt"_s});
+    QFile receipt(folder.path() + u"/Report/CetakStruk.txt"_s);
+    ASSERT_TRUE(receipt.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(receipt.readAll());
+    EXPECT_TRUE(text.contains(u"Sikat"_s, Qt::CaseInsensitive) && text.contains(number)) << text.toStdString();
+    EXPECT_EQ(f.lTotal->text(), u"Kembali"_s);
+    EXPECT_EQ(f.dbTotal->text(), u"5.000"_s);
 }
 
 TEST_F(TransJualRtlSwalayanTest, TwoLinesOfOneItemBeyondTheStockAreRefusedAtPaymentAndStayOnScreen)
