@@ -5,11 +5,13 @@
 
 #include "pos/TransJualRtlSwalayan.h"
 #include "pos/RetailSwalayanTmp.h"
+#include "pos/TransJualRtlClosing.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
 
@@ -371,6 +373,79 @@ TEST_F(TransJualRtlSwalayanTest, HoldingASaleParksItsLinesAndResetsTheForm)
     press(Qt::Key_F10);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
     EXPECT_FALSE(f.isClosed());
+}
+
+TEST_F(TransJualRtlSwalayanTest, KeypadKeysReplacingALineAndTheClosing)
+{
+    TFTransJualRtlSwalayan &f = open();
+    scan(u"BRG0001"_s);
+    scan(u"BRG0001"_s);
+    // A double click on a line: the next code replaces that line, keeping its number.
+    f.dmdDetil.moveTo(0);
+    emit f.GridDetil->chosen(0);
+    settle();
+    EXPECT_FALSE(f.appending());
+    scan(u"BRG0002"_s);
+    EXPECT_EQ(lines(f), (QStringList{u"1|BRG0002|PCS|1|5000|0|5000"_s, u"2|BRG0001|PCS|1|1200|0|1200"_s}));
+    EXPECT_EQ(f.dbTotal->text(), u"6.200"_s);
+    EXPECT_TRUE(f.appending());
+    // Replaced by an item short of stock, the line goes.
+    branch->exec(u"UPDATE tm_stockbrg SET StockAkhir=0 WHERE KodeBrg='BRG0002'"_s);
+    f.dmdDetil.moveTo(1);
+    emit f.GridDetil->chosen(1);
+    settle();
+    scan(u"BRG0002"_s);
+    EXPECT_EQ(lines(f), QStringList{u"1|BRG0002|PCS|1|5000|0|5000"_s});
+    EXPECT_EQ(f.dbTotal->text(), u"5.000"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Stock Kode Barang : BRG0002, Di Gudang : GD1, Tidak Mencukupi ..!, Maksimal: 0"_s});
+    clearMessages();
+    branch->exec(u"UPDATE tm_stockbrg SET StockAkhir=2 WHERE KodeBrg='BRG0002'"_s);
+
+    // Keypad +: quantity entry; keypad -: the payment panel; keypad *: the item search.
+    focus(u"dbKodeBrg"_s);
+    press(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(focusedName(), u"dbJumlah"_s);
+    EXPECT_FALSE(f.dbJumlah->isReadOnly());
+    press(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_TRUE(f.pnlBayar->isVisible());
+    press(Qt::Key_F10);                 // hides the panel only
+    EXPECT_FALSE(f.pnlBayar->isVisible());
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    bool searched = false;
+    answerDialog([&](QDialog &) {
+        searched = true;
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_TRUE(searched);
+    EXPECT_TRUE(f.dbKodeBrg->text().isEmpty());
+
+    // A closing that reports it closed resets the sale.
+    answerDialog([](QDialog &d) {
+        static_cast<TFTransJualRtlClosing &>(d).Hasil = true;
+        return int(QDialog::Accepted);
+    });
+    click(u"btnClosing"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+    EXPECT_EQ(f.btnBatal->text(), u"F10 - &Keluar"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+}
+
+TEST_F(TransJualRtlSwalayanTest, AnUnknownNumberInEditModeLoadsNothingAndThePaymentStops)
+{
+    fields().StatusForm = u"Edit"_s;
+    TFTransJualRtlSwalayan &f = open();
+    type(u"dbNoJualR"_s, u"25009999"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(f.dbNoJualR->text().isEmpty());
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+    scan(u"BRG0002"_s);
+    press(Qt::Key_F7);
+    type(u"dbBayar"_s, u"5000"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().last(), u"Edit Penjualan, No Penjualan Tidak Boleh Blank ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
 }
 
 } // namespace
