@@ -260,8 +260,12 @@ int main(int argc, char *argv[])
             fill();
             QApplication::processEvents();
             QStringList statements;
-            module.dbMydac.setStatementHook([&](const QString &sql) { statements << sql; });
+            std::vector<qint64> at;
             QElapsedTimer t;
+            module.dbMydac.setStatementHook([&](const QString &sql) {
+                statements << sql;
+                at.push_back(t.nsecsElapsed());
+            });
             t.start();
             const double cpuBefore = cpuMs();
             const bool saved = form.ApplyData();
@@ -278,6 +282,12 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
             if (run == 0)
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+            if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
+                // Each statement's share: until the next one in the program, and in the replay.
+                for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
+                    std::printf("%6.2f %6.2f  %s\n", double(at[i + 1] - at[i]) / 1e6,
+                                double(g_bareEach[i + 1] - g_bareEach[i]) / 1e6, qPrintable(statements[int(i)].left(110)));
+            }
         }
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
