@@ -72,6 +72,7 @@ QVariant current(const db::MemTable &table, const QString &field)
 
 TFTransReturJualR::TFTransReturJualR(QWidget *parent) : ui::MdiForm(parent)
 {
+    setOpenMaximized(true);
     using db::FieldType;
     for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
              {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String},
@@ -213,6 +214,8 @@ void TFTransReturJualR::build()
     keys().bind(Qt::Key_F2, [this] { if (!editMode()) dbNoJualRCustomDlg(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F5, [this] { dbKodeGdCustomDlg(); });
+    // The print opens from its button only.
+    keys().bind(Qt::Key_F8, [] {});
     keys().keepEnter(GridDetil);
 }
 

@@ -515,17 +515,17 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
               u"Set Cetak Closing,Set Cetak Struk"_s);
 
     // Each item in two units has stock in the warehouse it sells from, equal
-    // to its ledger.
+    // to its ledger: the opening less the demo's stored sales.
     const QString sellable = u"SELECT GROUP_CONCAT(CONCAT(b.KodeBrg, ' ', s.StockAkhir) ORDER BY b.KodeBrg) FROM tm_barang b"
                              " JOIN tm_stockbrg s ON s.KodeBrg = b.KodeBrg AND s.KodeGd = b.DefaultGdJual"
                              " WHERE b.Satuan1 <> '' AND b.Konv1 > 1 AND s.StockAkhir > 0"_s;
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 120.0000,ATK-002 60.0000,MNM-001 480.0000"_s);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
     // The opening stock of those items and the checkout's item in one unit (120).
     EXPECT_EQ(scalar(demo, u"SELECT CAST(SUM(Debet - Kredit) AS CHAR) FROM tr_kartustock_new WHERE KodeMutasi = 'AX'"_s), u"780.0000"_s);
 
     // A second load changes none of it.
     ASSERT_EQ(load(), QString());
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 120.0000,ATK-002 60.0000,MNM-001 480.0000"_s);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
     EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"6"_s);
 }
 

@@ -1,0 +1,381 @@
+#include "output/ReportForm.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+// --- conditions ---------------------------------------------------------------
+
+ReportConditions &ReportConditions::add(const QString &clause, const QVariantMap &clauseValues)
+{
+    sql += u" and "_s + clause;
+    for (auto it = clauseValues.cbegin(); it != clauseValues.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return *this;
+}
+
+ReportConditions &ReportConditions::likeOrBetween(const QString &column, const QString &name, const QString &first,
+                                                  const QString &second)
+{
+    const QString a = first.trimmed();
+    const QString b = second.trimmed();
+    if (a.isEmpty())
+        return *this;
+    const QString n1 = name + u'1';
+    if (b.isEmpty())
+        return add(column + u" like :"_s + n1, {{n1, a}});
+    const QString n2 = name + u'2';
+    return add(column + u" between :"_s + n1 + u" and :"_s + n2, {{n1, a}, {n2, b}});
+}
+
+ReportConditions &ReportConditions::equalIfGiven(const QString &column, const QString &name, const QString &value)
+{
+    if (value.isEmpty())
+        return *this;
+    return add(column + u" = :"_s + name, {{name, value}});
+}
+
+ReportConditions &ReportConditions::likeIfGiven(const QString &column, const QString &name, const QString &value)
+{
+    if (value.isEmpty())
+        return *this;
+    return add(column + u" like :"_s + name, {{name, value}});
+}
+
+ReportConditions &ReportConditions::append(const ReportConditions &other)
+{
+    sql += other.sql;
+    for (auto it = other.values.cbegin(); it != other.values.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return *this;
+}
+
+void ReportConditions::bindTo(db::Query &query) const
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bind(it.key(), it.value());
+}
+
+// --- the period ---------------------------------------------------------------
+
+QString periodRefusal(PeriodRule rule, const QDate &from, const QDate &to)
+{
+    if (rule == PeriodRule::Open)
+        return {};
+    if (!from.isValid() || !to.isValid())
+        return u"Tgl Awal && Tgl Akhir harus diisi"_s;
+    if (to < from)
+        return u"Tgl Awal <= Tgl Akhir"_s;
+    return {};
+}
+
+ReportConditions periodConditions(PeriodRule rule, const QString &column, const QDate &from, const QDate &to)
+{
+    ReportConditions c;
+    const bool hasFrom = from.isValid();
+    const bool hasTo = to.isValid();
+    if (rule == PeriodRule::Open && hasFrom && !hasTo) {
+        // One day: the whole of it, whether the column holds a time or not.
+        c.add(column + u" >= :TglAwal and "_s + column + u" < :TglAwalEnd"_s,
+              {{u"TglAwal"_s, from}, {u"TglAwalEnd"_s, from.addDays(1)}});
+        return c;
+    }
+    if (!hasFrom || !hasTo)
+        return c;
+    c.add(column + u" >= :TglAwal and "_s + column + u" < :TglAkhirEnd"_s,
+          {{u"TglAwal"_s, from}, {u"TglAkhirEnd"_s, to.addDays(1)}});
+    return c;
+}
+
+bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to)
+{
+    if (pajakSwitch != u"Y")
+        return false;
+    return (from.isValid() && from.year() < kPajakFirstYear) || (to.isValid() && to.year() < kPajakFirstYear);
+}
+
+QString periodCaption(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+    return u"Periode : "_s + report::formatValue(from, u"dd mmm yyyy"_s) + u" s/d "_s
+           + report::formatValue(to, u"dd mmm yyyy"_s);
+}
+
+// --- tri-state boxes ------------------------------------------------------------
+
+QCheckBox *triStateBox(QWidget *parent, const QString &caption, const QString &objectName, Qt::CheckState start)
+{
+    auto *box = ui::make<QCheckBox>(parent, objectName);
+    box->setText(caption);
+    box->setTristate(true);
+    box->setCheckState(start);
+    return box;
+}
+
+QString triStateClause(Qt::CheckState state, const QString &whenChecked, const QString &whenUnchecked)
+{
+    switch (state) {
+    case Qt::Checked:
+        return whenChecked;
+    case Qt::Unchecked:
+        return whenUnchecked;
+    case Qt::PartiallyChecked:
+        break;
+    }
+    return {};
+}
+
+// --- the form -------------------------------------------------------------------
+
+namespace {
+
+QString applicationFolder()
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+bool isSuperUser()
+{
+    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
+}
+
+// The hourglass while a display runs, and the normal cursor again however it ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+ReportForm::ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule)
+    : ui::MdiForm(parent), m_rule(rule)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setOpenMaximized(true);
+
+    dtAwal = ui::make<ui::DateEdit>(this, u"dtAwal"_s);
+    dtAkhir = ui::make<ui::DateEdit>(this, u"dtAkhir"_s);
+    lblSd = new QLabel(u"s/d"_s, this);
+    btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+    keys().bind(Qt::Key_F3, btnDisplay);
+
+    auto *designRow = new QHBoxLayout;
+    gbDesign = ui::group(this, u"Design Report"_s, designRow);
+    gbDesign->setObjectName(u"gbDesign"_s);
+    gbDesign->setVisible(isSuperUser());
+}
+
+ReportForm::~ReportForm() = default;
+
+int ReportForm::addReport(const Report &report)
+{
+    if (report.templateId != 0 && app::Dmodul)
+        app::SetupTable(app::Dmodul->dbMydac)
+            .registerTemplate(report.templateId, report.subgroup, report.layout + u".rtm"_s);
+    m_reports.push_back(report);
+    return int(m_reports.size()) - 1;
+}
+
+QPushButton *ReportForm::addPrintButton(const QString &caption, const QString &objectName, int report)
+{
+    auto *b = ui::button(this, caption, objectName, [this, report] { printReport(reportToPrint(report)); });
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this,
+            [this, report] { ui::runGuarded([this, report] { exportReport(reportToPrint(report)); }); });
+    m_printButtons.push_back(b);
+    return b;
+}
+
+QPushButton *ReportForm::addDesignButton(const QString &caption, const QString &objectName, int report)
+{
+    auto *b = ui::button(gbDesign, caption, objectName, [this, report] { designReport(report); });
+    gbDesign->layout()->addWidget(b);
+    m_designButtons.push_back(b);
+    return b;
+}
+
+void ReportForm::setPajakLock(const QString &message)
+{
+    m_pajakMessage = message;
+}
+
+void ReportForm::makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field)
+{
+    grid->setTitleSorting(true);
+    if (searchBox)
+        grid->setSearchBox(searchBox);
+    grid->setSortState(field, false);
+    connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+}
+
+void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &grids)
+{
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters);
+    top->addWidget(gbDesign, 0, Qt::AlignTop);
+    top->addStretch(1);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(btnDisplay);
+    for (QPushButton *b : m_printButtons)
+        bar->addWidget(b);
+    bar->addWidget(btnClose);
+    bar->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bar);
+    for (size_t i = 0; i < grids.size(); ++i)
+        layout->addWidget(grids[i], i + 1 == grids.size() ? 2 : 1);
+    keys().bindButtons();
+}
+
+void ReportForm::btnDisplayClick()
+{
+    const QDate from = dtAwal->value();
+    const QDate to = dtAkhir->value();
+    if (!m_pajakMessage.isEmpty() && app::FUtama && pajakLocked(app::FUtama->Pajak, from, to)) {
+        ui::Dialogs::error(m_pajakMessage);
+        return;
+    }
+    const QString refusal = periodRefusal(m_rule, from, to);
+    if (!refusal.isEmpty()) {
+        m_displayed = false;
+        closeResults();
+        ui::Dialogs::error(refusal);
+        return;
+    }
+    BusyCursor busy;
+    m_displayed = false;
+    try {
+        openResults();
+    } catch (...) {
+        closeResults();
+        throw;
+    }
+    m_displayed = true;
+    m_shownFrom = from;
+    m_shownTo = to;
+}
+
+void ReportForm::btnCloseClick()
+{
+    closeForm();
+}
+
+QString ReportForm::periodText(const QDate &from, const QDate &to) const
+{
+    return periodCaption(from, to);
+}
+
+void ReportForm::fillData(int report, report::Data &data) const
+{
+    fillReportData(report, data);
+    if (m_reports[size_t(report)].withPeriod)
+        data.setParameter(u"Periode"_s, periodText(m_shownFrom, m_shownTo));
+    else
+        data.setParameter(u"Periode"_s, QString());
+    const app::MainFields *main = app::FUtama;
+    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setPrintTime(ui::Clock::now());
+}
+
+report::Layout ReportForm::layoutOf(int report) const
+{
+    const Report &r = m_reports.at(size_t(report));
+    const report::Layout builtIn = report::builtinLayout(r.layout);
+    if (r.templateId == 0 || !app::Dmodul)
+        return builtIn;
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), r.subgroup);
+    if (file.isEmpty())
+        return builtIn;
+    const QFileInfo info(file);
+    return report::loadLayout(builtIn, info.path(), info.completeBaseName());
+}
+
+QString ReportForm::layoutPath(int report) const
+{
+    const Report &r = m_reports.at(size_t(report));
+    QString folder = u"Report"_s;
+    QString file = r.layout + u".rtm"_s;
+    if (r.templateId != 0 && app::Dmodul) {
+        const app::SetupTable::Setting s = app::SetupTable(app::Dmodul->dbMydac).callsetup(u"Template"_s, r.subgroup);
+        if (!s.text.isEmpty())
+            folder = s.text;
+        if (!s.remark.isEmpty())
+            file = s.remark;
+    }
+    return applicationFolder() + u'/' + folder + u'/' + file;
+}
+
+void ReportForm::printReport(int report)
+{
+    if (!m_displayed)
+        return;
+    report::Data data;
+    fillData(report, data);
+    report::Output::preview(layoutOf(report), data, windowTitle());
+}
+
+void ReportForm::exportReport(int report)
+{
+    db::Dataset *dataset = m_reports.at(size_t(report)).exportData;
+    if (!m_displayed || !dataset)
+        return;
+    auto exporter = TZoralExport::Create(*dataset);
+    exporter->AutoFitColumns = true;
+    exporter->FreezeHeader = true;
+    exporter->Execute();
+}
+
+void ReportForm::designReport(int report)
+{
+    if (!m_displayed)
+        btnDisplayClick();
+    if (!m_displayed)
+        return;
+    report::Data data;
+    fillData(report, data);
+    const Report &r = m_reports.at(size_t(report));
+    report::LayoutEditor editor(report::builtinLayout(r.layout), data, layoutPath(report), this);
+    editor.setWindowTitle(u"Design Report - "_s + r.layout);
+    ui::Dialogs::exec(editor);
+}
+
+} // namespace output

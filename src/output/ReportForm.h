@@ -1,0 +1,228 @@
+#pragma once
+
+// `output::ReportForm`: the one base of the report forms (sales, returns,
+// profit, and every later report of wholesale, purchasing, inventory and
+// the ledger). A member form gives its filters, its grids, its queries and
+// its reports; the base gives the rest:
+//
+// - the period boxes "Periode" ... "s/d" and their rule (PeriodRule);
+// - "Display" and F3: the `Pajak` lock, the period check, the busy cursor,
+//   then the member's openResults(); a refused period closes the results;
+// - title sorting and the incremental search of the result grids;
+// - the print buttons (F7, F8, ...): the report in the preview with the
+//   period caption of the last display as the layout's `:Periode`;
+//   a right click on a print button exports that report's dataset to a
+//   workbook (TZoralExport, all fields);
+// - the layouts: each report's "Template" row written when the form opens
+//   (app::SetupTable::registerTemplate); a file that row names replaces the
+//   built-in layout, a missing file means the built-in one;
+// - the "Design Report" box (one button per report), shown to super users.
+//
+// The pieces without widgets (conditions, period rule, tri-state clause,
+// `Pajak` lock, captions) are free functions, so a report's statement is
+// tested without a form.
+
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace db {
+class Dataset;
+class Query;
+}
+namespace report {
+class Data;
+class Layout;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace output {
+
+// --- conditions ---------------------------------------------------------------
+
+// The WHERE part a report adds to its statement: clauses that each start
+// with " and ", naming values as `:Name`, and the values themselves, bound
+// when the statement opens. User text never becomes statement text.
+struct ReportConditions {
+    QString sql;
+    QVariantMap values;
+
+    // Appends `clause` (" and ..." is added in front) with its values.
+    ReportConditions &add(const QString &clause, const QVariantMap &clauseValues = {});
+    // Two boxes over one column: the first alone gives `column like :<name>1`
+    // (the user's own "%" a pattern), both give `column between :<name>1 and
+    // :<name>2`, the second alone or neither gives nothing. Texts are trimmed.
+    ReportConditions &likeOrBetween(const QString &column, const QString &name, const QString &first,
+                                    const QString &second);
+    // `column = :<name>` when the value is not empty.
+    ReportConditions &equalIfGiven(const QString &column, const QString &name, const QString &value);
+    // `column like :<name>` when the value is not empty (as typed, no wildcards added).
+    ReportConditions &likeIfGiven(const QString &column, const QString &name, const QString &value);
+    // Appends another set (its value names must differ from ours).
+    ReportConditions &append(const ReportConditions &other);
+
+    // Binds every value to the query (whose text holds `sql`).
+    void bindTo(db::Query &query) const;
+};
+
+// --- the period ---------------------------------------------------------------
+
+enum class PeriodRule {
+    // Either box may be empty: the first alone is that one day, both are the
+    // days between them (both included), the second alone or neither is no
+    // condition.
+    Open,
+    // Both dates are needed and the second may not be before the first.
+    Required,
+};
+
+// Why a period is refused under the rule; empty when it passes.
+// Required: "Tgl Awal && Tgl Akhir harus diisi", "Tgl Awal <= Tgl Akhir".
+QString periodRefusal(PeriodRule rule, const QDate &from, const QDate &to);
+
+// The date condition of a period on `column` (a DATE or DATETIME column),
+// values :TglAwal and :TglAkhir: under Open as described above, under
+// Required always the range. Days compare whole: a DATETIME column of the
+// last day is inside.
+ReportConditions periodConditions(PeriodRule rule, const QString &column, const QDate &from, const QDate &to);
+
+// The `Pajak` lock: with the switch "Y", a period reaching into a year
+// before kPajakFirstYear is refused (the years not yet posted and approved).
+inline constexpr int kPajakFirstYear = 2023;
+bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to);
+
+// "Periode : 01 Jan 2026 s/d 31 Jan 2026" (dates "dd mmm yyyy"); empty
+// without both dates.
+QString periodCaption(const QDate &from, const QDate &to);
+
+// --- tri-state boxes ------------------------------------------------------------
+
+// A box of three states (unchecked, checked, grey) that starts as given.
+QCheckBox *triStateBox(QWidget *parent, const QString &caption, const QString &objectName,
+                       Qt::CheckState start = Qt::Unchecked);
+// The clause of a three-state box: checked gives `whenChecked`, unchecked
+// `whenUnchecked`, grey nothing (an empty text).
+QString triStateClause(Qt::CheckState state, const QString &whenChecked, const QString &whenUnchecked);
+
+// --- the form -------------------------------------------------------------------
+
+class ReportForm : public ui::MdiForm {
+    Q_OBJECT
+public:
+    // One printed report of the form.
+    struct Report {
+        // The "Template" row written when the form opens; 0 for none (the
+        // report prints on its built-in layout only).
+        int templateId = 0;
+        // The row's subgroup ("LapPenjRetailSummary").
+        QString subgroup;
+        // The built-in layout, whose name is also the file's base name
+        // ("LapPenjualanRetailSummary" for "LapPenjualanRetailSummary.rtm").
+        QString layout;
+        // What a right click on its print button exports; null: no export.
+        db::Dataset *exportData = nullptr;
+        // The layout's `:Periode` gets the period caption of the last display.
+        bool withPeriod = true;
+    };
+
+    ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
+    ~ReportForm() override;
+
+    // "Display" / F3: the `Pajak` lock (when set), the period rule, then the
+    // member's queries under the busy cursor. The period is remembered for
+    // the prints.
+    void btnDisplayClick();
+    void btnCloseClick();
+    // The report in the preview (the member's data, the period caption);
+    // nothing is printed before a display.
+    void printReport(int report);
+    // The report's dataset into a workbook (after a display).
+    void exportReport(int report);
+    // The layout editor of the report, on the data shown (super users).
+    void designReport(int report);
+
+    // The layout a report prints on now: the file of its "Template" row in
+    // the program's folder when there is one, else the built-in layout.
+    report::Layout layoutOf(int report) const;
+    // The path "Design" saves to.
+    QString layoutPath(int report) const;
+
+    bool isDisplayed() const { return m_displayed; }
+    QDate shownFrom() const { return m_shownFrom; }
+    QDate shownTo() const { return m_shownTo; }
+    const std::vector<Report> &reports() const { return m_reports; }
+
+    ui::DateEdit *dtAwal;
+    ui::DateEdit *dtAkhir;
+    QPushButton *btnDisplay;
+    QLabel *lblSd; // "s/d" between the dates
+    QPushButton *btnClose;
+    QGroupBox *gbDesign;
+
+protected:
+    // --- configuration, in the member's constructor ---------------------------
+
+    // Adds a report and writes its "Template" row; returns its index.
+    int addReport(const Report &report);
+    // A print button of a report; a right click exports it. The F-key of the
+    // caption ("F7 - &Summary") presses it.
+    QPushButton *addPrintButton(const QString &caption, const QString &objectName, int report);
+    // A button of the "Design Report" box.
+    QPushButton *addDesignButton(const QString &caption, const QString &objectName, int report);
+    // Switches the `Pajak` lock on, with the refusal the form shows.
+    void setPajakLock(const QString &message);
+    // Title clicks sort the grid (its query reopened), the box searches the
+    // sorted column; `field` is the first sort column.
+    void makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field);
+    // Lays the form out: the filters (the member places the period row,
+    // `{dtAwal, lblSd, dtAkhir}`, where it wants it) beside the design box,
+    // the buttons, then the grids, the last one stretching.
+    void finishLayout(QLayout *filters, const std::vector<QWidget *> &grids);
+
+    // --- what the member gives ------------------------------------------------
+
+    // Opens the member's result queries (the period is already checked).
+    virtual void openResults() = 0;
+    // Closes them when a period is refused.
+    virtual void closeResults() {}
+    // Sets the report's pipelines and own parameters; the base sets
+    // `:Periode`, the company and the print time.
+    virtual void fillReportData(int report, report::Data &data) const = 0;
+    // The caption of the period in the prints; periodCaption() by default.
+    virtual QString periodText(const QDate &from, const QDate &to) const;
+    // The report a print button's report stands for now (a member that
+    // swaps layouts by the grid's order).
+    virtual int reportToPrint(int report) const { return report; }
+
+    PeriodRule periodRule() const { return m_rule; }
+
+private:
+    void fillData(int report, report::Data &data) const;
+
+    PeriodRule m_rule;
+    QString m_pajakMessage;
+    std::vector<Report> m_reports;
+    std::vector<QPushButton *> m_printButtons;
+    std::vector<QPushButton *> m_designButtons;
+    bool m_displayed = false;
+    QDate m_shownFrom;
+    QDate m_shownTo;
+};
+
+} // namespace output

@@ -1,0 +1,196 @@
+#include "pos/AnalisaRLSummary.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
+    : output::ReportForm(parent, u"FAnalisaRLSummary"_s, u"Analisa Rugi Laba Summary"_s,
+                         output::PeriodRule::Required),
+      QSummary(app::Dmodul->dbMydac)
+{
+    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
+
+    dbKodeBrg = ui::make<QLineEdit>(this, u"dbKodeBrg"_s);
+    ui::fitWidth(dbKodeBrg, 20);
+    lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
+    dbKodeGol = ui::make<QLineEdit>(this, u"dbKodeGol"_s);
+    ui::fitWidth(dbKodeGol, 10);
+    auto *btnGol = ui::button(this, u"..."_s, u"btnGolongan"_s, [this] { pickGolongan(); });
+    lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
+    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
+    ui::fitWidth(dbJnsPenjualan, 20);
+    cbSales = ui::make<ui::LookupCombo>(this, u"cbSales"_s);
+    ui::fitWidth(cbSales, 25);
+    cbTeknisi = ui::make<QComboBox>(this, u"cbTeknisi"_s);
+    ui::fitWidth(cbTeknisi, 25);
+    // At most one of salesman and technician applies: choosing one clears the other.
+    connect(cbSales, &QComboBox::currentIndexChanged, this, [this] {
+        if (!cbSales->currentText().isEmpty())
+            cbTeknisi->setCurrentIndex(0);
+    });
+    connect(cbTeknisi, &QComboBox::currentIndexChanged, this, [this] {
+        if (!cbTeknisi->currentText().isEmpty())
+            cbSales->setCurrentIndex(0);
+    });
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    reportSummary = addReport({865, u"LapAnalisaJualSum"_s, u"LapAnalisaPenjualanSummary"_s, &QSummary, true});
+    btnDisplay->setText(u"Display"_s);
+    btnSummary = addPrintButton(u"F8 - Summary"_s, u"btnSummary"_s, reportSummary);
+    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
+
+    dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
+    dbgSummary->setDataset(&QSummary);
+    dbgSummary->setColumns({
+        {u"KodeBrg"_s, u"Kode Brg"_s, 12},
+        {u"NamaBrg"_s, u"Nama Brg"_s, 30},
+        {u"TotDisc"_s, u"Diskon"_s, 12, u"#,##0"_s},
+        {u"TotQty"_s, u"Quantity"_s, 10, u"#,##0.##"_s},
+        {u"TotNilai"_s, u"Harga Jual"_s, 14, u"#,##0"_s},
+        {u"TotNilaiHpp"_s, u"Harga Beli"_s, 14, u"#,##0"_s},
+        {u"TotRL"_s, u"Rugi Laba"_s, 14, u"#,##0"_s},
+        {u"NamaSales"_s, u"NamaSales"_s, 20},
+    });
+    for (const QString &f : {u"TotDisc"_s, u"TotQty"_s, u"TotNilai"_s, u"TotNilaiHpp"_s, u"TotRL"_s})
+        dbgSummary->setFooterSum(f);
+    makeSortable(dbgSummary, edSearch, u"TotQty"_s);
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Kode Barang"_s, {dbKodeBrg, lblNamaBrg})
+        .row(u"Jenis Barang"_s, {dbKodeGol, btnGol})
+        .row({lblJnsPenjualan, dbJnsPenjualan})
+        .row(u"Marketing"_s, cbSales)
+        .row(u"Teknisi"_s, cbTeknisi)
+        .row(u"Search"_s, edSearch);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgSummary});
+
+    keys().bind(Qt::Key_F2, [this] { pickBarang(); });
+    keys().bind(Qt::Key_Return, [this] { showNamaBrg(); keys().focusNext(); }, dbKodeBrg);
+
+    fillLists();
+}
+
+TFAnalisaRLSummary::~TFAnalisaRLSummary()
+{
+    dbgSummary->setDataset(nullptr);
+}
+
+void TFAnalisaRLSummary::fillLists()
+{
+    db::Connection &c = app::Dmodul->dbMydac;
+    cbSales->fill(c, u"SELECT KodeSales, NamaSales FROM tm_sales ORDER BY NamaSales"_s, u"KodeSales"_s,
+                  {u"NamaSales"_s}, true);
+    cbTeknisi->addItem(QString());
+    cbTeknisi->addItems(app::SetupTable(c).list(u"Teknisi"_s));
+
+    const bool jenis = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    lblJnsPenjualan->setVisible(jenis);
+    dbJnsPenjualan->setVisible(jenis);
+    db::Query q(c, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall WHERE Groups = 'JnsPenjualan' "
+                   u"ORDER BY SubGroups"_s);
+    q.open();
+    std::vector<std::pair<QVariant, QString>> kinds;
+    for (q.first(); !q.eof(); q.next()) {
+        kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
+        m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+    }
+    dbJnsPenjualan->fill(kinds, true);
+}
+
+ProfitSummaryFilter TFAnalisaRLSummary::filter() const
+{
+    ProfitSummaryFilter f;
+    f.from = dtAwal->value();
+    f.to = dtAkhir->value();
+    f.kodeBrg = dbKodeBrg->text().trimmed();
+    f.kodeGol = dbKodeGol->text().trimmed();
+    if (dbJnsPenjualan->isVisibleTo(this)) {
+        f.jenisKode = dbJnsPenjualan->currentKey().toString();
+        f.jenisLength = m_jenisLength.value(f.jenisKode);
+    }
+    f.kodeSales = cbSales->currentKey().toString();
+    f.teknisi = cbTeknisi->currentText();
+    return f;
+}
+
+void TFAnalisaRLSummary::openResults()
+{
+    const output::ReportConditions s = profitItemSummaryStatement(filter());
+    QSummary.close();
+    QSummary.setSql(s.sql);
+    s.bindTo(QSummary);
+    QSummary.open();
+    edSearch->clear();
+    dbgSummary->setSortState(u"TotQty"_s, true);
+}
+
+void TFAnalisaRLSummary::closeResults()
+{
+    QSummary.close();
+    edSearch->clear();
+}
+
+void TFAnalisaRLSummary::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QSummary);
+}
+
+void TFAnalisaRLSummary::pickBarang()
+{
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (!list.KodeBrg.isEmpty()) {
+        dbKodeBrg->setText(list.KodeBrg);
+        lblNamaBrg->setText(list.NamaBrg);
+    }
+    dbKodeBrg->setFocus(Qt::OtherFocusReason);
+}
+
+void TFAnalisaRLSummary::pickGolongan()
+{
+    masterdata::TFlistGolongan list(this);
+    list.showModal();
+    if (!list.KodeGol.isEmpty())
+        dbKodeGol->setText(list.KodeGol);
+}
+
+void TFAnalisaRLSummary::showNamaBrg()
+{
+    lblNamaBrg->clear();
+    if (dbKodeBrg->text().trimmed().isEmpty())
+        return;
+    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
+    q.bind(u"KodeBrg"_s, dbKodeBrg->text().trimmed());
+    q.open();
+    if (!q.isEmpty())
+        lblNamaBrg->setText(q.field(0).asString());
+}
+
+} // namespace pos

@@ -1,0 +1,308 @@
+#include "pos/AnalisaRugiLabaRetail.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+QComboBox *choices(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *box = ui::make<QComboBox>(parent, name);
+    box->addItems(items);
+    ui::fitWidth(box, 14);
+    return box;
+}
+
+} // namespace
+
+TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
+    : output::ReportForm(parent, u"FAnalisaRugiLabaRetail"_s, u"Analisa Rugi Laba Detail"_s,
+                         output::PeriodRule::Required),
+      QDetail(app::Dmodul->dbMydac), QSummary(app::Dmodul->dbMydac)
+{
+    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    setPajakLock(u"ERROR data tahun ini belum diposting dan belum mendapat approval dari manajemen."_s);
+
+    rbRetail = ui::make<QRadioButton>(this, u"rbRetail"_s);
+    rbRetail->setText(u"Retail"_s);
+    rbGrosir = ui::make<QRadioButton>(this, u"rbGrosir"_s);
+    rbGrosir->setText(u"Grosir"_s);
+    rbRakitan = ui::make<QRadioButton>(this, u"rbRakitan"_s);
+    rbRakitan->setText(u"Rakitan"_s);
+    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
+    rbSemua->setText(u"Semua"_s);
+    rbSemua->setChecked(true);
+    m_kinds = new QButtonGroup(this);
+    for (QRadioButton *rb : {rbRetail, rbGrosir, rbRakitan, rbSemua})
+        m_kinds->addButton(rb);
+    auto *kindRow = new QHBoxLayout;
+    for (QRadioButton *rb : {rbRetail, rbGrosir, rbRakitan, rbSemua})
+        kindRow->addWidget(rb);
+    QGroupBox *gbPenjualan = ui::group(this, u"Penjualan"_s, kindRow);
+    gbPenjualan->setObjectName(u"rgPenjualan"_s);
+
+    dbKodeBrg = ui::make<QLineEdit>(this, u"dbKodeBrg"_s);
+    ui::fitWidth(dbKodeBrg, 20);
+    lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
+    dbNamaBrg = ui::make<QLineEdit>(this, u"dbNamaBrg"_s);
+    ui::fitWidth(dbNamaBrg, 30);
+    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
+    ui::fitWidth(dbKodeCust, 12);
+    lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
+    cbJenisBarang = choices(this, u"cbJenisBarang"_s, {QString(), u"Besi"_s, u"Non Besi"_s});
+    cbMutasi = choices(this, u"cbMutasi"_s, {QString(), u"Semua"_s, u"Ya"_s, u"Tidak"_s});
+    cbDivisi = choices(this, u"cbDivisi"_s, {QString()});
+    cbGalvalum = choices(this, u"cbGalvalum"_s, {QString(), u"Galvalum"_s, u"Non Galvalum"_s});
+    cbArea = choices(this, u"cbArea"_s, {QString()});
+    cbGudang = choices(this, u"cbGudang"_s, {QString(), u"Dawelu"_s, u"Fostra"_s});
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    cbPromo = choices(this, u"cbPromo"_s, {u"Semua"_s, u"Promo"_s, u"Non Promo"_s});
+
+    reportSummary = addReport({865, u"LapAnalisaJualSum"_s, u"LapAnalisaPenjualanSummary"_s, &QSummary, true});
+    reportDetail = addReport({866, u"LapAnalisaJualDtl"_s, u"LapAnalisaPenjualanDetail"_s, &QDetail, true});
+    btnDisplay->setText(u"Display"_s);
+    btnSummary = addPrintButton(u"F7 - Summary"_s, u"btnSummary"_s, reportSummary);
+    btnDetail = addPrintButton(u"F8 - Detail"_s, u"btnDetail"_s, reportDetail);
+    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
+    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
+    dbgSummary->setDataset(&QSummary);
+    dbgSummary->setColumns({
+        {u"KodeBrg"_s, u"Kode Brg"_s, 12},
+        {u"NamaBrg"_s, u"Nama Brg"_s, 30},
+        {u"TotDisc"_s, u"Diskon"_s, 12, u"#,##0"_s},
+        {u"TotQty"_s, u"Quantity"_s, 10, u"#,##0.##"_s},
+        ui::Column(u"TotNilai"_s, u"Harga Jual"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"TotNilaiHpp"_s, u"Harga Beli"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"TotRL"_s, u"Rugi Laba"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"NilaiSblmRetur"_s, u"Nilai Jual"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        ui::Column(u"NilaiHppSblmRetur"_s, u"Nilai Beli"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        ui::Column(u"RLSblmRetur"_s, u"Rugi Laba"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        {u"NilaiRetur"_s, u"NilaiRetur"_s, 14, u"#,##0"_s},
+    });
+    for (const QString &f : {u"TotDisc"_s, u"TotQty"_s, u"TotNilai"_s, u"TotNilaiHpp"_s, u"TotRL"_s})
+        dbgSummary->setFooterSum(f);
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    const QString pj = u"PENJUALAN"_s;
+    dbgDetail->setColumns({
+        ui::Column(u"Keterangan"_s, u"Keterangan"_s, 9).grouped(pj),
+        ui::Column(u"tgljual"_s, u"TANGGAL"_s, 10, u"dd/mm/yyyy"_s).grouped(pj),
+        ui::Column(u"nobukti"_s, u"No Jual"_s, 14).grouped(pj),
+        ui::Column(u"NamaCust"_s, u"Nama Customer"_s, 20).grouped(pj),
+        ui::Column(u"Divisi"_s, u"Divisi"_s, 10).grouped(pj),
+        {u"UmurLunas"_s, u"UmurLunas"_s, 8},
+        {u"Area"_s, u"AREA"_s, 8},
+        {u"SalesMaster"_s, u"SalesMaster"_s, 10},
+        {u"SalesTransaksi"_s, u"SalesTransaksi"_s, 10},
+        ui::Column(u"kodebrg"_s, u"KODE"_s, 12).grouped(u"BARANG"_s),
+        ui::Column(u"namabrg"_s, u"NAMA"_s, 25).grouped(u"BARANG"_s),
+        ui::Column(u"sumJml"_s, u"Jml"_s, 8, u"#,##0.##"_s).grouped(u"Quantity"_s),
+        ui::Column(u"sumRetur"_s, u"Diretur"_s, 8, u"#,##0.##"_s).grouped(u"Quantity"_s),
+        ui::Column(u"sumQty"_s, u"Qty Akhir"_s, 8, u"#,##0.##"_s).grouped(u"Quantity"_s),
+        ui::Column(u"hargaJual"_s, u"JUAL"_s, 12, u"#,##0"_s).grouped(u"HARGA"_s),
+        ui::Column(u"sumDisc"_s, u"DISKON"_s, 12, u"#,##0"_s).grouped(u"HARGA"_s),
+        ui::Column(u"hargaBeli"_s, u"BELI"_s, 12, u"#,##0"_s).grouped(u"HARGA"_s),
+        ui::Column(u"Nilai"_s, u"NILAI JUAL"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"NilaiHpp"_s, u"NILAI BELI"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"RL"_s, u"RUGI LABA"_s, 14, u"#,##0"_s).grouped(u"SETELAH RETUR"_s),
+        ui::Column(u"NilaiSblmRetur"_s, u"NILAI JUAL"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        ui::Column(u"NilaiHppSblmRetur"_s, u"NILAI BELI"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        ui::Column(u"RLSblmRetur"_s, u"RUGI LABA"_s, 14, u"#,##0"_s).grouped(u"SEBELUM RETUR"_s),
+        {u"KetNota"_s, u"Ket Nota"_s, 25},
+    });
+    for (const QString &f : {u"sumQty"_s, u"Nilai"_s, u"NilaiHpp"_s, u"RL"_s})
+        dbgDetail->setFooterSum(f);
+    makeSortable(dbgDetail, edSearch, u"tgljual"_s);
+    // A double click on a row opens the item's stock card with average cost
+    // once that card exists; until then it does nothing.
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Kode Barang"_s, {dbKodeBrg, lblNamaBrg})
+        .row(u"Nama Barang"_s, dbNamaBrg)
+        .row(u"Kode Cust"_s, {dbKodeCust, lblNamaCust})
+        .row(u"Jenis Barang"_s, cbJenisBarang)
+        .row(u"Mutasi Cabang"_s, cbMutasi)
+        .row(u"Divisi"_s, {cbDivisi, cbGalvalum})
+        .row(u"Asal"_s, cbArea)
+        .row({lblGudang, cbGudang})
+        .row(u"Filter Promo"_s, cbPromo)
+        .row(u"Search"_s, edSearch);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    filterBox->addWidget(gbPenjualan, 0, Qt::AlignTop);
+    finishLayout(filterBox, {dbgSummary, dbgDetail});
+
+    keys().bind(Qt::Key_F2, [this] { pickBarang(); });
+    keys().bind(Qt::Key_Return, [this] { showNamaBrg(); keys().focusNext(); }, dbKodeBrg);
+    keys().bind(Qt::Key_Return, [this] { showNamaCust(); keys().focusNext(); }, dbKodeCust);
+    keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
+
+    fillLists();
+}
+
+TFAnalisaRugiLabaRetail::~TFAnalisaRugiLabaRetail()
+{
+    dbgSummary->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+void TFAnalisaRugiLabaRetail::fillLists()
+{
+    db::Connection &c = app::Dmodul->dbMydac;
+    db::Query divisi(c, u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() "
+                        u"ORDER BY UrutDivisi"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    divisi.open();
+    for (divisi.first(); !divisi.eof(); divisi.next())
+        cbDivisi->addItem(divisi.field(0).asString());
+    const bool divisions = !divisi.isEmpty();
+    cbDivisi->setVisible(divisions);
+    cbGalvalum->setVisible(!divisions);
+
+    // The areas this user may choose: the own one and those of the user's area
+    // group, every area for a user without one.
+    const QString own = app::FUtama ? app::FUtama->Area.trimmed() : QString();
+    const QString group = app::FUtama ? app::FUtama->GroupArea : QString();
+    for (const QString &area : app::SetupTable(c).list(u"Area"_s)) {
+        if (area.isEmpty())
+            continue;
+        if (own.isEmpty() || area == own || group.contains(area))
+            cbArea->addItem(area);
+    }
+
+    const bool qdz = app::FUtama && app::FUtama->NamaCabang == u"QDZ";
+    cbGudang->setVisible(qdz);
+    lblGudang->setVisible(qdz);
+}
+
+ProfitFilter TFAnalisaRugiLabaRetail::filter() const
+{
+    ProfitFilter f;
+    f.from = dtAwal->value();
+    f.to = dtAkhir->value();
+    f.kinds = rbRetail->isChecked()    ? ProfitKinds::Retail
+              : rbGrosir->isChecked()  ? ProfitKinds::Grosir
+              : rbRakitan->isChecked() ? ProfitKinds::Rakitan
+                                       : ProfitKinds::Semua;
+    f.kodeBrg = dbKodeBrg->text().trimmed();
+    f.namaBrg = dbNamaBrg->text();
+    f.kodeCust = dbKodeCust->text().trimmed();
+    f.jenisBarang = cbJenisBarang->currentText();
+    f.mutasi = cbMutasi->currentText();
+    if (cbGalvalum->isVisibleTo(this))
+        f.galvalum = cbGalvalum->currentText();
+    if (cbDivisi->isVisibleTo(this))
+        f.divisi = cbDivisi->currentText();
+    f.area = cbArea->currentText();
+    if (cbGudang->isVisibleTo(this))
+        f.gudang = cbGudang->currentText();
+    f.promo = cbPromo->currentText();
+    return f;
+}
+
+void TFAnalisaRugiLabaRetail::openResults()
+{
+    const ProfitFilter f = filter();
+    const output::ReportConditions detail = profitDetailStatement(f);
+    QDetail.close();
+    QDetail.setSql(detail.sql);
+    detail.bindTo(QDetail);
+    QDetail.open();
+    dbgDetail->setSortState(u"tgljual"_s, false);
+
+    const output::ReportConditions summary = profitSummaryStatement(f);
+    QSummary.close();
+    QSummary.setSql(summary.sql);
+    summary.bindTo(QSummary);
+    QSummary.open();
+}
+
+void TFAnalisaRugiLabaRetail::closeResults()
+{
+    QDetail.close();
+    QSummary.close();
+}
+
+void TFAnalisaRugiLabaRetail::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, report == reportDetail ? QDetail : QSummary);
+}
+
+void TFAnalisaRugiLabaRetail::pickBarang()
+{
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (!list.KodeBrg.isEmpty()) {
+        dbKodeBrg->setText(list.KodeBrg);
+        lblNamaBrg->setText(list.NamaBrg);
+    }
+    dbKodeBrg->setFocus(Qt::OtherFocusReason);
+}
+
+void TFAnalisaRugiLabaRetail::pickCustomer()
+{
+    if (!m_customers)
+        m_customers = std::make_unique<masterdata::TFlistCustomer>(this);
+    m_customers->showModal();
+    if (!m_customers->KodeCust.isEmpty()) {
+        dbKodeCust->setText(m_customers->KodeCust);
+        lblNamaCust->setText(m_customers->NamaCust);
+    }
+    dbKodeCust->setFocus(Qt::OtherFocusReason);
+}
+
+void TFAnalisaRugiLabaRetail::showNamaBrg()
+{
+    lblNamaBrg->clear();
+    if (dbKodeBrg->text().trimmed().isEmpty())
+        return;
+    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
+    q.bind(u"KodeBrg"_s, dbKodeBrg->text().trimmed());
+    q.open();
+    if (!q.isEmpty())
+        lblNamaBrg->setText(q.field(0).asString());
+}
+
+void TFAnalisaRugiLabaRetail::showNamaCust()
+{
+    lblNamaCust->clear();
+    if (dbKodeCust->text().trimmed().isEmpty())
+        return;
+    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaCust FROM tm_customer WHERE KodeCust = :KodeCust"_s);
+    q.bind(u"KodeCust"_s, dbKodeCust->text().trimmed());
+    q.open();
+    if (!q.isEmpty())
+        lblNamaCust->setText(q.field(0).asString());
+}
+
+} // namespace pos

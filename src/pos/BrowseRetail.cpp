@@ -1,0 +1,392 @@
+#include "pos/BrowseRetail.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "pos/ListJualRetail.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+// --- statements -------------------------------------------------------------------
+
+output::ReportConditions retailLineConditions(const RetailReportFilter &f, const QString &line, const QString &item)
+{
+    output::ReportConditions c;
+    c.likeOrBetween(item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
+    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
+        c.add(u"LEFT("_s + line + u".KodeBrg, :JenisLen) = :JenisKode"_s,
+              {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    return c;
+}
+
+namespace {
+
+output::ReportConditions saleConditions(const RetailReportFilter &f)
+{
+    output::ReportConditions c;
+    const output::ReportConditions lines = retailLineConditions(f);
+    if (!lines.sql.isEmpty())
+        c.add(u"EXISTS (SELECT 1 FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg "
+              u"WHERE d.TransRetail = Mst.TransRetail AND d.NoJualR = Mst.NoJualR"_s
+                  + lines.sql + u')',
+              lines.values);
+    const QString batal = output::triStateClause(f.batal, u"Mst.TglBatal IS NOT NULL"_s, u"Mst.TglBatal IS NULL"_s);
+    if (!batal.isEmpty())
+        c.add(batal);
+    c.equalIfGiven(u"Mst.kasir"_s, u"Kasir"_s, f.kasir);
+    if (f.noClose == kNotClosed)
+        c.add(u"IFNULL(Mst.NoClose, '') = ''"_s);
+    else
+        c.equalIfGiven(u"Mst.NoClose"_s, u"NoClose"_s, f.noClose);
+    if (!f.transCodes.isEmpty()) {
+        QStringList names;
+        QVariantMap values;
+        for (int i = 0; i < f.transCodes.size(); ++i) {
+            names << u":Trans"_s + QString::number(i);
+            values.insert(u"Trans"_s + QString::number(i), f.transCodes[i]);
+        }
+        c.add(u"Mst.TransRetail IN ("_s + names.join(u", "_s) + u')', values);
+    }
+    c.likeOrBetween(u"Mst.NoJualR"_s, u"Nomer"_s, f.nomer1, f.nomer2);
+    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, f.tgl1, f.tgl2));
+    return c;
+}
+
+QString lineColumns(const QString &line, const QString &item)
+{
+    return u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.KodeGol"_s.arg(line, item);
+}
+
+} // namespace
+
+output::ReportConditions retailSaleStatement(const RetailReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = saleConditions(f);
+    c.sql = u"SELECT * FROM (SELECT Mst.*, CONCAT(IFNULL(Mst.Alamat, ''), ' ', IFNULL(Mst.Kota, '')) AS Alamat1 "
+            u"FROM tr_jualr_m Mst WHERE TRUE"_s
+            + c.sql + u") Mst ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions retailLineStatement(const RetailReportFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = retailLineConditions(f);
+    c.sql = u"SELECT "_s + lineColumns(u"d"_s, u"b"_s)
+            + u" FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg "
+              u"WHERE d.TransRetail = :TransRetail AND d.NoJualR = :NoJualR"_s
+            + c.sql + u" ORDER BY d.ItemJual"_s;
+    return c;
+}
+
+output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
+{
+    output::ReportConditions c = saleConditions(f);
+    // The sale conditions name their own lines (d, b) inside EXISTS; the
+    // lines printed are x and y.
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = retailLineConditions(f, u"x"_s, u"y"_s);
+    const QString lineSql = lines.sql;
+    c.sql = u"SELECT "_s + lineColumns(u"x"_s, u"y"_s)
+            + u" FROM tr_jualr_d x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg "
+              u"JOIN tr_jualr_m Mst ON Mst.TransRetail = x.TransRetail AND Mst.NoJualR = x.NoJualR WHERE TRUE"_s
+            + c.sql + lineSql + u" ORDER BY x.NoJualR, x.ItemJual"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+QString retailPeriodText(const QDate &from, const QDate &to)
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
+    return text;
+}
+
+// --- the form -------------------------------------------------------------------------
+
+TFBrowseRetail::TFBrowseRetail(QWidget *parent)
+    : output::ReportForm(parent, u"FBrowseRetail"_s, u"Laporan Penjualan Retail"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    dtAwal->setValue(today);
+    dtAkhir->setValue(today);
+
+    const auto edit = [this](const QString &name, int chars) {
+        auto *e = ui::make<QLineEdit>(this, name);
+        ui::fitWidth(e, chars);
+        return e;
+    };
+    dbKodeBarang1 = edit(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = edit(u"dbKodeBarang2"_s, 20);
+    dbGolongan1 = edit(u"dbGolongan1"_s, 10);
+    dbGolongan2 = edit(u"dbGolongan2"_s, 10);
+    dbNomer1 = edit(u"dbNomer1"_s, 12);
+    dbNomer2 = edit(u"dbNomer2"_s, 12);
+    dbTrans1 = edit(u"dbTrans1"_s, 4);
+    dbTrans1->setEnabled(false);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
+    };
+    dbKasir = ui::make<QComboBox>(this, u"dbKasir"_s);
+    ui::fitWidth(dbKasir, 12);
+    dbNoClose = ui::make<QComboBox>(this, u"dbNoClose"_s);
+    ui::fitWidth(dbNoClose, 14);
+    lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
+    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
+    ui::fitWidth(dbJnsPenjualan, 20);
+    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    reportSummary = addReport({882, u"LapPenjRetailSummary"_s, u"LapPenjualanRetailSummary"_s, &QMaster, true});
+    reportDetail = addReport({883, u"LapPenjRetailDetail"_s, u"LapPenjualanRetailDetail"_s, &QMaster, true});
+    reportClose = addReport({0, QString(), u"LapPenjualanRetailClose"_s, &QMaster, false});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
+    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
+    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    btnDesign3 = addDesignButton(u"3"_s, u"btnDesign3"_s, reportClose);
+    btnDesign3->setVisible(false);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        {u"TransRetail"_s, u"Trans"_s, 5},
+        {u"NoJualR"_s, u"No"_s, 12},
+        {u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s},
+        ui::Column(u"NamaCust"_s, u"Nama"_s, 25).grouped(u"Customer"_s),
+        ui::Column(u"Alamat1"_s, u"Alamat"_s, 35).grouped(u"Customer"_s),
+        {u"PPN"_s, u"PPN"_s, 6, u"#,##0.##"_s},
+        {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0"_s},
+        {u"kasir"_s, u"Kasir"_s, 10},
+        {u"NoClose"_s, u"NoClose"_s, 12},
+    });
+    dbgMaster->setFooterSum(u"Nilai"_s);
+    makeSortable(dbgMaster, edSearch, u"NoJualR"_s);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"ItemJual"_s, u"Item"_s, 4},
+        {u"KodeBrg"_s, u"Kode Barang"_s, 14},
+        {u"NamaBrg"_s, u"Nama Barang"_s, 30},
+        {u"KodeGd"_s, u"Kode~Gudang"_s, 6},
+        {u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s},
+        {u"Satuan"_s, u"Satuan"_s, 6},
+        {u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s},
+        {u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s},
+        {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
+    });
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 0)})
+        .row(u"Golongan"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                             drop(dbGolongan2, 1)})
+        .row(u"Nomer"_s, {dbNomer1, drop(dbNomer1, 2), new QLabel(u"s/d"_s, this), dbNomer2, drop(dbNomer2, 2)})
+        .row(u"Transaksi"_s, dbTrans1)
+        .row(u"Kasir"_s, dbKasir)
+        .row(u"No Close"_s, dbNoClose)
+        .row({lblJnsPenjualan, dbJnsPenjualan})
+        .row({DBBatal, dbFilter})
+        .row(u"Search"_s, edSearch);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+
+    // The lists.
+    db::Connection &c = app::Dmodul->dbMydac;
+    app::SetupTable setup(c);
+    const QStringList codes = setup.list(u"Trans Jual Retail"_s);
+    dbTrans1->setText(codes.value(0));
+    dbKasir->addItem(QString());
+    db::Query kasir(c, u"SELECT DISTINCT kasir FROM tr_jualr_m WHERE IFNULL(kasir, '') <> '' ORDER BY kasir"_s);
+    kasir.open();
+    for (kasir.first(); !kasir.eof(); kasir.next())
+        dbKasir->addItem(kasir.field(0).asString());
+    fillNoClose({});
+    const bool jenis = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    lblJnsPenjualan->setVisible(jenis);
+    dbJnsPenjualan->setVisible(jenis);
+    db::Query q(c, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall WHERE Groups = 'JnsPenjualan' "
+                   u"ORDER BY SubGroups"_s);
+    q.open();
+    std::vector<std::pair<QVariant, QString>> kinds;
+    for (q.first(); !q.eof(); q.next()) {
+        kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
+        m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+    }
+    dbJnsPenjualan->fill(kinds, true);
+}
+
+TFBrowseRetail::~TFBrowseRetail()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+void TFBrowseRetail::fillNoClose(const output::ReportConditions &period)
+{
+    const QString current = dbNoClose->currentText();
+    db::Connection &c = app::Dmodul->dbMydac;
+    db::Query open(c, u"SELECT COUNT(*) FROM tr_jualr_m Mst WHERE IFNULL(Mst.NoClose, '') = ''"_s + period.sql);
+    period.bindTo(open);
+    open.open();
+    db::Query q(c, u"SELECT DISTINCT Mst.NoClose FROM tr_jualr_m Mst WHERE IFNULL(Mst.NoClose, '') <> ''"_s + period.sql
+                       + u" ORDER BY Mst.NoClose"_s);
+    period.bindTo(q);
+    q.open();
+    dbNoClose->clear();
+    dbNoClose->addItem(QString());
+    if (open.field(0).asInteger() > 0)
+        dbNoClose->addItem(kNotClosed);
+    for (q.first(); !q.eof(); q.next())
+        dbNoClose->addItem(q.field(0).asString());
+    dbNoClose->setCurrentIndex(std::max(0, dbNoClose->findText(current)));
+}
+
+RetailReportFilter TFBrowseRetail::filter() const
+{
+    RetailReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.kodeBarang1 = dbKodeBarang1->text();
+    f.kodeBarang2 = dbKodeBarang2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    if (app::Dmodul)
+        f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Jual Retail"_s);
+    f.transCodes.removeAll(QString());
+    f.kasir = dbKasir->currentText();
+    f.noClose = dbNoClose->currentText();
+    if (dbJnsPenjualan->isVisibleTo(this)) {
+        f.jenisKode = dbJnsPenjualan->currentKey().toString();
+        f.jenisLength = m_jenisLength.value(f.jenisKode);
+    }
+    f.batal = DBBatal->checkState();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFBrowseRetail::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? u"NoJualR"_s : dbgMaster->sortField();
+    // The sort field is a column of this grid, never typed text.
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    const output::ReportConditions s = retailSaleStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+    fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
+}
+
+void TFBrowseRetail::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFBrowseRetail::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = retailLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
+    QDetail.bind(u"TransRetail"_s, any ? QMaster.field(u"TransRetail"_s).asString() : QString());
+    QDetail.bind(u"NoJualR"_s, any ? QMaster.field(u"NoJualR"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFBrowseRetail::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == reportDetail) {
+        db::Query &lines = QAllLines;
+        const output::ReportConditions s = retailAllLinesStatement(m_shown);
+        lines.close();
+        lines.setSql(s.sql);
+        s.bindTo(lines);
+        lines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const
+{
+    return retailPeriodText(from, to);
+}
+
+int TFBrowseRetail::reportToPrint(int report) const
+{
+    if (report == reportSummary && dbgMaster->sortField().compare(u"NoClose"_s, Qt::CaseInsensitive) == 0)
+        return reportClose;
+    return report;
+}
+
+void TFBrowseRetail::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        TFlistJualRetail list(this);
+        list.showModal();
+        if (!list.PilihNoJualR.isEmpty())
+            target->setText(list.PilihNoJualR);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace pos

@@ -1,0 +1,297 @@
+#include "pos/LapReturRetail.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+#include "pos/BrowseRetail.h"
+#include "pos/ListReturJualR.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace pos {
+
+namespace {
+
+bool anyLineRange(const ReturnReportFilter &f)
+{
+    for (const QString &s : {f.kodeBarang1, f.kodeBarang2, f.golongan1, f.golongan2})
+        if (!s.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The item and group conditions on return lines d with items b.
+output::ReportConditions lineConditions(const ReturnReportFilter &f, const QString &line, const QString &item)
+{
+    output::ReportConditions c;
+    c.likeOrBetween(item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
+    return c;
+}
+
+output::ReportConditions returnConditions(const ReturnReportFilter &f)
+{
+    output::ReportConditions c;
+    if (anyLineRange(f)) {
+        const output::ReportConditions lines = lineConditions(f, u"d"_s, u"b"_s);
+        c.add(u"EXISTS (SELECT 1 FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+              u" WHERE d.NoRetJ = Mst.NoRetJ AND d.TransRetJ = Mst.TransRetJ"_s
+                  + lines.sql + u')',
+              lines.values);
+    }
+    const QString batal = output::triStateClause(f.batal, u"IFNULL(Mst.TglBatal, '') <> ''"_s,
+                                                 u"IFNULL(Mst.TglBatal, '') = ''"_s);
+    if (!batal.isEmpty())
+        c.add(batal);
+    QStringList names;
+    QVariantMap values;
+    for (int i = 0; i < f.transCodes.size(); ++i) {
+        names << u":Trans"_s + QString::number(i);
+        values.insert(u"Trans"_s + QString::number(i), f.transCodes[i]);
+    }
+    // No configured code: no return is one of ours.
+    c.add(names.isEmpty() ? u"FALSE"_s : u"Mst.TransRetJ IN ("_s + names.join(u", "_s) + u')', values);
+    c.likeOrBetween(u"Mst.NoRetJ"_s, u"Nomor"_s, f.nomor1, f.nomor2);
+    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglRetJ"_s, f.tgl1, f.tgl2));
+    return c;
+}
+
+const QString kLineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s;
+
+} // namespace
+
+output::ReportConditions returnReportStatement(const ReturnReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = returnConditions(f);
+    c.sql = u"SELECT * FROM (SELECT Mst.* FROM tr_retjualr_m Mst WHERE TRUE"_s + c.sql + u") Mst ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = lineConditions(f, u"d"_s, u"b"_s);
+    c.sql = u"SELECT "_s + kLineColumns.arg(u"d"_s, u"b"_s)
+            + u" FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+              u" WHERE d.TransRetJ = :TransRetJ AND d.NoRetJ = :NoRetJ"_s
+            + c.sql + u" ORDER BY d.ItemRetJ"_s;
+    return c;
+}
+
+output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &f)
+{
+    output::ReportConditions c = returnConditions(f);
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = lineConditions(f, u"x"_s, u"y"_s);
+    c.sql = u"SELECT "_s + kLineColumns.arg(u"x"_s, u"y"_s)
+            + u" FROM tr_retjualr_d x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg"
+              u" JOIN tr_retjualr_m Mst ON Mst.NoRetJ = x.NoRetJ AND Mst.TransRetJ = x.TransRetJ WHERE TRUE"_s
+            + c.sql + lines.sql + u" ORDER BY x.NoRetJ, x.ItemRetJ"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+TFLapReturRetail::TFLapReturRetail(QWidget *parent)
+    : output::ReportForm(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    dtAwal->setValue(today);
+    dtAkhir->setValue(today);
+
+    const auto edit = [this](const QString &name, int chars) {
+        auto *e = ui::make<QLineEdit>(this, name);
+        ui::fitWidth(e, chars);
+        return e;
+    };
+    dbNomor1 = edit(u"dbNomor1"_s, 12);
+    dbNomor2 = edit(u"dbNomor2"_s, 12);
+    dbKodeBarang1 = edit(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = edit(u"dbKodeBarang2"_s, 20);
+    dbGolongan1 = edit(u"dbGolongan1"_s, 10);
+    dbGolongan2 = edit(u"dbGolongan2"_s, 10);
+    dbTrans = edit(u"dbTrans"_s, 8);
+    dbTrans->setEnabled(false);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
+    };
+    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    reportDetail = addReport({875, u"LapRetJualRetailDtl"_s, u"LapReturPenjualanRetailDetail"_s, &QMaster, true});
+    reportSummary = addReport({876, u"LapRetJualRetailSum"_s, u"LapReturPenjualanRetailSummary"_s, &QMaster, true});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
+    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
+    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        {u"TransJual"_s, u"Trans"_s, 5},
+        {u"NoJual"_s, u"No"_s, 12},
+        {u"TglRetJ"_s, u"Tgl Retur"_s, 10, u"dd/mm/yyyy"_s},
+        {u"NamaCust"_s, u"Nama"_s, 25},
+        {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0"_s},
+        {u"Sisa"_s, u"Sisa"_s, 14, u"#,##0"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 30},
+    });
+    makeSortable(dbgMaster, edSearch, u"NoJual"_s);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"ItemJual"_s, u"Item"_s, 4},
+        {u"KodeBrg"_s, u"Kode Barang"_s, 14},
+        {u"NamaBrg"_s, u"NamaBrg"_s, 30},
+        {u"KodeGd"_s, u"Kode Gudang"_s, 6},
+        {u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s},
+        {u"Satuan"_s, u"Satuan"_s, 6},
+        {u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s},
+        {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
+        {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
+    });
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 0)})
+        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                                 drop(dbGolongan2, 1)})
+        .row(u"Transaksi"_s, dbTrans)
+        .row({DBBatal, dbFilter})
+        .row(u"Search"_s, edSearch);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+
+    dbTrans->setText(app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s).join(u", "_s));
+}
+
+TFLapReturRetail::~TFLapReturRetail()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+ReturnReportFilter TFLapReturRetail::filter() const
+{
+    ReturnReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomor1 = dbNomor1->text();
+    f.nomor2 = dbNomor2->text();
+    f.kodeBarang1 = dbKodeBarang1->text();
+    f.kodeBarang2 = dbKodeBarang2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    if (app::Dmodul)
+        f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s);
+    f.transCodes.removeAll(QString());
+    f.batal = DBBatal->checkState();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFLapReturRetail::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? u"NoJual"_s : dbgMaster->sortField();
+    // The sort field is a column of this grid, never typed text.
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    const output::ReportConditions s = returnReportStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void TFLapReturRetail::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFLapReturRetail::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = returnReportLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
+    QDetail.bind(u"TransRetJ"_s, any ? QMaster.field(u"TransRetJ"_s).asString() : QString());
+    QDetail.bind(u"NoRetJ"_s, any ? QMaster.field(u"NoRetJ"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFLapReturRetail::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == reportDetail) {
+        const output::ReportConditions s = returnReportAllLinesStatement(m_shown);
+        QAllLines.close();
+        QAllLines.setSql(s.sql);
+        s.bindTo(QAllLines);
+        QAllLines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const
+{
+    return retailPeriodText(from, to);
+}
+
+void TFLapReturRetail::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        TFListReturJualR list(this);
+        list.showModal();
+        if (!list.PilihNoRetJ.isEmpty())
+            target->setText(list.PilihNoRetJ);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace pos
