@@ -9,6 +9,7 @@
 #include "pos/LapReturRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRetail.h"
+#include "pos/TransJualRtlSwalayan.h"
 #include "pos/TransReturJualR.h"
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,7 @@ namespace pos {
 void registerForms()
 {
     app::FormRegistry::addChild<TFTransJualRetail>(u"TFTransJualRetail"_s);
+    app::FormRegistry::addChild<TFTransJualRtlSwalayan>(u"TFTransJualRtlSwalayan"_s);
     app::FormRegistry::addChild<TFBrowseRetail>(u"TFBrowseRetail"_s);
     app::FormRegistry::addChild<TFAnalisaRugiLabaRetail>(u"TFAnalisaRugiLabaRetail"_s);
     app::FormRegistry::addChild<TFAnalisaRLSummary>(u"TFAnalisaRLSummary"_s);

@@ -45,6 +45,7 @@ ItemUnits ItemUnits::fromRecord(db::Dataset &item)
         u.satuan[n] = text(u"Satuan"_s + k);
         u.konv[n] = db::values::toFloat(column(item, u"Konv"_s + k));
         u.hargaSet[n] = money(u"HargaSet"_s + k);
+        u.qtySet[n] = db::values::toFloat(column(item, u"QtySet"_s + k));
         u.hargaAvg[n] = money(u"HargaAvg"_s + k);
         u.kode[n] = text(u"KodeBrg"_s + k);
     }
@@ -98,6 +99,35 @@ QStringList unitsOf(const ItemUnits &item)
         if (!s.isEmpty())
             units << s;
     return units;
+}
+
+db::Currency priceBreak(const ItemUnits &item, const QString &unit, double jml, bool retail, db::Currency harga)
+{
+    const db::Currency zero;
+    for (int n = 3; n >= 1; --n)
+        if (item.qtySet[n] > 0 && item.hargaSet[n] > zero && jml >= item.qtySet[n])
+            return item.hargaSet[n];
+    if (!retail)
+        return harga;
+    const UnitPrice p = unitRule(item, unit, false, harga, {});
+    return p.harga;
+}
+
+double stockInUnit(const ItemUnits &item, const QString &unit, double stockBase)
+{
+    const double whole = wholeFactor(stockBase);
+    for (int n = 1; n <= 3; ++n)
+        if (sameUnit(item.satuan[n], unit) && !sameUnit(item.satuan[0], unit)) {
+            const double factor = wholeFactor(item.konv[n]);
+            return factor > 0 ? whole / factor : whole;
+        }
+    return whole;
+}
+
+db::Currency checkoutTotal(db::Currency harga, db::Currency disc, double jml)
+{
+    const db::Currency zero;
+    return (harga - (disc > zero ? disc : zero)) * jml;
 }
 
 void postLine(LineFigures &line, bool diskonPersen)

@@ -29,6 +29,7 @@ struct ItemUnits {
     db::Currency hargaRetail;
     db::Currency hargaGrosir;
     db::Currency hargaSet[4];            // hargaSet1..3 (index 0 unused)
+    double qtySet[4] = {0, 0, 0, 0};     // qtySet1..3: the quantity from which hargaSet n applies (index 0 unused)
     db::Currency hargaAvg[4];            // hargaAvg, hargaAvg1..3
     QString kode[4];                     // kodebrg, kodebrg1..kodebrg3: the barcodes of the units
 
@@ -61,6 +62,22 @@ UnitPrice unitRuleChosen(const ItemUnits &item, const QString &unit, db::Currenc
 int unitOfBarcode(const ItemUnits &item, const QString &barcode);
 // The units an item's unit cell offers: the base unit and the filled ones.
 QStringList unitsOf(const ItemUnits &item);
+
+// The checkout's quantity price breaks: the highest break n (3, 2, 1) whose
+// QtySet n and HargaSet n are positive and whose QtySet n the quantity
+// reaches gives HargaSet n. Below every break the price of the line's unit
+// applies again with the retail price kind (`retail`), the given price
+// otherwise (and for a unit the item does not have).
+db::Currency priceBreak(const ItemUnits &item, const QString &unit, double jml, bool retail, db::Currency harga);
+
+// Stock in base units (rounded to a whole number) expressed in a unit of the
+// item: divided by that unit's whole factor. A unit the item does not have,
+// or one without a factor, counts as the base unit.
+double stockInUnit(const ItemUnits &item, const QString &unit, double stockBase);
+
+// A checkout line's total: (harga - disc) x jml, a discount that is not
+// positive counting as none.
+db::Currency checkoutTotal(db::Currency harga, db::Currency disc, double jml);
 
 // One line's figures.
 struct LineFigures {

@@ -92,7 +92,18 @@ QVariant headerValue(const SaleHeader &h, const QString &column, const QDateTime
     return {};
 }
 
-QVariant lineValue(const SaleHeader &h, const SaleLine &l, int n, const QString &column)
+SaveResult refused(const QString &message)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    r.warning = true;
+    return r;
+}
+
+} // namespace
+
+QVariant saleLineValue(const SaleHeader &h, const SaleLine &l, int n, const QString &column)
 {
     const QString c = column.toLower();
     auto money = [](db::Currency v) { return QVariant::fromValue(v); };
@@ -114,23 +125,12 @@ QVariant lineValue(const SaleHeader &h, const SaleLine &l, int n, const QString 
     return {};
 }
 
-void cekTglPosting(db::Connection &connection, const QDate &date)
+void CekTglPosting(db::Connection &connection, const QDate &date)
 {
     db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
     q.bind(u"tgl"_s, date);
     q.exec();
 }
-
-SaveResult refused(const QString &message)
-{
-    SaveResult r;
-    r.outcome = SaveResult::Refused;
-    r.message = message;
-    r.warning = true;
-    return r;
-}
-
-} // namespace
 
 const db::Table &JualRM()
 {
@@ -279,9 +279,9 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     }
 
     // A closed period refuses the sale's date, and a stored sale's old date.
-    cekTglPosting(connection, header.TglJual);
+    CekTglPosting(connection, header.TglJual);
     if (storedDate.isValid() && storedDate != header.TglJual)
-        cekTglPosting(connection, storedDate);
+        CekTglPosting(connection, storedDate);
 
     const QDateTime now = ui::Clock::now();
     if (!settings.editMode) {
@@ -306,7 +306,7 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     for (const SaleLine &line : lines) {
         ++n;
         const int item = line.ItemJual > 0 ? line.ItemJual : n;
-        const auto lv = [&](const db::Column &c) { return lineValue(header, line, n, c.name); };
+        const auto lv = [&](const db::Column &c) { return saleLineValue(header, line, n, c.name); };
         if (JualRD().exists(connection, {code, header.NoJualR, item})) {
             // A returned line keeps its number: the return points to it.
             if (item != n) {
@@ -407,7 +407,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     h.Tambahan = head.field(u"Tambahan"_s).asCurrency();
     h.BayarCard = head.field(u"BayarCard"_s).asCurrency();
     h.BankPerkiraan = head.field(u"BankPerkiraan"_s).asString();
-    cekTglPosting(connection, h.TglJual);
+    CekTglPosting(connection, h.TglJual);
 
     app::JournalWriter::Result written = app::JournalWriter::Written;
     if (linesLeft) {

@@ -93,6 +93,14 @@ struct SaveResult {
 
 using Confirm = std::function<bool(const QString &question)>;
 
+// The value of a `tr_jualr_d` column for a line stored as number `itemJual`
+// of the sale `header` (null for a column the line does not carry).
+QVariant saleLineValue(const SaleHeader &header, const SaleLine &line, int itemJual, const QString &column);
+
+// "CALL CekTglPosting": a date in a closed posting period throws the
+// server's refusal.
+void CekTglPosting(db::Connection &connection, const QDate &date);
+
 // The input checks of a save: empty when the sale may be saved.
 SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode);
 

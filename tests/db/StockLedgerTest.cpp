@@ -520,7 +520,8 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
                              " JOIN tm_stockbrg s ON s.KodeBrg = b.KodeBrg AND s.KodeGd = b.DefaultGdJual"
                              " WHERE b.Satuan1 <> '' AND b.Konv1 > 1 AND s.StockAkhir > 0"_s;
     EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
-    EXPECT_EQ(scalar(demo, u"SELECT CAST(SUM(Debet - Kredit) AS CHAR) FROM tr_kartustock_new WHERE KodeMutasi = 'AX'"_s), u"660.0000"_s);
+    // The opening stock of those items and the checkout's item in one unit (120).
+    EXPECT_EQ(scalar(demo, u"SELECT CAST(SUM(Debet - Kredit) AS CHAR) FROM tr_kartustock_new WHERE KodeMutasi = 'AX'"_s), u"780.0000"_s);
 
     // A second load changes none of it.
     ASSERT_EQ(load(), QString());

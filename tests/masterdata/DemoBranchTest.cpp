@@ -61,12 +61,13 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     db::Connection demo(testsupport::paramsFor(*database));
     const QString settingsRows = scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_setupall"));
     // Items in two units, with opening stock in the larger unit and stock
-    // rows in base units (less what the demo's stored sales took).
+    // rows in base units (less what the demo's stored sales took); the
+    // checkout's item in one unit has its opening stock too.
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg"
                                           " AND b.KodeGd = s.KodeGd WHERE b.StockAkhir = s.SaldoAwal * s.Konv - (SELECT IFNULL(SUM(d.Jml * d.Konv), 0)"
                                           " FROM tr_jualr_d d WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd)")),
-              "3");
+              "4");   // and the checkout's item in one unit
 
     {
         auto session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(*database));

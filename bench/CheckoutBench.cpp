@@ -1,0 +1,310 @@
+// The supermarket checkout against a branch of 100,000 items: 200 scans
+// into one sale, each timed from the code's Enter to the updated total (the
+// server's lookups and the stock test included), and the save of a 100-line
+// sale paid in the panel (ApplyData: the transaction, the header, every line
+// with its stock read back, the held sale, the day journal) against the very
+// statements that save sent, replayed in the same run through a bare client
+// (libmariadb, each result read whole and dropped).
+//
+//   build/bench/velmora_bench_checkout [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--items N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_sale", shared with the cash desk's bench) must be loaded
+// first:
+//   scripts/db-load --branch velmora_bench_sale --shared velmora_bench_shared
+//       --consolidation velmora_bench_kons
+// The bench fills it with N items (default 100,000) with opening stock,
+// unless it holds them already, and with the settings and the chart the day
+// journal needs. Every sale is taken out again (untimed), so the stock stays
+// where it was.
+
+#include "pos/TransJualRtlSwalayan.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <mysql.h>
+
+#include <ctime>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UnattendedDialogs : public ui::DialogBackend {
+public:
+    void message(ui::MessageKind, const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
+    }
+    // "Simpan saja": the save without the receipt.
+    ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
+    {
+        return text.contains(u"Simpan saja"_s) ? ui::Answer::No : ui::Answer::Yes;
+    }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openFile(const QString &) override { return false; }
+};
+
+// CPU time of this process: what the client itself spends, whatever the
+// server and the other programs of the machine do meanwhile.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 scalar(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+void prepare(db::Connection &c, int items)
+{
+    const int year = QDate::currentDate().year();
+    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+        std::printf("generating %d items with opening stock...\n", items);
+        std::fflush(stdout);
+        c.exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
+        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
+               u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
+               u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
+               u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
+               u" FROM seq_1_to_%1"_s.arg(items));
+        c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+               u" SELECT KodeBrg, NamaBrg, 'GD', 'PCS', 1, 1000000, HargaAvg FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s);
+        c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
+    }
+    c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal');"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
+           u" ('AutoJurnal', 'Hpp', 'B511'), ('AutoJurnal', 'Kas', 'B111'), ('AutoJurnal', 'PendapatanDiskon', 'B412'),"
+           u" ('AutoJurnal', 'PersediaanBarang', 'B114'), ('AutoJurnal', 'PendapatanPenjualan', 'B411'),"
+           u" ('AutoJurnal', 'PendapatanLain', 'B421');"
+           u"DELETE FROM tm_posting;"_s);
+    c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (%1, 'B511', 'Hpp'), (%1, 'B111', 'Kas'),"
+           u" (%1, 'B412', 'Diskon'), (%1, 'B114', 'Persediaan'), (%1, 'B411', 'Penjualan'), (%1, 'B421', 'Lain'),"
+           u" (%1, 'B112', 'Bank')"_s.arg(year));
+}
+
+// Takes the bench cashier's sales and day journals out again.
+void takeOut(db::Connection &c)
+{
+    c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='JR'"
+           u" AND Nobukti_Rtl='BENCH'); DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='JR' AND Nobukti_Rtl='BENCH';"
+           u" DELETE FROM tr_jualr_m WHERE TransRetail='JR'; DELETE FROM userlog"_s);
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+
+QString code(int seq)
+{
+    return u"BNC%1"_s.arg(seq, 7, 10, QLatin1Char('0'));
+}
+
+// The statements through libmariadb alone.
+std::vector<qint64> g_bareEach;
+qint64 replay(MYSQL *bare, const QStringList &statements)
+{
+    QElapsedTimer t;
+    t.start();
+    g_bareEach.clear();
+    for (const QString &sql : statements) {
+        g_bareEach.push_back(t.nsecsElapsed());
+        const QByteArray text = sql.toUtf8();
+        if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
+        do {
+            if (MYSQL_RES *res = mysql_store_result(bare))
+                mysql_free_result(res);
+        } while (mysql_next_result(bare) == 0);
+    }
+    return t.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::applyStyle(application);
+
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_sale"_s;
+    int items = 100000;
+    int runs = 10;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &v = args[i + 1];
+        if (args[i] == u"--host")
+            params.host = v;
+        else if (args[i] == u"--port")
+            params.port = v.toInt();
+        else if (args[i] == u"--socket")
+            params.socket = v;
+        else if (args[i] == u"--user")
+            params.user = v;
+        else if (args[i] == u"--database")
+            params.database = v;
+        else if (args[i] == u"--items")
+            items = std::max(200, v.toInt());
+        else if (args[i] == u"--runs")
+            runs = std::max(1, v.toInt());
+    }
+
+    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    app::MainFields fields;
+    fields.StatusForm = u"Buat"_s;
+    fields.autojurnal = u"Y"_s;
+    fields.AutojurnalSwalayan = u"Y"_s;
+    fields.JualStockMinus = u"N"_s;
+    fields.ModeBarcode = u"N"_s;
+    fields.TglKerja = QDate::currentDate();
+    app::TDmodul module(fields, app::Secrets{});
+    module.UserId = u"BENCH"_s;
+    module.UserName = u"Bench"_s;
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    MYSQL *bare = mysql_init(nullptr);
+    int rc = 0;
+    try {
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+        module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        prepare(module.dbMydac, items);
+        takeOut(module.dbMydac);
+
+        const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), password = params.password.toUtf8(),
+                         database = params.database.toUtf8(), socket = params.socket.toUtf8();
+        mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8");
+        if (!mysql_real_connect(bare, socket.isEmpty() ? host.constData() : nullptr, user.constData(), password.constData(),
+                                database.constData(), unsigned(params.port), socket.isEmpty() ? nullptr : socket.constData(),
+                                CLIENT_MULTI_STATEMENTS))
+            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare));
+        mysql_query(bare, "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
+
+        std::printf("database %s: %lld items, %lld stock rows\n", qPrintable(params.database),
+                    scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
+                    scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s));
+
+        pos::TFTransJualRtlSwalayan form;
+        form.show();
+        form.FormShow();
+        QApplication::processEvents();
+
+        // 200 scans into one sale, items spread over the table.
+        std::vector<double> scans;
+        for (int n = 0; n < 200; ++n) {
+            const int seq = 1 + n * 4999 % items;
+            form.dbKodeBrg->setText(code(seq));
+            QElapsedTimer t;
+            t.start();
+            form.dbKodeBrgKeyDown();
+            QApplication::processEvents();
+            scans.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        if (form.dmdDetil.recordCount() != 200)
+            throw std::runtime_error("the scans did not add 200 lines");
+        std::printf("200 scans into one sale: median %6.2f ms, 95th percentile %6.2f ms, max %6.2f ms (goal <= 20 ms)\n",
+                    median(scans), percentile(scans, 0.95), *std::max_element(scans.begin(), scans.end()));
+        form.NoBaru();
+
+        // The save of a 100-line sale, beside its statements replayed.
+        std::vector<double> program, plain, programCpu, plainCpu;
+        for (int run = 0; run < runs; ++run) {
+            const auto fill = [&] {
+                for (int n = 0; n < 100; ++n) {
+                    form.dbKodeBrg->setText(code(1 + (run * 100 + n) * 7919 % items));
+                    form.dbKodeBrgKeyDown();
+                }
+                form.dmdMaster.field(u"BayarTunai"_s).setValue(form.nilai());
+            };
+            // A first, untimed save of the same items warms the server's cache.
+            fill();
+            if (!form.ApplyData())
+                throw std::runtime_error("the sale was not saved");
+            takeOut(module.dbMydac);
+            form.NoBaru();
+            fill();
+            QApplication::processEvents();
+            QStringList statements;
+            std::vector<qint64> at;
+            QElapsedTimer t;
+            module.dbMydac.setStatementHook([&](const QString &sql) {
+                statements << sql;
+                at.push_back(t.nsecsElapsed());
+            });
+            t.start();
+            const double cpuBefore = cpuMs();
+            const bool saved = form.ApplyData();
+            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            programCpu.push_back(cpuMs() - cpuBefore);
+            module.dbMydac.setStatementHook({});
+            if (!saved)
+                throw std::runtime_error("the sale was not saved");
+            takeOut(module.dbMydac);
+            form.NoBaru();
+            const double bareCpuBefore = cpuMs();
+            plain.push_back(double(replay(bare, statements)) / 1e6);
+            plainCpu.push_back(cpuMs() - bareCpuBefore);
+            takeOut(module.dbMydac);
+            if (run == 0)
+                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+            if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
+                // Each statement's share: until the next one in the program, and in the replay.
+                for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
+                    std::printf("%6.2f %6.2f  %s\n", double(at[i + 1] - at[i]) / 1e6,
+                                double(g_bareEach[i + 1] - g_bareEach[i]) / 1e6, qPrintable(statements[int(i)].left(110)));
+            }
+        }
+        std::vector<double> ratios;
+        for (size_t i = 0; i < program.size(); ++i)
+            ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+        const double p = median(program), b = median(plain);
+        std::printf("100-line sale saved   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n", p,
+                    *std::min_element(program.begin(), program.end()), b, *std::min_element(plain.begin(), plain.end()));
+        std::printf("ratio of the medians %5.2f, median of the runs' ratios %5.2f (goal: overhead within 10 %%)\n",
+                    b > 0 ? p / b : 0.0, median(ratios));
+        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", median(programCpu),
+                    median(plainCpu));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        rc = 1;
+    }
+    mysql_close(bare);
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return rc;
+}

@@ -1,0 +1,331 @@
+#include "pos/SwalayanStore.h"
+
+#include "app/JournalWriter.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
+#include "pos/DayJournal.h"
+#include "pos/RetailSwalayanTmp.h"
+#include "pos/SaleReturns.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace pos::Swalayan {
+
+namespace {
+
+Result refused(const QString &message, const QString &number = {})
+{
+    Result r;
+    r.outcome = Result::Refused;
+    r.message = message;
+    r.noJualR = number;
+    return r;
+}
+
+// The cashier whose day journal a stored sale belongs to.
+QString cashierOf(const SaleHeader &header, const Settings &settings)
+{
+    return header.Kasir.trimmed().isEmpty() ? settings.userId : header.Kasir;
+}
+
+DayJournal dayJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    return DayJournal(c, h.TransRetail, s.accounts, s.userName);
+}
+
+bool journalPosted(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    return s.autojurnal && dayJournal(c, h, s).isPosted(h.TglJual, cashierOf(h, s));
+}
+
+// False when the day journal is posted.
+bool writeDayJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    if (!s.dayJournal)
+        return true;
+    return dayJournal(c, h, s).write(h.TglJual, cashierOf(h, s)) != app::JournalWriter::Posted;
+}
+
+QString postedMessage(const QDate &date, const QString &kasir)
+{
+    return DayJournal::postedMessage(date, kasir);
+}
+
+void insertHeader(db::Connection &c, const SaleHeader &h)
+{
+    db::Query q(c, u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, kasir, NamaCust, BayarTunai,"
+                   u" BayarCard, BayarVoucher, Nilai)"
+                   u" VALUES (:code, :no, :tgl, :entry, :kasir, :cust, :tunai, 0, 0, :nilai)"_s);
+    q.bind(u"code"_s, h.TransRetail);
+    q.bind(u"no"_s, h.NoJualR);
+    q.bind(u"tgl"_s, h.TglJual);
+    q.bind(u"entry"_s, ui::Clock::now());
+    q.bind(u"kasir"_s, h.Kasir);
+    q.bind(u"cust"_s, h.NamaCust);
+    q.bind(u"tunai"_s, h.BayarTunai);
+    q.bind(u"nilai"_s, h.Nilai);
+    q.exec();
+}
+
+// The stored header takes the figures of the screen; its date and cashier
+// stay. False when the sale is not stored.
+bool updateHeader(db::Connection &c, const SaleHeader &h)
+{
+    db::Query q(c, u"UPDATE tr_jualr_m SET TglEntry=:entry, NamaCust=:cust, BayarTunai=:tunai, BayarCard=0,"
+                   u" BayarVoucher=0, Nilai=:nilai WHERE TransRetail=:code AND NoJualR=:no"_s);
+    q.bind(u"entry"_s, ui::Clock::now());
+    q.bind(u"cust"_s, h.NamaCust);
+    q.bind(u"tunai"_s, h.BayarTunai);
+    q.bind(u"nilai"_s, h.Nilai);
+    q.bind(u"code"_s, h.TransRetail);
+    q.bind(u"no"_s, h.NoJualR);
+    q.exec();
+    db::Query stored(c, u"SELECT 1 FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
+    stored.bind(u"code"_s, h.TransRetail);
+    stored.bind(u"no"_s, h.NoJualR);
+    stored.open();
+    return !stored.isEmpty();
+}
+
+// The refusal for the stored lines from number `from` on, which a removal
+// deletes or renumbers, when a return points to one of them; empty when none.
+QString returnRefusal(db::Connection &c, const SaleHeader &h, int from)
+{
+    db::Query q(c, u"SELECT ItemJual FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no AND ItemJual>=:from"
+                   u" ORDER BY ItemJual"_s);
+    q.bind(u"code"_s, h.TransRetail);
+    q.bind(u"no"_s, h.NoJualR);
+    q.bind(u"from"_s, from);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString refusal = saleLineReturnRefusal(c, h.TransRetail, h.NoJualR, int(q.field(0).asInteger()));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+// Writes the lines as numbers 1..n and deletes the stored lines beyond n.
+// With `stockTest`, the stock of each written line is read back after the
+// database booked it; the refusal of the first negative one is returned.
+QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<SaleLine> &lines, bool isNew,
+                  bool stockTest)
+{
+    QSet<int> stored;
+    if (!isNew) {
+        db::Query del(c, u"DELETE FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no AND ItemJual>:n"_s);
+        del.bind(u"code"_s, h.TransRetail);
+        del.bind(u"no"_s, h.NoJualR);
+        del.bind(u"n"_s, int(lines.size()));
+        del.exec();
+        db::Query q(c, u"SELECT ItemJual FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no"_s);
+        q.bind(u"code"_s, h.TransRetail);
+        q.bind(u"no"_s, h.NoJualR);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            stored.insert(int(q.field(0).asInteger()));
+    }
+    int n = 0;
+    for (const SaleLine &line : lines) {
+        ++n;
+        const auto value = [&](const db::Column &col) { return saleLineValue(h, line, n, col.name); };
+        if (stored.contains(n))
+            JualRD().update(c, value, {h.TransRetail, h.NoJualR, n});
+        else
+            JualRD().insert(c, value);
+        if (!stockTest)
+            continue;
+        const double stock = closingStock(c, line.KodeBrg, line.KodeGd).value_or(0);
+        if (stock < 0)
+            return shortageMessage(line.KodeBrg, line.KodeGd, stock);
+    }
+    return {};
+}
+
+// A sale with a journal of its own (one made at the cash desk) is left out of
+// the day journal; its own journal follows the rewrite instead. False when
+// that journal is posted.
+bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
+{
+    if (!s.autojurnal)
+        return true;
+    const app::JournalWriter writer(c);
+    if (!writer.find(h.TransRetail, h.NoJualR))
+        return true;
+    db::Query stored(c, u"SELECT m.*, (SELECT COALESCE(SUM(d.HargaAvg*d.Jml),0) FROM tr_jualr_d d"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR) AS GtAvg,"
+                        u" (SELECT COALESCE(SUM(d.Disc*d.Jml),0) FROM tr_jualr_d d"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR) AS GtDiskon,"
+                        u" (SELECT COALESCE(SUM(d.total),0) FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg=d.KodeBrg"
+                        u" WHERE d.TransRetail=m.TransRetail AND d.NoJualR=m.NoJualR AND b.JenisBrg='Service') AS Service"
+                        u" FROM tr_jualr_m m WHERE m.TransRetail=:code AND m.NoJualR=:no"_s);
+    stored.bind(u"code"_s, h.TransRetail);
+    stored.bind(u"no"_s, h.NoJualR);
+    stored.open();
+    if (stored.isEmpty())
+        return true;
+    SaleHeader own = h;
+    own.NamaCust = stored.field(u"NamaCust"_s).asString();
+    own.Nilai = stored.field(u"Nilai"_s).asCurrency();
+    own.BayarCard = stored.field(u"BayarCard"_s).asCurrency();
+    own.BankPerkiraan = stored.field(u"BankPerkiraan"_s).asString();
+    own.GtAvg = stored.field(u"GtAvg"_s).asCurrency();
+    own.GtDiskon = stored.field(u"GtDiskon"_s).asCurrency();
+    own.Service = stored.field(u"Service"_s).asCurrency();
+    return writer.write(app::JournalWriter::Action::Update, journalDocument(own, s.userName),
+                        saleJournal(own, s.accounts))
+           != app::JournalWriter::Posted;
+}
+
+QString ownPostedMessage(const SaleHeader &h)
+{
+    return app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, h.TransRetail, h.NoJualR);
+}
+
+db::Currency sumOf(const std::vector<SaleLine> &lines)
+{
+    db::Currency sum;
+    for (const SaleLine &l : lines)
+        sum += l.Total;
+    return sum;
+}
+
+} // namespace
+
+QString shortageMessage(const QString &kodeBrg, const QString &kodeGd, double stock)
+{
+    return u"Stock Kode Barang : "_s + kodeBrg + u", Di Gudang : "_s + kodeGd + u", Tidak Mencukupi ..!"_s
+           + u", Maksimal: "_s + report::formatValue(stock, u"#,##0"_s);
+}
+
+std::optional<double> closingStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
+{
+    db::Query q(connection, u"SELECT stockakhir FROM tm_stockbrg WHERE kodegd=:gd AND kodebrg=:brg"_s);
+    q.bind(u"gd"_s, kodeGd);
+    q.bind(u"brg"_s, kodeBrg);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.field(0).asFloat();
+}
+
+Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                 const Settings &settings)
+{
+    if (lines.empty())
+        return {};
+    header.Nilai = sumOf(lines);
+    db::Transaction tx(connection);
+    CekTglPosting(connection, header.TglJual);
+    const bool isNew = !settings.editMode;
+    if (isNew) {
+        db::Query no(connection, u"SELECT BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') AS NoJualR"_s);
+        no.bind(u"code"_s, header.TransRetail);
+        no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
+        no.open();
+        header.NoJualR = no.field(u"NoJualR"_s).asString();
+        header.Kasir = settings.userId;
+        app::WriteUserLog(u"Transaksi Penjualan Retail baru (NoJual="_s + header.NoJualR + u")"_s);
+        insertHeader(connection, header);
+    } else {
+        if (journalPosted(connection, header, settings))
+            return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+        if (const QString refusal = returnRefusal(connection, header, int(lines.size()) + 1); !refusal.isEmpty())
+            return refused(refusal, header.NoJualR);
+        if (!updateHeader(connection, header)) {
+            // Gone meanwhile: stored again under its number.
+            if (header.Kasir.trimmed().isEmpty())
+                header.Kasir = settings.userId;
+            insertHeader(connection, header);
+        }
+    }
+    const QString shortage = syncLines(connection, header, lines, isNew, !settings.stockMinus);
+    if (!shortage.isEmpty())
+        return refused(shortage, header.NoJualR);
+    if (!isNew && !followOwnJournal(connection, header, settings))
+        return refused(ownPostedMessage(header), header.NoJualR);
+    HeldSales::remove(connection, settings.heldSale);
+    if (!writeDayJournal(connection, header, settings))
+        return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    tx.commit();
+    Result r;
+    r.outcome = Result::Saved;
+    r.noJualR = header.NoJualR;
+    return r;
+}
+
+void ApplyDel(db::Connection &connection, const SaleHeader &header, const std::vector<SaleLine> &lines)
+{
+    SaleHeader h = header;
+    h.Nilai = sumOf(lines);
+    app::WriteUserLog(u"Transaksi Edit Penjualan Retail (NoJual="_s + h.NoJualR + u")"_s);
+    if (!updateHeader(connection, h))
+        return;
+    syncLines(connection, h, lines, false, false);
+}
+
+Result removeLine(db::Connection &connection, const SaleHeader &header, int itemJual, const QString &kodeBrg,
+                  const std::vector<SaleLine> &linesLeft, const Settings &settings)
+{
+    db::Transaction tx(connection);
+    CekTglPosting(connection, header.TglJual);
+    if (journalPosted(connection, header, settings))
+        return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    if (const QString refusal = returnRefusal(connection, header, itemJual); !refusal.isEmpty())
+        return refused(refusal, header.NoJualR);
+    app::WriteUserLog(u"Transaksi Hapus detail penjualan retail (NoJual="_s + header.NoJualR + u", KodeBrg="_s
+                      + kodeBrg + u")"_s);
+    db::Query del(connection,
+                  u"DELETE FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no AND ItemJual=:item"_s);
+    del.bind(u"code"_s, header.TransRetail);
+    del.bind(u"no"_s, header.NoJualR);
+    del.bind(u"item"_s, itemJual);
+    del.exec();
+    ApplyDel(connection, header, linesLeft);
+    if (!followOwnJournal(connection, header, settings))
+        return refused(ownPostedMessage(header), header.NoJualR);
+    if (!writeDayJournal(connection, header, settings))
+        return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    tx.commit();
+    Result r;
+    r.outcome = Result::Saved;
+    r.noJualR = header.NoJualR;
+    return r;
+}
+
+Result removeSale(db::Connection &connection, const SaleHeader &header, const Settings &settings)
+{
+    db::Transaction tx(connection);
+    CekTglPosting(connection, header.TglJual);
+    if (journalPosted(connection, header, settings))
+        return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    if (const QString refusal = returnRefusal(connection, header, 1); !refusal.isEmpty())
+        return refused(refusal, header.NoJualR);
+    const app::JournalWriter writer(connection);
+    if (writer.isPosted(header.TransRetail, header.NoJualR))
+        return refused(ownPostedMessage(header), header.NoJualR);
+    app::WriteUserLog(u"Transaksi Hapus penjualan retail (NoJual="_s + header.NoJualR + u")"_s);
+    // A journal of the sale's own goes with it.
+    writer.write(app::JournalWriter::Action::DeleteMaster, journalDocument(header, settings.userName), {});
+    // The lines go with their header (the header's delete trigger).
+    db::Query del(connection, u"DELETE FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
+    del.bind(u"code"_s, header.TransRetail);
+    del.bind(u"no"_s, header.NoJualR);
+    del.exec();
+    if (!writeDayJournal(connection, header, settings))
+        return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
+    tx.commit();
+    Result r;
+    r.outcome = Result::Saved;
+    r.noJualR = header.NoJualR;
+    return r;
+}
+
+} // namespace pos::Swalayan
