@@ -221,6 +221,18 @@ int main(int argc, char *argv[])
         module.dbMydac.exec(u"CREATE DATABASE IF NOT EXISTS `%1`; USE `%1`"_s.arg(database));
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
         loadSchema(module.dbMydac);
+        // The branch table the division list reads, in a shared database of the bench's own.
+        module.sharedDatabase = database + u"_shared"_s;
+        module.dbMydac.exec(u"CREATE DATABASE IF NOT EXISTS `%1`"_s.arg(module.sharedDatabase));
+        {
+            QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema/shared/01_cabang.sql"));
+            if (f.open(QIODevice::ReadOnly))
+            {
+                module.dbMydac.exec(u"USE `%1`"_s.arg(module.sharedDatabase));
+                module.dbMydac.exec(QString::fromUtf8(f.readAll()));
+                module.dbMydac.exec(u"USE `%1`"_s.arg(database));
+            }
+        }
         const qint64 expected = qint64(100000 * scale) * 5;
         if (scalar(module.dbMydac, u"SELECT COUNT(*) FROM tr_jualr_d"_s) != expected)
             generate(module.dbMydac, year, scale);
@@ -243,8 +255,14 @@ int main(int argc, char *argv[])
         pos::ProfitFilter filter;
         filter.from = QDate(year, 1, 1);
         filter.to = QDate(year, 12, 31);
-        const output::ReportConditions summary = pos::profitSummaryStatement(filter);
+        const output::ReportConditions summary = pos::profitDetailStatement(filter);
 
+        if (qEnvironmentVariableIsSet("VELMORA_BENCH_PRINT_SQL")) {
+            db::Query q(module.dbMydac, summary.sql);
+            summary.bindTo(q);
+            std::printf("%s;\n%s;\n%s;\n", qPrintable(q.expandedSql()), qPrintable(plainByItem), qPrintable(plainByLine));
+            return 0;
+        }
         std::vector<double> display, summaryOnly, plainItem, plainBoth;
         qint64 detailRows = 0, itemRows = 0, plainLineRows = 0, plainItemRows = 0;
         for (int run = 0; run < runs; ++run) {
@@ -260,6 +278,7 @@ int main(int argc, char *argv[])
                 itemRows = form.QSummary.recordCount();
             }
             {
+                // The detail statement alone, read whole.
                 db::Query q(module.dbMydac, summary.sql);
                 summary.bindTo(q);
                 QElapsedTimer t;
@@ -270,7 +289,7 @@ int main(int argc, char *argv[])
             const qint64 item = bareRun(bare, plainByItem, &plainItemRows);
             plainItem.push_back(double(item) / 1e6);
             plainBoth.push_back(double(item + bareRun(bare, plainByLine, &plainLineRows)) / 1e6);
-            std::printf("run %d: display %.0f ms, summary statement %.0f ms, plain by item %.0f ms, plain by line + item "
+            std::printf("run %d: display %.0f ms, detail statement %.0f ms, plain by item %.0f ms, plain by line + item "
                         "%.0f ms\n",
                         run + 1, display.back(), summaryOnly.back(), plainItem.back(), plainBoth.back());
             std::fflush(stdout);
@@ -280,12 +299,12 @@ int main(int argc, char *argv[])
         const auto warm = [](const std::vector<double> &v) {
             return median(std::vector<double>(v.begin() + 1, v.end()));
         };
-        std::printf("first: summary %.0f ms vs plain %.0f ms ratio %.2f; display %.0f ms vs plain %.0f ms ratio %.2f\n",
-                    summaryOnly[0], plainItem[0], summaryOnly[0] / plainItem[0], display[0], plainBoth[0],
-                    display[0] / plainBoth[0]);
-        std::printf("warm:  summary %.0f ms vs plain %.0f ms ratio %.2f; display %.0f ms vs plain %.0f ms ratio %.2f\n",
+        std::printf("first: detail statement %.0f ms vs plain by item %.0f ms ratio %.2f; display %.0f ms vs plain by item %.0f ms ratio %.2f, vs plain by line + by item %.0f ms ratio %.2f\n",
+                    summaryOnly[0], plainItem[0], summaryOnly[0] / plainItem[0], display[0], plainItem[0],
+                    display[0] / plainItem[0], plainBoth[0], display[0] / plainBoth[0]);
+        std::printf("warm:  detail statement %.0f ms vs plain by item %.0f ms ratio %.2f; display %.0f ms vs plain by item %.0f ms ratio %.2f, vs plain by line + by item %.0f ms ratio %.2f\n",
                     warm(summaryOnly), warm(plainItem), warm(summaryOnly) / warm(plainItem), warm(display),
-                    warm(plainBoth), warm(display) / warm(plainBoth));
+                    warm(plainItem), warm(display) / warm(plainItem), warm(plainBoth), warm(display) / warm(plainBoth));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

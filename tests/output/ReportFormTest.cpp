@@ -64,7 +64,14 @@ public:
         Q.open();
     }
     void closeResults() override { Q.close(); }
-    void fillReportData(int, report::Data &out) const override { out.setPipeline(u"main"_s, Q); }
+    void fillReportData(int, report::Data &out) const override
+    {
+        out.setPipeline(u"main"_s, Q);
+        // The labels of the shared statement layout this sample prints on.
+        for (const QString &label : {u"lblGroupPT"_s, u"lblNamaPT"_s, u"lblAlamat"_s, u"lblJudul"_s, u"lblPeriode"_s,
+                                     u"lblKota_tdtgn"_s, u"lblJabatan_tdtgn"_s, u"lblNama_tdtgn"_s})
+            out.setParameter(label, QString());
+    }
 
     ui::DbGrid *grid;
     QLineEdit *search;

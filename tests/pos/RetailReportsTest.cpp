@@ -4,6 +4,7 @@
 #include "pos/ProfitAnalysis.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
@@ -213,12 +214,24 @@ TEST_F(RetailReportsTest, WholesaleFiltersLeaveRetailAndKitRowsWithAllKinds)
 
 TEST_F(RetailReportsTest, SummaryGroupsByItemAndCountsReturnsAsCost)
 {
-    const auto s = pos::profitSummaryStatement(march());
-    const auto qty = rows(s, u"KodeBrg"_s, u"TotQty"_s);
-    EXPECT_EQ(qty.at(u"P1"_s), u"5.00"_s); // retail 2 + wholesale 1 + 1 + kit 1
+    const auto s = pos::profitDetailStatement(march());
+    db::Query detail(*branch, s.sql);
+    s.bindTo(detail);
+    detail.open();
+    db::MemTable summary;
+    pos::summarizeProfit(detail, summary);
+    std::map<QString, std::pair<double, double>> items; // TotQty, NilaiRetur
+    QStringList order;
+    for (int r = 0; r < summary.recordCount(); ++r) {
+        summary.moveTo(r);
+        order << summary.field(u"KodeBrg"_s).asString();
+        items[order.last()] = {summary.field(u"TotQty"_s).asFloat(), summary.field(u"NilaiRetur"_s).asFloat()};
+    }
+    EXPECT_EQ(order.join(u','), u"P1,P2,P3,P4,P6,P7,Q1"_s);
+    EXPECT_DOUBLE_EQ(items[u"P1"_s].first, 5); // retail 2 + wholesale 1 + 1 + kit 1
     // Sold only at retail: nothing before returns, so minus its cost after them.
-    EXPECT_EQ(rows(s, u"KodeBrg"_s, u"NilaiRetur"_s).at(u"P2"_s), u"-6000.00"_s);
-    EXPECT_EQ(rows(s, u"KodeBrg"_s, u"NilaiRetur"_s).at(u"P6"_s), u"500.00"_s);
+    EXPECT_DOUBLE_EQ(items[u"P2"_s].second, -6000);
+    EXPECT_DOUBLE_EQ(items[u"P6"_s].second, 500);
 }
 
 TEST_F(RetailReportsTest, ItemSummaryAddsTheThreeKindsAndFiltersBySalesmanOrTechnician)
