@@ -144,7 +144,12 @@ output::ReportConditions profitDetailStatement(const ProfitFilter &f)
         parts << kindStatement(kit, c.sql, !f.namaBrg.isEmpty(), false);
         out.values.insert(c.values);
     }
-    out.sql = parts.join(u" UNION ALL "_s) + u" ORDER BY Urut, tgljual, nobukti"_s;
+    // Ordered by kind, date and document: each kind sorted on its own and the
+    // kinds in their order, so that the server never holds the whole result
+    // for one sort.
+    for (QString &part : parts)
+        part = u'(' + part + u" ORDER BY tgljual, nobukti LIMIT 18446744073709551615)"_s;
+    out.sql = parts.join(u" UNION ALL "_s);
     return out;
 }
 
