@@ -42,8 +42,9 @@ QComboBox *choices(QWidget *parent, const QString &name, const QStringList &item
 TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     : output::ReportForm(parent, u"FAnalisaRugiLabaRetail"_s, u"Analisa Rugi Laba Detail"_s,
                          output::PeriodRule::Required),
-      QDetail(app::Dmodul->dbMydac), QSummary(app::Dmodul->dbMydac)
+      QDetail(app::Dmodul->dbMydac)
 {
+    summarizeProfit(QDetail, QSummary); // the summary's fields, no rows yet
     const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -240,22 +241,21 @@ void TFAnalisaRugiLabaRetail::openResults()
     QDetail.open();
     dbgDetail->setSortState(u"tgljual"_s, false);
 
-    const output::ReportConditions summary = profitSummaryStatement(f);
-    QSummary.close();
-    QSummary.setSql(summary.sql);
-    summary.bindTo(QSummary);
-    QSummary.open();
+    summarizeProfit(QDetail, QSummary);
 }
 
 void TFAnalisaRugiLabaRetail::closeResults()
 {
     QDetail.close();
-    QSummary.close();
+    QSummary.clear();
 }
 
 void TFAnalisaRugiLabaRetail::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, report == reportDetail ? QDetail : QSummary);
+    if (report == reportDetail)
+        data.setPipeline(u"main"_s, QDetail);
+    else
+        data.setPipeline(u"main"_s, QSummary);
 }
 
 void TFAnalisaRugiLabaRetail::pickBarang()

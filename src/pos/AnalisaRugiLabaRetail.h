@@ -7,6 +7,7 @@
 // pos::profitSummaryStatement.
 
 #include "output/ReportForm.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "pos/ProfitAnalysis.h"
 
@@ -63,7 +64,7 @@ public:
     QLineEdit *edSearch;
 
     db::Query QDetail;
-    db::Query QSummary;
+    db::MemTable QSummary;   // summarizeProfit of the detail
 
     int reportSummary = 0;
     int reportDetail = 0;

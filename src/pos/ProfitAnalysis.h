@@ -17,6 +17,11 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
+class Dataset;
+class MemTable;
+}
+
 namespace pos {
 
 enum class ProfitKinds { Retail, Grosir, Rakitan, Semua };
@@ -41,8 +46,12 @@ struct ProfitFilter {
 // The detail statement: one row per merged sold line, ordered by kind,
 // date and document.
 output::ReportConditions profitDetailStatement(const ProfitFilter &filter);
-// The summary statement: the detail grouped by item, ordered by item.
-output::ReportConditions profitSummaryStatement(const ProfitFilter &filter);
+// The summary of a detail result: one row per item (code and name), ordered
+// by item, with the sums of its rows (TotDisc, TotJml, TotQty, TotNilai,
+// TotNilaiHpp, TotRL, NilaiSblmRetur, NilaiHppSblmRetur, RLSblmRetur),
+// NilaiRetur = NilaiHppSblmRetur - TotNilaiHpp, and the texts of its first
+// row. Computed from the rows read, without a second pass over the sales.
+void summarizeProfit(const db::Dataset &detail, db::MemTable &summary);
 
 struct ProfitSummaryFilter {
     QDate from;
