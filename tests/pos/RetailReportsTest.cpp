@@ -35,7 +35,7 @@ protected:
     {
         branch->exec(
             u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tr_jual_d; DELETE FROM tr_jual_m;"
-            "DELETE FROM tr_jualrakitan_d; DELETE FROM tr_jualrakitan_m;"
+            "DELETE FROM tr_jualrakitan_d; DELETE FROM tr_jualrakitan_m; DELETE FROM tr_retjual_d; DELETE FROM tr_retjual_m;"
             "DELETE FROM tm_barang WHERE KodeBrg LIKE 'P%' OR KodeBrg LIKE 'Q%';"
             "DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Retail';"
             "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR');"
@@ -76,6 +76,11 @@ protected:
             " ('JG', 'G1', 1, 'P6', 'Pelat', 1000, 0, 4, 1, 500, 'GD', 'Ya'),"
             " ('JG', 'G1', 2, 'P1', 'Paku', 1000, 0, 1, 0, 600, 'GDT', NULL),"
             " ('JG', 'G2', 1, 'P1', 'Paku', 1000, 0, 1, 0, 600, 'GD', NULL);"
+            // The database keeps an invoice line's returned quantity from its returns.
+            "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TRansJual, NoJual, Nilai) VALUES"
+            " ('RG', 'RG1', '2024-03-12', 'C1', 'JG', 'G1', 1000);"
+            "INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,"
+            " Satuan, Harga, Konv, HargaAVG) VALUES ('RG', 'RG1', 1, 'JG', 'G1', 1, 'P6', 'GD', 1, 'Pcs', 1000, 1, 500);"
             "INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, Nilai, PPN, DiscRp, Tambahan, KodeSales)"
             " VALUES ('JK', 'K1', '2024-03-15', 3000, 0, 0, 0, 'S2');"
             "INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Harga, Disc, Jml,"
