@@ -189,6 +189,8 @@ void TFTransJualRtlSwalayan::build()
     dbKembali = m_binder.bind(ui::make<QLineEdit>(pnlBayar, u"dbKembali"_s), u"Kembali"_s, ui::Format::WholeGrouped);
     dbKembali->setReadOnly(true);
     dbKembali->setFocusPolicy(Qt::NoFocus);
+    ui::fitWidth(dbBayar, 14);
+    ui::fitWidth(dbKembali, 14);
     ui::FieldGrid bayar;
     bayar.row(u"Bayar"_s, dbBayar).row(u"Kembali"_s, dbKembali);
     pnlBayar->setLayout(bayar.layout());
@@ -205,6 +207,8 @@ void TFTransJualRtlSwalayan::build()
     big.setPointSize(big.pointSize() * 3);
     big.setBold(true);
     dbTotal->setFont(big);
+    // The payment panel takes room beside it; the amount due must stay whole.
+    ui::shrinkFontToFit(dbTotal);
     lTotal->setFont(big);
     lSetQuantity = ui::make<QLabel>(totalBox, u"lSetQuantity"_s);
     lSetQuantity->setText(u"- Set Quantity On"_s);

@@ -1,6 +1,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,7 +19,45 @@ constexpr char kFitted[] = "velmoraFitted";
 // Room for an unlimited line edit.
 constexpr int kUnlimitedLength = 32767;
 
+// Refits the font of a shrinking display when its text or its size changes.
+class FontFitter : public QObject {
+public:
+    FontFitter(QLineEdit *edit) : QObject(edit), m_edit(edit), m_largest(edit->font().pointSizeF())
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this] { fit(); });
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QFont font = m_edit->font();
+        font.setPointSizeF(m_largest);
+        // Room inside the frame and its text margins.
+        const int room = m_edit->contentsRect().width() - 8;
+        while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(m_edit->text()) > room)
+            font.setPointSizeF(font.pointSizeF() - 1);
+        if (font != m_edit->font())
+            m_edit->setFont(font);
+    }
+
+    QLineEdit *m_edit;
+    qreal m_largest;
+};
+
 } // namespace
+
+void shrinkFontToFit(QLineEdit *edit)
+{
+    new FontFitter(edit);
+}
 
 void fitWidth(QWidget *widget, int characters)
 {

@@ -41,6 +41,10 @@ void fitWidth(QWidget *widget, int characters);
 // A line edit as wide as its maximum length allows, between `least` and
 // `most` characters.
 void fitToContent(QLineEdit *edit, int least = 4, int most = 45);
+// A display in a large font (a till's total) whose text shrinks its font
+// rather than be cut when the room left to it is too small; never above its
+// own font's size.
+void shrinkFontToFit(QLineEdit *edit);
 
 // Rows of a caption and one or more widgets, the captions in one column.
 class FieldGrid {

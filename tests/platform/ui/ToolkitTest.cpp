@@ -291,3 +291,31 @@ TEST(Guard, ShowsTheMessageOfEveryErrorKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Layout, AShrinkingDisplayKeepsItsWholeTextAndGrowsBackToItsFont)
+{
+    QLineEdit display;
+    QFont big = display.font();
+    big.setPointSize(36);
+    display.setFont(big);
+    ui::shrinkFontToFit(&display);
+    display.resize(160, 60);
+    display.show();
+
+    display.setText(QStringLiteral("1.234.567.890"));
+    const int room = display.contentsRect().width() - 8;
+    EXPECT_LT(display.font().pointSize(), 36);
+    EXPECT_LE(QFontMetrics(display.font()).horizontalAdvance(display.text()), room);
+
+    display.setText(QStringLiteral("500"));
+    EXPECT_EQ(display.font().pointSize(), 36);
+
+    // A narrower display shrinks the same text again.
+    display.setText(QStringLiteral("65.500"));
+    display.resize(60, 60);
+    EXPECT_LT(display.font().pointSize(), 36);
+}
+
+} // namespace
