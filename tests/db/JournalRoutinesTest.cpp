@@ -267,4 +267,213 @@ TEST_F(JournalRoutinesTest, EveryKindKeepsOneBalancedJournalFromSaveToDelete)
     }
 }
 
+// An invoice of one line (2 x 100 at cost 60), cash, with a journal.
+QString invoice(const QString &number, const QString &date, const QString &cust = u"C1"_s, const QString &total = u"200"_s)
+{
+    return u"INSERT INTO tr_jual_m (TransJual,NoJual,TglJual,KodeCust,NamaCust,Nilai) VALUES ('JT','%1','%2','%3','TOKO BARU',%4);"
+           "INSERT INTO tr_jual_d (TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Konv,Harga,Disc,HargaAvg)"
+           " VALUES ('JT','%1',1,'BRG1','GD',2,1,100,0,60)"_s.arg(number, date, cust, total);
+}
+
+TEST_F(JournalRoutinesTest, PostedJournalRefusesEveryChangeAndTheWholeSaveRollsBack)
+{
+    Connection c(params());
+    c.exec(u"START TRANSACTION; "_s + invoice(u"J0100"_s, u"2024-05-02"_s) + u"; CALL SimpanJurnal_JualGrosir('J0100'); COMMIT"_s);
+    c.exec(u"START TRANSACTION; INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,NamaSupp,Nilai)"
+           " VALUES ('BT','B0100','2024-05-02','S1','PT SUMBER',500); CALL SimpanJurnal_Pembelian('B0100'); COMMIT"_s);
+    c.exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Nobukti_Rtl IN ('J0100','B0100')"_s);
+    const QString invoiceJournal = journal(c, u"JT"_s, u"J0100"_s);
+    const QString purchaseJournal = journal(c, u"BT"_s, u"B0100"_s);
+    ASSERT_NE(invoiceJournal, QString());
+
+    const QString inv = u"No Penjualan Grosir : JT-J0100, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+    const QString pur = u"No Pembelian : BT-B0100, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+    const struct {
+        const char *sql;
+        const QString &message;
+    } cases[] = {
+        {"UPDATE tr_jual_m SET Nilai = 999 WHERE NoJual = 'J0100'; CALL SimpanJurnal_JualGrosir('J0100')", inv},
+        {"UPDATE tr_jual_m SET Nilai = 999 WHERE NoJual = 'J0100'; CALL SimpanJurnal_JualGrosir_Divisi('J0100','BANGUNAN')", inv},
+        {"UPDATE tr_jual_m SET TglBatal = '2024-05-03' WHERE NoJual = 'J0100'; CALL SimpanJurnal_JualGrosir('J0100')", inv},
+        {"DELETE FROM tr_jual_d WHERE NoJual = 'J0100'; DELETE FROM tr_jual_m WHERE NoJual = 'J0100';"
+         " CALL DeleteJurnal_JualGrosir('J0100','2024-05-02')", inv},
+        {"UPDATE tr_beli_m SET Nilai = 999 WHERE NoBeli = 'B0100'; CALL SimpanJurnal_Pembelian('B0100')", pur},
+        {"DELETE FROM tr_beli_m WHERE NoBeli = 'B0100'; CALL DeleteJurnal_Pembelian('B0100','2024-05-02')", pur},
+    };
+    for (const auto &k : cases) {
+        EXPECT_EQ(failure(c, u"START TRANSACTION; "_s + QString::fromLatin1(k.sql)), k.message) << k.sql;
+        EXPECT_EQ(scalar(c, u"SELECT CONCAT(Nilai, ' ', IFNULL(TglBatal, '-')) FROM tr_jual_m WHERE NoJual = 'J0100'"_s),
+                  u"200.0000 -"_s) << k.sql;
+        EXPECT_EQ(scalar(c, u"SELECT Nilai FROM tr_beli_m WHERE NoBeli = 'B0100'"_s), u"500"_s) << k.sql;
+        EXPECT_EQ(journal(c, u"JT"_s, u"J0100"_s), invoiceJournal) << k.sql;
+        EXPECT_EQ(journal(c, u"BT"_s, u"B0100"_s), purchaseJournal) << k.sql;
+    }
+}
+
+TEST_F(JournalRoutinesTest, RowsAreCollectedByTheRulesAndAnUnbalancedSetIsRefused)
+{
+    Connection c(params());
+    // 0 dropped, a negative amount on the other side, same account and side summed, first appearance first
+    c.exec(u"START TRANSACTION; CALL jrn_Mulai(); CALL jrn_Baris('111001','D',60); CALL jrn_Baris('421001','K',0);"
+           " CALL jrn_Baris('411001','D',-100); CALL jrn_Baris('111001','D',40);"
+           " CALL jrn_Selesai('ZZ','X0001','2024-05-03','uji',NULL,'Uji'); COMMIT"_s);
+    const QString stored = journal(c, u"ZZ"_s, u"X0001"_s);
+    EXPECT_EQ(stored, u"ZZ030524001 2024-05-03 0000-00-00 0: 111001 D 100; 411001 K 100"_s);
+
+    // unbalanced by a cent, over an existing journal: refused, the journal as it was
+    EXPECT_EQ(failure(c, u"START TRANSACTION; CALL jrn_Mulai(); CALL jrn_Baris('111001','D',100);"
+                         " CALL jrn_Baris('411001','K',99.99); CALL jrn_Selesai('ZZ','X0001','2024-05-03','uji',NULL,'Uji')"_s),
+              u"Jurnal ZZ030524001 tidak balance"_s);
+    EXPECT_EQ(journal(c, u"ZZ"_s, u"X0001"_s), stored);
+    // a new one names the document
+    EXPECT_EQ(failure(c, u"START TRANSACTION; CALL jrn_Mulai(); CALL jrn_Baris('111001','D',100);"
+                         " CALL jrn_Selesai('ZZ','X0002','2024-05-03','uji',NULL,'Uji')"_s),
+              u"Jurnal ZZ-X0002 tidak balance"_s);
+    EXPECT_EQ(journal(c, u"ZZ"_s, u"X0002"_s), QString());
+}
+
+TEST_F(JournalRoutinesTest, SwitchedOffTheRoutinesWriteAndRemoveNothing)
+{
+    Connection c(params());
+    c.exec(u"START TRANSACTION; "_s + invoice(u"J0110"_s, u"2024-05-04"_s) + u"; CALL SimpanJurnal_JualGrosir('J0110'); COMMIT"_s);
+    const QString kept = journal(c, u"JT"_s, u"J0110"_s);
+    c.exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Aktif','N')"_s);
+    c.exec(u"START TRANSACTION; "_s + invoice(u"J0111"_s, u"2024-05-04"_s) + u"; CALL SimpanJurnal_JualGrosir('J0111');"
+           " UPDATE tr_jual_m SET Nilai = 300 WHERE NoJual = 'J0110'; CALL SimpanJurnal_JualGrosir_Divisi('J0110','X');"
+           " CALL DeleteJurnal_JualGrosir('J0110','2024-05-04'); COMMIT"_s);
+    c.exec(u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Aktif'"_s);
+    EXPECT_EQ(journal(c, u"JT"_s, u"J0111"_s), QString());
+    EXPECT_EQ(journal(c, u"JT"_s, u"J0110"_s), kept);
+}
+
+TEST_F(JournalRoutinesTest, MissingAccountsStopTheSaveWithTheSettingNamed)
+{
+    Connection c(params());
+    const struct {
+        const char *before; // changes the settings inside the transaction
+        const char *date;
+        const char *message;
+    } cases[] = {
+        {"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Hpp'", "2024-05-05",
+         "Akun AutoJurnal 'Hpp' belum diisi / tidak ada di perkiraan tahun 2024"},
+        {"UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'AutoJurnal' AND SubGroups = 'PendapatanPenjualan'",
+         "2024-05-05", "Akun AutoJurnal 'PendapatanPenjualan' belum diisi / tidak ada di perkiraan tahun 2024"},
+        {"UPDATE tm_setupall SET NilaiChar = '999999' WHERE Groups = 'AutoJurnal' AND SubGroups = 'MasterCustomer'",
+         "2024-05-05", "Akun AutoJurnal 'MasterCustomer' belum diisi / tidak ada di perkiraan tahun 2024"},
+        // a year without a chart
+        {"DO 0", "2026-01-02", "Akun AutoJurnal 'MasterCustomer' belum diisi / tidak ada di perkiraan tahun 2026"},
+    };
+    for (const auto &k : cases) {
+        EXPECT_EQ(failure(c, u"START TRANSACTION; %1; "_s.arg(QString::fromLatin1(k.before))
+                                 + invoice(u"J0120"_s, QString::fromLatin1(k.date))
+                                 + u"; CALL SimpanJurnal_JualGrosir('J0120')"_s),
+                  QString::fromLatin1(k.message));
+        EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual = 'J0120'"_s), u"0"_s) << k.message;
+        EXPECT_EQ(journal(c, u"JT"_s, u"J0120"_s), QString()) << k.message;
+    }
+    // an added setting left out falls back: no "ReturPenjualan" books on "PendapatanPenjualan"
+    c.exec(u"START TRANSACTION; DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'ReturPenjualan';"
+           " INSERT INTO tr_retjual_m (TransRetJ,NoRetJ,TglRetJ,KodeCust,Nilai) VALUES ('RJ','R0120','2024-05-05','C1',100);"
+           " INSERT INTO tr_retjual_d (TransRetJ,NoRetJ,ItemRetJ,KodeBrg,Jml,Konv,Harga,HargaAVG) VALUES ('RJ','R0120',1,'BRG1',1,1,100,0);"
+           " CALL SimpanJurnal_ReturGrosir('R0120')"_s);
+    EXPECT_EQ(journal(c, u"RJ"_s, u"R0120"_s).section(u": "_s, 1), u"411001 D 100; 112001 K 100"_s);
+    c.exec(u"ROLLBACK"_s);
+}
+
+TEST_F(JournalRoutinesTest, PartnerAccountsAreFoundCopiedOrCreated)
+{
+    Connection c(params());
+    c.exec(u"START TRANSACTION; "_s + invoice(u"J0130"_s, u"2024-05-06"_s, u"C9"_s)
+           + u"; CALL SimpanJurnal_JualGrosir('J0130');"_s + invoice(u"J0131"_s, u"2025-01-06"_s)
+           + u"; CALL SimpanJurnal_JualGrosir('J0131');"
+             " INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,Nilai) VALUES ('BT','B0130','2024-05-06','',70);"
+             " CALL SimpanJurnal_Pembelian('B0130'); COMMIT"_s);
+    // a new customer: the next number under the master's prefix, named after the customer
+    EXPECT_EQ(journal(c, u"JT"_s, u"J0130"_s).section(u": "_s, 1).section(u';', 0, 0), u"112002 D 200"_s);
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS('|', Tahun, Nama_perk, Sub_perk, Neraca, DK, Master_kode) FROM mperkiraan"
+                        " WHERE Kode_perk = '112002'"_s),
+              u"2024|Piutang Dagang Toko baru|True|2|D|C9"_s);
+    // a customer of an earlier year: the account carried into the document's year
+    EXPECT_EQ(journal(c, u"JT"_s, u"J0131"_s).section(u": "_s, 1).section(u';', 0, 0), u"112001 D 200"_s);
+    EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(Tahun ORDER BY Tahun) FROM mperkiraan WHERE Kode_perk = '112001'"_s),
+              u"2024,2025"_s);
+    // no supplier: the master account
+    EXPECT_EQ(journal(c, u"BT"_s, u"B0130"_s).section(u": "_s, 1), u"113001 D 70; 211000 K 70"_s);
+}
+
+TEST_F(JournalRoutinesTest, DivisionsAreJournalDivisionsAndThePlainRoutineKeepsThem)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,NamaSupp,Nilai) VALUES ('BT','B0140','2024-05-07','S1','PT',80)"_s);
+    auto divisions = [&c] {
+        return scalar(c, u"SELECT GROUP_CONCAT(DISTINCT IFNULL(d.Divisi, '<null>')) FROM tjurnal_d d JOIN tjurnal_m m"
+                         " ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
+                         " WHERE m.Nobukti_Rtl = 'B0140'"_s);
+    };
+    const struct {
+        const char *call;
+        const char *division;
+    } cases[] = {
+        {"CALL SimpanJurnal_Pembelian('B0140')", "<null>"},
+        {"CALL SimpanJurnal_Pembelian_Divisi('B0140','Gudang Dua')", "BANGUNAN"}, // a warehouse name
+        {"CALL SimpanJurnal_Pembelian('B0140')", "BANGUNAN"},                      // kept by the line-delete path
+        {"CALL SimpanJurnal_Pembelian_Divisi('B0140','Lain')", "Lain"},            // neither: as given
+        {"CALL SimpanJurnal_Pembelian_Divisi('B0140','BANGUNAN')", "BANGUNAN"},    // a division
+    };
+    for (const auto &k : cases) {
+        c.exec(QString::fromLatin1(k.call));
+        EXPECT_EQ(divisions(), QString::fromLatin1(k.division)) << k.call;
+    }
+}
+
+TEST_F(JournalRoutinesTest, TheUserIsTheSessionsUserNameElseTheDatabaseAccount)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,Nilai) VALUES ('BT','B0150','2024-05-08','S1',10)"_s);
+    c.exec(u"SET @UserName = 'budi'; CALL SimpanJurnal_Pembelian('B0150')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT `User` FROM tjurnal_m WHERE Nobukti_Rtl = 'B0150'"_s), u"budi"_s);
+    c.exec(u"SET @UserName = NULL; CALL SimpanJurnal_Pembelian('B0150')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT `User` FROM tjurnal_m WHERE Nobukti_Rtl = 'B0150'"_s), params().user);
+}
+
+TEST_F(JournalRoutinesTest, BadInputStopsClearlyOrDoesWhatTheDocumentSays)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2023-12-31', 'Ya')"_s);
+    const struct {
+        const char *sql;
+        const char *error;   // "" = no error
+        const char *code;
+        const char *number;
+        const char *rows;    // the document's journal rows afterwards; "" = none
+    } cases[] = {
+        {"CALL SimpanJurnal_JualGrosir('NOPE')", "No Penjualan Grosir : NOPE tidak ada ..!", "JT", "NOPE", ""},
+        {"CALL SimpanJurnal_Pembelian_Divisi('NOPE','X')", "No Pembelian : NOPE tidak ada ..!", "BT", "NOPE", ""},
+        {"CALL SimpanJurnal_Koreksi('NOPE','611002','Tambah')", "No Koreksi Stock : NOPE tidak ada ..!", "KR", "NOPE", ""},
+        {"CALL DeleteJurnal_JualGrosir('NOPE','2024-05-09')", "", "JT", "NOPE", ""},
+        // nothing to book
+        {"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,Nilai) VALUES ('BT','B0160','2024-05-09','S1',0);"
+         " CALL SimpanJurnal_Pembelian('B0160')", "", "BT", "B0160", ""},
+        // a negative value books the other way round
+        {"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,Nilai) VALUES ('BT','B0161','2024-05-09','S1',-100);"
+         " CALL SimpanJurnal_Pembelian('B0161')", "", "BT", "B0161", "113001 K 100; 211001 D 100"},
+        // a closed period: the script's check stops it before the journal
+        {"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,Nilai) VALUES ('BT','B0162','2023-12-20','S1',50);"
+         " CALL CekTglPosting('2023-12-20'); CALL SimpanJurnal_Pembelian('B0162')",
+         "Tanggal 20-12-2023 berada dalam periode yang sudah diposting (s/d 31-12-2023). Transaksi tidak dapat disimpan atau dihapus.",
+         "BT", "B0162", ""},
+        // a document without a date
+        {"INSERT INTO tr_beli_m (TransBeli,NoBeli,KodeSupp,Nilai) VALUES ('BT','B0163','S1',50);"
+         " CALL SimpanJurnal_Pembelian('B0163')", "No Pembelian : BT-B0163 tidak mempunyai tanggal ..!", "BT", "B0163", ""},
+    };
+    for (const auto &k : cases) {
+        const QString error = failure(c, u"START TRANSACTION; "_s + QString::fromLatin1(k.sql) + u"; COMMIT"_s);
+        EXPECT_EQ(error, QString::fromLatin1(k.error)) << k.sql;
+        EXPECT_EQ(journal(c, QString::fromLatin1(k.code), QString::fromLatin1(k.number)).section(u": "_s, 1),
+                  QString::fromLatin1(k.rows)) << k.sql;
+    }
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli IN ('B0162','B0163')"_s), u"0"_s);
+    EXPECT_EQ(unbalanced(c), QString());
+}
+
 } // namespace

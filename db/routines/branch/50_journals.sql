@@ -169,26 +169,30 @@ BEGIN
   RETURN vKode;
 END$$
 
--- A journal division (R7): a name of the settings group "Divisi" stays; a
--- warehouse name becomes the division whose KetNilai is that warehouse's
--- code; anything else stays as given.
-CREATE OR REPLACE FUNCTION jrn_Divisi(pNama VARCHAR(150)) RETURNS VARCHAR(90)
+-- A journal division: a name of the settings group "Divisi" stays; a
+-- warehouse name (of the shared database's tm_gudang) becomes the division
+-- whose KetNilai is that warehouse's code; anything else stays as given.
+-- A procedure, because the shared database's name is only known at run time.
+CREATE OR REPLACE PROCEDURE jrn_CariDivisi(pNama VARCHAR(150), OUT pDivisi VARCHAR(90))
 NOT DETERMINISTIC READS SQL DATA
-BEGIN
-  DECLARE vDivisi VARCHAR(90) DEFAULT NULL;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDivisi = NULL;
-  IF IFNULL(TRIM(pNama), '') = '' THEN
-    RETURN NULL;
+proc: BEGIN
+  DECLARE vNama VARCHAR(150) DEFAULT TRIM(IFNULL(pNama, ''));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET @jrn_divisi = NULL;
+  SET pDivisi = NULL;
+  IF vNama = '' THEN LEAVE proc; END IF;
+  IF EXISTS (SELECT 1 FROM tm_setupall WHERE Groups = 'Divisi' AND SubGroups = vNama) THEN
+    SET pDivisi = LEFT(vNama, 90);
+    LEAVE proc;
   END IF;
-  IF EXISTS (SELECT 1 FROM tm_setupall WHERE Groups = 'Divisi' AND SubGroups = TRIM(pNama)) THEN
-    RETURN LEFT(TRIM(pNama), 90);
-  END IF;
-  SELECT s.SubGroups INTO vDivisi
-    FROM dbmutasicabang.tm_gudang g
-    JOIN tm_setupall s ON s.Groups = 'Divisi' AND CONVERT(s.KetNilai USING utf8mb4) = g.KodeGD
-   WHERE g.NamaGD = TRIM(pNama)
-   ORDER BY s.setupall_id LIMIT 1;
-  RETURN LEFT(IFNULL(vDivisi, TRIM(pNama)), 90);
+  SET @jrn_divisi = NULL;
+  SET @jrn_nama = vNama;
+  SET @jrn_sql = CONCAT('SELECT s.SubGroups INTO @jrn_divisi FROM ', stk_DbShared(), '.tm_gudang g',
+                        ' JOIN tm_setupall s ON s.Groups = ''Divisi'' AND CONVERT(s.KetNilai USING utf8mb4) = g.KodeGD',
+                        ' WHERE g.NamaGD = ? ORDER BY s.setupall_id LIMIT 1');
+  PREPARE jrn_stmt FROM @jrn_sql;
+  EXECUTE jrn_stmt USING @jrn_nama;
+  DEALLOCATE PREPARE jrn_stmt;
+  SET pDivisi = LEFT(IFNULL(@jrn_divisi, vNama), 90);
 END$$
 
 -- 1 when a code is one of a document kind's: the document's own code when
@@ -322,7 +326,7 @@ BEGIN
      WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = pKode AND m.Nobukti_Rtl = pNomor AND d.Divisi IS NOT NULL
      ORDER BY d.Row_id LIMIT 1;
   ELSE
-    SET vDivisi = jrn_Divisi(pDivisi);
+    CALL jrn_CariDivisi(pDivisi, vDivisi);
   END IF;
 
   SELECT COUNT(*), IFNULL(SUM(IF(Sisi = 'D' OR (Sisi = 'N' AND Nilai > 0), ABS(Nilai), 0)), 0),

@@ -27,6 +27,17 @@ BEGIN
   RETURN LEFT(IFNULL(vKode, pBiasa), 5);
 END$$
 
+-- A document without a date cannot be journalled.
+CREATE OR REPLACE PROCEDURE jrn_CekTanggal(pKode VARCHAR(5), pNomor VARCHAR(25), pLabel VARCHAR(60), pTgl DATE)
+NOT DETERMINISTIC NO SQL
+BEGIN
+  DECLARE vPesan VARCHAR(250);
+  IF pTgl IS NULL OR pTgl = '0000-00-00' THEN
+    SET vPesan = LEFT(CONCAT('No ', pLabel, ' : ', pKode, '-', pNomor, ' tidak mempunyai tanggal ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 CREATE OR REPLACE PROCEDURE jrn_TidakAda(pLabel VARCHAR(60), pNomor VARCHAR(25))
 NOT DETERMINISTIC NO SQL
 BEGIN
@@ -62,6 +73,7 @@ proc: BEGIN
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus(vKode, pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
 
   SELECT IFNULL(SUM(ROUND(IFNULL(Jml, 0) * IFNULL(Harga, 0), 4)), 0),
          IFNULL(SUM(ROUND(IFNULL(Jml, 0) * IFNULL(Disc, 0), 4)), 0),
@@ -134,6 +146,7 @@ proc: BEGIN
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus(vKode, pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
 
   SELECT IFNULL(SUM(ROUND(stk_Konv(Konv) * IFNULL(Jml, 0) * (IFNULL(Harga, 0) - IFNULL(Disc, 0)), 4)), 0),
          IFNULL(SUM(ROUND(IFNULL(Jml, 0) * IFNULL(HargaAVG, 0), 4)), 0)
@@ -201,6 +214,7 @@ proc: BEGIN
   IF vAda = 0 THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus(vKode, pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   CALL jrn_Mulai();
@@ -268,6 +282,7 @@ proc: BEGIN
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus(vKode, pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   CALL jrn_Mulai();
@@ -320,6 +335,7 @@ proc: BEGIN
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus(vKode, pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   CALL jrn_Mulai();
@@ -371,6 +387,7 @@ proc: BEGIN
   SELECT 1, TglKoreksi, Keterangan INTO vAda, vTgl, vKet FROM tr_koreksistc_m WHERE NoKoreksi = pNo LIMIT 1;
   IF vAda = 0 THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   CALL jrn_CekPosting('KR', pNo, vLabel);
+  CALL jrn_CekTanggal('KR', pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
   SELECT IFNULL(SUM(ROUND(IF(vTambah = 1, IFNULL(SelisihLebih, 0), IFNULL(SelisihKurang, 0)) * IFNULL(Harga, 0), 4)), 0)
     INTO vV FROM tr_koreksistc_d WHERE NoKoreksi = pNo;
@@ -419,6 +436,7 @@ proc: BEGIN
   IF vAda = 0 THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   IF stk_IsBatal(vBatal) THEN CALL jrn_Hapus('MG', pNo, vLabel); LEAVE proc; END IF;
   CALL jrn_CekPosting('MG', pNo, vLabel);
+  CALL jrn_CekTanggal('MG', pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   CALL jrn_Mulai();
@@ -470,6 +488,7 @@ proc: BEGIN
   SET vSelesai = 0;
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   CALL jrn_Mulai();
@@ -518,6 +537,7 @@ proc: BEGIN
   SET vSelesai = 0;
   IF vKode IS NULL THEN CALL jrn_TidakAda(vLabel, pNo); END IF;
   CALL jrn_CekPosting(vKode, pNo, vLabel);
+  CALL jrn_CekTanggal(vKode, pNo, vLabel, vTgl);
   SET vY = YEAR(vTgl);
 
   SELECT IFNULL(SUM(ROUND(IFNULL(HargaAvg, 0) * IFNULL(Jml, 0), 4)), 0) INTO vV FROM tr_bbKeluar_d
