@@ -434,6 +434,16 @@ TEST_F(JournalRoutinesTest, TheUserIsTheSessionsUserNameElseTheDatabaseAccount)
     EXPECT_EQ(scalar(c, u"SELECT `User` FROM tjurnal_m WHERE Nobukti_Rtl = 'B0150'"_s), u"budi"_s);
     c.exec(u"SET @UserName = NULL; CALL SimpanJurnal_Pembelian('B0150')"_s);
     EXPECT_EQ(scalar(c, u"SELECT `User` FROM tjurnal_m WHERE Nobukti_Rtl = 'B0150'"_s), params().user);
+
+    // the program's connection sets it after login, and again after the session was lost
+    c.setSessionVariable(u"UserName"_s, u"siti"_s);
+    {
+        Connection admin(params());
+        admin.exec(u"KILL %1"_s.arg(c.threadId()));
+    }
+    c.ping();
+    c.exec(u"CALL SimpanJurnal_Pembelian('B0150')"_s);
+    EXPECT_EQ(scalar(c, u"SELECT `User` FROM tjurnal_m WHERE Nobukti_Rtl = 'B0150'"_s), u"siti"_s);
 }
 
 TEST_F(JournalRoutinesTest, BadInputStopsClearlyOrDoesWhatTheDocumentSays)
