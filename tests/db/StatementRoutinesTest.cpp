@@ -154,4 +154,48 @@ TEST_F(StatementRoutinesTest, ComparativeExpensesOfTheMonthBesideTheWholePreviou
     }
 }
 
+// Two companies consolidated into the branch of the connection: the first
+// (this fixture's chart) maps by same code and name, the second through its
+// mapping rows; accounts outside the standard chart stay out.
+TEST_F(StatementRoutinesTest, ConsolidationGathersTheGroupsCompaniesIntoTheStandardChart)
+{
+    Connection c(params());
+    const QString other = testsupport::createBranchDatabase(u"company2"_s);
+    const QString consolidation = scalar(c, u"SELECT NamaDatabase FROM tb_basisdata WHERE Peran = 'konsolidasi'"_s);
+    ASSERT_NE(consolidation, u"<none>"_s);
+    {
+        Connection b(testsupport::paramsFor(other));
+        b.exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK, Saldo_awal) VALUES"
+               " (2024,'1101','Kas Kecil',2,'D',50), (2024,'4101','Penjualan Toko',2,'K',0), (2024,'9999','Lain',2,'D',5)"_s);
+        b.exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+               " ('MappingPerkiraan','111001','1101'), ('MappingPerkiraan','411001','4101')"_s);
+        journal(b, "B1", "2024-02-05", true, {{"1101", 25, 0}, {"4101", 0, 25}});
+    }
+    c.exec(u"INSERT INTO `%1`.mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK) VALUES"
+           " (2024,'1','AKTIVA',0,'D'), (2024,'11','Aktiva Lancar',1,'D'), (2024,'111001','Kas',2,'D'),"
+           " (2024,'2','KEWAJIBAN',0,'K'), (2024,'211001','Hutang Dagang',2,'K'),"
+           " (2024,'4','PENDAPATAN',0,'K'), (2024,'411001','Penjualan',2,'K');"
+           " INSERT INTO `%1`.tm_grup_konsolidasi (Grup, DatabaseName) VALUES ('All', '%2'), ('All', '%3'), ('Ventok', '%2')"_s
+               .arg(consolidation, database, other));
+    auto chart = [&c] {
+        return scalar(c, u"SELECT GROUP_CONCAT(CONCAT(Kode_perk, ' ', ROUND(Saldo, 2)) ORDER BY Kode_perk SEPARATOR ', ')"
+                         " FROM mperkiraan_konsolidasi WHERE Tahun = 2024"_s);
+    };
+
+    // at 29 Feb: cash 1500 + 75, payables 450, sales of the year 800 + 25
+    c.exec(u"CALL ProsesNeracaAll(\"2024-02-29\")"_s);
+    EXPECT_EQ(chart(), u"1 1575.00, 11 1575.00, 111001 1575.00, 2 450.00, 211001 450.00, 4 825.00, 411001 825.00"_s);
+    EXPECT_EQ(scalar(c, u"SELECT ROUND(saldo1, 2) FROM neracaawal WHERE kode_perk = '411001'"_s), u"825"_s);
+    EXPECT_EQ(scalar(c, u"SELECT ROUND(Saldo, 2) FROM mperkiraan WHERE Tahun = 2024 AND Kode_perk = '411001'"_s), u"825"_s);
+
+    // February only: balances at its end, sales of the month 300 + 25
+    c.exec(u"CALL ProsesNeracaAllPeriode(\"2024-02-01\", \"2024-02-29\")"_s);
+    EXPECT_EQ(chart(), u"1 1575.00, 11 1575.00, 111001 1575.00, 2 450.00, 211001 450.00, 4 325.00, 411001 325.00"_s);
+    EXPECT_EQ(scalar(c, u"SELECT ROUND(saldo_hariini, 2) FROM neracaawal WHERE kode_perk = '4'"_s), u"325"_s);
+
+    // another group gathers only its own companies
+    c.exec(u"CALL ProsesNeracaVentok(\"2024-02-29\")"_s);
+    EXPECT_EQ(chart(), u"1 1500.00, 11 1500.00, 111001 1500.00, 2 450.00, 211001 450.00, 4 800.00, 411001 800.00"_s);
+}
+
 } // namespace

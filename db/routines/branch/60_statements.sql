@@ -228,3 +228,101 @@ BEGIN
 END$$
 
 DELIMITER ;
+
+-- --- consolidation -----------------------------------------------------------
+-- The group routines of a branch run the consolidation database's worker
+-- with this branch as the target, so the consolidated statements read their
+-- rows from the branch connection's own tables.
+
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE lap_Konsolidasi(pGrup VARCHAR(50), pAwal DATE, pAkhir DATE, pPeriode INT)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vDb VARCHAR(64) DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDb = NULL;
+  SELECT MAX(NamaDatabase) INTO vDb FROM tb_basisdata WHERE Peran = 'konsolidasi';
+  SET @lap_grup = pGrup;
+  SET @lap_awal = pAwal;
+  SET @lap_akhir = pAkhir;
+  SET @lap_tujuan = DATABASE();
+  SET @lap_periode = pPeriode;
+  SET @lap_sql = CONCAT('CALL `', REPLACE(IFNULL(vDb, 'dbtolvane'), '`', '``'), '`.kns_Konsolidasi(?, ?, ?, ?, ?)');
+  PREPARE lap_stmt FROM @lap_sql;
+  EXECUTE lap_stmt USING @lap_grup, @lap_awal, @lap_akhir, @lap_tujuan, @lap_periode;
+  DEALLOCATE PREPARE lap_stmt;
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAll(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('All', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('All', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllTanpaDrevanholt(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('AllTanpaDrevanholt', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllPeriodeTanpaDrevanholt(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('AllTanpaDrevanholt', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvoseta(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Larvoseta', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Larvoseta', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaTanpaDrevanholt(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('LarvosetaTanpaDrevanholt', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaPeriodeTanpaDrevanholt(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('LarvosetaTanpaDrevanholt', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaVentok(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Ventok', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaVentokPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Ventok', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaOrvado(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Orvado', MAKEDATE(YEAR(lap_Tanggal(pTanggal)), 1), lap_Tanggal(pTanggal), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaOrvadoPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_Konsolidasi('Orvado', lap_Tanggal(pAwal), lap_Tanggal(pAkhir), 1);
+END$$
+
+DELIMITER ;
