@@ -486,4 +486,38 @@ TEST_F(JournalRoutinesTest, BadInputStopsClearlyOrDoesWhatTheDocumentSays)
     EXPECT_EQ(unbalanced(c), QString());
 }
 
+// Supplier and toll payments read the payment tables of the purchasing
+// schema; until a branch has them the case waits.
+TEST_F(JournalRoutinesTest, SupplierAndTollPaymentsBookTheirMeansAndAllocations)
+{
+    Connection c(params());
+    if (scalar(c, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
+                  " AND TABLE_NAME IN ('tr_bayarbeli_m','tr_bayarbeli_d','tr_scrbayarbeli','tr_bayarbelimaklon_m',"
+                  " 'tr_bayarbelimaklon_d','tr_scrbayarbelimaklon')"_s)
+        != u"6"_s)
+        GTEST_SKIP() << "the payment tables are not loaded";
+    c.exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Bayar Beli','1','YB')"_s);
+    c.exec(u"START TRANSACTION;"
+           " INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,NoSJ,Nilai) VALUES ('BT','B0170','2024-05-10','S1','SJ-1',100),"
+           "  ('BT','B0171','2024-05-10','S1','SJ-2',50);"
+           " INSERT INTO tr_bayarbeli_m (NoBayarB,TglBayarB,KodeSupp) VALUES ('PB001','2024-05-11','S1');"
+           " INSERT INTO tr_scrbayarbeli (NoBayarB,ItemSBayarB,TransBeli,NoBeli,Nilai) VALUES ('PB001',1,'BT','B0170',100), ('PB001',2,'BT','B0171',50);"
+           " INSERT INTO tr_bayarbeli_d (NoBayarB,ItemDBayarB,KodeByr,Bank,Nilai) VALUES ('PB001',1,'TUNAI','',100), ('PB001',2,'TRF','111002',49.5);"
+           " CALL SimpanJurnal_BayarBeli('PB001');"
+           " INSERT INTO tr_bayarbelimaklon_m (NoBayarB,TglBayarB,KodeSupp) VALUES ('PM001','2024-05-12','S1');"
+           " INSERT INTO tr_scrbayarbelimaklon (NoBayarB,ItemSBayarB,NoBeliMaklon,Nilai) VALUES ('PM001',1,'BM1',80);"
+           " INSERT INTO tr_bayarbelimaklon_d (NoBayarB,ItemDBayarB,KodeByr,Bank,Nilai) VALUES ('PM001',1,'TUNAI','',80);"
+           " CALL SimpanJurnal_BayarBeliMaklon('PM001'); COMMIT"_s);
+    EXPECT_EQ(journal(c, u"YB"_s, u"PB001"_s), u"YB110524001 2024-05-11 0000-00-00 0: 211001 D 150; 111001 K 100; 111002 K 49.5; 421001 K 0.5"_s);
+    EXPECT_EQ(scalar(c, u"SELECT Keterangan FROM tjurnal_m WHERE Nobukti_Rtl = 'PB001'"_s),
+              u"Pembayaran Pembelian No: YB-PB001, No. Nota: SJ-1, SJ-2"_s);
+    // no "HutangMaklon" account: the supplier master account
+    EXPECT_EQ(journal(c, u"YM"_s, u"PM001"_s), u"YM120524001 2024-05-12 0000-00-00 0: 211000 D 80; 111001 K 80"_s);
+    c.exec(u"START TRANSACTION; DELETE FROM tr_bayarbeli_m WHERE NoBayarB = 'PB001'; CALL DeleteJurnal_BayarBeli('PB001');"
+           " CALL DeleteJurnal_BayarBeliMaklon('PM001'); COMMIT"_s);
+    EXPECT_EQ(journal(c, u"YB"_s, u"PB001"_s), QString());
+    EXPECT_EQ(journal(c, u"YM"_s, u"PM001"_s), QString());
+    EXPECT_EQ(unbalanced(c), QString());
+}
+
 } // namespace
