@@ -99,13 +99,12 @@ void fill(db::Connection &c, int lines)
     c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi)"
            " SELECT DATE_ADD('2024-01-01', INTERVAL seq MOD 366 DAY), CONCAT('BJ', seq), '1', 'JU',"
            "  DATE_ADD('2024-01-01', INTERVAL seq MOD 366 DAY) FROM seq_1_to_%1"_s.arg(lines / 2));
+    // each line's account: detail number n, its class 1 + n MOD 6
     c.exec(u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Jns_jurnal)"
-           " SELECT 2024, DATE_ADD('2024-01-01', INTERVAL (seq DIV 2) MOD 366 DAY), CONCAT('BJ', seq DIV 2), 1 + seq MOD 2,"
-           "  CONCAT(1 + ((seq DIV 2) * (1 + seq MOD 2)) MOD 6, '1', LPAD(1 + ((seq DIV 2) * 7 + seq MOD 2) MOD 400, 4, '0')),"
-           "  IF(seq MOD 2, 0, 10 + (seq DIV 2) MOD 90), IF(seq MOD 2, 10 + (seq DIV 2) MOD 90, 0), 'JU'"
-           " FROM seq_2_to_%1 s JOIN mperkiraan p ON p.Tahun = 2024"
-           "  AND p.Kode_perk = CONCAT(1 + ((seq DIV 2) * (1 + seq MOD 2)) MOD 6, '1', LPAD(1 + ((seq DIV 2) * 7 + seq MOD 2) MOD 400, 4, '0'))"_s
-               .arg(lines + 1));
+           " SELECT 2024, DATE_ADD('2024-01-01', INTERVAL j MOD 366 DAY), CONCAT('BJ', j), r,"
+           "  CONCAT(1 + n MOD 6, '1', LPAD(n, 4, '0')), IF(r = 1, 10 + j MOD 90, 0), IF(r = 2, 10 + j MOD 90, 0), 'JU'"
+           " FROM (SELECT seq DIV 2 AS j, 1 + seq MOD 2 AS r, 1 + ((seq DIV 2) * 7 + (seq MOD 2) * 13) MOD 400 AS n"
+           "       FROM seq_2_to_%1) x"_s.arg(lines + 1));
 }
 
 // The invoice of 50 lines and its journal.
@@ -113,9 +112,9 @@ void invoice(db::Connection &c)
 {
     c.exec(u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
            " INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
-           " ('AutoJurnal','Kas','110001'), ('AutoJurnal','Hpp','510005'), ('AutoJurnal','PendapatanDiskon','410003'),"
-           " ('AutoJurnal','PersediaanBarang','110007'), ('AutoJurnal','PendapatanPenjualan','410009'),"
-           " ('AutoJurnal','PendapatanLain','410015'), ('AutoJurnal','MasterCustomer','110013'),"
+           " ('AutoJurnal','Kas','110006'), ('AutoJurnal','Hpp','510004'), ('AutoJurnal','PendapatanDiskon','410003'),"
+           " ('AutoJurnal','PersediaanBarang','110012'), ('AutoJurnal','PendapatanPenjualan','410009'),"
+           " ('AutoJurnal','PendapatanLain','410015'), ('AutoJurnal','MasterCustomer','110018'),"
            " ('AutoJurnal','PPNKeluaran','210019')"_s);
     c.exec(u"DELETE FROM tr_jual_d WHERE NoJual = 'BENCHJ'; DELETE FROM tr_jual_m WHERE NoJual = 'BENCHJ';"
            " INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Nilai) VALUES ('JT','BENCHJ','2024-06-01','',"
@@ -160,8 +159,10 @@ int main(int argc, char **argv)
             load(p);
     }
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) < lines / 2)
+    if (scalar(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) < lines) {
+        c.exec(u"DELETE FROM tjurnal_d WHERE Jns_jurnal = 'JU'; DELETE FROM tjurnal_m WHERE Jns_jurnal = 'JU'"_s);
         fill(c, lines);
+    }
     std::printf("bench: %lld journal lines\n", scalar(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
     invoice(c);
 
