@@ -5,3 +5,9 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 INSERT INTO tb_basisdata (Peran, NamaDatabase)
 SELECT 'shared', @velmora_shared FROM DUAL WHERE IFNULL(@velmora_shared, '') <> ''
 ON DUPLICATE KEY UPDATE NamaDatabase = VALUES(NamaDatabase);
+
+-- The consolidation database (scripts/db-load sets @velmora_consolidation),
+-- which the branch's ProsesNeraca* routines call.
+INSERT INTO tb_basisdata (Peran, NamaDatabase)
+SELECT 'konsolidasi', @velmora_consolidation FROM DUAL WHERE IFNULL(@velmora_consolidation, '') <> ''
+ON DUPLICATE KEY UPDATE NamaDatabase = VALUES(NamaDatabase);

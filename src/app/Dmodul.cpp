@@ -112,6 +112,11 @@ void TDmodul::LockUser()
 {
     UserId.clear();
     UserName.clear();
+    try {
+        dbMydac.setSessionVariable(QStringLiteral("UserName"), QString());
+    } catch (const db::Error &) {
+        // a lost session: the next one starts without the name anyway
+    }
     Password.clear();
     HakAkses.clear();
     SuperUser.clear();

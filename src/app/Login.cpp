@@ -1,5 +1,6 @@
 #include "app/Login.h"
 
+#include "app/AutoJurnalCheck.h"
 #include "app/Dmodul.h"
 #include "app/Umum.h"
 #include "platform/db/Error.h"
@@ -216,6 +217,8 @@ void TFLogin::login()
 
     Dmodul->UserId = userId;
     Dmodul->UserName = userName;
+    // the database's journal routines write it into the journals (@UserName)
+    Dmodul->dbMydac.setSessionVariable(QStringLiteral("UserName"), userName);
     Dmodul->Password = password;
     Dmodul->HakAkses = level;
     Dmodul->SuperUser = superUser;
@@ -244,6 +247,9 @@ void TFLogin::login()
     }
 
     FUtama->LoginSukses = true;
+    const QString journalAccounts = autoJurnalWarning(Dmodul->dbMydac, FUtama->TglKerja.year());
+    if (!journalAccounts.isEmpty())
+        ui::Dialogs::warning(journalAccounts);
     // The approval poll is decided anew at every login; the transfer poll,
     // once on, stays on for the rest of the run.
     FUtama->ApprovalPollOn = needsApprovalPoll(level, userId);

@@ -523,4 +523,87 @@ TEST_F(LoginTest, ADatabaseErrorIsShownAndTheDialogStaysOpen)
     EXPECT_EQ(TFLogin::wrongPasswordCount(), 0);
 }
 
+// The database's journal routines write the logged-in user's name, which the
+// login puts on the branch session as @UserName; a lost session gets it
+// back on reconnecting, a log-out takes it away.
+TEST_F(LoginTest, TheUsersNameIsOnTheBranchSessionAfterLoginAndEveryReconnect)
+{
+    addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1"), .name = QStringLiteral("Siti O'Neil")});
+    ASSERT_EQ(login(QStringLiteral("kasir1"), QStringLiteral("Rahasia1")), QDialog::Accepted);
+    db::Connection &branchSession = module().dbMydac;
+    EXPECT_EQ(testsupport::scalar(branchSession, QStringLiteral("SELECT @UserName")), QStringLiteral("Siti O'Neil"));
+
+    const std::uint64_t before = branchSession.threadId();
+    branch().exec(QStringLiteral("KILL %1").arg(before));
+    branchSession.ping();
+    ASSERT_NE(branchSession.threadId(), before);
+    EXPECT_EQ(testsupport::scalar(branchSession, QStringLiteral("SELECT @UserName")), QStringLiteral("Siti O'Neil"));
+
+    logOut();
+    EXPECT_EQ(testsupport::scalar(branchSession, QStringLiteral("SELECT @UserName")), QStringLiteral("<null>"));
+}
+
+// The "AutoJurnal" accounts against the chart of the year of the work date
+// picked at login: what is missing or unknown is warned about, the login
+// goes on.
+TEST_F(LoginTest, TheLoginWarnsAboutAutoJurnalAccountsOutsideTheWorkingYearsChart)
+{
+    addUser({.id = QStringLiteral("kasir1"), .password = QStringLiteral("Rahasia1")});
+    const char *required[] = {"Hpp", "Kas", "PendapatanDiskon", "PersediaanBarang", "PendapatanPenjualan",
+                              "PendapatanLain", "BebanBarangRusak", "MasterSupplier", "MasterCustomer"};
+    auto line = [](const char *sub, int year) {
+        return QStringLiteral("Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun %2").arg(QLatin1String(sub)).arg(year);
+    };
+    struct Case {
+        const char *what;
+        const char *change; // applied to the complete settings; nullptr: none
+        QStringList lines;  // the warning's problem lines; empty: no warning
+    };
+    QStringList allOf2025;
+    for (const char *sub : required)
+        allOf2025.append(line(sub, 2025));
+    const Case cases[] = {
+        {"complete", nullptr, {}},
+        {"a row removed", "DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Hpp'", {line("Hpp", 2025)}},
+        {"a row emptied", "UPDATE tm_setupall SET NilaiChar = '' WHERE Groups = 'AutoJurnal' AND SubGroups = 'Kas'",
+         {line("Kas", 2025)}},
+        {"an unknown code", "UPDATE tm_setupall SET NilaiChar = '999999' WHERE Groups = 'AutoJurnal' AND SubGroups = 'MasterCustomer'",
+         {line("MasterCustomer", 2025)}},
+        {"an added account with an unknown code",
+         "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'PPNKeluaran', '888')",
+         {line("PPNKeluaran", 2025)}},
+        {"an added account left empty falls back",
+         "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'PPNKeluaran', '')", {}},
+        {"the chart of another year only", "UPDATE mperkiraan SET Tahun = 2024", allOf2025},
+        {"switched off", "DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Hpp';"
+                         " INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Aktif', 'N')", {}},
+        {"no automatic journal settings at all", "DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal'", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        branch().exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal'; DELETE FROM mperkiraan"));
+        int n = 0;
+        for (const char *sub : required) {
+            const QString code = QStringLiteral("10%1").arg(++n, 4, 10, QLatin1Char('0'));
+            branch().exec(QStringLiteral("INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (2025, '%1', '%2');"
+                                         " INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', '%2', '%1')")
+                              .arg(code, QLatin1String(sub)));
+        }
+        if (c.change)
+            branch().exec(QString::fromLatin1(c.change));
+        logOut();
+        ASSERT_EQ(login(QStringLiteral("kasir1"), QStringLiteral("Rahasia1")), QDialog::Accepted);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(messageTexts(), QStringList());
+        } else {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_EQ(messages().front().kind, ui::MessageKind::Warning);
+            EXPECT_EQ(messageTexts().front(),
+                      QStringLiteral("Setting AutoJurnal belum sesuai dengan perkiraan tahun 2025:\n") + c.lines.join(u'\n')
+                          + QStringLiteral("\nJurnal otomatis dokumen yang memakai akun tersebut akan ditolak ..!"));
+        }
+    }
+    branch().exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal'; DELETE FROM mperkiraan"));
+}
+
 } // namespace

@@ -499,12 +499,13 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     ASSERT_EQ(load(), QString());
     Connection demo(testsupport::paramsFor(database));
 
-    // Every account the cash-desk journal books to is in this year's chart,
+    // Every account the automatic journals book to is in this year's chart,
     // and the card dialog has accounts to offer.
     EXPECT_EQ(scalar(demo, u"SELECT GROUP_CONCAT(s.SubGroups ORDER BY s.SubGroups) FROM tm_setupall s"
                            " JOIN mperkiraan p ON p.Kode_perk = s.NilaiChar AND p.Tahun = YEAR(CURDATE())"
                            " WHERE s.Groups = 'AutoJurnal'"_s),
-              u"Hpp,Kas,PendapatanDiskon,PendapatanLain,PendapatanPenjualan,PersediaanBarang"_s);
+              u"BebanBarangRusak,Hpp,Kas,MasterCustomer,MasterSupplier,PendapatanDiskon,PendapatanLain,"
+              "PendapatanPenjualan,PersediaanBarang"_s);
     EXPECT_NE(scalar(demo, u"select count(*) from mperkiraan where left(kode_perk,3)='111' and tahun=YEAR(CURDATE())"_s),
               u"0"_s);
     EXPECT_EQ(scalar(demo, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Trans Jual Retail' ORDER BY SubGroups"_s),
@@ -526,7 +527,7 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     // A second load changes none of it.
     ASSERT_EQ(load(), QString());
     EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
-    EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"6"_s);
+    EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"9"_s);
 }
 
 } // namespace

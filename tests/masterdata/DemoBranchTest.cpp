@@ -5,6 +5,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/MasterBarang.h"
 
+#include "app/AutoJurnalCheck.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -98,5 +99,21 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_setupall")), settingsRows);
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT NamaBrg FROM tm_barang WHERE KodeBrg = 'DEMO-01'")), "PENGHAPUS PENSIL");
 }
+
+// The demo branch's automatic-journal accounts are complete for this year:
+// the login warns only once one of them is taken away.
+TEST_F(DemoBranchTest, TheDemoBranchsAutoJurnalAccountsAreCompleteUntilOneIsRemoved)
+{
+    ASSERT_EQ(loadDemo(), QString());
+    db::Connection c(testsupport::paramsFor(*database));
+    const int year = scalar(c, QStringLiteral("SELECT YEAR(CURDATE())")).toInt();
+    EXPECT_EQ(app::autoJurnalProblems(c, year), QStringList());
+    c.exec(QStringLiteral("DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Hpp'"));
+    EXPECT_EQ(app::autoJurnalProblems(c, year),
+              QStringList{QStringLiteral("Akun AutoJurnal 'Hpp' belum diisi / tidak ada di perkiraan tahun %1").arg(year)});
+    ASSERT_EQ(loadDemo(), QString()); // puts the row back
+    EXPECT_EQ(app::autoJurnalProblems(c, year), QStringList());
+}
+
 
 } // namespace

@@ -31,3 +31,43 @@ CREATE TABLE IF NOT EXISTS bukubesarawal (
   saldo_kemarin DECIMAL(19,4) NULL,
   PRIMARY KEY (kode_perk)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The comparative balance sheet of a date (NeracaKomparatif): one section
+-- "AKTIVA" / "PASIVA" per row, Row_id the line within it, 999 the totals.
+CREATE TABLE IF NOT EXISTS LapNeracaKomperatif (
+  Jenis         VARCHAR(10) NULL,
+  Row_id        INT         NULL,
+  Kode_perk     VARCHAR(15) NULL,
+  Nama_perk     VARCHAR(50) NULL,
+  JumlahBlnIni  DOUBLE      NULL,
+  JumlahBlnLalu DOUBLE      NULL,
+  SelisihRp     DOUBLE      NULL,
+  SelisihPersen DOUBLE      NULL,
+  KEY ix_lapneracakomperatif (Jenis, Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The comparative expenses of a date's month (lapbebankomperatif).
+CREATE TABLE IF NOT EXISTS lapbebankomperatif (
+  Jenis         VARCHAR(10)  NULL,
+  Row_id        INT          NULL,
+  Kode_perk     VARCHAR(10)  NULL,
+  Nama_perk     VARCHAR(100) NULL,
+  JumlahBlnIni  DOUBLE       NULL,
+  JumlahBlnLalu DOUBLE       NULL,
+  SelisihRp     DOUBLE       NULL,
+  SelisihPersen DOUBLE       NULL,
+  KEY ix_lapbebankomperatif (Jenis, Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The consolidated chart a consolidation run fills: one row per standard
+-- account and year, Saldo the consolidated balance of the last run.
+CREATE TABLE IF NOT EXISTS mperkiraan_konsolidasi (
+  Tahun     INT           NOT NULL,
+  Kode_perk VARCHAR(10)   NOT NULL,
+  Nama_perk VARCHAR(50)   NULL,
+  Neraca    SMALLINT      NULL,
+  Sub       CHAR(1)       NULL DEFAULT '',
+  DK        CHAR(1)       NULL,
+  Saldo     DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (Tahun, Kode_perk)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -47,6 +47,23 @@ QString manualEscape(const QString &text)
     return out;
 }
 
+QByteArray variableStatement(const QString &name, const QString &value)
+{
+    const QString text = value.isEmpty() ? QStringLiteral("NULL") : u'\'' + manualEscape(value) + u'\'';
+    return (QStringLiteral("SET @") + name + u'=' + text).toUtf8();
+}
+
+bool isVariableName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64 || name.front().isDigit())
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -87,6 +104,12 @@ void Connection::open()
     const QByteArray charset = serverCharset(m_params.charset);
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
     mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup);
+    std::vector<QByteArray> variables;
+    variables.reserve(m_sessionVariables.size());
+    for (const auto &[name, value] : m_sessionVariables) {
+        variables.push_back(variableStatement(name, value));
+        mysql_optionsv(m, MYSQL_INIT_COMMAND, variables.back().constData());
+    }
 
     const QByteArray host = m_params.host.toUtf8();
     const QByteArray user = m_params.user.toUtf8();
@@ -103,6 +126,32 @@ void Connection::open()
     }
     m_mysql = m;
     noteStatus();
+}
+
+void Connection::setSessionVariable(const QString &name, const QString &value)
+{
+    if (!isVariableName(name))
+        throw Error(Error::NotConnected, QStringLiteral("Nama variabel sesi tidak sah: ") + name);
+    bool known = false;
+    for (auto &[n, v] : m_sessionVariables) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            known = true;
+        }
+    }
+    if (!known)
+        m_sessionVariables.emplace_back(name, value);
+    if (m_mysql)
+        exec(QString::fromUtf8(variableStatement(name, value)));
+}
+
+QString Connection::sessionVariable(const QString &name) const
+{
+    for (const auto &[n, v] : m_sessionVariables) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return {};
 }
 
 void Connection::close()

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct st_mysql;
 
@@ -95,6 +97,12 @@ public:
     // decimal separator, a date 'yyyy-mm-dd' or date-time 'yyyy-mm-dd hh:mm:ss'.
     QString literal(const QVariant &value) const;
 
+    // A user variable (@name) of the session: set now when connected, and on
+    // every new session this connection opens, reconnects included, so that
+    // server routines can read it. An empty value unsets it (NULL).
+    void setSessionVariable(const QString &name, const QString &value);
+    QString sessionVariable(const QString &name) const;
+
     // For the dataset classes of this layer.
     st_mysql *handle();
     // Sends one statement text (which may hold several statements) and leaves
@@ -121,6 +129,7 @@ private:
     std::int64_t m_lastInsertId = 0;
     std::function<void()> m_beforeCommit;
     std::function<void(const QString &)> m_statementHook;
+    std::vector<std::pair<QString, QString>> m_sessionVariables;
 };
 
 } // namespace db

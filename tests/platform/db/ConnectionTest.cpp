@@ -116,6 +116,32 @@ TEST_F(ConnectionTest, QuotedTextRoundTripsAndCannotChangeTheStatement)
     EXPECT_EQ(count(), id); // the table is still there, with every row
 }
 
+// The program's user name reaches the server's routines as @UserName: set
+// on the session at once, and again on each new session after a lost one.
+TEST_F(ConnectionTest, SessionVariablesAreSetAgainOnEveryNewSession)
+{
+    const QString name = QStringLiteral("O'Brien \\' 漢字");
+    conn.setSessionVariable(QStringLiteral("UserName"), name);
+    EXPECT_EQ(testsupport::scalar(conn, QStringLiteral("SELECT @UserName")), name);
+
+    const std::uint64_t before = conn.threadId();
+    kill(before);
+    conn.ping();
+    ASSERT_NE(conn.threadId(), before);
+    EXPECT_EQ(testsupport::scalar(conn, QStringLiteral("SELECT @UserName")), name);
+
+    // set before the session exists
+    Connection later(testsupport::paramsFor(database));
+    later.setSessionVariable(QStringLiteral("UserName"), QStringLiteral("budi"));
+    later.connect();
+    EXPECT_EQ(testsupport::scalar(later, QStringLiteral("SELECT @UserName")), QStringLiteral("budi"));
+
+    conn.setSessionVariable(QStringLiteral("UserName"), QString());
+    EXPECT_EQ(testsupport::scalar(conn, QStringLiteral("SELECT @UserName")), QStringLiteral("<null>"));
+    EXPECT_THROW(conn.setSessionVariable(QStringLiteral("a=1; DROP TABLE t; SET @b"), QStringLiteral("x")), Error);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(ConnectionTest, ZeroDatesReadAsNoDate)
 {
     conn.exec(QStringLiteral("INSERT INTO t (id, d, ts) VALUES (1, '0000-00-00', '0000-00-00 00:00:00'),"

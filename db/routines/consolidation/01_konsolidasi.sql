@@ -1,0 +1,194 @@
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+
+-- Consolidation: the balances of a group's company databases, mapped to the
+-- standard chart and rolled up by its levels.
+--
+-- A company account maps to the standard account with the same code and
+-- name, else to the standard account of its "MappingPerkiraan" row
+-- (SubGroups the standard code, NilaiChar the company's code); unmapped
+-- accounts are left out. Balance accounts (codes below "4") count their
+-- balance at the last date (opening balance plus the year's validated
+-- journals), profit-and-loss accounts their movement from the first date.
+-- Only accounts without children are read; every level of the standard
+-- chart is the sum of the standard accounts below it.
+--
+-- The result goes into the target database: mperkiraan_konsolidasi (the
+-- rows of the last date's year), neracaawal of the profit-and-loss accounts
+-- (saldo1 for a date, saldo_hariini for a period) and, for a date, Saldo of
+-- its own profit-and-loss accounts, which the consolidated profit and loss
+-- statement reads.
+
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE kns_Konsolidasi(pGrup VARCHAR(50), pTgl1 DATE, pTgl2 DATE, pDbTujuan VARCHAR(64),
+                                            pPeriode INT)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vY INT DEFAULT YEAR(pTgl2);
+  DECLARE vDb VARCHAR(64);
+  DECLARE vQ VARCHAR(140);
+  DECLARE vT VARCHAR(140) DEFAULT CONCAT('`', REPLACE(IFNULL(pDbTujuan, DATABASE()), '`', '``'), '`');
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE cDb CURSOR FOR SELECT DatabaseName FROM tm_grup_konsolidasi WHERE Grup = pGrup ORDER BY DatabaseName;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  IF pTgl1 IS NULL OR pTgl2 IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tanggal konsolidasi tidak sah';
+  END IF;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns (
+    Kode_perk VARCHAR(10)   NOT NULL,
+    Nilai     DECIMAL(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (Kode_perk)
+  ) ENGINE=InnoDB;
+  DELETE FROM tmp_kns;
+  SET @kns_awal = MAKEDATE(vY, 1);
+  SET @kns_t1 = pTgl1;
+  SET @kns_t2 = pTgl2;
+  SET @kns_y = vY;
+
+  OPEN cDb;
+  baca: LOOP
+    FETCH cDb INTO vDb;
+    IF vSelesai = 1 THEN LEAVE baca; END IF;
+    SET vQ = CONCAT('`', REPLACE(vDb, '`', '``'), '`');
+    -- debit-positive amounts per standard account
+    SET @kns_sql = CONCAT(
+      'INSERT INTO tmp_kns (Kode_perk, Nilai) SELECT x.Std, SUM(x.Jml) FROM (',
+      ' SELECT COALESCE(s.Kode_perk, mp.Std) AS Std,',
+      '  IF(LEFT(p.Kode_perk, 1) < ''4'', IF(p.DK = ''K'', -1, 1) * IFNULL(p.Saldo_awal, 0) + IFNULL(g.Neraca, 0),',
+      '     IFNULL(g.LabaRugi, 0)) AS Jml',
+      ' FROM ', vQ, '.mperkiraan p',
+      ' LEFT JOIN (SELECT d.Kode_perk, SUM(IF(m.Tanggal BETWEEN ? AND ?, d.Debet - d.Kredit, 0)) AS Neraca,',
+      '     SUM(IF(m.Tanggal BETWEEN ? AND ?, d.Debet - d.Kredit, 0)) AS LabaRugi',
+      '   FROM ', vQ, '.tjurnal_m m JOIN ', vQ, '.tjurnal_d d',
+      '     ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi',
+      '   WHERE m.Tanggal BETWEEN LEAST(?, ?) AND ? GROUP BY d.Kode_perk) g ON g.Kode_perk = p.Kode_perk',
+      ' LEFT JOIN mperkiraan s ON s.Tahun = ? AND s.Kode_perk = p.Kode_perk AND s.Nama_perk = p.Nama_perk',
+      ' LEFT JOIN (SELECT CONVERT(NilaiChar USING utf8mb4) AS Kode, MIN(SubGroups) AS Std FROM ', vQ, '.tm_setupall',
+      '   WHERE Groups = ''MappingPerkiraan'' GROUP BY CONVERT(NilaiChar USING utf8mb4)) mp ON mp.Kode = p.Kode_perk',
+      ' WHERE p.Tahun = ? AND NOT EXISTS (SELECT 1 FROM ', vQ, '.mperkiraan c WHERE c.Tahun = p.Tahun',
+      '   AND c.Kode_perk <> p.Kode_perk AND c.Kode_perk LIKE CONCAT(p.Kode_perk, ''%''))',
+      ') x WHERE x.Std IS NOT NULL GROUP BY x.Std',
+      ' ON DUPLICATE KEY UPDATE tmp_kns.Nilai = tmp_kns.Nilai + VALUES(Nilai)');
+    PREPARE kns_stmt FROM @kns_sql;
+    EXECUTE kns_stmt USING @kns_awal, @kns_t2, @kns_t1, @kns_t2, @kns_awal, @kns_t1, @kns_t2, @kns_y, @kns_y;
+    DEALLOCATE PREPARE kns_stmt;
+  END LOOP;
+  CLOSE cDb;
+
+  SET @kns_sql = CONCAT('DELETE FROM ', vT, '.mperkiraan_konsolidasi WHERE Tahun = ?');
+  PREPARE kns_stmt FROM @kns_sql;
+  EXECUTE kns_stmt USING @kns_y;
+  DEALLOCATE PREPARE kns_stmt;
+  SET @kns_sql = CONCAT('INSERT INTO ', vT, '.mperkiraan_konsolidasi (Tahun, Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo)',
+    ' SELECT s.Tahun, s.Kode_perk, s.Nama_perk, s.Neraca, s.Sub, s.DK,',
+    '  IF(s.DK = ''K'', -1, 1) * IFNULL((SELECT SUM(k.Nilai) FROM tmp_kns k WHERE k.Kode_perk LIKE CONCAT(s.Kode_perk, ''%'')), 0)',
+    ' FROM mperkiraan s WHERE s.Tahun = ?');
+  PREPARE kns_stmt FROM @kns_sql;
+  EXECUTE kns_stmt USING @kns_y;
+  DEALLOCATE PREPARE kns_stmt;
+
+  SET @kns_sql = CONCAT('INSERT INTO ', vT, '.neracaawal (kode_perk, neraca, ', IF(pPeriode = 1, 'saldo_hariini', 'saldo1'), ')',
+    ' SELECT Kode_perk, Neraca, Saldo FROM ', vT, '.mperkiraan_konsolidasi',
+    ' WHERE Tahun = ? AND LEFT(Kode_perk, 1) IN (''4'', ''5'', ''6'')',
+    ' ON DUPLICATE KEY UPDATE ', IF(pPeriode = 1, 'saldo_hariini', 'saldo1'), ' = VALUES(',
+    IF(pPeriode = 1, 'saldo_hariini', 'saldo1'), ')');
+  PREPARE kns_stmt FROM @kns_sql;
+  EXECUTE kns_stmt USING @kns_y;
+  DEALLOCATE PREPARE kns_stmt;
+  IF pPeriode = 0 THEN
+    SET @kns_sql = CONCAT('UPDATE ', vT, '.mperkiraan m JOIN ', vT, '.mperkiraan_konsolidasi k',
+      ' ON k.Tahun = m.Tahun AND k.Kode_perk = m.Kode_perk SET m.Saldo = k.Saldo',
+      ' WHERE m.Tahun = ? AND LEFT(m.Kode_perk, 1) IN (''4'', ''5'', ''6'')');
+    PREPARE kns_stmt FROM @kns_sql;
+    EXECUTE kns_stmt USING @kns_y;
+    DEALLOCATE PREPARE kns_stmt;
+  END IF;
+END$$
+
+-- A date argument as the windows send it.
+CREATE OR REPLACE FUNCTION kns_Tanggal(pTeks VARCHAR(40)) RETURNS DATE
+DETERMINISTIC NO SQL
+BEGIN
+  DECLARE vTeks VARCHAR(40) DEFAULT TRIM(IFNULL(pTeks, ''));
+  IF vTeks NOT REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}' OR LEFT(vTeks, 10) = '0000-00-00' THEN
+    RETURN NULL;
+  END IF;
+  RETURN CAST(LEFT(vTeks, 10) AS DATE);
+END$$
+
+-- The group routines called in this database write into this database.
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAll(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('All', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('All', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllTanpaDrevanholt(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('AllTanpaDrevanholt', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaAllPeriodeTanpaDrevanholt(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('AllTanpaDrevanholt', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvoseta(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Larvoseta', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Larvoseta', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaTanpaDrevanholt(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('LarvosetaTanpaDrevanholt', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaLarvosetaPeriodeTanpaDrevanholt(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('LarvosetaTanpaDrevanholt', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaVentok(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Ventok', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaVentokPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Ventok', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaOrvado(pTanggal VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Orvado', MAKEDATE(YEAR(kns_Tanggal(pTanggal)), 1), kns_Tanggal(pTanggal), DATABASE(), 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE ProsesNeracaOrvadoPeriode(pAwal VARCHAR(40), pAkhir VARCHAR(40))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL kns_Konsolidasi('Orvado', kns_Tanggal(pAwal), kns_Tanggal(pAkhir), DATABASE(), 1);
+END$$
+
+DELIMITER ;

@@ -1,0 +1,74 @@
+#include "app/AutoJurnalCheck.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+QStringList autoJurnalProblems(db::Connection &connection, int year)
+{
+    static const QStringList required = {u"Hpp"_s,          u"Kas"_s,          u"PendapatanDiskon"_s,
+                                         u"PersediaanBarang"_s, u"PendapatanPenjualan"_s, u"PendapatanLain"_s,
+                                         u"BebanBarangRusak"_s, u"MasterSupplier"_s, u"MasterCustomer"_s};
+
+    // the first row of each subgroup counts, as every reader takes it
+    db::Query q(connection, u"SELECT s.SubGroups, TRIM(IFNULL(s.NilaiChar, '')) AS Kode,"
+                            " EXISTS (SELECT 1 FROM mperkiraan p WHERE p.Tahun = :tahun"
+                            "   AND p.Kode_perk = TRIM(CONVERT(s.NilaiChar USING utf8mb4))) AS Ada"
+                            " FROM tm_setupall s WHERE s.Groups = 'AutoJurnal' ORDER BY s.setupall_id"_s);
+    q.bind(u"tahun"_s, year);
+    q.open();
+    struct Row {
+        QString code;
+        bool known = false;
+    };
+    std::map<QString, Row> rows; // by subgroup, ignoring case
+    QStringList order;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString sub = q.field(u"SubGroups"_s).asString();
+        const QString key = sub.toLower();
+        if (rows.count(key))
+            continue;
+        rows[key] = {q.field(u"Kode"_s).asString(), q.field(u"Ada"_s).asInteger() == 1};
+        order.append(sub);
+    }
+    if (rows.empty())
+        return {};
+    const auto aktif = rows.find(u"aktif"_s);
+    if (aktif != rows.end() && aktif->second.code.compare(u"N"_s, Qt::CaseInsensitive) == 0)
+        return {};
+
+    auto problem = [year](const QString &sub) {
+        return u"Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun %2"_s.arg(sub).arg(year);
+    };
+    QStringList problems;
+    for (const QString &sub : required) {
+        const auto it = rows.find(sub.toLower());
+        if (it == rows.end() || it->second.code.isEmpty() || !it->second.known)
+            problems.append(problem(sub));
+    }
+    for (const QString &sub : order) {
+        if (sub.compare(u"Aktif"_s, Qt::CaseInsensitive) == 0
+            || required.contains(sub, Qt::CaseInsensitive))
+            continue;
+        const Row &row = rows[sub.toLower()];
+        if (!row.code.isEmpty() && !row.known)
+            problems.append(problem(sub));
+    }
+    return problems;
+}
+
+QString autoJurnalWarning(db::Connection &connection, int year)
+{
+    const QStringList problems = autoJurnalProblems(connection, year);
+    if (problems.isEmpty())
+        return {};
+    return u"Setting AutoJurnal belum sesuai dengan perkiraan tahun %1:\n"_s.arg(year) + problems.join(u'\n')
+           + u"\nJurnal otomatis dokumen yang memakai akun tersebut akan ditolak ..!"_s;
+}
+
+} // namespace app
