@@ -187,6 +187,9 @@ void TFTransReturJualR::build()
     dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
     dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
     dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
+    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbPPNRps, dbNilai})
+        ui::fitWidth(amount, 14);
+    ui::fitWidth(dbPPN, 6);
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas})
         .at(1, 0, u"Rate"_s, {dbExRate})
