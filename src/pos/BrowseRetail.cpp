@@ -204,7 +204,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"ItemJual"_s, u"Item"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 30},
-        {u"KodeGd"_s, u"Kode~Gudang"_s, 6},
+        {u"KodeGd"_s, u"Kode / Gudang"_s, 6},
         {u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s},
         {u"Satuan"_s, u"Satuan"_s, 6},
         {u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s},

@@ -31,7 +31,7 @@ masterdata::DocumentListDescription returJualRList()
                     C(u"Valas"_s, u"Valas"_s, 6).grouped(u"Mata Uang"_s),
                     C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0.00"_s).grouped(u"Mata Uang"_s),
                     C(u"PPN"_s, u"PPN"_s, 6, u"#,##0.00"_s),
-                    C(u"PPNRps"_s, u"PPN~Rp"_s, 10, u"#,##0"_s)},
+                    C(u"PPNRps"_s, u"PPN / Rp"_s, 10, u"#,##0"_s)},
         .frozenColumns = 2,
         .detailStatement = u"select a.*, a.Jml*(a.Harga-a.Disc) as total,"
                            " (select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg"

@@ -163,11 +163,16 @@ void summarizeProfit(const db::Dataset &detail, db::MemTable &summary)
     // The detail columns each sum reads (NilaiRetur: before-returns cost less cost).
     static const QStringList sources{u"sumDisc"_s, u"sumJml"_s, u"sumQty"_s, u"Nilai"_s, u"NilaiHpp"_s, u"RL"_s,
                                      u"NilaiSblmRetur"_s, u"NilaiHppSblmRetur"_s, u"RLSblmRetur"_s};
-    summary.clearFields();
-    for (const QString &t : texts)
-        summary.addField(t, db::FieldType::String);
-    for (const QString &n : sums)
-        summary.addField(n, db::FieldType::Float);
+    // The fields are made once: a grid showing the summary resolves its
+    // columns when the rows are reset, which clearing the rows does and
+    // adding fields does not.
+    if (summary.fieldCount() == 0) {
+        for (const QString &t : texts)
+            summary.addField(t, db::FieldType::String);
+        for (const QString &n : sums)
+            summary.addField(n, db::FieldType::Float);
+    }
+    summary.clear();
 
     struct Item {
         std::array<QVariant, 7> text;

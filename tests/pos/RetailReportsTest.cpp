@@ -379,6 +379,10 @@ TEST_F(RetailReportsTest, ProfitAnalysisPajakLockAndPeriodRule)
     EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_TRUE(form.QDetail.isActive());
     EXPECT_TRUE(form.QSummary.isActive());
+    // The summary grid shows one row per item with its figures.
+    ui::DatasetModel *summary = form.dbgSummary->model();
+    ASSERT_GT(summary->rowCount(), 1);
+    EXPECT_EQ(summary->data(summary->index(0, 0)).toString(), u"P1"_s);
 
     // A missing date closes the results and refuses.
     form.dtAkhir->clear();

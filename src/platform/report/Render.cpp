@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 
 namespace report {
@@ -154,6 +155,10 @@ void showPreview(const Document &document, QWidget *parent, const QString &title
         dialog.setWindowTitle(title);
         printer.setDocName(title);
     }
+    // Maximised where a window manager honours it; near the screen's size
+    // where none does.
+    if (const QScreen *screen = dialog.screen())
+        dialog.resize(screen->availableGeometry().size() * 9 / 10);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter *p) { render(document, *p); });
