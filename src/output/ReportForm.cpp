@@ -378,4 +378,16 @@ void ReportForm::designReport(int report)
     ui::Dialogs::exec(editor);
 }
 
+QDate ReportForm::workDate()
+{
+    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+}
+
+QLineEdit *ReportForm::addEntry(const QString &objectName, int characters)
+{
+    auto *e = ui::make<QLineEdit>(this, objectName);
+    ui::fitWidth(e, characters);
+    return e;
+}
+
 } // namespace output

@@ -190,6 +190,10 @@ protected:
     // Title clicks sort the grid (its query reopened), the box searches the
     // sorted column; `field` is the first sort column.
     void makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field);
+    // The work date of the session (today when none): where the periods start.
+    static QDate workDate();
+    // A filter entry of the form, `characters` wide.
+    QLineEdit *addEntry(const QString &objectName, int characters);
     // Lays the form out: the filters (the member places the period row,
     // `{dtAwal, lblSd, dtAkhir}`, where it wants it) beside the design box,
     // the buttons, then the grids, the last one stretching.

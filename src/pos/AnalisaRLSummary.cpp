@@ -29,7 +29,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
                          output::PeriodRule::Required),
       QSummary(app::Dmodul->dbMydac)
 {
-    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);

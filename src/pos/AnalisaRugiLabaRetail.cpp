@@ -45,7 +45,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
       QDetail(app::Dmodul->dbMydac)
 {
     summarizeProfit(QDetail, QSummary); // the summary's fields, no rows yet
-    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
     setPajakLock(u"ERROR data tahun ini belum diposting dan belum mendapat approval dari manajemen."_s);

@@ -139,22 +139,17 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
 {
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
-    const QDate today = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
 
-    const auto edit = [this](const QString &name, int chars) {
-        auto *e = ui::make<QLineEdit>(this, name);
-        ui::fitWidth(e, chars);
-        return e;
-    };
-    dbKodeBarang1 = edit(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = edit(u"dbKodeBarang2"_s, 20);
-    dbGolongan1 = edit(u"dbGolongan1"_s, 10);
-    dbGolongan2 = edit(u"dbGolongan2"_s, 10);
-    dbNomer1 = edit(u"dbNomer1"_s, 12);
-    dbNomer2 = edit(u"dbNomer2"_s, 12);
-    dbTrans1 = edit(u"dbTrans1"_s, 4);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    dbGolongan1 = addEntry(u"dbGolongan1"_s, 10);
+    dbGolongan2 = addEntry(u"dbGolongan2"_s, 10);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbTrans1 = addEntry(u"dbTrans1"_s, 4);
     dbTrans1->setEnabled(false);
     const auto drop = [this](QLineEdit *target, int which) {
         return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
