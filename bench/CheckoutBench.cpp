@@ -19,6 +19,7 @@
 // journal needs. Every sale is taken out again (untimed), so the stock stays
 // where it was.
 
+#include "BareClient.h"
 #include "pos/TransJualRtlSwalayan.h"
 
 #include "app/Dmodul.h"
@@ -130,25 +131,7 @@ QString code(int seq)
     return u"BNC%1"_s.arg(seq, 7, 10, QLatin1Char('0'));
 }
 
-// The statements through libmariadb alone.
-std::vector<qint64> g_bareEach;
-qint64 replay(MYSQL *bare, const QStringList &statements)
-{
-    QElapsedTimer t;
-    t.start();
-    g_bareEach.clear();
-    for (const QString &sql : statements) {
-        g_bareEach.push_back(t.nsecsElapsed());
-        const QByteArray text = sql.toUtf8();
-        if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
-        do {
-            if (MYSQL_RES *res = mysql_store_result(bare))
-                mysql_free_result(res);
-        } while (mysql_next_result(bare) == 0);
-    }
-    return t.nsecsElapsed();
-}
+std::vector<qint64> g_bareEach; // when each bare statement was sent
 
 } // namespace
 
@@ -206,14 +189,7 @@ int main(int argc, char *argv[])
         prepare(module.dbMydac, items);
         takeOut(module.dbMydac);
 
-        const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), password = params.password.toUtf8(),
-                         database = params.database.toUtf8(), socket = params.socket.toUtf8();
-        mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8");
-        if (!mysql_real_connect(bare, socket.isEmpty() ? host.constData() : nullptr, user.constData(), password.constData(),
-                                database.constData(), unsigned(params.port), socket.isEmpty() ? nullptr : socket.constData(),
-                                CLIENT_MULTI_STATEMENTS))
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare));
-        mysql_query(bare, "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
+        bench::connectBare(bare, params);
 
         std::printf("database %s: %lld items, %lld stock rows\n", qPrintable(params.database),
                     scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
@@ -277,7 +253,7 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
             form.NoBaru();
             const double bareCpuBefore = cpuMs();
-            plain.push_back(double(replay(bare, statements)) / 1e6);
+            plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
             plainCpu.push_back(cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac);
             if (run == 0)

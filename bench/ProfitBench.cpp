@@ -18,6 +18,7 @@
 // generated sales of last year, unless it already holds them. --scale 0.1
 // makes a tenth of the rows.
 
+#include "BareClient.h"
 #include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/ProfitAnalysis.h"
 
@@ -237,14 +238,7 @@ int main(int argc, char *argv[])
         if (scalar(module.dbMydac, u"SELECT COUNT(*) FROM tr_jualr_d"_s) != expected)
             generate(module.dbMydac, year, scale);
 
-        const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), password = params.password.toUtf8(),
-                         db = database.toUtf8(), socket = params.socket.toUtf8();
-        mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8");
-        if (!mysql_real_connect(bare, socket.isEmpty() ? host.constData() : nullptr, user.constData(),
-                                password.constData(), db.constData(), unsigned(params.port),
-                                socket.isEmpty() ? nullptr : socket.constData(), 0))
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare));
-        mysql_query(bare, "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
+        bench::connectBare(bare, params, false);
 
         const QString plainByItem = u"SELECT kodebrg, SUM(qty), SUM(qty * disc), SUM(nilai), SUM(qty * avg),"
                                     u" SUM(nilai) - SUM(qty * avg) FROM ("_s

@@ -18,6 +18,7 @@
 // (untimed), replays its statements through the bare client and takes that
 // sale out too, so the stock stays where it was.
 
+#include "BareClient.h"
 #include "pos/TransJualRetail.h"
 
 #include "app/Dmodul.h"
@@ -120,25 +121,7 @@ void takeOut(db::Connection &c, const QString &number)
     q.exec();
 }
 
-// The statements through libmariadb alone.
-std::vector<qint64> g_bareEach;
-qint64 replay(MYSQL *bare, const QStringList &statements)
-{
-    QElapsedTimer t;
-    t.start();
-    g_bareEach.clear();
-    for (const QString &sql : statements) {
-        g_bareEach.push_back(t.nsecsElapsed());
-        const QByteArray text = sql.toUtf8();
-        if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
-        do {
-            if (MYSQL_RES *res = mysql_store_result(bare))
-                mysql_free_result(res);
-        } while (mysql_next_result(bare) == 0);
-    }
-    return t.nsecsElapsed();
-}
+std::vector<qint64> g_bareEach; // when each bare statement was sent
 
 } // namespace
 
@@ -193,18 +176,7 @@ int main(int argc, char *argv[])
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
         prepare(module.dbMydac, items);
 
-        const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), password = params.password.toUtf8(),
-                         database = params.database.toUtf8(), socket = params.socket.toUtf8();
-        mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8");
-        if (qEnvironmentVariableIsSet("VELMORA_BENCH_BARE_TIMEOUT")) {
-            const unsigned int timeout = 10;
-            mysql_optionsv(bare, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-        }
-        if (!mysql_real_connect(bare, socket.isEmpty() ? host.constData() : nullptr, user.constData(), password.constData(), database.constData(),
-                                unsigned(params.port), socket.isEmpty() ? nullptr : socket.constData(),
-                                CLIENT_MULTI_STATEMENTS))
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare));
-        mysql_query(bare, "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
+        bench::connectBare(bare, params);
 
         std::printf("database %s: %lld items, %lld stock rows; %d runs of a 20-line sale with its journal\n",
                     qPrintable(params.database), scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
@@ -273,7 +245,7 @@ int main(int argc, char *argv[])
             const QString number = saved.field(0).asString();
             takeOut(module.dbMydac, number);
             const double bareCpuBefore = cpuMs();
-            plain.push_back(double(replay(bare, statements)) / 1e6);
+            plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
             plainCpu.push_back(cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac, number);
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
