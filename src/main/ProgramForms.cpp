@@ -2,10 +2,13 @@
 
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
+#include "inventory/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
 #include "pos/Register.h"
+#include "purchasing/Register.h"
+#include "wholesale/Register.h"
 
 namespace program {
 
@@ -16,6 +19,9 @@ void registerProgramForms()
     output::registerBarcodeForms();
     masterdata::registerForms();
     pos::registerForms();
+    wholesale::registerForms();
+    purchasing::registerForms();
+    inventory::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();
