@@ -301,6 +301,15 @@ CREATE OR REPLACE PROCEDURE jrn_Selesai(pKode VARCHAR(5), pNomor VARCHAR(25), pT
                                         pDivisi VARCHAR(150), pLabel VARCHAR(60))
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
+  CALL jrn_SelesaiBukti(pKode, pNomor, NULL, pTanggal, pKet, pDivisi, pLabel);
+END$$
+
+-- jrn_Selesai for a journal whose number is fixed by its document
+-- (pNoBukti; office inventory: code + number); NULL draws one.
+CREATE OR REPLACE PROCEDURE jrn_SelesaiBukti(pKode VARCHAR(5), pNomor VARCHAR(25), pNoBukti VARCHAR(14), pTanggal DATE,
+                                             pKet VARCHAR(200), pDivisi VARCHAR(150), pLabel VARCHAR(60))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
   DECLARE vNo VARCHAR(14) DEFAULT NULL;
   DECLARE vValid CHAR(1) DEFAULT '0';
   DECLARE vDivisi VARCHAR(90) DEFAULT NULL;
@@ -342,6 +351,9 @@ BEGIN
     -- nothing to book: the document keeps no journal
     DELETE FROM tmp_jrn_baris;
   ELSE
+    IF vNo IS NULL THEN
+      SET vNo = pNoBukti;
+    END IF;
     IF vNo IS NULL THEN
       SET vNo = gennobuktijurnal(CONCAT(pKode, DATE_FORMAT(pTanggal, '%d%m%y')));
     END IF;
