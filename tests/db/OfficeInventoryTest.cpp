@@ -114,6 +114,7 @@ TEST_F(OfficeInventoryTest, LinesHeadersAndFifoRemainders)
     };
     for (const auto &s : steps) {
         c.exec(QString::fromLatin1(s.sql));
+        // the event may have recounted already: the outcome is the same
         c.exec(u"CALL HitungFifoKotor()"_s);
         EXPECT_EQ(lines(c, u"SP-1"_s), QString::fromLatin1(s.lines)) << s.sql;
         EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', (SELECT IFNULL(MAX(Total), '-') FROM tr_inventaris_m WHERE NoTransaksi = 'IM24000001'),"
@@ -124,7 +125,6 @@ TEST_F(OfficeInventoryTest, LinesHeadersAndFifoRemainders)
     }
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tb_fifo_kotor"_s), u"0"_s);
 
-    // (the event may have recounted already: the outcome is the same)
     // a change of place or holder is kept in the history; other changes are not
     c.exec(u"UPDATE tr_inventaris_d SET Lokasi = 'GUDANG 2', PemegangInventaris = 'BUDI' WHERE NoTransaksi = 'IM24000001';"
            " UPDATE tr_inventaris_d SET Keterangan = 'catatan' WHERE NoTransaksi = 'IM24000001'"_s);
