@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads of the stock ledger for the database tests: the stock of a pair, the
-// pairs whose stock row is not the sum of their ledger rows, the ledger rows
-// of one document, and an item's average cost.
+// pairs whose stock row is not the sum of their ledger rows, the warehouses
+// where an item's documents, ledger and stock disagree, the ledger rows of
+// one document, and an item's average cost.
 
 #include "platform/db/Connection.h"
 
@@ -33,6 +34,16 @@ inline QString pairsOutOfStep(db::Connection &c)
            " LEFT JOIN (SELECT KodeBrg, KodeGD, SUM(Debet - Kredit) AS Saldo FROM tr_kartustock_new"
            "  GROUP BY KodeBrg, KodeGD) l ON l.KodeBrg = p.KodeBrg AND l.KodeGD = p.KodeGd"
            " WHERE IFNULL(s.StockAkhir, 0) <> IFNULL(l.Saldo, 0) OR (s.KodeBrg IS NULL AND l.KodeBrg IS NOT NULL)"_s);
+}
+
+// The warehouses where the item's stock counted again from its documents
+// (stk_PeriksaBarang), its ledger and its stock rows disagree, "warehouse
+// documents/ledger/stock" each; empty when they agree.
+inline QString documentsOutOfStep(db::Connection &c, const QString &item)
+{
+    c.exec(u"CALL stk_PeriksaBarang(%1)"_s.arg(c.quote(item)));
+    return testsupport::scalar(c, u"SELECT IFNULL(GROUP_CONCAT(CONCAT(KodeGd, ' ', Dokumen, '/', Buku, '/', Stock)"
+                                  " ORDER BY KodeGd SEPARATOR '; '), '') FROM tmp_stk_periksa"_s);
 }
 
 // The ledger rows of one document, "code line item warehouse date D/K

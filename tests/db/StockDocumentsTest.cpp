@@ -69,6 +69,10 @@ protected:
                     << step.sql << "\n  -> cost of " << code;
             }
             EXPECT_EQ(pairsOutOfStep(c), QString()) << step.sql;
+            for (const auto &[pair, expected] : step.stock) {
+                const QString code = QString::fromLatin1(pair).section(u'/', 0, 0);
+                EXPECT_EQ(documentsOutOfStep(c, code), QString()) << step.sql << "\n  -> documents of " << qPrintable(code);
+            }
         }
     }
 
@@ -513,6 +517,33 @@ TEST_F(StockDocumentsTest, DrawnNumbersSkipDocumentsAlreadyStored)
         };
         c.exec(QString::fromLatin1(k.store).arg(next(first, 1)));
         EXPECT_EQ(scalar(c, u"SELECT %1"_s.arg(QString::fromLatin1(k.draw))), next(first, 2)) << k.draw;
+    }
+}
+
+// The check that counts an item's stock again from its documents names the
+// warehouse where documents, ledger or stock row went apart, whichever of
+// them was written around the routines.
+TEST_F(StockDocumentsTest, TheDocumentCheckFindsWhatWentAroundTheRoutines)
+{
+    Connection c(params());
+    item(c, u"PK-A"_s, 10, 100);
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','PK01','2024-04-01');"
+           "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES ('BT','PK01',1,'PK-A','GD2',2,6,10);"
+           "CALL StockAfter(\"Pembelian\",\"PK01\")"_s);
+    EXPECT_EQ(documentsOutOfStep(c, u"PK-A"_s), QString());
+    const struct {
+        const char *sql;
+        const char *found;
+    } cases[] = {
+        {"UPDATE tr_beli_d SET Jml = 3 WHERE NoBeli = 'PK01'", "GD2 18.0000/12.0000/12.0000"},
+        {"UPDATE tm_stockbrg SET StockAkhir = 7 WHERE KodeBrg = 'PK-A' AND KodeGd = 'GD'", "GD 10.0000/10.0000/7.0000"},
+        {"DELETE FROM tr_kartustock_new WHERE KodeBrg = 'PK-A' AND KodeGD = 'GD2'", "GD2 12.0000/0.0000/12.0000"},
+        {"UPDATE tr_beli_m SET TglBatal = '2024-04-02' WHERE NoBeli = 'PK01'", ""},
+    };
+    for (const auto &k : cases) {
+        c.exec(u"START TRANSACTION; "_s + QString::fromLatin1(k.sql));
+        EXPECT_EQ(documentsOutOfStep(c, u"PK-A"_s), QString::fromLatin1(k.found)) << k.sql;
+        c.exec(u"ROLLBACK"_s);
     }
 }
 

@@ -173,6 +173,8 @@ TEST_F(TollDocumentsTest, DispatchAndReceiptKeepStockAndJournalFromSaveToDelete)
         EXPECT_EQ(stock(c, u"TM-F"_s, u"GD"_s), QString::fromLatin1(s.finished)) << qPrintable(s.script);
         EXPECT_EQ(averageCost(c, u"TM-F"_s), QString::fromLatin1(s.cost)) << qPrintable(s.script);
         EXPECT_EQ(pairsOutOfStep(c), QString());
+        for (const QString &item : {u"TM-R"_s, u"TM-S"_s, u"TM-F"_s})
+            EXPECT_EQ(documentsOutOfStep(c, item), QString()) << qPrintable(s.script);
     }
 }
 
