@@ -80,4 +80,24 @@ TEST(ShowErrorTest, AClosedPeriodStopsTheBatchLikeAnError)
     EXPECT_EQ(testsupport::scalar(c, u"SELECT COUNT(*) FROM tr_bayarjual_m WHERE NoBayarJ = 'TP1'"_s), u"1"_s);
 }
 
+// The two text helpers the lookups and the moving batch call.
+TEST(SmallHelperTest, ProperCaseAndQuotedNumbers)
+{
+    const QString database = testsupport::createBranchDatabase(u"helpers"_s);
+    db::Connection c(testsupport::paramsFor(database));
+    const struct {
+        const char *expression;
+        const char *result;
+    } cases[] = {
+        {"ProperCase('budi SANTOSO')", "Budi santoso"},
+        {"ProperCase('')", ""},
+        {"ProperCase('1a B')", "1a b"},
+        {"sQuot('JT2400001')", "'JT2400001'"},
+        {"sQuot('A''B\\\\')", "'A\\'B\\\\'"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(testsupport::scalar(c, u"SELECT %1"_s.arg(QString::fromLatin1(k.expression))), QString::fromLatin1(k.result))
+            << k.expression;
+}
+
 } // namespace

@@ -263,4 +263,26 @@ TEST_F(TollDocumentsTest, TheOpenAmountOfAReceiptIsItsValueLessThisBranchsPaymen
     EXPECT_EQ(scalar(c, u"SELECT GetSisaBeliMaklon('BM2400301') Sisa"_s), u"30.25"_s);
 }
 
+// The entry time of a toll document is the database's: filled when the
+// form writes it empty, kept when the form writes the stored one back or
+// the receipt's upsert updates its row.
+TEST_F(TollDocumentsTest, TheEntryTimeIsFilledOnInsertAndKept)
+{
+    Connection c(params());
+    c.exec(sql("INSERT INTO `%1`.tr_jualmaklon_m (NoJualMaklon, CabangAsal, TglEntry, Diterima) VALUES"
+               " ('JM2400401', 'TOLL-B', NULL, NULL), ('JM2400402', 'TOLL-B', '2024-01-02 03:04:05', 'Ya');"
+               "INSERT INTO `%1`.tr_belimaklon_m (NoBeliMaklon, UID, TglEntry) VALUES ('BM2400401', 'u-401', NULL)"));
+    const QString filled = sql("SELECT CONCAT_WS(' ', TglEntry > NOW() - INTERVAL 1 DAY, Diterima)"
+                               " FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = 'JM2400401'");
+    EXPECT_EQ(scalar(c, filled), u"1 Tidak"_s);
+    EXPECT_EQ(scalar(c, sql("SELECT CONCAT_WS(' ', TglEntry, Diterima) FROM `%1`.tr_jualmaklon_m"
+                            " WHERE NoJualMaklon = 'JM2400402'")),
+              u"2024-01-02 03:04:05 Ya"_s);
+    c.exec(sql("UPDATE `%1`.tr_belimaklon_m SET TglEntry = '2024-02-03 04:05:06' WHERE NoBeliMaklon = 'BM2400401';"
+               "INSERT INTO `%1`.tr_belimaklon_m (NoBeliMaklon, UID, TglEntry, Nilai) VALUES ('BM2400401', 'u-401', NULL, 5)"
+               " ON DUPLICATE KEY UPDATE Nilai = VALUES(Nilai)"));
+    EXPECT_EQ(scalar(c, sql("SELECT CONCAT_WS(' ', TglEntry, Nilai) FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = 'BM2400401'")),
+              u"2024-02-03 04:05:06 5.0000"_s);
+}
+
 } // namespace

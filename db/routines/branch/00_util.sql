@@ -15,4 +15,20 @@ BEGIN
   RETURN vText;
 END$$
 
+-- The whole text in lower case but its first character ("budi SANTOSO" ->
+-- "Budi santoso"), as the program's own ProperCase.
+CREATE OR REPLACE FUNCTION ProperCase(pText VARCHAR(1000)) RETURNS VARCHAR(1000)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN CONCAT(UPPER(LEFT(pText, 1)), LOWER(SUBSTRING(pText, 2)));
+END$$
+
+-- A document number as an SQL literal, for the statements the transaction
+-- moving batch builds from it.
+CREATE OR REPLACE FUNCTION sQuot(pText VARCHAR(255)) RETURNS VARCHAR(600)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN QUOTE(pText);
+END$$
+
 DELIMITER ;
