@@ -114,6 +114,8 @@ const Probe kProbes[] = {
     {"drop it", "DROP TEMPORARY TABLE t_kerja", true},
     {"read the shared database", "SELECT COUNT(*) FROM `%2`.tm_cabang", true},
     {"write the shared database", "UPDATE `%2`.tm_cabang SET Cabang = Cabang WHERE FALSE", true},
+    {"read a toll receipt's open amount through the view of the shared receipts",
+     "SELECT GetSisaBeliMaklon('BM-NONE') Sisa", true},
     {"reset the tax-invoice ranges' counter", "ALTER TABLE tm_faktur AUTO_INCREMENT = 1", true},
     {"create a table", "CREATE TABLE t_baru (a INT)", false},
     {"alter a table", "ALTER TABLE tm_barang ADD COLUMN t_probe INT", false},

@@ -116,6 +116,7 @@ TEST_F(NumberingTest, NumbersByCodeFollowTheirFormatAndSkipStoredDocuments)
     const QString shared = testsupport::sharedDatabase();
     c.exec(QStringLiteral("INSERT IGNORE INTO `%1`.tr_jualmaklon_m (NoJualMaklon) VALUES ('JM220000001'), "
                           "('JM220000002')").arg(shared));
+    c.exec(QStringLiteral("INSERT INTO tr_inventaris_m (NoTransaksi, Tipe) VALUES ('IK22000002', 'Keluar')"));
     struct Case {
         QString call;
         const char *expected;
@@ -124,6 +125,7 @@ TEST_F(NumberingTest, NumbersByCodeFollowTheirFormatAndSkipStoredDocuments)
         {QStringLiteral("NoBaru('IM','2022-02-01','Transaksi Inventaris Masuk')"), "IM22000001"},
         {QStringLiteral("NoBaru('IM','2022-12-31','Transaksi Inventaris Masuk')"), "IM22000002"},
         {QStringLiteral("NoBaru('IK','2022-02-01','Transaksi Inventaris Keluar')"), "IK22000001"},
+        {QStringLiteral("NoBaru('IK','2022-02-01','Transaksi Inventaris Keluar')"), "IK22000003"},
         {QStringLiteral("`%1`.NoBaru('JM','2022-02-01','No Jual Maklon dari cabang','u')").arg(shared), "JM220000003"},
         {QStringLiteral("`%1`.NoBaru('BM','2022-02-01','No Beli Maklon','u')").arg(shared), "BM220000001"},
         {QStringLiteral("`%1`.GenerateNo('2022-02-01 23:59:00')").arg(shared), "PP20220201-0001"},
