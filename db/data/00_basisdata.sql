@@ -12,7 +12,6 @@ INSERT INTO tb_basisdata (Peran, NamaDatabase)
 SELECT 'konsolidasi', @velmora_consolidation FROM DUAL WHERE IFNULL(@velmora_consolidation, '') <> ''
 ON DUPLICATE KEY UPDATE NamaDatabase = VALUES(NamaDatabase);
 
--- The branch's view over the shared database's toll receipts, read by
--- GetSisaBeliMaklon (routines/branch/43_toll_payable.sql), made again for
--- the shared database named above.
-CALL mtr_BuatViewBersama();
+-- The values of the shared database's toll receipts, which
+-- GetSisaBeliMaklon reads in the branch (routines/branch/43_toll_payable.sql).
+CALL mtr_SalinBeliMaklon(NULL);

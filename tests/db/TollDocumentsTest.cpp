@@ -235,32 +235,36 @@ TEST_F(TollDocumentsTest, RefusalsLeaveNothingAndTheSwitchLeavesTheStock)
 TEST_F(TollDocumentsTest, TheOpenAmountOfAReceiptIsItsValueLessThisBranchsPayments)
 {
     Connection c(params());
-    c.exec(sql("INSERT INTO `%1`.tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, Nilai) VALUES"
-               " ('BM2400301', 'DSV', 'TOLL-B', 150.5), ('BM2400302', 'DSV', 'TOLL-B', 80)"));
+    c.exec(receiptSave(u"BM2400301"_s, u"(\"BM2400301\",1,'TM-F','TM-R',10,3.01,50,'GD')"_s) + u"COMMIT"_s);
+    c.exec(receiptSave(u"BM2400302"_s, u"(\"BM2400302\",1,'TM-F','TM-R',10,4,20,'GD')"_s) + u"COMMIT"_s);
     c.exec(u"INSERT INTO tr_scrbayarbelimaklon (NoBayarB, ItemSBayarB, TransBeli, NoBeliMaklon, Nilai) VALUES"
            " ('YM1', 1, 'BM', 'BM2400301', 100), ('YM2', 1, 'BM', 'BM2400301', 20.25), ('YM2', 2, 'BM', 'BM2400302', 80)"_s);
-    const struct {
-        const char *number;
-        const char *sisa;
-    } cases[] = {
-        {"BM2400301", "30.2500"},
-        {"BM2400302", "0.0000"},
-        {"BM-NONE", "<null>"},
+    const auto sisa = [&c](const char *number) {
+        return scalar(c, u"SELECT IFNULL(CAST(GetSisaBeliMaklon(:n) AS CHAR), '<null>') Sisa"_s,
+                      {{u"n"_s, QString::fromLatin1(number)}});
     };
-    for (const auto &k : cases) {
-        EXPECT_EQ(scalar(c, u"SELECT IFNULL(CAST(GetSisaBeliMaklon(:n) AS CHAR), '<null>') Sisa"_s,
-                         {{u"n"_s, QString::fromLatin1(k.number)}}),
-                  QString::fromLatin1(k.sisa))
-            << k.number;
-    }
+    EXPECT_EQ(sisa("BM2400301"), u"30.2500"_s);
+    EXPECT_EQ(sisa("BM2400302"), u"0.0000"_s);
+    EXPECT_EQ(sisa("BM-NONE"), u"<null>"_s);
 
-    // the shared database named anew: refused until the view is made again
-    c.exec(u"UPDATE tb_basisdata SET NamaDatabase = 'dbmutasilain' WHERE Peran = 'shared'"_s);
-    EXPECT_EQ(failure(c, u"SELECT GetSisaBeliMaklon('BM2400301') Sisa"_s),
-              u"Data Terima Maklon basis data dbmutasilain belum terhubung, jalankan CALL mtr_BuatViewBersama() ..!"_s);
-    c.exec(u"UPDATE tb_basisdata SET NamaDatabase = %1 WHERE Peran = 'shared'"_s.arg(c.quote(shared)));
-    c.exec(u"CALL mtr_BuatViewBersama()"_s);
-    EXPECT_EQ(scalar(c, u"SELECT GetSisaBeliMaklon('BM2400301') Sisa"_s), u"30.25"_s);
+    // the line delete lowers the value, a rolled-back save leaves it, the delete takes it away
+    c.exec(sql("START TRANSACTION; UPDATE `%1`.tr_belimaklon_d SET Jml = 40 WHERE NoBeliMaklon=\"BM2400301\";")
+           + receiptTotals(u"BM2400301"_s) + u" CALL SimpanJurnal_BeliMaklon(\"BM2400301\"); COMMIT"_s);
+    EXPECT_EQ(sisa("BM2400301"), u"0.1500"_s);
+    c.exec(receiptSave(u"BM2400301"_s, u"(\"BM2400301\",1,'TM-F','TM-R',10,3.01,90,'GD')"_s) + u"ROLLBACK"_s);
+    EXPECT_EQ(sisa("BM2400301"), u"0.1500"_s);
+    c.exec(sql("START TRANSACTION; DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon=\"BM2400302\";"
+               " DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon=\"BM2400302\"; CALL DeleteJurnal_BeliMaklon(\"BM2400302\");"
+               " COMMIT"));
+    EXPECT_EQ(sisa("BM2400302"), u"<null>"_s);
+
+    // receipts stored before the branch kept their values: copied all at once
+    c.exec(sql("INSERT INTO `%1`.tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, Nilai) VALUES"
+               " ('BM2400303', 'DSV', 'TOLL-B', 75)"));
+    EXPECT_EQ(sisa("BM2400303"), u"<null>"_s);
+    c.exec(u"CALL mtr_SalinBeliMaklon(NULL)"_s);
+    EXPECT_EQ(sisa("BM2400303"), u"75.0000"_s);
+    EXPECT_EQ(sisa("BM2400301"), u"0.1500"_s);
 }
 
 // The entry time of a toll document is the database's: filled when the

@@ -16,7 +16,9 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- "PersediaanMaklon" falls back to "PersediaanBarang" (the two inventory
 -- rows then net out: a dispatch keeps no journal), "HutangMaklon" to
 -- "MasterSupplier". The delete routines run after the document is gone:
--- they take its ledger rows back and remove its journal. The journal switch
+-- they take its ledger rows back and remove its journal. The receipt's
+-- routines also keep the branch's copy of its value (mtr_SalinBeliMaklon,
+-- 43_toll_payable.sql), which GetSisaBeliMaklon reads. The journal switch
 -- ("AutoJurnal"/"Aktif" 'N') leaves the stock part working.
 
 DELIMITER $$
@@ -93,6 +95,7 @@ CREATE OR REPLACE PROCEDURE SimpanJurnal_BeliMaklon(pNo VARCHAR(20))
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
   CALL stk_BeliMaklon_Simpan(pNo);
+  CALL mtr_SalinBeliMaklon(pNo);
   CALL jrn_Maklon('BM', pNo);
 END$$
 
@@ -100,6 +103,7 @@ CREATE OR REPLACE PROCEDURE DeleteJurnal_BeliMaklon(pNo VARCHAR(20))
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
   CALL stk_BeliMaklon_Hapus(pNo);
+  CALL mtr_SalinBeliMaklon(pNo);
   IF jrn_Aktif() = 1 THEN CALL jrn_Hapus('BM', pNo, 'Terima Maklon'); END IF;
 END$$
 
