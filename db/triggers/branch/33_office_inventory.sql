@@ -20,8 +20,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER inv_tr_inventaris_m_ad AFTER DELETE ON tr_inventaris_m FOR EACH ROW
 BEGIN
-  -- the lines' triggers leave the header being deleted alone
-  SET @inv_hapus_header = 1;
+  -- the lines' triggers leave the header being deleted alone (a key, not a
+  -- flag: should the delete fail, other documents' lines are not affected)
+  SET @inv_hapus_header = CONCAT(OLD.Tipe, '|', OLD.NoTransaksi);
   DELETE FROM tr_inventaris_d WHERE NoTransaksi = OLD.NoTransaksi AND TipeTransaksi = OLD.Tipe;
   SET @inv_hapus_header = NULL;
 END$$
@@ -90,7 +91,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER inv_tr_inventaris_d_ad AFTER DELETE ON tr_inventaris_d FOR EACH ROW
 BEGIN
-  IF @inv_hapus_header IS NULL THEN
+  IF NOT (@inv_hapus_header <=> CONCAT(OLD.TipeTransaksi, '|', OLD.NoTransaksi)) THEN
     UPDATE tr_inventaris_m SET Total = IFNULL(Total, 0) - IFNULL(OLD.Total, 0)
      WHERE NoTransaksi = OLD.NoTransaksi AND Tipe = OLD.TipeTransaksi;
   END IF;
