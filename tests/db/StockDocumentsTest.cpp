@@ -520,6 +520,61 @@ TEST_F(StockDocumentsTest, DrawnNumbersSkipDocumentsAlreadyStored)
     }
 }
 
+// The reconciliation of a purchase made from a branch transfer deletes the
+// purchase's lines and writes them again from the transfer's, one routine
+// call per line: stock, value and payable follow, the lines stay in their
+// warehouse.
+TEST_F(StockDocumentsTest, ReconciliationRebuildsAPurchaseFromTheTransferLines)
+{
+    Connection c(params());
+    item(c, u"RC-A"_s);
+    item(c, u"RC-B"_s);
+    c.exec(u"INSERT INTO tm_supplier (KodeSupp, NamaSupp) VALUES ('RS1', 'PT REKON');"
+           "INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp, NoBeli, Nilai) VALUES ('RB','RCR1','2024-05-02','RS1','RC01',20)"_s);
+    const auto payable = [&c] { return scalar(c, u"SELECT CAST(Hutang AS CHAR) FROM tm_supplier WHERE KodeSupp = 'RS1'"_s); };
+    const auto header = [&c] {
+        return scalar(c, u"SELECT CONCAT_WS(' ', Nilai, PPNRps, Sisa) FROM tr_beli_m WHERE NoBeli = 'RC01'"_s);
+    };
+    runSteps(c, "tr_beli_d", "RC01",
+             {
+                 {"START TRANSACTION; CALL StockBefore(\"Pembelian\",\"RC01\"); CALL HutangBefore(\"Pembelian\",\"RC01\");"
+                  "INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,PPN,Nilai,Sisa,UID) VALUES"
+                  " ('BT','RC01','2024-05-01','RS1',10,275,255,'u-rc');"
+                  "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+                  " ('BT','RC01',1,'RC-A','GD3',2,1,100), ('BT','RC01',2,'RC-B','GD3',1,1,50);"
+                  "CALL StockAfter(\"Pembelian\",\"RC01\"); CALL HutangAfter(\"Pembelian\",\"RC01\"); COMMIT",
+                  {{"RC-A/GD3", "2.0000"}, {"RC-B/GD3", "1.0000"}},
+                  "D1 1 RC-A GD3 2024-05-01 D 2.0000; D1 2 RC-B GD3 2024-05-01 D 1.0000",
+                  {{"RC-A", "100.0000"}}},
+                 {"START TRANSACTION; DELETE FROM tr_beli_d WHERE NoBeli = 'RC01';"
+                  "CALL ReconcileMutasi('2024-05-01','RC01',1,'RC-A','RC A',90,3,'BOX',2,540); COMMIT",
+                  {{"RC-A/GD3", "6.0000"}, {"RC-B/GD3", "0.0000"}},
+                  "D1 1 RC-A GD3 2024-05-01 D 6.0000",
+                  {{"RC-A", "90.0000"}}},
+             });
+    EXPECT_EQ(header(), u"594.0000 54.0000 574.0000"_s);
+    EXPECT_EQ(payable(), u"574.0000"_s);
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ItemBeli, ItemMutasi, UIDMutasi, Satuan, total) FROM tr_beli_d WHERE NoBeli = 'RC01'"_s),
+              u"1 1 u-rc BOX 540.0000"_s);
+
+    // a purchase without a line deleted in this session: its other lines' warehouse, else GD
+    Connection other(params());
+    other.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp) VALUES ('BT','RC02','2024-05-03','RS1');"
+               "CALL ReconcileMutasi('2024-05-03','RC02',1,'RC-B','RC B',10,1,'PCS',1,10);"
+               "CALL ReconcileMutasi('2024-05-03','RC01',2,'RC-B','RC B',10,1,'PCS',1,10)"_s);
+    EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(CONCAT(NoBeli, ' ', KodeGd) ORDER BY NoBeli, ItemBeli) FROM tr_beli_d"
+                        " WHERE NoBeli IN ('RC01', 'RC02')"_s),
+              u"RC01 GD3,RC01 GD3,RC02 GD"_s);
+    // RC01 605 (VAT included) less its return 20, RC02 10
+    EXPECT_EQ(payable(), u"595.0000"_s);
+    EXPECT_EQ(documentsOutOfStep(c, u"RC-B"_s), QString());
+
+    EXPECT_EQ(failure(c, u"START TRANSACTION; CALL ReconcileMutasi('2024-05-03','RC99',1,'RC-B','RC B',10,1,'PCS',1,10)"_s),
+              u"No Pembelian : RC99 tidak ada ..!"_s);
+    c.exec(u"ROLLBACK"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_beli_d WHERE NoBeli = 'RC99'"_s), u"0"_s);
+}
+
 // The check that counts an item's stock again from its documents names the
 // warehouse where documents, ledger or stock row went apart, whichever of
 // them was written around the routines.

@@ -22,6 +22,8 @@ DELIMITER $$
 -- Purchase.
 CREATE OR REPLACE TRIGGER tr_beli_d_ad AFTER DELETE ON tr_beli_d FOR EACH ROW
 BEGIN
+  -- the warehouse of a purchase's deleted lines, for ReconcileMutasi
+  SET @stk_beli_hapus_no = OLD.NoBeli, @stk_beli_hapus_gd = OLD.KodeGd;
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_beli_d' AND NoTrans = IFNULL(OLD.NoBeli, '')
                 AND NoItemTrans = IFNULL(OLD.ItemBeli, 0)) THEN
     CALL stk_HapusRincian('tr_beli_d', NULL, OLD.NoBeli, OLD.ItemBeli);
