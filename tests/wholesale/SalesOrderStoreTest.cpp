@@ -1,0 +1,156 @@
+// Saving and deleting sales orders on the branch connection: the number
+// drawn by BuatNo, one audit row per line, the stored value as the lines
+// show it (quantity x (price - discount), then VAT), the stored lines
+// exactly the given ones after a renumbering, delivered quantities kept by
+// the database, and a failing statement leaving nothing behind.
+
+#include "wholesale/SalesOrderStore.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/MasterFormTest.h"
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+
+namespace {
+
+class SalesOrderStoreTest : public testsupport::MasterFormTest {
+protected:
+    SalesOrderStoreTest() : MasterFormTest(u"wsostore"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(u"DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tr_jual_d; DELETE FROM userlog;"
+                     u"DROP TRIGGER IF EXISTS t_pojual_d_gagal;"
+                     u"CREATE TRIGGER t_pojual_d_gagal AFTER INSERT ON tr_pojual_d FOR EACH ROW"
+                     u" IF NEW.KodeBrg = 'GAGAL' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baris gagal'; END IF"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().UserId = u"ADMIN"_s;
+    }
+
+    static SalesOrderHeader header(const QString &number = {})
+    {
+        SalesOrderHeader h;
+        h.NoPo = number;
+        h.TglPo = QDate(2026, 3, 2);
+        h.KodeCust = u"C'01"_s;
+        h.KodeSales = u"S01"_s;
+        h.Valas = u"IDR"_s;
+        h.PPN = 10;
+        h.Total = 999; // what the screen showed; the server recomputes it
+        return h;
+    }
+
+    static SalesOrderLine line(const QString &code, double jml, double harga, double disc = 0, double konv = 1)
+    {
+        SalesOrderLine l;
+        l.KodeBrg = code;
+        l.Jml = jml;
+        l.Harga = harga;
+        l.Disc = disc;
+        l.Konv = konv;
+        l.Satuan = u"PCS"_s;
+        l.Berat = 2;
+        l.BeratTotal = 2 * jml;
+        return l;
+    }
+
+    QString lines(const QString &number)
+    {
+        return value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', ItemPO, KodeBrg, ROUND(Jml,2), ROUND(SdhTerima,2))"
+                     u" ORDER BY ItemPO SEPARATOR ' ') FROM tr_pojual_d WHERE NoPO = :n"_s,
+                     {{u"n"_s, number}});
+    }
+    QString audit() { return value(u"SELECT GROUP_CONCAT(log ORDER BY log SEPARATOR ' | ') FROM userlog"_s); }
+};
+
+TEST_F(SalesOrderStoreTest, ANewOrderIsNumberedAndStoresItsValueAsTheLinesShowIt)
+{
+    const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 2, 1000, 10, 12), line(u"B2"_s, 1, 500)},
+                                                 u"SO"_s);
+    EXPECT_EQ(number, u"26000001"_s);
+    EXPECT_EQ(lines(number), u"1:B1:2.00:0.00 2:B2:1.00:0.00"_s);
+    // 2 x (1000 - 10) + 500 = 2480 (Konv and a discount percent do not enter), then 10 % VAT.
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai,2), ROUND(PPNRps,2), Updater, KodeCust, Divisi, TglBatal)"
+                    u" FROM tr_pojual_m"_s),
+              u"2728.00|248.00|1|C'01|Galvalum|1899-12-30"_s);
+    EXPECT_EQ(audit(), u"Transaksi Sales Order Baru (NoSO=26000001) | Transaksi Sales Order Baru (NoSO=26000001)"_s);
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
+    EXPECT_EQ(SalesOrderStore::save(header(), {line(u"B1"_s, 1, 1)}, u"SO"_s), u"26000002"_s);
+}
+
+// An edited order holds exactly the lines given, renumbered; a line of the
+// old numbering above the new count does not survive, and what invoices
+// delivered stays the database's.
+TEST_F(SalesOrderStoreTest, AnEditedOrderHoldsExactlyTheGivenLines)
+{
+    const QString number = SalesOrderStore::save(
+        header(), {line(u"B1"_s, 5, 100), line(u"B2"_s, 4, 100), line(u"B3"_s, 3, 100)}, u"SO"_s);
+    branch->exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, NOPO, ItemPO) VALUES"
+                 u" ('JT', 'J1', 1, 'B1', 2, :n, 1)"_s.replace(u":n"_s, branch->quote(number)));
+    branch->exec(u"DELETE FROM userlog"_s);
+    // The second line was removed on the screen and one was added.
+    SalesOrderStore::save(header(number), {line(u"B1"_s, 5, 100), line(u"B3"_s, 3, 100), line(u"B4"_s, 1, 100)},
+                          u"SO"_s);
+    EXPECT_EQ(lines(number), u"1:B1:5.00:2.00 2:B3:3.00:0.00 3:B4:1.00:0.00"_s);
+    SalesOrderStore::save(header(number), {line(u"B1"_s, 5, 100)}, u"SO"_s);
+    EXPECT_EQ(lines(number), u"1:B1:5.00:2.00"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), Updater) FROM tr_pojual_m"_s), u"550|4"_s);
+    EXPECT_EQ(audit(), u"Transaksi Update Sales Order (NoSO=26000001) | Transaksi Update Sales Order (NoSO=26000001)"
+                       u" | Transaksi Update Sales Order (NoSO=26000001) | Transaksi Update Sales Order (NoSO=26000001)"_s);
+}
+
+TEST_F(SalesOrderStoreTest, AFailingStatementLeavesNothingBehindAuditRowsIncluded)
+{
+    const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 5, 100)}, u"SO"_s);
+    branch->exec(u"DELETE FROM userlog"_s);
+    EXPECT_THROW(SalesOrderStore::save(header(number), {line(u"B1"_s, 9, 100), line(u"GAGAL"_s, 1, 1)}, u"SO"_s),
+                 db::Error);
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
+    EXPECT_EQ(lines(number), u"1:B1:5.00:0.00"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT Updater FROM tr_pojual_m"_s), u"1"_s);
+
+    EXPECT_THROW(SalesOrderStore::save(header(), {line(u"GAGAL"_s, 1, 1)}, u"SO"_s), db::Error);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"1"_s);
+}
+
+TEST_F(SalesOrderStoreTest, RemovalsOfTheOrderFormAndOfTheReport)
+{
+    const QString a = SalesOrderStore::save(header(), {line(u"B1"_s, 5, 100), line(u"B2"_s, 2, 300, 50)}, u"SO"_s);
+    const QString b = SalesOrderStore::save(header(), {line(u"B1"_s, 1, 100)}, u"SO"_s);
+    branch->exec(u"DELETE FROM userlog"_s);
+
+    // A stored line of one order raises that order's counter only.
+    SalesOrderStore::removeLine(a, 1);
+    EXPECT_EQ(lines(a), u"2:B2:2.00:0.00"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Updater ORDER BY NoPO) FROM tr_pojual_m"_s), u"2,1"_s);
+    EXPECT_EQ(audit(), u"Transaksi Hapus Detail Sales Order (NoSO=26000001, ItemPO=1)"_s);
+
+    // The report's line delete stores the value of the remaining lines as
+    // the save does: 2 x (300 - 50) + 10 % VAT.
+    SalesOrderStore::save(header(a), {line(u"B1"_s, 5, 100), line(u"B2"_s, 2, 300, 50)}, u"SO"_s);
+    SalesOrderStore::removeLineFromReport(a, 1);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), ROUND(PPNRps)) FROM tr_pojual_m WHERE NoPO = :n"_s,
+                    {{u"n"_s, a}}),
+              u"550|50"_s);
+    SalesOrderStore::removeLineFromReport(a, 2);
+    EXPECT_EQ(value(u"SELECT ROUND(Nilai) FROM tr_pojual_m WHERE NoPO = :n"_s, {{u"n"_s, a}}), u"0"_s);
+
+    SalesOrderStore::removeHeader(a);
+    SalesOrderStore::removeOrderFromReport(b);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_d"_s), u"0"_s);
+}
+
+} // namespace
