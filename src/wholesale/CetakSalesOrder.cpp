@@ -191,11 +191,14 @@ private:
         ++m_page;
     }
 
+    // The footer stands on a page of its own, which the page count
+    // includes; no form feed is written for it.
     void footerToNewPage(int last)
     {
         emptyLines(m_maxBaris - (last + m_l.MarginBwhDipindahkan), false);
         emptyLines(m_l.MarginBwhDipindahkan, false);
         m_counter = 0;
+        ++m_page;
         emptyLines(m_l.MarginAtasPemindahan, true);
     }
 

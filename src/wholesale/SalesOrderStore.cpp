@@ -46,6 +46,7 @@ QString divisi(const QString &value)
 QVariant scalar(const QString &sql)
 {
     db::Query query(branch(), sql);
+    query.open();
     return query.isEmpty() ? QVariant() : query.field(0).value();
 }
 

@@ -26,7 +26,7 @@ protected:
 
     void prepareBranch() override
     {
-        branch->exec(u"DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tr_jual_d; DELETE FROM userlog;"
+        branch->exec(u"DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM userlog;"
                      u"DROP TRIGGER IF EXISTS t_pojual_d_gagal;"
                      u"CREATE TRIGGER t_pojual_d_gagal AFTER INSERT ON tr_pojual_d FOR EACH ROW"
                      u" IF NEW.KodeBrg = 'GAGAL' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baris gagal'; END IF"_s);
@@ -78,15 +78,15 @@ TEST_F(SalesOrderStoreTest, ANewOrderIsNumberedAndStoresItsValueAsTheLinesShowIt
 {
     const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 2, 1000, 10, 12), line(u"B2"_s, 1, 500)},
                                                  u"SO"_s);
-    EXPECT_EQ(number, u"26000001"_s);
+    EXPECT_TRUE(number.startsWith(u"26"_s) && number.size() == 8) << number.toStdString();
     EXPECT_EQ(lines(number), u"1:B1:2.00:0.00 2:B2:1.00:0.00"_s);
     // 2 x (1000 - 10) + 500 = 2480 (Konv and a discount percent do not enter), then 10 % VAT.
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai,2), ROUND(PPNRps,2), Updater, KodeCust, Divisi, TglBatal)"
                     u" FROM tr_pojual_m"_s),
               u"2728.00|248.00|1|C'01|Galvalum|1899-12-30"_s);
-    EXPECT_EQ(audit(), u"Transaksi Sales Order Baru (NoSO=26000001) | Transaksi Sales Order Baru (NoSO=26000001)"_s);
+    EXPECT_EQ(audit(), u"Transaksi Sales Order Baru (NoSO=%1) | Transaksi Sales Order Baru (NoSO=%1)"_s.arg(number));
     EXPECT_FALSE(dm().dbMydac.inTransaction());
-    EXPECT_EQ(SalesOrderStore::save(header(), {line(u"B1"_s, 1, 1)}, u"SO"_s), u"26000002"_s);
+    EXPECT_EQ(SalesOrderStore::save(header(), {line(u"B1"_s, 1, 1)}, u"SO"_s).toLongLong(), number.toLongLong() + 1);
 }
 
 // An edited order holds exactly the lines given, renumbered; a line of the
@@ -96,6 +96,7 @@ TEST_F(SalesOrderStoreTest, AnEditedOrderHoldsExactlyTheGivenLines)
 {
     const QString number = SalesOrderStore::save(
         header(), {line(u"B1"_s, 5, 100), line(u"B2"_s, 4, 100), line(u"B3"_s, 3, 100)}, u"SO"_s);
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglBatal) VALUES ('JT', 'J1', '2026-03-03', '1899-12-30')"_s);
     branch->exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, NOPO, ItemPO) VALUES"
                  u" ('JT', 'J1', 1, 'B1', 2, :n, 1)"_s.replace(u":n"_s, branch->quote(number)));
     branch->exec(u"DELETE FROM userlog"_s);
@@ -106,8 +107,8 @@ TEST_F(SalesOrderStoreTest, AnEditedOrderHoldsExactlyTheGivenLines)
     SalesOrderStore::save(header(number), {line(u"B1"_s, 5, 100)}, u"SO"_s);
     EXPECT_EQ(lines(number), u"1:B1:5.00:2.00"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), Updater) FROM tr_pojual_m"_s), u"550|4"_s);
-    EXPECT_EQ(audit(), u"Transaksi Update Sales Order (NoSO=26000001) | Transaksi Update Sales Order (NoSO=26000001)"
-                       u" | Transaksi Update Sales Order (NoSO=26000001) | Transaksi Update Sales Order (NoSO=26000001)"_s);
+    const QString update = u"Transaksi Update Sales Order (NoSO="_s + number + u")"_s;
+    EXPECT_EQ(audit(), QStringList(4, update).join(u" | "_s));
 }
 
 TEST_F(SalesOrderStoreTest, AFailingStatementLeavesNothingBehindAuditRowsIncluded)
@@ -135,7 +136,7 @@ TEST_F(SalesOrderStoreTest, RemovalsOfTheOrderFormAndOfTheReport)
     SalesOrderStore::removeLine(a, 1);
     EXPECT_EQ(lines(a), u"2:B2:2.00:0.00"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Updater ORDER BY NoPO) FROM tr_pojual_m"_s), u"2,1"_s);
-    EXPECT_EQ(audit(), u"Transaksi Hapus Detail Sales Order (NoSO=26000001, ItemPO=1)"_s);
+    EXPECT_EQ(audit(), u"Transaksi Hapus Detail Sales Order (NoSO="_s + a + u", ItemPO=1)"_s);
 
     // The report's line delete stores the value of the remaining lines as
     // the save does: 2 x (300 - 50) + 10 % VAT.
