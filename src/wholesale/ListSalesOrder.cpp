@@ -2,6 +2,11 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +73,11 @@ const QString &TFlistSalesOrder::sisaExpression()
 TFlistSalesOrder::TFlistSalesOrder(QWidget *parent) : masterdata::DocumentList(parent, salesOrderList())
 {
     bindResults({&NoSOTerpilih});
+    lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
+    topPanel()->addWidget(lblJmlSO);
+    const auto count = [this] { lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(shownRows().recordCount())); };
+    connect(Gridlist->model(), &QAbstractItemModel::modelReset, this, count);
+    connect(Gridlist->model(), &QAbstractItemModel::layoutChanged, this, count);
 }
 
 QStringList TFlistSalesOrder::conditions() const

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+
 namespace wholesale {
 
 class TFlistSalesOrder : public masterdata::DocumentList {
@@ -40,6 +42,9 @@ public:
     int ItemSOTerpilih = 0;
     // On when a line of the lower grid was chosen, off for an order.
     bool DipilihDariDetil = false;
+
+    // "Jumlah SO = " and the number of orders listed.
+    QLabel *lblJmlSO;
 
     // The undelivered quantity of an order, as the list computes it.
     static const QString &sisaExpression();

@@ -210,6 +210,7 @@ void TFTransSalesOrder::build()
     top->addLayout(head.layout());
     top->addLayout(customer.layout(), 1);
 
+    lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
     setGridColumns();
@@ -237,7 +238,6 @@ void TFTransSalesOrder::build()
     for (QLineEdit *amount : {dbRate, dbTotal, dbPPNRp, dbGrandTotal})
         ui::fitWidth(amount, 15);
     ui::fitWidth(dbPPN, 6);
-    lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas})
         .at(1, 0, u"Rate"_s, {dbRate})
@@ -274,6 +274,29 @@ void TFTransSalesOrder::build()
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F6, [this] { setDiscountLock(); });
     keys().keepEnter(GridDetil);
+    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            TambahBaris();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
+}
+
+void TFTransSalesOrder::TambahBaris()
+{
+    if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    dmdDetil.append();
+    dmdDetil.post();
+    dmdDetil.last();
+    GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
 }
 
 void TFTransSalesOrder::setGridColumns()
@@ -371,6 +394,7 @@ void TFTransSalesOrder::newHeader()
             dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     }
     dbKodeCust->clear();
+    m_warnedCust.clear();
     showCustomer({}, {}, {});
     m_areaCust.clear();
     m_customerMutasi.clear();
@@ -533,6 +557,7 @@ void TFTransSalesOrder::dbKodeCustCustomDlg()
     if (!list.KodeCust.isEmpty()) {
         dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
         dbKodeCust->setText(list.KodeCust);
+        m_warnedCust.clear();
         showCustomer(list.NamaCust, list.Alamat, list.Kota);
         db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
         c.bind(u"KodeCust"_s, list.KodeCust);
@@ -560,8 +585,11 @@ void TFTransSalesOrder::dbKodeCustExit()
     if (editMode())
         return;
     const QString code = dbKodeCust->text().trimmed();
-    if (code.isEmpty())
+    // The warnings of a customer come once, whether the box was left or the
+    // customer was chosen in the list (which leaves the focus in the box).
+    if (code.isEmpty() || code == m_warnedCust)
         return;
+    m_warnedCust = code;
     db::Query jt(connection(), u"SELECT (SELECT DATE_ADD(TglJual, INTERVAL 45 DAY) FROM tr_jual_m WHERE KodeCust=:KodeCust"
                                " AND Sisa > 1 ORDER BY TglJual ASC LIMIT 0,1) < DATE(NOW()) AS LOCKNOTA"_s);
     jt.bind(u"KodeCust"_s, code);
@@ -623,6 +651,7 @@ void TFTransSalesOrder::dbDivisiJualChange()
         dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     dmdMaster.field(u"KodeCust"_s).setValue(QVariant());
     dbKodeCust->clear();
+    m_warnedCust.clear();
     dmdMaster.field(u"CreditLimit"_s).setValue(QVariant());
     dmdMaster.field(u"KodeSales"_s).setValue(QVariant());
     showCustomer({}, {}, {});
@@ -841,6 +870,9 @@ std::vector<SalesOrderLine> TFTransSalesOrder::gridLines() const
         auto num = [&](const QString &f) { return db::values::toFloat(cell(f)); };
         SalesOrderLine l;
         l.KodeBrg = cell(kKodeBrg).toString();
+        // A line the user opened and left without an item is no line.
+        if (l.KodeBrg.trimmed().isEmpty())
+            continue;
         l.Berat = num(kBerat);
         l.BeratTotal = num(kBeratTotal);
         l.Keterangan = cell(kKeterangan).toString();

@@ -51,6 +51,7 @@ public:
     void dbKodeCustExit();    // the three customer warnings
     void dbKodeSalesCustomDlg();
     void EditKodeSales();     // Enter in dbKodeSales
+    void TambahBaris();       // Insert, or Down on the last line: a new line
     void dbKodeBrgCustomDlg(); // F4: the multi-item list
     void dbDivisiJualChange();
     void dbValasCloseUp();
@@ -121,6 +122,7 @@ private:
     bool m_hasDivisions = false;
     QString m_areaCust;
     QString m_customerMutasi;
+    QString m_warnedCust;
     QStringList m_enteredCodes;
     salesorder::RunningSubtotal m_subtotal;
     db::MemTable m_divisions; // Cabang, UrutDivisi
