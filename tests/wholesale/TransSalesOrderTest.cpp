@@ -13,11 +13,15 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/report/Output.h"
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -202,6 +206,54 @@ TEST_F(TransSalesOrderTest, ASaveWithoutCustomerOrLinesWritesNothing)
     answerYes();
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT KodeCust FROM tr_pojual_m"_s), u"BARU01"_s);
+}
+
+// The layout print: the order on the screen through the layout file of the
+// Report folder, which must be there.
+TEST_F(TransSalesOrderTest, TheLayoutPrintTakesTheReportFoldersLayout)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    fields().PathAplikasi = folder.path();
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate) VALUES"
+                 " ('26000008', '2026-03-01', 'C001', 'IDR', 1);"
+                 "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
+                 " ('26000008', 1, 'B1', 1, 'Lbr', 1, 50000, 0), ('26000008', 2, 'B2', 5, 'Pcs', 1, 1000, 0)"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransSalesOrder>();
+    press(Qt::Key_F8);
+    EXPECT_EQ(messageTexts(), QStringList{u"Nomor Sales Order Tidak Boleh Blank* ..!"_s});
+    clearMessages();
+    type(u"dbNoPo"_s, u"26000008"_s);
+    answerYes();
+    press(Qt::Key_Return);
+
+    report::OutputRecorder recorder;
+    press(Qt::Key_F8); // no layout file: the report layer's error
+    EXPECT_TRUE(recorder.jobs().empty());
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts().last().contains(u"LapInvoiceSO"_s)) << messageTexts().last().toStdString();
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
+    QFile layout(folder.path() + u"/Report/LapInvoiceSO.rtm"_s);
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("report LapInvoiceSO\npipeline pipDetil\npage paper=a4 margins=10,10,10,10\n"
+                 "band title height=10\n"
+                 "  expression name=Nama rect=0,0,100,5 source=\":ppNamaCust\"\n"
+                 "band detail height=5\n"
+                 "  field name=Kode rect=0,0,30,5 source=Kodebrg\n"
+                 "  field name=Total rect=30,0,30,5 source=Total format=\"#,##0\"\n");
+    layout.close();
+    press(Qt::Key_F8);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    QStringList texts;
+    for (const report::Page &page : recorder.jobs().front().document.pages)
+        for (const report::PlacedBand &band : page.bands)
+            texts << (band.kind == report::BandKind::Detail ? band.text(u"Kode"_s) + u"="_s + band.text(u"Total"_s)
+                                                            : band.text(u"Nama"_s));
+    texts.removeAll(QString());
+    EXPECT_EQ(texts, (QStringList{u"Toko Rejeki"_s, u"B1=50.000"_s, u"B2=5.000"_s}));
+    (void)f;
 }
 
 } // namespace
