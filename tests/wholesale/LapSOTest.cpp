@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -36,7 +37,7 @@ protected:
     {
         branch->exec(
             u"DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tm_customer; DELETE FROM tm_sales;"
-            "DELETE FROM tm_barang; DELETE FROM userlog; DELETE FROM tm_setupall WHERE Groups = 'PasswordAdmin';"
+            "DELETE FROM tm_barang; DELETE FROM userlog; DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM tm_setupall WHERE Groups = 'PasswordAdmin';"
             "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('PasswordAdmin', 'HapusSO',"
             " AES_ENCRYPT('rahasia', ''));"
             "INSERT INTO tm_sales (KodeSales, NamaSales, Area) VALUES ('S1', 'Slamet', 'A'), ('S2', 'Dodi', 'B');"
@@ -144,6 +145,15 @@ TEST_F(LapSOTest, LinesAreColouredAndFilteredAndTheDeletesAskThePasswordOnce)
     EXPECT_EQ(f.lblJmlSO->text(), u"Jumlah SO = 2"_s);
     EXPECT_EQ(f.QDetail.recordCount(), 2);
     EXPECT_EQ(f.QDetail.field(u"Total"_s).asFloat(), 180);
+    // Lines still to deliver are red, delivered ones blue.
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglBatal) VALUES ('JT', 'J1', '2026-03-02',"
+                 " '1899-12-30');"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, NOPO, ItemPO) VALUES"
+                 " ('JT', 'J1', 1, 'A1', 1, 'SO1', 2)"_s);
+    f.QDetail.refresh();
+    ui::DatasetModel *lines = f.dbgDetail->model();
+    EXPECT_EQ(lines->data(lines->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(lines->data(lines->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
 
     f.dbKodeBarang1->setText(u"A%"_s);
     f.cbFilterDetail->setChecked(true);

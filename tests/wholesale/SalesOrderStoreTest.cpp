@@ -4,11 +4,13 @@
 // exactly the given ones after a renumbering, delivered quantities kept by
 // the database, and a failing statement leaving nothing behind.
 
+#include "wholesale/SalesOrderLines.h"
 #include "wholesale/SalesOrderStore.h"
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
@@ -152,6 +154,33 @@ TEST_F(SalesOrderStoreTest, RemovalsOfTheOrderFormAndOfTheReport)
     SalesOrderStore::removeOrderFromReport(b);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_d"_s), u"0"_s);
+}
+
+// The price query reads the levels of items whose codes hold quotes: the
+// base minimum from the item's PersenMinim, the levels' from PersenMinim1.
+TEST_F(SalesOrderStoreTest, ThePriceQueryReadsEveryLevelOfQuotedCodes)
+{
+    branch->exec(u"DELETE FROM tm_barang WHERE KodeBrg IN ('Q''1', 'Q2');"
+                 "INSERT INTO tm_barang (KodeBrg, NamaBrg, HargaAvg, HargaGrosir, PersenMinim, PersenMinim1,"
+                 " HargaGrosir1, HargaGrosir2, HargaGrosir5, PersenMinim2) VALUES"
+                 " ('Q''1', 'Kutip', 700, 1000, 10, 20, 1100, 1200, 1500, 30), ('Q2', 'Biasa', 5, NULL, NULL, NULL,"
+                 " NULL, NULL, NULL, NULL)"_s);
+    db::Query q(*branch, salesorder::priceQuery(*branch, {u"Q'1"_s, u"Q2"_s, u"X') OR ('1'='1"_s}));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    ASSERT_TRUE(q.locate(u"KodeBrg"_s, u"Q'1"_s));
+    salesorder::ItemPrices p = salesorder::pricesOf(q);
+    EXPECT_DOUBLE_EQ(p.HargaAvg, 700);
+    EXPECT_DOUBLE_EQ(p.HargaMinim[0], 900);   // 1000 less its PersenMinim 10 %
+    EXPECT_DOUBLE_EQ(p.PersenMinim[0], 20);   // reported from PersenMinim1
+    EXPECT_DOUBLE_EQ(p.HargaMinim[1], 880);   // 1100 less PersenMinim1 20 %
+    EXPECT_DOUBLE_EQ(p.HargaMinim[2], 960);   // PersenMinim1 too, not PersenMinim2
+    EXPECT_DOUBLE_EQ(p.PersenMinim[2], 30);
+    EXPECT_DOUBLE_EQ(p.HargaMinim[5], 1200);
+    ASSERT_TRUE(q.locate(u"KodeBrg"_s, u"Q2"_s));
+    p = salesorder::pricesOf(q);
+    EXPECT_DOUBLE_EQ(p.HargaGrosir[0], 0);    // nulls read as 0
+    EXPECT_DOUBLE_EQ(p.HargaMinim[3], 0);
 }
 
 } // namespace
