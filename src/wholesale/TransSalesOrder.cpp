@@ -848,7 +848,8 @@ SalesOrderHeader TFTransSalesOrder::header()
     h.KodeCust = editMode() && !loaded.isEmpty() ? loaded : dbKodeCust->text().trimmed();
     h.KodeSales = text(u"KodeSales"_s);
     h.Divisi = text(u"Divisi"_s);
-    h.Valas = dbValas->currentText();
+    // The stored currency stays, also when the settings no longer list it.
+    h.Valas = text(u"Valas"_s).isEmpty() ? dbValas->currentText() : text(u"Valas"_s);
     h.ExRate = money(u"ExRate"_s);
     h.Keterangan = text(u"Keterangan"_s);
     h.DiscRp = money(u"DiscRp"_s);

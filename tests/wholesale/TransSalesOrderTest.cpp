@@ -8,6 +8,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "masterdata/ListBarangAmbil.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Values.h"
@@ -16,10 +17,12 @@
 #include "platform/report/Output.h"
 
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 #include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -187,7 +190,7 @@ TEST_F(TransSalesOrderTest, AnEditedOrderKeepsExactlyTheGridsLines)
     answerYes(); // "Simpan Edit Data No : 26000007 ..?"
     press(Qt::Key_F9);
     EXPECT_EQ(stored(u"26000007"_s), u"1|B1|1 2|B3|2 3|B2|4"_s);
-    EXPECT_EQ(value(u"SELECT ROUND(Nilai) FROM tr_pojual_m"_s), u"114000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), Valas, KodeCust) FROM tr_pojual_m"_s), u"114000|IDR|C001"_s);
 }
 
 TEST_F(TransSalesOrderTest, ASaveWithoutCustomerOrLinesWritesNothing)
@@ -254,6 +257,68 @@ TEST_F(TransSalesOrderTest, TheLayoutPrintTakesTheReportFoldersLayout)
     texts.removeAll(QString());
     EXPECT_EQ(texts, (QStringList{u"Toko Rejeki"_s, u"B1=50.000"_s, u"B2=5.000"_s}));
     (void)f;
+}
+
+// The multi-item list: lines whose item is no longer ticked go (two
+// adjacent ones both), newly ticked items come in priced.
+TEST_F(TransSalesOrderTest, TheMultiItemListReplacesTheLines)
+{
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Berat, HargaAvg) VALUES ('B4', 'Paku', 'Kg', 1, 2000)"_s);
+    auto &f = open<TFTransSalesOrder>();
+    addLine(f, u"B1"_s, 1);
+    addLine(f, u"B2"_s, 2);
+    addLine(f, u"B3"_s, 3);
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<masterdata::TFlistBarangAmbil &>(d);
+        EXPECT_EQ(list.dmdAmbil.recordCount(), 3);
+        list.dmdAmbil.first();
+        list.dmdAmbil.remove(); // B1
+        list.dmdAmbil.remove(); // B2
+        list.dmdAmbil.append();
+        list.dmdAmbil.field(u"KodeBrg"_s).setValue(u"B4"_s);
+        list.dmdAmbil.field(u"NamaBrg"_s).setValue(u"Paku"_s);
+        list.dmdAmbil.field(u"Jml"_s).setValue(4.0);
+        list.dmdAmbil.field(u"Satuan"_s).setValue(u"Kg"_s);
+        list.dmdAmbil.field(u"Konv"_s).setValue(1.0);
+        list.dmdAmbil.field(u"Berat"_s).setValue(2.5);
+        list.dmdAmbil.post();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F4);
+    EXPECT_EQ(grid(f), u"3|B3|3|30000|90000 2|B4|4|2000|8000"_s);
+    EXPECT_EQ(f.dbTotal->text(), u"98.000"_s);
+}
+
+// A branch split into divisions: nothing before a division is chosen; the
+// division's limit, receivable and salesman of the customer.
+TEST_F(TransSalesOrderTest, ABranchOfDivisionsAsksForTheDivisionFirst)
+{
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES"
+                 " ('SMG-GALV', DATABASE(), 'Ya', 1), ('SMG-NON', DATABASE(), 'Ya', 2);"
+                 "UPDATE tm_customer SET CreditLimitDivisi2 = 700000, PiutangDivisi2 = 200000, SalesDivisi2 = 'S02'"_s
+                     .arg(cabang));
+    auto &f = open<TFTransSalesOrder>();
+    EXPECT_TRUE(f.dbDivisiJual->isVisible());
+    press(Qt::Key_F3);
+    press(Qt::Key_F4);
+    EXPECT_EQ(messageTexts(), QStringList(2, u"Mohon pilih divisi terlebih dahulu!"_s));
+    clearMessages();
+    f.dbDivisiJual->setCurrentIndex(1);
+    emit f.dbDivisiJual->activated(1);
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomerEdit &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    EXPECT_EQ(f.dbCreditLimit->text(), u"500.000"_s);
+    EXPECT_EQ(f.dmdMaster.field(u"KodeSales"_s).asString(), u"S02"_s);
+    addLine(f, u"B3"_s, 1);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', DivisiJual, KodeSales) FROM tr_pojual_m"_s), u"SMG-NON|S02"_s);
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
 }
 
 } // namespace
