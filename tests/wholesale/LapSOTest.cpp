@@ -14,6 +14,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/xlsx/Reader.h"
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,18 @@ TEST_F(LapSOTest, LinesAreColouredAndFilteredAndTheDeletesAskThePasswordOnce)
     ui::DatasetModel *lines = f.dbgDetail->model();
     EXPECT_EQ(lines->data(lines->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(lines->data(lines->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+
+    // A right click on the detail print: the orders with their lines in a workbook.
+    answerYes(); // "Apakah format tanggal excel menggunakan format Indonesia?"
+    emit f.btnDetail->customContextMenuRequested({});
+    ASSERT_EQ(openedFiles().size(), 1);
+    const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
+    QStringList cells;
+    for (int r = sheet.firstRow; r <= sheet.lastRow(); ++r)
+        for (int c = sheet.firstColumn; c <= sheet.lastColumn(); ++c)
+            cells << sheet.cell(r, c).value.toString();
+    for (const QString &expected : {u"SO1"_s, u"B1"_s, u"A1"_s})
+        EXPECT_TRUE(cells.contains(expected)) << expected.toStdString();
 
     f.dbKodeBarang1->setText(u"A%"_s);
     f.cbFilterDetail->setChecked(true);
