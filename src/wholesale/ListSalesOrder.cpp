@@ -24,9 +24,10 @@ masterdata::DocumentListDescription salesOrderList()
         .caption = u"List Sales Order"_s,
         .filterTitle = u"FILTER TGL. SO"_s,
         .filterSetting = u"ListSO"_s,
-        .statement = u"Select a.*, "_s + TFlistSalesOrder::sisaExpression()
-                     + u" as jmlsisa,"
-                       " (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
+        // The open quantity is not a column of the list: computed in the
+        // select list too, it would double the cost of "only open orders".
+        .statement = u"Select a.*,"
+                     " (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
                        " (select alamat from tm_customer where kodecust=a.kodecust) as alamat,"
                        " (select kota from tm_customer where kodecust=a.kodecust) as kota"
                        " from tr_pojual_m a"_s,
