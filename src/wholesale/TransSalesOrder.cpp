@@ -262,7 +262,9 @@ void TFTransSalesOrder::build()
 
     keys().bindButtons();
     keys().onEnter(dbNoPo, [this] { EditNoPo(); });
-    keys().onEnter(dbKodeSales, [this] { EditKodeSales(); });
+    // An unknown salesman keeps the focus in its box: the handler moves on itself.
+    keys().bind(Qt::Key_Return, [this] { EditKodeSales(); }, dbKodeSales);
+    keys().bind(Qt::Key_Enter, [this] { EditKodeSales(); }, dbKodeSales);
     keys().bind(Qt::Key_F1, [this] {
         if (editMode())
             dbNoPoCustomDlg();

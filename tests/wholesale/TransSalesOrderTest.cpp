@@ -321,4 +321,51 @@ TEST_F(TransSalesOrderTest, ABranchOfDivisionsAsksForTheDivisionFirst)
     branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
 }
 
+// The customer warnings on leaving the customer box, none of them blocking:
+// an invoice open over 45 days, invoices over 30 days without a payment in
+// the last 30 days; an unknown salesman is refused.
+TEST_F(TransSalesOrderTest, CustomerWarningsAndAnUnknownSalesman)
+{
+    branch->exec(u"DELETE FROM tr_bayarjual_m; DELETE FROM tr_scrbayarjual;"
+                 "INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('W1', 'Satu', 'Y'), ('W2', 'Dua', 'Y'),"
+                 " ('W3', 'Tiga', 'Y'), ('W4', 'Empat', 'Y');"
+                 "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Sisa, Nilai, TglBatal) VALUES"
+                 " ('JT', 'W0001', DATE_SUB(CURDATE(), INTERVAL 35 DAY), 'W2', 800, 800, '1899-12-30'),"
+                 " ('JT', 'W0002', DATE_SUB(CURDATE(), INTERVAL 60 DAY), 'W3', 800, 800, '1899-12-30'),"
+                 " ('JT', 'W0003', DATE_SUB(CURDATE(), INTERVAL 5 DAY), 'W4', 800, 800, '1899-12-30');"
+                 "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('WB01', DATE_SUB(NOW(), INTERVAL 3 DAY), 'W3');"
+                 "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
+                 " ('WB01', 1, 'JT', 'W0002', 200)"_s);
+    const QString over45 = u"Ada Piutang Nota melebihi 45 hari!"_s;
+    const QString over30 = u"Peringatan..! Ada piutang nota melebihi 30 hari!"_s;
+    const struct {
+        const char16_t *code;
+        QStringList warnings;
+    } cases[] = {
+        {u"W1", {}},                 // no invoices
+        {u"W2", {over30}},           // 35 days, nothing paid since
+        {u"W3", {over45}},           // 60 days, but paid 3 days ago
+        {u"W4", {}},                 // 5 days
+        {u"C001", {over45, over30}}, // 60 days, nothing paid
+    };
+    auto &f = open<TFTransSalesOrder>();
+    for (const auto &c : cases) {
+        clearMessages();
+        type(u"dbKodeCust"_s, QString::fromUtf16(c.code));
+        focus(u"dbKeterangan"_s);
+        EXPECT_EQ(messageTexts(), c.warnings) << QString::fromUtf16(c.code).toStdString();
+    }
+
+    clearMessages();
+    type(u"dbKodeSales"_s, u"X9"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode sales 'X9' tidak ada di master sales ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbKodeSales"_s);
+    clearMessages();
+    type(u"dbKodeSales"_s, u"S01"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(f.dmdMaster.field(u"KodeSales"_s).asString(), u"S01"_s);
+}
+
 } // namespace
