@@ -154,6 +154,9 @@ TEST_F(ListSalesOrderTest, TitleClicksSortAndTurnTheDirection)
         EXPECT_EQ(shown(list), (QStringList{u"SO004"_s, u"SO002"_s, u"SO003"_s, u"SO001"_s}));
         clickTitle(list, u"Nilai"_s);
         EXPECT_EQ(shown(list), (QStringList{u"SO001"_s, u"SO003"_s, u"SO002"_s, u"SO004"_s}));
+        // Another column keeps the direction.
+        clickTitle(list, u"Tgl SO"_s);
+        EXPECT_EQ(shown(list, u"TglPO"_s).first(), u"2026-03-06"_s);
     });
 }
 
