@@ -1,6 +1,8 @@
 #include "wholesale/Register.h"
 
 #include "app/FormRegistry.h"
+#include "wholesale/LapSO.h"
+#include "wholesale/TransSalesOrder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +10,8 @@ namespace wholesale {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFLapSO>(u"TFLapSO"_s);
+    app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
 }
 
 } // namespace wholesale

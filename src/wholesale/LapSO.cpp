@@ -1,0 +1,373 @@
+#include "wholesale/LapSO.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/PasswordNotaLimit.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
+#include "masterdata/ListSales.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/ListSalesOrder.h"
+#include "wholesale/SalesOrderStore.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+output::ReportConditions itemCondition(const SalesOrderReportFilter &f, const QString &line)
+{
+    output::ReportConditions c;
+    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
+    return c;
+}
+
+output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
+{
+    output::ReportConditions c;
+    if (!f.barang1.trimmed().isEmpty() || !f.barang2.trimmed().isEmpty()) {
+        const output::ReportConditions items = itemCondition(f, u"d"_s);
+        c.add(u"EXISTS (SELECT 1 FROM tr_pojual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+              " WHERE d.NoPO = Mst.NoPO"_s
+                  + items.sql + u')',
+              items.values);
+    }
+    c.likeOrBetween(u"Mst.NoPO"_s, u"Nomor"_s, f.nomer1, f.nomer2);
+    c.likeOrBetween(u"Mst.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
+    c.equalIfGiven(u"Mst.KodeSales"_s, u"Sales"_s, f.sales.trimmed());
+    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglPO"_s, f.tgl1, f.tgl2));
+    const QString nilai = output::triStateClause(f.nilai, u"Mst.Nilai > 0"_s, u"(Mst.Nilai = 0 OR Mst.Nilai IS NULL)"_s);
+    if (!nilai.isEmpty())
+        c.add(nilai);
+    c.add(u"((SELECT Area FROM tm_sales WHERE KodeSales = c.KodeSales) = :Area OR :Area = '')"_s,
+          {{u"Area"_s, f.area}});
+    return c;
+}
+
+} // namespace
+
+output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = orderConditions(f);
+    c.sql = u"SELECT * FROM (SELECT Mst.*, c.NamaCust AS namaCusts, c.Alamat AS Alamat"
+            " FROM tr_pojual_m Mst JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s
+        + c.sql + u") Mst ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = itemCondition(f, u"d"_s);
+    c.sql = u"SELECT d.*, d.Jml * (d.Harga - d.Disc) AS Total, b.NamaBrg FROM tr_pojual_d d"
+            " JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.NoPO = :nopo"_s
+        + c.sql + u" ORDER BY d.ItemPO"_s;
+    return c;
+}
+
+output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f)
+{
+    output::ReportConditions c = orderConditions(f);
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = itemCondition(f, u"x"_s);
+    c.sql = u"SELECT x.*, x.Jml * (x.Harga - x.Disc) AS Total, y.NamaBrg FROM tr_pojual_d x"
+            " JOIN tm_barang y ON y.KodeBrg = x.KodeBrg JOIN tr_pojual_m Mst ON Mst.NoPO = x.NoPO"
+            " JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s
+        + c.sql + lines.sql + u" ORDER BY x.NoPO, x.ItemPO"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+TFLapSO::TFLapSO(QWidget *parent)
+    : output::ReportForm(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+
+    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
+    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbSales = addEntry(u"dbSales"_s, 11);
+    connect(dbSales, &QLineEdit::editingFinished, this, ui::guarded([this] { dbSalesExit(); }));
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, which] { pick(target, which); });
+    };
+    cbNilai = output::triStateBox(this, u"Nilai > 0"_s, u"cbNilai"_s, Qt::Checked);
+    cbFilterDetail = ui::make<QCheckBox>(this, u"cbFilterDetail"_s);
+    cbFilterDetail->setText(u"Filter (Detail)"_s);
+    lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    m_summary = addReport({840, u"LapPoJualSummary"_s, u"LapPoJualSummary"_s, &QMaster, true});
+    // The detail's right click exports the orders with their lines (below).
+    m_detail = addReport({842, u"LapSODetail"_s, u"LapSODetail"_s, nullptr, true});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnSummary->setVisible(false);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    // A right click on the detail exports the orders with their lines.
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+    btnHapus = ui::button(this, u"&Hapus Per Item"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnHapusAll = ui::button(this, u"&Hapus Per No SO"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        {u"NoPO"_s, u"No SO"_s, 11},
+        {u"TglPO"_s, u"Tgl SO"_s, 18, u"dd/mm/yyyy"_s},
+        {u"KodeCust"_s, u"Kode Cust"_s, 10},
+        {u"namacusts"_s, u"Nama"_s, 50},
+        {u"alamat"_s, u"Alamat"_s, 30},
+        {u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s},
+        {u"KodeSales"_s, u"Sales"_s, 10},
+        {u"PPNRps"_s, u"PPNRps"_s, 8, u"#,##0.00"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 9},
+        {u"Divisi"_s, u"Divisi"_s, 12},
+        {u"KetLimitPlafon"_s, u"Keterangan|Limit Plafon"_s, 25},
+    });
+    makeSortable(dbgMaster, edSearch, u"NoPO"_s);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"KodeBrg"_s, u"Kode Barang"_s, 10},
+        {u"namaBrg"_s, u"Nama Barang"_s, 50},
+        {u"Harga"_s, u"Harga"_s, 16, u"#,##0.00"_s},
+        {u"Disc"_s, u"Disc"_s, 7, u"#,##0.00"_s},
+        {u"Jml"_s, u"Jml"_s, 7, u"#,##0.00"_s},
+        {u"SdhTerima"_s, u"SdhTerima"_s, 10, u"#,##0.00"_s},
+        {u"Satuan"_s, u"Satuan"_s, 7},
+        {u"Total"_s, u"Total"_s, 14, u"#,##0.00"_s},
+    });
+    dbgDetail->setRowStyle([](const db::Dataset &d, int row) {
+        ui::RowStyle s;
+        const double jml = db::values::toFloat(d.cell(row, d.fieldIndex(u"Jml"_s)));
+        const double sdh = db::values::toFloat(d.cell(row, d.fieldIndex(u"SdhTerima"_s)));
+        s.bold = true;
+        s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
+        return s;
+    });
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Customer"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
+                             drop(dbSupplier2, 0)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 1), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 1)})
+        .row(u"Nomor"_s, {dbNomer1, drop(dbNomer1, 2), new QLabel(u"s/d"_s, this), dbNomer2, drop(dbNomer2, 2)})
+        .row(u"Sales"_s, {dbSales, drop(dbSales, 3)})
+        .row({cbNilai, cbFilterDetail})
+        .row({lblJmlSO})
+        .row(u"Search"_s, {edSearch, btnHapus, btnHapusAll});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+TFLapSO::~TFLapSO()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+SalesOrderReportFilter TFLapSO::filter() const
+{
+    SalesOrderReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.customer1 = dbSupplier1->text();
+    f.customer2 = dbSupplier2->text();
+    f.barang1 = dbKodeBarang1->text();
+    f.barang2 = dbKodeBarang2->text();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    f.sales = dbSales->text();
+    f.nilai = cbNilai->checkState();
+    f.filterDetail = cbFilterDetail->isChecked();
+    f.area = app::FUtama ? app::FUtama->Area : QString();
+    return f;
+}
+
+void TFLapSO::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? u"NoPO"_s : dbgMaster->sortField();
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    const output::ReportConditions s = salesOrderStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
+    openDetail();
+}
+
+void TFLapSO::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFLapSO::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = salesOrderLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    QDetail.bind(u"nopo"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoPO"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFLapSO::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == m_detail) {
+        const output::ReportConditions s = salesOrderAllLinesStatement(m_shown);
+        QAllLines.close();
+        QAllLines.setSql(s.sql);
+        s.bindTo(QAllLines);
+        QAllLines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFLapSO::periodText(const QDate &from, const QDate &to) const
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
+    return text;
+}
+
+void TFLapSO::exportMasterDetail()
+{
+    if (!isDisplayed() || !QMaster.isActive())
+        return;
+    const output::ReportConditions s = salesOrderLineStatement(m_shown);
+    db::Query lines(app::Dmodul->dbMydac);
+    lines.setSql(s.sql);
+    s.bindTo(lines);
+    auto exporter = output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"nopo"_s}));
+    exporter->Execute();
+}
+
+void TFLapSO::dbSalesExit()
+{
+    const QString code = dbSales->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(app::Dmodul->dbMydac, u"SELECT * FROM tm_sales WHERE KodeSales=:Kode AND (Area=:Area or :Area='')"_s);
+    q.bind(u"Kode"_s, code);
+    q.bind(u"Area"_s, app::FUtama ? app::FUtama->Area : QString());
+    q.open();
+    if (q.isEmpty())
+        dbSales->clear();
+}
+
+bool TFLapSO::authorise()
+{
+    if (m_authorised)
+        return true;
+    app::TFPasswordNotaLimit dialog(this);
+    dialog.setMode(app::TFPasswordNotaLimit::Mode::HapusSO);
+    dialog.edKeterangan->setVisible(false);
+    dialog.lblKeterangan->setVisible(false);
+    dialog.showModal();
+    m_authorised = dialog.Hasil() == u"Y";
+    return m_authorised;
+}
+
+void TFLapSO::btnHapusClick()
+{
+    if (!QMaster.isActive() || QMaster.isEmpty() || !QDetail.isActive() || QDetail.isEmpty())
+        return;
+    if (!authorise())
+        return;
+    const QString number = QMaster.field(u"NoPO"_s).asString();
+    const int item = int(QDetail.field(u"ItemPO"_s).asInteger());
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Detil Sales Order, No Sales Order : "_s + number + u", No Item : "_s
+                                  + QString::number(item) + u"..?"_s,
+                              {}, ui::Buttons::OkCancel))
+        return;
+    SalesOrderStore::removeLineFromReport(number, item);
+    btnDisplayClick();
+}
+
+void TFLapSO::btnHapusAllClick()
+{
+    if (!QMaster.isActive() || QMaster.isEmpty())
+        return;
+    if (!authorise())
+        return;
+    const QString number = QMaster.field(u"NoPO"_s).asString();
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Sales Order, No salesorder : "_s + number + u"..?"_s, {},
+                              ui::Buttons::OkCancel))
+        return;
+    SalesOrderStore::removeOrderFromReport(number);
+    btnDisplayClick();
+}
+
+void TFLapSO::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistCustomer list(this);
+        list.showModal();
+        if (!list.KodeCust.isEmpty())
+            target->setText(list.KodeCust);
+    } else if (which == 1) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else if (which == 2) {
+        TFlistSalesOrder list(this);
+        list.showModal();
+        if (!list.NoSOTerpilih.isEmpty())
+            target->setText(list.NoSOTerpilih);
+    } else {
+        masterdata::TFlistSales list(this);
+        list.showModal();
+        if (!list.KodeSales.isEmpty())
+            target->setText(list.KodeSales);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace wholesale

@@ -1,0 +1,1029 @@
+#include "wholesale/TransSalesOrder.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "app/Umum.h"
+#include "masterdata/ListBarangAmbil.h"
+#include "masterdata/ListCustomerEdit.h"
+#include "masterdata/ListSales.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/report/Error.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/CetakSalesOrder.h"
+#include "wholesale/ListSalesOrder.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+const QString kItemPo = u"ItemPo"_s;
+const QString kKodeBrg = u"Kodebrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kTotal = u"Total"_s;
+const QString kBeratTotal = u"BeratTotal"_s;
+const QString kBerat = u"Berat"_s;
+const QString kNoPo = u"NoPo"_s;
+const QString kKeterangan = u"Keterangan"_s;
+const QString kTotalX = u"TotalX"_s;
+const QString kKonv = u"Konv"_s;
+const QString kSdhTerima = u"SdhTerima"_s;
+const QString kTglFinish = u"TglFinish"_s;
+const QString kHargaMinim = u"HargaMinim"_s;
+const QString kPersenMinim = u"PersenMinim"_s;
+// "Y" on a line loaded from the stored order.
+const QString kStored = u"Tersimpan"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+QDate workDate()
+{
+    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
+}
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+double currentNumber(const db::MemTable &table, const QString &field)
+{
+    return db::values::toFloat(current(table, field));
+}
+
+QString weightText(double kg)
+{
+    return QLocale(QLocale::Indonesian).toString(kg, 'f', 2) + u" Kg"_s;
+}
+
+} // namespace
+
+TFTransSalesOrder::TFTransSalesOrder(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {u"Nopo"_s, FieldType::String}, {u"Tglpo"_s, FieldType::Date}, {u"TglBatal"_s, FieldType::Date},
+             {u"KodeCust"_s, FieldType::String}, {u"Valas"_s, FieldType::String},
+             {u"ExRate"_s, FieldType::Currency}, {u"Keterangan"_s, FieldType::String},
+             {u"DiscRp"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
+             {u"KetTambahan"_s, FieldType::String}, {u"PPN"_s, FieldType::Float},
+             {u"PpnRps"_s, FieldType::Currency}, {u"SubTotal"_s, FieldType::Currency},
+             {u"Total"_s, FieldType::Currency}, {u"SyaratByr"_s, FieldType::Integer},
+             {u"KetSyaratByr"_s, FieldType::String}, {u"KodeSales"_s, FieldType::String},
+             {u"Divisi"_s, FieldType::String}, {u"KetLimitPlafon"_s, FieldType::String},
+             {u"CreditLimit"_s, FieldType::Currency}, {u"DivisiJual"_s, FieldType::String},
+             {u"UrutDivisi"_s, FieldType::Integer}})
+        dmdMaster.addField(name, type);
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemPo, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kJml, FieldType::Float}, {kSatuan, FieldType::String}, {kHarga, FieldType::Float},
+             {kDisc, FieldType::Float}, {kTotal, FieldType::Float}, {kBeratTotal, FieldType::Float},
+             {kBerat, FieldType::Float}, {kNoPo, FieldType::String}, {kKeterangan, FieldType::String},
+             {kTotalX, FieldType::Float}, {kKonv, FieldType::Float}, {kSdhTerima, FieldType::Float},
+             {kTglFinish, FieldType::Date}, {kHargaMinim, FieldType::Float}, {kPersenMinim, FieldType::Float},
+             {kStored, FieldType::String}})
+        dmdDetil.addField(name, type);
+    m_divisions.addField(u"Cabang"_s, FieldType::String);
+    m_divisions.addField(u"UrutDivisi"_s, FieldType::Integer);
+    dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
+    dmdDetil.afterPost = [this](db::MemTable &) { detilAfterPost(); };
+    dmdDetil.beforeDelete = [this](db::MemTable &) { detilBeforeDelete(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (field == t.fieldIndex(kKodeBrg))
+            itemCodeChanged();
+        else if (field == t.fieldIndex(kSatuan))
+            unitChosen();
+    };
+    build();
+    newHeader();
+}
+
+TFTransSalesOrder::~TFTransSalesOrder()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransSalesOrder::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransSalesOrder::editMode() const
+{
+    return mainFields().StatusForm == u"Edit";
+}
+
+int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
+                                       const QString &transCode, const QString &number, const QString &kind)
+{
+    return wholesale::CetakSalesOrder(firstPage, lastPage, mode, layoutGroup, transCode, number, kind);
+}
+
+void TFTransSalesOrder::build()
+{
+    setObjectName(u"FTransSalesOrder"_s);
+    setWindowTitle(u"Transaksi Sales Order Grosir"_s);
+    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
+    LblForm->setText(u"Transaksi Sales Order Grosir"_s);
+    QFont big = LblForm->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    LblForm->setFont(big);
+
+    dbTransPo = ui::make<QLabel>(this, u"dbTransPo"_s);
+    dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
+    dbNoPo->setMaxLength(11);
+    ui::fitWidth(dbNoPo, 12);
+    lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
+    lblNoPo->setText(u"F1"_s);
+    dbTglPo = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglPo"_s), u"Tglpo"_s);
+    dbKodeSales = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSales"_s), u"KodeSales"_s);
+    dbKodeSales->setMaxLength(10);
+    ui::fitWidth(dbKodeSales, 11);
+    auto *btnSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { dbKodeSalesCustomDlg(); });
+    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
+    dbKodeCust->setMaxLength(10);
+    ui::fitWidth(dbKodeCust, 11);
+    auto *btnCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
+    connect(dbKodeCust, &QLineEdit::editingFinished, this, ui::guarded([this] { dbKodeCustExit(); }));
+    lNamaCust = ui::make<QLabel>(this, u"lNamaCust"_s);
+    lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
+    lKota = ui::make<QLabel>(this, u"lKota"_s);
+    dbCreditLimit = m_binder.bind(ui::make<QLineEdit>(this, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money);
+    dbCreditLimit->setReadOnly(true);
+    dbCreditLimit->setFocusPolicy(Qt::NoFocus);
+    ui::fitWidth(dbCreditLimit, 14);
+    lblDivisiJual = ui::make<QLabel>(this, u"lblDivisiJual"_s);
+    lblDivisiJual->setText(u"Divisi Jual"_s);
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    connect(dbDivisiJual, &QComboBox::activated, this, ui::guarded([this] { dbDivisiJualChange(); }));
+    rbHargaRetail = ui::make<QRadioButton>(this, u"rbHargaRetail"_s);
+    rbHargaRetail->setText(u"Harga Retail"_s);
+    rbHargaGrosir = ui::make<QRadioButton>(this, u"rbHargaGrosir"_s);
+    rbHargaGrosir->setText(u"Harga Grosir"_s);
+    rbHargaRetail->setEnabled(false);
+    rbHargaGrosir->setEnabled(false);
+
+    ui::FieldGrid head;
+    head.row(u"No. SO"_s, {dbTransPo, dbNoPo, lblNoPo})
+        .row(u"Tanggal"_s, dbTglPo)
+        .row(u"Sales"_s, {dbKodeSales, btnSales})
+        .row(u"Customer"_s, {dbKodeCust, btnCust, new QLabel(u"F3"_s, this)})
+        .row(u"Credit Limit"_s, dbCreditLimit);
+    ui::FieldGrid customer;
+    customer.row(u"Nama"_s, lNamaCust).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota)
+        .row({lblDivisiJual, dbDivisiJual})
+        .row({rbHargaRetail, rbHargaGrosir});
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addLayout(customer.layout(), 1);
+
+    lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    setGridColumns();
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+
+    dbValas = ui::make<QComboBox>(this, u"dbValas"_s);
+    connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
+    auto readOnly = [](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    dbRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbRate"_s), u"ExRate"_s, ui::Format::Money);
+    dbTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotal"_s), u"SubTotal"_s, ui::Format::Money));
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals,
+                          [this] { recomputeHeader(); });
+    dbPPNRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRp"_s), u"PpnRps"_s, ui::Format::Money));
+    dbGrandTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbGrandTotal"_s), u"Total"_s, ui::Format::Money));
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    dbKeterangan->setMaxLength(100);
+    for (QLineEdit *amount : {dbRate, dbTotal, dbPPNRp, dbGrandTotal})
+        ui::fitWidth(amount, 15);
+    ui::fitWidth(dbPPN, 6);
+    ui::FieldGrid foot;
+    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
+        .at(1, 0, u"Rate"_s, {dbRate})
+        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
+        .at(3, 0, QString(), {lSetDisc})
+        .at(0, 1, u"Sub Total"_s, {dbTotal})
+        .at(1, 1, u"PPN"_s, {dbPPN, dbPPNRp})
+        .at(2, 1, u"Total"_s, {dbGrandTotal});
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnHapusAll = ui::button(this, u"&Hapus Semua"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(foot.layout());
+    layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnHapusAll}));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoPo, [this] { EditNoPo(); });
+    // An unknown salesman keeps the focus in its box: the handler moves on itself.
+    keys().bind(Qt::Key_Return, [this] { EditKodeSales(); }, dbKodeSales);
+    keys().bind(Qt::Key_Enter, [this] { EditKodeSales(); }, dbKodeSales);
+    keys().bind(Qt::Key_F1, [this] {
+        if (editMode())
+            dbNoPoCustomDlg();
+    });
+    keys().bind(Qt::Key_F3, [this] {
+        if (!editMode())
+            dbKodeCustCustomDlg();
+    });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F6, [this] { setDiscountLock(); });
+    keys().keepEnter(GridDetil);
+    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            TambahBaris();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
+}
+
+void TFTransSalesOrder::TambahBaris()
+{
+    if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    dmdDetil.append();
+    dmdDetil.post();
+    dmdDetil.last();
+    GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
+}
+
+void TFTransSalesOrder::setGridColumns()
+{
+    using C = ui::Column;
+    GridDetil->setColumns({C(kItemPo, u"NO"_s, 6), C(kKodeBrg, u"KODE BARANG"_s, 15).editable(),
+                           C(kNamaBrg, u"NAMA BARANG"_s, 29), C(kJml, u"JUMLAH"_s, 14, u"#,##0"_s).editable(),
+                           C(kSatuan, u"SATUAN"_s, 8).editable().choices([this] { return unitsOfCurrentItem(); }),
+                           C(kHarga, u"HARGA"_s, 15, u"#,##0"_s).editable(),
+                           C(kDisc, u"DISKON"_s, 9, u"#,##0"_s).editable(m_discOn),
+                           C(kTotal, u"TOTAL"_s, 15, u"#,##0"_s), C(kBeratTotal, u"BERAT"_s, 10, u"#,##0.00"_s)});
+    lSetDisc->setText(m_discOn ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    lSetDisc->setStyleSheet(m_discOn ? u"color: red"_s : u"color: blue"_s);
+    refreshWeightFooter();
+}
+
+void TFTransSalesOrder::setDiscountLock()
+{
+    m_discOn = !m_discOn;
+    setGridColumns();
+}
+
+void TFTransSalesOrder::FormShow()
+{
+    const app::SetupTable setup(connection());
+    dbValas->clear();
+    db::Query valas(connection(), u"select MataUang, KetNilai, ExRate from (select nilaichar MataUang, ketnilai KetNilai,"
+                                  " nilainum ExRate, subgroups from tm_setupall where groups='Valas') v order by subgroups"_s);
+    valas.open();
+    for (valas.first(); !valas.eof(); valas.next())
+        dbValas->addItem(valas.field(u"MataUang"_s).asString(),
+                         QVariant::fromValue(valas.field(u"ExRate"_s).asCurrency()));
+    dbValas->setCurrentIndex(-1);
+
+    m_printMode = app::ProperCase(setup.text(u"Sales Order Grosir"_s, u"ModeCetak"_s).trimmed());
+    btnCetak->setEnabled(m_printMode == u"Cetak" || m_printMode == u"Lihat");
+    btnCetak->setText(m_printMode == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    const QString harga = setup.text(u"Set Harga Penjualan"_s, u"SalesOrder"_s);
+    rbHargaRetail->setChecked(harga == u"HargaRetail");
+    rbHargaGrosir->setChecked(harga == u"HargaGrosir");
+    const QStringList codes = setup.list(u"Trans SO"_s);
+    m_transCode = codes.isEmpty() ? QString() : codes.first();
+    dbTransPo->setText(m_transCode);
+
+    m_discOn = false;
+    setGridColumns();
+
+    m_divisions.clear();
+    dbDivisiJual->clear();
+    db::Query divisions(connection(), u"SELECT Cabang, UrutDivisi FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE()"
+                                      " ORDER BY UrutDivisi ASC"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    divisions.open();
+    for (divisions.first(); !divisions.eof(); divisions.next()) {
+        m_divisions.append();
+        m_divisions.field(u"Cabang"_s).setValue(divisions.field(u"Cabang"_s).value());
+        m_divisions.field(u"UrutDivisi"_s).setValue(divisions.field(u"UrutDivisi"_s).value());
+        m_divisions.post();
+        dbDivisiJual->addItem(divisions.field(u"Cabang"_s).asString());
+    }
+    dbDivisiJual->setCurrentIndex(-1);
+    m_hasDivisions = !m_divisions.isEmpty();
+    dbDivisiJual->setVisible(m_hasDivisions);
+    lblDivisiJual->setVisible(m_hasDivisions);
+
+    const bool edit = editMode();
+    dbNoPo->setVisible(edit);
+    lblNoPo->setVisible(edit);
+    LblForm->setText(edit ? u"Edit Transaksi Sales Order Grosir"_s : u"Transaksi Sales Order Grosir"_s);
+    newHeader();
+    clearLines();
+    m_enteredCodes.clear();
+    db::Query margin(connection(), u"SELECT IFNULL((SELECT IFNULL(NilaiChar,'N') FROM tm_setupall WHERE GROUPS = 'Approval'"
+                                   " AND SubGroups='MinGPM' LIMIT 1), 'N') Aktif FROM DUAL"_s);
+    margin.open();
+    m_marginControl = margin.field(u"Aktif"_s).asString() == u"Y";
+    (edit ? static_cast<QWidget *>(dbNoPo) : static_cast<QWidget *>(dbTglPo))->setFocus();
+}
+
+void TFTransSalesOrder::newHeader()
+{
+    m_loading = true;
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
+    dmdMaster.field(u"Tglpo"_s).setValue(workDate());
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    for (const char *f : {"DiscRp", "Tambahan", "PpnRps", "SubTotal", "Total"})
+        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+    dmdMaster.field(u"PPN"_s).setValue(0.0);
+    dmdMaster.field(u"SyaratByr"_s).setValue(0);
+    if (dbDivisiJual->currentIndex() >= 0) {
+        dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
+        if (m_divisions.moveTo(dbDivisiJual->currentIndex()))
+            dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
+    }
+    dbKodeCust->clear();
+    m_warnedCust.clear();
+    showCustomer({}, {}, {});
+    m_areaCust.clear();
+    m_customerMutasi.clear();
+    m_subtotal.reset();
+    m_loading = false;
+}
+
+void TFTransSalesOrder::clearLines()
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    m_subtotal.reset();
+    recomputeHeader();
+    refreshWeightFooter();
+}
+
+void TFTransSalesOrder::showCustomer(const QString &nama, const QString &alamat, const QString &kota)
+{
+    lNamaCust->setText(nama);
+    lAlamat->setText(alamat);
+    lKota->setText(kota);
+}
+
+void TFTransSalesOrder::openCustomerRow(const QString &code)
+{
+    db::Query q(connection(), u"SELECT *, Area AreaCust FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+    q.bind(u"KodeCust"_s, code);
+    q.open();
+    m_areaCust = q.isEmpty() ? QString() : q.field(u"AreaCust"_s).asString();
+    m_customerMutasi = q.isEmpty() ? QString() : q.field(u"CustomerMutasi"_s).asString();
+}
+
+void TFTransSalesOrder::refreshWeightFooter()
+{
+    double kg = 0;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        kg += db::values::toFloat(dmdDetil.cell(r, dmdDetil.fieldIndex(kBeratTotal)));
+    GridDetil->setFooterText(kTotal, u"BERAT   :"_s);
+    GridDetil->setFooterText(kBeratTotal, weightText(kg));
+}
+
+void TFTransSalesOrder::recomputeHeader()
+{
+    if (m_loading)
+        return;
+    const salesorder::HeaderTotals t = salesorder::headerTotals(
+        m_subtotal.value(), dmdMaster.field(u"PPN"_s).asFloat(), dmdMaster.field(u"DiscRp"_s).asCurrency().toDouble(),
+        dmdMaster.field(u"Tambahan"_s).asCurrency().toDouble());
+    dmdMaster.field(u"SubTotal"_s).setValue(db::Currency::fromDouble(t.SubTotal));
+    dmdMaster.field(u"PpnRps"_s).setValue(db::Currency::fromDouble(t.PpnRps));
+    dmdMaster.field(u"Total"_s).setValue(db::Currency::fromDouble(t.Total));
+}
+
+// --- lookups ---------------------------------------------------------------
+
+void TFTransSalesOrder::dbNoPoCustomDlg()
+{
+    TFlistSalesOrder list(this);
+    list.showModal();
+    if (!list.NoSOTerpilih.isEmpty())
+        dbNoPo->setText(list.NoSOTerpilih);
+    if (!dbNoPo->text().trimmed().isEmpty())
+        EditNoPo();
+}
+
+void TFTransSalesOrder::EditNoPo()
+{
+    const QString number = dbNoPo->text().trimmed();
+    if (number.isEmpty())
+        return;
+    db::Query q(connection(), u"Select a.*, (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
+                              " (select alamat from tm_customer where kodecust=a.kodecust) as alamat,"
+                              " (select kota from tm_customer where kodecust=a.kodecust) as kota"
+                              " from tr_pojual_m a where a.NoPo=:NoPo"_s);
+    q.bind(u"NoPo"_s, number);
+    q.open();
+    if (q.isEmpty()) {
+        newHeader();
+        clearLines();
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s)) {
+        newHeader();
+        clearLines();
+        return;
+    }
+    m_loading = true;
+    newHeader();
+    m_loading = true;
+    for (const QString &f : {u"DivisiJual"_s, u"KodeCust"_s, u"KodeSales"_s, u"Valas"_s, u"ExRate"_s,
+                             u"Keterangan"_s, u"DiscRp"_s, u"Tambahan"_s, u"KetTambahan"_s, u"PPN"_s,
+                             u"SyaratByr"_s, u"KetSyaratByr"_s})
+        dmdMaster.field(f).setValue(q.field(f).value());
+    dmdMaster.field(u"Nopo"_s).setValue(number);
+    dmdMaster.field(u"Tglpo"_s).setValue(q.field(u"TglPO"_s).value());
+    dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
+    dmdMaster.field(u"KetLimitPlafon"_s).setValue(q.field(u"KetLimitPlafon"_s).asString());
+    dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
+    dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
+    const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
+    dbDivisiJual->setCurrentIndex(division);
+    dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
+    showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
+    openCustomerRow(q.field(u"KodeCust"_s).asString());
+    m_loading = false;
+    dbTglPo->setFocus();
+    RefreshGrid();
+}
+
+void TFTransSalesOrder::RefreshGrid()
+{
+    const QString number = dbNoPo->text().trimmed();
+    m_loading = true;
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    m_subtotal.reset();
+    db::Query q(connection(), u"Select a.*, (select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg"
+                              " from tr_pojual_d a where a.NoPo=:NoPo order by a.ItemPo"_s);
+    q.bind(u"NoPo"_s, number);
+    q.open();
+    m_lineLoad = true;
+    for (q.first(); !q.eof(); q.next()) {
+        dmdDetil.append();
+        dmdDetil.field(kNoPo).setValue(q.field(u"NoPo"_s).value());
+        dmdDetil.field(kItemPo).setValue(q.field(u"ItemPo"_s).value());
+        dmdDetil.field(kKodeBrg).setValue(q.field(u"KodeBrg"_s).value());
+        dmdDetil.field(kNamaBrg).setValue(q.field(u"namabrg"_s).value());
+        dmdDetil.field(kKeterangan).setValue(q.field(u"Keterangan"_s).value());
+        dmdDetil.field(kHarga).setValue(q.field(u"Harga"_s).asFloat());
+        dmdDetil.field(kDisc).setValue(q.field(u"Disc"_s).asFloat());
+        dmdDetil.field(kJml).setValue(q.field(u"Jml"_s).asFloat());
+        dmdDetil.field(kBeratTotal).setValue(q.field(u"BeratPO"_s).asFloat());
+        dmdDetil.field(kBerat).setValue(q.field(u"BeratSatuan"_s).asFloat());
+        dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).value());
+        dmdDetil.field(kKonv).setValue(q.field(u"Konv"_s).asFloat());
+        dmdDetil.field(kSdhTerima).setValue(q.field(u"SdhTerima"_s).asFloat());
+        dmdDetil.field(kTglFinish).setValue(q.field(u"TglFinish"_s).value());
+        dmdDetil.field(kStored).setValue(u"Y"_s);
+        dmdDetil.post();
+    }
+    m_lineLoad = false;
+    m_loading = false;
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+    recomputeHeader();
+    refreshWeightFooter();
+}
+
+void TFTransSalesOrder::dbKodeCustCustomDlg()
+{
+    if (editMode())
+        return;
+    if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    masterdata::TFlistCustomerEdit list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (!list.KodeCust.isEmpty()) {
+        dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
+        dbKodeCust->setText(list.KodeCust);
+        m_warnedCust.clear();
+        showCustomer(list.NamaCust, list.Alamat, list.Kota);
+        db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+        c.bind(u"KodeCust"_s, list.KodeCust);
+        c.open();
+        const int urut = dbDivisiJual->currentIndex() < 0 ? 0 : int(dmdMaster.field(u"UrutDivisi"_s).asInteger());
+        auto money = [&](const QString &f) { return c.isEmpty() ? db::Currency() : c.field(f).asCurrency(); };
+        auto text = [&](const QString &f) { return c.isEmpty() ? QString() : c.field(f).asString(); };
+        if (urut == 1) {
+            dmdMaster.field(u"CreditLimit"_s).setValue(money(u"CreditLimitDivisi1"_s) - money(u"PiutangDivisi1"_s));
+            dmdMaster.field(u"KodeSales"_s).setValue(text(u"SalesDivisi1"_s));
+        } else if (urut == 2) {
+            dmdMaster.field(u"CreditLimit"_s).setValue(money(u"CreditLimitDivisi2"_s) - money(u"PiutangDivisi2"_s));
+            dmdMaster.field(u"KodeSales"_s).setValue(text(u"SalesDivisi2"_s));
+        } else {
+            dmdMaster.field(u"CreditLimit"_s).setValue(money(u"CreditLimit"_s) - money(u"PiutangGalvalum"_s));
+            dmdMaster.field(u"KodeSales"_s).setValue(text(u"KodeSales"_s));
+        }
+        dbKodeCustExit();
+    }
+    dbKodeCust->setFocus();
+}
+
+void TFTransSalesOrder::dbKodeCustExit()
+{
+    if (editMode())
+        return;
+    const QString code = dbKodeCust->text().trimmed();
+    // The warnings of a customer come once, whether the box was left or the
+    // customer was chosen in the list (which leaves the focus in the box).
+    if (code.isEmpty() || code == m_warnedCust)
+        return;
+    m_warnedCust = code;
+    db::Query jt(connection(), u"SELECT (SELECT DATE_ADD(TglJual, INTERVAL 45 DAY) FROM tr_jual_m WHERE KodeCust=:KodeCust"
+                               " AND Sisa > 1 ORDER BY TglJual ASC LIMIT 0,1) < DATE(NOW()) AS LOCKNOTA"_s);
+    jt.bind(u"KodeCust"_s, code);
+    jt.open();
+    db::Query warn(connection(),
+                   u"SELECT IF(SUM(x.Bayar) = 0, 1, 0) AS WarningJT FROM (SELECT (SELECT COUNT(*) FROM tr_scrbayarjual s"
+                   " JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ WHERE s.NoJual = a.NoJual"
+                   " AND b.TglBayarJ > DATE_SUB(NOW(), INTERVAL 30 DAY)) AS Bayar FROM tr_jual_m a"
+                   " WHERE a.KodeCust=:KodeCust AND a.Sisa > 0 AND a.TglJual <= DATE_SUB(now(),INTERVAL 30 DAY)) x"_s);
+    warn.bind(u"KodeCust"_s, code);
+    warn.open();
+    openCustomerRow(code);
+    if (!jt.isEmpty() && jt.field(u"LOCKNOTA"_s).asInteger() == 1)
+        ui::Dialogs::message(u"Ada Piutang Nota melebihi 45 hari!"_s);
+    if (!warn.isEmpty() && !warn.field(u"WarningJT"_s).value().isNull() && warn.field(u"WarningJT"_s).asInteger() == 1)
+        ui::Dialogs::message(u"Peringatan..! Ada piutang nota melebihi 30 hari!"_s);
+    const QVariant limit = dmdMaster.field(u"CreditLimit"_s).value();
+    if (!limit.isNull() && !(db::values::toCurrency(limit) > db::Currency()))
+        ui::Dialogs::message(u"Piutang customer ini melebihi credit limit!"_s);
+}
+
+void TFTransSalesOrder::dbKodeSalesCustomDlg()
+{
+    masterdata::TFlistSales list(this);
+    list.showModal();
+    if (list.KodeSales.isEmpty())
+        return;
+    dbKodeSales->setText(list.KodeSales);
+    dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
+}
+
+void TFTransSalesOrder::EditKodeSales()
+{
+    const QString code = dbKodeSales->text().trimmed();
+    if (code.isEmpty()) {
+        keys().focusNext();
+        return;
+    }
+    db::Query q(connection(), u"select * from tm_sales a where a.kodesales=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode sales "_s + connection().quote(code) + u" tidak ada di master sales ..!"_s);
+        dbKodeSales->setFocus();
+        return;
+    }
+    dmdMaster.field(u"KodeSales"_s).setValue(q.field(u"KodeSales"_s).value());
+    keys().focusNext();
+}
+
+void TFTransSalesOrder::dbDivisiJualChange()
+{
+    const int i = dbDivisiJual->currentIndex();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    m_subtotal.reset();
+    dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
+    if (i >= 0 && m_divisions.moveTo(i))
+        dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
+    dmdMaster.field(u"KodeCust"_s).setValue(QVariant());
+    dbKodeCust->clear();
+    m_warnedCust.clear();
+    dmdMaster.field(u"CreditLimit"_s).setValue(QVariant());
+    dmdMaster.field(u"KodeSales"_s).setValue(QVariant());
+    showCustomer({}, {}, {});
+    recomputeHeader();
+    refreshWeightFooter();
+}
+
+void TFTransSalesOrder::dbValasCloseUp()
+{
+    dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
+    dmdMaster.field(u"ExRate"_s).setValue(dbValas->currentData().value<db::Currency>());
+}
+
+// --- lines -------------------------------------------------------------------
+
+void TFTransSalesOrder::itemCodeChanged()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
+    if (code.isEmpty())
+        return;
+    if (!m_lineLoad) {
+        if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+            ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+            return;
+        }
+        db::Query item(connection());
+        if (dbDivisiJual->currentIndex() >= 0) {
+            item.setSql(u"select * from tm_barang where DivisiBrg=:divisi AND kodebrg=:kode"_s);
+            item.bind(u"divisi"_s, dbDivisiJual->currentText());
+        } else {
+            item.setSql(u"select * from tm_barang where kodebrg=:kode"_s);
+        }
+        item.bind(u"kode"_s, code);
+        item.open();
+        if (item.isEmpty())
+            return;
+        dmdDetil.field(kNamaBrg).setValue(item.field(u"NamaBrg"_s).value());
+        dmdDetil.field(kBerat).setValue(item.field(u"Berat"_s).asFloat());
+        dmdDetil.field(kSatuan).setValue(item.field(u"Satuan"_s).value());
+        dmdDetil.field(kKonv).setValue(1.0);
+    }
+    applyPrices();
+}
+
+void TFTransSalesOrder::applyPrices()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
+    if (!m_enteredCodes.contains(code))
+        m_enteredCodes << code;
+    db::Query q(connection(), salesorder::priceQuery(connection(), {code}));
+    q.open();
+    if (!q.locate(u"KodeBrg"_s, code))
+        return;
+    const salesorder::LinePrice p = salesorder::linePrice(salesorder::pricesOf(q), m_marginControl, m_areaCust);
+    if (p.minimumNotSet && !m_loading)
+        ui::Dialogs::message(u"Harga minim belum diset!"_s);
+    dmdDetil.field(kHarga).setValue(p.Harga);
+    dmdDetil.field(kHargaMinim).setValue(p.HargaMinim);
+    dmdDetil.field(kPersenMinim).setValue(p.PersenMinim);
+}
+
+QStringList TFTransSalesOrder::unitsOfCurrentItem()
+{
+    QStringList units;
+    if (dmdDetil.isEmpty())
+        return units;
+    db::Query q(connection(), u"select satuan, satuan1, satuan2, satuan3, konv1, konv2, konv3 from tm_barang"
+                              " where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, current(dmdDetil, kKodeBrg));
+    q.open();
+    if (q.isEmpty())
+        return units;
+    units << q.field(u"satuan"_s).asString();
+    for (int n = 1; n <= 3; ++n)
+        if (q.field(u"konv"_s + QString::number(n)).asFloat() > 0)
+            units << q.field(u"satuan"_s + QString::number(n)).asString();
+    return units;
+}
+
+void TFTransSalesOrder::unitChosen()
+{
+    if (m_lineLoad)
+        return;
+    const QString unit = current(dmdDetil, kSatuan).toString();
+    db::Query q(connection(), u"select satuan, satuan1, satuan2, satuan3, konv1, konv2, konv3 from tm_barang"
+                              " where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, current(dmdDetil, kKodeBrg));
+    q.open();
+    if (q.isEmpty() || unit.isEmpty())
+        return;
+    double konv = 1;
+    for (int n = 1; n <= 3; ++n)
+        if (q.field(u"satuan"_s + QString::number(n)).asString() == unit && unit != q.field(u"satuan"_s).asString())
+            konv = double(qint64(q.field(u"konv"_s + QString::number(n)).asFloat()));
+    dmdDetil.field(kKonv).setValue(konv);
+}
+
+void TFTransSalesOrder::detilBeforePost()
+{
+    if (!m_loading) {
+        const QString warning = salesorder::minimumPriceWarning(m_customerMutasi, current(dmdDetil, kNamaBrg).toString(),
+                                                                currentNumber(dmdDetil, kHarga),
+                                                                currentNumber(dmdDetil, kHargaMinim));
+        if (!warning.isEmpty())
+            ui::Dialogs::message(warning);
+    }
+    if (current(dmdDetil, kItemPo).isNull() || db::values::toInteger(current(dmdDetil, kItemPo)) == 0)
+        dmdDetil.field(kItemPo).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    if (current(dmdDetil, kKonv).isNull())
+        dmdDetil.field(kKonv).setValue(1.0);
+    const double total = salesorder::lineTotal(currentNumber(dmdDetil, kJml), currentNumber(dmdDetil, kHarga),
+                                               currentNumber(dmdDetil, kDisc));
+    dmdDetil.field(kTotal).setValue(total);
+    dmdDetil.field(kBeratTotal).setValue(salesorder::round4(currentNumber(dmdDetil, kBerat) * currentNumber(dmdDetil, kJml)));
+    const bool isNew = dmdDetil.state() == db::Dataset::State::Insert;
+    dmdDetil.field(kTotalX).setValue(m_subtotal.post(isNew, total, currentNumber(dmdDetil, kTotalX)));
+}
+
+void TFTransSalesOrder::detilAfterPost()
+{
+    recomputeHeader();
+    refreshWeightFooter();
+}
+
+void TFTransSalesOrder::detilBeforeDelete()
+{
+    m_subtotal.remove(currentNumber(dmdDetil, kTotal));
+}
+
+void TFTransSalesOrder::dbKodeBrgCustomDlg()
+{
+    if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    masterdata::TFlistBarangAmbil list(this);
+    list.Divisi = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        list.dmdAmbil.append();
+        list.dmdAmbil.field(u"KodeBrg"_s).setValue(dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)));
+        list.dmdAmbil.post();
+    }
+    list.showModal();
+    if (list.dmdAmbil.isEmpty())
+        return;
+    QStringList chosen;
+    for (int r = 0; r < list.dmdAmbil.recordCount(); ++r)
+        chosen << list.dmdAmbil.cell(r, list.dmdAmbil.fieldIndex(u"KodeBrg"_s)).toString();
+    // Lines whose item is no longer chosen go (from the last, so that two
+    // adjacent lines both go).
+    for (int r = dmdDetil.recordCount() - 1; r >= 0; --r)
+        if (!chosen.contains(dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)).toString()) && dmdDetil.moveTo(r))
+            dmdDetil.remove();
+    QStringList inGrid;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        inGrid << dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)).toString();
+    for (int r = 0; r < list.dmdAmbil.recordCount(); ++r) {
+        list.dmdAmbil.moveTo(r);
+        const QString code = list.dmdAmbil.field(u"KodeBrg"_s).asString();
+        if (inGrid.contains(code))
+            continue;
+        dmdDetil.append();
+        m_lineLoad = true;
+        dmdDetil.field(kKodeBrg).setValue(code);
+        m_lineLoad = false;
+        dmdDetil.field(kNamaBrg).setValue(list.dmdAmbil.field(u"NamaBrg"_s).value());
+        dmdDetil.field(kJml).setValue(list.dmdAmbil.field(u"Jml"_s).asFloat());
+        dmdDetil.field(kBerat).setValue(list.dmdAmbil.field(u"Berat"_s).asFloat());
+        dmdDetil.field(kSatuan).setValue(list.dmdAmbil.field(u"Satuan"_s).value());
+        dmdDetil.field(kKonv).setValue(list.dmdAmbil.field(u"Konv"_s).asFloat());
+        if (currentNumber(dmdDetil, kHargaMinim) == 0)
+            dmdDetil.field(kHargaMinim).setValue(list.dmdAmbil.field(u"HargaMinim"_s).asFloat());
+        dmdDetil.post();
+    }
+}
+
+// --- save and deletes --------------------------------------------------------
+
+SalesOrderHeader TFTransSalesOrder::header()
+{
+    m_binder.commitAll();
+    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
+    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency().toDouble(); };
+    SalesOrderHeader h;
+    h.NoPo = editMode() ? dbNoPo->text().trimmed() : QString();
+    h.DivisiJual = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    h.KetLimitPlafon = text(u"KetLimitPlafon"_s);
+    h.TglPo = dmdMaster.field(u"Tglpo"_s).asDate();
+    // A new order takes the code in the box, typed or chosen; an edited one
+    // keeps its stored customer.
+    const QString loaded = text(u"KodeCust"_s);
+    h.KodeCust = editMode() && !loaded.isEmpty() ? loaded : dbKodeCust->text().trimmed();
+    h.KodeSales = text(u"KodeSales"_s);
+    h.Divisi = text(u"Divisi"_s);
+    // The stored currency stays, also when the settings no longer list it.
+    h.Valas = text(u"Valas"_s).isEmpty() ? dbValas->currentText() : text(u"Valas"_s);
+    h.ExRate = money(u"ExRate"_s);
+    h.Keterangan = text(u"Keterangan"_s);
+    h.DiscRp = money(u"DiscRp"_s);
+    h.Tambahan = money(u"Tambahan"_s);
+    h.KetTambahan = text(u"KetTambahan"_s);
+    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    h.PpnRps = money(u"PpnRps"_s);
+    h.Total = money(u"Total"_s);
+    h.SyaratByr = int(dmdMaster.field(u"SyaratByr"_s).asInteger());
+    h.KetSyaratByr = text(u"KetSyaratByr"_s);
+    return h;
+}
+
+std::vector<SalesOrderLine> TFTransSalesOrder::gridLines() const
+{
+    std::vector<SalesOrderLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        auto num = [&](const QString &f) { return db::values::toFloat(cell(f)); };
+        SalesOrderLine l;
+        l.KodeBrg = cell(kKodeBrg).toString();
+        // A line the user opened and left without an item is no line.
+        if (l.KodeBrg.trimmed().isEmpty())
+            continue;
+        l.Berat = num(kBerat);
+        l.BeratTotal = num(kBeratTotal);
+        l.Keterangan = cell(kKeterangan).toString();
+        l.Harga = num(kHarga);
+        l.Disc = num(kDisc);
+        l.Jml = num(kJml);
+        l.Satuan = cell(kSatuan).toString();
+        l.Konv = cell(kKonv).isNull() ? 1.0 : num(kKonv);
+        l.TglFinish = db::values::toDate(cell(kTglFinish));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void TFTransSalesOrder::btnSimpanClick()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    const bool edit = editMode();
+    const SalesOrderHeader h = header();
+    if (!edit && !dmdMaster.field(u"CreditLimit"_s).value().isNull()
+        && dmdMaster.field(u"Total"_s).asCurrency() > dmdMaster.field(u"CreditLimit"_s).asCurrency())
+        ui::Dialogs::message(u"Piutang customer ini melebihi credit limit!"_s);
+    if (edit && h.NoPo.isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbNoPo->setFocus();
+        return;
+    }
+    if (dbKodeCust->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbKodeCust->setFocus();
+        return;
+    }
+    const std::vector<SalesOrderLine> lines = gridLines();
+    if (lines.empty()) {
+        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+        GridDetil->setFocus();
+        return;
+    }
+    QString question = u"Simpan Data Baru ..?"_s;
+    if (edit)
+        question = SalesOrderStore::exists(h.NoPo) ? u"Simpan Edit Data No : "_s + h.NoPo + u" ..?"_s
+                                                   : u"Simpan Data Baru No : "_s + h.NoPo + u" ..?"_s;
+    if (!ui::Dialogs::confirm(question))
+        return;
+    const QString number = SalesOrderStore::save(h, lines, m_transCode);
+    dbNoPo->setText(number);
+    if (!edit) {
+        ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+        clearLines();
+        newHeader();
+        dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());
+        dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
+        dbTglPo->setFocus();
+    } else {
+        RefreshGrid();
+        dbNoPo->setFocus();
+    }
+}
+
+void TFTransSalesOrder::Hapus()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.cancel();
+    const bool storedLine = !dmdDetil.isEmpty() && current(dmdDetil, kStored).toString() == u"Y";
+    // A line not saved yet leaves the grid alone, whatever its number.
+    if (!editMode() || (!dmdDetil.isEmpty() && !storedLine)) {
+        if (dmdDetil.isEmpty())
+            return;
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Sales Order, Kode Barang : "_s
+                                     + connection().quote(current(dmdDetil, kKodeBrg).toString()) + u"..?"_s,
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    const QString number = dbNoPo->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const QString quoted = connection().quote(number);
+    if (SalesOrderStore::storedLineCount(number) > 0) {
+        if (dmdDetil.isEmpty())
+            return;
+        const int item = int(db::values::toInteger(current(dmdDetil, kItemPo)));
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Detil salesorder, No Sales Order : "_s + quoted + u", No Item : "_s
+                                      + QString::number(item) + u"..?"_s,
+                                  {}, ui::Buttons::OkCancel))
+            return;
+        SalesOrderStore::removeLine(number, item);
+    } else {
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi salesorder, No salesorder : "_s + quoted + u"..?"_s, {},
+                                  ui::Buttons::OkCancel))
+            return;
+        SalesOrderStore::removeHeader(number);
+    }
+    dbNoPo->setFocus();
+    RefreshGrid();
+}
+
+void TFTransSalesOrder::btnHapusAllClick()
+{
+    // A new order has nothing stored; the hidden number box still holds the
+    // last order saved here, which this button must not delete.
+    if (!editMode())
+        return;
+    const QString number = dbNoPo->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Transaksi salesorder, No salesorder : "_s
+                                  + connection().quote(number) + u"..?"_s,
+                              {}, ui::Buttons::OkCancel))
+        return;
+    SalesOrderStore::removeOrder(number);
+    dbNoPo->setFocus();
+    RefreshGrid();
+}
+
+void TFTransSalesOrder::btnCetakClick()
+{
+    if (dbNoPo->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Sales Order Tidak Boleh Blank* ..!"_s);
+        if (editMode())
+            dbNoPo->setFocus();
+        return;
+    }
+    if (m_printMode != u"Cetak" && m_printMode != u"Lihat")
+        return;
+    m_binder.commitAll();
+    const QString folder = mainFields().PathAplikasi + u"/Report"_s;
+    const QString path = report::layoutFilePath(folder, u"LapInvoiceSO"_s);
+    if (!QFile::exists(path))
+        throw report::Error(u"File layout tidak ada: "_s + path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw report::Error(u"File layout tidak dapat dibaca: "_s + path);
+    const report::Layout layout = report::parseLayout(QString::fromUtf8(file.readAll()), path, folder);
+    report::Data data;
+    data.setPipeline(u"pipMaster"_s, dmdMaster);
+    data.setPipeline(u"pipDetil"_s, dmdDetil);
+    data.setParameter(u"ppNamaCust"_s, lNamaCust->text());
+    data.setParameter(u"lblNamaAlamat"_s, lAlamat->text());
+    data.setPrintTime(ui::Clock::now());
+    report::Output::preview(layout, data, u"Sales Order"_s);
+}
+
+} // namespace wholesale

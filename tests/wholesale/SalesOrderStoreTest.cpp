@@ -1,0 +1,186 @@
+// Saving and deleting sales orders on the branch connection: the number
+// drawn by BuatNo, one audit row per line, the stored value as the lines
+// show it (quantity x (price - discount), then VAT), the stored lines
+// exactly the given ones after a renumbering, delivered quantities kept by
+// the database, and a failing statement leaving nothing behind.
+
+#include "wholesale/SalesOrderLines.h"
+#include "wholesale/SalesOrderStore.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+#include "support/MasterFormTest.h"
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+
+namespace {
+
+class SalesOrderStoreTest : public testsupport::MasterFormTest {
+protected:
+    SalesOrderStoreTest() : MasterFormTest(u"wsostore"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(u"DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM userlog;"
+                     u"DROP TRIGGER IF EXISTS t_pojual_d_gagal;"
+                     u"CREATE TRIGGER t_pojual_d_gagal AFTER INSERT ON tr_pojual_d FOR EACH ROW"
+                     u" IF NEW.KodeBrg = 'GAGAL' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baris gagal'; END IF"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().UserId = u"ADMIN"_s;
+    }
+
+    static SalesOrderHeader header(const QString &number = {})
+    {
+        SalesOrderHeader h;
+        h.NoPo = number;
+        h.TglPo = QDate(2026, 3, 2);
+        h.KodeCust = u"C'01"_s;
+        h.KodeSales = u"S01"_s;
+        h.Valas = u"IDR"_s;
+        h.PPN = 10;
+        h.Total = 999; // what the screen showed; the server recomputes it
+        return h;
+    }
+
+    static SalesOrderLine line(const QString &code, double jml, double harga, double disc = 0, double konv = 1)
+    {
+        SalesOrderLine l;
+        l.KodeBrg = code;
+        l.Jml = jml;
+        l.Harga = harga;
+        l.Disc = disc;
+        l.Konv = konv;
+        l.Satuan = u"PCS"_s;
+        l.Berat = 2;
+        l.BeratTotal = 2 * jml;
+        return l;
+    }
+
+    QString lines(const QString &number)
+    {
+        return value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', ItemPO, KodeBrg, ROUND(Jml,2), ROUND(SdhTerima,2))"
+                     u" ORDER BY ItemPO SEPARATOR ' ') FROM tr_pojual_d WHERE NoPO = :n"_s,
+                     {{u"n"_s, number}});
+    }
+    QString audit() { return value(u"SELECT GROUP_CONCAT(log ORDER BY log SEPARATOR ' | ') FROM userlog"_s); }
+};
+
+TEST_F(SalesOrderStoreTest, ANewOrderIsNumberedAndStoresItsValueAsTheLinesShowIt)
+{
+    const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 2, 1000, 10, 12), line(u"B2"_s, 1, 500)},
+                                                 u"SO"_s);
+    EXPECT_TRUE(number.startsWith(u"26"_s) && number.size() == 8) << number.toStdString();
+    EXPECT_EQ(lines(number), u"1:B1:2.00:0.00 2:B2:1.00:0.00"_s);
+    // 2 x (1000 - 10) + 500 = 2480 (Konv and a discount percent do not enter), then 10 % VAT.
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai,2), ROUND(PPNRps,2), Updater, KodeCust, Divisi, TglBatal)"
+                    u" FROM tr_pojual_m"_s),
+              u"2728.00|248.00|1|C'01|Galvalum|1899-12-30"_s);
+    EXPECT_EQ(audit(), u"Transaksi Sales Order Baru (NoSO=%1) | Transaksi Sales Order Baru (NoSO=%1)"_s.arg(number));
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
+    EXPECT_EQ(SalesOrderStore::save(header(), {line(u"B1"_s, 1, 1)}, u"SO"_s).toLongLong(), number.toLongLong() + 1);
+}
+
+// An edited order holds exactly the lines given, renumbered; a line of the
+// old numbering above the new count does not survive, and what invoices
+// delivered stays the database's.
+TEST_F(SalesOrderStoreTest, AnEditedOrderHoldsExactlyTheGivenLines)
+{
+    const QString number = SalesOrderStore::save(
+        header(), {line(u"B1"_s, 5, 100), line(u"B2"_s, 4, 100), line(u"B3"_s, 3, 100)}, u"SO"_s);
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglBatal) VALUES ('JT', 'J1', '2026-03-03', '1899-12-30')"_s);
+    branch->exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, NOPO, ItemPO) VALUES"
+                 u" ('JT', 'J1', 1, 'B1', 2, :n, 1)"_s.replace(u":n"_s, branch->quote(number)));
+    branch->exec(u"DELETE FROM userlog"_s);
+    // The second line was removed on the screen and one was added.
+    SalesOrderStore::save(header(number), {line(u"B1"_s, 5, 100), line(u"B3"_s, 3, 100), line(u"B4"_s, 1, 100)},
+                          u"SO"_s);
+    EXPECT_EQ(lines(number), u"1:B1:5.00:2.00 2:B3:3.00:0.00 3:B4:1.00:0.00"_s);
+    SalesOrderStore::save(header(number), {line(u"B1"_s, 5, 100)}, u"SO"_s);
+    EXPECT_EQ(lines(number), u"1:B1:5.00:2.00"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), Updater) FROM tr_pojual_m"_s), u"550|4"_s);
+    const QString update = u"Transaksi Update Sales Order (NoSO="_s + number + u")"_s;
+    EXPECT_EQ(audit(), QStringList(4, update).join(u" | "_s));
+}
+
+TEST_F(SalesOrderStoreTest, AFailingStatementLeavesNothingBehindAuditRowsIncluded)
+{
+    const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 5, 100)}, u"SO"_s);
+    branch->exec(u"DELETE FROM userlog"_s);
+    EXPECT_THROW(SalesOrderStore::save(header(number), {line(u"B1"_s, 9, 100), line(u"GAGAL"_s, 1, 1)}, u"SO"_s),
+                 db::Error);
+    EXPECT_FALSE(dm().dbMydac.inTransaction());
+    EXPECT_EQ(lines(number), u"1:B1:5.00:0.00"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT Updater FROM tr_pojual_m"_s), u"1"_s);
+
+    EXPECT_THROW(SalesOrderStore::save(header(), {line(u"GAGAL"_s, 1, 1)}, u"SO"_s), db::Error);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"1"_s);
+}
+
+TEST_F(SalesOrderStoreTest, RemovalsOfTheOrderFormAndOfTheReport)
+{
+    const QString a = SalesOrderStore::save(header(), {line(u"B1"_s, 5, 100), line(u"B2"_s, 2, 300, 50)}, u"SO"_s);
+    const QString b = SalesOrderStore::save(header(), {line(u"B1"_s, 1, 100)}, u"SO"_s);
+    branch->exec(u"DELETE FROM userlog"_s);
+
+    // A stored line of one order raises that order's counter only.
+    SalesOrderStore::removeLine(a, 1);
+    EXPECT_EQ(lines(a), u"2:B2:2.00:0.00"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Updater ORDER BY NoPO) FROM tr_pojual_m"_s), u"2,1"_s);
+    EXPECT_EQ(audit(), u"Transaksi Hapus Detail Sales Order (NoSO="_s + a + u", ItemPO=1)"_s);
+
+    // The report's line delete stores the value of the remaining lines as
+    // the save does: 2 x (300 - 50) + 10 % VAT.
+    SalesOrderStore::save(header(a), {line(u"B1"_s, 5, 100), line(u"B2"_s, 2, 300, 50)}, u"SO"_s);
+    SalesOrderStore::removeLineFromReport(a, 1);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), ROUND(PPNRps)) FROM tr_pojual_m WHERE NoPO = :n"_s,
+                    {{u"n"_s, a}}),
+              u"550|50"_s);
+    SalesOrderStore::removeLineFromReport(a, 2);
+    EXPECT_EQ(value(u"SELECT ROUND(Nilai) FROM tr_pojual_m WHERE NoPO = :n"_s, {{u"n"_s, a}}), u"0"_s);
+
+    SalesOrderStore::removeHeader(a);
+    SalesOrderStore::removeOrderFromReport(b);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_d"_s), u"0"_s);
+}
+
+// The price query reads the levels of items whose codes hold quotes: the
+// base minimum from the item's PersenMinim, the levels' from PersenMinim1.
+TEST_F(SalesOrderStoreTest, ThePriceQueryReadsEveryLevelOfQuotedCodes)
+{
+    branch->exec(u"DELETE FROM tm_barang WHERE KodeBrg IN ('Q''1', 'Q2');"
+                 "INSERT INTO tm_barang (KodeBrg, NamaBrg, HargaAvg, HargaGrosir, PersenMinim, PersenMinim1,"
+                 " HargaGrosir1, HargaGrosir2, HargaGrosir5, PersenMinim2) VALUES"
+                 " ('Q''1', 'Kutip', 700, 1000, 10, 20, 1100, 1200, 1500, 30), ('Q2', 'Biasa', 5, NULL, NULL, NULL,"
+                 " NULL, NULL, NULL, NULL)"_s);
+    db::Query q(*branch, salesorder::priceQuery(*branch, {u"Q'1"_s, u"Q2"_s, u"X') OR ('1'='1"_s}));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    ASSERT_TRUE(q.locate(u"KodeBrg"_s, u"Q'1"_s));
+    salesorder::ItemPrices p = salesorder::pricesOf(q);
+    EXPECT_DOUBLE_EQ(p.HargaAvg, 700);
+    EXPECT_DOUBLE_EQ(p.HargaMinim[0], 900);   // 1000 less its PersenMinim 10 %
+    EXPECT_DOUBLE_EQ(p.PersenMinim[0], 20);   // reported from PersenMinim1
+    EXPECT_DOUBLE_EQ(p.HargaMinim[1], 880);   // 1100 less PersenMinim1 20 %
+    EXPECT_DOUBLE_EQ(p.HargaMinim[2], 960);   // PersenMinim1 too, not PersenMinim2
+    EXPECT_DOUBLE_EQ(p.PersenMinim[2], 30);
+    EXPECT_DOUBLE_EQ(p.HargaMinim[5], 1200);
+    ASSERT_TRUE(q.locate(u"KodeBrg"_s, u"Q2"_s));
+    p = salesorder::pricesOf(q);
+    EXPECT_DOUBLE_EQ(p.HargaGrosir[0], 0);    // nulls read as 0
+    EXPECT_DOUBLE_EQ(p.HargaMinim[3], 0);
+}
+
+} // namespace
