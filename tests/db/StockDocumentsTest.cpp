@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 #include "support/TestDatabase.h"
 
@@ -457,6 +458,37 @@ TEST_F(StockDocumentsTest, AReceiptMovesTheAverageAnIssueNeverDoes)
                   {{"AV-A/GD", "-5.0000"}}, nullptr, {{"AV-A", "100.0000"}}},
                  {third.constData(), {{"AV-A/GD", "5.0000"}}, nullptr, {{"AV-A", "80.0000"}}},
              });
+}
+
+TEST_F(StockDocumentsTest, TheCostOfALargerUnitFollowsTheAverageAndItsFactor)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Konv1, Konv2, HargaAvg, HargaAvg1, HargaAvg2)"
+           " VALUES ('UC-A', 'UC-A', 'PCS', 12, 144, 10, 120, 1440)"_s);
+    auto unitCosts = [&c] {
+        db::Query q(c);
+        q.setSql(u"SELECT HargaAvg1, HargaAvg2, HargaAvg3 FROM tm_barang WHERE KodeBrg = 'UC-A'"_s);
+        q.open();
+        return u"%1 %2 %3"_s.arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString());
+    };
+    const struct {
+        const char *change;
+        const char *expected;
+    } cases[] = {
+        // a receipt's new average reaches every unit
+        {"UPDATE tm_barang SET HargaAvg = 10.5 WHERE KodeBrg = 'UC-A'", "126 1512 0"},
+        // a new factor alone
+        {"UPDATE tm_barang SET Konv3 = 6 WHERE KodeBrg = 'UC-A'", "126 1512 63"},
+        // an import of unit costs alone stays as given
+        {"UPDATE tm_barang SET HargaAvg1 = 130 WHERE KodeBrg = 'UC-A'", "130 1512 63"},
+        // any other column leaves them alone
+        {"UPDATE tm_barang SET NamaBrg = 'UC A' WHERE KodeBrg = 'UC-A'", "130 1512 63"},
+        {"UPDATE tm_barang SET HargaAvg = 0.33333 WHERE KodeBrg = 'UC-A'", "3.9996 47.9952 1.9998"},
+    };
+    for (const auto &step : cases) {
+        c.exec(QString::fromLatin1(step.change));
+        EXPECT_EQ(unitCosts(), QString::fromLatin1(step.expected)) << step.change;
+    }
 }
 
 TEST_F(StockDocumentsTest, ALineStoredWithoutCostTakesTheItemsAverageAndAStoredCostStays)

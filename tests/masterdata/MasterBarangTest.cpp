@@ -567,7 +567,8 @@ TEST_F(MasterBarangTest, SavingALoadedItemRewritesItsColumnsButNeverItsCosts)
     // The costs are the database's.
     EXPECT_EQ(storedAmount(QStringLiteral("HargaAvg")), money("1111"));
     EXPECT_EQ(storedAmount(QStringLiteral("HargaAVGProd")), money("999"));
-    EXPECT_EQ(storedAmount(QStringLiteral("HargaAvg1")), money("11500"));
+    // The larger unit's cost follows the database's average (1111 x 12).
+    EXPECT_EQ(storedAmount(QStringLiteral("HargaAvg1")), money("13332"));
     EXPECT_EQ(stored(QStringLiteral("tm_barang"), QStringLiteral("TglRelease"), QStringLiteral("BR-001")).toDateTime(),
               QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
 }
