@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,10 +62,12 @@ app::MainFields &mainFields()
     return app::FUtama ? *app::FUtama : none;
 }
 
-QString applicationFolder()
+// The folder of the program file, where "Report/CetakPOBeli.rtm" replaces
+// the built-in layout.
+QString programFolder()
 {
-    const QString base = mainFields().PathAplikasi;
-    return base.isEmpty() ? QDir::currentPath() : base;
+    const QString base = mainFields().programFolder;
+    return base.isEmpty() ? QCoreApplication::applicationDirPath() : base;
 }
 
 bool isSuperUser()
@@ -735,7 +738,7 @@ void TFTransPurchaseOrder::print(bool design)
     report::Data reportData;
     reportData.setPipeline(u"main"_s, data);
     reportData.setPrintTime(ui::Clock::now());
-    const QString folder = applicationFolder() + u"/Report"_s;
+    const QString folder = programFolder() + u"/Report"_s;
     if (design) {
         report::LayoutEditor editor(report::builtinLayout(u"CetakPOBeli"_s), reportData,
                                     report::layoutFilePath(folder, u"CetakPOBeli"_s), this);
