@@ -322,3 +322,54 @@ TEST_F(PurchaseOrderTest, FormEditKeepsTheDateAndDeletesALine)
 }
 
 } // namespace
+
+namespace {
+
+// The form binds no function keys, the layout designer opens for super users
+// only, and a layout file in the program's "Report" folder replaces the
+// built-in layout.
+TEST_F(PurchaseOrderTest, FormKeysDesignerAndLayoutFile)
+{
+    PurchaseOrder o = sampleOrder(0);
+    save(o, u"PB24000005"_s, true);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"Report"_s));
+    QFile file(folder.filePath(u"Report/CetakPOBeli.rtm"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("report CetakPOBeli\npipeline main\npage paper=a4\nband detail height=5\n"
+               "  field name=KodeBrg rect=0,0,40,5 source=KodeBrg\n");
+    file.close();
+    fields().programFolder = folder.path();
+    fields().StatusPO = u"Edit"_s;
+    report::OutputRecorder recorder;
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    type(u"dbNoPo"_s, u"PB24000005"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+
+    for (int key : {Qt::Key_F9, Qt::Key_F8, Qt::Key_F10})
+        press(key);
+    EXPECT_TRUE(recorder.jobs().empty());
+    EXPECT_FALSE(form.isClosed());
+
+    form.btnCetak->click();
+    ASSERT_EQ(recorder.jobs().size(), size_t(1));
+    QStringList codes;
+    for (const report::Page &page : recorder.jobs().back().document.pages)
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            codes << band->text(u"KodeBrg"_s);
+    EXPECT_EQ(codes, (QStringList{u"X1"_s, u"X2"_s}));
+
+    dm().SuperUser = u"N"_s;
+    emit form.btnCetak->customContextMenuRequested(QPoint(2, 2)); // nothing opens
+    dm().SuperUser = u"Y"_s;
+    bool designed = false;
+    answerDialog([&](QDialog &dialog) {
+        designed = dialog.windowTitle().contains(u"CetakPOBeli"_s);
+        return int(QDialog::Rejected);
+    });
+    emit form.btnCetak->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(designed);
+}
+
+} // namespace
