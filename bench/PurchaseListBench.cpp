@@ -17,6 +17,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -177,7 +178,8 @@ int main(int argc, char *argv[])
                 QApplication::processEvents();
                 program.add(timer.nsecsElapsed());
                 rows = list.shownRows().recordCount();
-                bareFigures.add(bench::replayBare(bare, {list.QList->expandedSql()}));
+                auto *paged = dynamic_cast<db::PagedQuery *>(&list.shownRows());
+                bareFigures.add(bench::replayBare(bare, {paged ? paged->lastStatement() : list.QList->expandedSql()}));
                 list.hide();
             }
             report(QString::fromLatin1(c.what), program, bareFigures, c.goal, rows);

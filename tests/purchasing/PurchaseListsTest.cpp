@@ -176,6 +176,7 @@ TEST_F(PurchaseListsTest, PurchaseListChoosesAPurchaseOrALine)
         purchasing::TFlistPembelian list;
         run(list, [&] {
             type(u"dbcari"_s, u"B0004"_s);
+            ui::TypingPause::flushAll();
             ASSERT_EQ(list.QDetil.recordCount(), 2);
             list.QDetil.moveTo(1);
             emit list.GridDetil->chosen(1);
@@ -204,9 +205,11 @@ TEST_F(PurchaseListsTest, PurchaseListSortsAndSearchesTheClickedColumn)
         clickTitle(list, u"NO. NOTA"_s);
         clickTitle(list, u"NO. NOTA"_s); // descending
         EXPECT_EQ(shown(list, u"NoSJ"_s), (QStringList{u"SJ4"_s, u"SJ3"_s, u"SJ2"_s, u"SJ1"_s}));
+        // The list goes on from the first purchase whose number begins with the text.
         type(u"dbcari"_s, u"SJ2"_s);
+        ui::TypingPause::flushAll();
         EXPECT_EQ(list.shownRows().field(u"NoBeli"_s).asString(), u"B0002"_s);
-        EXPECT_EQ(shown(list, u"NoBeli"_s).size(), 4); // positions, does not filter
+        EXPECT_EQ(shown(list, u"NoSJ"_s), (QStringList{u"SJ2"_s, u"SJ1"_s}));
         list.rbTahun->setChecked(true);
         EXPECT_EQ(shown(list, u"NoBeli"_s), (QStringList{u"B0002"_s, u"B0003"_s, u"B0004"_s}));
     });
