@@ -373,3 +373,38 @@ TEST_F(PurchaseOrderTest, FormKeysDesignerAndLayoutFile)
 }
 
 } // namespace
+
+namespace {
+
+// A percent discount follows the price it is a percent of; an amount stays.
+TEST_F(PurchaseOrderTest, FormDiscountFollowsThePrice)
+{
+    struct Case {
+        const char *name;
+        const char *tipe;
+        double disc;
+        qint64 discRp;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"percent", "Persen", 5, 1000, 38000},  // 5 % of 20,000, two pieces
+        {"amount", "Rupiah", 500, 500, 39000},
+    };
+    fields().StatusPO = u"Buat"_s;
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.dmdDetil.append();
+        form.dmdDetil.field(u"KodeBrg"_s).setValue(u"X1"_s);
+        form.dmdDetil.field(u"Jml"_s).setValue(2.0);
+        form.dmdDetil.field(u"TipeDisc"_s).setValue(QString::fromLatin1(c.tipe));
+        form.dmdDetil.field(u"Disc"_s).setValue(c.disc);
+        form.dmdDetil.field(u"Harga"_s).setValue(QVariant::fromValue(db::Currency::fromInteger(20000)));
+        form.dmdDetil.post();
+        EXPECT_EQ(form.dmdDetil.field(u"DiscRp"_s).asCurrency(), db::Currency::fromInteger(c.discRp));
+        EXPECT_EQ(form.dmdDetil.field(u"Total"_s).asCurrency(), db::Currency::fromInteger(c.total));
+    }
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(77000));
+}
+
+} // namespace
