@@ -227,18 +227,22 @@ void DocumentList::sortBy(const QString &field)
     if (column.isEmpty())
         return;
     const bool wasDescending = m_descending;
+    const bool wasUnlimited = m_unlimited;
     const QString before = m_sortColumn;
     if (column.compare(m_sortColumn, Qt::CaseInsensitive) == 0)
         m_descending = !m_descending;
     m_sortColumn = column;
+    m_unlimited = m_documents.titleClickDropsLimit;
     if (!reopenOk()) {
         m_sortColumn = before;
         m_descending = wasDescending;
+        m_unlimited = wasUnlimited;
     }
 }
 
 void DocumentList::reopen()
 {
+    m_unlimited = false;
     reopenOk();
 }
 
@@ -310,7 +314,7 @@ bool DocumentList::reopenOk()
         const QString order = orderClause(m_sortColumn, m_descending);
         if (!order.isEmpty())
             sql += u"\nORDER BY "_s + order;
-        if (m_documents.rowLimit > 0)
+        if (m_documents.rowLimit > 0 && !m_unlimited)
             sql += u" LIMIT %1"_s.arg(m_documents.rowLimit);
     }
     QList->setSql(sql);

@@ -147,6 +147,9 @@ struct DocumentListDescription {
     std::vector<std::pair<QString, QString>> fieldExpressions{};
     // The template's "Filter" button; lists whose filter is not wanted leave it out.
     bool filterButton = true;
+    // A title click re-reads the documents without rowLimit, until the next
+    // refresh, search or filter.
+    bool titleClickDropsLimit = false;
 };
 
 class DocumentList : public ListTemplate {
@@ -213,6 +216,7 @@ private:
     QString m_sortColumn;
     db::PagedQuery *m_paged = nullptr;
     bool m_descending = false;
+    bool m_unlimited = false;
     bool m_building = false;
     bool m_line = false;
 };

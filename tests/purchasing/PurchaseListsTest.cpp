@@ -301,4 +301,52 @@ TEST_F(PurchaseListsTest, PurchaseOrderListSearchesTheSortColumnAndChooses)
     }
 }
 
+// A list of the base with a row limit: the limit holds on every refresh and
+// search, and a title click drops it where the list says so.
+class LimitedOrderList : public masterdata::DocumentList {
+public:
+    explicit LimitedOrderList(bool titleClickDropsLimit)
+        : DocumentList(nullptr, {.objectName = u"FLimitedOrderList"_s,
+                                 .caption = u"List"_s,
+                                 .statement = u"select a.* from tr_pobeli_m a"_s,
+                                 .dateColumn = u"a.TglPO"_s,
+                                 .keyField = u"NoPO"_s,
+                                 .columns = {{u"NoPO"_s, u"No PO"_s, 12}, {u"Keterangan"_s, u"Keterangan"_s, 20}},
+                                 .results = {u"NoPO"_s},
+                                 .rowLimit = 2,
+                                 .titleClickDropsLimit = titleClickDropsLimit})
+    {
+        bindResults({&NoPO});
+    }
+    QString NoPO;
+};
+
+TEST_F(PurchaseListsTest, RowLimitAndTitleClicks)
+{
+    struct Case {
+        const char *name;
+        bool drops;
+        QStringList afterClick;
+    };
+    const Case cases[] = {
+        {"the limit stays", false, {u"baru"_s, u"buka"_s}},
+        {"a title click drops it", true, {u"baru"_s, u"buka"_s, u"lama"_s, u"selesai"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LimitedOrderList list(c.drops);
+        QStringList first, afterClick, afterPeriod;
+        run(list, [&] {
+            first = shown(list, u"NoPO"_s);
+            clickTitle(list, u"Keterangan"_s);
+            afterClick = shown(list, u"Keterangan"_s);
+            list.rbTahun->setChecked(true);
+            afterPeriod = shown(list, u"NoPO"_s);
+        });
+        EXPECT_EQ(first, (QStringList{u"PB24000001"_s, u"PB24000002"_s}));
+        EXPECT_EQ(afterClick, c.afterClick);
+        EXPECT_EQ(afterPeriod, (QStringList{u"PB24000001"_s, u"PB24000002"_s}));
+    }
+}
+
 } // namespace
