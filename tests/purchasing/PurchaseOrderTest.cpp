@@ -408,3 +408,46 @@ TEST_F(PurchaseOrderTest, FormDiscountFollowsThePrice)
 }
 
 } // namespace
+
+namespace {
+
+// The order's script opens with a lone "COMMIT;", and its debug copy is
+// written only once the script ran: a failing save leaves none.
+TEST_F(PurchaseOrderTest, LoneCommitFirstAndDebugCopyOnlyAfterSuccess)
+{
+    QTemporaryDir folder;
+    app::ScriptEnvironment env = environment();
+    env.debugCopy = true;
+    env.debugFolder = folder.path();
+    const QString copy = folder.filePath(u"simpan_po_pembelian.sql"_s);
+
+    struct Case {
+        const char *name;
+        bool fails;
+        bool copied;
+    };
+    const Case cases[] = {{"failing", true, false}, {"saved", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseOrder o = sampleOrder(0);
+        purchasing::prepareForSave(o, u"PB24000009"_s);
+        app::DocumentScript script = purchasing::purchaseOrderScript(*branch, env);
+        purchasing::buildSaveScript(script, o, true);
+        if (c.fails)
+            script.showError(u"Gagal"_s, u"1=1"_s);
+        QStringList sent;
+        script.setSentHook([&](const QString &sql) { sent << sql; });
+        if (c.fails)
+            EXPECT_THROW(purchasing::runPurchaseOrderScript(script, env), db::Error);
+        else
+            purchasing::runPurchaseOrderScript(script, env);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.first(), u"COMMIT;"_s);
+        EXPECT_EQ(QFile::exists(copy), c.copied);
+    }
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(u"INSERT INTO tr_pobeli_m"_s));
+}
+
+} // namespace
