@@ -451,3 +451,30 @@ TEST_F(PurchaseOrderTest, LoneCommitFirstAndDebugCopyOnlyAfterSuccess)
 }
 
 } // namespace
+
+namespace {
+
+// In edit mode the order list chooses the order to open.
+TEST_F(PurchaseOrderTest, FormOpensAnOrderChosenInTheList)
+{
+    PurchaseOrder o = sampleOrder(0);
+    save(o, u"PB24000006"_s, true);
+    PurchaseOrder other = sampleOrder(0);
+    other.KodeSupp = u"S1"_s;
+    other.lines.pop_back();
+    save(other, u"PB24000008"_s, true);
+    fields().StatusPO = u"Edit"_s;
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"0008"_s);
+        press(Qt::Key_Return); // to the grid, the search run
+        press(Qt::Key_Return); // chooses
+        return int(QDialog::Accepted);
+    });
+    form.btnNoPo->click();
+    EXPECT_EQ(form.dbNoPo->text(), u"PB24000008"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(19000));
+}
+
+} // namespace
