@@ -2,13 +2,13 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "platform/db/PagedQuery.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/TypingPause.h"
 
 #include <QDateEdit>
