@@ -129,6 +129,7 @@ void TFTransBeli::build()
 
     gbTransaksi = new QGroupBox(u"Transaksi"_s, this);
     gbTransaksi->setObjectName(u"gbTransaksi"_s);
+    gbTransaksi->installEventFilter(this);
     dbNoBeli = ui::make<QLineEdit>(gbTransaksi, u"dbNoBeli"_s);
     dbNoBeli->setMaxLength(11);
     ui::fitWidth(dbNoBeli, 12);
@@ -236,6 +237,21 @@ void TFTransBeli::build()
     keys().keepEnter(GridDetil);
     toggleDiscount(); // read-only, "- Set Diskon On"
     toggleDiscount();
+}
+
+bool TFTransBeli::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gbTransaksi && event->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] {
+            m_binder.commitAll();
+            for (QLineEdit *e : {dbKodeSupp, dbNoSJ, dbKeterangan, dbDiscRp, dbTambahan, dbPPN})
+                e->setReadOnly(true);
+            dbTglBeli->setEnabled(false);
+            ui::Dialogs::message(u"Ok"_s);
+        });
+        return true;
+    }
+    return ui::MdiForm::eventFilter(watched, event);
 }
 
 void TFTransBeli::setGridColumns()
@@ -364,6 +380,9 @@ void TFTransBeli::resetEntry()
     dbKodeSupp->setEnabled(!editMode());
     btnKodeSupp->setEnabled(!editMode());
     dbKodeSupp->setReadOnly(true);
+    for (QLineEdit *e : {dbKeterangan, dbDiscRp, dbTambahan, dbPPN})
+        e->setReadOnly(false);
+    dbTglBeli->setEnabled(true);
     m_binder.showAll();
 }
 
@@ -587,15 +606,17 @@ void TFTransBeli::MutasiExit()
                 db::Connection &c = connection();
                 auto v = [&](const QString &f) { return c.literal(item.field(f).value()); };
                 c.exec(u"INSERT IGNORE INTO tm_golongan (KodeGol, Aktif) VALUES (%1, 'Y')"_s.arg(v(u"KodeGol"_s)));
+                // One value list, joined: a value's own "%" never meets a place marker.
+                QStringList values{c.quote(code), v(u"NamaBrg"_s), v(u"KodeGol"_s), v(u"HargaRetail"_s),
+                                   v(u"HargaGrosir"_s), v(u"HargaAVG"_s), u"0"_s, v(u"Satuan"_s), v(u"JenisBrg"_s),
+                                   v(u"Aktif"_s), c.quote(gd), c.quote(gd)};
+                for (const char *col : {"Satuan1", "HargaSet1", "Konv1", "Satuan2", "HargaSet2", "Konv2", "Satuan3",
+                                        "HargaSet3", "Konv3"})
+                    values << v(QString::fromLatin1(col));
                 c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, HargaRetail, HargaGrosir, HargaAVG, "
                        "HargaAVGProd, Satuan, JenisBrg, Aktif, DefaultGdBeli, DefaultGdJual, Satuan1, HargaSet1, Konv1, "
-                       "Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES (%1, %2, %3, %4, %5, %6, 0, %7, %8, "
-                       "%9, %10, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19)"_s
-                           .arg(c.quote(code), v(u"NamaBrg"_s), v(u"KodeGol"_s), v(u"HargaRetail"_s),
-                                v(u"HargaGrosir"_s), v(u"HargaAVG"_s), v(u"Satuan"_s), v(u"JenisBrg"_s), v(u"Aktif"_s))
-                           .arg(c.quote(gd), v(u"Satuan1"_s), v(u"HargaSet1"_s), v(u"Konv1"_s), v(u"Satuan2"_s),
-                                v(u"HargaSet2"_s), v(u"Konv2"_s), v(u"Satuan3"_s), v(u"HargaSet3"_s))
-                           .arg(v(u"Konv3"_s)));
+                       "Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES ("_s
+                       + values.join(u", "_s) + u")"_s);
                 c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, NamaBrg, KodeGd, StockAwal, StockAkhir, Stock0, StockPO) "
                        "SELECT KodeBrg, NamaBrg, %1, 0, 0, 0, 0 FROM tm_barang WHERE KodeBrg = %2"_s.arg(c.quote(gd),
                                                                                                        c.quote(code)));

@@ -84,6 +84,10 @@ public:
     bool transferShown() const { return m_transfer; }
     db::Currency subtotal() const { return m_subtotal; }
 
+protected:
+    // A double click on the "Transaksi" group makes the header read-only.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     db::Connection &connection();
     void build();

@@ -161,6 +161,33 @@ TEST_F(PurchaseScriptTest, TheSaveScriptFollowsTheDocumentsKind)
     }
 }
 
+// A line delete chooses its journal routine as the save does: where the
+// save writes no journal, neither does the line delete.
+TEST_F(PurchaseScriptTest, ALineDeleteFollowsTheDivisionRule)
+{
+    struct Case {
+        std::vector<app::ScriptEnvironment::Warehouse> divisions;
+        QString journal; // empty: none
+    };
+    const std::vector<Case> cases{
+        {{}, u"CALL SimpanJurnal_Pembelian('24000001');"_s},
+        {{{u"gd1"_s, u"Divisi Satu"_s}}, u"CALL SimpanJurnal_Pembelian_Divisi('24000001', 'Divisi Satu');"_s},
+        {{{u"GD7"_s, u"Divisi Tujuh"_s}}, {}},
+    };
+    Row stored = line(2, u"BRT1"_s, 3, 12, 1000);
+    stored[u"OldItemBeli"_s] = 2;
+    for (const Case &c : cases) {
+        env.divisions = c.divisions;
+        app::DocumentScript s(*conn, u"simpan_pembelian.sql"_s, env);
+        purchasing::buildLineDelete(s, header(u"24000001"_s), stored, {}, options);
+        QStringList journals = s.lines().filter(u"Jurnal"_s);
+        EXPECT_EQ(journals, c.journal.isEmpty() ? QStringList() : QStringList{c.journal});
+        EXPECT_TRUE(s.lines().contains(u"CALL StockBefore('Pembelian', '24000001');"_s));
+        EXPECT_TRUE(s.lines().contains(u"CALL HutangAfter('Pembelian', '24000001');"_s));
+        EXPECT_TRUE(s.lines().contains(u"DELETE FROM tr_beli_d WHERE NoBeli = '24000001' AND ItemBeli = '2';"_s));
+    }
+}
+
 TEST_F(PurchaseScriptTest, ASavedPurchaseMovesStockAndPayableAndALineDeleteKeepsTheLedger)
 {
     conn->exec(u"INSERT INTO tr_pobeli_m (NoPO, KodeSupp) VALUES ('POT1', 'SPT1')"_s);

@@ -4,6 +4,7 @@
 // the day's request is approved.
 
 #include "purchasing/TransBeli.h"
+#include "purchasing/ListMutasiCabang.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentScript.h"
@@ -15,6 +16,9 @@
 #include "support/MasterFormTest.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
+#include "platform/db/Dataset.h"
+#include "platform/ui/DbGrid.h"
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -184,7 +188,7 @@ TEST_F(TransBeliTest, ABranchTransferIsTakenOver)
                  u" VALUES ('U-TRF-1', 'JT0001', 1, 'BRF1', 'Semen', 1100, 2, 'SAK', 1),"
                  u" ('U-TRF-1', 'JT0001', 2, 'BRF9', 'Spidol', 500, 3, 'PCS', 1);"
                  u"INSERT INTO `%1`.tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, HargaAVG, Aktif)"
-                 u" VALUES ('BRF9', 'Spidol', 'ATK', 'PCS', 450, 'Y')"_s.arg(shared));
+                 u" VALUES ('BRF9', 'Spidol 10%2', 'ATK', 'PCS', 450, 'Y')"_s.arg(shared));
     fields().NamaCabangPendek = u"DREVANHOLT"_s;
     fields().koneksiinternet = u"Y"_s;
     dm().dbServer.setParams(testsupport::paramsFor(shared));
@@ -206,11 +210,45 @@ TEST_F(TransBeliTest, ABranchTransferIsTakenOver)
     ASSERT_EQ(f.dmdDetil.recordCount(), 2);
     EXPECT_EQ(value(u"SELECT CONCAT(NamaBrg, '|', (SELECT COUNT(*) FROM tm_stockbrg s WHERE s.KodeBrg = b.KodeBrg"
                     u" AND s.KodeGd = 'GD1')) FROM tm_barang b WHERE KodeBrg = 'BRF9'"_s),
-              u"Spidol|1"_s);
+              u"Spidol 10%2|1"_s);
     click(u"btnSimpan"_s);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(UIDMutasi)) FROM tr_beli_d"_s), u"2|U-TRF-1"_s);
     EXPECT_EQ(value(u"SELECT Status FROM `%1`.tr_mutasi_m"_s.arg(shared)), u"Sudah Terima"_s);
+}
+
+// The incoming list shows this branch's transfers not received yet, in the
+// chosen period, narrowed by the search column.
+TEST_F(TransBeliTest, TheIncomingListShowsThisBranchsOpenTransfers)
+{
+    const QString shared = testsupport::sharedDatabaseName();
+    branch->exec(u"DELETE FROM `%1`.tr_mutasi_m;"
+                 u"INSERT INTO `%1`.tr_mutasi_m (UID, CabangAsal, CabangTujuan, NoTrans, TglMutasi, Status) VALUES"
+                 u" ('U1', 'QDZ', 'DREVANHOLT', 'JT0001', CURDATE(), 'Belum Terima'),"
+                 u" ('U2', 'QDZ', 'DREVANHOLT', 'JT0002', CURDATE() - INTERVAL 400 DAY, 'Belum Terima'),"
+                 u" ('U3', 'QDZ', 'DREVANHOLT', 'JT0003', CURDATE(), 'Sudah Terima'),"
+                 u" ('U4', 'DREVANHOLT', 'QDZ', 'JT0004', CURDATE(), 'Belum Terima'),"
+                 u" ('U5', 'QDZ', 'DREVANHOLT', 'XJ''9', CURDATE(), 'Belum Terima')"_s.arg(shared));
+    fields().NamaCabangPendek = u"DREVANHOLT"_s;
+    dm().dbServer.setParams(testsupport::paramsFor(shared));
+    purchasing::TFListMutasiCabang list(nullptr, &dm().dbServer);
+    auto uids = [&] {
+        QStringList found;
+        db::Dataset *d = list.GridMaster->dataset();
+        for (int r = 0; r < d->recordCount(); ++r)
+            found << d->cell(r, d->fieldIndex(u"UID"_s)).toString();
+        return found;
+    };
+    EXPECT_EQ(uids(), (QStringList{u"U1"_s, u"U5"_s}));
+    list.rbSemua->setChecked(true);
+    EXPECT_EQ(uids(), (QStringList{u"U2"_s, u"U1"_s, u"U5"_s}));
+    list.edCari->setText(u"J'9"_s);
+    EXPECT_EQ(uids(), QStringList{u"U5"_s});
+    list.setSearchColumn(u"UID); DROP TABLE x; --"_s); // not a column: the search column stays
+    EXPECT_EQ(list.searchColumn(), u"NoTrans"_s);
+    list.setSearchColumn(u"CabangAsal"_s);
+    list.edCari->setText(u"QD"_s);
+    EXPECT_EQ(uids(), (QStringList{u"U2"_s, u"U1"_s, u"U5"_s}));
 }
 
 } // namespace
