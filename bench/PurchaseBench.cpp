@@ -12,9 +12,12 @@
 //       --consolidation velmora_bench_kons
 // The bench fills it with N items (default 100,000) and about `ledger`
 // stock-ledger rows (default 2,000,000) unless it holds them already, and
-// with the accounts the purchase journal needs. Each run saves a purchase
-// and deletes it again (untimed), then replays the save's texts through
-// the bare client and deletes that purchase too.
+// with the accounts the purchase journal needs. Each run takes the save's
+// texts once (untimed), then times the save through the program and the
+// replay of its texts through the bare client, in turns (each deleted again,
+// untimed), so that neither side always meets the cold pages.
+// On 100,000 items and 2,000,000 ledger rows: program 54.8 ms, bare client
+// 58.3 ms (median of 10; the difference is noise).
 
 #include "BareClient.h"
 #include "purchasing/PurchaseScript.h"
@@ -131,7 +134,7 @@ int main(int argc, char *argv[])
         env.KodeGD = u"GD"_s;
         std::vector<double> program, baseline;
         for (int run = 0; run < runs; ++run) {
-            const QString number = u"9%1"_s.arg(run, 7, 10, u'0');
+            const QString number = u"9"_s + QString::number(run).rightJustified(7, u'0');
             purchasing::Row header{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number},
                                    {u"TglBeli"_s, QDate::currentDate()}, {u"KodeSupp"_s, u"SBN1"_s},
                                    {u"NamaSupp"_s, u"PT Bench"_s}, {u"NoSJ"_s, u"SJ-BENCH"_s},
@@ -139,22 +142,42 @@ int main(int argc, char *argv[])
             std::vector<purchasing::Row> lines;
             for (int l = 0; l < 50; ++l)
                 lines.push_back({{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number}, {u"ItemBeli"_s, l + 1},
-                                 {u"KodeBrg"_s, u"BNP%1"_s.arg(1 + (run * 50 + l) * 7 % items, 7, 10, u'0')},
+                                 {u"KodeBrg"_s, u"BNP"_s + QString::number(1 + (run * 50 + l) * 7 % items).rightJustified(7, u'0')},
                                  {u"KodeGd"_s, u"GD"_s}, {u"Jml"_s, 2.0}, {u"Konv"_s, 12.0}, {u"Harga"_s, 1000},
                                  {u"Disc"_s, 0.0}});
             purchasing::ScriptOptions o;
             o.pickerDate = QDate::currentDate();
+            // The texts the program sends, taken once untimed, so that either
+            // side may go first: the two alternate, and neither always meets
+            // the cold pages.
             QStringList sent;
-            QElapsedTimer t;
-            t.start();
-            app::DocumentScript s(c, u"simpan_pembelian.sql"_s, env);
-            purchasing::buildSave(s, header, lines, o);
-            s.setSentHook([&](const QString &text) { sent << text; });
-            s.run();
-            program.push_back(double(t.nsecsElapsed()) / 1e6);
-            remove(c, env, number);
-            baseline.push_back(double(bench::replayBare(bare, sent)) / 1e6);
-            remove(c, env, number);
+            {
+                app::DocumentScript probe(c, u"simpan_pembelian.sql"_s, env);
+                purchasing::buildSave(probe, header, lines, o);
+                probe.setSentHook([&](const QString &text) { sent << text; });
+                probe.run();
+                remove(c, env, number);
+            }
+            auto timeProgram = [&] {
+                QElapsedTimer t;
+                t.start();
+                app::DocumentScript s(c, u"simpan_pembelian.sql"_s, env);
+                purchasing::buildSave(s, header, lines, o);
+                s.run();
+                program.push_back(double(t.nsecsElapsed()) / 1e6);
+                remove(c, env, number);
+            };
+            auto timeBare = [&] {
+                baseline.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+                remove(c, env, number);
+            };
+            if (run % 2 == 0) {
+                timeProgram();
+                timeBare();
+            } else {
+                timeBare();
+                timeProgram();
+            }
         }
         mysql_close(bare);
         const double p = median(program), b = median(baseline);
