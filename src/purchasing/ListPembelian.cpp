@@ -22,8 +22,11 @@ masterdata::DocumentListDescription pembelianList()
         .filterTitle = u"FILTER TGL. BELI"_s,
         .filterSetting = u"ListBeli"_s,
         .statement = u"Select a.*, "_s + kJmlSisa
-                     + u" as jmlsisa, b.namasupp as namasuppm, b.alamat, b.kota"
-                       " from tr_beli_m a left join tm_supplier b on b.kodesupp=a.kodesupp"_s,
+                     + u" as jmlsisa, b.namasuppm, b.alamat, b.kota from tr_beli_m a"
+                       // the supplier's columns under names of their own, so that a
+                       // caller's condition on the purchase's columns stays unambiguous
+                       " left join (select KodeSupp as KodeSuppM, NamaSupp as namasuppm, Alamat as alamat, Kota as kota"
+                       " from tm_supplier) b on b.KodeSuppM=a.KodeSupp"_s,
         .dateColumn = u"a.TglBeli"_s,
         .keyField = u"NoBeli"_s,
         .columns = {C(u"NoBeli"_s, u"NO. PEMBELIAN"_s, 13),

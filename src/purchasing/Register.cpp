@@ -2,6 +2,7 @@
 
 #include "app/FormRegistry.h"
 #include "purchasing/TransBeli.h"
+#include "purchasing/TransPurchaseOrder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,7 @@ namespace purchasing {
 void registerForms()
 {
     app::FormRegistry::addChild<TFTransBeli>(u"TFTransBeli"_s);
+    app::FormRegistry::addChild<TFTransPurchaseOrder>(u"TFTransPurchaseOrder"_s);
 }
 
 } // namespace purchasing
