@@ -1,6 +1,7 @@
 #include "purchasing/Register.h"
 
 #include "app/FormRegistry.h"
+#include "purchasing/TransBeli.h"
 #include "purchasing/TransPurchaseOrder.h"
 
 using namespace Qt::StringLiterals;
@@ -9,6 +10,7 @@ namespace purchasing {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFTransBeli>(u"TFTransBeli"_s);
     app::FormRegistry::addChild<TFTransPurchaseOrder>(u"TFTransPurchaseOrder"_s);
 }
 

@@ -1,0 +1,191 @@
+// What the purchase save costs beyond its statements: a 50-line purchase
+// built and run through the document script (literals, the one batch, the
+// separate COMMIT) against the very texts that run sent, replayed in the
+// same run through a bare client (libmariadb, each result read whole).
+//
+//   build/bench/velmora_bench_purchase [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--items N] [--ledger N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_purchase") must be loaded first:
+//   scripts/db-load --branch velmora_bench_purchase --shared velmora_bench_shared
+//       --consolidation velmora_bench_kons
+// The bench fills it with N items (default 100,000) and about `ledger`
+// stock-ledger rows (default 2,000,000) unless it holds them already, and
+// with the accounts the purchase journal needs. Each run takes the save's
+// texts once (untimed), then times the save through the program and the
+// replay of its texts through the bare client, in turns (each deleted again,
+// untimed), so that neither side always meets the cold pages.
+// On 100,000 items and 2,000,000 ledger rows: program 54.8 ms, bare client
+// 58.3 ms (median of 10; the difference is noise).
+
+#include "BareClient.h"
+#include "purchasing/PurchaseScript.h"
+
+#include "app/DocumentScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 count(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void fill(db::Connection &c, int items, qint64 ledger)
+{
+    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNP%'"_s) < items) {
+        std::fprintf(stderr, "bench: filling %d items\n", items);
+        c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, HargaAvg, Aktif)"
+               u" SELECT CONCAT('BNP', LPAD(seq, 7, '0')), CONCAT('Barang ', seq), 'PCS', 'DUS', 12, 1000, 'Y'"
+               u" FROM seq_1_to_%1"_s.arg(items));
+        c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg) SELECT KodeBrg, 'GD', NamaBrg FROM tm_barang"
+               u" WHERE KodeBrg LIKE 'BNP%'"_s);
+    }
+    const qint64 have = count(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s);
+    if (have < ledger) {
+        std::fprintf(stderr, "bench: filling %lld ledger rows\n", static_cast<long long>(ledger - have));
+        c.exec(u"INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID,"
+               u" NoTrans, NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)"
+               u" SELECT CONCAT('BNP', LPAD(1 + seq MOD %1, 7, '0')), 'GD', CURDATE() - INTERVAL 400 DAY, NOW(), 'X',"
+               u" 'X1', 'BN', CONCAT('B', seq), 1, 0, 'bench', 'Debet', 0, 0, 'bench', 0, 0 FROM seq_1_to_%2"_s
+                   .arg(items)
+                   .arg(ledger - have));
+    }
+    c.exec(u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SBN1', 'PT Bench', 'Y')"_s);
+    c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+           u" (YEAR(CURDATE()),'111001','Kas','True',1,'D',''), (YEAR(CURDATE()),'113001','Persediaan','True',1,'D',''),"
+           u" (YEAR(CURDATE()),'211000','Hutang Dagang','False',2,'K','')"_s);
+    c.exec(u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups IN ('Kas','PersediaanBarang','MasterSupplier')"_s);
+    c.exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Kas','111001'),"
+           u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','MasterSupplier','211000')"_s);
+}
+
+void remove(db::Connection &c, const app::ScriptEnvironment &env, const QString &number)
+{
+    app::DocumentScript s(c, u"bench_hapus.sql"_s, env);
+    purchasing::Row header{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number}, {u"TglBeli"_s, QDate::currentDate()}};
+    purchasing::ScriptOptions o;
+    o.pickerDate = QDate::currentDate();
+    purchasing::buildDelete(s, header, {}, o);
+    s.run();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_purchase"_s;
+    int items = 100000;
+    qint64 ledger = 2000000;
+    int runs = 20;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &v = args[i + 1];
+        if (args[i] == u"--host")
+            params.host = v;
+        else if (args[i] == u"--port")
+            params.port = v.toInt();
+        else if (args[i] == u"--socket")
+            params.socket = v;
+        else if (args[i] == u"--user")
+            params.user = v;
+        else if (args[i] == u"--database")
+            params.database = v;
+        else if (args[i] == u"--items")
+            items = std::max(50, v.toInt());
+        else if (args[i] == u"--ledger")
+            ledger = v.toLongLong();
+        else if (args[i] == u"--runs")
+            runs = std::max(1, v.toInt());
+    }
+    try {
+        db::Connection c(params);
+        c.connect();
+        fill(c, items, ledger);
+        MYSQL *bare = mysql_init(nullptr);
+        bench::connectBare(bare, params);
+        app::ScriptEnvironment env;
+        env.UserId = u"bench"_s;
+        env.KodeGD = u"GD"_s;
+        std::vector<double> program, baseline;
+        for (int run = 0; run < runs; ++run) {
+            const QString number = u"9"_s + QString::number(run).rightJustified(7, u'0');
+            purchasing::Row header{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number},
+                                   {u"TglBeli"_s, QDate::currentDate()}, {u"KodeSupp"_s, u"SBN1"_s},
+                                   {u"NamaSupp"_s, u"PT Bench"_s}, {u"NoSJ"_s, u"SJ-BENCH"_s},
+                                   {u"PPN"_s, 11.0}, {u"Valas"_s, u"IDR"_s}, {u"ExRate"_s, 1}};
+            std::vector<purchasing::Row> lines;
+            for (int l = 0; l < 50; ++l)
+                lines.push_back({{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number}, {u"ItemBeli"_s, l + 1},
+                                 {u"KodeBrg"_s, u"BNP"_s + QString::number(1 + (run * 50 + l) * 7 % items).rightJustified(7, u'0')},
+                                 {u"KodeGd"_s, u"GD"_s}, {u"Jml"_s, 2.0}, {u"Konv"_s, 12.0}, {u"Harga"_s, 1000},
+                                 {u"Disc"_s, 0.0}});
+            purchasing::ScriptOptions o;
+            o.pickerDate = QDate::currentDate();
+            // The texts the program sends, taken once untimed, so that either
+            // side may go first: the two alternate, and neither always meets
+            // the cold pages.
+            QStringList sent;
+            {
+                app::DocumentScript probe(c, u"simpan_pembelian.sql"_s, env);
+                purchasing::buildSave(probe, header, lines, o);
+                probe.setSentHook([&](const QString &text) { sent << text; });
+                probe.run();
+                remove(c, env, number);
+            }
+            auto timeProgram = [&] {
+                QElapsedTimer t;
+                t.start();
+                app::DocumentScript s(c, u"simpan_pembelian.sql"_s, env);
+                purchasing::buildSave(s, header, lines, o);
+                s.run();
+                program.push_back(double(t.nsecsElapsed()) / 1e6);
+                remove(c, env, number);
+            };
+            auto timeBare = [&] {
+                baseline.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+                remove(c, env, number);
+            };
+            if (run % 2 == 0) {
+                timeProgram();
+                timeBare();
+            } else {
+                timeBare();
+                timeProgram();
+            }
+        }
+        mysql_close(bare);
+        const double p = median(program), b = median(baseline);
+        std::printf("purchase save, 50 lines: program %.2f ms, bare client %.2f ms, overhead %.1f %% (median of %d)\n",
+                    p, b, b > 0 ? (p - b) / b * 100 : 0, runs);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

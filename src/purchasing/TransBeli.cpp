@@ -1,0 +1,954 @@
+#include "purchasing/TransBeli.h"
+
+#include "app/Dmodul.h"
+#include "app/DocumentScript.h"
+#include "app/SetupTable.h"
+#include "app/Umum.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListSupplier.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "purchasing/ListMutasiCabang.h"
+#include "purchasing/ListPembelian.h"
+#include "purchasing/ListPurchaseOrder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+QDate workDate()
+{
+    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
+}
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+class Refusal : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+} // namespace
+
+TFTransBeli::TFTransBeli(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    BeliM().defineFields(dmdMaster);
+    dmdMaster.addField(u"Alamat"_s, db::FieldType::String);
+    dmdMaster.addField(u"Kota"_s, db::FieldType::String);
+    BeliD().defineFields(dmdDetil);
+    dmdDetil.addField(u"OldItemBeli"_s, db::FieldType::Integer);
+    dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
+    dmdDetil.afterPost = [this](db::MemTable &) { recompute(); };
+    dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (m_loading)
+            return;
+        const QString name = t.fieldName(field);
+        if (name == u"KodeBrg")
+            itemDefaults();
+        else if (name == u"Satuan")
+            unitChosen();
+    };
+    build();
+}
+
+TFTransBeli::~TFTransBeli()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransBeli::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransBeli::editMode() const
+{
+    return mainFields().StatusForm != u"Buat";
+}
+
+void TFTransBeli::build()
+{
+    setObjectName(u"FTransBeli"_s);
+    setWindowTitle(u"Transaksi Pembelian"_s);
+
+    gbSupplier = new QGroupBox(u"Supplier"_s, this);
+    gbSupplier->setObjectName(u"gbSupplier"_s);
+    dbKodeSupp = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbKodeSupp"_s), u"KodeSupp"_s);
+    dbKodeSupp->setReadOnly(true);
+    btnKodeSupp = ui::button(gbSupplier, u"..."_s, u"btnKodeSupp"_s, [this] { dbKodeSuppButtonClick(); });
+    dbNamaSupp = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbNamaSupp"_s), u"NamaSupp"_s);
+    dbAlamat = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbAlamat"_s), u"Alamat"_s);
+    dbKota = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbKota"_s), u"Kota"_s);
+    for (QLineEdit *e : {dbNamaSupp, dbAlamat, dbKota}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    ui::FieldGrid supplier;
+    supplier.row(u"Kode*"_s, {dbKodeSupp, btnKodeSupp, new QLabel(u"F2"_s, gbSupplier)})
+        .row(u"Nama"_s, dbNamaSupp)
+        .row(u"Alamat"_s, dbAlamat)
+        .row(u"Kota"_s, dbKota);
+    gbSupplier->setLayout(supplier.layout());
+
+    gbTransaksi = new QGroupBox(u"Transaksi"_s, this);
+    gbTransaksi->setObjectName(u"gbTransaksi"_s);
+    gbTransaksi->installEventFilter(this);
+    dbNoBeli = ui::make<QLineEdit>(gbTransaksi, u"dbNoBeli"_s);
+    dbNoBeli->setMaxLength(11);
+    ui::fitWidth(dbNoBeli, 12);
+    btnNoBeli = ui::button(gbTransaksi, u"..."_s, u"btnNoBeli"_s, [this] { dbNoBeliButtonClick(); });
+    lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);
+    dbTglBeli = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglBeli"_s), u"TglBeli"_s);
+    dbNoSJ = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNoSJ"_s), u"NoSJ"_s);
+    connect(dbNoSJ, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbNoSJ->cursorPosition();
+        dbNoSJ->setText(t.toUpper());
+        dbNoSJ->setCursorPosition(at);
+    });
+    btnLoadPO = ui::button(gbTransaksi, u"Load PO"_s, u"btnLoadPO"_s, [this] { btnLoadPOClick(); });
+    dbIsTransPPN = m_binder.bind(ui::make<QCheckBox>(gbTransaksi, u"dbIsTransPPN"_s), u"IsTransPPN"_s, u"Ya"_s,
+                                 u"Tidak"_s);
+    dbIsTransPPN->setText(u"PPN"_s);
+    ui::FieldGrid trans;
+    trans.row(u"No. Pembelian*"_s, {lblTransBeli, dbNoBeli, btnNoBeli, new QLabel(u"F1"_s, gbTransaksi)})
+        .row(u"Tanggal"_s, dbTglBeli)
+        .row(u"No. Nota*"_s, {dbNoSJ, btnLoadPO, dbIsTransPPN});
+    gbTransaksi->setLayout(trans.layout());
+
+    lblMutasi = new QLabel(u"Ambil Mutasi Cabang"_s, this);
+    lblMutasi->setObjectName(u"lblMutasi"_s);
+    dbMutasi = m_binder.bind(ui::make<QLineEdit>(this, u"dbMutasi"_s), u"UID"_s, ui::Format::Text,
+                             [this] { MutasiExit(); });
+    ui::fitWidth(dbMutasi, 37);
+    btnMutasi = ui::button(this, u"..."_s, u"btnMutasi"_s, [this] { dbMutasiButtonClick(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(gbSupplier, 1);
+    top->addWidget(gbTransaksi, 1);
+    auto *mutasi = new QHBoxLayout;
+    mutasi->addWidget(lblMutasi);
+    mutasi->addWidget(dbMutasi);
+    mutasi->addWidget(btnMutasi);
+    mutasi->addStretch(1);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    setGridColumns();
+
+    dbTglJT = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglJT"_s), u"TglJT"_s);
+    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
+    dbExRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money);
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    dbSubtotal = ui::make<QLineEdit>(this, u"dbSubtotal"_s);
+    dbSubtotal->setReadOnly(true);
+    dbSubtotal->setFocusPolicy(Qt::NoFocus);
+    auto totals = [this] { recompute(); };
+    dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, totals);
+    dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money, totals);
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, totals);
+    dbPPNRps = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money);
+    dbNilai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money);
+    for (QLineEdit *e : {dbPPNRps, dbNilai}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    for (QLineEdit *e : {dbExRate, dbSubtotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
+        ui::fitWidth(e, 16);
+    ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(BeliM());
+    lblDiskon = ui::make<QLabel>(this, u"lblDiskon"_s);
+    ui::FieldGrid foot;
+    foot.at(0, 0, u"Jatuh Tempo"_s, {dbTglJT})
+        .at(1, 0, u"Mata Uang"_s, {dbValas})
+        .at(2, 0, u"Rate"_s, {dbExRate})
+        .at(3, 0, u"Keterangan"_s, {dbKeterangan})
+        .at(0, 1, u"Total"_s, {dbSubtotal})
+        .at(1, 1, u"Discount"_s, {dbDiscRp})
+        .at(2, 1, u"Tambahan"_s, {dbTambahan})
+        .at(3, 1, u"PPN"_s, {dbPPN, dbPPNRps})
+        .at(4, 1, u"Grand Total"_s, {dbNilai});
+    auto *hints = new QHBoxLayout;
+    hints->addWidget(new QLabel(u"F4"_s, this));
+    hints->addWidget(new QLabel(u"- List Kode Barang"_s, this));
+    hints->addWidget(new QLabel(u"F6"_s, this));
+    hints->addWidget(lblDiskon);
+    hints->addStretch(1);
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(mutasi);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(foot.layout());
+    layout->addLayout(hints);
+    layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus}));
+
+    tmApproval = new QTimer(this);
+    tmApproval->setObjectName(u"tmApproval"_s);
+    tmApproval->setInterval(10000);
+    connect(tmApproval, &QTimer::timeout, this, ui::guarded([this] { pollApproval(); }));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoBeli, [this] { openPurchase(dbNoBeli->text().trimmed()); });
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBeliButtonClick(); });
+    keys().bind(Qt::Key_F2, [this] { if (dbKodeSupp->isEnabled()) dbKodeSuppButtonClick(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgButtonClick(); });
+    keys().bind(Qt::Key_F6, [this] { toggleDiscount(); });
+    keys().keepEnter(GridDetil);
+    toggleDiscount(); // read-only, "- Set Diskon On"
+    toggleDiscount();
+}
+
+bool TFTransBeli::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gbTransaksi && event->type() == QEvent::MouseButtonDblClick) {
+        ui::runGuarded([this] {
+            m_binder.commitAll();
+            for (QLineEdit *e : {dbKodeSupp, dbNoSJ, dbKeterangan, dbDiscRp, dbTambahan, dbPPN})
+                e->setReadOnly(true);
+            dbTglBeli->setEnabled(false);
+            ui::Dialogs::message(u"Ok"_s);
+        });
+        return true;
+    }
+    return ui::MdiForm::eventFilter(watched, event);
+}
+
+void TFTransBeli::setGridColumns()
+{
+    GridDetil->setColumns({ui::Column(u"NoPO"_s, u"NoPO"_s, 11), ui::Column(u"ItemBeli"_s, u"NO"_s, 3),
+                           ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15).editable(!m_transfer),
+                           ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                           ui::Column(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(!m_transfer),
+                           ui::Column(u"Satuan"_s, u"SATUAN"_s, 7)
+                               .editable(!m_transfer)
+                               .choices([this] {
+                                   QStringList names;
+                                   for (const Unit &u : itemUnits(connection(), current(dmdDetil, u"KodeBrg"_s).toString()))
+                                       names << u.Satuan;
+                                   return names;
+                               }),
+                           ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s).editable(!m_transfer),
+                           ui::Column(u"Disc"_s, u"DISKON%"_s, 7, u"#,##0.00"_s).editable(m_discountEditable && !m_transfer),
+                           ui::Column(u"total"_s, u"TOTAL"_s, 14, u"#,##0.00"_s),
+                           ui::Column(u"KodeGd"_s, u"GUDANG"_s, 6)});
+}
+
+void TFTransBeli::toggleDiscount()
+{
+    m_discountEditable = !m_discountEditable;
+    lblDiskon->setText(m_discountEditable ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    lblDiskon->setStyleSheet(m_discountEditable ? u"color: red;"_s : u"color: blue;"_s);
+    setGridColumns();
+}
+
+void TFTransBeli::readSettings()
+{
+    const app::SetupTable setup(connection());
+    m_defaultPpn = setup.text(u"PPN"_s, u"DefaultPPNPembelian"_s).left(1) == u"Y";
+    m_persenPpn = setup.number(u"PPN"_s, u"PersenPPN"_s).rounded(2).toDouble();
+    const QStringList codes = setup.list(u"Trans Beli"_s);
+    m_transBeli = codes.isEmpty() ? QString() : codes.first();
+    lblTransBeli->setText(m_transBeli);
+    dbValas->clear();
+    db::Query valas(connection(), u"SELECT nilaichar FROM tm_setupall WHERE Groups = 'Valas' ORDER BY SubGroups"_s);
+    valas.open();
+    for (valas.first(); !valas.eof(); valas.next())
+        dbValas->addItem(valas.field(u"nilaichar"_s).asString());
+}
+
+void TFTransBeli::FormShow()
+{
+    readSettings();
+    const bool edit = editMode();
+    dbNoBeli->setVisible(edit);
+    btnNoBeli->setVisible(edit);
+    lblMutasi->setVisible(!edit);
+    dbMutasi->setVisible(!edit);
+    btnMutasi->setVisible(!edit);
+    resetEntry();
+    (edit ? static_cast<QWidget *>(dbNoBeli) : static_cast<QWidget *>(dbKodeSupp))->setFocus();
+}
+
+void TFTransBeli::applyDefaultPpn()
+{
+    if (!m_defaultPpn)
+        return;
+    dmdMaster.field(u"PPN"_s).setValue(m_persenPpn);
+    dmdMaster.field(u"IsTransPPN"_s).setValue(u"Ya"_s);
+}
+
+void TFTransBeli::newHeader()
+{
+    m_loading = true;
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    dmdMaster.field(u"TglBeli"_s).setValue(workDate());
+    dmdMaster.field(u"TglJT"_s).setValue(workDate());
+    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    dmdMaster.field(u"IsTransPPN"_s).setValue(u"Tidak"_s);
+    for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai"})
+        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+    dmdMaster.field(u"PPN"_s).setValue(0.0);
+    if (!editMode())
+        applyDefaultPpn();
+    db::Query ppn(connection(), u"SELECT NilaiNum FROM tm_setupall WHERE SubGroups = 'PPN' ORDER BY SubGroups LIMIT 1"_s);
+    ppn.open();
+    if (!ppn.isEmpty() && !(m_defaultPpn && !editMode()))
+        dmdMaster.field(u"PPN"_s).setValue(ppn.field(u"NilaiNum"_s).asFloat());
+    m_loading = false;
+    loadLines(QString());
+}
+
+void TFTransBeli::loadLines(const QString &number)
+{
+    m_loading = true;
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    if (!number.isEmpty()) {
+        db::Query q(connection(), u"SELECT *, ItemBeli OldItemBeli FROM tr_beli_d a WHERE NoBeli = :NoBeli "
+                                  "ORDER BY NoBeli, ItemBeli"_s);
+        q.bind(u"NoBeli"_s, number);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            dmdDetil.append();
+            for (int i = 0; i < dmdDetil.fieldCount(); ++i) {
+                const QString f = dmdDetil.fieldName(i);
+                if (q.hasField(f))
+                    dmdDetil.field(i).setValue(q.field(f).value());
+            }
+            dmdDetil.post();
+        }
+    }
+    m_loading = false;
+    recompute();
+}
+
+void TFTransBeli::resetEntry()
+{
+    tmApproval->stop();
+    dbNoBeli->clear();
+    newHeader();
+    m_transfer = false;
+    m_loadedOrders.clear();
+    setTransferLocks(false);
+    btnHapus->setEnabled(true);
+    if (editMode())
+        btnSimpan->setEnabled(true);
+    dbKodeSupp->setEnabled(!editMode());
+    btnKodeSupp->setEnabled(!editMode());
+    dbKodeSupp->setReadOnly(true);
+    for (QLineEdit *e : {dbKeterangan, dbDiscRp, dbTambahan, dbPPN})
+        e->setReadOnly(false);
+    dbTglBeli->setEnabled(true);
+    m_binder.showAll();
+}
+
+void TFTransBeli::setTransferLocks(bool locked)
+{
+    btnHapus->setEnabled(!locked);
+    dbNoSJ->setReadOnly(locked);
+    setGridColumns();
+}
+
+// Totals from the lines: Subtotal, then VAT and grand total.
+void TFTransBeli::recompute()
+{
+    if (m_loading)
+        return;
+    db::Currency sum;
+    const int total = dmdDetil.fieldIndex(u"total"_s);
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        sum += db::values::toCurrency(dmdDetil.cell(r, total));
+    m_subtotal = sum;
+    dbSubtotal->setText(sum.toDisplay(2));
+    if (!dmdMaster.isActive() || dmdMaster.isEmpty())
+        return;
+    const HeaderTotals t = headerTotals(sum, dmdMaster.field(u"DiscRp"_s).asCurrency(),
+                                        dmdMaster.field(u"Tambahan"_s).asCurrency(), dmdMaster.field(u"PPN"_s).asFloat());
+    dmdMaster.field(u"PPNRps"_s).setValue(t.PPNRps);
+    dmdMaster.field(u"Nilai"_s).setValue(t.Nilai);
+}
+
+void TFTransBeli::detilBeforePost()
+{
+    if (m_loading)
+        return;
+    const QVariant konv = current(dmdDetil, u"Konv"_s);
+    if (konv.isNull() || db::values::toFloat(konv) == 0)
+        throw Refusal(u"Satuan wajib diisi!"_s);
+    dmdDetil.field(u"total"_s)
+        .setValue(lineTotal(db::values::toFloat(current(dmdDetil, u"Jml"_s)), db::values::toFloat(konv),
+                            db::values::toCurrency(current(dmdDetil, u"Harga"_s)),
+                            db::values::toFloat(current(dmdDetil, u"Disc"_s))));
+}
+
+void TFTransBeli::itemDefaults()
+{
+    const QString code = current(dmdDetil, u"KodeBrg"_s).toString().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT NamaBrg, HargaAvg, Satuan FROM tm_barang WHERE KodeBrg = :k"_s);
+    q.bind(u"k"_s, code);
+    q.open();
+    if (q.isEmpty())
+        throw Refusal(u"Kode Barang "_s + code + u" tidak ada ..!"_s);
+    m_loading = true;
+    dmdDetil.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
+    dmdDetil.field(u"Harga"_s).setValue(q.field(u"HargaAvg"_s).asCurrency());
+    dmdDetil.field(u"Konv"_s).setValue(1.0);
+    dmdDetil.field(u"Jml"_s).setValue(1.0);
+    dmdDetil.field(u"Satuan"_s).setValue(q.field(u"Satuan"_s).asString());
+    dmdDetil.field(u"Disc"_s).setValue(0.0);
+    dmdDetil.field(u"KodeGd"_s).setValue(mainFields().KodeGD);
+    dmdDetil.field(u"total"_s).setValue(lineTotal(1, 1, q.field(u"HargaAvg"_s).asCurrency(), 0));
+    m_loading = false;
+}
+
+// A chosen unit brings its factor; the price stays per base unit.
+void TFTransBeli::unitChosen()
+{
+    const QString unit = current(dmdDetil, u"Satuan"_s).toString();
+    for (const Unit &u : itemUnits(connection(), current(dmdDetil, u"KodeBrg"_s).toString())) {
+        if (u.Satuan == unit) {
+            m_loading = true;
+            dmdDetil.field(u"Konv"_s).setValue(u.Konversi);
+            m_loading = false;
+            return;
+        }
+    }
+}
+
+void TFTransBeli::dbKodeSuppButtonClick()
+{
+    if (!m_loadedOrders.isEmpty() || editMode())
+        return;
+    masterdata::TFlistSupplier list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeSupp.isEmpty())
+        return;
+    dmdMaster.field(u"KodeSupp"_s).setValue(list.KodeSupp);
+    dmdMaster.field(u"NamaSupp"_s).setValue(list.NamaSupp);
+    dmdMaster.field(u"Alamat"_s).setValue(list.Alamat);
+    dmdMaster.field(u"Kota"_s).setValue(list.Kota);
+    db::Query q(connection(), u"SELECT isPPN FROM tm_supplier WHERE KodeSupp = :k"_s);
+    q.bind(u"k"_s, list.KodeSupp);
+    q.open();
+    dmdMaster.field(u"IsTransPPN"_s).setValue(q.isEmpty() ? u"Tidak"_s : q.field(u"isPPN"_s).asString());
+    applyDefaultPpn();
+    recompute();
+    dbKodeSupp->setFocus();
+}
+
+void TFTransBeli::btnLoadPOClick()
+{
+    m_binder.commitAll();
+    const QString supplier = dmdMaster.field(u"KodeSupp"_s).asString().trimmed();
+    if (supplier.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Supplier harus dipilih terlebih dahulu!"_s);
+        dbKodeSupp->setFocus();
+        return;
+    }
+    TFlistPurchaseOrder list(this);
+    list.FilterSupplier = supplier;
+    list.showModal();
+    if (!list.Dipilih || list.NoPOTerpilih.isEmpty())
+        return;
+    takeOrder(list.NoPOTerpilih);
+}
+
+void TFTransBeli::addLine(const std::function<void()> &fill)
+{
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    dmdDetil.append();
+    fill();
+    dmdDetil.post();
+}
+
+void TFTransBeli::takeOrder(const QString &NoPO)
+{
+    if (m_loadedOrders.contains(NoPO)) {
+        ui::Dialogs::warning(u"PO nomor "_s + NoPO + u" sudah ada di pembelian ini"_s);
+        return;
+    }
+    const std::optional<Order> order = loadOrder(connection(), NoPO);
+    if (!order)
+        return;
+    m_loadedOrders << NoPO;
+    dbKodeSupp->setReadOnly(false);
+    applyDefaultPpn();
+    dmdMaster.field(u"PPN"_s).setValue(order->PPN);
+    dmdMaster.field(u"TglJT"_s).setValue(workDate());
+    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    dmdMaster.field(u"Keterangan"_s).setValue(order->Keterangan);
+    int item = 0;
+    const int itemField = dmdDetil.fieldIndex(u"ItemBeli"_s);
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        item = std::max(item, int(db::values::toInteger(dmdDetil.cell(r, itemField))));
+    for (const OrderLine &l : order->lines) {
+        addLine([&] {
+            dmdDetil.field(u"ItemBeli"_s).setValue(++item);
+            dmdDetil.field(u"ItemPO"_s).setValue(l.ItemPO);
+            dmdDetil.field(u"KodeBrg"_s).setValue(l.KodeBrg); // the item defaults first
+            dmdDetil.field(u"NoPO"_s).setValue(NoPO);
+            m_loading = true;
+            dmdDetil.field(u"Jml"_s).setValue(l.Jml);
+            dmdDetil.field(u"Satuan"_s).setValue(l.Satuan);
+            dmdDetil.field(u"Harga"_s).setValue(l.Harga);
+            dmdDetil.field(u"Konv"_s).setValue(l.Konv);
+            dmdDetil.field(u"Disc"_s).setValue(l.Disc);
+            dmdDetil.field(u"KodeGd"_s).setValue(mainFields().KodeGD);
+            m_loading = false;
+        });
+    }
+    recompute();
+}
+
+void TFTransBeli::dbMutasiButtonClick()
+{
+    if (editMode())
+        return;
+    TFListMutasiCabang list(this);
+    list.showModal();
+    if (list.UID.isEmpty())
+        return;
+    dmdMaster.field(u"UID"_s).setValue(list.UID);
+    MutasiExit();
+}
+
+void TFTransBeli::MutasiExit()
+{
+    if (editMode())
+        return;
+    const QString uid = dmdMaster.field(u"UID"_s).asString().trimmed();
+    if (uid.isEmpty()) {
+        if (m_transfer)
+            resetEntry();
+        return;
+    }
+    m_transfer = true;
+    db::Connection &shared = app::Dmodul->dbServer;
+    if (!shared.isConnected())
+        shared.connect();
+    db::Query m(shared, u"SELECT TglMutasi, TglJT, NoTrans, Keterangan FROM tr_mutasi_m "
+                        "WHERE UID = :u AND Status = 'Belum Terima'"_s);
+    m.bind(u"u"_s, uid);
+    m.open();
+    if (m.isEmpty()) {
+        m_transfer = false;
+        ui::Dialogs::error(u"Nomer mutasi salah/ Tidak ada data"_s);
+        resetEntry();
+        return;
+    }
+    dmdMaster.field(u"TglBeli"_s).setValue(m.field(u"TglMutasi"_s).asDate());
+    dmdMaster.field(u"TglJT"_s).setValue(m.field(u"TglJT"_s).asDate());
+    dmdMaster.field(u"NoSJ"_s).setValue(m.field(u"NoTrans"_s).asString());
+    dmdMaster.field(u"Keterangan"_s).setValue(m.field(u"Keterangan"_s).asString());
+    dmdMaster.field(u"UIDMutasi"_s).setValue(uid);
+    loadLines(QString());
+    const QString gd = mainFields().KodeGD;
+    db::Query d(shared, u"SELECT NoItem, KodeBrg, Jml, Satuan, Harga, Konv FROM tr_mutasi_d WHERE UID = :u"_s);
+    d.bind(u"u"_s, uid);
+    d.open();
+    try {
+        for (d.first(); !d.eof(); d.next()) {
+            const QString code = d.field(u"KodeBrg"_s).asString().trimmed();
+            db::Query item(shared, u"SELECT * FROM tm_barang WHERE KodeBrg = :k"_s);
+            item.bind(u"k"_s, code);
+            item.open();
+            if (!item.isEmpty()) {
+                // Master rows the branch lacks are created at once, outside the save.
+                db::Connection &c = connection();
+                auto v = [&](const QString &f) { return c.literal(item.field(f).value()); };
+                c.exec(u"INSERT IGNORE INTO tm_golongan (KodeGol, Aktif) VALUES (%1, 'Y')"_s.arg(v(u"KodeGol"_s)));
+                // One value list, joined: a value's own "%" never meets a place marker.
+                QStringList values{c.quote(code), v(u"NamaBrg"_s), v(u"KodeGol"_s), v(u"HargaRetail"_s),
+                                   v(u"HargaGrosir"_s), v(u"HargaAVG"_s), u"0"_s, v(u"Satuan"_s), v(u"JenisBrg"_s),
+                                   v(u"Aktif"_s), c.quote(gd), c.quote(gd)};
+                for (const char *col : {"Satuan1", "HargaSet1", "Konv1", "Satuan2", "HargaSet2", "Konv2", "Satuan3",
+                                        "HargaSet3", "Konv3"})
+                    values << v(QString::fromLatin1(col));
+                c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, HargaRetail, HargaGrosir, HargaAVG, "
+                       "HargaAVGProd, Satuan, JenisBrg, Aktif, DefaultGdBeli, DefaultGdJual, Satuan1, HargaSet1, Konv1, "
+                       "Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES ("_s
+                       + values.join(u", "_s) + u")"_s);
+                c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, NamaBrg, KodeGd, StockAwal, StockAkhir, Stock0, StockPO) "
+                       "SELECT KodeBrg, NamaBrg, %1, 0, 0, 0, 0 FROM tm_barang WHERE KodeBrg = %2"_s.arg(c.quote(gd),
+                                                                                                       c.quote(code)));
+            }
+            const int no = int(d.field(u"NoItem"_s).asInteger());
+            addLine([&] {
+                dmdDetil.field(u"KodeBrg"_s).setValue(code);
+                m_loading = true;
+                dmdDetil.field(u"ItemBeli"_s).setValue(no);
+                dmdDetil.field(u"UIDMutasi"_s).setValue(uid);
+                dmdDetil.field(u"ItemMutasi"_s).setValue(no);
+                dmdDetil.field(u"Jml"_s).setValue(d.field(u"Jml"_s).asFloat());
+                dmdDetil.field(u"Satuan"_s).setValue(d.field(u"Satuan"_s).asString());
+                dmdDetil.field(u"Harga"_s).setValue(d.field(u"Harga"_s).asCurrency());
+                dmdDetil.field(u"Konv"_s).setValue(d.field(u"Konv"_s).asFloat());
+                dmdDetil.field(u"Disc"_s).setValue(0.0);
+                dmdDetil.field(u"KodeGd"_s).setValue(gd);
+                m_loading = false;
+            });
+        }
+    } catch (...) {
+        m_loading = false;
+        setTransferLocks(true);
+        shared.disconnect();
+        throw;
+    }
+    recompute();
+    setTransferLocks(true);
+    shared.disconnect();
+}
+
+void TFTransBeli::dbKodeBrgButtonClick()
+{
+    if (m_transfer)
+        return;
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse) {
+        if (dmdDetil.isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+}
+
+void TFTransBeli::dbNoBeliButtonClick()
+{
+    if (!editMode())
+        return;
+    TFlistPembelian list(this);
+    list.showModal();
+    if (list.NoBeliTerpilih.isEmpty())
+        return;
+    dbNoBeli->setText(list.NoBeliTerpilih);
+    openPurchase(list.NoBeliTerpilih);
+}
+
+void TFTransBeli::openPurchase(const QString &number)
+{
+    tmApproval->stop();
+    const QString status = todaysApproval(connection(), number);
+    btnSimpan->setEnabled(false);
+    btnHapus->setEnabled(false);
+    m_loading = true;
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    db::Query h(connection(), u"SELECT (SELECT SUM(IFNULL(Total,0)) FROM tr_beli_d WHERE NoBeli=a.NoBeli) Subtotal, a.*, "
+                              "b.NamaSupp, b.Alamat, b.Kota FROM tr_beli_m a LEFT JOIN tm_supplier b ON "
+                              "b.KodeSupp=a.KodeSupp WHERE NoBeli=:NoBeli"_s);
+    h.bind(u"NoBeli"_s, number);
+    h.open();
+    dmdMaster.append();
+    for (int i = 0; i < dmdMaster.fieldCount(); ++i) {
+        const QString f = dmdMaster.fieldName(i);
+        if (!h.isEmpty() && h.hasField(f))
+            dmdMaster.field(i).setValue(h.field(f).value());
+    }
+    m_loading = false;
+    if (h.isEmpty()) {
+        newHeader();
+        return;
+    }
+    loadLines(number);
+    m_loadedOrders.clear();
+    dbKodeSupp->setEnabled(false);
+    btnKodeSupp->setEnabled(false);
+    dmdDetil.first();
+    const QString firstGd = dmdDetil.isEmpty() ? QString() : current(dmdDetil, u"KodeGd"_s).toString();
+    const EditGate gate = editGate(firstGd, mainFields().KodeGD, paymentCount(connection(), number), status);
+    switch (gate) {
+    case EditGate::OtherWarehouse:
+        dbNoBeli->clear();
+        newHeader();
+        ui::Dialogs::warning(u"Tidak boleh melakukan edit, karena gudang tidak sama!"_s);
+        return;
+    case EditGate::HasPayments:
+        ui::Dialogs::warning(u"Tidak dapat edit no pembelian ini karena sudah ada pembayaran!!!!!"_s);
+        return;
+    case EditGate::Approved:
+        btnSimpan->setEnabled(true);
+        btnHapus->setEnabled(true);
+        break;
+    case EditGate::AskApproval:
+        if (ui::Dialogs::confirm(u"Edit Data saat ini hanya dapat digunakan untuk melihat data saja, Apakah anda ingin "
+                                 "merubah data (Perlu APPROVAL Admin)?"_s))
+            raiseEditRequest(connection(), number, app::Dmodul->UserId);
+        break;
+    }
+    tmApproval->start();
+}
+
+void TFTransBeli::pollApproval()
+{
+    const QString number = dbNoBeli->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const QString status = todaysApproval(connection(), number);
+    if (status == u"Pending") {
+        btnSimpan->setEnabled(false);
+        btnHapus->setEnabled(false);
+    } else if (status == u"Cancelled") {
+        tmApproval->stop();
+        ui::Dialogs::information(u"Approval transaksi ini dibatalkan.\rProses simpan tidak bisa dilanjutkan."_s);
+    } else if (status == u"Approved") {
+        btnSimpan->setEnabled(true);
+        btnHapus->setEnabled(true);
+    }
+}
+
+Row TFTransBeli::headerRow()
+{
+    Row row;
+    for (int i = 0; i < dmdMaster.fieldCount(); ++i)
+        row[dmdMaster.fieldName(i)] = dmdMaster.currentValue(i);
+    return row;
+}
+
+std::vector<Row> TFTransBeli::lineRows(bool withEmpty)
+{
+    std::vector<Row> rows;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        Row row;
+        for (int i = 0; i < dmdDetil.fieldCount(); ++i)
+            row[dmdDetil.fieldName(i)] = dmdDetil.cell(r, i);
+        if (withEmpty || !row.value(u"KodeBrg"_s).toString().trimmed().isEmpty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+ScriptOptions TFTransBeli::scriptOptions()
+{
+    ScriptOptions o;
+    o.editMode = editMode();
+    o.koneksiinternet = mainFields().koneksiinternet;
+    o.sharedDatabase = app::Dmodul->sharedDatabase;
+    o.pickerDate = dbTglBeli->value();
+    o.NilaiText = report::formatValue(QVariant::fromValue(dmdMaster.field(u"Nilai"_s).asCurrency()), u"#,##0.00"_s);
+    return o;
+}
+
+void TFTransBeli::btnSimpanClick()
+{
+    m_binder.commitAll();
+    GridDetil->commitEdit();
+    if (editMode() && dbNoBeli->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Nomor pembelian salah!"_s);
+        dbNoBeli->setFocus();
+        return;
+    }
+    if (dmdMaster.field(u"NoSJ"_s).asString().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Surat jalan wajib diisi ..!"_s);
+        dbNoSJ->setFocus();
+        return;
+    }
+    if (dmdMaster.field(u"KodeSupp"_s).asString().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Supplier wajib diisi ..!"_s);
+        dbKodeSupp->setFocus();
+        return;
+    }
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (!current(dmdDetil, u"KodeBrg"_s).toString().trimmed().isEmpty()
+            && db::values::toCurrency(current(dmdDetil, u"total"_s)) > db::Currency())
+            dmdDetil.post();
+        else
+            dmdDetil.cancel();
+    }
+    // Empty lines (a transfer's trailing one) are left out.
+    m_loading = true;
+    for (int r = dmdDetil.recordCount() - 1; r >= 0; --r) {
+        if (dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeBrg"_s)).toString().trimmed().isEmpty()) {
+            dmdDetil.moveTo(r);
+            dmdDetil.remove();
+        }
+    }
+    m_loading = false;
+    if (dmdDetil.isEmpty()) {
+        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+        GridDetil->setFocus();
+        return;
+    }
+    dbNoSJ->setReadOnly(false);
+
+    db::Connection &c = connection();
+    // A number drawn by a failed attempt stays in the header and is used again.
+    QString number = dmdMaster.field(u"NoBeli"_s).asString().trimmed();
+    if (number.isEmpty()) {
+        db::Query q(c, buatNoSql(c, m_transBeli, dmdMaster.field(u"TglBeli"_s).asDate()));
+        q.open();
+        number = q.field(u"NoBeli"_s).asString();
+        dmdMaster.field(u"NoBeli"_s).setValue(number);
+    }
+    dmdMaster.field(u"TransBeli"_s).setValue(m_transBeli);
+    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+
+    // Lines 1..n in grid order; a line a return points to keeps its number.
+    std::vector<int> stored;
+    const int oldField = dmdDetil.fieldIndex(u"OldItemBeli"_s);
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        stored.push_back(int(db::values::toInteger(dmdDetil.cell(r, oldField))));
+    QSet<int> kept;
+    if (editMode())
+        for (const auto &[item, ret] : returnedLines(c, number))
+            kept.insert(item);
+    const std::vector<int> numbers = renumberLines(stored, kept);
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        dmdDetil.moveTo(r);
+        dmdDetil.edit();
+        dmdDetil.field(u"ItemBeli"_s).setValue(numbers[size_t(r)]);
+        dmdDetil.field(u"NoBeli"_s).setValue(number);
+        dmdDetil.field(u"TransBeli"_s).setValue(m_transBeli);
+        dmdDetil.post();
+    }
+    recompute();
+
+    app::DocumentScript script(c, u"simpan_pembelian.sql"_s, app::ScriptEnvironment::current());
+    buildSave(script, headerRow(), lineRows(), scriptOptions());
+    try {
+        script.run();
+    } catch (...) {
+        dbKodeSupp->setReadOnly(false);
+        throw;
+    }
+    ui::Dialogs::information(u"Proses simpan pembelian no "_s + m_transBeli + u"-"_s + number + u" berhasil!"_s);
+    if (editMode()) {
+        const QString shown = dbNoBeli->text().trimmed();
+        resetEntry();
+        dbNoBeli->setText(shown);
+        openPurchase(shown);
+    } else {
+        resetEntry();
+    }
+}
+
+void TFTransBeli::btnHapusClick()
+{
+    if (m_transfer)
+        return;
+    GridDetil->commitEdit();
+    if (lineRows().size() > 1)
+        deleteLine();
+    else
+        deletePurchase();
+}
+
+void TFTransBeli::deleteLine()
+{
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.cancel();
+    const QString item = current(dmdDetil, u"ItemBeli"_s).toString();
+    if (!ui::Dialogs::confirm(u"Hapus detail pembelian No "_s + item + u"?"_s, {}, ui::Buttons::OkCancel))
+        return;
+    const bool storedLine = !current(dmdDetil, u"OldItemBeli"_s).isNull()
+                            && db::values::toInteger(current(dmdDetil, u"OldItemBeli"_s)) > 0;
+    if (editMode() && storedLine) {
+        Row line;
+        for (int i = 0; i < dmdDetil.fieldCount(); ++i)
+            line[dmdDetil.fieldName(i)] = dmdDetil.currentValue(i);
+        std::vector<Row> remaining;
+        const int at = dmdDetil.recNo();
+        for (const Row &r : lineRows())
+            if (r.value(u"IDBeli"_s) != line.value(u"IDBeli"_s))
+                remaining.push_back(r);
+        Row header = headerRow();
+        header[u"NoBeli"_s] = dbNoBeli->text().trimmed();
+        app::DocumentScript script(connection(), u"simpan_pembelian.sql"_s, app::ScriptEnvironment::current());
+        buildLineDelete(script, header, line, remaining, scriptOptions());
+        script.run();
+        dmdDetil.moveTo(at);
+    }
+    dmdDetil.remove();
+    rebuildLoadedOrders();
+}
+
+void TFTransBeli::deletePurchase()
+{
+    if (!editMode())
+        return;
+    const QString number = dbNoBeli->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (paymentCount(connection(), number) > 0) {
+        ui::Dialogs::warning(u"Tidak dapat hapus no pembelian ini karena sudah ada pembayaran!!!!!"_s);
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Hapus transaksi pembelian No "_s + number + u"?"_s, {}, ui::Buttons::OkCancel))
+        return;
+    Row header = headerRow();
+    header[u"NoBeli"_s] = number;
+    app::ScriptEnvironment env = app::ScriptEnvironment::current();
+    env.debugCopy = false; // the whole delete writes no debug copy
+    app::DocumentScript script(connection(), u"simpan_pembelian.sql"_s, env);
+    buildDelete(script, header, lineRows(), scriptOptions());
+    script.run();
+    resetEntry();
+    rebuildLoadedOrders();
+}
+
+// The orders of the lines left in the grid, each once; an empty one counts.
+void TFTransBeli::rebuildLoadedOrders()
+{
+    m_loadedOrders.clear();
+    const int f = dmdDetil.fieldIndex(u"NoPO"_s);
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        const QString no = dmdDetil.cell(r, f).toString();
+        if (!m_loadedOrders.contains(no))
+            m_loadedOrders << no;
+    }
+}
+
+} // namespace purchasing

@@ -1,0 +1,254 @@
+// The purchase form driven headless: a new purchase refused by a closed
+// period keeps its number and is saved with it once the period opens; an
+// order taken in twice is refused; a saved purchase opens view-only until
+// the day's request is approved.
+
+#include "purchasing/TransBeli.h"
+#include "purchasing/ListMutasiCabang.h"
+
+#include "app/Dmodul.h"
+#include "app/DocumentScript.h"
+#include "app/MainFields.h"
+#include "masterdata/ListSupplier.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Edits.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include "platform/db/Dataset.h"
+#include "platform/ui/DbGrid.h"
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using purchasing::TFTransBeli;
+
+namespace {
+
+class TransBeliTest : public testsupport::MasterFormTest {
+protected:
+    TransBeliTest() : MasterFormTest(u"purchaseform"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(u"DELETE FROM tr_beli_d; DELETE FROM tr_beli_m; DELETE FROM tr_pobeli_d; DELETE FROM tr_pobeli_m;"
+                     u"DELETE FROM tr_approval; DELETE FROM tm_posting; DELETE FROM userlog;"
+                     u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Beli', 'PPN');"
+                     u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Beli', '01', 'BT');"
+                     u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode)"
+                     u" VALUES (YEAR(CURDATE()),'111001','Kas','True',1,'D',''),"
+                     u" (YEAR(CURDATE()),'113001','Persediaan','True',1,'D',''),"
+                     u" (YEAR(CURDATE()),'211000','Hutang Dagang','False',2,'K','');"
+                     u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
+                     u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Kas','111001'),"
+                     u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','MasterSupplier','211000');"
+                     u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SPF1', 'CV Bina''s', 'Y');"
+                     u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, HargaAvg, Aktif) VALUES"
+                     u" ('BRF1', 'Semen', 'SAK', 'DUS', 12, 1000, 'Y');"
+                     u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg) VALUES ('BRF1', 'GD1', 'Semen');"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate::currentDate();
+        fields().StatusForm = u"Buat"_s;
+        fields().KodeGD = u"GD1"_s;
+        dm().UserId = u"ADMIN"_s;
+        app::ScriptEnvironment::setCurrentSource([] {
+            app::ScriptEnvironment env;
+            env.UserId = u"ADMIN"_s;
+            env.KodeGD = u"GD1"_s;
+            return env;
+        });
+    }
+    void TearDown() override
+    {
+        app::ScriptEnvironment::setCurrentSource({});
+        MasterFormTest::TearDown();
+    }
+
+    void chooseSupplier(TFTransBeli &f)
+    {
+        answerDialog([](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistSupplier &>(d);
+            list.KodeSupp = u"SPF1"_s;
+            list.NamaSupp = u"CV Bina's"_s;
+            return int(QDialog::Accepted);
+        });
+        f.dbKodeSuppButtonClick();
+    }
+    static void addLine(TFTransBeli &f, const QString &code, double jml, const QString &unit)
+    {
+        f.dmdDetil.append();
+        f.dmdDetil.field(u"KodeBrg"_s).setValue(code);
+        f.dmdDetil.field(u"Jml"_s).setValue(jml);
+        f.dmdDetil.field(u"Satuan"_s).setValue(unit);
+        f.dmdDetil.post();
+    }
+};
+
+TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
+{
+    auto &f = open<TFTransBeli>();
+    EXPECT_FALSE(f.dbNoBeli->isVisible());
+    chooseSupplier(f);
+    EXPECT_EQ(f.dbKodeSupp->text(), u"SPF1"_s);
+    addLine(f, u"BRF1"_s, 3, u"DUS"_s);
+    // The chosen unit brings its factor; the price stays per base unit.
+    EXPECT_EQ(f.dmdDetil.field(u"Konv"_s).asFloat(), 12);
+    EXPECT_EQ(f.dmdDetil.field(u"total"_s).asCurrency(), db::Currency::fromInteger(36000));
+
+    // Bad input: no delivery note.
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts().value(0), u"Surat jalan wajib diisi ..!"_s);
+    clearMessages();
+
+    type(u"dbNoSJ"_s, u"sj-'01"_s);
+    f.dbTglBeli->setFocus();
+    EXPECT_EQ(f.dbNoSJ->text(), u"SJ-'01"_s);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES (CURDATE(), 'Ya')"_s);
+    click(u"btnSimpan"_s);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messageTexts().value(0).contains(u"sudah diposting"_s)) << messageTexts().value(0).toStdString();
+    const QString number = f.dmdMaster.field(u"NoBeli"_s).asString();
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_beli_m"_s), u"0"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    clearMessages();
+
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan pembelian no BT-"_s + number + u" berhasil!"_s});
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoBeli, NoSJ, NamaSupp, ROUND(Nilai)) FROM tr_beli_m"_s),
+              number + u"|SJ-'01|CV Bina's|36000"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = 'BRF1' AND KodeGd = 'GD1'"_s), u"36"_s);
+    // The form is ready for the next purchase.
+    EXPECT_TRUE(f.dmdMaster.field(u"NoBeli"_s).asString().isEmpty());
+    EXPECT_EQ(f.dmdDetil.recordCount(), 0);
+}
+
+TEST_F(TransBeliTest, AnOrderIsTakenOnceAndASavedPurchaseWaitsForItsApproval)
+{
+    branch->exec(u"INSERT INTO tr_pobeli_m (NoPO, KodeSupp, PPN, Keterangan) VALUES ('POF1', 'SPF1', 0, 'Pesan');"
+                 u"INSERT INTO tr_pobeli_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, TipeDisc, DiscPersen)"
+                 u" VALUES ('POF1', 1, 'BRF1', 5, 'SAK', 1, 900, 'Persen', 10)"_s);
+    {
+        auto &f = open<TFTransBeli>();
+        chooseSupplier(f);
+        f.takeOrder(u"POF1"_s);
+        f.takeOrder(u"POF1"_s);
+        EXPECT_EQ(messageTexts(), QStringList{u"PO nomor POF1 sudah ada di pembelian ini"_s});
+        clearMessages();
+        ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+        EXPECT_EQ(f.dmdDetil.field(u"total"_s).asCurrency(), db::Currency::fromInteger(4050));
+        EXPECT_EQ(f.dmdMaster.field(u"Keterangan"_s).asString(), u"Pesan"_s);
+        type(u"dbNoSJ"_s, u"SJ2"_s);
+        click(u"btnSimpan"_s);
+        clearMessages();
+        f.closeForm();
+        settle();
+    }
+    EXPECT_EQ(value(u"SELECT UpdatePO FROM tr_pobeli_m"_s), u"1"_s);
+    const QString number = value(u"SELECT NoBeli FROM tr_beli_m"_s);
+
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransBeli>();
+    EXPECT_TRUE(f.dbNoBeli->isVisible());
+    answerYes();
+    f.dbNoBeli->setText(number);
+    f.openPurchase(number);
+    EXPECT_FALSE(f.btnSimpan->isEnabled());
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ApprovalStatus, UserIDKasir) FROM tr_approval"_s), u"BEPendingADMIN"_s);
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    f.pollApproval();
+    EXPECT_TRUE(f.btnSimpan->isEnabled());
+    EXPECT_TRUE(f.btnHapus->isEnabled());
+    // A save spends the day's approval; the purchase opens view-only again.
+    answerNo();
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Denied"_s);
+}
+
+// An older-kind transfer addressed to this branch becomes the purchase's
+// lines; an item the branch lacks is created at once; the save marks the
+// transfer received when the PC is online.
+TEST_F(TransBeliTest, ABranchTransferIsTakenOver)
+{
+    const QString shared = testsupport::sharedDatabaseName();
+    branch->exec(u"DELETE FROM tm_barang WHERE KodeBrg = 'BRF9'; DELETE FROM tm_stockbrg WHERE KodeBrg = 'BRF9';"
+                 u"DELETE FROM `%1`.tr_mutasi_m; DELETE FROM `%1`.tr_mutasi_d; DELETE FROM `%1`.tm_barang;"
+                 u"INSERT INTO `%1`.tr_mutasi_m (UID, CabangAsal, CabangTujuan, NoTrans, TglMutasi, TglJT, Keterangan,"
+                 u" Status) VALUES ('U-TRF-1', 'QDZ', 'DREVANHOLT', 'JT0001', CURDATE(), CURDATE(), 'Kiriman',"
+                 u" 'Belum Terima');"
+                 u"INSERT INTO `%1`.tr_mutasi_d (UID, NoTrans, NoItem, KodeBrg, NamaBrg, Harga, Jml, Satuan, Konv)"
+                 u" VALUES ('U-TRF-1', 'JT0001', 1, 'BRF1', 'Semen', 1100, 2, 'SAK', 1),"
+                 u" ('U-TRF-1', 'JT0001', 2, 'BRF9', 'Spidol', 500, 3, 'PCS', 1);"
+                 u"INSERT INTO `%1`.tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, HargaAVG, Aktif)"
+                 u" VALUES ('BRF9', 'Spidol 10%2', 'ATK', 'PCS', 450, 'Y')"_s.arg(shared));
+    fields().NamaCabangPendek = u"DREVANHOLT"_s;
+    fields().koneksiinternet = u"Y"_s;
+    dm().dbServer.setParams(testsupport::paramsFor(shared));
+
+    auto &f = open<TFTransBeli>();
+    // A wrong UID is refused and the form goes back to normal entry.
+    f.dmdMaster.field(u"UID"_s).setValue(u"NOPE"_s);
+    f.MutasiExit();
+    EXPECT_EQ(messageTexts(), QStringList{u"Nomer mutasi salah/ Tidak ada data"_s});
+    EXPECT_FALSE(f.transferShown());
+    clearMessages();
+
+    chooseSupplier(f);
+    f.dmdMaster.field(u"UID"_s).setValue(u"U-TRF-1"_s);
+    f.MutasiExit();
+    EXPECT_TRUE(f.transferShown());
+    EXPECT_FALSE(f.btnHapus->isEnabled());
+    EXPECT_EQ(f.dmdMaster.field(u"NoSJ"_s).asString(), u"JT0001"_s);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(value(u"SELECT CONCAT(NamaBrg, '|', (SELECT COUNT(*) FROM tm_stockbrg s WHERE s.KodeBrg = b.KodeBrg"
+                    u" AND s.KodeGd = 'GD1')) FROM tm_barang b WHERE KodeBrg = 'BRF9'"_s),
+              u"Spidol 10%2|1"_s);
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(UIDMutasi)) FROM tr_beli_d"_s), u"2|U-TRF-1"_s);
+    EXPECT_EQ(value(u"SELECT Status FROM `%1`.tr_mutasi_m"_s.arg(shared)), u"Sudah Terima"_s);
+}
+
+// The incoming list shows this branch's transfers not received yet, in the
+// chosen period, narrowed by the search column.
+TEST_F(TransBeliTest, TheIncomingListShowsThisBranchsOpenTransfers)
+{
+    const QString shared = testsupport::sharedDatabaseName();
+    branch->exec(u"DELETE FROM `%1`.tr_mutasi_m;"
+                 u"INSERT INTO `%1`.tr_mutasi_m (UID, CabangAsal, CabangTujuan, NoTrans, TglMutasi, Status) VALUES"
+                 u" ('U1', 'QDZ', 'DREVANHOLT', 'JT0001', CURDATE(), 'Belum Terima'),"
+                 u" ('U2', 'QDZ', 'DREVANHOLT', 'JT0002', CURDATE() - INTERVAL 400 DAY, 'Belum Terima'),"
+                 u" ('U3', 'QDZ', 'DREVANHOLT', 'JT0003', CURDATE(), 'Sudah Terima'),"
+                 u" ('U4', 'DREVANHOLT', 'QDZ', 'JT0004', CURDATE(), 'Belum Terima'),"
+                 u" ('U5', 'QDZ', 'DREVANHOLT', 'XJ''9', CURDATE(), 'Belum Terima')"_s.arg(shared));
+    fields().NamaCabangPendek = u"DREVANHOLT"_s;
+    dm().dbServer.setParams(testsupport::paramsFor(shared));
+    purchasing::TFListMutasiCabang list(nullptr, &dm().dbServer);
+    auto uids = [&] {
+        QStringList found;
+        db::Dataset *d = list.GridMaster->dataset();
+        for (int r = 0; r < d->recordCount(); ++r)
+            found << d->cell(r, d->fieldIndex(u"UID"_s)).toString();
+        return found;
+    };
+    EXPECT_EQ(uids(), (QStringList{u"U1"_s, u"U5"_s}));
+    list.rbSemua->setChecked(true);
+    EXPECT_EQ(uids(), (QStringList{u"U2"_s, u"U1"_s, u"U5"_s}));
+    list.edCari->setText(u"J'9"_s);
+    EXPECT_EQ(uids(), QStringList{u"U5"_s});
+    list.setSearchColumn(u"UID); DROP TABLE x; --"_s); // not a column: the search column stays
+    EXPECT_EQ(list.searchColumn(), u"NoTrans"_s);
+    list.setSearchColumn(u"CabangAsal"_s);
+    list.edCari->setText(u"QD"_s);
+    EXPECT_EQ(uids(), (QStringList{u"U2"_s, u"U1"_s, u"U5"_s}));
+}
+
+} // namespace
