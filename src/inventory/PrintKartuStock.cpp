@@ -137,7 +137,7 @@ void TFPrintKartuStock::openResults()
     }
     GridData->setSortState(QString(), false);
     m_closing = recomputeBalance(dmdData);
-    if (jenis == u"Non Inv"_s)
+    if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
         dmdData.clear();
     dmdData.first();
     writeBack(writeBackWarehouse(c, item, f.kodeGd));

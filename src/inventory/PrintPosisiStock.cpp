@@ -9,6 +9,7 @@
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
@@ -95,7 +96,6 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     reportNilai = addReport({811, u"LapPosisiStockNilai"_s, u"LapPosisiStockNilai"_s, &QLap, false});
     reportMinMax = addReport({812, u"LapMinMaxStock"_s, u"LapMinMaxStock"_s, &QLap, false});
     // F7 prints the built-in unit layout; the registered one is what "1" edits.
-    m_designPosisi = reportPosisi;
     btnPosisi = ui::button(this, u"F7 - &Posisi"_s, u"btnPosisi"_s, [this] {
         if (!isDisplayed())
             return;
@@ -300,7 +300,14 @@ void TFPrintPosisiStock::openResults()
     QLap.setSql(s.sql);
     s.bindTo(QLap);
     QLap.open();
-    recount(f);
+    try {
+        recount(f);
+    } catch (const db::Error &e) {
+        // The list stays, with the figures as they are; the server says what failed.
+        QLap.refresh();
+        ui::Dialogs::error(e.message());
+        return;
+    }
     QLap.refresh();
 
     const output::ReportConditions total = positionTotalStatement(f);
@@ -332,12 +339,7 @@ void TFPrintPosisiStock::recount(const PositionFilter &f)
     db::Query batch(app::Dmodul->dbMydac);
     int done = 0;
     for (const QString &text : recountBatches(app::Dmodul->dbMydac, items, f.kodeGd.trimmed())) {
-        try {
-            batch.execBatch(text);
-        } catch (...) {
-            QLap.refresh();
-            throw;
-        }
+        batch.execBatch(text);
         done += int(text.count(u"CALL "_s));
         ProgressBar1->setValue(done);
         QCoreApplication::processEvents();

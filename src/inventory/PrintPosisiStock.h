@@ -65,7 +65,6 @@ protected:
     void openResults() override;
     void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
-    int reportToPrint(int report) const override { return report; }
 
 private:
     QString orderBy() const;
@@ -74,7 +73,6 @@ private:
     void sortList(const QString &field);
 
     QString m_gd, m_namaGd;
-    int m_designPosisi = 0;
 };
 
 } // namespace inventory

@@ -11,6 +11,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Error.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -359,6 +363,42 @@ TEST_F(KartuStockWindowTest, UpdatePosisiStockWritesTheChosenWarehouse)
     f.btnUpdatePosisiClick();
     EXPECT_EQ(stockOf(u"C1"_s, u"GD"_s), u"12"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Update Stock Selesai"_s});
+}
+
+TEST_F(KartuStockWindowTest, ThePrintShowsTheCardWithItsItemWarehouseAndPeriod)
+{
+    report::OutputRecorder recorder;
+    auto &f = open<TFPrintKartuStock>();
+    f.dbKodeBrg->setText(u"C1"_s);
+    f.dtAwal->setValue(QDate(2025, 3, 1));
+    f.btnDisplayClick();
+    f.printReport(0);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    const report::Document &doc = recorder.jobs().back().document;
+    QStringList header, saldo;
+    for (const report::Page &page : doc.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::PageHeader))
+            header << band->text(u"Barang"_s) << band->text(u"Gudang"_s) << band->text(u"Periode"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            saldo << band->text(u"Saldo"_s);
+    }
+    ASSERT_EQ(header.size(), 3);
+    EXPECT_EQ(header[0], u"C1 - Ceri"_s);
+    EXPECT_EQ(header[1], u"Gudang : Gudang Utama"_s);
+    EXPECT_TRUE(header[2].startsWith(u"Periode : 01 "_s) && header[2].endsWith(u"2025 s/d --"_s)) << header[2].toStdString();
+    EXPECT_EQ(saldo, (QStringList{u"10,00"_s, u"15,00"_s, u"12,00"_s}));
+}
+
+TEST(StockCardLayouts, EveryBuiltInLayoutReads)
+{
+    for (const char *name : {"LapKartuSO", "LapKartuStock", "LapKartuStockAVG", "LapMinMaxStock", "LapPosisiStock",
+                             "LapPosisiStockNilai"}) {
+        try {
+            EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
+        } catch (const report::Error &e) {
+            ADD_FAILURE() << name << ": " << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace

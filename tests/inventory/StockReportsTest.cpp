@@ -3,6 +3,7 @@
 // batches, unit split, CSV file and drill-downs.
 
 #include "inventory/PrintKartuSO.h"
+#include "inventory/PrintKartuStock.h"
 #include "inventory/PrintKartuStockBaru.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/PrintPosisiStock.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -274,6 +276,38 @@ TEST_F(StockReportsTest, TheSalesOrderCardListsOpenLinesInTheirOwnUnit)
     EXPECT_EQ(f.GridData->footerText(u"SisaPO"_s), u"0,00"_s);
 }
 
+TEST_F(StockReportsTest, TheDrillDownWindowsOpenDisplayedWithTheirFiltersFixed)
+{
+    answerDialog([](QDialog &d) {
+        auto &f = static_cast<ui::MdiFormDialog &>(d).form<TFPrintKartuSO>();
+        EXPECT_FALSE(f.dbKodeBrg->isEnabled());
+        EXPECT_EQ(f.QKartu.recordCount(), 2);
+        return int(QDialog::Rejected);
+    });
+    TFPrintKartuSO::showFor(nullptr, u"S1"_s);
+
+    answerDialog([](QDialog &d) {
+        auto &f = static_cast<ui::MdiFormDialog &>(d).form<TFPrintKartuStock>();
+        EXPECT_TRUE(f.isDisplayed());
+        EXPECT_FALSE(f.dbKodeBrg->isEnabled());
+        EXPECT_FALSE(f.dbKodeGd->isEnabled());
+        EXPECT_EQ(f.dbKodeGd->currentText(), u"GD01"_s);
+        EXPECT_FALSE(f.dtAwal->value().isValid());
+        return int(QDialog::Rejected);
+    });
+    TFPrintKartuStock::showFor(nullptr, u"S1"_s, u"GD01"_s);
+
+    answerDialog([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u"Laporan Kartu Stock HargaAVG"_s);
+        auto &f = static_cast<ui::MdiFormDialog &>(d).form<TFPrintKartuStockHargaAVG>();
+        EXPECT_FALSE(f.dbKodeBrg->isEnabled());
+        EXPECT_FALSE(f.dbKodeGd->isEnabled());
+        EXPECT_EQ(f.QKartu.recordCount(), 1);
+        return int(QDialog::Rejected);
+    });
+    TFPrintKartuStockHargaAVG::showFor(nullptr, u"H1"_s);
+}
+
 class PositionTest : public StockReportsTest {
 protected:
     QStringList listed(TFPrintPosisiStock &f)
@@ -345,6 +379,40 @@ TEST_F(PositionTest, TheStockChoicesAndTheRecount)
         f.btnDisplayClick();
         EXPECT_EQ(listed(f), c.rows) << c.gudang.toStdString() << " " << c.choice.toStdString();
     }
+}
+
+TEST_F(PositionTest, HitungJmlSOCountsOpenOrdersInBaseUnits)
+{
+    fields().KodeGD = u"GD"_s;
+    auto &f = open<TFPrintPosisiStock>();
+    f.btnCekStockPOClick();
+    EXPECT_EQ(messageTexts(), QStringList{u"Hitung Jumlah SO Selesai !!"_s});
+    // 6 pieces still open, and 2 boxes of 12: 30 pieces; the card lists 6 and 2 in their own units.
+    EXPECT_EQ(value(u"SELECT StockPO + 0 FROM tm_stockbrg WHERE KodeBrg = 'S1' AND KodeGd = 'GD'"_s), u"30"_s);
+    f.dbKodeGd->setText(u"GD"_s);
+    f.dbKodeBrg->setText(u"S1"_s);
+    f.cbStock->setCurrentText(u"Semua"_s);
+    f.btnDisplayClick();
+    ASSERT_EQ(f.QLap.recordCount(), 1);
+    // The recount leaves no stock without ledger rows; the orders stay.
+    EXPECT_EQ(f.QLap.field(u"StockPO"_s).asCurrency().toSql(), u"30"_s);
+    EXPECT_EQ(f.QLap.field(u"StockMinPO"_s).asCurrency().toSql(), u"-30"_s);
+}
+
+TEST_F(PositionTest, AFailedRecountSaysWhyAndKeepsTheList)
+{
+    // The recount refuses an item code that is a pattern.
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Aktif) VALUES ('P%1', 'Pola', 'Inventory', 'Y');"
+                 u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('P%1', 'GD', 3)"_s);
+    auto &f = open<TFPrintPosisiStock>();
+    f.dbKodeGd->setText(u"GD"_s);
+    f.btnDisplayClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messageTexts().front().contains(u"P%1"_s)) << messageTexts().front().toStdString();
+    EXPECT_TRUE(f.QLap.isActive());
+    EXPECT_GE(f.QLap.recordCount(), 1);
+    EXPECT_EQ(f.GridLap->dataset(), &f.QLap);
+    EXPECT_TRUE(f.btnDisplay->isEnabled());
 }
 
 TEST_F(PositionTest, DrillDownsOpenTheCardsOfTheRow)
