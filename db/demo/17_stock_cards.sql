@@ -6,7 +6,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- its stock card
 -- (Laporan > Barang > Kartu Stock) shows every kind of movement and its
 -- position, ledger card and average-cost card have something to show: a
--- purchase return, a production (the folder made partly from itself, 2 used, 6
+-- purchase return, a production (the folder made partly from itself, 2 used, 10
 -- made), a raw-material issue, a kit sale and its return, a toll dispatch,
 -- receipt and return each way, and two branch transfers, one pending, one
 -- locked. Their numbers ("D...") lie outside the numbers the program draws;
@@ -28,7 +28,7 @@ CALL StockAfter('ReturBeli', 'D0000001');
 -- Rows go in header first: the line triggers date a line by its header.
 INSERT IGNORE INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, NamaProduk, KodeGD,
                                        JmlProduksi, Nilai)
-VALUES ('HP', 'D0000001', CURDATE() - INTERVAL 7 DAY, 'ATK-009', 'MAP PLASTIK', 'GD', 6, 18000);
+VALUES ('HP', 'D0000001', CURDATE() - INTERVAL 7 DAY, 'ATK-009', 'MAP PLASTIK', 'GD', 10, 30000);
 INSERT IGNORE INTO tr_hasilproduksi_d (TransProd, NoProduksi, ItemBrg, KodeBrg, KodeGd, Jml, Konv)
 VALUES ('HP', 'D0000001', 1, 'ATK-009', 'GD', 2, 1);
 

@@ -401,4 +401,41 @@ TEST(StockCardLayouts, EveryBuiltInLayoutReads)
     }
 }
 
+// The demo branch: its folder ATK-009 moves through every source the other
+// demo rows lack, and its card without dates ends where its ledger does.
+TEST(StockCardDemo, TheDemoItemsCardShowsEverySourceAndEqualsItsLedger)
+{
+    const QString database = testsupport::createScratchDatabase(u"invdemo"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection demo(testsupport::paramsFor(database));
+
+    KartuStockFilter f;
+    f.kodeBrg = u"ATK-009"_s;
+    f.namaCabang = testsupport::scalar(demo, u"SELECT LEFT(UPPER(DATABASE()), 20)"_s);
+    f.sharedDatabase = testsupport::sharedDatabase();
+    const output::ReportConditions s = BuatSQLKartuStock(f);
+    db::Query q(demo);
+    q.setSql(s.sql);
+    s.bindTo(q);
+    q.open();
+    QStringList codes;
+    db::Currency balance;
+    for (q.first(); !q.eof(); q.next()) {
+        codes << q.field(u"Urut"_s).asString();
+        balance = balance + q.field(u"Saldo"_s).asCurrency() + q.field(u"Debet"_s).asCurrency()
+                  - q.field(u"Kredit"_s).asCurrency();
+    }
+    codes.removeDuplicates();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{u"D12"_s, u"D13"_s, u"D14"_s, u"D2"_s, u"D9"_s, u"K1"_s, u"K12"_s, u"K13"_s,
+                                  u"K14"_s, u"K15"_s, u"K2"_s, u"K8"_s}));
+    const QString ledger = testsupport::scalar(demo, u"SELECT SUM(Debet - Kredit) FROM tr_kartustock_new"
+                                                     u" WHERE KodeBrg = 'ATK-009'"_s);
+    EXPECT_EQ(balance.toSql(), db::Currency::parse(ledger).value_or(db::Currency::fromInteger(-999)).toSql());
+    EXPECT_EQ(balance.toSql(), u"4"_s);
+}
+
 } // namespace
