@@ -121,20 +121,16 @@ void TFPrintKartuStock::openResults()
     m_shownNamaBrg = u" - "_s + namaBrg(item);
     m_shownNamaGd = namaGd(f.kodeGd);
     m_shownTo = f.tgl2;
+    // The grid lets go of the card while it is refilled: a long card is not
+    // redrawn row by row.
+    struct Reattach {
+        ui::DbGrid *grid;
+        db::MemTable *card;
+        ~Reattach() { grid->setDataset(card); }
+    } reattach{GridData, &dmdData};
+    GridData->setDataset(nullptr);
     dmdData.clear();
-    for (q.first(); !q.eof(); q.next()) {
-        dmdData.append();
-        dmdData.field(u"Urut"_s).setValue(q.field(u"Urut"_s).asString());
-        dmdData.field(u"Kode"_s).setValue(q.field(u"Kode"_s).asString().left(100));
-        dmdData.field(u"KodeGd"_s).setValue(q.field(u"KodeGd"_s).asString());
-        dmdData.field(u"Tanggal"_s).setValue(q.field(u"Tanggal"_s).value());
-        dmdData.field(u"Debet"_s).setValue(q.field(u"Debet"_s).asCurrency());
-        dmdData.field(u"Kredit"_s).setValue(q.field(u"Kredit"_s).asCurrency());
-        dmdData.field(u"SaldoAwal"_s).setValue(q.field(u"Saldo"_s).asCurrency());
-        dmdData.field(u"NoBukti"_s).setValue(q.field(u"nobukti"_s).asString());
-        dmdData.field(u"ItemBukti"_s).setValue(q.field(u"itembukti"_s).value());
-        dmdData.post();
-    }
+    fillCard(q, dmdData);
     GridData->setSortState(QString(), false);
     m_closing = recomputeBalance(dmdData);
     if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
@@ -175,8 +171,10 @@ void TFPrintKartuStock::GridDataTitleButtonClick(const QString &field)
 {
     const bool descending = GridData->sortField().compare(field, Qt::CaseInsensitive) == 0
                             && !GridData->isSortDescending();
+    GridData->setDataset(nullptr);
     dmdData.sortBy(field, descending);
     recomputeBalance(dmdData);
+    GridData->setDataset(&dmdData);
     GridData->setSortState(field, descending);
 }
 

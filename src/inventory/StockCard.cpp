@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 #include "platform/report/Format.h"
 
 #include <QVariant>
@@ -232,15 +233,40 @@ void defineCardFields(db::MemTable &card)
     card.addField(u"SaldoAwal"_s, db::FieldType::Currency);
 }
 
+void fillCard(db::Dataset &statement, db::MemTable &card)
+{
+    // (source column, card field) by index: a long card is read row by row
+    const std::pair<const char16_t *, const char16_t *> columns[] = {
+        {u"Urut", u"Urut"},     {u"Kode", u"Kode"},         {u"KodeGd", u"KodeGd"},
+        {u"Tanggal", u"Tanggal"}, {u"Debet", u"Debet"},     {u"Kredit", u"Kredit"},
+        {u"Saldo", u"SaldoAwal"}, {u"nobukti", u"NoBukti"}, {u"itembukti", u"ItemBukti"},
+    };
+    std::vector<std::pair<int, int>> map;
+    for (const auto &[from, to] : columns)
+        map.emplace_back(statement.fieldIndex(QString::fromUtf16(from)), card.fieldIndex(QString::fromUtf16(to)));
+    const int kode = card.fieldIndex(u"Kode"_s);
+    const int rows = statement.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        card.append();
+        for (const auto &[from, to] : map) {
+            const QVariant v = statement.cell(row, from);
+            card.setCurrentValue(to, to == kode ? QVariant(v.toString().left(100)) : v);
+        }
+        card.post();
+    }
+}
+
 db::Currency recomputeBalance(db::MemTable &card)
 {
     db::Currency balance;
     const int keep = card.recNo();
+    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
+              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
     for (card.first(); !card.eof(); card.next()) {
-        balance = balance + card.field(u"SaldoAwal"_s).asCurrency() + card.field(u"Debet"_s).asCurrency()
-                  - card.field(u"Kredit"_s).asCurrency();
+        balance = balance + db::values::toCurrency(card.currentValue(awal))
+                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
         card.edit();
-        card.field(u"Saldo"_s).setValue(balance);
+        card.setCurrentValue(saldo, QVariant::fromValue(balance));
         card.post();
     }
     if (keep >= 0)
