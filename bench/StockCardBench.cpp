@@ -187,19 +187,27 @@ int main(int argc, char **argv)
     f.kodeBrg = u"KC-KARTU"_s;
     f.sharedDatabase = p.database + u"_shared"_s;
     const QString cardSql = expanded(c, inventory::BuatSQLKartuStock(f));
-    Figures card, bareCard;
+    Figures card, bareCard, opened, filled;
     for (int run = 0; run < runs; ++run) {
-        bareCard.add(bench::replayBare(&bare, {cardSql}));
+        // the program first, then the bare client, so neither profits from the other's warm pages
         QElapsedTimer t;
         t.start();
         db::Query q(c, cardSql);
         q.open();
+        const qint64 read = t.nsecsElapsed();
         db::MemTable table;
         inventory::defineCardFields(table);
         inventory::fillCard(q, table);
+        const qint64 fill = t.nsecsElapsed();
         inventory::recomputeBalance(table);
-        card.add(t.nsecsElapsed());
+        const qint64 total = t.nsecsElapsed();
+        opened.add(read);
+        filled.add(fill);
+        card.add(total);
+        bareCard.add(bench::replayBare(&bare, {cardSql}));
     }
+    printFigures("  of which the statement read", opened, bareCard, 0);
+    printFigures("  of which read and card filled", filled, bareCard, 0);
     printFigures("card statement and balance, one item", card, bareCard, 1000);
 
     const QString ledgerSql = expanded(c, inventory::ledgerCardStatement({u"KC-KARTU"_s, {}, QDate(2020, 1, 1), {}}));
