@@ -220,30 +220,55 @@ END$$
 CREATE OR REPLACE PROCEDURE stk_HitungPasangan(pKodeBrg VARCHAR(20), pSemua INT, pKodeGd VARCHAR(10))
 MODIFIES SQL DATA
 BEGIN
-  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
-  SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
-         SUM(k.Debet - k.Kredit)
-    FROM tr_kartustock_new k
-   WHERE IF(pSemua, k.KodeBrg LIKE pKodeBrg, k.KodeBrg = pKodeBrg) AND k.KodeGD LIKE pKodeGd
-   GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
-  ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+  IF pSemua THEN
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
+           SUM(k.Debet - k.Kredit)
+      FROM tr_kartustock_new k
+     WHERE k.KodeBrg LIKE pKodeBrg AND k.KodeGD LIKE pKodeGd
+     GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
 
-  UPDATE tm_stockbrg s SET s.StockAkhir = 0
-   WHERE IF(pSemua, s.KodeBrg LIKE pKodeBrg, s.KodeBrg = pKodeBrg) AND s.KodeGd LIKE pKodeGd
-     AND IFNULL(s.StockAkhir, 0) <> 0
-     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+    UPDATE tm_stockbrg s SET s.StockAkhir = 0
+     WHERE s.KodeBrg LIKE pKodeBrg AND s.KodeGd LIKE pKodeGd
+       AND IFNULL(s.StockAkhir, 0) <> 0
+       AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
 
-  IF NOT pSemua AND INSTR(pKodeGd, '%') = 0 AND INSTR(pKodeGd, '_') = 0 THEN
-    INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
-    SELECT b.KodeBrg, pKodeGd, LEFT(b.NamaBrg, 100), 0 FROM tm_barang b WHERE b.KodeBrg = pKodeBrg LIMIT 1;
+    UPDATE tm_stockbrg s LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
+       SET s.Stock0 = IFNULL(s.StockAkhir, 0),
+           s.Stock1 = IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv1, 4)),
+           s.Stock2 = IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv2, 4)),
+           s.Stock3 = IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv3, 4))
+     WHERE s.KodeBrg LIKE pKodeBrg AND s.KodeGd LIKE pKodeGd;
+  ELSE
+    -- One item: its rows by the item's index (a condition that chooses
+    -- between LIKE and = would read the whole ledger for every item of a
+    -- stock position's recount).
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
+           SUM(k.Debet - k.Kredit)
+      FROM tr_kartustock_new k
+     WHERE k.KodeBrg = pKodeBrg AND k.KodeGD LIKE pKodeGd
+     GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+    UPDATE tm_stockbrg s SET s.StockAkhir = 0
+     WHERE s.KodeBrg = pKodeBrg AND s.KodeGd LIKE pKodeGd
+       AND IFNULL(s.StockAkhir, 0) <> 0
+       AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+
+    IF INSTR(pKodeGd, '%') = 0 AND INSTR(pKodeGd, '_') = 0 THEN
+      INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+      SELECT b.KodeBrg, pKodeGd, LEFT(b.NamaBrg, 100), 0 FROM tm_barang b WHERE b.KodeBrg = pKodeBrg LIMIT 1;
+    END IF;
+
+    UPDATE tm_stockbrg s LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
+       SET s.Stock0 = IFNULL(s.StockAkhir, 0),
+           s.Stock1 = IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv1, 4)),
+           s.Stock2 = IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv2, 4)),
+           s.Stock3 = IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv3, 4))
+     WHERE s.KodeBrg = pKodeBrg AND s.KodeGd LIKE pKodeGd;
   END IF;
-
-  UPDATE tm_stockbrg s LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
-     SET s.Stock0 = IFNULL(s.StockAkhir, 0),
-         s.Stock1 = IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv1, 4)),
-         s.Stock2 = IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv2, 4)),
-         s.Stock3 = IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv3, 4))
-   WHERE IF(pSemua, s.KodeBrg LIKE pKodeBrg, s.KodeBrg = pKodeBrg) AND s.KodeGd LIKE pKodeGd;
 END$$
 
 -- The stock of one item in the warehouses matching pKodeGd (a LIKE pattern,
