@@ -320,6 +320,8 @@ report::Layout ReportForm::layoutOf(int report) const
 {
     const Report &r = m_reports.at(size_t(report));
     const report::Layout builtIn = report::builtinLayout(r.layout);
+    if (r.templateId == 0 && r.fixedFile)
+        return report::loadLayout(builtIn, applicationFolder() + u"/Report"_s, r.layout);
     if (r.templateId == 0 || !app::Dmodul)
         return builtIn;
     const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), r.subgroup);

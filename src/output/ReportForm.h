@@ -139,6 +139,10 @@ public:
         db::Dataset *exportData = nullptr;
         // The layout's `:Periode` gets the period caption of the last display.
         bool withPeriod = true;
+        // Without a "Template" row: the file <layout>.rtm in the "Report"
+        // folder of the program's folder, when there is one, replaces the
+        // built-in layout.
+        bool fixedFile = false;
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
