@@ -189,18 +189,4 @@ QDate storedKoreksiDate(db::Connection &connection, const QString &number)
     return q.isEmpty() ? QDate() : q.field(u"TglKoreksi"_s).asDate();
 }
 
-std::vector<std::pair<QString, QString>> koreksiAccounts(db::Connection &connection, int year)
-{
-    db::Query q(connection, u"SELECT Kode_perk, Nama_perk FROM mperkiraan WHERE Tahun = :tahun"
-                            u" AND Kode_perk LIKE '3%' AND CHAR_LENGTH(Kode_perk) > 3 ORDER BY Kode_perk"_s);
-    q.bind(u"tahun"_s, year);
-    q.open();
-    std::vector<std::pair<QString, QString>> rows;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString code = q.field(u"Kode_perk"_s).asString();
-        rows.emplace_back(code, code + u" ("_s + q.field(u"Nama_perk"_s).asString() + u')');
-    }
-    return rows;
-}
-
 } // namespace inventory

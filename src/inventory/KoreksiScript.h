@@ -79,8 +79,4 @@ QString drawKoreksiNumber(db::Connection &connection, const QDate &date);
 // The stored header's date; invalid when the number is not stored.
 QDate storedKoreksiDate(db::Connection &connection, const QString &number);
 
-// The counter accounts of a year's chart: codes beginning with "3" and
-// longer than 3 characters, as code and "code (name)".
-std::vector<std::pair<QString, QString>> koreksiAccounts(db::Connection &connection, int year);
-
 } // namespace inventory

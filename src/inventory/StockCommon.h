@@ -55,4 +55,8 @@ double stockOf(db::Connection &connection, const QString &kodeBrg, const QString
 // The active warehouses (`Aktif` "Y" or empty) as code and name, by code.
 std::vector<std::pair<QString, QString>> activeWarehouses(db::Connection &connection);
 
+// The counter accounts of the stock correction in a year's chart: codes
+// beginning with "3" and longer than 3 characters, as code and "code (name)".
+std::vector<std::pair<QString, QString>> koreksiAccounts(db::Connection &connection, int year);
+
 } // namespace inventory
