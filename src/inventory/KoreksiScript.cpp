@@ -173,6 +173,34 @@ void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &hea
     script.audit(u": Hapus Transaksi Koreksi, No Koreksi: "_s + header.NoKoreksi);
 }
 
+void saveKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment, KoreksiHeader &header,
+                 std::vector<KoreksiLine> &lines, bool editMode)
+{
+    if (header.NoKoreksi.trimmed().isEmpty())
+        header.NoKoreksi = drawKoreksiNumber(connection, header.TglKoreksi);
+    prepareKoreksiLines(header.JenisKoreksi, lines);
+    const QDate stored = storedKoreksiDate(connection, header.NoKoreksi);
+    app::DocumentScript script(connection, u"simpan_koreksi.sql"_s, environment);
+    buildKoreksiSave(script, header, lines, editMode, stored);
+    script.run();
+}
+
+void deleteKoreksiItem(db::Connection &connection, const app::ScriptEnvironment &environment,
+                       const KoreksiHeader &header, int itemDet, const QString &kodeBrg)
+{
+    app::DocumentScript script(connection, u"hapus_koreksi_item.sql"_s, environment);
+    buildKoreksiDeleteItem(script, header, itemDet, kodeBrg);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+}
+
+void deleteKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment,
+                   const KoreksiHeader &header, bool withLines)
+{
+    app::DocumentScript script(connection, u"hapus_koreksi_all.sql"_s, environment);
+    buildKoreksiDeleteAll(script, header, withLines);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+}
+
 QString drawKoreksiNumber(db::Connection &connection, const QDate &date)
 {
     db::Query q(connection, u"SELECT BuatNo('Tr_koreksi', 'KR', :tgl, 'KR', '07000001') AS NoKoreksi"_s);

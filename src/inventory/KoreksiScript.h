@@ -21,6 +21,7 @@
 
 namespace app {
 class DocumentScript;
+struct ScriptEnvironment;
 }
 namespace db {
 class Connection;
@@ -72,6 +73,19 @@ void buildKoreksiDeleteItem(app::DocumentScript &script, const KoreksiHeader &he
                             const QString &kodeBrg);
 // Deletes the whole document with its journal.
 void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &header, bool withLines);
+
+// The whole save: a number drawn first when the header has none (kept in
+// `header` whatever follows, so a retry uses it), the lines prepared, the
+// script run ("simpan_koreksi.sql"). Throws the database's error after
+// "ROLLBACK;".
+void saveKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment, KoreksiHeader &header,
+                 std::vector<KoreksiLine> &lines, bool editMode);
+// Deletes line itemDet ("hapus_koreksi_item.sql") or the whole document
+// ("hapus_koreksi_all.sql"), each after a lone "COMMIT;".
+void deleteKoreksiItem(db::Connection &connection, const app::ScriptEnvironment &environment,
+                       const KoreksiHeader &header, int itemDet, const QString &kodeBrg);
+void deleteKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment,
+                   const KoreksiHeader &header, bool withLines);
 
 // The next number (BuatNo 'Tr_koreksi', 'KR'), drawn on its own before the save.
 QString drawKoreksiNumber(db::Connection &connection, const QDate &date);

@@ -21,6 +21,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QGroupBox>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,9 +171,13 @@ QString TFPindahGudang2::warehouseName(const QString &code) const
 
 void TFPindahGudang2::FormShow()
 {
-    // A transaction some other work left open is ended before this form writes.
-    if (connection().inTransaction())
+    // A transaction some other work left open is ended (and said where it
+    // began) before this form writes.
+    if (connection().inTransaction()) {
+        qWarning().noquote() << "FPindahGudang2: a transaction left open was committed; it began with:"
+                             << connection().transactionOpener();
         connection().commit();
+    }
     m_warehouses = activeWarehouses(connection());
     std::vector<std::pair<QVariant, QString>> choices;
     for (const auto &[code, name] : m_warehouses)
