@@ -318,6 +318,7 @@ void TFKoreksiStock::dbKodeBrgCustomDlg()
             dmdDetil.edit();
     }
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    dmdDetil.post();
 }
 
 KoreksiHeader TFKoreksiStock::header() const

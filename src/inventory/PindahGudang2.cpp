@@ -316,6 +316,7 @@ void TFPindahGudang2::dbKodeBrgCustomDlg()
     m_filling = true;
     dmdDetil.field(kJumlah).setValue(1.0);
     m_filling = false;
+    dmdDetil.post();
 }
 
 void TFPindahGudang2::beforePost()
