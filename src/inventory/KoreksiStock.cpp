@@ -527,9 +527,10 @@ void TFKoreksiStock::btnCetakClick()
         return;
     report::Data data;
     fillPrintData(number, data);
-    report::Output::preview(
-        report::loadLayout(QCoreApplication::applicationDirPath() + u"/Report"_s, u"CetakKoreksi"_s), data,
-        windowTitle());
+    // The layout that comes with the program, in the Report folder beside the program file.
+    const QString folder =
+        mainFields().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : mainFields().programFolder;
+    report::Output::preview(report::loadLayout(folder + u"/Report"_s, u"CetakKoreksi"_s), data, windowTitle());
 }
 
 } // namespace inventory

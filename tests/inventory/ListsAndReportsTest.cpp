@@ -11,6 +11,9 @@
 #include "InventoryFixture.h"
 
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -264,6 +267,50 @@ TEST_F(ListsAndReportsTest, TheReportFormsDisplayAndRefuseABackwardPeriod)
     mutasi.dbFilter->setChecked(true);
     press(Qt::Key_F3);
     EXPECT_EQ(mutasi.QDetail.recordCount(), 1);
+}
+
+TEST_F(ListsAndReportsTest, TheReportsPrintOnTheirBuiltInLayouts)
+{
+    for (const QString &name : {u"CetakKoreksi"_s, u"LapKoreksi"_s, u"LapMutasiGDDetail"_s, u"SuratJalanMutasiGudang"_s})
+        EXPECT_EQ(report::builtinLayout(name).name, name);
+
+    report::OutputRecorder recorder;
+    fields().PathAplikasi = u"/nonexistent-velmora"_s;
+    auto &lap = open<TfLapKoreksi>();
+    press(Qt::Key_F3);
+    click(u"btnCetak"_s);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+    QStringList values;
+    QString total, periode;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            values << band->text(u"NilaiKoreksi"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+            total = band->text(u"TotalNilai"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            periode = band->text(u"Periode"_s);
+    }
+    EXPECT_EQ(values.size(), 3);
+    EXPECT_TRUE(values.contains(u"-3.000"_s)) << values.join(u'|').toStdString();
+    EXPECT_EQ(total, u"2.050"_s);
+    EXPECT_EQ(periode, u"Periode 01 Mar 2025 s/d 31 Mar 2025"_s);
+    lap.close();
+
+    auto &mutasi = open<TFBrowseMutasiGD>();
+    mutasi.dtAwal->setValue(QDate(2025, 3, 10));
+    mutasi.dtAkhir->setValue(QDate(2025, 3, 12));
+    press(Qt::Key_F3);
+    press(Qt::Key_F8);
+    ASSERT_EQ(recorder.jobs().size(), size_t(2)) << messageTexts().join(u'|').toStdString();
+    QStringList items;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::SubDetail))
+            items << band->text(u"KodeBrg"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            periode = band->text(u"Periode"_s);
+    }
+    EXPECT_EQ(items, (QStringList{u"BRG1"_s, u"BRG2"_s, u"BRG2"_s, u"BRG1"_s}));
+    EXPECT_EQ(periode, u"Periode    10/03/2025 S/D 12/03/2025"_s);
 }
 
 } // namespace

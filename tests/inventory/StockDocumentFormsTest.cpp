@@ -9,6 +9,8 @@
 #include "InventoryFixture.h"
 
 #include "masterdata/ListBarang.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -96,9 +98,16 @@ TEST_F(StockDocumentFormsTest, TransferSavedFromTheFormWarnsAfterTheCommit)
     f.dmdDetil.clear();
     pickFirstItem(true);
     setCell(f.GridDetil, 0, u"Jumlah"_s, 2);
+    report::OutputRecorder recorder;
     answerYes();  // "Simpan Data Baru ..?"
-    answerNo();   // "... berhasil! Cetak Surat Jalan?"
+    answerYes();  // "... berhasil! Cetak Surat Jalan?"
     press(Qt::Key_F9);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1));
+    QString note;
+    for (const report::Page &page : recorder.jobs().back().document.pages)
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            note = band->text(u"Nomor"_s) + u" "_s + band->text(u"GudangTujuan"_s);
+    EXPECT_EQ(note, u": 2503140001 : Gudang Utama"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoPindahGd, KodeGDAsal, KodeGDTujuan, ROUND(TotAVG)) FROM tr_pindahgd_m"_s),
               u"2503140001|GD02|GD|2000"_s);
     EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s) + u" "_s + stock(u"BRG1"_s, u"GD"_s), u"-2 102"_s);
@@ -130,9 +139,21 @@ TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_koreksistc_m"_s), u"0"_s);
 
     f.cbKodePerk->setCurrentKey(u"311001"_s);
+    report::OutputRecorder recorder;
+    fields().programFolder = u"/nonexistent-velmora"_s;
     answerYes();  // "Simpan Data Baru ..?"
-    answerNo();   // "Simpan Data No : ..., Berhasil ..!, Cetak?"
+    answerYes();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
     click(u"btnSimpan"_s);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1));
+    QString debet, koreksi;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            debet = band->text(u"Debet"_s) + u" "_s + band->text(u"NamaPerkDebet"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            koreksi = band->text(u"Koreksi"_s);
+    }
+    EXPECT_EQ(debet, u"113001 Persediaan"_s);
+    EXPECT_EQ(koreksi, u"6"_s);
     EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"106"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JenisKoreksi, KodePerk, KodeGDKoreksi, ROUND(Nilai)) FROM tr_koreksistc_m"_s),
               u"Tambah|311001|GD|6000"_s);
