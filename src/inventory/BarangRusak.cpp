@@ -21,7 +21,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,12 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
                            ui::Column(kHarga, u"Harga Beli"_s, 12, u"#,##0"_s).editable(),
                            ui::Column(kTotHarga, u"TotHarga"_s, 14, u"#,##0"_s)});
     GridDetil->setFooterSum(kTotHarga);
+
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     BtSave = ui::button(this, u"F9 - &Save"_s, u"BtSave"_s, [this] { BtSaveClick(); });

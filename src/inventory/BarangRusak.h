@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace ui {
@@ -44,6 +45,7 @@ public:
     ui::LookupCombo *cbGudang;
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *BtSave, *btnClose;
+    QMenu *PopupMenu1;  // "Hapus" on the grid
     db::MemTable dmdDetil;
 
 protected:

@@ -25,8 +25,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,12 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
+
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
 
     btnHapus = ui::button(this, u"- &Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"&Cetak SJ"_s, u"btnCetak"_s, [this] { btnCetakClick(); });

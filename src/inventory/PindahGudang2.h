@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace report {
@@ -52,6 +53,7 @@ public:
     ui::LookupCombo *cbGudangAsal, *cbGudangTujuan;
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnClose;
+    QMenu *PopupMenu1;  // "Hapus" on the grid
     db::MemTable dmdDetil;
 
 protected:

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -122,6 +123,21 @@ TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
     EXPECT_FALSE(f.dbNoKoreksi->isVisible());
     EXPECT_FALSE(f.btnCetak->isVisible());
     EXPECT_EQ(f.cbJenis->currentText(), u"Tambah"_s);
+
+    // The kind puts the accounts into the rows and shows its difference column.
+    const auto layoutOf = [&f] {
+        f.layout()->activate();
+        QString shown;
+        for (const ui::Column &c : f.GridDetil->columns())
+            if (c.field.startsWith(u"Selisih"_s))
+                shown = c.field;
+        const bool persediaanAbove = f.cbPersediaan->mapTo(&f, QPoint()).y() < f.cbKodePerk->mapTo(&f, QPoint()).y();
+        return shown + (persediaanAbove ? u" persediaan-debet"_s : u" persediaan-kredit"_s);
+    };
+    f.cbJenis->setCurrentText(u"Kurang"_s);
+    EXPECT_EQ(layoutOf(), u"SelisihKurang persediaan-kredit"_s);
+    f.cbJenis->setCurrentText(u"Tambah"_s);
+    EXPECT_EQ(layoutOf(), u"SelisihLebih persediaan-debet"_s);
 
     pickFirstItem();
     ASSERT_EQ(f.dmdDetil.recordCount(), 1);
