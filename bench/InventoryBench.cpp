@@ -112,6 +112,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench: %s holds no filled branch; run velmora_bench_stock first\n", qPrintable(p.database));
         return 1;
     }
+    // The accounts the transfer's journal books to.
+    c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (2024, '11401', 'Persediaan Barang'),"
+           " (2024, '41301', 'Pendapatan Lain');"
+           " INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) SELECT 'AutoJurnal', v.s, v.c FROM"
+           " (SELECT 'PersediaanBarang' AS s, '11401' AS c UNION ALL SELECT 'PendapatanLain', '41301') v"
+           " WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = 'AutoJurnal' AND t.SubGroups = v.s)"_s);
     MYSQL *bare = mysql_init(nullptr);
     bench::connectBare(bare, p);
 
@@ -119,26 +125,39 @@ int main(int argc, char **argv)
     Figures program, plain;
     PindahGudangSettings settings;
     settings.userId = u"BENCH"_s;
+    // Each run saves one set of items three times: once to warm the pages
+    // it touches (its statements kept), then measured through the program
+    // and through the bare client, the document removed after each.
     for (int run = 0; run < runs; ++run) {
-        PindahGudangHeader h;
-        h.TglPindahGd = QDate(2024, 6, 1);
-        h.KodeGDAsal = u"GD"_s;
-        h.KodeGDTujuan = u"GD02"_s;
+        const std::vector<PindahGudangLine> lines = transferLines(1000 + run * 1200);
+        const auto save = [&](QStringList *statements) {
+            PindahGudangHeader h;
+            h.TglPindahGd = QDate(2024, 6, 1);
+            h.KodeGDAsal = u"GD"_s;
+            h.KodeGDTujuan = u"GD02"_s;
+            if (statements)
+                c.setStatementHook([statements](const QString &sql) { *statements << sql; });
+            QElapsedTimer t;
+            t.start();
+            const StockSaveResult r = savePindahGudang(c, h, lines, settings, [](const QString &) { return true; });
+            const qint64 ns = t.nsecsElapsed();
+            c.setStatementHook({});
+            if (r.outcome != StockSaveResult::Saved) {
+                std::fprintf(stderr, "bench: transfer not saved: %s\n", qPrintable(r.message));
+                std::exit(1);
+            }
+            removeTransfer(c, h.NoPindahGd);
+            return ns;
+        };
         QStringList statements;
-        c.setStatementHook([&](const QString &sql) { statements << sql; });
-        QElapsedTimer t;
-        t.start();
-        const StockSaveResult r = savePindahGudang(c, h, transferLines(1000 + run * 1200), settings,
-                                                   [](const QString &) { return true; });
-        program.add(t.nsecsElapsed());
-        c.setStatementHook({});
-        if (r.outcome != StockSaveResult::Saved) {
-            std::fprintf(stderr, "bench: transfer not saved: %s\n", qPrintable(r.message));
-            return 1;
-        }
-        removeTransfer(c, h.NoPindahGd);
+        save(&statements);
+        if (run == 0)
+            std::printf("bench: the transfer's save sends %lld statements\n", qint64(statements.size()));
+        program.add(save(nullptr));
         plain.add(bench::replayBare(bare, statements));
-        removeTransfer(c, h.NoPindahGd);
+        removeTransfer(c, statements.filter(u"INSERT INTO tr_pindahgd_m"_s).isEmpty()
+                              ? QString()
+                              : statements.filter(u"INSERT INTO tr_pindahgd_m"_s).first().section(u'\'', 1, 1));
     }
     show("100-line transfer (200 ledger rows)", program, plain, "within 10 % of bare");
 

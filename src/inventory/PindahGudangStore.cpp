@@ -8,6 +8,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace inventory {
@@ -76,6 +78,51 @@ db::Table::ValueOf headerValues(const PindahGudangHeader &header, const QString 
         if (f == u"TotJual") return money(totJual);
         return {};
     };
+}
+
+QString stockKey(const QString &item, const QString &warehouse)
+{
+    return item.toUpper() + u'\x1f' + warehouse.toUpper();
+}
+
+struct ItemStock {
+    std::map<QString, double> stock;    // by stockKey, base units
+    std::map<QString, double> minimum;  // by upper-case item code
+};
+
+// StockAkhir of every warehouse and StockMin of the lines' items.
+ItemStock readItemStock(db::Connection &connection, const std::vector<PindahGudangLine> &lines)
+{
+    ItemStock out;
+    QStringList names;
+    QVariantMap values;
+    QStringList seen;
+    for (const PindahGudangLine &l : lines) {
+        if (seen.contains(l.KodeBrg, Qt::CaseInsensitive))
+            continue;
+        seen << l.KodeBrg;
+        const QString name = u"b"_s + QString::number(names.size());
+        names << u':' + name;
+        values.insert(name, l.KodeBrg);
+    }
+    if (names.isEmpty())
+        return out;
+    const QString in = u" IN ("_s + names.join(u", "_s) + u')';
+    db::Query stock(connection, u"SELECT KodeBrg, KodeGd, IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"
+                                u" WHERE KodeBrg"_s + in);
+    db::Query minimum(connection, u"SELECT KodeBrg, IFNULL(StockMin, 0) AS StockMin FROM tm_barang WHERE KodeBrg"_s + in);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        stock.bind(it.key(), it.value());
+        minimum.bind(it.key(), it.value());
+    }
+    stock.open();
+    for (stock.first(); !stock.eof(); stock.next())
+        out.stock[stockKey(stock.field(u"KodeBrg"_s).asString(), stock.field(u"KodeGd"_s).asString())] =
+            stock.field(u"StockAkhir"_s).asFloat();
+    minimum.open();
+    for (minimum.first(); !minimum.eof(); minimum.next())
+        out.minimum[minimum.field(u"KodeBrg"_s).asString().toUpper()] = minimum.field(u"StockMin"_s).asFloat();
+    return out;
 }
 
 } // namespace
@@ -269,15 +316,21 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     clear.bind(u"no"_s, number);
     clear.exec();
 
+    // The stock and minimum of the lines' items, read once; the lines then
+    // move it in the order they are stored, as the database does.
+    const ItemStock before = readItemStock(connection, lines);
+    std::map<QString, double> stock = before.stock;
+    QStringList inserts;
     int n = 0;
     for (PindahGudangLine &line : lines) {
         line.ItemDet = ++n;
         const double quantity = line.Jumlah * line.Konv;
-        db::Query minimum(connection, u"SELECT IFNULL(StockMin, 0) AS StockMin FROM tm_barang WHERE KodeBrg = :brg"_s);
-        minimum.bind(u"brg"_s, line.KodeBrg);
-        minimum.open();
-        const double stockMin = minimum.isEmpty() ? 0.0 : minimum.field(u"StockMin"_s).asFloat();
-        const double left = stockOf(connection, line.KodeBrg, line.KodeGdAsal) - quantity;
+        const QString from = stockKey(line.KodeBrg, line.KodeGdAsal);
+        const double left = stock[from] - quantity;
+        stock[from] = left;
+        stock[stockKey(line.KodeBrg, line.KodeGdTujuan)] += quantity;
+        const auto minimum = before.minimum.find(line.KodeBrg.toUpper());
+        const double stockMin = minimum == before.minimum.end() ? 0.0 : minimum->second;
         if (left >= 0 && left < stockMin) {
             const QString warning = u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
                                     + u", sudah atau kurang dari minimal!"_s;
@@ -300,8 +353,10 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
             if (f == u"TotalJual") return money(line.totalJual());
             return {};
         };
-        PindahGdD().insert(connection, lv);
+        inserts << PindahGdD().insertSql(connection, lv);
     }
+    // One batch: each line's trigger posts its two ledger rows.
+    connection.exec(inserts.join(u";\n"_s));
     refreshTotals(connection, number);
     callProcedure(connection, u"CALL SimpanJurnal_MutasiGD(:no)"_s, number);
     tx.commit();
