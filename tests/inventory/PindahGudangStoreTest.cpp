@@ -209,19 +209,24 @@ TEST_F(PindahGudangStoreTest, MinimumStockWarningsComeAfterTheCommitAndNegativeS
 {
     struct Case {
         const char *name;
-        double jumlah;
+        std::vector<double> jumlah;  // lines of BRG1 out of GD
         QStringList warnings;
     };
+    const QString minimal = u"Stock Kode Barang : BRG1, Di Gudang : GD, sudah atau kurang dari minimal!"_s;
     const Case cases[] = {
-        {"leaves 97, above the minimum", 3, {}},
-        {"leaves 4 of minimum 5", 96, {u"Stock Kode Barang : BRG1, Di Gudang : GD, sudah atau kurang dari minimal!"_s}},
-        {"below 0 passes silently", 105, {}},
+        {"leaves 97, above the minimum", {3}, {}},
+        {"leaves 4 of minimum 5", {96}, {minimal}},
+        {"two lines of the item together leave 4", {50, 46}, {minimal}},
+        {"below 0 passes silently", {105}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         branch->exec(u"DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m"_s);
         PindahGudangHeader h = header();
-        const StockSaveResult r = save(h, {line(u"BRG1"_s, c.jumlah, 1, 1000)});
+        std::vector<PindahGudangLine> lines;
+        for (double j : c.jumlah)
+            lines.push_back(line(u"BRG1"_s, j, 1, 1000));
+        const StockSaveResult r = save(h, lines);
         EXPECT_EQ(r.outcome, StockSaveResult::Saved);
         EXPECT_EQ(r.warnings, c.warnings);
         EXPECT_FALSE(conn().inTransaction());
