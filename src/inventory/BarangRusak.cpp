@@ -87,6 +87,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     connect(dbNoBuangGd, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoBuangGd->cursorPosition();
         dbNoBuangGd->setText(t.toUpper());
+        dbNoBuangGd->setModified(true);
         dbNoBuangGd->setCursorPosition(at);
     });
     btnNoBuangGd = ui::button(this, u"..."_s, u"btnNoBuangGd"_s, [this] { dbNoBuangGdCustomDlg(); });
@@ -134,6 +135,13 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
 
     keys().bindButtons();
     keys().onEnter(dbNoBuangGd, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoBuangGd, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoBuangGd->isModified())
+            return;
+        dbNoBuangGd->setModified(false);
+        loadDocument();
+    }));
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBuangGdCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
@@ -316,6 +324,7 @@ void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
 
 void TFBarangRusak::loadDocument()
 {
+    dbNoBuangGd->setModified(false);
     const QString number = dbNoBuangGd->text().trimmed();
     if (number.isEmpty())
         return;

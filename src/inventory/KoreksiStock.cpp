@@ -152,6 +152,13 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().onEnter(dbNoKoreksi, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoKoreksi, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoKoreksi->isModified())
+            return;
+        dbNoKoreksi->setModified(false);
+        loadDocument();
+    }));
     keys().keepEnter(GridDetil);
     QMasterJenisKoreksiChange();
 }
@@ -357,6 +364,7 @@ std::vector<KoreksiLine> TFKoreksiStock::gridLines()
 
 void TFKoreksiStock::loadDocument()
 {
+    dbNoKoreksi->setModified(false);
     const QString number = dbNoKoreksi->text().trimmed();
     db::Query q(connection(), u"SELECT * FROM tr_koreksistc_m WHERE NoKoreksi = :no"_s);
     q.bind(u"no"_s, number);

@@ -103,6 +103,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     connect(dbNoPindah, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoPindah->cursorPosition();
         dbNoPindah->setText(t.toUpper());
+        dbNoPindah->setModified(true);
         dbNoPindah->setCursorPosition(at);
     });
     btnNoPindah = ui::button(this, u"..."_s, u"btnNoPindah"_s, [this] { dbNoPindahCustomDlg(); });
@@ -147,6 +148,13 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
 
     keys().bindButtons();
     keys().onEnter(dbNoPindah, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoPindah, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoPindah->isModified())
+            return;
+        dbNoPindah->setModified(false);
+        loadDocument();
+    }));
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoPindahCustomDlg(); });
     keys().bind(Qt::Key_F3, [this] { cbGudangTujuan->setFocus(); cbGudangTujuan->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
@@ -395,6 +403,7 @@ std::vector<PindahGudangLine> TFPindahGudang2::gridLines()
 
 void TFPindahGudang2::loadDocument()
 {
+    dbNoPindah->setModified(false);
     const QString number = dbNoPindah->text().trimmed();
     if (number.isEmpty())
         return;

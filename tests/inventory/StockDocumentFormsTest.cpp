@@ -116,6 +116,44 @@ TEST_F(StockDocumentFormsTest, TransferSavedFromTheFormWarnsAfterTheCommit)
     EXPECT_TRUE(f.dmdDetil.isEmpty());
 }
 
+TEST_F(StockDocumentFormsTest, AStoredTransferOpensByItsTypedNumberAndLosesALine)
+{
+    PindahGudangHeader h;
+    h.TglPindahGd = QDate(2025, 3, 14);
+    h.KodeGDAsal = u"GD"_s;
+    h.KodeGDTujuan = u"GD02"_s;
+    std::vector<PindahGudangLine> lines(2);
+    for (int i = 0; i < 2; ++i) {
+        lines[i].KodeBrg = i == 0 ? u"BRG1"_s : u"BRG2"_s;
+        lines[i].KodeGdAsal = u"GD"_s;
+        lines[i].KodeGdTujuan = u"GD02"_s;
+        lines[i].Jumlah = 1;
+        lines[i].Konv = i == 0 ? 12 : 1;
+        lines[i].HargaAVG = db::Currency::fromInteger(1000);
+        lines[i].HargaJual = lines[i].HargaAVG;
+    }
+    PindahGudangSettings s;
+    s.userId = u"ADMIN"_s;
+    ASSERT_EQ(savePindahGudang(conn(), h, lines, s, [](const QString &) { return true; }).outcome,
+              StockSaveResult::Saved);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"12"_s);
+
+    fields().StatusMutasiGudang = u"Edit"_s;
+    auto &f = open<TFPindahGudang2>();
+    EXPECT_TRUE(f.dbNoPindah->isVisible());
+    type(u"dbNoPindah"_s, h.NoPindahGd);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(f.GridDetil->footerText(u"TotalAVG"_s), u"13.000,00"_s);
+
+    f.dmdDetil.first();
+    answerYes();  // "Yakin Hapus Detil Mutasi Gudang, No Mutasi : '...', No Item : '1'..?"
+    f.Hapus();
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(TotAVG) FROM tr_pindahgd_m"_s), u"1000"_s);
+}
+
 TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
 {
     fields().StatusKoreksi = u"BuatKoreksiStock"_s;
