@@ -1,6 +1,11 @@
 #include "inventory/Register.h"
 
 #include "app/FormRegistry.h"
+#include "inventory/BarangRusak.h"
+#include "inventory/BrowseMutasiGD.h"
+#include "inventory/KoreksiStock.h"
+#include "inventory/LapKoreksi.h"
+#include "inventory/PindahGudang2.h"
 #include "inventory/PrintKartuSO.h"
 #include "inventory/PrintKartuStock.h"
 #include "inventory/PrintKartuStockBaru.h"
@@ -19,6 +24,11 @@ void registerForms()
     app::FormRegistry::addModalWindow<TFPrintKartuStockBaru>(u"TFPrintKartuStockBaru"_s);
     app::FormRegistry::addModalWindow<TFPrintKartuStockHargaAVG>(u"TFPrintKartuStockHargaAVG"_s);
     app::FormRegistry::addModalWindow<TFPrintPosisiStock>(u"TFPrintPosisiStock"_s);
+    app::FormRegistry::addChild<TFBarangRusak>(u"TFBarangRusak"_s);
+    app::FormRegistry::addChild<TFBrowseMutasiGD>(u"TFBrowseMutasiGD"_s);
+    app::FormRegistry::addChild<TFKoreksiStock>(u"TFKoreksiStock"_s);
+    app::FormRegistry::addChild<TFPindahGudang2>(u"TFPindahGudang2"_s);
+    app::FormRegistry::addChild<TfLapKoreksi>(u"TfLapKoreksi"_s);
 }
 
 } // namespace inventory

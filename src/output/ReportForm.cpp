@@ -368,6 +368,10 @@ void ReportForm::printReport(int report)
 
 void ReportForm::exportReport(int report)
 {
+    if (m_displayed && m_reports.at(size_t(report)).exporter) {
+        m_reports.at(size_t(report)).exporter();
+        return;
+    }
     db::Dataset *dataset = m_reports.at(size_t(report)).exportData;
     if (!m_displayed || !dataset)
         return;

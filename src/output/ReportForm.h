@@ -29,6 +29,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -143,6 +144,9 @@ public:
         // folder of the program file replaces the built-in layout when it
         // is there (and "Design" saves there).
         bool programReportFolder = false;
+        // A member's own export for the right click (a master-detail
+        // workbook), used instead of exportData.
+        std::function<void()> exporter{};
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

@@ -1,0 +1,410 @@
+#include "inventory/BarangRusak.h"
+
+#include "inventory/StockDocumentLists.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListBarang.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+const QString kItemDet = u"ItemDet"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kKodeGdAsal = u"KodeGdAsal"_s;
+const QString kJumlah = u"Jumlah"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kHarga = u"Harga"_s;
+const QString kTotHarga = u"TotHarga"_s;
+const QString kKonv = u"Konv"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QVariant current(const db::MemTable &t, const QString &field)
+{
+    return t.currentValue(t.fieldIndex(field));
+}
+
+} // namespace
+
+TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FBarangRusak"_s);
+    setWindowTitle(u"Barang Rusak"_s);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kKodeGdAsal, FieldType::String}, {kJumlah, FieldType::Float}, {kSatuan, FieldType::String},
+             {kHarga, FieldType::Currency}, {kTotHarga, FieldType::Currency}, {kKonv, FieldType::Float}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (!m_filling && t.fieldName(field) == kKodeBrg)
+            itemTyped();
+    };
+
+    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
+    lblNomer->setText(u"Nomer *"_s);
+    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
+    lblKode->setText(u"BR"_s);
+    dbNoBuangGd = ui::make<QLineEdit>(this, u"dbNoBuangGd"_s);
+    dbNoBuangGd->setMaxLength(11);
+    ui::fitWidth(dbNoBuangGd, 12);
+    connect(dbNoBuangGd, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbNoBuangGd->cursorPosition();
+        dbNoBuangGd->setText(t.toUpper());
+        dbNoBuangGd->setModified(true);
+        dbNoBuangGd->setCursorPosition(at);
+    });
+    btnNoBuangGd = ui::button(this, u"..."_s, u"btnNoBuangGd"_s, [this] { dbNoBuangGdCustomDlg(); });
+    lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
+    lblF1->setText(u"F1"_s);
+    dbTglBuangGd = ui::make<ui::DateEdit>(this, u"dbTglBuangGd"_s);
+    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
+    cbGudang = ui::make<ui::LookupCombo>(this, u"cbGudang"_s);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    GridDetil->setColumns({ui::Column(kItemDet, u"No."_s, 3), ui::Column(kKodeBrg, u"Kode Barang"_s, 15).editable(),
+                           ui::Column(kNamaBrg, u"Nama Barang"_s, 30),
+                           ui::Column(kKodeGdAsal, u"Gudang~Asal"_s, 6).editable().choices([this] { return m_warehouses; }),
+                           ui::Column(kJumlah, u"Jumlah"_s, 9, u"#,##0.00"_s).editable(),
+                           ui::Column(kSatuan, u"Satuan"_s, 6),
+                           ui::Column(kHarga, u"Harga Beli"_s, 12, u"#,##0"_s).editable(),
+                           ui::Column(kTotHarga, u"TotHarga"_s, 14, u"#,##0"_s)});
+    GridDetil->setFooterSum(kTotHarga);
+
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    BtSave = ui::button(this, u"F9 - &Save"_s, u"BtSave"_s, [this] { BtSaveClick(); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
+
+    ui::FieldGrid head;
+    head.row(u"Nomer *"_s, {lblKode, dbNoBuangGd, btnNoBuangGd, lblF1})
+        .row(u"Tanggal"_s, dbTglBuangGd)
+        .row(u"Keterangan"_s, dbKeterangan);
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    ui::FieldGrid gudang;
+    gudang.row({cbGudang});
+    top->addWidget(ui::group(this, u"Gudang Asal"_s, gudang.layout()));
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(ui::buttonBar({btnHapus, BtSave, btnClose}));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoBuangGd, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoBuangGd, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoBuangGd->isModified())
+            return;
+        dbNoBuangGd->setModified(false);
+        loadDocument();
+    }));
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBuangGdCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().keepEnter(GridDetil);
+}
+
+TFBarangRusak::~TFBarangRusak()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+bool TFBarangRusak::editMode() const
+{
+    return mainFields().StatusForm == u"Edit";
+}
+
+void TFBarangRusak::FormShow()
+{
+    const app::SetupTable setup(connection());
+    m_akunBeban = setup.text(u"AutoJurnal"_s, u"BebanBarangRusak"_s);
+    m_akunPersediaan = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
+    std::vector<std::pair<QVariant, QString>> choices;
+    m_warehouses.clear();
+    for (const auto &[code, name] : activeWarehouses(connection())) {
+        choices.emplace_back(code, code + u" - "_s + name);
+        m_warehouses << code;
+    }
+    cbGudang->fill(choices);
+    if (!choices.empty())
+        cbGudang->setCurrentIndex(0);
+    const bool edit = editMode();
+    for (QWidget *w : std::initializer_list<QWidget *>{dbNoBuangGd, btnNoBuangGd, lblF1, lblKode})
+        w->setVisible(edit);
+    dbTglBuangGd->setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    clearDocument();
+    (edit ? static_cast<QWidget *>(dbNoBuangGd) : static_cast<QWidget *>(dbTglBuangGd))->setFocus();
+}
+
+BarangRusakSettings TFBarangRusak::settings() const
+{
+    BarangRusakSettings s;
+    s.editMode = editMode();
+    s.autojurnal = mainFields().autojurnal.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
+    s.userName = app::Dmodul->UserName;
+    s.akunBeban = m_akunBeban;
+    s.akunPersediaan = m_akunPersediaan;
+    return s;
+}
+
+void TFBarangRusak::clearDocument()
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    dbNoBuangGd->clear();
+}
+
+void TFBarangRusak::beforePost()
+{
+    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
+        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    if (current(dmdDetil, kKodeGdAsal).toString().isEmpty()) {
+        const QString header = cbGudang->currentKey().toString();
+        if (header.isEmpty())
+            ui::Dialogs::warning(u"Kode Gudang Asal Tidak Boleh Blank !"_s);
+        else
+            dmdDetil.field(kKodeGdAsal).setValue(header);
+    }
+    if (db::values::toFloat(current(dmdDetil, kKonv)) == 0)
+        dmdDetil.field(kKonv).setValue(1.0);
+    BarangRusakLine l;
+    l.Jumlah = db::values::toFloat(current(dmdDetil, kJumlah));
+    l.Konv = db::values::toFloat(current(dmdDetil, kKonv));
+    l.Harga = db::values::toCurrency(current(dmdDetil, kHarga));
+    dmdDetil.field(kTotHarga).setValue(l.total());
+}
+
+void TFBarangRusak::itemTyped()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT NamaBrg, Satuan, HargaAvg FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    m_filling = true;
+    if (q.isEmpty()) {
+        dmdDetil.field(kSatuan).setValue(QString());
+        m_filling = false;
+        ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
+        return;
+    }
+    dmdDetil.field(kKodeBrg).setValue(code);
+    dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
+    dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
+    // A typed code is valued at the item's average cost, as a chosen one.
+    dmdDetil.field(kHarga).setValue(q.field(u"HargaAvg"_s).asCurrency());
+    dmdDetil.field(kKonv).setValue(1.0);
+    m_filling = false;
+}
+
+void TFBarangRusak::dbKodeBrgCustomDlg()
+{
+    masterdata::TFlistBarang list(this);
+    const QString gudang = cbGudang->currentKey().toString();
+    if (!gudang.isEmpty())
+        list.FilterGudang = connection().quote(gudang);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    m_filling = true;
+    if (dmdDetil.isEmpty() || dmdDetil.state() == db::Dataset::State::Browse) {
+        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
+    dmdDetil.field(kSatuan).setValue(list.Satuan);
+    dmdDetil.field(kHarga).setValue(list.HargaAvg);
+    dmdDetil.field(kKonv).setValue(1.0);
+    if (current(dmdDetil, kJumlah).isNull())
+        dmdDetil.field(kJumlah).setValue(1.0);
+    m_filling = false;
+    dmdDetil.post();
+}
+
+void TFBarangRusak::postPending()
+{
+    if (dmdDetil.state() == db::Dataset::State::Browse)
+        return;
+    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        dmdDetil.cancel();
+    else
+        dmdDetil.post();
+}
+
+std::vector<BarangRusakLine> TFBarangRusak::gridLines()
+{
+    std::vector<BarangRusakLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        BarangRusakLine l;
+        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
+        l.NamaBrg = cell(kNamaBrg).toString();
+        l.KodeGdAsal = cell(kKodeGdAsal).toString();
+        l.Jumlah = db::values::toFloat(cell(kJumlah));
+        l.Satuan = cell(kSatuan).toString();
+        l.Konv = db::values::toFloat(cell(kKonv));
+        l.Harga = db::values::toCurrency(cell(kHarga));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    m_filling = true;
+    for (const BarangRusakLine &l : lines) {
+        dmdDetil.append();
+        dmdDetil.field(kItemDet).setValue(l.ItemDet);
+        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
+        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
+        dmdDetil.field(kKodeGdAsal).setValue(l.KodeGdAsal);
+        dmdDetil.field(kSatuan).setValue(l.Satuan);
+        dmdDetil.field(kJumlah).setValue(l.Jumlah);
+        dmdDetil.field(kHarga).setValue(l.Harga);
+        dmdDetil.field(kKonv).setValue(l.Konv);
+        dmdDetil.post();
+    }
+    m_filling = false;
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+}
+
+void TFBarangRusak::loadDocument()
+{
+    dbNoBuangGd->setModified(false);
+    const QString number = dbNoBuangGd->text().trimmed();
+    if (number.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT * FROM tr_buanggd_m WHERE NoBuangGd = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty()) {
+        clearDocument();
+        btnClose->setFocus();
+        return;
+    }
+    dbTglBuangGd->setValue(q.field(u"TglBuangGd"_s).asDate());
+    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
+    showLines(storedBarangRusakLines(connection(), number));
+}
+
+void TFBarangRusak::dbNoBuangGdCustomDlg()
+{
+    TFListBarangRusak list(this);
+    list.NoPilihan.clear();
+    list.KondisiTambahan = u"and tglbatal is null"_s;
+    list.showModal();
+    if (!list.NoPilihan.isEmpty())
+        dbNoBuangGd->setText(list.NoPilihan);
+    dbNoBuangGd->setFocus();
+    loadDocument();
+}
+
+void TFBarangRusak::BtSaveClick()
+{
+    postPending();
+    BarangRusakHeader header;
+    header.NoBuangGd = dbNoBuangGd->text();
+    header.TglBuangGd = dbTglBuangGd->value();
+    header.Keterangan = dbKeterangan->text();
+    const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
+                                                   [](const QString &q) { return ui::Dialogs::confirm(q); });
+    switch (result.outcome) {
+    case StockSaveResult::Invalid:
+    case StockSaveResult::Refused:
+        ui::Dialogs::warning(result.message);
+        if (result.focus == StockSaveResult::Focus::Number)
+            dbNoBuangGd->setFocus();
+        else if (result.focus == StockSaveResult::Focus::Grid)
+            GridDetil->setFocus();
+        return;
+    case StockSaveResult::Declined:
+        return;
+    case StockSaveResult::Saved:
+        break;
+    }
+    clearDocument();
+}
+
+void TFBarangRusak::Hapus()
+{
+    if (!editMode()) {
+        if (dmdDetil.isEmpty())
+            return;
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
+                                     + dmdDetil.field(kItemDet).asString() + u"'..?"_s,
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    const QString number = dbNoBuangGd->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemDet).asInteger());
+    const StockDeleteResult result =
+        deleteBarangRusak(connection(), number, item, settings(),
+                          [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome == StockDeleteResult::Refused) {
+        ui::Dialogs::warning(result.message);
+        return;
+    }
+    if (result.outcome != StockDeleteResult::Deleted)
+        return;
+    dbNoBuangGd->setFocus();
+    loadDocument();
+}
+
+} // namespace inventory

@@ -1,0 +1,69 @@
+#pragma once
+
+// `TFBarangRusak`, "Barang Rusak": items written off their warehouses as
+// damaged. Mode "Buat" or "Edit" from the main window's StatusForm; the save
+// and the deletes are inventory/BarangRusakStore's.
+
+#include "inventory/BarangRusakStore.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+class LookupCombo;
+}
+
+namespace inventory {
+
+class TFBarangRusak : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TFBarangRusak(QWidget *parent = nullptr);
+    ~TFBarangRusak() override;
+
+    void BtSaveClick();
+    void Hapus();
+    void dbNoBuangGdCustomDlg();
+    void dbKodeBrgCustomDlg();
+    // Loads the document of the number box.
+    void loadDocument();
+
+    QLabel *lblNomer, *lblF1, *lblKode;
+    QLineEdit *dbNoBuangGd;
+    QPushButton *btnNoBuangGd;
+    ui::DateEdit *dbTglBuangGd;
+    QLineEdit *dbKeterangan;
+    ui::LookupCombo *cbGudang;
+    ui::DbGrid *GridDetil;
+    QPushButton *btnHapus, *BtSave, *btnClose;
+    QMenu *PopupMenu1;  // "Hapus" on the grid
+    db::MemTable dmdDetil;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool editMode() const;
+    BarangRusakSettings settings() const;
+    std::vector<BarangRusakLine> gridLines();
+    void showLines(const std::vector<BarangRusakLine> &lines);
+    void clearDocument();
+    void postPending();
+    void beforePost();
+    void itemTyped();
+
+    QString m_akunBeban, m_akunPersediaan;
+    QStringList m_warehouses;
+    bool m_filling = false;
+};
+
+} // namespace inventory

@@ -1,0 +1,288 @@
+#include "inventory/BarangRusakStore.h"
+
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+const QString kCode = u"BR"_s;
+
+StockSaveResult refused(const QString &message)
+{
+    StockSaveResult r;
+    r.outcome = StockSaveResult::Refused;
+    r.message = message;
+    return r;
+}
+
+QString postedMessage(const QString &number)
+{
+    return u"No Barang Rusak : "_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+}
+
+// The stored date of a header; invalid when there is none.
+QDate storedDate(db::Connection &connection, const QString &number, bool &found)
+{
+    db::Query q(connection, u"SELECT DATE(TglBuangGd) AS Tgl FROM tr_buanggd_m WHERE NoBuangGd = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    found = !q.isEmpty();
+    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+}
+
+double factor(double konv)
+{
+    return konv == 0 ? 1.0 : konv;
+}
+
+// Writes the journal for `action`; empty when done, else the refusal.
+QString writeJournal(db::Connection &connection, app::JournalWriter::Action action, const QString &number,
+                     const QDate &date, db::Currency total, const BarangRusakSettings &settings)
+{
+    if (!settings.autojurnal)
+        return {};
+    const app::JournalWriter writer(connection);
+    try {
+        if (writer.write(action, barangRusakJournalDocument(number, date, settings.userName),
+                         barangRusakJournal(total, settings))
+            == app::JournalWriter::Posted)
+            return postedMessage(number);
+    } catch (const app::JournalWriter::AccountError &e) {
+        return e.message() + u" ..!"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+const db::Table &BuangGdM()
+{
+    static const db::Table t(u"tr_buanggd_m"_s, {
+        {u"NoBuangGd"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"TglBuangGd"_s, db::FieldType::Date},
+        {u"Keterangan"_s, db::FieldType::String, 200},
+        {u"TglBatal"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &BuangGdD()
+{
+    static const db::Table t(u"tr_buanggd_d"_s, {
+        {u"NoBuangGd"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"KodeGdAsal"_s, db::FieldType::String, 5},
+        {u"Jumlah"_s, db::FieldType::Float},
+        {u"Satuan"_s, db::FieldType::String, 10},
+        {u"Konv"_s, db::FieldType::Float},
+        {u"Harga"_s, db::FieldType::Currency},
+        {u"Hpp"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+
+db::Currency BarangRusakLine::total() const
+{
+    return Harga * (Jumlah * factor(Konv));
+}
+
+db::Currency barangRusakTotal(const std::vector<BarangRusakLine> &lines)
+{
+    db::Currency sum;
+    for (const BarangRusakLine &l : lines)
+        sum += l.total();
+    return sum;
+}
+
+std::vector<app::JournalWriter::Line> barangRusakJournal(db::Currency total, const BarangRusakSettings &settings)
+{
+    return {{settings.akunBeban, total, db::Currency(), u"BebanBarangRusak"_s},
+            {settings.akunPersediaan, db::Currency(), total, u"PersediaanBarang"_s}};
+}
+
+app::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
+                                                        const QString &userName)
+{
+    return {kCode, number, date, u"Beban Atas Kerusakan Persediaan Barang No: BR-"_s + number, userName};
+}
+
+std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, const QString &number)
+{
+    db::Query q(connection, u"SELECT d.*, b.NamaBrg FROM tr_buanggd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+                            u" WHERE d.NoBuangGd = :no ORDER BY d.ItemDet"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    std::vector<BarangRusakLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        BarangRusakLine l;
+        l.ItemDet = int(q.field(u"ItemDet"_s).asInteger());
+        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        l.KodeGdAsal = q.field(u"KodeGdAsal"_s).asString();
+        l.Jumlah = q.field(u"Jumlah"_s).asFloat();
+        l.Satuan = q.field(u"Satuan"_s).asString();
+        l.Konv = factor(q.field(u"Konv"_s).asFloat());
+        l.Harga = q.field(u"Harga"_s).asCurrency();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &header,
+                                std::vector<BarangRusakLine> lines, const BarangRusakSettings &settings,
+                                const Confirm &confirm)
+{
+    StockSaveResult result;
+    header.NoBuangGd = header.NoBuangGd.trimmed();
+    if (settings.editMode && header.NoBuangGd.isEmpty()) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = StockSaveResult::Focus::Number;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = StockSaveResult::Focus::Grid;
+        return result;
+    }
+    // A line without a warehouse would be written off warehouse "".
+    for (const BarangRusakLine &l : lines)
+        if (l.KodeGdAsal.trimmed().isEmpty()) {
+            result.message = u"Kode Gudang Asal Barang : "_s + l.KodeBrg + u" Belum Diisi ..!"_s;
+            result.focus = StockSaveResult::Focus::Warehouse;
+            return result;
+        }
+
+    bool stored = false;
+    QDate oldDate;
+    if (settings.editMode)
+        oldDate = storedDate(connection, header.NoBuangGd, stored);
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored           ? u"Simpan Edit Data No : "_s + header.NoBuangGd + u" ..?"_s
+                                                : u"Simpan Data Baru No : "_s + header.NoBuangGd + u" ..?"_s;
+    if (!confirm(question)) {
+        result.outcome = StockSaveResult::Declined;
+        return result;
+    }
+
+    db::AutocommitBracket bracket(connection);
+    cekTglPosting(connection, header.TglBuangGd);
+    if (oldDate.isValid() && oldDate != header.TglBuangGd)
+        cekTglPosting(connection, oldDate);
+
+    if (!settings.editMode) {
+        db::Query no(connection, u"SELECT BuatNo('tr_buanggd', 'BR', :tgl, '', '07000001') AS NoBuangGd"_s);
+        no.bind(u"tgl"_s, header.TglBuangGd.toString(u"yyyy-MM-dd"_s));
+        no.open();
+        header.NoBuangGd = no.field(u"NoBuangGd"_s).asString();
+    }
+    const QString number = header.NoBuangGd;
+    const auto hv = [&](const db::Column &c) -> QVariant {
+        if (c.name == u"NoBuangGd") return number;
+        if (c.name == u"TglBuangGd") return header.TglBuangGd;
+        if (c.name == u"Keterangan") return header.Keterangan.left(200);
+        return {};
+    };
+    if (stored)
+        BuangGdM().update(connection, hv);
+    else
+        BuangGdM().insert(connection, hv);
+
+    // The stored lines beyond the screen's go first, so the stock they held
+    // counts for the lines written below.
+    db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
+    rest.bind(u"no"_s, number);
+    rest.bind(u"n"_s, int(lines.size()));
+    rest.exec();
+
+    int n = 0;
+    for (BarangRusakLine &line : lines) {
+        line.ItemDet = ++n;
+        line.Konv = factor(line.Konv);
+        const auto lv = [&](const db::Column &c) -> QVariant {
+            const QString &f = c.name;
+            if (f == u"NoBuangGd") return number;
+            if (f == u"ItemDet") return line.ItemDet;
+            if (f == u"KodeBrg") return line.KodeBrg;
+            if (f == u"KodeGdAsal") return line.KodeGdAsal;
+            if (f == u"Jumlah") return line.Jumlah;
+            if (f == u"Satuan") return line.Satuan;
+            if (f == u"Konv") return line.Konv;
+            if (f == u"Harga") return QVariant::fromValue(line.Harga);
+            return {};
+        };
+        if (stored && BuangGdD().exists(connection, {number, n}))
+            BuangGdD().update(connection, lv);
+        else
+            BuangGdD().insert(connection, lv);
+        if (stockOf(connection, line.KodeBrg, line.KodeGdAsal) < -1e-9) {
+            bracket.rollback();
+            return refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
+                           + u", Tidak Mencukupi ..!"_s);
+        }
+    }
+
+    const QString journal = writeJournal(connection,
+                                         stored ? app::JournalWriter::Action::Update : app::JournalWriter::Action::Insert,
+                                         number, header.TglBuangGd, barangRusakTotal(lines), settings);
+    if (!journal.isEmpty()) {
+        bracket.rollback();
+        return refused(journal);
+    }
+    bracket.commit();
+    result.outcome = StockSaveResult::Saved;
+    result.number = number;
+    result.isNew = !stored;
+    return result;
+}
+
+StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &number, int itemDet,
+                                    const BarangRusakSettings &settings, const Confirm &confirm)
+{
+    StockDeleteResult result;
+    bool found = false;
+    const QDate date = storedDate(connection, number, found);
+    const std::vector<BarangRusakLine> stored = storedBarangRusakLines(connection, number);
+    const bool whole = stored.empty();
+    const QString question = whole ? u"Yakin Hapus Transaksi Barang Rusak, No Mutasi : '"_s + number + u"'..?"_s
+                                   : u"Yakin Hapus Detil Barang Rusak, No Mutasi : '"_s + number + u"', No Item : '"_s
+                                         + QString::number(itemDet) + u"'..?"_s;
+    if (!confirm(question))
+        return result;
+    if (whole && !found)
+        return result;
+
+    db::AutocommitBracket bracket(connection);
+    cekTglPosting(connection, date);
+    db::Currency rest;
+    if (whole) {
+        BuangGdM().remove(connection, {number});
+    } else {
+        BuangGdD().remove(connection, {number, itemDet});
+        for (const BarangRusakLine &l : stored)
+            if (l.ItemDet != itemDet)
+                rest += l.total();
+    }
+    const QString journal = writeJournal(connection,
+                                         whole ? app::JournalWriter::Action::DeleteMaster
+                                               : app::JournalWriter::Action::DeleteDetail,
+                                         number, date, rest, settings);
+    if (!journal.isEmpty()) {
+        bracket.rollback();
+        result.outcome = StockDeleteResult::Refused;
+        result.message = journal;
+        return result;
+    }
+    bracket.commit();
+    result.outcome = StockDeleteResult::Deleted;
+    result.headerDeleted = whole;
+    return result;
+}
+
+} // namespace inventory

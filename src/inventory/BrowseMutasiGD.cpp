@@ -1,0 +1,425 @@
+#include "inventory/BrowseMutasiGD.h"
+
+#include "inventory/StockCommon.h"
+#include "inventory/StockDocumentLists.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Umum.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "output/ZoralExport.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+QString trimmed(const QString &s)
+{
+    return s.trimmed();
+}
+
+// The list's range rule: both boxes between, the first alone equal, else nothing.
+void listRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
+               const QString &second)
+{
+    const QString a = trimmed(first), b = trimmed(second);
+    if (a.isEmpty())
+        return;
+    if (b.isEmpty())
+        c.add(column + u" = :"_s + name + u'1', {{name + u'1', a}});
+    else
+        c.add(column + u" BETWEEN :"_s + name + u"1 AND :"_s + name + u'2', {{name + u'1', a}, {name + u'2', b}});
+}
+
+// The file's range rule: as the list's, and the second alone "up to".
+void exportRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
+                 const QString &second)
+{
+    const QString a = trimmed(first), b = trimmed(second);
+    if (a.isEmpty() && !b.isEmpty())
+        c.add(column + u" <= :"_s + name + u'2', {{name + u'2', b}});
+    else
+        listRange(c, column, name, a, b);
+}
+
+output::ReportConditions itemConditions(const MutasiGDFilter &f, const QString &line, const QString &item)
+{
+    output::ReportConditions c;
+    listRange(c, item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+    listRange(c, line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
+    return c;
+}
+
+output::ReportConditions headerConditions(const MutasiGDFilter &f)
+{
+    output::ReportConditions c;
+    const output::ReportConditions items = itemConditions(f, u"d"_s, u"b"_s);
+    c.add(u"EXISTS (SELECT 1 FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+          u" WHERE d.NoPindahGd = m.NoPindahGd"_s + items.sql + u')',
+          items.values);
+    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglPindahGd"_s, f.tgl1, f.tgl2));
+    listRange(c, u"m.NoPindahGd"_s, u"Nomor"_s, f.nomor1, f.nomor2);
+    c.equalIfGiven(u"m.KodeGDAsal"_s, u"GdAsal"_s, trimmed(f.gudangAsal));
+    c.equalIfGiven(u"m.KodeGDTujuan"_s, u"GdTujuan"_s, trimmed(f.gudangTujuan));
+    return c;
+}
+
+QString exportValue(const QVariant &value, db::FieldType type)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: {
+        const QDate d = db::values::toDate(value);
+        return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
+    }
+    case db::FieldType::Integer:
+        return QString::number(db::values::toInteger(value));
+    case db::FieldType::Float:
+    case db::FieldType::Currency: {
+        const double v = db::values::toFloat(value);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+            return QString::number(qint64(v));
+        return app::FloatToStrDot(v).replace(u'.', u',');
+    }
+    default:
+        return db::values::toString(value);
+    }
+}
+
+} // namespace
+
+output::ReportConditions mutasiListStatement(const MutasiGDFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = headerConditions(f);
+    c.sql = u"SELECT * FROM (SELECT m.* FROM tr_pindahgd_m m WHERE TRUE"_s + c.sql + u") m ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions mutasiLineStatement(const MutasiGDFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = itemConditions(f, u"d"_s, u"b"_s);
+    c.sql = u"SELECT d.*, b.NamaBrg FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+            u" WHERE d.NoPindahGd = :NoPindahGd"_s
+            + c.sql + u" ORDER BY d.ItemDet"_s;
+    return c;
+}
+
+output::ReportConditions mutasiAllLinesStatement(const MutasiGDFilter &f)
+{
+    output::ReportConditions c = headerConditions(f);
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = itemConditions(f, u"x"_s, u"y"_s);
+    c.sql = u"SELECT x.*, y.NamaBrg FROM tr_pindahgd_d x LEFT JOIN tm_barang y ON y.KodeBrg = x.KodeBrg"
+            u" JOIN tr_pindahgd_m m ON m.NoPindahGd = x.NoPindahGd WHERE TRUE"_s
+            + c.sql + lines.sql + u" ORDER BY x.NoPindahGd, x.ItemDet"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+output::ReportConditions mutasiExportStatement(const MutasiGDFilter &f)
+{
+    output::ReportConditions c;
+    // Both dates always: an empty box is the day before 1900.
+    const QDate none(1899, 12, 30);
+    c.add(u"m.TglPindahGd >= :Tgl1 AND m.TglPindahGd < :Tgl2"_s,
+          {{u"Tgl1"_s, f.tgl1.isValid() ? f.tgl1 : none},
+           {u"Tgl2"_s, (f.tgl2.isValid() ? f.tgl2 : none).addDays(1)}});
+    exportRange(c, u"m.NoPindahGd"_s, u"Nomor"_s, f.nomor1, f.nomor2);
+    exportRange(c, u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+    exportRange(c, u"d.KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
+    c.equalIfGiven(u"m.KodeGDAsal"_s, u"GdAsal"_s, trimmed(f.gudangAsal));
+    c.equalIfGiven(u"m.KodeGDTujuan"_s, u"GdTujuan"_s, trimmed(f.gudangTujuan));
+    c.sql = u"SELECT DATE(m.TglPindahGd) AS TglPindahGd, m.NoPindahGd, m.KodeGDAsal, m.KodeGDTujuan, m.Keterangan,"
+            u" m.TotAVG, m.`User`, m.TotJual, d.ItemDet, d.KodeBrg, b.NamaBrg, d.HargaAVG, d.HargaJual, d.Jumlah,"
+            u" d.Satuan, d.TotalAVG, d.TotalJual"
+            u" FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd"
+            u" LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+            u" LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol WHERE TRUE"_s
+            + c.sql + u" ORDER BY m.TglPindahGd, m.NoPindahGd, d.ItemDet"_s;
+    return c;
+}
+
+QStringList mutasiExportFields()
+{
+    return {u"TglPindahGd"_s, u"NoPindahGd"_s, u"KodeGDAsal"_s, u"KodeGDTujuan"_s, u"Keterangan"_s, u"TotAVG"_s,
+            u"User"_s, u"TotJual"_s, u"ItemDet"_s, u"KodeBrg"_s, u"NamaBrg"_s, u"HargaAVG"_s, u"HargaJual"_s,
+            u"Jumlah"_s, u"Satuan"_s, u"TotalAVG"_s, u"TotalJual"_s};
+}
+
+QString mutasiExportText(db::Dataset &rows, const QString &fieldList)
+{
+    QStringList fields;
+    if (fieldList.trimmed().isEmpty()) {
+        fields = mutasiExportFields();
+    } else {
+        for (const QString &f : fieldList.split(u','))
+            if (!f.trimmed().isEmpty())
+                fields << f.trimmed();
+    }
+    const QString first = mutasiExportFields().first();
+    const auto join = [&](const std::function<QString(const QString &)> &value) {
+        QString line;
+        for (const QString &f : fields) {
+            if (f.compare(first, Qt::CaseInsensitive) != 0)
+                line += u'#';
+            line += value(f);
+        }
+        return line;
+    };
+    QStringList out{u"sep=#"_s, join([](const QString &f) { return f; })};
+    for (rows.first(); !rows.eof(); rows.next())
+        out << join([&](const QString &f) {
+            const int i = rows.fieldIndex(f);
+            if (i < 0)
+                throw db::Error::usage(u"Field "_s + f + u" tidak ada"_s);
+            return exportValue(rows.currentValue(i), rows.fieldType(i));
+        });
+    return out.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
+    : output::ReportForm(parent, u"FBrowseMutasiGD"_s, u"Laporan Mutasi Gudang"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac),
+      QExportLines(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(true);
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dbNomor1 = addEntry(u"dbNomor1"_s, 11);
+    dbNomor2 = addEntry(u"dbNomor2"_s, 11);
+    dbGolongan1 = addEntry(u"dbGolongan1"_s, 10);
+    dbGolongan2 = addEntry(u"dbGolongan2"_s, 10);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    dbGudangAsal = ui::make<ui::LookupCombo>(this, u"dbGudangAsal"_s);
+    dbGudangTujuan = ui::make<ui::LookupCombo>(this, u"dbGudangTujuan"_s);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
+    };
+
+    output::ReportForm::Report detail{0, u"LapMutasiGDDetail"_s, u"LapMutasiGDDetail"_s, nullptr, true, true};
+    detail.exporter = [this] { exportWorkbook(); };
+    reportDetail = addReport(detail);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
+    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    btnExport = ui::button(this, u"Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({{u"NoPindahGd"_s, u"No Pindah"_s, 11},
+                           {u"TglPindahGd"_s, u"Tgl Pindah Gd"_s, 11, u"dd/mm/yyyy"_s},
+                           {u"KodeGDAsal"_s, u"GD Asal"_s, 6},
+                           {u"KodeGDTujuan"_s, u"GD Tujuan"_s, 6},
+                           {u"Keterangan"_s, u"Keterangan"_s, 30},
+                           {u"TotAVG"_s, u"Total Nilai AVG"_s, 14, u"#,##0.00"_s},
+                           {u"TotJual"_s, u"Total Nilai Jual"_s, 14, u"#,##0.00"_s},
+                           {u"User"_s, u"User"_s, 8}});
+    makeSortable(dbgMaster, edSearch, u"NoPindahGd"_s);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({{u"ItemDet"_s, u"Item"_s, 4},
+                           {u"KodeBrg"_s, u"Kode Barang"_s, 15},
+                           {u"NamaBrg"_s, u"Nama Barang"_s, 30},
+                           {u"HargaAVG"_s, u"Harga AVG"_s, 12, u"#,##0.00"_s},
+                           {u"HargaJual"_s, u"Harga Jual"_s, 12, u"#,##0.00"_s},
+                           {u"Jumlah"_s, u"Jumlah"_s, 9, u"#,##0.00"_s},
+                           {u"Satuan"_s, u"Satuan"_s, 6},
+                           {u"TotalAVG"_s, u"Total AVG"_s, 14, u"#,##0.00"_s},
+                           {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
+        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                                 drop(dbGolongan2, 1)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 0)})
+        .row(u"Gudang Asal"_s, dbGudangAsal)
+        .row(u"Gudang Tujuan"_s, dbGudangTujuan)
+        .row({dbFilter, btnExport})
+        .row(u"Search"_s, edSearch);
+    auto *box = new QHBoxLayout;
+    box->addLayout(filters.layout());
+    finishLayout(box, {dbgMaster, dbgDetail});
+}
+
+TFBrowseMutasiGD::~TFBrowseMutasiGD()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+void TFBrowseMutasiGD::FormShow()
+{
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+    std::vector<std::pair<QVariant, QString>> choices;
+    for (const auto &[code, name] : activeWarehouses(app::Dmodul->dbMydac))
+        choices.emplace_back(code, code + u" - "_s + name);
+    dbGudangAsal->fill(choices, true);
+    dbGudangTujuan->fill(choices, true);
+    dbGudangAsal->setCurrentKey(QVariant());
+    dbGudangTujuan->setCurrentKey(QVariant());
+}
+
+MutasiGDFilter TFBrowseMutasiGD::filter() const
+{
+    MutasiGDFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomor1 = dbNomor1->text();
+    f.nomor2 = dbNomor2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    f.kodeBarang1 = dbKodeBarang1->text();
+    f.kodeBarang2 = dbKodeBarang2->text();
+    f.gudangAsal = dbGudangAsal->currentKey().toString();
+    f.gudangTujuan = dbGudangTujuan->currentKey().toString();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFBrowseMutasiGD::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? u"NoPindahGd"_s : dbgMaster->sortField();
+    // The sort field is a column of this grid, never typed text.
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    const output::ReportConditions s = mutasiListStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void TFBrowseMutasiGD::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFBrowseMutasiGD::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = mutasiLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
+    QDetail.bind(u"NoPindahGd"_s, any ? QMaster.field(u"NoPindahGd"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    const output::ReportConditions s = mutasiAllLinesStatement(m_shown);
+    QAllLines.close();
+    QAllLines.setSql(s.sql);
+    s.bindTo(QAllLines);
+    QAllLines.open();
+    data.setPipeline(u"lines"_s, QAllLines);
+}
+
+QString TFBrowseMutasiGD::periodText(const QDate &from, const QDate &to) const
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + from.toString(u"dd/MM/yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + to.toString(u"dd/MM/yyyy"_s);
+    return text;
+}
+
+void TFBrowseMutasiGD::exportWorkbook()
+{
+    const output::ReportConditions s = mutasiLineStatement(m_shown);
+    QExportLines.close();
+    QExportLines.setSql(s.sql);
+    s.bindTo(QExportLines);
+    QExportLines.bind(u"NoPindahGd"_s, QString());
+    auto exporter = output::TZoralExport::CreateMasterDetail(QMaster, QExportLines,
+                                                             output::TZoralExport::followMaster({u"NoPindahGd"_s}));
+    exporter->Execute();
+}
+
+void TFBrowseMutasiGD::btnExportClick()
+{
+    const QString path = ui::Dialogs::saveFileName(u"Export Excel"_s, {}, u"CSV Comma Delimited File (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    const output::ReportConditions s = mutasiExportStatement(filter());
+    db::Query rows(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(rows);
+    rows.open();
+    const QString text = mutasiExportText(rows, app::FUtama ? app::FUtama->LapBeliExportField : QString());
+    QFile file(path.endsWith(u".csv"_s, Qt::CaseInsensitive) ? path : path + u".csv"_s);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);
+    file.write(text.toUtf8());
+}
+
+void TFBrowseMutasiGD::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.KodeGol.clear();
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        TFListPindahGd list(this);
+        list.NoPilihan.clear();
+        list.KondisiTambahan = u"and tglbatal is null"_s;
+        list.showModal();
+        if (!list.NoPilihan.isEmpty())
+            target->setText(list.NoPilihan);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace inventory

@@ -1,0 +1,220 @@
+#include "inventory/KoreksiScript.h"
+
+#include "app/DocumentScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+QVariant money(db::Currency v)
+{
+    return QVariant::fromValue(v);
+}
+
+// "UPDATE ... SET Nilai = <sum of the kind's difference x Harga>"; the kind
+// is an SQL expression (a literal or @JenisKoreksi).
+QString nilaiStatement(const app::DocumentScript &script, const QString &number, const QString &kind)
+{
+    return u"UPDATE tr_koreksistc_m SET Nilai = (SELECT IFNULL(SUM(IF(%2 = 'Kurang', IFNULL(SelisihKurang, 0),"
+           u" IFNULL(SelisihLebih, 0)) * IFNULL(Harga, 0)), 0) FROM tr_koreksistc_d WHERE NoKoreksi = %1)"
+           u" WHERE NoKoreksi = %1;"_s.arg(script.text(number), kind);
+}
+
+} // namespace
+
+const db::Table &KoreksiM()
+{
+    static const db::Table t(u"tr_koreksistc_m"_s, {
+        {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
+        {u"TglKoreksi"_s, db::FieldType::Date},
+        {u"KodePerk"_s, db::FieldType::String, 10},
+        {u"KodeGDKoreksi"_s, db::FieldType::String, 10},
+        {u"JenisKoreksi"_s, db::FieldType::String, 6},
+        {u"Keterangan"_s, db::FieldType::String, 255},
+        {u"Nilai"_s, db::FieldType::Currency, 0, db::Column::ReadOnly},
+        {u"TransUIDKoreksi"_s, db::FieldType::Integer, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &KoreksiD()
+{
+    static const db::Table t(u"tr_koreksistc_d"_s, {
+        {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
+        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"JmlSebelum"_s, db::FieldType::Float},
+        {u"SelisihLebih"_s, db::FieldType::Float},
+        {u"SelisihKurang"_s, db::FieldType::Float},
+        {u"JmlSesudah"_s, db::FieldType::Float},
+        {u"Harga"_s, db::FieldType::Currency},
+        {u"Konv"_s, db::FieldType::Float},
+        {u"Satuan"_s, db::FieldType::String, 10},
+        {u"KodeGd"_s, db::FieldType::String, 15},
+    });
+    return t;
+}
+
+bool isTambah(const QString &jenis)
+{
+    return jenis.trimmed() == u"Tambah";
+}
+
+bool isKurang(const QString &jenis)
+{
+    return jenis.trimmed() == u"Kurang";
+}
+
+db::Currency KoreksiLine::total(const QString &jenis) const
+{
+    return Harga * (isTambah(jenis) ? SelisihLebih : SelisihKurang);
+}
+
+void prepareKoreksiLines(const QString &jenis, std::vector<KoreksiLine> &lines)
+{
+    int n = 0;
+    for (KoreksiLine &l : lines) {
+        l.ItemDet = ++n;
+        if (isKurang(jenis)) {
+            l.SelisihLebih = 0;
+            l.JmlSesudah = l.JmlSebelum - l.SelisihKurang;
+        } else if (isTambah(jenis)) {
+            l.SelisihKurang = 0;
+            l.JmlSesudah = l.JmlSebelum + l.SelisihLebih;
+        }
+    }
+}
+
+void buildKoreksiSave(app::DocumentScript &script, const KoreksiHeader &header,
+                      const std::vector<KoreksiLine> &lines, bool editMode, const QDate &storedDate)
+{
+    db::Connection &c = script.connection();
+    const QString number = header.NoKoreksi;
+    const QString no = script.text(number);
+    script.startTransaction();
+    script.cekTglPosting(header.TglKoreksi);
+    if (storedDate.isValid() && storedDate != header.TglKoreksi)
+        script.cekTglPosting(storedDate);
+    script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
+    const auto hv = [&](const db::Column &col) -> QVariant {
+        const QString &f = col.name;
+        if (f == u"NoKoreksi") return number;
+        if (f == u"TglKoreksi") return header.TglKoreksi;
+        if (f == u"KodePerk") return header.KodePerk;
+        if (f == u"KodeGDKoreksi") return header.KodeGDKoreksi;
+        if (f == u"JenisKoreksi") return header.JenisKoreksi;
+        if (f == u"Keterangan") return header.Keterangan;
+        return {};
+    };
+    script.add(KoreksiM().upsertSql(c, hv, {u"TglKoreksi"_s, u"KodePerk"_s, u"KodeGDKoreksi"_s, u"JenisKoreksi"_s,
+                                            u"Keterangan"_s}) + u';');
+    for (const KoreksiLine &line : lines) {
+        const auto lv = [&](const db::Column &col) -> QVariant {
+            const QString &f = col.name;
+            if (f == u"NoKoreksi") return number;
+            if (f == u"ItemDet") return line.ItemDet;
+            if (f == u"KodeBrg") return line.KodeBrg;
+            if (f == u"JmlSebelum") return line.JmlSebelum;
+            if (f == u"SelisihLebih") return line.SelisihLebih;
+            if (f == u"SelisihKurang") return line.SelisihKurang;
+            if (f == u"JmlSesudah") return line.JmlSesudah;
+            if (f == u"Harga") return money(line.Harga);
+            if (f == u"Konv") return 1.0;
+            if (f == u"KodeGd") return header.KodeGDKoreksi;
+            return {};
+        };
+        script.add(KoreksiD().upsertSql(c, lv, {u"ItemDet"_s, u"KodeBrg"_s, u"JmlSebelum"_s, u"JmlSesudah"_s, u"Konv"_s,
+                                                u"SelisihLebih"_s, u"SelisihKurang"_s, u"Harga"_s, u"KodeGd"_s})
+                   + u';');
+    }
+    // The document keeps exactly the lines on screen: a stored line numbered
+    // beyond them (the screen lost lines since it was loaded) goes.
+    script.add(u"DELETE FROM tr_koreksistc_d WHERE NoKoreksi = %1 AND ItemDet > %2;"_s.arg(no).arg(lines.size()));
+    if (isKurang(header.JenisKoreksi) || isTambah(header.JenisKoreksi))
+        script.add(nilaiStatement(script, number, script.text(header.JenisKoreksi.trimmed())));
+    script.call(u"StockAfter"_s, {script.text(u"Koreksi"_s), no});
+    script.call(u"SimpanJurnal_Koreksi"_s, {no, script.text(header.KodePerk), script.text(header.JenisKoreksi)});
+    script.audit((editMode ? u": Transaksi Koreksi Edit, No Koreksi: "_s : u": Transaksi Koreksi Baru, No Koreksi: "_s)
+                 + number);
+}
+
+void buildKoreksiDeleteItem(app::DocumentScript &script, const KoreksiHeader &header, int itemDet,
+                            const QString &kodeBrg)
+{
+    const QString no = script.text(header.NoKoreksi);
+    script.startTransaction();
+    script.cekTglPosting(header.TglKoreksi);
+    script.add(u"SELECT m.JenisKoreksi INTO @JenisKoreksi FROM tr_koreksistc_d d JOIN tr_koreksistc_m m"
+               u" ON m.NoKoreksi = d.NoKoreksi WHERE d.NoKoreksi = %1 AND d.ItemDet = %2;"_s.arg(no).arg(itemDet));
+    script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
+    script.add(u"DELETE FROM tr_koreksistc_d WHERE NoKoreksi = %1 AND ItemDet = %2;"_s.arg(no).arg(itemDet));
+    script.add(nilaiStatement(script, header.NoKoreksi, u"@JenisKoreksi"_s));
+    script.call(u"StockAfter"_s, {script.text(u"Koreksi"_s), no});
+    script.call(u"SimpanJurnal_Koreksi"_s, {no, script.text(header.KodePerk), u"@JenisKoreksi"_s});
+    script.audit(u": Hapus Item Koreksi, No Koreksi: "_s + header.NoKoreksi + u", Item No : "_s
+                 + QString::number(itemDet) + u", KodeBrg: "_s + kodeBrg);
+}
+
+void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &header, bool withLines)
+{
+    const QString no = script.text(header.NoKoreksi);
+    script.startTransaction();
+    script.cekTglPosting(header.TglKoreksi);
+    script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
+    if (withLines)
+        script.add(u"DELETE FROM tr_koreksistc_d WHERE NoKoreksi = %1;"_s.arg(no));
+    script.add(u"DELETE FROM tr_koreksistc_m WHERE NoKoreksi = %1;"_s.arg(no));
+    script.call(u"DeleteJurnal_Koreksi"_s, {no});
+    script.audit(u": Hapus Transaksi Koreksi, No Koreksi: "_s + header.NoKoreksi);
+}
+
+void saveKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment, KoreksiHeader &header,
+                 std::vector<KoreksiLine> &lines, bool editMode)
+{
+    if (header.NoKoreksi.trimmed().isEmpty())
+        header.NoKoreksi = drawKoreksiNumber(connection, header.TglKoreksi);
+    prepareKoreksiLines(header.JenisKoreksi, lines);
+    const QDate stored = storedKoreksiDate(connection, header.NoKoreksi);
+    app::DocumentScript script(connection, u"simpan_koreksi.sql"_s, environment);
+    buildKoreksiSave(script, header, lines, editMode, stored);
+    script.run();
+}
+
+void deleteKoreksiItem(db::Connection &connection, const app::ScriptEnvironment &environment,
+                       const KoreksiHeader &header, int itemDet, const QString &kodeBrg)
+{
+    app::DocumentScript script(connection, u"hapus_koreksi_item.sql"_s, environment);
+    buildKoreksiDeleteItem(script, header, itemDet, kodeBrg);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+}
+
+void deleteKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment,
+                   const KoreksiHeader &header, bool withLines)
+{
+    app::DocumentScript script(connection, u"hapus_koreksi_all.sql"_s, environment);
+    buildKoreksiDeleteAll(script, header, withLines);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+}
+
+QString drawKoreksiNumber(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"SELECT BuatNo('Tr_koreksi', 'KR', :tgl, 'KR', '07000001') AS NoKoreksi"_s);
+    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.open();
+    return q.field(u"NoKoreksi"_s).asString();
+}
+
+QDate storedKoreksiDate(db::Connection &connection, const QString &number)
+{
+    db::Query q(connection, u"SELECT TglKoreksi FROM tr_koreksistc_m WHERE NoKoreksi = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    return q.isEmpty() ? QDate() : q.field(u"TglKoreksi"_s).asDate();
+}
+
+} // namespace inventory

@@ -1,0 +1,544 @@
+#include "inventory/KoreksiStock.h"
+
+#include "inventory/StockCommon.h"
+#include "inventory/StockDocumentLists.h"
+
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+const QString kItemDet = u"ItemDet"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJmlSebelum = u"JmlSebelum"_s;
+const QString kSelisihLebih = u"SelisihLebih"_s;
+const QString kSelisihKurang = u"SelisihKurang"_s;
+const QString kJmlSesudah = u"JmlSesudah"_s;
+const QString kHarga = u"Harga"_s;
+const QString kTotal = u"Total"_s;
+const QString kSavedItemDet = u"SavedItemDet"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QVariant current(const db::MemTable &t, const QString &field)
+{
+    return t.currentValue(t.fieldIndex(field));
+}
+
+// The stop of a post that shows nothing (a line without an item code).
+class SilentAbandon : public platform::Error {
+public:
+    SilentAbandon() : platform::Error(QString()) {}
+};
+
+} // namespace
+
+TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FKoreksiStock"_s);
+    setWindowTitle(u"Koreksi Stock"_s);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kJmlSebelum, FieldType::Float}, {kSelisihLebih, FieldType::Float}, {kSelisihKurang, FieldType::Float},
+             {kJmlSesudah, FieldType::Float}, {kHarga, FieldType::Currency}, {kTotal, FieldType::Currency},
+             {kSavedItemDet, FieldType::Integer}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (!m_filling && t.fieldName(field) == kKodeBrg)
+            itemEntered();
+    };
+
+    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
+    lblNomer->setText(u"Nomer *"_s);
+    dbNoKoreksi = ui::make<QLineEdit>(this, u"dbNoKoreksi"_s);
+    dbNoKoreksi->setMaxLength(15);
+    ui::fitWidth(dbNoKoreksi, 15);
+    btnNoKoreksi = ui::button(this, u"..."_s, u"btnNoKoreksi"_s, [this] { dbNoKoreksiCustomDlg(); });
+    dbTglKoreksi = ui::make<ui::DateEdit>(this, u"dbTglKoreksi"_s);
+    connect(dbTglKoreksi, &ui::DateEdit::dateChanged, this, ui::guarded([this] { readAccounts(); }));
+    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
+    dbKeterangan->setMaxLength(255);
+    cbPersediaan = ui::make<QComboBox>(this, u"cbPersediaan"_s);
+    cbPersediaan->addItem(kAkunPersediaanKoreksi + u" (Persediaan)"_s);
+    cbKodePerk = ui::make<ui::LookupCombo>(this, u"cbKodePerk"_s);
+    cbJenis = ui::make<QComboBox>(this, u"cbJenis"_s);
+    cbJenis->addItems({u"Tambah"_s, u"Kurang"_s});
+    connect(cbJenis, &QComboBox::currentIndexChanged, this, ui::guarded([this] { QMasterJenisKoreksiChange(); }));
+    cbGudang = ui::make<ui::LookupCombo>(this, u"cbGudang"_s);
+    lblDebet = new QLabel(u"Debet"_s, this);
+    lblKredit = new QLabel(u"Kredit"_s, this);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+
+    XPButton1 = ui::button(this, u"&Hapus"_s, u"XPButton1"_s, [this] { XPButton1Click(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Save"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
+
+    m_debetRow = new QHBoxLayout;
+    m_kreditRow = new QHBoxLayout;
+    ui::FieldGrid head;
+    head.row(u"Nomer *"_s, {dbNoKoreksi, btnNoKoreksi})
+        .row(u"Tanggal"_s, dbTglKoreksi)
+        .row(u"Keterangan"_s, dbKeterangan)
+        .row(u"Jenis"_s, cbJenis)
+        .row(u"Kode GD"_s, cbGudang);
+    auto *accounts = new QVBoxLayout;
+    auto *debet = new QHBoxLayout;
+    debet->addWidget(lblDebet);
+    debet->addLayout(m_debetRow, 1);
+    auto *kredit = new QHBoxLayout;
+    kredit->addWidget(lblKredit);
+    kredit->addLayout(m_kreditRow, 1);
+    accounts->addLayout(debet);
+    accounts->addLayout(kredit);
+    accounts->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addLayout(accounts);
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(ui::buttonBar({XPButton1, btnCetak, btnSimpan, btnClose}));
+
+    // F9 and F8 are not bound here: the buttons answer to Alt+S and Alt+C.
+    keys().bind(Qt::Key_F10, [this] { close(); });
+    keys().bind(Qt::Key_F1, [this] { dbNoKoreksiCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().onEnter(dbNoKoreksi, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoKoreksi, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoKoreksi->isModified())
+            return;
+        dbNoKoreksi->setModified(false);
+        loadDocument();
+    }));
+    keys().keepEnter(GridDetil);
+    QMasterJenisKoreksiChange();
+}
+
+TFKoreksiStock::~TFKoreksiStock()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+bool TFKoreksiStock::editMode() const
+{
+    return mainFields().StatusKoreksi != u"BuatKoreksiStock";
+}
+
+QString TFKoreksiStock::jenis() const
+{
+    return cbJenis->currentIndex() < 0 ? QString() : cbJenis->currentText();
+}
+
+void TFKoreksiStock::FormShow()
+{
+    const bool edit = editMode();
+    for (QWidget *w : std::initializer_list<QWidget *>{dbNoKoreksi, btnNoKoreksi, lblNomer, btnCetak})
+        w->setVisible(edit);
+    newDocument(true);
+    (edit ? static_cast<QWidget *>(dbNoKoreksi) : static_cast<QWidget *>(dbTglKoreksi))->setFocus();
+}
+
+void TFKoreksiStock::readAccounts()
+{
+    // The counter accounts of the document's year, which the journal checks.
+    const int year = dbTglKoreksi->value().isValid() ? dbTglKoreksi->value().year() : ui::Clock::today().year();
+    if (year == m_accountYear)
+        return;
+    const QVariant chosen = cbKodePerk->currentKey();
+    std::vector<std::pair<QVariant, QString>> choices;
+    for (const auto &[code, text] : koreksiAccounts(connection(), year))
+        choices.emplace_back(code, text);
+    cbKodePerk->fill(choices, true);
+    cbKodePerk->setCurrentKey(chosen);
+    m_accountYear = year;
+}
+
+void TFKoreksiStock::newDocument(bool presetKind)
+{
+    dbNoKoreksi->clear();
+    dbKeterangan->clear();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    dbTglKoreksi->setValue(ui::Clock::today());
+    m_accountYear = 0;
+    readAccounts();
+    cbKodePerk->setCurrentKey(QVariant());
+    const auto warehouses = activeWarehouses(connection());
+    std::vector<std::pair<QVariant, QString>> choices;
+    for (const auto &[code, name] : warehouses)
+        choices.emplace_back(code, code + u" - "_s + name);
+    cbGudang->fill(choices, true);
+    m_activeWarehouses = int(warehouses.size());
+    cbGudang->setCurrentKey(mainFields().KodeGD.isEmpty() ? u"GD"_s : mainFields().KodeGD);
+    cbGudang->setEnabled(m_activeWarehouses > 1);
+    cbJenis->setCurrentIndex(presetKind ? 0 : -1);
+    QMasterJenisKoreksiChange();
+}
+
+void TFKoreksiStock::QMasterJenisKoreksiChange()
+{
+    const QString kind = jenis();
+    if (!isTambah(kind) && !isKurang(kind))
+        return;
+    const bool tambah = isTambah(kind);
+    m_debetRow->removeWidget(cbPersediaan);
+    m_debetRow->removeWidget(cbKodePerk);
+    m_kreditRow->removeWidget(cbPersediaan);
+    m_kreditRow->removeWidget(cbKodePerk);
+    m_debetRow->addWidget(tambah ? static_cast<QWidget *>(cbPersediaan) : cbKodePerk);
+    m_kreditRow->addWidget(tambah ? static_cast<QWidget *>(cbKodePerk) : cbPersediaan);
+    using C = ui::Column;
+    GridDetil->setColumns({C(kItemDet, u"No."_s, 3), C(kKodeBrg, u"Kode Barang"_s, 15).editable(),
+                           C(kNamaBrg, u"Nama Barang"_s, 30), C(kJmlSebelum, u"JmlSebelum"_s, 10, u"#,##0.####"_s),
+                           tambah ? C(kSelisihLebih, u"SelisihLebih"_s, 10, u"#,##0.####"_s).editable()
+                                  : C(kSelisihKurang, u"SelisihKurang"_s, 10, u"#,##0.####"_s).editable(),
+                           C(kJmlSesudah, u"JmlSesudah"_s, 10, u"#,##0.####"_s),
+                           C(kHarga, u"Harga Beli"_s, 12, u"#,##0"_s).editable(), C(kTotal, u"Total"_s, 14, u"#,##0"_s)});
+    GridDetil->setFooterSum(tambah ? kSelisihLebih : kSelisihKurang);
+    GridDetil->setFooterSum(kTotal);
+}
+
+void TFKoreksiStock::itemEntered()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    const QString gudang = cbGudang->currentKey().toString();
+    db::Query calc(connection(), u"CALL HitungPosisiStock(:kode, :gd)"_s);
+    calc.bind(u"kode"_s, code);
+    calc.bind(u"gd"_s, gudang);
+    calc.exec();
+    db::Query q(connection(), u"SELECT b.NamaBrg, b.HargaAvg, IFNULL(s.StockAkhir, 0) AS StockAkhir FROM tm_barang b"
+                              u" LEFT JOIN tm_stockbrg s ON s.KodeBrg = b.KodeBrg AND s.KodeGd = :gd"
+                              u" WHERE b.KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, code);
+    q.bind(u"gd"_s, gudang);
+    q.open();
+    m_filling = true;
+    const auto done = qScopeGuard([this] { m_filling = false; });
+    dmdDetil.field(kKodeBrg).setValue(code);
+    if (q.isEmpty()) {
+        ui::Dialogs::message(u"KodeBrg "_s + code + u" tidak ada!"_s);
+        return;
+    }
+    const double sebelum = db::Currency::fromDouble(q.field(u"StockAkhir"_s).asFloat()).toDouble();
+    dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
+    dmdDetil.field(kJmlSebelum).setValue(sebelum);
+    dmdDetil.field(kSelisihLebih).setValue(0.0);
+    dmdDetil.field(kSelisihKurang).setValue(0.0);
+    dmdDetil.field(kJmlSesudah).setValue(sebelum);
+    dmdDetil.field(kHarga).setValue(q.field(u"HargaAvg"_s).asCurrency());
+}
+
+void TFKoreksiStock::beforePost()
+{
+    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        throw SilentAbandon();
+    const QString kind = jenis();
+    if (kind.isEmpty()) {
+        cbJenis->setFocus();
+        throw platform::Error(u"Pilih jenis koreksi terlebih dahulu!"_s);
+    }
+    KoreksiLine l;
+    l.JmlSebelum = db::values::toFloat(current(dmdDetil, kJmlSebelum));
+    l.SelisihLebih = db::values::toFloat(current(dmdDetil, kSelisihLebih));
+    l.SelisihKurang = db::values::toFloat(current(dmdDetil, kSelisihKurang));
+    l.Harga = db::values::toCurrency(current(dmdDetil, kHarga));
+    dmdDetil.field(kJmlSesudah).setValue(isTambah(kind) ? l.JmlSebelum + l.SelisihLebih : l.JmlSebelum - l.SelisihKurang);
+    dmdDetil.field(kTotal).setValue(l.total(kind));
+    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
+        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+}
+
+void TFKoreksiStock::postPending()
+{
+    if (dmdDetil.state() == db::Dataset::State::Browse)
+        return;
+    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        dmdDetil.cancel();
+    else
+        dmdDetil.post();
+}
+
+void TFKoreksiStock::dbKodeBrgCustomDlg()
+{
+    masterdata::TFlistBarang list(this);
+    const QString gudang = cbGudang->currentKey().toString();
+    if (!gudang.isEmpty())
+        list.FilterGudang = connection().quote(gudang);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse) {
+        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    dmdDetil.post();
+}
+
+KoreksiHeader TFKoreksiStock::header() const
+{
+    KoreksiHeader h;
+    h.NoKoreksi = dbNoKoreksi->text().trimmed();
+    h.TglKoreksi = dbTglKoreksi->value();
+    h.KodePerk = cbKodePerk->currentKey().toString();
+    h.KodeGDKoreksi = cbGudang->currentKey().toString();
+    h.JenisKoreksi = jenis();
+    h.Keterangan = dbKeterangan->text();
+    return h;
+}
+
+std::vector<KoreksiLine> TFKoreksiStock::gridLines()
+{
+    std::vector<KoreksiLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        KoreksiLine l;
+        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
+        l.SavedItemDet = int(db::values::toInteger(cell(kSavedItemDet)));
+        l.NamaBrg = cell(kNamaBrg).toString();
+        l.JmlSebelum = db::values::toFloat(cell(kJmlSebelum));
+        l.SelisihLebih = db::values::toFloat(cell(kSelisihLebih));
+        l.SelisihKurang = db::values::toFloat(cell(kSelisihKurang));
+        l.JmlSesudah = db::values::toFloat(cell(kJmlSesudah));
+        l.Harga = db::values::toCurrency(cell(kHarga));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void TFKoreksiStock::loadDocument()
+{
+    dbNoKoreksi->setModified(false);
+    const QString number = dbNoKoreksi->text().trimmed();
+    db::Query q(connection(), u"SELECT * FROM tr_koreksistc_m WHERE NoKoreksi = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    if (q.isEmpty()) {
+        dbKeterangan->clear();
+        cbKodePerk->setCurrentKey(QVariant());
+        return;
+    }
+    dbTglKoreksi->setValue(q.field(u"TglKoreksi"_s).asDate());
+    readAccounts();
+    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
+    cbKodePerk->setCurrentKey(q.field(u"KodePerk"_s).asString());
+    cbGudang->setCurrentKey(q.field(u"KodeGDKoreksi"_s).asString());
+    cbJenis->setCurrentIndex(cbJenis->findText(q.field(u"JenisKoreksi"_s).asString().trimmed()));
+    db::Query d(connection(), u"SELECT d.*, b.NamaBrg,"
+                              u" IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0) + IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0)"
+                              u" AS Total FROM tr_koreksistc_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+                              u" WHERE d.NoKoreksi = :no ORDER BY d.ItemDet"_s);
+    d.bind(u"no"_s, number);
+    d.open();
+    m_filling = true;
+    for (d.first(); !d.eof(); d.next()) {
+        dmdDetil.append();
+        for (const QString &f : {kItemDet, kKodeBrg, kNamaBrg, kJmlSebelum, kSelisihLebih, kSelisihKurang, kJmlSesudah,
+                                 kHarga, kTotal})
+            dmdDetil.field(f).setValue(d.field(f).value());
+        dmdDetil.field(kSavedItemDet).setValue(d.field(kItemDet).value());
+        dmdDetil.post();
+    }
+    m_filling = false;
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+    QMasterJenisKoreksiChange();
+}
+
+void TFKoreksiStock::dbNoKoreksiCustomDlg()
+{
+    if (!editMode())
+        return;
+    TFlistKoreksiStock list(this);
+    list.NoPilihan.clear();
+    list.showModal();
+    if (!list.NoPilihan.isEmpty()) {
+        dbNoKoreksi->setText(list.NoPilihan);
+        loadDocument();
+    }
+    dbNoKoreksi->setFocus();
+}
+
+void TFKoreksiStock::btnSimpanClick()
+{
+    const bool edit = editMode();
+    if (edit && dbNoKoreksi->text().trimmed().isEmpty()) {
+        ui::Dialogs::error(u"Edit Koreksi: Nomor Koreksi tidak boleh kosong!"_s);
+        return;
+    }
+    if (dmdDetil.isEmpty()) {
+        ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
+        return;
+    }
+    postPending();
+    KoreksiHeader h = header();
+    if (m_activeWarehouses > 0 && h.KodeGDKoreksi.trimmed().isEmpty()) {
+        ui::Dialogs::error(u"Mohon pilih gudang terlebih dahulu!"_s);
+        return;
+    }
+    if (!h.TglKoreksi.isValid()) {
+        ui::Dialogs::message(u"Tanggal tidak boleh kosong!"_s);
+        dbTglKoreksi->setFocus();
+        return;
+    }
+    if (h.KodePerk.trimmed().isEmpty()) {
+        ui::Dialogs::message(u"Kode Perkiraan (COA) tidak boleh kosong!"_s);
+        cbKodePerk->setFocus();
+        return;
+    }
+    if (!ui::Dialogs::confirm(edit ? u"Simpan Edit Data No : "_s + h.NoKoreksi + u" ..?"_s : u"Simpan Data Baru ..?"_s))
+        return;
+    btnSimpan->setEnabled(false);
+    const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
+    std::vector<KoreksiLine> lines = gridLines();
+    try {
+        saveKoreksi(connection(), app::ScriptEnvironment::current(), h, lines, edit);
+    } catch (...) {
+        // A number drawn stays on screen for the next try.
+        dbNoKoreksi->setText(h.NoKoreksi);
+        throw;
+    }
+    dbNoKoreksi->setText(h.NoKoreksi);
+    if (ui::Dialogs::confirm(u"Simpan Data No : "_s + h.NoKoreksi + u", Berhasil ..!, Cetak?"_s))
+        btnCetakClick();
+    newDocument(false);
+}
+
+void TFKoreksiStock::XPButton1Click()
+{
+    const bool neverStored = dmdDetil.isEmpty() || current(dmdDetil, kSavedItemDet).isNull()
+                             || db::values::toInteger(current(dmdDetil, kSavedItemDet)) == 0;
+    const QString number = dbNoKoreksi->text().trimmed();
+    if (!editMode() && neverStored) {
+        if (dmdDetil.isEmpty()) {
+            if (ui::Dialogs::confirm(u"Yakin Hapus Transaksi Koreksi ini ..?"_s, {}, ui::Buttons::OkCancel))
+                newDocument(false);
+            return;
+        }
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Koreksi, Kode Barang : '"_s
+                                     + current(dmdDetil, kKodeBrg).toString() + u"'..?"_s,
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    if (dmdDetil.recordCount() < 2) {
+        if (!editMode()) {
+            if (ui::Dialogs::confirm(u"Yakin Hapus Transaksi Koreksi ini ..?"_s, {}, ui::Buttons::OkCancel))
+                newDocument(false);
+            return;
+        }
+        if (number.isEmpty())
+            return;
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Koreksi No : '"_s + number + u"' ..?"_s, {},
+                                  ui::Buttons::OkCancel))
+            return;
+        deleteKoreksi(connection(), app::ScriptEnvironment::current(), header(), !dmdDetil.isEmpty());
+        newDocument(false);
+        return;
+    }
+    const QString code = current(dmdDetil, kKodeBrg).toString();
+    const int item = int(db::values::toInteger(current(dmdDetil, kSavedItemDet)));
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Koreksi, KodeBrg: "_s + code + u" No Koreksi : KR-"_s + number
+                                  + u" ..?"_s,
+                              {}, ui::Buttons::OkCancel))
+        return;
+    deleteKoreksiItem(connection(), app::ScriptEnvironment::current(), header(), item, code);
+    dmdDetil.remove();
+}
+
+void TFKoreksiStock::fillPrintData(const QString &number, report::Data &data)
+{
+    if (!QPrint)
+        QPrint = std::make_unique<db::Query>(connection());
+    QPrint->close();
+    QPrint->setSql(u"SELECT d.*, m.TglKoreksi, m.KodePerk, m.KodeGDKoreksi, m.JenisKoreksi, b.NamaBrg,"
+                   u" IF(m.JenisKoreksi = 'Tambah', IFNULL(d.SelisihLebih, 0), -ABS(IFNULL(d.SelisihKurang, 0))) AS Koreksi,"
+                   u" IF(m.JenisKoreksi = 'Tambah', IFNULL(d.SelisihLebih, 0), -ABS(IFNULL(d.SelisihKurang, 0)))"
+                   u" * IFNULL(d.Harga, 0) AS Total,"
+                   u" IF(m.JenisKoreksi = 'Tambah', '113001', m.KodePerk) AS Debet,"
+                   u" IF(m.JenisKoreksi = 'Tambah', m.KodePerk, '113001') AS Kredit,"
+                   u" (SELECT Nama_perk FROM mperkiraan WHERE Tahun = YEAR(m.TglKoreksi)"
+                   u"  AND Kode_perk = IF(m.JenisKoreksi = 'Tambah', '113001', m.KodePerk)) AS NamaPerkDebet,"
+                   u" (SELECT Nama_perk FROM mperkiraan WHERE Tahun = YEAR(m.TglKoreksi)"
+                   u"  AND Kode_perk = IF(m.JenisKoreksi = 'Tambah', m.KodePerk, '113001')) AS NamaPerkKredit"
+                   u" FROM tr_koreksistc_d d LEFT JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi"
+                   u" LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.NoKoreksi = :no"
+                   u" ORDER BY d.NoKoreksi, d.ItemDet"_s);
+    QPrint->bind(u"no"_s, number);
+    QPrint->open();
+    data.setPipeline(u"main"_s, *QPrint);
+    data.setPrintTime(ui::Clock::now());
+}
+
+void TFKoreksiStock::btnCetakClick()
+{
+    const QString number = dbNoKoreksi->text().trimmed();
+    if (number.isEmpty())
+        return;
+    report::Data data;
+    fillPrintData(number, data);
+    // The layout that comes with the program, in the Report folder beside the program file.
+    const QString folder =
+        mainFields().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : mainFields().programFolder;
+    report::Output::preview(report::loadLayout(folder + u"/Report"_s, u"CetakKoreksi"_s), data, windowTitle());
+}
+
+} // namespace inventory

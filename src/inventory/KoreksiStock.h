@@ -1,0 +1,90 @@
+#pragma once
+
+// `TFKoreksiStock`, "Koreksi Stock": a counted surplus ("Tambah") or
+// shortage ("Kurang") of items in one warehouse, booked against a counter
+// account. Mode "BuatKoreksiStock" or "EditKoreksiStock" from the main
+// window's StatusKoreksi. The scripts are inventory/KoreksiScript's.
+
+#include "inventory/KoreksiScript.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace report {
+class Data;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+class LookupCombo;
+}
+
+namespace inventory {
+
+class TFKoreksiStock : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TFKoreksiStock(QWidget *parent = nullptr);
+    ~TFKoreksiStock() override;
+
+    void btnSimpanClick();
+    void XPButton1Click();  // "&Hapus"
+    void btnCetakClick();
+    void dbNoKoreksiCustomDlg();
+    void dbKodeBrgCustomDlg();
+    // Loads the document of the number box.
+    void loadDocument();
+    // "Tambah" / "Kurang": the account rows and the difference column.
+    void QMasterJenisKoreksiChange();
+    // The print's rows and values of a stored document.
+    void fillPrintData(const QString &number, report::Data &data);
+
+    QLabel *lblNomer;
+    QLineEdit *dbNoKoreksi;
+    QPushButton *btnNoKoreksi;
+    ui::DateEdit *dbTglKoreksi;
+    QLineEdit *dbKeterangan;
+    QComboBox *cbPersediaan;
+    ui::LookupCombo *cbKodePerk;
+    QComboBox *cbJenis;
+    ui::LookupCombo *cbGudang;
+    QLabel *lblDebet, *lblKredit;
+    ui::DbGrid *GridDetil;
+    QPushButton *XPButton1, *btnCetak, *btnSimpan, *btnClose;
+    db::MemTable dmdDetil;
+    std::unique_ptr<db::Query> QPrint;  // the print's rows
+
+protected:
+    void FormShow() override;
+
+private:
+    bool editMode() const;
+    QString jenis() const;
+    KoreksiHeader header() const;
+    std::vector<KoreksiLine> gridLines();
+    void newDocument(bool presetKind);
+    void readAccounts();
+    void beforePost();
+    void afterPost();
+    void itemEntered();
+    void postPending();
+    void removeLine();
+
+    QHBoxLayout *m_debetRow = nullptr, *m_kreditRow = nullptr;
+    int m_activeWarehouses = 0;
+    bool m_filling = false;
+    int m_accountYear = 0;
+};
+
+} // namespace inventory

@@ -1,0 +1,177 @@
+#include "inventory/LapKoreksi.h"
+
+#include "inventory/StockCommon.h"
+
+#include "app/Dmodul.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "masterdata/ListGudang.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+output::ReportConditions koreksiReportStatement(const KoreksiReportFilter &f)
+{
+    output::ReportConditions c;
+    c.add(u"m.TglKoreksi BETWEEN :TglStart AND :TglEnd"_s,
+          {{u"TglStart"_s, f.TglStart}, {u"TglEnd"_s, f.TglEnd}});
+    c.equalIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.KodeBrg.trimmed());
+    c.equalIfGiven(u"b.KodeGol"_s, u"KodeGol"_s, f.KodeGol.trimmed());
+    c.equalIfGiven(u"m.KodeGDKoreksi"_s, u"KodeGD"_s, f.KodeGD.trimmed());
+    c.equalIfGiven(u"m.JenisKoreksi"_s, u"JenisKoreksi"_s, f.JenisKoreksi.trimmed());
+    c.equalIfGiven(u"m.KodePerk"_s, u"COA"_s, f.COA.trimmed());
+    c.sql = u"SELECT d.*, m.TglKoreksi, m.KodePerk, m.KodeGDKoreksi, m.JenisKoreksi, m.Keterangan, m.Nilai,"
+            u" IF(m.JenisKoreksi = 'Tambah', IFNULL(d.SelisihLebih, 0), -ABS(IFNULL(d.SelisihKurang, 0))) AS JmlKoreksi,"
+            u" IF(m.JenisKoreksi = 'Tambah', IFNULL(d.SelisihLebih, 0), -ABS(IFNULL(d.SelisihKurang, 0)))"
+            u" * IFNULL(d.Harga, 0) AS NilaiKoreksi,"
+            u" IF(m.JenisKoreksi = 'Tambah', '113001', m.KodePerk) AS Debet,"
+            u" IF(m.JenisKoreksi = 'Tambah', m.KodePerk, '113001') AS Kredit,"
+            u" b.NamaBrg, b.KodeGol"
+            u" FROM tr_koreksistc_d d LEFT JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi"
+            u" LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
+            + c.sql;
+    return c;
+}
+
+TfLapKoreksi::TfLapKoreksi(QWidget *parent)
+    : output::ReportForm(parent, u"fLapKoreksi"_s, u"Laporan Koreksi"_s, output::PeriodRule::Required),
+      QLap(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(true);
+    dtAwal->setObjectName(u"dbTglStart"_s);
+    dtAkhir->setObjectName(u"dbTglEnd"_s);
+    dbKodeBrg = addEntry(u"dbKodeBrg"_s, 20);
+    dbKodeGol = addEntry(u"dbKodeGol"_s, 10);
+    dbKodeGD = addEntry(u"dbKodeGD"_s, 10);
+    dbJenisKoreksi = ui::make<QComboBox>(this, u"dbJenisKoreksi"_s);
+    dbJenisKoreksi->addItems({QString(), u"Tambah"_s, u"Kurang"_s});
+    dbCOA = ui::make<ui::LookupCombo>(this, u"dbCOA"_s);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
+    };
+
+    reportKoreksi = addReport({0, u"LapKoreksi"_s, u"LapKoreksi"_s, &QLap});
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, reportKoreksi);
+
+    dbgLap = ui::make<ui::DbGrid>(this, u"dbgLap"_s);
+    dbgLap->setDataset(&QLap);
+    dbgLap->setColumns({{u"TglKoreksi"_s, u"TglKoreksi"_s, 10, u"dd/mm/yyyy"_s},
+                        {u"NoKoreksi"_s, u"NoKoreksi"_s, 12},
+                        {u"JenisKoreksi"_s, u"J. Koreksi"_s, 7},
+                        {u"KodeBrg"_s, u"Kode Barang"_s, 15},
+                        {u"NamaBrg"_s, u"Nama Barang"_s, 30},
+                        {u"KodeGol"_s, u"Kode Gol"_s, 8},
+                        {u"KodeGd"_s, u"Kode GD"_s, 6},
+                        {u"JmlKoreksi"_s, u"Jml~Koreksi"_s, 10, u"#,##0"_s},
+                        {u"Harga"_s, u"Harga Avg"_s, 12, u"#,##0"_s},
+                        {u"NilaiKoreksi"_s, u"Nilai Koreksi"_s, 14, u"#,##0"_s},
+                        {u"Keterangan"_s, u"Keterangan"_s, 30}});
+
+    ui::FieldGrid filters;
+    filters.row(u"Kode Barang"_s, {dbKodeBrg, drop(dbKodeBrg, 0)})
+        .row(u"Group Barang"_s, {dbKodeGol, drop(dbKodeGol, 1)})
+        .row(u"Kode Gudang"_s, {dbKodeGD, drop(dbKodeGD, 2)})
+        .row(u"Jenis Koreksi"_s, dbJenisKoreksi)
+        .row(u"COA"_s, dbCOA)
+        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir});
+    auto *box = new QHBoxLayout;
+    box->addLayout(filters.layout());
+    finishLayout(box, {dbgLap});
+}
+
+TfLapKoreksi::~TfLapKoreksi()
+{
+    dbgLap->setDataset(nullptr);
+}
+
+void TfLapKoreksi::FormShow()
+{
+    const QDate today = workDate();
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    for (QLineEdit *e : {dbKodeBrg, dbKodeGol, dbKodeGD})
+        e->clear();
+    dbJenisKoreksi->setCurrentIndex(0);
+    // The accounts of the year; an empty entry clears the filter again.
+    std::vector<std::pair<QVariant, QString>> accounts;
+    for (const auto &[code, text] : koreksiAccounts(app::Dmodul->dbMydac, today.year()))
+        accounts.emplace_back(code, text);
+    dbCOA->fill(accounts, true);
+    dbCOA->setCurrentKey(QVariant());
+}
+
+KoreksiReportFilter TfLapKoreksi::filter() const
+{
+    KoreksiReportFilter f;
+    f.KodeBrg = dbKodeBrg->text();
+    f.KodeGol = dbKodeGol->text();
+    f.KodeGD = dbKodeGD->text();
+    f.JenisKoreksi = dbJenisKoreksi->currentText();
+    f.COA = dbCOA->currentKey().toString();
+    f.TglStart = dtAwal->value();
+    f.TglEnd = dtAkhir->value();
+    return f;
+}
+
+void TfLapKoreksi::openResults()
+{
+    const output::ReportConditions s = koreksiReportStatement(filter());
+    QLap.close();
+    QLap.setSql(s.sql);
+    s.bindTo(QLap);
+    QLap.open();
+}
+
+void TfLapKoreksi::closeResults()
+{
+    QLap.close();
+}
+
+void TfLapKoreksi::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QLap);
+}
+
+QString TfLapKoreksi::periodText(const QDate &from, const QDate &to) const
+{
+    const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
+    return u"Periode "_s + id.toString(from, u"dd MMM yyyy"_s) + u" s/d "_s + id.toString(to, u"dd MMM yyyy"_s);
+}
+
+void TfLapKoreksi::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.KodeGol.clear();
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        masterdata::TFlistGudang list(this);
+        list.showModal();
+        if (!list.KodeGd.isEmpty())
+            target->setText(list.KodeGd);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace inventory

@@ -1,0 +1,57 @@
+#pragma once
+
+// `TfLapKoreksi`, "Laporan Koreksi": the lines of the stock corrections of a
+// period, filtered by item, item group, warehouse, kind and counter account,
+// with the signed quantity and value of each line; a print and a workbook.
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace ui {
+class DbGrid;
+class LookupCombo;
+}
+
+namespace inventory {
+
+struct KoreksiReportFilter {
+    QString KodeBrg, KodeGol, KodeGD, JenisKoreksi, COA;
+    QDate TglStart, TglEnd;
+};
+
+// The result statement with its bound values: every correction line of the
+// period left-joined to its header and item, JmlKoreksi and NilaiKoreksi
+// signed by the kind, Debet and Kredit by the kind.
+output::ReportConditions koreksiReportStatement(const KoreksiReportFilter &filter);
+
+class TfLapKoreksi : public output::ReportForm {
+    Q_OBJECT
+public:
+    explicit TfLapKoreksi(QWidget *parent = nullptr);
+    ~TfLapKoreksi() override;
+
+    KoreksiReportFilter filter() const;
+
+    QLineEdit *dbKodeBrg, *dbKodeGol, *dbKodeGD;
+    QComboBox *dbJenisKoreksi;
+    ui::LookupCombo *dbCOA;
+    QPushButton *btnCetak;
+    ui::DbGrid *dbgLap;
+    db::Query QLap;
+    int reportKoreksi = 0;
+
+protected:
+    void FormShow() override;
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    QString periodText(const QDate &from, const QDate &to) const override;
+
+private:
+    void pick(QLineEdit *target, int which);
+};
+
+} // namespace inventory

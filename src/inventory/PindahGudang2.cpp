@@ -1,0 +1,546 @@
+#include "inventory/PindahGudang2.h"
+
+#include "inventory/StockDocumentLists.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGroupBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+const QString kItemDet = u"ItemDet"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kKodeGdAsal = u"KodeGdAsal"_s;
+const QString kKodeGdTujuan = u"KodeGdTujuan"_s;
+const QString kNamaGDAsal = u"NamaGDAsal"_s;
+const QString kNamaGDTujuan = u"NamaGDTujuan"_s;
+const QString kJumlah = u"Jumlah"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kKonv = u"Konv"_s;
+const QString kHargaAVG = u"HargaAVG"_s;
+const QString kHargaJual = u"HargaJual"_s;
+const QString kTotalAVG = u"TotalAVG"_s;
+const QString kTotalJual = u"TotalJual"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QVariant current(const db::MemTable &t, const QString &field)
+{
+    return t.currentValue(t.fieldIndex(field));
+}
+
+} // namespace
+
+TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FPindahGudang2"_s);
+    setWindowTitle(u"Mutasi Gudang"_s);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kKodeGdAsal, FieldType::String}, {kKodeGdTujuan, FieldType::String},
+             {kNamaGDAsal, FieldType::String}, {kNamaGDTujuan, FieldType::String}, {kJumlah, FieldType::Float},
+             {kSatuan, FieldType::String}, {kKonv, FieldType::Float}, {kHargaAVG, FieldType::Currency},
+             {kHargaJual, FieldType::Currency}, {kTotalAVG, FieldType::Currency},
+             {kTotalJual, FieldType::Currency}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
+    dmdDetil.afterPost = [this](db::MemTable &) { afterPost(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (m_filling)
+            return;
+        if (t.fieldName(field) == kKodeBrg)
+            itemTyped();
+        else if (t.fieldName(field) == kSatuan)
+            unitChosen();
+    };
+
+    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
+    lblNomer->setText(u"Nomer *"_s);
+    dbNoPindah = ui::make<QLineEdit>(this, u"dbNoPindah"_s);
+    dbNoPindah->setMaxLength(11);
+    ui::fitWidth(dbNoPindah, 12);
+    connect(dbNoPindah, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbNoPindah->cursorPosition();
+        dbNoPindah->setText(t.toUpper());
+        dbNoPindah->setModified(true);
+        dbNoPindah->setCursorPosition(at);
+    });
+    btnNoPindah = ui::button(this, u"..."_s, u"btnNoPindah"_s, [this] { dbNoPindahCustomDlg(); });
+    lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
+    lblF1->setText(u"F1"_s);
+    dbTglPindah = ui::make<ui::DateEdit>(this, u"dbTglPindah"_s);
+    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
+    cbGudangAsal = ui::make<ui::LookupCombo>(this, u"cbGudangAsal"_s);
+    cbGudangAsal->setEnabled(false);
+    cbGudangTujuan = ui::make<ui::LookupCombo>(this, u"cbGudangTujuan"_s);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+
+    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
+    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+
+    btnHapus = ui::button(this, u"- &Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnCetak = ui::button(this, u"&Cetak SJ"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
+
+    ui::FieldGrid head;
+    head.row(u"Nomer *"_s, {dbNoPindah, btnNoPindah, lblF1})
+        .row(u"Tanggal"_s, dbTglPindah)
+        .row(u"Keterangan"_s, dbKeterangan);
+    ui::FieldGrid asal, tujuan;
+    asal.row({cbGudangAsal, new QLabel(u"F2"_s, this)});
+    tujuan.row({cbGudangTujuan, new QLabel(u"F3"_s, this)});
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addWidget(ui::group(this, u"Gudang Asal"_s, asal.layout()));
+    top->addWidget(ui::group(this, u"Gudang Tujuan"_s, tujuan.layout()));
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(ui::buttonBar({btnHapus, btnCetak, btnSimpan, btnClose}));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoPindah, [this] { loadDocument(); });
+    // A number typed and left loads too.
+    connect(dbNoPindah, &QLineEdit::editingFinished, this, ui::guarded([this] {
+        if (!dbNoPindah->isModified())
+            return;
+        dbNoPindah->setModified(false);
+        loadDocument();
+    }));
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoPindahCustomDlg(); });
+    keys().bind(Qt::Key_F3, [this] { cbGudangTujuan->setFocus(); cbGudangTujuan->showPopup(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F8, [this] { resetDocument(); });
+    keys().keepEnter(GridDetil);
+}
+
+TFPindahGudang2::~TFPindahGudang2()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+bool TFPindahGudang2::editMode() const
+{
+    return mainFields().StatusMutasiGudang == u"Edit";
+}
+
+QString TFPindahGudang2::pcWarehouse() const
+{
+    return mainFields().KodeGD.isEmpty() ? kGudangUtama : mainFields().KodeGD;
+}
+
+QString TFPindahGudang2::warehouseName(const QString &code) const
+{
+    for (const auto &[c, name] : m_warehouses)
+        if (c.compare(code, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+void TFPindahGudang2::FormShow()
+{
+    // A transaction some other work left open is ended (and said where it
+    // began) before this form writes.
+    if (connection().inTransaction()) {
+        qWarning().noquote() << "FPindahGudang2: a transaction left open was committed; it began with:"
+                             << connection().transactionOpener();
+        connection().commit();
+    }
+    m_warehouses = activeWarehouses(connection());
+    std::vector<std::pair<QVariant, QString>> choices;
+    for (const auto &[code, name] : m_warehouses)
+        choices.emplace_back(code, code + u" - "_s + name);
+    cbGudangAsal->fill(choices);
+    cbGudangTujuan->fill(choices);
+
+    using C = ui::Column;
+    std::vector<C> columns{C(kItemDet, u"No."_s, 3), C(kKodeBrg, u"Kode Barang"_s, 15).editable(),
+                           C(kNamaBrg, u"Nama Barang"_s, 30), C(kJumlah, u"Jumlah"_s, 9, u"#,##0.00"_s).editable()};
+    const bool atCost = pcWarehouse() == kGudangUtama;
+    if (!atCost)
+        columns.push_back(C(kHargaJual, u"Harga Jual"_s, 12, u"#,##0.00"_s).editable());
+    columns.push_back(C(kSatuan, u"Satuan"_s, 7).editable().choices([this] { return unitsOfCurrent(); }));
+    if (!atCost)
+        columns.push_back(C(kTotalJual, u"Total Jual"_s, 14, u"#,##0.00"_s));
+    columns.push_back(C(kHargaAVG, u"Harga AVG"_s, 12, u"#,##0.00"_s));
+    columns.push_back(C(kTotalAVG, u"Total AVG"_s, 14, u"#,##0.00"_s));
+    GridDetil->setColumns(columns);
+    GridDetil->setFooterSum(kTotalAVG);
+    if (!atCost)
+        GridDetil->setFooterSum(kTotalJual);
+
+    const bool edit = editMode();
+    for (QWidget *w : std::initializer_list<QWidget *>{dbNoPindah, btnNoPindah, lblF1, lblNomer})
+        w->setVisible(edit);
+    resetDocument();
+    (edit ? static_cast<QWidget *>(dbNoPindah) : static_cast<QWidget *>(dbTglPindah))->setFocus();
+}
+
+void TFPindahGudang2::resetDocument()
+{
+    dbNoPindah->clear();
+    dbKeterangan->clear();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    dbTglPindah->setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    cbGudangAsal->setCurrentKey(pcWarehouse());
+    if (pcWarehouse() != kGudangUtama) {
+        cbGudangTujuan->setCurrentKey(kGudangUtama);
+    } else {
+        // The user is expected to choose; the first other active warehouse is offered.
+        for (const auto &[code, name] : m_warehouses)
+            if (code != kGudangUtama) {
+                cbGudangTujuan->setCurrentKey(code);
+                break;
+            }
+    }
+}
+
+QStringList TFPindahGudang2::unitsOfCurrent() const
+{
+    db::Query q(connection(), u"SELECT Satuan, Satuan1, Satuan2, Satuan3 FROM tm_barang WHERE KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, current(dmdDetil, kKodeBrg).toString());
+    q.open();
+    QStringList units;
+    if (q.isEmpty())
+        return units;
+    for (const QString &f : {u"Satuan"_s, u"Satuan1"_s, u"Satuan2"_s, u"Satuan3"_s})
+        if (!q.field(f).asString().trimmed().isEmpty())
+            units << q.field(f).asString();
+    return units;
+}
+
+void TFPindahGudang2::unitChosen()
+{
+    db::Query q(connection(), u"SELECT * FROM tm_barang WHERE KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, current(dmdDetil, kKodeBrg).toString());
+    q.open();
+    if (q.isEmpty())
+        return;
+    const QString unit = current(dmdDetil, kSatuan).toString();
+    double konv = 1;
+    for (int i = 1; i <= 3; ++i)
+        if (unit == q.field(u"Satuan"_s + QString::number(i)).asString() && unit != q.field(u"Satuan"_s).asString()) {
+            konv = q.field(u"Konv"_s + QString::number(i)).asFloat();
+            break;
+        }
+    m_filling = true;
+    dmdDetil.field(kKonv).setValue(konv == 0 ? 1.0 : konv);
+    m_filling = false;
+}
+
+void TFPindahGudang2::setItem(const QString &code, const QString &name, const QString &unit, db::Currency hargaAvg,
+                              db::Currency hargaAvgProd)
+{
+    const LinePrice price = transferPrice(pcWarehouse(), hargaAvg, hargaAvgProd);
+    m_filling = true;
+    dmdDetil.field(kKodeBrg).setValue(code);
+    dmdDetil.field(kNamaBrg).setValue(name);
+    dmdDetil.field(kSatuan).setValue(unit);
+    dmdDetil.field(kKonv).setValue(1.0);
+    dmdDetil.field(kHargaAVG).setValue(price.hargaAvg);
+    if (price.hargaJual)
+        dmdDetil.field(kHargaJual).setValue(*price.hargaJual);
+    else
+        dmdDetil.field(kHargaJual).setValue(QVariant());
+    m_filling = false;
+}
+
+void TFPindahGudang2::itemTyped()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT * FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        m_filling = true;
+        dmdDetil.field(kSatuan).setValue(QString());
+        m_filling = false;
+        ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
+        return;
+    }
+    setItem(code, q.field(u"NamaBrg"_s).asString(), q.field(u"Satuan"_s).asString(),
+            q.field(u"HargaAvg"_s).asCurrency(), q.field(u"HargaAVGProd"_s).asCurrency());
+}
+
+void TFPindahGudang2::dbKodeBrgCustomDlg()
+{
+    masterdata::TFlistBarang list(this);
+    const QString asal = cbGudangAsal->currentKey().toString();
+    if (!asal.isEmpty())
+        list.FilterGudang = connection().quote(asal);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse) {
+        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    setItem(list.KodeBrg, list.NamaBrg, list.Satuan, list.HargaAvg, list.HargaAVGProd);
+    m_filling = true;
+    dmdDetil.field(kJumlah).setValue(1.0);
+    m_filling = false;
+    dmdDetil.post();
+}
+
+void TFPindahGudang2::beforePost()
+{
+    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        return;  // removed after the post
+    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
+        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    const QString headerAsal = cbGudangAsal->currentKey().toString();
+    const QString headerTujuan = cbGudangTujuan->currentKey().toString();
+    if (current(dmdDetil, kKodeGdAsal).toString().isEmpty()) {
+        if (headerAsal.isEmpty())
+            ui::Dialogs::warning(u"Kode Gudang Asal Tidak Boleh Blank !"_s);
+        else
+            dmdDetil.field(kKodeGdAsal).setValue(headerAsal);
+    }
+    if (current(dmdDetil, kKodeGdTujuan).toString().isEmpty()) {
+        if (headerTujuan.isEmpty())
+            ui::Dialogs::warning(u"Kode Gudang Tujuan Tidak Boleh Blank !"_s);
+        else
+            dmdDetil.field(kKodeGdTujuan).setValue(headerTujuan);
+    }
+    PindahGudangLine line;
+    line.Jumlah = db::values::toFloat(current(dmdDetil, kJumlah));
+    line.Konv = db::values::toFloat(current(dmdDetil, kKonv));
+    line.HargaAVG = db::values::toCurrency(current(dmdDetil, kHargaAVG));
+    if (!current(dmdDetil, kHargaJual).isNull())
+        line.HargaJual = db::values::toCurrency(current(dmdDetil, kHargaJual));
+    const QString refusal = postTransferLine(line, headerAsal, !current(dmdDetil, kJumlah).isNull());
+    if (!refusal.isEmpty())
+        throw platform::Error(refusal);
+    dmdDetil.field(kHargaJual).setValue(line.HargaJual.value_or(db::Currency()));
+    dmdDetil.field(kNamaGDAsal).setValue(warehouseName(current(dmdDetil, kKodeGdAsal).toString()));
+    dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(current(dmdDetil, kKodeGdTujuan).toString()));
+    dmdDetil.field(kTotalAVG).setValue(line.totalAvg());
+    dmdDetil.field(kTotalJual).setValue(line.totalJual());
+}
+
+void TFPindahGudang2::afterPost()
+{
+    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        dmdDetil.remove();
+}
+
+std::vector<PindahGudangLine> TFPindahGudang2::gridLines()
+{
+    std::vector<PindahGudangLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+        PindahGudangLine l;
+        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
+        l.NamaBrg = cell(kNamaBrg).toString();
+        l.KodeGdAsal = cell(kKodeGdAsal).toString();
+        l.KodeGdTujuan = cell(kKodeGdTujuan).toString();
+        l.Jumlah = db::values::toFloat(cell(kJumlah));
+        l.Satuan = cell(kSatuan).toString();
+        l.Konv = db::values::toFloat(cell(kKonv));
+        l.HargaAVG = db::values::toCurrency(cell(kHargaAVG));
+        if (!cell(kHargaJual).isNull())
+            l.HargaJual = db::values::toCurrency(cell(kHargaJual));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void TFPindahGudang2::loadDocument()
+{
+    dbNoPindah->setModified(false);
+    const QString number = dbNoPindah->text().trimmed();
+    if (number.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT * FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    if (q.isEmpty()) {
+        dbKeterangan->clear();
+        btnClose->setFocus();
+        return;
+    }
+    dbTglPindah->setValue(q.field(u"TglPindahGd"_s).asDate());
+    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
+    cbGudangAsal->setCurrentKey(q.field(u"KodeGDAsal"_s).asString());
+    cbGudangTujuan->setCurrentKey(q.field(u"KodeGDTujuan"_s).asString());
+    m_filling = true;
+    for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
+        dmdDetil.append();
+        dmdDetil.field(kItemDet).setValue(l.ItemDet);
+        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
+        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
+        dmdDetil.field(kKodeGdAsal).setValue(l.KodeGdAsal);
+        dmdDetil.field(kKodeGdTujuan).setValue(l.KodeGdTujuan);
+        dmdDetil.field(kJumlah).setValue(l.Jumlah);
+        dmdDetil.field(kSatuan).setValue(l.Satuan);
+        dmdDetil.field(kKonv).setValue(l.Konv);
+        dmdDetil.field(kHargaAVG).setValue(l.HargaAVG);
+        dmdDetil.field(kHargaJual).setValue(l.HargaJual.value_or(db::Currency()));
+        dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
+        dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
+        dmdDetil.field(kTotalAVG).setValue(l.totalAvg());
+        dmdDetil.field(kTotalJual).setValue(l.totalJual());
+        dmdDetil.post();
+    }
+    m_filling = false;
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+}
+
+void TFPindahGudang2::dbNoPindahCustomDlg()
+{
+    TFListPindahGd list(this);
+    list.NoPilihan.clear();
+    list.KondisiTambahan = u"and KodeGDAsal="_s + connection().quote(pcWarehouse());
+    list.showModal();
+    if (!list.NoPilihan.isEmpty())
+        dbNoPindah->setText(list.NoPilihan);
+    dbNoPindah->setFocus();
+    loadDocument();
+}
+
+void TFPindahGudang2::btnSimpanClick()
+{
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    PindahGudangHeader header;
+    header.NoPindahGd = dbNoPindah->text();
+    header.TglPindahGd = dbTglPindah->value();
+    header.KodeGDAsal = cbGudangAsal->currentKey().toString();
+    header.KodeGDTujuan = cbGudangTujuan->currentKey().toString();
+    header.Keterangan = dbKeterangan->text();
+    PindahGudangSettings settings;
+    settings.editMode = editMode();
+    settings.userId = app::Dmodul->UserId;
+    btnSimpan->setEnabled(false);
+    const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
+    const StockSaveResult result = savePindahGudang(connection(), header, gridLines(), settings,
+                                                    [](const QString &q) { return ui::Dialogs::confirm(q); });
+    switch (result.outcome) {
+    case StockSaveResult::Invalid:
+    case StockSaveResult::Refused:
+        ui::Dialogs::warning(result.message);
+        if (result.focus == StockSaveResult::Focus::Number)
+            dbNoPindah->setFocus();
+        else if (result.focus == StockSaveResult::Focus::Grid)
+            GridDetil->setFocus();
+        return;
+    case StockSaveResult::Declined:
+        return;
+    case StockSaveResult::Saved:
+        break;
+    }
+    for (const QString &warning : result.warnings)
+        ui::Dialogs::warning(warning);
+    dbNoPindah->setText(result.number);
+    if (!editMode()
+        && ui::Dialogs::confirm(u"Simpan mutasi gudang no. "_s + result.number + u" berhasil! Cetak Surat Jalan?"_s))
+        btnCetakClick();
+    resetDocument();
+}
+
+void TFPindahGudang2::Hapus()
+{
+    if (!editMode()) {
+        if (dmdDetil.isEmpty())
+            return;
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
+                                     + dmdDetil.field(kItemDet).asString() + u"'..?"_s,
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    const QString number = dbNoPindah->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemDet).asInteger());
+    const StockDeleteResult result = deletePindahGudang(
+        connection(), number, item, [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome != StockDeleteResult::Deleted)
+        return;
+    dbNoPindah->setFocus();
+    loadDocument();
+}
+
+void TFPindahGudang2::fillNoteData(report::Data &data) const
+{
+    data.setPipeline(u"main"_s, dmdDetil);
+    data.setParameter(u"NamaPerusahaan"_s, mainFields().NamaPerusahaan);
+    data.setParameter(u"AlamatPerusahaan"_s, mainFields().AlamatPerusahaan);
+    data.setParameter(u"Nomor"_s, dbNoPindah->text());
+    QString asal, tujuan;
+    if (!dmdDetil.isEmpty()) {
+        asal = dmdDetil.cell(0, dmdDetil.fieldIndex(kNamaGDAsal)).toString();
+        tujuan = dmdDetil.cell(0, dmdDetil.fieldIndex(kNamaGDTujuan)).toString();
+    }
+    data.setParameter(u"NamaGDAsal"_s, asal);
+    data.setParameter(u"NamaGDTujuan"_s, tujuan);
+    data.setPrintTime(ui::Clock::now());
+}
+
+void TFPindahGudang2::btnCetakClick()
+{
+    report::Data data;
+    fillNoteData(data);
+    report::Output::preview(report::builtinLayout(u"SuratJalanMutasiGudang"_s), data, windowTitle());
+}
+
+} // namespace inventory

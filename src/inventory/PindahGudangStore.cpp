@@ -1,0 +1,426 @@
+#include "inventory/PindahGudangStore.h"
+
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+constexpr int kDuplicateKey = 1062;
+constexpr int kRetries = 3;
+
+double factor(double konv)
+{
+    return konv == 0 ? 1.0 : konv;
+}
+
+QVariant money(db::Currency v)
+{
+    return QVariant::fromValue(v);
+}
+
+QDate storedDate(db::Connection &connection, const QString &number, bool &found)
+{
+    db::Query q(connection, u"SELECT DATE(TglPindahGd) AS Tgl FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    found = !q.isEmpty();
+    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+}
+
+void writeAudit(const QString &text)
+{
+    if (app::Dmodul)
+        app::WriteUserLog(text);
+}
+
+void refreshTotals(db::Connection &connection, const QString &number)
+{
+    db::Query q(connection, u"UPDATE tr_pindahgd_m SET"
+                            u" TotAVG = (SELECT IFNULL(SUM(TotalAVG), 0) FROM tr_pindahgd_d WHERE NoPindahGd = :no),"
+                            u" TotJual = (SELECT IFNULL(SUM(TotalJual), 0) FROM tr_pindahgd_d WHERE NoPindahGd = :no)"
+                            u" WHERE NoPindahGd = :no"_s);
+    q.bind(u"no"_s, number);
+    q.exec();
+}
+
+void callProcedure(db::Connection &connection, const QString &sql, const QString &number, const QDate &date = {})
+{
+    db::Query q(connection, sql);
+    q.bind(u"no"_s, number);
+    if (date.isValid())
+        q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.exec();
+}
+
+db::Table::ValueOf headerValues(const PindahGudangHeader &header, const QString &number, const QString &userId,
+                                db::Currency totAvg, db::Currency totJual)
+{
+    return [=](const db::Column &c) -> QVariant {
+        const QString &f = c.name;
+        if (f == u"NoPindahGd") return number;
+        if (f == u"TglPindahGd") return header.TglPindahGd;
+        if (f == u"KodeGDAsal") return header.KodeGDAsal;
+        if (f == u"KodeGDTujuan") return header.KodeGDTujuan;
+        if (f == u"Keterangan") return header.Keterangan.left(200);
+        if (f == u"User") return userId;
+        if (f == u"TotAVG") return money(totAvg);
+        if (f == u"TotJual") return money(totJual);
+        return {};
+    };
+}
+
+QString stockKey(const QString &item, const QString &warehouse)
+{
+    return item.toUpper() + u'\x1f' + warehouse.toUpper();
+}
+
+struct ItemStock {
+    std::map<QString, double> stock;    // by stockKey, base units
+    std::map<QString, double> minimum;  // by upper-case item code
+};
+
+// StockAkhir of every warehouse and StockMin of the lines' items.
+ItemStock readItemStock(db::Connection &connection, const std::vector<PindahGudangLine> &lines)
+{
+    ItemStock out;
+    QStringList names;
+    QVariantMap values;
+    QStringList seen;
+    for (const PindahGudangLine &l : lines) {
+        if (seen.contains(l.KodeBrg, Qt::CaseInsensitive))
+            continue;
+        seen << l.KodeBrg;
+        const QString name = u"b"_s + QString::number(names.size());
+        names << u':' + name;
+        values.insert(name, l.KodeBrg);
+    }
+    if (names.isEmpty())
+        return out;
+    const QString in = u" IN ("_s + names.join(u", "_s) + u')';
+    db::Query stock(connection, u"SELECT KodeBrg, KodeGd, IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"
+                                u" WHERE KodeBrg"_s + in);
+    db::Query minimum(connection, u"SELECT KodeBrg, IFNULL(StockMin, 0) AS StockMin FROM tm_barang WHERE KodeBrg"_s + in);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        stock.bind(it.key(), it.value());
+        minimum.bind(it.key(), it.value());
+    }
+    stock.open();
+    for (stock.first(); !stock.eof(); stock.next())
+        out.stock[stockKey(stock.field(u"KodeBrg"_s).asString(), stock.field(u"KodeGd"_s).asString())] =
+            stock.field(u"StockAkhir"_s).asFloat();
+    minimum.open();
+    for (minimum.first(); !minimum.eof(); minimum.next())
+        out.minimum[minimum.field(u"KodeBrg"_s).asString().toUpper()] = minimum.field(u"StockMin"_s).asFloat();
+    return out;
+}
+
+} // namespace
+
+const db::Table &PindahGdM()
+{
+    static const db::Table t(u"tr_pindahgd_m"_s, {
+        {u"NoPindahGd"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"TglPindahGd"_s, db::FieldType::Date},
+        {u"KodeGDAsal"_s, db::FieldType::String, 15},
+        {u"KodeGDTujuan"_s, db::FieldType::String, 15},
+        {u"Keterangan"_s, db::FieldType::String, 200},
+        {u"User"_s, db::FieldType::String, 30},
+        {u"TotAVG"_s, db::FieldType::Currency},
+        {u"TotJual"_s, db::FieldType::Currency},
+        {u"TglBatal"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &PindahGdD()
+{
+    static const db::Table t(u"tr_pindahgd_d"_s, {
+        {u"NoPindahGd"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"KodeGdAsal"_s, db::FieldType::String, 5},
+        {u"KodeGdTujuan"_s, db::FieldType::String, 5},
+        {u"Jumlah"_s, db::FieldType::Float},
+        {u"Satuan"_s, db::FieldType::String, 10},
+        {u"Konv"_s, db::FieldType::Integer},
+        {u"HargaAVG"_s, db::FieldType::Currency},
+        {u"HargaJual"_s, db::FieldType::Currency},
+        {u"TotalAVG"_s, db::FieldType::Currency},
+        {u"TotalJual"_s, db::FieldType::Currency},
+    });
+    return t;
+}
+
+db::Currency PindahGudangLine::totalAvg() const
+{
+    return HargaAVG * (Jumlah * factor(Konv));
+}
+
+db::Currency PindahGudangLine::totalJual() const
+{
+    return HargaJual.value_or(db::Currency()) * (Jumlah * factor(Konv));
+}
+
+LinePrice transferPrice(const QString &pcWarehouse, db::Currency hargaAvg, db::Currency hargaAvgProd)
+{
+    if (pcWarehouse == kGudangUtama)
+        return {hargaAvg, std::nullopt};
+    if (hargaAvgProd > db::Currency())
+        return {hargaAvgProd, std::nullopt};
+    return {hargaAvg, hargaAvg};
+}
+
+QString postTransferLine(PindahGudangLine &line, const QString &headerAsal, bool jumlahGiven)
+{
+    if (!line.HargaJual && headerAsal == kGudangProduksi)
+        return u"Harga Jual Tidak Boleh Blank !"_s;
+    if (headerAsal != kGudangProduksi)
+        line.HargaJual = line.HargaAVG;
+    if (!jumlahGiven || line.Jumlah < 0)
+        return u"Jumlah Tidak Boleh Blank/ Kurang dari 0 !"_s;
+    return {};
+}
+
+QString nextTransferNumber(db::Connection &connection, const QDate &date)
+{
+    const QString prefix = date.toString(u"yyMMdd"_s);
+    db::Query q(connection, u"SELECT MAX(NoPindahGd) AS NoMax FROM tr_pindahgd_m"
+                            u" WHERE LEFT(NoPindahGd, 6) = :prefix AND NoPindahGd REGEXP '^[0-9]{10}$'"_s);
+    q.bind(u"prefix"_s, prefix);
+    q.open();
+    const QString last = q.isEmpty() ? QString() : q.field(u"NoMax"_s).asString();
+    const int sequence = last.isEmpty() ? 1 : last.mid(6).toInt() + 1;
+    if (sequence > 9999)
+        return {};
+    return prefix + QString::number(sequence).rightJustified(4, u'0');
+}
+
+QString insertTransferHeader(db::Connection &connection, const PindahGudangHeader &header, QString candidate,
+                             const QString &userId, db::Currency totAvg, db::Currency totJual)
+{
+    const QString prefix = header.TglPindahGd.toString(u"yyMMdd"_s);
+    const auto spent = [&] {
+        return TransferNumberError(u"Nomor Mutasi Gudang Tanggal "_s + header.TglPindahGd.toString(u"dd/MM/yyyy"_s)
+                                    + u" Sudah Habis, Data Tidak Dapat Disimpan ..!"_s);
+    };
+    for (int attempt = 0;; ++attempt) {
+        if (candidate.isEmpty())
+            throw spent();
+        try {
+            PindahGdM().insert(connection, headerValues(header, candidate, userId, totAvg, totJual));
+            return candidate;
+        } catch (const db::Error &e) {
+            if (e.code() != kDuplicateKey)
+                throw;
+            if (attempt + 1 >= kRetries + 1)
+                throw TransferNumberError(u"Nomor Mutasi Gudang "_s + candidate
+                                                   + u" Sudah Dipakai Transaksi Lain, Silakan Simpan Ulang ..!"_s);
+        }
+        // Another PC stored this number meanwhile: the next one of the date.
+        const int next = candidate.mid(6).toInt() + 1;
+        candidate = next > 9999 ? QString() : prefix + QString::number(next).rightJustified(4, u'0');
+    }
+}
+
+StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader &header,
+                                 std::vector<PindahGudangLine> lines, const PindahGudangSettings &settings,
+                                 const Confirm &confirm)
+{
+    StockSaveResult result;
+    header.NoPindahGd = header.NoPindahGd.trimmed();
+    if (settings.editMode && header.NoPindahGd.isEmpty()) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = StockSaveResult::Focus::Number;
+        return result;
+    }
+    const QString sameWarehouse = u"Kode gudang asal, tidak boleh sama dengan kode gudang tujuan ..!"_s;
+    if (header.KodeGDAsal == header.KodeGDTujuan) {
+        result.message = sameWarehouse;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = StockSaveResult::Focus::Grid;
+        return result;
+    }
+    for (const PindahGudangLine &l : lines) {
+        // A line without a warehouse would move stock from or to warehouse "".
+        if (l.KodeGdAsal.trimmed().isEmpty() || l.KodeGdTujuan.trimmed().isEmpty()) {
+            result.message = (l.KodeGdAsal.trimmed().isEmpty() ? u"Kode Gudang Asal"_s : u"Kode Gudang Tujuan"_s)
+                             + u" Barang : "_s + l.KodeBrg + u" Belum Diisi ..!"_s;
+            result.focus = StockSaveResult::Focus::Warehouse;
+            return result;
+        }
+        if (l.KodeGdAsal == l.KodeGdTujuan) {
+            result.message = sameWarehouse;
+            return result;
+        }
+    }
+
+    bool stored = false;
+    QDate oldDate;
+    if (settings.editMode)
+        oldDate = storedDate(connection, header.NoPindahGd, stored);
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored           ? u"Simpan Edit Data No : "_s + header.NoPindahGd + u" ..?"_s
+                                                : u"Simpan Data Baru No : "_s + header.NoPindahGd + u" ..?"_s;
+    if (!confirm(question)) {
+        result.outcome = StockSaveResult::Declined;
+        return result;
+    }
+
+    db::Currency totAvg, totJual;
+    for (PindahGudangLine &l : lines) {
+        l.Konv = factor(l.Konv);
+        totAvg += l.totalAvg();
+        totJual += l.totalJual();
+    }
+
+    db::Transaction tx(connection);
+    cekTglPosting(connection, header.TglPindahGd);
+    if (oldDate.isValid() && oldDate != header.TglPindahGd)
+        cekTglPosting(connection, oldDate);
+
+    QString number = header.NoPindahGd;
+    if (!settings.editMode) {
+        try {
+            number = insertTransferHeader(connection, header, nextTransferNumber(connection, header.TglPindahGd),
+                                          settings.userId, totAvg, totJual);
+        } catch (const TransferNumberError &e) {
+            result.outcome = StockSaveResult::Refused;
+            result.message = e.message();
+            return result;
+        }
+        writeAudit(u"Transaksi Buat Baru Pindah Gudang (NoPindah="_s + number + u")"_s);
+    } else if (!stored) {
+        PindahGdM().insert(connection, headerValues(header, number, settings.userId, totAvg, totJual));
+        writeAudit(u"Transaksi Buat Baru Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
+    } else {
+        PindahGdM().update(connection, headerValues(header, number, settings.userId, totAvg, totJual));
+        writeAudit(u"Transaksi Update Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
+    }
+    header.NoPindahGd = number;
+
+    db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
+    clear.bind(u"no"_s, number);
+    clear.exec();
+
+    // The stock and minimum of the lines' items, read once; the lines then
+    // move it in the order they are stored, as the database does.
+    const ItemStock before = readItemStock(connection, lines);
+    std::map<QString, double> stock = before.stock;
+    QStringList inserts;
+    int n = 0;
+    for (PindahGudangLine &line : lines) {
+        line.ItemDet = ++n;
+        const double quantity = line.Jumlah * line.Konv;
+        const QString from = stockKey(line.KodeBrg, line.KodeGdAsal);
+        const double left = stock[from] - quantity;
+        stock[from] = left;
+        stock[stockKey(line.KodeBrg, line.KodeGdTujuan)] += quantity;
+        const auto minimum = before.minimum.find(line.KodeBrg.toUpper());
+        const double stockMin = minimum == before.minimum.end() ? 0.0 : minimum->second;
+        if (left >= 0 && left < stockMin) {
+            const QString warning = u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
+                                    + u", sudah atau kurang dari minimal!"_s;
+            if (!result.warnings.contains(warning))
+                result.warnings << warning;
+        }
+        const auto lv = [&](const db::Column &c) -> QVariant {
+            const QString &f = c.name;
+            if (f == u"NoPindahGd") return number;
+            if (f == u"ItemDet") return line.ItemDet;
+            if (f == u"KodeBrg") return line.KodeBrg;
+            if (f == u"KodeGdAsal") return line.KodeGdAsal;
+            if (f == u"KodeGdTujuan") return line.KodeGdTujuan;
+            if (f == u"Jumlah") return line.Jumlah;
+            if (f == u"Satuan") return line.Satuan;
+            if (f == u"Konv") return qint64(line.Konv);
+            if (f == u"HargaAVG") return money(line.HargaAVG);
+            if (f == u"HargaJual") return money(line.HargaJual.value_or(db::Currency()));
+            if (f == u"TotalAVG") return money(line.totalAvg());
+            if (f == u"TotalJual") return money(line.totalJual());
+            return {};
+        };
+        inserts << PindahGdD().insertSql(connection, lv);
+    }
+    // One batch: each line's trigger posts its two ledger rows.
+    connection.exec(inserts.join(u";\n"_s));
+    refreshTotals(connection, number);
+    callProcedure(connection, u"CALL SimpanJurnal_MutasiGD(:no)"_s, number);
+    tx.commit();
+
+    result.outcome = StockSaveResult::Saved;
+    result.number = number;
+    result.isNew = !stored;
+    return result;
+}
+
+StockDeleteResult deletePindahGudang(db::Connection &connection, const QString &number, int itemDet,
+                                     const Confirm &confirm)
+{
+    StockDeleteResult result;
+    bool found = false;
+    const QDate date = storedDate(connection, number, found);
+    db::Query count(connection, u"SELECT COUNT(*) AS n FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
+    count.bind(u"no"_s, number);
+    count.open();
+    const bool whole = count.field(u"n"_s).asInteger() == 0;
+    const QString question = whole ? u"Yakin Hapus Transaksi Mutasi Gudang, No Mutasi : '"_s + number + u"'..?"_s
+                                   : u"Yakin Hapus Detil Mutasi Gudang, No Mutasi : '"_s + number + u"', No Item : '"_s
+                                         + QString::number(itemDet) + u"'..?"_s;
+    if (!confirm(question) || (whole && !found))
+        return result;
+
+    db::Transaction tx(connection);
+    cekTglPosting(connection, date);
+    if (whole) {
+        PindahGdM().remove(connection, {number});
+        callProcedure(connection, u"CALL DeleteJurnal_MutasiGD(:no, :tgl)"_s, number, date);
+    } else {
+        PindahGdD().remove(connection, {number, itemDet});
+        refreshTotals(connection, number);
+        callProcedure(connection, u"CALL SimpanJurnal_MutasiGD(:no)"_s, number);
+    }
+    tx.commit();
+    result.outcome = StockDeleteResult::Deleted;
+    result.headerDeleted = whole;
+    return result;
+}
+
+std::vector<PindahGudangLine> storedPindahGudangLines(db::Connection &connection, const QString &number)
+{
+    db::Query q(connection, u"SELECT d.*, b.NamaBrg FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+                            u" WHERE d.NoPindahGd = :no ORDER BY d.ItemDet"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    std::vector<PindahGudangLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        PindahGudangLine l;
+        l.ItemDet = int(q.field(u"ItemDet"_s).asInteger());
+        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        l.KodeGdAsal = q.field(u"KodeGdAsal"_s).asString();
+        l.KodeGdTujuan = q.field(u"KodeGdTujuan"_s).asString();
+        l.Jumlah = q.field(u"Jumlah"_s).asFloat();
+        l.Satuan = q.field(u"Satuan"_s).asString();
+        l.Konv = factor(q.field(u"Konv"_s).asFloat());
+        l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
+        l.HargaJual = q.field(u"HargaJual"_s).asCurrency();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+} // namespace inventory

@@ -1,0 +1,52 @@
+#include "inventory/StockCommon.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+void cekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.exec();
+}
+
+double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
+{
+    db::Query q(connection, u"SELECT IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"
+                            u" WHERE KodeBrg = :brg AND KodeGd = :gd"_s);
+    q.bind(u"brg"_s, kodeBrg);
+    q.bind(u"gd"_s, kodeGd);
+    q.open();
+    return q.isEmpty() ? 0.0 : q.field(u"StockAkhir"_s).asFloat();
+}
+
+std::vector<std::pair<QString, QString>> activeWarehouses(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT KodeGd, NamaGd FROM tm_gudang WHERE IFNULL(Aktif, '') IN ('Y', '')"
+                            u" ORDER BY KodeGd"_s);
+    q.open();
+    std::vector<std::pair<QString, QString>> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.emplace_back(q.field(u"KodeGd"_s).asString(), q.field(u"NamaGd"_s).asString());
+    return rows;
+}
+
+std::vector<std::pair<QString, QString>> koreksiAccounts(db::Connection &connection, int year)
+{
+    db::Query q(connection, u"SELECT Kode_perk, Nama_perk FROM mperkiraan WHERE Tahun = :tahun"
+                            u" AND Kode_perk LIKE '3%' AND CHAR_LENGTH(Kode_perk) > 3 ORDER BY Kode_perk"_s);
+    q.bind(u"tahun"_s, year);
+    q.open();
+    std::vector<std::pair<QString, QString>> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString code = q.field(u"Kode_perk"_s).asString();
+        rows.emplace_back(code, code + u" ("_s + q.field(u"Nama_perk"_s).asString() + u')');
+    }
+    return rows;
+}
+
+} // namespace inventory

@@ -1,0 +1,219 @@
+// The three stock document forms driven headless: an item picked with F4,
+// a quantity typed in the grid, the save answered, and what the server
+// holds afterwards; and one refused input each.
+
+#include "inventory/BarangRusak.h"
+#include "inventory/KoreksiStock.h"
+#include "inventory/PindahGudang2.h"
+
+#include "InventoryFixture.h"
+
+#include "masterdata/ListBarang.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace inventory;
+
+namespace {
+
+class StockDocumentFormsTest : public inventorytest::InventoryTest {
+protected:
+    StockDocumentFormsTest() : InventoryTest(u"invforms"_s) {}
+
+    // F4 answered with the item list's first row (BRG1, "Sabun"); with
+    // `anyStock` the list shows items without stock in the warehouse too.
+    void pickFirstItem(bool anyStock = false)
+    {
+        answerDialog([anyStock](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistBarang &>(d);
+            if (anyStock)
+                list.cbStock->click();
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F4);
+    }
+
+    static void setCell(ui::DbGrid *grid, int row, const QString &field, const QVariant &v)
+    {
+        ui::DatasetModel *model = grid->model();
+        const int c = model->columnOf(field);
+        ASSERT_GE(c, 0) << field.toStdString();
+        EXPECT_TRUE(model->setData(model->index(row, c), v)) << field.toStdString();
+    }
+};
+
+TEST_F(StockDocumentFormsTest, DamagedGoodsSavedFromTheForm)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"Y"_s;
+    auto &f = open<TFBarangRusak>();
+    EXPECT_FALSE(f.dbNoBuangGd->isVisible());
+    answerYes();  // "Simpan Data Baru ..?" of a save without lines is never asked
+    click(u"BtSave"_s);
+    EXPECT_EQ(messageTexts().last(), u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+
+    pickFirstItem();
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+    setCell(f.GridDetil, 0, u"Jumlah"_s, 4);
+    EXPECT_EQ(f.GridDetil->footerText(u"TotHarga"_s), u"4.000"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', d.KodeBrg, d.KodeGdAsal, ROUND(d.Jumlah), ROUND(d.Harga))"
+                    u" FROM tr_buanggd_d d"_s),
+              u"BRG1|GD|4|1000"_s);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"96"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(SUM(Debet)) FROM tjurnal_d"_s), u"4000"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+TEST_F(StockDocumentFormsTest, TransferSavedFromTheFormWarnsAfterTheCommit)
+{
+    fields().StatusMutasiGudang = u"Buat"_s;
+    fields().KodeGD = u"GD02"_s;
+    auto &f = open<TFPindahGudang2>();
+    EXPECT_EQ(f.cbGudangAsal->currentKey().toString(), u"GD02"_s);
+    EXPECT_EQ(f.cbGudangTujuan->currentKey().toString(), u"GD"_s);
+
+    // The header's source may not be its destination.
+    f.cbGudangTujuan->setCurrentKey(u"GD02"_s);
+    pickFirstItem(true);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Kode gudang asal, tidak boleh sama dengan kode gudang tujuan ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pindahgd_m"_s), u"0"_s);
+
+    f.cbGudangTujuan->setCurrentKey(u"GD"_s);
+    f.dmdDetil.cancel();
+    f.dmdDetil.clear();
+    pickFirstItem(true);
+    setCell(f.GridDetil, 0, u"Jumlah"_s, 2);
+    report::OutputRecorder recorder;
+    answerYes();  // "Simpan Data Baru ..?"
+    answerYes();  // "... berhasil! Cetak Surat Jalan?"
+    press(Qt::Key_F9);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1));
+    QString note;
+    for (const report::Page &page : recorder.jobs().back().document.pages)
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            note = band->text(u"Nomor"_s) + u" "_s + band->text(u"GudangTujuan"_s);
+    EXPECT_EQ(note, u": 2503140001 : Gudang Utama"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoPindahGd, KodeGDAsal, KodeGDTujuan, ROUND(TotAVG)) FROM tr_pindahgd_m"_s),
+              u"2503140001|GD02|GD|2000"_s);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s) + u" "_s + stock(u"BRG1"_s, u"GD"_s), u"-2 102"_s);
+    EXPECT_TRUE(messageTexts().contains(u"Simpan mutasi gudang no. 2503140001 berhasil! Cetak Surat Jalan?"_s));
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+TEST_F(StockDocumentFormsTest, AStoredTransferOpensByItsTypedNumberAndLosesALine)
+{
+    PindahGudangHeader h;
+    h.TglPindahGd = QDate(2025, 3, 14);
+    h.KodeGDAsal = u"GD"_s;
+    h.KodeGDTujuan = u"GD02"_s;
+    std::vector<PindahGudangLine> lines(2);
+    for (int i = 0; i < 2; ++i) {
+        lines[i].KodeBrg = i == 0 ? u"BRG1"_s : u"BRG2"_s;
+        lines[i].KodeGdAsal = u"GD"_s;
+        lines[i].KodeGdTujuan = u"GD02"_s;
+        lines[i].Jumlah = 1;
+        lines[i].Konv = i == 0 ? 12 : 1;
+        lines[i].HargaAVG = db::Currency::fromInteger(1000);
+        lines[i].HargaJual = lines[i].HargaAVG;
+    }
+    PindahGudangSettings s;
+    s.userId = u"ADMIN"_s;
+    ASSERT_EQ(savePindahGudang(conn(), h, lines, s, [](const QString &) { return true; }).outcome,
+              StockSaveResult::Saved);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"12"_s);
+
+    fields().StatusMutasiGudang = u"Edit"_s;
+    auto &f = open<TFPindahGudang2>();
+    EXPECT_TRUE(f.dbNoPindah->isVisible());
+    type(u"dbNoPindah"_s, h.NoPindahGd);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(f.GridDetil->footerText(u"TotalAVG"_s), u"13.000,00"_s);
+
+    f.dmdDetil.first();
+    answerYes();  // "Yakin Hapus Detil Mutasi Gudang, No Mutasi : '...', No Item : '1'..?"
+    f.Hapus();
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(TotAVG) FROM tr_pindahgd_m"_s), u"1000"_s);
+}
+
+TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
+{
+    fields().StatusKoreksi = u"BuatKoreksiStock"_s;
+    auto &f = open<TFKoreksiStock>();
+    EXPECT_FALSE(f.dbNoKoreksi->isVisible());
+    EXPECT_FALSE(f.btnCetak->isVisible());
+    EXPECT_EQ(f.cbJenis->currentText(), u"Tambah"_s);
+
+    // The kind puts the accounts into the rows and shows its difference column.
+    const auto layoutOf = [&f] {
+        f.layout()->activate();
+        QString shown;
+        for (const ui::Column &c : f.GridDetil->columns())
+            if (c.field.startsWith(u"Selisih"_s))
+                shown = c.field;
+        const bool persediaanAbove = f.cbPersediaan->mapTo(&f, QPoint()).y() < f.cbKodePerk->mapTo(&f, QPoint()).y();
+        return shown + (persediaanAbove ? u" persediaan-debet"_s : u" persediaan-kredit"_s);
+    };
+    f.cbJenis->setCurrentText(u"Kurang"_s);
+    EXPECT_EQ(layoutOf(), u"SelisihKurang persediaan-kredit"_s);
+    f.cbJenis->setCurrentText(u"Tambah"_s);
+    EXPECT_EQ(layoutOf(), u"SelisihLebih persediaan-debet"_s);
+
+    pickFirstItem();
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(f.dmdDetil.field(u"JmlSebelum"_s).asFloat(), 100.0);
+    setCell(f.GridDetil, 0, u"SelisihLebih"_s, 6);
+    EXPECT_EQ(f.dmdDetil.field(u"JmlSesudah"_s).asFloat(), 106.0);
+
+    // No counter account: refused, nothing stored.
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts().last(), u"Kode Perkiraan (COA) tidak boleh kosong!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_koreksistc_m"_s), u"0"_s);
+
+    // F9 does nothing on this form.
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_koreksistc_m"_s), u"0"_s);
+
+    f.cbKodePerk->setCurrentKey(u"311001"_s);
+    report::OutputRecorder recorder;
+    fields().programFolder = u"/nonexistent-velmora"_s;
+    answerYes();  // "Simpan Data Baru ..?"
+    answerYes();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
+    click(u"btnSimpan"_s);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1));
+    QString debet, koreksi;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+            debet = band->text(u"Debet"_s) + u" "_s + band->text(u"NamaPerkDebet"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            koreksi = band->text(u"Koreksi"_s);
+    }
+    EXPECT_EQ(debet, u"113001 Persediaan"_s);
+    EXPECT_EQ(koreksi, u"6"_s);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"106"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JenisKoreksi, KodePerk, KodeGDKoreksi, ROUND(Nilai)) FROM tr_koreksistc_m"_s),
+              u"Tambah|311001|GD|6000"_s);
+    // After a save the kind is left empty, so that the next document asks for it.
+    EXPECT_EQ(f.cbJenis->currentIndex(), -1);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+} // namespace
