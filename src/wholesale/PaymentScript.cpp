@@ -228,11 +228,11 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     script.call(s.balance + u"Before"_s, {kind, n});
     for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
         script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
-    script.add(s.header().insertSql(c, valuesOf(doc.header)));
+    script.add(s.header().insertSql(c, valuesOf(doc.header)) + u";"_s);
     for (const QVariantMap &row : doc.allocations)
-        script.add(s.allocations().insertSql(c, valuesOf(row)));
+        script.add(s.allocations().insertSql(c, valuesOf(row)) + u";"_s);
     for (const QVariantMap &row : doc.means)
-        script.add(s.means().insertSql(c, valuesOf(row)));
+        script.add(s.means().insertSql(c, valuesOf(row)) + u";"_s);
     script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
     script.call(s.balance + u"After"_s, {kind, n});

@@ -1,6 +1,8 @@
 #include "wholesale/Register.h"
 
 #include "app/FormRegistry.h"
+#include "wholesale/TransBayarJualNew.h"
+#include "wholesale/TransReturJual.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +10,8 @@ namespace wholesale {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFTransReturJual>(u"TFTransReturJual"_s);
+    app::FormRegistry::addChild<TFTransBayarJualNew>(u"TFTransBayarJualNew"_s);
 }
 
 } // namespace wholesale

@@ -363,7 +363,7 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
         if (n == u"Valas") return u"IDR"_s;
         if (n == u"ExRate") return 1;
         return {};
-    }));
+    }) + u";"_s);
     int item = 0;
     for (const ReturnLine &l : lines) {
         ++item;
@@ -385,7 +385,7 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
             if (n == u"HargaAVG") return QVariant::fromValue(l.HargaAVG);
             if (n == u"UpdRetJX") return l.UpdRetJX;
             return {};
-        }));
+        }) + u";"_s);
     }
     addValueStatements(script, s, number);
     addSettlementStatements(script, s, source);

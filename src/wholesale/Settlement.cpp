@@ -34,8 +34,8 @@ QString paidDateStatement(const Settlement &s, const QString &where, const QStri
     return u"UPDATE %1 a SET a.TglLunas = IF(a.Sisa < 2, IFNULL((SELECT MAX(b.%2) FROM %3 p JOIN %4 b ON b.%5=p.%5"
            u" WHERE p.%6=a.%6 AND IFNULL(p.Nilai,0) <> 0%7), (SELECT MAX(r.%8) FROM %9 r WHERE r.%6=a.%6)), NULL)"
            u" WHERE "_s
-        .arg(s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber, without,
-             s.returnDate, s.returnTable)
+        .arg(s.documentTable, s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber,
+             without, s.returnDate, s.returnTable)
         + where + u";"_s;
 }
 

@@ -5,6 +5,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -21,6 +22,7 @@
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/ListReturJual.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -208,7 +210,7 @@ void TFTransReturJual::build()
     keys().bind(Qt::Key_F2, [this] { if (!dbNoRetJ->isVisible()) dbNoJualCustomDlg(); });
     keys().onEnter(dbNoRetJ, [this] { openReturn(dbNoRetJ->text().trimmed()); });
     // The print button is reached with the mouse or its accelerator only.
-    for (int key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8})
+    for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8})
         keys().bind(key, [] {});
     keys().keepEnter(GridDetil);
 }
@@ -216,8 +218,9 @@ void TFTransReturJual::build()
 void TFTransReturJual::FormShow()
 {
     btnCetak->setVisible(false);
-    if (auto *main = dynamic_cast<app::TFUtama *>(app::FUtama))
-        btnCetak->setVisible(returnPrintShown(main->Color()));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = dynamic_cast<app::TFUtama *>(w))
+            btnCetak->setVisible(returnPrintShown(main->Color()));
     dbValas->clear();
     db::Query valas(connection(), u"Select nilaichar as MataUang,KetNilai,nilainum as ExRate from tm_setupall"
                                   u" where groups='Valas' order by subgroups"_s);

@@ -341,7 +341,7 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
 {
     const QString before = q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s);
     EXPECT_EQ(before, u"90"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"20900.0000"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20900"_s);
 
     std::vector<ReturnLine> lines = returnLines({4});
     ASSERT_EQ(lines.size(), 1u);
@@ -349,12 +349,12 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
     saveReturn(returnHeader(u"R0000001"_s), lines);
 
     EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s), u"94"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Diretur,4) FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"4.0000"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"4"_s);
     EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', ROUND(DiscRp,4), ROUND(Tambahan,4), ROUND(PPNRps,4), ROUND(Nilai,4))"
                 u" FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s),
               u"205.1282 102.5641 389.7436 4287.1795"_s);
     EXPECT_EQ(invoiceState(), u"16612.8205 -"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ' AND Nobukti_Rtl='R0000001'"_s), u"1"_s);
 
     // What is left to return: 10 sold, 4 returned -> 6; the whole second line.
@@ -394,8 +394,8 @@ TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)
                 u" FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s),
               u"205.1282 102.5641 389.7436 4287.1795"_s);
     EXPECT_EQ(invoiceState(), u"16612.8205 -"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Diretur,4) FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=2"_s), u"0.0000"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=2"_s), u"0"_s);
 
     // The whole delete: stock, Diretur, open amount and receivable back.
     ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
@@ -406,9 +406,9 @@ TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)
     }
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_retjual_d"_s), u"0"_s);
     EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s), u"90"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Diretur,4) FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"0.0000"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"0"_s);
     EXPECT_EQ(invoiceState(), u"20900.0000 -"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"20900.0000"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20900"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, AReturnAboveTheOpenAmountIsRefusedAlsoWithoutPayments)
@@ -503,7 +503,7 @@ TEST_F(ReturnPaymentScriptTest, AnInvoicePaidInTwoPaymentsIsReopenedByDeletingTh
     savePayment(u"P0000002"_s, QDate(2025, 3, 7), {allocation(u"J0001"_s, "20000")},
                 {means(u"TUNAI"_s, "5000"), means(u"TRF"_s, "15000", u"111002"_s)});
     EXPECT_EQ(invoiceState(), u"0.0000 2025-03-07"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"0.0000"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);
     EXPECT_EQ(q(u"SELECT GROUP_CONCAT(CONCAT(ItemDBayarJ,Valas,ROUND(ExRate)) ORDER BY ItemDBayarJ) FROM tr_bayarjual_d"
                 u" WHERE NoBayarJ='P0000002'"_s),
@@ -511,7 +511,7 @@ TEST_F(ReturnPaymentScriptTest, AnInvoicePaidInTwoPaymentsIsReopenedByDeletingTh
 
     deletePayment(u"P0000002"_s, QDate(2025, 3, 7));
     EXPECT_EQ(invoiceState(), u"20000.0000 -"_s);
-    EXPECT_EQ(q(u"SELECT ROUND(Piutang,4) FROM tm_customer WHERE KodeCust='C1'"_s), u"20000.0000"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20000"_s);
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"1"_s);
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_bayarjual_d WHERE NoBayarJ='P0000002'"_s), u"0"_s);
     EXPECT_EQ(q(u"SELECT GROUP_CONCAT(log) FROM userlog WHERE log LIKE '%Hapus%'"_s),
