@@ -2,7 +2,6 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
@@ -97,11 +96,6 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     connect(dbTahun, &QSpinBox::valueChanged, this, refreshWhen(rbTahun));
     connect(dbBulan, &QDateEdit::dateChanged, this, refreshWhen(rbBulan));
     connect(dbTanggal, &QDateEdit::dateChanged, this, refreshWhen(rbTanggal));
-
-    if (m_documents.searchReloads)
-        Gridlist->setSearchHandler([this](const QString &) { ui::runGuarded([this] { RefreshGrid(); }); });
-    if (m_documents.rowLimit > 0)
-        Gridlist->setSortHandler([this](const QString &field) { reloadTitleClick(field); });
 }
 
 DocumentList::~DocumentList()
@@ -156,8 +150,6 @@ void DocumentList::FormShow()
     dbTahun->setValue(today.year());
     dbBulan->setDate(today);
     dbTanggal->setValue(today);
-    if (m_documents.searchReloads)
-        dbcari->clear();
     QString choice;
     // A setting that cannot be read leaves "Semua".
     if (!m_documents.filterSetting.isEmpty())
@@ -167,8 +159,6 @@ void DocumentList::FormShow()
                          .trimmed()
                          .toLower();
         });
-    if (choice.isEmpty())
-        choice = m_documents.defaultPeriod.toLower();
     if (choice == u"tahun")
         rbTahun->setChecked(true);
     else if (choice == u"bulan")
@@ -191,47 +181,17 @@ void DocumentList::RefreshGrid()
     if (!byPeriod.isEmpty())
         where << byPeriod;
     where << conditions();
-    const QString typed = m_documents.searchReloads ? dbcari->text() : QString();
-    if (!typed.isEmpty()) {
-        // The column is one of the grid's (orderColumnOf), never typed text.
-        const QString column = orderColumnOf(Gridlist->searchField());
-        where << db::quoteIdentifier(column.isEmpty() ? m_documents.keyField : column) + u" LIKE :Cari"_s;
-    }
-    m_listSql = m_documents.statement;
+    QString sql = m_documents.statement;
     if (!where.isEmpty())
-        m_listSql += u" where "_s + where.join(u" and "_s);
-    QString sql = m_listSql + u"\nORDER BY "_s + orderClause(m_documents.keyField, false);
-    if (m_documents.rowLimit > 0)
-        sql += u" LIMIT 0,%1"_s.arg(m_documents.rowLimit);
+        sql += u" where "_s + where.join(u" and "_s);
+    sql += u"\nORDER BY "_s + orderClause(m_documents.keyField, false);
     QList->setSql(sql);
     if (!value.isEmpty())
         QList->bind(u"Periode"_s, value);
-    if (!typed.isEmpty())
-        QList->bind(u"Cari"_s, u"%"_s + typed + u"%"_s);
-    if (!m_documents.searchReloads)
-        dbcari->clear();
+    dbcari->clear();
     // The lines follow the documents listed, even when these could not be read.
     if (openList())
         setIncrementalState(m_documents.keyField, m_documents.keyField);
-    openDetil();
-}
-
-void DocumentList::reloadTitleClick(const QString &field)
-{
-    const QString column = orderColumnOf(field);
-    if (column.isEmpty() || m_listSql.isEmpty())
-        return;
-    bool descending = Gridlist->isSortDescending();
-    if (column.compare(Gridlist->sortField(), Qt::CaseInsensitive) == 0)
-        descending = !descending;
-    // The same documents in the clicked order, without the row limit.
-    const QString before = QList->sql();
-    QList->replaceSql(m_listSql + u"\nORDER BY "_s + orderClause(column, descending));
-    if (!openList()) {
-        QList->replaceSql(before);
-        return;
-    }
-    Gridlist->setSortState(column, descending);
     openDetil();
 }
 

@@ -88,17 +88,6 @@ struct DocumentListDescription {
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first, the number, is emptied by Esc.
     QStringList results{};
-
-    // At most this many documents per reload (0: all). A title click lists
-    // every document in the clicked order, until the next reload.
-    int rowLimit = 0;
-    // Typed text reloads the list with the documents whose sort column
-    // contains it, instead of moving to the first that begins with it; a
-    // reload keeps the text.
-    bool searchReloads = false;
-    // The period checked at show when no "Default List Filter" row names
-    // one ("bulan"); empty: "Semua".
-    QString defaultPeriod{};
 };
 
 class DocumentList : public ListTemplate {
@@ -149,13 +138,10 @@ protected:
 
 private:
     void openDetil();
-    void reloadTitleClick(const QString &field);
 
     DocumentListDescription m_documents;
     bool m_building = false;
     bool m_line = false;
-    // The last reload's statement without ORDER BY and LIMIT.
-    QString m_listSql;
 };
 
 } // namespace masterdata
