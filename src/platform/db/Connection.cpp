@@ -190,8 +190,14 @@ void Connection::noteStatus()
     if (!m_mysql)
         return;
     unsigned int status = 0;
-    if (mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+    if (mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0) {
+        const bool was = inTransaction();
         m_serverStatus = status;
+        if (!inTransaction())
+            m_transactionOpener.clear();
+        else if (!was)
+            m_transactionOpener = m_currentStatement;
+    }
 }
 
 bool Connection::inTransaction() const
@@ -324,6 +330,7 @@ void Connection::send(const QString &sql)
         open();
     if (m_statementHook)
         m_statementHook(sql);
+    m_currentStatement = sql;
     const QByteArray text = sql.toUtf8();
     m_lastInsertId = 0;
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)

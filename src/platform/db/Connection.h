@@ -64,6 +64,10 @@ public:
     void ping();
 
     bool inTransaction() const;
+    // The statement text (or batch) that opened the transaction now open;
+    // empty when none is. Code that finds a transaction open where none
+    // should be names it in its log.
+    QString transactionOpener() const { return inTransaction() ? m_transactionOpener : QString(); }
     void begin();
     void commit();
     // Commits; when the answer to COMMIT is lost, asks isStored() on a new
@@ -127,6 +131,8 @@ private:
     unsigned int m_serverStatus = 0;
     bool m_transactionLost = false;
     std::int64_t m_lastInsertId = 0;
+    QString m_currentStatement;   // the text last sent
+    QString m_transactionOpener;  // the text during which the open transaction began
     std::function<void()> m_beforeCommit;
     std::function<void(const QString &)> m_statementHook;
     std::vector<std::pair<QString, QString>> m_sessionVariables;
