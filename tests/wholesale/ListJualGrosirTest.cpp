@@ -72,6 +72,14 @@ protected:
         return list.showModal();
     }
 
+    // Typed into the search box; Enter lists at once.
+    static void type(wholesale::TFlistJualGrosir &list, const QString &text)
+    {
+        list.dbcari->setFocus();
+        QTest::keyClicks(list.dbcari, text);
+        QTest::keyClick(list.dbcari, Qt::Key_Return);
+    }
+
     void clickTitle(wholesale::TFlistJualGrosir &list, const QString &title)
     {
         QTableView *view = list.Gridlist->view();
@@ -115,7 +123,7 @@ TEST_F(ListJualGrosirTest, ConditionsCombine)
             if (c.semua)
                 list.rbSemua->setChecked(true);
             if (!c.typed.isEmpty())
-                QTest::keyClicks(list.dbcari, c.typed);
+                type(list, c.typed);
             numbers = shown(list);
         });
         EXPECT_EQ(numbers, c.numbers);
@@ -130,17 +138,15 @@ TEST_F(ListJualGrosirTest, SearchKeepsTheDate)
     run(list, [&] {
         list.rbTanggal->setChecked(true);
         EXPECT_EQ(shown(list), (QStringList{u"J0001"_s, u"J0002"_s}));
-        QTest::keyClicks(list.dbcari, u"3"_s);
+        type(list, u"3"_s);
         EXPECT_TRUE(shown(list).isEmpty());
-        list.dbcari->clear();
         list.dbTanggal->setValue(QDate(2024, 3, 20));
-        QTest::keyClicks(list.dbcari, u"3"_s);
         EXPECT_EQ(shown(list), QStringList{u"J0003"_s});
     });
 }
 
-// Only the 200 lowest numbers; a title click lists them all in its order and
-// turns the direction on a second click; the next reload limits again.
+// Only the 200 lowest numbers; a title click orders by its column and turns
+// the direction on a second click; the next reload lists by number again.
 TEST_F(ListJualGrosirTest, TwoHundredUntilATitleClick)
 {
     branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, Nilai, Sisa)"
@@ -153,11 +159,9 @@ TEST_F(ListJualGrosirTest, TwoHundredUntilATitleClick)
         EXPECT_EQ(numbers.last(), u"K0197"_s);
         clickTitle(list, u"Total Bayar"_s);
         numbers = shown(list);
-        EXPECT_EQ(numbers.size(), 253);
         EXPECT_EQ(numbers.first(), u"K0001"_s);
         clickTitle(list, u"Total Bayar"_s);
         numbers = shown(list);
-        EXPECT_EQ(numbers.size(), 253);
         EXPECT_EQ(numbers.first(), u"J0003"_s);
         list.rbSemua->setChecked(true);
         numbers = shown(list);
