@@ -7,13 +7,17 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/TypingPause.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -79,6 +83,23 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
         box->insertWidget(box->indexOf(Gridlist) + 1, GridDetil, 1);
     setTabOrder(Gridlist, GridDetil);
     rbSemua->setChecked(true);
+    m_sortColumn = m_documents.keyField;
+
+    if (!m_documents.countCaption.isEmpty()) {
+        lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
+        lblJumlah->setText(m_documents.countCaption);
+        if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+            box->insertWidget(box->indexOf(GridDetil), lblJumlah);
+    }
+    btnFilter->setVisible(m_documents.filterButton);
+    // The base writes the whole statement: period, conditions, search,
+    // filter, order and limit.
+    filterInOwnStatement();
+    Gridlist->setSortHandler([this](const QString &field) { ui::runGuarded([&] { sortBy(field); }); });
+    if (m_documents.search == DocumentSearch::Contains) {
+        Gridlist->setSearchHandler([](const QString &) {});
+        searchAfterPause([this] { reopen(); });
+    }
 
     connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDetilDblClick(); }));
     connect(Gridlist->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetil(); }));
@@ -124,22 +145,29 @@ void DocumentList::setPeriod(Period period)
     }
 }
 
-QString DocumentList::periodCondition(QString &value) const
+QString DocumentList::periodCondition(QString &from, QString &to) const
 {
-    const QString column = m_documents.dateColumn;
+    QDate first, next;
     switch (period()) {
     case Period::Semua: return {};
     case Period::Tahun:
-        value = QString::number(dbTahun->value());
-        return u"left(%1,4)=:Periode"_s.arg(column);
+        first = QDate(dbTahun->value(), 1, 1);
+        next = first.addYears(1);
+        break;
     case Period::Bulan:
-        value = dbBulan->date().toString(u"yyyy-MM"_s);
-        return u"left(%1,7)=:Periode"_s.arg(column);
+        first = QDate(dbBulan->date().year(), dbBulan->date().month(), 1);
+        next = first.addMonths(1);
+        break;
     case Period::Tanggal:
-        value = dbTanggal->value().toString(u"yyyy-MM-dd"_s);
-        return u"%1=:Periode"_s.arg(column);
+        first = dbTanggal->value();
+        next = first.addDays(1);
+        break;
     }
-    return {};
+    if (!first.isValid())
+        return {};
+    from = first.toString(u"yyyy-MM-dd"_s);
+    to = next.toString(u"yyyy-MM-dd"_s);
+    return u"%1>=:PeriodeAwal and %1<:PeriodeAkhir"_s.arg(m_documents.dateColumn);
 }
 
 void DocumentList::FormShow()
@@ -159,14 +187,16 @@ void DocumentList::FormShow()
                          .trimmed()
                          .toLower();
         });
-    if (choice == u"tahun")
+    if (choice == u"semua")
+        rbSemua->setChecked(true);
+    else if (choice == u"tahun")
         rbTahun->setChecked(true);
     else if (choice == u"bulan")
         rbBulan->setChecked(true);
     else if (choice == u"tanggal")
         rbTanggal->setChecked(true);
     else
-        rbSemua->setChecked(true);
+        setPeriod(m_documents.defaultPeriod);
     m_building = false;
     RefreshGrid();
 }
@@ -175,24 +205,90 @@ void DocumentList::RefreshGrid()
 {
     if (m_building)
         return;
+    if (!m_documents.keepSortOnRefresh) {
+        m_sortColumn = m_documents.keyField;
+        m_descending = false;
+    }
+    if (m_documents.search == DocumentSearch::Position) {
+        const QSignalBlocker quiet(dbcari);
+        dbcari->clear();
+    }
+    reopen();
+}
+
+void DocumentList::sortBy(const QString &field)
+{
+    const QString column = orderColumnOf(field);
+    if (column.isEmpty())
+        return;
+    const bool wasDescending = m_descending;
+    const QString before = m_sortColumn;
+    if (column.compare(m_sortColumn, Qt::CaseInsensitive) == 0)
+        m_descending = !m_descending;
+    m_sortColumn = column;
+    if (!reopenOk()) {
+        m_sortColumn = before;
+        m_descending = wasDescending;
+    }
+}
+
+void DocumentList::reopen()
+{
+    reopenOk();
+}
+
+bool DocumentList::reopenOk()
+{
     QStringList where;
-    QString value;
-    const QString byPeriod = periodCondition(value);
+    if (!m_documents.condition.isEmpty())
+        where << m_documents.condition;
+    QString from, to;
+    const QString byPeriod = periodCondition(from, to);
     if (!byPeriod.isEmpty())
         where << byPeriod;
     where << conditions();
+    // Conditions on what the list shows (computed columns included) go
+    // after WHERE as HAVING, which sees the columns by their names.
+    QStringList having;
+    const QString search = dbcari->text();
+    const QString sortColumn = orderColumnOf(m_sortColumn);
+    const bool searching = m_documents.search == DocumentSearch::Contains && !search.isEmpty() && !sortColumn.isEmpty();
+    if (searching)
+        having << db::quoteIdentifier(sortColumn) + u" LIKE :Cari"_s;
+    QStringList filterValues;
+    const QString byFilter = filterCondition(db::quoteIdentifier(filter().column), filterValues);
+    if (!byFilter.isEmpty())
+        having << byFilter;
+
     QString sql = m_documents.statement;
     if (!where.isEmpty())
-        sql += u" where "_s + where.join(u" and "_s);
-    sql += u"\nORDER BY "_s + orderClause(m_documents.keyField, false);
+        sql += u"\nwhere "_s + where.join(u" and "_s);
+    if (!having.isEmpty())
+        sql += u"\nhaving "_s + having.join(u" and "_s);
+    const QString order = orderClause(m_sortColumn, m_descending);
+    if (!order.isEmpty())
+        sql += u"\nORDER BY "_s + order;
+    if (m_documents.rowLimit > 0)
+        sql += u" LIMIT %1"_s.arg(m_documents.rowLimit);
     QList->setSql(sql);
-    if (!value.isEmpty())
-        QList->bind(u"Periode"_s, value);
-    dbcari->clear();
+    if (!from.isEmpty()) {
+        QList->bind(u"PeriodeAwal"_s, from);
+        QList->bind(u"PeriodeAkhir"_s, to);
+    }
+    bindConditions(*QList);
+    if (searching)
+        QList->bind(u"Cari"_s, u'%' + search + u'%');
+    ListFilter::bind(*QList, filterValues);
     // The lines follow the documents listed, even when these could not be read.
-    if (openList())
-        setIncrementalState(m_documents.keyField, m_documents.keyField);
+    const bool ok = openList();
+    if (ok) {
+        Gridlist->setSortState(m_sortColumn, m_descending);
+        Gridlist->setSearchField(m_sortColumn);
+    }
+    if (lblJumlah)
+        lblJumlah->setText(m_documents.countCaption + QString::number(QList->isActive() ? shownRows().recordCount() : 0));
     openDetil();
+    return ok;
 }
 
 void DocumentList::openDetil()
@@ -216,7 +312,7 @@ void DocumentList::takeChoice()
 
 void DocumentList::GridDetilDblClick()
 {
-    if (shownRows().recNo() < 0 || !QDetil.isActive() || QDetil.isEmpty())
+    if (!m_documents.lineChoice || shownRows().recNo() < 0 || !QDetil.isActive() || QDetil.isEmpty())
         return;
     m_line = true;
     GridlistDblClick();

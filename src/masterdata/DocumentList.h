@@ -34,6 +34,13 @@
 // work date, the list re-read on every change of the period, ordered and
 // searched by the key; and the lower grid "GridDetil" with the lines of the
 // current document, where a double click chooses a line.
+//
+// The rules in which the lists differ are data of the description: whether
+// the search box positions the grid (typing finds the first row whose sort
+// column begins with the text) or lists again only the rows whose sort
+// column contains it; a row limit; a fixed condition of the statement; the
+// period at opening when the settings row names none; whether a new period
+// keeps the order the user clicked; a count label; the "Filter" button.
 
 #include "masterdata/ListTemplate.h"
 #include "platform/db/Query.h"
@@ -47,6 +54,7 @@
 
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -60,6 +68,17 @@ class DbGrid;
 
 namespace masterdata {
 
+enum class DocumentPeriod { Semua, Tahun, Bulan, Tanggal };
+
+// What typing in the search box does.
+enum class DocumentSearch {
+    // Moves to the first row whose sort column begins with the text.
+    Position,
+    // Lists again the rows whose sort column contains the text (after a
+    // pause in typing, at once on Enter or Tab).
+    Contains,
+};
+
 struct DocumentListDescription {
     QString objectName{};
     QString caption{};
@@ -72,7 +91,10 @@ struct DocumentListDescription {
     // the member's conditions are added to it, the "Filter" condition by the
     // template.
     QString statement{};
-    // The date column the period filters ("a.TglJual").
+    // A condition always in force (a join written in WHERE: "a.kodecust=b.kodecust").
+    QString condition{};
+    // The date column the period filters ("a.TglJual"); the period is a
+    // range on it, so that an index on the column serves it.
     QString dateColumn{};
     // The document number: the list is ordered and first searched by it.
     QString keyField{};
@@ -88,12 +110,30 @@ struct DocumentListDescription {
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first, the number, is emptied by Esc.
     QStringList results{};
+
+    // The period checked at opening when the "Default List Filter" row is
+    // missing, names no period, or no filterSetting is given.
+    DocumentPeriod defaultPeriod = DocumentPeriod::Semua;
+    DocumentSearch search = DocumentSearch::Position;
+    // At most this many documents are listed (0: all).
+    int rowLimit = 0;
+    // A new period or search keeps the order the user chose by a title
+    // click; otherwise every refresh lists by the key again.
+    bool keepSortOnRefresh = false;
+    // The label "lblJumlah" shows this caption and the number of documents
+    // listed ("Jumlah SO = "); empty: no label.
+    QString countCaption{};
+    // A double click on a line chooses it (and its document); off: the
+    // lines are shown only.
+    bool lineChoice = true;
+    // The template's "Filter" button; lists whose filter is not wanted leave it out.
+    bool filterButton = true;
 };
 
 class DocumentList : public ListTemplate {
     Q_OBJECT
 public:
-    enum class Period { Semua, Tahun, Bulan, Tanggal };
+    using Period = DocumentPeriod;
 
     ~DocumentList() override;
 
@@ -101,17 +141,24 @@ public:
 
     Period period() const;
     void setPeriod(Period period);
-    // The period as the SQL condition on the date column, with its value;
-    // empty for "Semua".
-    QString periodCondition(QString &value) const;
+    // The period as the SQL condition on the date column (":PeriodeAwal" <=
+    // date < ":PeriodeAkhir"), with its two values; empty for "Semua".
+    QString periodCondition(QString &from, QString &to) const;
 
     // Reads the documents again under the period and the conditions,
-    // ordered by the key; the search box is emptied and searches the key.
+    // ordered by the key (or the clicked order, see keepSortOnRefresh); the
+    // search box is emptied (Position) and searches the sort column.
     void RefreshGrid();
+    // The column the list is ordered and searched by, and its direction.
+    const QString &sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_descending; }
+    // A title click: orders by `field` (again: the other direction).
+    void sortBy(const QString &field);
     // A double click on a line: the document's results, then lineChosen().
     void GridDetilDblClick();
 
     QGroupBox *gbFilter;
+    QLabel *lblJumlah = nullptr;
     QRadioButton *rbSemua, *rbTahun, *rbBulan, *rbTanggal;
     QSpinBox *dbTahun;
     QDateEdit *dbBulan;
@@ -124,9 +171,10 @@ public:
 protected:
     DocumentList(QWidget *parent, DocumentListDescription description);
 
-    // The member's own conditions on the list (without "where"/"and"); they
-    // bind no values.
+    // The member's own conditions on the list (without "where"/"and"),
+    // with ":Name" values it binds in bindConditions().
     virtual QStringList conditions() const { return {}; }
+    virtual void bindConditions(db::Query &) const {}
     // After the result fields were copied: a document chosen in the upper
     // grid, or a line (the current row of QDetil) in the lower one.
     virtual void documentChosen() {}
@@ -134,12 +182,16 @@ protected:
 
     void FormShow() override;
     void takeChoice() override;
-    void filterChanged() override { RefreshGrid(); }
+    void filterChanged() override { reopen(); }
 
 private:
     void openDetil();
+    void reopen();
+    bool reopenOk();
 
     DocumentListDescription m_documents;
+    QString m_sortColumn;
+    bool m_descending = false;
     bool m_building = false;
     bool m_line = false;
 };

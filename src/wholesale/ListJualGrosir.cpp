@@ -56,6 +56,9 @@ masterdata::DocumentListDescription jualGrosirList()
                           C(u"total"_s, u"Total"_s, 11, u"#,##0"_s),
                           C(u"Diretur"_s, u"Diretur"_s, 11, u"#,##0.00"_s)},
         .results = {u"NoJual"_s, u"TransJual"_s},
+        .defaultPeriod = masterdata::DocumentPeriod::Bulan,
+        .search = masterdata::DocumentSearch::Contains,
+        .rowLimit = 200,
     };
 }
 
