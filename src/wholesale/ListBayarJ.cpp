@@ -14,6 +14,8 @@ masterdata::DocumentListDescription bayarJList()
         .caption = u"List Pembayaran Penjualan"_s,
         .filterTitle = u"FILTER TGL. BAYAR"_s,
         .statement = u"select a.* ,b.namacust,b.alamat,b.kota from tr_bayarjual_m a, tm_customer b"_s,
+        // Payments whose customer is missing are not listed.
+        .condition = u"a.kodecust=b.kodecust"_s,
         .dateColumn = u"a.tglBayarJ"_s,
         .keyField = u"NoBayarJ"_s,
         .columns = {C(u"NoBayarJ"_s, u"No Bayar J"_s, 12),
@@ -37,6 +39,11 @@ masterdata::DocumentListDescription bayarJList()
                           C(u"Valas"_s, u"Valas"_s, 6).grouped(u"Mata Uang"_s),
                           C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0"_s).grouped(u"Mata Uang"_s)},
         .results = {u"NoBayarJ"_s},
+        // It opens on the work date's month; typed text lists the payments
+        // whose sort column contains it, as typed.
+        .defaultPeriod = masterdata::DocumentPeriod::Bulan,
+        .search = masterdata::DocumentSearch::Contains,
+        .rowLimit = 200,
     };
 }
 
@@ -45,19 +52,6 @@ masterdata::DocumentListDescription bayarJList()
 TFlistBayarJ::TFlistBayarJ(QWidget *parent) : masterdata::DocumentList(parent, bayarJList())
 {
     bindResults({&NoBayarJTerpilih});
-}
-
-QStringList TFlistBayarJ::conditions() const
-{
-    // Payments whose customer is missing are not listed.
-    return {u"a.kodecust=b.kodecust"_s};
-}
-
-void TFlistBayarJ::FormShow()
-{
-    masterdata::DocumentList::FormShow();
-    // The list opens on the payments of the work date's month.
-    setPeriod(Period::Bulan);
 }
 
 } // namespace wholesale

@@ -23,10 +23,6 @@ public:
 
     // Result: the chosen payment's number; empty when nothing was chosen.
     QString NoBayarJTerpilih;
-
-protected:
-    QStringList conditions() const override;
-    void FormShow() override;
 };
 
 } // namespace wholesale

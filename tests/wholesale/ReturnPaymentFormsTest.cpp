@@ -282,12 +282,33 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
 }
 
+TEST_F(WholesaleFormsTest, ADeleteInAClosedPeriodShowsTheDatabasesReason)
+{
+    branch->exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TRansJual, NoJual, Nilai) VALUES"
+                 u" ('RJ','R0000001','2025-03-10','C1','JT','J0001',1000);"
+                 u"INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,"
+                 u" Satuan, Harga, Disc, Konv) VALUES ('RJ','R0000001',1,'JT','J0001',1,'BRG1','GD1',1,'SAK',1000,0,1);"
+                 u"CALL StockAfter('ReturJual','R0000001');"
+                 u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-12','Ya')"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransReturJual>();
+    f.openReturn(u"R0000001"_s);
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    answerYes(); // "Yakin Hapus Transaksi Retur Penjualan ..?"
+    click(u"btnHapus"_s);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_FALSE(messageTexts().last().isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_d"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1'"_s), u"91"_s);
+    EXPECT_EQ(f.dbNoRetJ->text(), u"R0000001"_s);
+}
+
 TEST_F(WholesaleFormsTest, TheListsHandBackTheChosenNumber)
 {
     branch->exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, NoJual, Nilai) VALUES"
                  u" ('RJ','R0000001','2025-03-10','C1','J0001',1000);"
                  u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P0000001','2025-03-10','C1'),"
-                 u" ('P0000002','2025-02-10','C1'), ('P0000003','2025-03-11','C9')"_s);
+                 u" ('P0000002','2025-02-10','C1'), ('P0000003','2025-03-11','C9'), ('P0000010','2025-03-12','C1')"_s);
     {
         TFListReturJual list;
         answerDialog([&](QDialog &) {
@@ -303,12 +324,25 @@ TEST_F(WholesaleFormsTest, TheListsHandBackTheChosenNumber)
         TFlistBayarJ list;
         answerDialog([&](QDialog &) {
             EXPECT_TRUE(list.rbBulan->isChecked());
-            EXPECT_EQ(list.shownRows().recordCount(), 1);
+            EXPECT_EQ(list.shownRows().recordCount(), 2);
             list.GridlistDblClick();
             return int(QDialog::Accepted);
         });
         list.showModal();
         EXPECT_EQ(list.NoBayarJTerpilih, u"P0000001"_s);
+    }
+    {
+        // The search lists what contains the text as typed, up to its last key.
+        TFlistBayarJ list;
+        answerDialog([&](QDialog &) {
+            type(u"dbcari"_s, u"10"_s);
+            press(Qt::Key_Return);
+            EXPECT_EQ(list.shownRows().recordCount(), 1);
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoBayarJTerpilih, u"P0000010"_s);
     }
     {
         TFlistBayarJ list;
