@@ -282,6 +282,32 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
 }
 
+TEST_F(WholesaleFormsTest, AFailedPaymentSaveKeepsItsNumberForTheNextAttempt)
+{
+    auto &f = open<TFTransBayarJualNew>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomer &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    f.takeInvoice(u"J0001"_s, u"JT"_s, rp(20000));
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-20','Ya')"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    const QString drawn = f.rememberedNumber();
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), u"0"_s);
+    EXPECT_EQ(invoice(), u"20000.00 -"_s);
+    EXPECT_EQ(f.QScr.recordCount(), 1);
+
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjual_m"_s), drawn);
+    EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+}
+
 TEST_F(WholesaleFormsTest, ADeleteInAClosedPeriodShowsTheDatabasesReason)
 {
     branch->exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TRansJual, NoJual, Nilai) VALUES"

@@ -542,3 +542,71 @@ TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromThe
 }
 
 } // namespace
+
+namespace {
+
+// The demo branch: its invoice is returned in part and paid in two payments
+// by two means, with the journals its settings book to.
+TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments)
+{
+    const QString database = testsupport::createScratchDatabase(u"wsdemo"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection c(testsupport::paramsFor(database));
+    const QString stock = u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='SMN-001' AND KodeGd='GD'"_s;
+    EXPECT_EQ(scalar(c, stock), u"80"_s);
+    EXPECT_EQ(scalar(c, u"SELECT Sisa FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s), u"1209900"_s);
+    EXPECT_NE(scalar(c, u"SELECT COUNT(*) FROM mperkiraan WHERE kode_perk LIKE '111%' AND sub_perk='True'"
+                        " AND tahun=YEAR(CURDATE())"_s),
+              u"0"_s);
+
+    const QDate today = QDate::currentDate();
+    ReturnSource source = loadReturnSource(c, customerReturn(), u"DEMOJT001"_s);
+    ASSERT_EQ(source.lines.size(), 1u);
+    source.lines[0].Jml = 4;
+    ReturnHeader h = source.header;
+    h.TransRetJ = u"RJ"_s;
+    h.NoRetJ = drawReturnNumber(c, customerReturn(), h.TransRetJ, today);
+    h.TglRetJ = QDateTime(today, QTime(0, 0));
+    {
+        app::DocumentScript script(c, customerReturn().saveDebugFile, environment());
+        buildReturnSave(script, customerReturn(), h, source.lines, false);
+        script.run();
+    }
+    EXPECT_EQ(scalar(c, stock), u"84"_s);
+    // 4 x 55 000 with its share of the 10 000 off: 218 000 + 11 % = 241 980.
+    EXPECT_EQ(scalar(c, u"SELECT Sisa FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s), u"967920"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ'"_s), u"1"_s);
+
+    const auto pay = [&](const char *amount, std::vector<QVariantMap> means) {
+        PaymentDocument doc;
+        doc.header = {{u"TglBayarJ"_s, QDateTime(today, QTime(0, 0))}, {u"KodeCust"_s, u"C0001"_s}};
+        doc.allocations = {{{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, u"DEMOJT001"_s},
+                            {u"Nilai"_s, QVariant::fromValue(money(amount))}}};
+        doc.means = std::move(means);
+        const QString number = drawPaymentNumber(c, customerPayment(), u"YJ"_s, today);
+        app::DocumentScript script(c, customerPayment().saveDebugFile, environment());
+        buildPaymentSave(script, customerPayment(), doc, number, today, false, money(amount));
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        return number;
+    };
+    const auto means = [](const char *kode, const char *amount, const QString &bank = {}) {
+        return QVariantMap{{u"KodeByr"_s, QString::fromLatin1(kode)}, {u"Nilai"_s, QVariant::fromValue(money(amount))},
+                           {u"Bank"_s, bank}};
+    };
+    pay("500000", {means("TUNAI", "500000")});
+    const QString second = pay("467920", {means("TUNAI", "67920"), means("TRANSFER", "400000", u"11102"_s)});
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), TglLunas = CURDATE()) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
+              u"0 1"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);
+
+    app::DocumentScript del(c, customerPayment().deleteDebugFile, environment());
+    buildPaymentDelete(del, customerPayment(), second, today);
+    del.run(app::DocumentScript::Opening::LoneCommit);
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), IFNULL(TglLunas, '-')) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
+              u"467920 -"_s);
+}
+
+} // namespace
