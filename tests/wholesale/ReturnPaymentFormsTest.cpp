@@ -183,10 +183,23 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPartlyReturnedAndTheReturnDeletedLineByLin
     EXPECT_EQ(e.dbNoRetJ->text(), number);
     ASSERT_EQ(e.QDetail.recordCount(), 2);
     EXPECT_EQ(e.QDetail.cell(0, e.QDetail.fieldIndex(u"SisaRetur"_s)).toDouble(), 10.0);
+    // Edited: 3 instead of 4, saved under its own number.
+    EXPECT_TRUE(setCell(e.GridDetil, 0, 5, 3.0));
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Proses simpan retur penjualan no RJ-"_s + number + u" berhasil!"_s);
+    EXPECT_EQ(invoice(), u"15000.00 -"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"1"_s);
+    EXPECT_TRUE(e.QDetail.isEmpty());
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFListReturJual &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F1);
+    ASSERT_EQ(e.QDetail.recordCount(), 2);
     e.QDetail.moveTo(1);
     answerYes();
     click(u"btnHapus"_s);
-    EXPECT_EQ(invoice(), u"16000.00 -"_s);
+    EXPECT_EQ(invoice(), u"17000.00 -"_s);
     ASSERT_EQ(e.QDetail.recordCount(), 1);
     answerYes();
     click(u"btnHapus"_s);
