@@ -1,6 +1,8 @@
 // Wholesale returns and customer payments on a branch of 200,000 invoices:
-// a 200-line invoice loaded as a new return (its lines with what is left to
-// return), and a payment settling 100 invoices saved through its script
+// the invoice list a payment opens for a customer with 2,000 open invoices
+// (shown, beside its statement through the bare client), a 200-line invoice
+// loaded as a new return (its lines with what is left to return), and a
+// payment settling 100 invoices saved through its script
 // against the very statements it sent, replayed in the same run through a
 // bare client (libmariadb, each result read whole and dropped).
 //
@@ -20,11 +22,16 @@
 #include "wholesale/PaymentScript.h"
 #include "wholesale/ReturnScript.h"
 
+#include "wholesale/ListJualGrosir.h"
+
 #include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <mysql.h>
@@ -54,7 +61,9 @@ void fill(db::Connection &c, int invoices)
 {
     c.exec(u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal' AND SubGroups='Aktif';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Aktif','N');"
-           u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('BCUST','Bench Customer'), ('BOTHER','Other')"_s);
+           u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('BCUST','Bench Customer'), ('BOTHER','Other');"
+           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListJualGrosir','Semua')"_s);
     if (count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'B%'"_s) >= invoices)
         return;
     std::printf("filling %d invoices...\n", invoices);
@@ -72,7 +81,8 @@ void fill(db::Connection &c, int invoices)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+    QApplication application(argc, argv);
     db::ConnectionParams params;
     params.user = u"root"_s;
     params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
@@ -90,9 +100,36 @@ int main(int argc, char *argv[])
         else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
         else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
     }
+    app::MainFields fields;
+    fields.TglKerja = QDate(2025, 6, 1);
+    app::TDmodul module(fields, app::Secrets{});
+    app::FUtama = &fields;
+    app::Dmodul = &module;
     try {
         db::Connection c(params);
         fill(c, invoices);
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+
+        std::vector<double> lists, bareLists;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            wholesale::TFlistJualGrosir list;
+            list.KondisiTambahan = u" KodeCust='BCUST' and sisa > 0.1"_s;
+            list.show();
+            QApplication::processEvents();
+            lists.push_back(double(t.nsecsElapsed()) / 1e6);
+            const QString shown = list.QList->expandedSql();
+            t.start();
+            db::Query q(module.dbMydac, shown);
+            q.open();
+            bareLists.push_back(double(t.nsecsElapsed()) / 1e6);
+            list.close();
+        }
+        std::printf("open invoices of a customer with 2,000 listed: median %.1f ms, its statement alone %.1f ms"
+                    " (goal 100 ms)\n", median(lists), median(bareLists));
+
         const wholesale::ReturnSide &side = wholesale::customerReturn();
 
         std::vector<double> loads;
@@ -144,7 +181,11 @@ int main(int argc, char *argv[])
                     b > 0 ? (a - b) / b * 100 : 0);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
+        app::Dmodul = nullptr;
+        app::FUtama = nullptr;
         return 1;
     }
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
     return 0;
 }
