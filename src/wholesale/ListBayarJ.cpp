@@ -44,6 +44,8 @@ masterdata::DocumentListDescription bayarJList()
         .defaultPeriod = masterdata::DocumentPeriod::Bulan,
         .search = masterdata::DocumentSearch::Contains,
         .rowLimit = 200,
+        // A sorted list shows every payment of the period until the next reload.
+        .titleClickDropsLimit = true,
     };
 }
 
