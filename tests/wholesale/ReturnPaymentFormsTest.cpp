@@ -295,6 +295,24 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
 }
 
+TEST_F(WholesaleFormsTest, AFailedReturnSaveKeepsItsNumberForTheNextAttempt)
+{
+    auto &f = open<TFTransReturJual>();
+    f.dbNoJual->setText(u"J0001"_s);
+    f.LoadInvoiceLines();
+    ASSERT_EQ(f.QDetail.recordCount(), 2);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-20','Ya')"_s);
+    press(Qt::Key_F9);
+    const QString drawn = f.QMaster.field(u"NoRetJ"_s).asString();
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"0"_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 2);
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoRetJ) FROM tr_retjual_m"_s), drawn);
+    EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+}
+
 TEST_F(WholesaleFormsTest, AFailedPaymentSaveKeepsItsNumberForTheNextAttempt)
 {
     auto &f = open<TFTransBayarJualNew>();
@@ -393,6 +411,23 @@ TEST_F(WholesaleFormsTest, TheListsHandBackTheChosenNumber)
         list.showModal();
         EXPECT_TRUE(list.NoBayarJTerpilih.isEmpty());
     }
+}
+
+TEST_F(WholesaleFormsTest, ThePaymentListShows200UntilATitleIsClicked)
+{
+    branch->exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust)"
+                 u" SELECT CONCAT('P', LPAD(seq, 7, '0')), '2025-03-01' + INTERVAL (seq MOD 28) DAY, 'C1'"
+                 u" FROM seq_1_to_205"_s);
+    TFlistBayarJ list;
+    answerDialog([&](QDialog &) {
+        EXPECT_EQ(list.shownRows().recordCount(), 200);
+        list.sortBy(u"TglBayarJ"_s);
+        EXPECT_EQ(list.shownRows().recordCount(), 205);
+        list.rbTahun->setChecked(true);
+        EXPECT_EQ(list.shownRows().recordCount(), 200);
+        return int(QDialog::Rejected);
+    });
+    list.showModal();
 }
 
 TEST_F(WholesaleFormsTest, ThePaymentDialogSplitsAndCancelHandsNothingBack)
