@@ -2,6 +2,8 @@
 
 #include "app/FormRegistry.h"
 #include "wholesale/LapSO.h"
+#include "wholesale/TransBayarJualNew.h"
+#include "wholesale/TransReturJual.h"
 #include "wholesale/TransSalesOrder.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +14,8 @@ void registerForms()
 {
     app::FormRegistry::addChild<TFLapSO>(u"TFLapSO"_s);
     app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
+    app::FormRegistry::addChild<TFTransReturJual>(u"TFTransReturJual"_s);
+    app::FormRegistry::addChild<TFTransBayarJualNew>(u"TFTransBayarJualNew"_s);
 }
 
 } // namespace wholesale

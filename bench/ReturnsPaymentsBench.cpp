@@ -1,0 +1,191 @@
+// Wholesale returns and customer payments on a branch of 200,000 invoices:
+// the invoice list a payment opens for a customer with 2,000 open invoices
+// (shown, beside its statement through the bare client), a 200-line invoice
+// loaded as a new return (its lines with what is left to return), and a
+// payment settling 100 invoices saved through its script
+// against the very statements it sent, replayed in the same run through a
+// bare client (libmariadb, each result read whole and dropped).
+//
+//   build/bench/velmora_bench_returns [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--invoices N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_wholesale") must be loaded first:
+//   scripts/db-load --branch velmora_bench_wholesale --shared velmora_bench_shared
+//       --consolidation velmora_bench_kons
+// The bench fills it with N invoices (default 200,000; the first 2,000 open
+// invoices of one customer) unless it holds them already. Every payment is
+// deleted again (untimed), so the open amounts stay where they were. The
+// journal switch "AutoJurnal"/"Aktif" is set to "N" on that branch.
+
+#include "BareClient.h"
+#include "wholesale/PaymentScript.h"
+#include "wholesale/ReturnScript.h"
+
+#include "wholesale/ListJualGrosir.h"
+
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 count(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+void fill(db::Connection &c, int invoices)
+{
+    c.exec(u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal' AND SubGroups='Aktif';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Aktif','N');"
+           u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('BCUST','Bench Customer'), ('BOTHER','Other');"
+           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListJualGrosir','Semua')"_s);
+    if (count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'B%'"_s) >= invoices)
+        return;
+    std::printf("filling %d invoices...\n", invoices);
+    c.exec(u"DELETE FROM tr_jual_d WHERE NoJual LIKE 'B%'; DELETE FROM tr_jual_m WHERE NoJual LIKE 'B%'"_s);
+    c.exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
+           u" SELECT 'JT', CONCAT('B', LPAD(seq, 9, '0')), '2025-01-01' + INTERVAL (seq MOD 300) DAY,"
+           u" IF(seq <= 2000, 'BCUST', 'BOTHER'), 1000, IF(seq <= 2000, 1000, 0), 'IDR', 1 FROM seq_1_to_%1"_s.arg(invoices));
+    // The invoice a return is loaded from: 200 lines.
+    c.exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
+           u" HargaAvg) SELECT 'JT', 'B000000001', seq, CONCAT('BRG', seq), CONCAT('Barang ', seq), 10, 'PCS', 1, 1000, 0,"
+           u" 'GD', 600 FROM seq_1_to_200"_s);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+    QApplication application(argc, argv);
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_wholesale"_s;
+    int invoices = 200000;
+    int runs = 10;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString v = args[i + 1];
+        if (args[i] == u"--host") params.host = v;
+        else if (args[i] == u"--port") params.port = v.toInt();
+        else if (args[i] == u"--socket") params.socket = v;
+        else if (args[i] == u"--user") params.user = v;
+        else if (args[i] == u"--database") params.database = v;
+        else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
+        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
+    }
+    app::MainFields fields;
+    fields.TglKerja = QDate(2025, 6, 1);
+    app::TDmodul module(fields, app::Secrets{});
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    try {
+        db::Connection c(params);
+        fill(c, invoices);
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+
+        std::vector<double> lists, bareLists;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            wholesale::TFlistJualGrosir list;
+            list.KondisiTambahan = u" KodeCust='BCUST' and sisa > 0.1"_s;
+            list.show();
+            QApplication::processEvents();
+            lists.push_back(double(t.nsecsElapsed()) / 1e6);
+            const QString shown = list.QList->expandedSql();
+            t.start();
+            db::Query q(module.dbMydac, shown);
+            q.open();
+            bareLists.push_back(double(t.nsecsElapsed()) / 1e6);
+            list.close();
+        }
+        std::printf("open invoices of a customer with 2,000 listed: median %.1f ms, its statement alone %.1f ms"
+                    " (goal 100 ms)\n", median(lists), median(bareLists));
+
+        const wholesale::ReturnSide &side = wholesale::customerReturn();
+
+        std::vector<double> loads;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            const wholesale::ReturnSource source = wholesale::loadReturnSource(c, side, u"B000000001"_s);
+            loads.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (source.lines.size() != 200)
+                throw std::runtime_error("the 200-line invoice did not load");
+        }
+        std::printf("return of a 200-line invoice loaded: median %.1f ms (goal 100 ms)\n", median(loads));
+
+        MYSQL *bare = mysql_init(nullptr);
+        bench::connectBare(bare, params);
+        app::ScriptEnvironment env;
+        env.UserId = u"BENCH"_s;
+        std::vector<double> ours, theirs;
+        for (int r = 0; r < runs; ++r) {
+            wholesale::PaymentDocument doc;
+            doc.header = {{u"TglBayarJ"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeCust"_s, u"BCUST"_s}};
+            for (int i = 1; i <= 100; ++i)
+                doc.allocations.push_back({{u"TransJual"_s, u"JT"_s},
+                                           {u"NoJual"_s, u"B"_s + QString::number(i).rightJustified(9, u'0')},
+                                           {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(1000))}});
+            doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s},
+                                 {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(100000))}});
+            const auto remove = [&] {
+                app::DocumentScript del(c, u"bench_hapus.sql"_s, env);
+                wholesale::buildPaymentDelete(del, wholesale::customerPayment(), u"BENCHPAY"_s, QDate(2025, 6, 1));
+                del.run(app::DocumentScript::Opening::LoneCommit);
+            };
+            app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
+            QStringList sent;
+            script.setSentHook([&](const QString &text) { sent << text; });
+            wholesale::buildPaymentSave(script, wholesale::customerPayment(), doc, u"BENCHPAY"_s, QDate(2025, 6, 1),
+                                        false, db::Currency::fromInteger(100000));
+            QElapsedTimer t;
+            t.start();
+            script.run(app::DocumentScript::Opening::LoneCommit);
+            ours.push_back(double(t.nsecsElapsed()) / 1e6);
+            remove();
+            theirs.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+            remove();
+        }
+        mysql_close(bare);
+        const double a = median(ours), b = median(theirs);
+        std::printf("payment of 100 invoices: program %.1f ms, bare client %.1f ms, overhead %.1f %% (goal 10 %%)\n", a, b,
+                    b > 0 ? (a - b) / b * 100 : 0);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        app::Dmodul = nullptr;
+        app::FUtama = nullptr;
+        return 1;
+    }
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return 0;
+}

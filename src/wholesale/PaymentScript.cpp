@@ -1,0 +1,263 @@
+#include "wholesale/PaymentScript.h"
+
+#include "app/DocumentScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+const db::Table &BayarJualM()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_bayarjual_m"_s, {
+        {u"UID"_s, FieldType::String, 36},
+        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+        {u"TglBayarJ"_s, FieldType::DateTime},
+        {u"KodeCust"_s, FieldType::String, 10},
+        {u"Keterangan"_s, FieldType::String, 200},
+        {u"TglBatal"_s, FieldType::DateTime},
+        {u"NOiDJurnal"_s, FieldType::String, 10},
+        {u"NoIDJurnalB"_s, FieldType::String, 10},
+        {u"PlafonLimitTransaksi"_s, FieldType::Currency},
+    });
+    return t;
+}
+
+const db::Table &ScrBayarJual()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_scrbayarjual"_s, {
+        {u"UID"_s, FieldType::String, 36},
+        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemSBayarJ"_s, FieldType::Integer, 0, Column::Key},
+        {u"TransJual"_s, FieldType::String, 2},
+        {u"NoJual"_s, FieldType::String, 11},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+    });
+    return t;
+}
+
+const db::Table &BayarJualD()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_bayarjual_d"_s, {
+        {u"UID"_s, FieldType::String, 36},
+        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemDBayarJ"_s, FieldType::Integer, 0, Column::Key},
+        {u"KodeByr"_s, FieldType::String, 10},
+        {u"KodeRek"_s, FieldType::String, 20},
+        {u"NoBG"_s, FieldType::String, 20},
+        {u"Bank"_s, FieldType::String, 20},
+        {u"Trans"_s, FieldType::String, 2},
+        {u"NoBukti"_s, FieldType::String, 11},
+        {u"TglJT"_s, FieldType::DateTime},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+        {u"TglLunas"_s, FieldType::DateTime},
+    });
+    return t;
+}
+
+const PaymentSide &customerPayment()
+{
+    static const PaymentSide side{
+        .headerTable = u"tr_bayarjual_m"_s,
+        .allocationTable = u"tr_scrbayarjual"_s,
+        .meansTable = u"tr_bayarjual_d"_s,
+        .numberField = u"NoBayarJ"_s,
+        .dateField = u"TglBayarJ"_s,
+        .partnerField = u"KodeCust"_s,
+        .allocationItem = u"ItemSBayarJ"_s,
+        .meansItem = u"ItemDBayarJ"_s,
+        .documentCode = u"TransJual"_s,
+        .documentNumber = u"NoJual"_s,
+        .settlement = invoiceSettlement(),
+        .partnerTable = u"tm_customer"_s,
+        .partnerName = u"NamaCust"_s,
+        .kind = u"Pembayaran"_s,
+        .balance = u"Piutang"_s,
+        .journalWord = u"BayarJual"_s,
+        .numberSeries = u"Tr_BayarJual"_s,
+        .firstNumber = u"07000001"_s,
+        .codeGroup = u"Trans Bayar Jual"_s,
+        .meansGroup = u"Kode Bayar Jual"_s,
+        .documentPrefix = u"JT-"_s,
+        .auditPrefix = u"YJ-"_s,
+        .saveDebugFile = u"simpan_bayarjual.sql"_s,
+        .deleteDebugFile = u"hapus_bayarjual.sql"_s,
+        .auditSaveWord = u"Pembayaran"_s,
+        .auditDeleteWord = u"Pembayaran Penjualan"_s,
+        .documentLabel = u"Pembayaran Penjualan"_s,
+        .overAllocation = u"Nilai pembayaran tidak boleh lebih dari sisa penjualan ("_s,
+        .overPayment = u"Pembayaran tidak boleh lebih besar dari nilai nota"_s,
+        .unequal = u"Jumlah Bayar dan Jumlah Detail tidak sama!"_s,
+        .duplicateLabel = u"Nomor Jual : "_s,
+        .invalidDocument = u"Error! Proses simpan gagal! Nota penjualan tidak valid ..!"_s,
+        .otherPartner =
+            u"ERROR! Proses simpan gagal!. Customer yg diatas tidak sama dgn Customer yg ada di nota penjualan* ..!"_s,
+        .header = &BayarJualM,
+        .allocations = &ScrBayarJual,
+        .means = &BayarJualD,
+    };
+    return side;
+}
+
+bool overAllocated(db::Currency nilai, std::optional<db::Currency> savedNilai, db::Currency sisa)
+{
+    return nilai - savedNilai.value_or(db::Currency()) > sisa;
+}
+
+QString overAllocationMessage(const PaymentSide &side, db::Currency sisa)
+{
+    return side.overAllocation + sisa.toDisplay(2) + u")"_s;
+}
+
+std::optional<db::Currency> automaticMeans(bool on, const PaymentTotals &totals)
+{
+    if (!on || totals.selisih().isZero())
+        return std::nullopt;
+    return totals.selisih();
+}
+
+bool balancedOnScreen(db::Currency selisih)
+{
+    return selisih.rounded(2, db::RoundMode::HalfAwayFromZero).isZero();
+}
+
+QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &documentNumbers)
+{
+    QSet<QString> seen;
+    for (const QString &n : documentNumbers) {
+        if (seen.contains(n))
+            return side.duplicateLabel + side.documentPrefix + n + u" sudah ada!\nProses simpan gagal!. \n"
+                   u"Tidak boleh input nota dobel dalam 1 pembayaran"_s;
+        seen.insert(n);
+    }
+    return {};
+}
+
+QString documentPartnerMessage(db::Connection &connection, const PaymentSide &side, const QStringList &documentNumbers,
+                               const QString &partner)
+{
+    db::Query q(connection, u"SELECT %1 FROM %2\nWHERE %3 = :No LIMIT 0,1"_s.arg(
+                                side.partnerField, side.settlement.documentTable, side.documentNumber));
+    for (const QString &n : documentNumbers) {
+        q.bind(u"No"_s, n);
+        q.open();
+        if (q.isEmpty())
+            return side.invalidDocument;
+        if (q.field(side.partnerField).asString() != partner)
+            return side.otherPartner;
+    }
+    return {};
+}
+
+QString drawPaymentNumber(db::Connection &connection, const PaymentSide &side, const QString &code, const QDate &date)
+{
+    db::Query q(connection, u"Select BuatNo(:Seri, :Kode, :Tgl, :Kode, :Awal) as noBayarJ"_s);
+    q.bind(u"Seri"_s, side.numberSeries);
+    q.bind(u"Kode"_s, code);
+    q.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.bind(u"Awal"_s, side.firstNumber);
+    q.open();
+    return q.field(u"noBayarJ"_s).asString();
+}
+
+bool journalPosted(db::Connection &connection, const QString &code, const QString &number)
+{
+    db::Query q(connection, u"select * from tjurnal where Sandi_Trans_Id=:Kode and Nobukti_Rtl=:No"_s);
+    q.bind(u"Kode"_s, code);
+    q.bind(u"No"_s, number);
+    q.open();
+    return !q.isEmpty() && q.field(u"Pst"_s).asString().trimmed() == u"1";
+}
+
+QString journalPostedMessage(const PaymentSide &side, const QString &code, const QString &number)
+{
+    return u"No %1 : %2-%3, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s.arg(side.documentLabel, code,
+                                                                                            number);
+}
+
+namespace {
+
+QString ofPayment(const PaymentSide &s, const QString &number)
+{
+    return u"%1 IN (SELECT %1 FROM %2 WHERE %3=%4)"_s.arg(s.documentNumber, s.allocationTable, s.numberField, number);
+}
+
+} // namespace
+
+void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, PaymentDocument doc, const QString &number,
+                      const QDate &date, bool editMode, db::Currency totalScr)
+{
+    db::Connection &c = script.connection();
+    const QString n = script.text(number);
+    const QString kind = script.text(s.kind);
+    doc.header[s.numberField] = number;
+    int item = 0;
+    for (QVariantMap &row : doc.allocations) {
+        row[s.numberField] = number;
+        row[s.allocationItem] = ++item;
+        row[u"Valas"_s] = u"IDR"_s;
+        row[u"ExRate"_s] = 1;
+    }
+    item = 0;
+    for (QVariantMap &row : doc.means) {
+        row[s.numberField] = number;
+        row[s.meansItem] = ++item;
+        row[u"Valas"_s] = u"IDR"_s;
+        row[u"ExRate"_s] = 1;
+    }
+    const auto valuesOf = [](const QVariantMap &row) {
+        return [&row](const db::Column &col) { return row.value(col.name); };
+    };
+
+    script.startTransaction();
+    script.cekTglPosting(date);
+    script.call(s.balance + u"Before"_s, {kind, n});
+    for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
+        script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
+    script.add(s.header().insertSql(c, valuesOf(doc.header)) + u";"_s);
+    for (const QVariantMap &row : doc.allocations)
+        script.add(s.allocations().insertSql(c, valuesOf(row)) + u";"_s);
+    for (const QVariantMap &row : doc.means)
+        script.add(s.means().insertSql(c, valuesOf(row)) + u";"_s);
+    script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
+                                u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
+    script.call(s.balance + u"After"_s, {kind, n});
+    script.add(openAmountStatement(s.settlement, ofPayment(s, n)));
+    script.showError(s.overPayment, u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa,0) < -2 AND %2) > 0"_s.arg(
+                                        s.settlement.documentTable, ofPayment(s, n)));
+    script.add(paidDateStatement(s.settlement, ofPayment(s, n)));
+    script.journal(s.journalWord, number);
+    script.audit(u": Transaksi %1 %2, NoBayar: %3%4, Nilai: %5, Cust: %6"_s.arg(
+        editMode ? u"Edit"_s : u"Buat"_s, s.auditSaveWord, s.auditPrefix, number, totalScr.toDisplay(2),
+        doc.header.value(s.partnerField).toString()));
+}
+
+void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const QString &number, const QDate &date)
+{
+    const QString n = script.text(number);
+    script.startTransaction();
+    script.cekTglPosting(date);
+    script.call(s.balance + u"Before"_s, {script.text(s.kind), n});
+    script.add(openAmountStatement(s.settlement, ofPayment(s, n), n));
+    script.add(paidDateStatement(s.settlement, ofPayment(s, n), n));
+    for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
+        script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
+    script.call(u"DeleteJurnal_"_s + s.journalWord, {n});
+    script.audit(u": Hapus %1, No Bayar: %2"_s.arg(s.auditDeleteWord, number));
+}
+
+} // namespace wholesale

@@ -1,0 +1,133 @@
+#pragma once
+
+// A payment of documents on credit, without widgets: the rules that keep
+// its two sides in step (the allocations to documents and the means it was
+// paid with), its checks before a save, and its save and delete as scripts
+// for app::DocumentScript.
+//
+// One design serves the customer payment (money received for wholesale
+// invoices) and the supplier payment (money paid for purchases): the tables,
+// columns, routine words and texts of a side are data (PaymentSide).
+// customerPayment() is the customer side.
+//
+// The script rewrites the payment whole, recomputes the open amount of every
+// document it settles and their paid dates (wholesale/Settlement.h), and
+// refuses a payment whose two sides differ or that over-pays a document by
+// more than 2.
+
+#include "platform/db/Currency.h"
+#include "wholesale/Settlement.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace app {
+class DocumentScript;
+}
+namespace db {
+class Connection;
+class Table;
+} // namespace db
+
+namespace wholesale {
+
+struct PaymentSide {
+    QString headerTable;      // "tr_bayarjual_m"
+    QString allocationTable;  // "tr_scrbayarjual"
+    QString meansTable;       // "tr_bayarjual_d"
+    QString numberField;      // "NoBayarJ"
+    QString dateField;        // "TglBayarJ"
+    QString partnerField;     // "KodeCust"
+    QString allocationItem;   // "ItemSBayarJ"
+    QString meansItem;        // "ItemDBayarJ"
+    QString documentCode;     // "TransJual"
+    QString documentNumber;   // "NoJual"
+    Settlement settlement;
+    QString partnerTable;     // "tm_customer"
+    QString partnerName;      // "NamaCust"
+    QString kind;             // "Pembayaran"
+    QString balance;          // "Piutang"
+    QString journalWord;      // "BayarJual"
+    QString numberSeries;     // "Tr_BayarJual"
+    QString firstNumber;      // "07000001"
+    QString codeGroup;        // "Trans Bayar Jual"
+    QString meansGroup;       // "Kode Bayar Jual"
+    QString documentPrefix;   // "JT-"
+    QString auditPrefix;      // "YJ-"
+    QString saveDebugFile;    // "simpan_bayarjual.sql"
+    QString deleteDebugFile;  // "hapus_bayarjual.sql"
+    QString auditSaveWord;    // "Pembayaran": ": Transaksi Edit Pembayaran, NoBayar: YJ-"
+    QString auditDeleteWord;  // "Pembayaran Penjualan": ": Hapus Pembayaran Penjualan, No Bayar: "
+    QString documentLabel;    // "Pembayaran Penjualan": the posted-journal refusal
+    QString overAllocation;   // "Nilai pembayaran tidak boleh lebih dari sisa penjualan ("
+    QString overPayment;      // "Pembayaran tidak boleh lebih besar dari nilai nota"
+    QString unequal;          // "Jumlah Bayar dan Jumlah Detail tidak sama!"
+    QString duplicateLabel;   // "Nomor Jual : "
+    QString invalidDocument;  // "Error! Proses simpan gagal! Nota penjualan tidak valid ..!"
+    QString otherPartner;     // "ERROR! Proses simpan gagal!. Customer yg diatas ..."
+    const db::Table &(*header)();
+    const db::Table &(*allocations)();
+    const db::Table &(*means)();
+};
+
+const PaymentSide &customerPayment();
+const db::Table &BayarJualM();
+const db::Table &ScrBayarJual();
+const db::Table &BayarJualD();
+
+// A payment as the script writes it: rows by column name (the table
+// descriptions' columns; a missing column writes NULL).
+struct PaymentDocument {
+    QVariantMap header;
+    std::vector<QVariantMap> allocations;
+    std::vector<QVariantMap> means;
+};
+
+// The two working totals and their difference.
+struct PaymentTotals {
+    db::Currency TotalScr;    // allocations
+    db::Currency TotalDetail; // means
+    db::Currency selisih() const { return TotalScr - TotalDetail; }
+};
+
+// The allocation rule: the amount, less what this payment had stored for the
+// document (none: 0), may not exceed the document's open amount.
+bool overAllocated(db::Currency nilai, std::optional<db::Currency> savedNilai, db::Currency sisa);
+QString overAllocationMessage(const PaymentSide &side, db::Currency sisa);
+
+// The automatic means line after an allocation was posted: the current
+// difference, when the option is on and there is one.
+std::optional<db::Currency> automaticMeans(bool on, const PaymentTotals &totals);
+
+// The form's balance check: the difference shown with two decimals is zero.
+bool balancedOnScreen(db::Currency selisih);
+
+// The first document number that occurs twice, as its refusal; empty when none.
+QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &documentNumbers);
+// The first document that is not stored or belongs to another partner, as
+// its refusal; empty when all are the partner's.
+QString documentPartnerMessage(db::Connection &connection, const PaymentSide &side, const QStringList &documentNumbers,
+                               const QString &partner);
+
+// "Select BuatNo('Tr_BayarJual', code, date, code, '07000001') as noBayarJ".
+QString drawPaymentNumber(db::Connection &connection, const PaymentSide &side, const QString &code, const QDate &date);
+
+// The payment's journal is posted: the first journal row of the payment's
+// code and number has Pst "1". A payment without a journal row passes.
+bool journalPosted(db::Connection &connection, const QString &code, const QString &number);
+QString journalPostedMessage(const PaymentSide &side, const QString &code, const QString &number);
+
+// The scripts. `number` is the payment's; the rows are numbered as they come
+// and written in "IDR" at rate 1. `date` is the date box's (save) or the
+// stored payment's (delete). `totalScr` is the audit row's amount.
+void buildPaymentSave(app::DocumentScript &script, const PaymentSide &side, PaymentDocument document,
+                      const QString &number, const QDate &date, bool editMode, db::Currency totalScr);
+void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &side, const QString &number, const QDate &date);
+
+} // namespace wholesale

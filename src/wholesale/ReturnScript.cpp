@@ -1,0 +1,438 @@
+#include "wholesale/ReturnScript.h"
+
+#include "app/DocumentScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "pos/ReturnStore.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+const QString kAboveRemaining = u"Jumlah Retur tidak boleh lebih besar dari sisa retur"_s;
+
+const db::Table &RetJualM()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_retjual_m"_s, {
+        {u"TransRetJ"_s, FieldType::String, 2},
+        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+        {u"TglRetJ"_s, FieldType::DateTime},
+        {u"TglBatal"_s, FieldType::DateTime},
+        {u"KodeCust"_s, FieldType::String, 10},
+        {u"Keterangan"_s, FieldType::String, 200},
+        {u"TRansJual"_s, FieldType::String, 2},
+        {u"NoJual"_s, FieldType::String, 11},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"Tambahan"_s, FieldType::Currency},
+        {u"KetTambahan"_s, FieldType::String, 50},
+        {u"PPN"_s, FieldType::Float},
+        {u"PPNRps"_s, FieldType::Currency},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+        {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
+        {u"TransUIDRetJual"_s, FieldType::Integer, 0, Column::ReadOnly},
+        {u"PlafonLimitTransaksi"_s, FieldType::Currency, 0, Column::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &RetJualD()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_retjual_d"_s, {
+        {u"TransRetJ"_s, FieldType::String, 2},
+        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemRetJ"_s, FieldType::Integer, 0, Column::Key},
+        {u"TransJual"_s, FieldType::String, 2},
+        {u"NoJual"_s, FieldType::String, 11},
+        {u"ItemJual"_s, FieldType::Integer},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"KodeGd"_s, FieldType::String, 5},
+        {u"Jml"_s, FieldType::Float},
+        {u"Satuan"_s, FieldType::String, 10},
+        {u"Harga"_s, FieldType::Currency},
+        {u"Disc"_s, FieldType::Currency},
+        {u"Konv"_s, FieldType::Float},
+        {u"HargaAVG"_s, FieldType::Currency},
+        {u"UpdRetJX"_s, FieldType::Integer},
+    });
+    return t;
+}
+
+const ReturnSide &customerReturn()
+{
+    static const ReturnSide side{
+        .headerTable = u"tr_retjual_m"_s,
+        .lineTable = u"tr_retjual_d"_s,
+        .codeField = u"TransRetJ"_s,
+        .numberField = u"NoRetJ"_s,
+        .dateField = u"TglRetJ"_s,
+        .itemField = u"ItemRetJ"_s,
+        .partnerField = u"KodeCust"_s,
+        .sourceLines = u"tr_jual_d"_s,
+        .sourceNumber = u"NoJual"_s,
+        .sourceItem = u"ItemJual"_s,
+        .settlement = invoiceSettlement(),
+        .partnerTable = u"tm_customer"_s,
+        .partnerName = u"NamaCust"_s,
+        .kind = u"ReturJual"_s,
+        .balance = u"Piutang"_s,
+        .journalWord = u"ReturGrosir"_s,
+        .numberSeries = u"Tr_RetJual"_s,
+        .firstNumber = u"07000001"_s,
+        .codeGroup = u"Trans Retur Jual"_s,
+        .sourceCodeGroup = u"Trans Jual Grosir"_s,
+        .sourceCode = u"JT"_s,
+        .saveDebugFile = u"simpan_retur_penjualan.sql"_s,
+        .deleteDebugFile = u"hapus_retur_penjualan.sql"_s,
+        .auditDocument = u"Retur Jual"_s,
+        .auditLine = u"Item Retur Penjualan"_s,
+        .overReturnMessage = u"Pembayaran tidak boleh lebih besar dari nilai nota"_s,
+        .header = &RetJualM,
+        .lines = &RetJualD,
+    };
+    return side;
+}
+
+db::Currency ReturnLine::total() const
+{
+    return (Harga - Disc) * Jml;
+}
+
+namespace {
+
+qint64 tenThousandths(double v)
+{
+    return std::llround(v * 10000.0);
+}
+
+ReturnLine lineFrom(db::Query &q)
+{
+    ReturnLine l;
+    l.TransJual = q.field(u"TransJual"_s).asString();
+    l.NoJual = q.field(u"NoJual"_s).asString();
+    l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
+    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+    l.KodeGd = q.field(u"KodeGd"_s).asString();
+    l.Satuan = q.field(u"Satuan"_s).asString();
+    l.Harga = q.field(u"Harga"_s).asCurrency();
+    l.Disc = q.field(u"Disc"_s).asCurrency();
+    return l;
+}
+
+// The sum over a return's lines of Konv x Jml x (Harga - Disc), as SQL on
+// the return header (alias a).
+QString lineValueSql(const ReturnSide &s)
+{
+    return u"(SELECT IFNULL(SUM(IFNULL(Konv,1)*IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0) FROM %1"
+           u" WHERE %2=a.%2)"_s.arg(s.lineTable, s.numberField);
+}
+
+// The share of the source's header amount `column`, or the return's own
+// amount when the source is gone.
+QString shareSql(const ReturnSide &s, const QString &column)
+{
+    const QString whole = u"(SELECT IFNULL(SUM(IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0) FROM %1 WHERE %2=j.%2)"_s
+                              .arg(s.sourceLines, s.sourceNumber);
+    return u"COALESCE((SELECT IF(%1=0, 0, ROUND(IFNULL(j.%2,0) * %3 / %1, 4)) FROM %4 j WHERE j.%5=a.%5 LIMIT 1), a.%2)"_s
+        .arg(whole, column, lineValueSql(s), s.settlement.documentTable, s.sourceNumber);
+}
+
+// The return's stored value from its lines: the shares of the source's
+// discount and extra charge, then Nilai, PPNRps and Nilai with VAT.
+void addValueStatements(app::DocumentScript &script, const ReturnSide &s, const QString &number)
+{
+    script.add(u"UPDATE %1 a SET a.DiscRp=%2, a.Tambahan=%3 WHERE a.%4=%5;"_s.arg(
+        s.headerTable, shareSql(s, u"DiscRp"_s), shareSql(s, u"Tambahan"_s), s.numberField, number));
+    script.add(u"UPDATE %1 a SET a.Nilai=%2 - IFNULL(a.DiscRp,0) + IFNULL(a.Tambahan,0) WHERE a.%3=%4;"_s.arg(
+        s.headerTable, lineValueSql(s), s.numberField, number));
+    script.add(u"UPDATE %1 a SET a.PPNRps = (IFNULL(a.PPN,0)/100*a.Nilai), a.Nilai= a.Nilai * (1+ (IFNULL(a.PPN,0)/100))"
+               u" WHERE a.%2=%3;"_s.arg(s.headerTable, s.numberField, number));
+}
+
+// The source's open amount and paid date after its returns changed.
+void addSettlementStatements(app::DocumentScript &script, const ReturnSide &s, const QString &source)
+{
+    const QString where = u"%1=%2"_s.arg(s.sourceNumber, source);
+    script.add(openAmountStatement(s.settlement, where));
+    script.add(paidDateStatement(s.settlement, where));
+}
+
+void callBoth(app::DocumentScript &script, const QString &routine, const ReturnSide &s, const QString &number)
+{
+    script.call(routine, {script.text(s.kind), number});
+}
+
+} // namespace
+
+bool aboveRemaining(double jml, double sisaRetur)
+{
+    return tenThousandths(jml) > tenThousandths(sisaRetur);
+}
+
+db::Currency headerShare(db::Currency amount, db::Currency part, db::Currency whole)
+{
+    return pos::shareOf(amount, part, whole);
+}
+
+ReturnSource loadSourceShare(db::Connection &connection, const ReturnSide &s, const QString &sourceNumber)
+{
+    ReturnSource src;
+    db::Query q(connection, u"SELECT j.DiscRp, j.Tambahan, (SELECT IFNULL(SUM(IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0)"
+                            u" FROM %1 WHERE %2=j.%2) LineValue FROM %3 j WHERE j.%2=:No LIMIT 1"_s
+                                .arg(s.sourceLines, s.sourceNumber, s.settlement.documentTable));
+    q.bind(u"No"_s, sourceNumber);
+    q.open();
+    if (q.isEmpty())
+        return src;
+    src.found = true;
+    src.header.DiscRp = q.field(u"DiscRp"_s).asCurrency();
+    src.header.Tambahan = q.field(u"Tambahan"_s).asCurrency();
+    src.lineValue = q.field(u"LineValue"_s).asCurrency();
+    return src;
+}
+
+ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, const QString &sourceNumber)
+{
+    ReturnSource src = loadSourceShare(connection, s, sourceNumber);
+    if (!src.found)
+        return src;
+    db::Query q(connection,
+                u"SELECT a.*, b.KodeCust, b.Keterangan KetJual, b.PPN PPNJual, b.Valas ValasJual, c.%1 NamaPartner,"
+                u" c.Alamat AlamatPartner, c.Kota KotaPartner, IFNULL(a.HargaAvg,0) Biaya,"
+                u" (SELECT SUM(IFNULL(Jml,0)) FROM %2 WHERE %3=a.%3 AND %4=a.%4) TotalDiRetur"
+                u" FROM %5 a LEFT JOIN %6 b ON a.%3=b.%3 LEFT JOIN %7 c ON c.%8=b.%8 WHERE a.%3=:No ORDER BY a.%4"_s
+                    .arg(s.partnerName, s.lineTable, s.sourceNumber, s.sourceItem, s.sourceLines,
+                         s.settlement.documentTable, s.partnerTable, s.partnerField));
+    q.bind(u"No"_s, sourceNumber);
+    q.open();
+    ReturnHeader &h = src.header;
+    h.NoJual = sourceNumber;
+    h.TRansJual = s.sourceCode;
+    if (!q.isEmpty()) {
+        h.KodeCust = q.field(u"KodeCust"_s).asString();
+        h.NamaCust = q.field(u"NamaPartner"_s).asString();
+        h.Alamat = q.field(u"AlamatPartner"_s).asString();
+        h.Kota = q.field(u"KotaPartner"_s).asString();
+        h.Keterangan = q.field(u"KetJual"_s).asString();
+        h.PPN = q.field(u"PPNJual"_s).asFloat();
+        h.Valas = q.field(u"ValasJual"_s).asString();
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        const double left = q.field(u"Jml"_s).asFloat() - q.field(u"TotalDiRetur"_s).asFloat();
+        if (tenThousandths(left) <= 0)
+            continue;
+        ReturnLine l = lineFrom(q);
+        l.ItemRetJ = int(src.lines.size()) + 1;
+        l.HargaAVG = q.field(u"Biaya"_s).asCurrency();
+        l.SisaRetur = double(tenThousandths(left)) / 10000.0;
+        l.Jml = l.SisaRetur;
+        l.Konv = 1;
+        src.lines.push_back(l);
+    }
+    return src;
+}
+
+bool loadReturnHeader(db::Connection &connection, const ReturnSide &s, const QString &number, ReturnHeader &h)
+{
+    db::Query q(connection, u"SELECT a.*, b.%1 NamaPartner, b.Alamat AlamatPartner, b.Kota KotaPartner FROM %2 a"
+                            u" LEFT JOIN %3 b ON b.%4=a.%4 WHERE a.%5=:No"_s
+                                .arg(s.partnerName, s.headerTable, s.partnerTable, s.partnerField, s.numberField));
+    q.bind(u"No"_s, number);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    h = ReturnHeader();
+    h.TransRetJ = q.field(s.codeField).asString();
+    h.NoRetJ = q.field(s.numberField).asString();
+    h.TglRetJ = q.field(s.dateField).asDateTime();
+    h.TglBatal = q.field(u"TglBatal"_s).value();
+    h.KodeCust = q.field(s.partnerField).asString();
+    h.NamaCust = q.field(u"NamaPartner"_s).asString();
+    h.Alamat = q.field(u"AlamatPartner"_s).asString();
+    h.Kota = q.field(u"KotaPartner"_s).asString();
+    h.Keterangan = q.field(u"Keterangan"_s).asString();
+    h.TRansJual = q.field(u"TRansJual"_s).asString();
+    h.NoJual = q.field(s.sourceNumber).asString();
+    h.DiscRp = q.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = q.field(u"Tambahan"_s).asCurrency();
+    h.PPN = q.field(u"PPN"_s).asFloat();
+    h.PPNRps = q.field(u"PPNRps"_s).asCurrency();
+    h.Nilai = q.field(u"Nilai"_s).asCurrency();
+    h.Valas = q.field(u"Valas"_s).asString();
+    h.ExRate = q.field(u"ExRate"_s).asCurrency();
+    return true;
+}
+
+std::vector<ReturnLine> loadReturnLines(db::Connection &connection, const ReturnSide &s, const QString &number)
+{
+    db::Query q(connection,
+                u"SELECT a.*, b.NamaBrg,"
+                u" IFNULL((SELECT IFNULL(Jml,0) FROM %1 WHERE %2=a.%2 AND %3=a.%3 LIMIT 1),0)"
+                u" - IFNULL((SELECT SUM(IFNULL(Jml,0)) FROM %4 WHERE %2=a.%2 AND %3=a.%3),0) + IFNULL(a.Jml,0) SisaRetur"
+                u" FROM %4 a LEFT JOIN tm_barang b ON b.KodeBrg=a.KodeBrg WHERE a.%5=:No ORDER BY a.%6"_s
+                    .arg(s.sourceLines, s.sourceNumber, s.sourceItem, s.lineTable, s.numberField, s.itemField));
+    q.bind(u"No"_s, number);
+    q.open();
+    std::vector<ReturnLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        ReturnLine l = lineFrom(q);
+        l.ItemRetJ = int(q.field(s.itemField).asInteger());
+        l.Jml = q.field(u"Jml"_s).asFloat();
+        l.Konv = q.field(u"Konv"_s).isNull() ? 1.0 : q.field(u"Konv"_s).asFloat();
+        l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
+        l.UpdRetJX = q.field(u"UpdRetJX"_s).value();
+        l.SisaRetur = q.field(u"SisaRetur"_s).asFloat();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void computeReturnTotals(ReturnHeader &h, const std::vector<ReturnLine> &lines, const ReturnSource &source)
+{
+    db::Currency sub;
+    for (const ReturnLine &l : lines)
+        sub += l.total();
+    h.SubTotal = sub;
+    if (source.found) {
+        h.DiscRp = headerShare(source.header.DiscRp, sub, source.lineValue);
+        h.Tambahan = headerShare(source.header.Tambahan, sub, source.lineValue);
+    }
+    const db::Currency base = sub + h.Tambahan - h.DiscRp;
+    h.PPNRps = base * (h.PPN / 100.0);
+    h.Nilai = base + h.PPNRps;
+}
+
+QString checkReturnLines(const std::vector<ReturnLine> &lines)
+{
+    for (const ReturnLine &l : lines) {
+        if (tenThousandths(l.Jml) <= 0)
+            return u"Jumlah Retur harus lebih besar dari 0, Kode Barang : "_s + l.KodeBrg + u" ..!"_s;
+        if (aboveRemaining(l.Jml, l.SisaRetur))
+            return kAboveRemaining;
+    }
+    return {};
+}
+
+QString drawReturnNumber(db::Connection &connection, const ReturnSide &s, const QString &code, const QDate &date)
+{
+    db::Query q(connection, u"Select BuatNo(:Seri, :Kode, :Tgl, :Kode, :Awal) as %1"_s.arg(s.numberField));
+    q.bind(u"Seri"_s, s.numberSeries);
+    q.bind(u"Kode"_s, code);
+    q.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.bind(u"Awal"_s, s.firstNumber);
+    q.open();
+    return q.field(s.numberField).asString();
+}
+
+void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const ReturnHeader &h,
+                     const std::vector<ReturnLine> &lines, bool editMode)
+{
+    db::Connection &c = script.connection();
+    const QString number = script.text(h.NoRetJ);
+    const QString source = script.text(h.NoJual);
+    script.startTransaction();
+    script.cekTglPosting(h.TglRetJ.date());
+    callBoth(script, s.balance + u"Before"_s, s, number);
+    callBoth(script, u"StockBefore"_s, s, number);
+    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
+    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
+    script.add(s.header().insertSql(c, [&](const db::Column &col) -> QVariant {
+        const QString n = col.name;
+        if (n == s.codeField) return h.TransRetJ;
+        if (n == s.numberField) return h.NoRetJ;
+        if (n == s.dateField) return h.TglRetJ;
+        if (n == u"TglBatal") return h.TglBatal;
+        if (n == s.partnerField) return h.KodeCust;
+        if (n == u"Keterangan") return h.Keterangan;
+        if (n.compare(u"TransJual", Qt::CaseInsensitive) == 0) return h.TRansJual;
+        if (n == s.sourceNumber) return h.NoJual;
+        if (n == u"DiscRp") return QVariant::fromValue(h.DiscRp);
+        if (n == u"Tambahan") return QVariant::fromValue(h.Tambahan);
+        if (n == u"PPN") return h.PPN;
+        if (n == u"PPNRps") return QVariant::fromValue(h.PPNRps);
+        if (n == u"Nilai") return QVariant::fromValue(h.Nilai);
+        if (n == u"Valas") return u"IDR"_s;
+        if (n == u"ExRate") return 1;
+        return {};
+    }) + u";"_s);
+    int item = 0;
+    for (const ReturnLine &l : lines) {
+        ++item;
+        script.add(s.lines().insertSql(c, [&](const db::Column &col) -> QVariant {
+            const QString n = col.name;
+            if (n == s.codeField) return h.TransRetJ;
+            if (n == s.numberField) return h.NoRetJ;
+            if (n == s.itemField) return item;
+            if (n == u"TransJual") return l.TransJual;
+            if (n == s.sourceNumber) return l.NoJual;
+            if (n == s.sourceItem) return l.ItemJual;
+            if (n == u"KodeBrg") return l.KodeBrg;
+            if (n == u"KodeGd") return l.KodeGd;
+            if (n == u"Jml") return l.Jml;
+            if (n == u"Satuan") return l.Satuan;
+            if (n == u"Harga") return QVariant::fromValue(l.Harga);
+            if (n == u"Disc") return QVariant::fromValue(l.Disc);
+            if (n == u"Konv") return l.Konv;
+            if (n == u"HargaAVG") return QVariant::fromValue(l.HargaAVG);
+            if (n == u"UpdRetJX") return l.UpdRetJX;
+            return {};
+        }) + u";"_s);
+    }
+    addValueStatements(script, s, number);
+    addSettlementStatements(script, s, source);
+    // An invoice without payments counts their sum as 0, so it is guarded too.
+    const QString &d = s.settlement.documentTable;
+    script.showError(s.overReturnMessage,
+                     u"FLOOR((SELECT IFNULL(j.Nilai,0) - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %1 WHERE %2=j.%2),0)"
+                     u" - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %3 WHERE %2=j.%2),0) FROM %4 j WHERE j.%2=%5 LIMIT 1)) < 0"_s
+                         .arg(s.settlement.returnTable, s.sourceNumber, s.settlement.allocationTable, d, source));
+    callBoth(script, s.balance + u"After"_s, s, number);
+    callBoth(script, u"StockAfter"_s, s, number);
+    script.journal(s.journalWord, h.NoRetJ);
+    script.audit(u": Transaksi %1 %2, No Retur: %3, Nilai: %4, NoJual: %5, Cust: %6"_s.arg(
+        editMode ? u"Edit"_s : u"Buat"_s, s.auditDocument, h.NoRetJ, h.Nilai.toDisplay(2), h.NoJual, h.KodeCust));
+}
+
+void buildReturnDelete(app::DocumentScript &script, const ReturnSide &s, const ReturnHeader &h)
+{
+    const QString number = script.text(h.NoRetJ);
+    script.startTransaction();
+    script.cekTglPosting(h.TglRetJ.date());
+    callBoth(script, u"StockBefore"_s, s, number);
+    // Without its balance routine the partner's balance would keep the return.
+    callBoth(script, s.balance + u"Before"_s, s, number);
+    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
+    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
+    addSettlementStatements(script, s, script.text(h.NoJual));
+    script.call(u"DeleteJurnal_"_s + s.journalWord, {number});
+}
+
+void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, const ReturnHeader &h,
+                           const ReturnLine &line)
+{
+    const QString number = script.text(h.NoRetJ);
+    script.startTransaction();
+    script.cekTglPosting(h.TglRetJ.date());
+    callBoth(script, u"StockBefore"_s, s, number);
+    callBoth(script, s.balance + u"Before"_s, s, number);
+    script.add(u"DELETE FROM %1 WHERE %2=%3 AND %4=%5;"_s.arg(s.lineTable, s.numberField, number, s.itemField,
+                                                            QString::number(line.ItemRetJ)));
+    addValueStatements(script, s, number);
+    addSettlementStatements(script, s, script.text(h.NoJual));
+    script.audit(u": Hapus %1, NoRetJ: %2, No Jual: %3, Item No : %4, KodeBrg: %5"_s.arg(
+        s.auditLine, h.NoRetJ, h.NoJual, QString::number(line.ItemJual), line.KodeBrg));
+    callBoth(script, u"StockAfter"_s, s, number);
+    callBoth(script, s.balance + u"After"_s, s, number);
+    script.journal(s.journalWord, h.NoRetJ);
+}
+
+} // namespace wholesale

@@ -1,0 +1,165 @@
+#pragma once
+
+// A return of goods from a stored document, without widgets: what can still
+// be returned from the source document's lines, the return's totals, and its
+// save, whole delete and line delete as scripts for app::DocumentScript.
+//
+// One design serves the sales return (goods back from a customer's invoice)
+// and the purchase return (goods back to a supplier from a purchase): the
+// tables, columns, routine words and texts of a side are data (ReturnSide),
+// and the statements are written from them. customerReturn() is the sales
+// side.
+//
+// A return line points to the source line it returns (NoJual, ItemJual) and
+// is in that line's unit. The quantity already returned from a source line
+// is the sum of all return lines naming it; the database keeps the source
+// line's Diretur, the stock, the partner's balance and the journal through
+// the routines the scripts call. A return that takes only part of its
+// source carries the same part of the source's header discount and extra
+// charge (the return's line value over the source's line value); the script
+// recomputes that share with the value, so the save and the line delete
+// store the same figures.
+
+#include "platform/db/Currency.h"
+#include "wholesale/Settlement.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace app {
+class DocumentScript;
+struct ScriptEnvironment;
+} // namespace app
+namespace db {
+class Connection;
+class Table;
+} // namespace db
+
+namespace wholesale {
+
+struct ReturnSide {
+    // The return.
+    QString headerTable;    // "tr_retjual_m"
+    QString lineTable;      // "tr_retjual_d"
+    QString codeField;      // "TransRetJ"
+    QString numberField;    // "NoRetJ"
+    QString dateField;      // "TglRetJ"
+    QString itemField;      // "ItemRetJ"
+    QString partnerField;   // "KodeCust"
+    // The source document and its lines.
+    QString sourceLines;    // "tr_jual_d"
+    QString sourceNumber;   // "NoJual"
+    QString sourceItem;     // "ItemJual"
+    Settlement settlement;
+    // The partner master (name, address, city).
+    QString partnerTable;   // "tm_customer"
+    QString partnerName;    // "NamaCust"
+    // Routines: the stock and balance routines' document kind, the balance
+    // routines' stem (<balance>Before/After), the journal routines' word,
+    // BuatNo's series.
+    QString kind;           // "ReturJual"
+    QString balance;        // "Piutang"
+    QString journalWord;    // "ReturGrosir"
+    QString numberSeries;   // "Tr_RetJual"
+    QString firstNumber;    // "07000001"
+    // Settings groups of the codes.
+    QString codeGroup;       // "Trans Retur Jual"
+    QString sourceCodeGroup; // "Trans Jual Grosir"
+    QString sourceCode;      // "JT", the code a return names its source by
+    // Debug copies and audit texts.
+    QString saveDebugFile;   // "simpan_retur_penjualan.sql"
+    QString deleteDebugFile; // "hapus_retur_penjualan.sql"
+    QString auditDocument;   // "Retur Jual": ": Transaksi Buat Retur Jual, No Retur: "
+    QString auditLine;       // "Item Retur Penjualan": ": Hapus Item Retur Penjualan, NoRetJ: "
+    QString overReturnMessage; // the script's refusal of a return above the open amount
+    // The row descriptions the inserts are written from.
+    const db::Table &(*header)();
+    const db::Table &(*lines)();
+};
+
+const ReturnSide &customerReturn();
+const db::Table &RetJualM();
+const db::Table &RetJualD();
+
+struct ReturnLine {
+    int ItemRetJ = 0;
+    QString TransJual, NoJual;
+    int ItemJual = 0;
+    QString KodeBrg, NamaBrg, KodeGd, Satuan;
+    double Jml = 0;
+    db::Currency Harga, Disc;
+    double Konv = 1;
+    db::Currency HargaAVG;  // the source line's cost of one unit
+    QVariant UpdRetJX;      // carried as read
+    // The most this line may hold: sold less everything returned from the
+    // source line, plus this line's own stored quantity.
+    double SisaRetur = 0;
+
+    db::Currency total() const; // Jml x (Harga - Disc), four decimals
+};
+
+struct ReturnHeader {
+    QString TransRetJ, NoRetJ;
+    QDateTime TglRetJ;
+    QVariant TglBatal;       // carried as read
+    QString KodeCust, NamaCust, Alamat, Kota, Keterangan;
+    QString TRansJual, NoJual;
+    db::Currency DiscRp, Tambahan;
+    double PPN = 0;
+    db::Currency PPNRps, Nilai;
+    QString Valas = QStringLiteral("IDR");
+    db::Currency ExRate = db::Currency::fromInteger(1);
+    // Not stored: the sum of the line totals.
+    db::Currency SubTotal;
+};
+
+// The source document as a new return starts from it: its header, the whole
+// discount and extra charge with its line value (for the share), and the
+// lines that still have something to return (sold less returned above 0 at
+// four decimals), each proposing all that is left.
+struct ReturnSource {
+    bool found = false;
+    ReturnHeader header;     // customer, remark, VAT, currency, whole DiscRp/Tambahan
+    db::Currency lineValue;  // sum of the source lines' Jml x (Harga - Disc)
+    std::vector<ReturnLine> lines;
+};
+ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &side, const QString &sourceNumber);
+// The whole discount, extra charge and line value of the source (for a stored return).
+ReturnSource loadSourceShare(db::Connection &connection, const ReturnSide &side, const QString &sourceNumber);
+
+// A stored return: false when there is none.
+bool loadReturnHeader(db::Connection &connection, const ReturnSide &side, const QString &number, ReturnHeader &header);
+std::vector<ReturnLine> loadReturnLines(db::Connection &connection, const ReturnSide &side, const QString &number);
+
+// More than the line may hold, compared at four decimals (equal passes).
+bool aboveRemaining(double jml, double sisaRetur);
+// The share of a source header amount that a return of `part` of the
+// source's line value `whole` carries.
+db::Currency headerShare(db::Currency amount, db::Currency part, db::Currency whole);
+
+// The screen's totals: SubTotal, the shares of DiscRp and Tambahan (of the
+// source's whole amounts), PPNRps = (SubTotal + Tambahan - DiscRp) x PPN / 100
+// and Nilai = SubTotal + Tambahan - DiscRp + PPNRps.
+void computeReturnTotals(ReturnHeader &header, const std::vector<ReturnLine> &lines, const ReturnSource &source);
+
+// The first refusal the lines meet before a save, or empty: a quantity of 0
+// or less, a quantity above what the line may hold.
+QString checkReturnLines(const std::vector<ReturnLine> &lines);
+extern const QString kAboveRemaining; // "Jumlah Retur tidak boleh lebih besar dari sisa retur"
+
+// "Select BuatNo('Tr_RetJual', code, date, code, '07000001') as NoRetJ".
+QString drawReturnNumber(db::Connection &connection, const ReturnSide &side, const QString &code, const QDate &date);
+
+// The scripts. `header.NoRetJ` is the number; the lines are numbered as
+// they come. The save's audit says "Buat" or "Edit" by `editMode`.
+void buildReturnSave(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header,
+                     const std::vector<ReturnLine> &lines, bool editMode);
+void buildReturnDelete(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header);
+void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header,
+                           const ReturnLine &line);
+
+} // namespace wholesale

@@ -1,0 +1,687 @@
+#include "wholesale/TransBayarJualNew.h"
+
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/ListBayarJ.h"
+#include "wholesale/ListJualGrosir.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+db::Currency currentMoney(const db::MemTable &table, const QString &field)
+{
+    return db::values::toCurrency(current(table, field));
+}
+
+// The table's columns of the current row of a working set.
+QVariantMap rowOf(const db::MemTable &set, int row, const db::Table &table)
+{
+    QVariantMap values;
+    for (const db::Column &c : table.columns()) {
+        const int field = set.fieldIndex(c.name);
+        if (field >= 0)
+            values.insert(c.name, set.cell(row, field));
+    }
+    return values;
+}
+
+QDate workDate()
+{
+    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
+}
+
+} // namespace
+
+TFTransBayarJualNew::TFTransBayarJualNew(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    using db::FieldType;
+    for (const db::Column &c : m_side.header().columns())
+        QMaster.addField(c.name, c.name == m_side.dateField ? FieldType::Date : c.type);
+    for (const char *f : {"NamaCust", "Alamat", "Kota"})
+        QMaster.addField(QString::fromLatin1(f), FieldType::String);
+    for (const char *f : {"TotalScr", "TotalDetail", "Selisih"})
+        QMaster.addField(QString::fromLatin1(f), FieldType::Currency);
+    for (db::MemTable *set : {&QScr, &QDetail}) {
+        const db::Table &table = set == &QScr ? m_side.allocations() : m_side.means();
+        for (const db::Column &c : table.columns())
+            set->addField(c.name, c.name == u"TglJT" ? FieldType::Date : c.type);
+        if (set == &QScr)
+            set->addField(u"Sisa"_s, FieldType::Currency);
+        for (const char *f : {"Total", "OldNilai", "SavedNilai"})
+            set->addField(QString::fromLatin1(f), FieldType::Currency);
+    }
+    QScr.beforePost = [this](db::MemTable &) { scrBeforePost(); };
+    QScr.afterPost = [this](db::MemTable &) { scrAfterPost(); };
+    QScr.beforeDelete = [this](db::MemTable &) {
+        m_totals.TotalScr -= currentMoney(QScr, u"OldNilai"_s);
+    };
+    QScr.afterDelete = [this](db::MemTable &) { showTotals(); };
+    QDetail.beforePost = [this](db::MemTable &) { detailBeforePost(); };
+    QDetail.afterPost = [this](db::MemTable &) { showTotals(); };
+    QDetail.beforeDelete = [this](db::MemTable &) {
+        m_totals.TotalDetail -= currentMoney(QDetail, u"OldNilai"_s);
+    };
+    QDetail.afterDelete = [this](db::MemTable &) { showTotals(); };
+    build();
+    emptyPayment();
+}
+
+TFTransBayarJualNew::~TFTransBayarJualNew()
+{
+    GridScrBayarJual->setDataset(nullptr);
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransBayarJualNew::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransBayarJualNew::editMode() const
+{
+    return mainFields().StatusForm == u"Edit";
+}
+
+void TFTransBayarJualNew::build()
+{
+    setObjectName(u"FTransBayarJualNew"_s);
+    setWindowTitle(u"Pembayaran Penjualan Grosir"_s);
+    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
+    QFont big = LblForm->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    LblForm->setFont(big);
+
+    auto readOnly = [](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    dbKodeCust = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeCust"_s), u"KodeCust"_s);
+    dbKodeCust->setReadOnly(true);
+    ui::fitWidth(dbKodeCust, 11);
+    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
+    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaCust"_s), u"NamaCust"_s));
+    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
+    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
+    ui::fitWidth(dbNamaCust, 40);
+    ui::fitWidth(dbAlamat, 40);
+    ui::fitWidth(dbKota, 25);
+    ui::FieldGrid customer;
+    customer.row(u"Kode"_s, {dbKodeCust, btnKodeCust, new QLabel(u"F2"_s, this)})
+        .row(u"Nama"_s, dbNamaCust)
+        .row(u"Alamat"_s, dbAlamat)
+        .row(u"Kota"_s, dbKota);
+
+    dbNoBayarJ = ui::make<QLineEdit>(this, u"dbNoBayarJ"_s);
+    dbNoBayarJ->setMaxLength(11);
+    ui::fitWidth(dbNoBayarJ, 12);
+    connect(dbNoBayarJ, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbNoBayarJ->cursorPosition();
+        dbNoBayarJ->setText(t.toUpper());
+        dbNoBayarJ->setCursorPosition(at);
+    });
+    btnNoBayarJ = ui::button(this, u"..."_s, u"btnNoBayarJ"_s, [this] { dbNoBayarJCustomDlg(); });
+    lblF1 = new QLabel(u"F1"_s, this);
+    dbTransBayarJ = ui::make<QLabel>(this, u"dbTransBayarJ"_s);
+    dbTglBayarJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglBayarJ"_s), m_side.dateField);
+    cbBayarOtomatis = ui::make<QCheckBox>(this, u"cbBayarOtomatis"_s);
+    cbBayarOtomatis->setText(u"Insert Pembayaran Otomatis"_s);
+    ui::FieldGrid trans;
+    trans.row(u"No. Pembayaran*"_s, {dbNoBayarJ, btnNoBayarJ, lblF1})
+        .row(u"Kode *"_s, dbTransBayarJ)
+        .row(u"Tanggal"_s, dbTglBayarJ)
+        .row({cbBayarOtomatis});
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
+    top->addWidget(ui::group(this, u"Transaksi"_s, trans.layout()));
+    top->addStretch(1);
+
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    dbKeterangan->setMaxLength(200);
+    ui::fitWidth(dbKeterangan, 50);
+    dbSelisih = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSelisih"_s), u"Selisih"_s, ui::Format::Money));
+    ui::fitWidth(dbSelisih, 16);
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(new QLabel(u"F3 : Nota Penjualan   F4 : Kode Bayar"_s, this));
+    legend->addSpacing(20);
+    legend->addWidget(new QLabel(u"Keterangan :"_s, this));
+    legend->addWidget(dbKeterangan);
+    legend->addWidget(new QLabel(u"Selisih :"_s, this));
+    legend->addWidget(dbSelisih);
+    legend->addStretch(1);
+
+    using C = ui::Column;
+    GridScrBayarJual = ui::make<ui::DbGrid>(this, u"GridScrBayarJual"_s);
+    GridScrBayarJual->setDataset(&QScr);
+    GridScrBayarJual->setColumns({C(m_side.allocationItem, u"No"_s, 4),
+                                  C(m_side.documentCode, u"Trans"_s, 5).grouped(u"Nota Penjualan"_s),
+                                  C(m_side.documentNumber, u"Nomor"_s, 12).grouped(u"Nota Penjualan"_s),
+                                  C(u"Nilai"_s, u"Nilai Bayar"_s, 15, u"#,##0.00"_s).editable(),
+                                  C(u"Sisa"_s, u"Sisa Bayar"_s, 15, u"#,##0.00"_s),
+                                  C(u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s)});
+    GridScrBayarJual->setFooterSum(u"Total"_s);
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&QDetail);
+    GridDetil->setColumns({C(m_side.meansItem, u"No"_s, 4),
+                           C(u"KodeByr"_s, u"Kode Byr"_s, 10).editable().choices([this] { return m_payCodes; }),
+                           C(u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s).editable(),
+                           C(u"NoBG"_s, u"NoBg"_s, 14).editable().grouped(u"BG"_s),
+                           C(u"Bank"_s, u"Bank"_s, 12).editable().grouped(u"BG"_s).choices([this] { return m_banks; }),
+                           C(u"TglJT"_s, u"TglJT"_s, 11, u"dd/mm/yyyy"_s).editable().grouped(u"BG"_s),
+                           C(u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s)});
+    GridDetil->setFooterSum(u"Total"_s);
+    for (ui::DbGrid *grid : {GridScrBayarJual, GridDetil})
+        connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+
+    btnSimpan = ui::button(this, u"Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Nota"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnHapusAll = ui::button(this, u"Hapus Semua"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
+    XPButton1 = ui::button(this, u"&K. Bayar"_s, u"XPButton1"_s, [this] { XPButton1Click(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(top);
+    layout->addLayout(legend);
+    layout->addWidget(GridScrBayarJual, 1);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnHapusAll, XPButton1, btnKeluar}));
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F1, [this] { if (dbNoBayarJ->isVisible()) dbNoBayarJCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { if (dbKodeCust->isEnabled()) dbKodeCustCustomDlg(); });
+    keys().bind(Qt::Key_F3, [this] { dbNoJualCustomDlg(); });
+    keys().bind(Qt::Key_F4, [this] { addMeansLine(); });
+    keys().bind(Qt::Key_F8, [] {});
+    keys().bind(Qt::Key_F9, [this] { btnSimpanClick(); });
+    keys().onEnter(dbNoBayarJ, [this] { openPayment(dbNoBayarJ->text().trimmed()); });
+    keys().keepEnter(GridScrBayarJual);
+    keys().keepEnter(GridDetil);
+}
+
+void TFTransBayarJualNew::readLookups()
+{
+    db::Query codes(connection(), u"Select nilaichar as kodebayar,ketnilai from tm_setupall where groups=:Grup"
+                                  u" and visible='Y' order by subgroups"_s);
+    codes.bind(u"Grup"_s, m_side.meansGroup);
+    codes.open();
+    m_payCodes.clear();
+    for (codes.first(); !codes.eof(); codes.next())
+        m_payCodes << codes.field(u"kodebayar"_s).asString();
+    db::Query banks(connection(), u"SELECT Kode_perk FROM mperkiraan WHERE sub_perk='true' AND kode_perk LIKE '111%'"
+                                  u" AND tahun=:Tahun ORDER BY Kode_perk"_s);
+    banks.bind(u"Tahun"_s, workDate().toString(u"yyyy"_s));
+    banks.open();
+    m_banks = QStringList{QString()};
+    for (banks.first(); !banks.eof(); banks.next())
+        m_banks << banks.field(u"Kode_perk"_s).asString();
+    const QStringList code = app::SetupTable(connection()).list(m_side.codeGroup);
+    m_code = code.isEmpty() ? QString() : code.first();
+    dbTransBayarJ->setText(m_code);
+}
+
+void TFTransBayarJualNew::FormShow()
+{
+    readLookups();
+    const bool edit = editMode();
+    cbBayarOtomatis->setChecked(!edit);
+    btnHapus->setVisible(true);
+    LblForm->setText(edit ? u"Edit Pembayaran Penjualan Grosir"_s : u"Pembayaran Penjualan Grosir"_s);
+    dbNoBayarJ->setVisible(edit);
+    btnNoBayarJ->setVisible(edit);
+    lblF1->setVisible(edit);
+    dbKodeCust->setEnabled(!edit);
+    btnKodeCust->setEnabled(!edit);
+    emptyPayment();
+    if (!edit)
+        QMaster.field(m_side.dateField).setValue(workDate());
+    (edit ? static_cast<QWidget *>(dbNoBayarJ) : static_cast<QWidget *>(dbKodeCust))->setFocus();
+}
+
+void TFTransBayarJualNew::emptyLines()
+{
+    m_quiet = true;
+    for (db::MemTable *set : {&QScr, &QDetail}) {
+        set->cancel();
+        set->clear();
+    }
+    m_quiet = false;
+    m_totals = PaymentTotals();
+    showTotals();
+}
+
+void TFTransBayarJualNew::emptyPayment()
+{
+    QMaster.cancel();
+    QMaster.clear();
+    QMaster.append();
+    emptyLines();
+    dbNoBayarJ->clear();
+}
+
+void TFTransBayarJualNew::showTotals()
+{
+    QMaster.field(u"TotalScr"_s).setValue(m_totals.TotalScr);
+    QMaster.field(u"TotalDetail"_s).setValue(m_totals.TotalDetail);
+    QMaster.field(u"Selisih"_s).setValue(m_totals.selisih());
+}
+
+void TFTransBayarJualNew::scrBeforePost()
+{
+    QScr.field(u"Valas"_s).setValue(u"IDR"_s);
+    QScr.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    const db::Currency nilai = currentMoney(QScr, u"Nilai"_s);
+    if (!m_quiet) {
+        const QVariant saved = current(QScr, u"SavedNilai"_s);
+        const db::Currency sisa = currentMoney(QScr, u"Sisa"_s);
+        if (overAllocated(nilai, saved.isNull() ? std::nullopt : std::optional(db::values::toCurrency(saved)), sisa))
+            throw platform::Error(overAllocationMessage(m_side, sisa));
+    }
+    if (db::values::toInteger(current(QScr, m_side.allocationItem)) == 0)
+        QScr.field(m_side.allocationItem).setValue(std::max(QScr.recNo(), 0) + 1);
+    QScr.field(u"Total"_s).setValue(nilai);
+    if (!m_quiet) {
+        m_totals.TotalScr = m_totals.TotalScr - currentMoney(QScr, u"OldNilai"_s) + nilai;
+        m_autoPending = true;
+    }
+    QScr.field(u"OldNilai"_s).setValue(nilai);
+}
+
+void TFTransBayarJualNew::scrAfterPost()
+{
+    showTotals();
+    if (!m_autoPending)
+        return;
+    m_autoPending = false;
+    const std::optional<db::Currency> means = automaticMeans(cbBayarOtomatis->isChecked(), m_totals);
+    if (!means)
+        return;
+    QDetail.append();
+    QDetail.field(u"KodeByr"_s).setValue(m_payCodes.value(0));
+    QDetail.field(u"Nilai"_s).setValue(*means);
+    QDetail.field(u"OldNilai"_s).setValue(db::Currency());
+    QDetail.post();
+}
+
+void TFTransBayarJualNew::detailBeforePost()
+{
+    QDetail.field(u"Valas"_s).setValue(u"IDR"_s);
+    QDetail.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    if (db::values::toInteger(current(QDetail, m_side.meansItem)) == 0)
+        QDetail.field(m_side.meansItem).setValue(std::max(QDetail.recNo(), 0) + 1);
+    const db::Currency nilai = currentMoney(QDetail, u"Nilai"_s);
+    QDetail.field(u"Total"_s).setValue(nilai);
+    if (!m_quiet)
+        m_totals.TotalDetail = m_totals.TotalDetail - currentMoney(QDetail, u"OldNilai"_s) + nilai;
+    QDetail.field(u"OldNilai"_s).setValue(nilai);
+}
+
+void TFTransBayarJualNew::dbNoBayarJCustomDlg()
+{
+    if (!editMode())
+        return;
+    TFlistBayarJ list(this);
+    list.showModal();
+    if (list.NoBayarJTerpilih.isEmpty())
+        return;
+    emptyPayment();
+    dbNoBayarJ->setText(list.NoBayarJTerpilih);
+    openPayment(list.NoBayarJTerpilih);
+}
+
+void TFTransBayarJualNew::openPayment(const QString &number, bool ask)
+{
+    if (number.trimmed().isEmpty())
+        return;
+    db::Query head(connection(), u"Select a.*, b.NamaCust as namacustm, b.Alamat, b.Kota from tr_BayarJual_m a"
+                                 u" left join tm_customer b on b.KodeCust=a.KodeCust where a.noBayarJ=:No"_s);
+    head.bind(u"No"_s, number);
+    head.open();
+    if (head.isEmpty()) {
+        dbNoBayarJ->clear();
+        ui::Dialogs::message(u"No Bayar tidak ada!"_s);
+        return;
+    }
+    const QString stored = head.field(m_side.numberField).asString();
+    if (ask && !ui::Dialogs::confirm(u"Edit No Pembayaran "_s + stored + u"..?"_s)) {
+        dbNoBayarJ->clear();
+        return;
+    }
+    emptyPayment();
+    dbNoBayarJ->setText(stored);
+    for (const db::Column &c : m_side.header().columns())
+        QMaster.field(c.name).setValue(c.name == m_side.dateField ? QVariant(head.field(c.name).asDate())
+                                                                  : head.field(c.name).value());
+    QMaster.field(u"NamaCust"_s).setValue(head.field(u"namacustm"_s).asString());
+    QMaster.field(u"Alamat"_s).setValue(head.field(u"Alamat"_s).asString());
+    QMaster.field(u"Kota"_s).setValue(head.field(u"Kota"_s).asString());
+
+    m_quiet = true;
+    auto load = [&](db::MemTable &set, const QString &sql, const QString &item) {
+        db::Query q(connection(), sql);
+        q.bind(u"No"_s, stored);
+        q.open();
+        db::Currency sum;
+        for (q.first(); !q.eof(); q.next()) {
+            set.append();
+            for (int f = 0; f < q.fieldCount(); ++f)
+                if (set.fieldIndex(q.fieldName(f)) >= 0)
+                    set.field(q.fieldName(f)).setValue(q.field(q.fieldName(f)).value());
+            const db::Currency nilai = q.field(u"Nilai"_s).asCurrency();
+            set.field(u"OldNilai"_s).setValue(nilai);
+            set.field(u"SavedNilai"_s).setValue(nilai);
+            set.field(u"Total"_s).setValue(nilai);
+            set.post();
+            sum += nilai;
+        }
+        if (!set.isEmpty())
+            set.first();
+        Q_UNUSED(item);
+        return sum;
+    };
+    m_totals.TotalScr = load(QScr,
+                             u"SELECT a.*, b.Sisa FROM %1 a LEFT JOIN %2 b ON b.%3 = a.%3 WHERE a.%4=:No ORDER BY a.%5"_s
+                                 .arg(m_side.allocationTable, m_side.settlement.documentTable, m_side.documentNumber,
+                                      m_side.numberField, m_side.allocationItem),
+                             m_side.allocationItem);
+    m_totals.TotalDetail = load(QDetail, u"SELECT a.* FROM %1 a WHERE a.%2=:No ORDER BY a.%3"_s.arg(
+                                             m_side.meansTable, m_side.numberField, m_side.meansItem),
+                                m_side.meansItem);
+    m_quiet = false;
+    showTotals();
+}
+
+void TFTransBayarJualNew::dbKodeCustCustomDlg()
+{
+    if (editMode())
+        return;
+    if (!m_customers)
+        m_customers = std::make_unique<masterdata::TFlistCustomer>(this);
+    m_customers->AktifSaja = false;
+    m_customers->KodeCust.clear();
+    m_customers->showModal();
+    if (!m_customers->KodeCust.isEmpty()) {
+        QMaster.field(u"KodeCust"_s).setValue(m_customers->KodeCust);
+        QMaster.field(u"NamaCust"_s).setValue(m_customers->NamaCust);
+        QMaster.field(u"Alamat"_s).setValue(m_customers->Alamat);
+        QMaster.field(u"Kota"_s).setValue(m_customers->Kota);
+    }
+    emptyLines();
+    dbKodeCust->setFocus();
+}
+
+void TFTransBayarJualNew::dbNoJualCustomDlg()
+{
+    m_binder.commitAll();
+    const QString customer = QMaster.field(u"KodeCust"_s).asString().trimmed();
+    if (customer.isEmpty() || dbKodeCust->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Customer Diisi Dulu ..!"_s);
+        if (dbKodeCust->isEnabled())
+            dbKodeCust->setFocus();
+        return;
+    }
+    TFlistJualGrosir list(this);
+    list.KondisiTambahan = u" KodeCust="_s + connection().quote(customer) + u" and sisa > 0.1"_s;
+    list.showModal();
+    if (!list.NoJualTerpilih.isEmpty())
+        takeInvoice(list.NoJualTerpilih, list.TransJualTerpilih, list.SisaTerpilih);
+}
+
+void TFTransBayarJualNew::takeInvoice(const QString &noJual, const QString &transJual, db::Currency sisa)
+{
+    // An empty line takes the invoice; otherwise it comes as a new line.
+    const bool fill = !QScr.isEmpty() && current(QScr, m_side.documentNumber).toString().trimmed().isEmpty();
+    if (fill) {
+        const QVariant saved = current(QScr, u"SavedNilai"_s);
+        if (!saved.isNull() && !db::values::toCurrency(saved).isZero())
+            return;
+        QScr.edit();
+    } else {
+        QScr.append();
+    }
+    db::Query q(connection(), u"SELECT GetSisaJual(:NoJual) Sisa;"_s);
+    q.bind(u"NoJual"_s, noJual);
+    q.open();
+    QScr.field(m_side.documentNumber).setValue(noJual);
+    QScr.field(m_side.documentCode).setValue(transJual);
+    QScr.field(u"Nilai"_s).setValue(sisa);
+    QScr.field(u"Sisa"_s).setValue(q.field(u"Sisa"_s).asCurrency());
+    if (current(QScr, u"OldNilai"_s).isNull())
+        QScr.field(u"OldNilai"_s).setValue(db::Currency());
+    try {
+        QScr.post();
+    } catch (...) {
+        QScr.cancel();
+        throw;
+    }
+}
+
+void TFTransBayarJualNew::addMeansLine()
+{
+    GridDetil->commitEdit();
+    QDetail.append();
+    QDetail.field(u"KodeByr"_s).setValue(m_payCodes.value(0));
+    QDetail.field(u"Nilai"_s).setValue(m_totals.selisih());
+    QDetail.field(u"OldNilai"_s).setValue(db::Currency());
+    QDetail.post();
+    GridDetil->setFocus();
+}
+
+void TFTransBayarJualNew::postPending(db::MemTable &set, const QString &keyField)
+{
+    if (set.state() == db::Dataset::State::Browse)
+        return;
+    if (current(set, keyField).toString().trimmed().isEmpty())
+        set.cancel();
+    else
+        set.post();
+}
+
+PaymentDocument TFTransBayarJualNew::document()
+{
+    PaymentDocument doc;
+    doc.header = rowOf(QMaster, QMaster.recNo(), m_side.header());
+    doc.header[m_side.dateField] = QDateTime(QMaster.field(m_side.dateField).asDate(), QTime(0, 0));
+    for (int r = 0; r < QScr.recordCount(); ++r)
+        doc.allocations.push_back(rowOf(QScr, r, m_side.allocations()));
+    for (int r = 0; r < QDetail.recordCount(); ++r)
+        doc.means.push_back(rowOf(QDetail, r, m_side.means()));
+    return doc;
+}
+
+void TFTransBayarJualNew::btnSimpanClick()
+{
+    const bool edit = editMode();
+    m_binder.commitAll();
+    if (edit && dbNoBayarJ->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbNoBayarJ->setFocus();
+        return;
+    }
+    GridScrBayarJual->commitEdit();
+    GridDetil->commitEdit();
+    postPending(QScr, m_side.documentNumber);
+    postPending(QDetail, u"KodeByr"_s);
+    if (!balancedOnScreen(m_totals.selisih())) {
+        ui::Dialogs::warning(u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s);
+        GridScrBayarJual->setFocus();
+        return;
+    }
+    if (QDetail.isEmpty()) {
+        ui::Dialogs::warning(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+        GridDetil->setFocus();
+        return;
+    }
+    QStringList invoices;
+    for (int r = 0; r < QScr.recordCount(); ++r)
+        invoices << QScr.cell(r, QScr.fieldIndex(m_side.documentNumber)).toString();
+    if (const QString dup = duplicateDocumentMessage(m_side, invoices); !dup.isEmpty()) {
+        ui::Dialogs::error(dup);
+        return;
+    }
+    btnSimpan->setEnabled(false);
+    const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
+    const QString question = edit ? u"Simpan Edit Data No : "_s + dbNoBayarJ->text() + u" ..?"_s
+                                  : u"Simpan Data Baru..?"_s;
+    if (!ui::Dialogs::confirm(question))
+        return;
+    const QDate date = QMaster.field(m_side.dateField).asDate();
+    QString number;
+    if (edit) {
+        number = dbNoBayarJ->text().trimmed();
+        m_remembered = number;
+    } else {
+        if (m_remembered.isEmpty())
+            m_remembered = drawPaymentNumber(connection(), m_side, m_code, date);
+        number = m_remembered;
+    }
+    QMaster.field(m_side.numberField).setValue(number);
+    if (const QString refusal =
+            documentPartnerMessage(connection(), m_side, invoices, QMaster.field(u"KodeCust"_s).asString());
+        !refusal.isEmpty()) {
+        ui::Dialogs::error(refusal);
+        return;
+    }
+    app::DocumentScript script(connection(), m_side.saveDebugFile, app::ScriptEnvironment::current());
+    buildPaymentSave(script, m_side, document(), number, date, edit, m_totals.TotalScr);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+
+    if (edit) {
+        openPayment(number, false);
+        dbNoBayarJ->setFocus();
+        return;
+    }
+    m_remembered.clear();
+    ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+    // The same customer's next payment: the invoices stay at zero with their new open amounts.
+    m_quiet = true;
+    QDetail.cancel();
+    QDetail.clear();
+    db::Query sisa(connection(), u"SELECT Sisa FROM tr_Jual_m WHERE TRUE AND NoJual=:No"_s);
+    for (int r = 0; r < QScr.recordCount(); ++r) {
+        QScr.moveTo(r);
+        sisa.bind(u"No"_s, current(QScr, m_side.documentNumber));
+        sisa.open();
+        QScr.edit();
+        QScr.field(u"Sisa"_s).setValue(sisa.isEmpty() ? db::Currency() : sisa.field(u"Sisa"_s).asCurrency());
+        QScr.field(u"Nilai"_s).setValue(db::Currency());
+        QScr.field(u"OldNilai"_s).setValue(db::Currency());
+        QScr.post();
+    }
+    m_quiet = false;
+    m_totals = PaymentTotals();
+    QMaster.field(m_side.numberField).setValue(QVariant());
+    QMaster.field(u"UID"_s).setValue(QVariant());
+    showTotals();
+    dbTglBayarJ->setFocus();
+}
+
+void TFTransBayarJualNew::btnHapusClick()
+{
+    if (QScr.isEmpty())
+        return;
+    if (!current(QScr, u"SavedNilai"_s).isNull()) {
+        ui::Dialogs::warning(u"Tidak boleh hapus no nota ini karena sudah tersimpan sebagai pembayaran!"_s);
+        return;
+    }
+    if (ui::Dialogs::confirm(u"Hapus Detil Nota Pembayaran untuk nota "_s + m_side.documentPrefix
+                             + current(QScr, m_side.documentNumber).toString() + u" sebesar "_s
+                             + currentMoney(QScr, u"Nilai"_s).toDisplay(2) + u"?"_s))
+        QScr.remove();
+}
+
+void TFTransBayarJualNew::XPButton1Click()
+{
+    if (QDetail.isEmpty())
+        return;
+    if (!current(QDetail, u"SavedNilai"_s).isNull()) {
+        ui::Dialogs::warning(u"Tidak boleh hapus kode bayar ini karena sudah tersimpan sebagai pembayaran!"_s);
+        return;
+    }
+    if (ui::Dialogs::confirm(u"Hapus Detil Pembayaran "_s + current(QDetail, u"KodeByr"_s).toString() + u" sebesar "_s
+                             + currentMoney(QDetail, u"Nilai"_s).toDisplay(2) + u"?"_s))
+        QDetail.remove();
+}
+
+void TFTransBayarJualNew::btnHapusAllClick()
+{
+    if (!dbNoBayarJ->isVisible()) {
+        if (!QDetail.isEmpty()
+            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Pembayaran Penjualan, Kode Bayar : '"_s
+                                        + current(QDetail, u"KodeByr"_s).toString() + u"', Nilai : "_s
+                                        + app::DocumentScript::amount(currentMoney(QDetail, u"Nilai"_s)) + u"..?"_s,
+                                    {}, ui::Buttons::OkCancel))
+            QDetail.remove();
+        if (!QScr.isEmpty()
+            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Nota Pembayaran, No JualGrosir : '"_s
+                                        + current(QScr, m_side.documentNumber).toString() + u"', Nilai : "_s
+                                        + app::DocumentScript::amount(currentMoney(QScr, u"Nilai"_s)) + u"..?"_s,
+                                    {}, ui::Buttons::OkCancel))
+            QScr.remove();
+        return;
+    }
+    const QString number = dbNoBayarJ->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (journalPosted(connection(), m_code, number)) {
+        ui::Dialogs::warning(journalPostedMessage(m_side, m_code, number));
+        return;
+    }
+    db::Query stored(connection(), u"SELECT %1 FROM %2 WHERE %3=:No"_s.arg(m_side.dateField, m_side.headerTable,
+                                                                           m_side.numberField));
+    stored.bind(u"No"_s, number);
+    stored.open();
+    if (stored.isEmpty())
+        return;
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Pembayaran Penjualan, No Pembayaran : '"_s + number + u"'..?"_s, {},
+                              ui::Buttons::OkCancel))
+        return;
+    app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());
+    buildPaymentDelete(script, m_side, number, stored.field(m_side.dateField).asDate());
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    emptyPayment();
+    QMaster.field(m_side.dateField).setValue(ui::Clock::today());
+}
+
+} // namespace wholesale

@@ -1,0 +1,473 @@
+// The sales return, the customer payment, their lists and the on-the-spot
+// payment dialog driven headless by their keys and buttons against the real
+// server: one main path and one refused input each.
+
+#include "wholesale/BayarJualGrosir.h"
+#include "wholesale/ListBayarJ.h"
+#include "wholesale/ListJualGrosir.h"
+#include "wholesale/ListReturJual.h"
+#include "wholesale/TransBayarJualNew.h"
+#include "wholesale/TransReturJual.h"
+
+#include "app/DocumentScript.h"
+#include "app/MainFields.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "pos/CreditCard.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+using db::Currency;
+
+namespace {
+
+Currency rp(std::int64_t units)
+{
+    return Currency::fromInteger(units);
+}
+
+TEST(PembayaranGrosir, AmountDueSplitAndChange)
+{
+    const struct {
+        std::int64_t subTotal;
+        double ppn;
+        std::int64_t tunai, voucher, card;
+        std::int64_t ppnRps, nilai, sisa, kembali;
+    } cases[] = {
+        {1000000, 11, 0, 0, 0, 110000, 1110000, 1110000, -1110000},
+        {1000000, 11, 1200000, 0, 0, 110000, 1110000, -90000, 90000},
+        {1000000, 0, 500000, 100000, 400000, 0, 1000000, 0, 0},
+        {1000000, 10, 300000, 0, 0, 100000, 1100000, 800000, -800000},
+    };
+    for (const auto &k : cases) {
+        PembayaranGrosir p;
+        p.subTotal = rp(k.subTotal);
+        p.ppn = k.ppn;
+        EXPECT_EQ(p.ppnRps(), rp(k.ppnRps));
+        EXPECT_EQ(p.nilai(), rp(k.nilai));
+        EXPECT_EQ(PembayaranGrosir::sisa(p.nilai(), rp(k.tunai), rp(k.voucher), rp(k.card)), rp(k.sisa));
+        EXPECT_EQ(PembayaranGrosir::kembali(p.nilai(), rp(k.tunai), rp(k.voucher), rp(k.card)), rp(k.kembali));
+    }
+}
+
+TEST(ReturnPrint, ShownForTheBrandingColoursThatPrintReturns)
+{
+    EXPECT_TRUE(returnPrintShown(app::clOlive));
+    EXPECT_TRUE(returnPrintShown(app::clNavy));
+    EXPECT_TRUE(returnPrintShown(app::clHotLight));
+    EXPECT_FALSE(returnPrintShown(app::clHighlight));
+    EXPECT_FALSE(returnPrintShown(app::kDesignColor));
+    EXPECT_FALSE(returnPrintShown(app::clSkyBlue));
+}
+
+class WholesaleFormsTest : public testsupport::MasterFormTest {
+protected:
+    WholesaleFormsTest() : MasterFormTest(u"wsforms"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_retjual_d; DELETE FROM tr_retjual_m; DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_d;"
+            u"DELETE FROM tr_bayarjual_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
+            u"DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Trans Retur Jual', 'Trans Jual Grosir',"
+            u" 'Trans Bayar Jual', 'Kode Bayar Jual', 'Default List Filter');"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, Visible) VALUES ('AutoJurnal','Aktif','N','Y'),"
+            u" ('Trans Retur Jual','1','RJ','Y'), ('Trans Jual Grosir','1','JT','Y'), ('Trans Bayar Jual','1','YJ','Y'),"
+            u" ('Kode Bayar Jual','1','TUNAI','Y'), ('Kode Bayar Jual','2','TRF','Y'),"
+            u" ('Default List Filter','ListReturJual','Semua','Y'), ('Default List Filter','ListJualGrosir','Semua','Y');"
+            u"DELETE FROM tm_customer; INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, Aktif) VALUES"
+            u" ('C1','TOKO MAJU','Jl. Mawar','Bandung','Y');"
+            u"DELETE FROM tm_stockbrg; DELETE FROM tb_saldoawal; DELETE FROM tm_barang;"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('BRG1','Semen','SAK',600),"
+            u" ('BRG2','Paku','KG',1500);"
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+            u" ('BRG1','Semen','GD1','SAK',1,100,600), ('BRG2','Paku','GD1','KG',1,100,1500);"
+            u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m;"
+            u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Keterangan, DiscRp, Tambahan, PPN, PPNRps,"
+            u" Nilai, Sisa, Valas, ExRate) VALUES ('JT','J0001','2025-03-01','C1','kirim pagi',0,0,0,0,20000,20000,'IDR',1);"
+            u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
+            u" HargaAvg) VALUES ('JT','J0001',1,'BRG1','Semen',10,'SAK',1,1000,0,'GD1',600),"
+            u" ('JT','J0001',2,'BRG2','Paku',5,'KG',1,2000,0,'GD1',1500);"
+            u"CALL StockAfter('Penjualan','J0001'); CALL PiutangAfter('Penjualan','J0001')"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2025, 3, 14);
+        fields().StatusForm = u"Buat"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+        app::ScriptEnvironment::setCurrentSource([] {
+            app::ScriptEnvironment e;
+            e.UserId = u"ADMIN"_s;
+            e.versionCaption = u"V1"_s;
+            return e;
+        });
+    }
+
+    void TearDown() override
+    {
+        app::ScriptEnvironment::setCurrentSource({});
+        MasterFormTest::TearDown();
+    }
+
+    static bool setCell(ui::DbGrid *grid, int row, int column, const QVariant &value)
+    {
+        ui::DatasetModel *model = grid->model();
+        return model->setData(model->index(row, column), value);
+    }
+
+    QString invoice()
+    {
+        return value(u"SELECT CONCAT_WS(' ', ROUND(Sisa,2), IFNULL(TglLunas,'-')) FROM tr_jual_m WHERE NoJual='J0001'"_s);
+    }
+};
+
+TEST_F(WholesaleFormsTest, AnInvoiceIsPartlyReturnedAndTheReturnDeletedLineByLine)
+{
+    auto &f = open<TFTransReturJual>();
+    EXPECT_FALSE(f.dbNoRetJ->isVisible());
+    EXPECT_EQ(f.dbTransRetJ->text(), u"RJ"_s);
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<TFlistJualGrosir &>(d);
+        EXPECT_TRUE(list.HanyaSisa);
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(f.dbNoJual->text(), u"J0001"_s);
+    EXPECT_EQ(f.dbNamaCust->text(), u"TOKO MAJU"_s);
+    ASSERT_EQ(f.QDetail.recordCount(), 2);
+
+    // Above what is left, and nothing at all, are refused and the line keeps its quantity.
+    EXPECT_FALSE(setCell(f.GridDetil, 0, 5, 10.0001));
+    EXPECT_FALSE(setCell(f.GridDetil, 0, 5, 0.0));
+    EXPECT_EQ(messageTexts(), (QStringList{u"Jumlah Retur tidak boleh lebih besar dari sisa retur"_s,
+                                           u"Jumlah Retur harus lebih besar dari 0, Kode Barang : BRG1 ..!"_s}));
+    clearMessages();
+    EXPECT_TRUE(setCell(f.GridDetil, 0, 5, 4.0));
+    EXPECT_TRUE(setCell(f.GridDetil, 1, 5, 1.0));
+    EXPECT_EQ(f.QMaster.field(u"Nilai"_s).asCurrency(), rp(6000));
+
+    press(Qt::Key_F9);
+    const QString number = value(u"SELECT NoRetJ FROM tr_retjual_m"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan retur penjualan no RJ-"_s + number + u" berhasil!"_s});
+    EXPECT_EQ(invoice(), u"14000.00 -"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1'"_s), u"94"_s);
+    EXPECT_TRUE(f.QDetail.isEmpty());
+    f.close();
+    settle();
+    clearMessages();
+
+    // Edit: the stored return from its list; one line deleted, then the last one takes the return.
+    fields().StatusForm = u"Edit"_s;
+    auto &e = open<TFTransReturJual>();
+    EXPECT_TRUE(e.dbNoRetJ->isVisible());
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFListReturJual &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F1);
+    EXPECT_EQ(e.dbNoRetJ->text(), number);
+    ASSERT_EQ(e.QDetail.recordCount(), 2);
+    EXPECT_EQ(e.QDetail.cell(0, e.QDetail.fieldIndex(u"SisaRetur"_s)).toDouble(), 10.0);
+    // Edited: 3 instead of 4, saved under its own number.
+    EXPECT_TRUE(setCell(e.GridDetil, 0, 5, 3.0));
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Proses simpan retur penjualan no RJ-"_s + number + u" berhasil!"_s);
+    EXPECT_EQ(invoice(), u"15000.00 -"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"1"_s);
+    EXPECT_TRUE(e.QDetail.isEmpty());
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFListReturJual &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F1);
+    ASSERT_EQ(e.QDetail.recordCount(), 2);
+    e.QDetail.moveTo(1);
+    answerYes();
+    click(u"btnHapus"_s);
+    EXPECT_EQ(invoice(), u"17000.00 -"_s);
+    ASSERT_EQ(e.QDetail.recordCount(), 1);
+    answerYes();
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"0"_s);
+    EXPECT_EQ(invoice(), u"20000.00 -"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1'"_s), u"90"_s);
+}
+
+TEST_F(WholesaleFormsTest, AReturnWithoutLinesIsNotSaved)
+{
+    auto &f = open<TFTransReturJual>();
+    f.dbNoJual->setText(u"J9999"_s);
+    f.LoadInvoiceLines();
+    EXPECT_TRUE(f.QDetail.isEmpty());
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Rincian barang belum diisi!"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"0"_s);
+}
+
+TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
+{
+    auto &f = open<TFTransBayarJualNew>();
+    EXPECT_TRUE(f.cbBayarOtomatis->isChecked());
+    EXPECT_FALSE(f.dbNoBayarJ->isVisible());
+    press(Qt::Key_F3);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer Diisi Dulu ..!"_s});
+    clearMessages();
+
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<masterdata::TFlistCustomer &>(d);
+        EXPECT_FALSE(list.AktifSaja);
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(f.dbNamaCust->text(), u"TOKO MAJU"_s);
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<TFlistJualGrosir &>(d);
+        EXPECT_TRUE(list.KondisiTambahan.contains(u"KodeCust='C1'"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    ASSERT_EQ(f.QScr.recordCount(), 1);
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    EXPECT_EQ(f.totals().TotalDetail, rp(20000));
+
+    // More than is open is refused; lowering to 15 000 adds a means line of -5 000.
+    EXPECT_FALSE(setCell(f.GridScrBayarJual, 0, 3, u"20000,01"_s));
+    EXPECT_EQ(messageTexts(), QStringList{u"Nilai pembayaran tidak boleh lebih dari sisa penjualan (20.000,00)"_s});
+    clearMessages();
+    EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, u"15000"_s));
+    ASSERT_EQ(f.QDetail.recordCount(), 2);
+    EXPECT_TRUE(f.totals().selisih().isZero());
+    EXPECT_TRUE(setCell(f.GridDetil, 1, 1, u"TRF"_s));
+    EXPECT_TRUE(setCell(f.GridDetil, 1, 2, u"5000"_s));
+    EXPECT_TRUE(setCell(f.GridDetil, 0, 2, u"10000"_s));
+
+    answerYes(); // "Simpan Data Baru..?"
+    press(Qt::Key_F9);
+    const QString first = value(u"SELECT MIN(NoBayarJ) FROM tr_bayarjual_m"_s);
+    EXPECT_EQ(messageTexts(),
+              (QStringList{u"Simpan Data Baru..?"_s, u"Simpan Data Baru No : "_s + first + u", Berhasil .."_s}));
+    EXPECT_EQ(invoice(), u"5000.00 -"_s);
+    // The next payment of the same customer: the invoice stays at 0 with its new open amount.
+    ASSERT_EQ(f.QScr.recordCount(), 1);
+    EXPECT_EQ(f.QScr.field(u"Sisa"_s).asCurrency(), rp(5000));
+    EXPECT_TRUE(f.QDetail.isEmpty());
+    clearMessages();
+
+    EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, u"5000"_s));
+    answerYes();
+    press(Qt::Key_F9);
+    const QString second = value(u"SELECT MAX(NoBayarJ) FROM tr_bayarjual_m"_s);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+    f.close();
+    settle();
+    clearMessages();
+
+    fields().StatusForm = u"Edit"_s;
+    auto &e = open<TFTransBayarJualNew>();
+    e.dbNoBayarJ->setText(second);
+    answerYes(); // "Edit No Pembayaran ..?"
+    e.openPayment(second);
+    ASSERT_EQ(e.QScr.recordCount(), 1);
+    // A stored line is never removed singly.
+    click(u"btnHapus"_s);
+    EXPECT_EQ(messageTexts().last(), u"Tidak boleh hapus no nota ini karena sudah tersimpan sebagai pembayaran!"_s);
+    answerYes(); // "Yakin Hapus Semua Pembayaran Penjualan ..?"
+    click(u"btnHapusAll"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), u"1"_s);
+    EXPECT_EQ(invoice(), u"5000.00 -"_s);
+}
+
+TEST_F(WholesaleFormsTest, AFailedReturnSaveKeepsItsNumberForTheNextAttempt)
+{
+    auto &f = open<TFTransReturJual>();
+    f.dbNoJual->setText(u"J0001"_s);
+    f.LoadInvoiceLines();
+    ASSERT_EQ(f.QDetail.recordCount(), 2);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-20','Ya')"_s);
+    press(Qt::Key_F9);
+    const QString drawn = f.QMaster.field(u"NoRetJ"_s).asString();
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"0"_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 2);
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoRetJ) FROM tr_retjual_m"_s), drawn);
+    EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+}
+
+TEST_F(WholesaleFormsTest, AFailedPaymentSaveKeepsItsNumberForTheNextAttempt)
+{
+    auto &f = open<TFTransBayarJualNew>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomer &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    f.takeInvoice(u"J0001"_s, u"JT"_s, rp(20000));
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-20','Ya')"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    const QString drawn = f.rememberedNumber();
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), u"0"_s);
+    EXPECT_EQ(invoice(), u"20000.00 -"_s);
+    EXPECT_EQ(f.QScr.recordCount(), 1);
+
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjual_m"_s), drawn);
+    EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+}
+
+TEST_F(WholesaleFormsTest, ADeleteInAClosedPeriodShowsTheDatabasesReason)
+{
+    branch->exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TRansJual, NoJual, Nilai) VALUES"
+                 u" ('RJ','R0000001','2025-03-10','C1','JT','J0001',1000);"
+                 u"INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,"
+                 u" Satuan, Harga, Disc, Konv) VALUES ('RJ','R0000001',1,'JT','J0001',1,'BRG1','GD1',1,'SAK',1000,0,1);"
+                 u"CALL StockAfter('ReturJual','R0000001');"
+                 u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-12','Ya')"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransReturJual>();
+    f.openReturn(u"R0000001"_s);
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    answerYes(); // "Yakin Hapus Transaksi Retur Penjualan ..?"
+    click(u"btnHapus"_s);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_FALSE(messageTexts().last().isEmpty());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjual_d"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1'"_s), u"91"_s);
+    EXPECT_EQ(f.dbNoRetJ->text(), u"R0000001"_s);
+}
+
+TEST_F(WholesaleFormsTest, TheListsHandBackTheChosenNumber)
+{
+    branch->exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, NoJual, Nilai) VALUES"
+                 u" ('RJ','R0000001','2025-03-10','C1','J0001',1000);"
+                 u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P0000001','2025-03-10','C1'),"
+                 u" ('P0000002','2025-02-10','C1'), ('P0000003','2025-03-11','C9'), ('P0000010','2025-03-12','C1')"_s);
+    {
+        TFListReturJual list;
+        answerDialog([&](QDialog &) {
+            EXPECT_EQ(list.shownRows().recordCount(), 1);
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoRetJTerpilih, u"R0000001"_s);
+    }
+    {
+        // The work date's month only, and only payments of a known customer.
+        TFlistBayarJ list;
+        answerDialog([&](QDialog &) {
+            EXPECT_TRUE(list.rbBulan->isChecked());
+            EXPECT_EQ(list.shownRows().recordCount(), 2);
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoBayarJTerpilih, u"P0000001"_s);
+    }
+    {
+        // The search lists what contains the text as typed, up to its last key.
+        TFlistBayarJ list;
+        answerDialog([&](QDialog &) {
+            type(u"dbcari"_s, u"10"_s);
+            press(Qt::Key_Return);
+            EXPECT_EQ(list.shownRows().recordCount(), 1);
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoBayarJTerpilih, u"P0000010"_s);
+    }
+    {
+        TFlistBayarJ list;
+        answerDialog([&](QDialog &) {
+            list.dbcari->setFocus();
+            press(Qt::Key_Escape);
+            return int(QDialog::Rejected);
+        });
+        list.showModal();
+        EXPECT_TRUE(list.NoBayarJTerpilih.isEmpty());
+    }
+}
+
+TEST_F(WholesaleFormsTest, ThePaymentListShows200UntilATitleIsClicked)
+{
+    branch->exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust)"
+                 u" SELECT CONCAT('P', LPAD(seq, 7, '0')), '2025-03-01' + INTERVAL (seq MOD 28) DAY, 'C1'"
+                 u" FROM seq_1_to_205"_s);
+    TFlistBayarJ list;
+    answerDialog([&](QDialog &) {
+        EXPECT_EQ(list.shownRows().recordCount(), 200);
+        list.sortBy(u"TglBayarJ"_s);
+        EXPECT_EQ(list.shownRows().recordCount(), 205);
+        list.rbTahun->setChecked(true);
+        EXPECT_EQ(list.shownRows().recordCount(), 200);
+        return int(QDialog::Rejected);
+    });
+    list.showModal();
+}
+
+TEST_F(WholesaleFormsTest, ThePaymentDialogSplitsAndCancelHandsNothingBack)
+{
+    {
+        TFBayarJualGrosir bayar;
+        bayar.dmdData.field(u"SubTotal"_s).setValue(rp(1000000));
+        bayar.dmdData.field(u"Nilai"_s).setValue(rp(1000000));
+        answerDialog([&](QDialog &) {
+            EXPECT_EQ(focusedName(), u"dbBayarTunai"_s);
+            type(u"dbPpn"_s, u"11"_s);
+            press(Qt::Key_Return);
+            EXPECT_EQ(bayar.dmdData.field(u"PpnRps"_s).asCurrency(), rp(110000));
+            EXPECT_EQ(bayar.dmdData.field(u"Nilai"_s).asCurrency(), rp(1110000));
+            type(u"dbBayarTunai"_s, u"1200000"_s);
+            press(Qt::Key_Return);
+            answerDialog([](QDialog &d) {
+                auto &card = dynamic_cast<pos::TFCreditCard &>(d);
+                card.Hasil = false;
+                return int(QDialog::Rejected);
+            });
+            press(Qt::Key_F2); // a cancelled card changes nothing
+            press(Qt::Key_F9);
+            return int(QDialog::Accepted);
+        });
+        bayar.showModal();
+        EXPECT_TRUE(bayar.Hasil);
+        EXPECT_EQ(bayar.dmdData.field(u"Kembali"_s).asCurrency(), rp(90000));
+        EXPECT_EQ(bayar.dmdData.field(u"Sisa"_s).asCurrency(), rp(-90000));
+        EXPECT_EQ(bayar.dmdData.field(u"BayarCard"_s).asCurrency(), rp(0));
+    }
+    TFBayarJualGrosir bayar;
+    bayar.dmdData.field(u"Nilai"_s).setValue(rp(5000));
+    answerDialog([&](QDialog &) {
+        type(u"dbBayarTunai"_s, u"9000"_s);
+        press(Qt::Key_F10);
+        return int(QDialog::Rejected);
+    });
+    bayar.showModal();
+    EXPECT_FALSE(bayar.Hasil);
+}
+
+} // namespace

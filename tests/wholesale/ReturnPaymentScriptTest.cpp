@@ -1,0 +1,612 @@
+// Sales returns and customer payments without their forms: what a return may
+// still take from an invoice, its share of the invoice's discount and extra
+// charge, the scripts as text, and the scripts run against the real server
+// (stock back, Diretur, the invoice's open amount and paid date, the
+// customer's receivable, the journal), the payment's refusals and its delete.
+
+#include "wholesale/PaymentScript.h"
+#include "wholesale/ReturnScript.h"
+#include "wholesale/Settlement.h"
+
+#include "app/DocumentScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/TestDatabase.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+using db::Currency;
+using testsupport::scalar;
+
+namespace {
+
+Currency money(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+app::ScriptEnvironment environment(std::vector<app::ScriptEnvironment::Warehouse> divisions = {},
+                                   const QString &kodeGd = {})
+{
+    app::ScriptEnvironment e;
+    e.UserId = u"ADMIN"_s;
+    e.IPAddress = u"10.0.0.7"_s;
+    e.versionCaption = u"Velmora 1.0"_s;
+    e.KodeGD = kodeGd;
+    e.divisions = std::move(divisions);
+    return e;
+}
+
+class ReturnPaymentScriptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = testsupport::createBranchDatabase(u"wsretpay"_s);
+        db::Connection c(testsupport::paramsFor(database));
+        c.exec(u"INSERT INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 3);"
+               u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+               u" (2025,'111001','Kas','True',1,'D',''), (2025,'111002','Bank','True',1,'D',''),"
+               u" (2025,'112000','Piutang Dagang','False',1,'D',''), (2025,'112001','Piutang Toko Maju','True',2,'D','C1'),"
+               u" (2025,'113001','Persediaan','True',1,'D',''), (2025,'212001','PPN Keluaran','True',2,'K',''),"
+               u" (2025,'411001','Penjualan','True',4,'K',''), (2025,'411003','Retur Penjualan','True',4,'D',''),"
+               u" (2025,'421001','Pendapatan Lain','True',4,'K',''), (2025,'511001','Hpp','True',5,'D','');"
+               u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+               u" ('AutoJurnal','Kas','111001'), ('AutoJurnal','Hpp','511001'), ('AutoJurnal','PersediaanBarang','113001'),"
+               u" ('AutoJurnal','PendapatanPenjualan','411001'), ('AutoJurnal','PendapatanLain','421001'),"
+               u" ('AutoJurnal','MasterCustomer','112000'), ('AutoJurnal','PPNKeluaran','212001'),"
+               u" ('AutoJurnal','ReturPenjualan','411003'), ('Trans Bayar Jual','1','YJ'), ('Trans Retur Jual','1','RJ');"
+               u"INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Kota) VALUES ('C1','TOKO MAJU','Jl. Mawar','Bandung');"
+               u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('BRG1','Semen','SAK',600),"
+               u" ('BRG2','Paku','KG',1500);"
+               u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+               u" ('BRG1','Semen','GD1','SAK',1,100,600), ('BRG2','Paku','GD1','KG',1,100,1500)"_s);
+    }
+
+    void SetUp() override
+    {
+        c = std::make_unique<db::Connection>(testsupport::paramsFor(database));
+        c->exec(u"DELETE FROM tr_retjual_d; DELETE FROM tr_retjual_m; DELETE FROM tr_scrbayarjual;"
+                u"DELETE FROM tr_bayarjual_d; DELETE FROM tr_bayarjual_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
+                u"DELETE FROM userlog; DELETE FROM tm_posting"_s);
+        c->exec(u"CALL StockBefore('Penjualan','J0001'); CALL PiutangBefore('Penjualan','J0001');"
+                u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m"_s);
+        // 10 x 1000 and 5 x (2000 - 100) = 19 500; less 1000, plus 500, plus 10 % VAT = 20 900.
+        c->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Keterangan, DiscRp, Tambahan, PPN, PPNRps,"
+                u" Nilai, Sisa, Valas, ExRate) VALUES ('JT','J0001','2025-03-01','C1','kirim pagi',1000,500,10,1900,20900,"
+                u" 20900,'IDR',1);"
+                u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc,"
+                u" KodeGd, HargaAvg) VALUES ('JT','J0001',1,'BRG1','Semen',10,'SAK',1,1000,0,'GD1',600),"
+                u" ('JT','J0001',2,'BRG2','Paku',5,'KG',1,2000,100,'GD1',1500);"
+                u"CALL StockAfter('Penjualan','J0001'); CALL PiutangAfter('Penjualan','J0001')"_s);
+    }
+
+    QString q(const QString &sql) { return scalar(*c, sql); }
+
+    // A return of the invoice with the given quantities per invoice line (0: line left out).
+    ReturnHeader returnHeader(const QString &number, const QDate &date = QDate(2025, 3, 5))
+    {
+        ReturnHeader h;
+        h.TransRetJ = u"RJ"_s;
+        h.NoRetJ = number;
+        h.TglRetJ = QDateTime(date, QTime(0, 0));
+        h.KodeCust = u"C1"_s;
+        h.TRansJual = u"JT"_s;
+        h.NoJual = u"J0001"_s;
+        h.PPN = 10;
+        return h;
+    }
+
+    std::vector<ReturnLine> returnLines(std::initializer_list<double> quantities)
+    {
+        std::vector<ReturnLine> lines = loadReturnSource(*c, customerReturn(), u"J0001"_s).lines;
+        std::vector<ReturnLine> chosen;
+        auto jml = quantities.begin();
+        for (ReturnLine l : lines) {
+            if (jml == quantities.end())
+                break;
+            if (*jml > 0) {
+                l.Jml = *jml;
+                chosen.push_back(l);
+            }
+            ++jml;
+        }
+        return chosen;
+    }
+
+    void saveReturn(const ReturnHeader &h, const std::vector<ReturnLine> &lines, bool edit = false)
+    {
+        app::DocumentScript script(*c, customerReturn().saveDebugFile, environment());
+        buildReturnSave(script, customerReturn(), h, lines, edit);
+        script.run();
+    }
+
+    QVariantMap allocation(const QString &noJual, const char *nilai)
+    {
+        return {{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, noJual}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}};
+    }
+    QVariantMap means(const QString &kode, const char *nilai, const QString &bank = {})
+    {
+        return {{u"KodeByr"_s, kode}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}, {u"Bank"_s, bank}};
+    }
+    void savePayment(const QString &number, const QDate &date, std::vector<QVariantMap> allocations,
+                     std::vector<QVariantMap> meansLines)
+    {
+        PaymentDocument doc;
+        doc.header = {{u"TglBayarJ"_s, QDateTime(date, QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s}};
+        doc.allocations = std::move(allocations);
+        doc.means = std::move(meansLines);
+        app::DocumentScript script(*c, customerPayment().saveDebugFile, environment());
+        buildPaymentSave(script, customerPayment(), doc, number, date, false, {});
+        script.run();
+    }
+    void deletePayment(const QString &number, const QDate &date)
+    {
+        app::DocumentScript script(*c, customerPayment().deleteDebugFile, environment());
+        buildPaymentDelete(script, customerPayment(), number, date);
+        script.run(app::DocumentScript::Opening::LoneCommit);
+    }
+
+    QString invoiceState()
+    {
+        return q(u"SELECT CONCAT_WS(' ', ROUND(Sisa,4), IFNULL(TglLunas,'-')) FROM tr_jual_m WHERE NoJual='J0001'"_s);
+    }
+
+    static QString database;
+    std::unique_ptr<db::Connection> c;
+};
+
+QString ReturnPaymentScriptTest::database;
+
+TEST(ReturnRules, RemainingQuantityIsComparedAtFourDecimals)
+{
+    const struct {
+        double jml, sisa;
+        bool above;
+    } cases[] = {{6, 6, false}, {6.0001, 6, true}, {6.00004, 6, false}, {5.9999, 6, false}, {0.0001, 0, true}};
+    for (const auto &k : cases)
+        EXPECT_EQ(aboveRemaining(k.jml, k.sisa), k.above) << k.jml << " of " << k.sisa;
+}
+
+TEST(ReturnRules, QuantitiesMustBeAboveZeroAndWithinWhatIsLeft)
+{
+    ReturnLine l;
+    l.KodeBrg = u"BRG1"_s;
+    l.SisaRetur = 6;
+    const struct {
+        double jml;
+        const char *refusal;
+    } cases[] = {{6, ""},
+                 {0.5, ""},
+                 {6.0001, "Jumlah Retur tidak boleh lebih besar dari sisa retur"},
+                 {0, "Jumlah Retur harus lebih besar dari 0, Kode Barang : BRG1 ..!"},
+                 {-1, "Jumlah Retur harus lebih besar dari 0, Kode Barang : BRG1 ..!"}};
+    for (const auto &k : cases) {
+        l.Jml = k.jml;
+        EXPECT_EQ(checkReturnLines({l}), QString::fromUtf8(k.refusal)) << k.jml;
+    }
+}
+
+TEST(ReturnRules, APartialReturnCarriesItsShareOfTheInvoiceHeader)
+{
+    const struct {
+        const char *amount, *part, *whole, *share;
+    } cases[] = {
+        {"1000", "4000", "19500", "205.1282"}, // 4 of 10 at 1000 from an invoice of 19 500
+        {"1000", "19500", "19500", "1000"},    // the whole invoice: the whole amount
+        {"500", "9750", "19500", "250"},
+        {"1000", "0", "19500", "0"},
+        {"1000", "100", "0", "0"},             // an invoice without value carries none
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(headerShare(money(k.amount), money(k.part), money(k.whole)).toSql(), QString::fromLatin1(k.share))
+            << k.part << " of " << k.whole;
+
+    ReturnSource source;
+    source.found = true;
+    source.header.DiscRp = money("1000");
+    source.header.Tambahan = money("500");
+    source.lineValue = money("19500");
+    ReturnLine l;
+    l.Jml = 4;
+    l.Harga = money("1000");
+    ReturnHeader h;
+    h.PPN = 10;
+    computeReturnTotals(h, {l}, source);
+    EXPECT_EQ(QStringList({h.SubTotal.toSql(), h.DiscRp.toSql(), h.Tambahan.toSql(), h.PPNRps.toSql(), h.Nilai.toSql()}),
+              QStringList({u"4000"_s, u"205.1282"_s, u"102.5641"_s, u"389.7436"_s, u"4287.1795"_s}));
+}
+
+TEST(PaymentRules, AllocationsMayTakeTheOpenAmountPlusWhatThePaymentHadStored)
+{
+    const struct {
+        const char *nilai;
+        std::optional<Currency> saved;
+        const char *sisa;
+        bool refused;
+    } cases[] = {
+        {"1000", std::nullopt, "1000", false},
+        {"1000.01", std::nullopt, "1000", true},
+        {"1000", money("400"), "600", false}, // a stored 400 to an invoice now open 600
+        {"1000.01", money("400"), "600", true},
+        {"0", money("400"), "600", false},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(overAllocated(money(k.nilai), k.saved, money(k.sisa)), k.refused) << k.nilai;
+    EXPECT_EQ(overAllocationMessage(customerPayment(), money("1000")),
+              u"Nilai pembayaran tidak boleh lebih dari sisa penjualan (1.000,00)"_s);
+}
+
+TEST(PaymentRules, TheAutomaticMeansLineAddsTheCurrentDifference)
+{
+    // Each step: an allocation posted (old -> new), then the automatic means line it adds, posted in turn.
+    const struct {
+        const char *oldNilai, *newNilai;
+        const char *added; // "" for none
+    } steps[] = {{"0", "250", "250"}, {"250", "300", "50"}, {"300", "300", ""}, {"300", "120", "-180"}};
+    PaymentTotals totals;
+    for (const auto &k : steps) {
+        totals.TotalScr = totals.TotalScr - money(k.oldNilai) + money(k.newNilai);
+        const std::optional<Currency> added = automaticMeans(true, totals);
+        EXPECT_EQ(added ? added->toSql() : QString(), QString::fromLatin1(k.added)) << k.oldNilai << " -> " << k.newNilai;
+        if (added)
+            totals.TotalDetail += *added;
+        EXPECT_TRUE(totals.selisih().isZero());
+    }
+    totals.TotalScr += money("10");
+    EXPECT_FALSE(automaticMeans(false, totals));
+}
+
+TEST(PaymentRules, TheScreenChecksTheDifferenceAtTwoDecimalsAndDuplicatesByInvoice)
+{
+    const struct {
+        const char *selisih;
+        bool balanced;
+    } cases[] = {{"0", true}, {"0.003", true}, {"-0.004", true}, {"0.005", false}, {"0.01", false}, {"-1", false}};
+    for (const auto &k : cases)
+        EXPECT_EQ(balancedOnScreen(money(k.selisih)), k.balanced) << k.selisih;
+    EXPECT_EQ(duplicateDocumentMessage(customerPayment(), {u"J1"_s, u"J2"_s}), QString());
+    EXPECT_EQ(duplicateDocumentMessage(customerPayment(), {u"J1"_s, u"J2"_s, u"J1"_s}),
+              u"Nomor Jual : JT-J1 sudah ada!\nProses simpan gagal!. \nTidak boleh input nota dobel dalam 1 pembayaran"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTexts)
+{
+    ReturnHeader h = returnHeader(u"R0000001"_s);
+    h.Keterangan = u"rusak 'basah' \"kena\" hujan"_s;
+    ReturnLine l;
+    l.ItemRetJ = 1;
+    l.NoJual = u"J0001"_s;
+    l.ItemJual = 2;
+    l.KodeBrg = u"BRG1"_s;
+    l.Jml = 1;
+    using W = app::ScriptEnvironment::Warehouse;
+    const struct {
+        std::vector<W> divisions;
+        const char *kodeGd;
+        const char *returnJournal, *paymentJournal;
+    } cases[] = {
+        {{}, "", "CALL SimpanJurnal_ReturGrosir('R0000001');", "CALL SimpanJurnal_BayarJual('P0000001');"},
+        {{W{u"GD1"_s, u"Gudang Satu"_s}}, "gd1", "CALL SimpanJurnal_ReturGrosir_Divisi('R0000001', 'Gudang Satu');",
+         "CALL SimpanJurnal_BayarJual_Divisi('P0000001', 'Gudang Satu');"},
+        {{W{u"GD1"_s, u"Gudang Satu"_s}}, "GD9", "", ""},
+    };
+    const auto journalLines = [](const QStringList &lines) {
+        return lines.filter(u"SimpanJurnal_"_s).join(u' ');
+    };
+    for (const auto &k : cases) {
+        const app::ScriptEnvironment env = environment(k.divisions, QString::fromLatin1(k.kodeGd));
+        app::DocumentScript save(*c, u"x.sql"_s, env), line(*c, u"x.sql"_s, env), pay(*c, u"x.sql"_s, env);
+        buildReturnSave(save, customerReturn(), h, {l}, false);
+        buildReturnLineDelete(line, customerReturn(), h, l);
+        PaymentDocument doc;
+        doc.header = {{u"KodeCust"_s, u"C1"_s}, {u"Keterangan"_s, h.Keterangan}};
+        buildPaymentSave(pay, customerPayment(), doc, u"P0000001"_s, QDate(2025, 3, 5), true, money("1250"));
+        EXPECT_EQ(journalLines(save.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
+        EXPECT_EQ(journalLines(line.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
+        EXPECT_EQ(journalLines(pay.lines()), QString::fromLatin1(k.paymentJournal)) << k.kodeGd;
+    }
+
+    app::DocumentScript save(*c, u"x.sql"_s, environment());
+    buildReturnSave(save, customerReturn(), h, {l}, false);
+    const QStringList &s = save.lines();
+    ASSERT_GE(s.size(), 6);
+    EXPECT_EQ(s.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2025-03-05');"_s,
+                                         u"CALL PiutangBefore('ReturJual', 'R0000001');"_s,
+                                         u"CALL StockBefore('ReturJual', 'R0000001');"_s,
+                                         u"DELETE FROM tr_retjual_d WHERE NoRetJ='R0000001';"_s,
+                                         u"DELETE FROM tr_retjual_m WHERE NoRetJ='R0000001';"_s}));
+    EXPECT_TRUE(s.last().startsWith(u"INSERT INTO userlog VALUES (curdate(), curtime(), 'Velmora 1.0: Transaksi Buat Retur Jual,"
+                                    u" No Retur: R0000001, Nilai: 0,00, NoJual: J0001, Cust: C1'"_s))
+        << s.last().toStdString();
+    EXPECT_EQ(s.filter(u"PiutangAfter"_s).size(), 1);
+
+    // A delete takes the balance back too and writes no audit row.
+    app::DocumentScript del(*c, u"x.sql"_s, environment());
+    buildReturnDelete(del, customerReturn(), h);
+    EXPECT_EQ(del.lines().filter(u"PiutangBefore('ReturJual', 'R0000001')"_s).size(), 1);
+    EXPECT_TRUE(del.lines().filter(u"userlog"_s).isEmpty());
+    EXPECT_EQ(del.lines().last(), u"CALL DeleteJurnal_ReturGrosir('R0000001');"_s);
+
+    // The texts with quotes are stored as typed.
+    saveReturn(h, {l});
+    EXPECT_EQ(q(u"SELECT Keterangan FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s), h.Keterangan);
+}
+
+TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvoice)
+{
+    const QString before = q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s);
+    EXPECT_EQ(before, u"90"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20900"_s);
+
+    std::vector<ReturnLine> lines = returnLines({4});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].HargaAVG.toSql(), u"600"_s); // the invoice line's cost, not the item's
+    saveReturn(returnHeader(u"R0000001"_s), lines);
+
+    EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s), u"94"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"4"_s);
+    EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', ROUND(DiscRp,4), ROUND(Tambahan,4), ROUND(PPNRps,4), ROUND(Nilai,4))"
+                u" FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s),
+              u"205.1282 102.5641 389.7436 4287.1795"_s);
+    EXPECT_EQ(invoiceState(), u"16612.8205 -"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ' AND Nobukti_Rtl='R0000001'"_s), u"1"_s);
+
+    // What is left to return: 10 sold, 4 returned -> 6; the whole second line.
+    const ReturnSource left = loadReturnSource(*c, customerReturn(), u"J0001"_s);
+    ASSERT_EQ(left.lines.size(), 2u);
+    EXPECT_EQ(left.lines[0].SisaRetur, 6.0);
+    EXPECT_EQ(left.lines[0].Jml, 6.0);
+    EXPECT_EQ(left.lines[1].SisaRetur, 5.0);
+    EXPECT_EQ(left.header.KodeCust, u"C1"_s);
+    EXPECT_EQ(left.header.NamaCust, u"TOKO MAJU"_s);
+
+    // A second return of 2; reopened, the first holds its own 4 plus the 4 still left.
+    saveReturn(returnHeader(u"R0000002"_s), returnLines({2}));
+    const std::vector<ReturnLine> reopened = loadReturnLines(*c, customerReturn(), u"R0000001"_s);
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_EQ(reopened[0].Jml, 4.0);
+    EXPECT_EQ(reopened[0].SisaRetur, 8.0);
+}
+
+TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)
+{
+    saveReturn(returnHeader(u"R0000001"_s), returnLines({4, 2}));
+    EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG2' AND KodeGd='GD1'"_s), u"97"_s);
+
+    // The line delete recomputes the value and the VAT as the save does, with the shares.
+    ReturnHeader h;
+    ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
+    std::vector<ReturnLine> lines = loadReturnLines(*c, customerReturn(), u"R0000001"_s);
+    ASSERT_EQ(lines.size(), 2u);
+    {
+        app::DocumentScript script(*c, customerReturn().deleteDebugFile, environment());
+        buildReturnLineDelete(script, customerReturn(), h, lines[1]);
+        script.run(app::DocumentScript::Opening::LoneCommit);
+    }
+    EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG2' AND KodeGd='GD1'"_s), u"95"_s);
+    EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', ROUND(DiscRp,4), ROUND(Tambahan,4), ROUND(PPNRps,4), ROUND(Nilai,4))"
+                u" FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s),
+              u"205.1282 102.5641 389.7436 4287.1795"_s);
+    EXPECT_EQ(invoiceState(), u"16612.8205 -"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"16612.8205"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=2"_s), u"0"_s);
+
+    // The whole delete: stock, Diretur, open amount and receivable back.
+    ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
+    {
+        app::DocumentScript script(*c, customerReturn().deleteDebugFile, environment());
+        buildReturnDelete(script, customerReturn(), h);
+        script.run(app::DocumentScript::Opening::LoneCommit);
+    }
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_retjual_d"_s), u"0"_s);
+    EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s), u"90"_s);
+    EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=1"_s), u"0"_s);
+    EXPECT_EQ(invoiceState(), u"20900.0000 -"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20900"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, AReturnAboveTheOpenAmountIsRefusedAlsoWithoutPayments)
+{
+    // The invoice's value lowered below what a whole return is worth: no payment, still refused.
+    c->exec(u"UPDATE tr_jual_m SET Nilai = 1000 WHERE NoJual='J0001'"_s);
+    try {
+        saveReturn(returnHeader(u"R0000001"_s), returnLines({4}));
+        FAIL() << "saved";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), u"Pembayaran tidak boleh lebih besar dari nilai nota"_s);
+    }
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_retjual_m"_s), u"0"_s);
+    EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG1' AND KodeGd='GD1'"_s), u"90"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
+{
+    c->exec(u"UPDATE tr_jual_m SET Nilai = 1000 WHERE NoJual='J0001'"_s);
+    // rows: payments "number date amount", returns "number date value"; the state after recomputing.
+    const struct {
+        const char *payments;
+        const char *returns;
+        const char *without; // a payment being deleted
+        const char *state;
+    } cases[] = {
+        {"P1 2025-03-05 1000", "", "", "0.0000 2025-03-05"},
+        {"P1 2025-03-05 998.5", "", "", "1.5000 2025-03-05"},
+        {"P1 2025-03-05 998", "", "", "2.0000 -"},
+        {"P1 2025-03-02 500;P2 2025-03-06 500", "", "", "0.0000 2025-03-06"},
+        // paid earlier; a later payment that allocates nothing does not move the date
+        {"P1 2025-03-02 1000;P2 2025-03-09 0", "", "", "0.0000 2025-03-02"},
+        {"", "R1 2025-03-04 1000", "", "0.0000 2025-03-04"},
+        {"P1 2025-03-02 400", "R1 2025-03-04 600", "", "0.0000 2025-03-02"},
+        // a payment deleted: its allocation and its date go
+        {"P1 2025-03-02 999;P2 2025-03-06 1", "", "P2", "1.0000 2025-03-02"},
+        {"P1 2025-03-02 600;P2 2025-03-06 400", "", "P2", "400.0000 -"},
+    };
+    const Settlement &s = invoiceSettlement();
+    for (const auto &k : cases) {
+        c->exec(u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_m; DELETE FROM tr_retjual_m"_s);
+        for (const QString &p : QString::fromLatin1(k.payments).split(u';', Qt::SkipEmptyParts)) {
+            const QStringList f = p.split(u' ');
+            c->exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('%1','%2','C1');"
+                    u"INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, NoJual, Nilai) VALUES ('%1',1,'J0001',%3)"_s
+                        .arg(f[0], f[1], f[2]));
+        }
+        for (const QString &r : QString::fromLatin1(k.returns).split(u';', Qt::SkipEmptyParts)) {
+            const QStringList f = r.split(u' ');
+            c->exec(u"INSERT INTO tr_retjual_m (NoRetJ, TglRetJ, KodeCust, NoJual, Nilai) VALUES ('%1','%2','C1','J0001',%3)"_s
+                        .arg(f[0], f[1], f[2]));
+        }
+        const QString without = *k.without ? c->quote(QString::fromLatin1(k.without)) : QString();
+        c->exec(openAmountStatement(s, u"NoJual='J0001'"_s, without));
+        c->exec(paidDateStatement(s, u"NoJual='J0001'"_s, without));
+        EXPECT_EQ(invoiceState(), QString::fromLatin1(k.state)) << k.payments << " / " << k.returns;
+    }
+}
+
+TEST_F(ReturnPaymentScriptTest, PaymentsRefuseOverPaymentBeyondTwoAndUnequalSides)
+{
+    c->exec(u"UPDATE tr_jual_m SET Nilai = 1000, Sisa = 1000 WHERE NoJual='J0001'"_s);
+    const struct {
+        const char *allocated, *paid;
+        const char *refusal; // "" for saved
+    } cases[] = {
+        {"1001.99", "1001.99", ""},
+        {"1002.01", "1002.01", "Pembayaran tidak boleh lebih besar dari nilai nota"},
+        {"100.002", "99.999", "Jumlah Bayar dan Jumlah Detail tidak sama!"},
+        {"100.40", "100.40", ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.allocated);
+        c->exec(u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_d; DELETE FROM tr_bayarjual_m;"
+                u"UPDATE tr_jual_m SET Sisa = 1000, TglLunas = NULL WHERE NoJual='J0001'"_s);
+        QString refusal;
+        try {
+            savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0001"_s, k.allocated)}, {means(u"TUNAI"_s, k.paid)});
+        } catch (const db::Error &e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, QString::fromLatin1(k.refusal));
+        EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), *k.refusal ? u"0"_s : u"1"_s);
+    }
+    EXPECT_EQ(invoiceState(), u"899.6000 -"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, AnInvoicePaidInTwoPaymentsIsReopenedByDeletingTheSecond)
+{
+    savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0001"_s, "900")}, {means(u"TUNAI"_s, "900")});
+    EXPECT_EQ(invoiceState(), u"20000.0000 -"_s);
+    savePayment(u"P0000002"_s, QDate(2025, 3, 7), {allocation(u"J0001"_s, "20000")},
+                {means(u"TUNAI"_s, "5000"), means(u"TRF"_s, "15000", u"111002"_s)});
+    EXPECT_EQ(invoiceState(), u"0.0000 2025-03-07"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);
+    EXPECT_EQ(q(u"SELECT GROUP_CONCAT(CONCAT(ItemDBayarJ,Valas,ROUND(ExRate)) ORDER BY ItemDBayarJ) FROM tr_bayarjual_d"
+                u" WHERE NoBayarJ='P0000002'"_s),
+              u"1IDR1,2IDR1"_s);
+
+    deletePayment(u"P0000002"_s, QDate(2025, 3, 7));
+    EXPECT_EQ(invoiceState(), u"20000.0000 -"_s);
+    EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20000"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"1"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_bayarjual_d WHERE NoBayarJ='P0000002'"_s), u"0"_s);
+    EXPECT_EQ(q(u"SELECT GROUP_CONCAT(log) FROM userlog WHERE log LIKE '%Hapus%'"_s),
+              u"Velmora 1.0: Hapus Pembayaran Penjualan, No Bayar: P0000002"_s);
+
+    // A posted journal refuses the delete before anything runs.
+    EXPECT_FALSE(journalPosted(*c, u"YJ"_s, u"P0000001"_s));
+    c->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Sandi_Trans_Id='YJ' AND Nobukti_Rtl='P0000001'"_s);
+    EXPECT_TRUE(journalPosted(*c, u"YJ"_s, u"P0000001"_s));
+    EXPECT_FALSE(journalPosted(*c, u"YJ"_s, u"P0000009"_s));
+    EXPECT_EQ(journalPostedMessage(customerPayment(), u"YJ"_s, u"P0000001"_s),
+              u"No Pembayaran Penjualan : YJ-P0000001, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromTheSeries)
+{
+    c->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C2','LAIN') ON DUPLICATE KEY UPDATE NamaCust='LAIN'"_s);
+    const PaymentSide &side = customerPayment();
+    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s}, u"C1"_s), QString());
+    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s, u"J9999"_s}, u"C1"_s), side.invalidDocument);
+    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s}, u"C2"_s), side.otherPartner);
+
+    const QString first = drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
+    const QString second = drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(drawReturnNumber(*c, customerReturn(), u"RJ"_s, QDate(2025, 3, 5)).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The demo branch: its invoice is returned in part and paid in two payments
+// by two means, with the journals its settings book to.
+TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments)
+{
+    const QString database = testsupport::createScratchDatabase(u"wsdemo"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection c(testsupport::paramsFor(database));
+    const QString stock = u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='SMN-001' AND KodeGd='GD'"_s;
+    EXPECT_EQ(scalar(c, stock), u"80"_s);
+    EXPECT_EQ(scalar(c, u"SELECT Sisa FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s), u"1209900"_s);
+    EXPECT_NE(scalar(c, u"SELECT COUNT(*) FROM mperkiraan WHERE kode_perk LIKE '111%' AND sub_perk='True'"
+                        " AND tahun=YEAR(CURDATE())"_s),
+              u"0"_s);
+
+    const QDate today = QDate::currentDate();
+    ReturnSource source = loadReturnSource(c, customerReturn(), u"DEMOJT001"_s);
+    ASSERT_EQ(source.lines.size(), 1u);
+    source.lines[0].Jml = 4;
+    ReturnHeader h = source.header;
+    h.TransRetJ = u"RJ"_s;
+    h.NoRetJ = drawReturnNumber(c, customerReturn(), h.TransRetJ, today);
+    h.TglRetJ = QDateTime(today, QTime(0, 0));
+    {
+        app::DocumentScript script(c, customerReturn().saveDebugFile, environment());
+        buildReturnSave(script, customerReturn(), h, source.lines, false);
+        script.run();
+    }
+    EXPECT_EQ(scalar(c, stock), u"84"_s);
+    // 4 x 55 000 with its share of the 10 000 off: 218 000 + 11 % = 241 980.
+    EXPECT_EQ(scalar(c, u"SELECT Sisa FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s), u"967920"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ'"_s), u"1"_s);
+
+    const auto pay = [&](const char *amount, std::vector<QVariantMap> means) {
+        PaymentDocument doc;
+        doc.header = {{u"TglBayarJ"_s, QDateTime(today, QTime(0, 0))}, {u"KodeCust"_s, u"C0001"_s}};
+        doc.allocations = {{{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, u"DEMOJT001"_s},
+                            {u"Nilai"_s, QVariant::fromValue(money(amount))}}};
+        doc.means = std::move(means);
+        const QString number = drawPaymentNumber(c, customerPayment(), u"YJ"_s, today);
+        app::DocumentScript script(c, customerPayment().saveDebugFile, environment());
+        buildPaymentSave(script, customerPayment(), doc, number, today, false, money(amount));
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        return number;
+    };
+    const auto means = [](const char *kode, const char *amount, const QString &bank = {}) {
+        return QVariantMap{{u"KodeByr"_s, QString::fromLatin1(kode)}, {u"Nilai"_s, QVariant::fromValue(money(amount))},
+                           {u"Bank"_s, bank}};
+    };
+    pay("500000", {means("TUNAI", "500000")});
+    const QString second = pay("467920", {means("TUNAI", "67920"), means("TRANSFER", "400000", u"11102"_s)});
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), TglLunas = CURDATE()) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
+              u"0 1"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);
+
+    app::DocumentScript del(c, customerPayment().deleteDebugFile, environment());
+    buildPaymentDelete(del, customerPayment(), second, today);
+    del.run(app::DocumentScript::Opening::LoneCommit);
+    EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), IFNULL(TglLunas, '-')) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
+              u"467920 -"_s);
+}
+
+} // namespace
