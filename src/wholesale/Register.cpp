@@ -1,6 +1,7 @@
 #include "wholesale/Register.h"
 
 #include "app/FormRegistry.h"
+#include "wholesale/TransJualGrosir.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +9,7 @@ namespace wholesale {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFTransJualGrosir>(u"TFTransJualGrosir"_s);
 }
 
 } // namespace wholesale

@@ -1,0 +1,89 @@
+// The invoice form headless: an order drawn into a new invoice and saved, the
+// save refused without lines, and an invoice of another warehouse not opened.
+
+#include "wholesale/TransJualGrosir.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/DbGrid.h"
+#include "support/MasterFormTest.h"
+#include "wholesale/InvoiceFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TransJualGrosirTest : public testsupport::MasterFormTest {
+protected:
+    TransJualGrosirTest() : MasterFormTest(u"wsform"_s) {}
+
+    void prepareBranch() override { branch->exec(invoiceFixture()); }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2024, 3, 5);
+        fields().KodeGD = u"GD"_s;
+        fields().StatusForm = u"Buat"_s;
+        dm().UserId = u"ADMIN"_s;
+        dm().HakAkses = u"01"_s;
+        setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    }
+
+    QString stock(const QString &kode)
+    {
+        return value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg=:k AND KodeGD='GD'"_s, {{u"k"_s, kode}});
+    }
+};
+
+TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
+    // 10 DUS x 11,500 + 5 x 15,000
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(190000));
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE KodeCust='C1'"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ' ', KodeBrg, ' ', ROUND(Jml), ' ', ROUND(Konv)) ORDER BY ItemJual)"
+                    " FROM tr_jual_d"_s),
+              u"1 B1 10 12,2 B2 5 1"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"380"_s);
+    EXPECT_EQ(stock(u"B2"_s), u"45"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"10,5"_s);
+    // The form is ready for the next invoice.
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+    EXPECT_TRUE(form.btnSimpan->isEnabled());
+}
+
+TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
+{
+    open<wholesale::TFTransJualGrosir>();
+    press(Qt::Key_F9);
+    EXPECT_TRUE(messageTexts().contains(u"Rincian barang belum diisi!"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+}
+
+TEST_F(TransJualGrosirTest, AnInvoiceOfAnotherWarehouseStaysClosed)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust) VALUES ('JT','J7','2024-03-01','C1');"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, KodeGd) VALUES ('JT','J7',1,'B1',1,'GX')"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, u"J7"_s);
+    answerYes(); // "Edit No Penjualan Grosir J7..?"
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messageTexts().contains(u"Gudang tidak sama!"_s));
+    EXPECT_TRUE(form.dbNoJual->text().isEmpty());
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+} // namespace
