@@ -8,6 +8,11 @@
 #include "app/SetupTable.h"
 #include "app/Utama.h"
 #include "masterdata/ListBarang.h"
+#include "output/DocumentPrinter.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Layout.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListSales.h"
 #include "platform/db/Connection.h"
@@ -31,6 +36,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -248,8 +255,8 @@ void TFTransJualGrosir::build()
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnHapusAll = ui::button(this, u"&Hapus Semua"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [] {});
-    btnCetakSJ = ui::button(this, u"Cetak SJ"_s, u"btnCetakSJ"_s, [] {});
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnCetakSJ = ui::button(this, u"Cetak SJ"_s, u"btnCetakSJ"_s, [this] { btnCetakSJClick(); });
     btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [] {});
     btnDesignSJ = ui::button(this, u"Design SJ"_s, u"btnDesignSJ"_s, [] {});
     XPButton1 = ui::button(this, u"Batal Apv."_s, u"XPButton1"_s, [this] { XPButton1Click(); });
@@ -307,13 +314,8 @@ void TFTransJualGrosir::FormShow()
 {
     m_counter = 0;
     rbTempo->setChecked(true);
-    const app::SetupTable setup(connection());
     btnDesign->setVisible(app::Dmodul->SuperUser == u"Y");
-    QString mode = setup.text(u"Penjualan Grosir"_s, u"ModeCetak"_s).trimmed().toLower();
-    if (!mode.isEmpty())
-        mode[0] = mode[0].toUpper();
-    btnCetak->setEnabled(mode == u"Cetak" || mode == u"Lihat");
-    btnCetak->setText(mode == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    readPrintMode();
     {
         db::Query q(connection(), u"SELECT status_aktive FROM tmenu WHERE LOWER(menu)='salesordergrosir1' LIMIT 1"_s);
         q.open();
@@ -1369,9 +1371,9 @@ void TFTransJualGrosir::btnSimpanClick()
     saveScript(connection(), app::ScriptEnvironment::current(), save).run();
     finishRequests();
     if (!edit) {
-        if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(dbTransJual->text(), h.NoJual))) {
-            // The prints follow with the print unit.
-        }
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(dbTransJual->text(), h.NoJual)))
+            btnCetakClick();
+        btnCetakSJClick();
         newInvoice();
         dbTglJual->setFocus();
     } else {
@@ -1501,6 +1503,239 @@ void TFTransJualGrosir::deleteInvoice()
     deleteScript(connection(), app::ScriptEnvironment::current(), del).run(app::DocumentScript::Opening::LoneCommit);
     newInvoice();
     dbNoJual->setFocus();
+}
+
+namespace {
+
+TFTransJualGrosir::PrinterChoice &printerChoice()
+{
+    static TFTransJualGrosir::PrinterChoice choice;
+    return choice;
+}
+
+std::optional<QString> choosePrinter(QWidget *owner)
+{
+    if (printerChoice())
+        return printerChoice()(owner);
+    QPrinter printer;
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.printerName();
+}
+
+// The preview's watermark, at the top left of the page header.
+void addWatermark(report::Layout &layout, const QString &text, double top, double size)
+{
+    report::Element e;
+    e.kind = report::ElementKind::Text;
+    e.name = u"Watermark"_s;
+    e.text = text;
+    e.rect = QRectF(0, top, 190, size / 2.5);
+    e.font.pointSize = size;
+    e.font.bold = true;
+    layout.pageHeader.elements.push_back(e);
+    layout.pageHeader.height = std::max(layout.pageHeader.height, top + size / 2.5);
+}
+
+// Elements whose name is in the list text: "#lblPPN, lblDPP" also matches
+// "lblRPDPP", as the names are found in the text.
+void showNamed(report::Layout &layout, const QString &list, bool visible)
+{
+    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
+        for (report::Element &e : band->elements)
+            if (!e.name.isEmpty() && list.contains(e.name))
+                e.visible = visible;
+}
+
+void setText(report::Layout &layout, const QString &name, const QString &text)
+{
+    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
+        for (report::Element &e : band->elements)
+            if (e.name == name)
+                e.text = text;
+}
+
+} // namespace
+
+TFTransJualGrosir::PrinterChoice TFTransJualGrosir::setPrinterChoice(PrinterChoice choice)
+{
+    return std::exchange(printerChoice(), std::move(choice));
+}
+
+QString TFTransJualGrosir::readPrintMode()
+{
+    QString mode = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"ModeCetak"_s).trimmed().toLower();
+    if (!mode.isEmpty())
+        mode[0] = mode[0].toUpper();
+    btnCetak->setEnabled(mode == u"Cetak" || mode == u"Lihat");
+    btnCetak->setText(mode == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    return mode;
+}
+
+bool TFTransJualGrosir::reprintControl()
+{
+    btnSimpan->setEnabled(false);
+    const QString number = dbNoJual->text().trimmed();
+    if (ApprovalReprint->hasApproval() && ApprovalReprint->transaction().NoTransaksi != number)
+        ApprovalReprint->Approval().CancelRequest();
+    app::TTransaction data = customerData(dmdMaster);
+    data.NoTransaksi = number;
+    return requestCycle(ApprovalReprint, data, Pending::AskCancel,
+                        u"Permintaan untuk reprint menunggu approval Admin.\rApa Anda mau membatalkan proses pengajuan?"_s,
+                        [] {
+                            return ui::Dialogs::confirm(
+                                u"Cetak ulang / Reprint harus mendapat Approval Admin!\rAnda ingin mengajukan Approval?\r\r"_s);
+                        });
+}
+
+InvoiceRows TFTransJualGrosir::rowsToPrint()
+{
+    InvoiceRows rows;
+    rows.noJual = dbNoJual->text().trimmed();
+    const QString division = dbDivisiJual->currentText();
+    int order = 0;
+    if (!QPecahDivisi.isActive())
+        QPecahDivisi.open();
+    if (!division.isEmpty()) {
+        order = -1;
+        for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+            if (QPecahDivisi.field(u"Cabang"_s).asString() == division) {
+                order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+                rows.NamaPerusahaan = QPecahDivisi.field(u"NamaPerusahaan"_s).asString();
+                rows.NamaRekening = QPecahDivisi.field(u"NamaRekening"_s).asString();
+                rows.NamaDivisi = QPecahDivisi.field(u"NamaDivisi"_s).asString();
+                rows.Logo = QPecahDivisi.field(u"Logo"_s).asString();
+                break;
+            }
+    }
+    db::Query cabang(connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
+                                       app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    cabang.open();
+    const QString pecahGudang = cabang.isEmpty() ? u"Tidak"_s : cabang.field(u"PecahGudang"_s).asString();
+    if (order <= 0 && !cabang.isEmpty()) {
+        rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
+        rows.NamaRekening = cabang.field(u"NamaRekening"_s).asString();
+        rows.NamaDivisi = pecahGudang == u"Ya" && mainFields().KodeGD != u"GD" ? cabang.field(u"NamaDivisi2"_s).asString()
+                                                                              : cabang.field(u"NamaDivisi"_s).asString();
+        rows.Logo = cabang.field(u"Logo"_s).asString();
+    }
+    rows.bankSet = bankSet(order, pecahGudang, mainFields().KodeGD);
+    rows.vaOrder = order > 0 ? order : 0;
+    db::Query ppn(connection(), u"SELECT NilaiNum FROM tm_setupall WHERE SubGroups='PPN' LIMIT 1"_s);
+    ppn.open();
+    rows.ppnPercent = ppn.isEmpty() ? 11 : ppn.field(u"NilaiNum"_s).asFloat();
+    return rows;
+}
+
+void TFTransJualGrosir::btnCetakClick()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+        if (dbNoJual->isVisible())
+            dbNoJual->setFocus();
+        return;
+    }
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
+    const app::MainFields &m = mainFields();
+    InvoiceRows rows = rowsToPrint();
+    db::Query invoice(connection());
+    openInvoiceRows(invoice, rows);
+    const bool va = !invoice.isEmpty() && hasVirtualAccount(invoice.field(u"VA"_s).asString());
+    const InvoicePrintChoice choice = invoicePrintChoice(m.ModeCetakInvoice, format, m.RawPrinter, m.InvoiceBesar, va);
+    if (choice.path != InvoicePrintPath::Graphic) {
+        // The text path: no counters and no reprint control.
+        if (!btnCetak->isEnabled())
+            return;
+        const QString mode = readPrintMode();
+        output::TDocumentPrinter printer;
+        const QString group = u"Set Cetak "_s + format;
+        if (choice.path == InvoicePrintPath::TextInvoice)
+            printer.CetakInvoice(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        else if (choice.path == InvoicePrintPath::TextReceiptRaw)
+            printer.CetakStrukRawPrint(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        else
+            printer.CetakStruk(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        return;
+    }
+    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + choice.folder;
+    report::Layout layout = report::loadLayout(report::builtinLayout(u"LapInvoiceGrosir"_s), folder, choice.layoutName);
+    const bool noTaxLines = m.NamaCabangPendek == u"Drevanholt" || (m.NamaCabangPendek == u"QDZ" && m.KodeGD == u"GDT");
+    showNamed(layout, u"#ppShpNoDPPPPN"_s, noTaxLines);
+    showNamed(layout, u"#lblPPN, lblDPP, lblRPDPP, lblRPPPN, lblKolonDPP, lblKolonPPN"_s, !noTaxLines);
+    showNamed(layout, u"#dbDPP, dbPPN"_s, !noTaxLines);
+    report::Data data;
+    data.setPipeline(u"main"_s, invoice);
+    report::Layout preview = layout;
+    addWatermark(preview, u"PREVIEW. JANGAN DIBAYAR!!"_s, 0, 36);
+    CountedPrint steps;
+    steps.reprintApproved = [this] { return reprintControl(); };
+    steps.preview = [&] { report::Output::preview(preview, data, u"Invoice"_s); };
+    std::optional<QString> chosen;
+    steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
+    steps.print = [&] { report::Output::print(layout, data, *chosen); };
+    steps.finishReprint = [this] {
+        if (ApprovalReprint->hasApproval())
+            ApprovalReprint->Approval().FinishRequest();
+    };
+    countedPrint(connection(), number, PrintCounter::Invoice, steps);
+}
+
+void TFTransJualGrosir::btnCetakSJClick()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const app::MainFields &m = mainFields();
+    const QString division = dbDivisiJual->currentText();
+    InvoiceRows rows = rowsToPrint();
+    rows.groupSize = 13;
+    QString company;
+    if (!QPecahDivisi.isEmpty()) {
+        if (division.isEmpty()) {
+            ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+            return;
+        }
+        company = rows.NamaPerusahaan.isEmpty() ? lblCompany->text() + u"."_s : rows.NamaPerusahaan;
+    } else {
+        db::Query k(connection(), u"select NmNeraca from mKonfigurasi where idKonfigurasi=1"_s);
+        k.open();
+        company = k.isEmpty() ? QString() : k.field(u"NmNeraca"_s).asString();
+    }
+    // Each grid line's group of the delivery note.
+    db::Query lines(connection());
+    openInvoiceRows(lines, rows);
+    report::Data data;
+    data.setPipeline(u"main"_s, lines);
+    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/Report"_s;
+    const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
+    const auto document = [&](const QString &name, const QString &draft, const QString &question) {
+        if (!ui::Dialogs::confirm(question))
+            return;
+        report::Layout layout = report::loadLayout(report::builtinLayout(name), folder, name);
+        setText(layout, u"lblGPT"_s, company);
+        setText(layout, u"lblTglSJ"_s, date);
+        const bool plainTax = m.NamaCabangPendek != u"Drevanholt" && m.NamaCabangPendek != u"QDZ";
+        showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
+        showNamed(layout, u"#dbPPN1, dbDPP1"_s, plainTax);
+        showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
+        report::Layout preview = layout;
+        addWatermark(preview, draft, 0.2, 28);
+        CountedPrint steps;
+        steps.reprintApproved = [this] { return reprintControl(); };
+        steps.preview = [&] { report::Output::preview(preview, data, name); };
+        std::optional<QString> chosen;
+        steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
+        steps.print = [&] { report::Output::print(layout, data, *chosen); };
+        steps.finishReprint = [this] {
+            if (ApprovalReprint->hasApproval())
+                ApprovalReprint->Approval().FinishRequest();
+        };
+        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps);
+    };
+    document(u"LapSuratJalan"_s, u"INI DRAFT. BUKAN SURAT JALAN ASLI!!"_s, u"Cetak Surat Jalan ..?"_s);
+    document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
 }
 
 void TFTransJualGrosir::btnKeluarClick()

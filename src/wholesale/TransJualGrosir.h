@@ -15,10 +15,12 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "wholesale/Invoice.h"
+#include "wholesale/InvoicePrint.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,14 @@ public:
     void btnCheckReqClick();
     void XPButton1Click();        // "Batal Apv."
     void btnKeluarClick();        // F10
+    void btnCetakClick();         // F8: the invoice
+    void btnCetakSJClick();       // the delivery note and the loading order
+
+    // The printer setup dialog of the prints: the chosen printer's name, or
+    // nothing when it was cancelled. Tests set their own; returns the one
+    // it replaces (an empty function restores the dialog).
+    using PrinterChoice = std::function<std::optional<QString>(QWidget *owner)>;
+    static PrinterChoice setPrinterChoice(PrinterChoice choice);
     // Draws the order (`itemPO` 0: every line) into the invoice.
     void drawOrder(const QString &noPO, int itemPO);
     // Opens the stored invoice (after the question when `ask`); false when
@@ -139,6 +149,9 @@ private:
     bool level99() const;
     int divisionOrder() const;
     std::optional<double> stockOf(const QString &kodeBrg);
+    bool reprintControl();
+    InvoiceRows rowsToPrint();
+    QString readPrintMode();
 
     app::TArrayOfTApprovalTask m_tasks;
     db::Query QPecahDivisi;

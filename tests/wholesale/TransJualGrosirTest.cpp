@@ -4,6 +4,8 @@
 #include "wholesale/TransJualGrosir.h"
 
 #include "platform/db/Connection.h"
+#include "platform/report/Output.h"
+#include "platform/report/Render.h"
 #include "platform/ui/DbGrid.h"
 #include "support/MasterFormTest.h"
 #include "wholesale/InvoiceFixture.h"
@@ -51,6 +53,8 @@ TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
     EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(190000));
     answerYes(); // "Simpan Data Baru ..?"
     answerNo();  // "... Berhasil .., Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE KodeCust='C1'"_s), u"1"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ' ', KodeBrg, ' ', ROUND(Jml), ' ', ROUND(Konv)) ORDER BY ItemJual)"
@@ -62,6 +66,40 @@ TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
     // The form is ready for the next invoice.
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     EXPECT_TRUE(form.btnSimpan->isEnabled());
+}
+
+// After the save the invoice prints with its watermark in the preview only;
+// a cancelled printer counts nothing; the delivery note and the loading
+// order share their counter.
+TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
+{
+    report::OutputRecorder recorder;
+    QStringList printers{u"lp0"_s, u""_s, u"lp0"_s};
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice([&](QWidget *) -> std::optional<QString> {
+        const QString next = printers.takeFirst();
+        return next.isEmpty() ? std::nullopt : std::optional<QString>(next);
+    });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "... Berhasil .., Cetak..?"
+    answerYes(); // "Cetak Surat Jalan ..?" (its printer cancelled)
+    answerYes(); // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"1 1"_s);
+    QStringList kinds;
+    for (const report::OutputJob &job : recorder.jobs()) {
+        const bool marked = job.document.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Watermark"_s)
+                                .contains(u"JANGAN DIBAYAR"_s + QString())
+                            || job.document.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Watermark"_s)
+                                   .contains(u"DRAFT"_s);
+        kinds << (job.kind == report::OutputKind::Preview ? u"preview"_s : u"print "_s + job.target)
+                     + (marked ? u" marked"_s : QString());
+    }
+    EXPECT_EQ(kinds, (QStringList{u"preview marked"_s, u"print lp0"_s, u"preview marked"_s, u"preview marked"_s,
+                                  u"print lp0"_s}));
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
