@@ -102,6 +102,63 @@ TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
                                   u"print lp0"_s}));
 }
 
+// Beyond the remaining credit the save asks for a plafond request (level
+// 22) and stays off; once an administrator approved it, the save goes
+// through and finishes the request with the invoice's number.
+TEST_F(TransJualGrosirTest, CreditRequestCycle)
+{
+    branch->exec(u"UPDATE tm_customer SET CreditLimit = 100000 WHERE KodeCust = 'C1'"_s);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    // The order's lines come after the customer's controls: the save finds the credit short.
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', LevelApproval, ' ', KodeCust) FROM tr_approval"_s),
+              u"PL Pending 22 C1"_s);
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
+
+    // Asked again while pending: no second request.
+    clearMessages();
+    form.btnSimpanClick();
+    EXPECT_TRUE(messageTexts().contains(
+        u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_approval"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    form.btnSimpanClick();
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(ApprovalStatus, ' ', NoTransaksi) FROM tr_approval"_s), u"Done "_s + number);
+}
+
+// The customer whose oldest open invoice is 66 days old is marked as a bad
+// debt with no credit left; at 65 days it is not (both are overdue).
+TEST_F(TransJualGrosirTest, BadDebtAfterSixtyFiveDays)
+{
+    for (int days : {65, 66}) {
+        SCOPED_TRACE(days);
+        branch->exec(u"DELETE FROM tr_jual_m; DELETE FROM tr_approval;"
+                     "UPDATE tm_customer SET LevelToko='TB 1', CreditLimit=100000000 WHERE KodeCust='C1'"_s);
+        branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa)"
+                     " VALUES ('JT','LAMA','%1','C1',5000,5000)"_s.arg(QDate(2024, 3, 5).addDays(-days).toString(Qt::ISODate)));
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(messageTexts().contains(u"Ada Piutang Nota melebihi 45 hari!\nProses simpan tidak dapat dilanjutkan!!"_s))
+            << messageTexts().join(u" | "_s).toStdString();
+        EXPECT_EQ(value(u"SELECT CONCAT(LevelToko, ' ', ROUND(CreditLimit)) FROM tm_customer WHERE KodeCust='C1'"_s),
+                  days == 66 ? u"BAD DEBT 0"_s : u"TB 1 100000000"_s);
+        EXPECT_EQ(value(u"SELECT ROUND(Sisa) FROM tr_jual_m WHERE NoJual='LAMA'"_s), u"5000"_s);
+        form.close();
+        settle();
+        clearMessages();
+    }
+}
+
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
 {
     open<wholesale::TFTransJualGrosir>();
