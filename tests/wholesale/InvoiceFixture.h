@@ -11,7 +11,7 @@ inline const QString &invoiceFixture()
 {
     using namespace Qt::StringLiterals;
     static const QString sql = u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m;"
-            "DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog;"
+            "DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM tr_approval;"
             "DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
             "DELETE FROM tm_sales; DELETE FROM mperkiraan WHERE Tahun = 2024;"
             "DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal'; DELETE FROM mKonfigurasi;"

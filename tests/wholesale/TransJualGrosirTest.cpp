@@ -159,6 +159,39 @@ TEST_F(TransJualGrosirTest, BadDebtAfterSixtyFiveDays)
     }
 }
 
+// A level-99 user skips the credit control and is logged out after the
+// confirmed save, also when the save fails.
+TEST_F(TransJualGrosirTest, LevelNinetyNineIsLoggedOutAfterTheSave)
+{
+    branch->exec(u"UPDATE tm_customer SET CreditLimit = 0 WHERE KodeCust = 'C1'"_s);
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        branch->exec(u"DELETE FROM tm_posting"_s);
+        if (closed)
+            branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2024-03-31', 'Ya')"_s);
+        dm().UserId = u"SEKALI"_s;
+        dm().HakAkses = u"99"_s;
+        dm().SudahLogin = true;
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes(); // "Simpan Data Baru ..?"
+        if (!closed) {
+            answerNo(); // "Cetak..?"
+            answerNo(); // "Cetak Surat Jalan ..?"
+            answerNo(); // "Cetak DO Muat?"
+        }
+        press(Qt::Key_F9);
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(JenisTrans), '') FROM tr_approval"_s), QString());
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), closed ? u"0"_s : u"1"_s);
+        EXPECT_TRUE(dm().UserId.isEmpty());
+        EXPECT_FALSE(dm().SudahLogin);
+        form.close();
+        settle();
+        branch->exec(u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m"_s);
+    }
+}
+
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
 {
     open<wholesale::TFTransJualGrosir>();
