@@ -3,6 +3,8 @@
 
 #include "wholesale/TransJualGrosir.h"
 
+#include "app/ApprovalComponent.h"
+#include "app/PengajuanApproval.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Output.h"
 #include "platform/report/Render.h"
@@ -10,6 +12,7 @@
 #include "support/MasterFormTest.h"
 #include "wholesale/InvoiceFixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -190,6 +193,65 @@ TEST_F(TransJualGrosirTest, LevelNinetyNineIsLoggedOutAfterTheSave)
         settle();
         branch->exec(u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m"_s);
     }
+}
+
+// A saved invoice opens locked; the edit request asks for the ticked
+// privileges; once approved, a line and then the whole invoice are deleted
+// with their stock, order quantities and receivable.
+TEST_F(TransJualGrosirTest, EditApprovalThenDeletes)
+{
+    {
+        auto &first = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        answerNo();
+        answerNo();
+        press(Qt::Key_F9);
+        first.close();
+        settle();
+    }
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, number);
+    answerYes(); // "Edit No Penjualan Grosir ..?"
+    answerYes(); // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbHapusBarang->setChecked(true);
+        ask.cbHapusNota->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', NoTransaksi, ' ', HapusBrg, ' ', UbahHargaBrg)"
+                    " FROM tr_approval"_s),
+              u"JE Pending "_s + number + u" Ya Tidak"_s);
+    EXPECT_FALSE(form.btnHapus->isEnabled());
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    form.ApprovalEdit->Approval().pollTimer();
+    EXPECT_TRUE(form.btnHapus->isEnabled());
+    EXPECT_TRUE(form.btnHapusAll->isEnabled());
+
+    form.dmdDetil.moveTo(1); // B2
+    answerYes();             // "Yakin Hapus Input Detil Penjualan, KodeBrg: B2 ...?"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(KodeBrg) FROM tr_jual_d"_s), u"B1"_s);
+    EXPECT_EQ(stock(u"B2"_s), u"50"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_jual_m"_s), u"115000 115000"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"10,0"_s);
+
+    answerYes(); // "Yakin Hapus Satu Nota Penjualan No : '...' ..?"
+    click(u"btnHapusAll"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"500"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"0,0"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(PiutangGalvalum) FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
