@@ -9,6 +9,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Render.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
 #include "wholesale/InvoiceFixture.h"
 
@@ -252,6 +253,50 @@ TEST_F(TransJualGrosirTest, EditApprovalThenDeletes)
     EXPECT_EQ(stock(u"B1"_s), u"500"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"0,0"_s);
     EXPECT_EQ(value(u"SELECT ROUND(PiutangGalvalum) FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
+}
+
+// An approved edit saves the edited invoice and finishes the edit request.
+TEST_F(TransJualGrosirTest, ApprovedEditIsSavedAndFinished)
+{
+    {
+        auto &first = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        answerNo();
+        answerNo();
+        press(Qt::Key_F9);
+        first.close();
+        settle();
+    }
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, number);
+    answerYes();
+    answerYes();
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbUbahTglJT->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_FALSE(form.dbJatuhTempo->isEnabled());
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    form.ApprovalEdit->Approval().pollTimer();
+    EXPECT_TRUE(form.dbJatuhTempo->isEnabled());
+    EXPECT_TRUE(form.btnSimpan->isEnabled());
+    form.dmdMaster.field(u"TglJT"_s).setValue(QDate(2024, 4, 4));
+    form.dmdMaster.field(u"Kendaraan"_s).setValue(u"Truk Besar"_s);
+    answerYes(); // "Simpan Edit Data No : ... ..?"
+    answerNo();  // the reloaded invoice: "Edit Data saat ini ...?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(DATE(TglJT), ' ', Kendaraan) FROM tr_jual_m"_s), u"2024-04-04 Truk Besar"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"380"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Transaksi Edit Penjualan%'"_s), u"1"_s);
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
