@@ -1,5 +1,6 @@
-// The invoice form headless: an order drawn into a new invoice and saved, the
-// save refused without lines, and an invoice of another warehouse not opened.
+// The invoice form headless: an order drawn and saved with its prints, the
+// request cycles (plafond, edit), bad debt, level 99, the deletes, and the
+// refusals (no lines, another warehouse).
 
 #include "wholesale/TransJualGrosir.h"
 
