@@ -7,6 +7,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/TypingPause.h"
 
@@ -96,7 +97,11 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     // filter, order and limit.
     filterInOwnStatement();
     Gridlist->setSortHandler([this](const QString &field) { ui::runGuarded([&] { sortBy(field); }); });
-    if (m_documents.search == DocumentSearch::Contains) {
+    if (m_documents.paged)
+        m_paged = &usePaging();
+    // A search that reads the server: the contains-search, and the position
+    // in a list read a page at a time.
+    if (m_documents.search == DocumentSearch::Contains || m_paged) {
         Gridlist->setSearchHandler([](const QString &) {});
         searchAfterPause([this] { reopen(); });
     }
@@ -222,19 +227,31 @@ void DocumentList::sortBy(const QString &field)
     if (column.isEmpty())
         return;
     const bool wasDescending = m_descending;
+    const bool wasUnlimited = m_unlimited;
     const QString before = m_sortColumn;
     if (column.compare(m_sortColumn, Qt::CaseInsensitive) == 0)
         m_descending = !m_descending;
     m_sortColumn = column;
+    m_unlimited = m_documents.titleClickDropsLimit;
     if (!reopenOk()) {
         m_sortColumn = before;
         m_descending = wasDescending;
+        m_unlimited = wasUnlimited;
     }
 }
 
 void DocumentList::reopen()
 {
+    m_unlimited = false;
     reopenOk();
+}
+
+QString DocumentList::expressionOf(const QString &field) const
+{
+    for (const auto &[name, expression] : m_documents.fieldExpressions)
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return expression;
+    return u"a."_s + db::quoteIdentifier(field);
 }
 
 bool DocumentList::reopenOk()
@@ -255,21 +272,51 @@ bool DocumentList::reopenOk()
     const bool searching = m_documents.search == DocumentSearch::Contains && !search.isEmpty() && !sortColumn.isEmpty();
     if (searching)
         having << db::quoteIdentifier(sortColumn) + u" LIKE :Cari"_s;
+    // A list read a page at a time starts at the text typed: at the first
+    // document whose sort column follows it (or, descending, precedes it).
+    const bool starting = m_paged && m_documents.search == DocumentSearch::Position && !search.isEmpty()
+                          && !sortColumn.isEmpty();
+    if (starting)
+        where << (m_descending ? u"LEFT(%1,%2)<=:Cari"_s.arg(expressionOf(sortColumn)).arg(search.size())
+                               : u"%1>=:Cari"_s.arg(expressionOf(sortColumn)));
     QStringList filterValues;
     const QString byFilter = filterCondition(db::quoteIdentifier(filter().column), filterValues);
     if (!byFilter.isEmpty())
         having << byFilter;
 
-    QString sql = m_documents.statement;
-    if (!where.isEmpty())
+    QString sql = !byPeriod.isEmpty() && !m_documents.periodStatement.isEmpty() ? m_documents.periodStatement
+                                                                                 : m_documents.statement;
+    if (m_paged)
+        sql += u"\nwhere "_s + (where.isEmpty() ? u"TRUE"_s : where.join(u" and "_s)) + u' '
+               + QString::fromLatin1(db::PagedQuery::kPageAfter);
+    else if (!where.isEmpty())
         sql += u"\nwhere "_s + where.join(u" and "_s);
     if (!having.isEmpty())
         sql += u"\nhaving "_s + having.join(u" and "_s);
-    const QString order = orderClause(m_sortColumn, m_descending);
-    if (!order.isEmpty())
-        sql += u"\nORDER BY "_s + order;
-    if (m_documents.rowLimit > 0)
-        sql += u" LIMIT %1"_s.arg(m_documents.rowLimit);
+    if (m_paged) {
+        // The order is complete: the sort column, then the key.
+        std::vector<db::PagedQuery::PageKey> keys;
+        QStringList order;
+        const QString direction = m_descending ? u" DESC"_s : QString();
+        QStringList fields;
+        if (!sortColumn.isEmpty())
+            fields << sortColumn;
+        for (const QString &k : QStringList{m_documents.keyField} + m_documents.orderKey)
+            if (!fields.contains(k, Qt::CaseInsensitive))
+                fields << k;
+        for (const QString &f : fields) {
+            keys.push_back({expressionOf(f), f});
+            order << expressionOf(f) + direction;
+        }
+        m_paged->setPageKeys(std::move(keys), m_descending);
+        sql += u"\nORDER BY "_s + order.join(u", "_s);
+    } else {
+        const QString order = orderClause(m_sortColumn, m_descending);
+        if (!order.isEmpty())
+            sql += u"\nORDER BY "_s + order;
+        if (m_documents.rowLimit > 0 && !m_unlimited)
+            sql += u" LIMIT %1"_s.arg(m_documents.rowLimit);
+    }
     QList->setSql(sql);
     if (!from.isEmpty()) {
         QList->bind(u"PeriodeAwal"_s, from);
@@ -278,6 +325,8 @@ bool DocumentList::reopenOk()
     bindConditions(*QList);
     if (searching)
         QList->bind(u"Cari"_s, u'%' + search + u'%');
+    else if (starting)
+        QList->bind(u"Cari"_s, search);
     ListFilter::bind(*QList, filterValues);
     // The lines follow the documents listed, even when these could not be read.
     const bool ok = openList();
@@ -286,7 +335,7 @@ bool DocumentList::reopenOk()
         Gridlist->setSearchField(m_sortColumn);
     }
     if (lblJumlah)
-        lblJumlah->setText(m_documents.countCaption + QString::number(QList->isActive() ? shownRows().recordCount() : 0));
+        lblJumlah->setText(m_documents.countCaption + QString::number(shownRows().recordCount()));
     openDetil();
     return ok;
 }

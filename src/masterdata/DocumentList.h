@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QDateEdit;
@@ -61,6 +62,9 @@ class QRadioButton;
 class QShowEvent;
 class QSpinBox;
 
+namespace db {
+class PagedQuery;
+}
 namespace ui {
 class DateEdit;
 class DbGrid;
@@ -87,6 +91,10 @@ struct DocumentListDescription {
     // The subgroup of the "Default List Filter" row that presets the period.
     QString filterSetting{};
 
+    // The statement while a period is in force, where it must differ: an
+    // index hint that keeps the server from walking a large table in the
+    // key's order to find one month's documents. Empty: `statement`.
+    QString periodStatement{};
     // "SELECT ... FROM <table> a" without WHERE and ORDER BY; the period and
     // the member's conditions are added to it, the "Filter" condition by the
     // template.
@@ -126,8 +134,22 @@ struct DocumentListDescription {
     // A double click on a line chooses it (and its document); off: the
     // lines are shown only.
     bool lineChoice = true;
+    // A list over a large table reads its documents a page at a time
+    // (db::PagedQuery, keyset pages on the sort column and orderKey); a
+    // Position search then lists from the first document whose sort column
+    // begins with the text (or follows it) onwards, read from the server.
+    bool paged = false;
+    // The fields after the sort column that make the order complete (the
+    // table's key, "TransBeli" beside "NoBeli"), for paging.
+    QStringList orderKey{};
+    // How a field of the list is written in the statement's WHERE, where it
+    // is not "a.<field>" ({"namasuppm", "b.namasuppm"}), for paging.
+    std::vector<std::pair<QString, QString>> fieldExpressions{};
     // The template's "Filter" button; lists whose filter is not wanted leave it out.
     bool filterButton = true;
+    // A title click re-reads the documents without rowLimit, until the next
+    // refresh, search or filter.
+    bool titleClickDropsLimit = false;
 };
 
 class DocumentList : public ListTemplate {
@@ -188,10 +210,13 @@ private:
     void openDetil();
     void reopen();
     bool reopenOk();
+    QString expressionOf(const QString &field) const;
 
     DocumentListDescription m_documents;
     QString m_sortColumn;
+    db::PagedQuery *m_paged = nullptr;
     bool m_descending = false;
+    bool m_unlimited = false;
     bool m_building = false;
     bool m_line = false;
 };

@@ -13,6 +13,17 @@ namespace {
 const QString kJmlSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_beli_d"
                          " where transbeli=a.transbeli and nobeli=a.nobeli)"_s;
 
+// The purchases with what is left of them and their supplier's current
+// name, address and city; `from` is the purchase table with its alias.
+QString pembelianStatement(const QString &from)
+{
+    return u"Select a.*, "_s + kJmlSisa + u" as jmlsisa, b.namasuppm, b.alamat, b.kota from "_s + from
+           // the supplier's columns under names of their own, so that a
+           // caller's condition on the purchase's columns stays unambiguous
+           + u" left join (select KodeSupp as KodeSuppM, NamaSupp as namasuppm, Alamat as alamat, Kota as kota"
+             " from tm_supplier) b on b.KodeSuppM=a.KodeSupp"_s;
+}
+
 masterdata::DocumentListDescription pembelianList()
 {
     using C = ui::Column;
@@ -21,9 +32,10 @@ masterdata::DocumentListDescription pembelianList()
         .caption = u"List Pembelian"_s,
         .filterTitle = u"FILTER TGL. BELI"_s,
         .filterSetting = u"ListBeli"_s,
-        .statement = u"Select a.*, "_s + kJmlSisa
-                     + u" as jmlsisa, b.namasupp as namasuppm, b.alamat, b.kota"
-                       " from tr_beli_m a left join tm_supplier b on b.kodesupp=a.kodesupp"_s,
+        // One month of a large branch is found by its dates, not by walking
+        // every purchase in number order.
+        .periodStatement = pembelianStatement(u"tr_beli_m a IGNORE INDEX FOR ORDER BY (ix_tr_beli_m_no, PRIMARY)"_s),
+        .statement = pembelianStatement(u"tr_beli_m a"_s),
         .dateColumn = u"a.TglBeli"_s,
         .keyField = u"NoBeli"_s,
         .columns = {C(u"NoBeli"_s, u"NO. PEMBELIAN"_s, 13),
@@ -48,6 +60,11 @@ masterdata::DocumentListDescription pembelianList()
                           C(u"total"_s, u"total"_s, 13, u"#,##0"_s),
                           C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
         .results = {u"NoBeli"_s},
+        .lineChoice = true,
+        // A branch holds hundreds of thousands of purchases.
+        .paged = true,
+        .orderKey = {u"TransBeli"_s},
+        .fieldExpressions = {{u"namasuppm"_s, u"b.namasuppm"_s}, {u"alamat"_s, u"b.alamat"_s}, {u"kota"_s, u"b.kota"_s}},
         .filterButton = false,
     };
 }

@@ -22,7 +22,8 @@ masterdata::DocumentListDescription purchaseOrderList()
         .caption = u"List Purchase Order"_s,
         .filterTitle = u"FILTER TGL. SO"_s,
         // An order whose supplier has gone is still listed.
-        .statement = u"select a.*, b.NamaSupp from tr_pobeli_m a left join tm_supplier b on b.KodeSupp=a.KodeSupp"_s,
+        .statement = u"select a.*, b.NamaSupp from tr_pobeli_m a"
+                     " left join (select KodeSupp as KodeSuppM, NamaSupp from tm_supplier) b on b.KodeSuppM=a.KodeSupp"_s,
         .dateColumn = u"a.TglPO"_s,
         .keyField = u"NoPO"_s,
         .columns = {C(u"NomorPO"_s, u"No. PO Cab."_s, 12),

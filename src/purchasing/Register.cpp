@@ -1,6 +1,7 @@
 #include "purchasing/Register.h"
 
 #include "app/FormRegistry.h"
+#include "purchasing/TransPurchaseOrder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +9,7 @@ namespace purchasing {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFTransPurchaseOrder>(u"TFTransPurchaseOrder"_s);
 }
 
 } // namespace purchasing

@@ -1,0 +1,229 @@
+#include "purchasing/PurchaseOrderScript.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DatasetModel.h"
+
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+using db::FieldType;
+using Flag = db::Column::Flag;
+
+QVariant textOrNull(const QString &value)
+{
+    return value.trimmed().isEmpty() ? QVariant() : QVariant(value);
+}
+
+QVariant dateOrNull(const QDate &value)
+{
+    return value.isValid() ? QVariant(value) : QVariant();
+}
+
+// The order's value, VAT and subtotal from its stored lines, as the form
+// computes them.
+QStringList recomputeTotals(const app::DocumentScript &script, const QString &noPO)
+{
+    const QString no = script.text(noPO);
+    return {
+        u"UPDATE tr_pobeli_m SET SubTotal=(SELECT IFNULL(SUM(IFNULL(Konv,1)*IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(DiscRp,0))),0)"
+        " FROM tr_pobeli_d WHERE NoPO=%1) WHERE NoPO=%1;"_s.arg(no),
+        u"UPDATE tr_pobeli_m SET PPNRps=IFNULL(PPN,0)/100*SubTotal,"
+        " Nilai=SubTotal*(1+IFNULL(PPN,0)/100) WHERE NoPO=%1;"_s.arg(no),
+    };
+}
+
+} // namespace
+
+const db::Table &PurchaseOrderHeaderTable()
+{
+    static const db::Table t(u"tr_pobeli_m"_s, {
+        {u"NoPO"_s, FieldType::String, 11, Flag::Key},
+        {u"TglPO"_s, FieldType::Date},
+        {u"KodeSupp"_s, FieldType::String, 10},
+        {u"PPN"_s, FieldType::Float},
+        {u"PPNRps"_s, FieldType::Currency},
+        {u"SubTotal"_s, FieldType::Currency},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Keterangan"_s, FieldType::String, 255},
+        {u"CabangPO"_s, FieldType::String, 50},
+        {u"NomorPO"_s, FieldType::String, 50},
+        {u"TglRealisasi"_s, FieldType::Date},
+        // Kept across the rewrite by the script itself.
+        {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
+        // Kept by the database.
+        {u"TotalPODipesan"_s, FieldType::Currency, 0, Flag::ReadOnly},
+        {u"TotalPODiterima"_s, FieldType::Currency, 0, Flag::ReadOnly},
+        {u"SisaPO"_s, FieldType::Currency, 0, Flag::ReadOnly},
+        {u"POSelesai"_s, FieldType::String, 5, Flag::ReadOnly},
+    });
+    return t;
+}
+
+const db::Table &PurchaseOrderLineTable()
+{
+    static const db::Table t(u"tr_pobeli_d"_s, {
+        {u"NoPO"_s, FieldType::String, 11, Flag::Key},
+        {u"ItemPO"_s, FieldType::Integer, 0, Flag::Key},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"NamaBrg"_s, FieldType::String, 200},
+        {u"Jml"_s, FieldType::Float},
+        {u"Satuan"_s, FieldType::String, 20},
+        {u"Konv"_s, FieldType::Float},
+        {u"Harga"_s, FieldType::Currency},
+        {u"Disc"_s, FieldType::Float},
+        {u"TipeDisc"_s, FieldType::String, 6},
+        {u"DiscPersen"_s, FieldType::Float},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"Total"_s, FieldType::Currency},
+        {u"Diterima"_s, FieldType::Float},
+        // Kept by the database.
+        {u"SisaPO"_s, FieldType::Float, 0, Flag::ReadOnly},
+        {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
+    });
+    return t;
+}
+
+void PurchaseOrderLine::applyDiscount()
+{
+    if (TipeDisc == kPersen) {
+        DiscPersen = Disc;
+        DiscRp = (Harga * (Disc / 100.0)).rounded(4);
+    } else {
+        DiscRp = db::Currency::fromDouble(Disc);
+    }
+}
+
+db::Currency PurchaseOrderLine::value() const
+{
+    return ((Harga - DiscRp) * (Konv * Jml)).rounded(4);
+}
+
+void PurchaseOrder::computeTotals()
+{
+    SubTotal = {};
+    for (const PurchaseOrderLine &l : lines)
+        SubTotal += l.Total;
+    PPNRps = (SubTotal * (PPN / 100.0)).rounded(4);
+    Nilai = SubTotal + PPNRps;
+}
+
+const QStringList &cabangPOList()
+{
+    static const QStringList list{u"Q7V Larvoseta"_s, u"JQT Larvoseta"_s, u"WUJ"_s,        u"JQT Ventok"_s,
+                                  u"QDZ Dawelu"_s,    u"QDZ Fostra"_s,    u"Q7V Orvado"_s, u"JQT Orvado"_s};
+    return list;
+}
+
+QString drawPurchaseOrderNumber(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT NoBaru('PB', DATE(NOW()), 'Transaksi Purchase Order Pembelian') As NoBaru"_s);
+    q.open();
+    return q.field(u"NoBaru"_s).asString();
+}
+
+void prepareForSave(PurchaseOrder &order, const QString &number)
+{
+    order.NoPO = number;
+    int item = 0;
+    for (PurchaseOrderLine &l : order.lines) {
+        l.ItemPO = ++item;
+        l.Total = l.value();
+    }
+    order.computeTotals();
+}
+
+void buildSaveScript(app::DocumentScript &script, const PurchaseOrder &order, bool newOrder)
+{
+    const db::Connection &c = script.connection();
+    const QString no = script.text(order.NoPO);
+    script.startTransaction();
+    // The order's counter outlives the rewrite.
+    script.add(u"SET @UpdatePO = (SELECT IFNULL(MAX(UpdatePO),0) FROM tr_pobeli_m WHERE NoPO=%1);"_s.arg(no));
+    script.add(u"DELETE FROM tr_pobeli_d WHERE NoPO=%1;"_s.arg(no));
+    script.add(u"DELETE FROM tr_pobeli_m WHERE NoPO=%1;"_s.arg(no));
+    script.add(PurchaseOrderHeaderTable().insertSql(c, [&](const db::Column &col) -> QVariant {
+        const QString &n = col.name;
+        if (n == u"NoPO") return order.NoPO;
+        if (n == u"TglPO") return dateOrNull(order.TglPO);
+        if (n == u"KodeSupp") return textOrNull(order.KodeSupp);
+        if (n == u"PPN") return order.PPN;
+        if (n == u"PPNRps") return QVariant::fromValue(order.PPNRps);
+        if (n == u"SubTotal") return QVariant::fromValue(order.SubTotal);
+        if (n == u"Nilai") return QVariant::fromValue(order.Nilai);
+        if (n == u"Keterangan") return textOrNull(order.Keterangan);
+        if (n == u"CabangPO") return textOrNull(order.CabangPO);
+        if (n == u"NomorPO") return textOrNull(order.NomorPO);
+        if (n == u"TglRealisasi") return dateOrNull(order.TglRealisasi);
+        return {};
+    }) + u';');
+    for (const PurchaseOrderLine &l : order.lines)
+        script.add(PurchaseOrderLineTable().insertSql(c, [&](const db::Column &col) -> QVariant {
+            const QString &n = col.name;
+            if (n == u"NoPO") return order.NoPO;
+            if (n == u"ItemPO") return l.ItemPO;
+            if (n == u"KodeBrg") return textOrNull(l.KodeBrg);
+            if (n == u"NamaBrg") return textOrNull(l.NamaBrg);
+            if (n == u"Jml") return l.Jml;
+            if (n == u"Satuan") return textOrNull(l.Satuan);
+            if (n == u"Konv") return l.Konv;
+            if (n == u"Harga") return QVariant::fromValue(l.Harga);
+            if (n == u"Disc") return l.Disc;
+            if (n == u"TipeDisc") return textOrNull(l.TipeDisc);
+            if (n == u"DiscPersen") return l.DiscPersen;
+            if (n == u"DiscRp") return QVariant::fromValue(l.DiscRp);
+            if (n == u"Total") return QVariant::fromValue(l.Total);
+            if (n == u"Diterima") return l.Diterima;
+            return {};
+        }) + u';');
+    script.add(recomputeTotals(script, order.NoPO));
+    script.add(u"UPDATE tr_pobeli_m SET UpdatePO=@UpdatePO+1 WHERE NoPO=%1;"_s.arg(no));
+    const QString nilai = ui::formatValue(QVariant::fromValue(order.Nilai), FieldType::Currency, u"#,##0.00"_s);
+    script.audit((newOrder ? u"Transaksi Buat PO Pembelian, NoPO: "_s : u"Transaksi Edit PO Pembelian, NoPO: "_s) + order.NoPO
+                     + u", Nilai: "_s + nilai + u", Supp: "_s + order.KodeSupp,
+                 false);
+}
+
+void buildLineDeleteScript(app::DocumentScript &script, const QString &noPO, int itemPO)
+{
+    const QString no = script.text(noPO);
+    script.startTransaction();
+    script.add(u"DELETE FROM tr_pobeli_d WHERE NoPO=%1 AND ItemPO=%2;"_s.arg(no).arg(itemPO));
+    script.add(recomputeTotals(script, noPO));
+    script.add(u"UPDATE tr_pobeli_m SET UpdatePO=IFNULL(UpdatePO,0)+1 WHERE NoPO=%1;"_s.arg(no));
+}
+
+void buildDeleteScript(app::DocumentScript &script, const QString &noPO)
+{
+    const QString no = script.text(noPO);
+    script.startTransaction();
+    script.add(u"DELETE FROM tr_pobeli_d WHERE NoPO=%1;"_s.arg(no));
+    script.add(u"DELETE FROM tr_pobeli_m WHERE NoPO=%1;"_s.arg(no));
+}
+
+app::DocumentScript purchaseOrderScript(db::Connection &connection, app::ScriptEnvironment environment)
+{
+    environment.debugCopy = false;
+    return app::DocumentScript(connection, u"simpan_po_pembelian.sql"_s, std::move(environment));
+}
+
+void runPurchaseOrderScript(app::DocumentScript &script, const app::ScriptEnvironment &environment,
+                            const std::function<void(const QString &)> &openingFailed)
+{
+    script.run(app::DocumentScript::Opening::LoneCommit, openingFailed);
+    if (!environment.debugCopy)
+        return;
+    QSaveFile file(script.debugFilePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(script.scriptText().toUtf8());
+        file.commit();
+    }
+}
+
+} // namespace purchasing

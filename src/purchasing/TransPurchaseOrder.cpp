@@ -1,0 +1,780 @@
+#include "purchasing/TransPurchaseOrder.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Umum.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListSupplier.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "purchasing/ListPurchaseOrder.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+const QString kItemPO = u"ItemPO"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kKonv = u"Konv"_s;
+const QString kHarga = u"Harga"_s;
+const QString kDisc = u"Disc"_s;
+const QString kTipeDisc = u"TipeDisc"_s;
+const QString kDiscPersen = u"DiscPersen"_s;
+const QString kDiscRp = u"DiscRp"_s;
+const QString kTotal = u"Total"_s;
+const QString kDiterima = u"Diterima"_s;
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+// The folder of the program file, where "Report/CetakPOBeli.rtm" replaces
+// the built-in layout.
+QString programFolder()
+{
+    const QString base = mainFields().programFolder;
+    return base.isEmpty() ? QCoreApplication::applicationDirPath() : base;
+}
+
+bool isSuperUser()
+{
+    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
+}
+
+// The line of the current record of the lines.
+PurchaseOrderLine lineAt(const db::MemTable &t, int row)
+{
+    auto cell = [&](const QString &f) { return t.cell(row, t.fieldIndex(f)); };
+    PurchaseOrderLine l;
+    l.ItemPO = int(db::values::toInteger(cell(kItemPO)));
+    l.KodeBrg = cell(kKodeBrg).toString();
+    l.NamaBrg = cell(kNamaBrg).toString();
+    l.Jml = db::values::toFloat(cell(kJml));
+    l.Satuan = cell(kSatuan).toString();
+    l.Konv = cell(kKonv).isNull() ? 1.0 : db::values::toFloat(cell(kKonv));
+    l.Harga = db::values::toCurrency(cell(kHarga));
+    l.Disc = db::values::toFloat(cell(kDisc));
+    l.TipeDisc = cell(kTipeDisc).toString();
+    l.DiscPersen = db::values::toFloat(cell(kDiscPersen));
+    l.DiscRp = db::values::toCurrency(cell(kDiscRp));
+    l.Total = db::values::toCurrency(cell(kTotal));
+    l.Diterima = db::values::toFloat(cell(kDiterima));
+    return l;
+}
+
+// What the user can change, as one text: an order whose text differs from
+// the one loaded holds unsaved changes.
+QString stateText(const PurchaseOrder &o)
+{
+    QStringList parts{o.KodeSupp, o.TglPO.toString(Qt::ISODate), QString::number(o.PPN), o.Keterangan, o.CabangPO,
+                      o.NomorPO, o.TglRealisasi.toString(Qt::ISODate)};
+    for (const PurchaseOrderLine &l : o.lines)
+        parts << l.KodeBrg << QString::number(l.Jml) << l.Harga.toSql() << QString::number(l.Disc) << l.TipeDisc;
+    return parts.join(u'\x1f');
+}
+
+} // namespace
+
+TFTransPurchaseOrder::TFTransPurchaseOrder(QWidget *parent) : ui::MdiForm(parent)
+{
+    setOpenMaximized(true);
+    PurchaseOrderHeaderTable().defineFields(dmdMaster);
+    PurchaseOrderLineTable().defineFields(dmdDetil);
+    dmdDetil.onFieldChange = [this](db::MemTable &, int field) { detilFieldChanged(field); };
+    dmdDetil.afterPost = [this](db::MemTable &) { detilAfterPost(); };
+    dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
+    build();
+    newHeader();
+}
+
+TFTransPurchaseOrder::~TFTransPurchaseOrder()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransPurchaseOrder::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransPurchaseOrder::editMode() const
+{
+    return mainFields().StatusPO == u"Edit";
+}
+
+void TFTransPurchaseOrder::build()
+{
+    setObjectName(u"FTransPurchaseOrder"_s);
+    setWindowTitle(u"Transaksi Purchase Order Grosir"_s);
+    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
+    lblJudul->setText(u"Transaksi Purchase Order Pembelian"_s);
+    QFont big = lblJudul->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    lblJudul->setFont(big);
+
+    // Supplier.
+    dbKodeSupp = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSupp"_s), u"KodeSupp"_s, ui::Format::Text,
+                               [this] { KodeSuppChanged(); });
+    ui::fitWidth(dbKodeSupp, 11);
+    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { btnKodeSuppClick(); });
+    btnKodeSupp->setFocusPolicy(Qt::NoFocus);
+    lNamaSupp = ui::make<QLabel>(this, u"lNamaSupp"_s);
+    lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
+    lKota = ui::make<QLabel>(this, u"lKota"_s);
+    ui::FieldGrid supplier;
+    supplier.row(u"Kode*"_s, {dbKodeSupp, btnKodeSupp}).row(u"Nama"_s, lNamaSupp).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
+    QGroupBox *gbSupplier = ui::group(this, u"Supplier"_s, supplier.layout());
+
+    // The order.
+    lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
+    lblNoPo->setText(u"No. P. Order*"_s);
+    dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
+    dbNoPo->setMaxLength(PurchaseOrderHeaderTable().size(u"NoPO"_s));
+    ui::fitWidth(dbNoPo, 12);
+    btnNoPo = ui::button(this, u"..."_s, u"btnNoPo"_s, [this] { btnNoPoClick(); });
+    btnNoPo->setFocusPolicy(Qt::NoFocus);
+    lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
+    lblF1->setText(u"F1"_s);
+    dbTglPO = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglPO"_s), u"TglPO"_s);
+    dbCabangPO = m_binder.bind(ui::make<QComboBox>(this, u"dbCabangPO"_s), u"CabangPO"_s);
+    dbCabangPO->addItem(QString());
+    dbCabangPO->addItems(cabangPOList());
+    dbNomorPO = m_binder.bind(ui::make<QLineEdit>(this, u"dbNomorPO"_s), u"NomorPO"_s);
+    ui::fitWidth(dbNomorPO, 20);
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    cbRealisasi = ui::make<QCheckBox>(this, u"cbRealisasi"_s);
+    cbRealisasi->setText(u"Realisasi PO"_s);
+    connect(cbRealisasi, &QCheckBox::clicked, this, ui::guarded([this] { cbRealisasiClick(); }));
+    dbTglRealisasi = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRealisasi"_s), u"TglRealisasi"_s);
+    ui::FieldGrid trans;
+    trans.row({lblNoPo, dbNoPo, btnNoPo, lblF1})
+        .row(u"Tanggal"_s, {dbTglPO, new QLabel(u"PB"_s, this)})
+        .row(u"Cabang"_s, dbCabangPO)
+        .row(u"No PO Cab."_s, dbNomorPO)
+        .row(u"Keterangan"_s, dbKeterangan)
+        .row({cbRealisasi, dbTglRealisasi});
+    QGroupBox *gbTrans = ui::group(this, u"Transaksi"_s, trans.layout());
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(gbSupplier, 1);
+    top->addWidget(gbTrans, 1);
+
+    // The lines.
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    GridDetil->setColumns({ui::Column(kItemPO, u"No"_s, 4), ui::Column(kKodeBrg, u"KodeBrg"_s, 15).editable(),
+                           ui::Column(kNamaBrg, u"NamaBrg"_s, 35), ui::Column(kJml, u"Jml"_s, 9, u"#,##0.00"_s).editable(),
+                           ui::Column(kSatuan, u"Satuan"_s, 8), ui::Column(kHarga, u"Harga"_s, 13, u"#,##0.00"_s).editable(),
+                           ui::Column(kDisc, u"Disc"_s, 9, u"#,##0.00"_s).editable(),
+                           ui::Column(kTipeDisc, u"TipeDisc"_s, 8).editable().choices([] { return QStringList{kPersen, kRupiah}; }),
+                           ui::Column(kTotal, u"Total"_s, 14, u"#,##0.00"_s)});
+    btnKodeBrg = ui::button(this, u"- List Kode Barang"_s, u"btnKodeBrg"_s, [this] { btnKodeBrgClick(); });
+    btnKodeBrg->setFocusPolicy(Qt::NoFocus);
+
+    // The totals.
+    auto readOnly = [](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::TwoDecimals));
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, [this] { recompute(); });
+    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::TwoDecimals));
+    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::TwoDecimals));
+    for (QLineEdit *amount : {dbSubTotal, dbPPNRps, dbNilai})
+        ui::fitWidth(amount, 16);
+    ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(PurchaseOrderHeaderTable());
+    ui::FieldGrid foot;
+    foot.row(u"Total"_s, dbSubTotal).row(u"PPN"_s, {dbPPN, dbPPNRps}).row(u"Grand Total"_s, dbNilai);
+    auto *footRow = new QHBoxLayout;
+    footRow->addWidget(btnKodeBrg, 0, Qt::AlignTop);
+    footRow->addStretch();
+    footRow->addLayout(foot.layout());
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnCetak->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnCetak, &QWidget::customContextMenuRequested, this, ui::guarded([this] { btnCetakDesign(); }));
+    btnHapusSemua = ui::button(this, u"&Hapus Semua"_s, u"btnHapusSemua"_s, [this] { btnHapusSemuaClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblJudul);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(footRow);
+    layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnHapusSemua}));
+
+    // No function keys: only Enter in the number box and the grid's own keys.
+    keys().onEnter(dbNoPo, [this] {
+        EditNoPo();
+        GridDetil->setFocus();
+    });
+    keys().keepEnter(GridDetil);
+    keys().bind(Qt::Key_Insert, [this] { dmdDetil.insert(); }, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            dmdDetil.append();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::message(message); });
+}
+
+void TFTransPurchaseOrder::FormShow()
+{
+    const bool edit = editMode();
+    for (QWidget *w : std::initializer_list<QWidget *>{lblNoPo, dbNoPo, btnNoPo, lblF1})
+        w->setVisible(edit);
+    resetForm();
+    (edit ? static_cast<QWidget *>(dbNoPo) : static_cast<QWidget *>(dbKodeSupp))->setFocus();
+}
+
+void TFTransPurchaseOrder::newHeader()
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    dmdMaster.field(u"TglPO"_s).setValue(ui::Clock::today());
+    dmdMaster.field(u"PPN"_s).setValue(0.0);
+    for (const char *f : {"PPNRps", "SubTotal", "Nilai"})
+        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+}
+
+void TFTransPurchaseOrder::resetForm()
+{
+    m_renumbering = false;
+    if (!editMode())
+        m_noPO.clear();
+    if (m_noPO.isEmpty() || !openOrder(m_noPO)) {
+        m_noPO.clear();
+        dbNoPo->clear();
+        newHeader();
+        dmdDetil.cancel();
+        dmdDetil.clear();
+        showSupplier();
+        cbRealisasi->setChecked(false);
+        dbTglRealisasi->setEnabled(false);
+        recompute();
+        m_loadedState = stateText(order());
+    }
+}
+
+bool TFTransPurchaseOrder::openOrder(const QString &noPO)
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    if (!PurchaseOrderHeaderTable().load(connection(), {noPO}, dmdMaster)) {
+        newHeader();
+        return false;
+    }
+    m_noPO = noPO;
+    dbNoPo->setText(noPO);
+    // A loaded order keeps its date.
+    loadLines(noPO);
+    showSupplier();
+    const bool realised = !dmdMaster.field(u"TglRealisasi"_s).isNull();
+    cbRealisasi->setChecked(realised);
+    dbTglRealisasi->setEnabled(realised);
+    m_loadedState = stateText(order());
+    return true;
+}
+
+void TFTransPurchaseOrder::loadLines(const QString &noPO)
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    db::Query q(connection(), u"select * from tr_pobeli_d where NoPO=:NoPO order by ItemPO"_s);
+    q.bind(u"NoPO"_s, noPO);
+    q.open();
+    m_filling = true;
+    try {
+        for (q.first(); !q.eof(); q.next()) {
+            dmdDetil.append();
+            for (int i = 0; i < dmdDetil.fieldCount(); ++i) {
+                const QString name = dmdDetil.fieldName(i);
+                if (q.fieldIndex(name) >= 0)
+                    dmdDetil.field(name).setValue(q.field(name).value());
+            }
+            dmdDetil.post();
+        }
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+    if (!dmdDetil.isEmpty())
+        dmdDetil.moveTo(0);
+    recompute();
+}
+
+void TFTransPurchaseOrder::showSupplier()
+{
+    const QString code = dmdMaster.field(u"KodeSupp"_s).asString().trimmed();
+    QString nama, alamat, kota;
+    if (!code.isEmpty()) {
+        db::Query q(connection(), u"select NamaSupp, Alamat, Kota from tm_supplier where KodeSupp=:KodeSupp"_s);
+        q.bind(u"KodeSupp"_s, code);
+        q.open();
+        if (!q.isEmpty()) {
+            nama = q.field(u"NamaSupp"_s).asString();
+            alamat = q.field(u"Alamat"_s).asString();
+            kota = q.field(u"Kota"_s).asString();
+        }
+    }
+    lNamaSupp->setText(nama);
+    lAlamat->setText(alamat);
+    lKota->setText(kota);
+}
+
+void TFTransPurchaseOrder::KodeSuppChanged()
+{
+    showSupplier();
+}
+
+void TFTransPurchaseOrder::btnKodeSuppClick()
+{
+    masterdata::TFlistSupplier list(this);
+    list.showModal();
+    if (list.KodeSupp.isEmpty())
+        return;
+    dmdMaster.field(u"KodeSupp"_s).setValue(list.KodeSupp);
+    showSupplier();
+}
+
+void TFTransPurchaseOrder::btnNoPoClick()
+{
+    if (!editMode())
+        return;
+    TFlistPurchaseOrder list(this);
+    list.showModal();
+    if (!list.Dipilih || list.NoPOTerpilih.isEmpty())
+        return;
+    dbNoPo->setText(list.NoPOTerpilih);
+    EditNoPo();
+}
+
+void TFTransPurchaseOrder::EditNoPo()
+{
+    const QString no = dbNoPo->text().trimmed();
+    if (no.isEmpty())
+        return;
+    if (!openOrder(no))
+        ui::Dialogs::warning(u"PO nomor %1 tidak ditemukan ..!"_s.arg(no));
+}
+
+void TFTransPurchaseOrder::cbRealisasiClick()
+{
+    dbTglRealisasi->setEnabled(cbRealisasi->isChecked());
+    if (!cbRealisasi->isChecked())
+        dmdMaster.field(u"TglRealisasi"_s).setValue(QVariant());
+    else if (dmdMaster.field(u"TglRealisasi"_s).isNull())
+        dmdMaster.field(u"TglRealisasi"_s).setValue(ui::Clock::today());
+}
+
+// --- lines -------------------------------------------------------------------
+
+void TFTransPurchaseOrder::btnKodeBrgClick()
+{
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse || dmdDetil.isEmpty()) {
+        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    dmdDetil.post();
+    GridDetil->setFocus();
+}
+
+void TFTransPurchaseOrder::fillItem(const QString &code)
+{
+    db::Query q(connection(), u"select NamaBrg, Satuan, HargaAvg from tm_barang where KodeBrg=:KodeBrg"_s);
+    q.bind(u"KodeBrg"_s, code);
+    q.open();
+    // An unknown item leaves the line as it was.
+    if (q.isEmpty())
+        return;
+    m_filling = true;
+    try {
+        dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
+        dmdDetil.field(kJml).setValue(1.0);
+        dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
+        dmdDetil.field(kKonv).setValue(1.0);
+        dmdDetil.field(kHarga).setValue(QVariant::fromValue(q.field(u"HargaAvg"_s).asCurrency()));
+        dmdDetil.field(kTipeDisc).setValue(kPersen);
+        dmdDetil.field(kDisc).setValue(0.0);
+        dmdDetil.field(kDiscPersen).setValue(0.0);
+        dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(db::Currency()));
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+}
+
+void TFTransPurchaseOrder::detilFieldChanged(int field)
+{
+    if (m_filling)
+        return;
+    const QString name = dmdDetil.fieldName(field);
+    if (name == kKodeBrg) {
+        const QString code = dmdDetil.field(kKodeBrg).asString().trimmed();
+        if (!code.isEmpty())
+            fillItem(code);
+        return;
+    }
+    // The discount follows its figure, its type and the price.
+    if (name != kDisc && name != kTipeDisc && name != kHarga && name != kJml)
+        return;
+    PurchaseOrderLine l;
+    l.Harga = dmdDetil.field(kHarga).asCurrency();
+    l.Disc = dmdDetil.field(kDisc).asFloat();
+    l.TipeDisc = dmdDetil.field(kTipeDisc).asString();
+    l.DiscPersen = dmdDetil.field(kDiscPersen).asFloat();
+    l.Jml = dmdDetil.field(kJml).asFloat();
+    l.Konv = dmdDetil.field(kKonv).isNull() ? 1.0 : dmdDetil.field(kKonv).asFloat();
+    l.applyDiscount();
+    m_filling = true;
+    try {
+        dmdDetil.field(kDiscPersen).setValue(l.DiscPersen);
+        dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(l.DiscRp));
+        dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+}
+
+void TFTransPurchaseOrder::detilAfterPost()
+{
+    if (m_filling || m_dropping)
+        return;
+    // A line without an item does not stay.
+    if (dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty()) {
+        m_dropping = true;
+        try {
+            dmdDetil.remove();
+        } catch (...) {
+            m_dropping = false;
+            throw;
+        }
+        m_dropping = false;
+        return;
+    }
+    const PurchaseOrderLine l = lineAt(dmdDetil, dmdDetil.recNo());
+    if (l.value() != l.Total) {
+        m_filling = true;
+        dmdDetil.edit();
+        dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
+        dmdDetil.post();
+        m_filling = false;
+    }
+    if (!m_renumbering)
+        recompute();
+}
+
+void TFTransPurchaseOrder::postPendingLine()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() == db::Dataset::State::Browse)
+        return;
+    if (dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
+        dmdDetil.cancel();
+    else
+        dmdDetil.post();
+}
+
+void TFTransPurchaseOrder::recompute()
+{
+    if (m_renumbering || dmdMaster.state() == db::Dataset::State::Inactive)
+        return;
+    m_binder.commitAll();
+    PurchaseOrder o;
+    o.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        o.lines.push_back(lineAt(dmdDetil, r));
+    o.computeTotals();
+    if (dmdMaster.state() == db::Dataset::State::Browse)
+        dmdMaster.edit();
+    dmdMaster.field(u"SubTotal"_s).setValue(QVariant::fromValue(o.SubTotal));
+    dmdMaster.field(u"PPNRps"_s).setValue(QVariant::fromValue(o.PPNRps));
+    dmdMaster.field(u"Nilai"_s).setValue(QVariant::fromValue(o.Nilai));
+}
+
+PurchaseOrder TFTransPurchaseOrder::order()
+{
+    m_binder.commitAll();
+    PurchaseOrder o;
+    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
+    o.NoPO = text(u"NoPO"_s);
+    o.TglPO = dmdMaster.field(u"TglPO"_s).asDate();
+    o.KodeSupp = text(u"KodeSupp"_s).trimmed();
+    o.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    o.PPNRps = dmdMaster.field(u"PPNRps"_s).asCurrency();
+    o.SubTotal = dmdMaster.field(u"SubTotal"_s).asCurrency();
+    o.Nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
+    o.Keterangan = text(u"Keterangan"_s);
+    o.CabangPO = text(u"CabangPO"_s);
+    o.NomorPO = text(u"NomorPO"_s);
+    o.TglRealisasi = dmdMaster.field(u"TglRealisasi"_s).isNull() ? QDate() : dmdMaster.field(u"TglRealisasi"_s).asDate();
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        PurchaseOrderLine l = lineAt(dmdDetil, r);
+        if (!l.KodeBrg.trimmed().isEmpty())
+            o.lines.push_back(l);
+    }
+    return o;
+}
+
+bool TFTransPurchaseOrder::hasChanges() const
+{
+    return !m_noPO.isEmpty() && stateText(const_cast<TFTransPurchaseOrder *>(this)->order()) != m_loadedState;
+}
+
+// --- save, deletes, print ----------------------------------------------------------
+
+void TFTransPurchaseOrder::btnSimpanClick()
+{
+    m_binder.commitAll();
+    if (dbTglPO->isEmpty()) {
+        ui::Dialogs::warning(u"Tanggal transaksi wajib diisi!"_s);
+        dbTglPO->setFocus();
+        return;
+    }
+    if (dmdMaster.field(u"KodeSupp"_s).asString().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Supplier wajib diisi!"_s);
+        dbKodeSupp->setFocus();
+        return;
+    }
+    postPendingLine();
+    PurchaseOrder o = order();
+    if (o.lines.empty()) {
+        ui::Dialogs::warning(u"Detail rincian barang wajib diisi!"_s);
+        GridDetil->setFocus();
+        return;
+    }
+    const bool newOrder = !editMode() || m_noPO.isEmpty();
+    // A new order draws a number on every attempt.
+    const QString number = newOrder ? drawPurchaseOrderNumber(connection()) : m_noPO;
+    prepareForSave(o, number);
+
+    // The form shows what is saved: the number and the lines as numbered.
+    m_renumbering = true;
+    m_filling = true;
+    try {
+        dmdMaster.field(u"NoPO"_s).setValue(number);
+        int row = 0;
+        for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+            if (!dmdDetil.moveTo(r) || dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
+                continue;
+            dmdDetil.edit();
+            dmdDetil.field(u"NoPO"_s).setValue(number);
+            dmdDetil.field(kItemPO).setValue(o.lines[size_t(row)].ItemPO);
+            dmdDetil.field(kTotal).setValue(QVariant::fromValue(o.lines[size_t(row)].Total));
+            dmdDetil.post();
+            ++row;
+        }
+    } catch (...) {
+        m_renumbering = false;
+        m_filling = false;
+        throw;
+    }
+    m_renumbering = false;
+    m_filling = false;
+    recompute();
+
+    const app::ScriptEnvironment env = app::ScriptEnvironment::current();
+    app::DocumentScript script = purchaseOrderScript(connection(), env);
+    buildSaveScript(script, o, newOrder);
+    runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
+
+    if (editMode())
+        m_noPO = number;
+    if (ui::Dialogs::confirm(u"Proses simpan berhasil, cetak?"_s)) {
+        const QString saved = m_noPO;
+        m_noPO = number;
+        print(false);
+        m_noPO = saved;
+    }
+    resetForm();
+}
+
+void TFTransPurchaseOrder::btnHapusClick()
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.cancel();
+    if (!editMode() || m_noPO.isEmpty()) {
+        if (dmdDetil.isEmpty()) {
+            if (ui::Dialogs::confirm(u"Yakin Hapus Transaksi ..?"_s, {}, ui::Buttons::OkCancel))
+                resetForm();
+            return;
+        }
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil PO, Kode Barang : '%1'..?"_s.arg(dmdDetil.field(kKodeBrg).asString()),
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    if (dmdDetil.recordCount() >= 2) {
+        const QString kode = dmdDetil.field(kKodeBrg).asString();
+        const int item = int(dmdDetil.field(kItemPO).asInteger());
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil PO, KodeBrg: %1 No Nota: %2, No PO : %3 ..?"_s.arg(kode).arg(item).arg(m_noPO),
+                                  {}, ui::Buttons::OkCancel))
+            return;
+        app::ScriptEnvironment env = app::ScriptEnvironment::current();
+        env.debugCopy = false;
+        app::DocumentScript script = purchaseOrderScript(connection(), env);
+        buildLineDeleteScript(script, m_noPO, item);
+        runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
+        m_filling = true;
+        dmdDetil.remove();
+        m_filling = false;
+        recompute();
+        m_loadedState = stateText(order());
+        return;
+    }
+    if (dbNoPo->text().trimmed().isEmpty())
+        return;
+    if (!ui::Dialogs::confirm(u"Hapus transaksi nomor PO : %1 ?"_s.arg(m_noPO)))
+        return;
+    app::ScriptEnvironment env = app::ScriptEnvironment::current();
+    env.debugCopy = false;
+    app::DocumentScript script = purchaseOrderScript(connection(), env);
+    buildDeleteScript(script, m_noPO);
+    runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
+    m_noPO.clear();
+    resetForm();
+}
+
+void TFTransPurchaseOrder::btnHapusSemuaClick()
+{
+    GridDetil->commitEdit();
+    if (!editMode() || m_noPO.isEmpty()) {
+        if (ui::Dialogs::confirm(u"Hapus transaksi ini?"_s))
+            resetForm();
+        recompute();
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Hapus transaksi nomor PO : %1 ?"_s.arg(m_noPO)))
+        return;
+    app::ScriptEnvironment env = app::ScriptEnvironment::current();
+    env.debugCopy = false;
+    app::DocumentScript script = purchaseOrderScript(connection(), env);
+    buildDeleteScript(script, m_noPO);
+    try {
+        runPurchaseOrderScript(script, env);
+    } catch (const platform::Error &e) {
+        ui::Dialogs::error(u"Proses hapus gagal!\r"_s + e.message());
+        return;
+    }
+    ui::Dialogs::information(u"Proses hapus berhasil!"_s);
+    m_noPO.clear();
+    resetForm();
+    recompute();
+}
+
+void TFTransPurchaseOrder::print(bool design)
+{
+    const QString no = m_noPO.isEmpty() ? dmdMaster.field(u"NoPO"_s).asString() : m_noPO;
+    db::Query data(connection(),
+                   u"SELECT a.*, b.TglPO, b.KodeSupp, b.PPN, b.PPNRps, b.SubTotal, b.Nilai, b.Keterangan, b.CabangPO,"
+                   " b.NomorPO, b.TglRealisasi, c.NamaSupp, c.Alamat, c.Kota, k.NmNeraca, k.AlamatKantor, k.Telepon"
+                   " FROM tr_pobeli_d a LEFT JOIN tr_pobeli_m b ON b.NoPO=a.NoPO"
+                   " LEFT JOIN tm_supplier c ON c.KodeSupp=b.KodeSupp"
+                   " LEFT JOIN (SELECT NmNeraca, AlamatKantor, Telepon FROM mKonfigurasi LIMIT 1) k ON TRUE"
+                   " WHERE a.NoPO=:NoPO ORDER BY a.ItemPO"_s);
+    data.bind(u"NoPO"_s, no);
+    data.open();
+    // An order not saved yet has nothing to print.
+    if (data.isEmpty())
+        return;
+    report::Data reportData;
+    reportData.setPipeline(u"main"_s, data);
+    reportData.setPrintTime(ui::Clock::now());
+    const QString folder = programFolder() + u"/Report"_s;
+    if (design) {
+        report::LayoutEditor editor(report::builtinLayout(u"CetakPOBeli"_s), reportData,
+                                    report::layoutFilePath(folder, u"CetakPOBeli"_s), this);
+        editor.setWindowTitle(u"Design Report - CetakPOBeli"_s);
+        ui::Dialogs::exec(editor);
+        return;
+    }
+    report::Output::preview(report::loadLayout(folder, u"CetakPOBeli"_s), reportData, windowTitle());
+}
+
+void TFTransPurchaseOrder::btnCetakClick()
+{
+    print(false);
+}
+
+void TFTransPurchaseOrder::btnCetakDesign()
+{
+    // The designer is for super users.
+    if (!isSuperUser())
+        return;
+    print(true);
+}
+
+void TFTransPurchaseOrder::btnKeluarClick()
+{
+    close();
+}
+
+void TFTransPurchaseOrder::closeEvent(QCloseEvent *event)
+{
+    ui::runGuarded([this] {
+        postPendingLine();
+        if (hasChanges() && ui::Dialogs::confirm(u"Ada perubahan yang belum disimpan, simpan sekarang?"_s))
+            btnSimpanClick();
+    });
+    ui::MdiForm::closeEvent(event);
+}
+
+} // namespace purchasing

@@ -1,0 +1,114 @@
+#pragma once
+
+// `TFTransPurchaseOrder`, "Transaksi Purchase Order Grosir": what the branch
+// orders from a supplier. The menu pair "Purchase Order" opens it with
+// StatusPO "Buat" (a new order, numbered at its first save) or "Edit" (an
+// order chosen in the order list or typed into "No. P. Order*").
+//
+// The form binds no function keys: its buttons answer to the mouse and
+// their Alt accelerators. The arithmetic and the scripts live in
+// purchasing/PurchaseOrderScript.h.
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
+#include "purchasing/PurchaseOrderScript.h"
+
+#include <QString>
+
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+} // namespace ui
+
+namespace purchasing {
+
+class TFTransPurchaseOrder : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TFTransPurchaseOrder(QWidget *parent = nullptr);
+    ~TFTransPurchaseOrder() override;
+
+    void FormShow() override;
+    bool editMode() const;
+
+    // The order list (edit mode), then the chosen order.
+    void btnNoPoClick();
+    // Opens the order whose number is in the number box.
+    void EditNoPo();
+    // The supplier list; the supplier's row after the code changed.
+    void btnKodeSuppClick();
+    void KodeSuppChanged();
+    // The item list for the current line.
+    void btnKodeBrgClick();
+    void cbRealisasiClick();
+
+    void btnSimpanClick();
+    void btnHapusClick();
+    void btnHapusSemuaClick();
+    void btnCetakClick();
+    // The right mouse button on "F8 - &Cetak": the layout designer (super users).
+    void btnCetakDesign();
+    void btnKeluarClick();
+
+    // The order as the form holds it (header and posted lines with an item).
+    PurchaseOrder order();
+    // The form empty again (new mode), or the order last chosen (edit mode).
+    void resetForm();
+    // Opens a stored order; false when there is none of that number.
+    bool openOrder(const QString &noPO);
+
+    QLabel *lblJudul;
+    QLineEdit *dbKodeSupp;
+    QPushButton *btnKodeSupp;
+    QLabel *lNamaSupp, *lAlamat, *lKota;
+    QLabel *lblNoPo;
+    QLineEdit *dbNoPo;
+    QPushButton *btnNoPo;
+    QLabel *lblF1;
+    ui::DateEdit *dbTglPO;
+    QComboBox *dbCabangPO;
+    QLineEdit *dbNomorPO, *dbKeterangan;
+    QCheckBox *cbRealisasi;
+    ui::DateEdit *dbTglRealisasi;
+    ui::DbGrid *GridDetil;
+    QPushButton *btnKodeBrg;
+    QLineEdit *dbSubTotal, *dbPPN, *dbPPNRps, *dbNilai;
+    QPushButton *btnKeluar, *btnSimpan, *btnHapus, *btnCetak, *btnHapusSemua;
+
+    db::MemTable dmdMaster; // the header
+    db::MemTable dmdDetil;  // the lines
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    db::Connection &connection();
+    void build();
+    void newHeader();
+    void loadLines(const QString &noPO);
+    void showSupplier();
+    void recompute();
+    void detilFieldChanged(int field);
+    void detilAfterPost();
+    void fillItem(const QString &code);
+    void postPendingLine();
+    bool hasChanges() const;
+    void print(bool design);
+
+    QString m_noPO;          // the order last opened (edit mode)
+    QString m_loadedState;   // the order as loaded or saved, to see unsaved changes
+    bool m_filling = false;
+    bool m_dropping = false;
+    bool m_renumbering = false;
+    ui::RecordBinder m_binder{dmdMaster, this};
+};
+
+} // namespace purchasing
