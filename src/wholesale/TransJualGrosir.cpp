@@ -11,6 +11,7 @@
 #include "output/DocumentPrinter.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Layout.h"
+#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "masterdata/ListCustomerEdit.h"
@@ -257,8 +258,8 @@ void TFTransJualGrosir::build()
     btnHapusAll = ui::button(this, u"&Hapus Semua"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnCetakSJ = ui::button(this, u"Cetak SJ"_s, u"btnCetakSJ"_s, [this] { btnCetakSJClick(); });
-    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [] {});
-    btnDesignSJ = ui::button(this, u"Design SJ"_s, u"btnDesignSJ"_s, [] {});
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
+    btnDesignSJ = ui::button(this, u"Design SJ"_s, u"btnDesignSJ"_s, [this] { btnDesignSJClick(); });
     XPButton1 = ui::button(this, u"Batal Apv."_s, u"XPButton1"_s, [this] { XPButton1Click(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -271,6 +272,7 @@ void TFTransJualGrosir::build()
     keys().bindButtons();
     keys().onEnter(dbNoJual, [this] { EditNoJual(); });
     keys().onEnter(dbKodeSO, [this] { EditKodeSO(); });
+    keys().onEnter(dbKodeSales, [this] { dbKodeSalesExit(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { dbKodeSalesCustomDlg(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
@@ -650,6 +652,23 @@ void TFTransJualGrosir::dbKodeSalesCustomDlg()
     dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
     dmdMaster.field(u"NamaSales"_s).setValue(list.NamaSales);
     dbKendaraan->setFocus();
+}
+
+void TFTransJualGrosir::dbKodeSalesExit()
+{
+    const QString code = dbKodeSales->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"select * from tm_sales a where a.kodesales=:KodeSales"_s);
+    q.bind(u"KodeSales"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode sales %1 tidak ada di master sales ..!"_s.arg(code));
+        dbKodeSales->setFocus();
+        return;
+    }
+    dmdMaster.field(u"KodeSales"_s).setValue(q.field(u"KodeSales"_s).asString());
+    dmdMaster.field(u"NamaSales"_s).setValue(q.field(u"NamaSales"_s).asString());
 }
 
 void TFTransJualGrosir::dbKodeBrgCustomDlg()
@@ -1736,6 +1755,35 @@ void TFTransJualGrosir::btnCetakSJClick()
     };
     document(u"LapSuratJalan"_s, u"INI DRAFT. BUKAN SURAT JALAN ASLI!!"_s, u"Cetak Surat Jalan ..?"_s);
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
+}
+
+void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, const QString &name, int groupSize)
+{
+    InvoiceRows rows = rowsToPrint();
+    rows.groupSize = groupSize;
+    db::Query invoice(connection());
+    openInvoiceRows(invoice, rows);
+    report::Data data;
+    data.setPipeline(u"main"_s, invoice);
+    const app::MainFields &m = mainFields();
+    const QString path = report::layoutFilePath(
+        (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + folder, name);
+    report::LayoutEditor editor(report::builtinLayout(builtIn), data, path, this);
+    editor.setWindowTitle(u"Design Report - "_s + name);
+    ui::Dialogs::exec(editor);
+}
+
+void TFTransJualGrosir::btnDesignClick()
+{
+    const app::MainFields &m = mainFields();
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
+    const InvoicePrintChoice choice = invoicePrintChoice(u"grafik"_s, format, m.RawPrinter, m.InvoiceBesar, false);
+    design(u"LapInvoiceGrosir"_s, choice.folder, choice.layoutName, 5);
+}
+
+void TFTransJualGrosir::btnDesignSJClick()
+{
+    design(u"LapSuratJalan"_s, u"Report"_s, u"LapSuratJalan"_s, 13);
 }
 
 void TFTransJualGrosir::btnKeluarClick()

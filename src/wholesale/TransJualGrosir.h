@@ -71,6 +71,9 @@ public:
     void btnKeluarClick();        // F10
     void btnCetakClick();         // F8: the invoice
     void btnCetakSJClick();       // the delivery note and the loading order
+    void btnDesignClick();        // the layout editor on the invoice
+    void btnDesignSJClick();      // the layout editor on the delivery note
+    void dbKodeSalesExit();       // Enter in the salesman box: the code looked up
 
     // The printer setup dialog of the prints: the chosen printer's name, or
     // nothing when it was cancelled. Tests set their own; returns the one
@@ -152,6 +155,7 @@ private:
     bool reprintControl();
     InvoiceRows rowsToPrint();
     QString readPrintMode();
+    void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
 
     app::TArrayOfTApprovalTask m_tasks;
     db::Query QPecahDivisi;

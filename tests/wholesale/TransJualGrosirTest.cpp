@@ -300,6 +300,17 @@ TEST_F(TransJualGrosirTest, ApprovedEditIsSavedAndFinished)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Transaksi Edit Penjualan%'"_s), u"1"_s);
 }
 
+TEST_F(TransJualGrosirTest, SalesmanLookedUpOnEnter)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    form.dbKodeSales->setText(u"XX"_s);
+    form.dbKodeSalesExit();
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode sales XX tidak ada di master sales ..!"_s});
+    form.dbKodeSales->setText(u"S1"_s);
+    form.dbKodeSalesExit();
+    EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
+}
+
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
 {
     open<wholesale::TFTransJualGrosir>();
