@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,15 @@ bool hasVirtualAccount(const QString &va)
 
 bool suppressHeaderAndFooter(int rows, int rowsPerPage)
 {
-    return rows > rowsPerPage;
+    // No setting (0) sets no limit.
+    return rowsPerPage > 0 && rows > rowsPerPage;
+}
+
+void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
+{
+    const bool suppress = suppressHeaderAndFooter(rows, rowsPerPage);
+    layout.pageFooterOnFirstPage = !suppress;
+    layout.pageHeaderOnLastPage = !suppress;
 }
 
 std::optional<int> bankSet(int divisionOrder, const QString &pecahGudang, const QString &kodeGD)

@@ -15,6 +15,9 @@ namespace db {
 class Connection;
 class Query;
 } // namespace db
+namespace report {
+struct Layout;
+}
 
 namespace wholesale {
 
@@ -50,6 +53,8 @@ bool hasVirtualAccount(const QString &va);
 // More rows than "JmlBrsCetakGrafik": no footer on the first page and no
 // header on the last.
 bool suppressHeaderAndFooter(int rows, int rowsPerPage);
+// The same on the layout of the graphic invoice.
+void applyPageRule(report::Layout &layout, int rows, int rowsPerPage);
 
 // The bank set of the documents: 1 or 2, or none (a division not found).
 // `divisionOrder`: the located division's order (0: the branch has no

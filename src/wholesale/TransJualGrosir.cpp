@@ -1684,6 +1684,9 @@ void TFTransJualGrosir::btnCetakClick()
     showNamed(layout, u"#ppShpNoDPPPPN"_s, noTaxLines);
     showNamed(layout, u"#lblPPN, lblDPP, lblRPDPP, lblRPPPN, lblKolonDPP, lblKolonPPN"_s, !noTaxLines);
     showNamed(layout, u"#dbDPP, dbPPN"_s, !noTaxLines);
+    const int rowsPerPage
+        = int(app::SetupTable(connection()).number(u"Penjualan Grosir"_s, u"JmlBrsCetakGrafik"_s).toDouble());
+    applyPageRule(layout, invoice.recordCount(), rowsPerPage);
     report::Data data;
     data.setPipeline(u"main"_s, invoice);
     report::Layout preview = layout;

@@ -4,6 +4,10 @@
 #include "wholesale/InvoicePrint.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Layout.h"
+#include "platform/report/LayoutFile.h"
 #include "support/MasterFormTest.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,7 @@ TEST(InvoicePrintPath, HeaderAndFooterAboveTheRowsPerPage)
 {
     EXPECT_FALSE(wholesale::suppressHeaderAndFooter(17, 17));
     EXPECT_TRUE(wholesale::suppressHeaderAndFooter(18, 17));
+    EXPECT_FALSE(wholesale::suppressHeaderAndFooter(18, 0)); // no setting: no limit
 }
 
 TEST(InvoicePrintPath, BankSet)
@@ -105,6 +110,33 @@ TEST_F(InvoicePrintCounterTest, CountersRaisedOnlyOnOk)
     EXPECT_TRUE(wholesale::countedPrint(c, u"J1"_s, PrintCounter::DeliveryNote, print));
     EXPECT_TRUE(wholesale::countedPrint(c, u"J1"_s, PrintCounter::DeliveryNote, print));
     EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"2 2"_s);
+}
+
+// Above the rows per page the first page prints no footer and the last no
+// header; at or below it both print on every page.
+TEST_F(InvoicePrintCounterTest, HeaderAndFooterByRowsPerPage)
+{
+    branch->exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Harga, Disc)"
+                 " SELECT 'JT', 'J1', seq, 'B1', 'Barang', 1, 1000, 0 FROM seq_1_to_60"_s);
+    db::Query rows(dm().dbMydac);
+    wholesale::InvoiceRows which;
+    which.noJual = u"J1"_s;
+    wholesale::openInvoiceRows(rows, which);
+    ASSERT_EQ(rows.recordCount(), 60);
+    report::Data data;
+    data.setPipeline(u"main"_s, rows);
+    for (int perPage : {59, 60}) {
+        SCOPED_TRACE(perPage);
+        report::Layout layout = report::builtinLayout(u"LapInvoiceGrosir"_s);
+        wholesale::applyPageRule(layout, rows.recordCount(), perPage);
+        const report::Document doc = report::Engine::paginate(layout, data);
+        ASSERT_GT(doc.pages.size(), 1u);
+        const bool suppressed = perPage < 60;
+        EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageFooter).empty(), suppressed);
+        EXPECT_EQ(doc.pages.back().bandsOf(report::BandKind::PageHeader).empty(), suppressed);
+        EXPECT_FALSE(doc.pages.front().bandsOf(report::BandKind::PageHeader).empty());
+        EXPECT_FALSE(doc.pages.back().bandsOf(report::BandKind::PageFooter).empty());
+    }
 }
 
 } // namespace
