@@ -311,6 +311,32 @@ TEST_F(TransJualGrosirTest, SalesmanLookedUpOnEnter)
     EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
 }
 
+// Below the minimum price the save asks to send a request for the item text;
+// once approved, the save goes through and finishes it.
+TEST_F(TransJualGrosirTest, MinimumPriceRequestCycle)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups='Approval' AND SubGroups='MinGPM';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Approval','MinGPM','Y');"
+                 "UPDATE tm_customer SET CustomerMutasi='Tidak' WHERE KodeCust='C1';"
+                 "UPDATE tm_barang SET HargaMinim=20000 WHERE KodeBrg='B1'"_s);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Harga barang ini di bawah harga minimum ... Anda ingin mengajukan Approval?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', KodeBrg) FROM tr_approval"_s), u"MG Pending 'B1'"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();
+    answerNo();
+    answerNo();
+    form.btnSimpanClick();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+}
+
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
 {
     open<wholesale::TFTransJualGrosir>();
