@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,66 @@ TEST_F(TransJualGrosirTest, MinimumPriceRequestCycle)
     form.btnSimpanClick();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"1"_s);
     EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+}
+
+// The cost and cash controls at the save: a branch customer below cost is
+// refused (or passes when it takes returns), an ordinary one asks for an HP
+// request; a cash sale on the listed branches asks for a TN request, on
+// "Drevanholt" it needs none.
+TEST_F(TransJualGrosirTest, CostAndCashControls)
+{
+    const struct {
+        const char *name;
+        const char *sql;
+        const char *branch;
+        bool tunai;
+        bool answer;         // the question of a first HP request
+        const char *request; // the request sent, "" none
+        const char *message; // a message shown, "" none
+        bool saved;
+    } cases[] = {
+        {"branch customer below cost", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                       "UPDATE tm_customer SET CustomerMutasi='Ya', CustomerRetur='Tidak'",
+         "", false, false, "", "Harga barang B2:Paku di bawah HPP!\nPenyimpanan dibatalkan", false},
+        {"branch customer taking returns", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                           "UPDATE tm_customer SET CustomerMutasi='Ya', CustomerRetur='Ya'",
+         "", false, false, "", "", true},
+        {"ordinary customer below cost", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                         "UPDATE tm_customer SET CustomerMutasi='Tidak'",
+         "", false, true, "HP", "", false},
+        {"cash sale on a listed branch", "DO 0", "Q7V Larvoseta", true, false, "TN",
+         "Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\r\r", false},
+        {"cash sale on Drevanholt", "DO 0", "Drevanholt", true, false, "", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        branch->exec(invoiceFixture());
+        branch->exec(QString::fromUtf8(c.sql));
+        fields().NamaCabangPendek = QString::fromLatin1(c.branch);
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        form.rbTunai->setChecked(c.tunai);
+        form.rbTempo->setChecked(!c.tunai);
+        if (QString::fromLatin1(c.request) == u"HP")
+            answerYes(); // "Harga barang B2 di bawah HPP, ... Anda ingin mengajukan Approval?"
+        if (c.saved) {
+            answerYes(); // "Simpan Data Baru ..?"
+            answerNo();
+            answerNo();
+            answerNo();
+        }
+        clearMessages();
+        form.btnSimpanClick();
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(JenisTrans), '') FROM tr_approval"_s), QString::fromLatin1(c.request));
+        if (*c.message) {
+            EXPECT_TRUE(messageTexts().contains(QString::fromUtf8(c.message))) << messageTexts().join(u" | "_s).toStdString();
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), c.saved ? u"1"_s : u"0"_s);
+        form.close();
+        settle();
+    }
+    fields().NamaCabangPendek.clear();
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
