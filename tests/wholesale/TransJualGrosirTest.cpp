@@ -398,6 +398,32 @@ TEST_F(TransJualGrosirTest, CostAndCashControls)
     fields().NamaCabangPendek.clear();
 }
 
+// "Batal Apv." cancels the edit request of the invoice in the number box.
+TEST_F(TransJualGrosirTest, BatalApvCancelsTheEditRequest)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Nilai, Sisa)"
+                 " VALUES ('JT','J8','2024-03-01','2024-03-01','C1','TOKO MAJU',1000,1000);"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, Harga, KodeGd)"
+                 " VALUES ('JT','J8',1,'B1',1,1000,'GD')"_s);
+    fields().StatusForm = u"Edit"_s;
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, u"J8"_s);
+    answerYes();
+    answerYes();
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbHapusBarang->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval WHERE JenisTrans='JE'"_s), u"Pending"_s);
+    clearMessages();
+    click(u"XPButton1"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval WHERE JenisTrans='JE'"_s), u"Cancelled"_s);
+    EXPECT_TRUE(messageTexts().contains(u"Approval Edit dibatalkan!"_s));
+}
+
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
 {
     open<wholesale::TFTransJualGrosir>();
