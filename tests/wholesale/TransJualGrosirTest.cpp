@@ -6,6 +6,7 @@
 
 #include "app/ApprovalComponent.h"
 #include "app/PengajuanApproval.h"
+#include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Output.h"
 #include "platform/report/Render.h"
@@ -15,9 +16,12 @@
 #include "wholesale/InvoiceFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -422,6 +426,34 @@ TEST_F(TransJualGrosirTest, BatalApvCancelsTheEditRequest)
     click(u"XPButton1"_s);
     EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval WHERE JenisTrans='JE'"_s), u"Cancelled"_s);
     EXPECT_TRUE(messageTexts().contains(u"Approval Edit dibatalkan!"_s));
+}
+
+// "dotmatriks" prints the invoice text through the document printer, with
+// no counter and no reprint control.
+TEST_F(TransJualGrosirTest, TextPathPrintsWithoutCounters)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
+    fields().PathAplikasi = folder.path();
+    fields().ModeCetakInvoice = u"DotMatriks"_s;
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                 " ('Penjualan Grosir','ModeCetak','lihat'), ('Penjualan Grosir','FormatCetak','Faktur')"_s);
+    QStringList previews;
+    const auto previous = output::TDocumentPrinter::setPreview(
+        [&](const QString &file, const QString &) { previews << file; });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    output::TDocumentPrinter::setPreview(previous);
+    fields().ModeCetakInvoice.clear();
+    EXPECT_EQ(previews, QStringList{u"CetakInvoice.txt"_s});
+    EXPECT_TRUE(QFile::exists(folder.path() + u"/Report/CetakInvoice.txt"_s));
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 0"_s);
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
