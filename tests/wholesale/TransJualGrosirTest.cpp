@@ -6,6 +6,7 @@
 
 #include "app/ApprovalComponent.h"
 #include "app/PengajuanApproval.h"
+#include "masterdata/ListCustomerEdit.h"
 #include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Output.h"
@@ -454,6 +455,35 @@ TEST_F(TransJualGrosirTest, TextPathPrintsWithoutCounters)
     EXPECT_EQ(previews, QStringList{u"CetakInvoice.txt"_s});
     EXPECT_TRUE(QFile::exists(folder.path() + u"/Report/CetakInvoice.txt"_s));
     EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 0"_s);
+}
+
+// A customer with a missing contact field cannot be chosen; a complete one
+// brings its salesman, VAT flag and remaining credit.
+TEST_F(TransJualGrosirTest, CustomerChoiceNeedsCompleteData)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    const auto choose = [this] {
+        answerDialog([](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistCustomerEdit &>(d);
+            list.KodeCust = u"C1"_s;
+            list.NamaCust = u"TOKO MAJU"_s;
+            list.KodeSales = u"S1"_s;
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F5);
+    };
+    choose();
+    EXPECT_TRUE(messageTexts().contains(u"Pengisian Data Customer Tidak Lengkap* ..!"_s));
+    EXPECT_TRUE(form.dmdMaster.field(u"KodeCust"_s).asString().isEmpty());
+
+    branch->exec(u"UPDATE tm_customer SET Alamat='Jl. A', Kecamatan='Laweyan', Telp='0271', LevelToko='TB 1', Fax='-',"
+                 " webpage='-', KodeSales='S1', isPPN='Ya', CreditLimit=500000, PiutangGalvalum=200000 WHERE KodeCust='C1'"_s);
+    clearMessages();
+    choose();
+    EXPECT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"IsTransPPN"_s).asString(), u"Ya"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"CreditLimit"_s).asCurrency(), db::Currency::fromInteger(300000));
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
