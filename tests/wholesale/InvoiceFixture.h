@@ -14,7 +14,7 @@ inline const QString &invoiceFixture()
             "DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM tr_approval;"
             "DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
             "DELETE FROM tm_sales; DELETE FROM mperkiraan WHERE Tahun = 2024;"
-            "DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal'; DELETE FROM mKonfigurasi;"
+            "DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Approval', 'Penjualan Grosir'); DELETE FROM mKonfigurasi;"
             "INSERT INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 3);"
             "INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
             " (2024,'111001','Kas','True',1,'D',''), (2024,'112000','Piutang Dagang','False',1,'D',''),"

@@ -13,6 +13,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "support/MasterFormTest.h"
 #include "wholesale/InvoiceFixture.h"
 
@@ -484,6 +485,30 @@ TEST_F(TransJualGrosirTest, CustomerChoiceNeedsCompleteData)
     EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
     EXPECT_EQ(form.dmdMaster.field(u"IsTransPPN"_s).asString(), u"Ya"_s);
     EXPECT_EQ(form.dmdMaster.field(u"CreditLimit"_s).asCurrency(), db::Currency::fromInteger(300000));
+}
+
+// A typed item code takes the item's name, unit and price; an unknown code
+// is refused and the line cancelled.
+TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    form.dmdMaster.field(u"KodeCust"_s).setValue(u"C1"_s);
+    form.dmdMaster.field(u"NamaCust"_s).setValue(u"TOKO MAJU"_s);
+    form.dmdDetil.append();
+    ui::runGuarded([&] { form.dmdDetil.field(u"KodeBrg"_s).setValue(u"XX"_s); });
+    EXPECT_TRUE(messageTexts().contains(u"KodeBrg XX tidak ada!"_s));
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+
+    form.dmdDetil.append();
+    form.dmdDetil.field(u"KodeBrg"_s).setValue(u"B2"_s);
+    form.dmdDetil.field(u"Jml"_s).setValue(3.0);
+    form.dmdDetil.post();
+    // The minimum-margin switch is off: priced at the average cost.
+    EXPECT_EQ(form.dmdDetil.field(u"NamaBrg"_s).asString(), u"Paku"_s);
+    EXPECT_EQ(form.dmdDetil.field(u"Satuan"_s).asString(), u"KG"_s);
+    EXPECT_EQ(form.dmdDetil.field(u"Harga"_s).asCurrency(), db::Currency::fromInteger(10000));
+    EXPECT_EQ(form.dmdDetil.field(u"ItemJual"_s).asInteger(), 1);
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(30000));
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
