@@ -100,6 +100,22 @@ const BrandingRow *brandingForColor(ColorCode color)
     return nullptr;
 }
 
+QString documentPrefix(ColorCode windowColor)
+{
+    // Company and branch letters of each branding row.
+    static const struct {
+        ColorCode color;
+        const char *prefix;
+    } prefixes[] = {
+        {clHighlight, "QL"}, {clNavy, "W"},  {clSkyBlue, "JL"}, {clHotLight, "JV"}, {clMoneyGreen, "UL"}, {clOlive, "UV"},
+        {0x0E77EB, "D"},     {0x4F4F00, "Q"}, {0x715368, "QO"}, {0x710038, "JO"},  {0x2B3546, "UO"},
+    };
+    for (const auto &p : prefixes)
+        if (p.color == windowColor)
+            return QString::fromLatin1(p.prefix);
+    return {};
+}
+
 QString captionSuffix(const QString &NamaCabang, const QString &KodeGD)
 {
     if (NamaCabang != u"QDZ")

@@ -54,6 +54,11 @@ const BrandingRow *brandingForCompany(const QString &company);
 // The first row whose window colour is `color`; null when none matches.
 const BrandingRow *brandingForColor(ColorCode color);
 
+// The one- or two-letter prefix of this branch's document numbers (the
+// wholesale invoice passes it to BuatNo), by the colour the main window shows;
+// empty for a colour that belongs to no branding row.
+QString documentPrefix(ColorCode windowColor);
+
 // The caption suffix of a "QDZ" branch: its two sites share one database and
 // tell themselves apart by this PC's warehouse. Empty for other branches.
 QString captionSuffix(const QString &NamaCabang, const QString &KodeGD);

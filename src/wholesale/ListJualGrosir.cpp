@@ -59,6 +59,7 @@ masterdata::DocumentListDescription jualGrosirList()
         .defaultPeriod = masterdata::DocumentPeriod::Bulan,
         .search = masterdata::DocumentSearch::Contains,
         .rowLimit = 200,
+        .titleClickDropsLimit = true,
     };
 }
 

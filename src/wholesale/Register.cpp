@@ -3,6 +3,7 @@
 #include "app/FormRegistry.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/TransBayarJualNew.h"
+#include "wholesale/TransJualGrosir.h"
 #include "wholesale/TransReturJual.h"
 #include "wholesale/TransSalesOrder.h"
 
@@ -16,6 +17,7 @@ void registerForms()
     app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
     app::FormRegistry::addChild<TFTransReturJual>(u"TFTransReturJual"_s);
     app::FormRegistry::addChild<TFTransBayarJualNew>(u"TFTransBayarJualNew"_s);
+    app::FormRegistry::addChild<TFTransJualGrosir>(u"TFTransJualGrosir"_s);
 }
 
 } // namespace wholesale

@@ -145,8 +145,8 @@ TEST_F(ListJualGrosirTest, SearchKeepsTheDate)
     });
 }
 
-// Only the 200 lowest numbers; a title click orders by its column and turns
-// the direction on a second click; the next reload lists by number again.
+// Only the 200 lowest numbers; a title click lists them all in its order and
+// turns the direction on a second click; the next reload limits again.
 TEST_F(ListJualGrosirTest, TwoHundredUntilATitleClick)
 {
     branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, Nilai, Sisa)"
@@ -159,9 +159,11 @@ TEST_F(ListJualGrosirTest, TwoHundredUntilATitleClick)
         EXPECT_EQ(numbers.last(), u"K0197"_s);
         clickTitle(list, u"Total Bayar"_s);
         numbers = shown(list);
+        EXPECT_EQ(numbers.size(), 253);
         EXPECT_EQ(numbers.first(), u"K0001"_s);
         clickTitle(list, u"Total Bayar"_s);
         numbers = shown(list);
+        EXPECT_EQ(numbers.size(), 253);
         EXPECT_EQ(numbers.first(), u"J0003"_s);
         list.rbSemua->setChecked(true);
         numbers = shown(list);

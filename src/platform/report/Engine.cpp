@@ -210,6 +210,9 @@ public:
         if (!m_pageOpen)
             startPage();
         endPage();
+        if (!m_layout.pageHeaderOnLastPage && m_doc.pages.size() > 1)
+            std::erase_if(m_doc.pages.back().bands,
+                          [](const PlacedBand &b) { return b.kind == BandKind::PageHeader; });
         return std::move(m_doc);
     }
 
@@ -322,7 +325,7 @@ private:
 
     void endPage()
     {
-        if (m_layout.pageFooter.isPresent()) {
+        if (m_layout.pageFooter.isPresent() && (m_layout.pageFooterOnFirstPage || m_doc.pages.size() > 1)) {
             double y = m_footerTop;
             const int row = m_lastRow >= 0 ? m_lastRow : m_row;
             appendBand(m_layout.pageFooter, BandKind::PageFooter, {}, mainScope(row), row, {}, y);

@@ -169,6 +169,10 @@ struct Layout {
     Band pageFooter;
     // The pipeline whose rows drive the detail band.
     QString pipeline = QStringLiteral("main");
+    // Off: the first page prints no page footer / the last of several pages
+    // no page header (a document longer than its rows-per-page setting).
+    bool pageFooterOnFirstPage = true;
+    bool pageHeaderOnLastPage = true;
 
     friend bool operator==(const Layout &, const Layout &) = default;
 };

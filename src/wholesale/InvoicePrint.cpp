@@ -1,0 +1,143 @@
+#include "wholesale/InvoicePrint.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Layout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QString &formatCetak,
+                                      const QString &rawPrinter, const QString &invoiceBesar, bool hasVirtualAccount)
+{
+    InvoicePrintChoice c;
+    const bool struk = formatCetak == u"Struk";
+    if (modeCetakInvoice.trimmed().toLower() == u"dotmatriks") {
+        if (!struk)
+            c.path = InvoicePrintPath::TextInvoice;
+        else
+            c.path = rawPrinter == u"N" ? InvoicePrintPath::TextReceiptRaw : InvoicePrintPath::TextReceiptPort;
+        return c;
+    }
+    c.path = InvoicePrintPath::Graphic;
+    if (struk) {
+        c.layoutName = u"LapStrukGrosir"_s;
+        c.folder = u"Report"_s;
+    } else if (hasVirtualAccount) {
+        c.layoutName = u"LapInvoiceGrosirVA"_s;
+        c.folder = u"ReportNew"_s;
+    } else if (invoiceBesar == u"Y") {
+        c.layoutName = u"LapInvoiceGrosirAll"_s;
+        c.folder = u"ReportNew"_s;
+    } else {
+        // No file is named for this case: the built-in invoice.
+        c.layoutName = u"LapInvoiceGrosir"_s;
+        c.folder = u"ReportNew"_s;
+    }
+    return c;
+}
+
+bool hasVirtualAccount(const QString &va)
+{
+    return !va.trimmed().endsWith(u':');
+}
+
+bool suppressHeaderAndFooter(int rows, int rowsPerPage)
+{
+    // No setting (0) sets no limit.
+    return rowsPerPage > 0 && rows > rowsPerPage;
+}
+
+void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
+{
+    const bool suppress = suppressHeaderAndFooter(rows, rowsPerPage);
+    layout.pageFooterOnFirstPage = !suppress;
+    layout.pageHeaderOnLastPage = !suppress;
+}
+
+std::optional<int> bankSet(int divisionOrder, const QString &pecahGudang, const QString &kodeGD)
+{
+    if (divisionOrder > 0)
+        return divisionOrder == 1 ? 1 : 2;
+    if (divisionOrder < 0)
+        return std::nullopt;
+    if (pecahGudang != u"Tidak")
+        return kodeGD == u"GD" ? 1 : 2;
+    return 1;
+}
+
+PrintCounts printCounts(db::Connection &connection, const QString &noJual)
+{
+    db::Query q(connection, u"SELECT JmlCetak, JmlCetakSJ FROM tr_jual_m WHERE NoJual=:NoJual"_s);
+    q.bind(u"NoJual"_s, noJual);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {int(q.field(u"JmlCetak"_s).asInteger()), int(q.field(u"JmlCetakSJ"_s).asInteger())};
+}
+
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps)
+{
+    const PrintCounts counts = printCounts(connection, noJual);
+    const int before = counter == PrintCounter::Invoice ? counts.JmlCetak : counts.JmlCetakSJ;
+    if (before > 0 && !(steps.reprintApproved && steps.reprintApproved()))
+        return false;
+    if (steps.preview)
+        steps.preview();
+    if (!steps.printerConfirmed || !steps.printerConfirmed())
+        return false;
+    if (steps.print)
+        steps.print();
+    if (before > 0 && steps.finishReprint)
+        steps.finishReprint();
+    const QString column = counter == PrintCounter::Invoice ? u"JmlCetak"_s : u"JmlCetakSJ"_s;
+    db::Transaction tx(connection);
+    db::Query raise(connection, u"UPDATE tr_jual_m SET %1=IFNULL(%1,0) + 1 WHERE NoJual = :NoJual"_s.arg(column));
+    raise.bind(u"NoJual"_s, noJual);
+    raise.exec();
+    tx.commit();
+    return true;
+}
+
+void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
+{
+    QString banks;
+    for (const char *bank : {"Bank1", "Bank2", "Bank3", "BankTransfer", "BankGiro"}) {
+        const QString b = QString::fromLatin1(bank);
+        if (!rows.bankSet) {
+            banks += u"'' AS %1, "_s.arg(b);
+            continue;
+        }
+        // Column names of the chosen set: D1Bank1 with D1NoRek1, D2BankGiro with D2NoRekGiro ...
+        const QString set = u"D%1"_s.arg(*rows.bankSet);
+        const QString account = set + u"NoRek"_s + b.mid(4);
+        const QString text = u"CONCAT(IFNULL(k.%1%2,''),' : ',IFNULL(k.%3,''))"_s.arg(set, b, account);
+        banks += u"IF(%1=' : ','',%1) AS %2, "_s.arg(text, b);
+    }
+    const QString va = rows.vaOrder == 0 ? u"TRIM(CONCAT(IFNULL(c.BankVA,''), ': ', IFNULL(c.NoVA,'')))"_s
+                                         : u"TRIM(CONCAT(IFNULL(c.BankVA%1,''), ': ', IFNULL(c.NoVA%1,'')))"_s.arg(rows.vaOrder);
+    query.setSql(u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize) + banks
+                 + u":NamaPerusahaan AS NamaPerusahaan, :NamaRekening AS NamaRekening, :NamaDivisi AS NamaDivisi,"
+                   " :Logo AS Logo, "_s
+                 + va
+                 + u" AS VA, (SELECT UserName FROM tuser WHERE UserId=m.Kasir LIMIT 1) AS NamaUser, c.Telp AS NoTelp,"
+                   " s.Area AS AREA, ROUND(m.Nilai / ((100 + :Ppn) / 100)) AS sHitungDPP,"
+                   " ROUND(m.Nilai - ROUND(m.Nilai / ((100 + :Ppn) / 100))) AS sHitungPPn,"
+                   " d.kodebrg, d.disc, d.jml, d.itemjual, d.harga, d.namabrg, d.satuan, d.Jml*(d.Harga-d.Disc) AS Total"
+                   " FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual=m.NoJual"
+                   " LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust"
+                   " LEFT JOIN (SELECT * FROM mKonfigurasi ORDER BY idKonfigurasi LIMIT 1) k ON TRUE"
+                   " WHERE m.TransJual=:TransJual AND m.NoJual=:NoJual ORDER BY d.ItemJual"_s);
+    query.bind(u"NamaPerusahaan"_s, rows.NamaPerusahaan);
+    query.bind(u"NamaRekening"_s, rows.NamaRekening);
+    query.bind(u"NamaDivisi"_s, rows.NamaDivisi);
+    query.bind(u"Logo"_s, rows.Logo);
+    query.bind(u"Ppn"_s, rows.ppnPercent);
+    query.bind(u"TransJual"_s, rows.transJual);
+    query.bind(u"NoJual"_s, rows.noJual);
+    query.open();
+}
+
+} // namespace wholesale

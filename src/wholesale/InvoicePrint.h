@@ -1,0 +1,105 @@
+#pragma once
+
+// The prints of a wholesale invoice, without widgets: which path and layout
+// an invoice print takes, the bank set of the documents, the page rule of the
+// graphic invoice, and the counters, which a print raises only after the
+// printer was confirmed (every later print needs an approved reprint
+// request, which that confirmed print finishes).
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+namespace report {
+struct Layout;
+}
+
+namespace wholesale {
+
+// The path of the invoice print.
+enum class InvoicePrintPath {
+    TextInvoice,        // the document printer's invoice text ("Set Cetak <FormatCetak>")
+    TextReceiptRaw,     // the text receipt through the raw spooler (RawPrinter "N")
+    TextReceiptPort,    // the text receipt to the printer port
+    Graphic,            // the report layer, with layoutName
+};
+
+struct InvoicePrintChoice {
+    InvoicePrintPath path = InvoicePrintPath::Graphic;
+    // The graphic layout: "LapStrukGrosir", "LapInvoiceGrosirAll",
+    // "LapInvoiceGrosirVA", or the built-in invoice ("LapInvoiceGrosir")
+    // when the settings name no file. A file of that name in the program's
+    // Report/ReportNew folder replaces the built-in layout.
+    QString layoutName;
+    QString folder;     // "Report" or "ReportNew"
+};
+
+// `modeCetakInvoice`: the settings-file key (only "dotmatriks", any case,
+// prints text); `formatCetak`: "Penjualan Grosir"/"FormatCetak"; `rawPrinter`
+// and `invoiceBesar`: settings-file keys; `hasVirtualAccount`: the
+// customer's VA does not end with ":".
+InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QString &formatCetak,
+                                      const QString &rawPrinter, const QString &invoiceBesar, bool hasVirtualAccount);
+
+// The customer's virtual account as the invoice prints it ("BANK: 123"), and
+// whether there is one (the text does not end with ":").
+bool hasVirtualAccount(const QString &va);
+
+// More rows than "JmlBrsCetakGrafik": no footer on the first page and no
+// header on the last.
+bool suppressHeaderAndFooter(int rows, int rowsPerPage);
+// The same on the layout of the graphic invoice.
+void applyPageRule(report::Layout &layout, int rows, int rowsPerPage);
+
+// The bank set of the documents: 1 or 2, or none (a division not found).
+// `divisionOrder`: the located division's order (0: the branch has no
+// divisions; -1: a division chosen but not found); `pecahGudang` and
+// `kodeGD` decide on a branch without divisions.
+std::optional<int> bankSet(int divisionOrder, const QString &pecahGudang, const QString &kodeGD);
+
+// The counters of an invoice.
+enum class PrintCounter { Invoice, DeliveryNote };
+struct PrintCounts {
+    int JmlCetak = 0;
+    int JmlCetakSJ = 0;
+};
+PrintCounts printCounts(db::Connection &connection, const QString &noJual);
+
+// One counted print: when the document was printed before, `reprintApproved`
+// must pass (the reprint request); then `preview` shows it and
+// `printerConfirmed` asks for the printer (false: cancelled, nothing counted,
+// the request stays open); on OK `print` prints, the reprint request is
+// finished (`finishReprint`) and the counter is raised. Returns whether it
+// was printed.
+struct CountedPrint {
+    std::function<bool()> reprintApproved;
+    std::function<void()> preview;
+    std::function<bool()> printerConfirmed;
+    std::function<void()> print;
+    std::function<void()> finishReprint;
+};
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps);
+
+// The rows of the graphic invoice and of the delivery note and loading
+// order: one per invoice line with the header's columns, the chosen bank
+// set's texts (empty where bank and account both are), the company and
+// division values, the customer's virtual account, the user's name, the
+// customer's telephone, the salesman's area, the tax base and VAT of the
+// stored value at `ppnPercent`, and the line columns with Total.
+struct InvoiceRows {
+    QString transJual = QStringLiteral("JT");
+    QString noJual;
+    std::optional<int> bankSet;
+    QString NamaPerusahaan, NamaRekening, NamaDivisi, Logo;
+    int vaOrder = 0;                     // 0: BankVA/NoVA, 1 or 2: the division's
+    double ppnPercent = 11;
+    int groupSize = 5;                   // rows per GroupCetak
+};
+void openInvoiceRows(db::Query &query, const InvoiceRows &rows);
+
+} // namespace wholesale

@@ -1,0 +1,360 @@
+#include "wholesale/InvoiceScript.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+using db::FieldType;
+
+// Columns a save rewrites on an invoice that exists. The vehicle, its plate
+// and the VAT flag are the user's edits too; the adjusted ("Peny") columns
+// are never written.
+const QStringList kHeaderUpdates = {u"TglJual"_s,  u"TglJT"_s,          u"KodeCust"_s,   u"NamaCust"_s,
+                                    u"KodeSales"_s, u"Keterangan"_s,    u"JenisTransaksi"_s, u"PPN"_s,
+                                    u"DiscRp"_s,    u"Tambahan"_s,      u"IsTransPPN"_s, u"Kendaraan"_s,
+                                    u"NoPol"_s};
+// The discount of a line is stored with it, or the stored value would
+// differ from the screen.
+const QStringList kLineUpdates = {u"KodeBrg"_s, u"NamaBrg"_s,       u"Jml"_s,      u"Harga"_s,     u"Berat"_s,
+                                  u"SubTotalBerat"_s, u"ItemJual"_s, u"Disc"_s, u"DiscPersen"_s};
+
+QVariant money(db::Currency c) { return QVariant::fromValue(c); }
+
+// `tr_jual_m a` of the number.
+QString where(const app::DocumentScript &s, const QString &number)
+{
+    return u" WHERE a.NoJual="_s + s.text(number) + u";"_s;
+}
+
+// The value of the lines less the header discount plus the surcharge, then
+// the VAT on it, the open amount, the salesman's name and the paid date.
+void totals(app::DocumentScript &s, const QString &number)
+{
+    const QString no = s.text(number);
+    s.add(u"UPDATE tr_jual_m a SET a.Nilai = IFNULL((SELECT SUM(IFNULL(d.Jml,0)*(IFNULL(d.Harga,0)-IFNULL(d.Disc,0)))"
+          " FROM tr_jual_d d WHERE d.NoJual=a.NoJual),0) - IFNULL(a.DiscRp,0) + IFNULL(a.Tambahan,0)"_s
+          + where(s, number));
+    s.add(u"UPDATE tr_jual_m a SET a.PPNRps = (IFNULL(a.PPN,0)/100*IFNULL(a.Nilai,0)),"
+          " a.Nilai= IFNULL(a.Nilai,0) * (1+ (IFNULL(a.PPN,0)/100))"_s
+          + where(s, number));
+    s.add(u"UPDATE tr_jual_m a SET a.Sisa=IFNULL(a.Nilai,0)"
+          " - IFNULL((SELECT IFNULL(SUM(IFNULL(nilai,0)),0) FROM tr_scrBayarJual WHERE NoJual=a.NoJual),0)"
+          " - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM tr_retjual_m WHERE NoJual=a.NoJual),0)"_s
+          + where(s, number));
+    s.add(u"UPDATE tr_jual_m a SET Sales=(SELECT NamaSales FROM tm_sales WHERE KodeSales = a.KodeSales LIMIT 0,1)"_s
+          + where(s, number));
+    s.add(u"UPDATE tr_jual_m a SET a.TglLunas = IF(IFNULL(a.Sisa,0) < 2, (SELECT DATE(MAX(m.TglBayarJ))"
+          " FROM tr_bayarjual_m m JOIN tr_scrbayarjual scr ON scr.NoBayarJ=m.NoBayarJ WHERE scr.NoJual=a.NoJual), NULL)"_s
+          + where(s, number));
+    s.add(u"UPDATE tr_jual_m a SET a.TglLunas = (SELECT DATE(MAX(r.TglRetJ)) FROM tr_retjual_m r WHERE r.NoJual=a.NoJual)"
+          " WHERE a.NoJual="_s
+          + no + u" AND IFNULL(a.Sisa,0) < 2 AND a.TglLunas IS NULL;"_s);
+}
+
+// The save's journal: on a branch without division warehouses the chosen
+// selling division's routine (or the plain one), else the division rule.
+void journal(app::DocumentScript &s, const QString &number, const QString &division)
+{
+    if (s.environment().divisions.empty() && !division.isEmpty())
+        s.call(u"SimpanJurnal_JualGrosir_Divisi"_s, {s.text(number), s.text(division)});
+    else
+        s.journal(u"JualGrosir"_s, number);
+}
+
+QString grouped2(db::Currency v) { return v.toDisplay(2); }
+
+} // namespace
+
+const db::Table &JualHeader()
+{
+    static const db::Table t(u"tr_jual_m"_s, {
+        {u"TransJual"_s, FieldType::String, 2, db::Column::Key},
+        {u"NoJual"_s, FieldType::String, 11, db::Column::Key},
+        {u"TglJual"_s, FieldType::DateTime},
+        {u"TglJT"_s, FieldType::DateTime},
+        {u"KodeCust"_s, FieldType::String, 10},
+        {u"NamaCust"_s, FieldType::String, 50},
+        {u"Kota"_s, FieldType::String, 30},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"PPN"_s, FieldType::Currency},
+        {u"Tambahan"_s, FieldType::Currency},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"KodeSales"_s, FieldType::String, 10},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+        {u"Keterangan"_s, FieldType::String, 100},
+        {u"Kendaraan"_s, FieldType::String, 50},
+        {u"NoPol"_s, FieldType::String, 15},
+        {u"BayarCard"_s, FieldType::Currency},
+        {u"BayarVoucher"_s, FieldType::Currency},
+        {u"BayarTunai"_s, FieldType::Currency},
+        {u"Kasir"_s, FieldType::String, 50},
+        {u"Divisi"_s, FieldType::String, 12},
+        {u"IsTransPPN"_s, FieldType::String, 5},
+        {u"TotalBerat"_s, FieldType::Currency},
+        {u"JenisTransaksi"_s, FieldType::String, 5},
+        {u"DivisiJual"_s, FieldType::String, 50},
+    });
+    return t;
+}
+
+const db::Table &JualLine()
+{
+    static const db::Table t(u"tr_jual_d"_s, {
+        {u"TransJual"_s, FieldType::String, 2, db::Column::Key},
+        {u"NoJual"_s, FieldType::String, 11, db::Column::Key},
+        {u"ItemJual"_s, FieldType::Integer, 0, db::Column::Key},
+        {u"NOPO"_s, FieldType::String, 11},
+        {u"ItemPO"_s, FieldType::Integer},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"NamaBrg"_s, FieldType::String, 100},
+        {u"Jml"_s, FieldType::Currency},
+        {u"Satuan"_s, FieldType::String, 10},
+        {u"Konv"_s, FieldType::Currency},
+        {u"Harga"_s, FieldType::Currency},
+        {u"Disc"_s, FieldType::Currency},
+        {u"DiscPersen"_s, FieldType::Currency},
+        {u"Berat"_s, FieldType::Currency},
+        {u"SubTotalBerat"_s, FieldType::Currency},
+        {u"KodeGd"_s, FieldType::String, 5},
+        {u"HargaAvg"_s, FieldType::Currency},
+        {u"AvgSimpan"_s, FieldType::Currency},
+    });
+    return t;
+}
+
+QString drawNumber(db::Connection &connection, const QString &prefix, const QDate &date, const QString &code)
+{
+    db::Query q(connection, u"Select BuatNo('Tr_jual', :Prefix, :Tgl, :Kode, '07000001') as NoJual"_s);
+    q.bind(u"Prefix"_s, prefix);
+    q.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.bind(u"Kode"_s, code);
+    q.open();
+    return q.field(u"NoJual"_s).asString();
+}
+
+void numberLines(InvoiceSave &save)
+{
+    save.header.TransJual = u"JT"_s;
+    int n = 0;
+    for (InvoiceLine &l : save.lines)
+        l.ItemJual = ++n;
+}
+
+namespace {
+
+// The first return pointing at one of `items` of the invoice (all when
+// empty): "<NoRetJ>" and the line, or nothing.
+std::optional<std::pair<QString, int>> returnOn(db::Connection &connection, const QString &noJual,
+                                                const QList<int> &items)
+{
+    QString sql = u"SELECT d.NoRetJ, d.ItemJual FROM tr_retjual_d d WHERE d.NoJual=:NoJual"_s;
+    if (!items.isEmpty()) {
+        QStringList numbers;
+        for (int i : items)
+            numbers << QString::number(i);
+        sql += u" AND d.ItemJual IN ("_s + numbers.join(u","_s) + u")"_s;
+    }
+    db::Query q(connection, sql + u" ORDER BY d.ItemJual, d.NoRetJ LIMIT 1"_s);
+    q.bind(u"NoJual"_s, noJual);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return std::pair{q.field(u"NoRetJ"_s).asString(), int(q.field(u"ItemJual"_s).asInteger())};
+}
+
+} // namespace
+
+QString returnRefusal(db::Connection &connection, const QString &noJual, const std::vector<std::pair<int, int>> &renumbered)
+{
+    QList<int> items;
+    for (const auto &[saved, now] : renumbered)
+        if (saved != now)
+            items << saved;
+    if (items.isEmpty())
+        return {};
+    const auto found = returnOn(connection, noJual, items);
+    if (!found)
+        return {};
+    return u"Item %1 No Jual %2 sudah diretur (No Retur %3), urutan barang tidak boleh berubah ..!"_s.arg(
+        QString::number(found->second), noJual, found->first);
+}
+
+QString returnRefusalForDelete(db::Connection &connection, const QString &noJual, std::optional<int> itemJual)
+{
+    const auto found = returnOn(connection, noJual, itemJual ? QList<int>{*itemJual} : QList<int>{});
+    if (!found)
+        return {};
+    return u"Item %1 No Jual %2 sudah diretur (No Retur %3), tidak bisa dihapus ..!"_s.arg(
+        QString::number(found->second), noJual, found->first);
+}
+
+bool hasPayments(db::Connection &connection, const QString &noJual)
+{
+    db::Query q(connection, u"SELECT COUNT(*) Tot FROM tr_scrbayarjual WHERE NoJual=:NoJual"_s);
+    q.bind(u"NoJual"_s, noJual);
+    q.open();
+    return q.field(u"Tot"_s).asInteger() > 0;
+}
+
+app::DocumentScript saveScript(db::Connection &connection, const app::ScriptEnvironment &environment, const InvoiceSave &save)
+{
+    const InvoiceHeader &h = save.header;
+    app::DocumentScript s(connection, u"simpan_penjualan.sql"_s, environment);
+    const QString no = s.text(h.NoJual);
+    const QString kind = s.text(u"Penjualan"_s);
+
+    s.startTransaction();
+    s.cekTglPosting(h.TglJual);
+    // A date moved out of its period needs that period open too.
+    if (save.edit && save.storedDate.isValid() && save.storedDate != h.TglJual)
+        s.cekTglPosting(save.storedDate);
+    s.call(u"PiutangBefore"_s, {kind, no});
+    s.call(u"StockBefore"_s, {kind, no});
+
+    const auto header = [&](const db::Column &c) -> QVariant {
+        const QString &n = c.name;
+        if (n == u"TransJual") return h.TransJual;
+        if (n == u"NoJual") return h.NoJual;
+        if (n == u"TglJual") return h.TglJual;
+        if (n == u"TglJT") return h.TglJT;
+        if (n == u"KodeCust") return h.KodeCust;
+        if (n == u"NamaCust") return h.NamaCust;
+        if (n == u"Kota") return h.Kota;
+        if (n == u"DiscRp") return money(h.DiscRp);
+        if (n == u"PPN") return money(h.PPN);
+        if (n == u"Tambahan") return money(h.Tambahan);
+        if (n == u"Nilai") return money(h.Nilai);
+        if (n == u"KodeSales") return h.KodeSales;
+        if (n == u"Valas") return u"IDR"_s;
+        if (n == u"ExRate") return money(db::Currency::fromInteger(1));
+        if (n == u"Keterangan") return h.Keterangan;
+        if (n == u"Kendaraan") return h.Kendaraan;
+        if (n == u"NoPol") return h.NoPol;
+        if (n == u"BayarCard" || n == u"BayarVoucher" || n == u"BayarTunai") return money(db::Currency());
+        if (n == u"Kasir") return h.Kasir;
+        if (n == u"Divisi") return u"Galvalum"_s;
+        if (n == u"IsTransPPN") return h.IsTransPPN;
+        if (n == u"TotalBerat") return h.TotalBerat;
+        if (n == u"JenisTransaksi") return h.JenisTransaksi;
+        if (n == u"DivisiJual") return h.DivisiJual;
+        return {};
+    };
+    s.add(JualHeader().upsertSql(connection, header, kHeaderUpdates) + u";"_s);
+
+    for (const InvoiceLine &l : save.lines) {
+        const auto line = [&](const db::Column &c) -> QVariant {
+            const QString &n = c.name;
+            if (n == u"TransJual") return h.TransJual;
+            if (n == u"NoJual") return h.NoJual;
+            if (n == u"ItemJual") return l.ItemJual;
+            if (n == u"NOPO") return l.NOPO.isEmpty() ? QVariant() : QVariant(l.NOPO);
+            if (n == u"ItemPO") return l.NOPO.isEmpty() ? QVariant() : QVariant(l.ItemPO);
+            if (n == u"KodeBrg") return l.KodeBrg;
+            if (n == u"NamaBrg") return l.NamaBrg;
+            if (n == u"Jml") return l.Jml;
+            if (n == u"Satuan") return l.Satuan;
+            if (n == u"Konv") return l.Konv;
+            if (n == u"Harga") return money(l.Harga);
+            if (n == u"Disc") return money(l.Disc);
+            if (n == u"DiscPersen") return l.DiscPersen;
+            if (n == u"Berat") return l.Berat;
+            if (n == u"SubTotalBerat") return l.SubTotalBerat;
+            if (n == u"KodeGd") return l.KodeGd;
+            if (n == u"HargaAvg") return money(l.HargaAvg);
+            // The cost is fixed when the line is first saved.
+            if (n == u"AvgSimpan") return money(l.AvgSimpan.value_or(l.HargaAvg));
+            return {};
+        };
+        if (l.SavedItemJual != 0 && l.SavedItemJual != l.ItemJual) {
+            // A saved line that moved up keeps its row: updated by its stored number.
+            QStringList set;
+            for (const QString &name : kLineUpdates) {
+                const db::Column &c = JualLine().at(name);
+                set << c.name + u"="_s + db::valueLiteral(connection, c.type, line(c));
+            }
+            s.add(u"UPDATE tr_jual_d SET "_s + set.join(u", "_s) + u" WHERE TransJual="_s + s.text(h.TransJual)
+                  + u" AND NoJual="_s + no + u" AND ItemJual="_s + QString::number(l.SavedItemJual) + u";"_s);
+        } else {
+            s.add(JualLine().upsertSql(connection, line, kLineUpdates) + u";"_s);
+        }
+    }
+
+    totals(s, h.NoJual);
+    s.add(u"CALL ShowError(\"Pembayaran tidak boleh lebih besar dari nilai nota\",FLOOR((SELECT IFNULL(j.Nilai,0)"
+          " - IFNULL(r.Nilai,0) - (SELECT SUM(IFNULL(Nilai,0)) FROM tr_scrbayarjual WHERE NoJual=j.NoJual)"
+          " FROM tr_jual_m j LEFT JOIN tr_retjual_m r ON r.NoJual=j.NoJual WHERE j.NoJual="_s
+          + no + u")) < 0 );"_s);
+    s.call(u"PiutangAfter"_s, {kind, no});
+    s.call(u"StockAfter"_s, {kind, no});
+    if (!save.lines.empty() && !save.lines.back().NOPO.isEmpty())
+        s.call(u"HitungSO"_s, {s.text(save.lines.back().NOPO)});
+    journal(s, h.NoJual, save.division);
+    s.audit(u": %1, No Jual: %2, Nilai: %3, Cust: %4"_s.arg(
+        save.edit ? u"Transaksi Edit Penjualan"_s : u"Transaksi Penjualan Baru"_s, h.NoJual, grouped2(h.Nilai), h.KodeCust));
+    return s;
+}
+
+app::DocumentScript lineDeleteScript(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                     const LineDelete &line)
+{
+    app::DocumentScript s(connection, u"simpan_penjualan.sql"_s, environment);
+    const QString no = s.text(line.noJual);
+    const QString kind = s.text(u"Penjualan"_s);
+    s.startTransaction();
+    s.cekTglPosting(line.tglJual);
+    s.call(u"PiutangBefore"_s, {kind, no});
+    s.call(u"StockBefore"_s, {kind, no});
+    s.add(u"DELETE FROM tr_jual_d WHERE NoJual="_s + no + u" AND ItemJual="_s + QString::number(line.itemJual) + u";"_s);
+    // Value, VAT, open amount and paid date as the save computes them.
+    totals(s, line.noJual);
+    s.call(u"PiutangAfter"_s, {kind, no});
+    s.call(u"StockAfter"_s, {kind, no});
+    if (!line.noPO.isEmpty()) {
+        const QString po = s.text(line.noPO);
+        s.add(u"UPDATE tr_pojual_d p SET p.SdhTerima = IFNULL((SELECT SUM(IFNULL(d.Jml,0)) FROM tr_jual_d d"
+              " WHERE d.NOPO=p.NoPO AND d.ItemPO=p.ItemPO),0) WHERE p.NoPO="_s
+              + po + u" AND p.ItemPO="_s + QString::number(line.itemPO) + u";"_s);
+        s.add(u"UPDATE tr_pojual_m SET Updater=IFNULL(Updater,0) + 1 WHERE NoPO="_s + po + u";"_s);
+    }
+    journal(s, line.noJual, line.division);
+    s.audit(u": Hapus Item Penjualan, No Jual: %1, Item No : %2, KodeBrg: %3"_s.arg(
+        line.noJual, QString::number(line.itemJual), line.kodeBrg));
+    return s;
+}
+
+app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                 const InvoiceDelete &invoice)
+{
+    app::DocumentScript s(connection, u"simpan_penjualan.sql"_s, environment);
+    const QString no = s.text(invoice.noJual);
+    const QString kind = s.text(u"Penjualan"_s);
+    s.startTransaction();
+    s.cekTglPosting(invoice.tglJual);
+    if (invoice.hasLines) {
+        s.call(u"StockBefore"_s, {kind, no});
+        s.add(u"DELETE FROM tr_jual_d WHERE NoJual="_s + no + u";"_s);
+        s.call(u"StockAfter"_s, {kind, no});
+        if (!invoice.noPO.isEmpty()) {
+            s.call(u"HitungSO"_s, {s.text(invoice.noPO)});
+            s.add(u"UPDATE tr_pojual_m SET Updater=IFNULL(Updater,0) + 1 WHERE NoPO="_s + s.text(invoice.noPO) + u";"_s);
+        }
+    }
+    s.call(u"PiutangBefore"_s, {kind, no});
+    s.add(u"DELETE FROM tr_jual_m WHERE NoJual="_s + no + u";"_s);
+    if (!invoice.transferTable.isEmpty())
+        s.add(u"DELETE FROM "_s + invoice.transferTable + u" WHERE CabangAsal="_s + s.text(invoice.namaCabang)
+              + u" AND NoTrans="_s + no + u" AND Status="_s + s.text(u"Belum Terima"_s) + u";"_s);
+    s.call(u"DeleteJurnal_JualGrosir"_s, {no, app::DocumentScript::date(invoice.tglJual)});
+    s.audit(u": Hapus Penjualan, No Jual: %1, Nilai: %2, Cust: %3"_s.arg(invoice.noJual, grouped2(invoice.nilai),
+                                                                         invoice.kodeCust));
+    return s;
+}
+
+} // namespace wholesale

@@ -1,0 +1,1797 @@
+#include "wholesale/TransJualGrosir.h"
+
+#include "app/ApprovalComponent.h"
+#include "app/Branding.h"
+#include "app/Dmodul.h"
+#include "app/Menu.h"
+#include "app/PengajuanApproval.h"
+#include "app/SetupTable.h"
+#include "app/Utama.h"
+#include "masterdata/ListBarang.h"
+#include "output/DocumentPrinter.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Layout.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "masterdata/ListCustomerEdit.h"
+#include "masterdata/ListSales.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/InvoiceScript.h"
+#include "wholesale/ListJualGrosir.h"
+#include "wholesale/ListSalesOrder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+app::MainFields &mainFields()
+{
+    static app::MainFields none;
+    return app::FUtama ? *app::FUtama : none;
+}
+
+// The main window, when the program runs one (tests often do not).
+app::TFUtama *mainWindow()
+{
+    if (!app::FUtama)
+        return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<app::TFUtama *>(w); main && static_cast<app::MainFields *>(main) == app::FUtama)
+            return main;
+    return nullptr;
+}
+
+QDate workDate()
+{
+    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
+}
+
+const QStringList kCashApprovalBranches = {u"Q7V Larvoseta"_s, u"JQT Larvoseta"_s, u"JQT Orvado"_s, u"Q7V Orvado"_s};
+
+using db::FieldType;
+
+const std::initializer_list<std::pair<const char *, FieldType>> kMaster = {
+    {"TransJual", FieldType::String},   {"NoJual", FieldType::String},     {"TglJual", FieldType::Date},
+    {"TglJT", FieldType::Date},         {"KodeCust", FieldType::String},   {"NamaCust", FieldType::String},
+    {"Alamat", FieldType::String},      {"Kota", FieldType::String},       {"KodeSales", FieldType::String},
+    {"NamaSales", FieldType::String},   {"Kendaraan", FieldType::String},  {"NoPol", FieldType::String},
+    {"IsTransPPN", FieldType::String},  {"DivisiJual", FieldType::String}, {"Keterangan", FieldType::String},
+    {"PPN", FieldType::Currency},       {"PPNRps", FieldType::Currency},   {"SubTotal", FieldType::Currency},
+    {"Nilai", FieldType::Currency},     {"NilaiLama", FieldType::Currency}, {"Sisa", FieldType::Currency},
+    {"Tambahan", FieldType::Currency},  {"DiscRp", FieldType::Currency},   {"TotalBerat", FieldType::Float},
+    {"CreditLimit", FieldType::Currency}, {"Valas", FieldType::String},    {"ExRate", FieldType::Currency},
+    {"UrutDivisi", FieldType::Integer}, {"Kasir", FieldType::String},
+};
+const std::initializer_list<std::pair<const char *, FieldType>> kDetil = {
+    {"ItemJual", FieldType::Integer},     {"SavedItemJual", FieldType::Integer}, {"NOPO", FieldType::String},
+    {"ItemPO", FieldType::Integer},       {"KodeBrg", FieldType::String},       {"LoadedKodeBrg", FieldType::String},
+    {"NamaBrg", FieldType::String},       {"Jml", FieldType::Float},            {"SavedJml", FieldType::Float},
+    {"Satuan", FieldType::String},        {"Konv", FieldType::Float},           {"Harga", FieldType::Currency},
+    {"Disc", FieldType::Currency},        {"DiscPersen", FieldType::Float},     {"Total", FieldType::Currency},
+    {"OldTotal", FieldType::Currency},    {"PromoJual", FieldType::String},     {"Berat", FieldType::Float},
+    {"SubTotalBerat", FieldType::Float},  {"OldSubTotalBerat", FieldType::Float}, {"KodeGd", FieldType::String},
+    {"HargaAvg", FieldType::Currency},    {"AvgSimpan", FieldType::Currency},   {"HargaMinim", FieldType::Currency},
+    {"HargaLockMinim", FieldType::Currency}, {"PersenMinim", FieldType::Float},
+};
+
+QString f(const char *name) { return QString::fromLatin1(name); }
+
+} // namespace
+
+TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
+    : ui::MdiForm(parent), QPecahDivisi(app::Dmodul->dbMydac), QHarga(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(true);
+    for (const auto &[name, type] : kMaster)
+        dmdMaster.addField(f(name), type);
+    for (const auto &[name, type] : kDetil)
+        dmdDetil.addField(f(name), type);
+    dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
+    dmdDetil.onFieldChange = [this](db::MemTable &, int field) {
+        if (!m_loading && dmdDetil.fieldName(field).compare(u"KodeBrg"_s, Qt::CaseInsensitive) == 0)
+            itemChanged();
+    };
+    dmdDetil.beforeDelete = [this](db::MemTable &) {
+        // An unsaved line leaves the totals.
+        if (dmdDetil.field(u"SavedItemJual"_s).asInteger() == 0) {
+            InvoiceTotals t = totals();
+            removeLine(currentLine(), t);
+            writeTotals(t);
+        }
+    };
+    build();
+    wireApprovals();
+    dmdMaster.append();
+}
+
+TFTransJualGrosir::~TFTransJualGrosir()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &TFTransJualGrosir::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransJualGrosir::editMode() const
+{
+    return dbNoJual->isVisibleTo(this);
+}
+
+bool TFTransJualGrosir::level99() const
+{
+    return app::Dmodul->HakAkses.trimmed() == u"99";
+}
+
+int TFTransJualGrosir::divisionOrder() const
+{
+    return int(const_cast<db::MemTable &>(dmdMaster).field(u"UrutDivisi"_s).asInteger());
+}
+
+void TFTransJualGrosir::build()
+{
+    setObjectName(u"FTransJualGrosir"_s);
+    setWindowTitle(u"Transaksi Penjualan Grosir"_s);
+    const auto readOnly = [](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+
+    gbCustomer = new QGroupBox(u"Customer"_s, this);
+    gbCustomer->setObjectName(u"gbCustomer"_s);
+    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbKodeCust"_s), u"KodeCust"_s));
+    dbKodeCust->setFocusPolicy(Qt::StrongFocus);
+    btnKodeCust = ui::button(gbCustomer, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
+    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbNamaCust"_s), u"NamaCust"_s));
+    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbAlamat"_s), u"Alamat"_s));
+    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbKota"_s), u"Kota"_s));
+    dbCreditLimit = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money));
+    rbTempo = ui::make<QRadioButton>(gbCustomer, u"rbTempo"_s);
+    rbTempo->setText(u"Tempo"_s);
+    rbTunai = ui::make<QRadioButton>(gbCustomer, u"rbTunai"_s);
+    rbTunai->setText(u"Tunai"_s);
+    rbTempo->setChecked(true);
+    btnCheckReq = ui::button(gbCustomer, u"Check Req"_s, u"btnCheckReq"_s, [this] { btnCheckReqClick(); });
+    ui::FieldGrid customer;
+    customer.row(u"Kode"_s, {dbKodeCust, btnKodeCust, new QLabel(u"F5"_s, gbCustomer)})
+        .row(u"Nama"_s, dbNamaCust)
+        .row(u"Alamat"_s, dbAlamat)
+        .row(u"Kota"_s, dbKota)
+        .row(u"Credit Limit"_s, {dbCreditLimit, rbTempo, rbTunai, btnCheckReq});
+    gbCustomer->setLayout(customer.layout());
+
+    dbNoJual = ui::make<QLineEdit>(this, u"dbNoJual"_s);
+    dbNoJual->setMaxLength(11);
+    ui::fitWidth(dbNoJual, 12);
+    btnNoJual = ui::button(this, u"..."_s, u"btnNoJual"_s, [this] { dbNoJualCustomDlg(); });
+    lblF1 = new QLabel(u"F1"_s, this);
+    dbTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
+    dbTransJual->setText(u"JT"_s);
+    dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglJual"_s), u"TglJual"_s);
+    dbKodeSales = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSales"_s), u"KodeSales"_s);
+    dbKodeSales->setReadOnly(true);
+    btnKodeSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { dbKodeSalesCustomDlg(); });
+    dbNamaSales = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaSales"_s), u"NamaSales"_s));
+    dbKendaraan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKendaraan"_s), u"Kendaraan"_s);
+    dbNopol = m_binder.bind(ui::make<QLineEdit>(this, u"dbNopol"_s), u"NoPol"_s);
+    dbKodeSO = ui::make<QLineEdit>(this, u"dbKodeSO"_s);
+    dbKodeSO->setMaxLength(11);
+    btnKodeSO = ui::button(this, u"..."_s, u"btnKodeSO"_s, [this] { dbKodeSOCustomDlg(); });
+    wwCheckBox1 = m_binder.bind(ui::make<QCheckBox>(this, u"wwCheckBox1"_s), u"IsTransPPN"_s, u"Ya"_s, u"Tidak"_s);
+    wwCheckBox1->setText(u"PPN"_s);
+    lblDivisiJual = new QLabel(u"Divisi"_s, this);
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    lblCompany = ui::make<QLabel>(this, u"lblCompany"_s);
+    ui::FieldGrid trans;
+    trans.row(u"No. Jual"_s, {dbTransJual, dbNoJual, btnNoJual, lblF1})
+        .row(u"Tanggal"_s, dbTglJual)
+        .row(u"Sales"_s, {dbKodeSales, btnKodeSales, dbNamaSales, new QLabel(u"F2"_s, this)})
+        .row(u"Kendaraan"_s, dbKendaraan)
+        .row(u"No Pol ( XX9999)"_s, dbNopol)
+        .row(u"No SO"_s, {dbKodeSO, btnKodeSO, new QLabel(u"F11"_s, this), wwCheckBox1})
+        .row({lblDivisiJual, dbDivisiJual, lblCompany});
+    auto *top = new QHBoxLayout;
+    top->addWidget(gbCustomer, 1);
+    top->addLayout(trans.layout(), 1);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    applyColumns();
+
+    dbValas = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbValas"_s), u"Valas"_s));
+    dbRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbRate"_s), u"ExRate"_s, ui::Format::Money));
+    dbTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotal"_s), u"SubTotal"_s, ui::Format::Money));
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals,
+                          [this] { writeTotals(totals()); });
+    dbPPNRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRp"_s), u"PPNRps"_s, ui::Format::Money));
+    dbGrandTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbGrandTotal"_s), u"Nilai"_s, ui::Format::Money));
+    dbJatuhTempo = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbJatuhTempo"_s), u"TglJT"_s);
+    dbSisa = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSisa"_s), u"Sisa"_s, ui::Format::Money));
+    dbTotalBerat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotalBerat"_s), u"TotalBerat"_s, ui::Format::TwoDecimals));
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
+    lSetDisc->setText(u"- Set Diskon On"_s);
+    for (QLineEdit *e : {dbRate, dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
+        ui::fitWidth(e, 14);
+    ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(JualHeader());
+    ui::FieldGrid foot;
+    foot.at(0, 0, u"Mata Uang"_s, {dbValas, dbRate})
+        .at(1, 0, u"Jatuh Tempo"_s, {dbJatuhTempo})
+        .at(2, 0, u"Keterangan"_s, {dbKeterangan, lSetDisc})
+        .at(0, 1, u"Sub Total"_s, {dbTotal})
+        .at(1, 1, u"PPN"_s, {dbPPN, dbPPNRp})
+        .at(2, 1, u"Total"_s, {dbGrandTotal})
+        .at(3, 1, u"Sisa Bayar"_s, {dbSisa})
+        .at(3, 0, u"Total Berat (kg)"_s, {dbTotalBerat});
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnHapusAll = ui::button(this, u"&Hapus Semua"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnCetakSJ = ui::button(this, u"Cetak SJ"_s, u"btnCetakSJ"_s, [this] { btnCetakSJClick(); });
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
+    btnDesignSJ = ui::button(this, u"Design SJ"_s, u"btnDesignSJ"_s, [this] { btnDesignSJClick(); });
+    XPButton1 = ui::button(this, u"Batal Apv."_s, u"XPButton1"_s, [this] { XPButton1Click(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(foot.layout());
+    layout->addLayout(ui::buttonBar(
+        {btnKeluar, btnSimpan, btnHapus, btnHapusAll, btnCetak, btnCetakSJ, btnDesign, btnDesignSJ, XPButton1}));
+
+    keys().bindButtons();
+    keys().onEnter(dbNoJual, [this] { EditNoJual(); });
+    keys().onEnter(dbKodeSO, [this] { EditKodeSO(); });
+    keys().onEnter(dbKodeSales, [this] { dbKodeSalesExit(); });
+    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { dbKodeSalesCustomDlg(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F5, [this] { if (!editMode()) dbKodeCustCustomDlg(); });
+    keys().bind(Qt::Key_F11, [this] { if (!editMode()) dbKodeSOCustomDlg(); });
+    keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
+    keys().keepEnter(GridDetil);
+    connect(dbDivisiJual, &QComboBox::activated, this, ui::guarded([this] {
+        const int i = dbDivisiJual->currentIndex();
+        clearLines();
+        dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
+        if (i >= 0 && QPecahDivisi.moveTo(i)) {
+            dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+            lblCompany->setText(QPecahDivisi.field(u"NamaPerusahaan"_s).asString());
+        } else {
+            dmdMaster.field(u"UrutDivisi"_s).setValue(0);
+        }
+    }));
+}
+
+void TFTransJualGrosir::applyColumns()
+{
+    using C = ui::Column;
+    // The discount lock: the price columns (with the order menu active) or the
+    // unit and price columns follow F6; a loaded invoice before its approval
+    // keeps item, quantity and price read-only.
+    const bool lockPrice = m_discLocked || (m_locked && !m_granted.contains(app::TPrivilege::pvUbahHargaBarang));
+    const bool lockItem = m_locked && !m_granted.contains(app::TPrivilege::pvUbahKodeBarang);
+    const bool lockJml = m_locked && !m_granted.contains(app::TPrivilege::pvUbahJmlBarang);
+    const bool discLock = m_soMenuActive && m_discLocked;
+    GridDetil->setColumns({C(u"ItemJual"_s, u"NO"_s, 3), C(u"NOPO"_s, u"No SO"_s, 11), C(u"ItemPO"_s, u"Item SO"_s, 4),
+                           C(u"KodeBrg"_s, u"KODE BARANG"_s, 15).editable(!lockItem), C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                           C(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(!lockJml), C(u"Satuan"_s, u"SATUAN"_s, 7),
+                           C(u"Harga"_s, u"HARGA"_s, 11, u"#,##0"_s).editable(!lockPrice),
+                           C(u"DiscPersen"_s, u"DISKON %"_s, 6, u"#,##0.00"_s).editable(!discLock && !m_locked),
+                           C(u"Total"_s, u"TOTAL"_s, 12, u"#,##0"_s), C(u"PromoJual"_s, u"PROMO"_s, 5).editable(),
+                           C(u"SubTotalBerat"_s, u"TOT BERAT"_s, 9, u"#,##0.00 kg"_s)});
+}
+
+void TFTransJualGrosir::FormShow()
+{
+    m_counter = 0;
+    rbTempo->setChecked(true);
+    btnDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+    readPrintMode();
+    {
+        db::Query q(connection(), u"SELECT status_aktive FROM tmenu WHERE LOWER(menu)='salesordergrosir1' LIMIT 1"_s);
+        q.open();
+        m_soMenuActive = !q.isEmpty() && q.field(u"status_aktive"_s).asString() == u"1";
+    }
+    QPecahDivisi.setSql(u"SELECT * FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE() ORDER BY UrutDivisi ASC"_s.arg(
+        app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    QPecahDivisi.open();
+    dbDivisiJual->clear();
+    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+        dbDivisiJual->addItem(QPecahDivisi.field(u"Cabang"_s).asString());
+    dbDivisiJual->setCurrentIndex(-1);
+    const bool divisions = !QPecahDivisi.isEmpty();
+    dbDivisiJual->setVisible(divisions);
+    lblDivisiJual->setVisible(divisions);
+
+    const bool edit = mainFields().StatusForm == u"Edit";
+    dbKodeSO->setEnabled(!edit);
+    btnKodeSO->setEnabled(!edit);
+    dbDivisiJual->setEnabled(!edit);
+    btnCetak->setVisible(edit);
+    dbNoJual->setVisible(edit);
+    btnNoJual->setVisible(edit);
+    lblF1->setVisible(edit);
+    dbKodeCust->setEnabled(!edit);
+    btnKodeCust->setEnabled(!edit);
+    setWindowTitle(edit ? u"Edit Transaksi Penjualan Grosir"_s : u"Transaksi Penjualan Grosir"_s);
+    if (mainFields().NamaCabangPendek == u"Drevanholt")
+        rbTunai->setChecked(true);
+    db::Query gpm(connection(), u"SELECT IFNULL((SELECT IFNULL(NilaiChar,'N') FROM tm_setupall WHERE GROUPS = 'Approval'"
+                                " AND SubGroups='MinGPM' LIMIT 1), 'N') Aktif FROM DUAL"_s);
+    gpm.open();
+    m_minGpm = gpm.field(u"Aktif"_s).asString() == u"Y";
+    m_diskonPersen = mainFields().DiskonPersen.trimmed().toUpper() == u"Y";
+    newInvoice();
+    (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualGrosir::newInvoice()
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    const QDate today = workDate();
+    dmdMaster.field(u"TransJual"_s).setValue(u"JT"_s);
+    dmdMaster.field(u"TglJual"_s).setValue(today);
+    dmdMaster.field(u"TglJT"_s).setValue(today);
+    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
+    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    for (const char *n : {"Nilai", "NilaiLama", "SubTotal", "PPN", "PPNRps", "Sisa", "Tambahan", "DiscRp"})
+        dmdMaster.field(f(n)).setValue(db::Currency());
+    dmdMaster.field(u"TotalBerat"_s).setValue(0.0);
+    dmdMaster.field(u"UrutDivisi"_s).setValue(divisionOrder());
+    dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
+    dmdMaster.field(u"Kasir"_s).setValue(app::Dmodul->UserId);
+    dbNoJual->clear();
+    dbKodeSO->clear();
+    m_kodeList.clear();
+    m_counter = 0;
+    m_locked = false;
+    m_granted = {};
+    clearLines();
+}
+
+void TFTransJualGrosir::clearLines()
+{
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    applyColumns();
+}
+
+InvoiceLine TFTransJualGrosir::currentLine()
+{
+    InvoiceLine l;
+    auto v = [&](const char *n) { return dmdDetil.field(f(n)); };
+    l.ItemJual = int(v("ItemJual").asInteger());
+    l.SavedItemJual = int(v("SavedItemJual").asInteger());
+    l.NOPO = v("NOPO").asString();
+    l.ItemPO = int(v("ItemPO").asInteger());
+    l.KodeBrg = v("KodeBrg").asString();
+    l.LoadedKodeBrg = v("LoadedKodeBrg").asString();
+    l.NamaBrg = v("NamaBrg").asString();
+    l.Satuan = v("Satuan").asString();
+    l.Jml = v("Jml").asFloat();
+    l.SavedJml = v("SavedJml").asFloat();
+    l.Konv = v("Konv").isNull() ? 1 : v("Konv").asFloat();
+    l.Harga = v("Harga").asCurrency();
+    l.Disc = v("Disc").asCurrency();
+    l.DiscPersen = v("DiscPersen").asFloat();
+    l.Berat = v("Berat").asFloat();
+    l.SubTotalBerat = v("SubTotalBerat").asFloat();
+    l.KodeGd = v("KodeGd").asString();
+    l.HargaAvg = v("HargaAvg").asCurrency();
+    if (!v("AvgSimpan").isNull())
+        l.AvgSimpan = v("AvgSimpan").asCurrency();
+    l.HargaMinim = v("HargaMinim").asCurrency();
+    l.HargaLockMinim = v("HargaLockMinim").asCurrency();
+    l.PersenMinim = v("PersenMinim").asFloat();
+    l.PromoJual = v("PromoJual").asString();
+    l.Total = v("Total").asCurrency();
+    l.OldTotal = v("OldTotal").asCurrency();
+    l.OldSubTotalBerat = v("OldSubTotalBerat").asFloat();
+    return l;
+}
+
+void TFTransJualGrosir::writeLine(const InvoiceLine &l)
+{
+    auto set = [&](const char *n, const QVariant &value) { dmdDetil.field(f(n)).setValue(value); };
+    m_loading = true;
+    set("ItemJual", l.ItemJual == 0 ? QVariant() : QVariant(l.ItemJual));
+    set("SavedItemJual", l.SavedItemJual);
+    set("NOPO", l.NOPO);
+    set("ItemPO", l.NOPO.isEmpty() ? QVariant() : QVariant(l.ItemPO));
+    set("KodeBrg", l.KodeBrg);
+    set("LoadedKodeBrg", l.LoadedKodeBrg);
+    set("NamaBrg", l.NamaBrg);
+    set("Satuan", l.Satuan);
+    set("Jml", l.Jml);
+    set("SavedJml", l.SavedJml);
+    set("Konv", l.Konv);
+    set("Harga", QVariant::fromValue(l.Harga));
+    set("Disc", QVariant::fromValue(l.Disc));
+    set("DiscPersen", l.DiscPersen);
+    set("Berat", l.Berat);
+    set("SubTotalBerat", l.SubTotalBerat);
+    set("KodeGd", l.KodeGd);
+    set("HargaAvg", QVariant::fromValue(l.HargaAvg));
+    set("AvgSimpan", l.AvgSimpan ? QVariant::fromValue(*l.AvgSimpan) : QVariant());
+    set("HargaMinim", QVariant::fromValue(l.HargaMinim));
+    set("HargaLockMinim", QVariant::fromValue(l.HargaLockMinim));
+    set("PersenMinim", l.PersenMinim);
+    set("PromoJual", l.PromoJual);
+    set("Total", QVariant::fromValue(l.Total));
+    set("OldTotal", QVariant::fromValue(l.OldTotal));
+    set("OldSubTotalBerat", l.OldSubTotalBerat);
+    m_loading = false;
+}
+
+std::vector<InvoiceLine> TFTransJualGrosir::gridLines()
+{
+    std::vector<InvoiceLine> lines;
+    const int keep = dmdDetil.recNo();
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        dmdDetil.moveTo(r);
+        InvoiceLine l = currentLine();
+        if (!l.KodeBrg.isEmpty())
+            lines.push_back(l);
+    }
+    if (keep >= 0)
+        dmdDetil.moveTo(keep);
+    return lines;
+}
+
+InvoiceTotals TFTransJualGrosir::totals()
+{
+    InvoiceTotals t;
+    t.SubTotal = dmdMaster.field(u"SubTotal"_s).asCurrency();
+    t.TotalBerat = dmdMaster.field(u"TotalBerat"_s).asFloat();
+    t.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
+    t.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
+    t.PPN = dmdMaster.field(u"PPN"_s).asCurrency();
+    t.recompute();
+    return t;
+}
+
+void TFTransJualGrosir::writeTotals(const InvoiceTotals &t)
+{
+    dmdMaster.field(u"SubTotal"_s).setValue(t.SubTotal);
+    dmdMaster.field(u"TotalBerat"_s).setValue(t.TotalBerat);
+    dmdMaster.field(u"PPNRps"_s).setValue(t.PPNRps);
+    dmdMaster.field(u"Nilai"_s).setValue(t.Nilai);
+}
+
+std::optional<double> TFTransJualGrosir::stockOf(const QString &kodeBrg)
+{
+    db::Query q(connection(), u"SELECT StockAkhir FROM tm_stockbrg where KodeGD=:KodeGD AND KodeBrg=:KodeBrg"_s);
+    q.bind(u"KodeGD"_s, mainFields().KodeGD);
+    q.bind(u"KodeBrg"_s, kodeBrg);
+    q.open();
+    return q.isEmpty() ? 0.0 : q.field(u"StockAkhir"_s).asFloat();
+}
+
+void TFTransJualGrosir::detilBeforePost()
+{
+    if (m_loading)
+        return;
+    InvoiceLine l = currentLine();
+    InvoiceTotals t = totals();
+    db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.open();
+    const LinePost post = postLine(l, t, customerRules(cust), l.SavedJml != 0 ? stockOf(l.KodeBrg) : std::nullopt,
+                                   m_counter, m_diskonPersen);
+    if (!post.posted)
+        return;
+    writeLine(l);
+    writeTotals(t);
+    for (const QString &w : post.warnings)
+        ui::Dialogs::warning(w);
+}
+
+void TFTransJualGrosir::itemChanged()
+{
+    const QString code = dmdDetil.field(u"KodeBrg"_s).asString().trimmed();
+    if (code.isEmpty())
+        return;
+    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+        m_loading = true;
+        dmdDetil.field(u"KodeBrg"_s).setValue(QString());
+        m_loading = false;
+        throw std::runtime_error("Mohon pilih divisi terlebih dahulu!");
+    }
+    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty()) {
+        dmdDetil.cancel();
+        throw std::runtime_error("Customer harus diisi!");
+    }
+    if (!m_kodeList.contains(code))
+        m_kodeList << code;
+    QStringList quoted;
+    for (const QString &k : m_kodeList)
+        quoted << connection().quote(k);
+    const QString division = dmdMaster.field(u"DivisiJual"_s).asString();
+    QHarga.setSql(u"SELECT * FROM tm_barang WHERE KodeBrg IN (%1)%2"_s.arg(
+        quoted.join(u","_s), division.isEmpty() ? QString() : u" AND DivisiBrg=:Divisi"_s));
+    if (!division.isEmpty())
+        QHarga.bind(u"Divisi"_s, division);
+    QHarga.open();
+    bool found = false;
+    for (QHarga.first(); !QHarga.eof(); QHarga.next())
+        if (QHarga.field(u"KodeBrg"_s).asString().compare(code, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    if (!found) {
+        dmdDetil.cancel();
+        throw std::runtime_error(u"KodeBrg %1 tidak ada!"_s.arg(code).toStdString());
+    }
+    const ItemPrices item = ItemPrices::fromRecord(QHarga);
+    db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.open();
+    const LinePrice price = priceFor(item, customerRules(cust), m_minGpm);
+    InvoiceLine l = currentLine();
+    l.KodeBrg = item.KodeBrg;
+    l.NamaBrg = item.NamaBrg;
+    l.Berat = item.Berat;
+    l.Satuan = item.Satuan;
+    l.Konv = 1;
+    l.Jml = 1;
+    l.KodeGd = mainFields().KodeGD;
+    l.Harga = price.Harga;
+    l.HargaAvg = price.HargaAvg;
+    l.HargaMinim = price.HargaMinim;
+    l.HargaLockMinim = price.HargaLockMinim;
+    l.PersenMinim = price.PersenMinim;
+    writeLine(l);
+}
+
+void TFTransJualGrosir::readCustomer()
+{
+    db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.open();
+    if (cust.isEmpty())
+        return;
+    const auto remaining = remainingCredit(customerCredit(cust), divisionOrder());
+    dmdMaster.field(u"CreditLimit"_s).setValue(remaining ? QVariant::fromValue(*remaining) : QVariant());
+    dmdMaster.field(u"Alamat"_s).setValue(cust.field(u"Alamat"_s).asString());
+}
+
+void TFTransJualGrosir::showCredit()
+{
+    readCustomer();
+}
+
+void TFTransJualGrosir::dbKodeCustCustomDlg()
+{
+    if (editMode())
+        return;
+    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    masterdata::TFlistCustomerEdit list(this);
+    list.showModal();
+    if (list.KodeCust.isEmpty()) {
+        dbKodeCust->setFocus();
+        return;
+    }
+    db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
+    c.bind(u"KodeCust"_s, list.KodeCust);
+    c.open();
+    for (const char *n : {"NamaCust", "Alamat", "Kota", "Kecamatan", "Telp", "LevelToko", "Fax", "webpage", "KodeSales"})
+        if (c.isEmpty() || c.field(f(n)).asString().trimmed().isEmpty()) {
+            ui::Dialogs::warning(u"Pengisian Data Customer Tidak Lengkap* ..!"_s);
+            return;
+        }
+    dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
+    dmdMaster.field(u"NamaCust"_s).setValue(list.NamaCust);
+    dmdMaster.field(u"Alamat"_s).setValue(list.Alamat);
+    dmdMaster.field(u"Kota"_s).setValue(list.Kota);
+    QString sales = list.KodeSales;
+    if (divisionOrder() == 1 || divisionOrder() == 2)
+        sales = c.field(divisionOrder() == 1 ? u"SalesDivisi1"_s : u"SalesDivisi2"_s).asString();
+    db::Query s(connection(), u"SELECT NamaSales FROM tm_sales WHERE KodeSales=:k"_s);
+    s.bind(u"k"_s, sales);
+    s.open();
+    dmdMaster.field(u"KodeSales"_s).setValue(sales);
+    dmdMaster.field(u"NamaSales"_s).setValue(s.isEmpty() ? list.NamaSales : s.field(u"NamaSales"_s).asString());
+    dmdMaster.field(u"IsTransPPN"_s).setValue(c.field(u"isPPN"_s).asString());
+    showCredit();
+    afterCustomer(false);
+}
+
+void TFTransJualGrosir::afterCustomer(bool silent)
+{
+    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty())
+        return;
+    badDebtRule();
+    overdueControl(silent);
+    creditControl(silent);
+}
+
+void TFTransJualGrosir::dbKodeSalesCustomDlg()
+{
+    if (!dbKodeSales->isEnabled())
+        return;
+    masterdata::TFlistSales list(this);
+    list.showModal();
+    if (list.KodeSales.isEmpty())
+        return;
+    dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
+    dmdMaster.field(u"NamaSales"_s).setValue(list.NamaSales);
+    dbKendaraan->setFocus();
+}
+
+void TFTransJualGrosir::dbKodeSalesExit()
+{
+    const QString code = dbKodeSales->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"select * from tm_sales a where a.kodesales=:KodeSales"_s);
+    q.bind(u"KodeSales"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode sales %1 tidak ada di master sales ..!"_s.arg(code));
+        dbKodeSales->setFocus();
+        return;
+    }
+    dmdMaster.field(u"KodeSales"_s).setValue(q.field(u"KodeSales"_s).asString());
+    dmdMaster.field(u"NamaSales"_s).setValue(q.field(u"NamaSales"_s).asString());
+}
+
+void TFTransJualGrosir::dbKodeBrgCustomDlg()
+{
+    if (dmdDetil.recNo() >= 0 && !dmdDetil.field(u"NOPO"_s).asString().isEmpty())
+        return;
+    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty()) {
+        ui::Dialogs::warning(u"Customer harus diisi!"_s);
+        return;
+    }
+    masterdata::TFlistBarang list(this);
+    list.Divisi = dmdMaster.field(u"DivisiJual"_s).asString();
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse) {
+        if (dmdDetil.isEmpty())
+            dmdDetil.append();
+        else
+            dmdDetil.edit();
+    }
+    dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+}
+
+void TFTransJualGrosir::dbKodeSOCustomDlg()
+{
+    if (editMode())
+        return;
+    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    TFlistSalesOrder list(this);
+    list.HanyaSisa = true;
+    list.FilterDivisiJual = dbDivisiJual->currentText();
+    list.showModal();
+    if (list.NoSOTerpilih.isEmpty())
+        return;
+    dbKodeSO->setText(list.NoSOTerpilih);
+    drawOrder(list.NoSOTerpilih, list.DipilihDariDetil ? list.ItemSOTerpilih : 0);
+}
+
+void TFTransJualGrosir::EditKodeSO()
+{
+    const QString number = dbKodeSO->text().trimmed();
+    if (number.isEmpty()) {
+        newInvoice();
+        dbKodeCust->setEnabled(true);
+        btnKodeCust->setEnabled(true);
+        return;
+    }
+    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    drawOrder(number, 0);
+}
+
+void TFTransJualGrosir::drawOrder(const QString &noPO, int itemPO)
+{
+    m_counter = 0;
+    const QString division = dbDivisiJual->currentText();
+    db::Query m(connection(), u"SELECT m.NoPO, m.KodeSales, c.*, s.NamaSales AS NamaSalesSO FROM tr_pojual_m m"
+                              " JOIN tm_customer c ON c.KodeCust=m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales"
+                              " WHERE m.NoPO=:NoPO"_s
+                                  + (division.isEmpty() ? QString() : u" AND m.DivisiJual=:Divisi"_s));
+    m.bind(u"NoPO"_s, noPO);
+    if (!division.isEmpty())
+        m.bind(u"Divisi"_s, division);
+    m.open();
+    if (m.isEmpty()) {
+        ui::Dialogs::error(division.isEmpty() ? u"No PO: %1 tidak ada!"_s.arg(noPO)
+                                              : u"PO Nomor: %1 untuk Divisi %2 tidak ada!"_s.arg(noPO, division));
+        return;
+    }
+    dbKodeCust->setEnabled(false);
+    btnKodeCust->setEnabled(false);
+    const QDate today = workDate();
+    dmdMaster.field(u"SubTotal"_s).setValue(db::Currency());
+    dmdMaster.field(u"TotalBerat"_s).setValue(0.0);
+    for (const char *n : {"KodeCust", "NamaCust", "Alamat", "Kota"})
+        dmdMaster.field(f(n)).setValue(m.field(f(n)).asString());
+    dmdMaster.field(u"KodeSales"_s).setValue(m.field(u"KodeSales"_s).asString());
+    dmdMaster.field(u"NamaSales"_s).setValue(m.field(u"NamaSalesSO"_s).asString());
+    dmdMaster.field(u"TglJual"_s).setValue(today);
+    dmdMaster.field(u"TglJT"_s).setValue(today);
+    dmdMaster.field(u"IsTransPPN"_s).setValue(m.field(u"isPPN"_s).asString());
+    const auto remaining = remainingCredit(customerCredit(m), divisionOrder());
+    dmdMaster.field(u"CreditLimit"_s).setValue(remaining ? QVariant::fromValue(*remaining) : QVariant());
+    afterCustomer(false);
+
+    db::Query d(connection(), u"SELECT d.*, b.Berat, b.HargaAvg, b.NamaBrg FROM tr_pojual_d d"
+                              " LEFT JOIN tm_barang b ON b.KodeBrg=d.KodeBrg WHERE d.NoPO=:NoPO"_s
+                                  + (itemPO > 0 ? u" AND d.ItemPO=:ItemPO"_s : QString()) + u" ORDER BY d.ItemPO"_s);
+    d.bind(u"NoPO"_s, noPO);
+    if (itemPO > 0)
+        d.bind(u"ItemPO"_s, itemPO);
+    d.open();
+    // Lines typed before are dropped.
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    for (d.first(); !d.eof(); d.next()) {
+        OrderLine o;
+        o.NoPO = noPO;
+        o.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
+        o.KodeBrg = d.field(u"KodeBrg"_s).asString();
+        o.NamaBrg = d.field(u"NamaBrg"_s).asString();
+        o.Satuan = d.field(u"Satuan"_s).asString();
+        o.Konv = d.field(u"Konv"_s).asFloat();
+        o.Jml = d.field(u"Jml"_s).asFloat();
+        o.SdhTerima = d.field(u"SdhTerima"_s).asFloat();
+        o.Harga = d.field(u"Harga"_s).asCurrency();
+        o.Disc = d.field(u"Disc"_s).asCurrency();
+        o.Berat = d.field(u"Berat"_s).asFloat();
+        o.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
+        InvoiceLine l = lineFromOrder(o, mainFields().KodeGD);
+        if (!m_kodeList.contains(l.KodeBrg))
+            m_kodeList << l.KodeBrg;
+        // The item's price columns for the checks, its order price kept.
+        db::Query item(connection(), u"SELECT * FROM tm_barang WHERE KodeBrg=:k"_s);
+        item.bind(u"k"_s, l.KodeBrg);
+        item.open();
+        const LinePrice price = priceFor(ItemPrices::fromRecord(item), customerRules(m), m_minGpm);
+        l.HargaMinim = price.HargaMinim;
+        l.HargaLockMinim = price.HargaLockMinim;
+        l.PersenMinim = price.PersenMinim;
+        dmdDetil.append();
+        writeLine(l);
+        dmdDetil.post();
+    }
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+}
+
+void TFTransJualGrosir::SetDiskon()
+{
+    if (lSetDisc->text() != u"- Set Diskon On") {
+        m_discLocked = true;
+        lSetDisc->setText(u"- Set Diskon On"_s);
+        lSetDisc->setStyleSheet(u"color: blue"_s);
+    } else {
+        m_discLocked = false;
+        lSetDisc->setText(u"- Set Diskon Off"_s);
+        lSetDisc->setStyleSheet(u"color: red"_s);
+    }
+    applyColumns();
+}
+
+void TFTransJualGrosir::dbNoJualCustomDlg()
+{
+    if (!editMode())
+        return;
+    TFlistJualGrosir list(this);
+    list.TransJualTerpilih = dbTransJual->text();
+    list.showModal();
+    if (list.NoJualTerpilih.isEmpty())
+        return;
+    dbNoJual->setText(list.NoJualTerpilih);
+    loadInvoice(list.NoJualTerpilih, false);
+}
+
+void TFTransJualGrosir::EditNoJual()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty()) {
+        newInvoice();
+        return;
+    }
+    if (loadInvoice(number, true))
+        GridDetil->setFocus();
+}
+
+bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask)
+{
+    if (ask && !ui::Dialogs::confirm(u"Edit No Penjualan Grosir %1..?"_s.arg(number)))
+        return false;
+    db::Query h(connection(), u"SELECT a.*, b.Alamat AS AlamatCust, b.CreditLimit AS CustCreditLimit, a.Nilai AS NilaiLama,"
+                              " (SELECT SUM(IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))) FROM tr_jual_d WHERE NoJual=a.NoJual) AS SubTotal"
+                              " FROM tr_jual_m a LEFT JOIN tm_customer b ON b.KodeCust=a.KodeCust WHERE a.NoJual=:NoJual LIMIT 1"_s);
+    h.bind(u"NoJual"_s, number);
+    h.open();
+    if (h.isEmpty()) {
+        ui::Dialogs::error(u"No Jual : %1 tidak ada!"_s.arg(number));
+        dbNoJual->clear();
+        return false;
+    }
+    db::Query d(connection(), u"SELECT * FROM tr_jual_d WHERE NoJual=:NoJual ORDER BY ItemJual"_s);
+    d.bind(u"NoJual"_s, number);
+    d.open();
+    d.last();
+    if (!d.isEmpty() && d.field(u"KodeGd"_s).asString() != mainFields().KodeGD) {
+        dbNoJual->clear();
+        newInvoice();
+        ui::Dialogs::error(u"Gudang tidak sama!"_s);
+        return false;
+    }
+    m_loading = true;
+    newInvoice();
+    dbNoJual->setText(number);
+    for (const char *n : {"TransJual", "NoJual", "TglJual", "TglJT", "KodeCust", "NamaCust", "Kota", "KodeSales",
+                          "Kendaraan", "NoPol", "IsTransPPN", "DivisiJual", "Keterangan", "PPN", "PPNRps", "Nilai",
+                          "NilaiLama", "Sisa", "Tambahan", "DiscRp", "TotalBerat", "SubTotal", "Kasir"})
+        dmdMaster.field(f(n)).setValue(h.field(f(n)).value());
+    dmdMaster.field(u"Alamat"_s).setValue(h.field(u"AlamatCust"_s).asString());
+    if (!h.field(u"KodeSales"_s).asString().isEmpty())
+        dmdMaster.field(u"NamaSales"_s).setValue(h.field(u"Sales"_s).asString());
+    (h.field(u"JenisTransaksi"_s).asString() != u"Tempo" ? rbTunai : rbTempo)->setChecked(true);
+    const QString division = h.field(u"DivisiJual"_s).asString();
+    dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
+    int order = 0;
+    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+        if (!division.isEmpty() && QPecahDivisi.field(u"Cabang"_s).asString() == division)
+            order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+    dmdMaster.field(u"UrutDivisi"_s).setValue(division.isEmpty() ? 0 : (order == 0 ? -1 : order));
+    for (d.first(); !d.eof(); d.next()) {
+        InvoiceLine l;
+        l.ItemJual = l.SavedItemJual = int(d.field(u"ItemJual"_s).asInteger());
+        l.NOPO = d.field(u"NOPO"_s).asString();
+        l.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
+        l.KodeBrg = l.LoadedKodeBrg = d.field(u"KodeBrg"_s).asString();
+        l.NamaBrg = d.field(u"NamaBrg"_s).asString();
+        l.Satuan = d.field(u"Satuan"_s).asString();
+        l.Jml = l.SavedJml = d.field(u"Jml"_s).asFloat();
+        l.Konv = d.field(u"Konv"_s).isNull() ? 1 : d.field(u"Konv"_s).asFloat();
+        l.Harga = d.field(u"Harga"_s).asCurrency();
+        l.Disc = d.field(u"Disc"_s).asCurrency();
+        l.DiscPersen = d.field(u"DiscPersen"_s).asFloat();
+        l.Berat = d.field(u"Berat"_s).asFloat();
+        l.SubTotalBerat = l.OldSubTotalBerat = d.field(u"SubTotalBerat"_s).asFloat();
+        l.KodeGd = d.field(u"KodeGd"_s).asString();
+        l.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
+        if (!d.field(u"AvgSimpan"_s).isNull())
+            l.AvgSimpan = d.field(u"AvgSimpan"_s).asCurrency();
+        l.PromoJual = d.field(u"PromoJual"_s).asString();
+        l.Total = l.OldTotal = l.value();
+        if (!m_kodeList.contains(l.KodeBrg))
+            m_kodeList << l.KodeBrg;
+        dmdDetil.append();
+        writeLine(l);
+        m_loading = true;
+        dmdDetil.post();
+    }
+    m_counter = dmdDetil.recordCount();
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+    m_loading = false;
+    readCustomer();
+    dbKodeCust->setEnabled(false);
+    btnKodeCust->setEnabled(false);
+    dbKodeSO->clear();
+    editLock();
+    return true;
+}
+
+void TFTransJualGrosir::editLock()
+{
+    m_locked = true;
+    m_granted = {};
+    btnSimpan->setEnabled(false);
+    btnHapus->setEnabled(false);
+    btnHapusAll->setEnabled(false);
+    btnCetak->setEnabled(true);
+    btnCetakSJ->setEnabled(true);
+    dbTglJual->setEnabled(false);
+    dbJatuhTempo->setEnabled(false);
+    dbKodeSales->setEnabled(false);
+    btnKodeSales->setEnabled(false);
+    applyColumns();
+    app::TTransaction data;
+    data.KodeCust = dmdMaster.field(u"KodeCust"_s).asString();
+    data.NamaCust = dmdMaster.field(u"NamaCust"_s).asString();
+    data.NoTransaksi = dbNoJual->text().trimmed();
+    data.NilaiJual = dmdMaster.field(u"Nilai"_s).asCurrency();
+    ApprovalEdit->SetTransaction(data);
+    ApprovalEdit->SetUserIDKasir(app::Dmodul->UserId);
+    app::TApproval &request = ApprovalEdit->Approval();
+    if (request.FindOpenRequest()) {
+        switch (request.CheckStatus()) {
+        case app::TApprovalStatus::Approved:
+            if (request.OnApprove)
+                request.OnApprove(request);
+            break;
+        case app::TApprovalStatus::Pending:
+            ui::Dialogs::information(u"Permintaan untuk edit data sudah dikirim dan sedang dalam proses menunggu approval Admin."_s);
+            request.StartChecking(5000);
+            break;
+        default: break;
+        }
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit Data saat ini hanya dapat digunakan untuk melihat data saja, Apakah anda ingin merubah "
+                              "data (Perlu APPROVAL Admin)?"_s))
+        return;
+    app::TfPengajuanApproval::askPrivileges(*ApprovalEdit, this);
+    request.SetPrivileges(ApprovalEdit->privileges());
+    request.NewUID();
+    request.SendRequest();
+}
+
+void TFTransJualGrosir::wireApprovals()
+{
+    using app::TApprovalType;
+    const auto make = [this](const char *name, TApprovalType type) {
+        auto *c = new app::TZoralApprovalComponent(this);
+        c->setObjectName(f(name));
+        c->setConnection(&app::Dmodul->dbMydac);
+        c->setApprovalType(type);
+        c->TaskList = &m_tasks;
+        return c;
+    };
+    ApprovalTunai = make("ApprovalTunai", TApprovalType::atJualTunai);
+    ApprovalHPP = make("ApprovalHPP", TApprovalType::atMinHPP);
+    ApprovalMinGPM = make("ApprovalMinGPM", TApprovalType::atMinGPM);
+    ApprovalJT = make("ApprovalJT", TApprovalType::atJatuhTempo);
+    ApprovalPlafonGalvalum = make("ApprovalPlafonGalvalum", TApprovalType::atPlafon);
+    ApprovalEdit = make("ApprovalEdit", TApprovalType::atEditPenjualan);
+    ApprovalReprint = make("ApprovalReprint", TApprovalType::atReprint);
+
+    const auto saveOn = [this](app::TApproval &) { btnSimpan->setEnabled(true); };
+    const auto saveOff = [this](app::TApproval &) { btnSimpan->setEnabled(false); };
+    const auto say = [](const QString &text) { return [text](app::TApproval &) { ui::Dialogs::information(text); }; };
+
+    ApprovalJT->OnApprove = say(u"Approval JT : Approved"_s);
+    ApprovalJT->OnAllApproved = saveOn;
+    ApprovalJT->OnDeny = saveOff;
+    ApprovalJT->OnCancel = saveOff;
+    ApprovalJT->OnPendingRequest = saveOff;
+    ApprovalJT->OnBeforeRequest = saveOff;
+    ApprovalJT->OnAfterRequest = [this](app::TApproval &) {
+        btnSimpan->setEnabled(false);
+        ui::Dialogs::information(u"Transaksi ini masih menunggu approval untuk Nota Jatuh Tempo dari administrator.\rProses "
+                                 "simpan tidak bisa dilanjutkan sebelum mendapat approval."_s);
+    };
+    ApprovalPlafonGalvalum->OnApprove = say(u"Approval Plafon : Approved"_s);
+    ApprovalPlafonGalvalum->OnAllApproved = saveOn;
+    ApprovalPlafonGalvalum->OnDeny = saveOff;
+    ApprovalPlafonGalvalum->OnCancel = saveOff;
+    ApprovalPlafonGalvalum->OnPendingRequest = saveOff;
+    ApprovalPlafonGalvalum->OnBeforeRequest = saveOff;
+    ApprovalPlafonGalvalum->OnAfterRequest = say(
+        u"Transaksi ini masih menunggu approval untuk Plafon dari administrator.\rProses simpan tidak bisa dilanjutkan "
+        "sebelum mendapat approval."_s);
+    ApprovalPlafonGalvalum->OnFinish = saveOn;
+    ApprovalMinGPM->OnApprove = say(u"Penjualan barang di bawah GPM sudah diapprove!"_s);
+    ApprovalMinGPM->OnAllApproved = saveOn;
+    ApprovalMinGPM->OnBeforeRequest = saveOff;
+    ApprovalHPP->OnAllApproved = saveOn;
+    ApprovalHPP->OnDeny = saveOff;
+    ApprovalHPP->OnCancel = saveOff;
+    ApprovalHPP->OnPendingRequest = saveOff;
+    ApprovalHPP->OnBeforeRequest = saveOff;
+    ApprovalTunai->OnApprove = say(u"Penjualan tunai sudah diapprove!"_s);
+    ApprovalTunai->OnAllApproved = saveOn;
+    ApprovalTunai->OnPendingRequest = saveOff;
+    ApprovalTunai->OnBeforeRequest = saveOff;
+    ApprovalReprint->OnApprove = say(u"Reprint nota sudah diapprove!"_s);
+    ApprovalReprint->OnPendingRequest = saveOff;
+
+    const auto locked = [this](app::TApproval &) {
+        btnSimpan->setEnabled(false);
+        btnHapus->setEnabled(false);
+        btnHapusAll->setEnabled(false);
+        btnCetak->setEnabled(true);
+        btnCetakSJ->setEnabled(true);
+    };
+    ApprovalEdit->OnDeny = locked;
+    ApprovalEdit->OnPendingRequest = locked;
+    ApprovalEdit->OnCancel = [this, locked](app::TApproval &r) {
+        locked(r);
+        dbTglJual->setEnabled(false);
+        dbJatuhTempo->setEnabled(false);
+        dbKodeSales->setEnabled(false);
+    };
+    ApprovalEdit->OnAllApproved = saveOn;
+    ApprovalEdit->OnFinish = [this](app::TApproval &) {
+        for (QPushButton *b : {btnSimpan, btnCetak, btnCetakSJ, btnHapus, btnHapusAll})
+            b->setEnabled(true);
+    };
+    ApprovalEdit->OnApprove = [this](app::TApproval &r) {
+        m_granted = r.LoadGrantedPrivileges();
+        ui::Dialogs::information(u"No Jual : %1\r\r%2"_s.arg(dbNoJual->text(), r.PrivilegesSummary()));
+        using app::TPrivilege;
+        btnHapusAll->setEnabled(m_granted.contains(TPrivilege::pvHapusNota));
+        btnHapus->setEnabled(m_granted.contains(TPrivilege::pvHapusBarang));
+        dbKodeSales->setEnabled(m_granted.contains(TPrivilege::pvUbahKodeSales));
+        btnKodeSales->setEnabled(m_granted.contains(TPrivilege::pvUbahKodeSales));
+        dbJatuhTempo->setEnabled(m_granted.contains(TPrivilege::pvUbahTglJT));
+        dbTglJual->setEnabled(m_granted.contains(TPrivilege::pvUbahTglTransaksi));
+        applyColumns();
+    };
+}
+
+bool TFTransJualGrosir::requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data,
+                                     Pending pending, const QString &pendingText, const std::function<bool()> &firstRequest)
+{
+    component->SetTransaction(data);
+    component->SetUserIDKasir(app::Dmodul->UserId);
+    app::TApproval &request = component->Approval();
+    request.SetTransaction(data);
+    if (request.FindOpenRequest()) {
+        switch (request.CheckStatus()) {
+        case app::TApprovalStatus::Approved: return true;
+        case app::TApprovalStatus::Pending:
+            if (pending == Pending::AskCancel) {
+                if (ui::Dialogs::confirm(pendingText))
+                    request.CancelRequest();
+                else
+                    request.StartChecking(5000);
+            } else if (pending == Pending::Inform) {
+                ui::Dialogs::information(pendingText);
+                request.StartChecking(5000);
+            }
+            return false;
+        default: return false;
+        }
+    }
+    if (firstRequest()) {
+        request.NewUID();
+        request.SendRequest();
+    }
+    return false;
+}
+
+namespace {
+
+app::TTransaction customerData(db::MemTable &m)
+{
+    app::TTransaction data;
+    data.KodeCust = m.field(u"KodeCust"_s).asString();
+    data.NamaCust = m.field(u"NamaCust"_s).asString();
+    data.NilaiJual = m.field(u"Nilai"_s).asCurrency();
+    return data;
+}
+
+std::optional<QDate> oldestOpen(db::Connection &c, const QString &kodeCust, std::optional<int> *term)
+{
+    db::Query q(c, u"SELECT (SELECT DATE(TglJual) FROM tr_jual_m WHERE KodeCust=:KodeCust AND Sisa > 1 ORDER BY TglJual ASC"
+                   " LIMIT 0,1) AS Tgl, (SELECT MJatuhTempo FROM tm_customer WHERE KodeCust=:KodeCust) AS LamaJT"_s);
+    q.bind(u"KodeCust"_s, kodeCust);
+    q.open();
+    if (term)
+        *term = q.field(u"LamaJT"_s).isNull() ? std::nullopt : std::optional<int>(int(q.field(u"LamaJT"_s).asInteger()));
+    if (q.field(u"Tgl"_s).isNull())
+        return std::nullopt;
+    return q.field(u"Tgl"_s).asDate();
+}
+
+} // namespace
+
+bool TFTransJualGrosir::badDebtRule()
+{
+    if (level99())
+        return true;
+    const QString kode = dmdMaster.field(u"KodeCust"_s).asString();
+    if (!badDebt(oldestOpen(connection(), kode, nullptr), ui::Clock::today()))
+        return true;
+    // The customer is marked; the invoice's open amount keeps its own rule.
+    try {
+        db::Transaction tx(connection());
+        db::Query q(connection(), u"UPDATE tm_customer SET CreditLimit=0, CreditLimitDivisi1=0, CreditLimitDivisi2=0,"
+                                  " LevelToko='BAD DEBT', CreditLimitNon=0 WHERE KodeCust=:KodeCust"_s);
+        q.bind(u"KodeCust"_s, kode);
+        q.exec();
+        tx.commit();
+    } catch (const std::exception &e) {
+        ui::Dialogs::error(ui::errorText(e));
+    }
+    dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());
+    return false;
+}
+
+bool TFTransJualGrosir::overdueControl(bool silent)
+{
+    m_jtPassed = true;
+    if (level99() || editMode())
+        return true;
+    std::optional<int> term;
+    const auto oldest = oldestOpen(connection(), dmdMaster.field(u"KodeCust"_s).asString(), &term);
+    if (!overdue(oldest, term, ui::Clock::today()))
+        return true;
+    m_jtPassed = false;
+    btnSimpan->setEnabled(false);
+    if (!silent) {
+        db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
+        c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+        c.open();
+        const QString first = u"Ada Piutang Nota melebihi %1 hari!"_s.arg(term.value_or(0));
+        ui::Dialogs::warning(c.field(u"CustomerMutasi"_s).asString() == u"Ya"
+                                 ? first
+                                 : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
+    }
+    ApprovalJT->SetLevelApproval(u"22"_s);
+    ApprovalJT->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
+    return requestCycle(ApprovalJT, customerData(dmdMaster), Pending::Inform,
+                        u"Permintaan untuk Approval JT sudah dikirim dan sedang dalam proses menunggu approval Admin."_s,
+                        [] { return true; });
+}
+
+bool TFTransJualGrosir::creditControl(bool silent)
+{
+    m_plPassed = true;
+    const QVariant shown = dmdMaster.field(u"CreditLimit"_s).value();
+    const std::optional<db::Currency> remaining =
+        shown.isNull() ? std::nullopt : std::optional<db::Currency>(db::values::toCurrency(shown));
+    if (!creditFails(remaining, dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"NilaiLama"_s).asCurrency(),
+                     level99()))
+        return true;
+    m_plPassed = false;
+    btnSimpan->setEnabled(false);
+    if (!silent)
+        ui::Dialogs::warning(u"Piutang customer ini melebihi credit limit!"_s);
+    ApprovalPlafonGalvalum->SetLevelApproval(u"22"_s);
+    ApprovalPlafonGalvalum->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
+    return requestCycle(ApprovalPlafonGalvalum, customerData(dmdMaster), Pending::Inform,
+                        u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s,
+                        [] { return true; });
+}
+
+bool TFTransJualGrosir::cashControl()
+{
+    m_tnApproved = false;
+    if (!kCashApprovalBranches.contains(mainFields().NamaCabangPendek) || !rbTunai->isChecked())
+        return true;
+    const bool ok = requestCycle(
+        ApprovalTunai, customerData(dmdMaster), Pending::AskCancel,
+        u"Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\rApa Anda mau membatalkan "
+        "proses pengajuan?"_s,
+        [] {
+            ui::Dialogs::message(u"Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\r\r"_s);
+            return true;
+        });
+    m_tnApproved = ok;
+    return ok;
+}
+
+bool TFTransJualGrosir::costControl(const InvoiceLine &line)
+{
+    db::Query item(connection(), u"SELECT IFNULL(HargaAvg,0) HargaAvg FROM tm_barang WHERE KodeBrg=:k"_s);
+    item.bind(u"k"_s, line.KodeBrg);
+    item.open();
+    const db::Currency cost = lineCost(line, item.field(u"HargaAvg"_s).asCurrency() * line.Konv);
+    if (passesCost(line.Harga, cost))
+        return true;
+    db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
+    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    c.open();
+    switch (belowCostAction(customerRules(c), level99())) {
+    case BelowCost::Pass: return true;
+    case BelowCost::Refuse: ui::Dialogs::error(belowCostRefusal(line)); return false;
+    case BelowCost::Request: break;
+    }
+    app::TTransaction data = customerData(dmdMaster);
+    data.KodeBrg = line.KodeBrg;
+    data.NamaBrg = line.NamaBrg;
+    return requestCycle(ApprovalHPP, data, Pending::AskCancel,
+                        u"Permintaan untuk barang di bawah HPP sudah dikirim dan sedang menunggu approval Admin.\rApa Anda "
+                        "mau membatalkan proses pengajuan?"_s,
+                        [&] {
+                            return ui::Dialogs::confirm(u"Harga barang %1 di bawah HPP, harus mendapat Approval Admin sebelum "
+                                                        "nota ini bisa disimpan!\rAnda ingin mengajukan Approval?\r\r"_s.arg(
+                                                            line.KodeBrg));
+                        });
+}
+
+bool TFTransJualGrosir::minimumControl()
+{
+    db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
+    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    c.open();
+    if (!minimumControlApplies(customerRules(c), m_minGpm))
+        return true;
+    const BelowMinimum below = belowMinimum(gridLines());
+    if (!below.any())
+        return true;
+    if (ApprovalMinGPM->hasApproval() && ApprovalMinGPM->transaction().KodeBrg == below.itemText
+        && ApprovalMinGPM->Approval().CheckStatus() == app::TApprovalStatus::Approved) {
+        ApprovalMinGPM->Approval().FinishRequest();
+        return true;
+    }
+    app::TTransaction data = customerData(dmdMaster);
+    data.KodeBrg = below.itemText;
+    requestCycle(ApprovalMinGPM, data, Pending::AskCancel,
+                 u"Permintaan untuk barang di bawah harga minimum sudah dikirim dan sedang menunggu approval Admin.\rApa Anda "
+                 "mau membatalkan proses pengajuan?"_s,
+                 [&] {
+                     return ui::Dialogs::confirm(u"Harga barang ini di bawah harga minimum, harus mendapat Approval Admin "
+                                                 "sebelum nota ini bisa disimpan!\rAnda ingin mengajukan Approval?\r\r"_s
+                                                 + below.message);
+                 });
+    return false;
+}
+
+void TFTransJualGrosir::btnCheckReqClick()
+{
+    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty())
+        return;
+    overdueControl(true);
+    creditControl(true);
+}
+
+void TFTransJualGrosir::XPButton1Click()
+{
+    if (!editMode() || !ApprovalEdit->hasApproval())
+        return;
+    if (ApprovalEdit->transaction().NoTransaksi != dbNoJual->text().trimmed())
+        return;
+    ApprovalEdit->Approval().CancelRequest();
+    ui::Dialogs::information(u"Approval Edit dibatalkan!"_s);
+}
+
+void TFTransJualGrosir::btnSimpanClick()
+{
+    m_binder.commitAll();
+    if (dmdDetil.state() != db::Dataset::State::Browse) {
+        if (dmdDetil.field(u"KodeBrg"_s).asString().isEmpty())
+            dmdDetil.cancel();
+        else
+            dmdDetil.post();
+    }
+    std::vector<InvoiceLine> lines = gridLines();
+    if (lines.empty()) {
+        ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
+        return;
+    }
+    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+        return;
+    }
+    if (!dmdMaster.field(u"TglJual"_s).asDate().isValid()) {
+        ui::Dialogs::warning(u"Tanggal tidak boleh kosong!"_s);
+        dbTglJual->setFocus();
+        return;
+    }
+    if (!dmdMaster.field(u"TglJT"_s).asDate().isValid()) {
+        ui::Dialogs::warning(u"Tanggal jatuh tempo tidak boleh kosong!"_s);
+        dbJatuhTempo->setFocus();
+        return;
+    }
+    if (!cashControl())
+        return;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!costControl(lines[i]))
+            return;
+        std::vector<InvoiceLine> upTo(lines.begin(), lines.begin() + qsizetype(i) + 1);
+        if (const auto shortage = checkStock(upTo, [this](const QString &k) { return stockOf(k).value_or(0); });
+            shortage && shortage->row == int(i)) {
+            ui::Dialogs::error(shortage->message);
+            return;
+        }
+    }
+    if (!minimumControl())
+        return;
+    badDebtRule();
+    const bool jt = overdueControl(true);
+    const bool pl = creditControl(true);
+    if (!(jt || m_jtPassed) || !(pl || m_plPassed))
+        return;
+    const bool edit = editMode();
+    const QString number = dbNoJual->text().trimmed();
+    if (!ui::Dialogs::confirm(edit ? u"Simpan Edit Data No : %1 ..?"_s.arg(number) : u"Simpan Data Baru ..?"_s))
+        return;
+
+    btnSimpan->setEnabled(false);
+    struct Closing {
+        TFTransJualGrosir *form;
+        ~Closing() { form->closingStep(); }
+    } closing{this};
+
+    InvoiceSave save;
+    InvoiceHeader &h = save.header;
+    h.NoJual = dmdMaster.field(u"NoJual"_s).asString().trimmed();
+    h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
+    h.TglJT = dmdMaster.field(u"TglJT"_s).asDate();
+    if (h.NoJual.isEmpty()) {
+        const app::TFUtama *utama = mainWindow();
+        h.NoJual = drawNumber(connection(), utama ? app::documentPrefix(utama->Color()) : QString(), h.TglJual,
+                              dbTransJual->text());
+        dmdMaster.field(u"NoJual"_s).setValue(h.NoJual);
+    }
+    dbNoJual->setText(h.NoJual);
+    for (const char *n : {"KodeCust", "NamaCust", "Kota", "KodeSales", "Keterangan", "Kendaraan", "NoPol", "IsTransPPN",
+                          "DivisiJual", "Kasir"}) {
+        const QString v = dmdMaster.field(f(n)).asString();
+        if (qstrcmp(n, "KodeCust") == 0) h.KodeCust = v;
+        else if (qstrcmp(n, "NamaCust") == 0) h.NamaCust = v;
+        else if (qstrcmp(n, "Kota") == 0) h.Kota = v;
+        else if (qstrcmp(n, "KodeSales") == 0) h.KodeSales = v;
+        else if (qstrcmp(n, "Keterangan") == 0) h.Keterangan = v;
+        else if (qstrcmp(n, "Kendaraan") == 0) h.Kendaraan = v;
+        else if (qstrcmp(n, "NoPol") == 0) h.NoPol = v;
+        else if (qstrcmp(n, "IsTransPPN") == 0) h.IsTransPPN = v;
+        else if (qstrcmp(n, "DivisiJual") == 0) h.DivisiJual = v;
+        else h.Kasir = v;
+    }
+    h.JenisTransaksi = rbTempo->isChecked() ? u"Tempo"_s : u"Tunai"_s;
+    h.PPN = dmdMaster.field(u"PPN"_s).asCurrency();
+    h.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
+    h.Nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
+    h.TotalBerat = dmdMaster.field(u"TotalBerat"_s).asFloat();
+    save.lines = lines;
+    save.edit = edit;
+    save.division = dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString();
+    if (edit) {
+        db::Query stored(connection(), u"SELECT DATE(TglJual) Tgl FROM tr_jual_m WHERE NoJual=:n"_s);
+        stored.bind(u"n"_s, h.NoJual);
+        stored.open();
+        save.storedDate = stored.field(u"Tgl"_s).asDate();
+    }
+    numberLines(save);
+    std::vector<std::pair<int, int>> moved;
+    for (const InvoiceLine &l : save.lines)
+        if (l.SavedItemJual != 0)
+            moved.emplace_back(l.SavedItemJual, l.ItemJual);
+    if (const QString refusal = returnRefusal(connection(), h.NoJual, moved); !refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    saveScript(connection(), app::ScriptEnvironment::current(), save).run();
+    finishRequests();
+    if (!edit) {
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(dbTransJual->text(), h.NoJual)))
+            btnCetakClick();
+        btnCetakSJClick();
+        newInvoice();
+        dbTglJual->setFocus();
+    } else {
+        loadInvoice(h.NoJual, false);
+        dbNoJual->setFocus();
+    }
+}
+
+void TFTransJualGrosir::finishRequests()
+{
+    if (ApprovalEdit->hasApproval())
+        ApprovalEdit->Approval().FinishRequest();
+    for (auto [component, passed] : {std::pair{ApprovalJT, m_jtPassed}, std::pair{ApprovalPlafonGalvalum, m_plPassed}})
+        if (!passed && component->hasApproval()) {
+            app::TTransaction data = component->transaction();
+            data.NoTransaksi = dbNoJual->text().trimmed();
+            component->SetTransaction(data);
+            component->Approval().SetTransaction(data);
+            component->Approval().FinishRequest();
+        }
+    if (m_tnApproved && ApprovalTunai->hasApproval())
+        ApprovalTunai->Approval().FinishRequest();
+}
+
+void TFTransJualGrosir::closingStep()
+{
+    dbKodeCust->setEnabled(true);
+    btnKodeCust->setEnabled(true);
+    btnSimpan->setEnabled(true);
+    (mainFields().NamaCabangPendek == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    if (level99()) {
+        app::Dmodul->UserId.clear();
+        app::Dmodul->UserName.clear();
+        app::Dmodul->HakAkses.clear();
+        app::Dmodul->SudahLogin = false;
+        if (app::TFUtama *utama = mainWindow(); utama && utama->mainMenu())
+            ui::runGuarded([utama] { utama->mainMenu()->LockMenu(); });
+    }
+}
+
+void TFTransJualGrosir::btnHapusClick()
+{
+    const bool saved = dmdDetil.recNo() >= 0 && dmdDetil.field(u"SavedItemJual"_s).asInteger() != 0;
+    if (!editMode() || !saved) {
+        if (dmdDetil.isEmpty()) {
+            deleteInvoice();
+            return;
+        }
+        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Penjualan, Kode Barang : '%1'..?"_s.arg(
+                                     dmdDetil.field(u"KodeBrg"_s).asString()),
+                                 {}, ui::Buttons::OkCancel))
+            dmdDetil.remove();
+        return;
+    }
+    if (hasPayments(connection(), dbNoJual->text().trimmed())) {
+        ui::Dialogs::warning(u"Proses hapus gagal karena sudah ada pembayaran!!!!!"_s);
+        return;
+    }
+    if (dmdDetil.recordCount() < 2)
+        deleteInvoice();
+    else
+        deleteLine();
+}
+
+void TFTransJualGrosir::btnHapusAllClick()
+{
+    if (editMode() && hasPayments(connection(), dbNoJual->text().trimmed())) {
+        ui::Dialogs::warning(u"Proses hapus gagal karena sudah ada pembayaran!!!!!"_s);
+        return;
+    }
+    deleteInvoice();
+}
+
+void TFTransJualGrosir::deleteLine()
+{
+    const QString number = dbNoJual->text().trimmed();
+    const InvoiceLine l = currentLine();
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Penjualan, KodeBrg: %1 No Nota: %2, No Jual : JT-%3 ..?"_s.arg(
+                                  l.KodeBrg, QString::number(l.SavedItemJual), number),
+                              {}, ui::Buttons::OkCancel))
+        return;
+    if (const QString refusal = returnRefusalForDelete(connection(), number, l.SavedItemJual); !refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    LineDelete del{number, dmdMaster.field(u"TglJual"_s).asDate(), l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
+                   dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString()};
+    lineDeleteScript(connection(), app::ScriptEnvironment::current(), del).run(app::DocumentScript::Opening::LoneCommit);
+    m_loading = true;
+    dmdDetil.remove();
+    m_loading = false;
+    loadInvoice(number, false);
+}
+
+void TFTransJualGrosir::deleteInvoice()
+{
+    if (!editMode()) {
+        if (ui::Dialogs::confirm(u"Yakin Hapus Satu Nota ..?"_s, {}, ui::Buttons::OkCancel))
+            newInvoice();
+        return;
+    }
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Satu Nota Penjualan No : '%1' ..?"_s.arg(number), {}, ui::Buttons::OkCancel))
+        return;
+    if (const QString refusal = returnRefusalForDelete(connection(), number, std::nullopt); !refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    InvoiceDelete del;
+    del.noJual = number;
+    del.tglJual = dmdMaster.field(u"TglJual"_s).asDate();
+    del.hasLines = !dmdDetil.isEmpty();
+    del.noPO = dmdDetil.recNo() >= 0 ? dmdDetil.field(u"NOPO"_s).asString() : QString();
+    del.kodeCust = dmdMaster.field(u"KodeCust"_s).asString();
+    del.nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
+    del.namaCabang = mainFields().NamaCabang;
+    // A waiting transfer of the shared database goes with the invoice (where
+    // this installation keeps the transfers there).
+    db::Query shared(connection(), u"SELECT COUNT(*) n FROM information_schema.tables WHERE table_schema=:s"
+                                   " AND table_name='tr_mutasi_m'"_s);
+    shared.bind(u"s"_s, app::Dmodul->sharedDatabase);
+    shared.open();
+    if (shared.field(u"n"_s).asInteger() > 0)
+        del.transferTable = app::Dmodul->sharedTable(u"tr_mutasi_m"_s);
+    deleteScript(connection(), app::ScriptEnvironment::current(), del).run(app::DocumentScript::Opening::LoneCommit);
+    newInvoice();
+    dbNoJual->setFocus();
+}
+
+namespace {
+
+TFTransJualGrosir::PrinterChoice &printerChoice()
+{
+    static TFTransJualGrosir::PrinterChoice choice;
+    return choice;
+}
+
+std::optional<QString> choosePrinter(QWidget *owner)
+{
+    if (printerChoice())
+        return printerChoice()(owner);
+    QPrinter printer;
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.printerName();
+}
+
+// The preview's watermark, at the top left of the page header.
+void addWatermark(report::Layout &layout, const QString &text, double top, double size)
+{
+    report::Element e;
+    e.kind = report::ElementKind::Text;
+    e.name = u"Watermark"_s;
+    e.text = text;
+    e.rect = QRectF(0, top, 190, size / 2.5);
+    e.font.pointSize = size;
+    e.font.bold = true;
+    layout.pageHeader.elements.push_back(e);
+    layout.pageHeader.height = std::max(layout.pageHeader.height, top + size / 2.5);
+}
+
+// Elements whose name is in the list text: "#lblPPN, lblDPP" also matches
+// "lblRPDPP", as the names are found in the text.
+void showNamed(report::Layout &layout, const QString &list, bool visible)
+{
+    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
+        for (report::Element &e : band->elements)
+            if (!e.name.isEmpty() && list.contains(e.name))
+                e.visible = visible;
+}
+
+void setText(report::Layout &layout, const QString &name, const QString &text)
+{
+    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
+        for (report::Element &e : band->elements)
+            if (e.name == name)
+                e.text = text;
+}
+
+} // namespace
+
+TFTransJualGrosir::PrinterChoice TFTransJualGrosir::setPrinterChoice(PrinterChoice choice)
+{
+    return std::exchange(printerChoice(), std::move(choice));
+}
+
+QString TFTransJualGrosir::readPrintMode()
+{
+    QString mode = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"ModeCetak"_s).trimmed().toLower();
+    if (!mode.isEmpty())
+        mode[0] = mode[0].toUpper();
+    btnCetak->setEnabled(mode == u"Cetak" || mode == u"Lihat");
+    btnCetak->setText(mode == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    return mode;
+}
+
+bool TFTransJualGrosir::reprintControl()
+{
+    btnSimpan->setEnabled(false);
+    const QString number = dbNoJual->text().trimmed();
+    if (ApprovalReprint->hasApproval() && ApprovalReprint->transaction().NoTransaksi != number)
+        ApprovalReprint->Approval().CancelRequest();
+    app::TTransaction data = customerData(dmdMaster);
+    data.NoTransaksi = number;
+    return requestCycle(ApprovalReprint, data, Pending::AskCancel,
+                        u"Permintaan untuk reprint menunggu approval Admin.\rApa Anda mau membatalkan proses pengajuan?"_s,
+                        [] {
+                            return ui::Dialogs::confirm(
+                                u"Cetak ulang / Reprint harus mendapat Approval Admin!\rAnda ingin mengajukan Approval?\r\r"_s);
+                        });
+}
+
+InvoiceRows TFTransJualGrosir::rowsToPrint()
+{
+    InvoiceRows rows;
+    rows.noJual = dbNoJual->text().trimmed();
+    const QString division = dbDivisiJual->currentText();
+    int order = 0;
+    if (!QPecahDivisi.isActive())
+        QPecahDivisi.open();
+    if (!division.isEmpty()) {
+        order = -1;
+        for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+            if (QPecahDivisi.field(u"Cabang"_s).asString() == division) {
+                order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+                rows.NamaPerusahaan = QPecahDivisi.field(u"NamaPerusahaan"_s).asString();
+                rows.NamaRekening = QPecahDivisi.field(u"NamaRekening"_s).asString();
+                rows.NamaDivisi = QPecahDivisi.field(u"NamaDivisi"_s).asString();
+                rows.Logo = QPecahDivisi.field(u"Logo"_s).asString();
+                break;
+            }
+    }
+    db::Query cabang(connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
+                                       app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    cabang.open();
+    const QString pecahGudang = cabang.isEmpty() ? u"Tidak"_s : cabang.field(u"PecahGudang"_s).asString();
+    if (order <= 0 && !cabang.isEmpty()) {
+        rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
+        rows.NamaRekening = cabang.field(u"NamaRekening"_s).asString();
+        rows.NamaDivisi = pecahGudang == u"Ya" && mainFields().KodeGD != u"GD" ? cabang.field(u"NamaDivisi2"_s).asString()
+                                                                              : cabang.field(u"NamaDivisi"_s).asString();
+        rows.Logo = cabang.field(u"Logo"_s).asString();
+    }
+    rows.bankSet = bankSet(order, pecahGudang, mainFields().KodeGD);
+    rows.vaOrder = order > 0 ? order : 0;
+    db::Query ppn(connection(), u"SELECT NilaiNum FROM tm_setupall WHERE SubGroups='PPN' LIMIT 1"_s);
+    ppn.open();
+    rows.ppnPercent = ppn.isEmpty() ? 11 : ppn.field(u"NilaiNum"_s).asFloat();
+    return rows;
+}
+
+void TFTransJualGrosir::btnCetakClick()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+        if (dbNoJual->isVisible())
+            dbNoJual->setFocus();
+        return;
+    }
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
+    const app::MainFields &m = mainFields();
+    InvoiceRows rows = rowsToPrint();
+    db::Query invoice(connection());
+    openInvoiceRows(invoice, rows);
+    const bool va = !invoice.isEmpty() && hasVirtualAccount(invoice.field(u"VA"_s).asString());
+    const InvoicePrintChoice choice = invoicePrintChoice(m.ModeCetakInvoice, format, m.RawPrinter, m.InvoiceBesar, va);
+    if (choice.path != InvoicePrintPath::Graphic) {
+        // The text path: no counters and no reprint control.
+        if (!btnCetak->isEnabled())
+            return;
+        const QString mode = readPrintMode();
+        output::TDocumentPrinter printer;
+        const QString group = u"Set Cetak "_s + format;
+        if (choice.path == InvoicePrintPath::TextInvoice)
+            printer.CetakInvoice(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        else if (choice.path == InvoicePrintPath::TextReceiptRaw)
+            printer.CetakStrukRawPrint(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        else
+            printer.CetakStruk(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+        return;
+    }
+    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + choice.folder;
+    report::Layout layout = report::loadLayout(report::builtinLayout(u"LapInvoiceGrosir"_s), folder, choice.layoutName);
+    const bool noTaxLines = m.NamaCabangPendek == u"Drevanholt" || (m.NamaCabangPendek == u"QDZ" && m.KodeGD == u"GDT");
+    showNamed(layout, u"#ppShpNoDPPPPN"_s, noTaxLines);
+    showNamed(layout, u"#lblPPN, lblDPP, lblRPDPP, lblRPPPN, lblKolonDPP, lblKolonPPN"_s, !noTaxLines);
+    showNamed(layout, u"#dbDPP, dbPPN"_s, !noTaxLines);
+    const int rowsPerPage
+        = int(app::SetupTable(connection()).number(u"Penjualan Grosir"_s, u"JmlBrsCetakGrafik"_s).toDouble());
+    applyPageRule(layout, invoice.recordCount(), rowsPerPage);
+    report::Data data;
+    data.setPipeline(u"main"_s, invoice);
+    report::Layout preview = layout;
+    addWatermark(preview, u"PREVIEW. JANGAN DIBAYAR!!"_s, 0, 36);
+    CountedPrint steps;
+    steps.reprintApproved = [this] { return reprintControl(); };
+    steps.preview = [&] { report::Output::preview(preview, data, u"Invoice"_s); };
+    std::optional<QString> chosen;
+    steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
+    steps.print = [&] { report::Output::print(layout, data, *chosen); };
+    steps.finishReprint = [this] {
+        if (ApprovalReprint->hasApproval())
+            ApprovalReprint->Approval().FinishRequest();
+    };
+    countedPrint(connection(), number, PrintCounter::Invoice, steps);
+}
+
+void TFTransJualGrosir::btnCetakSJClick()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const app::MainFields &m = mainFields();
+    const QString division = dbDivisiJual->currentText();
+    InvoiceRows rows = rowsToPrint();
+    rows.groupSize = 13;
+    QString company;
+    if (!QPecahDivisi.isEmpty()) {
+        if (division.isEmpty()) {
+            ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+            return;
+        }
+        company = rows.NamaPerusahaan.isEmpty() ? lblCompany->text() + u"."_s : rows.NamaPerusahaan;
+    } else {
+        db::Query k(connection(), u"select NmNeraca from mKonfigurasi where idKonfigurasi=1"_s);
+        k.open();
+        company = k.isEmpty() ? QString() : k.field(u"NmNeraca"_s).asString();
+    }
+    // Each grid line's group of the delivery note.
+    db::Query lines(connection());
+    openInvoiceRows(lines, rows);
+    report::Data data;
+    data.setPipeline(u"main"_s, lines);
+    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/Report"_s;
+    const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
+    const auto document = [&](const QString &name, const QString &draft, const QString &question) {
+        if (!ui::Dialogs::confirm(question))
+            return;
+        report::Layout layout = report::loadLayout(report::builtinLayout(name), folder, name);
+        setText(layout, u"lblGPT"_s, company);
+        setText(layout, u"lblTglSJ"_s, date);
+        const bool plainTax = m.NamaCabangPendek != u"Drevanholt" && m.NamaCabangPendek != u"QDZ";
+        showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
+        showNamed(layout, u"#dbPPN1, dbDPP1"_s, plainTax);
+        showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
+        report::Layout preview = layout;
+        addWatermark(preview, draft, 0.2, 28);
+        CountedPrint steps;
+        steps.reprintApproved = [this] { return reprintControl(); };
+        steps.preview = [&] { report::Output::preview(preview, data, name); };
+        std::optional<QString> chosen;
+        steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
+        steps.print = [&] { report::Output::print(layout, data, *chosen); };
+        steps.finishReprint = [this] {
+            if (ApprovalReprint->hasApproval())
+                ApprovalReprint->Approval().FinishRequest();
+        };
+        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps);
+    };
+    document(u"LapSuratJalan"_s, u"INI DRAFT. BUKAN SURAT JALAN ASLI!!"_s, u"Cetak Surat Jalan ..?"_s);
+    document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
+}
+
+void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, const QString &name, int groupSize)
+{
+    InvoiceRows rows = rowsToPrint();
+    rows.groupSize = groupSize;
+    db::Query invoice(connection());
+    openInvoiceRows(invoice, rows);
+    report::Data data;
+    data.setPipeline(u"main"_s, invoice);
+    const app::MainFields &m = mainFields();
+    const QString path = report::layoutFilePath(
+        (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + folder, name);
+    report::LayoutEditor editor(report::builtinLayout(builtIn), data, path, this);
+    editor.setWindowTitle(u"Design Report - "_s + name);
+    ui::Dialogs::exec(editor);
+}
+
+void TFTransJualGrosir::btnDesignClick()
+{
+    const app::MainFields &m = mainFields();
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
+    const InvoicePrintChoice choice = invoicePrintChoice(u"grafik"_s, format, m.RawPrinter, m.InvoiceBesar, false);
+    design(u"LapInvoiceGrosir"_s, choice.folder, choice.layoutName, 5);
+}
+
+void TFTransJualGrosir::btnDesignSJClick()
+{
+    design(u"LapSuratJalan"_s, u"Report"_s, u"LapSuratJalan"_s, 13);
+}
+
+void TFTransJualGrosir::btnKeluarClick()
+{
+    close();
+}
+
+} // namespace wholesale

@@ -1,0 +1,176 @@
+#pragma once
+
+// `TFTransJualGrosir`, "Transaksi Penjualan Grosir": the wholesale invoice.
+// The menu opens it with StatusForm "Buat" (a new invoice, usually drawn from
+// a sales order, F11) or "Edit" (a stored invoice from the invoice list, F1,
+// looked at until an edit approval frees it). The rules, totals and checks
+// live in wholesale/Invoice.h, the save and delete scripts in
+// wholesale/InvoiceScript.h; this class holds the widgets, the approvals and
+// the order of the steps.
+
+#include "app/Approval.h"
+#include "platform/db/Currency.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
+#include "wholesale/Invoice.h"
+#include "wholesale/InvoicePrint.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace app {
+class TZoralApprovalComponent;
+}
+namespace db {
+class Connection;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+} // namespace ui
+
+namespace wholesale {
+
+class TFTransJualGrosir : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TFTransJualGrosir(QWidget *parent = nullptr);
+    ~TFTransJualGrosir() override;
+
+    void FormShow() override;
+    // The form is in edit mode exactly when the number box is shown.
+    bool editMode() const;
+
+    void dbNoJualCustomDlg();     // F1
+    void EditNoJual();            // Enter in the number box
+    void dbKodeCustCustomDlg();   // F5
+    void dbKodeSalesCustomDlg();  // F2
+    void dbKodeBrgCustomDlg();    // F4
+    void dbKodeSOCustomDlg();     // F11
+    void EditKodeSO();            // Enter in the order box
+    void SetDiskon();             // F6
+    void btnSimpanClick();        // F9
+    void btnHapusClick();
+    void btnHapusAllClick();
+    void btnCheckReqClick();
+    void XPButton1Click();        // "Batal Apv."
+    void btnKeluarClick();        // F10
+    void btnCetakClick();         // F8: the invoice
+    void btnCetakSJClick();       // the delivery note and the loading order
+    void btnDesignClick();        // the layout editor on the invoice
+    void btnDesignSJClick();      // the layout editor on the delivery note
+    void dbKodeSalesExit();       // Enter in the salesman box: the code looked up
+
+    // The printer setup dialog of the prints: the chosen printer's name, or
+    // nothing when it was cancelled. Tests set their own; returns the one
+    // it replaces (an empty function restores the dialog).
+    using PrinterChoice = std::function<std::optional<QString>(QWidget *owner)>;
+    static PrinterChoice setPrinterChoice(PrinterChoice choice);
+    // Draws the order (`itemPO` 0: every line) into the invoice.
+    void drawOrder(const QString &noPO, int itemPO);
+    // Opens the stored invoice (after the question when `ask`); false when
+    // it was not opened.
+    bool loadInvoice(const QString &number, bool ask);
+
+    QGroupBox *gbCustomer;
+    QLineEdit *dbKodeCust;
+    QPushButton *btnKodeCust;
+    QLineEdit *dbNamaCust, *dbAlamat, *dbKota, *dbCreditLimit;
+    QRadioButton *rbTempo, *rbTunai;
+    QPushButton *btnCheckReq;
+    QLineEdit *dbNoJual;
+    QPushButton *btnNoJual;
+    QLabel *lblF1, *dbTransJual;
+    ui::DateEdit *dbTglJual;
+    QLineEdit *dbKodeSales, *dbNamaSales, *dbKendaraan, *dbNopol, *dbKodeSO;
+    QPushButton *btnKodeSales, *btnKodeSO;
+    QCheckBox *wwCheckBox1;
+    QLabel *lblDivisiJual;
+    QComboBox *dbDivisiJual;
+    ui::DbGrid *GridDetil;
+    QLineEdit *dbValas, *dbRate, *dbTotal, *dbPPN, *dbPPNRp, *dbGrandTotal, *dbSisa, *dbTotalBerat, *dbKeterangan;
+    ui::DateEdit *dbJatuhTempo;
+    QLabel *lSetDisc, *lblCompany;
+    QPushButton *btnKeluar, *btnSimpan, *btnHapus, *btnHapusAll, *btnCetak, *btnCetakSJ, *btnDesign, *btnDesignSJ,
+        *XPButton1;
+
+    app::TZoralApprovalComponent *ApprovalTunai, *ApprovalHPP, *ApprovalMinGPM, *ApprovalJT, *ApprovalPlafonGalvalum,
+        *ApprovalEdit, *ApprovalReprint;
+
+    db::MemTable dmdMaster; // the header
+    db::MemTable dmdDetil;  // the lines
+
+    // The lines and header as the rules take them.
+    std::vector<InvoiceLine> gridLines();
+    InvoiceLine currentLine();
+    InvoiceTotals totals();
+
+private:
+    db::Connection &connection();
+    void build();
+    void applyColumns();
+    void newInvoice();
+    void clearLines();
+    void readCustomer();
+    void showCredit();
+    void writeTotals(const InvoiceTotals &t);
+    void writeLine(const InvoiceLine &l);
+    void detilBeforePost();
+    void itemChanged();
+    void afterCustomer(bool silent);
+    // The controls of the customer; false when one fails.
+    bool badDebtRule();
+    bool overdueControl(bool silent);
+    bool creditControl(bool silent);
+    bool cashControl();
+    bool costControl(const InvoiceLine &line);
+    bool minimumControl();
+    // The common request cycle: true when an approved request of today is found.
+    enum class Pending { AskCancel, Inform, KeepPending };
+    bool requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data, Pending pending,
+                      const QString &pendingText, const std::function<bool()> &firstRequest);
+    void wireApprovals();
+    void editLock();
+    void finishRequests();
+    void closingStep();
+    void deleteLine();
+    void deleteInvoice();
+    bool level99() const;
+    int divisionOrder() const;
+    std::optional<double> stockOf(const QString &kodeBrg);
+    bool reprintControl();
+    InvoiceRows rowsToPrint();
+    QString readPrintMode();
+    void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
+
+    app::TArrayOfTApprovalTask m_tasks;
+    db::Query QPecahDivisi;
+    db::Query QHarga; // the item price query over the codes entered
+    QStringList m_kodeList;
+    int m_counter = 0;
+    bool m_minGpm = false;
+    bool m_diskonPersen = false;
+    bool m_soMenuActive = false;
+    bool m_discLocked = true;
+    bool m_locked = false; // a loaded invoice before its edit approval
+    bool m_jtPassed = true, m_plPassed = true, m_tnApproved = false;
+    app::TPrivilegeSet m_granted{};
+    bool m_loading = false;
+    ui::RecordBinder m_binder{dmdMaster, this};
+};
+
+} // namespace wholesale

@@ -1,0 +1,536 @@
+// The invoice form headless: an order drawn and saved with its prints, the
+// request cycles (plafond, edit), bad debt, level 99, the deletes, and the
+// refusals (no lines, another warehouse).
+
+#include "wholesale/TransJualGrosir.h"
+
+#include "app/ApprovalComponent.h"
+#include "app/PengajuanApproval.h"
+#include "masterdata/ListCustomerEdit.h"
+#include "output/DocumentPrinter.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Output.h"
+#include "platform/report/Render.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "support/MasterFormTest.h"
+#include "wholesale/InvoiceFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TransJualGrosirTest : public testsupport::MasterFormTest {
+protected:
+    TransJualGrosirTest() : MasterFormTest(u"wsform"_s) {}
+
+    void prepareBranch() override { branch->exec(invoiceFixture()); }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2024, 3, 5);
+        fields().KodeGD = u"GD"_s;
+        fields().StatusForm = u"Buat"_s;
+        dm().UserId = u"ADMIN"_s;
+        dm().HakAkses = u"01"_s;
+        setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    }
+
+    QString stock(const QString &kode)
+    {
+        return value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg=:k AND KodeGD='GD'"_s, {{u"k"_s, kode}});
+    }
+};
+
+TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
+    // 10 DUS x 11,500 + 5 x 15,000
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(190000));
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE KodeCust='C1'"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ' ', KodeBrg, ' ', ROUND(Jml), ' ', ROUND(Konv)) ORDER BY ItemJual)"
+                    " FROM tr_jual_d"_s),
+              u"1 B1 10 12,2 B2 5 1"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"380"_s);
+    EXPECT_EQ(stock(u"B2"_s), u"45"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"10,5"_s);
+    // The form is ready for the next invoice.
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+    EXPECT_TRUE(form.btnSimpan->isEnabled());
+}
+
+// After the save the invoice prints with its watermark in the preview only;
+// a cancelled printer counts nothing; the delivery note and the loading
+// order share their counter.
+TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
+{
+    report::OutputRecorder recorder;
+    QStringList printers{u"lp0"_s, u""_s, u"lp0"_s};
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice([&](QWidget *) -> std::optional<QString> {
+        const QString next = printers.takeFirst();
+        return next.isEmpty() ? std::nullopt : std::optional<QString>(next);
+    });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "... Berhasil .., Cetak..?"
+    answerYes(); // "Cetak Surat Jalan ..?" (its printer cancelled)
+    answerYes(); // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"1 1"_s);
+    QStringList kinds;
+    for (const report::OutputJob &job : recorder.jobs()) {
+        const bool marked = job.document.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Watermark"_s)
+                                .contains(u"JANGAN DIBAYAR"_s + QString())
+                            || job.document.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Watermark"_s)
+                                   .contains(u"DRAFT"_s);
+        kinds << (job.kind == report::OutputKind::Preview ? u"preview"_s : u"print "_s + job.target)
+                     + (marked ? u" marked"_s : QString());
+    }
+    EXPECT_EQ(kinds, (QStringList{u"preview marked"_s, u"print lp0"_s, u"preview marked"_s, u"preview marked"_s,
+                                  u"print lp0"_s}));
+}
+
+// Beyond the remaining credit the save asks for a plafond request (level
+// 22) and stays off; once an administrator approved it, the save goes
+// through and finishes the request with the invoice's number.
+TEST_F(TransJualGrosirTest, CreditRequestCycle)
+{
+    branch->exec(u"UPDATE tm_customer SET CreditLimit = 100000 WHERE KodeCust = 'C1'"_s);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    // The order's lines come after the customer's controls: the save finds the credit short.
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', LevelApproval, ' ', KodeCust) FROM tr_approval"_s),
+              u"PL Pending 22 C1"_s);
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
+
+    // Asked again while pending: no second request.
+    clearMessages();
+    form.btnSimpanClick();
+    EXPECT_TRUE(messageTexts().contains(
+        u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_approval"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    form.btnSimpanClick();
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(ApprovalStatus, ' ', NoTransaksi) FROM tr_approval"_s), u"Done "_s + number);
+}
+
+// The customer whose oldest open invoice is 66 days old is marked as a bad
+// debt with no credit left; at 65 days it is not (both are overdue).
+TEST_F(TransJualGrosirTest, BadDebtAfterSixtyFiveDays)
+{
+    for (int days : {65, 66}) {
+        SCOPED_TRACE(days);
+        branch->exec(u"DELETE FROM tr_jual_m; DELETE FROM tr_approval;"
+                     "UPDATE tm_customer SET LevelToko='TB 1', CreditLimit=100000000 WHERE KodeCust='C1'"_s);
+        branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa)"
+                     " VALUES ('JT','LAMA','%1','C1',5000,5000)"_s.arg(QDate(2024, 3, 5).addDays(-days).toString(Qt::ISODate)));
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(messageTexts().contains(u"Ada Piutang Nota melebihi 45 hari!\nProses simpan tidak dapat dilanjutkan!!"_s))
+            << messageTexts().join(u" | "_s).toStdString();
+        EXPECT_EQ(value(u"SELECT CONCAT(LevelToko, ' ', ROUND(CreditLimit)) FROM tm_customer WHERE KodeCust='C1'"_s),
+                  days == 66 ? u"BAD DEBT 0"_s : u"TB 1 100000000"_s);
+        EXPECT_EQ(value(u"SELECT ROUND(Sisa) FROM tr_jual_m WHERE NoJual='LAMA'"_s), u"5000"_s);
+        form.close();
+        settle();
+        clearMessages();
+    }
+}
+
+// A level-99 user skips the credit control and is logged out after the
+// confirmed save, also when the save fails.
+TEST_F(TransJualGrosirTest, LevelNinetyNineIsLoggedOutAfterTheSave)
+{
+    branch->exec(u"UPDATE tm_customer SET CreditLimit = 0 WHERE KodeCust = 'C1'"_s);
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        branch->exec(u"DELETE FROM tm_posting"_s);
+        if (closed)
+            branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2024-03-31', 'Ya')"_s);
+        dm().UserId = u"SEKALI"_s;
+        dm().HakAkses = u"99"_s;
+        dm().SudahLogin = true;
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes(); // "Simpan Data Baru ..?"
+        if (!closed) {
+            answerNo(); // "Cetak..?"
+            answerNo(); // "Cetak Surat Jalan ..?"
+            answerNo(); // "Cetak DO Muat?"
+        }
+        press(Qt::Key_F9);
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(JenisTrans), '') FROM tr_approval"_s), QString());
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), closed ? u"0"_s : u"1"_s);
+        EXPECT_TRUE(dm().UserId.isEmpty());
+        EXPECT_FALSE(dm().SudahLogin);
+        form.close();
+        settle();
+        branch->exec(u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m"_s);
+    }
+}
+
+// A saved invoice opens locked; the edit request asks for the ticked
+// privileges; once approved, a line and then the whole invoice are deleted
+// with their stock, order quantities and receivable.
+TEST_F(TransJualGrosirTest, EditApprovalThenDeletes)
+{
+    {
+        auto &first = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        answerNo();
+        answerNo();
+        press(Qt::Key_F9);
+        first.close();
+        settle();
+    }
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, number);
+    answerYes(); // "Edit No Penjualan Grosir ..?"
+    answerYes(); // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbHapusBarang->setChecked(true);
+        ask.cbHapusNota->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', NoTransaksi, ' ', HapusBrg, ' ', UbahHargaBrg)"
+                    " FROM tr_approval"_s),
+              u"JE Pending "_s + number + u" Ya Tidak"_s);
+    EXPECT_FALSE(form.btnHapus->isEnabled());
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    form.ApprovalEdit->Approval().pollTimer();
+    EXPECT_TRUE(form.btnHapus->isEnabled());
+    EXPECT_TRUE(form.btnHapusAll->isEnabled());
+
+    form.dmdDetil.moveTo(1); // B2
+    answerYes();             // "Yakin Hapus Input Detil Penjualan, KodeBrg: B2 ...?"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(KodeBrg) FROM tr_jual_d"_s), u"B1"_s);
+    EXPECT_EQ(stock(u"B2"_s), u"50"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_jual_m"_s), u"115000 115000"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"10,0"_s);
+
+    answerYes(); // "Yakin Hapus Satu Nota Penjualan No : '...' ..?"
+    click(u"btnHapusAll"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"500"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(SdhTerima) ORDER BY ItemPO) FROM tr_pojual_d WHERE NoPO='SO1'"_s), u"0,0"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(PiutangGalvalum) FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
+}
+
+// An approved edit saves the edited invoice and finishes the edit request.
+TEST_F(TransJualGrosirTest, ApprovedEditIsSavedAndFinished)
+{
+    {
+        auto &first = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        answerNo();
+        answerNo();
+        press(Qt::Key_F9);
+        first.close();
+        settle();
+    }
+    const QString number = value(u"SELECT NoJual FROM tr_jual_m"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, number);
+    answerYes();
+    answerYes();
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbUbahTglJT->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_FALSE(form.dbJatuhTempo->isEnabled());
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    form.ApprovalEdit->Approval().pollTimer();
+    EXPECT_TRUE(form.dbJatuhTempo->isEnabled());
+    EXPECT_TRUE(form.btnSimpan->isEnabled());
+    form.dmdMaster.field(u"TglJT"_s).setValue(QDate(2024, 4, 4));
+    form.dmdMaster.field(u"Kendaraan"_s).setValue(u"Truk Besar"_s);
+    answerYes(); // "Simpan Edit Data No : ... ..?"
+    answerNo();  // the reloaded invoice: "Edit Data saat ini ...?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(DATE(TglJT), ' ', Kendaraan) FROM tr_jual_m"_s), u"2024-04-04 Truk Besar"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"380"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Transaksi Edit Penjualan%'"_s), u"1"_s);
+}
+
+TEST_F(TransJualGrosirTest, SalesmanLookedUpOnEnter)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    form.dbKodeSales->setText(u"XX"_s);
+    form.dbKodeSalesExit();
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode sales XX tidak ada di master sales ..!"_s});
+    form.dbKodeSales->setText(u"S1"_s);
+    form.dbKodeSalesExit();
+    EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
+}
+
+// Below the minimum price the save asks to send a request for the item text;
+// once approved, the save goes through and finishes it.
+TEST_F(TransJualGrosirTest, MinimumPriceRequestCycle)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups='Approval' AND SubGroups='MinGPM';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Approval','MinGPM','Y');"
+                 "UPDATE tm_customer SET CustomerMutasi='Tidak' WHERE KodeCust='C1';"
+                 "UPDATE tm_barang SET HargaMinim=20000 WHERE KodeBrg='B1'"_s);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Harga barang ini di bawah harga minimum ... Anda ingin mengajukan Approval?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', KodeBrg) FROM tr_approval"_s), u"MG Pending 'B1'"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();
+    answerNo();
+    answerNo();
+    form.btnSimpanClick();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"1"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+}
+
+// The cost and cash controls at the save: a branch customer below cost is
+// refused (or passes when it takes returns), an ordinary one asks for an HP
+// request; a cash sale on the listed branches asks for a TN request, on
+// "Drevanholt" it needs none.
+TEST_F(TransJualGrosirTest, CostAndCashControls)
+{
+    const struct {
+        const char *name;
+        const char *sql;
+        const char *branch;
+        bool tunai;
+        bool answer;         // the question of a first HP request
+        const char *request; // the request sent, "" none
+        const char *message; // a message shown, "" none
+        bool saved;
+    } cases[] = {
+        {"branch customer below cost", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                       "UPDATE tm_customer SET CustomerMutasi='Ya', CustomerRetur='Tidak'",
+         "", false, false, "", "Harga barang B2:Paku di bawah HPP!\nPenyimpanan dibatalkan", false},
+        {"branch customer taking returns", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                           "UPDATE tm_customer SET CustomerMutasi='Ya', CustomerRetur='Ya'",
+         "", false, false, "", "", true},
+        {"ordinary customer below cost", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2';"
+                                         "UPDATE tm_customer SET CustomerMutasi='Tidak'",
+         "", false, true, "HP", "", false},
+        {"cash sale on a listed branch", "DO 0", "Q7V Larvoseta", true, false, "TN",
+         "Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\r\r", false},
+        {"cash sale on Drevanholt", "DO 0", "Drevanholt", true, false, "", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        branch->exec(invoiceFixture());
+        branch->exec(QString::fromUtf8(c.sql));
+        fields().NamaCabangPendek = QString::fromLatin1(c.branch);
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        form.rbTunai->setChecked(c.tunai);
+        form.rbTempo->setChecked(!c.tunai);
+        if (QString::fromLatin1(c.request) == u"HP")
+            answerYes(); // "Harga barang B2 di bawah HPP, ... Anda ingin mengajukan Approval?"
+        if (c.saved) {
+            answerYes(); // "Simpan Data Baru ..?"
+            answerNo();
+            answerNo();
+            answerNo();
+        }
+        clearMessages();
+        form.btnSimpanClick();
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(JenisTrans), '') FROM tr_approval"_s), QString::fromLatin1(c.request));
+        if (*c.message) {
+            EXPECT_TRUE(messageTexts().contains(QString::fromUtf8(c.message))) << messageTexts().join(u" | "_s).toStdString();
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), c.saved ? u"1"_s : u"0"_s);
+        form.close();
+        settle();
+    }
+    fields().NamaCabangPendek.clear();
+}
+
+// "Batal Apv." cancels the edit request of the invoice in the number box.
+TEST_F(TransJualGrosirTest, BatalApvCancelsTheEditRequest)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Nilai, Sisa)"
+                 " VALUES ('JT','J8','2024-03-01','2024-03-01','C1','TOKO MAJU',1000,1000);"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, Harga, KodeGd)"
+                 " VALUES ('JT','J8',1,'B1',1,1000,'GD')"_s);
+    fields().StatusForm = u"Edit"_s;
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, u"J8"_s);
+    answerYes();
+    answerYes();
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbHapusBarang->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval WHERE JenisTrans='JE'"_s), u"Pending"_s);
+    clearMessages();
+    click(u"XPButton1"_s);
+    EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval WHERE JenisTrans='JE'"_s), u"Cancelled"_s);
+    EXPECT_TRUE(messageTexts().contains(u"Approval Edit dibatalkan!"_s));
+}
+
+// "dotmatriks" prints the invoice text through the document printer, with
+// no counter and no reprint control.
+TEST_F(TransJualGrosirTest, TextPathPrintsWithoutCounters)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
+    fields().PathAplikasi = folder.path();
+    fields().ModeCetakInvoice = u"DotMatriks"_s;
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                 " ('Penjualan Grosir','ModeCetak','lihat'), ('Penjualan Grosir','FormatCetak','Faktur')"_s);
+    QStringList previews;
+    const auto previous = output::TDocumentPrinter::setPreview(
+        [&](const QString &file, const QString &) { previews << file; });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    output::TDocumentPrinter::setPreview(previous);
+    fields().ModeCetakInvoice.clear();
+    EXPECT_EQ(previews, QStringList{u"CetakInvoice.txt"_s});
+    EXPECT_TRUE(QFile::exists(folder.path() + u"/Report/CetakInvoice.txt"_s));
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 0"_s);
+}
+
+// A customer with a missing contact field cannot be chosen; a complete one
+// brings its salesman, VAT flag and remaining credit.
+TEST_F(TransJualGrosirTest, CustomerChoiceNeedsCompleteData)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    const auto choose = [this] {
+        answerDialog([](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistCustomerEdit &>(d);
+            list.KodeCust = u"C1"_s;
+            list.NamaCust = u"TOKO MAJU"_s;
+            list.KodeSales = u"S1"_s;
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F5);
+    };
+    choose();
+    EXPECT_TRUE(messageTexts().contains(u"Pengisian Data Customer Tidak Lengkap* ..!"_s));
+    EXPECT_TRUE(form.dmdMaster.field(u"KodeCust"_s).asString().isEmpty());
+
+    branch->exec(u"UPDATE tm_customer SET Alamat='Jl. A', Kecamatan='Laweyan', Telp='0271', LevelToko='TB 1', Fax='-',"
+                 " webpage='-', KodeSales='S1', isPPN='Ya', CreditLimit=500000, PiutangGalvalum=200000 WHERE KodeCust='C1'"_s);
+    clearMessages();
+    choose();
+    EXPECT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"IsTransPPN"_s).asString(), u"Ya"_s);
+    EXPECT_EQ(form.dmdMaster.field(u"CreditLimit"_s).asCurrency(), db::Currency::fromInteger(300000));
+}
+
+// A typed item code takes the item's name, unit and price; an unknown code
+// is refused and the line cancelled.
+TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    form.dmdMaster.field(u"KodeCust"_s).setValue(u"C1"_s);
+    form.dmdMaster.field(u"NamaCust"_s).setValue(u"TOKO MAJU"_s);
+    form.dmdDetil.append();
+    ui::runGuarded([&] { form.dmdDetil.field(u"KodeBrg"_s).setValue(u"XX"_s); });
+    EXPECT_TRUE(messageTexts().contains(u"KodeBrg XX tidak ada!"_s));
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+
+    form.dmdDetil.append();
+    form.dmdDetil.field(u"KodeBrg"_s).setValue(u"B2"_s);
+    form.dmdDetil.field(u"Jml"_s).setValue(3.0);
+    form.dmdDetil.post();
+    // The minimum-margin switch is off: priced at the average cost.
+    EXPECT_EQ(form.dmdDetil.field(u"NamaBrg"_s).asString(), u"Paku"_s);
+    EXPECT_EQ(form.dmdDetil.field(u"Satuan"_s).asString(), u"KG"_s);
+    EXPECT_EQ(form.dmdDetil.field(u"Harga"_s).asCurrency(), db::Currency::fromInteger(10000));
+    EXPECT_EQ(form.dmdDetil.field(u"ItemJual"_s).asInteger(), 1);
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(30000));
+}
+
+TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
+{
+    open<wholesale::TFTransJualGrosir>();
+    press(Qt::Key_F9);
+    EXPECT_TRUE(messageTexts().contains(u"Rincian barang belum diisi!"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+}
+
+TEST_F(TransJualGrosirTest, AnInvoiceOfAnotherWarehouseStaysClosed)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust) VALUES ('JT','J7','2024-03-01','C1');"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, KodeGd) VALUES ('JT','J7',1,'B1',1,'GX')"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbNoJual"_s, u"J7"_s);
+    answerYes(); // "Edit No Penjualan Grosir J7..?"
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messageTexts().contains(u"Gudang tidak sama!"_s));
+    EXPECT_TRUE(form.dbNoJual->text().isEmpty());
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+} // namespace
