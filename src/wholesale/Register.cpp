@@ -1,6 +1,8 @@
 #include "wholesale/Register.h"
 
 #include "app/FormRegistry.h"
+#include "wholesale/LapJualGrosir.h"
+#include "wholesale/LapReturJual.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/TransSalesOrder.h"
 
@@ -12,6 +14,9 @@ void registerForms()
 {
     app::FormRegistry::addChild<TFLapSO>(u"TFLapSO"_s);
     app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
+    // reports
+    app::FormRegistry::addChild<TFBrowsePenjualan>(u"TFBrowsePenjualan"_s);
+    app::FormRegistry::addChild<TFLapReturJual>(u"TFLapReturJual"_s);
 }
 
 } // namespace wholesale
