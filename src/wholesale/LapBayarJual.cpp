@@ -170,7 +170,7 @@ TFBrowseBayarJual::TFBrowseBayarJual(QWidget *parent)
     dtAkhir->setObjectName(u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
-    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     dbTrans2 = addEntry(u"dbTrans2"_s, 3);
     dbTrans2->setText(u"JT"_s);

@@ -181,7 +181,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dtAkhir->setObjectName(u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
-    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     dbTrans = addEntry(u"dbTrans"_s, 3);
     dbTrans->setText(u"JT"_s);

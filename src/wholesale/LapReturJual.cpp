@@ -114,7 +114,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
-    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     dbTrans = addEntry(u"dbTrans"_s, 3);
     dbTrans->setText(u"RJ"_s);

@@ -1,7 +1,9 @@
 #include "wholesale/Register.h"
 
 #include "app/FormRegistry.h"
+#include "wholesale/LapBayarJual.h"
 #include "wholesale/LapJualGrosir.h"
+#include "wholesale/LapLebihBayar.h"
 #include "wholesale/LapReturJual.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/TransSalesOrder.h"
@@ -15,7 +17,10 @@ void registerForms()
     app::FormRegistry::addChild<TFLapSO>(u"TFLapSO"_s);
     app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
     // reports
+    app::FormRegistry::addChild<TFBrowseBayarJual>(u"TFBrowseBayarJual"_s);
     app::FormRegistry::addChild<TFBrowsePenjualan>(u"TFBrowsePenjualan"_s);
+    app::FormRegistry::addChild<TFLapLebihBayarBeli>(u"TFLapLebihBayarBeli"_s);
+    app::FormRegistry::addChild<TFLapLebihBayarJual>(u"TFLapLebihBayarJual"_s);
     app::FormRegistry::addChild<TFLapReturJual>(u"TFLapReturJual"_s);
 }
 
