@@ -4,6 +4,7 @@
 #include "wholesale/LapBayarJual.h"
 #include "wholesale/LapJualGrosir.h"
 #include "wholesale/LapLebihBayar.h"
+#include "wholesale/LapProdukFokus.h"
 #include "wholesale/LapReturJual.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/TransSalesOrder.h"
@@ -22,6 +23,7 @@ void registerForms()
     app::FormRegistry::addChild<TFLapLebihBayarBeli>(u"TFLapLebihBayarBeli"_s);
     app::FormRegistry::addChild<TFLapLebihBayarJual>(u"TFLapLebihBayarJual"_s);
     app::FormRegistry::addChild<TFLapReturJual>(u"TFLapReturJual"_s);
+    app::FormRegistry::addModal<TfLapProdukFokus>(u"TfLapProdukFokus"_s);
 }
 
 } // namespace wholesale
