@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,11 @@ output::ReportConditions lineConditions(const WholesaleSalesFilter &f, bool with
     if (!f.kelompok.trimmed().isEmpty())
         c.add(u"d.KodeBrg IN (SELECT KodeBrg FROM tm_kelompok_d WHERE ID_Kelompok = :Kelompok)"_s,
               {{u"Kelompok"_s, f.kelompok.trimmed()}});
+    else if (!f.kelompokNama.trimmed().isEmpty())
+        c.add(u"d.KodeBrg IN (SELECT kd.KodeBrg FROM tm_kelompok_d kd JOIN tm_kelompok_m km"
+              " ON km.ID_KELOMPOK = kd.ID_Kelompok WHERE km.AKTIF = 'Ya'"
+              " AND km.NAMA_KELOMPOK LIKE CONCAT('%', :KelompokNama, '%'))"_s,
+              {{u"KelompokNama"_s, f.kelompokNama.trimmed().toUpper()}});
     if (!f.namaBarang.trimmed().isEmpty())
         c.add(u"b.NamaBrg LIKE CONCAT('%', :NamaBrg, '%')"_s, {{u"NamaBrg"_s, f.namaBarang.trimmed()}});
     return c;
@@ -121,12 +127,12 @@ output::ReportConditions wholesaleSalesAllLinesStatement(const WholesaleSalesFil
             " JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
             " JOIN tm_customer c ON c.KodeCust = m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
             " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
-        + c.sql + QString(lines.sql).replace(u":Kelompok"_s, u":KelompokD"_s).replace(u":NamaBrg"_s, u":NamaBrgD"_s)
+        + c.sql + QString(lines.sql).replace(u":KelompokNama"_s, u":KelompokNamaD"_s).replace(u":Kelompok "_s, u":KelompokD "_s).replace(u":Kelompok)"_s, u":KelompokD)"_s).replace(u":NamaBrg"_s, u":NamaBrgD"_s)
               .replace(u":Gol"_s, u":GolD"_s).replace(u":Brg"_s, u":BrgD"_s)
         + u" ORDER BY d.NoJual, d.ItemJual"_s;
     for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it) {
         QString name = it.key();
-        for (const QString &stem : {u"Kelompok"_s, u"NamaBrg"_s, u"Gol"_s, u"Brg"_s})
+        for (const QString &stem : {u"KelompokNama"_s, u"Kelompok"_s, u"NamaBrg"_s, u"Gol"_s, u"Brg"_s})
             if (name.startsWith(stem)) {
                 name = stem + u'D' + name.mid(stem.size());
                 break;
@@ -164,11 +170,6 @@ void fillCombo(QComboBox *box, const QString &sql, const QVariantMap &values = {
                      q.cell(q.recNo(), 0));
 }
 
-QString comboValue(const QComboBox *box)
-{
-    const QVariant data = box->currentData();
-    return data.isValid() ? data.toString() : box->currentText();
-}
 
 } // namespace
 
@@ -224,8 +225,12 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
     dbKelompok = combo(u"dbKelompok"_s);
     dbKelompok->setEditable(true);
+    dbKelompok->setInsertPolicy(QComboBox::NoInsert);
     fillCombo(dbKelompok, u"SELECT ID_Kelompok, Nama_Kelompok FROM tm_kelompok_m WHERE Aktif = 'Ya'"
                           " ORDER BY Nama_Kelompok"_s);
+    // Typing narrows the list to the clusters whose name contains the text.
+    dbKelompok->completer()->setFilterMode(Qt::MatchContains);
+    dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     dbJenis = combo(u"dbJenis"_s);
     dbJenis->addItems({QString(), u"Tunai"_s, u"Tempo"_s});
     rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
@@ -354,7 +359,12 @@ WholesaleSalesFilter TFBrowsePenjualan::filter() const
     f.sales = dbKasir->currentText();
     f.lunas = dbLunas->checkState();
     f.mutasi = dbMutasi->currentText();
-    f.kelompok = dbKelompok->currentText().trimmed().isEmpty() ? QString() : comboValue(dbKelompok);
+    const QString cluster = dbKelompok->currentText().trimmed();
+    const int chosen = cluster.isEmpty() ? -1 : dbKelompok->findText(cluster, Qt::MatchFixedString);
+    if (chosen > 0)
+        f.kelompok = dbKelompok->itemData(chosen).toString();
+    else
+        f.kelompokNama = cluster;
     f.namaBarang = dbFilterBrg->text();
     f.jenis = dbJenis->currentText();
     f.filterDetail = dbFilter->isChecked();

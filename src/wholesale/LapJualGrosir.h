@@ -38,6 +38,7 @@ struct WholesaleSalesFilter {
     Qt::CheckState lunas = Qt::PartiallyChecked;
     QString mutasi;    // "Ya", "Tidak"; "Semua" or empty: none
     QString kelompok;  // ID_Kelompok of the line item's cluster
+    QString kelompokNama; // typed text naming no cluster: clusters whose name contains it
     QString namaBarang;
     QString jenis;     // JenisTransaksi: "Tunai", "Tempo" or empty
     bool filterDetail = false;

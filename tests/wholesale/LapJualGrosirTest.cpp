@@ -137,6 +137,8 @@ TEST_F(LapJualGrosirTest, TheFiltersComposeTheInvoiceStatement)
         {"branch-transfer customers", [](WholesaleSalesFilter &f) { f.mutasi = u"Ya"_s; }, {u"J2"_s}},
         {"Semua transfer", [](WholesaleSalesFilter &f) { f.mutasi = u"Semua"_s; }, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
         {"cluster", [](WholesaleSalesFilter &f) { f.kelompok = u"7"_s; }, {u"J2"_s}},
+        {"typed part of a cluster name", [](WholesaleSalesFilter &f) { f.kelompokNama = u"oku"_s; }, {u"J2"_s}},
+        {"typed text naming no cluster", [](WholesaleSalesFilter &f) { f.kelompokNama = u"xyz"_s; }, {}},
         {"item name contains", [](WholesaleSalesFilter &f) { f.namaBarang = u"tap;"_s; }, {u"J1"_s, u"J4"_s, u"J5"_s}},
         {"kind", [](WholesaleSalesFilter &f) { f.jenis = u"Tunai"_s; }, {u"J1"_s}},
         {"hostile customer", [](WholesaleSalesFilter &f) { f.customer1 = u"C1' OR '1'='1"_s; }, {}},
@@ -275,6 +277,24 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
         EXPECT_EQ(numbers, (QStringList{u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}));
         EXPECT_EQ(periode, u"Periode    01-Mar-2026 S/D 31-Mar-2026"_s);
     }
+    // The detail: each invoice with its lines; with a cluster chosen, its lines only.
+    f.dbKelompok->setCurrentText(u"Fokus"_s);
+    press(Qt::Key_F3);
+    {
+        report::OutputRecorder recorder;
+        press(Qt::Key_F8);
+        ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+        QStringList customers;
+        int lines = 0;
+        for (const report::Page &page : recorder.jobs().back().document.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                customers << band->text(u"KodeCust"_s);
+            lines += int(page.bandsOf(report::BandKind::SubDetail).size());
+        }
+        EXPECT_EQ(customers, QStringList{u"C2"_s});
+        EXPECT_EQ(lines, 2);
+    }
+    f.dbKelompok->setCurrentIndex(0);
 
     // e-Faktur: a cancelled save draws nothing; a confirmed one writes the file.
     ranges(5);
