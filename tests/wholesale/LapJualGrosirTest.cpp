@@ -9,6 +9,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/print/Windows1252.h"
@@ -193,7 +194,12 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT IFNULL(NoTerpakai, '-') FROM tm_faktur"_s), u"-"_s);
 
+    // A file that cannot be written: the error, and the numbers given back.
     ranges(3);
+    EXPECT_THROW(writeEFaktur(*branch, f, dir.filePath(u"tidak-ada/faktur.csv"_s)), platform::Error);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT IFNULL(NoTerpakai, '-') FROM tm_faktur"_s), u"-"_s);
+
     const EFakturResult result = writeEFaktur(*branch, f, path);
     EXPECT_TRUE(result.written);
     EXPECT_EQ(result.invoices, 3);
