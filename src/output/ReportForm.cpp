@@ -117,10 +117,12 @@ ReportConditions periodConditions(PeriodRule rule, const QString &column, const 
     return c;
 }
 
-bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to)
+bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to, bool emptyIsEarly)
 {
     if (pajakSwitch != u"Y")
         return false;
+    if (emptyIsEarly && (!from.isValid() || !to.isValid()))
+        return true;
     return (from.isValid() && from.year() < kPajakFirstYear) || (to.isValid() && to.year() < kPajakFirstYear);
 }
 
@@ -239,9 +241,10 @@ QPushButton *ReportForm::addDesignButton(const QString &caption, const QString &
     return b;
 }
 
-void ReportForm::setPajakLock(const QString &message)
+void ReportForm::setPajakLock(const QString &message, bool emptyIsEarly)
 {
     m_pajakMessage = message;
+    m_pajakEmptyIsEarly = emptyIsEarly;
 }
 
 void ReportForm::makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field)
@@ -279,7 +282,7 @@ void ReportForm::btnDisplayClick()
 {
     const QDate from = dtAwal->value();
     const QDate to = dtAkhir->value();
-    if (!m_pajakMessage.isEmpty() && app::FUtama && pajakLocked(app::FUtama->Pajak, from, to)) {
+    if (!m_pajakMessage.isEmpty() && app::FUtama && pajakLocked(app::FUtama->Pajak, from, to, m_pajakEmptyIsEarly)) {
         ui::Dialogs::error(m_pajakMessage);
         return;
     }

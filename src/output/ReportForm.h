@@ -105,8 +105,10 @@ ReportConditions periodConditions(PeriodRule rule, const QString &column, const 
 
 // The `Pajak` lock: with the switch "Y", a period reaching into a year
 // before kPajakFirstYear is refused (the years not yet posted and approved).
+// With `emptyIsEarly` an empty date counts as such a year, so under the
+// lock both dates must be filled.
 inline constexpr int kPajakFirstYear = 2023;
-bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to);
+bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to, bool emptyIsEarly = false);
 
 // "Periode : 01 Jan 2026 s/d 31 Jan 2026" (dates "dd mmm yyyy"); empty
 // without both dates.
@@ -193,8 +195,9 @@ protected:
     QPushButton *addPrintButton(const QString &caption, const QString &objectName, int report);
     // A button of the "Design Report" box.
     QPushButton *addDesignButton(const QString &caption, const QString &objectName, int report);
-    // Switches the `Pajak` lock on, with the refusal the form shows.
-    void setPajakLock(const QString &message);
+    // Switches the `Pajak` lock on, with the refusal the form shows; with
+    // `emptyIsEarly` an empty date is refused under the lock too.
+    void setPajakLock(const QString &message, bool emptyIsEarly = false);
     // Title clicks sort the grid (its query reopened), the box searches the
     // sorted column; `field` is the first sort column.
     void makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field);
@@ -229,6 +232,7 @@ private:
 
     PeriodRule m_rule;
     QString m_pajakMessage;
+    bool m_pajakEmptyIsEarly = false;
     std::vector<Report> m_reports;
     std::vector<QPushButton *> m_printButtons;
     std::vector<QPushButton *> m_designButtons;

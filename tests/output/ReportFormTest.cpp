@@ -172,8 +172,13 @@ TEST(ReportFormPieces, PajakLockAndTriStateClauses)
         const char *pajak;
         QDate from, to;
         bool locked;
+        bool emptyIsEarly = false;
     };
     const Case cases[] = {
+        {"Y", QDate(2023, 1, 1), QDate(), false},
+        {"Y", QDate(2023, 1, 1), QDate(), true, true},
+        {"Y", QDate(), QDate(2023, 1, 1), true, true},
+        {"N", QDate(), QDate(), false, true},
         {"Y", QDate(2022, 12, 31), QDate(2023, 1, 31), true},
         {"Y", QDate(2023, 1, 1), QDate(2022, 1, 1), true},
         {"Y", QDate(2023, 1, 1), QDate(2023, 12, 31), false},
@@ -181,7 +186,7 @@ TEST(ReportFormPieces, PajakLockAndTriStateClauses)
         {"", QDate(2020, 1, 1), QDate(2020, 12, 31), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(output::pajakLocked(QString::fromLatin1(c.pajak), c.from, c.to), c.locked)
+        EXPECT_EQ(output::pajakLocked(QString::fromLatin1(c.pajak), c.from, c.to, c.emptyIsEarly), c.locked)
             << c.pajak << " " << c.from.toString(Qt::ISODate).toStdString();
 
     EXPECT_EQ(output::triStateClause(Qt::Checked, u"a"_s, u"b"_s), u"a"_s);

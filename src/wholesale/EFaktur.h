@@ -1,0 +1,74 @@
+#pragma once
+
+// The output-tax file for the tax office's e-Faktur import: four fixed
+// heading lines, then per invoice one FK record and one OF record per line,
+// ";" between exactly 20 fields, CR LF after every line, Windows-1252.
+//
+// A run is one transaction on the branch connection: each exported invoice
+// keeps the tax number already stored on it (`NoFPajak`) or draws the next
+// one (`GenNoFaktur()`) and stores it with `TglFPajak`; the file is written
+// before the commit, and a failed commit removes it. A run that stops
+// (numbers used up, an error) stores no number. Cancelled invoices and
+// invoices without VAT are not exported; amounts use the invoice's own rate.
+
+#include "platform/db/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace wholesale {
+
+// The selection of a run: the period ('first alone: that day'), the number
+// and customer pairs (first alone: that code; both: the range).
+struct EFakturFilter {
+    QDate tgl1, tgl2;
+    QString nomer1, nomer2;
+    QString customer1, customer2;
+};
+
+// A number as the file writes it: "." before at most four decimals, no
+// trailing zeros, no thousands separator, "-" in front of a negative.
+QString efakturNumber(db::Currency value);
+// A text field as written: a ";" inside it becomes ",", line breaks blanks.
+QString efakturText(const QString &value);
+
+// The four heading lines (without their CR LF).
+QStringList efakturHeadings();
+
+struct EFakturInvoice {
+    QString noJual;
+    QDate tglJual;
+    QString npwp, npwpNama, npwpAlamat;
+    QString nik, namaPemilik, alamatPemilik;
+    db::Currency dpp, ppn;
+};
+struct EFakturLine {
+    QString kodeBrg, namaBrg;
+    db::Currency harga, jml, total, dpp, ppn;
+};
+QString efakturFkRecord(const EFakturInvoice &invoice, const QString &taxNumber);
+QString efakturOfRecord(const EFakturLine &line);
+
+// The proposed file name: "Faktur 01 Maret 2026 - 31 Maret 2026".
+QString efakturFileName(const QDate &from, const QDate &to);
+
+struct EFakturResult {
+    // False when the numbers ran out: nothing was stored or written.
+    bool written = false;
+    int invoices = 0;
+};
+
+// Runs the export into `path` (see above). Throws db::Error on a database
+// error and platform::Error when the file cannot be written; the
+// transaction is rolled back either way.
+EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path);
+
+inline const QString kEFakturPenuh = QStringLiteral("Nomer Faktur Penuh! Silahkan Setting Ulang Nomer Faktur");
+
+} // namespace wholesale

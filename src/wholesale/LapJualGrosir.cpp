@@ -1,0 +1,522 @@
+#include "wholesale/LapJualGrosir.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
+#include "masterdata/ListGolongan.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/EFaktur.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+// Conditions on a line `d` with its item `b` and cluster row `k`.
+output::ReportConditions lineConditions(const WholesaleSalesFilter &f, bool withItems)
+{
+    output::ReportConditions c;
+    if (withItems) {
+        c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+        c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
+    }
+    if (!f.kelompok.trimmed().isEmpty())
+        c.add(u"d.KodeBrg IN (SELECT KodeBrg FROM tm_kelompok_d WHERE ID_Kelompok = :Kelompok)"_s,
+              {{u"Kelompok"_s, f.kelompok.trimmed()}});
+    else if (!f.kelompokNama.trimmed().isEmpty())
+        c.add(u"d.KodeBrg IN (SELECT kd.KodeBrg FROM tm_kelompok_d kd JOIN tm_kelompok_m km"
+              " ON km.ID_KELOMPOK = kd.ID_Kelompok WHERE km.AKTIF = 'Ya'"
+              " AND km.NAMA_KELOMPOK LIKE CONCAT('%', :KelompokNama, '%'))"_s,
+              {{u"KelompokNama"_s, f.kelompokNama.trimmed().toUpper()}});
+    if (!f.namaBarang.trimmed().isEmpty())
+        c.add(u"b.NamaBrg LIKE CONCAT('%', :NamaBrg, '%')"_s, {{u"NamaBrg"_s, f.namaBarang.trimmed()}});
+    return c;
+}
+
+output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
+{
+    output::ReportConditions c;
+    output::ReportConditions lines = lineConditions(f, true);
+    if (!f.gudang.trimmed().isEmpty())
+        lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
+    c.add(u"EXISTS (SELECT 1 FROM tr_jual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+          " WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s
+              + lines.sql + u')',
+          lines.values);
+    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglJual"_s, f.tgl1, f.tgl2));
+    c.likeOrBetween(u"m.NoJual"_s, u"Nomor"_s, f.nomer1, f.nomer2);
+    c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
+    c.equalIfGiven(u"m.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
+    c.equalIfGiven(u"s.Area"_s, u"Area"_s, f.area.trimmed());
+    c.equalIfGiven(u"m.IsTransPPN"_s, u"PPN"_s, f.ppn);
+    c.equalIfGiven(u"m.Sales"_s, u"Sales"_s, f.sales.trimmed());
+    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s);
+    if (!lunas.isEmpty())
+        c.add(lunas);
+    if (f.mutasi != u"Semua")
+        c.equalIfGiven(u"c.CustomerMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
+    c.equalIfGiven(u"m.JenisTransaksi"_s, u"Jenis"_s, f.jenis.trimmed());
+    return c;
+}
+
+} // namespace
+
+QString wholesaleSalesOrder(const QString &field, bool descending)
+{
+    const QString column = db::quoteIdentifier(field);
+    QString order = field.compare(u"UmurNota", Qt::CaseInsensitive) == 0
+                || field.compare(u"UmurLunas", Qt::CaseInsensitive) == 0
+        ? u"CAST(LEFT(TRIM("_s + column + u"),3) AS SIGNED)"_s
+        : column;
+    return order + (descending ? u" DESC"_s : u" ASC"_s);
+}
+
+output::ReportConditions wholesaleSalesStatement(const WholesaleSalesFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = invoiceConditions(f);
+    c.sql = u"SELECT * FROM (SELECT m.*,"
+            " CASE WHEN m.Sisa > 1 THEN CONCAT(DATEDIFF(NOW(), m.TglJual), ' Hari') END UmurNota,"
+            " CASE WHEN m.TglLunas IS NOT NULL THEN CONCAT(DATEDIFF(m.TglLunas, m.TglJual), ' Hari') END UmurLunas,"
+            " m.Kasir Admin, m.KodeSales SalesTransaksi, c.KodeSales SalesMaster, c.LevelToko, s.Area,"
+            " IFNULL(m.BayarCard, 0) + IFNULL(m.BayarVoucher, 0) + IFNULL(m.BayarTunai, 0) UangMuka"
+            " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
+            " LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales WHERE TRUE"_s
+        + c.sql + u") x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions wholesaleSalesLineStatement(const WholesaleSalesFilter &f)
+{
+    output::ReportConditions c = lineConditions(f, f.filterDetail);
+    c.sql = u"SELECT d.*, d.Jml * (d.Harga - d.Disc) Total,"
+            " IFNULL((SELECT SUM(r.Jml) FROM tr_retjual_d r WHERE r.NoJual = d.NoJual AND r.KodeBrg = d.KodeBrg), 0)"
+            " Diretur, CONCAT(DATEDIFF(m.TglJual, d.TglBeliUmur), ' hari') UmurBrg"
+            " FROM tr_jual_d d JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
+            " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.NoJual = :NoJual"_s
+        + c.sql + u" ORDER BY d.ItemJual"_s;
+    return c;
+}
+
+output::ReportConditions wholesaleSalesAllLinesStatement(const WholesaleSalesFilter &f)
+{
+    output::ReportConditions c = invoiceConditions(f);
+    const output::ReportConditions lines = lineConditions(f, f.filterDetail);
+    c.sql = u"SELECT d.*, d.Jml * (d.Harga - d.Disc) Total FROM tr_jual_d d"
+            " JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
+            " JOIN tm_customer c ON c.KodeCust = m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
+            " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
+        + c.sql + QString(lines.sql).replace(u":KelompokNama"_s, u":KelompokNamaD"_s).replace(u":Kelompok "_s, u":KelompokD "_s).replace(u":Kelompok)"_s, u":KelompokD)"_s).replace(u":NamaBrg"_s, u":NamaBrgD"_s)
+              .replace(u":Gol"_s, u":GolD"_s).replace(u":Brg"_s, u":BrgD"_s)
+        + u" ORDER BY d.NoJual, d.ItemJual"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it) {
+        QString name = it.key();
+        for (const QString &stem : {u"KelompokNama"_s, u"Kelompok"_s, u"NamaBrg"_s, u"Gol"_s, u"Brg"_s})
+            if (name.startsWith(stem)) {
+                name = stem + u'D' + name.mid(stem.size());
+                break;
+            }
+        c.values.insert(name, it.value());
+    }
+    return c;
+}
+
+output::ReportConditions salesmanTurnoverStatement(const WholesaleSalesFilter &f)
+{
+    output::ReportConditions c;
+    if (f.tgl1.isValid() && f.tgl2.isValid())
+        c.add(u"TglJual >= :OmzetAwal AND TglJual < :OmzetAkhir"_s,
+              {{u"OmzetAwal"_s, f.tgl1}, {u"OmzetAkhir"_s, f.tgl2.addDays(1)}});
+    c.equalIfGiven(u"Sales"_s, u"OmzetSales"_s, f.sales.trimmed());
+    c.sql = u"SELECT KodeSales, Sales, SUM(Nilai) Omzet FROM tr_jual_m WHERE TRUE"_s + c.sql
+        + u" GROUP BY Sales ORDER BY Sales"_s;
+    return c;
+}
+
+namespace {
+
+void fillCombo(QComboBox *box, const QString &sql, const QVariantMap &values = {}, bool withEmpty = true)
+{
+    box->clear();
+    if (withEmpty)
+        box->addItem(QString());
+    db::Query q(app::Dmodul->dbMydac, sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        box->addItem(q.fieldCount() > 1 ? q.cell(q.recNo(), 1).toString() : q.cell(q.recNo(), 0).toString(),
+                     q.cell(q.recNo(), 0));
+}
+
+
+} // namespace
+
+TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
+    : output::ReportForm(parent, u"FBrowsePenjualan"_s, u"Laporan Penjualan Grosir"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QOmzet(app::Dmodul->dbMydac),
+      QAllLines(app::Dmodul->dbMydac)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+
+    dbTrans = addEntry(u"dbTrans"_s, 3);
+    dbTrans->setText(u"JT"_s);
+    dbTrans->setEnabled(false);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
+    dbCustomer2 = addEntry(u"dbCustomer2"_s, 11);
+    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
+    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    dbFilterBrg = addEntry(u"dbFilterBrg"_s, 20);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, which] { pick(target, which); });
+    };
+    const auto combo = [this](const QString &name) {
+        auto *b = ui::make<QComboBox>(this, name);
+        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return b;
+    };
+    dbKodeGD = combo(u"dbKodeGD"_s);
+    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    dbKodeGD->setVisible(qdz);
+    lblGudang->setVisible(qdz);
+    dbDivisiJual = combo(u"dbDivisiJual"_s);
+    fillCombo(dbDivisiJual,
+              u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s.arg(
+                  app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    dbArea = combo(u"dbArea"_s);
+    fillCombo(dbArea, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
+    dbKasir = combo(u"dbKasir"_s);
+    fillCombo(dbKasir, u"SELECT NamaSales FROM tm_sales WHERE Aktif = 'Y' AND (Area = :Area OR :Area = '')"
+                       " ORDER BY NamaSales"_s,
+              {{u"Area"_s, app::FUtama ? app::FUtama->Area : QString()}});
+    dbMutasi = combo(u"dbMutasi"_s);
+    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
+    dbKelompok = combo(u"dbKelompok"_s);
+    dbKelompok->setEditable(true);
+    dbKelompok->setInsertPolicy(QComboBox::NoInsert);
+    fillCombo(dbKelompok, u"SELECT ID_Kelompok, Nama_Kelompok FROM tm_kelompok_m WHERE Aktif = 'Ya'"
+                          " ORDER BY Nama_Kelompok"_s);
+    // Typing narrows the list to the clusters whose name contains the text.
+    dbKelompok->completer()->setFilterMode(Qt::MatchContains);
+    dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    dbJenis = combo(u"dbJenis"_s);
+    dbJenis->addItems({QString(), u"Tunai"_s, u"Tempo"_s});
+    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
+    rbPPN->setText(u"PPN"_s);
+    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
+    rbNonPPN->setText(u"Non PPN"_s);
+    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
+    rbSemua->setText(u"Semua"_s);
+    rbSemua->setChecked(true);
+    dbLunas = output::triStateBox(this, u"Sudah Lunas"_s, u"dbLunas"_s, Qt::PartiallyChecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    m_summary = addReport({884, u"LapPenjGrosirSummary"_s, u"LapPenjualanGrosirSummary"_s, &QMaster, true});
+    m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
+    m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    btnOmzet = addPrintButton(u"Omzet Sales"_s, u"btnOmzet"_s, m_omzet);
+    btnEFaktur = ui::button(this, u"e-Faktur"_s, u"btnEFaktur"_s, [this] { btnEFakturClick(); });
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+    addDesignButton(u"3"_s, u"btnDesign3"_s, m_omzet);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        {u"TransJual"_s, u"Trans"_s, 4},
+        {u"NoJual"_s, u"No Jual"_s, 11},
+        {u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s},
+        {u"JenisTransaksi"_s, u"JenisTransaksi"_s, 8},
+        {u"Divisi"_s, u"Divisi"_s, 10},
+        {u"Area"_s, u"Area"_s, 8},
+        ui::Column(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"Nama"_s, 30).grouped(u"Customer"_s),
+        {u"LevelToko"_s, u"LevelToko"_s, 10},
+        {u"Keterangan"_s, u"Keterangan"_s, 20},
+        {u"TglJT"_s, u"Tgl JT"_s, 10, u"dd/mm/yyyy"_s},
+        {u"TotalBerat"_s, u"TotalBerat"_s, 10, u"#,##0.00"_s},
+        {u"UmurNota"_s, u"Umur Nota"_s, 9},
+        {u"TglLunas"_s, u"Tgl Lunas"_s, 10, u"dd/mm/yyyy"_s},
+        {u"UmurLunas"_s, u"Umur Lunas"_s, 9},
+        {u"UangMuka"_s, u"Uang Muka"_s, 12, u"#,##0"_s},
+        {u"Sisa"_s, u"Sisa Bayar"_s, 14, u"#,##0"_s},
+        {u"Nilai"_s, u"Nilai Jual"_s, 14, u"#,##0"_s},
+        {u"KetLimitPlafon"_s, u"Keterangan|Limit Plafon"_s, 20},
+        {u"Admin"_s, u"Admin"_s, 10},
+        ui::Column(u"SalesTransaksi"_s, u"SalesTransaksi"_s, 10).grouped(u"Sales"_s),
+        ui::Column(u"SalesMaster"_s, u"SalesMaster"_s, 10).grouped(u"Sales"_s),
+        {u"JmlCetakSJ"_s, u"JmlCetakSJ"_s, 6},
+        {u"JmlCetak"_s, u"JmlCetakInvoice"_s, 6},
+    });
+    makeSortable(dbgMaster, edSearch, u"NoJual"_s);
+    dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"ItemJual"_s, u"Item"_s, 4},
+        {u"KodeBrg"_s, u"Kode Barang"_s, 14},
+        {u"NamaBrg"_s, u"Nama Barang"_s, 36},
+        {u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.##"_s},
+        {u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s},
+        {u"Disc"_s, u"Disc"_s, 8, u"#,##0"_s},
+        {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
+        ui::Column(u"Satuan"_s, u"Satuan"_s, 6).grouped(u"Satuan"_s),
+        ui::Column(u"Konv"_s, u"Konv"_s, 5, u"#,##0.##"_s).grouped(u"Satuan"_s),
+        {u"Diretur"_s, u"Diretur"_s, 7, u"#,##0.##"_s},
+        {u"UmurBrg"_s, u"UmurBrg"_s, 8},
+        {u"NOPO"_s, u"NOSO"_s, 11},
+        {u"ItemPO"_s, u"NoUrut SO"_s, 5},
+    });
+
+    auto *ppn = new QHBoxLayout;
+    ppn->addWidget(rbPPN);
+    ppn->addWidget(rbNonPPN);
+    ppn->addWidget(rbSemua);
+    auto *ppnBox = new QWidget(this);
+    ppnBox->setLayout(ppn);
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbTrans, dbNomer1, new QLabel(u"s/d"_s, this), dbNomer2})
+        .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
+                             drop(dbCustomer2, 0)})
+        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                                 drop(dbGolongan2, 1)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 2)})
+        .row(u"Divisi"_s, {dbDivisiJual, new QLabel(u"Area"_s, this), dbArea, lblGudang, dbKodeGD})
+        .row(u"Marketing"_s, {dbKasir, new QLabel(u"Mutasi Cabang"_s, this), dbMutasi, new QLabel(u"Jenis"_s, this),
+                              dbJenis})
+        .row(u"Kel Barang"_s, {dbKelompok, new QLabel(u"Filter Barang"_s, this), dbFilterBrg})
+        .row({ppnBox, dbLunas, dbFilter})
+        .row(u"Search"_s, {edSearch, btnOmzet, btnEFaktur});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+TFBrowsePenjualan::~TFBrowsePenjualan()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+WholesaleSalesFilter TFBrowsePenjualan::filter() const
+{
+    WholesaleSalesFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    f.customer1 = dbCustomer1->text();
+    f.customer2 = dbCustomer2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    f.barang1 = dbKodeBarang1->text();
+    f.barang2 = dbKodeBarang2->text();
+    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
+    f.divisi = dbDivisiJual->currentText();
+    f.area = dbArea->currentText();
+    f.ppn = rbPPN->isChecked() ? u"Ya"_s : rbNonPPN->isChecked() ? u"Tidak"_s : QString();
+    f.sales = dbKasir->currentText();
+    f.lunas = dbLunas->checkState();
+    f.mutasi = dbMutasi->currentText();
+    const QString cluster = dbKelompok->currentText().trimmed();
+    const int chosen = cluster.isEmpty() ? -1 : dbKelompok->findText(cluster, Qt::MatchFixedString);
+    if (chosen > 0)
+        f.kelompok = dbKelompok->itemData(chosen).toString();
+    else
+        f.kelompokNama = cluster;
+    f.namaBarang = dbFilterBrg->text();
+    f.jenis = dbJenis->currentText();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFBrowsePenjualan::titleClicked(const QString &field)
+{
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0) {
+        m_sortDescending = !m_sortDescending;
+    } else {
+        m_sortField = field;
+        m_sortDescending = false;
+    }
+    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    if (isDisplayed())
+        openMaster();
+}
+
+void TFBrowsePenjualan::openResults()
+{
+    m_shown = filter();
+    openMaster();
+    const output::ReportConditions t = salesmanTurnoverStatement(m_shown);
+    QOmzet.close();
+    QOmzet.setSql(t.sql);
+    t.bindTo(QOmzet);
+    QOmzet.open();
+}
+
+void TFBrowsePenjualan::openMaster()
+{
+    const output::ReportConditions s = wholesaleSalesStatement(m_shown, wholesaleSalesOrder(m_sortField, m_sortDescending));
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void TFBrowsePenjualan::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+    QOmzet.close();
+}
+
+void TFBrowsePenjualan::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = wholesaleSalesLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    QDetail.bind(u"NoJual"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoJual"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
+{
+    if (report == m_omzet) {
+        data.setPipeline(u"main"_s, QOmzet);
+        return;
+    }
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == m_detail) {
+        const output::ReportConditions s = wholesaleSalesAllLinesStatement(m_shown);
+        QAllLines.close();
+        QAllLines.setSql(s.sql);
+        s.bindTo(QAllLines);
+        QAllLines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
+    return text;
+}
+
+void TFBrowsePenjualan::exportMasterDetail()
+{
+    if (!isDisplayed() || !QMaster.isActive())
+        return;
+    const output::ReportConditions s = wholesaleSalesLineStatement(m_shown);
+    db::Query lines(app::Dmodul->dbMydac);
+    lines.setSql(s.sql);
+    s.bindTo(lines);
+    auto exporter =
+        output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"NoJual"_s}));
+    exporter->Execute();
+}
+
+void TFBrowsePenjualan::btnEFakturClick()
+{
+    EFakturFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    f.customer1 = dbCustomer1->text();
+    f.customer2 = dbCustomer2->text();
+    // The file is chosen first: a cancelled choice draws no number.
+    QString path = ui::Dialogs::saveFileName(u"e-Faktur"_s, efakturFileName(f.tgl1, f.tgl2) + u".csv"_s,
+                                             u"CSV Comma Delimited File (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".csv"_s, Qt::CaseInsensitive))
+        path += u".csv"_s;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EFakturResult result;
+    try {
+        result = writeEFaktur(app::Dmodul->dbMydac, f, path);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!result.written) {
+        ui::Dialogs::error(kEFakturPenuh);
+        return;
+    }
+    ui::Dialogs::information(u"Faktur CSV Sudah Tersimpan"_s);
+}
+
+void TFBrowsePenjualan::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistCustomer list(this);
+        list.showModal();
+        if (!list.KodeCust.isEmpty())
+            target->setText(list.KodeCust);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace wholesale

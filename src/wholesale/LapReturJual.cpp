@@ -1,0 +1,352 @@
+#include "wholesale/LapReturJual.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
+#include "masterdata/ListGolongan.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+output::ReportConditions itemConditions(const SalesReturnFilter &f, const QString &suffix)
+{
+    output::ReportConditions c;
+    c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s + suffix, f.golongan1, f.golongan2);
+    c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s + suffix, f.barang1, f.barang2);
+    return c;
+}
+
+output::ReportConditions returnConditions(const SalesReturnFilter &f)
+{
+    output::ReportConditions c;
+    if (f.ppn == u"Non PPN")
+        c.add(u"m.PPNRps < 1"_s);
+    else if (f.ppn == u"PPN")
+        c.add(u"m.PPNRps > 0"_s);
+    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglRetJ"_s, f.tgl1, f.tgl2));
+    c.likeOrBetween(u"m.NoRetJ"_s, u"Nomor"_s, f.nomer1, f.nomer2);
+    c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
+    c.append(itemConditions(f, QString()));
+    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(jualm.Sisa, 0) = 0"_s, u"IFNULL(jualm.Sisa, 0) <> 0"_s);
+    if (!lunas.isEmpty())
+        c.add(lunas);
+    if (f.mutasi != u"Semua")
+        c.equalIfGiven(u"cust.CustomerMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
+    c.equalIfGiven(u"jualm.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
+    return c;
+}
+
+} // namespace
+
+output::ReportConditions salesReturnStatement(const SalesReturnFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = returnConditions(f);
+    QString having;
+    if (!f.gudang.trimmed().isEmpty()) {
+        having = u" AND KodeGD = :Gudang"_s;
+        c.values.insert(u"Gudang"_s, f.gudang.trimmed());
+    }
+    c.sql = u"SELECT * FROM (SELECT m.*, jualm.TglJual, jualm.Sisa SisaPiutang, jualm.Sales,"
+            " (SELECT KodeGD FROM tr_jual_d WHERE NoJual = jualm.NoJual ORDER BY ItemJual LIMIT 0,1) KodeGD,"
+            " cust.NamaCust,"
+            " (SELECT SUM(a.Jml * a.HargaAVG) FROM tr_retjual_d a WHERE a.NoRetJ = m.NoRetJ) TotalHPP"
+            " FROM tr_retjual_m m JOIN tr_retjual_d d ON m.NoRetJ = d.NoRetJ"
+            " JOIN tr_jual_m jualm ON m.NoJual = jualm.NoJual JOIN tm_customer cust ON m.KodeCust = cust.KodeCust"
+            " JOIN tm_barang b ON d.KodeBrg = b.KodeBrg WHERE TRUE"_s
+        + c.sql + u" GROUP BY m.NoRetJ HAVING TRUE"_s + having + u") x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions salesReturnLineStatement(const SalesReturnFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = itemConditions(f, QString());
+    c.sql = u"SELECT b.NamaBrg, d.*, d.Jml * (d.Harga - d.Disc) Total, d.Jml * d.HargaAVG NilaiHPP"
+            " FROM tr_retjual_d d JOIN tm_barang b ON d.KodeBrg = b.KodeBrg WHERE d.NoRetJ = :NoRetJ"_s
+        + c.sql + u" ORDER BY d.ItemRetJ"_s;
+    return c;
+}
+
+output::ReportConditions salesReturnAllLinesStatement(const SalesReturnFilter &f)
+{
+    output::ReportConditions c = salesReturnStatement(f, u"NoRetJ"_s);
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = itemConditions(f, u"D"_s);
+    c.sql = u"SELECT b.NamaBrg, d.*, d.Jml * (d.Harga - d.Disc) Total, d.Jml * d.HargaAVG NilaiHPP"
+            " FROM tr_retjual_d d JOIN tm_barang b ON d.KodeBrg = b.KodeBrg"
+            " WHERE d.NoRetJ IN (SELECT NoRetJ FROM ("_s
+        + c.sql + u") r)"_s + lines.sql + u" ORDER BY d.NoRetJ, d.ItemRetJ"_s;
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+TFLapReturJual::TFLapReturJual(QWidget *parent)
+    : output::ReportForm(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    const QDate today = workDate();
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+
+    dbTrans = addEntry(u"dbTrans"_s, 3);
+    dbTrans->setText(u"RJ"_s);
+    dbTrans->setEnabled(false);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
+    dbCustomer2 = addEntry(u"dbCustomer2"_s, 11);
+    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
+    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, which] { pick(target, which); });
+    };
+    dbMutasi = ui::make<QComboBox>(this, u"dbMutasi"_s);
+    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    dbDivisiJual->addItem(QString());
+    {
+        db::Query q(app::Dmodul->dbMydac,
+                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
+    }
+    dbKodeGD = ui::make<QComboBox>(this, u"dbKodeGD"_s);
+    dbKodeGD->addItem(QString());
+    dbKodeGD->addItem(u"Dawelu"_s, u"GD"_s);
+    dbKodeGD->addItem(u"Fostra"_s, u"GDT"_s);
+    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    dbKodeGD->setVisible(qdz);
+    dbDivisiJual->setVisible(!qdz);
+    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
+    rbSemua->setText(u"Semua"_s);
+    rbSemua->setChecked(true);
+    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
+    rbNonPPN->setText(u"Non PPN"_s);
+    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
+    rbPPN->setText(u"PPN"_s);
+    jualmSisa = output::triStateBox(this, u"Sudah Lunas"_s, u"jualmSisa"_s, Qt::PartiallyChecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    m_detail = addReport({877, u"LapRetJualGrosirDtl"_s, u"LapReturPenjualanGrosirDetail"_s, nullptr, true});
+    m_summary = addReport({878, u"LapRetJualGrosirSum"_s, u"LapReturPenjualanGrosirSummary"_s, &QMaster, true});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnDetail = addPrintButton(u"F8 - &Detail"_s, u"btnDetail"_s, m_detail);
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    // "1" the summary, "2" the detail.
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        ui::Column(u"TransRetJ"_s, u"Trans"_s, 4).grouped(u"RETUR"_s),
+        ui::Column(u"NoRetJ"_s, u"No Retur"_s, 11).grouped(u"RETUR"_s),
+        ui::Column(u"TglRetJ"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s).grouped(u"RETUR"_s),
+        {u"Sales"_s, u"Sales"_s, 12},
+        ui::Column(u"TransJual"_s, u"Trans"_s, 4).grouped(u"PENJUALAN"_s),
+        ui::Column(u"NoJual"_s, u"No Jual"_s, 11).grouped(u"PENJUALAN"_s),
+        ui::Column(u"TglJual"_s, u"TglJual"_s, 10, u"dd/mm/yyyy"_s).grouped(u"PENJUALAN"_s),
+        ui::Column(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"Nama"_s, 30).grouped(u"Customer"_s),
+        {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
+        {u"TotalHPP"_s, u"NilaiHPP"_s, 14, u"#,##0.00"_s},
+        {u"SisaPiutang"_s, u"SisaPiutang"_s, 14, u"#,##0.00"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 30},
+    });
+    makeSortable(dbgMaster, edSearch, u"NoRetJ"_s);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"ItemJual"_s, u"No"_s, 4},
+        {u"KodeBrg"_s, u"Kode Barang"_s, 14},
+        {u"NamaBrg"_s, u"NamaBrg"_s, 36},
+        {u"KodeGd"_s, u"Kode Gudang"_s, 6},
+        {u"Jml"_s, u"Jumlah"_s, 8, u"#,##0"_s},
+        ui::Column(u"Satuan"_s, u"Satuan"_s, 6).grouped(u"Satuan"_s),
+        {u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s},
+        {u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s},
+        {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
+        {u"NilaiHPP"_s, u"TotalHPP"_s, 14, u"#,##0"_s},
+    });
+
+    auto *ppn = new QHBoxLayout;
+    ppn->addWidget(rbSemua);
+    ppn->addWidget(rbNonPPN);
+    ppn->addWidget(rbPPN);
+    auto *ppnBox = new QWidget(this);
+    ppnBox->setLayout(ppn);
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbTrans, dbNomer1, new QLabel(u"s/d"_s, this), dbNomer2})
+        .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
+                             drop(dbCustomer2, 0)})
+        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                                 drop(dbGolongan2, 1)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 2)})
+        .row(u"Mutasi Cabang"_s, {dbMutasi, new QLabel(u"Divisi"_s, this), dbDivisiJual, dbKodeGD})
+        .row({ppnBox, jualmSisa, dbFilter})
+        .row(u"Search"_s, {edSearch});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+TFLapReturJual::~TFLapReturJual()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+SalesReturnFilter TFLapReturJual::filter() const
+{
+    SalesReturnFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    f.customer1 = dbCustomer1->text();
+    f.customer2 = dbCustomer2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    f.barang1 = dbKodeBarang1->text();
+    f.barang2 = dbKodeBarang2->text();
+    f.ppn = rbPPN->isChecked() ? u"PPN"_s : rbNonPPN->isChecked() ? u"Non PPN"_s : QString();
+    f.lunas = jualmSisa->checkState();
+    f.mutasi = dbMutasi->currentText();
+    if (dbKodeGD->isVisibleTo(this))
+        f.gudang = dbKodeGD->currentData().toString();
+    else
+        f.divisi = dbDivisiJual->currentText();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFLapReturJual::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetJ"_s : dbgMaster->sortField();
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
+    const output::ReportConditions s = salesReturnStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void TFLapReturJual::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFLapReturJual::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = salesReturnLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    QDetail.bind(u"NoRetJ"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoRetJ"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFLapReturJual::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == m_detail) {
+        const output::ReportConditions s = salesReturnAllLinesStatement(m_shown);
+        QAllLines.close();
+        QAllLines.setSql(s.sql);
+        s.bindTo(QAllLines);
+        QAllLines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
+    return text;
+}
+
+void TFLapReturJual::exportMasterDetail()
+{
+    if (!isDisplayed() || !QMaster.isActive())
+        return;
+    const output::ReportConditions s = salesReturnLineStatement(m_shown);
+    db::Query lines(app::Dmodul->dbMydac);
+    lines.setSql(s.sql);
+    s.bindTo(lines);
+    auto exporter =
+        output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"NoRetJ"_s}));
+    exporter->Execute();
+}
+
+void TFLapReturJual::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistCustomer list(this);
+        list.showModal();
+        if (!list.KodeCust.isEmpty())
+            target->setText(list.KodeCust);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace wholesale

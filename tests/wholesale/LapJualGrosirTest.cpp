@@ -1,0 +1,335 @@
+// The wholesale sales report: its invoice statement under a table of
+// filters (hostile text included), the order rule, the form's display,
+// title sort and summary print, and the e-Faktur file: its bytes, the
+// number format, and the one-transaction run (numbers used up, a cancelled
+// save, a re-export reusing the stored numbers).
+
+#include "wholesale/EFaktur.h"
+#include "wholesale/LapJualGrosir.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/print/Windows1252.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Edits.h"
+
+#include "support/MasterFormTest.h"
+#include "support/Printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+
+namespace {
+
+class LapJualGrosirTest : public testsupport::MasterFormTest {
+protected:
+    LapJualGrosirTest() : MasterFormTest(u"wlapjual"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM tr_retjual_d; DELETE FROM tm_customer;"
+            "DELETE FROM tm_sales; DELETE FROM tm_barang; DELETE FROM tm_kelompok_d; DELETE FROM tm_kelompok_m;"
+            "DELETE FROM tm_faktur;"
+            "INSERT INTO tm_sales (KodeSales, NamaSales, Area, Aktif) VALUES ('S1', 'Slamet', 'A', 'Y'),"
+            " ('S2', 'Dodi', 'B', 'Y');"
+            "INSERT INTO tm_customer (KodeCust, NamaCust, KodeSales, CustomerMutasi, NPWP, NPWPNama, NPWPAlamat,"
+            " Email, Fax, webpage) VALUES"
+            " ('C1', 'Toko Satu', 'S1', 'Tidak', '01.234.567.8-901.000', 'PT Satu; Jaya', 'Jl. Satu No. 1', NULL, NULL,"
+            " NULL),"
+            " ('C2', 'Toko Dua', 'S2', 'Ya', NULL, NULL, NULL, '3201010101010001', ' Budi ', ' Jl. Dua '),"
+            " ('C3', 'Toko Tiga', 'S2', 'Tidak', '   ', 'x', 'y', '3201010101010003', 'Tini', 'Jl. Tiga');"
+            "INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol) VALUES ('A1', 'Atap;Seng', 'G1'), ('B1', 'Besi \u00e9', 'G2'),"
+            " ('B2', 'Baut', 'G2');"
+            "INSERT INTO tm_kelompok_m (ID_KELOMPOK, NAMA_KELOMPOK, AKTIF) VALUES (7, 'Fokus', 'Ya');"
+            "INSERT INTO tm_kelompok_d (KodeBrg, ID_Kelompok) VALUES ('B2', 7);"
+            "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Nilai, Sisa, PPN, IsTransPPN,"
+            " Sales, JenisTransaksi, DivisiJual, TglBatal, TglLunas) VALUES"
+            " ('JT', 'J1', '2026-03-01 09:30:00', 'C1', 'Toko Satu', 2750, 0, 10, 'Ya', 'Slamet', 'Tunai', 'D1', NULL,"
+            " '2026-03-05'),"
+            " ('JT', 'J2', '2026-03-02 10:00:00', 'C2', 'Toko Dua', 1110, 1110, 11, 'Ya', 'Dodi', 'Tempo', 'D2', NULL,"
+            " NULL),"
+            " ('JT', 'J3', '2026-03-03', 'C3', 'Toko Tiga', 1100, NULL, 10, 'Ya', 'Dodi', 'Tempo', 'D1', NULL, NULL),"
+            " ('JT', 'J4', '2026-03-04', 'C1', 'Toko Satu', 500, 500, 10, 'Ya', 'Slamet', 'Tempo', 'D1', '2026-03-04',"
+            " NULL),"
+            " ('JT', 'J5', '2026-03-05', 'C1', 'Toko Satu', 700, 700, 0, 'Tidak', 'Slamet', 'Tempo', 'D1', NULL, NULL),"
+            " ('JT', 'J6', '2026-04-01', 'C2', 'Toko Dua', 300, 300, 10, 'Tidak', 'Dodi', 'Tempo', 'D2', NULL, NULL);"
+            "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Harga, Disc, KodeGd) VALUES"
+            " ('JT', 'J1', 1, 'A1', 'Atap;Seng', 2.5, 1000, 0, 'GD'),"
+            " ('JT', 'J2', 1, 'B1', 'Besi \u00e9', 1, 1000, 0, 'GDT'), ('JT', 'J2', 2, 'B2', 'Baut', 2, 10, 1, 'GDT'),"
+            " ('JT', 'J2', 3, 'B2', 'Baut', 1, 10, 0, 'GDT'),"
+            " ('JT', 'J4', 1, 'A1', 'Atap;Seng', 1, 500, 0, 'GD'), ('JT', 'J5', 1, 'A1', 'Atap;Seng', 1, 700, 0, 'GD'),"
+            " ('JT', 'J6', 1, 'B1', 'Besi', 1, 300, 0, 'GD')"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        fields().TglKerja = QDate(2026, 3, 2);
+        fields().Pajak = u"N"_s;
+        fields().NamaCabangPendek = u"QDZ"_s;
+    }
+
+    QStringList invoices(const WholesaleSalesFilter &f)
+    {
+        const output::ReportConditions s = wholesaleSalesStatement(f, wholesaleSalesOrder(u"NoJual"_s, false));
+        db::Query q(*branch, s.sql);
+        s.bindTo(q);
+        q.open();
+        QStringList numbers;
+        for (q.first(); !q.eof(); q.next())
+            numbers << q.field(u"NoJual"_s).asString();
+        return numbers;
+    }
+
+    void ranges(int numbers)
+    {
+        branch->exec(u"DELETE FROM tm_faktur; UPDATE tr_jual_m SET NoFPajak = NULL, TglFPajak = NULL"_s);
+        db::Query q(*branch, u"INSERT INTO tm_faktur (NoStart, NoEnd, Aktif) VALUES ('010.000-26.00000001', :End, 'Y')"_s);
+        q.bind(u"End"_s, u"010.000-26.0000000"_s + QString::number(numbers));
+        q.exec();
+    }
+};
+
+TEST_F(LapJualGrosirTest, TheFiltersComposeTheInvoiceStatement)
+{
+    struct Case {
+        const char *name;
+        std::function<void(WholesaleSalesFilter &)> set;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        // Invoices without lines are not listed (J3); cancelled ones are.
+        {"period", [](WholesaleSalesFilter &) {}, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+        {"first date alone is that day",
+         [](WholesaleSalesFilter &f) { f.tgl1 = QDate(2026, 3, 2); f.tgl2 = {}; }, {u"J2"_s}},
+        {"second date alone is no condition",
+         [](WholesaleSalesFilter &f) { f.tgl1 = {}; }, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s, u"J6"_s}},
+        {"numbers", [](WholesaleSalesFilter &f) { f.nomer1 = u"J2"_s; f.nomer2 = u"J4"_s; }, {u"J2"_s, u"J4"_s}},
+        {"second number alone", [](WholesaleSalesFilter &f) { f.nomer2 = u"J2"_s; },
+         {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+        {"customer", [](WholesaleSalesFilter &f) { f.customer1 = u"C2"_s; }, {u"J2"_s}},
+        // Two lines of the group: listed once.
+        {"item group", [](WholesaleSalesFilter &f) { f.golongan1 = u"G2"_s; }, {u"J2"_s}},
+        {"item code range", [](WholesaleSalesFilter &f) { f.barang1 = u"A1"_s; f.barang2 = u"A9"_s; },
+         {u"J1"_s, u"J4"_s, u"J5"_s}},
+        {"warehouse Dawelu", [](WholesaleSalesFilter &f) { f.gudang = u"Dawelu"_s; }, {u"J1"_s, u"J4"_s, u"J5"_s}},
+        {"warehouse Fostra", [](WholesaleSalesFilter &f) { f.gudang = u"Fostra"_s; }, {u"J2"_s}},
+        {"division", [](WholesaleSalesFilter &f) { f.divisi = u"D2"_s; }, {u"J2"_s}},
+        {"area of the customer's salesman", [](WholesaleSalesFilter &f) { f.area = u"A"_s; },
+         {u"J1"_s, u"J4"_s, u"J5"_s}},
+        {"PPN", [](WholesaleSalesFilter &f) { f.ppn = u"Tidak"_s; }, {u"J5"_s}},
+        {"salesman name", [](WholesaleSalesFilter &f) { f.sales = u"Dodi"_s; }, {u"J2"_s}},
+        // Sisa NULL counts as paid.
+        {"paid", [](WholesaleSalesFilter &f) { f.lunas = Qt::Checked; f.tgl2 = QDate(2026, 3, 3); f.tgl1 = QDate(2026, 3, 1); },
+         {u"J1"_s}},
+        {"unpaid", [](WholesaleSalesFilter &f) { f.lunas = Qt::Unchecked; }, {u"J2"_s, u"J4"_s, u"J5"_s}},
+        {"branch-transfer customers", [](WholesaleSalesFilter &f) { f.mutasi = u"Ya"_s; }, {u"J2"_s}},
+        {"Semua transfer", [](WholesaleSalesFilter &f) { f.mutasi = u"Semua"_s; }, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+        {"cluster", [](WholesaleSalesFilter &f) { f.kelompok = u"7"_s; }, {u"J2"_s}},
+        {"typed part of a cluster name", [](WholesaleSalesFilter &f) { f.kelompokNama = u"oku"_s; }, {u"J2"_s}},
+        {"typed text naming no cluster", [](WholesaleSalesFilter &f) { f.kelompokNama = u"xyz"_s; }, {}},
+        {"item name contains", [](WholesaleSalesFilter &f) { f.namaBarang = u"tap;"_s; }, {u"J1"_s, u"J4"_s, u"J5"_s}},
+        {"kind", [](WholesaleSalesFilter &f) { f.jenis = u"Tunai"_s; }, {u"J1"_s}},
+        {"hostile customer", [](WholesaleSalesFilter &f) { f.customer1 = u"C1' OR '1'='1"_s; }, {}},
+        {"hostile item name", [](WholesaleSalesFilter &f) { f.namaBarang = u"') OR ('1'='1"_s; }, {}},
+        {"hostile division", [](WholesaleSalesFilter &f) { f.divisi = u"D1\\' OR 1=1 -- "_s; }, {}},
+    };
+    for (const Case &c : cases) {
+        WholesaleSalesFilter f;
+        f.tgl1 = QDate(2026, 3, 1);
+        f.tgl2 = QDate(2026, 3, 31);
+        c.set(f);
+        EXPECT_EQ(invoices(f), c.numbers) << c.name;
+    }
+}
+
+TEST_F(LapJualGrosirTest, TheAgeColumnsOrderByTheirNumberOfDays)
+{
+    EXPECT_EQ(wholesaleSalesOrder(u"NoJual"_s, false), u"`NoJual` ASC"_s);
+    EXPECT_EQ(wholesaleSalesOrder(u"Nilai"_s, true), u"`Nilai` DESC"_s);
+    EXPECT_EQ(wholesaleSalesOrder(u"UmurNota"_s, false), u"CAST(LEFT(TRIM(`UmurNota`),3) AS SIGNED) ASC"_s);
+    EXPECT_EQ(wholesaleSalesOrder(u"UmurLunas"_s, true), u"CAST(LEFT(TRIM(`UmurLunas`),3) AS SIGNED) DESC"_s);
+}
+
+TEST_F(LapJualGrosirTest, EFakturNumbersAndFileName)
+{
+    const struct {
+        db::Currency value;
+        const char *text;
+    } numbers[] = {
+        {db::Currency::fromRaw(25000), "2.5"},    {db::Currency::fromInteger(2500), "2500"},
+        {db::Currency::fromInteger(2273), "2273"}, {db::Currency::fromInteger(227), "227"},
+        {db::Currency::fromRaw(-12345), "-1.2345"}, {db::Currency::fromRaw(-5000000), "-500"},
+        {db::Currency::fromRaw(10001), "1.0001"},  {db::Currency(), "0"},
+    };
+    for (const auto &n : numbers)
+        EXPECT_EQ(efakturNumber(n.value), QString::fromLatin1(n.text)) << n.text;
+    EXPECT_EQ(efakturFileName(QDate(2026, 3, 1), QDate(2026, 8, 31)), u"Faktur 01 Maret 2026 - 31 Agustus 2026"_s);
+}
+
+TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"faktur.csv"_s);
+    EFakturFilter f;
+    f.tgl1 = QDate(2026, 3, 1);
+    f.tgl2 = QDate(2026, 3, 31);
+
+    // Two numbers for three invoices: nothing stored, no file, the range untouched.
+    ranges(2);
+    EXPECT_FALSE(writeEFaktur(*branch, f, path).written);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT IFNULL(NoTerpakai, '-') FROM tm_faktur"_s), u"-"_s);
+
+    // A file that cannot be written: the error, and the numbers given back.
+    ranges(3);
+    EXPECT_THROW(writeEFaktur(*branch, f, dir.filePath(u"tidak-ada/faktur.csv"_s)), platform::Error);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT IFNULL(NoTerpakai, '-') FROM tm_faktur"_s), u"-"_s);
+
+    const EFakturResult result = writeEFaktur(*branch, f, path);
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(result.invoices, 3);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QByteArray expected = print::toWindows1252(
+        u"FK;JENIS_TRANSAKSI;FG_PENGGANTI;NOMOR_FAKTUR;MASA_PAJAK;TAHUN_PAJAK;TANGGAL_FAKTUR;NPWP;NAMA;ALAMAT_LENGKAP;"
+        "JUMLAH_DPP;JUMLAH_PPN;JUMLAH_PPNBM;ID_KETERANGAN_TAMBAHAN;FG_UANG_MUKA;UANG_MUKA_DPP;UANG_MUKA_PPN;"
+        "UANG_MUKA_PPNBM;REFERENSI;KODE_DOKUMEN_PENDUKUNG\r\n"
+        ";;;;;;;;;;;;;;;;;;;\r\n"
+        "LT;NPWP;NAMA;JALAN;BLOK;NOMOR;RT;RW;KECAMATAN;KELURAHAN;KABUPATEN;PROPINSI;KODE_POS;NOMOR_TELEPON;;;;;;\r\n"
+        "OF;KODE_OBJEK;NAMA;HARGA_SATUAN;JUMLAH_BARANG;HARGA_TOTAL;DISKON;DPP;PPN;TARIF_PPNBM;PPNBM;;;;;;;;;\r\n"
+        "FK;01;0;010.000-26.00000001;3;2026;01/03/2026;01.234.567.8-901.000;PT Satu, Jaya;Jl. Satu No. 1;2500;250;"
+        "0;0;0;0;0;0;0;0\r\n"
+        "OF;A1;Atap,Seng;1000;2.5;2500;0;2273;227;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "FK;01;0;010.000-26.00000002;3;2026;02/03/2026;000000000000000;3201010101010001#NIK#NAMA#Budi;Jl. Dua;1000;"
+        "110;0;0;0;0;0;0;0;0\r\n"
+        "OF;B1;Besi \u00e9;1000;1;1000;0;901;99;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;B2;Baut;10;2;20;0;18;2;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;B2;Baut;10;1;10;0;9;1;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "FK;01;0;010.000-26.00000003;3;2026;03/03/2026;000000000000000;3201010101010003#NIK#NAMA#Tini;Jl. Tiga;1000;"
+        "100;0;0;0;0;0;0;0;0\r\n"_s);
+    EXPECT_EQ(bytes.toStdString(), expected.toStdString());
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoJual, '=', NoFPajak ORDER BY NoJual) FROM tr_jual_m"
+                    " WHERE NoFPajak IS NOT NULL"_s),
+              u"J1=010.000-26.00000001,J2=010.000-26.00000002,J3=010.000-26.00000003"_s);
+    EXPECT_EQ(value(u"SELECT DATE(TglFPajak) FROM tr_jual_m WHERE NoJual = 'J2'"_s), u"2026-03-02"_s);
+
+    // A re-export reuses the stored numbers and draws none, even with the ranges spent.
+    const QString again = dir.filePath(u"lagi.csv"_s);
+    EXPECT_TRUE(writeEFaktur(*branch, f, again).written);
+    QFile second(again);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll().toStdString(), expected.toStdString());
+    EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
+}
+
+TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
+{
+    auto &f = open<TFBrowsePenjualan>();
+    EXPECT_EQ(f.dtAwal->value(), QDate(2026, 3, 2));
+    EXPECT_EQ(f.dbLunas->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(f.dbTrans->text(), u"JT"_s);
+    f.dtAwal->setValue(QDate(2026, 3, 1));
+    f.dtAkhir->setValue(QDate(2026, 3, 31));
+    f.dbKodeGD->setCurrentText(u"Dawelu"_s);
+    press(Qt::Key_F3);
+    ASSERT_EQ(f.QMaster.recordCount(), 3);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J1"_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 1);
+    EXPECT_EQ(f.QDetail.field(u"Total"_s).asFloat(), 2500);
+    EXPECT_EQ(f.QMaster.field(u"UmurLunas"_s).asString(), u"4 Hari"_s);
+
+    // A cleared warehouse adds no condition; two clicks on a title: descending.
+    f.dbKodeGD->setCurrentIndex(0);
+    press(Qt::Key_F3);
+    EXPECT_EQ(f.QMaster.recordCount(), 4);
+    f.titleClicked(u"Nilai"_s);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J4"_s);
+    f.titleClicked(u"Nilai"_s);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J1"_s);
+    f.titleClicked(u"NoJual"_s);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J1"_s);
+
+    // The summary through its built-in layout.
+    {
+        report::OutputRecorder recorder;
+        fields().programFolder = u"/nonexistent-velmora"_s;
+        press(Qt::Key_F7);
+        ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+        QStringList numbers;
+        QString periode;
+        for (const report::Page &page : recorder.jobs().back().document.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                numbers << band->text(u"NoJual"_s);
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+                periode = band->text(u"Periode"_s);
+        }
+        EXPECT_EQ(numbers, (QStringList{u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}));
+        EXPECT_EQ(periode, u"Periode    01-Mar-2026 S/D 31-Mar-2026"_s);
+    }
+    // The detail: each invoice with its lines; with a cluster chosen, its lines only.
+    f.dbKelompok->setCurrentText(u"Fokus"_s);
+    press(Qt::Key_F3);
+    {
+        report::OutputRecorder recorder;
+        press(Qt::Key_F8);
+        ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+        QStringList customers;
+        int lines = 0;
+        for (const report::Page &page : recorder.jobs().back().document.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                customers << band->text(u"KodeCust"_s);
+            lines += int(page.bandsOf(report::BandKind::SubDetail).size());
+        }
+        EXPECT_EQ(customers, QStringList{u"C2"_s});
+        EXPECT_EQ(lines, 2);
+    }
+    f.dbKelompok->setCurrentIndex(0);
+
+    // e-Faktur: a cancelled save draws nothing; a confirmed one writes the file.
+    ranges(5);
+    chooseSaveFile(QString());
+    click(u"btnEFaktur"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
+    QTemporaryDir dir;
+    chooseSaveFile(dir.filePath(u"Faktur"_s));
+    click(u"btnEFaktur"_s);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"Faktur.csv"_s)));
+    EXPECT_TRUE(messageTexts().contains(u"Faktur CSV Sudah Tersimpan"_s)) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"3"_s);
+
+    // Numbers used up: the message, nothing stored.
+    ranges(1);
+    clearMessages();
+    chooseSaveFile(dir.filePath(u"Penuh.csv"_s));
+    click(u"btnEFaktur"_s);
+    EXPECT_EQ(messageTexts(), QStringList{kEFakturPenuh});
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Penuh.csv"_s)));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s);
+
+    // The year lock refuses a period in 2022 and lists nothing.
+    fields().Pajak = u"Y"_s;
+    f.dtAwal->setValue(QDate(2022, 12, 1));
+    clearMessages();
+    press(Qt::Key_F3);
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s});
+}
+
+} // namespace
