@@ -309,9 +309,12 @@ private:
             }
         }
         const int row = m_row;
+        const bool titleHere = first && m_layout.title.isPresent();
+        if (titleHere && m_layout.page.titleFirst)
+            appendBand(m_layout.title, BandKind::Title, {}, mainScope(row), row, {}, m_y);
         if (m_layout.pageHeader.isPresent())
             appendBand(m_layout.pageHeader, BandKind::PageHeader, {}, mainScope(row), row, {}, m_y);
-        if (first && m_layout.title.isPresent())
+        if (titleHere && !m_layout.page.titleFirst)
             appendBand(m_layout.title, BandKind::Title, {}, mainScope(row), row, {}, m_y);
         const int page = int(m_doc.pages.size()) - 1;
         for (size_t g = 0; g < m_layout.groups.size(); ++g) {

@@ -137,6 +137,10 @@ struct PageSetup {
     Orientation orientation = Orientation::Portrait;
     // Continuous forms: the printer is told the exact paper size.
     bool continuous = false;
+    // On the first page the title band comes above the page header (a report
+    // whose page header holds the column titles); otherwise the page header
+    // (a letterhead repeated on every page) comes first.
+    bool titleFirst = false;
 
     static PageSetup a4() { return {}; }
     static PageSetup letter() { return {{215.9, 279.4}}; }

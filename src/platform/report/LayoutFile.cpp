@@ -200,6 +200,7 @@ private:
             p.paper = {number(wh[0], QStringLiteral("paper")), number(wh[1], QStringLiteral("paper"))};
         }
         p.continuous = flag(s, QStringLiteral("continuous"));
+        p.titleFirst = flag(s, QStringLiteral("titleFirst"));
         const QString orientation = s.attributes.value(QStringLiteral("orientation"), QStringLiteral("portrait"));
         if (orientation.compare(u"landscape", Qt::CaseInsensitive) == 0)
             p.orientation = Orientation::Landscape;
@@ -521,6 +522,7 @@ private:
         const QMarginsF &m = p.margins;
         s += QStringLiteral(" margins=%1,%2,%3,%4").arg(num(m.left()), num(m.top()), num(m.right()), num(m.bottom()));
         flag(s, QStringLiteral("continuous"), p.continuous);
+        flag(s, QStringLiteral("titleFirst"), p.titleFirst);
         line(s);
     }
 

@@ -1,6 +1,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Error.h"
+#include "platform/report/LayoutFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -274,6 +275,29 @@ TEST_F(StockReport, AnEmptyReportPrintsOnePageWithTitleAndSummary)
     EXPECT_THAT(texts(doc.pages[0], BandKind::Title, QStringLiteral("Judul")), ElementsAre("LAPORAN STOK"));
     EXPECT_THAT(texts(doc.pages[0], BandKind::Summary, QStringLiteral("GrandTotal")), ElementsAre("0"));
     EXPECT_THAT(texts(doc.pages[0], BandKind::PageHeader, QStringLiteral("Hal")), ElementsAre("Halaman 1 dari 1"));
+}
+
+TEST_F(StockReport, TheTitleGoesBelowTheLetterheadOrAboveTheColumnTitles)
+{
+    layout.title.height = 8;
+    addRows(QStringLiteral("G1"), QStringLiteral("A"), 2);
+    for (const bool titleFirst : {false, true}) {
+        layout.page.titleFirst = titleFirst;
+        const Document doc = Engine::paginate(layout, data);
+        std::vector<BandKind> top;
+        for (const PlacedBand &b : doc.pages[0].bands) {
+            if (b.kind == BandKind::Title || b.kind == BandKind::PageHeader)
+                top.push_back(b.kind);
+        }
+        const auto expected = titleFirst ? std::vector{BandKind::Title, BandKind::PageHeader}
+                                         : std::vector{BandKind::PageHeader, BandKind::Title};
+        EXPECT_EQ(top, expected) << "titleFirst " << titleFirst;
+        EXPECT_LT(doc.pages[0].bands[0].top + doc.pages[0].bands[0].height - 0.001, doc.pages[0].bands[1].top + 0.001);
+    }
+    // The page line keeps the switch.
+    const QString text = layoutToText(layout);
+    EXPECT_TRUE(text.contains(QStringLiteral(" titleFirst"))) << text.toStdString();
+    EXPECT_TRUE(parseLayout(text, QStringLiteral("test")).page.titleFirst);
 }
 
 TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
