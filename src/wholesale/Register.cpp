@@ -1,17 +1,44 @@
 #include "wholesale/Register.h"
 
+#include "admin/LapApprovalPiutang.h"
 #include "app/FormRegistry.h"
+#include "wholesale/KartuPiutang.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/TransSalesOrder.h"
+#include "wholesale/UmurPiutang.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
+namespace {
+
+void openReceivablesCard(const QString &kodeCust, const QString &divisi, const QString &namaCust)
+{
+    TFPrintKartuPiutang card;
+    card.dbKodeCust->setText(kodeCust);
+    const int at = card.dbDivisiJual->findText(divisi, Qt::MatchFixedString);
+    card.dbDivisiJual->setCurrentIndex(at < 0 ? 0 : at);
+    card.lNamaCustomer->setText(namaCust);
+    card.btnDisplayClick();
+    card.showModal();
+}
+
+} // namespace
+
 void registerForms()
 {
     app::FormRegistry::addChild<TFLapSO>(u"TFLapSO"_s);
     app::FormRegistry::addChild<TFTransSalesOrder>(u"TFTransSalesOrder"_s);
+
+    // Receivables reports; the approval report's double click opens the card.
+    app::FormRegistry::addModal<TFPrintKartuPiutang>(u"TFPrintKartuPiutang"_s);
+    app::FormRegistry::addChild<TFUmurPiutang>(u"TFUmurPiutang"_s);
+    admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 
 } // namespace wholesale
