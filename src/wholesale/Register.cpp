@@ -4,6 +4,7 @@
 #include "app/FormRegistry.h"
 #include "wholesale/KartuPiutang.h"
 #include "wholesale/LapSO.h"
+#include "wholesale/PosisiPiutang.h"
 #include "wholesale/TransSalesOrder.h"
 #include "wholesale/UmurPiutang.h"
 
@@ -37,6 +38,8 @@ void registerForms()
 
     // Receivables reports; the approval report's double click opens the card.
     app::FormRegistry::addModal<TFPrintKartuPiutang>(u"TFPrintKartuPiutang"_s);
+    app::FormRegistry::addModal<TFPrintPosisiPiutang>(u"TFPrintPosisiPiutang"_s);
+    app::FormRegistry::addChild<TFPrintPosisiPiutangPeriode>(u"TFPrintPosisiPiutangPeriode"_s);
     app::FormRegistry::addChild<TFUmurPiutang>(u"TFUmurPiutang"_s);
     admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
