@@ -4,7 +4,9 @@
 #include "app/FormRegistry.h"
 #include "wholesale/KartuPiutang.h"
 #include "wholesale/LapSO.h"
+#include "wholesale/LapTagihanSales.h"
 #include "wholesale/PosisiPiutang.h"
+#include "wholesale/RencanaKunjungan.h"
 #include "wholesale/TransSalesOrder.h"
 #include "wholesale/UmurPiutang.h"
 
@@ -41,6 +43,8 @@ void registerForms()
     app::FormRegistry::addModal<TFPrintPosisiPiutang>(u"TFPrintPosisiPiutang"_s);
     app::FormRegistry::addChild<TFPrintPosisiPiutangPeriode>(u"TFPrintPosisiPiutangPeriode"_s);
     app::FormRegistry::addChild<TFUmurPiutang>(u"TFUmurPiutang"_s);
+    app::FormRegistry::addChild<TfLapRangkumanEvaluasiPiutang>(u"TfLapRangkumanEvaluasiPiutang"_s);
+    app::FormRegistry::addChild<TfRKS>(u"TfRKS"_s);
     admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 
