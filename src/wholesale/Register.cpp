@@ -2,6 +2,7 @@
 
 #include "admin/LapApprovalPiutang.h"
 #include "app/FormRegistry.h"
+#include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutang.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/LapTagihanSales.h"
@@ -45,6 +46,7 @@ void registerForms()
     app::FormRegistry::addChild<TFUmurPiutang>(u"TFUmurPiutang"_s);
     app::FormRegistry::addChild<TfLapRangkumanEvaluasiPiutang>(u"TfLapRangkumanEvaluasiPiutang"_s);
     app::FormRegistry::addChild<TfRKS>(u"TfRKS"_s);
+    app::FormRegistry::addChild<TfLapEvaluasiPiutang>(u"TfLapEvaluasiPiutang"_s);
     admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 
