@@ -98,7 +98,7 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         outer.add(u"x.Hari = :Hari"_s, {{u"Hari"_s, f.hari.trimmed().toUpper()}});
     output::ReportConditions c = inner;
     c.sql = u"SELECT x.* FROM ("_s + sql + u") x WHERE TRUE"_s + outer.sql
-        + u" ORDER BY x.AREA, x.Sales, x.NamaCust, x.UmurNota DESC"_s;
+        + u" ORDER BY x.AREA, x.Sales, x.NamaCust, x.UmurNota DESC, x.NoJual"_s;
     for (auto it = outer.values.cbegin(); it != outer.values.cend(); ++it)
         c.values.insert(it.key(), it.value());
     c.values.insert(u"Now"_s, f.now);

@@ -74,7 +74,7 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
           " SUM(k.Debet - k.Kredit), "_s
         + limits + u" FROM ("_s + documentKinds(u" AND %1 < :TglAwal"_s)
         + u") k JOIN tm_customer c ON c.KodeCust = :KodeCust GROUP BY "_s + limits
-        + u") x ORDER BY DATE(Tanggal), Urut, NoBukti"_s;
+        + u") x ORDER BY DATE(Tanggal), Urut, NoBukti, Ref"_s;
     c.values = {{u"KodeCust"_s, kodeCust}, {u"Divisi"_s, divisi.trimmed()}, {u"TglAwal"_s, start}};
     return c;
 }

@@ -4,6 +4,7 @@
 #include "app/FormRegistry.h"
 #include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutang.h"
+#include "wholesale/LapKunjungan.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/LapTagihanSales.h"
 #include "wholesale/PosisiPiutang.h"
@@ -47,6 +48,7 @@ void registerForms()
     app::FormRegistry::addChild<TfLapRangkumanEvaluasiPiutang>(u"TfLapRangkumanEvaluasiPiutang"_s);
     app::FormRegistry::addChild<TfRKS>(u"TfRKS"_s);
     app::FormRegistry::addChild<TfLapEvaluasiPiutang>(u"TfLapEvaluasiPiutang"_s);
+    app::FormRegistry::addChild<TfLapRKS>(u"TfLapRKS"_s);
     admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 

@@ -39,11 +39,11 @@ protected:
             " ('C2', 'Toko Dua', 50, 0, 0, 9, 9, 9);"
             // Before 2000: summed into the opening row.
             "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Divisi, DivisiJual) VALUES"
-            " ('JT', 'J0', '1999-06-01', 'C1', 70, 'Galvalum', 'D1');"
+            " ('JT', 'J0', '1999-06-01', 'C1', 70, 'Galvalum', 'KRT-D1');"
             // An empty BayarCard counts 0; J2 was settled four days later.
             "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, BayarTunai, BayarCard, Divisi,"
-            " DivisiJual, TglLunas) VALUES ('JT', 'J1', '2026-03-01 10:00', 'C1', 500, 100, 0, 'Galvalum', 'D1', NULL),"
-            " ('JT', 'J2', '2026-03-01 09:00', 'C1', 300, 0, NULL, 'Non Galvalum', 'D2', '2026-03-05');"
+            " DivisiJual, TglLunas) VALUES ('JT', 'J1', '2026-03-01 10:00', 'C1', 500, 100, 0, 'Galvalum', 'KRT-D1', NULL),"
+            " ('JT', 'J2', '2026-03-01 09:00', 'C1', 300, 0, NULL, 'Non Galvalum', 'KRT-D2', '2026-03-05');"
             "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, Nilai, TransJual, NoJual) VALUES"
             " ('RJ', 'R1', '2026-03-01', 'C1', 50, 'JT', 'J1');"
             "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P1', '2026-03-01', 'C1');"
@@ -56,9 +56,9 @@ protected:
         const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
         branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
         if (count >= 1)
-            branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('D1', DATABASE(), 'Ya', 1)"_s.arg(cabang));
+            branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('KRT-D1', DATABASE(), 'Ya', 1)"_s.arg(cabang));
         if (count >= 2)
-            branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('D2', DATABASE(), 'Ya', 2)"_s.arg(cabang));
+            branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('KRT-D2', DATABASE(), 'Ya', 2)"_s.arg(cabang));
     }
 
     std::vector<CardRow> card(const QString &code, const QString &divisi)
@@ -127,7 +127,7 @@ TEST_F(KartuPiutangTest, RowsComeByDayThenKindWithTheRunningBalance)
     EXPECT_TRUE(card(u"C2"_s, {}).empty());
     // Typed text is a value, never statement text.
     EXPECT_TRUE(card(u"C1' OR '1'='1"_s, {}).empty());
-    EXPECT_TRUE(card(u"C1"_s, u"D1' OR '1'='1"_s).empty());
+    EXPECT_TRUE(card(u"C1"_s, u"KRT-D1' OR '1'='1"_s).empty());
 }
 
 TEST_F(KartuPiutangTest, TheCountedLimitFollowsTheBranchsDivisions)
@@ -146,7 +146,7 @@ TEST_F(KartuPiutangTest, TheCountedLimitFollowsTheBranchsDivisions)
         {2, {}, {u"1000|930|900"_s, u"1000|530|900"_s, u"2000|1230|900"_s, u"2000|1280|900"_s,
                  u"2000|1380|900"_s, u"2000|1580|900"_s}},
         // Division 2 only: its rows, its current limit.
-        {2, u"D2"_s, {u"1000|700|300"_s, u"1000|900|300"_s}},
+        {2, u"KRT-D2"_s, {u"1000|700|300"_s, u"1000|900|300"_s}},
     };
     for (const Case &c : cases) {
         divisions(c.divisions);
@@ -167,7 +167,7 @@ TEST_F(KartuPiutangTest, TheFormFillsTheCardAndLeavesTheEnginesRecountInTheCache
     // Filled for one division: the card shows that division, the caches
     // the customer's whole recount (never the one-division figure).
     form.dbKodeCust->setText(u"C1"_s);
-    form.dbDivisiJual->setCurrentText(u"D2"_s);
+    form.dbDivisiJual->setCurrentText(u"KRT-D2"_s);
     form.btnDisplayClick();
     EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_EQ(form.dmdData.recordCount(), 2);
