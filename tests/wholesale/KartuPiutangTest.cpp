@@ -9,6 +9,8 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
@@ -187,6 +189,26 @@ TEST_F(KartuPiutangTest, TheFormFillsTheCardAndLeavesTheEnginesRecountInTheCache
     form.EditKodeCust();
     EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer ZZ Tidak Ada ..!"_s});
     EXPECT_TRUE(form.lNamaCustomer->text().isEmpty());
+
+    // The printed card: the customer, the whole history ("--"), the totals.
+    {
+        report::OutputRecorder recorder;
+        form.dbKodeCust->setText(u"C1"_s);
+        form.dbDivisiJual->setCurrentText(QString());
+        form.btnDisplayClick();
+        form.btnCetakClick();
+        ASSERT_EQ(recorder.jobs().size(), 1u);
+        const report::Document &doc = recorder.jobs().front().document;
+        QStringList title, totals;
+        for (const report::Page &page : doc.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+                title << band->text(u"Customer"_s) << band->text(u"Periode"_s);
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+                totals << band->text(u"TotalDebet"_s) << band->text(u"TotalKredit"_s);
+        }
+        EXPECT_EQ(title, (QStringList{u": C1 - Toko Satu"_s, u": --"_s}));
+        EXPECT_EQ(totals, (QStringList{u"700,00"_s, u"350,00"_s}));
+    }
 
     // A title click re-sorts without writing.
     branch->exec(u"UPDATE tm_customer SET Piutang = 5 WHERE KodeCust = 'C1'"_s);

@@ -9,6 +9,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
@@ -175,6 +177,33 @@ TEST_F(UmurPiutangTest, TheFormListsAndOpensTheCardOfARow)
     });
     emit form.Grid->chosen(0);
     EXPECT_EQ(shown, u"C2|1"_s);
+}
+
+TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
+{
+    report::OutputRecorder recorder;
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    form.dbCustomer1->setText(u"C1"_s);
+    form.dbSistemBayar->setText(u"tunai"_s);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QAging.recordCount(), 15);
+    const auto texts = [](const report::Document &doc, report::BandKind kind, const QString &element) {
+        QStringList out;
+        for (const report::Page &page : doc.pages)
+            for (const report::PlacedBand *band : page.bandsOf(kind))
+                out << band->text(element);
+        return out;
+    };
+    form.printReport(0);
+    form.printReport(1);
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    for (const report::OutputJob &job : recorder.jobs())
+        EXPECT_EQ(texts(job.document, report::BandKind::Title, u"PerTgl"_s), QStringList{u"Per Tgl : 31 Mar 2026"_s});
+    const report::Document &ageing = recorder.jobs().front().document;
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
+    EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
 }
 
 } // namespace
