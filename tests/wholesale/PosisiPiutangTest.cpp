@@ -8,6 +8,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -231,6 +233,32 @@ TEST_F(PosisiPiutangTest, TheStoredListOpensTheCardOfARow)
     form.dbKodeCust->setText(u"ZZ"_s);
     form.CekKodeCust();
     EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer ZZ Tidak Ada ..!"_s});
+}
+
+TEST_F(PosisiPiutangTest, BothListsPrintTheirTotals)
+{
+    const auto total = [](const report::OutputJob &job, const QString &element) {
+        QStringList out;
+        for (const report::Page &page : job.document.pages)
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+                out << band->text(element);
+        return out;
+    };
+    report::OutputRecorder recorder;
+    TFPrintPosisiPiutang stored;
+    stored.btnDisplayClick();
+    stored.btnPiutangClick();
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_EQ(total(recorder.jobs().back(), u"Total"_s), QStringList{u"77,00"_s});
+
+    fields().TglKerja = QDate(2026, 3, 31);
+    auto &form = open<TFPrintPosisiPiutangPeriode>();
+    form.dtAwal->setValue(QDate(2026, 3, 1));
+    form.cbAktif->setChecked(false);
+    press(Qt::Key_F3);
+    click(u"btnPiutang"_s);
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    EXPECT_EQ(total(recorder.jobs().back(), u"TotalPiutang"_s), QStringList{u"1.260"_s});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/MasterFormTest.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,23 @@ TEST_F(RencanaKunjunganTest, TheCollectionSummaryCountsEachInvoiceOnce)
     f.sales = u"S1' OR '1'='1"_s;
     f.area.clear();
     EXPECT_TRUE(summary(f).isEmpty());
+}
+
+TEST_F(RencanaKunjunganTest, TheSummaryFormListsAndRefusesAnAgeThatIsNoNumber)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, KodeSales, Nilai) VALUES"
+                 " ('JT', 'J1', '2026-01-10', 'C1', 'S1', 1000)"_s);
+    setNow(QDateTime(QDate(2026, 3, 26), QTime(10, 0)));
+    fields().Area.clear();
+    auto &form = open<TfLapRangkumanEvaluasiPiutang>();
+    form.dbUmur->clear();
+    click(u"btnDisplay"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Umur Piutang harus diisi angka ..!"_s});
+    EXPECT_FALSE(form.QDisplay.isActive());
+    form.dbUmur->setText(u"45"_s);
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QDisplay.recordCount(), 1);
+    EXPECT_EQ(form.QDisplay.field(u"Target"_s).asFloat(), 1000);
 }
 
 } // namespace
