@@ -1,20 +1,47 @@
 #include "wholesale/Register.h"
 
+#include "admin/LapApprovalPiutang.h"
 #include "app/FormRegistry.h"
+#include "wholesale/EvaluasiPiutang.h"
+#include "wholesale/KartuPiutang.h"
 #include "wholesale/LapBayarJual.h"
 #include "wholesale/LapJualGrosir.h"
+#include "wholesale/LapKunjungan.h"
 #include "wholesale/LapLebihBayar.h"
 #include "wholesale/LapProdukFokus.h"
 #include "wholesale/LapReturJual.h"
 #include "wholesale/LapSO.h"
+#include "wholesale/LapTagihanSales.h"
+#include "wholesale/PosisiPiutang.h"
+#include "wholesale/RencanaKunjungan.h"
 #include "wholesale/TransBayarJualNew.h"
 #include "wholesale/TransJualGrosir.h"
 #include "wholesale/TransReturJual.h"
 #include "wholesale/TransSalesOrder.h"
+#include "wholesale/UmurPiutang.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
+
+namespace {
+
+void openReceivablesCard(const QString &kodeCust, const QString &divisi, const QString &namaCust)
+{
+    TFPrintKartuPiutang card;
+    card.dbKodeCust->setText(kodeCust);
+    const int at = card.dbDivisiJual->findText(divisi, Qt::MatchFixedString);
+    card.dbDivisiJual->setCurrentIndex(at < 0 ? 0 : at);
+    card.lNamaCustomer->setText(namaCust);
+    card.btnDisplayClick();
+    card.showModal();
+}
+
+} // namespace
 
 void registerForms()
 {
@@ -30,6 +57,17 @@ void registerForms()
     app::FormRegistry::addChild<TFLapLebihBayarJual>(u"TFLapLebihBayarJual"_s);
     app::FormRegistry::addChild<TFLapReturJual>(u"TFLapReturJual"_s);
     app::FormRegistry::addModal<TfLapProdukFokus>(u"TfLapProdukFokus"_s);
+
+    // Receivables reports; the approval report's double click opens the card.
+    app::FormRegistry::addModal<TFPrintKartuPiutang>(u"TFPrintKartuPiutang"_s);
+    app::FormRegistry::addModal<TFPrintPosisiPiutang>(u"TFPrintPosisiPiutang"_s);
+    app::FormRegistry::addChild<TFPrintPosisiPiutangPeriode>(u"TFPrintPosisiPiutangPeriode"_s);
+    app::FormRegistry::addChild<TFUmurPiutang>(u"TFUmurPiutang"_s);
+    app::FormRegistry::addChild<TfLapRangkumanEvaluasiPiutang>(u"TfLapRangkumanEvaluasiPiutang"_s);
+    app::FormRegistry::addChild<TfRKS>(u"TfRKS"_s);
+    app::FormRegistry::addChild<TfLapEvaluasiPiutang>(u"TfLapEvaluasiPiutang"_s);
+    app::FormRegistry::addChild<TfLapRKS>(u"TfLapRKS"_s);
+    admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 
 } // namespace wholesale

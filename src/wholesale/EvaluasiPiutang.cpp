@@ -1,0 +1,388 @@
+#include "wholesale/EvaluasiPiutang.h"
+
+#include "app/Dmodul.h"
+#include "app/ExcelImport.h"
+#include "app/MainFields.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/KartuPiutang.h"
+#include "wholesale/KartuPiutangData.h"
+
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+TargetRights targetRights(const QString &level, const QString &userId)
+{
+    return {level == u"01" || userId == u"piutangho" || userId == u"direktur"};
+}
+
+namespace {
+
+void operatorCondition(output::ReportConditions &c, const QString &column, const QString &name,
+                       const OperatorFilter &f)
+{
+    const QVariantMap one{{name + u'1', f.first}};
+    if (f.op == u">=")
+        c.add(column + u" >= :"_s + name + u'1', one);
+    else if (f.op == u"<")
+        c.add(column + u" < :"_s + name + u'1', one);
+    else if (f.op == u"=")
+        c.add(column + u" = :"_s + name + u'1', one);
+    else if (f.op == u"Antara")
+        c.add(column + u" > :"_s + name + u"1 AND "_s + column + u" < :"_s + name + u'2',
+              {{name + u'1', f.first}, {name + u'2', f.second}});
+}
+
+const QStringList kStatus{u"NORMAL"_s, u"PROSES RETUR"_s, u"BAD DEBT"_s, u"BANGKRUT"_s, u"FRAUD"_s, u"BLACKLIST"_s};
+const QStringList kFields{u"AREA"_s, u"Sales"_s, u"KodeCust"_s, u"NamaCust"_s, u"NoJual"_s, u"TglJual"_s,
+                          u"TglJT"_s, u"SistemPembayaran"_s, u"Top"_s, u"UmurNota"_s, u"UmurNotaTarget"_s,
+                          u"Nominal"_s, u"Hari"_s, u"StatusPenjualan"_s, u"TargetHO1"_s, u"TargetHO2"_s,
+                          u"TargetLunasSPV"_s, u"TargetNominal"_s, u"KeteranganSPVAdmin"_s, u"KeteranganHO"_s,
+                          u"TotBayar"_s, u"HisBayar"_s, u"BlnByrAkhir"_s, u"TotBlnByrAkhir"_s, u"KodeSales"_s,
+                          u"SalesMaster"_s, u"SalesTransaksi"_s};
+
+} // namespace
+
+output::ReportConditions evaluationStatement(const EvaluationFilter &f)
+{
+    const QString rowSales = u"CASE :DivUrut WHEN 1 THEN c.SalesDivisi1 WHEN 2 THEN c.SalesDivisi2 ELSE c.KodeSales END"_s;
+    output::ReportConditions inner;
+    if (!f.sales.trimmed().isEmpty())
+        inner.add(u"c.KodeSales = :Sales AND "_s + rowSales + u" = :Sales"_s, {{u"Sales"_s, f.sales.trimmed()}});
+    inner.equalIfGiven(u"c.SistemPembayaran"_s, u"SistemBayar"_s, f.sistemBayar.trimmed());
+    inner.equalIfGiven(u"j.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
+    const QString paid = u"FROM tr_scrbayarjual l JOIN tr_bayarjual_m b ON b.NoBayarJ = l.NoBayarJ"_s;
+    const QString lastMonth = u"(SELECT DATE_FORMAT(MAX(b.TglBayarJ), '%Y/%m') FROM tr_bayarjual_m b"
+                              " WHERE b.KodeCust = c.KodeCust)"_s;
+    const QString sql =
+        u"SELECT s.Area AS AREA, s.NamaSales AS Sales, c.KodeCust, c.NamaCust, j.NoJual, DATE(j.TglJual) AS TglJual,"
+        " DATE(j.TglJT) AS TglJT, c.SistemPembayaran, c.MJatuhTempo AS Top, DATEDIFF(:Now, j.TglJual) AS UmurNota,"
+        " DATEDIFF(LAST_DAY(:Now), j.TglJual) AS UmurNotaTarget, j.Sisa AS Nominal,"
+        " UPPER(IF(:Pecah, IF(j.DivisiJual = :Divisi1, c.Hari1, c.Hari2), c.Hari)) AS Hari, j.StatusPenjualan,"
+        " j.Target1 AS TargetHO1, j.Target2 AS TargetHO2, j.Target3 AS TargetLunasSPV, j.TargetNominal,"
+        " j.KeteranganTarget AS KeteranganSPVAdmin, j.KetHistory AS KeteranganHO,"
+        " IFNULL((SELECT SUM(l.Nilai) "_s + paid + u" WHERE l.NoJual = j.NoJual), 0) AS TotBayar,"
+        " (SELECT CONCAT(DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.')) "_s
+        + paid + u" WHERE l.NoJual = j.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC LIMIT 1) AS HisBayar, "_s
+        + lastMonth + u" AS BlnByrAkhir, (SELECT SUM(l.Nilai) "_s + paid
+        + u" WHERE b.KodeCust = c.KodeCust AND DATE_FORMAT(b.TglBayarJ, '%Y/%m') = "_s + lastMonth
+        + u") AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster, j.KodeSales AS SalesTransaksi"
+          " FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
+          " LEFT JOIN tm_sales sm ON sm.KodeSales = "_s
+        + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales
+        + u" WHERE (j.Sisa > 1 OR j.Sisa < -1) AND j.TglJual < DATE(:Now) + INTERVAL 1 DAY"_s + inner.sql;
+    output::ReportConditions outer;
+    outer.equalIfGiven(u"x.AREA"_s, u"Area"_s, f.area.trimmed());
+    operatorCondition(outer, u"x.UmurNota"_s, u"Umur"_s, f.umur);
+    operatorCondition(outer, u"x.TargetHO1"_s, u"HO1"_s, f.targetHO1);
+    operatorCondition(outer, u"x.TargetHO2"_s, u"HO2"_s, f.targetHO2);
+    operatorCondition(outer, u"x.TargetLunasSPV"_s, u"SPV"_s, f.targetSPV);
+    if (!f.hari.trimmed().isEmpty())
+        outer.add(u"x.Hari = :Hari"_s, {{u"Hari"_s, f.hari.trimmed().toUpper()}});
+    output::ReportConditions c = inner;
+    c.sql = u"SELECT x.* FROM ("_s + sql + u") x WHERE TRUE"_s + outer.sql
+        + u" ORDER BY x.AREA, x.Sales, x.NamaCust, x.UmurNota DESC, x.NoJual"_s;
+    for (auto it = outer.values.cbegin(); it != outer.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    c.values.insert(u"Now"_s, f.now);
+    c.values.insert(u"DivUrut"_s, f.divisiUrut);
+    c.values.insert(u"Pecah"_s, f.split ? 1 : 0);
+    c.values.insert(u"Divisi1"_s, f.divisi1);
+    return c;
+}
+
+void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &v)
+{
+    db::Query q(connection,
+                u"UPDATE tr_jual_m SET Target1 = :TargetHO1, Target2 = :TargetHO2, Target3 = :TargetLunasSPV,"
+                " TargetNominal = :TargetNominal, KeteranganTarget = :KeteranganSPVAdmin, KetHistory = :KeteranganHO,"
+                " StatusPenjualan = :StatusPenjualan WHERE NoJual = :NoJual"_s);
+    for (const QString &f : {u"TargetHO1"_s, u"TargetHO2"_s, u"TargetLunasSPV"_s, u"TargetNominal"_s,
+                             u"KeteranganSPVAdmin"_s, u"KeteranganHO"_s, u"StatusPenjualan"_s})
+        q.bind(f, v.value(f));
+    q.bind(u"NoJual"_s, noJual);
+    q.exec();
+}
+
+TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent)
+{
+    setObjectName(u"fLapEvaluasiPiutang"_s);
+    setWindowTitle(u"Laporan Evaluasi Piutang"_s);
+    for (const QString &f : kFields) {
+        db::FieldType type = db::FieldType::String;
+        if (f.startsWith(u"Tgl") || f.startsWith(u"TargetHO") || f == u"TargetLunasSPV")
+            type = db::FieldType::Date;
+        else if (f == u"Nominal" || f == u"TargetNominal" || f == u"TotBayar" || f == u"TotBlnByrAkhir")
+            type = db::FieldType::Currency;
+        else if (f == u"Top" || f.startsWith(u"UmurNota"))
+            type = db::FieldType::Integer;
+        QDisplay.addField(f, type);
+    }
+    QDisplay.onFieldChange = [this](db::MemTable &, int) {
+        if (!m_loading && QDisplay.recNo() >= 0)
+            m_changed.insert(QDisplay.recNo());
+    };
+
+    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
+    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
+    dbTipeFilter = ui::make<QComboBox>(this, u"dbTipeFilter"_s);
+    dbTipeFilter->addItems({u">="_s, u"<"_s, u"="_s, u"Antara"_s});
+    dbUmur1 = ui::make<QLineEdit>(this, u"dbUmur1"_s);
+    dbUmur2 = ui::make<QLineEdit>(this, u"dbUmur2"_s);
+    for (QLineEdit *e : {dbUmur1, dbUmur2}) {
+        e->setValidator(new QIntValidator(-100000, 100000, e));
+        e->setText(u"14"_s);
+        ui::fitWidth(e, 6);
+    }
+    const auto op = [this](const QString &name) {
+        auto *b = ui::make<QComboBox>(this, name);
+        b->addItems({QString(), u">="_s, u"<"_s, u"="_s, u"Antara"_s});
+        return b;
+    };
+    cbHO1 = op(u"cbHO1"_s);
+    cbHO2 = op(u"cbHO2"_s);
+    cbSPV = op(u"cbSPV"_s);
+    const auto date = [this](const QString &name) { return ui::make<ui::DateEdit>(this, name); };
+    dtHO1a = date(u"dtHO1a"_s);
+    dtHO1b = date(u"dtHO1b"_s);
+    dtHO2a = date(u"dtHO2a"_s);
+    dtHO2b = date(u"dtHO2b"_s);
+    dtSPVa = date(u"dtSPVa"_s);
+    dtSPVb = date(u"dtSPVb"_s);
+    dbHari = ui::make<QComboBox>(this, u"dbHari"_s);
+    dbHari->addItems({QString(), u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s});
+    dbSistemBayar = ui::make<QComboBox>(this, u"dbSistemBayar"_s);
+    dbSistemBayar->addItems({QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s});
+    dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
+    for (QComboBox *b : {dbSales, dbArea, dbHari, dbSistemBayar, dbDivisi})
+        ui::fitWidth(b, 16);
+
+    btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnImport = ui::button(this, u"Import"_s, u"btnImport"_s, [this] { btnImportClick(); });
+    btnExcel = ui::button(this, u"Excel"_s, u"btnExcel"_s, [this] { btnExcelClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QDisplay);
+    setColumnsFor(-1);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] {
+                const int previous = m_row;
+                m_row = QDisplay.recNo();
+                if (previous >= 0 && previous != m_row)
+                    writeRow(previous);
+                setColumnsFor(m_row);
+            }));
+
+    ui::FieldGrid filters;
+    filters.row(u"Sales"_s, {dbSales})
+        .row(u"Area"_s, {dbArea})
+        .row(u"Umur Piutang"_s, {dbTipeFilter, dbUmur1, new QLabel(u"dan"_s, this), dbUmur2})
+        .row(u"Target HO 1"_s, {cbHO1, dtHO1a, new QLabel(u"dan"_s, this), dtHO1b})
+        .row(u"Target HO 2"_s, {cbHO2, dtHO2a, new QLabel(u"dan"_s, this), dtHO2b})
+        .row(u"Target Lunas SPV"_s, {cbSPV, dtSPVa, new QLabel(u"dan"_s, this), dtSPVb})
+        .row(u"Hari"_s, {dbHari})
+        .row(u"Sistem Pembayaran"_s, {dbSistemBayar})
+        .row(u"Divisi"_s, {dbDivisi});
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters.layout());
+    layout->addLayout(ui::buttonBar({btnDisplay, btnImport, btnExcel, btnKeluar}));
+    layout->addWidget(Grid, 1);
+    keys().bindButtons();
+}
+
+TfLapEvaluasiPiutang::~TfLapEvaluasiPiutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TfLapEvaluasiPiutang::FormShow()
+{
+    m_rights = targetRights(app::Dmodul->HakAkses, app::Dmodul->UserId);
+    btnImport->setVisible(m_rights.headOffice);
+    db::Connection &conn = app::Dmodul->dbMydac;
+    const QString userArea = app::FUtama ? app::FUtama->Area : QString();
+    dbArea->clear();
+    if (!userArea.isEmpty()) {
+        dbArea->addItem(userArea);
+        dbArea->setEnabled(false);
+    } else {
+        dbArea->addItem(QString());
+        db::Query areas(conn, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
+        areas.open();
+        for (areas.first(); !areas.eof(); areas.next())
+            dbArea->addItem(areas.field(u"NilaiChar"_s).asString());
+    }
+    db::Query sales(conn, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
+    sales.open();
+    dbSales->clear();
+    dbSales->addItem(QString());
+    for (sales.first(); !sales.eof(); sales.next())
+        dbSales->addItem(sales.field(u"KodeSales"_s).asString());
+    dbDivisi->clear();
+    dbDivisi->addItem(QString());
+    for (const BranchDivision &d : branchDivisions(conn))
+        dbDivisi->addItem(d.cabang, d.urut);
+    dbDivisi->setVisible(dbDivisi->count() > 1);
+    setColumnsFor(-1);
+}
+
+EvaluationFilter TfLapEvaluasiPiutang::filter() const
+{
+    EvaluationFilter f;
+    f.now = ui::Clock::now();
+    f.sales = dbSales->currentText();
+    f.area = dbArea->currentText().isEmpty() && app::FUtama ? app::FUtama->Area : dbArea->currentText();
+    f.hari = dbHari->currentText();
+    f.sistemBayar = dbSistemBayar->currentText();
+    f.divisi = dbDivisi->currentText();
+    f.divisiUrut = dbDivisi->currentData().toInt();
+    const BranchDivisions divisions = branchDivisions(app::Dmodul->dbMydac);
+    f.split = divisions.size() > 1;
+    f.divisi1 = divisions.empty() ? QString() : divisions.front().cabang;
+    f.umur = {dbTipeFilter->currentText(), dbUmur1->text().toInt(), dbUmur2->text().toInt()};
+    const auto dateOf = [](ui::DateEdit *d) { return d->value().isValid() ? QVariant(d->value()) : QVariant(); };
+    f.targetHO1 = {cbHO1->currentText(), dateOf(dtHO1a), dateOf(dtHO1b)};
+    f.targetHO2 = {cbHO2->currentText(), dateOf(dtHO2a), dateOf(dtHO2b)};
+    f.targetSPV = {cbSPV->currentText(), dateOf(dtSPVa), dateOf(dtSPVb)};
+    return f;
+}
+
+void TfLapEvaluasiPiutang::btnDisplayClick()
+{
+    if (m_row >= 0)
+        writeRow(m_row);
+    const output::ReportConditions s = evaluationStatement(filter());
+    db::Query q(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(q);
+    q.open();
+    m_loading = true;
+    QDisplay.clear();
+    m_loadedSpv.clear();
+    for (q.first(); !q.eof(); q.next()) {
+        QDisplay.append();
+        for (const QString &f : kFields)
+            QDisplay.field(f).setValue(q.field(f).value());
+        QDisplay.post();
+        m_loadedSpv.push_back(q.field(u"TargetLunasSPV"_s).value());
+    }
+    m_loading = false;
+    m_changed.clear();
+    m_row = -1;
+    if (!QDisplay.isEmpty())
+        QDisplay.first();
+    m_row = QDisplay.recNo();
+    setColumnsFor(m_row);
+}
+
+bool TfLapEvaluasiPiutang::spvEditable(int row) const
+{
+    if (row < 0 || row >= int(m_loadedSpv.size()))
+        return false;
+    const QVariant v = m_loadedSpv[size_t(row)];
+    return v.isNull() || !v.toDate().isValid();
+}
+
+void TfLapEvaluasiPiutang::writeRow(int row)
+{
+    if (!m_changed.contains(row) || row < 0 || row >= QDisplay.recordCount())
+        return;
+    m_changed.erase(row);
+    const auto cell = [this, row](const QString &f) { return QDisplay.cell(row, QDisplay.fieldIndex(f)); };
+    QVariantMap v;
+    for (const QString &f : {u"TargetHO1"_s, u"TargetHO2"_s, u"TargetLunasSPV"_s, u"TargetNominal"_s,
+                             u"KeteranganSPVAdmin"_s, u"KeteranganHO"_s, u"StatusPenjualan"_s})
+        v.insert(f, cell(f));
+    // What the rights do not allow stays as it was loaded.
+    if (!spvEditable(row))
+        v.insert(u"TargetLunasSPV"_s, m_loadedSpv[size_t(row)]);
+    if (!m_rights.headOffice) {
+        db::Query old(app::Dmodul->dbMydac,
+                      u"SELECT Target1, Target2, KeteranganTarget FROM tr_jual_m WHERE NoJual = :NoJual"_s);
+        old.bind(u"NoJual"_s, cell(u"NoJual"_s).toString());
+        old.open();
+        v.insert(u"TargetHO1"_s, old.field(u"Target1"_s).value());
+        v.insert(u"TargetHO2"_s, old.field(u"Target2"_s).value());
+        v.insert(u"KeteranganSPVAdmin"_s, old.field(u"KeteranganTarget"_s).value());
+    }
+    writeTargets(app::Dmodul->dbMydac, cell(u"NoJual"_s).toString(), v);
+}
+
+void TfLapEvaluasiPiutang::setColumnsFor(int row)
+{
+    const bool ho = m_rights.headOffice;
+    Grid->setColumns({
+        {u"AREA"_s, u"Area"_s, 10},
+        {u"Sales"_s, u"Sales"_s, 15},
+        {u"KodeCust"_s, u"Kode|Customer"_s, 10},
+        {u"NamaCust"_s, u"Nama|Customer"_s, 25},
+        {u"NoJual"_s, u"No Jual"_s, 11},
+        {u"TglJual"_s, u"Tgl Jual"_s, 11, u"dd/mm/yyyy"_s},
+        {u"SistemPembayaran"_s, u"Sistem|Pembayaran"_s, 15},
+        {u"Top"_s, u"Top"_s, 5, u"#,##0"_s},
+        {u"UmurNota"_s, u"Umur|Nota"_s, 6, u"#,##0"_s},
+        {u"Nominal"_s, u"Nominal"_s, 14, u"#,##0"_s},
+        {u"Hari"_s, u"Hari"_s, 8},
+        ui::Column(u"StatusPenjualan"_s, u"Status|Penjualan"_s, 14).editable().choices([] { return kStatus; }),
+        ui::Column(u"TargetHO1"_s, u"TargetHO1"_s, 11, u"dd/mm/yyyy"_s).editable(ho),
+        ui::Column(u"TargetLunasSPV"_s, u"Target|Lunas SPV"_s, 11, u"dd/mm/yyyy"_s).editable(spvEditable(row)),
+        ui::Column(u"TargetNominal"_s, u"Target|Nominal"_s, 14, u"#,##0"_s).editable(),
+        ui::Column(u"KeteranganSPVAdmin"_s, u"Keterangan|SPV Admin"_s, 25).editable(ho),
+        ui::Column(u"KeteranganHO"_s, u"KeteranganHO"_s, 25).editable(),
+        {u"TotBayar"_s, u"TotBayar"_s, 14, u"#,##0"_s},
+        {u"HisBayar"_s, u"HisBayar"_s, 20},
+        {u"BlnByrAkhir"_s, u"BlnByrAkhir"_s, 8},
+        {u"TotBlnByrAkhir"_s, u"TotBlnByrAkhir"_s, 14, u"#,##0"_s},
+        {u"KodeSales"_s, u"KodeSales"_s, 10},
+    });
+}
+
+void TfLapEvaluasiPiutang::GridDblClick()
+{
+    if (QDisplay.isEmpty() || QDisplay.recNo() < 0)
+        return;
+    TFPrintKartuPiutang card(this);
+    card.dbKodeCust->setText(QDisplay.field(u"KodeCust"_s).asString());
+    card.lNamaCustomer->setText(QDisplay.field(u"NamaCust"_s).asString());
+    card.btnDisplayClick();
+    card.dbKodeCust->setEnabled(false);
+    card.showModal();
+}
+
+void TfLapEvaluasiPiutang::btnImportClick()
+{
+    btnImport->setEnabled(false);
+    try {
+        app::TExcelImport().ImportTargetSPV();
+    } catch (...) {
+        btnImport->setEnabled(true);
+        throw;
+    }
+    btnImport->setEnabled(true);
+}
+
+void TfLapEvaluasiPiutang::btnExcelClick()
+{
+    auto exporter = output::TZoralExport::CreateMemData(QDisplay);
+    exporter->Execute();
+    ui::Dialogs::information(u"Export Excel Selesai"_s);
+}
+
+} // namespace wholesale

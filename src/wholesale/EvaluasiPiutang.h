@@ -1,0 +1,95 @@
+#pragma once
+
+// `TfLapEvaluasiPiutang`, "Laporan Evaluasi Piutang": the open wholesale
+// invoices per area, salesman and customer with their age, payments and
+// visit day, where the collection targets of each invoice are entered
+// (written to tr_jual_m when the cursor leaves the row). Head-office targets
+// are for level "01" and the users "piutangho" and "direktur"; the
+// supervisor's target only while it is empty.
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+#include "output/ReportForm.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <set>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace wholesale {
+
+// Who may change which target.
+struct TargetRights {
+    bool headOffice = false; // Target1, Target2, the supervisor's remark, "Import"
+};
+TargetRights targetRights(const QString &level, const QString &userId);
+
+// An operator filter: ">=", "<", "=", "Antara" (both ends excluded), or empty.
+struct OperatorFilter {
+    QString op;
+    QVariant first, second;
+};
+
+struct EvaluationFilter {
+    QDateTime now;
+    QString sales, area, hari, sistemBayar, divisi;
+    int divisiUrut = 0;      // order of the chosen division (1, 2), 0: none
+    bool split = false;      // the branch has more than one division
+    QString divisi1;         // the first division's name (visit day of a split branch)
+    OperatorFilter umur{QStringLiteral(">="), 14, 14};
+    OperatorFilter targetHO1, targetHO2, targetSPV;
+};
+output::ReportConditions evaluationStatement(const EvaluationFilter &f);
+
+// The one statement that writes a row's targets.
+void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &values);
+
+class TfLapEvaluasiPiutang : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TfLapEvaluasiPiutang(QWidget *parent = nullptr);
+    ~TfLapEvaluasiPiutang() override;
+
+    void FormShow() override;
+    EvaluationFilter filter() const;
+    void btnDisplayClick();
+    void btnImportClick();
+    void btnExcelClick();
+    void GridDblClick();
+    // Writes a row's targets when it was changed (the cursor left it).
+    void writeRow(int row);
+    bool spvEditable(int row) const;
+    const TargetRights &rights() const { return m_rights; }
+
+    QComboBox *dbSales, *dbArea, *dbTipeFilter, *dbHari, *dbSistemBayar, *dbDivisi;
+    QLineEdit *dbUmur1, *dbUmur2;
+    QComboBox *cbHO1, *cbHO2, *cbSPV;
+    ui::DateEdit *dtHO1a, *dtHO1b, *dtHO2a, *dtHO2b, *dtSPVa, *dtSPVb;
+    QPushButton *btnDisplay, *btnImport, *btnExcel, *btnKeluar;
+    ui::DbGrid *Grid;
+    db::MemTable QDisplay;
+
+private:
+    void setColumnsFor(int row);
+
+    TargetRights m_rights;
+    std::vector<QVariant> m_loadedSpv;
+    std::set<int> m_changed;
+    int m_row = -1;
+    bool m_loading = false;
+};
+
+} // namespace wholesale

@@ -1,0 +1,302 @@
+#include "wholesale/KartuPiutang.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListCustomer.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+namespace {
+
+const QString kLayout = u"LapKartuPiutang"_s;
+
+QString programFolder()
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+} // namespace
+
+TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FPrintKartuPiutang"_s);
+    setWindowTitle(u"Laporan Kartu Piutang"_s);
+
+    dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
+    for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
+        dmdData.addField(f, db::FieldType::String);
+    dmdData.addField(u"Termin"_s, db::FieldType::Integer);
+    dmdData.addField(u"Divisi"_s, db::FieldType::String);
+    dmdData.addField(u"UmurLunas"_s, db::FieldType::String);
+    dmdData.addField(u"UmurNotaKhusus"_s, db::FieldType::Integer);
+    for (const QString &f : {u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"PlafonLimit"_s, u"SaldoPlafon"_s,
+                             u"PlafonLimitSekarang"_s})
+        dmdData.addField(f, db::FieldType::Currency);
+    dmdData.addField(u"Urut"_s, db::FieldType::String);
+
+    dbKodeCust = ui::make<ui::MaskEdit>(this, u"dbKodeCust"_s);
+    static_cast<ui::MaskEdit *>(dbKodeCust)->setUpperCaseInput(true);
+    dbKodeCust->setMaxLength(10);
+    ui::fitWidth(dbKodeCust, 11);
+    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
+    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
+    lblDivisiJual = new QLabel(u"Divisi"_s, this);
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    ui::fitWidth(dbDivisiJual, 16);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnCetak->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnCetak, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportCard(); }));
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    auto *btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
+        report::Data data;
+        data.setPipeline(u"main"_s, dmdData);
+        report::LayoutEditor editor(report::builtinLayout(kLayout), data,
+                                    programFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
+        ui::Dialogs::exec(editor);
+    });
+    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
+    gbDesign->setObjectName(u"gbDesign"_s);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&dmdData);
+    Grid->setColumns({
+        {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
+        {u"Kode"_s, u"Kode"_s, 18},
+        {u"Ref"_s, u"Ref"_s, 16},
+        {u"NoBukti"_s, u"NoBukti"_s, 16},
+        {u"Termin"_s, u"Termin"_s, 6},
+        {u"Divisi"_s, u"Divisi"_s, 12},
+        {u"UmurLunas"_s, u"Umur Lunas"_s, 10},
+        {u"UmurNotaKhusus"_s, u"UmurNota"_s, 8},
+        {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
+        {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
+        {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
+        {u"PlafonLimit"_s, u"Plafon Transaksi"_s, 14, u"#,##0"_s},
+        {u"SaldoPlafon"_s, u"Saldo Plafon"_s, 14, u"#,##0"_s},
+        {u"PlafonLimitSekarang"_s, u"Plafon Sekarang"_s, 14, u"#,##0"_s},
+    });
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
+    Grid->setTitleSorting(true);
+
+    ui::FieldGrid filters;
+    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer}).row(u"Divisi"_s, {dbDivisiJual});
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters.layout());
+    top->addStretch(1);
+    top->addWidget(gbDesign);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnCetak, btnKeluar}));
+    layout->addWidget(Grid, 1);
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
+    keys().onEnter(dbKodeCust, [this] { EditKodeCust(); });
+
+    if (app::Dmodul) {
+        app::SetupTable(app::Dmodul->dbMydac).registerTemplate(806, kLayout, kLayout + u".rtm"_s);
+        gbDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+    }
+    loadDivisions();
+}
+
+TFPrintKartuPiutang::~TFPrintKartuPiutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFPrintKartuPiutang::loadDivisions()
+{
+    const QString kept = dbDivisiJual->currentText();
+    m_divisions = branchDivisions(app::Dmodul->dbMydac);
+    dbDivisiJual->clear();
+    dbDivisiJual->addItem(QString());
+    for (const BranchDivision &d : m_divisions)
+        dbDivisiJual->addItem(d.cabang);
+    dbDivisiJual->setCurrentText(kept);
+    const int at = dbDivisiJual->findText(kept, Qt::MatchFixedString);
+    dbDivisiJual->setCurrentIndex(at < 0 ? 0 : at);
+    dbDivisiJual->setVisible(!m_divisions.empty());
+    lblDivisiJual->setVisible(!m_divisions.empty());
+}
+
+void TFPrintKartuPiutang::showEvent(QShowEvent *event)
+{
+    ui::ModalForm::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    dbDivisiJual->setVisible(!m_divisions.empty());
+    lblDivisiJual->setVisible(!m_divisions.empty());
+}
+
+QString TFPrintKartuPiutang::chosenDivision() const
+{
+    // The box counts while the branch has divisions (it is hidden otherwise).
+    return m_divisions.empty() ? QString() : dbDivisiJual->currentText().trimmed();
+}
+
+void TFPrintKartuPiutang::EditKodeCust()
+{
+    const QString code = dbKodeCust->text().trimmed();
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        lNamaCustomer->clear();
+        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Tidak Ada ..!"_s);
+        dbKodeCust->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
+    lNamaCustomer->setText(q.field(u"NamaCust"_s).asString());
+    keys().focusNext();
+}
+
+void TFPrintKartuPiutang::pickCustomer()
+{
+    masterdata::TFlistCustomer list(this);
+    list.showModal();
+    if (list.KodeCust.isEmpty())
+        return;
+    dbKodeCust->setText(list.KodeCust);
+    lNamaCustomer->setText(list.NamaCust);
+    EditKodeCust();
+}
+
+void TFPrintKartuPiutang::store(const std::vector<CardRow> &rows)
+{
+    dmdData.clear();
+    for (const CardRow &r : rows) {
+        dmdData.append();
+        dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
+        dmdData.field(u"Kode"_s).setValue(r.kode);
+        dmdData.field(u"Ref"_s).setValue(r.ref);
+        dmdData.field(u"NoBukti"_s).setValue(r.noBukti);
+        if (!r.urut.isEmpty())
+            dmdData.field(u"Urut"_s).setValue(r.urut);
+        if (!r.divisi.isEmpty())
+            dmdData.field(u"Divisi"_s).setValue(r.divisi);
+        if (!r.umurLunas.isEmpty())
+            dmdData.field(u"UmurLunas"_s).setValue(r.umurLunas);
+        if (r.umurNota)
+            dmdData.field(u"UmurNotaKhusus"_s).setValue(*r.umurNota);
+        dmdData.field(u"Termin"_s).setValue(r.termin);
+        dmdData.field(u"Debet"_s).setValue(QVariant::fromValue(r.debet));
+        dmdData.field(u"Kredit"_s).setValue(QVariant::fromValue(r.kredit));
+        dmdData.field(u"Saldo"_s).setValue(QVariant::fromValue(r.saldo));
+        dmdData.field(u"PlafonLimit"_s).setValue(QVariant::fromValue(r.plafonLimit));
+        dmdData.field(u"SaldoPlafon"_s).setValue(QVariant::fromValue(r.saldoPlafon));
+        dmdData.field(u"PlafonLimitSekarang"_s).setValue(QVariant::fromValue(r.plafonLimitSekarang));
+        dmdData.post();
+    }
+    if (!dmdData.isEmpty())
+        dmdData.last();
+}
+
+void TFPrintKartuPiutang::btnDisplayClick()
+{
+    loadDivisions();
+    const QString code = dbKodeCust->text().trimmed();
+    if (code.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Customer harus diisi"_s);
+        dbKodeCust->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    db::Connection &conn = app::Dmodul->dbMydac;
+    const output::ReportConditions s = cardStatement(code, chosenDivision());
+    db::Query q(conn, s.sql);
+    s.bindTo(q);
+    q.open();
+    db::Query name(conn, u"SELECT NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
+    name.bind(u"Kode"_s, code);
+    name.open();
+    m_header = code + u" - "_s + name.field(u"NamaCust"_s).asString();
+    store(computeCard(q, m_divisions, !chosenDivision().isEmpty(), ui::Clock::now()));
+    m_sortField = u"NoBukti"_s;
+    m_sortDescending = false;
+    // The caches are the database's own recount of the customer, never the
+    // figure of this (possibly one-division) card.
+    recountReceivables(conn, {code});
+}
+
+void TFPrintKartuPiutang::sortBy(const QString &field)
+{
+    const QString code = dbKodeCust->text().trimmed();
+    static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Termin"_s, u"Divisi"_s,
+                                     u"UmurLunas"_s, u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"Urut"_s};
+    if (code.isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
+        return;
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortDescending = !m_sortDescending;
+    m_sortField = field;
+    output::ReportConditions s = cardStatement(code, chosenDivision());
+    s.sql = db::withOrderBy(s.sql, db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+    db::Query q(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(q);
+    q.open();
+    store(computeResortedCard(q, ui::Clock::now()));
+    Grid->setSortState(field, m_sortDescending);
+}
+
+report::Layout TFPrintKartuPiutang::layout() const
+{
+    const report::Layout builtIn = report::builtinLayout(kLayout);
+    if (!app::Dmodul)
+        return builtIn;
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), kLayout);
+    if (file.isEmpty())
+        return builtIn;
+    const QFileInfo info(file);
+    return report::loadLayout(builtIn, info.path(), info.completeBaseName());
+}
+
+void TFPrintKartuPiutang::btnCetakClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, dmdData);
+    data.setParameter(u"Customer"_s, m_header);
+    data.setParameter(u"Periode"_s, u"--"_s);
+    data.setPrintTime(ui::Clock::now());
+    report::Output::preview(layout(), data, windowTitle());
+}
+
+void TFPrintKartuPiutang::exportCard()
+{
+    auto exporter = output::TZoralExport::CreateMemData(dmdData);
+    exporter->Execute();
+}
+
+} // namespace wholesale

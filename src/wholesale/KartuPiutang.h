@@ -1,0 +1,75 @@
+#pragma once
+
+// `TFPrintKartuPiutang`, "Laporan Kartu Piutang": the receivable movements of
+// one customer (invoices, returns, payment lines) in date order with the
+// running balance and the credit still free, its print and its workbook.
+// Callers fill it before showing it: they set `dbKodeCust` (and
+// `dbDivisiJual`, `lNamaCustomer`), call btnDisplayClick() and show it
+// modally. Each filling has the database recount the customer's receivable
+// caches from its documents.
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+#include "wholesale/KartuPiutangData.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace report {
+class Layout;
+}
+namespace ui {
+class DbGrid;
+}
+
+namespace wholesale {
+
+class TFPrintKartuPiutang : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFPrintKartuPiutang(QWidget *parent = nullptr);
+    ~TFPrintKartuPiutang() override;
+
+    // "Display" / F3: fills the card and has the caches recounted.
+    void btnDisplayClick();
+    // Enter in the code box: the customer's stored code and name.
+    void EditKodeCust();
+    // F8: the printed card in the preview; a right click exports the card.
+    void btnCetakClick();
+    void exportCard();
+    // A title click: the card re-sorted on that column (nothing written).
+    void sortBy(const QString &field);
+
+    report::Layout layout() const;
+    const BranchDivisions &divisions() const { return m_divisions; }
+
+    QLineEdit *dbKodeCust;
+    QPushButton *btnKodeCust;
+    QLabel *lNamaCustomer;
+    QLabel *lblDivisiJual;
+    QComboBox *dbDivisiJual;
+    QPushButton *btnDisplay, *btnCetak, *btnKeluar;
+    QGroupBox *gbDesign;
+    ui::DbGrid *Grid;
+    db::MemTable dmdData;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void loadDivisions();
+    void pickCustomer();
+    QString chosenDivision() const;
+    void store(const std::vector<CardRow> &rows);
+
+    BranchDivisions m_divisions;
+    QString m_header;
+    QString m_sortField = QStringLiteral("NoBukti");
+    bool m_sortDescending = false;
+    bool m_shownOnce = false;
+};
+
+} // namespace wholesale

@@ -1,0 +1,50 @@
+#pragma once
+
+// `TfLapRangkumanEvaluasiPiutang`, "Laporan Rangkuman Evaluasi Piutang": per
+// salesman of the invoices, the invoice value, the part older than a number
+// of days (the collection target), the payments of the last month and what
+// is left to collect per remaining day of the month.
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+
+#include <QDateTime>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace wholesale {
+
+struct CollectionSummaryFilter {
+    int umur = 45;
+    QString area; // empty: none
+    QString sales;
+    QDateTime now;
+};
+// Each invoice enters Total and Target once, whatever its payment lines.
+output::ReportConditions collectionSummaryStatement(const CollectionSummaryFilter &f);
+
+class TfLapRangkumanEvaluasiPiutang : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit TfLapRangkumanEvaluasiPiutang(QWidget *parent = nullptr);
+    ~TfLapRangkumanEvaluasiPiutang() override;
+
+    void FormShow() override;
+    void btnDisplayClick();
+    void btnExcelClick();
+
+    QLineEdit *dbUmur;
+    QComboBox *dbArea, *dbSales;
+    QPushButton *btnDisplay, *btnExcel, *btnKeluar;
+    ui::DbGrid *Grid;
+    db::Query QDisplay;
+};
+
+} // namespace wholesale

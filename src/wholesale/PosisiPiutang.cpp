@@ -1,0 +1,531 @@
+#include "wholesale/PosisiPiutang.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/KartuPiutang.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+std::optional<double> rangeValue(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // "1.234,50" as shown, or "1234.5" as typed.
+    if (t.contains(u','))
+        t = t.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+namespace {
+
+QString programFolder()
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+// The customer's code and name; false (with the warning) when unknown.
+bool checkCustomer(QLineEdit *code, QLabel *name)
+{
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
+    q.bind(u"Kode"_s, code->text().trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        name->clear();
+        ui::Dialogs::warning(u"Kode Customer "_s + code->text().trimmed() + u" Tidak Ada ..!"_s);
+        code->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    code->setText(q.field(u"KodeCust"_s).asString());
+    name->setText(q.field(u"NamaCust"_s).asString());
+    return true;
+}
+
+void openCard(QWidget *parent, const QString &code, const QString &name)
+{
+    TFPrintKartuPiutang card(parent);
+    card.dbKodeCust->setText(code);
+    if (!name.isEmpty())
+        card.lNamaCustomer->setText(name);
+    card.btnDisplayClick();
+    card.dbKodeCust->setEnabled(false);
+    card.showModal();
+}
+
+QRadioButton *radio(QWidget *parent, const QString &caption, const QString &name)
+{
+    auto *r = ui::make<QRadioButton>(parent, name);
+    r->setText(caption);
+    return r;
+}
+
+BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif)
+{
+    return semua->isChecked() ? BalanceSign::Semua : positif->isChecked() ? BalanceSign::Positive : BalanceSign::NonZero;
+}
+
+} // namespace
+
+// --- the stored balances ------------------------------------------------------
+
+TFPrintPosisiPiutang::TFPrintPosisiPiutang(QWidget *parent) : ui::ModalForm(parent), QList(app::Dmodul->dbMydac)
+{
+    setObjectName(u"FPrintPosisiPiutang"_s);
+    setWindowTitle(u"Laporan Posisi Piutang"_s);
+    dbKodeCust = ui::make<ui::MaskEdit>(this, u"dbKodeCust"_s);
+    static_cast<ui::MaskEdit *>(dbKodeCust)->setUpperCaseInput(true);
+    ui::fitWidth(dbKodeCust, 11);
+    auto *btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
+    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
+    edPiutang1 = ui::make<QLineEdit>(this, u"edPiutang1"_s);
+    edPiutang2 = ui::make<QLineEdit>(this, u"edPiutang2"_s);
+    ui::fitWidth(edPiutang1, 16);
+    ui::fitWidth(edPiutang2, 16);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    rbSemua = radio(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = radio(this, u"Piutang > 0"_s, u"rbPositif"_s);
+    rbTidakNol = radio(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbTidakNol->setChecked(true);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnPiutang = ui::button(this, u"F9 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
+                             report::Data data;
+                             data.setPipeline(u"main"_s, QList);
+                             report::LayoutEditor editor(report::builtinLayout(u"LapPosisiPiutang"_s), data,
+                                                         programFolder() + u"/Report/LapPosisiPiutang.rtm"_s, this);
+                             ui::Dialogs::exec(editor);
+                         })}));
+    gbDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QList);
+    Grid->setColumns({
+        ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"NamaCust"_s, 30).grouped(u"Customer"_s),
+        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
+        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Customer"_s),
+        {u"Aktif"_s, u"Aktif"_s, 5},
+        {u"Piutang"_s, u"Piutang"_s, 16, u"#,##0.00"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 30},
+    });
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
+    Grid->setTitleSorting(true);
+    Grid->setSearchBox(edSearch);
+    Grid->setSearchField(u"KodeCust"_s);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+
+    ui::FieldGrid filters;
+    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer})
+        .row(u"Saldo Akhir Piutang"_s, {edPiutang1, new QLabel(u"s/d"_s, this), edPiutang2})
+        .row({cbAktif, rbSemua, rbPositif, rbTidakNol})
+        .row(u"Search :"_s, {edSearch});
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters.layout());
+    top->addStretch(1);
+    top->addWidget(gbDesign);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnPiutang, btnKeluar}));
+    layout->addWidget(Grid, 1);
+    keys().bindButtons();
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F1, [this] { pickCustomer(); });
+    keys().bind(Qt::Key_F2, [this] { pickCustomer(); });
+    keys().onEnter(dbKodeCust, [this] {
+        if (!dbKodeCust->text().trimmed().isEmpty())
+            CekKodeCust();
+        else
+            keys().focusNext();
+    });
+    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(805, u"LapPosisiPiutang"_s, u"LapPosisiPiutang.rtm"_s);
+}
+
+TFPrintPosisiPiutang::~TFPrintPosisiPiutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+StoredPositionFilter TFPrintPosisiPiutang::filter() const
+{
+    StoredPositionFilter f;
+    f.kodeCust = dbKodeCust->text();
+    f.sign = signOf(rbSemua, rbPositif);
+    f.piutang1 = rangeValue(edPiutang1->text());
+    f.piutang2 = rangeValue(edPiutang2->text());
+    f.aktif = cbAktif->isChecked();
+    return f;
+}
+
+void TFPrintPosisiPiutang::btnDisplayClick()
+{
+    const output::ReportConditions s =
+        storedPositionStatement(filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()));
+    QList.close();
+    QList.setSql(s.sql);
+    s.bindTo(QList);
+    QList.open();
+    Grid->setSortState(m_sortField, m_descending);
+}
+
+void TFPrintPosisiPiutang::sortBy(const QString &field)
+{
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_descending = !m_descending;
+    m_sortField = field;
+    Grid->setSearchField(field);
+    btnDisplayClick();
+}
+
+void TFPrintPosisiPiutang::CekKodeCust()
+{
+    if (checkCustomer(dbKodeCust, lNamaCustomer))
+        keys().focusNext();
+}
+
+void TFPrintPosisiPiutang::pickCustomer()
+{
+    masterdata::TFlistCustomer list(this);
+    list.showModal();
+    if (list.KodeCust.isEmpty())
+        return;
+    dbKodeCust->setText(list.KodeCust);
+    lNamaCustomer->setText(list.NamaCust);
+    CekKodeCust();
+}
+
+void TFPrintPosisiPiutang::GridDblClick()
+{
+    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
+        return;
+    openCard(this, QList.field(u"KodeCust"_s).asString(), {});
+}
+
+void TFPrintPosisiPiutang::btnPiutangClick()
+{
+    if (!QList.isActive())
+        return;
+    const report::Layout builtIn = report::builtinLayout(u"LapPosisiPiutang"_s);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), u"LapPosisiPiutang"_s);
+    report::Data data;
+    data.setPipeline(u"main"_s, QList);
+    data.setPrintTime(ui::Clock::now());
+    const QFileInfo info(file);
+    report::Output::preview(file.isEmpty() ? builtIn : report::loadLayout(builtIn, info.path(), info.completeBaseName()),
+                            data, windowTitle());
+}
+
+// --- the balances of a period -------------------------------------------------
+
+TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintPosisiPiutangPeriode"_s, u"Laporan Posisi Piutang Periode"_s,
+                         output::PeriodRule::Open),
+      QList(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(true);
+    dbKodeCust = addEntry(u"dbKodeCust"_s, 11);
+    auto *btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
+    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
+    edSaldo1 = addEntry(u"edSaldo1"_s, 16);
+    edSaldo2 = addEntry(u"edSaldo2"_s, 16);
+    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
+    dbSistemBayar = ui::make<QComboBox>(this, u"dbSistemBayar"_s);
+    dbSistemBayar->addItems({QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s});
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    dbHari = ui::make<QComboBox>(this, u"dbHari"_s);
+    dbHari->addItems({u"Semua"_s, u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s});
+    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
+    for (QComboBox *box : {dbArea, dbSistemBayar, dbDivisiJual, dbHari, dbSales})
+        ui::fitWidth(box, 18);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    rbSemua = radio(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = radio(this, u"Piutang > 0"_s, u"rbPositif"_s);
+    rbTidakNol = radio(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbTidakNol->setChecked(true);
+
+    const int print = addReport({0, {}, u"LapPosisiPiutangPeriode"_s, &QList, false});
+    btnPiutang = addPrintButton(u"F9 - &Piutang"_s, u"btnPiutang"_s, print);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, print);
+    btnHitungPiutang = ui::button(this, u"Hitung Piutang"_s, u"btnHitungPiutang"_s, [this] { btnHitungPiutangClick(); });
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QList);
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { titleClick(field); }); });
+    Grid->setTitleSorting(true);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+    Grid->setColumns({
+        ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"Nama Customer"_s, 30).grouped(u"Customer"_s),
+        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
+        {u"SaldoAwalTotal"_s, u"Saldo Awal"_s, 15, u"#,##0"_s},
+        {u"Penjualan"_s, u"Penjualan"_s, 15, u"#,##0"_s},
+        {u"ReturPenjualan"_s, u"Retur Jual"_s, 15, u"#,##0"_s},
+        {u"BayarPenjualan"_s, u"Bayar Jual"_s, 15, u"#,##0"_s},
+        {u"SaldoAkhirTotal"_s, u"Saldo Akhir"_s, 15, u"#,##0"_s},
+        {u"CreditLimit"_s, u"Credit Limit"_s, 15, u"#,##0"_s},
+        {u"SisaCredit"_s, u"Sisa Credit"_s, 15, u"#,##0"_s},
+        {u"JmlNota"_s, u"Jml Nota"_s, 6},
+        {u"SistemPembayaran"_s, u"SistemPembayaran"_s, 18},
+        {u"LevelToko"_s, u"LevelToko"_s, 10},
+        {u"TglJualAkhir"_s, u"TglJualAkhir"_s, 12, u"dd/mm/yyyy"_s},
+        {u"TargetHO"_s, u"TargetHO"_s, 12, u"dd/mm/yyyy"_s},
+        {u"Hari"_s, u"Hari"_s, 8},
+        ui::Column(u"Hari1"_s, u"Hari1"_s, 8).grouped(u"Hari RKS"_s),
+        ui::Column(u"Hari2"_s, u"Hari2"_s, 8).grouped(u"Hari RKS"_s),
+        {u"Area"_s, u"Area"_s, 10},
+        ui::Column(u"Area1"_s, u"Area1"_s, 10).grouped(u"AREA"_s),
+        ui::Column(u"Area2"_s, u"Area2"_s, 10).grouped(u"AREA"_s),
+        ui::Column(u"SalesDivisi1"_s, u"SalesDivisi1"_s, 10).grouped(u"Sales Divisi"_s),
+        ui::Column(u"SalesDivisi2"_s, u"SalesDivisi2"_s, 10).grouped(u"Sales Divisi"_s),
+    });
+
+    ui::FieldGrid filters;
+    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer})
+        .row(u"Saldo Akhir Piutang"_s, {edSaldo1, new QLabel(u"s/d"_s, this), edSaldo2})
+        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Area"_s, {dbArea})
+        .row(u"Sistem Bayar"_s, {dbSistemBayar})
+        .row(u"Divisi"_s, {dbDivisiJual})
+        .row(u"Hari RKS"_s, {dbHari})
+        .row(u"Sales"_s, {dbSales})
+        .row({cbAktif, rbSemua, rbPositif, rbTidakNol, btnHitungPiutang});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {Grid});
+    keys().bind(Qt::Key_F1, [this] { pickCustomer(); });
+    keys().bind(Qt::Key_F2, [this] { pickCustomer(); });
+    keys().onEnter(dbKodeCust, [this] {
+        if (!dbKodeCust->text().trimmed().isEmpty())
+            CekKodeCust();
+        else
+            keys().focusNext();
+    });
+    // The sales list follows the area chosen.
+    connect(dbArea, &QComboBox::currentTextChanged, this, ui::guarded([this] { fillSales(); }));
+}
+
+TFPrintPosisiPiutangPeriode::~TFPrintPosisiPiutangPeriode()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFPrintPosisiPiutangPeriode::showEvent(QShowEvent *event)
+{
+    output::ReportForm::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_sort = {};
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+    db::Connection &conn = app::Dmodul->dbMydac;
+    m_divisions = branchDivisions(conn);
+    dbDivisiJual->clear();
+    dbDivisiJual->addItem(QString());
+    for (const BranchDivision &d : m_divisions)
+        dbDivisiJual->addItem(d.cabang);
+    dbDivisiJual->setVisible(!m_divisions.empty());
+    db::Query flag(conn, u"SELECT PecahDivisi FROM %1 WHERE DatabaseName = DATABASE() LIMIT 1"_s.arg(
+                             app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    flag.open();
+    m_split = !flag.isEmpty() && flag.field(u"PecahDivisi"_s).asString() != u"Tidak";
+    db::Query areas(conn, u"SELECT DISTINCT Area FROM tm_sales WHERE TRIM(IFNULL(Area, '')) <> '' ORDER BY Area"_s);
+    areas.open();
+    dbArea->clear();
+    dbArea->addItem(QString());
+    for (areas.first(); !areas.eof(); areas.next())
+        dbArea->addItem(areas.field(u"Area"_s).asString());
+    fillSales();
+    dbKodeCust->setFocus(Qt::OtherFocusReason);
+}
+
+void TFPrintPosisiPiutangPeriode::fillSales()
+{
+    const QString kept = dbSales->currentText();
+    QString area = dbArea->currentText();
+    if (area.isEmpty() && dbArea->count() > 1)
+        area = dbArea->itemText(1);
+    db::Query q(app::Dmodul->dbMydac,
+                u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' AND Area = :Area ORDER BY KodeSales"_s);
+    q.bind(u"Area"_s, area);
+    q.open();
+    dbSales->clear();
+    dbSales->addItem(QString());
+    for (q.first(); !q.eof(); q.next())
+        dbSales->addItem(q.field(u"KodeSales"_s).asString());
+    dbSales->setCurrentIndex(std::max(0, dbSales->findText(kept)));
+}
+
+PeriodPositionFilter TFPrintPosisiPiutangPeriode::filter() const
+{
+    PeriodPositionFilter f;
+    f.from = dtAwal->value();
+    f.to = dtAkhir->value();
+    f.kodeCust = dbKodeCust->text();
+    f.saldo1 = rangeValue(edSaldo1->text());
+    f.saldo2 = rangeValue(edSaldo2->text());
+    f.sign = signOf(rbSemua, rbPositif);
+    f.aktif = cbAktif->isChecked();
+    f.split = m_split;
+    f.divisi = m_divisi;
+    f.divisiUrut = m_divisiUrut;
+    f.area = m_area;
+    f.sistemBayar = m_sistemBayar;
+    f.hari = dbHari->currentText();
+    f.sales = dbSales->currentText();
+    return f;
+}
+
+void TFPrintPosisiPiutangPeriode::openResults()
+{
+    if (!dtAwal->value().isValid() || !dtAkhir->value().isValid()) {
+        ui::Dialogs::information(u"Periode harus diisi!"_s);
+        adaptGrid();
+        return;
+    }
+    const QString divisi = dbDivisiJual->isVisibleTo(this) ? dbDivisiJual->currentText().trimmed() : QString();
+    if (!dbArea->currentText().isEmpty() && m_divisions.size() > 1 && divisi.isEmpty()) {
+        ui::Dialogs::information(u"Mohon pilih divisi terlebih dahulu!"_s);
+        adaptGrid();
+        return;
+    }
+    m_divisi = divisi;
+    const std::optional<BranchDivision> d = findDivision(m_divisions, divisi);
+    m_divisiUrut = d && !divisi.isEmpty() ? d->urut : 0;
+    m_area = dbArea->currentText();
+    m_sistemBayar = dbSistemBayar->currentText();
+    try {
+        openList();
+    } catch (...) {
+        adaptGrid();
+        throw;
+    }
+    adaptGrid();
+}
+
+void TFPrintPosisiPiutangPeriode::openList()
+{
+    const output::ReportConditions s = periodPositionStatement(filter(), m_sort.open());
+    QList.close();
+    QList.setSql(s.sql);
+    s.bindTo(QList);
+    QList.open();
+}
+
+void TFPrintPosisiPiutangPeriode::closeResults()
+{
+    QList.close();
+}
+
+void TFPrintPosisiPiutangPeriode::titleClick(const QString &field)
+{
+    if (!QList.isActive())
+        return;
+    m_sort.click(field);
+    openList();
+}
+
+void TFPrintPosisiPiutangPeriode::adaptGrid()
+{
+    std::vector<ui::Column> columns = Grid->columns();
+    const bool none = m_divisions.empty();
+    std::erase_if(columns, [none](const ui::Column &c) {
+        static const QStringList split{u"Area1"_s, u"Area2"_s, u"Hari1"_s, u"Hari2"_s, u"SalesDivisi1"_s, u"SalesDivisi2"_s};
+        return none ? split.contains(c.field) : (c.field == u"Area" || c.field == u"Hari");
+    });
+    if (!none) {
+        const QString first = m_divisions.front().cabang;
+        const QString second = m_divisions.size() > 1 ? m_divisions[1].cabang : first;
+        for (ui::Column &c : columns) {
+            if (c.field.endsWith(u'1') && (c.field.startsWith(u"Hari") || c.field.startsWith(u"Area")
+                                           || c.field.startsWith(u"SalesDivisi")))
+                c.title = first;
+            else if (c.field.endsWith(u'2') && (c.field.startsWith(u"Hari") || c.field.startsWith(u"Area")
+                                                || c.field.startsWith(u"SalesDivisi")))
+                c.title = second;
+        }
+    }
+    Grid->setColumns(columns);
+}
+
+void TFPrintPosisiPiutangPeriode::btnHitungPiutangClick()
+{
+    if (!QList.isActive())
+        return;
+    QStringList codes;
+    for (int r = 0; r < QList.recordCount(); ++r)
+        codes << QList.cell(r, QList.fieldIndex(u"KodeCust"_s)).toString();
+    // The listed customers' caches, recounted by the database from all their
+    // documents: never one period's or one division's figure.
+    recountReceivables(app::Dmodul->dbMydac, codes);
+    ui::Dialogs::information(u"Proses Hitung Piutang Selesai"_s);
+}
+
+void TFPrintPosisiPiutangPeriode::GridDblClick()
+{
+    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
+        return;
+    openCard(this, QList.field(u"KodeCust"_s).asString(), QList.field(u"NamaCust"_s).asString());
+}
+
+void TFPrintPosisiPiutangPeriode::CekKodeCust()
+{
+    if (checkCustomer(dbKodeCust, lNamaCustomer))
+        keys().focusNext();
+}
+
+void TFPrintPosisiPiutangPeriode::pickCustomer()
+{
+    masterdata::TFlistCustomer list(this);
+    list.showModal();
+    if (list.KodeCust.isEmpty())
+        return;
+    dbKodeCust->setText(list.KodeCust);
+    lNamaCustomer->setText(list.NamaCust);
+    CekKodeCust();
+}
+
+void TFPrintPosisiPiutangPeriode::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QList);
+}
+
+} // namespace wholesale

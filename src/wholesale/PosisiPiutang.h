@@ -1,0 +1,107 @@
+#pragma once
+
+// The receivables positions: `TFPrintPosisiPiutang`, "Laporan Posisi
+// Piutang" (the balances stored in tm_customer), and
+// `TFPrintPosisiPiutangPeriode`, "Laporan Posisi Piutang Periode" (the
+// balances counted from the documents for a period, whose "Hitung Piutang"
+// has the database recount the listed customers' caches). A double click
+// opens the receivables card of the row's customer.
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "wholesale/KartuPiutangData.h"
+#include "wholesale/PosisiPiutangData.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace wholesale {
+
+// The amount typed in a range box; none when the box is empty or not a number.
+std::optional<double> rangeValue(const QString &text);
+
+class TFPrintPosisiPiutang : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFPrintPosisiPiutang(QWidget *parent = nullptr);
+    ~TFPrintPosisiPiutang() override;
+
+    StoredPositionFilter filter() const;
+    void btnDisplayClick();
+    void btnPiutangClick();
+    void CekKodeCust();
+    void GridDblClick();
+    void sortBy(const QString &field);
+
+    QLineEdit *dbKodeCust;
+    QLabel *lNamaCustomer;
+    QLineEdit *edPiutang1, *edPiutang2;
+    QCheckBox *cbAktif;
+    QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
+    QLineEdit *edSearch;
+    QPushButton *btnDisplay, *btnPiutang, *btnKeluar;
+    QGroupBox *gbDesign;
+    ui::DbGrid *Grid;
+    db::Query QList;
+
+private:
+    void pickCustomer();
+    QString m_sortField = QStringLiteral("KodeCust");
+    bool m_descending = false;
+};
+
+class TFPrintPosisiPiutangPeriode : public output::ReportForm {
+    Q_OBJECT
+public:
+    explicit TFPrintPosisiPiutangPeriode(QWidget *parent = nullptr);
+    ~TFPrintPosisiPiutangPeriode() override;
+
+    PeriodPositionFilter filter() const;
+    void btnHitungPiutangClick();
+    void GridDblClick();
+    void titleClick(const QString &field);
+    void CekKodeCust();
+    const PositionSort &sortState() const { return m_sort; }
+
+    QLineEdit *dbKodeCust;
+    QLabel *lNamaCustomer;
+    QLineEdit *edSaldo1, *edSaldo2;
+    QComboBox *dbArea, *dbSistemBayar, *dbDivisiJual, *dbHari, *dbSales;
+    QCheckBox *cbAktif;
+    QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
+    QPushButton *btnPiutang, *btnHitungPiutang;
+    ui::DbGrid *Grid;
+    db::Query QList;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openList();
+    void adaptGrid();
+    void fillSales();
+    void pickCustomer();
+
+    BranchDivisions m_divisions;
+    bool m_split = false;
+    bool m_prepared = false;
+    PositionSort m_sort;
+    // The division, area and payment system of the last display.
+    QString m_divisi, m_area, m_sistemBayar;
+    int m_divisiUrut = 0;
+};
+
+} // namespace wholesale

@@ -1,0 +1,56 @@
+#pragma once
+
+// The statements of the two receivables positions, without widgets: the
+// stored balances of the customers, and the balances counted from the
+// documents for a period (opening balance, sales, returns, payments and the
+// closing balance, "Galvalum" and "Non Galvalum" apart).
+
+#include "output/ReportForm.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace wholesale {
+
+// The balance radio buttons of both positions.
+enum class BalanceSign { Semua, Positive, NonZero };
+
+// The stored-balance list: tm_customer under the filters.
+struct StoredPositionFilter {
+    QString kodeCust; // a LIKE pattern as typed; the sign is then ignored
+    BalanceSign sign = BalanceSign::NonZero;
+    std::optional<double> piutang1, piutang2;
+    bool aktif = true; // checked: the active customers; unchecked: the inactive ones
+};
+output::ReportConditions storedPositionStatement(const StoredPositionFilter &f, const QString &orderBy);
+
+struct PeriodPositionFilter {
+    QDate from, to;
+    QString kodeCust;
+    std::optional<double> saldo1, saldo2; // a range on SaldoAkhirTotal; when given, it alone applies
+    BalanceSign sign = BalanceSign::NonZero;
+    bool aktif = true;   // checked: the active customers; unchecked: all
+    bool split = false;  // the branch is split into divisions
+    QString divisi;      // the division of sale; empty: every division
+    int divisiUrut = 0;  // its UrutDivisi (0: none chosen or unknown)
+    QString area;
+    QString sistemBayar;
+    QString hari = QStringLiteral("Semua");
+    QString sales;
+};
+output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, const QString &orderBy);
+
+// The sort state of the period position: column C, repeated column R and
+// direction D (a column clicked twice in a row reverses at every opening).
+struct PositionSort {
+    QString c = QStringLiteral("KodeCust");
+    QString r;
+    QString d;
+    void click(const QString &column);
+    // The direction of the next opening, and the ORDER BY it gives.
+    QString open();
+};
+
+} // namespace wholesale

@@ -1,0 +1,260 @@
+#include "wholesale/UmurPiutang.h"
+
+#include "app/Dmodul.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/KartuPiutang.h"
+#include "wholesale/KartuPiutangData.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace wholesale {
+
+output::ReportConditions ageingStatement(const AgeingFilter &f)
+{
+    output::ReportConditions c;
+    c.equalIfGiven(u"j.Divisi"_s, u"Divisi"_s, f.divisi.trimmed());
+    c.equalIfGiven(u"j.DivisiJual"_s, u"DivisiJual"_s, f.divisiJual.trimmed());
+    c.equalIfGiven(u"c.KodeCust"_s, u"KodeCust"_s, f.kodeCust.trimmed());
+    c.equalIfGiven(u"j.KodeSales"_s, u"KodeSales"_s, f.kodeSales.trimmed());
+    if (!f.sistemBayar.trimmed().isEmpty())
+        c.add(u"c.SistemPembayaran LIKE CONCAT('%', :SistemBayar, '%')"_s, {{u"SistemBayar"_s, f.sistemBayar.trimmed()}});
+    // Each document counts when dated on or before the cut-off and not
+    // cancelled; an invoice's open amount is what the sale itself did not
+    // collect, as the receivable caches count it.
+    const QString open =
+        u"SELECT TransJual, NoJual, SUM(Nilai) AS Nilai FROM ("
+        " SELECT TransJual, NoJual, IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0)"
+        " - IFNULL(BayarVoucher, 0) AS Nilai FROM tr_jual_m WHERE TglBatal IS NULL AND TglJual < :Batas"
+        " UNION ALL SELECT IFNULL(j.TransJual, r.TransJual), r.NoJual, -IFNULL(r.Nilai, 0) FROM tr_retjual_m r"
+        " LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TransJual, ''), j.TransJual)"
+        " WHERE r.TglBatal IS NULL AND r.TglRetJ < :Batas"
+        " UNION ALL SELECT s.TransJual, s.NoJual, -IFNULL(s.Nilai, 0) FROM tr_scrbayarjual s"
+        " JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ WHERE b.TglBatal IS NULL AND b.TglBayarJ < :Batas"
+        ") u GROUP BY TransJual, NoJual HAVING SUM(Nilai) >= 1 OR SUM(Nilai) <= -1"_s;
+    const QString term = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) <> DATE(x.tgljual))"_s;
+    const QString same = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) = DATE(x.tgljual))"_s;
+    const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
+        return u"IF(("_s + term + u" AND "_s + termRule + u") OR ("_s + same + u" AND "_s + sameRule
+            + u"), x.nilaipiutang, NULL) AS `"_s + name + u'`';
+    };
+    c.sql = u"SELECT x.kodecust, x.namacust, x.nojual, x.tgljual, x.Divisi, x.nilaipiutang, x.tgljt, x.Sales,"
+            " x.UmurPiutang, x.UmurPiutang - 45 AS OD, "_s
+        + bucket(u"x.UmurPiutang <= 14"_s, u"x.UmurPiutang = 0"_s, u"0 - 14 Hari"_s) + u", "_s
+        + bucket(u"x.UmurPiutang BETWEEN 15 AND 21"_s, u"FALSE"_s, u"15 - 21 Hari"_s) + u", "_s
+        + bucket(u"x.UmurPiutang BETWEEN 22 AND 29"_s, u"FALSE"_s, u"22 - 29 Hari"_s) + u", "_s
+        + bucket(u"x.UmurPiutang BETWEEN 30 AND 37"_s, u"FALSE"_s, u"30 - 37 Hari"_s) + u", "_s
+        + bucket(u"x.UmurPiutang BETWEEN 38 AND 45"_s, u"FALSE"_s, u"38 - 45 Hari"_s) + u", "_s
+        + bucket(u"x.UmurPiutang > 45"_s, u"x.UmurPiutang > 0"_s, u"> 45 Hari"_s)
+        + u", x.sistemPembayaran, x.Hari, x.Hari1, x.Hari2, x.transjual FROM ("
+          "SELECT p.TransJual AS transjual, p.NoJual AS nojual, p.Nilai AS nilaipiutang, j.TglJual AS tgljual,"
+          " j.TglJT AS tgljt, j.KodeCust AS kodecust, c.NamaCust AS namacust, c.SistemPembayaran AS sistemPembayaran,"
+          " c.Hari, c.Hari1, c.Hari2, j.DivisiJual AS Divisi, j.Sales, DATEDIFF(:CutOff, j.TglJual) AS UmurPiutang"
+          " FROM ("_s
+        + open
+        + u") p JOIN tr_jual_m j ON j.TransJual = p.TransJual AND j.NoJual = p.NoJual"
+          " JOIN tm_customer c ON c.KodeCust = j.KodeCust WHERE TRUE"_s
+        + c.sql + u") x ORDER BY x.namacust, x.tgljt, x.nojual"_s;
+    c.values.insert(u"CutOff"_s, f.cutOff);
+    c.values.insert(u"Batas"_s, f.cutOff.addDays(1));
+    return c;
+}
+
+TFUmurPiutang::TFUmurPiutang(QWidget *parent)
+    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open),
+      QAging(app::Dmodul->dbMydac)
+{
+    dbTglCutOff = dtAwal;
+    dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
+    dtAkhir->setVisible(false);
+    lblSd->setVisible(false);
+
+    dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
+    dbDivisi->addItems({QString(), u"Galvalum"_s, u"Non Galvalum"_s});
+    ui::fitWidth(dbDivisi, 14);
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    ui::fitWidth(dbDivisiJual, 14);
+    dbDivisiJual->setVisible(false);
+    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
+    ui::fitWidth(dbSales, 12);
+    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
+    auto *btnCustomer = ui::button(this, u"..."_s, u"btnCustomer1"_s, [this] { pickCustomer(); });
+    dbSistemBayar = addEntry(u"dbSistemBayar"_s, 20);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    lblCari = new QLabel(u"Cari Nama Cust"_s, this);
+    lblCari->setObjectName(u"lblCari"_s);
+
+    m_ageing = addReport({807, u"LapUmurPiutang"_s, u"LapUmurPiutang"_s, &QAging, true});
+    m_od = addReport({0, {}, u"LapUmurPiutang2"_s, &QAging, true});
+    BtPrint = addPrintButton(u"F8 - Print"_s, u"BtPrint"_s, m_ageing);
+    BitBtn1 = addPrintButton(u"Print Umur OD"_s, u"BitBtn1"_s, m_od);
+    BitBtn1->setContextMenuPolicy(Qt::NoContextMenu);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_ageing);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_od);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QAging);
+    Grid->setColumns({
+        ui::Column(u"namacust"_s, u"Nama"_s, 30).grouped(u"CUSTOMER"_s),
+        ui::Column(u"kodecust"_s, u"Kode"_s, 10).grouped(u"CUSTOMER"_s),
+        {u"Sales"_s, u"Sales"_s, 15},
+        {u"Hari"_s, u"Hari RKS"_s, 8},
+        ui::Column(u"Hari1"_s, u"Hari1"_s, 8).grouped(u"Hari RKS"_s),
+        ui::Column(u"Hari2"_s, u"Hari2"_s, 8).grouped(u"Hari RKS"_s),
+        {u"sistemPembayaran"_s, u"Sistem Pembayaran"_s, 25},
+        {u"nilaipiutang"_s, u"Sisa Piutang"_s, 15, u"#,##0"_s},
+        ui::Column(u"Divisi"_s, u"Divisi"_s, 12).grouped(u"PENJUALAN"_s),
+        ui::Column(u"nojual"_s, u"Nomer"_s, 9).grouped(u"PENJUALAN"_s),
+        ui::Column(u"tgljual"_s, u"Tanggal"_s, 12, u"dd/mm/yyyy"_s).grouped(u"PENJUALAN"_s),
+        {u"tgljt"_s, u"Tgl JT"_s, 12, u"dd/mm/yyyy"_s},
+        {u"UmurPiutang"_s, u"Umur Piutang"_s, 10, u"#,##0"_s},
+        {u"OD"_s, u"OD"_s, 8, u"#,##0"_s},
+        ui::Column(u"0 - 14 Hari"_s, u"0 - 14 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+        ui::Column(u"15 - 21 Hari"_s, u"15 - 21 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+        ui::Column(u"22 - 29 Hari"_s, u"22 - 29 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+        ui::Column(u"30 - 37 Hari"_s, u"30 - 37 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+        ui::Column(u"38 - 45 Hari"_s, u"38 - 45 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+        ui::Column(u"> 45 Hari"_s, u"> 45 Hari"_s, 15, u"#,##0"_s).grouped(u"UMUR PIUTANG"_s),
+    });
+    Grid->setSearchBox(edSearch);
+    Grid->setSearchField(u"namacust"_s);
+    // A title click chooses the searched column; the rows keep their order.
+    Grid->setSortHandler([this](const QString &field) {
+        Grid->setSearchField(field);
+        lblCari->setText(u"Cari "_s + field);
+    });
+    Grid->setTitleSorting(true);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+
+    ui::FieldGrid filters;
+    filters.row(u"Tgl Cut Off"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Divisi"_s, {dbDivisi, dbDivisiJual})
+        .row(u"Customer"_s, {dbCustomer1, btnCustomer})
+        .row(u"Sales"_s, {dbSales})
+        .row(u"Sistem Bayar"_s, {dbSistemBayar})
+        .row({lblCari, edSearch});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {Grid});
+}
+
+TFUmurPiutang::~TFUmurPiutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFUmurPiutang::showEvent(QShowEvent *event)
+{
+    output::ReportForm::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    dbTglCutOff->setValue(workDate());
+    db::Connection &conn = app::Dmodul->dbMydac;
+    db::Query sales(conn, u"SELECT KodeSales, NamaSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
+    sales.open();
+    dbSales->clear();
+    dbSales->addItem(QString());
+    for (sales.first(); !sales.eof(); sales.next())
+        dbSales->addItem(sales.field(u"KodeSales"_s).asString());
+    m_divisionNames.clear();
+    dbDivisiJual->clear();
+    dbDivisiJual->addItem(QString());
+    for (const BranchDivision &d : branchDivisions(conn)) {
+        m_divisionNames << d.cabang;
+        dbDivisiJual->addItem(d.cabang);
+    }
+    m_hasDivisions = !m_divisionNames.isEmpty();
+    dbDivisiJual->setVisible(m_hasDivisions);
+}
+
+AgeingFilter TFUmurPiutang::filter() const
+{
+    AgeingFilter f;
+    f.cutOff = dbTglCutOff->value();
+    f.divisi = dbDivisi->currentText();
+    f.divisiJual = dbDivisiJual->isVisibleTo(this) ? dbDivisiJual->currentText() : QString();
+    f.kodeCust = dbCustomer1->text();
+    f.kodeSales = dbSales->currentText();
+    f.sistemBayar = dbSistemBayar->text();
+    return f;
+}
+
+void TFUmurPiutang::openResults()
+{
+    QAging.close();
+    const AgeingFilter f = filter();
+    if (!f.cutOff.isValid())
+        return;
+    const output::ReportConditions s = ageingStatement(f);
+    QAging.setSql(s.sql);
+    s.bindTo(QAging);
+    QAging.open();
+    adaptColumns();
+}
+
+void TFUmurPiutang::closeResults()
+{
+    QAging.close();
+}
+
+void TFUmurPiutang::adaptColumns()
+{
+    std::vector<ui::Column> columns = Grid->columns();
+    std::erase_if(columns, [this](const ui::Column &c) {
+        return m_hasDivisions ? c.field == u"Hari" : (c.field == u"Hari1" || c.field == u"Hari2");
+    });
+    for (ui::Column &c : columns) {
+        if (c.field == u"Hari1" && m_hasDivisions)
+            c.title = m_divisionNames.first();
+        else if (c.field == u"Hari2" && m_hasDivisions)
+            c.title = m_divisionNames.value(1, m_divisionNames.first());
+    }
+    Grid->setColumns(columns);
+}
+
+void TFUmurPiutang::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QAging);
+}
+
+QString TFUmurPiutang::periodText(const QDate &from, const QDate &) const
+{
+    // The prints name the cut-off date.
+    return from.isValid() ? report::formatValue(from, u"dd mmm yyyy"_s) : QString();
+}
+
+void TFUmurPiutang::GridDblClick()
+{
+    if (!QAging.isActive() || QAging.isEmpty() || QAging.recNo() < 0)
+        return;
+    TFPrintKartuPiutang card(this);
+    card.dbKodeCust->setText(QAging.field(u"kodecust"_s).asString());
+    const int at = card.dbDivisiJual->findText(QAging.field(u"Divisi"_s).asString(), Qt::MatchFixedString);
+    card.dbDivisiJual->setCurrentIndex(at < 0 ? 0 : at);
+    card.btnDisplayClick();
+    card.showModal();
+}
+
+void TFUmurPiutang::pickCustomer()
+{
+    masterdata::TFlistCustomer list(this);
+    list.showModal();
+    if (!list.KodeCust.isEmpty())
+        dbCustomer1->setText(list.KodeCust);
+}
+
+} // namespace wholesale

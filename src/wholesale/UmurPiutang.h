@@ -1,0 +1,78 @@
+#pragma once
+
+// `TFUmurPiutang`, "Laporan Umur Piutang": every wholesale invoice still open
+// at a cut-off date, its balance in one of six age columns by the days from
+// the invoice date to the cut-off, the days beyond 45 ("OD"), two prints, the
+// workbook, and the receivables card of a row's customer on a double click.
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace wholesale {
+
+struct AgeingFilter {
+    QDate cutOff;
+    QString divisi;     // the invoice's product division ("Galvalum", "Non Galvalum")
+    QString divisiJual; // the invoice's division of sale
+    QString kodeCust;
+    QString kodeSales;  // the invoice's salesman
+    QString sistemBayar; // contained in the customer's payment system
+};
+
+// The open invoices at the cut-off, one row per invoice, with the age columns.
+output::ReportConditions ageingStatement(const AgeingFilter &f);
+
+class TFUmurPiutang : public output::ReportForm {
+    Q_OBJECT
+public:
+    explicit TFUmurPiutang(QWidget *parent = nullptr);
+    ~TFUmurPiutang() override;
+
+    AgeingFilter filter() const;
+    // Double click: the card of the row's customer and division.
+    void GridDblClick();
+
+    ui::DateEdit *dbTglCutOff; // the base's first period box
+    QComboBox *dbDivisi;
+    QComboBox *dbDivisiJual;
+    QComboBox *dbSales;
+    QLineEdit *dbCustomer1;
+    QLineEdit *dbSistemBayar;
+    QLineEdit *edSearch;
+    QLabel *lblCari;
+    QPushButton *BtPrint, *BitBtn1;
+    ui::DbGrid *Grid;
+
+    db::Query QAging;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    QString periodText(const QDate &from, const QDate &to) const override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void adaptColumns();
+    void pickCustomer();
+
+    int m_ageing = 0;
+    int m_od = 0;
+    bool m_hasDivisions = false;
+    bool m_prepared = false;
+    QStringList m_divisionNames;
+};
+
+} // namespace wholesale

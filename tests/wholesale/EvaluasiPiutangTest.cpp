@@ -1,0 +1,161 @@
+// The receivable evaluation: who may change which target, the open invoices
+// under the age, division and salesman filters, and the targets written when
+// the cursor leaves a row (head-office targets kept for other users, the
+// supervisor's target once set).
+
+#include "wholesale/EvaluasiPiutang.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+
+namespace {
+
+const QDateTime kNow{QDate(2026, 3, 31), QTime(10, 0)};
+
+TEST(TargetRightsTest, HeadOfficeTargetsByLevelOrUser)
+{
+    struct Case {
+        const char *level, *user;
+        bool headOffice;
+    };
+    const Case cases[] = {
+        {"01", "budi", true}, {"02", "piutangho", true}, {"22", "direktur", true},
+        {"02", "budi", false}, {"1", "budi", false},      {"02", "Direktur ", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(targetRights(QString::fromLatin1(c.level), QString::fromLatin1(c.user)).headOffice, c.headOffice)
+            << c.level << " " << c.user;
+}
+
+class EvaluasiPiutangTest : public testsupport::MasterFormTest {
+protected:
+    EvaluasiPiutangTest() : MasterFormTest(u"wevaluasi"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_m; DELETE FROM tr_jual_m; DELETE FROM tm_customer;"
+            "DELETE FROM tm_sales; DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE();"
+            "INSERT INTO tm_sales (KodeSales, NamaSales, Area, aktif) VALUES ('S1', 'Slamet', 'UTARA', 'Y'),"
+            " ('S2', 'Dodi', 'SELATAN', 'Y');"
+            "INSERT INTO tm_customer (KodeCust, NamaCust, KodeSales, SalesDivisi1, SalesDivisi2, Hari, MJatuhTempo) VALUES"
+            " ('C1', 'Toko Satu', 'S1', 'S1', 'S2', 'Senin', 30);"
+            "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, KodeSales, Nilai, Sisa, DivisiJual, Target3) VALUES"
+            " ('JT', 'J14', '2026-03-17', 'C1', 'S1', 100, 100, 'D1', NULL),"
+            " ('JT', 'J15', '2026-03-16', 'C1', 'S1', 100, 100, 'D1', '2026-04-10'),"
+            " ('JT', 'J29', '2026-03-02', 'C1', 'S1', 100, 100, 'D2', NULL),"
+            " ('JT', 'J30', '2026-03-01', 'C1', 'S1', 100, 100, 'D1', NULL),"
+            " ('JT', 'JP1', '2026-03-11', 'C1', 'S1', 100, 1, 'D1', NULL),"
+            " ('JT', 'JM1', '2026-03-11', 'C1', 'S1', 100, -1, 'D1', NULL),"
+            " ('JT', 'JM2', '2026-03-11', 'C1', 'S1', 100, -1.5, 'D1', NULL),"
+            " ('JT', 'JFU', '2026-04-01', 'C1', 'S1', 100, 100, 'D1', NULL);"
+            "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P1', '2026-03-05', 'C1'),"
+            " ('P2', '2026-03-20', 'C1');"
+            "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
+            " ('P1', 1, 'JT', 'J30', 1500), ('P2', 1, 'JT', 'J30', 2500), ('P2', 2, 'JT', 'J29', 10)"_s
+                .arg(testsupport::sharedDatabase()));
+    }
+
+    QStringList invoices(const EvaluationFilter &f)
+    {
+        const output::ReportConditions s = evaluationStatement(f);
+        db::Query q(*branch, s.sql);
+        s.bindTo(q);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(u"NoJual"_s).asString();
+        return out;
+    }
+};
+
+TEST_F(EvaluasiPiutangTest, TheFiltersChooseTheOpenInvoices)
+{
+    struct Case {
+        const char *name;
+        std::function<void(EvaluationFilter &)> set;
+        QStringList invoices; // oldest first
+    };
+    const Case cases[] = {
+        {"ages from 14, open beyond 1 either way", [](EvaluationFilter &) {},
+         {u"J30"_s, u"J29"_s, u"JM2"_s, u"J15"_s, u"J14"_s}},
+        {"between 14 and 30, both ends out",
+         [](EvaluationFilter &f) { f.umur = {u"Antara"_s, 14, 30}; }, {u"J29"_s, u"JM2"_s, u"J15"_s}},
+        {"younger than 15", [](EvaluationFilter &f) { f.umur = {u"<"_s, 15, 0}; }, {u"J14"_s}},
+        {"supervisor target set", [](EvaluationFilter &f) { f.targetSPV = {u"="_s, QDate(2026, 4, 10), {}}; },
+         {u"J15"_s}},
+        {"division 2 takes its salesman", [](EvaluationFilter &f) {
+             f.divisi = u"D2"_s;
+             f.divisiUrut = 2;
+             f.sales = u"S1"_s;
+         }, {}},
+        {"division 2 by its salesman", [](EvaluationFilter &f) {
+             f.divisi = u"D2"_s;
+             f.divisiUrut = 2;
+             f.area = u"SELATAN"_s;
+         }, {u"J29"_s}},
+        {"visit day", [](EvaluationFilter &f) { f.hari = u"Senin"_s; f.umur = {u"="_s, 14, 0}; }, {u"J14"_s}},
+        {"quote in the area", [](EvaluationFilter &f) { f.area = u"x' OR '1'='1"_s; }, {}},
+    };
+    for (const Case &c : cases) {
+        EvaluationFilter f;
+        f.now = kNow;
+        c.set(f);
+        EXPECT_EQ(invoices(f), c.invoices) << c.name;
+    }
+    // The payment history of an invoice and the customer's last month.
+    EvaluationFilter f;
+    f.now = kNow;
+    const output::ReportConditions s = evaluationStatement(f);
+    db::Query q(*branch, s.sql);
+    s.bindTo(q);
+    q.open();
+    EXPECT_EQ(QStringList({q.field(u"NoJual"_s).asString(), QString::number(q.field(u"TotBayar"_s).asFloat()),
+                           q.field(u"HisBayar"_s).asString(), q.field(u"BlnByrAkhir"_s).asString(),
+                           QString::number(q.field(u"TotBlnByrAkhir"_s).asFloat()), q.field(u"Hari"_s).asString()})
+                  .join(u'|'),
+              u"J30|4000|2026-03-20 2.500|2026/03|4010|SENIN"_s);
+}
+
+TEST_F(EvaluasiPiutangTest, TargetsAreWrittenOnLeavingARowWithinTheRights)
+{
+    setNow(kNow);
+    dm().HakAkses = u"05"_s;
+    dm().UserId = u"budi"_s;
+    auto &form = open<TfLapEvaluasiPiutang>();
+    EXPECT_FALSE(form.btnImport->isVisibleTo(&form));
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QDisplay.recordCount(), 5);
+    // Rows: J30, J29, JM2, J15, J14. J15's supervisor target is set: it stays.
+    const auto edit = [&form](int row, const QString &field, const QVariant &v) {
+        form.QDisplay.moveTo(row);
+        form.QDisplay.edit();
+        form.QDisplay.field(field).setValue(v);
+        form.QDisplay.post();
+    };
+    edit(3, u"TargetLunasSPV"_s, QDate(2026, 5, 1));
+    edit(3, u"TargetHO1"_s, QDate(2026, 5, 2));
+    edit(3, u"TargetNominal"_s, 75);
+    edit(3, u"StatusPenjualan"_s, u"BAD DEBT"_s);
+    form.QDisplay.moveTo(4);
+    edit(4, u"TargetLunasSPV"_s, QDate(2026, 5, 3));
+    form.QDisplay.moveTo(0);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('|', NoJual, IFNULL(Target1, '-'), IFNULL(Target3, '-'),"
+                    " ROUND(IFNULL(TargetNominal, 0)), IFNULL(StatusPenjualan, '-')) ORDER BY NoJual)"
+                    " FROM tr_jual_m WHERE NoJual IN ('J14', 'J15')"_s),
+              u"J14|-|2026-05-03|0|-,J15|-|2026-04-10|75|BAD DEBT"_s);
+}
+
+} // namespace

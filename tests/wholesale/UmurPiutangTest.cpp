@@ -1,0 +1,209 @@
+// The receivables ageing: each open invoice at the cut-off in the one age
+// column its days select (term and same-day invoices, the bounds on both
+// sides), the documents that count as of the cut-off, the bound filters,
+// and the form with its card on a double click.
+
+#include "wholesale/UmurPiutang.h"
+#include "wholesale/KartuPiutang.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Edits.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace wholesale;
+
+namespace {
+
+const QDate kCutOff{2026, 3, 31};
+
+class UmurPiutangTest : public testsupport::MasterFormTest {
+protected:
+    UmurPiutangTest() : MasterFormTest(u"wumur"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_m; DELETE FROM tr_retjual_m; DELETE FROM tr_jual_m;"
+            "DELETE FROM tm_customer; DELETE FROM tm_sales;"
+            "DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE();"
+            "INSERT INTO tm_sales (KodeSales, NamaSales, aktif) VALUES ('S1', 'Slamet', 'Y'), ('S2', 'Dodi', 'Y');"
+            "INSERT INTO tm_customer (KodeCust, NamaCust, SistemPembayaran, KodeSales) VALUES"
+            " ('C1', 'Toko Satu', 'Tunai Cash', 'S2'), ('C2', 'Toko Dua', 'BG', 'S1');"_s
+                .arg(testsupport::sharedDatabase()));
+        // name, days before the cut-off, days to the due date (-1: none), value
+        struct Invoice {
+            const char *no;
+            int age;
+            int term;
+            int nilai;
+        };
+        const Invoice invoices[] = {
+            {"T14", 14, 30, 100}, {"T15", 15, 30, 100}, {"T21", 21, 30, 100}, {"T22", 22, 30, 100},
+            {"T29", 29, 30, 100}, {"T30", 30, 30, 100}, {"T37", 37, 30, 100}, {"T38", 38, 30, 100},
+            {"T45", 45, 30, 100}, {"T46", 46, 30, 100}, {"S00", 0, 0, 100},  {"S01", 1, 0, 100},
+            {"N10", 10, -1, 100}, {"FUT", -5, 30, 100}, {"HALF", 3, 30, 100}, {"RET", 20, 30, 100},
+        };
+        for (const Invoice &i : invoices) {
+            const QDate day = kCutOff.addDays(-i.age);
+            const QString due = i.term < 0 ? u"NULL"_s : u"'%1'"_s.arg(day.addDays(i.term).toString(Qt::ISODate));
+            branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, KodeSales, Nilai, Divisi,"
+                         " DivisiJual) VALUES ('JT', '%1', '%2 08:00', %3, 'C1', 'S1', %4, 'Galvalum', 'D1')"_s
+                             .arg(QString::fromLatin1(i.no), day.toString(Qt::ISODate), due)
+                             .arg(i.nilai));
+        }
+        branch->exec(
+            // Customer 2's invoice sold by S2, paid at the sale but for 40.
+            u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, KodeSales, Nilai, BayarTunai, Divisi,"
+            " DivisiJual) VALUES ('JT', 'C2A', '2026-03-01', '2026-03-31', 'C2', 'S2', 100, 60, 'Non Galvalum', 'D2');"
+            // HALF is paid but for 0.5; T14 half paid after the cut-off.
+            "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P1', '2026-03-30', 'C1'),"
+            " ('P2', '2026-04-01', 'C1');"
+            "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
+            " ('P1', 1, 'JT', 'HALF', 99.5), ('P2', 1, 'JT', 'T14', 50);"
+            // RET: one return counts, one is after the cut-off, one cancelled;
+            // FUT, sold after the cut-off, was returned before it.
+            "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Nilai, TransJual, NoJual) VALUES"
+            " ('RJ', 'R1', '2026-03-25', NULL, 'C1', 10, 'JT', 'RET'), ('RJ', 'R2', '2026-04-02', NULL, 'C1', 20, 'JT', 'RET'),"
+            " ('RJ', 'R3', '2026-03-25', '2026-03-26', 'C1', 30, 'JT', 'RET'), ('RJ', 'R4', '2026-03-30', NULL, 'C1', 40, 'JT', 'FUT')"_s);
+    }
+
+    // "invoice:column:balance" of each listed row.
+    QStringList aged(const AgeingFilter &f)
+    {
+        static const QStringList columns{u"0 - 14 Hari"_s, u"15 - 21 Hari"_s, u"22 - 29 Hari"_s,
+                                         u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
+        const output::ReportConditions s = ageingStatement(f);
+        db::Query q(*branch, s.sql);
+        s.bindTo(q);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList in;
+            for (const QString &c : columns)
+                if (!q.field(c).isNull())
+                    in << c;
+            out << q.field(u"nojual"_s).asString() + u':' + in.join(u',') + u':'
+                    + QString::number(q.field(u"nilaipiutang"_s).asFloat()) + u':'
+                    + q.field(u"OD"_s).asString();
+        }
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
+{
+    AgeingFilter f;
+    f.cutOff = kCutOff;
+    f.kodeCust = u"C1"_s;
+    EXPECT_EQ(aged(f), (QStringList{
+                           u"FUT:0 - 14 Hari:-40:-50"_s, // returned before the cut-off, sold after it
+                           u"N10::100:-35"_s,            // no due date: no column
+                           u"RET:15 - 21 Hari:90:-25"_s, // only the return dated by the cut-off, not cancelled
+                           u"S00:0 - 14 Hari:100:-45"_s,
+                           u"S01:> 45 Hari:100:-44"_s,
+                           u"T14:0 - 14 Hari:100:-31"_s, // its payment is after the cut-off
+                           u"T15:15 - 21 Hari:100:-30"_s,
+                           u"T21:15 - 21 Hari:100:-24"_s,
+                           u"T22:22 - 29 Hari:100:-23"_s,
+                           u"T29:22 - 29 Hari:100:-16"_s,
+                           u"T30:30 - 37 Hari:100:-15"_s,
+                           u"T37:30 - 37 Hari:100:-8"_s,
+                           u"T38:38 - 45 Hari:100:-7"_s,
+                           u"T45:38 - 45 Hari:100:0"_s,
+                           u"T46:> 45 Hari:100:1"_s,
+                       }));
+    // The payment counts once the cut-off reaches it.
+    f.cutOff = QDate(2026, 4, 1);
+    EXPECT_TRUE(aged(f).contains(u"T14:15 - 21 Hari:50:-30"_s));
+}
+
+TEST_F(UmurPiutangTest, FiltersAreBoundValues)
+{
+    struct Case {
+        const char *name;
+        std::function<void(AgeingFilter &)> set;
+        QStringList invoices;
+    };
+    const Case cases[] = {
+        // The salesman of the invoice, not the customer's; paid at the sale but for 40.
+        {"salesman", [](AgeingFilter &f) { f.kodeSales = u"S2"_s; }, {u"C2A:30 - 37 Hari:40:-15"_s}},
+        {"product division", [](AgeingFilter &f) { f.divisi = u"Non Galvalum"_s; }, {u"C2A:30 - 37 Hari:40:-15"_s}},
+        {"division of sale", [](AgeingFilter &f) { f.divisiJual = u"D2"_s; }, {u"C2A:30 - 37 Hari:40:-15"_s}},
+        {"payment system contains", [](AgeingFilter &f) { f.sistemBayar = u"bg"_s; },
+         {u"C2A:30 - 37 Hari:40:-15"_s}},
+        {"quote in the payment system", [](AgeingFilter &f) { f.sistemBayar = u"x' OR '1'='1"_s; }, {}},
+        {"quote in the customer", [](AgeingFilter &f) { f.kodeCust = u"C2' OR '1'='1"_s; }, {}},
+    };
+    for (const Case &c : cases) {
+        AgeingFilter f;
+        f.cutOff = kCutOff;
+        c.set(f);
+        EXPECT_EQ(aged(f), c.invoices) << c.name;
+    }
+}
+
+TEST_F(UmurPiutangTest, TheFormListsAndOpensTheCardOfARow)
+{
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    EXPECT_EQ(form.dbTglCutOff->value(), kCutOff);
+    // No cut-off: nothing, and no message.
+    form.dbTglCutOff->clear();
+    press(Qt::Key_F3);
+    EXPECT_FALSE(form.QAging.isActive() && form.QAging.recordCount() > 0);
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    form.dbTglCutOff->setValue(kCutOff);
+    form.dbCustomer1->setText(u"C2"_s);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QAging.recordCount(), 1);
+    QString shown;
+    answerDialog([&shown](QDialog &d) {
+        auto &card = dynamic_cast<TFPrintKartuPiutang &>(d);
+        shown = card.dbKodeCust->text() + u'|' + QString::number(card.dmdData.recordCount());
+        return int(QDialog::Rejected);
+    });
+    emit form.Grid->chosen(0);
+    EXPECT_EQ(shown, u"C2|1"_s);
+}
+
+TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
+{
+    report::OutputRecorder recorder;
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    form.dbCustomer1->setText(u"C1"_s);
+    form.dbSistemBayar->setText(u"tunai"_s);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QAging.recordCount(), 15);
+    const auto texts = [](const report::Document &doc, report::BandKind kind, const QString &element) {
+        QStringList out;
+        for (const report::Page &page : doc.pages)
+            for (const report::PlacedBand *band : page.bandsOf(kind))
+                out << band->text(element);
+        return out;
+    };
+    form.printReport(0);
+    form.printReport(1);
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    for (const report::OutputJob &job : recorder.jobs())
+        EXPECT_EQ(texts(job.document, report::BandKind::Title, u"PerTgl"_s), QStringList{u"Per Tgl : 31 Mar 2026"_s});
+    const report::Document &ageing = recorder.jobs().front().document;
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
+    EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
+}
+
+} // namespace
