@@ -48,6 +48,15 @@ public:
         addModal(formClass, [](QWidget *owner) -> std::unique_ptr<ui::ModalForm> { return std::make_unique<F>(owner); });
     }
 
+    // A window of the MDI kind that the menu shows modally (the report
+    // windows of the modal menu items), in a ui::MdiFormDialog.
+    template <class F>
+    static void addModalWindow(const QString &formClass)
+    {
+        addModal(formClass, [](QWidget *owner) -> std::unique_ptr<ui::ModalForm> {
+            return std::make_unique<ui::MdiFormDialog>(owner, new F);
+        });
+    }
     static void remove(const QString &formClass);
 
     // A direct menu item's handler by its handler name

@@ -1,6 +1,11 @@
 #include "inventory/Register.h"
 
 #include "app/FormRegistry.h"
+#include "inventory/PrintKartuSO.h"
+#include "inventory/PrintKartuStock.h"
+#include "inventory/PrintKartuStockBaru.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
+#include "inventory/PrintPosisiStock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +13,12 @@ namespace inventory {
 
 void registerForms()
 {
+    // The stock reports open modally from the menu.
+    app::FormRegistry::addModalWindow<TFPrintKartuSO>(u"TFPrintKartuSO"_s);
+    app::FormRegistry::addModalWindow<TFPrintKartuStock>(u"TFPrintKartuStock"_s);
+    app::FormRegistry::addModalWindow<TFPrintKartuStockBaru>(u"TFPrintKartuStockBaru"_s);
+    app::FormRegistry::addModalWindow<TFPrintKartuStockHargaAVG>(u"TFPrintKartuStockHargaAVG"_s);
+    app::FormRegistry::addModalWindow<TFPrintPosisiStock>(u"TFPrintPosisiStock"_s);
 }
 
 } // namespace inventory

@@ -19,6 +19,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -163,6 +164,14 @@ QString applicationFolder()
 {
     const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
     return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+// `Report` in the folder of the program file.
+QString programReportFolder()
+{
+    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
+                                                                              : QCoreApplication::applicationDirPath();
+    return base + u"/Report"_s;
 }
 
 bool isSuperUser()
@@ -320,6 +329,8 @@ report::Layout ReportForm::layoutOf(int report) const
 {
     const Report &r = m_reports.at(size_t(report));
     const report::Layout builtIn = report::builtinLayout(r.layout);
+    if (r.templateId == 0 && r.programReportFolder)
+        return report::loadLayout(builtIn, programReportFolder(), r.layout);
     if (r.templateId == 0 || !app::Dmodul)
         return builtIn;
     const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), r.subgroup);
@@ -332,6 +343,8 @@ report::Layout ReportForm::layoutOf(int report) const
 QString ReportForm::layoutPath(int report) const
 {
     const Report &r = m_reports.at(size_t(report));
+    if (r.templateId == 0 && r.programReportFolder)
+        return programReportFolder() + u'/' + r.layout + u".rtm"_s;
     QString folder = u"Report"_s;
     QString file = r.layout + u".rtm"_s;
     if (r.templateId != 0 && app::Dmodul) {

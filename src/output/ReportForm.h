@@ -139,6 +139,10 @@ public:
         db::Dataset *exportData = nullptr;
         // The layout's `:Periode` gets the period caption of the last display.
         bool withPeriod = true;
+        // Without a "Template" row: the file `Report/<layout>.rtm` in the
+        // folder of the program file replaces the built-in layout when it
+        // is there (and "Design" saves there).
+        bool programReportFolder = false;
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
 #include "platform/db/Connection.h"
@@ -144,8 +145,11 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     for (const QString &f : {u"sumQty"_s, u"Nilai"_s, u"NilaiHpp"_s, u"RL"_s})
         dbgDetail->setFooterSum(f);
     makeSortable(dbgDetail, edSearch, u"tgljual"_s);
-    // A double click on a row opens the item's stock card with average cost
-    // once that card exists; until then it does nothing.
+    // A double click on a row opens the item's stock card with average cost.
+    connect(dbgDetail, &ui::DbGrid::chosen, this, ui::guarded([this] {
+        if (QDetail.isActive() && !QDetail.isEmpty() && QDetail.recNo() >= 0)
+            inventory::TFPrintKartuStockHargaAVG::showFor(this, QDetail.field(u"kodebrg"_s).asString());
+    }));
 
     ui::FieldGrid filters;
     filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})

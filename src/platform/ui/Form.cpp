@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QStyleFactory>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -88,6 +89,41 @@ void ModalForm::keyPressEvent(QKeyEvent *event)
         break;
     }
     QDialog::keyPressEvent(event);
+}
+
+MdiFormDialog::MdiFormDialog(QWidget *parent, MdiForm *form) : ModalForm(parent), m_form(form)
+{
+    m_form->setParent(this);
+    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(m_form->objectName() + QStringLiteral("Dialog"));
+    setWindowTitle(m_form->windowTitle());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_form);
+    m_form->installEventFilter(this);
+    resize(m_form->sizeHint().expandedTo(QSize(900, 600)));
+}
+
+MdiFormDialog::~MdiFormDialog()
+{
+    m_form->removeEventFilter(this);
+}
+
+bool MdiFormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form && event->type() == QEvent::Close) {
+        event->accept();
+        reject();
+        return true;
+    }
+    return ModalForm::eventFilter(watched, event);
+}
+
+void MdiFormDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_form->windowTitle() != windowTitle())
+        m_form->setWindowTitle(windowTitle());
+    ModalForm::changeEvent(event);
 }
 
 } // namespace ui

@@ -75,4 +75,35 @@ private:
     KeyBindings *m_keys;
 };
 
+// A window of the MDI kind shown as a modal dialog: the report windows
+// that the menu and the drill-downs of other reports show modally. The
+// dialog owns the form and lives as long as it; closing the form (F10,
+// "Close") closes the dialog, and the dialog's caption is the form's.
+//
+//   ui::MdiFormDialog dialog(this, new TFPrintKartuStock);
+//   auto &card = dialog.form<TFPrintKartuStock>();
+//   card.dbKodeBrg->setText(code);
+//   card.btnDisplayClick();
+//   dialog.showModal();
+class MdiFormDialog : public ModalForm {
+    Q_OBJECT
+public:
+    MdiFormDialog(QWidget *parent, MdiForm *form);
+    ~MdiFormDialog() override;
+
+    MdiForm &form() const { return *m_form; }
+    template <class F>
+    F &form() const
+    {
+        return static_cast<F &>(*m_form);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    MdiForm *m_form;
+};
+
 } // namespace ui

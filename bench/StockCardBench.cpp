@@ -1,0 +1,238 @@
+// How long the stock cards and the stock position take on a large branch,
+// each figure beside the same statements sent through a bare client
+// (libmariadb) in the same run:
+//   - the card statement of one item with M movements over every stock
+//     source, read and run through the card's running balance;
+//   - the ledger card of that item;
+//   - the stock position's recount of one warehouse over every item, in the
+//     window's batches of 100 calls.
+//
+//   build/bench/velmora_bench_stockcard [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--items N] [--movements M] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The database (default
+// "velmora_bench_stockcard") is loaded with the whole db/ folder by
+// scripts/db-load when it has no stock ledger yet, then given N items
+// (default 100,000) with a stock row each in "GD" and the item KC-KARTU with
+// M movements (default 100,000) spread over the stock documents, unless it
+// already holds them. Needs an account that may create databases.
+
+#include "inventory/StockCard.h"
+#include "inventory/StockPosition.h"
+
+#include "BareClient.h"
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Figures {
+    std::vector<double> ms;
+    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
+    double median() const
+    {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+void printFigures(const char *what, const Figures &program, const Figures &bare, double goal)
+{
+    const double p = program.median();
+    const double b = bare.median();
+    std::printf("%-44s %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %6.2f   goal %6.0f ms\n", what, p, program.max(), b,
+                b > 0 ? p / b : 0.0, goal);
+    std::fflush(stdout);
+}
+
+qint64 scalar(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+void load(const db::ConnectionParams &p)
+{
+    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--user"_s, p.user};
+    if (!p.socket.isEmpty())
+        args << u"--socket"_s << p.socket;
+    else
+        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
+    QProcess loader;
+    loader.setProcessChannelMode(QProcess::ForwardedChannels);
+    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
+    if (!loader.waitForFinished(600000) || loader.exitCode() != 0) {
+        std::fprintf(stderr, "bench: db-load failed\n");
+        std::exit(1);
+    }
+}
+
+// N items with a stock row in GD; KC-KARTU with M movements: one line per
+// movement, one document per 10 lines, dated over ten years, cycling through
+// purchases, purchase returns, retail sales and returns, wholesale invoices
+// and returns, corrections, warehouse transfers, damaged goods, production,
+// raw-material issues and kit sales and returns (the statement-by-statement
+// documents post their ledger rows through the engine's triggers).
+void fill(db::Connection &c, int items, int movements)
+{
+    std::printf("bench: filling %d items and %d movements ...\n", items, movements);
+    std::fflush(stdout);
+    c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, HargaAvg, Aktif)"
+           " SELECT CONCAT('BC', LPAD(seq, 6, '0')), CONCAT('BARANG ', seq), 'PCS', 'Inventory', 100, 'Y'"
+           " FROM seq_1_to_%1"_s.arg(items));
+    c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)"
+           " SELECT CONCAT('BC', LPAD(seq, 6, '0')), 'GD', 0 FROM seq_1_to_%1"_s.arg(items));
+    c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, HargaAvg, Aktif)"
+           " VALUES ('KC-KARTU', 'KARTU', 'PCS', 'Inventory', 100, 'Y')"_s);
+    const int perSource = std::max(1, movements / 14);
+    const QString docs = QString::number(perSource / 10 + 1);
+    const QString lines = QString::number(perSource);
+    const QString date = u"DATE_ADD('2016-01-01', INTERVAL seq MOD 3650 DAY)"_s;
+    const auto run = [&](QString sql) { c.exec(sql.replace(u"%1"_s, docs).replace(u"%2"_s, lines).replace(u"%3"_s, date)); };
+    // headers, then lines (line triggers date a line by its header)
+    run(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp) SELECT 'BT', CONCAT('KB', seq), %3, 'SUPP' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) SELECT 'BT', CONCAT('KB', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 3, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB) SELECT 'RB', CONCAT('KR', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, KodeBrg, KodeGd, Jml, Konv) SELECT 'RB', CONCAT('KR', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, NamaCust) SELECT 'JT', CONCAT('KJ', seq), %3, 'CUST' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JT', CONCAT('KJ', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ) SELECT 'RJ', CONCAT('KV', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RJ', CONCAT('KV', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, Keterangan) SELECT CONCAT('KK', seq), %3, 'BENCH' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) SELECT CONCAT('KK', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', seq MOD 2, 1 - seq MOD 2, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust) SELECT 'JR', CONCAT('KE', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JR', CONCAT('KE', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust) SELECT 'RR', CONCAT('KF', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RR', CONCAT('KF', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd) SELECT CONCAT('KM', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Konv) SELECT CONCAT('KM', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 'GD01', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_buanggd_m (NoBuangGd, TglBuangGd) SELECT CONCAT('KG', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_buanggd_d (NoBuangGd, ItemDet, KodeBrg, KodeGdAsal, Jumlah, Konv) SELECT CONCAT('KG', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, KodeGD, JmlProduksi) SELECT 'HP', CONCAT('KP', seq), %3, 'KC-KARTU', 'GD', 5 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_hasilproduksi_d (TransProd, NoProduksi, ItemBrg, KodeBrg, KodeGd, Jml, Konv) SELECT 'HP', CONCAT('KP', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_bbKeluar_m (Transbb, Nobb, Tglbb) SELECT 'BB', CONCAT('KX', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_bbKeluar_d (Transbb, Nobb, Itembb, KodeBrg, KodeGd, Jml, Konv) SELECT 'BB', CONCAT('KX', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, NamaCust) SELECT 'JK', CONCAT('KS', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JK', CONCAT('KS', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+    run(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ) SELECT 'RK', CONCAT('KT', seq), %3 FROM seq_1_to_%1"_s);
+    run(u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RK', CONCAT('KT', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
+}
+
+QString expanded(db::Connection &c, const output::ReportConditions &s)
+{
+    db::Query q(c);
+    q.setSql(s.sql);
+    s.bindTo(q);
+    return q.expandedSql();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    db::ConnectionParams p;
+    p.user = qEnvironmentVariable("USER");
+    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    p.database = u"velmora_bench_stockcard"_s;
+    int items = 100000, movements = 100000, runs = 9;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); i += 2) {
+        const QString &k = a[i];
+        const QString &v = a[i + 1];
+        if (k == u"--host"_s) p.host = v;
+        else if (k == u"--port"_s) p.port = v.toInt();
+        else if (k == u"--socket"_s) p.socket = v;
+        else if (k == u"--user"_s) p.user = v;
+        else if (k == u"--database"_s) p.database = v;
+        else if (k == u"--items"_s) items = v.toInt();
+        else if (k == u"--movements"_s) movements = v.toInt();
+        else if (k == u"--runs"_s) runs = v.toInt();
+    }
+
+    {
+        db::ConnectionParams server = p;
+        server.database.clear();
+        db::Connection c(server);
+        if (scalar(c, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'"
+                      " AND TABLE_NAME = 'tr_kartustock_new'"_s.arg(p.database)) == 0)
+            load(p);
+    }
+    db::Connection c(p);
+    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'KC-KARTU'"_s) == 0)
+        fill(c, items, movements);
+    c.exec(u"CALL HitungPosisiStock('KC-KARTU', '%')"_s);
+    std::printf("bench: %lld items, %lld ledger rows of KC-KARTU\n", scalar(c, u"SELECT COUNT(*) FROM tm_barang"_s),
+                scalar(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"_s));
+
+    MYSQL bare;
+    mysql_init(&bare);
+    bench::connectBare(&bare, p);
+
+    inventory::KartuStockFilter f;
+    f.kodeBrg = u"KC-KARTU"_s;
+    f.sharedDatabase = p.database + u"_shared"_s;
+    const QString cardSql = expanded(c, inventory::BuatSQLKartuStock(f));
+    Figures card, bareCard;
+    for (int run = 0; run < runs; ++run) {
+        bareCard.add(bench::replayBare(&bare, {cardSql}));
+        QElapsedTimer t;
+        t.start();
+        db::Query q(c, cardSql);
+        q.open();
+        db::MemTable table;
+        inventory::defineCardFields(table);
+        inventory::fillCard(q, table);
+        inventory::recomputeBalance(table);
+        card.add(t.nsecsElapsed());
+    }
+    printFigures("card statement and balance, one item", card, bareCard, 1000);
+
+    const QString ledgerSql = expanded(c, inventory::ledgerCardStatement({u"KC-KARTU"_s, {}, QDate(2020, 1, 1), {}}));
+    Figures ledger, bareLedger;
+    for (int run = 0; run < runs; ++run) {
+        bareLedger.add(bench::replayBare(&bare, {ledgerSql}));
+        QElapsedTimer t;
+        t.start();
+        db::Query q(c, ledgerSql);
+        q.open();
+        ledger.add(t.nsecsElapsed());
+    }
+    printFigures("ledger card, one item", ledger, bareLedger, 300);
+
+    QStringList codes;
+    {
+        db::Query q(c, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            codes << q.field(0).asString();
+    }
+    const QStringList batches = inventory::recountBatches(c, codes, u"GD"_s);
+    Figures recount, bareRecount;
+    for (int run = 0; run < std::max(1, runs / 3); ++run) {
+        bareRecount.add(bench::replayBare(&bare, batches));
+        QElapsedTimer t;
+        t.start();
+        db::Query q(c);
+        for (const QString &batch : batches)
+            q.execBatch(batch);
+        recount.add(t.nsecsElapsed());
+    }
+    printFigures("position recount, every item of GD", recount, bareRecount, 30000);
+    mysql_close(&bare);
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "inventory/PrintKartuStock.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "inventory/StockCard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+TFPrintKartuStock::TFPrintKartuStock(QWidget *parent)
+    : StockCardForm(parent, u"FPrintKartuStock"_s, u"Laporan Kartu Stock"_s)
+{
+    defineCardFields(dmdData);
+    m_report = addReport({0, {}, u"LapKartuStock"_s, &dmdData, true, true});
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
+    btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
+    btnUpdatePosisi = ui::button(this, u"Update Posisi Stock"_s, u"btnUpdatePosisi"_s, [this] { btnUpdatePosisiClick(); });
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
+    GridData->setDataset(&dmdData);
+    GridData->setColumns({
+        {u"KodeGd"_s, u"KodeGd"_s, 6},
+        {u"Tanggal"_s, u"Tanggal"_s, 11, u"dd mmm yyyy"_s},
+        {u"Kode"_s, u"Kode"_s, 40},
+        ui::Column(u"NoBukti"_s, u"No"_s, 16).grouped(u"No Bukti"_s),
+        ui::Column(u"ItemBukti"_s, u"Item"_s, 5).grouped(u"No Bukti"_s),
+        {u"Debet"_s, u"Debet"_s, 12, u"#,##0.00"_s},
+        {u"Kredit"_s, u"Kredit"_s, 12, u"#,##0.00"_s},
+        {u"Saldo"_s, u"Saldo"_s, 12, u"#,##0.00"_s},
+    });
+    GridData->setTitleSorting(true);
+    GridData->setSearchBox(edSearch);
+    GridData->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { GridDataTitleButtonClick(field); }); });
+    GridData->setSearchField(u"NoBukti"_s);
+
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filterRows());
+    auto *extra = new QVBoxLayout;
+    extra->addWidget(btnUpdatePosisi);
+    extra->addStretch(1);
+    filterBox->addLayout(extra);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(u"Cari No Bukti"_s, this));
+    search->addWidget(edSearch);
+    search->addStretch(1);
+    filterBox->addLayout(search);
+    finishLayout(filterBox, {GridData});
+}
+
+TFPrintKartuStock::~TFPrintKartuStock()
+{
+    GridData->setDataset(nullptr);
+}
+
+void TFPrintKartuStock::showFor(QWidget *parent, const QString &kodeBrg, const QString &kodeGd)
+{
+    ui::MdiFormDialog dialog(parent, new TFPrintKartuStock);
+    auto &card = dialog.form<TFPrintKartuStock>();
+    card.dbKodeBrg->setText(kodeBrg);
+    card.dbKodeGd->setEditText(kodeGd);
+    card.btnDisplayClick();
+    card.dbKodeBrg->setEnabled(false);
+    card.btnKodeBrg->setEnabled(false);
+    card.dbKodeGd->setEnabled(false);
+    dialog.showModal();
+}
+
+void TFPrintKartuStock::FormShow()
+{
+    if (kodeGd().isEmpty())
+        dbKodeGd->setEditText(u"GD"_s);
+    dbKodeGdCloseUp();
+}
+
+void TFPrintKartuStock::openResults()
+{
+    if (!requireItem())
+        return;
+    const QString item = kodeBrg();
+    db::Connection &c = app::Dmodul->dbMydac;
+    QString jenis;
+    {
+        db::Query q(c, u"SELECT JenisBrg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
+        q.bind(u"KodeBrg"_s, item);
+        q.open();
+        if (!q.isEmpty())
+            jenis = q.field(0).asString();
+    }
+    KartuStockFilter f;
+    f.kodeBrg = item;
+    f.kodeGd = kodeGd();
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.namaCabang = app::FUtama ? app::FUtama->NamaCabang : QString();
+    f.sharedDatabase = app::Dmodul->sharedDatabase;
+    const output::ReportConditions s = BuatSQLKartuStock(f);
+    db::Query q(c);
+    q.setSql(s.sql);
+    s.bindTo(q);
+    q.open();   // an error leaves the card shown before
+
+    m_shownBrg = item;
+    m_shownNamaBrg = u" - "_s + namaBrg(item);
+    m_shownNamaGd = namaGd(f.kodeGd);
+    m_shownTo = f.tgl2;
+    // The grid lets go of the card while it is refilled: a long card is not
+    // redrawn row by row.
+    struct Reattach {
+        ui::DbGrid *grid;
+        db::MemTable *card;
+        ~Reattach() { grid->setDataset(card); }
+    } reattach{GridData, &dmdData};
+    GridData->setDataset(nullptr);
+    dmdData.clear();
+    fillCard(q, dmdData);
+    GridData->setSortState(QString(), false);
+    m_closing = recomputeBalance(dmdData);
+    if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
+        dmdData.clear();
+    dmdData.first();
+    writeBack(writeBackWarehouse(c, item, f.kodeGd));
+}
+
+bool TFPrintKartuStock::writeBack(const QString &gudang)
+{
+    if (!cardRunsToPresent(m_shownTo, ui::Clock::today()) || m_shownBrg.isEmpty() || gudang.isEmpty())
+        return false;
+    return writeStockAkhir(app::Dmodul->dbMydac, m_shownBrg, gudang, m_closing);
+}
+
+void TFPrintKartuStock::btnUpdatePosisiClick()
+{
+    if (kodeBrg().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Barang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    if (kodeGd().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Gudang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    btnDisplayClick();
+    if (!isDisplayed() || m_shownBrg != kodeBrg())
+        return;
+    if (!cardRunsToPresent(m_shownTo, ui::Clock::today())) {
+        ui::Dialogs::information(u"Kartu Stock tidak sampai hari ini, posisi stock tidak diupdate ..!"_s);
+        return;
+    }
+    writeBack(kodeGd());
+    ui::Dialogs::information(u"Update Stock Selesai"_s);
+}
+
+void TFPrintKartuStock::GridDataTitleButtonClick(const QString &field)
+{
+    const bool descending = GridData->sortField().compare(field, Qt::CaseInsensitive) == 0
+                            && !GridData->isSortDescending();
+    GridData->setDataset(nullptr);
+    dmdData.sortBy(field, descending);
+    recomputeBalance(dmdData);
+    GridData->setDataset(&dmdData);
+    GridData->setSortState(field, descending);
+}
+
+void TFPrintKartuStock::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, dmdData);
+    data.setParameter(u"KodeBrg"_s, m_shownBrg);
+    data.setParameter(u"NamaBrg"_s, m_shownNamaBrg);
+    data.setParameter(u"NamaGd"_s, m_shownNamaGd);
+}
+
+QString TFPrintKartuStock::periodText(const QDate &from, const QDate &to) const
+{
+    return cardPeriodLabel(from, to);
+}
+
+} // namespace inventory

@@ -1,0 +1,149 @@
+#include "inventory/PrintKartuStockBaru.h"
+
+#include "app/Dmodul.h"
+#include "inventory/StockCard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+TFPrintKartuStockBaru::TFPrintKartuStockBaru(QWidget *parent)
+    : StockCardForm(parent, u"FPrintKartuStockBaru"_s, u"Laporan Kartu Stock Baru"_s)
+{
+    dmdData.addField(u"Tanggal"_s, db::FieldType::Date);
+    dmdData.addField(u"TanggalEntry"_s, db::FieldType::DateTime);
+    dmdData.addField(u"KodeGd"_s, db::FieldType::String);
+    dmdData.addField(u"Tipe"_s, db::FieldType::String);
+    dmdData.addField(u"Kode"_s, db::FieldType::String);
+    dmdData.addField(u"NoBukti"_s, db::FieldType::String);
+    dmdData.addField(u"ItemBukti"_s, db::FieldType::Integer);
+    dmdData.addField(u"Debet"_s, db::FieldType::Currency);
+    dmdData.addField(u"Kredit"_s, db::FieldType::Currency);
+    dmdData.addField(u"Saldo"_s, db::FieldType::Currency);
+
+    m_report = addReport({0, {}, u"LapKartuStock"_s, &dmdData, true, true});
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
+    btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
+    btnUpdatePosisi = ui::button(this, u"Update Posisi Stock"_s, u"btnUpdatePosisi"_s, [this] { btnUpdatePosisiClick(); });
+
+    GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
+    GridData->setDataset(&dmdData);
+    GridData->setColumns({
+        {u"Tanggal"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
+        {u"TanggalEntry"_s, u"Tanggal Entry"_s, 18, u"dd/mm/yyyy hh:nn:ss"_s},
+        {u"KodeGd"_s, u"KodeGd"_s, 6},
+        {u"Kode"_s, u"Keterangan"_s, 40},
+        ui::Column(u"NoBukti"_s, u"No"_s, 16).grouped(u"No Bukti"_s),
+        ui::Column(u"ItemBukti"_s, u"Item"_s, 5).grouped(u"No Bukti"_s),
+        {u"Debet"_s, u"Debet"_s, 12, u"#,##0.00"_s},
+        {u"Kredit"_s, u"Kredit"_s, 12, u"#,##0.00"_s},
+        {u"Saldo"_s, u"Saldo"_s, 12, u"#,##0.00"_s},
+    });
+
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filterRows());
+    filterBox->addWidget(btnUpdatePosisi, 0, Qt::AlignTop);
+    finishLayout(filterBox, {GridData});
+}
+
+TFPrintKartuStockBaru::~TFPrintKartuStockBaru()
+{
+    GridData->setDataset(nullptr);
+}
+
+void TFPrintKartuStockBaru::FormShow()
+{
+    dbKodeGdCloseUp();
+}
+
+void TFPrintKartuStockBaru::openResults()
+{
+    if (!requireItem())
+        return;
+    LedgerCardFilter f;
+    f.kodeBrg = kodeBrg();
+    f.kodeGd = kodeGd();
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    const output::ReportConditions s = ledgerCardStatement(f);
+    db::Query q(app::Dmodul->dbMydac);
+    q.setSql(s.sql);
+    s.bindTo(q);
+    q.open();   // an error leaves the card shown before
+
+    dmdData.clear();
+    db::Currency balance;
+    for (q.first(); !q.eof(); q.next()) {
+        const db::Currency debet = q.field(u"Debet"_s).asCurrency();
+        const db::Currency kredit = q.field(u"Kredit"_s).asCurrency();
+        balance = balance + debet - kredit;
+        dmdData.append();
+        dmdData.field(u"Kode"_s).setValue(q.field(u"Keterangan"_s).asString());
+        dmdData.field(u"KodeGd"_s).setValue(q.field(u"KodeGD"_s).asString());
+        dmdData.field(u"Tanggal"_s).setValue(q.field(u"Tanggal"_s).value());
+        dmdData.field(u"TanggalEntry"_s).setValue(q.field(u"TanggalEntry"_s).value());
+        dmdData.field(u"Debet"_s).setValue(debet);
+        dmdData.field(u"Kredit"_s).setValue(kredit);
+        dmdData.field(u"Saldo"_s).setValue(balance);
+        dmdData.field(u"NoBukti"_s).setValue(q.field(u"TransID"_s).asString() + u'-' + q.field(u"NoTrans"_s).asString());
+        dmdData.field(u"ItemBukti"_s).setValue(q.field(u"NoItemTrans"_s).value());
+        dmdData.field(u"Tipe"_s).setValue(q.field(u"Tipe"_s).asString());
+        dmdData.post();
+    }
+    dmdData.first();
+    m_closing = balance;
+    m_shownBrg = f.kodeBrg;
+    m_shownNamaBrg = u" - "_s + namaBrg(f.kodeBrg);
+    m_shownNamaGd = namaGd(f.kodeGd);
+    m_shownTo = f.tgl2;
+}
+
+void TFPrintKartuStockBaru::btnUpdatePosisiClick()
+{
+    if (kodeBrg().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Barang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    if (kodeGd().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Gudang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    btnDisplayClick();
+    if (!isDisplayed() || m_shownBrg != kodeBrg())
+        return;
+    if (!cardRunsToPresent(m_shownTo, ui::Clock::today())) {
+        ui::Dialogs::information(u"Kartu Stock tidak sampai hari ini, posisi stock tidak diupdate ..!"_s);
+        return;
+    }
+    writeStockAkhir(app::Dmodul->dbMydac, m_shownBrg, kodeGd(), m_closing);
+    ui::Dialogs::information(u"Update Stock Selesai"_s);
+}
+
+void TFPrintKartuStockBaru::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, dmdData);
+    data.setParameter(u"KodeBrg"_s, m_shownBrg);
+    data.setParameter(u"NamaBrg"_s, m_shownNamaBrg);
+    data.setParameter(u"NamaGd"_s, m_shownNamaGd);
+}
+
+QString TFPrintKartuStockBaru::periodText(const QDate &from, const QDate &to) const
+{
+    return cardPeriodLabel(from, to);
+}
+
+} // namespace inventory

@@ -1,0 +1,463 @@
+#include "inventory/PrintPosisiStock.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "inventory/PrintKartuSO.h"
+#include "inventory/PrintKartuStock.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "masterdata/ListGudang.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+bool isSuperUser()
+{
+    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
+}
+
+QLineEdit *upperEntry(QLineEdit *e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
+        if (text != text.toUpper()) {
+            const int at = e->cursorPosition();
+            e->setText(text.toUpper());
+            e->setCursorPosition(at);
+        }
+    });
+    return e;
+}
+
+} // namespace
+
+TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintPosisiStock"_s, u"Laporan Posisi Stock"_s, output::PeriodRule::Open),
+      QLap(app::Dmodul->dbMydac)
+{
+    dtAwal->hide();
+    dtAkhir->hide();
+    lblSd->hide();
+    dbKodeGd = upperEntry(addEntry(u"dbKodeGd"_s, 10));
+    dbKodeBrg = upperEntry(addEntry(u"dbKodeBrg"_s, 20));
+    dbKodeGol = upperEntry(addEntry(u"dbKodeGol"_s, 10));
+    lblNamaGol = ui::make<QLabel>(this, u"lblNamaGol"_s);
+    dbNamaBrg = addEntry(u"dbNamaBrg"_s, 30);
+    cbGudangBrg = ui::make<QComboBox>(this, u"cbGudangBrg"_s);
+    cbDivisi = ui::make<QComboBox>(this, u"cbDivisi"_s);
+    cbStock = ui::make<QComboBox>(this, u"cbStock"_s);
+    cbStock->addItems(stockChoices());
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    ProgressBar1 = ui::make<QProgressBar>(this, u"ProgressBar1"_s);
+    ProgressBar1->setVisible(false);
+
+    // The value print and its export read the list; the unit print its own rows.
+    QPosisi.addField(u"KodeBrg"_s, db::FieldType::String);
+    QPosisi.addField(u"NamaBrg"_s, db::FieldType::String);
+    QPosisi.addField(u"NamaGol"_s, db::FieldType::String);
+    QPosisi.addField(u"KodeGd"_s, db::FieldType::String);
+    for (const char *f : {"BUNGKUS", "PAK", "KG", "ONS", "konversi2", "konversi1", "konversi"})
+        QPosisi.addField(QString::fromLatin1(f), db::FieldType::Integer);
+    for (const char *f : {"Satuan", "Satuan1", "Satuan2", "Satuan3"})
+        QPosisi.addField(QString::fromLatin1(f), db::FieldType::String);
+    QPosisi.addField(u"StockAkhir"_s, db::FieldType::Currency);
+
+    reportPosisi = addReport({810, u"LapPosisiStock"_s, u"LapPosisiStock"_s, &QPosisi, false});
+    reportNilai = addReport({811, u"LapPosisiStockNilai"_s, u"LapPosisiStockNilai"_s, &QLap, false});
+    reportMinMax = addReport({812, u"LapMinMaxStock"_s, u"LapMinMaxStock"_s, &QLap, false});
+    // F7 prints the built-in unit layout; the registered one is what "1" edits.
+    btnPosisi = ui::button(this, u"F7 - &Posisi"_s, u"btnPosisi"_s, [this] {
+        if (!isDisplayed())
+            return;
+        report::Data data;
+        fillReportData(reportPosisi, data);
+        data.setParameter(u"NamaPerusahaan"_s, app::FUtama ? app::FUtama->NamaPerusahaan : QString());
+        data.setPrintTime(ui::Clock::now());
+        report::Output::preview(report::builtinLayout(u"LapPosisiStock"_s), data, windowTitle());
+    });
+    btnNilai = addPrintButton(u"F8 - &Cetak Nilai"_s, u"btnNilai"_s, reportNilai);
+    btnMinMax = addPrintButton(u"F9 - &Min Max"_s, u"btnMinMax"_s, reportMinMax);
+    addDesignButton(u"1"_s, u"btn1"_s, reportPosisi);
+    addDesignButton(u"2"_s, u"btn2"_s, reportNilai);
+    addDesignButton(u"3"_s, u"btn3"_s, reportMinMax);
+    btnCekStockPO = ui::button(this, u"Hitung Jml SO"_s, u"btnCekStockPO"_s, [this] { btnCekStockPOClick(); });
+    btnTransferExcel = ui::button(this, u"Export Excel"_s, u"btnTransferExcel"_s, [this] { btnTransferExcelClick(); });
+
+    GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
+    GridLap->setDataset(&QLap);
+    GridLap->setColumns({
+        {u"KodeBrg"_s, u"Kode Brg"_s, 14},
+        {u"NamaBrg"_s, u"Nama Barang"_s, 30},
+        {u"KodeGol"_s, u"KodeGol"_s, 8},
+        {u"NamaGol"_s, u"NamaGol"_s, 16},
+        {u"GudangBrg"_s, u"Gudang Barang"_s, 10},
+        {u"JenisBrg"_s, u"JenisBrg"_s, 9},
+        {u"Stock"_s, u"Stock Real"_s, 10, u"#,##0.##"_s},
+        {u"StockPOBeli"_s, u"JmlPO"_s, 9, u"#,##0.##"_s},
+        {u"StockPO"_s, u"Jml SO"_s, 9, u"#,##0.##"_s},
+        {u"StockMinPO"_s, u"StockReal - Jml SO"_s, 10, u"#,##0.##"_s},
+        {u"Satuan"_s, u"Satuan"_s, 6},
+        {u"Stock1"_s, u"Stock1"_s, 9, u"#,##0.##"_s},
+        {u"Satuan1"_s, u"Satuan1"_s, 6},
+        {u"Stock2"_s, u"Stock2"_s, 9, u"#,##0.##"_s},
+        {u"Satuan2"_s, u"Satuan2"_s, 6},
+        {u"Stock3"_s, u"Stock3"_s, 9, u"#,##0.##"_s},
+        {u"Satuan3"_s, u"Satuan3"_s, 6},
+        {u"nilaibrg"_s, u"Nilai Barang"_s, 14, u"#,##0"_s},
+        {u"Aktif"_s, u"Aktif"_s, 4},
+        {u"HargaAvg"_s, u"HargaAvg"_s, 12, u"#,##0.00"_s},
+        {u"StockMin"_s, u"StockMin"_s, 8, u"#,##0"_s},
+        {u"StockMax"_s, u"Stockmax"_s, 8, u"#,##0"_s},
+        {u"HargaAvg1"_s, u"HargaAvg1"_s, 12, u"#,##0.00"_s},
+        {u"HargaAvg2"_s, u"HargaAvg2"_s, 12, u"#,##0.00"_s},
+        {u"HargaAvg3"_s, u"HargaAvg3"_s, 12, u"#,##0.00"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 30},
+    });
+    GridLap->setTitleSorting(true);
+    GridLap->setSortState(u"KodeBrg"_s, false);
+    GridLap->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortList(field); }); });
+    GridLap->setRowStyle([](const db::Dataset &d, int row) {
+        ui::RowStyle style;
+        const int akhir = d.fieldIndex(u"stockakhir"_s), min = d.fieldIndex(u"StockMin"_s);
+        if (akhir >= 0 && min >= 0
+            && db::values::toFloat(d.cell(row, akhir)) < db::values::toFloat(d.cell(row, min))) {
+            style.foreground = Qt::red;
+            style.bold = true;
+        }
+        return style;
+    });
+    connect(GridLap, &ui::DbGrid::chosen, this, ui::guarded([this] {
+        const int column = GridLap->view()->currentIndex().column();
+        GridLapDblClick(column >= 0 ? GridLap->model()->column(column).field : QString());
+    }));
+    openStockCard = [this](const QString &kodeBrg, const QString &kodeGd) {
+        TFPrintKartuStock::showFor(this, kodeBrg, kodeGd);
+    };
+    openSalesOrderCard = [this](const QString &kodeBrg) { TFPrintKartuSO::showFor(this, kodeBrg); };
+
+    ui::FieldGrid filters;
+    filters.row(u"Kode Gudang"_s, dbKodeGd)
+        .row(u"Kode Barang"_s, dbKodeBrg)
+        .row(u"Group Barang"_s, {dbKodeGol, lblNamaGol})
+        .row(u"Nama Barang"_s, dbNamaBrg)
+        .row(u"Gudang Barang"_s, cbGudangBrg)
+        .row(u"Departemen"_s, cbDivisi)
+        .row({cbAktif, cbStock, btnCekStockPO, btnTransferExcel, btnPosisi})
+        .row({ProgressBar1});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {GridLap});
+
+    keys().bind(Qt::Key_F1, [this] {
+        masterdata::TFlistGudang list(this);
+        list.showModal();
+        if (!list.KodeGd.isEmpty())
+            dbKodeGd->setText(list.KodeGd);
+    });
+    keys().bind(Qt::Key_F2, [this] {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty()) {
+            dbKodeGol->setText(list.KodeGol);
+            EditKodeGol();
+        }
+    });
+    keys().bind(Qt::Key_F4, [this] {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            dbKodeBrg->setText(list.KodeBrg);
+    });
+    keys().bind(Qt::Key_Return, [this] {
+        if (EditKodeBrg())
+            btnDisplay->setFocus(Qt::OtherFocusReason);
+    }, dbKodeBrg);
+    keys().bind(Qt::Key_Return, [this] {
+        EditKodeGol();
+        keys().focusNext();
+    }, dbKodeGol);
+
+    // The storage places and divisions.
+    cbGudangBrg->addItem(QString());
+    cbGudangBrg->addItems(app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s));
+    cbDivisi->addItem(QString());
+    db::Query divisi(app::Dmodul->dbMydac,
+                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                         .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    divisi.open();
+    for (divisi.first(); !divisi.eof(); divisi.next())
+        cbDivisi->addItem(divisi.field(0).asString());
+}
+
+TFPrintPosisiStock::~TFPrintPosisiStock()
+{
+    GridLap->setDataset(nullptr);
+}
+
+void TFPrintPosisiStock::FormShow()
+{
+    if (!isSuperUser()) {
+        std::vector<ui::Column> columns = GridLap->columns();
+        std::erase_if(columns, [](const ui::Column &c) {
+            return c.field.compare(u"HargaAvg"_s, Qt::CaseInsensitive) == 0
+                   || c.field.compare(u"nilaibrg"_s, Qt::CaseInsensitive) == 0;
+        });
+        GridLap->setColumns(std::move(columns));
+    }
+    if (app::FUtama)
+        dbKodeGd->setText(app::FUtama->KodeGD);
+}
+
+PositionFilter TFPrintPosisiStock::filter() const
+{
+    PositionFilter f;
+    f.kodeGd = dbKodeGd->text();
+    f.kodeBrg = dbKodeBrg->text();
+    f.kodeGol = dbKodeGol->text();
+    f.namaBrg = dbNamaBrg->text();
+    f.gudangBrg = cbGudangBrg->currentText();
+    f.divisi = cbDivisi->currentText();
+    f.stockChoice = cbStock->currentText();
+    f.aktif = cbAktif->isChecked();
+    return f;
+}
+
+QString TFPrintPosisiStock::orderBy() const
+{
+    const QString field = GridLap->sortField().isEmpty() ? u"KodeBrg"_s : GridLap->sortField();
+    // A column of this grid, never typed text; the item code as the item table's.
+    const QString column = field.compare(u"KodeBrg"_s, Qt::CaseInsensitive) == 0 ? u"b.KodeBrg"_s
+                                                                                 : db::quoteIdentifier(field);
+    return column + (GridLap->isSortDescending() ? u" DESC"_s : QString());
+}
+
+void TFPrintPosisiStock::sortList(const QString &field)
+{
+    const bool descending = GridLap->sortField().compare(field, Qt::CaseInsensitive) == 0 && !GridLap->isSortDescending();
+    GridLap->setSortState(field, descending);
+    if (QLap.isActive()) {
+        const output::ReportConditions s = positionStatement(filter(), orderBy());
+        QLap.close();
+        QLap.setSql(s.sql);
+        s.bindTo(QLap);
+        QLap.open();
+    }
+}
+
+void TFPrintPosisiStock::openResults()
+{
+    const PositionFilter f = filter();
+    btnDisplay->setEnabled(false);
+    GridLap->setDataset(nullptr);
+    struct Restore {
+        TFPrintPosisiStock *form;
+        ~Restore()
+        {
+            form->btnDisplay->setEnabled(true);
+            form->ProgressBar1->setVisible(false);
+            form->setEnabled(true);
+            form->GridLap->setDataset(&form->QLap);
+        }
+    } restore{this};
+
+    if (f.kodeGd.trimmed().isEmpty()) {
+        QLap.close();
+        ui::Dialogs::warning(u"Kode Gudang Wajib Diisi* ..!"_s);
+        return;
+    }
+    const output::ReportConditions s = positionStatement(f, orderBy());
+    QLap.close();
+    QLap.setSql(s.sql);
+    s.bindTo(QLap);
+    QLap.open();
+    try {
+        recount(f);
+    } catch (const db::Error &e) {
+        // The list stays, with the figures as they are; the server says what failed.
+        QLap.refresh();
+        ui::Dialogs::error(e.message());
+        return;
+    }
+    QLap.refresh();
+
+    const output::ReportConditions total = positionTotalStatement(f);
+    db::Query t(app::Dmodul->dbMydac);
+    t.setSql(total.sql);
+    total.bindTo(t);
+    t.open();
+    GridLap->setFooterText(u"nilaibrg"_s, ui::formatValue(t.field(0).value(), db::FieldType::Currency, u"#,##0"_s));
+
+    m_gd = f.kodeGd.trimmed();
+    db::Query gd(app::Dmodul->dbMydac, u"SELECT NamaGd FROM tm_gudang WHERE KodeGd = :KodeGd"_s);
+    gd.bind(u"KodeGd"_s, m_gd);
+    gd.open();
+    m_namaGd = gd.isEmpty() ? QString() : gd.field(0).asString();
+    fillUnitPosition(f.stockChoice);
+}
+
+void TFPrintPosisiStock::recount(const PositionFilter &f)
+{
+    QStringList items;
+    const int code = QLap.fieldIndex(u"KodeBrg"_s);
+    for (int row = 0; row < QLap.recordCount(); ++row)
+        items << db::values::toString(QLap.cell(row, code));
+    ProgressBar1->setRange(0, int(items.size()) + 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    // No input while the batches run: a second Display would start a second recount.
+    setEnabled(false);
+    db::Query batch(app::Dmodul->dbMydac);
+    int done = 0;
+    for (const QString &text : recountBatches(app::Dmodul->dbMydac, items, f.kodeGd.trimmed())) {
+        batch.execBatch(text);
+        done += int(text.count(u"CALL "_s));
+        ProgressBar1->setValue(done);
+        QCoreApplication::processEvents();
+    }
+    ProgressBar1->setValue(ProgressBar1->maximum());
+}
+
+void TFPrintPosisiStock::fillUnitPosition(const QString &choice)
+{
+    QString where;
+    if (choice == u"Stock > 0"_s)
+        where = u" WHERE IFNULL(s.StockAkhir, 0) > 0"_s;
+    else if (choice == u"Stock = 0"_s)
+        where = u" WHERE IFNULL(s.StockAkhir, 0) = 0"_s;
+    db::Query q(app::Dmodul->dbMydac,
+                u"SELECT s.KodeBrg, b.NamaBrg, g.NamaGol, s.KodeGd, s.StockAkhir, b.Konv1, b.Konv2, b.Konv3,"
+                u" b.Satuan, b.Satuan1, b.Satuan2, b.Satuan3 FROM tm_stockbrg s JOIN tm_barang b ON b.KodeBrg = s.KodeBrg"
+                u" LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"_s
+                    + where + u" ORDER BY s.KodeBrg, s.KodeGd"_s);
+    q.open();
+    QPosisi.clear();
+    for (q.first(); !q.eof(); q.next()) {
+        const UnitSplit u = splitUnits(q.field(u"StockAkhir"_s).asInteger(), q.field(u"Konv1"_s).asInteger(),
+                                       q.field(u"Konv2"_s).asInteger(), q.field(u"Konv3"_s).asInteger());
+        QPosisi.append();
+        for (const char *f : {"KodeBrg", "NamaBrg", "NamaGol", "KodeGd", "Satuan", "Satuan1", "Satuan2", "Satuan3"})
+            QPosisi.field(QString::fromLatin1(f)).setValue(q.field(QString::fromLatin1(f)).asString());
+        QPosisi.field(u"StockAkhir"_s).setValue(q.field(u"StockAkhir"_s).asCurrency());
+        QPosisi.field(u"BUNGKUS"_s).setValue(u.bungkus);
+        QPosisi.field(u"PAK"_s).setValue(u.pak);
+        QPosisi.field(u"KG"_s).setValue(u.kg);
+        QPosisi.field(u"ONS"_s).setValue(u.ons);
+        QPosisi.field(u"konversi2"_s).setValue(u.konversi2);
+        QPosisi.field(u"konversi1"_s).setValue(u.konversi1);
+        QPosisi.field(u"konversi"_s).setValue(u.konversi);
+        QPosisi.post();
+    }
+}
+
+void TFPrintPosisiStock::closeResults()
+{
+    QLap.close();
+}
+
+void TFPrintPosisiStock::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, report == reportPosisi ? static_cast<const db::Dataset &>(QPosisi) : QLap);
+    data.setParameter(u"NamaGd"_s, m_namaGd);
+}
+
+void TFPrintPosisiStock::GridLapDblClick(const QString &field)
+{
+    if (!QLap.isActive() || QLap.isEmpty() || QLap.recNo() < 0)
+        return;
+    const QString item = QLap.field(u"KodeBrg"_s).asString();
+    if (field.compare(u"StockPO"_s, Qt::CaseInsensitive) == 0)
+        openSalesOrderCard(item);
+    else
+        openStockCard(item, m_gd);
+}
+
+bool TFPrintPosisiStock::EditKodeBrg()
+{
+    const QString code = dbKodeBrg->text().trimmed();
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeBrg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
+    q.bind(u"KodeBrg"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Barang "_s + code + u" Tidak Ada ..!"_s);
+        return false;
+    }
+    dbKodeBrg->setText(q.field(0).asString());
+    return true;
+}
+
+bool TFPrintPosisiStock::EditKodeGol()
+{
+    const QString code = dbKodeGol->text().trimmed();
+    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaGol FROM tm_golongan WHERE KodeGol = :KodeGol"_s);
+    q.bind(u"KodeGol"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Golongan "_s + code + u" Tidak Ada ..!"_s);
+        lblNamaGol->clear();
+        return false;
+    }
+    lblNamaGol->setText(q.field(0).asString());
+    return true;
+}
+
+void TFPrintPosisiStock::btnCekStockPOClick()
+{
+    db::Query q(app::Dmodul->dbMydac, u"SELECT HitungSOByBarang(x.KodeBrg, :KodeGd) FROM"
+                                      u" (SELECT DISTINCT KodeBrg FROM tr_pojual_d WHERE KodeBrg IS NOT NULL) x"_s);
+    q.bind(u"KodeGd"_s, app::FUtama ? app::FUtama->KodeGD : QString());
+    q.open();
+    ui::Dialogs::information(u"Hitung Jumlah SO Selesai !!"_s);
+}
+
+void TFPrintPosisiStock::btnTransferExcelClick()
+{
+    const QString path = ui::Dialogs::saveFileName(u"Export Excel"_s, QString(), u"CSV Comma Delimited File (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    const output::ReportConditions s = positionCsvStatement(filter());
+    db::Query q(app::Dmodul->dbMydac);
+    q.setSql(s.sql);
+    s.bindTo(q);
+    q.open();
+    QString file = path;
+    if (!file.endsWith(u".csv"_s, Qt::CaseInsensitive))
+        file += u".csv"_s;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ui::Dialogs::error(u"File "_s + file + u" tidak dapat ditulis ..!"_s);
+        return;
+    }
+    out.write((positionCsvLines(q, isSuperUser()).join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+}
+
+} // namespace inventory

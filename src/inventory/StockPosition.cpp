@@ -1,0 +1,219 @@
+#include "inventory/StockPosition.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Values.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+QStringList stockChoices()
+{
+    return {u"Stock > 0"_s, u"Stock = 0"_s, u"Stock < 0"_s, u"Stock <= 0"_s, u"Stock Diawah Min"_s,
+            u"Stock Diatas Max"_s, u"Semua"_s};
+}
+
+namespace {
+
+// The summed stock of the item's rows in the chosen warehouses.
+QString stockPart(const PositionFilter &f, output::ReportConditions &c, bool withWarehouse)
+{
+    QString where = u"TRUE"_s;
+    if (!f.kodeBrg.trimmed().isEmpty()) {
+        where += u" AND KodeBrg LIKE :Brg"_s;
+        c.values.insert(u"Brg"_s, f.kodeBrg.trimmed());
+    }
+    if (!f.kodeGd.trimmed().isEmpty()) {
+        where += u" AND KodeGd LIKE :Gd"_s;
+        c.values.insert(u"Gd"_s, f.kodeGd.trimmed());
+    }
+    return u"SELECT KodeBrg, SUM(IFNULL(Stock0, 0)) AS Stock, SUM(IFNULL(Stock1, 0)) AS Stock1,"
+           u" SUM(IFNULL(Stock2, 0)) AS Stock2, SUM(IFNULL(Stock3, 0)) AS Stock3,"
+           u" SUM(IFNULL(StockAkhir, 0)) AS stockakhir, SUM(IFNULL(StockPO, 0)) AS StockPO"_s
+           + (withWarehouse ? u", MAX(KodeGd) AS kodegd"_s : QString())
+           + u" FROM tm_stockbrg WHERE "_s + where + u" GROUP BY KodeBrg"_s;
+}
+
+QString choiceClause(const QString &choice)
+{
+    const QString s = u"IFNULL(s.stockakhir, 0)"_s;
+    if (choice == u"Stock > 0"_s)
+        return s + u" > 0"_s;
+    if (choice == u"Stock = 0"_s)
+        return s + u" = 0"_s;
+    if (choice == u"Stock < 0"_s)
+        return s + u" < 0"_s;
+    if (choice == u"Stock <= 0"_s)
+        return s + u" <= 0"_s;
+    if (choice == u"Stock Diawah Min"_s)
+        return s + u" < IFNULL(b.StockMin, 0)"_s;
+    if (choice == u"Stock Diatas Max"_s)
+        return s + u" > IFNULL(b.StockMax, 0)"_s;
+    return {};
+}
+
+// The item conditions; `listOnly` adds those the CSV leaves out.
+QString itemConditions(const PositionFilter &f, output::ReportConditions &c, bool listOnly)
+{
+    QString w = u" WHERE IFNULL(b.Aktif, 'Y') = :Aktif"_s;
+    c.values.insert(u"Aktif"_s, f.aktif ? u"Y"_s : u"N"_s);
+    if (!f.kodeBrg.trimmed().isEmpty())
+        w += u" AND b.KodeBrg LIKE :Brg"_s;
+    if (!f.divisi.trimmed().isEmpty()) {
+        w += u" AND b.DivisiBrg = :Divisi"_s;
+        c.values.insert(u"Divisi"_s, f.divisi.trimmed());
+    }
+    if (!f.kodeGol.trimmed().isEmpty()) {
+        w += u" AND b.KodeGol LIKE :Gol"_s;
+        c.values.insert(u"Gol"_s, f.kodeGol.trimmed());
+    }
+    if (listOnly) {
+        if (!f.namaBrg.trimmed().isEmpty()) {
+            w += u" AND b.NamaBrg LIKE :Nama"_s;
+            c.values.insert(u"Nama"_s, u'%' + f.namaBrg.trimmed() + u'%');
+        }
+        if (!f.gudangBrg.trimmed().isEmpty()) {
+            w += u" AND b.GudangBrg = :GudangBrg"_s;
+            c.values.insert(u"GudangBrg"_s, f.gudangBrg.trimmed());
+        }
+        w += u" AND b.JenisBrg = 'Inventory'"_s;
+    }
+    const QString choice = choiceClause(f.stockChoice);
+    if (!choice.isEmpty())
+        w += u" AND "_s + choice;
+    return w;
+}
+
+} // namespace
+
+output::ReportConditions positionStatement(const PositionFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c;
+    const QString stock = stockPart(f, c, false);
+    c.sql = u"SELECT b.*, g.NamaGol, IFNULL(s.Stock, 0) AS Stock, IFNULL(s.Stock1, 0) AS Stock1,"
+            u" IFNULL(s.Stock2, 0) AS Stock2, IFNULL(s.Stock3, 0) AS Stock3, IFNULL(s.stockakhir, 0) AS stockakhir,"
+            u" IFNULL(s.StockPO, 0) AS StockPO, IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS StockMinPO,"
+            u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS nilaibrg"
+            u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"
+            u" LEFT JOIN ("_s
+            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, true) + u" ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions positionTotalStatement(const PositionFilter &f)
+{
+    output::ReportConditions c;
+    const QString stock = stockPart(f, c, false);
+    c.sql = u"SELECT ROUND(SUM(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0)), 4) AS NilaiBrg"
+            u" FROM tm_barang b LEFT JOIN ("_s
+            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, true);
+    return c;
+}
+
+output::ReportConditions positionCsvStatement(const PositionFilter &f)
+{
+    output::ReportConditions c;
+    const QString stock = stockPart(f, c, true);
+    c.sql = u"SELECT b.KodeBrg, b.NamaBrg, b.GudangBrg, b.DivisiBrg, b.KodeGol, g.NamaGol AS namagol, b.Satuan,"
+            u" b.HargaAvg AS hargaavg, b.Aktif AS aktif, b.StockMin, b.StockMax AS Stockmax, s.kodegd,"
+            u" IFNULL(s.Stock, 0) AS Stock, IFNULL(s.stockakhir, 0) AS StockReal, IFNULL(s.StockPO, 0) AS `Jml SO`,"
+            u" IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS `StockReal - Jml SO`,"
+            u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS NilaiBrg"
+            u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol LEFT JOIN ("_s
+            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, false) + u" ORDER BY b.KodeBrg"_s;
+    return c;
+}
+
+QStringList recountBatches(db::Connection &connection, const QStringList &items, const QString &kodeGd)
+{
+    QStringList batches;
+    QString batch;
+    int inBatch = 0;
+    for (const QString &item : items) {
+        batch += u"CALL HitungPosisiStock(%1, %2);"_s.arg(connection.quote(item), connection.quote(kodeGd));
+        if (++inBatch == 100) {
+            batches << batch;
+            batch.clear();
+            inBatch = 0;
+        }
+    }
+    if (!batch.isEmpty())
+        batches << batch;
+    return batches;
+}
+
+UnitSplit splitUnits(qint64 s, qint64 k1, qint64 k2, qint64 k3)
+{
+    UnitSplit u;
+    k1 = std::max<qint64>(k1, 0);
+    k2 = std::max<qint64>(k2, 0);
+    k3 = std::max<qint64>(k3, 0);
+    u.bungkus = k3 > 0 ? s / k3 : 0;
+    if (k2 > 0)
+        u.pak = (k3 > 0 ? s % k3 : s) / k2;
+    if (k1 > 0)
+        u.kg = (k2 > 0 ? s % k2 : s) / k1;
+    const qint64 belowK2 = k2 > 0 ? s % k2 : s;
+    u.ons = k1 > 0 ? belowK2 % k1 : belowK2;
+    u.konversi2 = k2 > 0 ? k3 / k2 : 0;
+    const qint64 k3k1 = k1 > 0 ? k3 / k1 : 0;
+    u.konversi1 = k3k1 > 0 ? k3k1 : (k1 > 0 ? k2 / k1 : 0);
+    u.konversi = k3 > 0 ? k3 : k2 > 0 ? k2 : k1 > 0 ? k1 : 1;
+    return u;
+}
+
+namespace {
+
+QString csvValue(const QVariant &v, db::FieldType type)
+{
+    if (v.isNull())
+        return {};
+    QString text;
+    switch (type) {
+    case db::FieldType::Date:
+        return db::values::toDate(v).toString(u"yyyy-MM-dd"_s);
+    case db::FieldType::DateTime:
+        return db::values::toDateTime(v).date().toString(u"yyyy-MM-dd"_s);
+    case db::FieldType::Integer:
+        return QString::number(db::values::toInteger(v));
+    case db::FieldType::Float:
+        text = QString::number(db::values::toFloat(v), 'g', 15);
+        break;
+    case db::FieldType::Currency:
+        text = db::values::toCurrency(v).toSql();
+        break;
+    default:
+        text = db::values::toString(v);
+        break;
+    }
+    // A leading "0" would be dropped by the spreadsheet: a tab keeps it text.
+    return text.startsWith(u'0') ? u'\t' + text : text;
+}
+
+} // namespace
+
+QStringList positionCsvLines(db::Dataset &rows, bool superUser)
+{
+    std::vector<int> columns;
+    QStringList names;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        if (!superUser && rows.fieldName(i).compare(u"hargaavg"_s, Qt::CaseInsensitive) == 0)
+            continue;
+        columns.push_back(i);
+        names << rows.fieldName(i);
+    }
+    QStringList lines{u"sep=#"_s, names.join(u'#')};
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        QStringList values;
+        for (int i : columns)
+            values << csvValue(rows.cell(row, i), rows.fieldType(i));
+        lines << values.join(u'#');
+    }
+    return lines;
+}
+
+} // namespace inventory
