@@ -1,6 +1,8 @@
 #include "inventory/Register.h"
 
 #include "app/FormRegistry.h"
+#include "inventory/OpnameAwal.h"
+#include "inventory/PersediaanAwal.h"
 #include "inventory/PrintKartuSO.h"
 #include "inventory/PrintKartuStock.h"
 #include "inventory/PrintKartuStockBaru.h"
@@ -19,6 +21,10 @@ void registerForms()
     app::FormRegistry::addModalWindow<TFPrintKartuStockBaru>(u"TFPrintKartuStockBaru"_s);
     app::FormRegistry::addModalWindow<TFPrintKartuStockHargaAVG>(u"TFPrintKartuStockHargaAVG"_s);
     app::FormRegistry::addModalWindow<TFPrintPosisiStock>(u"TFPrintPosisiStock"_s);
+
+    // Opening stock and the stock take.
+    app::FormRegistry::addChild<TFOpnameAwal>(u"TFOpnameAwal"_s);
+    app::FormRegistry::addChild<TFPersediaanAwal>(u"TFPersediaanAwal"_s);
 }
 
 } // namespace inventory
