@@ -1,6 +1,7 @@
 #include "inventory/Register.h"
 
 #include "app/FormRegistry.h"
+#include "inventory/LapUmurBarang.h"
 #include "inventory/OpnameAwal.h"
 #include "inventory/PersediaanAwal.h"
 #include "inventory/PrintKartuSO.h"
@@ -25,6 +26,7 @@ void registerForms()
     // Opening stock and the stock take.
     app::FormRegistry::addChild<TFOpnameAwal>(u"TFOpnameAwal"_s);
     app::FormRegistry::addChild<TFPersediaanAwal>(u"TFPersediaanAwal"_s);
+    app::FormRegistry::addChild<TfLapUmurBarang>(u"TfLapUmurBarang"_s);
 }
 
 } // namespace inventory

@@ -2,13 +2,18 @@
 // to even, the matching of the stock to the newest receipts (the rest of the
 // stock in the oldest bucket), and the server's receipt rows of every kind.
 
+#include "inventory/LapUmurBarang.h"
 #include "inventory/UmurStock.h"
 
 #include "app/Dmodul.h"
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,9 @@ DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m; DELETE FROM tr_hasilproduk
 DELETE FROM tm_barang; DELETE FROM tm_stockbrg; DELETE FROM tr_kartustock_new; DELETE FROM tr_bufferstock;
 DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'UM%'; DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'UM%';
 DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon LIKE 'UM%'; DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon LIKE 'UM%';
+DELETE FROM tm_setupall WHERE Groups = 'UmurBarang';
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum) VALUES ('UmurBarang', 'Umur1', 7), ('UmurBarang', 'Umur2', 14),
+  ('UmurBarang', 'Umur3', 21), ('UmurBarang', 'Umur4', 28), ('UmurBarang', 'Umur5', 35), ('UmurBarang', 'Umur6', 60);
 INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Aktif) VALUES ('A1', 'Apel', 'Inventory', 'PCS', 'Y'),
   ('H001', 'Hadiah', 'Inventory', 'PCS', 'Y'), ('X1', 'Lama', 'Inventory', 'PCS', 'N');
 INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('A1', 'GD', 40), ('A1', 'GD2', 5), ('H001', 'GD', 3), ('X1', 'GD', 3);
@@ -165,6 +173,40 @@ TEST_F(StockAgeingDbTest, ReceiptsOfEveryKindNewestFirst)
     older.KodeGd = u"GD2"_s;
     // The stock row stays, without receipts: all of it goes to the oldest bucket.
     EXPECT_EQ(rows(older), (QStringList{u"A1/GD2||||0|0"_s}));
+}
+
+TEST_F(StockAgeingDbTest, DisplaySpreadsTheStockOverTheBuckets)
+{
+    fields().NamaCabang = u"CABX"_s;
+    auto &form = open<TfLapUmurBarang>();
+    focus(u"dbKodeBrg"_s);
+    press(Qt::Key_F4);
+    // A1/GD, stock 40: 12 + 2 (2 days), 12 (20 days), 3 (30 days), the
+    // production result of 0 matches nothing, 11 no receipt covers;
+    // A1/GD2, stock 5: 4 (10 days) and 1 uncovered.
+    QStringList got;
+    for (int r = 0; r < form.QRows.recordCount(); ++r) {
+        QStringList b;
+        for (int k = 1; k <= 7; ++k)
+            b << form.QRows.cell(r, form.QRows.fieldIndex(u"Umur%1"_s.arg(k))).toString();
+        got << form.QRows.cell(r, form.QRows.fieldIndex(u"KodeGD"_s)).toString() + u":"_s + b.join(u","_s);
+    }
+    ASSERT_GE(got.size(), 2);
+    std::sort(got.begin(), got.begin() + 2);
+    EXPECT_EQ(got, (QStringList{u"GD:12,0,0,0,0,0,0"_s, u"GD:2,0,0,0,0,0,0"_s, u"GD:0,0,12,0,0,0,0"_s,
+                                u"GD:0,0,0,0,3,0,0"_s, u"GD:0,0,0,0,0,0,11"_s, u"GD2:0,4,0,0,0,0,0"_s,
+                                u"GD2:0,0,0,0,0,0,1"_s}));
+    EXPECT_EQ(form.GridLap->columns().back().title, u"> 60"_s);
+
+    // Cancel in the peak-season question calls nothing and says nothing.
+    clearMessages();
+    answerCancel();
+    click(u"btnHitungBuffer"_s);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Apakah peak season?"_s}));
+    clearMessages();
+    answerYes();
+    click(u"btnHitungBuffer"_s);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Apakah peak season?"_s, u"Proses selesai!"_s}));
 }
 
 } // namespace
