@@ -4,6 +4,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
+#include "inventory/PrintPersediaanAwal.h"
 #include "masterdata/ListBarang.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
@@ -305,7 +306,8 @@ void TFPersediaanAwal::RefreshGrid()
 
 void TFPersediaanAwal::btnCetakClick()
 {
-    // PRINT-PENDING
+    TFPrintPersediaanAwal dialog(this);
+    dialog.showModal();
 }
 
 } // namespace inventory

@@ -6,11 +6,14 @@
 
 #include "inventory/OpnameAwal.h"
 #include "inventory/PersediaanAwal.h"
+#include "inventory/PrintPersediaanAwal.h"
 #include "inventory/SaldoAwal.h"
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/LayoutFile.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -245,6 +248,22 @@ TEST_F(OpeningStockTest, StockTakeFormRewritesTheOpening)
     answerYes();   // "Yakin Hapus Nama Barang 'A1'..?"
     click(u"btnHapus"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'A1'"_s), u"0"_s);
+}
+
+TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
+{
+    saveOpening(conn(), row(u"A1"_s, 12, 5, 5000));
+    saveOpening(conn(), row(u"B1"_s, 1, 3, 100));
+    saveOpening(conn(), row(u"C1"_s, 1, 9, 100));
+    db::Query q(conn(), persediaanAwalSql(0));
+    q.bind(u"awal"_s, u"A1"_s);
+    q.bind(u"akhir"_s, u"B1"_s);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.cell(0, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300000.0);   // 5 x 12 x 5,000
+    EXPECT_EQ(q.cell(1, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300.0);
+    for (const char *name : {"PersediaanAwal", "LapUmurBarang", "LapUmurBarangDetail"})
+        EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
 }
 
 } // namespace
