@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QLineEdit>
 
@@ -207,6 +208,47 @@ TEST_F(StockAgeingDbTest, DisplaySpreadsTheStockOverTheBuckets)
     answerYes();
     click(u"btnHitungBuffer"_s);
     EXPECT_EQ(messageTexts(), (QStringList{u"Apakah peak season?"_s, u"Proses selesai!"_s}));
+}
+
+// The demo branch: the exercise book's purchases of several ages reach the
+// ageing, the one in dozens in pieces, the rest of its stock uncovered.
+TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
+{
+    // Shared and consolidation databases of its own: the demo's shared rows
+    // stay out of the other demo tests' way.
+    const QString database = testsupport::createScratchDatabase(u"invagedemo"_s);
+    const QString shared = testsupport::createScratchDatabase(u"invageshared"_s);
+    const QString consolidation = testsupport::createScratchDatabase(u"invagecons"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection demo(testsupport::paramsFor(database));
+    AgeFilter f;
+    f.KodeBrg = u"ATK-001"_s;
+    f.KodeGd = u"GD"_s;
+    const AgeStatement st = ageStatement(f, shared, u"DEMO"_s);
+    db::Query q(demo, st.sql);
+    for (auto it = st.values.begin(); it != st.values.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    std::vector<AgeReceipt> rows;
+    QStringList dus;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        rows.push_back({u"ATK-001"_s, u"GD"_s, q.cell(r, q.fieldIndex(u"StockSkrg"_s)).toDouble(),
+                        !q.cell(r, q.fieldIndex(u"JenisTrans"_s)).isNull(), q.cell(r, q.fieldIndex(u"Jml"_s)).toDouble(),
+                        q.cell(r, q.fieldIndex(u"UmurBrg"_s)).toInt()});
+        if (q.cell(r, q.fieldIndex(u"NoBeli"_s)).toString().startsWith(u"DU"_s))
+            dus << u"%1:%2"_s.arg(q.cell(r, q.fieldIndex(u"UmurBrg"_s)).toInt()).arg(q.cell(r, q.fieldIndex(u"Jml"_s)).toDouble());
+    }
+    EXPECT_EQ(dus, (QStringList{u"10:10"_s, u"45:15"_s, u"100:24"_s, u"200:40"_s}));
+    const AgeLimits limits = AgeLimits::read(demo);
+    EXPECT_EQ(limits.label(7), u"> 365"_s);
+    double total = 0;
+    for (const AgeMatch &m : matchAges(rows, limits))
+        total += m.jml;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_DOUBLE_EQ(total, rows.front().stock);
 }
 
 } // namespace
