@@ -5,6 +5,12 @@
 #include "app/SetupTable.h"
 #include "app/Utama.h"
 #include "masterdata/ListBarang.h"
+#include "masterdata/PrintMaster.h"
+#include "masterdata/PrintMasterBarang.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
@@ -15,6 +21,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +121,8 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     btnHapusOn->setStyleSheet(u"color: blue"_s);
     btnEdit = ui::button(this, u"F4 - &Edit"_s, u"btnEdit"_s, [this] { btnEditClick(); });
     btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { RefreshGrid(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
 
     GridList = ui::make<ui::DbGrid>(this, u"GridList"_s);
@@ -166,7 +175,7 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     search->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnEdit, btnHapusOn, btnHapus, btnSimpan, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnDisplay, btnEdit, btnHapusOn, btnHapus, btnCetak, btnDesign, btnSimpan, btnKeluar}));
     layout->addLayout(search);
     layout->addWidget(GridList, 1);
 
@@ -195,6 +204,16 @@ void TFOpnameAwal::FormShow()
 {
     ui::runGuarded([this] {
         dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
+    });
+    ui::runGuarded([this] {
+        masterdata::registerTemplate(connection(), 889, u"OpnameAwal"_s, {u"Report"_s, u"OpnameAwal.rtm"_s});
+        const masterdata::TemplateRow row = masterdata::readTemplate(connection(), u"OpnameAwal"_s);
+        QString name = row.file.isEmpty() ? u"OpnameAwal"_s : row.file;
+        if (name.endsWith(u".rtm"_s, Qt::CaseInsensitive))
+            name.chop(4);
+        const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+        m_layoutFolder = QDir(base).filePath(row.folder.isEmpty() ? u"Report"_s : row.folder);
+        m_layoutName = name;
     });
     dbKode->setFocus();
 }
@@ -315,8 +334,10 @@ void TFOpnameAwal::btnSimpanClick()
         dbKode->setFocus();
         return;
     }
-    // The new opening follows the count as it stands now.
-    dbSaldoAwalExit();
+    // The new opening follows the count as it stands now; without a count
+    // the opening shown is saved as it is.
+    if (!dmdData.field(u"StockAkhirOpn"_s).isNull())
+        dbSaldoAwalExit();
     const bool exists = SaldoAwal().exists(connection(), {code});
     if (ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
         OpeningRow row;
@@ -437,6 +458,28 @@ void TFOpnameAwal::RefreshGrid()
         total += QGrid.cell(r, v).toDouble();
     GridList->setFooterText(u"Nilaibrg"_s, QLocale(QLocale::Indonesian).toString(total, 'f', 0));
     lblJumlah->setText(u"Jumlah Record : "_s + QString::number(QGrid.recordCount()));
+}
+
+void TFOpnameAwal::btnCetakClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, QGrid);
+    masterdata::setCompanyHeader(data);
+    // A missing layout file: the built-in layout.
+    const report::Layout layout =
+        report::loadLayout(report::builtinLayout(u"OpnameAwal"_s), m_layoutFolder, m_layoutName.isEmpty() ? u"OpnameAwal"_s : m_layoutName);
+    report::Output::preview(layout, data, windowTitle());
+}
+
+void TFOpnameAwal::btnDesignClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, QGrid);
+    masterdata::setCompanyHeader(data);
+    report::LayoutEditor editor(report::builtinLayout(u"OpnameAwal"_s), data,
+                                report::layoutFilePath(m_layoutFolder, m_layoutName.isEmpty() ? u"OpnameAwal"_s : m_layoutName), this);
+    editor.setWindowTitle(u"Design Report - OpnameAwal"_s);
+    ui::Dialogs::exec(editor);
 }
 
 } // namespace inventory

@@ -41,13 +41,15 @@ public:
     void btnHapusOnClick();
     void btnHapusClick();
     void RefreshGrid();
+    void btnCetakClick();
+    void btnDesignClick();
 
     ui::MaskEdit *dbKode;
     QComboBox *lSatuan;
     QLineEdit *dbSaldoAwal, *dbSaldoBaru, *dbHargaAvg, *dbHargaGrosir, *dbHargaRetail;
     QLineEdit *edKodeAwal, *edKodeAkhir, *edCari;
     QLabel *lblNama, *lblGol, *lblGd, *Lama, *lblJumlah;
-    QPushButton *btnSimpan, *btnHapus, *btnHapusOn, *btnEdit, *btnDisplay, *btnKeluar;
+    QPushButton *btnSimpan, *btnHapus, *btnHapusOn, *btnEdit, *btnDisplay, *btnCetak, *btnDesign, *btnKeluar;
     ui::DbGrid *GridList;
     db::MemTable dmdData; // the working record
     db::Query QGrid;
@@ -62,6 +64,7 @@ private:
     void fillUnits(const QString &current);
     ui::RecordBinder m_binder{dmdData, this};
     ItemUnits m_units;
+    QString m_layoutFolder, m_layoutName;
 };
 
 } // namespace inventory

@@ -262,7 +262,7 @@ TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.cell(0, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300000.0);   // 5 x 12 x 5,000
     EXPECT_EQ(q.cell(1, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300.0);
-    for (const char *name : {"PersediaanAwal", "LapUmurBarang", "LapUmurBarangDetail"})
+    for (const char *name : {"PersediaanAwal", "OpnameAwal", "LapUmurBarang", "LapUmurBarangDetail"})
         EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
 }
 
