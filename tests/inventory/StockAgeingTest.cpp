@@ -210,7 +210,7 @@ TEST_F(StockAgeingDbTest, DisplaySpreadsTheStockOverTheBuckets)
     EXPECT_EQ(messageTexts(), (QStringList{u"Apakah peak season?"_s, u"Proses selesai!"_s}));
 }
 
-// The demo branch: the exercise book's purchases of several ages reach the
+// The demo branch: the drawing book's purchases of several ages reach the
 // ageing, the one in dozens in pieces, the rest of its stock uncovered.
 TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
 {
@@ -225,7 +225,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
     AgeFilter f;
-    f.KodeBrg = u"ATK-001"_s;
+    f.KodeBrg = u"ATK-010"_s;
     f.KodeGd = u"GD"_s;
     const AgeStatement st = ageStatement(f, shared, u"DEMO"_s);
     db::Query q(demo, st.sql);
@@ -235,7 +235,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     std::vector<AgeReceipt> rows;
     QStringList dus;
     for (int r = 0; r < q.recordCount(); ++r) {
-        rows.push_back({u"ATK-001"_s, u"GD"_s, q.cell(r, q.fieldIndex(u"StockSkrg"_s)).toDouble(),
+        rows.push_back({u"ATK-010"_s, u"GD"_s, q.cell(r, q.fieldIndex(u"StockSkrg"_s)).toDouble(),
                         !q.cell(r, q.fieldIndex(u"JenisTrans"_s)).isNull(), q.cell(r, q.fieldIndex(u"Jml"_s)).toDouble(),
                         q.cell(r, q.fieldIndex(u"UmurBrg"_s)).toInt()});
         if (q.cell(r, q.fieldIndex(u"NoBeli"_s)).toString().startsWith(u"DU"_s))
@@ -249,6 +249,14 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
         total += m.jml;
     ASSERT_FALSE(rows.empty());
     EXPECT_DOUBLE_EQ(total, rows.front().stock);
+
+    // A second load posts nothing twice.
+    const testsupport::ScriptRun again = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_EQ(testsupport::scalar(demo, u"SELECT CAST(StockAkhir AS DOUBLE) FROM tm_stockbrg WHERE KodeBrg = 'ATK-010' AND KodeGd = 'GD'"_s),
+              u"89"_s);
 }
 
 } // namespace
