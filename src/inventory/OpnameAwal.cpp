@@ -20,6 +20,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -48,6 +49,15 @@ bool barcodeMode()
 QDate countDate()
 {
     return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+}
+
+// The third panel of the main window's status bar.
+void setStatusCount(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<app::TFUtama *>(w))
+            if (QLabel *panel = main->statusPanel(2))
+                panel->setText(text);
 }
 
 double num(db::MemTable &t, const QString &f)
@@ -198,6 +208,7 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
 TFOpnameAwal::~TFOpnameAwal()
 {
     GridList->setDataset(nullptr);
+    setStatusCount(QString());
 }
 
 void TFOpnameAwal::FormShow()
@@ -457,7 +468,9 @@ void TFOpnameAwal::RefreshGrid()
     for (int r = 0; r < QGrid.recordCount(); ++r)
         total += QGrid.cell(r, v).toDouble();
     GridList->setFooterText(u"Nilaibrg"_s, QLocale(QLocale::Indonesian).toString(total, 'f', 0));
-    lblJumlah->setText(u"Jumlah Record : "_s + QString::number(QGrid.recordCount()));
+    const QString count = u"Jumlah Record : "_s + QString::number(QGrid.recordCount());
+    lblJumlah->setText(count);
+    setStatusCount(count);
 }
 
 void TFOpnameAwal::btnCetakClick()
