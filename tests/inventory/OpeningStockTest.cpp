@@ -266,4 +266,21 @@ TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
         EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
 }
 
+TEST_F(OpeningStockTest, StockTakeReadsTheStockOfTheOpeningRowsWarehouse)
+{
+    OpeningRow r = row(u"A1"_s, 1, 10, 4000);
+    r.KodeGd = u"GD2"_s;
+    saveOpening(conn(), r);
+    branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('KS2', '2025-03-12');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) VALUES ('KS2', 1, 'A1', 'GD', 50, 0, 1);
+CALL StockAfter('Koreksi', 'KS2');)"_s);
+    auto &form = open<TFOpnameAwal>();
+    type(u"dbKode"_s, u"A1"_s);
+    focus(u"dbKode"_s);
+    answerYes();   // "Edit Kode Barang A1..?"
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dmdData.field(u"StockAkhir"_s).asFloat(), 10.0);   // GD2's, not GD's 50
+    EXPECT_EQ(form.dmdData.field(u"KodeGd"_s).asString(), u"GD2"_s);
+}
+
 } // namespace
