@@ -5,6 +5,9 @@
 #include "inventory/BrowseMutasiGD.h"
 #include "inventory/KoreksiStock.h"
 #include "inventory/LapKoreksi.h"
+#include "inventory/LapUmurBarang.h"
+#include "inventory/OpnameAwal.h"
+#include "inventory/PersediaanAwal.h"
 #include "inventory/PindahGudang2.h"
 #include "inventory/PrintKartuSO.h"
 #include "inventory/PrintKartuStock.h"
@@ -29,6 +32,11 @@ void registerForms()
     app::FormRegistry::addChild<TFKoreksiStock>(u"TFKoreksiStock"_s);
     app::FormRegistry::addChild<TFPindahGudang2>(u"TFPindahGudang2"_s);
     app::FormRegistry::addChild<TfLapKoreksi>(u"TfLapKoreksi"_s);
+
+    // Opening stock and the stock take.
+    app::FormRegistry::addChild<TFOpnameAwal>(u"TFOpnameAwal"_s);
+    app::FormRegistry::addChild<TFPersediaanAwal>(u"TFPersediaanAwal"_s);
+    app::FormRegistry::addChild<TfLapUmurBarang>(u"TfLapUmurBarang"_s);
 }
 
 } // namespace inventory

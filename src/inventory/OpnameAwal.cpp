@@ -1,0 +1,498 @@
+#include "inventory/OpnameAwal.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "app/Utama.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/PrintMaster.h"
+#include "masterdata/PrintMasterBarang.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool barcodeMode()
+{
+    return app::FUtama && app::FUtama->ModeBarcode.toUpper() == u"Y";
+}
+
+// The day of the count: the work date.
+QDate countDate()
+{
+    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+}
+
+// The third panel of the main window's status bar.
+void setStatusCount(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<app::TFUtama *>(w))
+            if (QLabel *panel = main->statusPanel(2))
+                panel->setText(text);
+}
+
+double num(db::MemTable &t, const QString &f)
+{
+    return t.field(f).asFloat();
+}
+
+} // namespace
+
+QString opnameGridSql(const QString &awal, const QString &akhir, const QString &order)
+{
+    QString where;
+    if (!awal.isEmpty() && !akhir.isEmpty())
+        where = u" WHERE a.KodeBrg BETWEEN :awal AND :akhir"_s;
+    else if (!awal.isEmpty())
+        where = u" WHERE a.KodeBrg LIKE :awal"_s;
+    return u"SELECT x.*, x.Beli - x.Jual AS Trans FROM (SELECT a.*, a.SaldoAwal * IFNULL(a.Konv, 1) AS saldoawil, "
+           "IFNULL((SELECT SUM(IFNULL(d.Jml, 0) - IFNULL(d.Diretur, 0)) FROM tr_beli_d d WHERE d.KodeBrg = a.KodeBrg), 0) AS Beli, "
+           "IFNULL((SELECT SUM(IFNULL(d.Jml, 0) - IFNULL(d.Diretur, 0)) FROM tr_jualr_d d WHERE d.KodeBrg = a.KodeBrg), 0) + "
+           "IFNULL((SELECT SUM(IFNULL(d.Jml, 0) - IFNULL(d.Diretur, 0)) FROM tr_jual_d d WHERE d.KodeBrg = a.KodeBrg), 0) + "
+           "IFNULL((SELECT SUM(IFNULL(d.Jml, 0) - IFNULL(d.Diretur, 0)) FROM tr_jualrakitan_d d WHERE d.KodeBrg = a.KodeBrg), 0) AS Jual, "
+           "s.StockAkhir, b.HargaAvg AS HargaAvg1, b.HargaRetail, b.HargaGrosir, "
+           "IFNULL(s.StockAkhir, 0) * IFNULL(b.HargaAvg, 0) AS Nilaibrg, (b.KodeBrg IS NULL) AS TanpaBarang "
+           "FROM tb_saldoawal a LEFT JOIN tm_stockbrg s ON s.KodeBrg = a.KodeBrg "
+           "LEFT JOIN tm_barang b ON b.KodeBrg = a.KodeBrg"_s
+        + where + u") x ORDER BY "_s + order;
+}
+
+TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
+{
+    setObjectName(u"FOpnameAwal"_s);
+    setWindowTitle(u"Opname Awal"_s);
+    setOpenMaximized(true);
+    for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s})
+        dmdData.addField(f, db::FieldType::String);
+    for (const QString &f : {u"Konv"_s, u"StockAkhirOpn"_s, u"StockAkhir"_s, u"SaldoAwalx"_s, u"SaldoAwal"_s})
+        dmdData.addField(f, db::FieldType::Float);
+    for (const QString &f : {u"HargaAvg"_s, u"HargaGrosir"_s, u"HargaRetail"_s})
+        dmdData.addField(f, db::FieldType::Currency);
+
+    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+    dbKode->setUpperCaseInput(true);
+    dbKode->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
+    auto *btnPilih = ui::button(this, u"..."_s, u"btnPilihBarang"_s, [this] { pickItem(); });
+    lblNama = ui::make<QLabel>(this, u"lblNama"_s);
+    lblGol = ui::make<QLabel>(this, u"lblGol"_s);
+    lblGd = ui::make<QLabel>(this, u"lblGd"_s);
+    Lama = ui::make<QLabel>(this, u"Lama"_s);
+    lSatuan = ui::make<QComboBox>(this, u"lSatuan"_s);
+    dbSaldoAwal = m_binder.bind(ui::make<QLineEdit>(this, u"dbSaldoAwal"_s), u"StockAkhirOpn"_s, ui::Format::WholeGrouped,
+                                [this] { dbSaldoAwalExit(); });
+    dbSaldoBaru = m_binder.bind(ui::make<QLineEdit>(this, u"dbSaldoBaru"_s), u"SaldoAwal"_s, ui::Format::Quantity);
+    dbSaldoBaru->setReadOnly(true);
+    dbHargaAvg = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaAvg"_s), u"HargaAvg"_s, ui::Format::WholeGrouped);
+    dbHargaGrosir = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaGrosir"_s), u"HargaGrosir"_s, ui::Format::WholeGrouped);
+    dbHargaRetail = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaRetail"_s), u"HargaRetail"_s, ui::Format::WholeGrouped,
+                                  [this] { btnSimpan->setFocus(); });
+    edKodeAwal = ui::make<QLineEdit>(this, u"edKodeAwal"_s);
+    edKodeAkhir = ui::make<QLineEdit>(this, u"edKodeAkhir"_s);
+    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
+    lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
+    connect(dbKode, &QLineEdit::textEdited, this, ui::guarded([this] {
+                if (barcodeMode() && dbKode->text().size() > 12)
+                    EditKodeBrg();
+            }));
+
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnHapus->setEnabled(false);
+    btnHapusOn = ui::button(this, u"- Hapus On"_s, u"btnHapusOn"_s, [this] { btnHapusOnClick(); });
+    btnHapusOn->setStyleSheet(u"color: blue"_s);
+    btnEdit = ui::button(this, u"F4 - &Edit"_s, u"btnEdit"_s, [this] { btnEditClick(); });
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { RefreshGrid(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+
+    GridList = ui::make<ui::DbGrid>(this, u"GridList"_s);
+    GridList->setDataset(&QGrid);
+    GridList->setColumns({
+        ui::Column(u"KodeBrg"_s, u"Kode"_s, 14).grouped(u"Barang"_s),
+        ui::Column(u"NamaBrg"_s, u"Nama"_s, 30).grouped(u"Barang"_s),
+        ui::Column(u"KodeGol"_s, u"KodeGol"_s, 8),
+        ui::Column(u"KodeGd"_s, u"KodeGD"_s, 7),
+        ui::Column(u"Satuan"_s, u"Satuan"_s, 7),
+        ui::Column(u"Beli"_s, u"Beli"_s, 9, u"#,##0"_s),
+        ui::Column(u"saldoawil"_s, u"Saldo~Awal"_s, 9, u"#,##0.#"_s),
+        ui::Column(u"Jual"_s, u"Jual"_s, 9, u"#,##0"_s),
+        ui::Column(u"Trans"_s, u"( Beli -~Jual )"_s, 9, u"#,##0"_s),
+        ui::Column(u"StockAkhir"_s, u"Saldo~Akhir"_s, 9, u"#,##0"_s),
+        ui::Column(u"HargaAvg1"_s, u"Beli"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+        ui::Column(u"HargaGrosir"_s, u"Grosir"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+        ui::Column(u"HargaRetail"_s, u"Retail"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+        ui::Column(u"Nilaibrg"_s, u"Nilai Barang~(S.Akhir * Beli)"_s, 14, u"#,##0"_s),
+    });
+    GridList->setFrozenColumns(2);
+    GridList->setTitleSorting(true);
+    GridList->setSearchBox(edCari);
+    GridList->setRowStyle([](const db::Dataset &data, int row) {
+        ui::RowStyle style;
+        const int gone = data.fieldIndex(u"TanpaBarang"_s);
+        if (gone >= 0 && data.cell(row, gone).toInt() == 1) {
+            style.background = ui::colorFromBgr(0xC1FFFE);
+            style.selectedForeground = Qt::red;
+        }
+        return style;
+    });
+    connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
+    connect(GridList, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
+
+    ui::FieldGrid fields;
+    fields.row(u"Kode Barang"_s, {dbKode, btnPilih, lblNama})
+        .row(u"Group / Gudang"_s, {lblGol, lblGd, Lama})
+        .row(u"Satuan"_s, lSatuan)
+        .row(u"Saldo Akhir Opn"_s, dbSaldoAwal)
+        .row(u"Saldo Awal"_s, dbSaldoBaru)
+        .row(u"Harga Beli Akhir"_s, dbHargaAvg)
+        .row(u"Harga Grosir"_s, dbHargaGrosir)
+        .row(u"Harga Retail"_s, dbHargaRetail)
+        .row(u"Kode Brg"_s, {edKodeAwal, new QLabel(u"s/d"_s, this), edKodeAkhir});
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(u"Cari"_s, this));
+    search->addWidget(edCari);
+    search->addWidget(lblJumlah);
+    search->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnDisplay, btnEdit, btnHapusOn, btnHapus, btnCetak, btnDesign, btnSimpan, btnKeluar}));
+    layout->addLayout(search);
+    layout->addWidget(GridList, 1);
+
+    keys().bindButtons();
+    keys().onEnter(dbKode, [this] { EditKodeBrg(); });
+    keys().bind(Qt::Key_F1, [this] { pickItem(); }, dbKode);
+    keys().bind(Qt::Key_F3, [this] { RefreshGrid(); });
+    keys().bind(Qt::Key_F4, [this] { GridListDblClick(); }, GridList);
+    keys().bind(Qt::Key_F5, [this] { btnHapusOnClick(); });
+    keys().bind(Qt::Key_Delete, [this] {
+        if (btnHapus->isEnabled())
+            btnHapusClick();
+    }, GridList);
+    keys().bind(Qt::Key_Escape, [this] { edCari->setFocus(); }, GridList);
+    keys().keepEnter(GridList);
+
+    dmdData.append();
+}
+
+TFOpnameAwal::~TFOpnameAwal()
+{
+    GridList->setDataset(nullptr);
+    setStatusCount(QString());
+}
+
+void TFOpnameAwal::FormShow()
+{
+    ui::runGuarded([this] {
+        dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
+    });
+    ui::runGuarded([this] {
+        masterdata::registerTemplate(connection(), 889, u"OpnameAwal"_s, {u"Report"_s, u"OpnameAwal.rtm"_s});
+        const masterdata::TemplateRow row = masterdata::readTemplate(connection(), u"OpnameAwal"_s);
+        QString name = row.file.isEmpty() ? u"OpnameAwal"_s : row.file;
+        if (name.endsWith(u".rtm"_s, Qt::CaseInsensitive))
+            name.chop(4);
+        const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+        m_layoutFolder = QDir(base).filePath(row.folder.isEmpty() ? u"Report"_s : row.folder);
+        m_layoutName = name;
+    });
+    dbKode->setFocus();
+}
+
+void TFOpnameAwal::pickItem()
+{
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    dbKode->setText(list.KodeBrg);
+    EditKodeBrg();
+}
+
+void TFOpnameAwal::fillUnits(const QString &current)
+{
+    lSatuan->clear();
+    lSatuan->addItems(m_units.choices());
+    lSatuan->setCurrentIndex(lSatuan->findText(current));
+}
+
+void TFOpnameAwal::emptyEntry()
+{
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    dbKode->clear();
+    lblNama->clear();
+    lblGol->clear();
+    lblGd->clear();
+    Lama->clear();
+    lSatuan->clear();
+    m_units = {};
+}
+
+void TFOpnameAwal::EditKodeBrg()
+{
+    const QString code = dbKode->text();
+    m_units = readItemUnits(connection(), code);
+    db::Query q(connection(), u"SELECT * FROM tb_saldoawal WHERE KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        dmdData.cancel();
+        dmdData.clear();
+        dmdData.append();
+        if (!m_units.found)
+            return;
+        dmdData.field(u"KodeBrg"_s).setValue(m_units.KodeBrg);
+        dmdData.field(u"NamaBrg"_s).setValue(m_units.NamaBrg);
+        dmdData.field(u"KodeGol"_s).setValue(m_units.KodeGol);
+        dmdData.field(u"KodeGd"_s).setValue(m_units.DefaultGdJual);
+        dmdData.field(u"Satuan"_s).setValue(m_units.names.value(0));
+        dmdData.field(u"SaldoAwal"_s).setValue(0.0);
+        dmdData.field(u"HargaAvg"_s).setValue(db::Currency());
+        dmdData.field(u"Konv"_s).setValue(1.0);
+        lblNama->setText(m_units.NamaBrg);
+        lblGol->setText(m_units.KodeGol);
+        lblGd->setText(m_units.DefaultGdJual);
+        fillUnits(m_units.names.value(0));
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
+        return;
+    const QString gd = q.field(u"KodeGd"_s).asString();
+    // The stock of the opening row's warehouse.
+    const double stock = currentStock(connection(), code, gd);
+    double konv = q.field(u"Konv"_s).asFloat();
+    if (konv == 0)
+        konv = 1;
+    const double opening = q.field(u"SaldoAwal"_s).asFloat() * konv;
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    dmdData.field(u"KodeBrg"_s).setValue(code);
+    dmdData.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
+    dmdData.field(u"KodeGol"_s).setValue(q.field(u"KodeGol"_s).asString());
+    dmdData.field(u"KodeGd"_s).setValue(gd);
+    dmdData.field(u"Satuan"_s).setValue(q.field(u"Satuan"_s).asString());
+    dmdData.field(u"Konv"_s).setValue(konv);
+    dmdData.field(u"SaldoAwal"_s).setValue(opening);
+    dmdData.field(u"SaldoAwalx"_s).setValue(opening);
+    dmdData.field(u"StockAkhir"_s).setValue(stock);
+    dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
+    dmdData.field(u"HargaAvg"_s).setValue(m_units.HargaAvg);
+    dmdData.field(u"HargaGrosir"_s).setValue(m_units.HargaGrosir);
+    dmdData.field(u"HargaRetail"_s).setValue(m_units.HargaRetail);
+    lblNama->setText(q.field(u"NamaBrg"_s).asString());
+    lblGol->setText(q.field(u"KodeGol"_s).asString());
+    lblGd->setText(gd);
+    Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
+    fillUnits(q.field(u"Satuan"_s).asString());
+    dbSaldoAwal->setFocus();
+}
+
+void TFOpnameAwal::setKonvFromUnit()
+{
+    const ItemUnits units = readItemUnits(connection(), dbKode->text());
+    const int i = units.match(lSatuan->currentText());
+    if (i >= 0)
+        dmdData.field(u"Konv"_s).setValue(units.factors.value(i));
+}
+
+void TFOpnameAwal::dbSaldoAwalExit()
+{
+    setKonvFromUnit();
+    dmdData.field(u"SaldoAwal"_s).setValue(stockTakeOpening(num(dmdData, u"Konv"_s), num(dmdData, u"StockAkhirOpn"_s),
+                                                            num(dmdData, u"StockAkhir"_s), num(dmdData, u"SaldoAwalx"_s)));
+}
+
+void TFOpnameAwal::btnSimpanClick()
+{
+    m_binder.commitAll();
+    setKonvFromUnit();
+    const QString code = dbKode->text();
+    if (code.isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbKode->setFocus();
+        return;
+    }
+    // The new opening follows the count as it stands now; without a count
+    // the opening shown is saved as it is.
+    if (!dmdData.field(u"StockAkhirOpn"_s).isNull())
+        dbSaldoAwalExit();
+    const bool exists = SaldoAwal().exists(connection(), {code});
+    if (ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
+        OpeningRow row;
+        row.KodeBrg = code;
+        row.NamaBrg = dmdData.field(u"NamaBrg"_s).asString();
+        row.KodeGol = dmdData.field(u"KodeGol"_s).asString();
+        row.KodeGd = dmdData.field(u"KodeGd"_s).asString();
+        row.Satuan = dmdData.field(u"Satuan"_s).asString();
+        row.Konv = num(dmdData, u"Konv"_s);
+        // A typed price refers to the unit of the unit box, as in the
+        // opening stock form; an existing row keeps its price.
+        row.HargaAvg = openingPrice(m_units.found ? m_units : readItemUnits(connection(), code), lSatuan->currentText(),
+                                    dmdData.field(u"HargaAvg"_s).asCurrency()).hargaAvg;
+        saveStockTake(connection(), row, num(dmdData, u"SaldoAwal"_s), countDate());
+    }
+    emptyEntry();
+    dbKode->setFocus();
+}
+
+void TFOpnameAwal::GridListDblClick()
+{
+    const int row = GridList->currentRow();
+    if (row < 0)
+        return;
+    auto cell = [this, row](const QString &f) { return QGrid.cell(row, QGrid.fieldIndex(f)); };
+    const QString code = cell(u"KodeBrg"_s).toString();
+    if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
+        return;
+    dbKode->setText(code);
+    m_units = readItemUnits(connection(), code);
+    const double stock = cell(u"StockAkhir"_s).toDouble();
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Konv"_s,
+                             u"HargaGrosir"_s, u"HargaRetail"_s})
+        dmdData.field(f).setValue(cell(f));
+    dmdData.field(u"SaldoAwal"_s).setValue(cell(u"saldoawil"_s).toDouble());
+    dmdData.field(u"SaldoAwalx"_s).setValue(cell(u"saldoawil"_s).toDouble());
+    dmdData.field(u"StockAkhir"_s).setValue(stock);
+    dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
+    dmdData.field(u"HargaAvg"_s).setValue(cell(u"HargaAvg1"_s));
+    lblNama->setText(cell(u"NamaBrg"_s).toString());
+    lblGol->setText(cell(u"KodeGol"_s).toString());
+    lblGd->setText(cell(u"KodeGd"_s).toString());
+    Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
+    fillUnits(cell(u"Satuan"_s).toString());
+    dbSaldoAwal->setFocus();
+}
+
+void TFOpnameAwal::btnEditClick()
+{
+    const int row = GridList->currentRow();
+    if (row < 0)
+        return;
+    auto cell = [this, row](const QString &f) { return QGrid.cell(row, QGrid.fieldIndex(f)); };
+    const QString code = cell(u"KodeBrg"_s).toString();
+    if (!ui::Dialogs::confirm(u"Edit Nama Barang "_s + code + u"..?"_s))
+        return;
+    dbKode->setText(code);
+    m_units = readItemUnits(connection(), code);
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Konv"_s, u"HargaAvg"_s})
+        dmdData.field(f).setValue(cell(f));
+    dmdData.field(u"SaldoAwal"_s).setValue(cell(u"saldoawil"_s).toDouble());
+    lblNama->setText(cell(u"NamaBrg"_s).toString());
+    fillUnits(cell(u"Satuan"_s).toString());
+    dbSaldoAwal->setFocus();
+}
+
+void TFOpnameAwal::btnHapusOnClick()
+{
+    const bool on = !btnHapus->isEnabled();
+    btnHapus->setEnabled(on);
+    btnHapusOn->setText(on ? u"- Hapus Off"_s : u"- Hapus On"_s);
+    btnHapusOn->setStyleSheet(on ? u"color: red"_s : u"color: blue"_s);
+}
+
+void TFOpnameAwal::btnHapusClick()
+{
+    const int row = GridList->currentRow();
+    if (row < 0)
+        return;
+    const QString code = QGrid.cell(row, QGrid.fieldIndex(u"KodeBrg"_s)).toString();
+    QString quoted = code;
+    quoted.replace(u'\'', u"''"_s);
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Nama Barang '"_s + quoted + u"'..?"_s, {}, ui::Buttons::OkCancel))
+        return;
+    const QString refusal = deleteItem(connection(), code);
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    emptyEntry();
+}
+
+void TFOpnameAwal::RefreshGrid()
+{
+    QString order = u"KodeBrg"_s;
+    const QString field = GridList->sortField();
+    static const QStringList sortable = {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Beli"_s,
+                                         u"saldoawil"_s, u"Jual"_s, u"StockAkhir"_s, u"HargaAvg1"_s, u"HargaGrosir"_s,
+                                         u"HargaRetail"_s, u"Nilaibrg"_s, u"Trans"_s};
+    if (sortable.contains(field))
+        order = field + (GridList->isSortDescending() ? u" DESC"_s : QString());
+    QGrid.close();
+    QGrid.setSql(opnameGridSql(edKodeAwal->text(), edKodeAkhir->text(), order));
+    if (!edKodeAwal->text().isEmpty())
+        QGrid.bind(u"awal"_s, edKodeAwal->text());
+    if (!edKodeAwal->text().isEmpty() && !edKodeAkhir->text().isEmpty())
+        QGrid.bind(u"akhir"_s, edKodeAkhir->text());
+    QGrid.open();
+    double total = 0;
+    const int v = QGrid.fieldIndex(u"Nilaibrg"_s);
+    for (int r = 0; r < QGrid.recordCount(); ++r)
+        total += QGrid.cell(r, v).toDouble();
+    GridList->setFooterText(u"Nilaibrg"_s, QLocale(QLocale::Indonesian).toString(total, 'f', 0));
+    const QString count = u"Jumlah Record : "_s + QString::number(QGrid.recordCount());
+    lblJumlah->setText(count);
+    setStatusCount(count);
+}
+
+void TFOpnameAwal::btnCetakClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, QGrid);
+    masterdata::setCompanyHeader(data);
+    // A missing layout file: the built-in layout.
+    const report::Layout layout =
+        report::loadLayout(report::builtinLayout(u"OpnameAwal"_s), m_layoutFolder, m_layoutName.isEmpty() ? u"OpnameAwal"_s : m_layoutName);
+    report::Output::preview(layout, data, windowTitle());
+}
+
+void TFOpnameAwal::btnDesignClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, QGrid);
+    masterdata::setCompanyHeader(data);
+    report::LayoutEditor editor(report::builtinLayout(u"OpnameAwal"_s), data,
+                                report::layoutFilePath(m_layoutFolder, m_layoutName.isEmpty() ? u"OpnameAwal"_s : m_layoutName), this);
+    editor.setWindowTitle(u"Design Report - OpnameAwal"_s);
+    ui::Dialogs::exec(editor);
+}
+
+} // namespace inventory

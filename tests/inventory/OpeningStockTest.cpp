@@ -1,0 +1,286 @@
+// Opening stock and the stock take: the unit conversion of a typed price,
+// the stock-take formula, the stock following every change of the opening
+// row (the ledger agrees), the posting period (opening exempt, stock take
+// checked), the refused and the allowed item delete, and both forms driven
+// headless.
+
+#include "inventory/OpnameAwal.h"
+#include "inventory/PersediaanAwal.h"
+#include "inventory/PrintPersediaanAwal.h"
+#include "inventory/SaldoAwal.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+
+#include "support/MasterFormTest.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace inventory;
+
+namespace {
+
+// A1 and B1 in pieces, a box of 12 and a carton of 144; C1 without larger
+// units. B1 is named by a purchase line.
+const QString kFixture = uR"(
+DELETE FROM tb_saldoawal; DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m;
+DELETE FROM tm_barang; DELETE FROM tm_stockbrg; DELETE FROM tr_kartustock_new;
+DELETE FROM tm_gudang; DELETE FROM tm_posting;
+INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD', 'Gudang Utama'), ('GD2', 'Gudang Dua');
+INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, JenisBrg, Satuan, Satuan1, Konv1, Satuan2, Konv2, DefaultGdJual, HargaAvg)
+VALUES ('A1', 'Apel', 'BUAH', 'Inventory', 'PCS', 'BOX', 12, 'DUS', 144, 'GD', 4500),
+       ('B1', 'Belimbing', 'BUAH', 'Inventory', 'PCS', 'BOX', 12, NULL, 0, 'GD', 0),
+       ('C1', 'Ceri', 'BUAH', 'Inventory', 'PCS', NULL, 0, NULL, 0, 'GD', 0);
+INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp) VALUES ('BT', 'B0001', '2025-03-05', 'Supp');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) VALUES ('BT', 'B0001', 1, 'B1', 'GD', 2, 1);
+)"_s;
+
+class OpeningStockTest : public testsupport::MasterFormTest {
+protected:
+    OpeningStockTest() : MasterFormTest(u"invopen"_s) {}
+    void prepareBranch() override { branch->exec(kFixture); }
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        setToday(QDate(2025, 3, 25));
+    }
+
+    db::Connection &conn() { return app::Dmodul->dbMydac; }
+    QString stock(const QString &item, const QString &gd = u"GD"_s)
+    {
+        return value(u"SELECT 0 + StockAkhir FROM tm_stockbrg WHERE KodeBrg = :k AND KodeGd = :g"_s, {{u"k"_s, item}, {u"g"_s, gd}});
+    }
+    QString ledger(const QString &item, const QString &gd = u"GD"_s)
+    {
+        return value(u"SELECT 0 + IFNULL(SUM(Debet - Kredit), 0) FROM tr_kartustock_new WHERE KodeBrg = :k AND KodeGD = :g AND Batal = 0"_s,
+                     {{u"k"_s, item}, {u"g"_s, gd}});
+    }
+    QString opening(const QString &item)
+    {
+        return value(u"SELECT CONCAT_WS('|', KodeGd, Satuan, 0 + Konv, 0 + SaldoAwal, CAST(HargaAvg AS DOUBLE)) FROM tb_saldoawal WHERE KodeBrg = :k"_s,
+                     {{u"k"_s, item}});
+    }
+    OpeningRow row(const QString &item, double konv, double saldo, qint64 harga)
+    {
+        OpeningRow r;
+        r.KodeBrg = item;
+        r.NamaBrg = item;
+        r.KodeGol = u"BUAH"_s;
+        r.KodeGd = u"GD"_s;
+        r.Satuan = u"PCS"_s;
+        r.Konv = konv;
+        r.SaldoAwal = saldo;
+        r.HargaAvg = db::Currency::fromDouble(double(harga));
+        return r;
+    }
+};
+
+TEST_F(OpeningStockTest, TypedPriceIsConvertedToTheBaseUnit)
+{
+    const ItemUnits units = readItemUnits(conn(), u"A1"_s);
+    ASSERT_TRUE(units.found);
+    EXPECT_EQ(units.choices(), (QStringList{u"PCS"_s, u"BOX"_s, u"DUS"_s}));
+    struct Case { QString unit; double typed; double konv; double perBase; };
+    const Case cases[] = {
+        {u"BOX"_s, 60000, 12, 5000},   // 5 boxes of 12 at 60,000 a box: 5,000 a piece
+        {u"PCS"_s, 700, 1, 700},
+        {u"DUS"_s, 144000, 144, 1000},
+        {u"KRAT"_s, 500, 1, 0},        // no such unit
+    };
+    for (const Case &c : cases) {
+        const OpeningPrice p = openingPrice(units, c.unit, db::Currency::fromDouble(c.typed));
+        EXPECT_EQ(p.konv, c.konv) << c.unit.toStdString();
+        EXPECT_EQ(p.hargaAvg.toDouble(), c.perBase) << c.unit.toStdString();
+    }
+}
+
+TEST(StockTakeFormula, NewOpeningFromTheCount)
+{
+    struct Case { double konv, counted, stock, oldOpening, expected; };
+    const Case cases[] = {
+        {12, 4, 130, 100, 18},     // 48 - 130 + 100
+        {1, 130, 130, 100, 100},   // the count equals the stock: opening unchanged
+        {12, 2, 0, 0, 24},         // no opening row yet: the count in base units
+        {1, 0, 15, 10, -5},        // nothing counted
+        {3, 1.0 / 3.0, 0, 0, 1},   // four decimals
+        {1, 0.12345, 0, 0, 0.1235},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(stockTakeOpening(c.konv, c.counted, c.stock, c.oldOpening), c.expected)
+            << c.konv << " x " << c.counted;
+}
+
+TEST_F(OpeningStockTest, StockFollowsEveryChangeOfTheOpeningRow)
+{
+    saveOpening(conn(), row(u"A1"_s, 12, 5, 5000));
+    EXPECT_EQ(opening(u"A1"_s), u"GD|PCS|12|5|5000"_s);
+    EXPECT_EQ(stock(u"A1"_s), u"60"_s);
+    EXPECT_EQ(ledger(u"A1"_s), u"60"_s);
+
+    OpeningRow moved = row(u"A1"_s, 1, 7, 4000);
+    moved.KodeGd = u"GD2"_s;
+    saveOpening(conn(), moved);
+    EXPECT_EQ(stock(u"A1"_s, u"GD2"_s), u"7"_s);
+    EXPECT_EQ(ledger(u"A1"_s, u"GD2"_s), u"7"_s);
+    EXPECT_EQ(stock(u"A1"_s), u"0"_s);
+    EXPECT_EQ(ledger(u"A1"_s), u"0"_s);
+
+    deleteOpening(conn(), u"A1"_s);
+    EXPECT_EQ(opening(u"A1"_s), u"<none>"_s);
+    EXPECT_EQ(stock(u"A1"_s, u"GD2"_s), u"0"_s);
+    EXPECT_EQ(ledger(u"A1"_s, u"GD2"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'A1'"_s), u"1"_s);
+}
+
+TEST_F(OpeningStockTest, StockTakeBringsTheStockToTheCount)
+{
+    saveOpening(conn(), row(u"A1"_s, 1, 10, 4000));
+    branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('KS1', '2025-03-12');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) VALUES ('KS1', 1, 'A1', 'GD', 5, 0, 1);
+CALL StockAfter('Koreksi', 'KS1');)"_s);
+    ASSERT_EQ(stock(u"A1"_s), u"15"_s);
+    // 2 boxes counted: 24 - 15 + 10 = 19 pieces, stored as boxes.
+    const double opening19 = stockTakeOpening(12, 2, currentStock(conn(), u"A1"_s, u"GD"_s), 10);
+    ASSERT_DOUBLE_EQ(opening19, 19);
+    OpeningRow r = row(u"A1"_s, 12, 0, 9999);
+    r.Satuan = u"PCS"_s;
+    saveStockTake(conn(), r, opening19, QDate(2025, 3, 25));
+    EXPECT_EQ(stock(u"A1"_s), u"24"_s);
+    EXPECT_EQ(ledger(u"A1"_s), u"24"_s);
+    // The existing row keeps its price; the quantity is stored in boxes.
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', 0 + Konv, CAST(ROUND(SaldoAwal * Konv, 4) AS DOUBLE), CAST(HargaAvg AS DOUBLE)) FROM tb_saldoawal WHERE KodeBrg = 'A1'"_s),
+              u"12|19|4000"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log = 'Opname Awal (KodeBrg=A1, KodeGd=GD)'"_s), u"1"_s);
+}
+
+TEST_F(OpeningStockTest, ClosedPeriodRefusesTheStockTakeButNotTheOpeningStock)
+{
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    saveOpening(conn(), row(u"A1"_s, 1, 10, 4000));   // exempt
+    EXPECT_EQ(stock(u"A1"_s), u"10"_s);
+    EXPECT_THROW(saveStockTake(conn(), row(u"A1"_s, 1, 0, 0), 30, QDate(2025, 3, 15)), db::Error);
+    EXPECT_EQ(opening(u"A1"_s), u"GD|PCS|1|10|4000"_s);
+    EXPECT_EQ(stock(u"A1"_s), u"10"_s);
+    saveStockTake(conn(), row(u"A1"_s, 1, 0, 0), 30, QDate(2025, 4, 1));
+    EXPECT_EQ(stock(u"A1"_s), u"30"_s);
+}
+
+TEST_F(OpeningStockTest, ItemDeleteIsRefusedWhileADocumentNamesTheItem)
+{
+    saveOpening(conn(), row(u"B1"_s, 1, 3, 100));
+    saveOpening(conn(), row(u"C1"_s, 1, 4, 100));
+    EXPECT_EQ(documentNaming(conn(), u"B1"_s), u"tr_beli_d"_s);
+    EXPECT_EQ(documentNaming(conn(), u"C1"_s), QString());
+
+    EXPECT_EQ(deleteItem(conn(), u"B1"_s), u"Barang B1 masih dipakai transaksi, tidak bisa dihapus ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'B1'"_s), u"1"_s);
+    EXPECT_EQ(opening(u"B1"_s), u"GD|PCS|1|3|100"_s);
+    EXPECT_EQ(stock(u"B1"_s), u"3"_s);
+
+    EXPECT_EQ(deleteItem(conn(), u"C1"_s), QString());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'C1'"_s), u"0"_s);
+    EXPECT_EQ(opening(u"C1"_s), u"<none>"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_stockbrg WHERE KodeBrg = 'C1'"_s), u"0"_s);
+}
+
+TEST_F(OpeningStockTest, OpeningFormSavesBoxesAsBasePrice)
+{
+    auto &form = open<TFPersediaanAwal>();
+    // An unknown code empties the entry; saving then asks for the unit.
+    type(u"dbKode"_s, u"ZZ9"_s);
+    focus(u"dbKode"_s);
+    press(Qt::Key_Return);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(messageTexts().contains(u"Isi satuan terlebih dahulu!"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_saldoawal"_s), u"0"_s);
+
+    type(u"dbKode"_s, u"A1"_s);
+    focus(u"dbKode"_s);
+    press(Qt::Key_Return);
+    form.dbsatuan->setCurrentText(u"BOX"_s);
+    type(u"dbSaldoAwal"_s, u"5"_s);
+    type(u"dbHargaAvg"_s, u"60000"_s);
+    answerYes();   // "Simpan Data Baru..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(opening(u"A1"_s), u"GD|PCS|12|5|5000"_s);
+    EXPECT_EQ(stock(u"A1"_s), u"60"_s);
+    EXPECT_TRUE(form.dbKode->text().isEmpty());
+
+    click(u"btnDisplay"_s);
+    EXPECT_EQ(form.QGrid.recordCount(), 1);
+}
+
+TEST_F(OpeningStockTest, StockTakeFormRewritesTheOpening)
+{
+    saveOpening(conn(), row(u"A1"_s, 1, 10, 4000));
+    auto &form = open<TFOpnameAwal>();
+    press(Qt::Key_F9);   // nothing typed
+    EXPECT_TRUE(messageTexts().contains(u"Pengisian Data Tidak Lengkap* ..!"_s));
+
+    type(u"dbKode"_s, u"A1"_s);
+    focus(u"dbKode"_s);
+    answerYes();   // "Edit Kode Barang A1..?"
+    press(Qt::Key_Return);
+    form.lSatuan->setCurrentText(u"BOX"_s);
+    type(u"dbSaldoAwal"_s, u"3"_s);
+    focus(u"dbHargaAvg"_s);
+    EXPECT_EQ(form.dmdData.field(u"SaldoAwal"_s).asFloat(), 36.0);
+    answerYes();   // "Simpan Edit Data..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(stock(u"A1"_s), u"36"_s);
+    EXPECT_EQ(ledger(u"A1"_s), u"36"_s);
+
+    // The item delete: off until switched on; a used item is refused.
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QGrid.recordCount(), 1);
+    EXPECT_FALSE(form.btnHapus->isEnabled());
+    press(Qt::Key_F5);
+    EXPECT_TRUE(form.btnHapus->isEnabled());
+    answerYes();   // "Yakin Hapus Nama Barang 'A1'..?"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'A1'"_s), u"0"_s);
+}
+
+TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
+{
+    saveOpening(conn(), row(u"A1"_s, 12, 5, 5000));
+    saveOpening(conn(), row(u"B1"_s, 1, 3, 100));
+    saveOpening(conn(), row(u"C1"_s, 1, 9, 100));
+    db::Query q(conn(), persediaanAwalSql(0));
+    q.bind(u"awal"_s, u"A1"_s);
+    q.bind(u"akhir"_s, u"B1"_s);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.cell(0, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300000.0);   // 5 x 12 x 5,000
+    EXPECT_EQ(q.cell(1, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300.0);
+    for (const char *name : {"PersediaanAwal", "OpnameAwal", "LapUmurBarang", "LapUmurBarangDetail"})
+        EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
+}
+
+TEST_F(OpeningStockTest, StockTakeReadsTheStockOfTheOpeningRowsWarehouse)
+{
+    OpeningRow r = row(u"A1"_s, 1, 10, 4000);
+    r.KodeGd = u"GD2"_s;
+    saveOpening(conn(), r);
+    branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('KS2', '2025-03-12');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) VALUES ('KS2', 1, 'A1', 'GD', 50, 0, 1);
+CALL StockAfter('Koreksi', 'KS2');)"_s);
+    auto &form = open<TFOpnameAwal>();
+    type(u"dbKode"_s, u"A1"_s);
+    focus(u"dbKode"_s);
+    answerYes();   // "Edit Kode Barang A1..?"
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dmdData.field(u"StockAkhir"_s).asFloat(), 10.0);   // GD2's, not GD's 50
+    EXPECT_EQ(form.dmdData.field(u"KodeGd"_s).asString(), u"GD2"_s);
+}
+
+} // namespace
