@@ -142,6 +142,7 @@ void TFTransBeli::build()
         dbNoSJ->setText(t.toUpper());
         dbNoSJ->setCursorPosition(at);
     });
+    ui::fitWidth(dbNoSJ, 22);
     btnLoadPO = ui::button(gbTransaksi, u"Load PO"_s, u"btnLoadPO"_s, [this] { btnLoadPOClick(); });
     dbIsTransPPN = m_binder.bind(ui::make<QCheckBox>(gbTransaksi, u"dbIsTransPPN"_s), u"IsTransPPN"_s, u"Ya"_s,
                                  u"Tidak"_s);

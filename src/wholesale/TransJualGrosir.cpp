@@ -209,6 +209,10 @@ void TFTransJualGrosir::build()
     lblDivisiJual = new QLabel(u"Divisi"_s, this);
     dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
     lblCompany = ui::make<QLabel>(this, u"lblCompany"_s);
+    ui::fitWidth(dbKodeSales, 8);
+    ui::fitWidth(dbNamaSales, 24);
+    ui::fitWidth(dbKendaraan, 24);
+    ui::fitWidth(dbNopol, 12);
     ui::FieldGrid trans;
     trans.row(u"No. Jual"_s, {dbTransJual, dbNoJual, btnNoJual, lblF1})
         .row(u"Tanggal"_s, dbTglJual)
