@@ -4,10 +4,17 @@
 // write-back through the stock recount.
 
 #include "inventory/AnalisaMutasi.h"
+#include "inventory/AnalisaMutasiForm.h"
 
 #include "app/Dmodul.h"
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+
+#include <QLineEdit>
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -209,6 +216,36 @@ TEST_F(StockMovementTest, WriteBackLeavesTheStockOfTheLedger)
     EXPECT_EQ(testsupport::scalar(app::Dmodul->dbMydac,
                                   u"SELECT CAST(StockAkhir AS DOUBLE) FROM tm_stockbrg WHERE KodeBrg = 'A1' AND KodeGd = 'GD'"_s),
               ledger);
+}
+
+TEST_F(StockMovementTest, WindowShowsTheAnalysisAndOpensTheCardOfItsWarehouse)
+{
+    fields().NamaCabang = u"CABX"_s;
+    auto &form = open<TFAnalisaMutasi>();
+    form.dtAwal->setValue(QDate(2026, 3, 1));
+    form.dtAkhir->setValue(QDate(2026, 3, 31));
+    focus(u"dbKodeGol"_s);
+    press(Qt::Key_F3);
+    QStringList got;
+    for (int r = 0; r < form.dmdDisplay.recordCount(); ++r)
+        got << u"%1 %2:%3"_s.arg(form.dmdDisplay.cell(r, form.dmdDisplay.fieldIndex(u"Nomor"_s)).toInt())
+                   .arg(form.dmdDisplay.cell(r, form.dmdDisplay.fieldIndex(u"KodeBarang"_s)).toString())
+                   .arg(db::values::toCurrency(form.dmdDisplay.cell(r, form.dmdDisplay.fieldIndex(u"SaldoAkhir"_s))).toDouble());
+    EXPECT_EQ(got, (QStringList{u"1 A1:53"_s, u"2 B1:-3"_s, u"3 X1:0"_s}));
+
+    // The card opens on the warehouse of the display, not what the box holds now.
+    QString card;
+    form.openStockCard = [&](const QString &kode, const QString &gd) { card = kode + u"/"_s + gd; };
+    form.findChild<QLineEdit *>(u"dbCabang"_s)->setText(u"GD2"_s);
+    emit form.wwDBGrid1->chosen(0);
+    EXPECT_EQ(card, u"A1/GD"_s);
+
+    // Without a start date nothing is computed and the result stays.
+    clearMessages();
+    form.dtAwal->setValue(QDate());
+    press(Qt::Key_F3);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Tanggal harus diisi semua!"_s}));
+    EXPECT_EQ(form.dmdDisplay.recordCount(), 3);
 }
 
 } // namespace
