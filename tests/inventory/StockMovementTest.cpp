@@ -11,6 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -221,6 +223,8 @@ TEST_F(StockMovementTest, WriteBackLeavesTheStockOfTheLedger)
 TEST_F(StockMovementTest, WindowShowsTheAnalysisAndOpensTheCardOfItsWarehouse)
 {
     fields().NamaCabang = u"CABX"_s;
+    fields().PathAplikasi = u"/nonexistent-velmora"_s;
+    report::OutputRecorder recorder;
     auto &form = open<TFAnalisaMutasi>();
     form.dtAwal->setValue(QDate(2026, 3, 1));
     form.dtAkhir->setValue(QDate(2026, 3, 31));
@@ -232,6 +236,20 @@ TEST_F(StockMovementTest, WindowShowsTheAnalysisAndOpensTheCardOfItsWarehouse)
                    .arg(form.dmdDisplay.cell(r, form.dmdDisplay.fieldIndex(u"KodeBarang"_s)).toString())
                    .arg(db::values::toCurrency(form.dmdDisplay.cell(r, form.dmdDisplay.fieldIndex(u"SaldoAkhir"_s))).toDouble());
     EXPECT_EQ(got, (QStringList{u"1 A1:53"_s, u"2 B1:-3"_s, u"3 X1:0"_s}));
+
+    // The print, on its built-in layout: a line per item, the closing value.
+    click(u"BitBtn1"_s);
+    ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+    QStringList printed;
+    QString total;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            printed << band->text(u"KodeBarang"_s) + u":"_s + band->text(u"SaldoAkhir"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+            total = band->text(u"NilaiAkhir"_s);
+    }
+    EXPECT_EQ(printed, (QStringList{u"A1:53,00"_s, u"B1:-3,00"_s, u"X1:0,00"_s}));
+    EXPECT_EQ(total, u"2.650"_s);
 
     // The card opens on the warehouse of the display, not what the box holds now.
     QString card;
