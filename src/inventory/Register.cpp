@@ -1,6 +1,7 @@
 #include "inventory/Register.h"
 
 #include "app/FormRegistry.h"
+#include "inventory/AnalisaMutasiForm.h"
 #include "inventory/BarangRusak.h"
 #include "inventory/BrowseMutasiGD.h"
 #include "inventory/KoreksiStock.h"
@@ -37,6 +38,7 @@ void registerForms()
     app::FormRegistry::addChild<TFOpnameAwal>(u"TFOpnameAwal"_s);
     app::FormRegistry::addChild<TFPersediaanAwal>(u"TFPersediaanAwal"_s);
     app::FormRegistry::addChild<TfLapUmurBarang>(u"TfLapUmurBarang"_s);
+    app::FormRegistry::addChild<TFAnalisaMutasi>(u"TFAnalisaMutasi"_s);
 }
 
 } // namespace inventory

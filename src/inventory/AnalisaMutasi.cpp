@@ -1,0 +1,405 @@
+#include "inventory/AnalisaMutasi.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+// A missing or zero factor counts 1; a missing quantity, price or discount 0.
+QString base(const QString &jml, const QString &konv)
+{
+    return u"IFNULL(%1, 0) * IF(IFNULL(%2, 0) = 0, 1, %2)"_s.arg(jml, konv);
+}
+
+QString money(const QString &product)
+{
+    return u"SUM(ROUND(%1, 4))"_s.arg(product);
+}
+
+// One movement kind: its source, item, date and place columns, quantity and
+// the value of its opening and period variants. Where the value used one
+// line's price, it is the lines' own prices summed, the period's
+// quantity-weighted average price times the quantity.
+struct Kind {
+    QString query;      // period query name; the opening one is "QSA" + the rest
+    QString from;       // with %S for the shared database
+    QString item;       // the item column
+    QString date;       // the date column
+    QString place;      // the warehouse column; empty: the whole branch
+    QString qty;
+    QString valueOpening, valuePeriod; // empty: no value
+    QString where;      // extra condition (with :cabang)
+    bool opening = true, period = true, pending = false;
+};
+
+const std::vector<Kind> &kinds()
+{
+    static const std::vector<Kind> k = [] {
+        const QString dqty = u"SUM("_s + base(u"d.Jml"_s, u"d.Konv"_s) + u")"_s;
+        const QString q = base(u"d.Jml"_s, u"d.Konv"_s);
+        const QString mc = u"%S.tr_mutasicabang_d d JOIN %S.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi"_s;
+        std::vector<Kind> v;
+        v.push_back({u"QBeli"_s, u"tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli"_s,
+                     u"d.KodeBrg"_s, u"m.TglBeli"_s, u"d.KodeGd"_s, dqty,
+                     money(q + u" * (IFNULL(d.Harga, 0) - IFNULL(d.Harga, 0) * IFNULL(d.Disc, 0) / 100)"_s), {}, {}});
+        v.back().valuePeriod = v.back().valueOpening;
+        v.push_back({u"QRetBeli"_s, u"tr_retbeli_d d JOIN tr_retbeli_m m ON m.TransRetB = d.TransRetB AND m.NoRetB = d.NoRetB"_s,
+                     u"d.KodeBrg"_s, u"m.TglRetB"_s, u"d.KodeGd"_s, dqty, money(q + u" * IFNULL(d.Harga, 0)"_s),
+                     money(q + u" * IFNULL(d.Harga, 0)"_s), {}});
+        v.push_back({u"QProduksiBahan"_s,
+                     u"tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi"_s,
+                     u"d.KodeBrg"_s, u"m.TglProduksi"_s, u"d.KodeGd"_s, dqty, u"SUM(IFNULL(d.Total, 0))"_s,
+                     u"SUM(IFNULL(d.Total, 0))"_s, {}});
+        v.push_back({u"QProduksiJadi"_s, u"tr_hasilproduksi_m m"_s, u"m.KodeProduk"_s, u"m.TglProduksi"_s, u"m.KodeGD"_s,
+                     u"SUM(IFNULL(m.JmlProduksi, 0))"_s, u"SUM(IFNULL(m.Nilai, 0))"_s, u"SUM(IFNULL(m.Nilai, 0))"_s, {}});
+        v.push_back({u"QJual"_s, u"tr_jual_d d JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"_s,
+                     u"d.KodeBrg"_s, u"m.TglJual"_s, u"d.KodeGd"_s, dqty,
+                     money(u"IF(d.HargaAvg IS NULL, 0, IFNULL(d.Jml, 0) * (d.HargaAvg - IFNULL(d.Disc, 0)))"_s),
+                     money(u"IFNULL(d.Jml, 0) * (IFNULL(d.HargaAvg, 0) - IFNULL(d.Disc, 0))"_s), {}});
+        // Retail sales at their lines' cost.
+        v.push_back({u"QJualR"_s, u"tr_jualr_d d JOIN tr_jualr_m m ON m.TransRetail = d.TransRetail AND m.NoJualR = d.NoJualR"_s,
+                     u"d.KodeBrg"_s, u"m.TglJual"_s, u"d.KodeGd"_s, dqty, {},
+                     money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s), {}});
+        v.push_back({u"QRetJual"_s, u"tr_retjual_d d JOIN tr_retjual_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"_s,
+                     u"d.KodeBrg"_s, u"m.TglRetJ"_s, u"d.KodeGd"_s, dqty, money(q + u" * IFNULL(d.HargaAVG, 0)"_s),
+                     money(q + u" * IFNULL(d.HargaAVG, 0)"_s), {}});
+        v.push_back({u"QRetJualR"_s,
+                     u"tr_retjualr_d d JOIN tr_retjualr_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"_s,
+                     u"d.KodeBrg"_s, u"m.TglRetJ"_s, u"d.KodeGd"_s, dqty, {},
+                     money(u"IFNULL(d.Jml, 0) * (IFNULL(d.Harga, 0) - IFNULL(d.Disc, 0))"_s), {}});
+        const QString pg = u"tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd"_s;
+        const QString pqty = u"SUM("_s + base(u"d.Jumlah"_s, u"d.Konv"_s) + u")"_s;
+        v.push_back({u"QMutasiMasuk"_s, pg, u"d.KodeBrg"_s, u"m.TglPindahGd"_s, u"d.KodeGdTujuan"_s, pqty,
+                     u"SUM(IFNULL(d.TotalJual, 0))"_s, u"SUM(IFNULL(d.TotalJual, 0))"_s, {}});
+        v.push_back({u"QMutasiKeluar"_s, pg, u"d.KodeBrg"_s, u"m.TglPindahGd"_s, u"d.KodeGdAsal"_s, pqty,
+                     u"SUM(IFNULL(d.TotalAVG, 0))"_s, u"SUM(IFNULL(d.TotalAVG, 0))"_s, {}});
+        v.push_back({u"QMutasiCabangMasuk"_s, mc, u"d.KodeBrg"_s, u"m.TglTerima"_s, {}, dqty, u"SUM(IFNULL(d.Total, 0))"_s,
+                     u"SUM(IFNULL(d.Total, 0))"_s, u"m.StatusMutasi = 'Terkunci' AND m.CabangTujuan = :cabang"_s});
+        v.push_back({u"QMutasiCabangKeluar"_s, mc, u"d.KodeBrg"_s, u"m.TglKirim"_s, {}, dqty, u"SUM(IFNULL(d.Total, 0))"_s,
+                     u"SUM(IFNULL(d.TotalAvg, 0))"_s, u"m.StatusMutasi = 'Terkunci' AND m.CabangAsal = :cabang"_s});
+        v.push_back({u"QPendingMasuk"_s, mc, u"d.KodeBrg"_s, u"m.TglTerima"_s, {}, dqty, {}, {},
+                     u"IFNULL(m.StatusMutasi, '') <> 'Terkunci' AND m.CabangTujuan = :cabang"_s, false, false, true});
+        v.push_back({u"QPendingKeluar"_s, mc, u"d.KodeBrg"_s, u"m.TglKirim"_s, {}, dqty, {}, {},
+                     u"IFNULL(m.StatusMutasi, '') <> 'Terkunci' AND m.CabangAsal = :cabang"_s, false, false, true});
+        const QString ks = u"tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi"_s;
+        v.push_back({u"QKoreksiTambah"_s, ks, u"d.KodeBrg"_s, u"m.TglKoreksi"_s, u"d.KodeGd"_s,
+                     u"SUM(IFNULL(d.SelisihLebih, 0))"_s, money(u"IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0)"_s),
+                     money(u"IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0)"_s), {}});
+        v.push_back({u"QKoreksiKurang"_s, ks, u"d.KodeBrg"_s, u"m.TglKoreksi"_s, u"d.KodeGd"_s,
+                     u"SUM(IFNULL(d.SelisihKurang, 0))"_s, money(u"IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0)"_s),
+                     money(u"IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0)"_s), {}});
+        v.push_back({u"QMaklonBeli"_s, u"%S.tr_belimaklon_d d JOIN %S.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon"_s,
+                     u"d.KodeBrg"_s, u"m.TglBeliMaklon"_s, {}, u"SUM(IFNULL(d.Jml, 0))"_s,
+                     money(u"IFNULL(d.Jml, 0) * IFNULL(d.Harga, 0)"_s), money(u"IFNULL(d.Jml, 0) * IFNULL(d.Harga, 0)"_s),
+                     u"m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang"_s});
+        v.push_back({u"QMaklonJual"_s, u"%S.tr_jualmaklon_d d JOIN %S.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"_s,
+                     u"d.KodeBrg"_s, u"m.TglJualMaklon"_s, {}, u"SUM(IFNULL(d.Jml, 0))"_s,
+                     money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s), money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s),
+                     u"m.CabangTujuan = 'DSV' AND m.CabangAsal = :cabang"_s});
+        v.push_back({u"QReturMaklon"_s,
+                     u"%S.tr_returmaklon_d d JOIN %S.tr_returmaklon_m m ON m.NoReturMaklon = d.NoReturMaklon"_s,
+                     u"d.KodeBrg"_s, u"m.TglReturMaklon"_s, {}, u"SUM(IFNULL(d.Jml, 0))"_s,
+                     money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s), money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s),
+                     u"m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang"_s});
+        return v;
+    }();
+    return k;
+}
+
+QString quoted(const QString &database)
+{
+    QString d = database;
+    d.replace(u'`', u"``"_s);
+    return u'`' + d + u'`';
+}
+
+} // namespace
+
+std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QString &sharedDatabase)
+{
+    std::vector<MutasiStatement> out;
+    const QString shared = quoted(sharedDatabase);
+
+    // The item list: items whose group exists, but "SAP" and "SAPA".
+    {
+        MutasiStatement s{u"QBarang"_s, {}, {}};
+        QString where = u"a.KodeBrg NOT IN ('SAP', 'SAPA')"_s;
+        if (!f.Divisi.trimmed().isEmpty()) {
+            where += u" AND a.DivisiBrg = :divisi"_s;
+            s.values.insert(u"divisi"_s, f.Divisi.trimmed());
+        }
+        if (!f.KodeGol.isEmpty()) {
+            where += u" AND a.KodeGol = :gol"_s;
+            s.values.insert(u"gol"_s, f.KodeGol);
+        }
+        if (!f.KodeBrg.isEmpty()) {
+            where += u" AND a.KodeBrg = :kode"_s;
+            s.values.insert(u"kode"_s, f.KodeBrg);
+        }
+        s.sql = u"SELECT a.KodeGol, TRIM(a.KodeBrg) AS KodeBrg, a.HargaAvg, a.NamaBrg, b.NamaGol "
+                "FROM tm_barang a JOIN tm_golongan b ON b.KodeGol = a.KodeGol WHERE "_s +
+                where + u" ORDER BY a.KodeBrg"_s;
+        out.push_back(s);
+    }
+    // The opening stock rows, in base units at their base-unit price.
+    {
+        MutasiStatement s{u"Qsaldoawal"_s, {}, {}};
+        QString where = u"1 = 1"_s;
+        auto cond = [&](const QString &column, const QString &name, const QString &value) {
+            if (value.isEmpty())
+                return;
+            where += u" AND "_s + column + u" = :"_s + name;
+            s.values.insert(name, value);
+        };
+        cond(u"b.KodeGol"_s, u"gol"_s, f.KodeGol);
+        cond(u"a.KodeBrg"_s, u"kode"_s, f.KodeBrg);
+        cond(u"a.KodeGd"_s, u"gd"_s, f.KodeGd);
+        const QString q = base(u"a.SaldoAwal"_s, u"a.Konv"_s);
+        s.sql = u"SELECT TRIM(a.KodeBrg) AS KodeBrg, SUM(%1) AS Qty, SUM(ROUND(%1 * IFNULL(a.HargaAvg, 0), 4)) AS Nilai "
+                "FROM tb_saldoawal a JOIN tm_barang b ON b.KodeBrg = a.KodeBrg WHERE "_s.arg(q) +
+                where + u" GROUP BY TRIM(a.KodeBrg)"_s;
+        out.push_back(s);
+    }
+    for (const Kind &k : kinds()) {
+        for (int variant = 0; variant < 3; ++variant) { // opening, period, pending
+            if ((variant == 0 && !k.opening) || (variant == 1 && !k.period) || (variant == 2 && !k.pending))
+                continue;
+            MutasiStatement s;
+            s.name = variant == 0 ? u"QSA"_s + k.query.mid(1) : k.query;
+            QString from = k.from;
+            from.replace(u"%S"_s, shared);
+            QStringList where;
+            if (!k.where.isEmpty()) {
+                where << k.where;
+                s.values.insert(u"cabang"_s, f.Cabang);
+            }
+            if (variant == 0) {
+                where << u"DATE(%1) < :tgl1"_s.arg(k.date);
+                s.values.insert(u"tgl1"_s, f.tgl1);
+            } else if (variant == 1) {
+                where << u"DATE(%1) BETWEEN :tgl1 AND :tgl2"_s.arg(k.date);
+                s.values.insert(u"tgl1"_s, f.tgl1);
+                s.values.insert(u"tgl2"_s, f.tgl2);
+            } else {
+                where << u"DATE(%1) <= :tgl2"_s.arg(k.date);
+                s.values.insert(u"tgl2"_s, f.tgl2);
+            }
+            if (!f.KodeGol.isEmpty()) {
+                from += u" JOIN tm_barang s ON s.KodeBrg = "_s + k.item;
+                where << u"s.KodeGol = :gol"_s;
+                s.values.insert(u"gol"_s, f.KodeGol);
+            }
+            if (!f.KodeBrg.isEmpty()) {
+                where << k.item + u" = :kode"_s;
+                s.values.insert(u"kode"_s, f.KodeBrg);
+            }
+            if (!f.KodeGd.isEmpty() && !k.place.isEmpty()) {
+                where << k.place + u" = :gd"_s;
+                s.values.insert(u"gd"_s, f.KodeGd);
+            }
+            const QString value = variant == 0 ? k.valueOpening : k.valuePeriod;
+            s.sql = u"SELECT TRIM(%1) AS KodeBrg, %2 AS Qty, %3 AS Nilai FROM %4 WHERE %5 GROUP BY TRIM(%1)"_s.arg(
+                k.item, k.qty, value.isEmpty() ? u"0"_s : value, from, where.join(u" AND "_s));
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+const QStringList &mutasiFields()
+{
+    static const QStringList f = {
+        u"SaldoAwalAsli"_s, u"SaldoAwal"_s, u"NilaiSaldoAwal"_s, u"Pembelian"_s, u"NilaiBeli"_s, u"ReturBeli"_s,
+        u"NilaiReturBeli"_s, u"ProduksiBahan"_s, u"NilaiProduksiBahan"_s, u"ProduksiJadi"_s, u"NilaiProduksiJadi"_s,
+        u"Produksi"_s, u"NilaiProduksi"_s, u"PenjualanGrosir"_s, u"NilaiJual"_s, u"PenjualanRetail"_s, u"NilaiJualR"_s,
+        u"Penjualan"_s, u"NilaiJualTotal"_s, u"ReturJualGrosir"_s, u"NilaiReturJual"_s, u"ReturJualRetail"_s,
+        u"NilaiReturJualR"_s, u"ReturJual"_s, u"NilaiReturJualTotal"_s, u"MutasiMasuk"_s, u"NilaiMutasiMasuk"_s,
+        u"MutasiKeluar"_s, u"NilaiMutasiKeluar"_s, u"MutasiCabangMasuk"_s, u"NilaiMutasiCabangMasuk"_s,
+        u"MutasiCabangKeluar"_s, u"NilaiMutasiCabangKeluar"_s, u"Mutasi"_s, u"NilaiMutasi"_s, u"MutasiPendingMasuk"_s,
+        u"MutasiPendingKeluar"_s, u"KoreksiTambah"_s, u"NilaiKoreksiTambah"_s, u"KoreksiKurang"_s,
+        u"NilaiKoreksiKurang"_s, u"MaklonBeli"_s, u"NilaiMaklonBeli"_s, u"MaklonJual"_s, u"NilaiMaklonJual"_s,
+        u"SaldoAkhir"_s, u"NilaiSaldoAkhir"_s, u"SAKoreksiTambah"_s, u"SAKoreksiKurang"_s, u"SANilaiBeli"_s,
+        u"SANilaiReturBeli"_s, u"SANilaiReturJual"_s, u"SANilaiKoreksiTambah"_s, u"SANilaiKoreksiKurang"_s,
+        u"SANilaiMutasiMasuk"_s, u"SANilaiMutasiKeluar"_s, u"SANilaiMutasiCabangMasuk"_s,
+        u"SANilaiMutasiCabangKeluar"_s, u"SANilaiProduksiJadi"_s, u"SANilaiProduksiMentah"_s, u"SANilaiJual"_s,
+        u"SANilaiMaklonBeli"_s, u"SANilaiMaklonJual"_s,
+    };
+    return f;
+}
+
+namespace {
+
+struct Sums {
+    db::Currency qty, nilai;
+};
+using Result = QHash<QString, Sums>; // by upper-case trimmed item code
+
+} // namespace
+
+std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &f, const QString &sharedDatabase,
+                                     const std::function<void(int, int)> &progress)
+{
+    // Every statement runs before any row is built.
+    const std::vector<MutasiStatement> statements = mutasiStatements(f, sharedDatabase);
+    std::unique_ptr<db::Query> items;
+    QHash<QString, Result> results;
+    for (const MutasiStatement &s : statements) {
+        auto q = std::make_unique<db::Query>(connection, s.sql);
+        for (auto it = s.values.begin(); it != s.values.end(); ++it)
+            q->bind(it.key(), it.value());
+        q->open();
+        if (s.name == u"QBarang") {
+            items = std::move(q);
+            continue;
+        }
+        Result &r = results[s.name];
+        for (int i = 0; i < q->recordCount(); ++i)
+            r.insert(q->cell(i, 0).toString().trimmed().toUpper(),
+                     {db::values::toCurrency(q->cell(i, 1)), db::values::toCurrency(q->cell(i, 2))});
+    }
+
+    std::vector<MutasiRow> rows;
+    const int n = items->recordCount();
+    rows.reserve(size_t(n));
+    const int iGol = items->fieldIndex(u"KodeGol"_s), iKode = items->fieldIndex(u"KodeBrg"_s),
+              iAvg = items->fieldIndex(u"HargaAvg"_s), iNama = items->fieldIndex(u"NamaBrg"_s),
+              iNamaGol = items->fieldIndex(u"NamaGol"_s);
+    for (int i = 0; i < n; ++i) {
+        MutasiRow row;
+        row.Nomor = i + 1;
+        row.KodeBarang = items->cell(i, iKode).toString().trimmed();
+        row.NamaBarang = items->cell(i, iNama).toString();
+        row.KodeGOl = items->cell(i, iGol).toString();
+        row.NamaGol = items->cell(i, iNamaGol).toString();
+        const QString key = row.KodeBarang.toUpper();
+        auto get = [&](const QString &query) { return results.value(query).value(key); };
+        auto &v = row.v;
+        for (const QString &field : mutasiFields())
+            v.insert(field, db::Currency());
+
+        // Opening.
+        const Sums sa = get(u"Qsaldoawal"_s);
+        const Sums saBeli = get(u"QSABeli"_s), saRetBeli = get(u"QSARetBeli"_s), saBahan = get(u"QSAProduksiBahan"_s),
+                   saJadi = get(u"QSAProduksiJadi"_s), saJual = get(u"QSAJual"_s), saJualR = get(u"QSAJualR"_s),
+                   saRetJual = get(u"QSARetJual"_s), saRetJualR = get(u"QSARetJualR"_s),
+                   saMasuk = get(u"QSAMutasiMasuk"_s), saKeluar = get(u"QSAMutasiKeluar"_s),
+                   saCMasuk = get(u"QSAMutasiCabangMasuk"_s), saCKeluar = get(u"QSAMutasiCabangKeluar"_s),
+                   saTambah = get(u"QSAKoreksiTambah"_s), saKurang = get(u"QSAKoreksiKurang"_s),
+                   saMBeli = get(u"QSAMaklonBeli"_s), saMJual = get(u"QSAMaklonJual"_s),
+                   saMRetur = get(u"QSAReturMaklon"_s);
+        v[u"SaldoAwalAsli"_s] = sa.qty;
+        v[u"SaldoAwal"_s] = sa.qty + saBeli.qty + saMBeli.qty + saTambah.qty + saRetJual.qty + saRetJualR.qty +
+                            saMasuk.qty - saKeluar.qty + saCMasuk.qty - saCKeluar.qty + saJadi.qty - saBahan.qty -
+                            saJualR.qty - saJual.qty - (saMJual.qty - saMRetur.qty) - saRetBeli.qty - saKurang.qty;
+        v[u"SAKoreksiTambah"_s] = saTambah.qty;
+        v[u"SAKoreksiKurang"_s] = saKurang.qty;
+        v[u"SANilaiBeli"_s] = saBeli.nilai;
+        v[u"SANilaiReturBeli"_s] = saRetBeli.nilai;
+        v[u"SANilaiReturJual"_s] = saRetJual.nilai;
+        v[u"SANilaiKoreksiTambah"_s] = saTambah.nilai;
+        v[u"SANilaiKoreksiKurang"_s] = saKurang.nilai;
+        v[u"SANilaiMutasiMasuk"_s] = saMasuk.nilai;
+        v[u"SANilaiMutasiKeluar"_s] = saKeluar.nilai;
+        v[u"SANilaiMutasiCabangMasuk"_s] = saCMasuk.nilai;
+        v[u"SANilaiMutasiCabangKeluar"_s] = saCKeluar.nilai;
+        v[u"SANilaiProduksiJadi"_s] = saJadi.nilai;
+        v[u"SANilaiProduksiMentah"_s] = saBahan.nilai;
+        v[u"SANilaiJual"_s] = saJual.nilai;
+        v[u"SANilaiMaklonBeli"_s] = saMBeli.nilai;
+        v[u"SANilaiMaklonJual"_s] = saMJual.nilai - saMRetur.nilai;
+
+        // Period.
+        auto put = [&](const QString &query, const QString &qty, const QString &nilai) {
+            const Sums s = get(query);
+            v[qty] = s.qty;
+            if (!nilai.isEmpty())
+                v[nilai] = s.nilai;
+        };
+        put(u"QBeli"_s, u"Pembelian"_s, u"NilaiBeli"_s);
+        put(u"QRetBeli"_s, u"ReturBeli"_s, u"NilaiReturBeli"_s);
+        put(u"QProduksiBahan"_s, u"ProduksiBahan"_s, u"NilaiProduksiBahan"_s);
+        put(u"QProduksiJadi"_s, u"ProduksiJadi"_s, u"NilaiProduksiJadi"_s);
+        put(u"QJual"_s, u"PenjualanGrosir"_s, u"NilaiJual"_s);
+        put(u"QJualR"_s, u"PenjualanRetail"_s, u"NilaiJualR"_s);
+        put(u"QRetJual"_s, u"ReturJualGrosir"_s, u"NilaiReturJual"_s);
+        put(u"QRetJualR"_s, u"ReturJualRetail"_s, u"NilaiReturJualR"_s);
+        put(u"QMutasiMasuk"_s, u"MutasiMasuk"_s, u"NilaiMutasiMasuk"_s);
+        put(u"QMutasiKeluar"_s, u"MutasiKeluar"_s, u"NilaiMutasiKeluar"_s);
+        put(u"QMutasiCabangMasuk"_s, u"MutasiCabangMasuk"_s, u"NilaiMutasiCabangMasuk"_s);
+        put(u"QMutasiCabangKeluar"_s, u"MutasiCabangKeluar"_s, u"NilaiMutasiCabangKeluar"_s);
+        put(u"QPendingMasuk"_s, u"MutasiPendingMasuk"_s, {});
+        put(u"QPendingKeluar"_s, u"MutasiPendingKeluar"_s, {});
+        put(u"QKoreksiTambah"_s, u"KoreksiTambah"_s, u"NilaiKoreksiTambah"_s);
+        put(u"QKoreksiKurang"_s, u"KoreksiKurang"_s, u"NilaiKoreksiKurang"_s);
+        if (v[u"KoreksiTambah"_s].isZero())
+            v[u"NilaiKoreksiTambah"_s] = {};
+        if (v[u"KoreksiKurang"_s].isZero())
+            v[u"NilaiKoreksiKurang"_s] = {};
+        put(u"QMaklonBeli"_s, u"MaklonBeli"_s, u"NilaiMaklonBeli"_s);
+        const Sums mj = get(u"QMaklonJual"_s), mr = get(u"QReturMaklon"_s);
+        v[u"MaklonJual"_s] = mj.qty - mr.qty;
+        v[u"NilaiMaklonJual"_s] = mj.nilai - mr.nilai;
+        v[u"Mutasi"_s] = v[u"MutasiMasuk"_s] - v[u"MutasiKeluar"_s] + v[u"MutasiCabangMasuk"_s] - v[u"MutasiCabangKeluar"_s];
+        v[u"NilaiMutasi"_s] = v[u"NilaiMutasiMasuk"_s] - v[u"NilaiMutasiKeluar"_s] + v[u"NilaiMutasiCabangMasuk"_s] -
+                              v[u"NilaiMutasiCabangKeluar"_s];
+        v[u"Produksi"_s] = v[u"ProduksiJadi"_s] - v[u"ProduksiBahan"_s];
+        v[u"NilaiProduksi"_s] = v[u"NilaiProduksiJadi"_s] - v[u"NilaiProduksiBahan"_s];
+        v[u"Penjualan"_s] = v[u"PenjualanGrosir"_s] + v[u"PenjualanRetail"_s];
+        v[u"NilaiJualTotal"_s] = v[u"NilaiJual"_s] + v[u"NilaiJualR"_s];
+        v[u"ReturJual"_s] = v[u"ReturJualGrosir"_s] + v[u"ReturJualRetail"_s];
+        v[u"NilaiReturJualTotal"_s] = v[u"NilaiReturJual"_s] + v[u"NilaiReturJualR"_s];
+
+        // Closing; pending transfers stay out.
+        v[u"SaldoAkhir"_s] = v[u"SaldoAwal"_s] + v[u"Pembelian"_s] + v[u"MaklonBeli"_s] + v[u"KoreksiTambah"_s] +
+                             v[u"ReturJualGrosir"_s] + v[u"ReturJualRetail"_s] + v[u"Mutasi"_s] + v[u"Produksi"_s] -
+                             v[u"PenjualanRetail"_s] - v[u"PenjualanGrosir"_s] - v[u"MaklonJual"_s] -
+                             v[u"KoreksiKurang"_s] - v[u"ReturBeli"_s];
+
+        // Values.
+        const db::Currency ov = sa.nilai + v[u"SANilaiBeli"_s] + v[u"SANilaiMaklonBeli"_s] + v[u"SANilaiReturJual"_s] +
+                                v[u"SANilaiKoreksiTambah"_s] + v[u"SANilaiMutasiMasuk"_s] +
+                                v[u"SANilaiMutasiCabangMasuk"_s] + v[u"SANilaiProduksiJadi"_s] - v[u"SANilaiJual"_s] -
+                                v[u"SANilaiMaklonJual"_s] - v[u"SANilaiReturBeli"_s] - v[u"SANilaiKoreksiKurang"_s] -
+                                v[u"SANilaiMutasiKeluar"_s] - v[u"SANilaiMutasiCabangKeluar"_s] -
+                                v[u"SANilaiProduksiMentah"_s];
+        if (f.abaikanSaldo0) {
+            v[u"NilaiSaldoAwal"_s] = v[u"SaldoAwal"_s].isZero() ? db::Currency() : ov;
+            v[u"NilaiSaldoAkhir"_s] = v[u"SaldoAkhir"_s].isZero()
+                                          ? db::Currency()
+                                          : v[u"SaldoAkhir"_s] * db::values::toCurrency(items->cell(i, iAvg));
+        } else {
+            v[u"NilaiSaldoAwal"_s] = ov;
+            v[u"NilaiSaldoAkhir"_s] = ov + v[u"NilaiBeli"_s] + v[u"NilaiMaklonBeli"_s] + v[u"NilaiReturJualTotal"_s] +
+                                      v[u"NilaiKoreksiTambah"_s] + v[u"NilaiMutasiMasuk"_s] +
+                                      v[u"NilaiMutasiCabangMasuk"_s] + v[u"NilaiProduksi"_s] - v[u"NilaiJualTotal"_s] -
+                                      v[u"NilaiMaklonJual"_s] - v[u"NilaiReturBeli"_s] - v[u"NilaiKoreksiKurang"_s] -
+                                      v[u"NilaiMutasiKeluar"_s] - v[u"NilaiMutasiCabangKeluar"_s];
+        }
+        rows.push_back(std::move(row));
+        if (progress)
+            progress(i + 1, n);
+    }
+    return rows;
+}
+
+void hitungUlangStock(db::Connection &connection, const QString &kodeGd, const QStringList &kodeBrg)
+{
+    if (kodeGd.isEmpty())
+        return;
+    db::Transaction t(connection);
+    for (const QString &kode : kodeBrg) {
+        db::Query q(connection, u"CALL HitungPosisiStock(:kode, :gd)"_s);
+        q.bind(u"kode"_s, kode);
+        q.bind(u"gd"_s, kodeGd);
+        q.exec();
+    }
+    t.commit();
+}
+
+} // namespace inventory

@@ -1,0 +1,64 @@
+#pragma once
+
+// Stock movement analysis: for every item of the list, the stock on the
+// first day of a period, what came in and went out during it by kind of
+// movement, and what was left on its last day, in base units and in money.
+// Everything is recomputed from the stock documents: one grouped statement
+// per kind and variant, then a keyed lookup per item.
+
+#include "platform/db/Currency.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace inventory {
+
+struct MutasiFilter {
+    QDate tgl1, tgl2;
+    QString KodeGol, KodeBrg, KodeGd, Divisi; // empty = all
+    QString Cabang;                           // this branch's name in the shared documents
+    bool abaikanSaldo0 = true;                // "Abaikan Saldo 0"
+};
+
+// One statement and its bound values. `name` is the result it fills:
+// "QBarang" for the item list, else the kind's query name.
+struct MutasiStatement {
+    QString name;
+    QString sql;
+    QVariantMap values;
+};
+
+// The item list first, then every kind's opening and period statements.
+// `sharedDatabase` names the shared database of the branch documents.
+std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &filter, const QString &sharedDatabase);
+
+struct MutasiRow {
+    int Nomor = 0;
+    QString KodeBarang, NamaBarang, KodeGOl, NamaGol;
+    QHash<QString, db::Currency> v; // every quantity and value field by name
+    db::Currency operator[](const QString &field) const { return v.value(field); }
+};
+
+// The names of the quantity and value fields of a row, in display order.
+const QStringList &mutasiFields();
+
+// Runs the statements and builds one row per item of the list.
+// `progress(done, total)` is called once per item.
+std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &filter,
+                                     const QString &sharedDatabase,
+                                     const std::function<void(int, int)> &progress = {});
+
+// Recounts the stock rows of the items in warehouse `kodeGd` from the stock
+// ledger, all in one transaction. An empty warehouse changes nothing.
+void hitungUlangStock(db::Connection &connection, const QString &kodeGd, const QStringList &kodeBrg);
+
+} // namespace inventory

@@ -1,0 +1,222 @@
+#include "inventory/AnalisaMutasiForm.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Utama.h"
+#include "inventory/PrintKartuStock.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+namespace {
+
+std::vector<ui::Column> columns()
+{
+    std::vector<ui::Column> c = {
+        {u"Nomor"_s, u"Nomor"_s, 6, u"#,##0"_s},
+        {u"NamaBarang"_s, u"Nama Barang"_s, 30},
+        {u"KodeBarang"_s, u"Kode Barang"_s, 14},
+        {u"KodeGOl"_s, u"KodeGol"_s, 8},
+    };
+    struct Pair { const char16_t *qty, *value, *group, *qtyTitle, *valueTitle, *qtyFormat, *valueFormat; };
+    const Pair pairs[] = {
+        {u"SaldoAwal", u"NilaiSaldoAwal", u"SALDO AWAL", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"Pembelian", u"NilaiBeli", u"PEMBELIAN", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"ReturBeli", u"NilaiReturBeli", u"RETUR BELI", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"ProduksiBahan", u"NilaiProduksiBahan", u"BAHAN PRODUKSI", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"ProduksiJadi", u"NilaiProduksiJadi", u"JADI PRODUKSI", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"PenjualanGrosir", u"NilaiJual", u"PENJUALAN", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"ReturJual", u"NilaiReturJual", u"RETUR JUAL", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"MutasiMasuk", u"NilaiMutasiMasuk", u"MUTASI MASUK", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"MutasiKeluar", u"NilaiMutasiKeluar", u"MUTASI KELUAR", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"MutasiCabangMasuk", u"NilaiMutasiCabangMasuk", u"MUTASI CABANG MASUK", u"QTY", u"NILAI", u"#,##0.00", u"#,##0.00"},
+        {u"MutasiCabangKeluar", u"NilaiMutasiCabangKeluar", u"MUTASI CABANG KELUAR", u"QTY", u"NILAI", u"#,##0.00", u"#,##0.00"},
+        {u"MutasiPendingMasuk", u"MutasiPendingKeluar", u"MUTASI PENDING", u"MASUK", u"KELUAR", u"#,##0.00", u"#,##0.00"},
+        {u"KoreksiKurang", u"NilaiKoreksiKurang", u"KOREKSI KURANG", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"KoreksiTambah", u"NilaiKoreksiTambah", u"KOREKSI TAMBAH", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+        {u"MaklonBeli", u"NilaiMaklonBeli", u"Maklon", u"MaklonBeli", u"NilaiMaklonBeli", u"#,##0.00", u"#,##0.00"},
+        {u"MaklonJual", u"NilaiMaklonJual", u"Maklon", u"MaklonJual", u"NilaiMaklonJual", u"#,##0.00", u"#,##0.00"},
+        {u"SaldoAkhir", u"NilaiSaldoAkhir", u"SALDO AKHIR", u"QTY", u"NILAI", u"#,##0.00", u"#,##0"},
+    };
+    for (const Pair &p : pairs) {
+        const QString group = QString::fromUtf16(p.group);
+        c.push_back(ui::Column(QString::fromUtf16(p.qty), QString::fromUtf16(p.qtyTitle), 10, QString::fromUtf16(p.qtyFormat))
+                        .grouped(group));
+        c.push_back(ui::Column(QString::fromUtf16(p.value), QString::fromUtf16(p.valueTitle), 12,
+                               QString::fromUtf16(p.valueFormat))
+                        .grouped(group));
+    }
+    return c;
+}
+
+} // namespace
+
+TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
+    : output::ReportForm(parent, u"FAnalisaMutasi"_s, u"Mutasi Persediaan"_s, output::PeriodRule::Open)
+{
+    dmdDisplay.addField(u"Nomor"_s, db::FieldType::Integer);
+    for (const QString &f : {u"KodeBarang"_s, u"NamaBarang"_s, u"KodeGOl"_s, u"NamaGol"_s})
+        dmdDisplay.addField(f, db::FieldType::String);
+    for (const QString &f : mutasiFields())
+        dmdDisplay.addField(f, db::FieldType::Currency);
+
+    const QDate work = workDate();
+    dtAwal->setValue(QDate(work.year(), work.month(), 1));
+    dtAkhir->setValue(QDate(work.year(), work.month(), work.daysInMonth()));
+    dbKodeGol = addEntry(u"dbKodeGol"_s, 10);
+    dbKodeBarang = addEntry(u"dbKodeBarang"_s, 20);
+    connect(dbKodeBarang, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            const int at = dbKodeBarang->cursorPosition();
+            dbKodeBarang->setText(t.toUpper());
+            dbKodeBarang->setCursorPosition(at);
+        }
+    });
+    dbCabang = addEntry(u"dbCabang"_s, 10);
+    dbCabang->setText(u"GD"_s);
+    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    dbDivisiJual->addItem(QString());
+    db::Query divisi(app::Dmodul->dbMydac,
+                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                         .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    divisi.open();
+    for (divisi.first(); !divisi.eof(); divisi.next())
+        dbDivisiJual->addItem(divisi.field(0).asString());
+    chkSaldo0 = new QCheckBox(u"Abaikan Saldo 0"_s, this);
+    chkSaldo0->setObjectName(u"chkSaldo0"_s);
+    chkSaldo0->setChecked(true);
+    pg = ui::make<QProgressBar>(this, u"pg"_s);
+    pg->setValue(0);
+    Search = addEntry(u"Search"_s, 30);
+    connect(Search, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!t.isEmpty() && !dmdDisplay.isEmpty())
+            dmdDisplay.locate(u"NamaBarang"_s, t, db::LocateOptions{false, true});
+    });
+
+    reportMutasi = addReport({871, u"LapAnalisaPenjualan"_s, u"LapAnalisaPenjualan"_s, &dmdDisplay, true, false});
+    BitBtn1 = addPrintButton(u"F8 - Print"_s, u"BitBtn1"_s, reportMutasi);
+    addDesignButton(u"1"_s, u"DsnJual"_s, reportMutasi);
+    btnUpdate = ui::button(this, u"Update"_s, u"btnUpdate"_s, [this] { btnUpdateClick(); });
+
+    wwDBGrid1 = ui::make<ui::DbGrid>(this, u"wwDBGrid1"_s);
+    wwDBGrid1->setDataset(&dmdDisplay);
+    wwDBGrid1->setColumns(columns());
+    wwDBGrid1->setFrozenColumns(2);
+    openStockCard = [this](const QString &kodeBrg, const QString &kodeGd) {
+        TFPrintKartuStock::showFor(this, kodeBrg, kodeGd);
+    };
+    connect(wwDBGrid1, &ui::DbGrid::chosen, this, ui::guarded([this] {
+        if (dmdDisplay.isEmpty() || dmdDisplay.recNo() < 0)
+            return;
+        openStockCard(dmdDisplay.field(u"KodeBarang"_s).asString(), m_shownGd);
+    }));
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Golongan"_s, dbKodeGol)
+        .row(u"KodeBrg"_s, dbKodeBarang)
+        .row(u"Kode Gd"_s, dbCabang)
+        .row(u"Divisi"_s, dbDivisiJual)
+        .row({chkSaldo0})
+        .row(u"Cari Nama Barang"_s, {Search, btnUpdate});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {wwDBGrid1, pg});
+
+    auto pick = [this](QLineEdit *box, auto chooser) {
+        keys().bind(Qt::Key_F1, [this, box, chooser] {
+            const QString code = chooser(this);
+            if (!code.isEmpty())
+                box->setText(code);
+        }, box);
+    };
+    pick(dbKodeBarang, [](QWidget *p) { masterdata::TFlistBarang l(p); l.showModal(); return l.KodeBrg; });
+    pick(dbKodeGol, [](QWidget *p) { masterdata::TFlistGolongan l(p); l.showModal(); return l.KodeGol; });
+}
+
+TFAnalisaMutasi::~TFAnalisaMutasi()
+{
+    wwDBGrid1->setDataset(nullptr);
+}
+
+MutasiFilter TFAnalisaMutasi::filter() const
+{
+    MutasiFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.KodeGol = dbKodeGol->text().trimmed();
+    f.KodeBrg = dbKodeBarang->text().trimmed();
+    f.KodeGd = dbCabang->text().trimmed();
+    f.Divisi = dbDivisiJual->currentText();
+    f.Cabang = app::FUtama ? app::FUtama->NamaCabang : QString();
+    f.abaikanSaldo0 = chkSaldo0->isChecked();
+    return f;
+}
+
+void TFAnalisaMutasi::openResults()
+{
+    const MutasiFilter f = filter();
+    if (!f.tgl1.isValid() || !f.tgl2.isValid()) {
+        ui::Dialogs::warning(u"Tanggal harus diisi semua!"_s);
+        dtAwal->setFocus();
+        return;
+    }
+    // Every statement runs before the previous result is emptied.
+    pg->setRange(0, 1);
+    const std::vector<MutasiRow> rows = analisaMutasi(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase,
+                                                      [this](int done, int total) {
+                                                          pg->setRange(0, total);
+                                                          pg->setValue(done);
+                                                      });
+    wwDBGrid1->setDataset(nullptr);
+    dmdDisplay.clear();
+    for (const MutasiRow &r : rows) {
+        dmdDisplay.append();
+        dmdDisplay.field(u"Nomor"_s).setValue(r.Nomor);
+        dmdDisplay.field(u"KodeBarang"_s).setValue(r.KodeBarang);
+        dmdDisplay.field(u"NamaBarang"_s).setValue(r.NamaBarang);
+        dmdDisplay.field(u"KodeGOl"_s).setValue(r.KodeGOl);
+        dmdDisplay.field(u"NamaGol"_s).setValue(r.NamaGol);
+        for (auto it = r.v.begin(); it != r.v.end(); ++it)
+            dmdDisplay.field(it.key()).setValue(it.value());
+        dmdDisplay.post();
+    }
+    dmdDisplay.first();
+    wwDBGrid1->setDataset(&dmdDisplay);
+    m_shownGd = f.KodeGd;
+    pg->setValue(0);
+}
+
+void TFAnalisaMutasi::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, dmdDisplay);
+}
+
+void TFAnalisaMutasi::btnUpdateClick()
+{
+    QStringList items;
+    for (int r = 0; r < dmdDisplay.recordCount(); ++r)
+        items << dmdDisplay.cell(r, dmdDisplay.fieldIndex(u"KodeBarang"_s)).toString();
+    hitungUlangStock(app::Dmodul->dbMydac, dbCabang->text().trimmed(), items);
+}
+
+} // namespace inventory
