@@ -2,9 +2,12 @@
 // return may still take from a purchase bought in boxes, its value with the
 // purchase line's Konv and percent discount, the stock sent back in base
 // units, Diretur, the purchase's open amount, the supplier's payable and the
-// journal, the over-return refusal, and both deletes putting everything back.
+// journal, the over-return refusal, and both deletes putting everything back;
+// supplier payments: how their script differs from the customer's, a save and
+// delete on the server, the form's floor check and the warehouse refusal.
 
 #include "purchasing/PurchaseReturnScript.h"
+#include "purchasing/SupplierPaymentScript.h"
 
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
@@ -19,6 +22,7 @@
 using namespace Qt::StringLiterals;
 using namespace wholesale;
 using purchasing::supplierReturn;
+using db::Currency;
 using testsupport::scalar;
 
 namespace {
@@ -32,7 +36,7 @@ app::ScriptEnvironment environment()
     return e;
 }
 
-class PurchaseReturnTest : public ::testing::Test {
+class ReturnPaymentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -120,9 +124,9 @@ protected:
     std::unique_ptr<db::Connection> c;
 };
 
-QString PurchaseReturnTest::database;
+QString ReturnPaymentTest::database;
 
-TEST_F(PurchaseReturnTest, WhatIsLeftToReturnFromALine)
+TEST_F(ReturnPaymentTest, WhatIsLeftToReturnFromALine)
 {
     struct Case {
         double returned;
@@ -146,7 +150,7 @@ TEST_F(PurchaseReturnTest, WhatIsLeftToReturnFromALine)
     }
 }
 
-TEST_F(PurchaseReturnTest, APartReturnOfBoxesMovesStockPayableAndJournalAndTheDeletesPutThemBack)
+TEST_F(ReturnPaymentTest, APartReturnOfBoxesMovesStockPayableAndJournalAndTheDeletesPutThemBack)
 {
     EXPECT_EQ(stock("BRG1"), u"144"_s);
     EXPECT_EQ(state(), u"13960.00 13960.00 0"_s);
@@ -194,7 +198,7 @@ TEST_F(PurchaseReturnTest, APartReturnOfBoxesMovesStockPayableAndJournalAndTheDe
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='R0000001'"_s), u"0"_s);
 }
 
-TEST_F(PurchaseReturnTest, AReturnAboveTheOpenPayableIsRefused)
+TEST_F(ReturnPaymentTest, AReturnAboveTheOpenPayableIsRefused)
 {
     // A purchase of 1 000 paid 900.
     c->exec(u"UPDATE tr_beli_m SET Nilai=1000 WHERE NoBeli='B0001';"
@@ -220,6 +224,114 @@ TEST_F(PurchaseReturnTest, AReturnAboveTheOpenPayableIsRefused)
             EXPECT_EQ(stock("BRG2"), u"5"_s);
         }
     }
+}
+
+Currency money(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+wholesale::PaymentDocument payment(const QString &partner, const QString &noBeli, const char *nilai)
+{
+    wholesale::PaymentDocument doc;
+    doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 3, 6), QTime(0, 0))}, {partner, u"S1"_s}};
+    doc.allocations = {{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, noBeli}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};
+    doc.means = {{{u"KodeByr"_s, u"Tunai"_s}, {u"Bank"_s, u"111001"_s}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};
+    return doc;
+}
+
+TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
+{
+    auto saveText = [&](const PaymentSide &side) {
+        app::DocumentScript script(*c, side.saveDebugFile, environment());
+        buildPaymentSave(script, side, payment(side.partnerField, u"B0001"_s, "900"), u"P0000001"_s,
+                         QDate(2025, 3, 6), false, money("900"));
+        return script.scriptText();
+    };
+    auto deleteText = [&](const PaymentSide &side) {
+        app::DocumentScript script(*c, side.deleteDebugFile, environment());
+        buildPaymentDelete(script, side, u"P0000001"_s, QDate(2025, 3, 6));
+        return script.scriptText();
+    };
+    const QString supplier = saveText(purchasing::supplierPayment());
+    const QString customer = saveText(customerPayment());
+    const QString supplierDelete = deleteText(purchasing::supplierPayment());
+    struct Case {
+        const QString *text;
+        QString needle;
+        bool present;
+    } cases[] = {
+        {&supplier, u"CALL ShowError"_s, false},
+        {&customer, u"CALL ShowError"_s, true},
+        {&supplier, u"SET a.TglLunas"_s, false},
+        {&customer, u"SET a.TglLunas"_s, true},
+        {&supplier, u"CALL HutangBefore('Pembayaran', 'P0000001')"_s, true},
+        {&supplier, u"CALL HutangAfter('Pembayaran', 'P0000001')"_s, true},
+        {&supplier, u"UPDATE tr_beli_m a SET a.Sisa="_s, true},
+        {&supplier, u"FROM tr_retbeli_m WHERE NoBeli=a.NoBeli"_s, true},
+        {&supplier, u"SimpanJurnal_BayarBeli"_s, true},
+        {&supplier, u": Transaksi Buat Pembayaran, NoBayar: YB-P0000001, Nilai: "_s, true},
+        {&supplier, u", Supp: S1'"_s, true},
+        {&supplier, u"KodeRek"_s, false}, // a column no form writes keeps its default
+        {&supplierDelete, u"HutangAfter"_s, false},
+        {&supplierDelete, u"SET a.TglLunas"_s, false},
+        {&supplierDelete, u"NoBayarB <> 'P0000001'"_s, true},
+        {&supplierDelete, u"CALL DeleteJurnal_BayarBeli('P0000001')"_s, true},
+        {&supplierDelete, u": Hapus Pembayaran Pembelian, No Bayar: P0000001"_s, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.needle.toStdString());
+        EXPECT_EQ(k.text->contains(k.needle), k.present);
+    }
+}
+
+TEST_F(ReturnPaymentTest, ASupplierPaymentSettlesThePurchaseAndItsDeleteReopensIt)
+{
+    {
+        app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
+        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"KodeSupp"_s, u"B0001"_s, "13960"),
+                         u"P0000001"_s, QDate(2025, 3, 6), false, money("13960"));
+        script.run();
+    }
+    EXPECT_EQ(state(), u"0.00 0.00 0"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='P0000001'"_s), u"1"_s);
+    {
+        app::DocumentScript script(*c, purchasing::supplierPayment().deleteDebugFile, environment());
+        buildPaymentDelete(script, purchasing::supplierPayment(), u"P0000001"_s, QDate(2025, 3, 6));
+        script.run(app::DocumentScript::Opening::LoneCommit);
+    }
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_scrbayarbeli"_s), u"0"_s);
+    EXPECT_EQ(state(), u"13960.00 13960.00 0"_s);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='P0000001'"_s), u"0"_s);
+}
+
+TEST(SupplierPaymentChecks, BothSidesMustHaveTheSameWholeAmount)
+{
+    struct Case {
+        const char *scr, *detail;
+        bool equal;
+    } cases[] = {{"100.60", "100.10", true}, {"100.00", "99.99", false}, {"100", "100", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.scr);
+        EXPECT_EQ(purchasing::equalFloors(money(k.scr), money(k.detail)), k.equal);
+    }
+}
+
+TEST_F(ReturnPaymentTest, APurchaseOfAnotherWarehouseIsRefusedByItsFirstLine)
+{
+    // A later line in another warehouse does not decide.
+    c->exec(u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, Jml, Satuan, Konv, Harga, KodeGd)"
+            u" VALUES ('BT','B0001',0,'BRG2',0,'KG',1,0,''), ('BT','B0001',3,'BRG2',0,'KG',1,0,'GD2')"_s);
+    struct Case {
+        QString kodeGd;
+        bool refused;
+    } cases[] = {{u"GD1"_s, false}, {u"GD2"_s, true}, {QString(), true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.kodeGd.toStdString());
+        const QString refusal = purchasing::warehouseRefusal(*c, u"B0001"_s, k.kodeGd);
+        EXPECT_EQ(refusal, k.refused ? u"Error, gudang tidak sama!"_s : QString());
+    }
+    EXPECT_EQ(purchasing::warehouseRefusal(*c, u"NONE"_s, QString()), QString());
 }
 
 } // namespace
