@@ -74,6 +74,11 @@ struct PaymentSide {
     const db::Table &(*header)();
     const db::Table &(*allocations)();
     const db::Table &(*means)();
+    // Whether the script itself refuses unequal sides and over-payment (else
+    // the form's floor check is the only guard).
+    bool scriptChecks = true;
+    // The audit row's partner label: ", Cust: ".
+    QString partnerLabel = QStringLiteral("Cust");
 };
 
 const PaymentSide &customerPayment();

@@ -79,6 +79,7 @@ const ReturnSide &customerReturn()
         .sourceLines = u"tr_jual_d"_s,
         .sourceNumber = u"NoJual"_s,
         .sourceItem = u"ItemJual"_s,
+        .sourceCodeField = u"TransJual"_s,
         .settlement = invoiceSettlement(),
         .partnerTable = u"tm_customer"_s,
         .partnerName = u"NamaCust"_s,
@@ -95,6 +96,9 @@ const ReturnSide &customerReturn()
         .auditDocument = u"Retur Jual"_s,
         .auditLine = u"Item Retur Penjualan"_s,
         .overReturnMessage = u"Pembayaran tidak boleh lebih besar dari nilai nota"_s,
+        .sourceValueSql = u"IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))"_s,
+        .returnValueSql = u"IFNULL(Konv,1)*IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))"_s,
+        .sourceCostSql = u"IFNULL(a.HargaAvg,0)"_s,
         .header = &RetJualM,
         .lines = &RetJualD,
     };
@@ -106,6 +110,13 @@ db::Currency ReturnLine::total() const
     return (Harga - Disc) * Jml;
 }
 
+db::Currency ReturnLine::total(const ReturnSide &side) const
+{
+    if (!side.discountPercent)
+        return total();
+    return Harga * (Konv * Jml * (1.0 - Disc.toDouble() / 100.0));
+}
+
 namespace {
 
 qint64 tenThousandths(double v)
@@ -113,12 +124,12 @@ qint64 tenThousandths(double v)
     return std::llround(v * 10000.0);
 }
 
-ReturnLine lineFrom(db::Query &q)
+ReturnLine lineFrom(db::Query &q, const ReturnSide &s)
 {
     ReturnLine l;
-    l.TransJual = q.field(u"TransJual"_s).asString();
-    l.NoJual = q.field(u"NoJual"_s).asString();
-    l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
+    l.TransJual = q.field(s.sourceCodeField).asString();
+    l.NoJual = q.field(s.sourceNumber).asString();
+    l.ItemJual = int(q.field(s.sourceItem).asInteger());
     l.KodeBrg = q.field(u"KodeBrg"_s).asString();
     l.NamaBrg = q.field(u"NamaBrg"_s).asString();
     l.KodeGd = q.field(u"KodeGd"_s).asString();
@@ -132,16 +143,15 @@ ReturnLine lineFrom(db::Query &q)
 // the return header (alias a).
 QString lineValueSql(const ReturnSide &s)
 {
-    return u"(SELECT IFNULL(SUM(IFNULL(Konv,1)*IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0) FROM %1"
-           u" WHERE %2=a.%2)"_s.arg(s.lineTable, s.numberField);
+    return u"(SELECT IFNULL(SUM(%3),0) FROM %1 WHERE %2=a.%2)"_s.arg(s.lineTable, s.numberField, s.returnValueSql);
 }
 
 // The share of the source's header amount `column`, or the return's own
 // amount when the source is gone.
 QString shareSql(const ReturnSide &s, const QString &column)
 {
-    const QString whole = u"(SELECT IFNULL(SUM(IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0) FROM %1 WHERE %2=j.%2)"_s
-                              .arg(s.sourceLines, s.sourceNumber);
+    const QString whole = u"(SELECT IFNULL(SUM(%3),0) FROM %1 WHERE %2=j.%2)"_s
+                              .arg(s.sourceLines, s.sourceNumber, s.sourceValueSql);
     return u"COALESCE((SELECT IF(%1=0, 0, ROUND(IFNULL(j.%2,0) * %3 / %1, 4)) FROM %4 j WHERE j.%5=a.%5 LIMIT 1), a.%2)"_s
         .arg(whole, column, lineValueSql(s), s.settlement.documentTable, s.sourceNumber);
 }
@@ -150,7 +160,8 @@ QString shareSql(const ReturnSide &s, const QString &column)
 // discount and extra charge, then Nilai, PPNRps and Nilai with VAT.
 void addValueStatements(app::DocumentScript &script, const ReturnSide &s, const QString &number)
 {
-    script.add(u"UPDATE %1 a SET a.DiscRp=%2, a.Tambahan=%3 WHERE a.%4=%5;"_s.arg(
+    if (s.scriptShare)
+        script.add(u"UPDATE %1 a SET a.DiscRp=%2, a.Tambahan=%3 WHERE a.%4=%5;"_s.arg(
         s.headerTable, shareSql(s, u"DiscRp"_s), shareSql(s, u"Tambahan"_s), s.numberField, number));
     script.add(u"UPDATE %1 a SET a.Nilai=%2 - IFNULL(a.DiscRp,0) + IFNULL(a.Tambahan,0) WHERE a.%3=%4;"_s.arg(
         s.headerTable, lineValueSql(s), s.numberField, number));
@@ -163,7 +174,8 @@ void addSettlementStatements(app::DocumentScript &script, const ReturnSide &s, c
 {
     const QString where = u"%1=%2"_s.arg(s.sourceNumber, source);
     script.add(openAmountStatement(s.settlement, where));
-    script.add(paidDateStatement(s.settlement, where));
+    if (s.settlement.paidDate)
+        script.add(paidDateStatement(s.settlement, where));
 }
 
 void callBoth(app::DocumentScript &script, const QString &routine, const ReturnSide &s, const QString &number)
@@ -186,9 +198,9 @@ db::Currency headerShare(db::Currency amount, db::Currency part, db::Currency wh
 ReturnSource loadSourceShare(db::Connection &connection, const ReturnSide &s, const QString &sourceNumber)
 {
     ReturnSource src;
-    db::Query q(connection, u"SELECT j.DiscRp, j.Tambahan, (SELECT IFNULL(SUM(IFNULL(Jml,0)*(IFNULL(Harga,0)-IFNULL(Disc,0))),0)"
+    db::Query q(connection, u"SELECT j.DiscRp, j.Tambahan, (SELECT IFNULL(SUM(%4),0)"
                             u" FROM %1 WHERE %2=j.%2) LineValue FROM %3 j WHERE j.%2=:No LIMIT 1"_s
-                                .arg(s.sourceLines, s.sourceNumber, s.settlement.documentTable));
+                                .arg(s.sourceLines, s.sourceNumber, s.settlement.documentTable, s.sourceValueSql));
     q.bind(u"No"_s, sourceNumber);
     q.open();
     if (q.isEmpty())
@@ -206,19 +218,19 @@ ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, c
     if (!src.found)
         return src;
     db::Query q(connection,
-                u"SELECT a.*, b.KodeCust, b.Keterangan KetJual, b.PPN PPNJual, b.Valas ValasJual, c.%1 NamaPartner,"
-                u" c.Alamat AlamatPartner, c.Kota KotaPartner, IFNULL(a.HargaAvg,0) Biaya,"
+                u"SELECT a.*, b.%8 KodePartner, b.Keterangan KetJual, b.PPN PPNJual, b.Valas ValasJual, c.%1 NamaPartner,"
+                u" c.Alamat AlamatPartner, c.Kota KotaPartner, %9 Biaya,"
                 u" (SELECT SUM(IFNULL(Jml,0)) FROM %2 WHERE %3=a.%3 AND %4=a.%4) TotalDiRetur"
                 u" FROM %5 a LEFT JOIN %6 b ON a.%3=b.%3 LEFT JOIN %7 c ON c.%8=b.%8 WHERE a.%3=:No ORDER BY a.%4"_s
                     .arg(s.partnerName, s.lineTable, s.sourceNumber, s.sourceItem, s.sourceLines,
-                         s.settlement.documentTable, s.partnerTable, s.partnerField));
+                         s.settlement.documentTable, s.partnerTable, s.partnerField, s.sourceCostSql));
     q.bind(u"No"_s, sourceNumber);
     q.open();
     ReturnHeader &h = src.header;
     h.NoJual = sourceNumber;
     h.TRansJual = s.sourceCode;
     if (!q.isEmpty()) {
-        h.KodeCust = q.field(u"KodeCust"_s).asString();
+        h.KodeCust = q.field(u"KodePartner"_s).asString();
         h.NamaCust = q.field(u"NamaPartner"_s).asString();
         h.Alamat = q.field(u"AlamatPartner"_s).asString();
         h.Kota = q.field(u"KotaPartner"_s).asString();
@@ -230,12 +242,12 @@ ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, c
         const double left = q.field(u"Jml"_s).asFloat() - q.field(u"TotalDiRetur"_s).asFloat();
         if (tenThousandths(left) <= 0)
             continue;
-        ReturnLine l = lineFrom(q);
+        ReturnLine l = lineFrom(q, s);
         l.ItemRetJ = int(src.lines.size()) + 1;
         l.HargaAVG = q.field(u"Biaya"_s).asCurrency();
         l.SisaRetur = double(tenThousandths(left)) / 10000.0;
         l.Jml = l.SisaRetur;
-        l.Konv = 1;
+        l.Konv = s.sourceKonv && !q.field(u"Konv"_s).isNull() ? q.field(u"Konv"_s).asFloat() : 1.0;
         src.lines.push_back(l);
     }
     return src;
@@ -260,7 +272,7 @@ bool loadReturnHeader(db::Connection &connection, const ReturnSide &s, const QSt
     h.Alamat = q.field(u"AlamatPartner"_s).asString();
     h.Kota = q.field(u"KotaPartner"_s).asString();
     h.Keterangan = q.field(u"Keterangan"_s).asString();
-    h.TRansJual = q.field(u"TRansJual"_s).asString();
+    h.TRansJual = q.field(s.sourceCodeField).asString();
     h.NoJual = q.field(s.sourceNumber).asString();
     h.DiscRp = q.field(u"DiscRp"_s).asCurrency();
     h.Tambahan = q.field(u"Tambahan"_s).asCurrency();
@@ -284,12 +296,14 @@ std::vector<ReturnLine> loadReturnLines(db::Connection &connection, const Return
     q.open();
     std::vector<ReturnLine> lines;
     for (q.first(); !q.eof(); q.next()) {
-        ReturnLine l = lineFrom(q);
+        ReturnLine l = lineFrom(q, s);
         l.ItemRetJ = int(q.field(s.itemField).asInteger());
         l.Jml = q.field(u"Jml"_s).asFloat();
         l.Konv = q.field(u"Konv"_s).isNull() ? 1.0 : q.field(u"Konv"_s).asFloat();
-        l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
-        l.UpdRetJX = q.field(u"UpdRetJX"_s).value();
+        if (s.lines().column(u"HargaAVG"_s))
+            l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
+        if (s.lines().column(u"UpdRetJX"_s))
+            l.UpdRetJX = q.field(u"UpdRetJX"_s).value();
         l.SisaRetur = q.field(u"SisaRetur"_s).asFloat();
         lines.push_back(l);
     }
@@ -298,9 +312,15 @@ std::vector<ReturnLine> loadReturnLines(db::Connection &connection, const Return
 
 void computeReturnTotals(ReturnHeader &h, const std::vector<ReturnLine> &lines, const ReturnSource &source)
 {
+    computeReturnTotals(customerReturn(), h, lines, source);
+}
+
+void computeReturnTotals(const ReturnSide &side, ReturnHeader &h, const std::vector<ReturnLine> &lines,
+                         const ReturnSource &source)
+{
     db::Currency sub;
     for (const ReturnLine &l : lines)
-        sub += l.total();
+        sub += l.total(side);
     h.SubTotal = sub;
     if (source.found) {
         h.DiscRp = headerShare(source.header.DiscRp, sub, source.lineValue);
@@ -353,14 +373,14 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
         if (n == u"TglBatal") return h.TglBatal;
         if (n == s.partnerField) return h.KodeCust;
         if (n == u"Keterangan") return h.Keterangan;
-        if (n.compare(u"TransJual", Qt::CaseInsensitive) == 0) return h.TRansJual;
+        if (n.compare(s.sourceCodeField, Qt::CaseInsensitive) == 0) return h.TRansJual;
         if (n == s.sourceNumber) return h.NoJual;
         if (n == u"DiscRp") return QVariant::fromValue(h.DiscRp);
         if (n == u"Tambahan") return QVariant::fromValue(h.Tambahan);
         if (n == u"PPN") return h.PPN;
         if (n == u"PPNRps") return QVariant::fromValue(h.PPNRps);
         if (n == u"Nilai") return QVariant::fromValue(h.Nilai);
-        if (n == u"Valas") return u"IDR"_s;
+        if (n.compare(u"Valas", Qt::CaseInsensitive) == 0) return u"IDR"_s;
         if (n == u"ExRate") return 1;
         return {};
     }) + u";"_s);
@@ -372,7 +392,7 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
             if (n == s.codeField) return h.TransRetJ;
             if (n == s.numberField) return h.NoRetJ;
             if (n == s.itemField) return item;
-            if (n == u"TransJual") return l.TransJual;
+            if (n == s.sourceCodeField) return l.TransJual;
             if (n == s.sourceNumber) return l.NoJual;
             if (n == s.sourceItem) return l.ItemJual;
             if (n == u"KodeBrg") return l.KodeBrg;
@@ -398,7 +418,10 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
     callBoth(script, s.balance + u"After"_s, s, number);
     callBoth(script, u"StockAfter"_s, s, number);
     script.journal(s.journalWord, h.NoRetJ);
-    script.audit(u": Transaksi %1 %2, No Retur: %3, Nilai: %4, NoJual: %5, Cust: %6"_s.arg(
+    if (s.saveLog)
+        script.audit(s.saveLog(editMode, h), false);
+    else if (!s.auditDocument.isEmpty())
+        script.audit(u": Transaksi %1 %2, No Retur: %3, Nilai: %4, NoJual: %5, Cust: %6"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, s.auditDocument, h.NoRetJ, h.Nilai.toDisplay(2), h.NoJual, h.KodeCust));
 }
 
@@ -413,6 +436,10 @@ void buildReturnDelete(app::DocumentScript &script, const ReturnSide &s, const R
     script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
     script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
     addSettlementStatements(script, s, script.text(h.NoJual));
+    if (s.afterOnDelete) {
+        callBoth(script, u"StockAfter"_s, s, number);
+        callBoth(script, s.balance + u"After"_s, s, number);
+    }
     script.call(u"DeleteJurnal_"_s + s.journalWord, {number});
 }
 
@@ -428,7 +455,8 @@ void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, con
                                                             QString::number(line.ItemRetJ)));
     addValueStatements(script, s, number);
     addSettlementStatements(script, s, script.text(h.NoJual));
-    script.audit(u": Hapus %1, NoRetJ: %2, No Jual: %3, Item No : %4, KodeBrg: %5"_s.arg(
+    if (!s.auditLine.isEmpty())
+        script.audit(u": Hapus %1, NoRetJ: %2, No Jual: %3, Item No : %4, KodeBrg: %5"_s.arg(
         s.auditLine, h.NoRetJ, h.NoJual, QString::number(line.ItemJual), line.KodeBrg));
     callBoth(script, u"StockAfter"_s, s, number);
     callBoth(script, s.balance + u"After"_s, s, number);

@@ -8,7 +8,7 @@
 // and the purchase return (goods back to a supplier from a purchase): the
 // tables, columns, routine words and texts of a side are data (ReturnSide),
 // and the statements are written from them. customerReturn() is the sales
-// side.
+// side; an empty auditDocument writes no audit rows.
 //
 // A return line points to the source line it returns (NoJual, ItemJual) and
 // is in that line's unit. The quantity already returned from a source line
@@ -54,6 +54,7 @@ struct ReturnSide {
     QString sourceLines;    // "tr_jual_d"
     QString sourceNumber;   // "NoJual"
     QString sourceItem;     // "ItemJual"
+    QString sourceCodeField; // "TransJual", the source's code column
     Settlement settlement;
     // The partner master (name, address, city).
     QString partnerTable;   // "tm_customer"
@@ -76,6 +77,23 @@ struct ReturnSide {
     QString auditDocument;   // "Retur Jual": ": Transaksi Buat Retur Jual, No Retur: "
     QString auditLine;       // "Item Retur Penjualan": ": Hapus Item Retur Penjualan, NoRetJ: "
     QString overReturnMessage; // the script's refusal of a return above the open amount
+    // A line's value as SQL on a source line and on a return line (no alias),
+    // and whether Disc is a percent of Harga (else an amount off Harga).
+    QString sourceValueSql;
+    QString returnValueSql;
+    bool discountPercent = false;
+    // A new return line takes the source line's Konv (else 1).
+    bool sourceKonv = false;
+    // The source line's cost of one unit, as SQL on the source line (alias a).
+    QString sourceCostSql;
+    // Whether the delete also calls the After routines as the save does.
+    bool afterOnDelete = false;
+    // Whether the script sets DiscRp and Tambahan to the returned share of
+    // the source's (else the header's own, edited on the screen, are kept).
+    bool scriptShare = true;
+    // The save's log text (without version label) when set; else the
+    // auditDocument text with the version label.
+    QString (*saveLog)(bool editMode, const struct ReturnHeader &header) = nullptr;
     // The row descriptions the inserts are written from.
     const db::Table &(*header)();
     const db::Table &(*lines)();
@@ -100,6 +118,9 @@ struct ReturnLine {
     double SisaRetur = 0;
 
     db::Currency total() const; // Jml x (Harga - Disc), four decimals
+    // The line's value on `side`: with a percent discount
+    // Harga x Konv x Jml x (1 - Disc/100).
+    db::Currency total(const ReturnSide &side) const;
 };
 
 struct ReturnHeader {
@@ -145,6 +166,8 @@ db::Currency headerShare(db::Currency amount, db::Currency part, db::Currency wh
 // source's whole amounts), PPNRps = (SubTotal + Tambahan - DiscRp) x PPN / 100
 // and Nilai = SubTotal + Tambahan - DiscRp + PPNRps.
 void computeReturnTotals(ReturnHeader &header, const std::vector<ReturnLine> &lines, const ReturnSource &source);
+void computeReturnTotals(const ReturnSide &side, ReturnHeader &header, const std::vector<ReturnLine> &lines,
+                         const ReturnSource &source);
 
 // The first refusal the lines meet before a save, or empty: a quantity of 0
 // or less, a quantity above what the line may hold.

@@ -27,6 +27,8 @@ struct Settlement {
     // The returns.
     QString returnTable;     // "tr_retjual_m"
     QString returnDate;      // "TglRetJ"
+    // Whether the document keeps a paid date (TglLunas).
+    bool paidDate = true;
 };
 
 // The wholesale invoice's.

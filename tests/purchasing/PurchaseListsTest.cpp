@@ -1,5 +1,7 @@
+#include "purchasing/ListBayarB.h"
 #include "purchasing/ListPembelian.h"
 #include "purchasing/ListPurchaseOrder.h"
+#include "purchasing/ListReturBeli.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -346,6 +348,46 @@ TEST_F(PurchaseListsTest, RowLimitAndTitleClicks)
         EXPECT_EQ(first, (QStringList{u"PB24000001"_s, u"PB24000002"_s}));
         EXPECT_EQ(afterClick, c.afterClick);
         EXPECT_EQ(afterPeriod, (QStringList{u"PB24000001"_s, u"PB24000002"_s}));
+    }
+}
+
+// The return list: the returned purchase's delivery note (none without a
+// matching purchase code), the line value with the percent discount, a line's
+// double click choosing its return. The payment list: its settings row in any
+// case, every payment of a known supplier, a search that moves without
+// reducing the list.
+TEST_F(PurchaseListsTest, ReturnAndPaymentListsChoose)
+{
+    branch->exec(u"UPDATE tr_retbeli_m SET TRansBeli='BE', NoBeli='B0003' WHERE NoRetB='RB001';"
+                 "INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp, TRansBeli, NoBeli) VALUES"
+                 " ('RB', 'RB002', '2024-03-05', 'S1', 'XX', 'B0003');"
+                 "UPDATE tr_retbeli_d SET Harga=100, Konv=12, Disc=10 WHERE NoRetB='RB001';"
+                 "DELETE FROM tr_bayarbeli_m;"
+                 "INSERT INTO tr_bayarbeli_m (NoBayarB, TglBayarB, KodeSupp) VALUES ('P0001', '2024-03-01', 'S1'),"
+                 " ('P0002', '2024-02-01', 'S2'), ('P0003', '2024-03-02', 'S9'), ('P0004', '2023-03-02', 'S1');"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter', 'ListBayarBeli', 'TAHUN')"_s);
+    {
+        purchasing::TFListReturBeli list;
+        run(list, [&] {
+            EXPECT_EQ(shown(list, u"NoSj"_s), (QStringList{u"SJ3"_s, QString()}));
+            ASSERT_EQ(list.QDetil.recordCount(), 2);
+            EXPECT_EQ(list.QDetil.field(u"total"_s).asFloat(), 2160.0); // 2 x 12 x 100 less 10 %
+            emit list.GridDetil->chosen(0);
+        });
+        EXPECT_EQ(list.NoRetBTerpilih, u"RB001"_s);
+    }
+    {
+        purchasing::TFlistBayarB list;
+        run(list, [&] {
+            EXPECT_TRUE(list.rbTahun->isChecked());
+            EXPECT_EQ(shown(list, u"NoBayarB"_s), (QStringList{u"P0001"_s, u"P0002"_s}));
+            type(u"dbcari"_s, u"P0002"_s);
+            ui::TypingPause::flushAll();
+            EXPECT_EQ(shown(list, u"NoBayarB"_s), (QStringList{u"P0001"_s, u"P0002"_s}));
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+        });
+        EXPECT_EQ(list.NoBayarBTerpilih, u"P0002"_s);
     }
 }
 

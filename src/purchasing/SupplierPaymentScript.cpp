@@ -1,0 +1,139 @@
+#include "purchasing/SupplierPaymentScript.h"
+
+#include "purchasing/PurchaseReturnScript.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+const QString kUnequalFloors = u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s;
+
+// Only the columns the form writes: the others take their defaults when the
+// rows are rewritten.
+const db::Table &BayarBeliM()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_bayarbeli_m"_s, {
+        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+        {u"TglBayarB"_s, FieldType::DateTime},
+        {u"KodeSupp"_s, FieldType::String, 10},
+        {u"Keterangan"_s, FieldType::String, 200},
+        {u"TglBatal"_s, FieldType::DateTime},
+        {u"NOiDJurnal"_s, FieldType::String, 10},
+        {u"NoIDJurnalB"_s, FieldType::String, 10},
+    });
+    return t;
+}
+
+const db::Table &ScrBayarBeli()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_scrbayarbeli"_s, {
+        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+        {u"ItemSBayarB"_s, FieldType::Integer, 0, Column::Key},
+        {u"TransBeli"_s, FieldType::String, 2},
+        {u"NoBeli"_s, FieldType::String, 11},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+    });
+    return t;
+}
+
+const db::Table &BayarBeliD()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::Table t(u"tr_bayarbeli_d"_s, {
+        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+        {u"ItemDBayarB"_s, FieldType::Integer, 0, Column::Key},
+        {u"KodeByr"_s, FieldType::String, 10},
+        {u"NoBG"_s, FieldType::String, 20},
+        {u"Bank"_s, FieldType::String, 20},
+        {u"Trans"_s, FieldType::String, 2},
+        {u"NoBukti"_s, FieldType::String, 11},
+        {u"TglJT"_s, FieldType::DateTime},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"ExRate"_s, FieldType::Currency},
+        {u"TglLunas"_s, FieldType::DateTime},
+    });
+    return t;
+}
+
+const wholesale::PaymentSide &supplierPayment()
+{
+    static const wholesale::PaymentSide side{
+        .headerTable = u"tr_bayarbeli_m"_s,
+        .allocationTable = u"tr_scrbayarbeli"_s,
+        .meansTable = u"tr_bayarbeli_d"_s,
+        .numberField = u"NoBayarB"_s,
+        .dateField = u"TglBayarB"_s,
+        .partnerField = u"KodeSupp"_s,
+        .allocationItem = u"ItemSBayarB"_s,
+        .meansItem = u"ItemDBayarB"_s,
+        .documentCode = u"TransBeli"_s,
+        .documentNumber = u"NoBeli"_s,
+        .settlement = purchaseSettlement(),
+        .partnerTable = u"tm_supplier"_s,
+        .partnerName = u"NamaSupp"_s,
+        .kind = u"Pembayaran"_s,
+        .balance = u"Hutang"_s,
+        .journalWord = u"BayarBeli"_s,
+        .numberSeries = u"Tr_BayarBeli"_s,
+        .firstNumber = u"07000001"_s,
+        .codeGroup = u"Trans Bayar Beli"_s,
+        .meansGroup = u"Kode Bayar Beli"_s,
+        .documentPrefix = u"BT-"_s,
+        .auditPrefix = u"YB-"_s,
+        .saveDebugFile = u"simpan_bayarbeli.sql"_s,
+        .deleteDebugFile = u"hapus_bayarbeli.sql"_s,
+        .auditSaveWord = u"Pembayaran"_s,
+        .auditDeleteWord = u"Pembayaran Pembelian"_s,
+        .documentLabel = u"Pembayaran Pembelian"_s,
+        .overAllocation = u"Nilai pembayaran tidak boleh lebih dari sisa pembelian ("_s,
+        .overPayment = {},
+        .unequal = kUnequalFloors,
+        .duplicateLabel = u"Nomor Beli : "_s,
+        .invalidDocument = u"Error! Proses simpan gagal! Nota pembelian tidak valid ..!"_s,
+        .otherPartner =
+            u"ERROR! Proses simpan gagal!. Supplier yg diatas tidak sama dgn Supplier yg ada di nota pembelian* ..!"_s,
+        .header = &BayarBeliM,
+        .allocations = &ScrBayarBeli,
+        .means = &BayarBeliD,
+        .scriptChecks = false,
+        .partnerLabel = u"Supp"_s,
+    };
+    return side;
+}
+
+bool equalFloors(db::Currency totalScr, db::Currency totalDetail)
+{
+    return std::floor(totalScr.toDouble()) == std::floor(totalDetail.toDouble());
+}
+
+QString purchaseWarehouse(db::Connection &connection, const QString &noBeli)
+{
+    db::Query q(connection, u"SELECT KodeGD FROM tr_beli_d WHERE NoBeli=:NoBeli AND IFNULL(KodeGD,'') <> ''"
+                            u" ORDER BY ItemBeli LIMIT 1"_s);
+    q.bind(u"NoBeli"_s, noBeli);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(u"KodeGD"_s).asString();
+}
+
+QString warehouseRefusal(db::Connection &connection, const QString &noBeli, const QString &kodeGd)
+{
+    if (purchaseWarehouse(connection, noBeli) == kodeGd)
+        return {};
+    return u"Error, gudang tidak sama!"_s;
+}
+
+} // namespace purchasing

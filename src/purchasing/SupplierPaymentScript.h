@@ -1,0 +1,28 @@
+#pragma once
+
+// The supplier side of the payment design (wholesale/PaymentScript.h): money
+// paid for purchases. Its script has no refusals of its own (the form's
+// check that both sides have the same whole amount is the guard) and no paid
+// date; a payment may only settle purchases of this PC's warehouse.
+
+#include "wholesale/PaymentScript.h"
+
+namespace purchasing {
+
+const wholesale::PaymentSide &supplierPayment();
+const db::Table &BayarBeliM();
+const db::Table &ScrBayarBeli();
+const db::Table &BayarBeliD();
+
+// The form's balance check: the whole parts (floors) of both sides agree.
+bool equalFloors(db::Currency totalScr, db::Currency totalDetail);
+extern const QString kUnequalFloors; // "Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"
+
+// The warehouse of a purchase: that of its first line (lowest ItemBeli) with
+// one; empty when none has.
+QString purchaseWarehouse(db::Connection &connection, const QString &noBeli);
+// Empty when the purchase may be settled from a PC of warehouse `kodeGd`,
+// else "Error, gudang tidak sama!".
+QString warehouseRefusal(db::Connection &connection, const QString &noBeli, const QString &kodeGd);
+
+} // namespace purchasing
