@@ -63,6 +63,18 @@ QVariantMap rowOf(const db::MemTable &set, int row, const db::Table &table)
     return values;
 }
 
+// The header as the form holds it: the record being edited, whose values
+// are not in the posted rows until it is posted.
+QVariantMap currentRowOf(db::MemTable &set, const db::Table &table)
+{
+    QVariantMap values;
+    for (const db::Column &c : table.columns()) {
+        if (set.fieldIndex(c.name) >= 0)
+            values.insert(c.name, set.field(c.name).value());
+    }
+    return values;
+}
+
 QDate workDate()
 {
     return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
@@ -521,7 +533,7 @@ void TFTransBayarJualNew::postPending(db::MemTable &set, const QString &keyField
 PaymentDocument TFTransBayarJualNew::document()
 {
     PaymentDocument doc;
-    doc.header = rowOf(QMaster, QMaster.recNo(), m_side.header());
+    doc.header = currentRowOf(QMaster, m_side.header());
     doc.header[m_side.dateField] = QDateTime(QMaster.field(m_side.dateField).asDate(), QTime(0, 0));
     for (int r = 0; r < QScr.recordCount(); ++r)
         doc.allocations.push_back(rowOf(QScr, r, m_side.allocations()));

@@ -264,6 +264,10 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(messageTexts(),
               (QStringList{u"Simpan Data Baru..?"_s, u"Simpan Data Baru No : "_s + first + u", Berhasil .."_s}));
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
+    // The header carries the customer and the remark typed on the form.
+    EXPECT_EQ(value(u"SELECT CONCAT(KodeCust, '|', IFNULL(Keterangan, '')) FROM tr_bayarjual_m WHERE NoBayarJ = '"_s + first
+                    + u"'"_s),
+              u"C1|"_s);
     // The next payment of the same customer: the invoice stays at 0 with its new open amount.
     ASSERT_EQ(f.QScr.recordCount(), 1);
     EXPECT_EQ(f.QScr.field(u"Sisa"_s).asCurrency(), rp(5000));
