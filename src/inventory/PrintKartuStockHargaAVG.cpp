@@ -71,7 +71,9 @@ void TFPrintKartuStockHargaAVG::openResults()
 {
     db::Connection &c = app::Dmodul->dbMydac;
     db::Query q(c);
-    q.exec(u"TRUNCATE tr_kartuStock"_s);
+    // DELETE, not TRUNCATE: the program's account may not drop tables, and
+    // before the first replay of a session this is the shared, empty table.
+    q.exec(u"DELETE FROM tr_kartuStock"_s);
     if (!requireItem(u"KodeBrg tidak boleh kosong!"_s))
         return;
     // Both dates ten years ahead: every movement is on the card.

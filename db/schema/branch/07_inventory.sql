@@ -171,7 +171,7 @@ CREATE TABLE IF NOT EXISTS tr_pindahgd_d (
 -- The average-cost card of one item: the model of the work table, and the
 -- table itself. The card routines fill a temporary table of the same name
 -- made from the model, so each session sees its own card; the permanent one
--- stays empty and lets a session's first TRUNCATE tr_kartuStock work. Urut
+-- stays empty and lets a session clear its card before its first replay. Urut
 -- keeps the rows in card order.
 CREATE TABLE IF NOT EXISTS tr_kartuStock_dasar (
   Urut          INT           NOT NULL AUTO_INCREMENT,
