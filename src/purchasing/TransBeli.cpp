@@ -822,6 +822,21 @@ void TFTransBeli::btnSimpanClick()
         GridDetil->setFocus();
         return;
     }
+    // A line without warehouse would put its stock in a row of no warehouse
+    // (a PC whose settings name no warehouse fills none).
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        if (dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeGd"_s)).toString().trimmed().isEmpty()) {
+            dmdDetil.moveTo(r);
+            ui::Dialogs::warning(u"Kode Gudang Barang "_s + current(dmdDetil, u"KodeBrg"_s).toString().trimmed()
+                                 + u" Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+            GridDetil->setFocus();
+            return;
+        }
+    }
+    if (m_transBeli.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Transaksi Pembelian (Setup \"Trans Beli\") Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+        return;
+    }
     dbNoSJ->setReadOnly(false);
 
     db::Connection &c = connection();

@@ -110,6 +110,18 @@ TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
     type(u"dbNoSJ"_s, u"sj-'01"_s);
     f.dbTglBeli->setFocus();
     EXPECT_EQ(f.dbNoSJ->text(), u"SJ-'01"_s);
+    // Bad input: a line without warehouse (a PC whose settings name none).
+    f.dmdDetil.edit();
+    f.dmdDetil.field(u"KodeGd"_s).setValue(QString());
+    f.dmdDetil.post();
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"Kode Gudang Barang BRF1 Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_stockbrg WHERE KodeGd = ''"_s), u"0"_s);
+    clearMessages();
+    f.dmdDetil.edit();
+    f.dmdDetil.field(u"KodeGd"_s).setValue(u"GD1"_s);
+    f.dmdDetil.post();
     branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES (CURDATE(), 'Ya')"_s);
     click(u"btnSimpan"_s);
     ASSERT_EQ(messages().size(), 1);
@@ -129,6 +141,20 @@ TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
     // The form is ready for the next purchase.
     EXPECT_TRUE(f.dmdMaster.field(u"NoBeli"_s).asString().isEmpty());
     EXPECT_EQ(f.dmdDetil.recordCount(), 0);
+}
+
+TEST_F(TransBeliTest, WithoutItsTransactionCodeAPurchaseIsNotSaved)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'Trans Beli'"_s);
+    auto &f = open<TFTransBeli>();
+    chooseSupplier(f);
+    addLine(f, u"BRF1"_s, 3, u"DUS"_s);
+    type(u"dbNoSJ"_s, u"SJ-02"_s);
+    f.dbTglBeli->setFocus();
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Transaksi Pembelian (Setup \"Trans Beli\") Belum Diisi, "
+                                          u"Proses Simpan Tidak Dapat Dilanjutkan ..!"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_beli_m"_s), u"0"_s);
 }
 
 TEST_F(TransBeliTest, AnOrderIsTakenOnceAndASavedPurchaseWaitsForItsApproval)
