@@ -134,6 +134,16 @@ QString periodCaption(const QDate &from, const QDate &to)
            + report::formatValue(to, u"dd mmm yyyy"_s);
 }
 
+QString periodRangeCaption(const QDate &from, const QDate &to)
+{
+    if (!from.isValid())
+        return {};
+    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
+    if (to.isValid())
+        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
+    return text;
+}
+
 // --- tri-state boxes ------------------------------------------------------------
 
 QCheckBox *triStateBox(QWidget *parent, const QString &caption, const QString &objectName, Qt::CheckState start)
@@ -314,6 +324,16 @@ void ReportForm::btnCloseClick()
 QString ReportForm::periodText(const QDate &from, const QDate &to) const
 {
     return periodCaption(from, to);
+}
+
+void ReportForm::exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const
+{
+    if (!m_displayed || !master.isActive())
+        return;
+    db::Query q(app::Dmodul->dbMydac);
+    q.setSql(lines.sql);
+    lines.bindTo(q);
+    TZoralExport::CreateMasterDetail(master, q, TZoralExport::followMaster(keys))->Execute();
 }
 
 void ReportForm::fillData(int report, report::Data &data) const

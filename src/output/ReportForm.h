@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -113,6 +114,11 @@ bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to,
 // "Periode : 01 Jan 2026 s/d 31 Jan 2026" (dates "dd mmm yyyy"); empty
 // without both dates.
 QString periodCaption(const QDate &from, const QDate &to);
+
+// "Periode    01-Jan-2026 S/D 31-Jan-2026" (dates "dd-mmm-yyyy"), the sales
+// reports' caption; the end is left out when it is empty, all of it without
+// a start.
+QString periodRangeCaption(const QDate &from, const QDate &to);
 
 // --- tri-state boxes ------------------------------------------------------------
 
@@ -226,6 +232,11 @@ protected:
     virtual int reportToPrint(int report) const { return report; }
 
     PeriodRule periodRule() const { return m_rule; }
+
+    // The right click's workbook of the displayed master rows, each followed
+    // by its lines: `lines` selects the lines of every master row, matched on
+    // `keys`. Nothing before a display.
+    void exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const;
 
 private:
     void fillData(int report, report::Data &data) const;

@@ -123,12 +123,7 @@ output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
 
 QString retailPeriodText(const QDate &from, const QDate &to)
 {
-    if (!from.isValid())
-        return {};
-    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
-    if (to.isValid())
-        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
-    return text;
+    return output::periodRangeCaption(from, to);
 }
 
 // --- the form -------------------------------------------------------------------------

@@ -384,12 +384,7 @@ void TFBrowseBayarJual::fillReportData(int, report::Data &data) const
 
 QString TFBrowseBayarJual::periodText(const QDate &from, const QDate &to) const
 {
-    if (!from.isValid())
-        return {};
-    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
-    if (to.isValid())
-        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
-    return text;
+    return output::periodRangeCaption(from, to);
 }
 
 void TFBrowseBayarJual::btnBayarMouseUp()

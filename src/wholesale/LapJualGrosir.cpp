@@ -445,25 +445,12 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
 
 QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
 {
-    if (!from.isValid())
-        return {};
-    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
-    if (to.isValid())
-        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
-    return text;
+    return output::periodRangeCaption(from, to);
 }
 
 void TFBrowsePenjualan::exportMasterDetail()
 {
-    if (!isDisplayed() || !QMaster.isActive())
-        return;
-    const output::ReportConditions s = wholesaleSalesLineStatement(m_shown);
-    db::Query lines(app::Dmodul->dbMydac);
-    lines.setSql(s.sql);
-    s.bindTo(lines);
-    auto exporter =
-        output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"NoJual"_s}));
-    exporter->Execute();
+    ReportForm::exportMasterDetail(QMaster, wholesaleSalesLineStatement(m_shown), {u"NoJual"_s});
 }
 
 void TFBrowsePenjualan::btnEFakturClick()

@@ -307,25 +307,12 @@ void TFLapReturJual::fillReportData(int report, report::Data &data) const
 
 QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
 {
-    if (!from.isValid())
-        return {};
-    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
-    if (to.isValid())
-        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
-    return text;
+    return output::periodRangeCaption(from, to);
 }
 
 void TFLapReturJual::exportMasterDetail()
 {
-    if (!isDisplayed() || !QMaster.isActive())
-        return;
-    const output::ReportConditions s = salesReturnLineStatement(m_shown);
-    db::Query lines(app::Dmodul->dbMydac);
-    lines.setSql(s.sql);
-    s.bindTo(lines);
-    auto exporter =
-        output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"NoRetJ"_s}));
-    exporter->Execute();
+    ReportForm::exportMasterDetail(QMaster, salesReturnLineStatement(m_shown), {u"NoRetJ"_s});
 }
 
 void TFLapReturJual::pick(QLineEdit *target, int which)

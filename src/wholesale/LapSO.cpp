@@ -268,24 +268,12 @@ void TFLapSO::fillReportData(int report, report::Data &data) const
 
 QString TFLapSO::periodText(const QDate &from, const QDate &to) const
 {
-    if (!from.isValid())
-        return {};
-    QString text = u"Periode    "_s + report::formatValue(from, u"dd-mmm-yyyy"_s);
-    if (to.isValid())
-        text += u" S/D "_s + report::formatValue(to, u"dd-mmm-yyyy"_s);
-    return text;
+    return output::periodRangeCaption(from, to);
 }
 
 void TFLapSO::exportMasterDetail()
 {
-    if (!isDisplayed() || !QMaster.isActive())
-        return;
-    const output::ReportConditions s = salesOrderLineStatement(m_shown);
-    db::Query lines(app::Dmodul->dbMydac);
-    lines.setSql(s.sql);
-    s.bindTo(lines);
-    auto exporter = output::TZoralExport::CreateMasterDetail(QMaster, lines, output::TZoralExport::followMaster({u"nopo"_s}));
-    exporter->Execute();
+    ReportForm::exportMasterDetail(QMaster, salesOrderLineStatement(m_shown), {u"nopo"_s});
 }
 
 void TFLapSO::dbSalesExit()
