@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,23 @@ public:
         if (m_names.isEmpty())
             return;
         db::Connection c(serverParams());
-        for (const QString &name : m_names)
-            c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+        for (const QString &name : m_names) {
+            // A session of a concurrency test may still be closing and keep a
+            // file in the folder for a moment; the test server is thrown away
+            // after the run, so a database that will not go is only reported.
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+                    break;
+                } catch (const db::Error &e) {
+                    if (attempt == 5) {
+                        qWarning("scratch database %s left behind: %s", qPrintable(name), qPrintable(e.message()));
+                        break;
+                    }
+                    QThread::msleep(200);
+                }
+            }
+        }
     }
 
 private:
