@@ -9,6 +9,12 @@ using namespace Qt::StringLiterals;
 namespace app {
 
 MainFields *FUtama = nullptr;
+
+MainFields &mainFields()
+{
+    static MainFields none;
+    return FUtama ? *FUtama : none;
+}
 TDmodul *Dmodul = nullptr;
 
 namespace {

@@ -93,4 +93,8 @@ private:
 extern MainFields *FUtama;
 extern TDmodul *Dmodul;
 
+// The main window's fields, or a set of empty ones where no main window is
+// (a form opened by a test that set none).
+MainFields &mainFields();
+
 } // namespace app

@@ -42,11 +42,7 @@ const QString kHarga = u"Harga"_s;
 const QString kTotHarga = u"TotHarga"_s;
 const QString kKonv = u"Konv"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 db::Connection &connection()
 {

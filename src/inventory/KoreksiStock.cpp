@@ -49,11 +49,7 @@ const QString kHarga = u"Harga"_s;
 const QString kTotal = u"Total"_s;
 const QString kSavedItemDet = u"SavedItemDet"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 db::Connection &connection()
 {

@@ -52,11 +52,7 @@ const QString kHargaJual = u"HargaJual"_s;
 const QString kTotalAVG = u"TotalAVG"_s;
 const QString kTotalJual = u"TotalJual"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 db::Connection &connection()
 {

@@ -81,11 +81,7 @@ QVariant before(const db::MemTable &table, const QString &field)
     return table.cell(table.recNo(), table.fieldIndex(field));
 }
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 } // namespace
 

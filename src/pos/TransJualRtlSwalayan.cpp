@@ -76,11 +76,7 @@ bool isYes(const QString &value)
     return value == u"Y";
 }
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 QString properCase(const QString &text)
 {

@@ -52,11 +52,7 @@ const QString kTotalAvg = u"TotalAvg"_s;
 const QString kJmlx = u"Jmlx"_s;
 const QString kKodeGd = u"KodeGd"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 bool isYes(const QString &value)
 {

@@ -42,11 +42,7 @@ namespace purchasing {
 
 namespace {
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 QDate workDate()
 {

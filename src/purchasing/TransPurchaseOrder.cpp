@@ -56,11 +56,7 @@ const QString kDiscRp = u"DiscRp"_s;
 const QString kTotal = u"Total"_s;
 const QString kDiterima = u"Diterima"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 // The folder of the program file, where "Report/CetakPOBeli.rtm" replaces
 // the built-in layout.

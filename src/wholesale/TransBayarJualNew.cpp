@@ -35,11 +35,7 @@ namespace wholesale {
 
 namespace {
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 QVariant current(const db::MemTable &table, const QString &field)
 {

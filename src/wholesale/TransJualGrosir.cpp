@@ -49,11 +49,7 @@ namespace wholesale {
 
 namespace {
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 // The main window, when the program runs one (tests often do not).
 app::TFUtama *mainWindow()

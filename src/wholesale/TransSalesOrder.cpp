@@ -61,11 +61,7 @@ const QString kPersenMinim = u"PersenMinim"_s;
 // "Y" on a line loaded from the stored order.
 const QString kStored = u"Tersimpan"_s;
 
-app::MainFields &mainFields()
-{
-    static app::MainFields none;
-    return app::FUtama ? *app::FUtama : none;
-}
+using app::mainFields;
 
 QDate workDate()
 {
