@@ -1,6 +1,8 @@
 #include "purchasing/Register.h"
 
 #include "app/FormRegistry.h"
+#include "purchasing/LapBayarBeli.h"
+#include "purchasing/LapReturBeli.h"
 #include "purchasing/TransBeli.h"
 #include "purchasing/TransPurchaseOrder.h"
 
@@ -10,6 +12,8 @@ namespace purchasing {
 
 void registerForms()
 {
+    app::FormRegistry::addChild<TFBrowsePembayaranPembelian>(u"TFBrowsePembayaranPembelian"_s);
+    app::FormRegistry::addChild<TFLapReturBeli>(u"TFLapReturBeli"_s);
     app::FormRegistry::addChild<TFTransBeli>(u"TFTransBeli"_s);
     app::FormRegistry::addChild<TFTransPurchaseOrder>(u"TFTransPurchaseOrder"_s);
 }

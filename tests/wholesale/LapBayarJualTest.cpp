@@ -91,7 +91,7 @@ TEST_F(LapBayarJualTest, TheFiltersComposeThePaymentStatement)
          {u"B1/J1/D1/9"_s, u"B2/J3/D2/9"_s, u"B3/J3/D2/10"_s}},
         // The second invoice's division does not list the payment.
         {"division of the second invoice", [](CustomerPaymentFilter &f) { f.divisi = u"D2"_s; }, {u"B2/J3/D2/9"_s}},
-        {"invoice number", [](CustomerPaymentFilter &f) { f.noJual = u"J2"_s; }, {u"B1/J2/D2/5"_s}},
+        {"invoice number", [](CustomerPaymentFilter &f) { f.document = u"J2"_s; }, {u"B1/J2/D2/5"_s}},
         {"payment kind", [](CustomerPaymentFilter &f) { f.jenis = u"BG"_s; }, {u"B1/J1/D1/9"_s}},
         {"first date alone", [](CustomerPaymentFilter &f) { f.tgl1 = QDate(2026, 3, 10); }, {u"B1/J1/D1/9"_s}},
         {"second date alone",
@@ -99,11 +99,11 @@ TEST_F(LapBayarJualTest, TheFiltersComposeThePaymentStatement)
         {"numbers", [](CustomerPaymentFilter &f) { f.nomer1 = u"B2"_s; f.nomer2 = u"B3"_s; }, {u"B2/J3/D2/9"_s}},
         {"second number alone", [](CustomerPaymentFilter &f) { f.nomer2 = u"B1"_s; },
          {u"B1/J1/D1/9"_s, u"B2/J3/D2/9"_s}},
-        {"customer", [](CustomerPaymentFilter &f) { f.customer1 = u"C2"_s; }, {u"B2/J3/D2/9"_s}},
+        {"customer", [](CustomerPaymentFilter &f) { f.partner1 = u"C2"_s; }, {u"B2/J3/D2/9"_s}},
         {"transfer customers", [](CustomerPaymentFilter &f) { f.mutasi = u"Ya"_s; }, {u"B2/J3/D2/9"_s}},
         {"Semua", [](CustomerPaymentFilter &f) { f.mutasi = u"Semua"_s; }, {u"B1/J1/D1/9"_s, u"B2/J3/D2/9"_s}},
         {"warehouse Fostra", [](CustomerPaymentFilter &f) { f.gudang = u"Fostra"_s; }, {u"B2/J3/D2/9"_s}},
-        {"hostile invoice number", [](CustomerPaymentFilter &f) { f.noJual = u"J1' OR '1'='1"_s; }, {}},
+        {"hostile invoice number", [](CustomerPaymentFilter &f) { f.document = u"J1' OR '1'='1"_s; }, {}},
         {"hostile kind", [](CustomerPaymentFilter &f) { f.jenis = u"%') OR ('1'='1"_s; }, {}},
     };
     for (const Case &c : cases) {
@@ -123,7 +123,7 @@ TEST_F(LapBayarJualTest, TheExportPairsInvoiceLinesWithMeansByLineNumber)
     // Cancelled payments are exported too.
     EXPECT_EQ(rows(paymentExportStatement(f), columns),
               (QStringList{u"B1/1/J1/TN/"_s, u"B1/2/J2/BG/BCA"_s, u"B2/1/J3/TN/"_s, u"B3/1/J3/BG/BNI"_s}));
-    f.customer1 = u"C1"_s;
+    f.partner1 = u"C1"_s;
     f.jenis = u"BG"_s;
     EXPECT_EQ(rows(paymentExportStatement(f), columns), QStringList{u"B1/2/J2/BG/BCA"_s});
     // With one means row, the second invoice line has no kind and no bank.
