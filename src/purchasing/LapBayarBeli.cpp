@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
 #include "purchasing/ListBayarB.h"
 #include "purchasing/ListPembelian.h"
 #include "platform/db/Connection.h"
@@ -108,12 +109,13 @@ TFBrowsePembayaranPembelian::TFBrowsePembayaranPembelian(QWidget *parent)
         app::SetupTable(app::Dmodul->dbMydac)
             .registerTemplate(826, u"LapBayarBeliNota"_s, u"LapPembayaranPembelianNota.rtm"_s);
     dbMutasi->setCurrentText(u"Tidak"_s);
+    ui::fitWidth(dbJenis, 12);
     connect(btnBayar, &QWidget::customContextMenuRequested, this, ui::guarded([this] { btnBayarMouseUp(); }));
     connect(dbJenis, &QComboBox::currentTextChanged, this, [this](const QString &t) { dbJenisChange(t); });
 
     dbgMaster->setColumns({
-        {u"NoBayarB"_s, u"No Bayar"_s, 11},
-        {u"TglBayarB"_s, u"Tgl Bayar"_s, 10, u"dd/mm/yyyy"_s},
+        {u"NoBayarB"_s, u"No Bayar"_s, 13},
+        {u"TglBayarB"_s, u"Tgl Bayar"_s, 12, u"dd/mm/yyyy"_s},
         ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
         ui::Column(u"NamaSupp"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
         {u"Keterangan"_s, u"Keterangan"_s, 30},
@@ -121,20 +123,20 @@ TFBrowsePembayaranPembelian::TFBrowsePembayaranPembelian(QWidget *parent)
     dbgScrBayar->setColumns({
         {u"ItemSBayarB"_s, u"Item"_s, 4},
         ui::Column(u"TransBeli"_s, u"Trans"_s, 4).grouped(u"Pembelian"_s),
-        ui::Column(u"NoBeli"_s, u"No"_s, 11).grouped(u"Pembelian"_s),
+        ui::Column(u"NoBeli"_s, u"No"_s, 13).grouped(u"Pembelian"_s),
         {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
-        {u"Valas"_s, u"Mata Uang"_s, 6},
+        {u"Valas"_s, u"Mata Uang"_s, 10},
         {u"ExRate"_s, u"Ex Rate"_s, 8, u"#,##0.00"_s},
     });
     dbgDetail->setColumns({
         {u"ItemDBayarB"_s, u"Item"_s, 4},
-        {u"KodeByr"_s, u"Kode Bayar"_s, 8},
+        {u"KodeByr"_s, u"Kode Bayar"_s, 11},
         {u"NilaiRp"_s, u"NilaiRp"_s, 14, u"#,##0.00"_s},
         {u"NoBG"_s, u"No BG"_s, 12},
         {u"Bank"_s, u"Bank"_s, 12},
         {u"Trans"_s, u"Trans"_s, 4},
         {u"NoBukti"_s, u"No Bukti"_s, 11},
-        {u"TglJT"_s, u"Tgl JT"_s, 10, u"dd/mm/yyyy"_s},
+        {u"TglJT"_s, u"Tgl JT"_s, 12, u"dd/mm/yyyy"_s},
         {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
         {u"Valas"_s, u"Valas"_s, 6},
         {u"ExRate"_s, u"Ex Rate"_s, 8, u"#,##0.00"_s},

@@ -45,7 +45,11 @@ QVariant dateOrNull(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-const QString kLines = u"SELECT d.*, CAST(0 AS DECIMAL(19,4)) Total FROM tr_beli_d d"_s;
+// The purchase's lines; Total is filled in on this side (loadPurchaseLines),
+// in place of the stored column of the same name.
+const QString kLines = u"SELECT d.TransBeli, d.NoBeli, d.ItemBeli, d.NoPO, d.ItemPO, d.KodeBrg, d.NamaBrg, d.KodeGd,"
+                       " d.Harga, d.Disc, d.Jml, d.Satuan, d.Konv, CAST(0 AS DECIMAL(19,4)) Total, d.Diretur"
+                       " FROM tr_beli_d d"_s;
 
 } // namespace
 
@@ -148,12 +152,12 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
     dbgMaster->setDataset(&QMaster);
     dbgMaster->setColumns({
-        {u"NoRetB"_s, u"No Retur"_s, 11},
-        {u"TglRetB"_s, u"Tgl Retur"_s, 10, u"dd/mm/yyyy"_s},
-        {u"NoBeli"_s, u"No Beli"_s, 11},
-        {u"TglBeli"_s, u"TglBeli"_s, 10, u"dd/mm/yyyy"_s},
+        {u"NoRetB"_s, u"No Retur"_s, 14},
+        {u"TglRetB"_s, u"Tgl Retur"_s, 12, u"dd/mm/yyyy"_s},
+        {u"NoBeli"_s, u"No Beli"_s, 13},
+        {u"TglBeli"_s, u"TglBeli"_s, 12, u"dd/mm/yyyy"_s},
         ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
-        {u"PPN"_s, u"PPN"_s, 5, u"#,##0.##"_s},
+        {u"PPN"_s, u"PPN"_s, 6, u"#,##0.##"_s},
         {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
         {u"Sisa"_s, u"Sisa"_s, 14, u"#,##0.00"_s},
         {u"Keterangan"_s, u"Keterangan"_s, 30},
@@ -165,11 +169,11 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     dbgDetail->setDataset(&QDetail);
     dbgDetail->setColumns({
         {u"ItemBeli"_s, u"Item"_s, 4},
-        ui::Column(u"NoPO"_s, u"No"_s, 11).grouped(u"PO"_s),
+        ui::Column(u"NoPO"_s, u"No"_s, 13).grouped(u"PO"_s),
         ui::Column(u"ItemPO"_s, u"Item"_s, 4).grouped(u"PO"_s),
         {u"KodeBrg"_s, u"Kode Brg"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 36},
-        {u"KodeGd"_s, u"Kode Gudang"_s, 6},
+        {u"KodeGd"_s, u"Kode Gudang"_s, 11},
         {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
         {u"Disc"_s, u"Disc"_s, 8, u"#,##0.00"_s},
         {u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.00"_s},

@@ -114,6 +114,8 @@ TEST_F(LapReturBeliTest, EveryLineOfThePurchaseWithItsValueLessThePercentDiscoun
     q.open();
     db::MemTable lines;
     loadPurchaseLines(q, lines);
+    // One Total: the one worked out here, not the stored column of that name.
+    EXPECT_EQ(lines.fieldNames().filter(u"total"_s, Qt::CaseInsensitive), QStringList{u"Total"_s});
     QStringList totals;
     for (lines.first(); !lines.eof(); lines.next())
         totals << lines.field(u"KodeBrg"_s).asString() + u'=' + lines.field(u"Total"_s).asCurrency().toDisplay(2);
