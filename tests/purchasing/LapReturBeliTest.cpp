@@ -13,6 +13,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/xlsx/Reader.h"
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,24 @@ TEST_F(LapReturBeliTest, TheFormListsSortsPrintsAndListsNothingWithoutADate)
         EXPECT_EQ(totals, (QStringList{u"23.350,00"_s, u"900,00"_s}));
     }
 
+    // A right click on the detail print: the returns with their purchases' lines, one Total each.
+    answerYes(); // the date order of the workbook
+    emit f.btnDetail->customContextMenuRequested({});
+    ASSERT_EQ(openedFiles().size(), 1);
+    {
+        const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
+        QStringList titles, cells;
+        for (int c = sheet.firstColumn; c <= sheet.lastColumn(); ++c)
+            titles << sheet.cell(sheet.firstRow, c).value.toString();
+        for (int r = sheet.firstRow + 1; r <= sheet.lastRow(); ++r)
+            for (int c = sheet.firstColumn; c <= sheet.lastColumn(); ++c)
+                cells << sheet.cell(r, c).value.toString();
+        EXPECT_EQ(titles.filter(u"total"_s, Qt::CaseInsensitive), QStringList{u"Total"_s});
+        for (const QString &expected : {u"R1"_s, u"R2"_s, u"Engsel"_s, u"21600"_s, u"900"_s})
+            EXPECT_TRUE(cells.contains(expected)) << expected.toStdString();
+        EXPECT_EQ(sheet.lastRow() - sheet.firstRow, 6); // five lines of P1, one of P2
+    }
+
     // A summary layout in the Report folder beside the program replaces the built-in one.
     {
         QString text;
@@ -187,6 +207,7 @@ TEST_F(LapReturBeliTest, TheFormListsSortsPrintsAndListsNothingWithoutADate)
     }
 
     // An emptied start date lists nothing, and says nothing.
+    clearMessages();
     f.dtAwal->clear();
     press(Qt::Key_F3);
     EXPECT_EQ(f.QMaster.recordCount(), 0);
