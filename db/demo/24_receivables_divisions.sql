@@ -56,3 +56,9 @@ INSERT IGNORE INTO tr_bayarjual_d (NoBayarJ, ItemDBayarJ, KodeByr, Nilai, Valas,
 VALUES ('DEMOBJ0201', 1, 'TUNAI', 200000, 'IDR', 1);
 
 CALL mtr_TulisPiutang('C0201', NULL, NULL);
+
+-- The wholesale report rows of 18_wholesale_reports.sql were written without
+-- a recount: the stored balances of their customers, as the database counts
+-- them, so that the stored position agrees with the card.
+CALL mtr_TulisPiutang('C0101', NULL, NULL);
+CALL mtr_TulisPiutang('C0102', NULL, NULL);

@@ -244,7 +244,8 @@ TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
     for (const report::OutputJob &job : recorder.jobs())
         EXPECT_EQ(texts(job.document, report::BandKind::Title, u"PerTgl"_s), QStringList{u"Per Tgl : 31 Mar 2026"_s});
     const report::Document &ageing = recorder.jobs().front().document;
-    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
+    // T15 and T21, and RET less both returns dated by the cut-off (the cancelled one too).
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"260"_s});
     EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
     EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
 }
