@@ -8,8 +8,10 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- part of the first; its caches are then recounted by the database. Rows
 -- already present are left as they are.
 
-SET @velmora_demo_divisi1 = CONCAT(LEFT(UPPER(DATABASE()), 6), '-GROSIR');
-SET @velmora_demo_divisi2 = CONCAT(LEFT(UPPER(DATABASE()), 6), '-PROYEK');
+-- Named so that they sort after the branch's own row: the forms that read
+-- "the first row of this database" (its split flag) still find the branch.
+SET @velmora_demo_divisi1 = 'UNIT GROSIR';
+SET @velmora_demo_divisi2 = 'UNIT PROYEK';
 
 SET @velmora_demo_divisi = CONCAT(
   'INSERT IGNORE INTO `', REPLACE(IFNULL(@velmora_shared, 'dbmutasicabang'), '`', '``'), '`.tm_cabang (Cabang, Urut,

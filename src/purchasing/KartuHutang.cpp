@@ -75,7 +75,11 @@ std::vector<Kind> kinds()
     const QString bukti = u"d.NoBukti"_s;
     const QString traded = u"CONCAT(d.Trans, '-', d.NoBukti)"_s;
     std::vector<Kind> k{
-        {"AD", "BELI", purchases, u"b.TglBeli"_s, atRate(u"b"_s), true, u"b.NoSJ"_s, purchase},
+        // What the purchase left owing: less what was paid in cash at the
+        // purchase, as the supplier balance counts it.
+        {"AD", "BELI", purchases, u"b.TglBeli"_s,
+         u"(IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0)) * IF(IFNULL(b.ExRate, 0) = 0, 1, b.ExRate)"_s, true,
+         u"b.NoSJ"_s, purchase},
         {"AXK", "BATAL BELI", cancelled(purchases, u"b"_s), u"b.TglBatal"_s, atRate(u"b"_s), false, u"b.NoSJ"_s,
          purchase},
         {"BK", "RETBELI", returns, u"r.TglRetB"_s, atRate(u"r"_s), false, ret, u"CONCAT('BT-', r.NoBeli)"_s},

@@ -30,11 +30,12 @@ protected:
             "DELETE FROM tr_retbeli_m; DELETE FROM tr_beli_m; DELETE FROM tm_supplier;"
             "INSERT INTO tm_supplier (KodeSupp, NamaSupp) VALUES ('S1', 'Pemasok Satu'), ('S2', 'Pemasok Dua');"
             // Before 2000: only in the opening row. P1 carries the empty
-            // cancellation date; P2 at a rate of 2 is cancelled ten days later.
-            "INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglBatal, KodeSupp, NoSJ, Nilai, ExRate) VALUES"
-            " ('BL', 'P0', '1999-06-01', NULL, 'S1', 'SJ0', 70, 1),"
-            " ('BL', 'P1', '2026-01-10 09:00', '1899-12-30', 'S1', 'SJ1', 1000, 0),"
-            " ('BL', 'P2', '2026-01-10 08:00', '2026-01-20', 'S1', 'SJ2', 500, 2);"
+            // cancellation date and was paid 100 in cash; P2 at a rate of 2 is
+            // cancelled ten days later.
+            "INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglBatal, KodeSupp, NoSJ, Nilai, BayarTunai, ExRate)"
+            " VALUES ('BL', 'P0', '1999-06-01', NULL, 'S1', 'SJ0', 70, 0, 1),"
+            " ('BL', 'P1', '2026-01-10 09:00', '1899-12-30', 'S1', 'SJ1', 1000, 100, 0),"
+            " ('BL', 'P2', '2026-01-10 08:00', '2026-01-20', 'S1', 'SJ2', 500, NULL, 2);"
             "INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, TglBatal, KodeSupp, TRansBeli, NoBeli, Nilai, ExRate)"
             " VALUES ('RB', 'R1', '2026-01-10', NULL, 'S1', 'BL', 'P1', 100, NULL),"
             " ('RB', 'R2', '2026-01-12', '2026-01-15', 'S1', 'BL', 'P1', 50, 1);"
@@ -71,21 +72,21 @@ TEST_F(KartuHutangTest, EachKindOnItsSideInTheOrderOfTheDay)
 {
     EXPECT_EQ(card(u"S1"_s), (QStringList{
                                  u"12-31|SALDO AWAL|||0|0|70"_s,
-                                 u"01-10|BELI|BL-P1|SJ1|1000|0|1070"_s,
-                                 u"01-10|BELI|BL-P2|SJ2|1000|0|2070"_s,
-                                 u"01-10|RETBELI|BT-P1|RB-R1|0|100|1970"_s,
-                                 u"01-10|BAYARBELI|BL-P1|Y1|0|300|1670"_s,
-                                 u"01-10|DGN CN|CN1|Y1|40|0|1710"_s,
-                                 u"01-10|DGN DN|DN1|Y1|30|0|1740"_s,
-                                 u"01-10|DGN RETB|RB-R1|Y1|20|0|1760"_s,
-                                 u"01-10|DGN TITIP|TT-T1|Y1|10|0|1770"_s,
-                                 u"01-11|BAYARBELI|BL-P1|Y2|0|200|1570"_s,
-                                 u"01-11|DGN TITIP|TT-T2|Y2|5|0|1575"_s,
-                                 u"01-12|RETBELI|BT-P1|RB-R2|0|50|1525"_s,
-                                 u"01-15|BATAL RETBELI|BL-P1|RB-R2|50|0|1575"_s,
-                                 u"01-20|BATAL BELI|BL-P2|SJ2|0|1000|575"_s,
-                                 u"01-25|BATAL BAYARBELI|BL-P1|Y2|200|0|775"_s,
-                                 u"01-25|BATAL DGN TITIP|TT-T2|Y2|0|5|770"_s,
+                                 u"01-10|BELI|BL-P1|SJ1|900|0|970"_s,
+                                 u"01-10|BELI|BL-P2|SJ2|1000|0|1970"_s,
+                                 u"01-10|RETBELI|BT-P1|RB-R1|0|100|1870"_s,
+                                 u"01-10|BAYARBELI|BL-P1|Y1|0|300|1570"_s,
+                                 u"01-10|DGN CN|CN1|Y1|40|0|1610"_s,
+                                 u"01-10|DGN DN|DN1|Y1|30|0|1640"_s,
+                                 u"01-10|DGN RETB|RB-R1|Y1|20|0|1660"_s,
+                                 u"01-10|DGN TITIP|TT-T1|Y1|10|0|1670"_s,
+                                 u"01-11|BAYARBELI|BL-P1|Y2|0|200|1470"_s,
+                                 u"01-11|DGN TITIP|TT-T2|Y2|5|0|1475"_s,
+                                 u"01-12|RETBELI|BT-P1|RB-R2|0|50|1425"_s,
+                                 u"01-15|BATAL RETBELI|BL-P1|RB-R2|50|0|1475"_s,
+                                 u"01-20|BATAL BELI|BL-P2|SJ2|0|1000|475"_s,
+                                 u"01-25|BATAL BAYARBELI|BL-P1|Y2|200|0|675"_s,
+                                 u"01-25|BATAL DGN TITIP|TT-T2|Y2|0|5|670"_s,
                              }));
     // No documents: the opening row alone, at 0.
     EXPECT_EQ(card(u"S2"_s), QStringList{u"12-31|SALDO AWAL|||0|0|0"_s});
@@ -107,7 +108,7 @@ TEST_F(KartuHutangTest, TheFormFillsAndRefusesAnEmptyOrUnknownCode)
     card.btnDisplayClick();
     ASSERT_EQ(card.dmdData.recordCount(), 16);
     card.dmdData.last();
-    EXPECT_EQ(card.dmdData.field(u"Saldo"_s).asCurrency().toDouble(), 770.0);
+    EXPECT_EQ(card.dmdData.field(u"Saldo"_s).asCurrency().toDouble(), 670.0);
     // Re-sorted on the number: the same rows, the balance run in that order.
     card.sortBy(u"NoBukti"_s);
     EXPECT_EQ(card.dmdData.recordCount(), 16);
