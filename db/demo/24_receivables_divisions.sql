@@ -64,3 +64,15 @@ CALL mtr_TulisPiutang('C0201', NULL, NULL);
 -- them, so that the stored position agrees with the card.
 CALL mtr_TulisPiutang('C0101', NULL, NULL);
 CALL mtr_TulisPiutang('C0102', NULL, NULL);
+
+-- The payables ageing's column bounds in days past due ("UmurHut" "1".."5").
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
+SELECT 'UmurHut', v.s, v.n, NULL, NULL, 'Y'
+FROM (
+            SELECT '1' AS s, -14 AS n
+  UNION ALL SELECT '2', -7
+  UNION ALL SELECT '3', 0
+  UNION ALL SELECT '4', 8
+  UNION ALL SELECT '5', 15
+) v
+WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = 'UmurHut' AND t.SubGroups = v.s);
