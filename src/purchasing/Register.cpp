@@ -1,10 +1,13 @@
 #include "purchasing/Register.h"
 
 #include "app/FormRegistry.h"
+#include "purchasing/KartuHutang.h"
 #include "purchasing/LapBayarBeli.h"
 #include "purchasing/LapReturBeli.h"
+#include "purchasing/PosisiHutang.h"
 #include "purchasing/TransBeli.h"
 #include "purchasing/TransPurchaseOrder.h"
+#include "purchasing/UmurHutang.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +19,11 @@ void registerForms()
     app::FormRegistry::addChild<TFLapReturBeli>(u"TFLapReturBeli"_s);
     app::FormRegistry::addChild<TFTransBeli>(u"TFTransBeli"_s);
     app::FormRegistry::addChild<TFTransPurchaseOrder>(u"TFTransPurchaseOrder"_s);
+    // Payables reports; the positions' double click opens the card.
+    app::FormRegistry::addModal<TFPrintKartuHutang>(u"TFPrintKartuHutang"_s);
+    app::FormRegistry::addModal<TFPrintPosisiHutang>(u"TFPrintPosisiHutang"_s);
+    app::FormRegistry::addChild<TfPrintPosisiHutangPeriode>(u"TfPrintPosisiHutangPeriode"_s);
+    app::FormRegistry::addChild<TFUmurHutang>(u"TFUmurHutang"_s);
 }
 
 } // namespace purchasing

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +112,12 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
 
     ui::FieldGrid filters;
     filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer}).row(u"Divisi"_s, {dbDivisiJual});
+    // The division's caption is the row's own, shown and hidden with its box.
+    if (QLayoutItem *caption = filters.layout()->itemAtPosition(1, 0))
+        if (auto *label = qobject_cast<QLabel *>(caption->widget())) {
+            delete lblDivisiJual;
+            lblDivisiJual = label;
+        }
     auto *top = new QHBoxLayout;
     top->addLayout(filters.layout());
     top->addStretch(1);

@@ -165,6 +165,29 @@ std::vector<CardRow> computeResortedCard(db::Dataset &r, const QDateTime &now)
     return rows;
 }
 
+std::vector<CardRow> computeRunningCard(db::Dataset &r)
+{
+    std::vector<CardRow> rows;
+    db::Currency s;
+    r.first();
+    if (!r.eof())
+        s = r.field(u"Saldo"_s).asCurrency();
+    for (; !r.eof(); r.next()) {
+        CardRow row;
+        s += r.field(u"Debet"_s).asCurrency() - r.field(u"Kredit"_s).asCurrency();
+        row.saldo = s;
+        row.urut = r.field(u"Urut"_s).asString();
+        row.kode = r.field(u"Kode"_s).asString();
+        row.ref = r.field(u"Ref"_s).asString();
+        row.tanggal = r.field(u"Tanggal"_s).asDateTime();
+        row.debet = r.field(u"Debet"_s).asCurrency();
+        row.kredit = r.field(u"Kredit"_s).asCurrency();
+        row.noBukti = r.field(u"NoBukti"_s).asString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 void recountReceivables(db::Connection &connection, const QStringList &customers)
 {
     db::Transaction t(connection);

@@ -59,6 +59,10 @@ std::vector<CardRow> computeCard(db::Dataset &result, const BranchDivisions &div
 // row, the free credit running down from the first row's limit).
 std::vector<CardRow> computeResortedCard(db::Dataset &result, const QDateTime &now);
 
+// A card without credit limits (the suppliers' card): the running balance
+// from the first row's Saldo (its opening row), the rows copied.
+std::vector<CardRow> computeRunningCard(db::Dataset &result);
+
 // The receivable caches of these customers recounted by the database from
 // their documents (the engine's own definition), in one transaction.
 void recountReceivables(db::Connection &connection, const QStringList &customers);

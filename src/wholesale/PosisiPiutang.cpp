@@ -84,7 +84,9 @@ void openCard(QWidget *parent, const QString &code, const QString &name)
     card.showModal();
 }
 
-QRadioButton *radio(QWidget *parent, const QString &caption, const QString &name)
+} // namespace
+
+QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name)
 {
     auto *r = ui::make<QRadioButton>(parent, name);
     r->setText(caption);
@@ -96,64 +98,93 @@ BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif)
     return semua->isChecked() ? BalanceSign::Semua : positif->isChecked() ? BalanceSign::Positive : BalanceSign::NonZero;
 }
 
-} // namespace
-
 // --- the stored balances ------------------------------------------------------
 
-TFPrintPosisiPiutang::TFPrintPosisiPiutang(QWidget *parent) : ui::ModalForm(parent), QList(app::Dmodul->dbMydac)
+const StoredPositionSide &customerStoredPosition()
 {
-    setObjectName(u"FPrintPosisiPiutang"_s);
-    setWindowTitle(u"Laporan Posisi Piutang"_s);
-    dbKodeCust = ui::make<ui::MaskEdit>(this, u"dbKodeCust"_s);
-    static_cast<ui::MaskEdit *>(dbKodeCust)->setUpperCaseInput(true);
-    ui::fitWidth(dbKodeCust, 11);
-    auto *btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
-    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
-    edPiutang1 = ui::make<QLineEdit>(this, u"edPiutang1"_s);
-    edPiutang2 = ui::make<QLineEdit>(this, u"edPiutang2"_s);
-    ui::fitWidth(edPiutang1, 16);
-    ui::fitWidth(edPiutang2, 16);
+    static const StoredPositionSide side{
+        customerPosition(),
+        u"FPrintPosisiPiutang"_s,
+        u"Laporan Posisi Piutang"_s,
+        u"Customer"_s,
+        u"dbKodeCust"_s,
+        u"lNamaCustomer"_s,
+        u"NamaCust"_s,
+        u"Saldo Akhir Piutang"_s,
+        u"edPiutang1"_s,
+        u"edPiutang2"_s,
+        u"Piutang"_s,
+        u"F9 - &Piutang"_s,
+        u"btnPiutang"_s,
+        805,
+        u"LapPosisiPiutang"_s,
+        {
+            ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
+            ui::Column(u"NamaCust"_s, u"NamaCust"_s, 30).grouped(u"Customer"_s),
+            ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
+            ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Customer"_s),
+            {u"Aktif"_s, u"Aktif"_s, 5},
+            {u"Piutang"_s, u"Piutang"_s, 16, u"#,##0.00"_s},
+            {u"Keterangan"_s, u"Keterangan"_s, 30},
+        },
+        [](QWidget *parent) {
+            masterdata::TFlistCustomer list(parent);
+            list.showModal();
+            return std::pair{list.KodeCust, list.NamaCust};
+        },
+        [](QWidget *parent, const QString &code, const QString &name) { openCard(parent, code, name); },
+    };
+    return side;
+}
+
+StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *parent)
+    : ui::ModalForm(parent), QList(app::Dmodul->dbMydac), m_side(side), m_sortField(side.data.code)
+{
+    setObjectName(side.objectName);
+    setWindowTitle(side.caption);
+    dbKode = ui::make<ui::MaskEdit>(this, side.codeBox);
+    static_cast<ui::MaskEdit *>(dbKode)->setUpperCaseInput(true);
+    ui::fitWidth(dbKode, 11);
+    auto *btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
+    lNama = ui::make<QLabel>(this, side.nameLabel);
+    edSaldo1 = ui::make<QLineEdit>(this, side.rangeBox1);
+    edSaldo2 = ui::make<QLineEdit>(this, side.rangeBox2);
+    ui::fitWidth(edSaldo1, 16);
+    ui::fitWidth(edSaldo2, 16);
     cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
     cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
-    rbSemua = radio(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = radio(this, u"Piutang > 0"_s, u"rbPositif"_s);
-    rbTidakNol = radio(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbSemua = signButton(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = signButton(this, side.balanceWord + u" > 0"_s, u"rbPositif"_s);
+    rbTidakNol = signButton(this, side.balanceWord + u" > 0 dan < 0"_s, u"rbTidakNol"_s);
     rbTidakNol->setChecked(true);
     edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnPiutang = ui::button(this, u"F9 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    btnPrint = ui::button(this, side.printCaption, side.printName, [this] { printList(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
     gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
                              report::Data data;
                              data.setPipeline(u"main"_s, QList);
-                             report::LayoutEditor editor(report::builtinLayout(u"LapPosisiPiutang"_s), data,
-                                                         programFolder() + u"/Report/LapPosisiPiutang.rtm"_s, this);
+                             report::LayoutEditor editor(report::builtinLayout(m_side.layout), data,
+                                                         programFolder() + u"/Report/"_s + m_side.layout + u".rtm"_s,
+                                                         this);
                              ui::Dialogs::exec(editor);
                          })}));
     gbDesign->setVisible(app::Dmodul->SuperUser == u"Y");
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);
-    Grid->setColumns({
-        ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
-        ui::Column(u"NamaCust"_s, u"NamaCust"_s, 30).grouped(u"Customer"_s),
-        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
-        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Customer"_s),
-        {u"Aktif"_s, u"Aktif"_s, 5},
-        {u"Piutang"_s, u"Piutang"_s, 16, u"#,##0.00"_s},
-        {u"Keterangan"_s, u"Keterangan"_s, 30},
-    });
+    Grid->setColumns(side.columns);
     Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
     Grid->setTitleSorting(true);
     Grid->setSearchBox(edSearch);
-    Grid->setSearchField(u"KodeCust"_s);
+    Grid->setSearchField(side.data.code);
     connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
 
     ui::FieldGrid filters;
-    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer})
-        .row(u"Saldo Akhir Piutang"_s, {edPiutang1, new QLabel(u"s/d"_s, this), edPiutang2})
+    filters.row(side.partnerWord, {dbKode, btnKode, lNama})
+        .row(side.rangeCaption, {edSaldo1, new QLabel(u"s/d"_s, this), edSaldo2})
         .row({cbAktif, rbSemua, rbPositif, rbTidakNol})
         .row(u"Search :"_s, {edSearch});
     auto *top = new QHBoxLayout;
@@ -162,41 +193,41 @@ TFPrintPosisiPiutang::TFPrintPosisiPiutang(QWidget *parent) : ui::ModalForm(pare
     top->addWidget(gbDesign);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnPiutang, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnKeluar}));
     layout->addWidget(Grid, 1);
     keys().bindButtons();
     keys().bind(Qt::Key_F3, btnDisplay);
-    keys().bind(Qt::Key_F1, [this] { pickCustomer(); });
-    keys().bind(Qt::Key_F2, [this] { pickCustomer(); });
-    keys().onEnter(dbKodeCust, [this] {
-        if (!dbKodeCust->text().trimmed().isEmpty())
-            CekKodeCust();
+    keys().bind(Qt::Key_F1, [this] { pickPartner(); });
+    keys().bind(Qt::Key_F2, [this] { pickPartner(); });
+    keys().onEnter(dbKode, [this] {
+        if (!dbKode->text().trimmed().isEmpty())
+            checkCode();
         else
             keys().focusNext();
     });
-    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(805, u"LapPosisiPiutang"_s, u"LapPosisiPiutang.rtm"_s);
+    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(side.templateId, side.layout, side.layout + u".rtm"_s);
 }
 
-TFPrintPosisiPiutang::~TFPrintPosisiPiutang()
+StoredPositionForm::~StoredPositionForm()
 {
     Grid->setDataset(nullptr);
 }
 
-StoredPositionFilter TFPrintPosisiPiutang::filter() const
+StoredPositionFilter StoredPositionForm::filter() const
 {
     StoredPositionFilter f;
-    f.kodeCust = dbKodeCust->text();
+    f.kodeCust = dbKode->text();
     f.sign = signOf(rbSemua, rbPositif);
-    f.piutang1 = rangeValue(edPiutang1->text());
-    f.piutang2 = rangeValue(edPiutang2->text());
+    f.piutang1 = rangeValue(edSaldo1->text());
+    f.piutang2 = rangeValue(edSaldo2->text());
     f.aktif = cbAktif->isChecked();
     return f;
 }
 
-void TFPrintPosisiPiutang::btnDisplayClick()
+void StoredPositionForm::btnDisplayClick()
 {
-    const output::ReportConditions s =
-        storedPositionStatement(filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()));
+    const output::ReportConditions s = storedPositionStatement(
+        filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()), m_side.data);
     QList.close();
     QList.setSql(s.sql);
     s.bindTo(QList);
@@ -204,7 +235,7 @@ void TFPrintPosisiPiutang::btnDisplayClick()
     Grid->setSortState(m_sortField, m_descending);
 }
 
-void TFPrintPosisiPiutang::sortBy(const QString &field)
+void StoredPositionForm::sortBy(const QString &field)
 {
     if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
         m_descending = !m_descending;
@@ -213,42 +244,58 @@ void TFPrintPosisiPiutang::sortBy(const QString &field)
     btnDisplayClick();
 }
 
-void TFPrintPosisiPiutang::CekKodeCust()
+void StoredPositionForm::checkCode()
 {
-    if (checkCustomer(dbKodeCust, lNamaCustomer))
-        keys().focusNext();
-}
-
-void TFPrintPosisiPiutang::pickCustomer()
-{
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (list.KodeCust.isEmpty())
+    db::Query q(app::Dmodul->dbMydac, u"SELECT %1, %2 FROM %3 WHERE %1 = :Kode"_s.arg(m_side.data.code,
+                                                                                     m_side.nameField, m_side.data.table));
+    q.bind(u"Kode"_s, dbKode->text().trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        lNama->clear();
+        ui::Dialogs::warning(u"Kode "_s + m_side.partnerWord + u' ' + dbKode->text().trimmed() + u" Tidak Ada ..!"_s);
+        dbKode->setFocus(Qt::OtherFocusReason);
         return;
-    dbKodeCust->setText(list.KodeCust);
-    lNamaCustomer->setText(list.NamaCust);
-    CekKodeCust();
+    }
+    dbKode->setText(q.field(m_side.data.code).asString());
+    lNama->setText(q.field(m_side.nameField).asString());
+    keys().focusNext();
 }
 
-void TFPrintPosisiPiutang::GridDblClick()
+void StoredPositionForm::pickPartner()
+{
+    const auto [code, name] = m_side.pick(this);
+    if (code.isEmpty())
+        return;
+    dbKode->setText(code);
+    lNama->setText(name);
+    checkCode();
+}
+
+void StoredPositionForm::GridDblClick()
 {
     if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
         return;
-    openCard(this, QList.field(u"KodeCust"_s).asString(), {});
+    m_side.openCard(this, QList.field(m_side.data.code).asString(), {});
 }
 
-void TFPrintPosisiPiutang::btnPiutangClick()
+void StoredPositionForm::printList()
 {
     if (!QList.isActive())
         return;
-    const report::Layout builtIn = report::builtinLayout(u"LapPosisiPiutang"_s);
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), u"LapPosisiPiutang"_s);
+    const report::Layout builtIn = report::builtinLayout(m_side.layout);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), m_side.layout);
     report::Data data;
     data.setPipeline(u"main"_s, QList);
     data.setPrintTime(ui::Clock::now());
     const QFileInfo info(file);
     report::Output::preview(file.isEmpty() ? builtIn : report::loadLayout(builtIn, info.path(), info.completeBaseName()),
                             data, windowTitle());
+}
+
+TFPrintPosisiPiutang::TFPrintPosisiPiutang(QWidget *parent)
+    : StoredPositionForm(customerStoredPosition(), parent), dbKodeCust(dbKode), lNamaCustomer(lNama),
+      edPiutang1(edSaldo1), edPiutang2(edSaldo2), btnPiutang(btnPrint)
+{
 }
 
 // --- the balances of a period -------------------------------------------------
@@ -276,9 +323,9 @@ TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
     cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
     cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
-    rbSemua = radio(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = radio(this, u"Piutang > 0"_s, u"rbPositif"_s);
-    rbTidakNol = radio(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbSemua = signButton(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = signButton(this, u"Piutang > 0"_s, u"rbPositif"_s);
+    rbTidakNol = signButton(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
     rbTidakNol->setChecked(true);
 
     const int print = addReport({0, {}, u"LapPosisiPiutangPeriode"_s, &QList, false});

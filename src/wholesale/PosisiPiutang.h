@@ -12,6 +12,11 @@
 #include "platform/ui/Form.h"
 #include "wholesale/KartuPiutangData.h"
 #include "wholesale/PosisiPiutangData.h"
+#include "platform/ui/DatasetModel.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -29,35 +34,82 @@ namespace wholesale {
 
 // The amount typed in a range box; none when the box is empty or not a number.
 std::optional<double> rangeValue(const QString &text);
+// The radio button of a balance sign.
+QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name);
+BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif);
 
-class TFPrintPosisiPiutang : public ui::ModalForm {
+// The stored-balance list of one side: the partner master, its texts and
+// names, its print and the card a double click opens.
+struct StoredPositionSide {
+    PositionSide data;
+    QString objectName;   // "FPrintPosisiPiutang"
+    QString caption;      // "Laporan Posisi Piutang"
+    QString partnerWord;  // "Customer": the filter row and the unknown-code warning
+    QString codeBox;      // "dbKodeCust"
+    QString nameLabel;    // "lNamaCustomer"
+    QString nameField;    // "NamaCust"
+    QString rangeCaption; // "Saldo Akhir Piutang"
+    QString rangeBox1, rangeBox2; // "edPiutang1", "edPiutang2"
+    QString balanceWord;  // "Piutang": the sign buttons' captions
+    QString printCaption; // "F9 - &Piutang"
+    QString printName;    // "btnPiutang"
+    int templateId = 0;   // 805
+    QString layout;       // "LapPosisiPiutang"
+    std::vector<ui::Column> columns;
+    // The partner pick list: the chosen code and name (empty when none).
+    std::function<std::pair<QString, QString>(QWidget *)> pick;
+    // The partner's card, filled for the code, shown modally.
+    std::function<void(QWidget *, const QString &code, const QString &name)> openCard;
+};
+
+class StoredPositionForm : public ui::ModalForm {
     Q_OBJECT
 public:
-    explicit TFPrintPosisiPiutang(QWidget *parent = nullptr);
-    ~TFPrintPosisiPiutang() override;
+    StoredPositionForm(const StoredPositionSide &side, QWidget *parent);
+    ~StoredPositionForm() override;
 
     StoredPositionFilter filter() const;
     void btnDisplayClick();
-    void btnPiutangClick();
-    void CekKodeCust();
+    // The printed list in the preview.
+    void printList();
+    // Enter in the code box: the stored code and name, or the warning.
+    void checkCode();
     void GridDblClick();
     void sortBy(const QString &field);
 
-    QLineEdit *dbKodeCust;
-    QLabel *lNamaCustomer;
-    QLineEdit *edPiutang1, *edPiutang2;
+    QLineEdit *dbKode;
+    QLabel *lNama;
+    QLineEdit *edSaldo1, *edSaldo2;
     QCheckBox *cbAktif;
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QLineEdit *edSearch;
-    QPushButton *btnDisplay, *btnPiutang, *btnKeluar;
+    QPushButton *btnDisplay, *btnPrint, *btnKeluar;
     QGroupBox *gbDesign;
     ui::DbGrid *Grid;
     db::Query QList;
 
 private:
-    void pickCustomer();
-    QString m_sortField = QStringLiteral("KodeCust");
+    void pickPartner();
+    const StoredPositionSide &m_side;
+    QString m_sortField;
     bool m_descending = false;
+};
+
+// The customers' side.
+const StoredPositionSide &customerStoredPosition();
+
+class TFPrintPosisiPiutang : public StoredPositionForm {
+    Q_OBJECT
+public:
+    explicit TFPrintPosisiPiutang(QWidget *parent = nullptr);
+
+    void btnPiutangClick() { printList(); }
+    void CekKodeCust() { checkCode(); }
+
+    QLineEdit *dbKodeCust;
+    QLabel *lNamaCustomer;
+    QLineEdit *edPiutang1, *edPiutang2;
+    QPushButton *btnPiutang;
 };
 
 class TFPrintPosisiPiutangPeriode : public output::ReportForm {

@@ -27,16 +27,32 @@ void rangeCondition(output::ReportConditions &c, const std::optional<double> &lo
 
 } // namespace
 
-output::ReportConditions storedPositionStatement(const StoredPositionFilter &f, const QString &orderBy)
+void balanceCondition(output::ReportConditions &c, BalanceSign sign, const std::optional<double> &low,
+                      const std::optional<double> &high, const QString &column)
+{
+    if (low || high)
+        rangeCondition(c, low, high, column);
+    else
+        signCondition(c, sign, column);
+}
+
+const PositionSide &customerPosition()
+{
+    static const PositionSide side{u"tm_customer"_s, u"KodeCust"_s, u"Piutang"_s};
+    return side;
+}
+
+output::ReportConditions storedPositionStatement(const StoredPositionFilter &f, const QString &orderBy,
+                                                 const PositionSide &side)
 {
     output::ReportConditions c;
     if (!f.kodeCust.trimmed().isEmpty())
-        c.add(u"KodeCust LIKE :KodeCust"_s, {{u"KodeCust"_s, f.kodeCust.trimmed()}});
+        c.add(side.code + u" LIKE :Kode"_s, {{u"Kode"_s, f.kodeCust.trimmed()}});
     else
-        signCondition(c, f.sign, u"Piutang"_s);
-    rangeCondition(c, f.piutang1, f.piutang2, u"Piutang"_s);
+        signCondition(c, f.sign, side.balance);
+    rangeCondition(c, f.piutang1, f.piutang2, side.balance);
     c.add(f.aktif ? u"IFNULL(NULLIF(Aktif, ''), 'Y') = 'Y'"_s : u"Aktif = 'N'"_s);
-    c.sql = u"SELECT * FROM tm_customer WHERE TRUE"_s + c.sql + u" ORDER BY "_s + orderBy;
+    c.sql = u"SELECT * FROM "_s + side.table + u" WHERE TRUE"_s + c.sql + u" ORDER BY "_s + orderBy;
     return c;
 }
 
@@ -103,10 +119,7 @@ output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, 
     inner.values.insert(u"TglAkhir"_s, f.to);
 
     output::ReportConditions outer;
-    if (f.saldo1 || f.saldo2)
-        rangeCondition(outer, f.saldo1, f.saldo2, u"x.SaldoAkhirTotal"_s);
-    else
-        signCondition(outer, f.sign, u"x.SaldoAkhirTotal"_s);
+    balanceCondition(outer, f.sign, f.saldo1, f.saldo2, u"x.SaldoAkhirTotal"_s);
     if (f.aktif)
         outer.add(u"IFNULL(NULLIF(x.Aktif, ''), 'Y') = 'Y'"_s);
     if (!f.area.trimmed().isEmpty()) {

@@ -17,14 +17,30 @@ namespace wholesale {
 // The balance radio buttons of both positions.
 enum class BalanceSign { Semua, Positive, NonZero };
 
-// The stored-balance list: tm_customer under the filters.
+// The balance condition of both sides' positions on `column`: a range
+// alone when given (either bound alone is "at least" / "at most"),
+// otherwise the sign.
+void balanceCondition(output::ReportConditions &c, BalanceSign sign, const std::optional<double> &low,
+                      const std::optional<double> &high, const QString &column);
+
+// The partner master a stored-balance list reads: the customers' receivable
+// or the suppliers' payable.
+struct PositionSide {
+    QString table;   // "tm_customer"
+    QString code;    // "KodeCust"
+    QString balance; // "Piutang"
+};
+const PositionSide &customerPosition();
+
+// The stored-balance list: the partner master under the filters.
 struct StoredPositionFilter {
-    QString kodeCust; // a LIKE pattern as typed; the sign is then ignored
+    QString kodeCust; // the partner code, a LIKE pattern as typed; the sign is then ignored
     BalanceSign sign = BalanceSign::NonZero;
     std::optional<double> piutang1, piutang2;
     bool aktif = true; // checked: the active customers; unchecked: the inactive ones
 };
-output::ReportConditions storedPositionStatement(const StoredPositionFilter &f, const QString &orderBy);
+output::ReportConditions storedPositionStatement(const StoredPositionFilter &f, const QString &orderBy,
+                                                 const PositionSide &side = customerPosition());
 
 struct PeriodPositionFilter {
     QDate from, to;

@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "wholesale/KartuPiutang.h"
 #include "wholesale/KartuPiutangData.h"
+#include "wholesale/UmurPiutangData.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,23 +29,14 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     output::ReportConditions c;
     c.equalIfGiven(u"j.Divisi"_s, u"Divisi"_s, f.divisi.trimmed());
     c.equalIfGiven(u"j.DivisiJual"_s, u"DivisiJual"_s, f.divisiJual.trimmed());
-    c.equalIfGiven(u"c.KodeCust"_s, u"KodeCust"_s, f.kodeCust.trimmed());
+    c.equalIfGiven(u"p.Partner"_s, u"KodeCust"_s, f.kodeCust.trimmed());
     c.equalIfGiven(u"j.KodeSales"_s, u"KodeSales"_s, f.kodeSales.trimmed());
     if (!f.sistemBayar.trimmed().isEmpty())
         c.add(u"c.SistemPembayaran LIKE CONCAT('%', :SistemBayar, '%')"_s, {{u"SistemBayar"_s, f.sistemBayar.trimmed()}});
-    // Each document counts when dated on or before the cut-off and not
-    // cancelled; an invoice's open amount is what the sale itself did not
-    // collect, as the receivable caches count it.
-    const QString open =
-        u"SELECT TransJual, NoJual, SUM(Nilai) AS Nilai FROM ("
-        " SELECT TransJual, NoJual, IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0)"
-        " - IFNULL(BayarVoucher, 0) AS Nilai FROM tr_jual_m WHERE TglBatal IS NULL AND TglJual < :Batas"
-        " UNION ALL SELECT IFNULL(j.TransJual, r.TransJual), r.NoJual, -IFNULL(r.Nilai, 0) FROM tr_retjual_m r"
-        " LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TransJual, ''), j.TransJual)"
-        " WHERE r.TglBatal IS NULL AND r.TglRetJ < :Batas"
-        " UNION ALL SELECT s.TransJual, s.NoJual, -IFNULL(s.Nilai, 0) FROM tr_scrbayarjual s"
-        " JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ WHERE b.TglBatal IS NULL AND b.TglBayarJ < :Batas"
-        ") u GROUP BY TransJual, NoJual HAVING SUM(Nilai) >= 1 OR SUM(Nilai) <= -1"_s;
+    // The customer's balance at the cut-off as the receivable caches count
+    // it, per invoice: each return and settlement counts for the customer of
+    // its own document, so a customer's rows add up to its balance.
+    const QString open = openAmountsSql(customerAgeing());
     const QString term = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) <> DATE(x.tgljual))"_s;
     const QString same = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) = DATE(x.tgljual))"_s;
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
@@ -60,13 +52,13 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
         + bucket(u"x.UmurPiutang BETWEEN 38 AND 45"_s, u"FALSE"_s, u"38 - 45 Hari"_s) + u", "_s
         + bucket(u"x.UmurPiutang > 45"_s, u"x.UmurPiutang > 0"_s, u"> 45 Hari"_s)
         + u", x.sistemPembayaran, x.Hari, x.Hari1, x.Hari2, x.transjual FROM ("
-          "SELECT p.TransJual AS transjual, p.NoJual AS nojual, p.Nilai AS nilaipiutang, j.TglJual AS tgljual,"
-          " j.TglJT AS tgljt, j.KodeCust AS kodecust, c.NamaCust AS namacust, c.SistemPembayaran AS sistemPembayaran,"
+          "SELECT p.Trans AS transjual, p.NoDok AS nojual, p.Nilai AS nilaipiutang, j.TglJual AS tgljual,"
+          " j.TglJT AS tgljt, p.Partner AS kodecust, c.NamaCust AS namacust, c.SistemPembayaran AS sistemPembayaran,"
           " c.Hari, c.Hari1, c.Hari2, j.DivisiJual AS Divisi, j.Sales, DATEDIFF(:CutOff, j.TglJual) AS UmurPiutang"
           " FROM ("_s
         + open
-        + u") p JOIN tr_jual_m j ON j.TransJual = p.TransJual AND j.NoJual = p.NoJual"
-          " JOIN tm_customer c ON c.KodeCust = j.KodeCust WHERE TRUE"_s
+        + u") p LEFT JOIN tr_jual_m j ON j.TransJual = p.Trans AND j.NoJual = p.NoDok"
+          " LEFT JOIN tm_customer c ON c.KodeCust = p.Partner WHERE TRUE"_s
         + c.sql + u") x ORDER BY x.namacust, x.tgljt, x.nojual"_s;
     c.values.insert(u"CutOff"_s, f.cutOff);
     c.values.insert(u"Batas"_s, f.cutOff.addDays(1));

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -110,7 +112,9 @@ TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
     EXPECT_EQ(aged(f), (QStringList{
                            u"FUT:0 - 14 Hari:-40:-50"_s, // returned before the cut-off, sold after it
                            u"N10::100:-35"_s,            // no due date: no column
-                           u"RET:15 - 21 Hari:90:-25"_s, // only the return dated by the cut-off, not cancelled
+                           // the returns dated by the cut-off; a cancelled one counts, as in the
+                           // customer's balance
+                           u"RET:15 - 21 Hari:60:-25"_s,
                            u"S00:0 - 14 Hari:100:-45"_s,
                            u"S01:> 45 Hari:100:-44"_s,
                            u"T14:0 - 14 Hari:100:-31"_s, // its payment is after the cut-off
@@ -127,6 +131,45 @@ TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
     // The payment counts once the cut-off reaches it.
     f.cutOff = QDate(2026, 4, 1);
     EXPECT_TRUE(aged(f).contains(u"T14:15 - 21 Hari:50:-30"_s));
+}
+
+TEST_F(UmurPiutangTest, EachCustomersRowsAddUpToItsBalance)
+{
+    // C4 pays part of C3's invoice X1; X1 carries the empty cancellation date
+    // the sales forms store; X2 is cancelled (the balance still counts it);
+    // a return of X1 at a rate of 2.
+    branch->exec(
+        u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C3', 'Toko Tiga'), ('C4', 'Toko Empat');"
+        "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, TglBatal, KodeCust, Nilai, ExRate, Divisi) VALUES"
+        " ('JT', 'X1', '2026-03-01', '2026-03-31', '1899-12-30', 'C3', 500, 1, 'Galvalum'),"
+        " ('JT', 'X2', '2026-03-02', '2026-04-01', '2026-03-05', 'C3', 200, 0, 'Non Galvalum');"
+        "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Nilai, ExRate, TransJual, NoJual)"
+        " VALUES ('RJ', 'R9', '2026-03-10', '1899-12-30', 'C3', 25, 2, 'JT', 'X1');"
+        "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P9', '2026-03-20', 'C4');"
+        "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES ('P9', 1, 'JT', 'X1', 100)"_s);
+    AgeingFilter f;
+    f.cutOff = kCutOff;
+    const output::ReportConditions s = ageingStatement(f);
+    db::Query q(*branch, s.sql);
+    s.bindTo(q);
+    q.open();
+    std::map<QString, double> ageing;
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString customer = q.field(u"kodecust"_s).asString();
+        ageing[customer] += q.field(u"nilaipiutang"_s).asFloat();
+        if (customer == u"C3" || customer == u"C4")
+            rows << customer + u':' + q.field(u"nojual"_s).asString() + u':'
+                    + QString::number(q.field(u"nilaipiutang"_s).asFloat());
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{u"C3:X1:450"_s, u"C3:X2:200"_s, u"C4:X1:-100"_s}));
+    branch->exec(u"CALL mtr_HitungPiutang(NULL, '2026-03-31', NULL, NULL)"_s);
+    for (const QString &customer : {u"C3"_s, u"C4"_s})
+        EXPECT_DOUBLE_EQ(ageing[customer], testsupport::scalar(*branch, u"SELECT Piutang FROM tmp_piutang WHERE KodeCust = :K"_s,
+                                                                {{u"K"_s, customer}})
+                                               .toDouble())
+            << customer.toStdString();
 }
 
 TEST_F(UmurPiutangTest, FiltersAreBoundValues)
@@ -201,7 +244,8 @@ TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
     for (const report::OutputJob &job : recorder.jobs())
         EXPECT_EQ(texts(job.document, report::BandKind::Title, u"PerTgl"_s), QStringList{u"Per Tgl : 31 Mar 2026"_s});
     const report::Document &ageing = recorder.jobs().front().document;
-    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
+    // T15 and T21, and RET less both returns dated by the cut-off (the cancelled one too).
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"260"_s});
     EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
     EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
 }

@@ -1,0 +1,319 @@
+#include "purchasing/KartuHutang.h"
+
+#include "app/Dmodul.h"
+#include "masterdata/ListSupplier.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+const QString kLayout = u"LapKartuHutang"_s;
+
+QString programFolder()
+{
+    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    return base.isEmpty() ? QDir::currentPath() : base;
+}
+
+// One kind of card row: its sort code and text, the rows it reads, its date,
+// and which side its amount goes to.
+struct Kind {
+    const char *urut, *kode;
+    QString from;    // FROM ... WHERE ... (the supplier bound as :KodeSupp)
+    QString tanggal; // its date column
+    QString amount;  // A of its source row
+    bool debet;
+    QString noBukti, ref;
+};
+
+QString atRate(const QString &alias)
+{
+    return u"IFNULL(%1.Nilai, 0) * IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s.arg(alias);
+}
+
+std::vector<Kind> kinds()
+{
+    const QString purchases = u"FROM tr_beli_m b WHERE b.KodeSupp = :KodeSupp"_s;
+    const QString returns = u"FROM tr_retbeli_m r WHERE r.KodeSupp = :KodeSupp"_s;
+    const QString settled = u"FROM tr_bayarbeli_m p JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB"
+                            " WHERE p.KodeSupp = :KodeSupp"_s;
+    const auto means = [](const QString &code) {
+        return u"FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB"
+               " WHERE p.KodeSupp = :KodeSupp AND d.KodeByr = '%1'"_s.arg(code);
+    };
+    const auto cancelled = [](const QString &from, const QString &alias) {
+        return from + u" AND stk_IsBatal(%1.TglBatal)"_s.arg(alias);
+    };
+    const QString purchase = u"CONCAT(b.TransBeli, '-', b.NoBeli)"_s;
+    const QString ret = u"CONCAT(r.TransRetB, '-', r.NoRetB)"_s;
+    const QString line = u"CONCAT(s.TransBeli, '-', s.NoBeli)"_s;
+    const QString bukti = u"d.NoBukti"_s;
+    const QString traded = u"CONCAT(d.Trans, '-', d.NoBukti)"_s;
+    std::vector<Kind> k{
+        // What the purchase left owing: less what was paid in cash at the
+        // purchase, as the supplier balance counts it.
+        {"AD", "BELI", purchases, u"b.TglBeli"_s,
+         u"(IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0)) * IF(IFNULL(b.ExRate, 0) = 0, 1, b.ExRate)"_s, true,
+         u"b.NoSJ"_s, purchase},
+        {"AXK", "BATAL BELI", cancelled(purchases, u"b"_s), u"b.TglBatal"_s, atRate(u"b"_s), false, u"b.NoSJ"_s,
+         purchase},
+        {"BK", "RETBELI", returns, u"r.TglRetB"_s, atRate(u"r"_s), false, ret, u"CONCAT('BT-', r.NoBeli)"_s},
+        {"BXD", "BATAL RETBELI", cancelled(returns, u"r"_s), u"r.TglBatal"_s, atRate(u"r"_s), true, ret,
+         u"CONCAT(r.TransBeli, '-', r.NoBeli)"_s},
+        {"F1K", "BAYARBELI", settled, u"p.TglBayarB"_s, atRate(u"s"_s), false, u"p.NoBayarB"_s, line},
+        {"FX1D", "BATAL BAYARBELI", cancelled(settled, u"p"_s), u"p.TglBatal"_s, atRate(u"s"_s), true,
+         u"p.NoBayarB"_s, line},
+    };
+    const struct {
+        const char *urut, *cancelUrut, *kode, *cancelKode, *code;
+        bool traded;
+    } meansKinds[] = {
+        {"F3D", "FX3K", "DGN CN", "BATAL DGN CN", "CRNota", false},
+        {"F4D", "FX4K", "DGN DN", "BATAL DGN DN", "DBNota", false},
+        {"F5D", "FX5K", "DGN RETB", "BATAL DGN RETB", "Retur", true},
+        {"F6D", "FX6K", "DGN TITIP", "BATAL DGN TITIP", "Titipan", true},
+    };
+    for (const auto &m : meansKinds) {
+        const QString from = means(QString::fromLatin1(m.code));
+        const QString ref = m.traded ? traded : bukti;
+        k.push_back({m.urut, m.kode, from, u"p.TglBayarB"_s, atRate(u"d"_s), true, u"p.NoBayarB"_s, ref});
+        k.push_back({m.cancelUrut, m.cancelKode, cancelled(from, u"p"_s), u"p.TglBatal"_s, atRate(u"d"_s), false,
+                     u"p.NoBayarB"_s, ref});
+    }
+    return k;
+}
+
+// The kinds' rows (Urut, Kode, Tanggal, Debet, Kredit, NoBukti, Ref) whose
+// date meets `when` ("%1 >= :TglAwal").
+QString rowsOf(const QString &when)
+{
+    QStringList parts;
+    for (const Kind &k : kinds())
+        parts << u"SELECT '%1' AS Urut, '%2' AS Kode, %3 AS Tanggal, %4 AS Debet, %5 AS Kredit, %6 AS NoBukti,"
+                 " %7 AS Ref "_s.arg(QString::fromLatin1(k.urut), QString::fromLatin1(k.kode), k.tanggal,
+                                     k.debet ? k.amount : u"0"_s, k.debet ? u"0"_s : k.amount, k.noBukti, k.ref)
+                     + k.from + u" AND "_s + when.arg(k.tanggal);
+    return parts.join(u" UNION ALL "_s);
+}
+
+} // namespace
+
+output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start)
+{
+    output::ReportConditions c;
+    c.sql = u"SELECT * FROM (SELECT k.*, 0 AS Saldo FROM ("_s + rowsOf(u"%1 >= :TglAwal"_s)
+        + u") k UNION ALL SELECT 'AX', 'SALDO AWAL', :TglAwal - INTERVAL 1 DAY, 0, 0, '', '',"
+          " IFNULL(SUM(o.Debet - o.Kredit), 0) FROM ("_s
+        + rowsOf(u"%1 < :TglAwal"_s) + u") o) x ORDER BY DATE(Tanggal), Urut, NoBukti, Ref"_s;
+    c.values = {{u"KodeSupp"_s, kodeSupp}, {u"TglAwal"_s, start}};
+    return c;
+}
+
+TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FPrintKartuHutang"_s);
+    setWindowTitle(u"Laporan Kartu Hutang"_s);
+
+    dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
+    for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
+        dmdData.addField(f, db::FieldType::String);
+    for (const QString &f : {u"Debet"_s, u"Kredit"_s, u"Saldo"_s})
+        dmdData.addField(f, db::FieldType::Currency);
+    dmdData.addField(u"Urut"_s, db::FieldType::String);
+
+    dbKodeSupp = ui::make<ui::MaskEdit>(this, u"dbKodeSupp"_s);
+    static_cast<ui::MaskEdit *>(dbKodeSupp)->setUpperCaseInput(true);
+    dbKodeSupp->setMaxLength(10);
+    ui::fitWidth(dbKodeSupp, 11);
+    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
+    lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnCetak->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnCetak, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportCard(); }));
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    auto *btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
+        report::Data data;
+        data.setPipeline(u"main"_s, dmdData);
+        report::LayoutEditor editor(report::builtinLayout(kLayout), data,
+                                    programFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
+        ui::Dialogs::exec(editor);
+    });
+    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
+    gbDesign->setObjectName(u"gbDesign"_s);
+    gbDesign->setVisible(app::Dmodul && app::Dmodul->SuperUser == u"Y");
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&dmdData);
+    Grid->setColumns({
+        {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
+        {u"Kode"_s, u"Kode"_s, 18},
+        {u"Ref"_s, u"No. Referensi"_s, 16},
+        {u"NoBukti"_s, u"No Nota"_s, 18},
+        {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
+        {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
+        {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
+    });
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
+    Grid->setTitleSorting(true);
+
+    ui::FieldGrid filters;
+    filters.row(u"Supplier"_s, {dbKodeSupp, btnKodeSupp, lNamaSupplier});
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters.layout());
+    top->addStretch(1);
+    top->addWidget(gbDesign);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnCetak, btnKeluar}));
+    layout->addWidget(Grid, 1);
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
+    keys().onEnter(dbKodeSupp, [this] { EditKodeSupp(); });
+}
+
+TFPrintKartuHutang::~TFPrintKartuHutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFPrintKartuHutang::showFor(QWidget *parent, const QString &kodeSupp, const QString &namaSupp)
+{
+    TFPrintKartuHutang card(parent);
+    card.dbKodeSupp->setText(kodeSupp);
+    if (!namaSupp.isEmpty())
+        card.lNamaSupplier->setText(namaSupp);
+    card.btnDisplayClick();
+    card.dbKodeSupp->setEnabled(false);
+    card.showModal();
+}
+
+void TFPrintKartuHutang::EditKodeSupp()
+{
+    const QString code = dbKodeSupp->text().trimmed();
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        lNamaSupplier->clear();
+        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
+    } else {
+        dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
+        lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
+    }
+    dbKodeSupp->setFocus(Qt::OtherFocusReason);
+}
+
+void TFPrintKartuHutang::pickSupplier()
+{
+    masterdata::TFlistSupplier list(this);
+    list.showModal();
+    if (list.KodeSupp.isEmpty())
+        return;
+    dbKodeSupp->setText(list.KodeSupp);
+    lNamaSupplier->setText(list.NamaSupp);
+    EditKodeSupp();
+}
+
+void TFPrintKartuHutang::fill(const QString &orderBy)
+{
+    const QString code = dbKodeSupp->text().trimmed();
+    output::ReportConditions s = payablesCardStatement(code);
+    if (!orderBy.isEmpty())
+        s.sql = db::withOrderBy(s.sql, orderBy);
+    db::Query q(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(q);
+    q.open(); // a failing statement keeps the rows shown
+    const std::vector<wholesale::CardRow> rows = wholesale::computeRunningCard(q);
+    dmdData.clear();
+    for (const wholesale::CardRow &r : rows) {
+        dmdData.append();
+        dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
+        dmdData.field(u"Kode"_s).setValue(r.kode);
+        dmdData.field(u"Ref"_s).setValue(r.ref);
+        dmdData.field(u"NoBukti"_s).setValue(r.noBukti);
+        dmdData.field(u"Urut"_s).setValue(r.urut);
+        dmdData.field(u"Debet"_s).setValue(QVariant::fromValue(r.debet));
+        dmdData.field(u"Kredit"_s).setValue(QVariant::fromValue(r.kredit));
+        dmdData.field(u"Saldo"_s).setValue(QVariant::fromValue(r.saldo));
+        dmdData.post();
+    }
+    if (!dmdData.isEmpty())
+        dmdData.first();
+}
+
+void TFPrintKartuHutang::btnDisplayClick()
+{
+    const QString code = dbKodeSupp->text().trimmed();
+    if (code.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Supplier harus diisi"_s);
+        dbKodeSupp->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    db::Query name(app::Dmodul->dbMydac, u"SELECT NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
+    name.bind(u"Kode"_s, code);
+    name.open();
+    m_header = code + u" - "_s + name.field(u"NamaSupp"_s).asString();
+    fill({});
+    m_sortField = u"NoBukti"_s;
+    m_sortDescending = false;
+}
+
+void TFPrintKartuHutang::sortBy(const QString &field)
+{
+    static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Debet"_s, u"Kredit"_s,
+                                     u"Saldo"_s, u"Urut"_s};
+    if (dbKodeSupp->text().trimmed().isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
+        return;
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortDescending = !m_sortDescending;
+    m_sortField = field;
+    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+    Grid->setSortState(field, m_sortDescending);
+}
+
+void TFPrintKartuHutang::btnCetakClick()
+{
+    report::Data data;
+    data.setPipeline(u"main"_s, dmdData);
+    data.setParameter(u"Supplier"_s, m_header);
+    data.setParameter(u"Periode"_s, u"--"_s);
+    data.setPrintTime(ui::Clock::now());
+    report::Output::preview(report::builtinLayout(kLayout), data, windowTitle());
+}
+
+void TFPrintKartuHutang::exportCard()
+{
+    auto exporter = output::TZoralExport::CreateMemData(dmdData);
+    exporter->Execute();
+}
+
+} // namespace purchasing

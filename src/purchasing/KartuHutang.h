@@ -1,0 +1,72 @@
+#pragma once
+
+// `TFPrintKartuHutang`, "Laporan Kartu Hutang": every movement of what is
+// owed to one supplier in date order (purchases, returns, payments, the
+// parts of payments made by credit note, debit note, return or deposit, and
+// the cancellation of each), headed by the opening row, with the running
+// balance, its print and its workbook. It writes nothing. Callers set
+// `dbKodeSupp` (and `lNamaSupplier`), call btnDisplayClick(), disable the
+// code box and show it modally. The supplier side of the receivables card
+// (the same card rows and running balance, wholesale::computeRunningCard).
+
+#include "output/ReportForm.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/Form.h"
+#include "wholesale/KartuPiutangData.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace report {
+class Layout;
+}
+namespace ui {
+class DbGrid;
+}
+
+namespace purchasing {
+
+// The card's statement: the fourteen kinds of documents of the supplier
+// dated from `start` on, and the opening row summing those before it.
+output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start = wholesale::kCardStart);
+
+class TFPrintKartuHutang : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFPrintKartuHutang(QWidget *parent = nullptr);
+    ~TFPrintKartuHutang() override;
+
+    // "Display" / F3: fills the card.
+    void btnDisplayClick();
+    // Enter in the code box: the supplier's stored code and name.
+    void EditKodeSupp();
+    // F8: the printed card in the preview; a right click exports the card.
+    void btnCetakClick();
+    void exportCard();
+    // A title click: the card re-sorted on that column.
+    void sortBy(const QString &field);
+
+    // Fills a card for the code and shows it modally with the code box
+    // disabled (the positions' double click).
+    static void showFor(QWidget *parent, const QString &kodeSupp, const QString &namaSupp);
+
+    QLineEdit *dbKodeSupp;
+    QPushButton *btnKodeSupp;
+    QLabel *lNamaSupplier;
+    QPushButton *btnDisplay, *btnCetak, *btnKeluar;
+    QGroupBox *gbDesign;
+    ui::DbGrid *Grid;
+    db::MemTable dmdData;
+
+private:
+    void pickSupplier();
+    void fill(const QString &orderBy);
+
+    QString m_header;
+    QString m_sortField = QStringLiteral("NoBukti");
+    bool m_sortDescending = false;
+};
+
+} // namespace purchasing

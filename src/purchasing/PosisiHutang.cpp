@@ -1,0 +1,293 @@
+#include "purchasing/PosisiHutang.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListSupplier.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "purchasing/KartuHutang.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+const wholesale::StoredPositionSide &supplierStoredPosition()
+{
+    static const wholesale::StoredPositionSide side{
+        {u"tm_supplier"_s, u"KodeSupp"_s, u"Hutang"_s},
+        u"FPrintPosisiHutang"_s,
+        u"Laporan Posisi Hutang"_s,
+        u"Supplier"_s,
+        u"dbKodeSupp"_s,
+        u"lNamaSupplier"_s,
+        u"NamaSupp"_s,
+        u"Saldo Akhir Hutang"_s,
+        u"edHutang1"_s,
+        u"edHutang2"_s,
+        u"Hutang"_s,
+        u"F8 - &Hutang"_s,
+        u"btnHutang"_s,
+        800,
+        u"LapPosisiHutang"_s,
+        {
+            ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
+            ui::Column(u"NamaSupp"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
+            ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
+            ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Supplier"_s),
+            {u"Hutang"_s, u"Hutang"_s, 16, u"#,##0"_s},
+            {u"Keterangan"_s, u"Keterangan"_s, 30},
+        },
+        [](QWidget *parent) {
+            masterdata::TFlistSupplier list(parent);
+            list.showModal();
+            return std::pair{list.KodeSupp, list.NamaSupp};
+        },
+        [](QWidget *parent, const QString &code, const QString &name) { TFPrintKartuHutang::showFor(parent, code, name); },
+    };
+    return side;
+}
+
+} // namespace
+
+output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c;
+    c.values = {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}, {u"Batas"_s, f.to.addDays(1)},
+                {u"KodeSupp"_s, f.kodeSupp.trimmed()}};
+    // Each amount once, signed, `Awal` when it lies before the period; the
+    // same kinds before and in the period, as the supplier balance counts.
+    const QString supplier = u" AND IFNULL(%1.KodeSupp, '') <> '' AND (:KodeSupp = '' OR %1.KodeSupp = :KodeSupp)"_s;
+    const QString cancelled = u"stk_IsBatal(%1.TglBatal) AND %1.TglBatal < :Batas"_s;
+    const QString documents =
+        u"SELECT b.KodeSupp, b.TglBeli < :TglAwal AS Awal, 'B' AS Jenis,"
+        " IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0) AS Nilai FROM tr_beli_m b WHERE b.TglBeli < :Batas"_s
+        + supplier.arg(u"b"_s)
+        + u" UNION ALL SELECT b.KodeSupp, b.TglBatal < :TglAwal, 'X', -IFNULL(b.Nilai, 0) FROM tr_beli_m b WHERE "_s
+        + cancelled.arg(u"b"_s) + supplier.arg(u"b"_s)
+        + u" UNION ALL SELECT r.KodeSupp, r.TglRetB < :TglAwal, 'R', -IFNULL(r.Nilai, 0) FROM tr_retbeli_m r"
+          " WHERE r.TglRetB < :Batas"_s
+        + supplier.arg(u"r"_s)
+        + u" UNION ALL SELECT p.KodeSupp, p.TglBayarB < :TglAwal, 'P', -IFNULL(s.Nilai, 0) FROM tr_bayarbeli_m p"
+          " JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB WHERE p.TglBayarB < :Batas"_s
+        + supplier.arg(u"p"_s)
+        + u" UNION ALL SELECT p.KodeSupp, p.TglBayarB < :TglAwal, 'D', IFNULL(d.Nilai, 0) FROM tr_bayarbeli_m p"
+          " JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB WHERE d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')"
+          " AND p.TglBayarB < :Batas"_s
+        + supplier.arg(u"p"_s)
+        + u" UNION ALL SELECT p.KodeSupp, p.TglBatal < :TglAwal, 'X', -IFNULL(d.Nilai, 0) FROM tr_bayarbeli_m p"
+          " JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB WHERE d.KodeByr = 'Titipan' AND "_s
+        + cancelled.arg(u"p"_s) + supplier.arg(u"p"_s);
+    const QString grouped =
+        u"SELECT u.KodeSupp, SUM(IF(u.Awal, u.Nilai, 0)) AS SaldoAwal,"
+        " SUM(IF(NOT u.Awal AND u.Jenis = 'B', u.Nilai, 0)) AS Pembelian,"
+        " ABS(SUM(IF(NOT u.Awal AND u.Jenis = 'R', u.Nilai, 0))) AS ReturBeli,"
+        " ABS(SUM(IF(NOT u.Awal AND u.Jenis = 'P', u.Nilai, 0))) AS BayarBeli, SUM(u.Nilai) AS SaldoAkhir FROM ("_s
+        + documents + u") u GROUP BY u.KodeSupp"_s;
+    output::ReportConditions outer;
+    wholesale::balanceCondition(outer, f.sign, f.saldo1, f.saldo2, u"x.SaldoAkhir"_s);
+    if (f.aktif)
+        outer.add(u"IFNULL(NULLIF(x.Aktif, ''), 'Y') = 'Y'"_s);
+    c.sql = u"SELECT x.* FROM (SELECT g.KodeSupp, s.NamaSupp, s.Alamat, s.Kota, s.Aktif, g.SaldoAwal, g.Pembelian,"
+            " g.ReturBeli, g.BayarBeli, g.SaldoAkhir, :TglAwal AS TglAwal, :TglAkhir AS TglAkhir FROM ("_s
+        + grouped + u") g LEFT JOIN tm_supplier s ON s.KodeSupp = g.KodeSupp) x WHERE TRUE"_s + outer.sql
+        + u" ORDER BY "_s + orderBy;
+    for (auto it = outer.values.cbegin(); it != outer.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+// --- the stored balances ------------------------------------------------------
+
+TFPrintPosisiHutang::TFPrintPosisiHutang(QWidget *parent)
+    : wholesale::StoredPositionForm(supplierStoredPosition(), parent), dbKodeSupp(dbKode), lNamaSupplier(lNama),
+      edHutang1(edSaldo1), edHutang2(edSaldo2), btnHutang(btnPrint)
+{
+}
+
+// --- the balances of a period -------------------------------------------------
+
+TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
+    : output::ReportForm(parent, u"fPrintPosisiHutangPeriode"_s, u"Laporan Posisi Hutang Periode"_s,
+                         output::PeriodRule::Open),
+      QList(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(true);
+    dbKodeSupp = addEntry(u"dbKodeSupp"_s, 11);
+    auto *btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
+    lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
+    edHutang1 = addEntry(u"edHutang1"_s, 16);
+    edHutang2 = addEntry(u"edHutang2"_s, 16);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    rbSemua = wholesale::signButton(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = wholesale::signButton(this, u"Hutang > 0"_s, u"rbPositif"_s);
+    rbTidakNol = wholesale::signButton(this, u"Hutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbTidakNol->setChecked(true);
+
+    // The same "Template" row as the stored list; the list prints on its own
+    // built-in layout (or Report/LapPosisiHutangPeriode.rtm).
+    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(800, u"LapPosisiHutang"_s, u"LapPosisiHutang.rtm"_s);
+    output::ReportForm::Report print{0, {}, u"LapPosisiHutangPeriode"_s, &QList, true};
+    print.programReportFolder = true;
+    const int report = addReport(print);
+    btnHutang = addPrintButton(u"F8 - &Hutang"_s, u"btnHutang"_s, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QList);
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { titleClick(field); }); });
+    Grid->setTitleSorting(true);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+    Grid->setColumns({
+        ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
+        ui::Column(u"NamaSupp"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
+        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
+        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Supplier"_s),
+        {u"SaldoAwal"_s, u"SaldoAwal"_s, 15, u"#,##0"_s},
+        {u"Pembelian"_s, u"Pembelian"_s, 15, u"#,##0"_s},
+        {u"ReturBeli"_s, u"ReturBeli"_s, 15, u"#,##0"_s},
+        {u"BayarBeli"_s, u"BayarBeli"_s, 15, u"#,##0"_s},
+        {u"SaldoAkhir"_s, u"SaldoAkhir"_s, 15, u"#,##0"_s},
+    });
+
+    ui::FieldGrid filters;
+    filters.row(u"Supplier"_s, {dbKodeSupp, btnKodeSupp, lNamaSupplier})
+        .row(u"Saldo Akhir Hutang"_s, {edHutang1, new QLabel(u"s/d"_s, this), edHutang2})
+        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row({cbAktif, rbSemua, rbPositif, rbTidakNol});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {Grid});
+    keys().bind(Qt::Key_F1, [this] { pickSupplier(); });
+    keys().bind(Qt::Key_F2, [this] { pickSupplier(); });
+    keys().onEnter(dbKodeSupp, [this] {
+        if (!dbKodeSupp->text().trimmed().isEmpty())
+            CekKodeSupp();
+        else
+            keys().focusNext();
+    });
+}
+
+TfPrintPosisiHutangPeriode::~TfPrintPosisiHutangPeriode()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TfPrintPosisiHutangPeriode::showEvent(QShowEvent *event)
+{
+    output::ReportForm::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_sort = wholesale::PositionSort{u"KodeSupp"_s};
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+    dbKodeSupp->setFocus(Qt::OtherFocusReason);
+}
+
+PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
+{
+    PayablesPeriodFilter f;
+    f.from = dtAwal->value();
+    f.to = dtAkhir->value();
+    f.kodeSupp = dbKodeSupp->text();
+    f.saldo1 = wholesale::rangeValue(edHutang1->text());
+    f.saldo2 = wholesale::rangeValue(edHutang2->text());
+    f.sign = wholesale::signOf(rbSemua, rbPositif);
+    f.aktif = cbAktif->isChecked();
+    return f;
+}
+
+void TfPrintPosisiHutangPeriode::openResults()
+{
+    if (!dtAwal->value().isValid() || !dtAkhir->value().isValid()) {
+        ui::Dialogs::information(u"Periode harus diisi!"_s);
+        return;
+    }
+    openList();
+}
+
+void TfPrintPosisiHutangPeriode::openList()
+{
+    const output::ReportConditions s = payablesPeriodStatement(filter(), m_sort.open());
+    QList.close();
+    QList.setSql(s.sql);
+    s.bindTo(QList);
+    QList.open();
+}
+
+void TfPrintPosisiHutangPeriode::closeResults()
+{
+    QList.close();
+}
+
+void TfPrintPosisiHutangPeriode::titleClick(const QString &field)
+{
+    if (!QList.isActive())
+        return;
+    m_sort.click(field);
+    openList();
+}
+
+void TfPrintPosisiHutangPeriode::GridDblClick()
+{
+    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
+        return;
+    TFPrintKartuHutang::showFor(this, QList.field(u"KodeSupp"_s).asString(), QList.field(u"NamaSupp"_s).asString());
+}
+
+void TfPrintPosisiHutangPeriode::CekKodeSupp()
+{
+    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
+    q.bind(u"Kode"_s, dbKodeSupp->text().trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        lNamaSupplier->clear();
+        ui::Dialogs::warning(u"Kode Supplier "_s + dbKodeSupp->text().trimmed() + u" Tidak Ada ..!"_s);
+        dbKodeSupp->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
+    lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
+    keys().focusNext();
+}
+
+void TfPrintPosisiHutangPeriode::pickSupplier()
+{
+    masterdata::TFlistSupplier list(this);
+    list.showModal();
+    if (list.KodeSupp.isEmpty())
+        return;
+    dbKodeSupp->setText(list.KodeSupp);
+    lNamaSupplier->setText(list.NamaSupp);
+    CekKodeSupp();
+}
+
+void TfPrintPosisiHutangPeriode::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QList);
+}
+
+QString TfPrintPosisiHutangPeriode::periodText(const QDate &, const QDate &to) const
+{
+    return u"Per Tanggal "_s + report::formatValue(to, u"dd mmmm yyyy"_s);
+}
+
+} // namespace purchasing

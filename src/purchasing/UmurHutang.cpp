@@ -1,0 +1,166 @@
+#include "purchasing/UmurHutang.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Layout.h"
+#include "wholesale/UmurPiutangData.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+// The suppliers' side: the purchase less what was paid at the purchase,
+// plain amounts; a document cancelled by the cut-off drops out.
+const wholesale::AgeingSide &supplierAgeing()
+{
+    static const wholesale::AgeingSide side{
+        u"tr_beli_m"_s, u"TransBeli"_s, u"NoBeli"_s, u"TglBeli"_s, u"KodeSupp"_s,
+        u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s,
+        u"tr_retbeli_m"_s, u"TglRetB"_s, u"TransBeli"_s,
+        u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
+        false, false};
+    return side;
+}
+
+} // namespace
+
+AgeingBounds payablesAgeingBounds(db::Connection &connection)
+{
+    const app::SetupTable setup(connection);
+    AgeingBounds b{};
+    for (int i = 0; i < 5; ++i)
+        b[std::size_t(i)] = int(setup.number(u"UmurHut"_s, QString::number(i + 1)).toDouble());
+    return b;
+}
+
+QStringList payablesAgeingHeadings(const AgeingBounds &b)
+{
+    const auto n = [&b](int i) { return QString::number(b[std::size_t(i)]); };
+    return {u" s/d "_s + n(0) + u" hari"_s, n(0) + u" s/d "_s + n(1) + u" hari"_s, n(1) + u" s/d "_s + n(2) + u" hari"_s,
+            n(2) + u" s/d "_s + n(3) + u" hari"_s, n(3) + u" s/d "_s + n(4) + u" hari"_s, n(4) + u" hari dst"_s};
+}
+
+output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const AgeingBounds &bounds)
+{
+    output::ReportConditions c;
+    const QString due = u"x.tgljt IS NOT NULL AND x.tgljt > '1900-01-01'"_s;
+    const auto column = [&due](int i, const QString &rule) {
+        return u"IF(%1 AND %2, x.nilaihutang, 0) AS Periode%3"_s.arg(due, rule).arg(i);
+    };
+    c.sql = u"SELECT x.kodesupp, x.namasupp, x.transbeli, x.nobeli, x.tglbeli, x.nosj, x.tgljt, x.nilaihutang, "_s
+        + column(1, u"x.Hari <= :B1"_s) + u", "_s + column(2, u"x.Hari > :B1 AND x.Hari <= :B2"_s) + u", "_s
+        + column(3, u"x.Hari > :B2 AND x.Hari <= :B3"_s) + u", "_s + column(4, u"x.Hari > :B3 AND x.Hari <= :B4"_s)
+        + u", "_s + column(5, u"x.Hari > :B4 AND x.Hari <= :B5"_s) + u", "_s + column(6, u"x.Hari > :B5"_s)
+        + u" FROM (SELECT p.Partner AS kodesupp, s.NamaSupp AS namasupp, p.Trans AS transbeli, p.NoDok AS nobeli,"
+          " b.TglBeli AS tglbeli, b.NoSJ AS nosj, b.TglJT AS tgljt, p.Nilai AS nilaihutang,"
+          " DATEDIFF(:CutOff, b.TglJT) AS Hari FROM ("_s
+        + wholesale::openAmountsSql(supplierAgeing())
+        + u") p LEFT JOIN tr_beli_m b ON b.TransBeli = p.Trans AND b.NoBeli = p.NoDok"
+          " LEFT JOIN tm_supplier s ON s.KodeSupp = p.Partner) x ORDER BY x.namasupp, x.tgljt, x.nobeli"_s;
+    c.values = {{u"CutOff"_s, cutOff}, {u"Batas"_s, cutOff.addDays(1)}};
+    for (int i = 0; i < 5; ++i)
+        c.values.insert(u"B"_s + QString::number(i + 1), bounds[std::size_t(i)]);
+    return c;
+}
+
+TFUmurHutang::TFUmurHutang(QWidget *parent)
+    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open),
+      QAging(app::Dmodul->dbMydac)
+{
+    dbTglCutOff = dtAwal;
+    dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
+    dtAkhir->setVisible(false);
+    lblSd->setVisible(false);
+    const int report = addReport({802, u"LapUmurHutang"_s, u"LapUmurHutang"_s, &QAging, true});
+    BtPrint = addPrintButton(u"F8 - Print"_s, u"BtPrint"_s, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QAging);
+    m_headings = payablesAgeingHeadings(m_bounds);
+    buildColumns();
+
+    ui::FieldGrid filters;
+    filters.row(u"Tgl Cut Off"_s, {dtAwal, lblSd, dtAkhir});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {Grid});
+}
+
+TFUmurHutang::~TFUmurHutang()
+{
+    Grid->setDataset(nullptr);
+}
+
+void TFUmurHutang::buildColumns()
+{
+    std::vector<ui::Column> columns{
+        ui::Column(u"kodesupp"_s, u"Kode"_s, 8).grouped(u"Supplier"_s),
+        ui::Column(u"namasupp"_s, u"Nama"_s, 20).grouped(u"Supplier"_s),
+        {u"nosj"_s, u"No.Nota"_s, 17},
+        ui::Column(u"transbeli"_s, u"Kode"_s, 6).grouped(u"Pembelian"_s),
+        ui::Column(u"nobeli"_s, u"Nomer"_s, 9).grouped(u"Pembelian"_s),
+        ui::Column(u"tglbeli"_s, u"Tanggal"_s, 13, u"dd/mm/yyyy"_s).grouped(u"Pembelian"_s),
+        {u"nilaihutang"_s, u"Sisa Hutang"_s, 14, u"#,##0"_s},
+        {u"tgljt"_s, u"Tgl JT"_s, 11, u"dd/mm/yyyy"_s},
+    };
+    for (int i = 0; i < 6; ++i)
+        columns.push_back({u"Periode"_s + QString::number(i + 1), m_headings.value(i), 15, u"#,##0"_s});
+    Grid->setColumns(columns);
+}
+
+void TFUmurHutang::showEvent(QShowEvent *event)
+{
+    output::ReportForm::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    // The bounds as they stand when the form is shown.
+    m_bounds = payablesAgeingBounds(app::Dmodul->dbMydac);
+    m_headings = payablesAgeingHeadings(m_bounds);
+    buildColumns();
+    dbTglCutOff->setValue(workDate());
+}
+
+void TFUmurHutang::openResults()
+{
+    QAging.close();
+    const QDate cutOff = dbTglCutOff->value();
+    if (!cutOff.isValid())
+        return;
+    const output::ReportConditions s = payablesAgeingStatement(cutOff, m_bounds);
+    QAging.setSql(s.sql);
+    s.bindTo(QAging);
+    QAging.open();
+}
+
+void TFUmurHutang::closeResults()
+{
+    QAging.close();
+}
+
+void TFUmurHutang::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QAging);
+    for (int i = 0; i < 6; ++i)
+        data.setParameter(u"Judul"_s + QString::number(i + 1), m_headings.value(i));
+}
+
+QString TFUmurHutang::periodText(const QDate &from, const QDate &) const
+{
+    // The print names the cut-off date.
+    return from.isValid() ? report::formatValue(from, u"dd mmm yyyy"_s) : QString();
+}
+
+} // namespace purchasing
