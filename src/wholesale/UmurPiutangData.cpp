@@ -11,7 +11,10 @@ const AgeingSide &customerAgeing()
         u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0) - IFNULL(d.BayarCard, 0) - IFNULL(d.BayarVoucher, 0)"_s,
         u"tr_retjual_m"_s, u"TglRetJ"_s, u"TransJual"_s,
         u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s, u"tr_scrbayarjual"_s,
-        true, true};
+        // The ageing lists what is still open on standing documents: an
+        // invoice, return or payment cancelled by the cut-off drops out,
+        // where the customer's balance keeps counting it.
+        true, false};
     return side;
 }
 

@@ -38,7 +38,8 @@ struct AgeingSide {
 };
 
 // The customers' side: what the receivable caches count (the database's
-// customer recount), dated up to the cut-off.
+// customer recount), dated up to the cut-off, less the documents cancelled
+// by then.
 const AgeingSide &customerAgeing();
 
 // SELECT Partner, Trans, NoDok, Nilai: the open amount of each (partner,

@@ -112,9 +112,7 @@ TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
     EXPECT_EQ(aged(f), (QStringList{
                            u"FUT:0 - 14 Hari:-40:-50"_s, // returned before the cut-off, sold after it
                            u"N10::100:-35"_s,            // no due date: no column
-                           // the returns dated by the cut-off; a cancelled one counts, as in the
-                           // customer's balance
-                           u"RET:15 - 21 Hari:60:-25"_s,
+                           u"RET:15 - 21 Hari:90:-25"_s, // only the return dated by the cut-off, not cancelled
                            u"S00:0 - 14 Hari:100:-45"_s,
                            u"S01:> 45 Hari:100:-44"_s,
                            u"T14:0 - 14 Hari:100:-31"_s, // its payment is after the cut-off
@@ -136,8 +134,8 @@ TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
 TEST_F(UmurPiutangTest, EachCustomersRowsAddUpToItsBalance)
 {
     // C4 pays part of C3's invoice X1; X1 carries the empty cancellation date
-    // the sales forms store; X2 is cancelled (the balance still counts it);
-    // a return of X1 at a rate of 2.
+    // the sales forms store; X2 is cancelled, so the ageing leaves it out where
+    // the balance still counts it; a return of X1 at a rate of 2.
     branch->exec(
         u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C3', 'Toko Tiga'), ('C4', 'Toko Empat');"
         "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, TglBatal, KodeCust, Nilai, ExRate, Divisi) VALUES"
@@ -163,12 +161,13 @@ TEST_F(UmurPiutangTest, EachCustomersRowsAddUpToItsBalance)
                     + QString::number(q.field(u"nilaipiutang"_s).asFloat());
     }
     rows.sort();
-    EXPECT_EQ(rows, (QStringList{u"C3:X1:450"_s, u"C3:X2:200"_s, u"C4:X1:-100"_s}));
+    EXPECT_EQ(rows, (QStringList{u"C3:X1:450"_s, u"C4:X1:-100"_s}));
     branch->exec(u"CALL mtr_HitungPiutang(NULL, '2026-03-31', NULL, NULL)"_s);
-    for (const QString &customer : {u"C3"_s, u"C4"_s})
-        EXPECT_DOUBLE_EQ(ageing[customer], testsupport::scalar(*branch, u"SELECT Piutang FROM tmp_piutang WHERE KodeCust = :K"_s,
-                                                                {{u"K"_s, customer}})
-                                               .toDouble())
+    for (const auto &[customer, cancelled] : {std::pair{u"C3"_s, 200.0}, std::pair{u"C4"_s, 0.0}})
+        EXPECT_DOUBLE_EQ(ageing[customer] + cancelled,
+                         testsupport::scalar(*branch, u"SELECT Piutang FROM tmp_piutang WHERE KodeCust = :K"_s,
+                                             {{u"K"_s, customer}})
+                             .toDouble())
             << customer.toStdString();
 }
 
@@ -244,8 +243,7 @@ TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
     for (const report::OutputJob &job : recorder.jobs())
         EXPECT_EQ(texts(job.document, report::BandKind::Title, u"PerTgl"_s), QStringList{u"Per Tgl : 31 Mar 2026"_s});
     const report::Document &ageing = recorder.jobs().front().document;
-    // T15 and T21, and RET less both returns dated by the cut-off (the cancelled one too).
-    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"260"_s});
+    EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
     EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
     EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
 }
