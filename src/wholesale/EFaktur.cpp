@@ -141,28 +141,41 @@ QString efakturFileName(const QDate &from, const QDate &to)
 namespace {
 
 // The invoices a run exports, oldest first; Dpp/Ppn by the invoice's own rate.
-output::ReportConditions invoiceStatement(const EFakturFilter &f)
+const QString kInvoices = u" FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"_s;
+const QString kExported = u" WHERE (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01')"
+                          " AND IFNULL(m.PPN, 0) <> 0 AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s;
+
+output::ReportConditions conditions(const EFakturFilter &f)
 {
     output::ReportConditions c = output::periodConditions(output::PeriodRule::Open, u"m.TglJual"_s, f.tgl1, f.tgl2);
     c.likeOrBetween(u"m.NoJual"_s, u"Nomor"_s, f.nomer1, f.nomer2);
     c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
-    c.sql = u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NoFPajak, c.NPWP, c.NPWPNama,"
-            " c.NPWPAlamat, c.Email NIK, TRIM(c.Fax) NamaPemilik, TRIM(c.webpage) AlamatPemilik,"
-            " ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahDpp,"
-            " IFNULL(m.Nilai, 0) - ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahPpn"
-            " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
-            " WHERE (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01')"
-            " AND IFNULL(m.PPN, 0) <> 0 AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s
-        + c.sql + u" ORDER BY m.TglJual, m.NoJual FOR UPDATE"_s;
     return c;
 }
 
-// The line prices are before VAT; the discount is an amount per unit.
-const QString kLines =
-    u"SELECT KodeBrg, NamaBrg, IFNULL(Harga, 0) Harga, IFNULL(Jml, 0) Jml,"
-    " ROUND(IFNULL(Harga, 0) * IFNULL(Jml, 0), 4) Total,"
-    " ROUND(IFNULL(Jml, 0) * (IFNULL(Harga, 0) - IFNULL(Disc, 0)), 4) Netto"
-    " FROM tr_jual_d WHERE TransJual = :TransJual AND NoJual = :NoJual ORDER BY ItemJual"_s;
+output::ReportConditions invoiceStatement(const EFakturFilter &f)
+{
+    output::ReportConditions c = conditions(f);
+    c.sql = u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NoFPajak, c.NPWP, c.NPWPNama,"
+            " c.NPWPAlamat, c.Email NIK, TRIM(c.Fax) NamaPemilik, TRIM(c.webpage) AlamatPemilik,"
+            " ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahDpp,"
+            " IFNULL(m.Nilai, 0) - ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahPpn"_s
+        + kInvoices + kExported + c.sql + u" ORDER BY m.TglJual, m.NoJual, m.TransJual FOR UPDATE"_s;
+    return c;
+}
+
+// The lines of those invoices in the same order, read at once. The line
+// prices are before VAT; the discount is an amount per unit.
+output::ReportConditions lineStatement(const EFakturFilter &f)
+{
+    output::ReportConditions c = conditions(f);
+    c.sql = u"SELECT d.TransJual, d.NoJual, d.KodeBrg, d.NamaBrg, IFNULL(d.Harga, 0) Harga, IFNULL(d.Jml, 0) Jml,"
+            " ROUND(IFNULL(d.Harga, 0) * IFNULL(d.Jml, 0), 4) Total,"
+            " ROUND(IFNULL(d.Jml, 0) * (IFNULL(d.Harga, 0) - IFNULL(d.Disc, 0)), 4) Netto"_s
+        + kInvoices + u" JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s + kExported + c.sql
+        + u" ORDER BY m.TglJual, m.NoJual, m.TransJual, d.ItemJual"_s;
+    return c;
+}
 
 } // namespace
 
@@ -174,7 +187,11 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
     db::Query invoices(connection, s.sql);
     s.bindTo(invoices);
     invoices.open();
-    db::Query lines(connection, kLines);
+    const output::ReportConditions ls = lineStatement(filter);
+    db::Query lines(connection, ls.sql);
+    ls.bindTo(lines);
+    lines.open();
+    lines.first();
     db::Query draw(connection, u"SELECT GenNoFaktur() NoFaktur"_s);
     db::Query store(connection, u"UPDATE tr_jual_m SET NoFPajak = :No, TglFPajak = :Tgl"
                                 " WHERE TransJual = :TransJual AND NoJual = :NoJual"_s);
@@ -209,12 +226,10 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         }
         text << efakturFkRecord(inv, number);
 
-        lines.close();
-        lines.bind(u"TransJual"_s, transJual);
-        lines.bind(u"NoJual"_s, inv.noJual);
-        lines.open();
         std::vector<EFakturLine> items;
-        for (lines.first(); !lines.eof(); lines.next()) {
+        for (; !lines.eof() && lines.field(u"NoJual"_s).asString() == inv.noJual
+               && lines.field(u"TransJual"_s).asString() == transJual;
+             lines.next()) {
             EFakturLine line;
             line.kodeBrg = lines.field(u"KodeBrg"_s).asString();
             line.namaBrg = lines.field(u"NamaBrg"_s).asString();

@@ -9,7 +9,8 @@
 // one (`GenNoFaktur()`) and stores it with `TglFPajak`; the file is written
 // before the commit, and a failed commit removes it. A run that stops
 // (numbers used up, an error) stores no number. Cancelled invoices and
-// invoices without VAT are not exported; amounts use the invoice's own rate.
+// invoices without VAT are not exported; the invoice's DPP and VAT use its
+// own rate, and its OF records share them out so that they add up to it.
 
 #include "platform/db/Currency.h"
 

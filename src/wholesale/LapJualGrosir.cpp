@@ -110,7 +110,10 @@ output::ReportConditions wholesaleSalesStatement(const WholesaleSalesFilter &f, 
             " CASE WHEN m.TglLunas IS NOT NULL THEN CONCAT(DATEDIFF(m.TglLunas, m.TglJual), ' Hari') END UmurLunas,"
             " m.Kasir Admin, m.KodeSales SalesTransaksi, c.KodeSales SalesMaster, c.LevelToko, s.Area,"
             " IFNULL(m.BayarCard, 0) + IFNULL(m.BayarVoucher, 0) + IFNULL(m.BayarTunai, 0) UangMuka"
-            " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
+            // The invoices first (by their date), whatever the optimizer
+            // guesses from the few customers: a year read through the
+            // customers' index and sorted in a temporary table took twice as long.
+            " FROM tr_jual_m m STRAIGHT_JOIN tm_customer c ON c.KodeCust = m.KodeCust"
             " LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales WHERE TRUE"_s
         + c.sql + u") x ORDER BY "_s + orderBy;
     return c;
