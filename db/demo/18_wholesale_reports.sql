@@ -5,7 +5,10 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- cancelled and one without VAT (both left out of the e-Faktur file), a
 -- return, a payment that pays one invoice too much, a tax-invoice number
 -- range, a focus-product cluster and the payment kinds of the payment
--- report. Rows already present are left as they are.
+-- report. Rows already present are left as they are. The numbers (DEMOJT018x,
+-- DEMORJ0181, DEMOBJ0181) are this file's own: 19_receivables.sql uses
+-- DEMOJT0101 and DEMORJ0101. The first invoice's value is its lines plus
+-- 11 % VAT, less the return still open.
 
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
 SELECT v.g, v.s, 0, v.c, v.k, 'Y'
@@ -33,43 +36,43 @@ WHERE NOT EXISTS (SELECT 1 FROM tm_faktur WHERE NoStart = '010.000-26.00000101')
 INSERT IGNORE INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Alamat, Kota, KodeSales, Sales,
                               Nilai, Sisa, PPN, PPNRps, IsTransPPN, BayarTunai, BayarCard, BayarVoucher, Valas, ExRate,
                               Divisi, JenisTransaksi, TglBatal, TglLunas, Kasir)
-VALUES ('JT', 'DEMOJT0101', DATE_FORMAT(CURDATE(), '%Y-%m-01'), DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 30 DAY,
-        'C0101', 'PT Bangun Jaya', 'Jl. Pemuda 10', 'SEMARANG', 'S01', 'Budi Santoso', 466200, 0, 11, 46200, 'Ya', 0, 0,
-        0, 'IDR', 1, 'Galvalum', 'Tempo', '1899-12-30', CURDATE(), 'admin'),
-       ('JT', 'DEMOJT0102', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 1 DAY,
+VALUES ('JT', 'DEMOJT0181', DATE_FORMAT(CURDATE(), '%Y-%m-01'), DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 30 DAY,
+        'C0101', 'PT Bangun Jaya', 'Jl. Pemuda 10', 'SEMARANG', 'S01', 'Budi Santoso', 541125, 447885, 11, 53625, 'Ya', 0,
+        0, 0, 'IDR', 1, 'Galvalum', 'Tempo', '1899-12-30', NULL, 'admin'),
+       ('JT', 'DEMOJT0182', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 1 DAY,
         DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 31 DAY, 'C0102', 'TB Sumber Rejeki', 'Jl. Kaligawe 5',
         'SEMARANG', 'S02', 'Ani Wijaya', 110000, 0, 10, 10000, 'Ya', 0, 0, 0, 'IDR', 1, 'Galvalum', 'Tempo',
         '1899-12-30', CURDATE(), 'admin'),
-       ('JT', 'DEMOJT0103', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 1 DAY,
+       ('JT', 'DEMOJT0183', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 1 DAY,
         DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 31 DAY, 'C0101', 'PT Bangun Jaya', 'Jl. Pemuda 10', 'SEMARANG',
         'S01', 'Budi Santoso', 55500, 55500, 11, 5500, 'Ya', 0, 0, 0, 'IDR', 1, 'Galvalum', 'Tempo',
         DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 2 DAY, NULL, 'admin'),
-       ('JT', 'DEMOJT0104', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 2 DAY,
+       ('JT', 'DEMOJT0184', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 2 DAY,
         DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 2 DAY, 'C0102', 'TB Sumber Rejeki', 'Jl. Kaligawe 5', 'SEMARANG',
         'S02', 'Ani Wijaya', 75000, 75000, 0, 0, 'Tidak', 0, 0, 0, 'IDR', 1, 'Non Galvalum', 'Tunai', '1899-12-30',
         NULL, 'admin');
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               HargaAvg)
-VALUES ('JT', 'DEMOJT0101', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 10, 'LSN', 12, 42000, 0, 'GD', 36000),
-       ('JT', 'DEMOJT0101', 2, 'ATK-002', 'PENSIL 2B', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
-       ('JT', 'DEMOJT0102', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 25, 'PCS', 1, 4000, 0, 'GD', 3000),
-       ('JT', 'DEMOJT0103', 1, 'ATK-002', 'PENSIL 2B', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
-       ('JT', 'DEMOJT0104', 1, 'MNM-001', 'AIR MINERAL 600ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
+VALUES ('JT', 'DEMOJT0181', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 10, 'LSN', 12, 42000, 0, 'GD', 36000),
+       ('JT', 'DEMOJT0181', 2, 'ATK-002', 'PENSIL 2B', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
+       ('JT', 'DEMOJT0182', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 25, 'PCS', 1, 4000, 0, 'GD', 3000),
+       ('JT', 'DEMOJT0183', 1, 'ATK-002', 'PENSIL 2B', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
+       ('JT', 'DEMOJT0184', 1, 'MNM-001', 'AIR MINERAL 600ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
 
 -- A return of two dozen books of the first invoice.
 INSERT IGNORE INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Keterangan, TRansJual, NoJual, PPN,
                                  PPNRps, Nilai, Valas, ExRate)
-VALUES ('RJ', 'DEMORJ0101', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 3 DAY, '1899-12-30', 'C0101',
-        'Sampul rusak', 'JT', 'DEMOJT0101', 11, 9240, 93240, 'IDR', 1);
+VALUES ('RJ', 'DEMORJ0181', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 3 DAY, '1899-12-30', 'C0101',
+        'Sampul rusak', 'JT', 'DEMOJT0181', 11, 9240, 93240, 'IDR', 1);
 INSERT IGNORE INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,
                                  Satuan, Harga, Disc, Konv, HargaAVG)
-VALUES ('RJ', 'DEMORJ0101', 1, 'JT', 'DEMOJT0101', 1, 'ATK-001', 'GD', 2, 'LSN', 42000, 0, 12, 36000);
+VALUES ('RJ', 'DEMORJ0181', 1, 'JT', 'DEMOJT0181', 1, 'ATK-001', 'GD', 2, 'LSN', 42000, 0, 12, 36000);
 
 -- A payment of the two VAT invoices; the second is paid 5,000 too much.
 INSERT IGNORE INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan, TglBatal)
-VALUES ('DEMOBJ0101', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 4 DAY, 'C0102', 'Pelunasan nota', '1899-12-30');
+VALUES ('DEMOBJ0181', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 4 DAY, 'C0102', 'Pelunasan nota', '1899-12-30');
 INSERT IGNORE INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai, Valas, ExRate)
-VALUES ('DEMOBJ0101', 1, 'JT', 'DEMOJT0102', 115000, 'IDR', 1);
+VALUES ('DEMOBJ0181', 1, 'JT', 'DEMOJT0182', 115000, 'IDR', 1);
 INSERT IGNORE INTO tr_bayarjual_d (NoBayarJ, ItemDBayarJ, KodeByr, KodeRek, NoBG, Bank, Nilai, Valas, ExRate, TglJT)
-VALUES ('DEMOBJ0101', 1, 'BG', '', 'BG-778812', 'BCA', 115000, 'IDR', 1,
+VALUES ('DEMOBJ0181', 1, 'BG', '', 'BG-778812', 'BCA', 115000, 'IDR', 1,
         DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 14 DAY);

@@ -63,11 +63,65 @@ QString efakturOfRecord(const EFakturLine &line)
 {
     QStringList f;
     f << u"OF"_s << efakturText(line.kodeBrg) << efakturText(line.namaBrg) << efakturNumber(line.harga)
-      << efakturNumber(line.jml) << efakturNumber(line.total) << u"0"_s << efakturNumber(line.dpp)
-      << efakturNumber(line.ppn);
+      << efakturNumber(line.jml) << efakturNumber(line.total) << efakturNumber(line.diskon)
+      << efakturNumber(line.dpp) << efakturNumber(line.ppn);
     for (int i = 10; i <= 20; ++i)
         f << u"0"_s;
     return f.join(u';');
+}
+
+std::vector<db::Currency> efakturShares(db::Currency amount, const std::vector<db::Currency> &weights)
+{
+    std::vector<db::Currency> shares(weights.size());
+    if (weights.empty())
+        return shares;
+    __int128 whole = 0;
+    for (const db::Currency &w : weights)
+        whole += w.raw();
+    const bool even = whole == 0;
+    if (even)
+        whole = __int128(weights.size());
+    constexpr std::int64_t unit = db::Currency::Scale;
+    // The share up to a line is the rounded part of the amount that the
+    // weights up to it stand for; the differences are the shares.
+    const auto rounded = [&](__int128 upTo) {
+        __int128 num = __int128(amount.raw()) * upTo;
+        __int128 den = whole * unit;
+        if (den < 0) {
+            num = -num;
+            den = -den;
+        }
+        __int128 q = num / den;
+        const __int128 r = num % den;
+        if (2 * (r < 0 ? -r : r) >= den) // half away from zero, as SQL's ROUND
+            q += num < 0 ? -1 : 1;
+        return std::int64_t(q) * unit;
+    };
+    __int128 upTo = 0;
+    std::int64_t before = 0;
+    for (size_t i = 0; i + 1 < weights.size(); ++i) {
+        upTo += even ? 1 : weights[i].raw();
+        const std::int64_t now = rounded(upTo);
+        shares[i] = db::Currency::fromRaw(now - before);
+        before = now;
+    }
+    shares.back() = db::Currency::fromRaw(amount.raw() - before);
+    return shares;
+}
+
+void efakturShareOut(const EFakturInvoice &invoice, std::vector<EFakturLine> &lines)
+{
+    std::vector<db::Currency> weights;
+    weights.reserve(lines.size());
+    for (const EFakturLine &l : lines)
+        weights.push_back(l.netto);
+    const std::vector<db::Currency> dpp = efakturShares(invoice.dpp, weights);
+    const std::vector<db::Currency> ppn = efakturShares(invoice.ppn, dpp);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].dpp = dpp[i];
+        lines[i].ppn = ppn[i];
+        lines[i].diskon = lines[i].total - dpp[i];
+    }
 }
 
 QString efakturFileName(const QDate &from, const QDate &to)
@@ -87,26 +141,41 @@ QString efakturFileName(const QDate &from, const QDate &to)
 namespace {
 
 // The invoices a run exports, oldest first; Dpp/Ppn by the invoice's own rate.
-output::ReportConditions invoiceStatement(const EFakturFilter &f)
+const QString kInvoices = u" FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"_s;
+const QString kExported = u" WHERE (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01')"
+                          " AND IFNULL(m.PPN, 0) <> 0 AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s;
+
+output::ReportConditions conditions(const EFakturFilter &f)
 {
     output::ReportConditions c = output::periodConditions(output::PeriodRule::Open, u"m.TglJual"_s, f.tgl1, f.tgl2);
     c.likeOrBetween(u"m.NoJual"_s, u"Nomor"_s, f.nomer1, f.nomer2);
     c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
-    c.sql = u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NoFPajak, IFNULL(m.PPN, 0) Tarif, c.NPWP, c.NPWPNama,"
-            " c.NPWPAlamat, c.Email NIK, TRIM(c.Fax) NamaPemilik, TRIM(c.webpage) AlamatPemilik,"
-            " ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahDpp,"
-            " IFNULL(m.Nilai, 0) - ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahPpn"
-            " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
-            " WHERE (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01')"
-            " AND IFNULL(m.PPN, 0) <> 0 AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s
-        + c.sql + u" ORDER BY m.TglJual, m.NoJual FOR UPDATE"_s;
     return c;
 }
 
-const QString kLines =
-    u"SELECT KodeBrg, NamaBrg, Harga, Jml, ROUND(Harga * Jml, 4) Total,"
-    " ROUND(Harga * Jml / (1 + CAST(:Tarif AS DECIMAL(19,4)) / 100)) Dpp, ROUND(Harga * Jml, 4) - ROUND(Harga * Jml / (1 + CAST(:Tarif AS DECIMAL(19,4)) / 100)) Ppn"
-    " FROM tr_jual_d WHERE TransJual = :TransJual AND NoJual = :NoJual ORDER BY ItemJual"_s;
+output::ReportConditions invoiceStatement(const EFakturFilter &f)
+{
+    output::ReportConditions c = conditions(f);
+    c.sql = u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NoFPajak, c.NPWP, c.NPWPNama,"
+            " c.NPWPAlamat, c.Email NIK, TRIM(c.Fax) NamaPemilik, TRIM(c.webpage) AlamatPemilik,"
+            " ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahDpp,"
+            " IFNULL(m.Nilai, 0) - ROUND(IFNULL(m.Nilai, 0) / (1 + m.PPN / 100)) JumlahPpn"_s
+        + kInvoices + kExported + c.sql + u" ORDER BY m.TglJual, m.NoJual, m.TransJual FOR UPDATE"_s;
+    return c;
+}
+
+// The lines of those invoices in the same order, read at once. The line
+// prices are before VAT; the discount is an amount per unit.
+output::ReportConditions lineStatement(const EFakturFilter &f)
+{
+    output::ReportConditions c = conditions(f);
+    c.sql = u"SELECT d.TransJual, d.NoJual, d.KodeBrg, d.NamaBrg, IFNULL(d.Harga, 0) Harga, IFNULL(d.Jml, 0) Jml,"
+            " ROUND(IFNULL(d.Harga, 0) * IFNULL(d.Jml, 0), 4) Total,"
+            " ROUND(IFNULL(d.Jml, 0) * (IFNULL(d.Harga, 0) - IFNULL(d.Disc, 0)), 4) Netto"_s
+        + kInvoices + u" JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s + kExported + c.sql
+        + u" ORDER BY m.TglJual, m.NoJual, m.TransJual, d.ItemJual"_s;
+    return c;
+}
 
 } // namespace
 
@@ -118,7 +187,11 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
     db::Query invoices(connection, s.sql);
     s.bindTo(invoices);
     invoices.open();
-    db::Query lines(connection, kLines);
+    const output::ReportConditions ls = lineStatement(filter);
+    db::Query lines(connection, ls.sql);
+    ls.bindTo(lines);
+    lines.open();
+    lines.first();
     db::Query draw(connection, u"SELECT GenNoFaktur() NoFaktur"_s);
     db::Query store(connection, u"UPDATE tr_jual_m SET NoFPajak = :No, TglFPajak = :Tgl"
                                 " WHERE TransJual = :TransJual AND NoJual = :NoJual"_s);
@@ -153,22 +226,22 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         }
         text << efakturFkRecord(inv, number);
 
-        lines.close();
-        lines.bind(u"Tarif"_s, invoices.field(u"Tarif"_s).value());
-        lines.bind(u"TransJual"_s, transJual);
-        lines.bind(u"NoJual"_s, inv.noJual);
-        lines.open();
-        for (lines.first(); !lines.eof(); lines.next()) {
+        std::vector<EFakturLine> items;
+        for (; !lines.eof() && lines.field(u"NoJual"_s).asString() == inv.noJual
+               && lines.field(u"TransJual"_s).asString() == transJual;
+             lines.next()) {
             EFakturLine line;
             line.kodeBrg = lines.field(u"KodeBrg"_s).asString();
             line.namaBrg = lines.field(u"NamaBrg"_s).asString();
             line.harga = lines.field(u"Harga"_s).asCurrency();
             line.jml = lines.field(u"Jml"_s).asCurrency();
             line.total = lines.field(u"Total"_s).asCurrency();
-            line.dpp = lines.field(u"Dpp"_s).asCurrency();
-            line.ppn = lines.field(u"Ppn"_s).asCurrency();
-            text << efakturOfRecord(line);
+            line.netto = lines.field(u"Netto"_s).asCurrency();
+            items.push_back(line);
         }
+        efakturShareOut(inv, items);
+        for (const EFakturLine &line : items)
+            text << efakturOfRecord(line);
         ++result.invoices;
     }
 

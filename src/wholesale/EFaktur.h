@@ -9,7 +9,8 @@
 // one (`GenNoFaktur()`) and stores it with `TglFPajak`; the file is written
 // before the commit, and a failed commit removes it. A run that stops
 // (numbers used up, an error) stores no number. Cancelled invoices and
-// invoices without VAT are not exported; amounts use the invoice's own rate.
+// invoices without VAT are not exported; the invoice's DPP and VAT use its
+// own rate, and its OF records share them out so that they add up to it.
 
 #include "platform/db/Currency.h"
 
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace db {
 class Connection;
@@ -48,12 +51,27 @@ struct EFakturInvoice {
     QString nik, namaPemilik, alamatPemilik;
     db::Currency dpp, ppn;
 };
+// One invoice line: its price before VAT, its quantity, `total` = price x
+// quantity and `netto` = quantity x (price - discount per unit); `diskon`,
+// `dpp` and `ppn` are its shares of the invoice (efakturShareOut).
 struct EFakturLine {
     QString kodeBrg, namaBrg;
-    db::Currency harga, jml, total, dpp, ppn;
+    db::Currency harga, jml, total, netto;
+    db::Currency diskon, dpp, ppn;
 };
 QString efakturFkRecord(const EFakturInvoice &invoice, const QString &taxNumber);
 QString efakturOfRecord(const EFakturLine &line);
+
+// Shares `amount` over `weights` in proportion, in whole rupiah, so that
+// the shares add up to the amount exactly (a fraction of a rupiah in the
+// amount goes to the last share). Without any weight the shares are equal.
+std::vector<db::Currency> efakturShares(db::Currency amount, const std::vector<db::Currency> &weights);
+// The invoice's DPP and VAT over its lines: each line's DPP is its share of
+// the invoice's DPP by its value after the line discount (the header
+// discount and the surcharge follow in proportion), its discount what
+// separates that from price x quantity, its VAT its share of the invoice's
+// VAT by its DPP. The lines add up to the FK record.
+void efakturShareOut(const EFakturInvoice &invoice, std::vector<EFakturLine> &lines);
 
 // The proposed file name: "Faktur 01 Maret 2026 - 31 Maret 2026".
 QString efakturFileName(const QDate &from, const QDate &to);

@@ -17,7 +17,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/EFaktur.h"
+#include "wholesale/ListJualGrosir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -61,10 +64,16 @@ output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
     output::ReportConditions lines = lineConditions(f, true);
     if (!f.gudang.trimmed().isEmpty())
         lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
-    c.add(u"EXISTS (SELECT 1 FROM tr_jual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-          " WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s
-              + lines.sql + u')',
-          lines.values);
+    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
+        lines.add(u"LEFT(d.KodeBrg, :JenisLen) = :JenisKode"_s,
+                  {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    // Only a line filter asks for a matching line: an invoice without lines
+    // is listed too (with no line figures).
+    if (!lines.sql.isEmpty())
+        c.add(u"EXISTS (SELECT 1 FROM tr_jual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+              " WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s
+                  + lines.sql + u')',
+              lines.values);
     c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglJual"_s, f.tgl1, f.tgl2));
     c.likeOrBetween(u"m.NoJual"_s, u"Nomor"_s, f.nomer1, f.nomer2);
     c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
@@ -101,7 +110,10 @@ output::ReportConditions wholesaleSalesStatement(const WholesaleSalesFilter &f, 
             " CASE WHEN m.TglLunas IS NOT NULL THEN CONCAT(DATEDIFF(m.TglLunas, m.TglJual), ' Hari') END UmurLunas,"
             " m.Kasir Admin, m.KodeSales SalesTransaksi, c.KodeSales SalesMaster, c.LevelToko, s.Area,"
             " IFNULL(m.BayarCard, 0) + IFNULL(m.BayarVoucher, 0) + IFNULL(m.BayarTunai, 0) UangMuka"
-            " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
+            // The invoices first (by their date), whatever the optimizer
+            // guesses from the few customers: a year read through the
+            // customers' index and sorted in a temporary table took twice as long.
+            " FROM tr_jual_m m STRAIGHT_JOIN tm_customer c ON c.KodeCust = m.KodeCust"
             " LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales WHERE TRUE"_s
         + c.sql + u") x ORDER BY "_s + orderBy;
     return c;
@@ -123,13 +135,15 @@ output::ReportConditions wholesaleSalesAllLinesStatement(const WholesaleSalesFil
 {
     output::ReportConditions c = invoiceConditions(f);
     const output::ReportConditions lines = lineConditions(f, f.filterDetail);
-    c.sql = u"SELECT d.*, d.Jml * (d.Harga - d.Disc) Total FROM tr_jual_d d"
-            " JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
+    // An invoice without lines gets one empty line of zero, so that it
+    // prints with its number, value and line total like the others.
+    c.sql = u"SELECT d.*, m.NoJual NoJualInduk, IFNULL(d.Jml * (d.Harga - d.Disc), 0) Total FROM tr_jual_m m"
             " JOIN tm_customer c ON c.KodeCust = m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
+            " LEFT JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual"
             " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
         + c.sql + QString(lines.sql).replace(u":KelompokNama"_s, u":KelompokNamaD"_s).replace(u":Kelompok "_s, u":KelompokD "_s).replace(u":Kelompok)"_s, u":KelompokD)"_s).replace(u":NamaBrg"_s, u":NamaBrgD"_s)
               .replace(u":Gol"_s, u":GolD"_s).replace(u":Brg"_s, u":BrgD"_s)
-        + u" ORDER BY d.NoJual, d.ItemJual"_s;
+        + u" ORDER BY m.NoJual, d.ItemJual"_s;
     for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it) {
         QString name = it.key();
         for (const QString &stem : {u"KelompokNama"_s, u"Kelompok"_s, u"NamaBrg"_s, u"Gol"_s, u"Brg"_s})
@@ -139,6 +153,25 @@ output::ReportConditions wholesaleSalesAllLinesStatement(const WholesaleSalesFil
             }
         c.values.insert(name, it.value());
     }
+    return c;
+}
+
+output::ReportConditions wholesaleSalesLineExportStatement(const WholesaleSalesFilter &f)
+{
+    output::ReportConditions c = invoiceConditions(f);
+    output::ReportConditions items;
+    if (f.filterDetail) {
+        items.likeOrBetween(u"b.KodeGol"_s, u"GolX"_s, f.golongan1, f.golongan2);
+        items.likeOrBetween(u"d.KodeBrg"_s, u"BrgX"_s, f.barang1, f.barang2);
+    }
+    c.sql = u"SELECT d.NoJual, d.ItemJual, d.KodeBrg, b.NamaBrg, d.Jml, d.Satuan, d.Harga, d.Disc,"
+            " d.Jml * (d.Harga - d.Disc) Total, m.KodeCust, m.TglJual, m.NamaCust"
+            " FROM tr_jual_d d JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
+            " JOIN tm_customer c ON c.KodeCust = m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
+            " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
+        + c.sql + items.sql + u" ORDER BY d.NoJual, d.ItemJual"_s;
+    for (auto it = items.values.cbegin(); it != items.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
     return c;
 }
 
@@ -176,7 +209,7 @@ void fillCombo(QComboBox *box, const QString &sql, const QVariantMap &values = {
 TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     : output::ReportForm(parent, u"FBrowsePenjualan"_s, u"Laporan Penjualan Grosir"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QOmzet(app::Dmodul->dbMydac),
-      QAllLines(app::Dmodul->dbMydac)
+      QAllLines(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
@@ -233,6 +266,24 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     dbJenis = combo(u"dbJenis"_s);
     dbJenis->addItems({QString(), u"Tunai"_s, u"Tempo"_s});
+    // The sales kinds, shown where the settings file asks for them.
+    lblJnsPenjualan = new QLabel(u"Jenis Penjualan"_s, this);
+    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
+    ui::fitWidth(dbJnsPenjualan, 20);
+    {
+        db::Query q(app::Dmodul->dbMydac, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall"
+                                          " WHERE Groups = 'JnsPenjualan' ORDER BY SubGroups"_s);
+        q.open();
+        std::vector<std::pair<QVariant, QString>> kinds;
+        for (q.first(); !q.eof(); q.next()) {
+            kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
+            m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+        }
+        dbJnsPenjualan->fill(kinds, true);
+    }
+    const bool jenisShown = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    lblJnsPenjualan->setVisible(jenisShown);
+    dbJnsPenjualan->setVisible(jenisShown);
     rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
     rbPPN->setText(u"PPN"_s);
     rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
@@ -247,7 +298,8 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
 
     m_summary = addReport({884, u"LapPenjGrosirSummary"_s, u"LapPenjualanGrosirSummary"_s, &QMaster, true});
     m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
-    m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true});
+    // The turnover layout lives in the program's Report folder (no "Template" row).
+    m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true, true});
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
     connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
@@ -288,6 +340,11 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     makeSortable(dbgMaster, edSearch, u"NoJual"_s);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
     connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+    auto *lineExport = new QAction(u"Transfer To Excel (Detail)"_s, dbgMaster->view());
+    lineExport->setObjectName(u"actTransferDetail"_s);
+    connect(lineExport, &QAction::triggered, this, ui::guarded([this] { exportLines(); }));
+    dbgMaster->view()->addAction(lineExport);
+    dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -315,7 +372,8 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     ppnBox->setLayout(ppn);
     ui::FieldGrid filters;
     filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbTrans, dbNomer1, new QLabel(u"s/d"_s, this), dbNomer2})
+        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
+                          drop(dbNomer2, 3)})
         .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
                              drop(dbCustomer2, 0)})
         .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
@@ -325,7 +383,8 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
         .row(u"Divisi"_s, {dbDivisiJual, new QLabel(u"Area"_s, this), dbArea, lblGudang, dbKodeGD})
         .row(u"Marketing"_s, {dbKasir, new QLabel(u"Mutasi Cabang"_s, this), dbMutasi, new QLabel(u"Jenis"_s, this),
                               dbJenis})
-        .row(u"Kel Barang"_s, {dbKelompok, new QLabel(u"Filter Barang"_s, this), dbFilterBrg})
+        .row(u"Kel Barang"_s, {dbKelompok, new QLabel(u"Filter Barang"_s, this), dbFilterBrg, lblJnsPenjualan,
+                                dbJnsPenjualan})
         .row({ppnBox, dbLunas, dbFilter})
         .row(u"Search"_s, {edSearch, btnOmzet, btnEFaktur});
     auto *filterBox = new QHBoxLayout;
@@ -367,6 +426,10 @@ WholesaleSalesFilter TFBrowsePenjualan::filter() const
         f.kelompokNama = cluster;
     f.namaBarang = dbFilterBrg->text();
     f.jenis = dbJenis->currentText();
+    if (dbJnsPenjualan->isVisibleTo(this)) {
+        f.jenisKode = dbJnsPenjualan->currentKey().toString();
+        f.jenisLength = m_jenisLength.value(f.jenisKode);
+    }
     f.filterDetail = dbFilter->isChecked();
     return f;
 }
@@ -453,6 +516,21 @@ void TFBrowsePenjualan::exportMasterDetail()
     ReportForm::exportMasterDetail(QMaster, wholesaleSalesLineStatement(m_shown), {u"NoJual"_s});
 }
 
+void TFBrowsePenjualan::exportLines()
+{
+    if (!isDisplayed())
+        return;
+    const output::ReportConditions s = wholesaleSalesLineExportStatement(m_shown);
+    QLineExport.close();
+    QLineExport.setSql(s.sql);
+    s.bindTo(QLineExport);
+    QLineExport.open();
+    auto exporter = output::TZoralExport::Create(QLineExport);
+    exporter->AutoFitColumns = true;
+    exporter->FreezeHeader = true;
+    exporter->Execute();
+}
+
 void TFBrowsePenjualan::btnEFakturClick()
 {
     EFakturFilter f;
@@ -497,11 +575,17 @@ void TFBrowsePenjualan::pick(QLineEdit *target, int which)
         list.showModal();
         if (!list.KodeGol.isEmpty())
             target->setText(list.KodeGol);
-    } else {
+    } else if (which == 2) {
         masterdata::TFlistBarang list(this);
         list.showModal();
         if (!list.KodeBrg.isEmpty())
             target->setText(list.KodeBrg);
+    } else {
+        // The list without a narrowing of its own: every invoice.
+        TFlistJualGrosir list(this);
+        list.showModal();
+        if (!list.NoJualTerpilih.isEmpty())
+            target->setText(list.NoJualTerpilih);
     }
     target->setFocus(Qt::OtherFocusReason);
 }

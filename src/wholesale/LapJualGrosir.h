@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QRadioButton;
 
 namespace ui {
 class DbGrid;
+class LookupCombo;
 }
 
 namespace wholesale {
@@ -41,6 +43,10 @@ struct WholesaleSalesFilter {
     QString kelompokNama; // typed text naming no cluster: clusters whose name contains it
     QString namaBarang;
     QString jenis;     // JenisTransaksi: "Tunai", "Tempo" or empty
+    // The sales kind ("JnsPenjualan" rows): a line whose item code starts
+    // with the kind's code of that length; empty or a length of 0: none.
+    QString jenisKode;
+    int jenisLength = 0;
     bool filterDetail = false;
 };
 
@@ -56,6 +62,10 @@ output::ReportConditions wholesaleSalesLineStatement(const WholesaleSalesFilter 
 output::ReportConditions wholesaleSalesAllLinesStatement(const WholesaleSalesFilter &f);
 // Turnover per salesman: the period and the salesman alone.
 output::ReportConditions salesmanTurnoverStatement(const WholesaleSalesFilter &f);
+// "Transfer To Excel (Detail)": every line of the invoices listed, with its
+// invoice's customer and date; with "Filter (Detail)" only the lines under
+// the item group and item code filters.
+output::ReportConditions wholesaleSalesLineExportStatement(const WholesaleSalesFilter &f);
 
 class TFBrowsePenjualan : public output::ReportForm {
     Q_OBJECT
@@ -67,6 +77,8 @@ public:
     void titleClicked(const QString &field);
     void btnEFakturClick();
     void exportMasterDetail();
+    // The master grid's context item "Transfer To Excel (Detail)".
+    void exportLines();
 
     QLineEdit *dbNomer1, *dbNomer2, *dbTrans;
     QLineEdit *dbCustomer1, *dbCustomer2;
@@ -74,7 +86,8 @@ public:
     QLineEdit *dbKodeBarang1, *dbKodeBarang2;
     QLineEdit *dbFilterBrg;
     QComboBox *dbKodeGD, *dbDivisiJual, *dbArea, *dbKasir, *dbMutasi, *dbKelompok, *dbJenis;
-    QLabel *lblGudang;
+    ui::LookupCombo *dbJnsPenjualan;
+    QLabel *lblGudang, *lblJnsPenjualan;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     QCheckBox *dbLunas, *dbFilter;
     QLineEdit *edSearch;
@@ -86,6 +99,7 @@ public:
     db::Query QDetail;
     db::Query QOmzet;
     mutable db::Query QAllLines;
+    db::Query QLineExport;
 
 protected:
     void openResults() override;
@@ -98,6 +112,7 @@ private:
     void openDetail();
     void pick(QLineEdit *target, int which);
 
+    QHash<QString, int> m_jenisLength;
     WholesaleSalesFilter m_shown;
     QString m_sortField = QStringLiteral("NoJual");
     bool m_sortDescending = false;

@@ -15,6 +15,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
+#include "wholesale/ListReturJual.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,12 @@ output::ReportConditions salesReturnStatement(const SalesReturnFilter &f, const 
         having = u" AND KodeGD = :Gudang"_s;
         c.values.insert(u"Gudang"_s, f.gudang.trimmed());
     }
-    c.sql = u"SELECT * FROM (SELECT m.*, jualm.TglJual, jualm.Sisa SisaPiutang, jualm.Sales,"
+    // The columns of the return; a cancel date the documents store as "none"
+    // (1899-12-30) reads as NULL, so that it prints empty.
+    c.sql = u"SELECT * FROM (SELECT m.TransRetJ, m.NoRetJ, m.TglRetJ,"
+            " IF(m.TglBatal < '1900-01-01', NULL, m.TglBatal) TglBatal, m.KodeCust, m.Keterangan, m.TRansJual,"
+            " m.NoJual, m.DiscRp, m.Tambahan, m.KetTambahan, m.PPN, m.PPNRps, m.Nilai, m.Valas, m.ExRate, m.Sisa,"
+            " m.TransUIDRetJual, m.PlafonLimitTransaksi, jualm.TglJual, jualm.Sisa SisaPiutang, jualm.Sales,"
             " (SELECT KodeGD FROM tr_jual_d WHERE NoJual = jualm.NoJual ORDER BY ItemJual LIMIT 0,1) KodeGD,"
             " cust.NamaCust,"
             " (SELECT SUM(a.Jml * a.HargaAVG) FROM tr_retjual_d a WHERE a.NoRetJ = m.NoRetJ) TotalHPP"
@@ -214,7 +220,8 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     ppnBox->setLayout(ppn);
     ui::FieldGrid filters;
     filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbTrans, dbNomer1, new QLabel(u"s/d"_s, this), dbNomer2})
+        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
+                          drop(dbNomer2, 3)})
         .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
                              drop(dbCustomer2, 0)})
         .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
@@ -327,11 +334,16 @@ void TFLapReturJual::pick(QLineEdit *target, int which)
         list.showModal();
         if (!list.KodeGol.isEmpty())
             target->setText(list.KodeGol);
-    } else {
+    } else if (which == 2) {
         masterdata::TFlistBarang list(this);
         list.showModal();
         if (!list.KodeBrg.isEmpty())
             target->setText(list.KodeBrg);
+    } else {
+        TFListReturJual list(this);
+        list.showModal();
+        if (!list.NoRetJTerpilih.isEmpty())
+            target->setText(list.NoRetJTerpilih);
     }
     target->setFocus(Qt::OtherFocusReason);
 }

@@ -6,6 +6,7 @@
 
 #include "wholesale/EFaktur.h"
 #include "wholesale/LapJualGrosir.h"
+#include "wholesale/ListJualGrosir.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -14,15 +15,22 @@
 #include "platform/db/Query.h"
 #include "platform/print/Windows1252.h"
 #include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/xlsx/Reader.h"
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,7 +78,9 @@ protected:
             " ('JT', 'J2', 1, 'B1', 'Besi \u00e9', 1, 1000, 0, 'GDT'), ('JT', 'J2', 2, 'B2', 'Baut', 2, 10, 1, 'GDT'),"
             " ('JT', 'J2', 3, 'B2', 'Baut', 1, 10, 0, 'GDT'),"
             " ('JT', 'J4', 1, 'A1', 'Atap;Seng', 1, 500, 0, 'GD'), ('JT', 'J5', 1, 'A1', 'Atap;Seng', 1, 700, 0, 'GD'),"
-            " ('JT', 'J6', 1, 'B1', 'Besi', 1, 300, 0, 'GD')"_s);
+            " ('JT', 'J6', 1, 'B1', 'Besi', 1, 300, 0, 'GD');"
+            // J2's lines come to 1,028 less a header discount of 28: 1,000 before VAT.
+            "UPDATE tr_jual_m SET DiscRp = 28 WHERE NoJual = 'J2'"_s);
     }
 
     void SetUp() override
@@ -110,15 +120,16 @@ TEST_F(LapJualGrosirTest, TheFiltersComposeTheInvoiceStatement)
         QStringList numbers;
     };
     const Case cases[] = {
-        // Invoices without lines are not listed (J3); cancelled ones are.
-        {"period", [](WholesaleSalesFilter &) {}, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+        // An invoice without lines is listed (J3), and so are cancelled ones.
+        {"period", [](WholesaleSalesFilter &) {}, {u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s}},
         {"first date alone is that day",
          [](WholesaleSalesFilter &f) { f.tgl1 = QDate(2026, 3, 2); f.tgl2 = {}; }, {u"J2"_s}},
         {"second date alone is no condition",
-         [](WholesaleSalesFilter &f) { f.tgl1 = {}; }, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s, u"J6"_s}},
-        {"numbers", [](WholesaleSalesFilter &f) { f.nomer1 = u"J2"_s; f.nomer2 = u"J4"_s; }, {u"J2"_s, u"J4"_s}},
+         [](WholesaleSalesFilter &f) { f.tgl1 = {}; }, {u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s, u"J6"_s}},
+        {"numbers", [](WholesaleSalesFilter &f) { f.nomer1 = u"J2"_s; f.nomer2 = u"J4"_s; },
+         {u"J2"_s, u"J3"_s, u"J4"_s}},
         {"second number alone", [](WholesaleSalesFilter &f) { f.nomer2 = u"J2"_s; },
-         {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+         {u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s}},
         {"customer", [](WholesaleSalesFilter &f) { f.customer1 = u"C2"_s; }, {u"J2"_s}},
         // Two lines of the group: listed once.
         {"item group", [](WholesaleSalesFilter &f) { f.golongan1 = u"G2"_s; }, {u"J2"_s}},
@@ -130,18 +141,24 @@ TEST_F(LapJualGrosirTest, TheFiltersComposeTheInvoiceStatement)
         {"area of the customer's salesman", [](WholesaleSalesFilter &f) { f.area = u"A"_s; },
          {u"J1"_s, u"J4"_s, u"J5"_s}},
         {"PPN", [](WholesaleSalesFilter &f) { f.ppn = u"Tidak"_s; }, {u"J5"_s}},
-        {"salesman name", [](WholesaleSalesFilter &f) { f.sales = u"Dodi"_s; }, {u"J2"_s}},
+        {"salesman name", [](WholesaleSalesFilter &f) { f.sales = u"Dodi"_s; }, {u"J2"_s, u"J3"_s}},
         // Sisa NULL counts as paid.
         {"paid", [](WholesaleSalesFilter &f) { f.lunas = Qt::Checked; f.tgl2 = QDate(2026, 3, 3); f.tgl1 = QDate(2026, 3, 1); },
-         {u"J1"_s}},
+         {u"J1"_s, u"J3"_s}},
         {"unpaid", [](WholesaleSalesFilter &f) { f.lunas = Qt::Unchecked; }, {u"J2"_s, u"J4"_s, u"J5"_s}},
         {"branch-transfer customers", [](WholesaleSalesFilter &f) { f.mutasi = u"Ya"_s; }, {u"J2"_s}},
-        {"Semua transfer", [](WholesaleSalesFilter &f) { f.mutasi = u"Semua"_s; }, {u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}},
+        {"Semua transfer", [](WholesaleSalesFilter &f) { f.mutasi = u"Semua"_s; },
+         {u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s}},
         {"cluster", [](WholesaleSalesFilter &f) { f.kelompok = u"7"_s; }, {u"J2"_s}},
         {"typed part of a cluster name", [](WholesaleSalesFilter &f) { f.kelompokNama = u"oku"_s; }, {u"J2"_s}},
         {"typed text naming no cluster", [](WholesaleSalesFilter &f) { f.kelompokNama = u"xyz"_s; }, {}},
         {"item name contains", [](WholesaleSalesFilter &f) { f.namaBarang = u"tap;"_s; }, {u"J1"_s, u"J4"_s, u"J5"_s}},
         {"kind", [](WholesaleSalesFilter &f) { f.jenis = u"Tunai"_s; }, {u"J1"_s}},
+        // The sales kind: lines whose item code starts with the kind's code.
+        {"sales kind", [](WholesaleSalesFilter &f) { f.jenisKode = u"B"_s; f.jenisLength = 1; }, {u"J2"_s}},
+        {"sales kind of no length", [](WholesaleSalesFilter &f) { f.jenisKode = u"B"_s; },
+         {u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s}},
+        {"hostile sales kind", [](WholesaleSalesFilter &f) { f.jenisKode = u"' OR ''='"_s; f.jenisLength = 6; }, {}},
         {"hostile customer", [](WholesaleSalesFilter &f) { f.customer1 = u"C1' OR '1'='1"_s; }, {}},
         {"hostile item name", [](WholesaleSalesFilter &f) { f.namaBarang = u"') OR ('1'='1"_s; }, {}},
         {"hostile division", [](WholesaleSalesFilter &f) { f.divisi = u"D1\\' OR 1=1 -- "_s; }, {}},
@@ -177,6 +194,55 @@ TEST_F(LapJualGrosirTest, EFakturNumbersAndFileName)
     for (const auto &n : numbers)
         EXPECT_EQ(efakturNumber(n.value), QString::fromLatin1(n.text)) << n.text;
     EXPECT_EQ(efakturFileName(QDate(2026, 3, 1), QDate(2026, 8, 31)), u"Faktur 01 Maret 2026 - 31 Agustus 2026"_s);
+}
+
+// The item lines add up to the invoice line: prices before VAT, the line
+// discount per unit, the header discount and surcharge shared out.
+TEST(EFakturLines, TheItemLinesAddUpToTheInvoiceLine)
+{
+    const auto money = [](double v) { return db::Currency::fromDouble(v); };
+    struct Case {
+        const char *name;
+        double dpp, ppn;
+        std::vector<std::pair<double, double>> lines; // total, after the line discount
+        QStringList expected;                         // diskon/dpp/ppn per line
+    };
+    const Case cases[] = {
+        {"one line at 10 %", 2500, 250, {{2500, 2500}}, {u"0/2500/250"_s}},
+        {"line discount", 1900, 209, {{1000, 900}, {1000, 1000}}, {u"100/900/99"_s, u"0/1000/110"_s}},
+        {"header discount shared by value", 1000, 110, {{1000, 1000}, {20, 18}, {10, 10}},
+         {u"27/973/107"_s, u"3/17/2"_s, u"0/10/1"_s}},
+        {"surcharge: a negative discount", 1100, 110, {{500, 500}, {500, 500}}, {u"-50/550/55"_s, u"-50/550/55"_s}},
+        {"thirds round and still add up", 100, 11, {{1, 1}, {1, 1}, {1, 1}}, {u"-32/33/4"_s, u"-33/34/3"_s, u"-32/33/4"_s}},
+        {"a fraction of a rupiah goes to the last line", 1000, 110.5, {{600, 600}, {400, 400}},
+         {u"0/600/66"_s, u"0/400/44.5"_s}},
+        {"lines of no value share evenly", 200, 22, {{0, 0}, {0, 0}}, {u"-100/100/11"_s, u"-100/100/11"_s}},
+        {"a credit invoice", -1000, -110, {{-600, -600}, {-400, -400}}, {u"0/-600/-66"_s, u"0/-400/-44"_s}},
+    };
+    for (const Case &c : cases) {
+        EFakturInvoice invoice;
+        invoice.dpp = money(c.dpp);
+        invoice.ppn = money(c.ppn);
+        std::vector<EFakturLine> lines;
+        for (const auto &[total, netto] : c.lines) {
+            EFakturLine line;
+            line.total = money(total);
+            line.netto = money(netto);
+            lines.push_back(line);
+        }
+        efakturShareOut(invoice, lines);
+        QStringList got;
+        db::Currency dpp, ppn;
+        for (const EFakturLine &l : lines) {
+            got << l.diskon.toSql() + u'/' + l.dpp.toSql() + u'/' + l.ppn.toSql();
+            dpp += l.dpp;
+            ppn += l.ppn;
+            EXPECT_EQ(l.total - l.diskon, l.dpp) << c.name;
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(dpp, invoice.dpp) << c.name;
+        EXPECT_EQ(ppn, invoice.ppn) << c.name;
+    }
 }
 
 TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
@@ -216,12 +282,12 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
         "OF;KODE_OBJEK;NAMA;HARGA_SATUAN;JUMLAH_BARANG;HARGA_TOTAL;DISKON;DPP;PPN;TARIF_PPNBM;PPNBM;;;;;;;;;\r\n"
         "FK;01;0;010.000-26.00000001;3;2026;01/03/2026;01.234.567.8-901.000;PT Satu, Jaya;Jl. Satu No. 1;2500;250;"
         "0;0;0;0;0;0;0;0\r\n"
-        "OF;A1;Atap,Seng;1000;2.5;2500;0;2273;227;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;A1;Atap,Seng;1000;2.5;2500;0;2500;250;0;0;0;0;0;0;0;0;0;0;0\r\n"
         "FK;01;0;010.000-26.00000002;3;2026;02/03/2026;000000000000000;3201010101010001#NIK#NAMA#Budi;Jl. Dua;1000;"
         "110;0;0;0;0;0;0;0;0\r\n"
-        "OF;B1;Besi \u00e9;1000;1;1000;0;901;99;0;0;0;0;0;0;0;0;0;0;0\r\n"
-        "OF;B2;Baut;10;2;20;0;18;2;0;0;0;0;0;0;0;0;0;0;0\r\n"
-        "OF;B2;Baut;10;1;10;0;9;1;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;B1;Besi \u00e9;1000;1;1000;27;973;107;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;B2;Baut;10;2;20;3;17;2;0;0;0;0;0;0;0;0;0;0;0\r\n"
+        "OF;B2;Baut;10;1;10;0;10;1;0;0;0;0;0;0;0;0;0;0;0\r\n"
         "FK;01;0;010.000-26.00000003;3;2026;03/03/2026;000000000000000;3201010101010003#NIK#NAMA#Tini;Jl. Tiga;1000;"
         "100;0;0;0;0;0;0;0;0\r\n"_s);
     EXPECT_EQ(bytes.toStdString(), expected.toStdString());
@@ -258,7 +324,7 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
     // A cleared warehouse adds no condition; two clicks on a title: descending.
     f.dbKodeGD->setCurrentIndex(0);
     press(Qt::Key_F3);
-    EXPECT_EQ(f.QMaster.recordCount(), 4);
+    EXPECT_EQ(f.QMaster.recordCount(), 5);
     f.titleClicked(u"Nilai"_s);
     EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J4"_s);
     f.titleClicked(u"Nilai"_s);
@@ -280,8 +346,20 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
             for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
                 periode = band->text(u"Periode"_s);
         }
-        EXPECT_EQ(numbers, (QStringList{u"J1"_s, u"J2"_s, u"J4"_s, u"J5"_s}));
+        EXPECT_EQ(numbers, (QStringList{u"J1"_s, u"J2"_s, u"J3"_s, u"J4"_s, u"J5"_s}));
         EXPECT_EQ(periode, u"Periode    01-Mar-2026 S/D 31-Mar-2026"_s);
+    }
+    // The detail: an invoice without lines prints with its number, value and a line total of 0.
+    {
+        report::OutputRecorder recorder;
+        press(Qt::Key_F8);
+        ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+        QStringList footers;
+        for (const report::Page &page : recorder.jobs().back().document.pages)
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::SubFooter))
+                footers << band->text(u"NoJual"_s) + u'=' + band->text(u"Nilai"_s) + u'/' + band->text(u"TotalBaris"_s);
+        EXPECT_EQ(footers, (QStringList{u"J1=2.750/2.500"_s, u"J2=1.110/1.028"_s, u"J3=1.100/0"_s, u"J4=500/500"_s,
+                                        u"J5=700/700"_s}));
     }
     // The detail: each invoice with its lines; with a cluster chosen, its lines only.
     f.dbKelompok->setCurrentText(u"Fokus"_s);
@@ -330,6 +408,86 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
     press(Qt::Key_F3);
     EXPECT_EQ(messageTexts(),
               QStringList{u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s});
+}
+
+// The number fields pick from the invoice list; the sales-kind box shows
+// where the settings file asks and narrows to its items; the grid's
+// "Transfer To Excel (Detail)" exports the lines of the invoices listed;
+// the turnover prints on the program's Report/LapOmzetSales.rtm when there
+// is one, else on its built-in layout.
+TEST_F(LapJualGrosirTest, PickListsSalesKindLineWorkbookAndTheTurnoverLayout)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'JnsPenjualan';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES"
+                 " ('JnsPenjualan', 'Atap', 1, 'A'), ('JnsPenjualan', 'Besi', 1, 'B')"_s);
+    fields().ShowJenisPenjualan = u"Y"_s;
+    auto &f = open<TFBrowsePenjualan>();
+    EXPECT_TRUE(f.dbJnsPenjualan->isVisibleTo(&f));
+
+    answerDialog([&](QDialog &dialog) {
+        auto &list = dynamic_cast<TFlistJualGrosir &>(dialog);
+        list.rbSemua->setChecked(true);
+        EXPECT_TRUE(list.shownRows().locate(u"NoJual"_s, u"J2"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    click(u"dbNomer1Btn"_s);
+    EXPECT_EQ(f.dbNomer1->text(), u"J2"_s);
+    f.dbNomer1->clear();
+
+    f.dtAwal->setValue(QDate(2026, 3, 1));
+    f.dtAkhir->setValue(QDate(2026, 3, 31));
+    EXPECT_TRUE(f.dbJnsPenjualan->setCurrentKey(u"B"_s));
+    press(Qt::Key_F3);
+    ASSERT_EQ(f.QMaster.recordCount(), 1);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J2"_s);
+
+    // The lines of the invoices listed; with "Filter (Detail)" those of the item filters only.
+    f.dbJnsPenjualan->setCurrentIndex(0);
+    f.dbCustomer1->setText(u"C2"_s);
+    f.dbKodeBarang1->setText(u"B2"_s);
+    f.dbFilter->setChecked(true);
+    press(Qt::Key_F3);
+    answerYes(); // "Apakah format tanggal excel menggunakan format Indonesia?"
+    auto *transfer = f.dbgMaster->view()->findChild<QAction *>(u"actTransferDetail"_s);
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->text(), u"Transfer To Excel (Detail)"_s);
+    transfer->trigger();
+    ASSERT_EQ(openedFiles().size(), 1) << messageTexts().join(u'|').toStdString();
+    const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
+    QStringList rows;
+    for (int r = sheet.firstRow + 1; r <= sheet.lastRow(); ++r)
+        rows << sheet.cell(r, sheet.firstColumn).value.toString() + u'/'
+                    + sheet.cell(r, sheet.firstColumn + 2).value.toString();
+    EXPECT_EQ(rows, (QStringList{u"J2/B2"_s, u"J2/B2"_s}));
+
+    // The turnover: the program's own file, then the built-in layout without it.
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(u"Report"_s));
+    QFile file(program.filePath(u"Report/LapOmzetSales.rtm"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("report LapOmzetSales\npipeline main\npage paper=a4 margins=10,10,10,10\n"
+               "band detail height=5\n  field name=Sales rect=0,0,60,5 source=Sales\n"
+               "  text name=Milik rect=60,0,60,5 text=\"BERKAS CABANG\"\n");
+    file.close();
+    fields().programFolder = program.path();
+    const auto turnover = [&] {
+        report::OutputRecorder recorder;
+        click(u"btnOmzet"_s);
+        QStringList texts;
+        if (recorder.jobs().empty())
+            return texts;
+        for (const report::Page &page : recorder.jobs().back().document.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+                texts << band->text(u"Judul"_s);
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                texts << band->text(u"Sales"_s) + u' ' + band->text(u"Milik"_s);
+        }
+        return texts;
+    };
+    EXPECT_EQ(turnover(), (QStringList{u"Dodi BERKAS CABANG"_s, u"Slamet BERKAS CABANG"_s}));
+    QFile::remove(program.filePath(u"Report/LapOmzetSales.rtm"_s));
+    EXPECT_EQ(turnover(), (QStringList{u"LAPORAN OMZET SALES"_s, u"Dodi "_s, u"Slamet "_s}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // lines counts once), and the form's display, lines and summary print.
 
 #include "wholesale/LapReturJual.h"
+#include "wholesale/ListReturJual.h"
 
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -14,7 +15,9 @@
 #include "support/Printers.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,10 @@ protected:
             " ('RJ', 'R3', '2026-03-04', 'C1', 'JT', 'J3', 20, 0, NULL);"
             "INSERT INTO tr_retjual_d (NoRetJ, ItemRetJ, NoJual, ItemJual, KodeBrg, Jml, Harga, Disc, HargaAVG) VALUES"
             " ('R1', 1, 'J1', 1, 'B1', 2, 100, 0, 60), ('R1', 2, 'J1', 2, 'B1', 1, 100, 0, 60),"
-            " ('R2', 1, 'J2', 1, 'A1', 2, 100, 0, 50), ('R3', 1, 'J3', 1, 'B2', 2, 10, 0, 5)"_s);
+            " ('R2', 1, 'J2', 1, 'A1', 2, 100, 0, 50), ('R3', 1, 'J3', 1, 'B2', 2, 10, 0, 5);"
+            // The documents store "not cancelled" as 1899-12-30 or NULL.
+            "UPDATE tr_retjual_m SET TglBatal = '1899-12-30' WHERE NoRetJ = 'R1';"
+            "UPDATE tr_retjual_m SET TglBatal = '2026-03-05 10:00:00' WHERE NoRetJ = 'R2'"_s);
     }
 
     void SetUp() override
@@ -126,6 +132,31 @@ TEST_F(LapReturJualTest, TheFormListsPrintsAndRefusesALockedYear)
     EXPECT_EQ(f.QMaster.field(u"SisaPiutang"_s).asFloat(), 0);
     EXPECT_EQ(f.QDetail.recordCount(), 2);
     EXPECT_EQ(f.QDetail.field(u"NilaiHPP"_s).asFloat(), 120);
+
+    // The detail print: an empty cancel date prints empty.
+    {
+        report::OutputRecorder recorder;
+        fields().programFolder = u"/nonexistent-velmora"_s;
+        press(Qt::Key_F8);
+        ASSERT_EQ(recorder.jobs().size(), size_t(1)) << messageTexts().join(u'|').toStdString();
+        QStringList cancelled;
+        for (const report::Page &page : recorder.jobs().back().document.pages)
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                cancelled << band->text(u"NoRetJ"_s) + u'=' + band->text(u"TglBatal"_s);
+        EXPECT_EQ(cancelled, (QStringList{u"R1="_s, u"R2=05 Mar 2026"_s, u"R3="_s}));
+    }
+
+    // The number fields pick from the return list.
+    answerDialog([&](QDialog &dialog) {
+        auto &list = dynamic_cast<TFListReturJual &>(dialog);
+        list.rbSemua->setChecked(true);
+        EXPECT_TRUE(list.shownRows().locate(u"NoRetJ"_s, u"R2"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    click(u"dbNomer2Btn"_s);
+    EXPECT_EQ(f.dbNomer2->text(), u"R2"_s);
+    f.dbNomer2->clear();
 
     f.dbKodeBarang1->setText(u"B1"_s);
     f.dbFilter->setChecked(true);

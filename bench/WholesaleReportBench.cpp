@@ -1,0 +1,298 @@
+// The wholesale reports on a branch with a year of 200,000 invoices of five
+// lines (1,000,000 lines) and 50,000 customer payments: the sales report's
+// display of one month and of the year, its summary print of a month (laid
+// out whole, so the first page is no later), the e-Faktur file of about
+// 20,000 invoices (numbers drawn and stored, the file written), and the
+// customer payment report over the year. Each is shown with its first run
+// (cold) and the median of the later ones, beside the statements it sent
+// replayed in the same run through a bare client (libmariadb, each result
+// read whole and dropped).
+//
+//   build/bench/velmora_bench_wholesale_reports [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--invoices N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_wr") must be loaded first:
+//   scripts/db-load --branch velmora_bench_wr --shared velmora_bench_wr_shared
+//       --consolidation velmora_bench_wr_kons
+// The bench fills it with N invoices (default 200,000) over the last 365
+// days unless it holds them already. The tax numbers an e-Faktur run draws
+// are taken back after each run.
+
+#include "BareClient.h"
+#include "wholesale/EFaktur.h"
+#include "wholesale/LapBayarJual.h"
+#include "wholesale/LapJualGrosir.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UnattendedDialogs : public ui::DialogBackend {
+public:
+    void message(ui::MessageKind, const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
+    }
+    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openFile(const QString &) override { return false; }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 scalar(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+void prepare(db::Connection &c, int invoices)
+{
+    if (scalar(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'W%'"_s) == invoices)
+        return;
+    std::printf("generating %d invoices of 5 lines and %d payments...\n", invoices, invoices / 4);
+    std::fflush(stdout);
+    c.exec(u"DELETE FROM tr_jual_d; DELETE FROM tr_jual_m; DELETE FROM tr_retjual_d; DELETE FROM tr_retjual_m;"
+           u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_d; DELETE FROM tr_bayarjual_m; DELETE FROM tm_faktur;"
+           u"DELETE FROM tm_customer WHERE KodeCust LIKE 'BC%'; DELETE FROM tm_barang WHERE KodeBrg LIKE 'BI%';"
+           u"DELETE FROM tm_sales WHERE KodeSales LIKE 'BS%'"_s);
+    c.exec(u"INSERT INTO tm_sales (KodeSales, NamaSales, Area, Aktif) SELECT CONCAT('BS', seq), CONCAT('SALES ', seq),"
+           u" CONCAT('AREA', seq % 3), 'Y' FROM seq_1_to_9"_s);
+    c.exec(u"INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, KodeSales, Aktif, CustomerMutasi, NPWP, NPWPNama,"
+           u" NPWPAlamat, Email, Fax, webpage) SELECT CONCAT('BC', LPAD(seq, 5, '0')), CONCAT('CUSTOMER ', seq),"
+           u" 'Jl. Bench', 'SEMARANG', CONCAT('BS', 1 + seq % 9), 'Y', 'Tidak',"
+           u" IF(seq % 3 = 0, NULL, CONCAT('01.234.567.8-', LPAD(seq, 3, '0'), '.000')), CONCAT('PT CUSTOMER ', seq),"
+           u" 'JL. BENCH, SEMARANG', CONCAT('33740101', LPAD(seq, 8, '0')), CONCAT('PEMILIK ', seq), 'Jl. Pemilik'"
+           u" FROM seq_1_to_500"_s);
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, HargaAvg, Aktif) SELECT CONCAT('BI', LPAD(seq, 6, '0')),"
+           u" CONCAT('BARANG ', seq), CONCAT('G', seq % 20), 'PCS', 1000 + seq % 700, 'Y' FROM seq_1_to_2000"_s);
+    // Five lines of 10 pieces in all; 9 in 10 invoices at 11 % VAT.
+    c.exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, KodeSales, Sales, Nilai, Sisa,"
+           u" PPN, PPNRps, IsTransPPN, Valas, ExRate, Divisi, DivisiJual, JenisTransaksi, TglBatal, Kasir)"
+           u" SELECT 'JT', CONCAT('W', LPAD(seq, 8, '0')), CURDATE() - INTERVAL (seq % 365) DAY,"
+           u" CURDATE() - INTERVAL (seq % 365) DAY + INTERVAL 30 DAY, CONCAT('BC', LPAD(1 + seq % 500, 5, '0')),"
+           u" CONCAT('CUSTOMER ', 1 + seq % 500), CONCAT('BS', 1 + seq % 9), CONCAT('SALES ', 1 + seq % 9),"
+           u" 10 * (1000 + seq % 700) * IF(seq % 10 = 0, 1, 1.11),"
+           u" IF(seq % 4 = 0, 0, 10 * (1000 + seq % 700) * IF(seq % 10 = 0, 1, 1.11)),"
+           u" IF(seq % 10 = 0, 0, 11), IF(seq % 10 = 0, 0, 10 * (1000 + seq % 700) * 0.11),"
+           u" IF(seq % 10 = 0, 'Tidak', 'Ya'), 'IDR', 1,"
+           u" 'Galvalum', 'Galvalum', IF(seq % 5 = 0, 'Tunai', 'Tempo'), '1899-12-30', 'BENCH'"
+           u" FROM seq_1_to_%1"_s.arg(invoices));
+    c.exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
+           u" HargaAvg) SELECT 'JT', CONCAT('W', LPAD(o.seq, 8, '0')), l.seq,"
+           u" CONCAT('BI', LPAD(1 + (o.seq * 5 + l.seq) % 2000, 6, '0')), CONCAT('BARANG ', 1 + (o.seq * 5 + l.seq) % 2000),"
+           u" IF(l.seq <= 3, 1, IF(l.seq = 4, 3, 4)), 'PCS', 1, 1000 + o.seq % 700, 0, 'GD', 900"
+           u" FROM seq_1_to_%1 o JOIN seq_1_to_5 l"_s.arg(invoices));
+    // A payment for every fourth invoice, over the same year.
+    c.exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan, TglBatal)"
+           u" SELECT CONCAT('Y', LPAD(seq, 8, '0')), CURDATE() - INTERVAL ((seq * 4) % 365) DAY,"
+           u" CONCAT('BC', LPAD(1 + (seq * 4) % 500, 5, '0')), 'Pelunasan', '1899-12-30'"
+           u" FROM seq_1_to_%1"_s.arg(invoices / 4));
+    c.exec(u"INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai, Valas, ExRate)"
+           u" SELECT CONCAT('Y', LPAD(p.seq, 8, '0')), 1, 'JT', m.NoJual, m.Nilai, 'IDR', 1"
+           u" FROM seq_1_to_%1 p JOIN tr_jual_m m ON m.TransJual = 'JT' AND m.NoJual = CONCAT('W', LPAD(p.seq * 4, 8, '0'))"_s
+               .arg(invoices / 4));
+    c.exec(u"INSERT INTO tr_bayarjual_d (NoBayarJ, ItemDBayarJ, KodeByr, KodeRek, Nilai, Valas, ExRate, TglJT)"
+           u" SELECT s.NoBayarJ, 1, 'TN', '', s.Nilai, 'IDR', 1, NULL FROM tr_scrbayarjual s WHERE s.NoBayarJ LIKE 'Y%'"_s);
+    c.exec(u"ANALYZE TABLE tr_jual_m, tr_jual_d, tr_bayarjual_m, tr_bayarjual_d, tr_scrbayarjual, tm_customer, tm_barang"_s);
+}
+
+// The tax numbers of a run taken back (untimed).
+void giveNumbersBack(db::Connection &c)
+{
+    c.exec(u"UPDATE tr_jual_m SET NoFPajak = NULL, TglFPajak = NULL WHERE NoFPajak IS NOT NULL;"
+           u"DELETE FROM tm_faktur;"
+           u"INSERT INTO tm_faktur (TglMinta, TglExpire, NoStart, NoEnd, NoTerpakai, Aktif) VALUES"
+           u" (CURDATE() - INTERVAL 1 MONTH, CURDATE() + INTERVAL 1 YEAR, '010.000-26.00000001', '010.000-26.09999999',"
+           u" NULL, 'Y')"_s);
+}
+
+struct Measure {
+    double first = 0;
+    std::vector<double> program, plain;
+    qlonglong statements = 0;
+};
+
+// Times `work` on the program's connection and replays the statements it
+// sent through the bare client; `after` runs untimed after each side.
+Measure measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
+                const std::function<void()> &after = {})
+{
+    Measure m;
+    for (int run = 0; run < runs; ++run) {
+        QStringList statements;
+        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        QElapsedTimer t;
+        t.start();
+        work();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        c.setStatementHook({});
+        if (run == 0)
+            m.first = ms;
+        else
+            m.program.push_back(ms);
+        if (after)
+            after();
+        m.plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
+        if (after)
+            after();
+        m.statements = statements.size();
+    }
+    if (m.program.empty())
+        m.program.push_back(m.first);
+    return m;
+}
+
+void printResult(const char *what, const Measure &m, double limitMs)
+{
+    const double p = median(m.program), b = median(m.plain);
+    std::printf("%-46s first %9.1f ms  warm median %9.1f ms  bare %9.1f ms  ratio %5.2f  %lld statements  goal %s %.0f ms\n",
+                what, m.first, p, b, b > 0 ? p / b : 0.0, m.statements,
+                std::max(m.first, p) <= limitMs ? "met," : "MISSED,", limitMs);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::applyStyle(application);
+
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_wr"_s;
+    int invoices = 200000;
+    int runs = 5;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &v = args[i + 1];
+        if (args[i] == u"--host")
+            params.host = v;
+        else if (args[i] == u"--port")
+            params.port = v.toInt();
+        else if (args[i] == u"--socket")
+            params.socket = v;
+        else if (args[i] == u"--user")
+            params.user = v;
+        else if (args[i] == u"--database")
+            params.database = v;
+        else if (args[i] == u"--invoices")
+            invoices = std::max(1000, v.toInt());
+        else if (args[i] == u"--runs")
+            runs = std::max(2, v.toInt());
+    }
+
+    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    app::MainFields fields;
+    fields.StatusForm = u"Buat"_s;
+    fields.TglKerja = QDate::currentDate();
+    fields.Pajak = u"N"_s;
+    app::TDmodul module(fields, app::Secrets{});
+    module.UserId = u"BENCH"_s;
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    MYSQL *bare = mysql_init(nullptr);
+    int rc = 0;
+    try {
+        db::Connection &c = module.dbMydac;
+        c.setParams(params);
+        c.connect();
+        c.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        prepare(c, invoices);
+        giveNumbersBack(c);
+        bench::connectBare(bare, params);
+        const QDate today = QDate::currentDate();
+        const QDate monthStart = today.addDays(-29);
+        std::printf("database %s: %lld invoices, %lld lines, %lld payments; %d runs each\n",
+                    qPrintable(params.database), scalar(c, u"SELECT COUNT(*) FROM tr_jual_m"_s),
+                    scalar(c, u"SELECT COUNT(*) FROM tr_jual_d"_s), scalar(c, u"SELECT COUNT(*) FROM tr_bayarjual_m"_s),
+                    runs);
+
+        {
+            wholesale::TFBrowsePenjualan report;
+            report.dtAwal->setValue(monthStart);
+            report.dtAkhir->setValue(today);
+            printResult("sales report, one month displayed", measure(c, bare, runs, [&] { report.btnDisplayClick(); }),
+                        1000);
+            std::printf("  (%d invoices listed)\n", report.QMaster.recordCount());
+            {
+                report::OutputRecorder recorder;
+                printResult("sales report, month summary laid out whole",
+                            measure(c, bare, runs, [&] { report.printReport(0); }), 2000);
+                if (!recorder.jobs().empty())
+                    std::printf("  (%zu pages)\n", recorder.jobs().back().document.pages.size());
+            }
+            report.dtAwal->setValue(today.addDays(-364));
+            printResult("sales report, the year displayed", measure(c, bare, runs, [&] { report.btnDisplayClick(); }),
+                        5000);
+            std::printf("  (%d invoices listed)\n", report.QMaster.recordCount());
+        }
+        {
+            // About 20,000 invoices: the days that hold them.
+            const QDate from = today.addDays(-39);
+            const qint64 exported = [&] {
+                db::Query q(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE TglJual >= :A AND TglJual < :B AND PPN <> 0"_s);
+                q.bind(u"A"_s, from);
+                q.bind(u"B"_s, today.addDays(1));
+                q.open();
+                return q.field(0).asInteger();
+            }();
+            QTemporaryDir folder;
+            wholesale::EFakturFilter f;
+            f.tgl1 = from;
+            f.tgl2 = today;
+            const QString path = folder.filePath(u"faktur.csv"_s);
+            printResult("e-Faktur file written",
+                        measure(c, bare, runs, [&] { wholesale::writeEFaktur(c, f, path); }, [&] { giveNumbersBack(c); }),
+                        20000);
+            std::printf("  (%lld invoices with VAT in the period)\n", exported);
+        }
+        {
+            wholesale::TFBrowseBayarJual report;
+            report.dtAwal->setValue(today.addDays(-364));
+            report.dtAkhir->setValue(today);
+            printResult("customer payment report, the year displayed",
+                        measure(c, bare, runs, [&] { report.btnDisplayClick(); }), 2000);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        rc = 1;
+    }
+    mysql_close(bare);
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return rc;
+}
