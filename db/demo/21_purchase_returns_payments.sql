@@ -30,8 +30,9 @@ SELECT 'BT', 'DEMOBR0001', CURDATE() - INTERVAL 5 DAY, CURDATE() + INTERVAL 25 D
        'Pembelian demo retur dan bayar', 0, 0, 11, 50160, 506160, 506160, 'IDR', 1
 WHERE NOT EXISTS (SELECT 1 FROM tr_beli_m WHERE NoBeli = 'DEMOBR0001');
 
-INSERT IGNORE INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd)
-VALUES ('BT', 'DEMOBR0001', 1, 'MNM-001', 'AIR MINERAL 600 ML', 10, 'DUS', 24, 2000, 5, 'GD');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd)
+SELECT 'BT', 'DEMOBR0001', 1, 'MNM-001', 'AIR MINERAL 600 ML', 10, 'DUS', 24, 2000, 5, 'GD'
+WHERE NOT EXISTS (SELECT 1 FROM tr_beli_d WHERE NoBeli = 'DEMOBR0001');
 
 SET @velmora_post = IF(EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_beli_d' AND NoTrans = 'DEMOBR0001'),
                        'DO 0',
