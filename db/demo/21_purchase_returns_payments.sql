@@ -8,7 +8,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- and payable, that can be returned in part (a box is 24 pieces back out of
 -- stock), the return deleted line by line, and paid. The purchase buys two
 -- items of its own, so that the items the cash desk's demo sells keep their
--- stock. The
+-- stock; their box is kept as their second larger unit (Satuan2). The
 -- journal accounts are those of 10_journal_accounts.sql and
 -- 15_returns_payments.sql. Rows already present are left as they are, and
 -- the purchase's stock and payable are posted once: a second load finds
@@ -28,7 +28,7 @@ FROM (
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = v.g AND t.SubGroups = v.s);
 
 INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, JenisBrg, Kondisi, GudangBrg, Berat, Satuan,
-                              Satuan1, Konv1, HargaAvg, HargaRetail, HargaGrosir, HargaMinim,
+                              Satuan2, Konv2, HargaAvg, HargaRetail, HargaGrosir, HargaMinim,
                               DefaultGdBeli, DefaultGdJual, Aktif, Keterangan, TglRelease)
 VALUES ('TKT-001', 'TEH KOTAK 250 ML', 'MNM', 'SP02', 'INVENTORY', 'Bagus', 'RAK B', 0.25, 'PCS',
         'DUS', 24, 1900, 3000, 2700, 2200, 'GD', 'GD', 'Y', '', NOW()),
