@@ -297,7 +297,7 @@ void PaymentForm::build()
     GridScrBayarJual->setDataset(&QScr);
     GridScrBayarJual->setColumns({C(m_side.allocationItem, u"No"_s, 4),
                                   C(m_side.documentCode, u"Trans"_s, 5).grouped(m_form.documentGroup),
-                                  C(m_side.documentNumber, u"Nomor"_s, 12).grouped(m_form.documentGroup),
+                                  C(m_side.documentNumber, u"Nomor"_s, 14).grouped(m_form.documentGroup),
                                   C(u"Nilai"_s, u"Nilai Bayar"_s, 15, u"#,##0.00"_s).editable(),
                                   C(u"Sisa"_s, u"Sisa Bayar"_s, 15, u"#,##0.00"_s),
                                   C(u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s)});
