@@ -5,8 +5,10 @@
 #include "purchasing/LapBayarBeli.h"
 #include "purchasing/LapReturBeli.h"
 #include "purchasing/PosisiHutang.h"
+#include "purchasing/TransBayarBeliNew.h"
 #include "purchasing/TransBeli.h"
 #include "purchasing/TransPurchaseOrder.h"
+#include "purchasing/TransReturBeli.h"
 #include "purchasing/UmurHutang.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,8 @@ void registerForms()
     app::FormRegistry::addModal<TFPrintPosisiHutang>(u"TFPrintPosisiHutang"_s);
     app::FormRegistry::addChild<TfPrintPosisiHutangPeriode>(u"TfPrintPosisiHutangPeriode"_s);
     app::FormRegistry::addChild<TFUmurHutang>(u"TFUmurHutang"_s);
+    app::FormRegistry::addChild<TFTransBayarBeliNew>(u"TFTransBayarBeliNew"_s);
+    app::FormRegistry::addChild<TFTransReturBeli>(u"TFTransReturBeli"_s);
 }
 
 } // namespace purchasing

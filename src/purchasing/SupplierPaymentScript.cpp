@@ -6,7 +6,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -113,11 +112,6 @@ const wholesale::PaymentSide &supplierPayment()
         .partnerLabel = u"Supp"_s,
     };
     return side;
-}
-
-bool equalFloors(db::Currency totalScr, db::Currency totalDetail)
-{
-    return std::floor(totalScr.toDouble()) == std::floor(totalDetail.toDouble());
 }
 
 QString purchaseWarehouse(db::Connection &connection, const QString &noBeli)

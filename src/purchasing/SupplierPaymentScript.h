@@ -14,8 +14,7 @@ const db::Table &BayarBeliM();
 const db::Table &ScrBayarBeli();
 const db::Table &BayarBeliD();
 
-// The form's balance check: the whole parts (floors) of both sides agree.
-bool equalFloors(db::Currency totalScr, db::Currency totalDetail);
+using wholesale::equalFloors;
 extern const QString kUnequalFloors; // "Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"
 
 // The warehouse of a purchase: that of its first line (lowest ItemBeli) with

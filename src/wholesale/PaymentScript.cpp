@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
@@ -133,6 +135,11 @@ std::optional<db::Currency> automaticMeans(bool on, const PaymentTotals &totals)
 bool balancedOnScreen(db::Currency selisih)
 {
     return selisih.rounded(2, db::RoundMode::HalfAwayFromZero).isZero();
+}
+
+bool equalFloors(db::Currency totalScr, db::Currency totalDetail)
+{
+    return std::floor(totalScr.toDouble()) == std::floor(totalDetail.toDouble());
 }
 
 QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &documentNumbers)

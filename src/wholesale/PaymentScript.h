@@ -112,6 +112,8 @@ std::optional<db::Currency> automaticMeans(bool on, const PaymentTotals &totals)
 
 // The form's balance check: the difference shown with two decimals is zero.
 bool balancedOnScreen(db::Currency selisih);
+// The supplier form's balance check: the whole parts (floors) of both sides agree.
+bool equalFloors(db::Currency totalScr, db::Currency totalDetail);
 
 // The first document number that occurs twice, as its refusal; empty when none.
 QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &documentNumbers);

@@ -78,7 +78,93 @@ QDate workDate()
 
 } // namespace
 
-TFTransBayarJualNew::TFTransBayarJualNew(QWidget *parent) : ui::MdiForm(parent)
+namespace {
+
+const PaymentFormSide &customerPaymentForm()
+{
+    static const PaymentFormSide form{
+        .side = &customerPayment,
+        .objectName = u"FTransBayarJualNew"_s,
+        .title = u"Pembayaran Penjualan Grosir"_s,
+        .caption = u"Pembayaran Penjualan Grosir"_s,
+        .partnerWord = u"Customer"_s,
+        .documentWord = u"Penjualan"_s,
+        .documentGroup = u"Nota Penjualan"_s,
+        .documentNumberWord = u"No JualGrosir"_s,
+        .partnerBox = u"dbKodeCust"_s,
+        .partnerButton = u"btnKodeCust"_s,
+        .numberBox = u"dbNoBayarJ"_s,
+        .numberButton = u"btnNoBayarJ"_s,
+        .numberCode = u"dbTransBayarJ"_s,
+        .dateBox = u"dbTglBayarJ"_s,
+        .allocationGrid = u"GridScrBayarJual"_s,
+    };
+    return form;
+}
+
+} // namespace
+
+TFTransBayarJualNew::TFTransBayarJualNew(QWidget *parent) : PaymentForm(customerPaymentForm(), parent) {}
+
+TFTransBayarJualNew::~TFTransBayarJualNew() = default;
+
+PaymentPartner TFTransBayarJualNew::choosePartner()
+{
+    if (!m_customers)
+        m_customers = std::make_unique<masterdata::TFlistCustomer>(this);
+    m_customers->AktifSaja = false;
+    m_customers->KodeCust.clear();
+    m_customers->showModal();
+    return {m_customers->KodeCust, m_customers->NamaCust, m_customers->Alamat, m_customers->Kota};
+}
+
+PaymentPartner TFTransBayarJualNew::partnerByCode(const QString &code)
+{
+    // The list offers every customer, active or not.
+    db::Query q(connection(), u"SELECT KodeCust, NamaCust, Alamat, Kota FROM tm_customer WHERE KodeCust=:Kode"_s);
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(u"KodeCust"_s).asString(), q.field(u"NamaCust"_s).asString(), q.field(u"Alamat"_s).asString(),
+            q.field(u"Kota"_s).asString()};
+}
+
+QString TFTransBayarJualNew::choosePayment()
+{
+    TFlistBayarJ list(this);
+    list.showModal();
+    return list.NoBayarJTerpilih;
+}
+
+PaymentForm::ChosenDocument TFTransBayarJualNew::chooseDocument(const QString &partner)
+{
+    TFlistJualGrosir list(this);
+    list.KondisiTambahan = u" KodeCust="_s + connection().quote(partner) + u" and sisa > 0.1"_s;
+    list.showModal();
+    return {list.NoJualTerpilih, list.TransJualTerpilih, list.SisaTerpilih};
+}
+
+db::Currency TFTransBayarJualNew::documentOpenAmount(const QString &number, db::Currency)
+{
+    db::Query q(connection(), u"SELECT GetSisaJual(:NoJual) Sisa;"_s);
+    q.bind(u"NoJual"_s, number);
+    q.open();
+    return q.field(u"Sisa"_s).asCurrency();
+}
+
+QString PaymentForm::documentRefusal(const QString &)
+{
+    return {};
+}
+
+db::Currency PaymentForm::documentOpenAmount(const QString &, db::Currency listSisa)
+{
+    return listSisa;
+}
+
+PaymentForm::PaymentForm(const PaymentFormSide &formSide, QWidget *parent)
+    : ui::MdiForm(parent), m_form(formSide), m_side(formSide.side())
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -113,26 +199,26 @@ TFTransBayarJualNew::TFTransBayarJualNew(QWidget *parent) : ui::MdiForm(parent)
     emptyPayment();
 }
 
-TFTransBayarJualNew::~TFTransBayarJualNew()
+PaymentForm::~PaymentForm()
 {
     GridScrBayarJual->setDataset(nullptr);
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransBayarJualNew::connection()
+db::Connection &PaymentForm::connection()
 {
     return app::Dmodul->dbMydac;
 }
 
-bool TFTransBayarJualNew::editMode() const
+bool PaymentForm::editMode() const
 {
     return mainFields().StatusForm == u"Edit";
 }
 
-void TFTransBayarJualNew::build()
+void PaymentForm::build()
 {
-    setObjectName(u"FTransBayarJualNew"_s);
-    setWindowTitle(u"Pembayaran Penjualan Grosir"_s);
+    setObjectName(m_form.objectName);
+    setWindowTitle(m_form.title);
     LblForm = ui::make<QLabel>(this, u"LblForm"_s);
     QFont big = LblForm->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
@@ -144,10 +230,17 @@ void TFTransBayarJualNew::build()
         e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
-    dbKodeCust = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeCust"_s), u"KodeCust"_s);
-    dbKodeCust->setReadOnly(true);
+    // A partner is chosen with F2 or typed; a typed code is looked up when the box is left.
+    dbKodeCust = m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), m_side.partnerField, ui::Format::Text,
+                               [this] { dbKodeCustExit(); });
+    dbKodeCust->setMaxLength(10);
+    connect(dbKodeCust, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int at = dbKodeCust->cursorPosition();
+        dbKodeCust->setText(t.toUpper());
+        dbKodeCust->setCursorPosition(at);
+    });
     ui::fitWidth(dbKodeCust, 11);
-    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
+    btnKodeCust = ui::button(this, u"..."_s, m_form.partnerButton, [this] { dbKodeCustCustomDlg(); });
     dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaCust"_s), u"NamaCust"_s));
     dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
     dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
@@ -160,7 +253,7 @@ void TFTransBayarJualNew::build()
         .row(u"Alamat"_s, dbAlamat)
         .row(u"Kota"_s, dbKota);
 
-    dbNoBayarJ = ui::make<QLineEdit>(this, u"dbNoBayarJ"_s);
+    dbNoBayarJ = ui::make<QLineEdit>(this, m_form.numberBox);
     dbNoBayarJ->setMaxLength(11);
     ui::fitWidth(dbNoBayarJ, 12);
     connect(dbNoBayarJ, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -168,10 +261,10 @@ void TFTransBayarJualNew::build()
         dbNoBayarJ->setText(t.toUpper());
         dbNoBayarJ->setCursorPosition(at);
     });
-    btnNoBayarJ = ui::button(this, u"..."_s, u"btnNoBayarJ"_s, [this] { dbNoBayarJCustomDlg(); });
+    btnNoBayarJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoBayarJCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
-    dbTransBayarJ = ui::make<QLabel>(this, u"dbTransBayarJ"_s);
-    dbTglBayarJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglBayarJ"_s), m_side.dateField);
+    dbTransBayarJ = ui::make<QLabel>(this, m_form.numberCode);
+    dbTglBayarJ = m_binder.bind(ui::make<ui::DateEdit>(this, m_form.dateBox), m_side.dateField);
     cbBayarOtomatis = ui::make<QCheckBox>(this, u"cbBayarOtomatis"_s);
     cbBayarOtomatis->setText(u"Insert Pembayaran Otomatis"_s);
     ui::FieldGrid trans;
@@ -181,7 +274,7 @@ void TFTransBayarJualNew::build()
         .row({cbBayarOtomatis});
 
     auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
+    top->addWidget(ui::group(this, m_form.partnerWord, customer.layout()));
     top->addWidget(ui::group(this, u"Transaksi"_s, trans.layout()));
     top->addStretch(1);
 
@@ -191,7 +284,7 @@ void TFTransBayarJualNew::build()
     dbSelisih = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSelisih"_s), u"Selisih"_s, ui::Format::Money));
     ui::fitWidth(dbSelisih, 16);
     auto *legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(u"F3 : Nota Penjualan   F4 : Kode Bayar"_s, this));
+    legend->addWidget(new QLabel(u"F3 : Nota "_s + m_form.documentWord + u"   F4 : Kode Bayar"_s, this));
     legend->addSpacing(20);
     legend->addWidget(new QLabel(u"Keterangan :"_s, this));
     legend->addWidget(dbKeterangan);
@@ -200,11 +293,11 @@ void TFTransBayarJualNew::build()
     legend->addStretch(1);
 
     using C = ui::Column;
-    GridScrBayarJual = ui::make<ui::DbGrid>(this, u"GridScrBayarJual"_s);
+    GridScrBayarJual = ui::make<ui::DbGrid>(this, m_form.allocationGrid);
     GridScrBayarJual->setDataset(&QScr);
     GridScrBayarJual->setColumns({C(m_side.allocationItem, u"No"_s, 4),
-                                  C(m_side.documentCode, u"Trans"_s, 5).grouped(u"Nota Penjualan"_s),
-                                  C(m_side.documentNumber, u"Nomor"_s, 12).grouped(u"Nota Penjualan"_s),
+                                  C(m_side.documentCode, u"Trans"_s, 5).grouped(m_form.documentGroup),
+                                  C(m_side.documentNumber, u"Nomor"_s, 14).grouped(m_form.documentGroup),
                                   C(u"Nilai"_s, u"Nilai Bayar"_s, 15, u"#,##0.00"_s).editable(),
                                   C(u"Sisa"_s, u"Sisa Bayar"_s, 15, u"#,##0.00"_s),
                                   C(u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s)});
@@ -248,7 +341,7 @@ void TFTransBayarJualNew::build()
     keys().keepEnter(GridDetil);
 }
 
-void TFTransBayarJualNew::readLookups()
+void PaymentForm::readLookups()
 {
     db::Query codes(connection(), u"Select nilaichar as kodebayar,ketnilai from tm_setupall where groups=:Grup"
                                   u" and visible='Y' order by subgroups"_s);
@@ -269,13 +362,13 @@ void TFTransBayarJualNew::readLookups()
     dbTransBayarJ->setText(m_code);
 }
 
-void TFTransBayarJualNew::FormShow()
+void PaymentForm::FormShow()
 {
     readLookups();
     const bool edit = editMode();
     cbBayarOtomatis->setChecked(!edit);
     btnHapus->setVisible(true);
-    LblForm->setText(edit ? u"Edit Pembayaran Penjualan Grosir"_s : u"Pembayaran Penjualan Grosir"_s);
+    LblForm->setText(edit ? u"Edit "_s + m_form.caption : m_form.caption);
     dbNoBayarJ->setVisible(edit);
     btnNoBayarJ->setVisible(edit);
     lblF1->setVisible(edit);
@@ -287,7 +380,7 @@ void TFTransBayarJualNew::FormShow()
     (edit ? static_cast<QWidget *>(dbNoBayarJ) : static_cast<QWidget *>(dbKodeCust))->setFocus();
 }
 
-void TFTransBayarJualNew::emptyLines()
+void PaymentForm::emptyLines()
 {
     m_quiet = true;
     for (db::MemTable *set : {&QScr, &QDetail}) {
@@ -299,23 +392,24 @@ void TFTransBayarJualNew::emptyLines()
     showTotals();
 }
 
-void TFTransBayarJualNew::emptyPayment()
+void PaymentForm::emptyPayment()
 {
     QMaster.cancel();
     QMaster.clear();
     QMaster.append();
+    m_partnerCode.clear();
     emptyLines();
     dbNoBayarJ->clear();
 }
 
-void TFTransBayarJualNew::showTotals()
+void PaymentForm::showTotals()
 {
     QMaster.field(u"TotalScr"_s).setValue(m_totals.TotalScr);
     QMaster.field(u"TotalDetail"_s).setValue(m_totals.TotalDetail);
     QMaster.field(u"Selisih"_s).setValue(m_totals.selisih());
 }
 
-void TFTransBayarJualNew::scrBeforePost()
+void PaymentForm::scrBeforePost()
 {
     QScr.field(u"Valas"_s).setValue(u"IDR"_s);
     QScr.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
@@ -336,7 +430,7 @@ void TFTransBayarJualNew::scrBeforePost()
     QScr.field(u"OldNilai"_s).setValue(nilai);
 }
 
-void TFTransBayarJualNew::scrAfterPost()
+void PaymentForm::scrAfterPost()
 {
     showTotals();
     if (!m_autoPending)
@@ -352,7 +446,7 @@ void TFTransBayarJualNew::scrAfterPost()
     QDetail.post();
 }
 
-void TFTransBayarJualNew::detailBeforePost()
+void PaymentForm::detailBeforePost()
 {
     QDetail.field(u"Valas"_s).setValue(u"IDR"_s);
     QDetail.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
@@ -365,25 +459,26 @@ void TFTransBayarJualNew::detailBeforePost()
     QDetail.field(u"OldNilai"_s).setValue(nilai);
 }
 
-void TFTransBayarJualNew::dbNoBayarJCustomDlg()
+void PaymentForm::dbNoBayarJCustomDlg()
 {
     if (!editMode())
         return;
-    TFlistBayarJ list(this);
-    list.showModal();
-    if (list.NoBayarJTerpilih.isEmpty())
+    const QString chosen = choosePayment();
+    if (chosen.isEmpty())
         return;
     emptyPayment();
-    dbNoBayarJ->setText(list.NoBayarJTerpilih);
-    openPayment(list.NoBayarJTerpilih);
+    dbNoBayarJ->setText(chosen);
+    openPayment(chosen);
 }
 
-void TFTransBayarJualNew::openPayment(const QString &number, bool ask)
+void PaymentForm::openPayment(const QString &number, bool ask)
 {
     if (number.trimmed().isEmpty())
         return;
-    db::Query head(connection(), u"Select a.*, b.NamaCust as namacustm, b.Alamat, b.Kota from tr_BayarJual_m a"
-                                 u" left join tm_customer b on b.KodeCust=a.KodeCust where a.noBayarJ=:No"_s);
+    db::Query head(connection(), u"Select a.*, b.%1 as namapartner, b.Alamat, b.Kota from %2 a"
+                                 u" left join %3 b on b.%4=a.%4 where a.%5=:No"_s.arg(
+                                     m_side.partnerName, m_side.headerTable, m_side.partnerTable, m_side.partnerField,
+                                     m_side.numberField));
     head.bind(u"No"_s, number);
     head.open();
     if (head.isEmpty()) {
@@ -401,7 +496,8 @@ void TFTransBayarJualNew::openPayment(const QString &number, bool ask)
     for (const db::Column &c : m_side.header().columns())
         QMaster.field(c.name).setValue(c.name == m_side.dateField ? QVariant(head.field(c.name).asDate())
                                                                   : head.field(c.name).value());
-    QMaster.field(u"NamaCust"_s).setValue(head.field(u"namacustm"_s).asString());
+    m_partnerCode = head.field(m_side.partnerField).asString();
+    QMaster.field(u"NamaCust"_s).setValue(head.field(u"namapartner"_s).asString());
     QMaster.field(u"Alamat"_s).setValue(head.field(u"Alamat"_s).asString());
     QMaster.field(u"Kota"_s).setValue(head.field(u"Kota"_s).asString());
 
@@ -440,44 +536,71 @@ void TFTransBayarJualNew::openPayment(const QString &number, bool ask)
     showTotals();
 }
 
-void TFTransBayarJualNew::dbKodeCustCustomDlg()
+void PaymentForm::takePartner(const PaymentPartner &p)
+{
+    m_partnerCode = p.code;
+    QMaster.field(m_side.partnerField).setValue(p.code);
+    QMaster.field(u"NamaCust"_s).setValue(p.name);
+    QMaster.field(u"Alamat"_s).setValue(p.address);
+    QMaster.field(u"Kota"_s).setValue(p.city);
+}
+
+void PaymentForm::dbKodeCustCustomDlg()
 {
     if (editMode())
         return;
-    if (!m_customers)
-        m_customers = std::make_unique<masterdata::TFlistCustomer>(this);
-    m_customers->AktifSaja = false;
-    m_customers->KodeCust.clear();
-    m_customers->showModal();
-    if (!m_customers->KodeCust.isEmpty()) {
-        QMaster.field(u"KodeCust"_s).setValue(m_customers->KodeCust);
-        QMaster.field(u"NamaCust"_s).setValue(m_customers->NamaCust);
-        QMaster.field(u"Alamat"_s).setValue(m_customers->Alamat);
-        QMaster.field(u"Kota"_s).setValue(m_customers->Kota);
-    }
+    const PaymentPartner chosen = choosePartner();
+    if (!chosen.code.isEmpty())
+        takePartner(chosen);
     emptyLines();
     dbKodeCust->setFocus();
 }
 
-void TFTransBayarJualNew::dbNoJualCustomDlg()
+bool PaymentForm::dbKodeCustExit()
+{
+    const QString typed = QMaster.field(m_side.partnerField).asString().trimmed();
+    if (typed == m_partnerCode)
+        return true;
+    if (typed.isEmpty()) {
+        takePartner({});
+        emptyLines();
+        return true;
+    }
+    const PaymentPartner found = partnerByCode(typed);
+    if (found.code.isEmpty()) {
+        // The partner shown stays.
+        QMaster.field(m_side.partnerField).setValue(m_partnerCode);
+        ui::Dialogs::warning(u"Kode %1 %2 Tidak Ditemukan ..!"_s.arg(m_form.partnerWord, typed));
+        return false;
+    }
+    takePartner(found);
+    emptyLines();
+    return true;
+}
+
+void PaymentForm::dbNoJualCustomDlg()
 {
     m_binder.commitAll();
-    const QString customer = QMaster.field(u"KodeCust"_s).asString().trimmed();
-    if (customer.isEmpty() || dbKodeCust->text().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Kode Customer Diisi Dulu ..!"_s);
+    if (!editMode() && !dbKodeCustExit())
+        return;
+    const QString partner = QMaster.field(m_side.partnerField).asString().trimmed();
+    if (partner.isEmpty() || dbKodeCust->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Kode %1 Diisi Dulu ..!"_s.arg(m_form.partnerWord));
         if (dbKodeCust->isEnabled())
             dbKodeCust->setFocus();
         return;
     }
-    TFlistJualGrosir list(this);
-    list.KondisiTambahan = u" KodeCust="_s + connection().quote(customer) + u" and sisa > 0.1"_s;
-    list.showModal();
-    if (!list.NoJualTerpilih.isEmpty())
-        takeInvoice(list.NoJualTerpilih, list.TransJualTerpilih, list.SisaTerpilih);
+    const ChosenDocument chosen = chooseDocument(partner);
+    if (!chosen.number.isEmpty())
+        takeInvoice(chosen.number, chosen.code, chosen.sisa);
 }
 
-void TFTransBayarJualNew::takeInvoice(const QString &noJual, const QString &transJual, db::Currency sisa)
+void PaymentForm::takeInvoice(const QString &noJual, const QString &transJual, db::Currency sisa)
 {
+    if (const QString refusal = documentRefusal(noJual); !refusal.isEmpty()) {
+        ui::Dialogs::message(refusal);
+        return;
+    }
     // An empty line takes the invoice; otherwise it comes as a new line.
     const bool fill = !QScr.isEmpty() && current(QScr, m_side.documentNumber).toString().trimmed().isEmpty();
     if (fill) {
@@ -488,13 +611,11 @@ void TFTransBayarJualNew::takeInvoice(const QString &noJual, const QString &tran
     } else {
         QScr.append();
     }
-    db::Query q(connection(), u"SELECT GetSisaJual(:NoJual) Sisa;"_s);
-    q.bind(u"NoJual"_s, noJual);
-    q.open();
+    const db::Currency open = documentOpenAmount(noJual, sisa);
     QScr.field(m_side.documentNumber).setValue(noJual);
     QScr.field(m_side.documentCode).setValue(transJual);
     QScr.field(u"Nilai"_s).setValue(sisa);
-    QScr.field(u"Sisa"_s).setValue(q.field(u"Sisa"_s).asCurrency());
+    QScr.field(u"Sisa"_s).setValue(open);
     if (current(QScr, u"OldNilai"_s).isNull())
         QScr.field(u"OldNilai"_s).setValue(db::Currency());
     try {
@@ -505,7 +626,7 @@ void TFTransBayarJualNew::takeInvoice(const QString &noJual, const QString &tran
     }
 }
 
-void TFTransBayarJualNew::addMeansLine()
+void PaymentForm::addMeansLine()
 {
     GridDetil->commitEdit();
     QDetail.append();
@@ -516,7 +637,7 @@ void TFTransBayarJualNew::addMeansLine()
     GridDetil->setFocus();
 }
 
-void TFTransBayarJualNew::postPending(db::MemTable &set, const QString &keyField)
+void PaymentForm::postPending(db::MemTable &set, const QString &keyField)
 {
     if (set.state() == db::Dataset::State::Browse)
         return;
@@ -526,7 +647,7 @@ void TFTransBayarJualNew::postPending(db::MemTable &set, const QString &keyField
         set.post();
 }
 
-PaymentDocument TFTransBayarJualNew::document()
+PaymentDocument PaymentForm::document()
 {
     PaymentDocument doc;
     doc.header = currentRowOf(QMaster, m_side.header());
@@ -538,10 +659,12 @@ PaymentDocument TFTransBayarJualNew::document()
     return doc;
 }
 
-void TFTransBayarJualNew::btnSimpanClick()
+void PaymentForm::btnSimpanClick()
 {
     const bool edit = editMode();
     m_binder.commitAll();
+    if (!edit && !dbKodeCustExit())
+        return;
     if (edit && dbNoBayarJ->text().trimmed().isEmpty()) {
         ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
         dbNoBayarJ->setFocus();
@@ -551,8 +674,9 @@ void TFTransBayarJualNew::btnSimpanClick()
     GridDetil->commitEdit();
     postPending(QScr, m_side.documentNumber);
     postPending(QDetail, u"KodeByr"_s);
-    if (!balancedOnScreen(m_totals.selisih())) {
-        ui::Dialogs::warning(u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s);
+    if (m_form.floorCheck ? !equalFloors(m_totals.TotalScr, m_totals.TotalDetail) : !balancedOnScreen(m_totals.selisih())) {
+        ui::Dialogs::warning(m_form.floorCheck ? m_side.unequal
+                                               : u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s);
         GridScrBayarJual->setFocus();
         return;
     }
@@ -570,8 +694,9 @@ void TFTransBayarJualNew::btnSimpanClick()
     }
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
-    const QString question = edit ? u"Simpan Edit Data No : "_s + dbNoBayarJ->text() + u" ..?"_s
-                                  : u"Simpan Data Baru..?"_s;
+    const QString question = edit              ? u"Simpan Edit Data No : "_s + dbNoBayarJ->text() + u" ..?"_s
+                             : m_form.floorCheck ? u"Simpan Data Baru No : "_s + dbNoBayarJ->text() + u" ..?"_s
+                                                 : u"Simpan Data Baru..?"_s;
     if (!ui::Dialogs::confirm(question))
         return;
     const QDate date = QMaster.field(m_side.dateField).asDate();
@@ -586,7 +711,7 @@ void TFTransBayarJualNew::btnSimpanClick()
     }
     QMaster.field(m_side.numberField).setValue(number);
     if (const QString refusal =
-            documentPartnerMessage(connection(), m_side, invoices, QMaster.field(u"KodeCust"_s).asString());
+            documentPartnerMessage(connection(), m_side, invoices, QMaster.field(m_side.partnerField).asString());
         !refusal.isEmpty()) {
         ui::Dialogs::error(refusal);
         return;
@@ -602,30 +727,14 @@ void TFTransBayarJualNew::btnSimpanClick()
     }
     m_remembered.clear();
     ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
-    // The same customer's next payment: the invoices stay at zero with their new open amounts.
-    m_quiet = true;
-    QDetail.cancel();
-    QDetail.clear();
-    db::Query sisa(connection(), u"SELECT Sisa FROM tr_Jual_m WHERE TRUE AND NoJual=:No"_s);
-    for (int r = 0; r < QScr.recordCount(); ++r) {
-        QScr.moveTo(r);
-        sisa.bind(u"No"_s, current(QScr, m_side.documentNumber));
-        sisa.open();
-        QScr.edit();
-        QScr.field(u"Sisa"_s).setValue(sisa.isEmpty() ? db::Currency() : sisa.field(u"Sisa"_s).asCurrency());
-        QScr.field(u"Nilai"_s).setValue(db::Currency());
-        QScr.field(u"OldNilai"_s).setValue(db::Currency());
-        QScr.post();
-    }
-    m_quiet = false;
-    m_totals = PaymentTotals();
-    QMaster.field(m_side.numberField).setValue(QVariant());
-    QMaster.field(u"UID"_s).setValue(QVariant());
-    showTotals();
-    dbTglBayarJ->setFocus();
+    // The next payment starts empty on the same date: a stored payment left
+    // on the screen was taken for one still to be saved.
+    emptyPayment();
+    QMaster.field(m_side.dateField).setValue(date);
+    dbKodeCust->setFocus();
 }
 
-void TFTransBayarJualNew::btnHapusClick()
+void PaymentForm::btnHapusClick()
 {
     if (QScr.isEmpty())
         return;
@@ -639,7 +748,7 @@ void TFTransBayarJualNew::btnHapusClick()
         QScr.remove();
 }
 
-void TFTransBayarJualNew::XPButton1Click()
+void PaymentForm::XPButton1Click()
 {
     if (QDetail.isEmpty())
         return;
@@ -652,17 +761,17 @@ void TFTransBayarJualNew::XPButton1Click()
         QDetail.remove();
 }
 
-void TFTransBayarJualNew::btnHapusAllClick()
+void PaymentForm::btnHapusAllClick()
 {
     if (!dbNoBayarJ->isVisible()) {
         if (!QDetail.isEmpty()
-            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Pembayaran Penjualan, Kode Bayar : '"_s
+            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Pembayaran "_s + m_form.documentWord + u", Kode Bayar : '"_s
                                         + current(QDetail, u"KodeByr"_s).toString() + u"', Nilai : "_s
                                         + app::DocumentScript::amount(currentMoney(QDetail, u"Nilai"_s)) + u"..?"_s,
                                     {}, ui::Buttons::OkCancel))
             QDetail.remove();
         if (!QScr.isEmpty()
-            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Nota Pembayaran, No JualGrosir : '"_s
+            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Nota Pembayaran, "_s + m_form.documentNumberWord + u" : '"_s
                                         + current(QScr, m_side.documentNumber).toString() + u"', Nilai : "_s
                                         + app::DocumentScript::amount(currentMoney(QScr, u"Nilai"_s)) + u"..?"_s,
                                     {}, ui::Buttons::OkCancel))
@@ -682,7 +791,7 @@ void TFTransBayarJualNew::btnHapusAllClick()
     stored.open();
     if (stored.isEmpty())
         return;
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Pembayaran Penjualan, No Pembayaran : '"_s + number + u"'..?"_s, {},
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Pembayaran "_s + m_form.documentWord + u", No Pembayaran : '"_s + number + u"'..?"_s, {},
                               ui::Buttons::OkCancel))
         return;
     app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());

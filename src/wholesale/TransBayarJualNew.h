@@ -1,12 +1,13 @@
 #pragma once
 
-// `TFTransBayarJualNew`, "Pembayaran Penjualan Grosir": money received from
-// a wholesale customer, allocated to the customer's open invoices (upper
-// grid) and paid by the means below (cash, transfer, giro...). The menu item
-// "Pembuatan" opens it with StatusForm "Buat" (a new payment), "Edit" with
-// "Edit" (a stored payment chosen with F1, changed or deleted whole). The
-// rules and scripts live in wholesale/PaymentScript.h; this form is the
-// customer side of that design.
+// The payment entry of both sides: money received from a wholesale customer
+// (`TFTransBayarJualNew`, "Pembayaran Penjualan Grosir") or paid to a
+// supplier (`purchasing::TFTransBayarBeliNew`), allocated to the partner's
+// open documents (upper grid) and paid by the means below (cash, transfer,
+// giro...). The menu item "Pembuatan" opens it with StatusForm "Buat" (a new
+// payment), "Edit" with "Edit" (a stored payment chosen with F1, changed or
+// deleted whole). The rules and scripts live in wholesale/PaymentScript.h;
+// `PaymentForm` is the one form, a side's subclass gives its lists.
 
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
@@ -37,11 +38,33 @@ class DbGrid;
 
 namespace wholesale {
 
-class TFTransBayarJualNew : public ui::MdiForm {
+// What differs on the screen between the sides.
+struct PaymentFormSide {
+    const PaymentSide &(*side)();
+    QString objectName;        // "FTransBayarJualNew"
+    QString title;             // "Pembayaran Penjualan Grosir" (window)
+    QString caption;           // "Pembayaran Penjualan Grosir" (title label; "Edit " before it in mode "Edit")
+    QString partnerWord;       // "Customer": the group, "Kode Customer Diisi Dulu ..!"
+    QString documentWord;      // "Penjualan": the questions
+    QString documentGroup;     // "Nota Penjualan": the allocation grid's group title
+    QString documentNumberWord; // "No JualGrosir": the question of "Hapus Semua" in mode "Buat"
+    // Object names of the widgets named after the side's columns.
+    QString partnerBox, partnerButton, numberBox, numberButton, numberCode, dateBox, allocationGrid;
+    // The purchase side: both sides of the payment must have the same whole
+    // amount (else the two-decimal difference must be zero), and a new
+    // payment's question names the (empty) number box.
+    bool floorCheck = false;
+};
+
+// A partner as the partner list gives it.
+struct PaymentPartner {
+    QString code, name, address, city;
+};
+
+class PaymentForm : public ui::MdiForm {
     Q_OBJECT
 public:
-    explicit TFTransBayarJualNew(QWidget *parent = nullptr);
-    ~TFTransBayarJualNew() override;
+    ~PaymentForm() override;
 
     void FormShow() override;
     bool editMode() const;
@@ -49,14 +72,18 @@ public:
     void dbNoBayarJCustomDlg();  // F1 (mode "Edit")
     void openPayment(const QString &number, bool ask = true);
     void dbKodeCustCustomDlg();  // F2 (mode "Buat")
-    void dbNoJualCustomDlg();    // F3: an invoice of the customer for the allocation line
+    // A partner code typed into the box, when it is left: a known one is
+    // taken (the lines emptied), an unknown one refused; false when refused.
+    bool dbKodeCustExit();
+    void dbNoJualCustomDlg();    // F3: a document of the partner for the allocation line
     void addMeansLine();         // F4: a means line with the first payment code
     void btnSimpanClick();       // F9
     void btnHapusClick();        // "&Nota": the current unsaved allocation line
     void XPButton1Click();       // "&K. Bayar": the current unsaved means line
     void btnHapusAllClick();     // "Hapus Semua"
 
-    // An invoice chosen for the current allocation line (as the invoice list gives it).
+    // A document chosen for the current allocation line (as the document list
+    // gives it, with its open amount there).
     void takeInvoice(const QString &noJual, const QString &transJual, db::Currency sisa);
 
     QLabel *LblForm, *dbTransBayarJ, *lblF1;
@@ -77,12 +104,34 @@ public:
     // The number kept between save attempts of a new payment.
     const QString &rememberedNumber() const { return m_remembered; }
 
-private:
+protected:
+    PaymentForm(const PaymentFormSide &formSide, QWidget *parent);
+    // The side's lists: a partner (empty code: none), a stored payment's
+    // number, a document of `partner` with its code and open amount (empty
+    // number: none).
+    virtual PaymentPartner choosePartner() = 0;
+    virtual QString choosePayment() = 0;
+    struct ChosenDocument {
+        QString number, code;
+        db::Currency sisa;
+    };
+    virtual ChosenDocument chooseDocument(const QString &partner) = 0;
+    // Why a chosen document may not be settled here; empty: it may.
+    virtual QString documentRefusal(const QString &number);
+    // The open amount an allocation line shows for a chosen document.
+    virtual db::Currency documentOpenAmount(const QString &number, db::Currency listSisa);
+    // A partner typed into the box, as the list would give it (empty code:
+    // unknown, or not one the list offers).
+    virtual PaymentPartner partnerByCode(const QString &code) = 0;
+
     db::Connection &connection();
+
+private:
     void build();
     void readLookups();
     void emptyPayment();
     void emptyLines();
+    void takePartner(const PaymentPartner &partner);
     void showTotals();
     void scrBeforePost();
     void scrAfterPost();
@@ -90,16 +139,36 @@ private:
     void postPending(db::MemTable &table, const QString &keyField);
     PaymentDocument document();
 
-    const PaymentSide &m_side = customerPayment();
+    const PaymentFormSide &m_form;
+    const PaymentSide &m_side;
     QString m_code;              // "Trans Bayar Jual"
     QStringList m_payCodes;      // "Kode Bayar Jual", visible ones, by subgroup
     QStringList m_banks;         // "111..." accounts of the work year
     PaymentTotals m_totals;
     QString m_remembered;
+    QString m_partnerCode;       // the partner whose name the form shows
     bool m_autoPending = false;
     bool m_quiet = false;        // rows written by the form itself, not the user
-    std::unique_ptr<masterdata::TFlistCustomer> m_customers;
     ui::RecordBinder m_binder{QMaster, this};
+};
+
+// The customer side: money received from a wholesale customer for invoices.
+class TFTransBayarJualNew : public PaymentForm {
+    Q_OBJECT
+public:
+    explicit TFTransBayarJualNew(QWidget *parent = nullptr);
+    ~TFTransBayarJualNew() override;
+
+protected:
+    PaymentPartner choosePartner() override;
+    QString choosePayment() override;
+    ChosenDocument chooseDocument(const QString &partner) override;
+    db::Currency documentOpenAmount(const QString &number, db::Currency listSisa) override;
+    PaymentPartner partnerByCode(const QString &code) override;
+
+private:
+    // Kept for the form's life.
+    std::unique_ptr<masterdata::TFlistCustomer> m_customers;
 };
 
 } // namespace wholesale

@@ -58,7 +58,52 @@ bool returnPrintShown(app::ColorCode color)
     return color == app::clOlive || color == app::clNavy || color == app::clHotLight;
 }
 
-TFTransReturJual::TFTransReturJual(QWidget *parent) : ui::MdiForm(parent)
+namespace {
+
+const ReturnFormSide &customerReturnForm()
+{
+    static const ReturnFormSide form{
+        .side = &customerReturn,
+        .objectName = u"FTransReturJual"_s,
+        .title = u"Transaksi Retur Penjualan Grosir"_s,
+        .documentWord = u"Penjualan"_s,
+        .itemWord = u"Jual"_s,
+        .partnerGroup = u"Customer"_s,
+        .sourceCaption = u"No. Jual"_s,
+        .partnerBox = u"dbKodeCust"_s,
+        .partnerNameBox = u"dbNamaCust"_s,
+        .numberBox = u"dbNoRetJ"_s,
+        .numberButton = u"btnNoRetJ"_s,
+        .numberCode = u"dbTransRetJ"_s,
+        .sourceBox = u"dbNoJual"_s,
+        .sourceButton = u"btnNoJual"_s,
+        .sourceCode = u"dbTransJual"_s,
+        .emptyLines = u"Rincian barang belum diisi!"_s,
+    };
+    return form;
+}
+
+} // namespace
+
+TFTransReturJual::TFTransReturJual(QWidget *parent) : ReturnForm(customerReturnForm(), parent) {}
+
+QString TFTransReturJual::chooseSource()
+{
+    TFlistJualGrosir list(this);
+    list.HanyaSisa = true;
+    list.showModal();
+    return list.NoJualTerpilih;
+}
+
+QString TFTransReturJual::chooseReturn()
+{
+    TFListReturJual list(this);
+    list.showModal();
+    return list.NoRetJTerpilih;
+}
+
+ReturnForm::ReturnForm(const ReturnFormSide &formSide, QWidget *parent)
+    : ui::MdiForm(parent), m_form(formSide), m_side(formSide.side())
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -85,25 +130,25 @@ TFTransReturJual::TFTransReturJual(QWidget *parent) : ui::MdiForm(parent)
     newReturn();
 }
 
-TFTransReturJual::~TFTransReturJual()
+ReturnForm::~ReturnForm()
 {
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransReturJual::connection()
+db::Connection &ReturnForm::connection()
 {
     return app::Dmodul->dbMydac;
 }
 
-bool TFTransReturJual::editMode() const
+bool ReturnForm::editMode() const
 {
     return mainFields().StatusForm == u"Edit";
 }
 
-void TFTransReturJual::build()
+void ReturnForm::build()
 {
-    setObjectName(u"FTransReturJual"_s);
-    setWindowTitle(u"Transaksi Retur Penjualan Grosir"_s);
+    setObjectName(m_form.objectName);
+    setWindowTitle(m_form.title);
     LblForm = ui::make<QLabel>(this, u"LblForm"_s);
     QFont big = LblForm->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
@@ -115,8 +160,8 @@ void TFTransReturJual::build()
         e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
-    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeCust"_s), u"KodeCust"_s));
-    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaCust"_s), u"NamaCust"_s));
+    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), u"KodeCust"_s));
+    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerNameBox), u"NamaCust"_s));
     dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
     dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
     ui::fitWidth(dbKodeCust, 11);
@@ -126,44 +171,60 @@ void TFTransReturJual::build()
     ui::FieldGrid customer;
     customer.row(u"Kode"_s, dbKodeCust).row(u"Nama"_s, dbNamaCust).row(u"Alamat"_s, dbAlamat).row(u"Kota"_s, dbKota);
 
-    dbTransRetJ = ui::make<QLabel>(this, u"dbTransRetJ"_s);
-    dbNoRetJ = ui::make<QLineEdit>(this, u"dbNoRetJ"_s);
+    dbTransRetJ = ui::make<QLabel>(this, m_form.numberCode);
+    dbNoRetJ = ui::make<QLineEdit>(this, m_form.numberBox);
     dbNoRetJ->setMaxLength(11);
     ui::fitWidth(dbNoRetJ, 12);
-    btnNoRetJ = ui::button(this, u"..."_s, u"btnNoRetJ"_s, [this] { dbNoRetJCustomDlg(); });
+    btnNoRetJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoRetJCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
     dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
-    dbTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
-    dbNoJual = ui::make<QLineEdit>(this, u"dbNoJual"_s);
+    dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
+    dbNoJual = ui::make<QLineEdit>(this, m_form.sourceBox);
     dbNoJual->setMaxLength(11);
     ui::fitWidth(dbNoJual, 12);
-    connect(dbNoJual, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoJual->cursorPosition();
-        dbNoJual->setText(t.toUpper());
-        dbNoJual->setCursorPosition(at);
-    });
-    connect(dbNoJual, &QLineEdit::editingFinished, this, ui::guarded([this] { LoadInvoiceLines(); }));
-    btnNoJual = ui::button(this, u"..."_s, u"btnNoJual"_s, [this] { dbNoJualCustomDlg(); });
+    if (m_form.supplier) {
+        // Filled from the purchase list only.
+        dbNoJual->setReadOnly(true);
+    } else {
+        connect(dbNoJual, &QLineEdit::textEdited, this, [this](const QString &t) {
+            const int at = dbNoJual->cursorPosition();
+            dbNoJual->setText(t.toUpper());
+            dbNoJual->setCursorPosition(at);
+        });
+        connect(dbNoJual, &QLineEdit::editingFinished, this, ui::guarded([this] { LoadInvoiceLines(); }));
+    }
+    btnNoJual = ui::button(this, u"..."_s, m_form.sourceButton, [this] { dbNoJualCustomDlg(); });
     ui::FieldGrid trans;
     trans.row(u"No. Retur*"_s, {dbTransRetJ, dbNoRetJ, btnNoRetJ, lblF1})
         .row(u"Tanggal"_s, dbTglRetJ)
-        .row(u"No. Jual"_s, {dbTransJual, dbNoJual, btnNoJual, new QLabel(u"F2"_s, this)});
+        .row(m_form.sourceCaption, {dbTransJual, dbNoJual, btnNoJual, new QLabel(u"F2"_s, this)});
 
     auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
+    top->addWidget(ui::group(this, m_form.partnerGroup, customer.layout()));
     top->addWidget(ui::group(this, u"Transaksi"_s, trans.layout()));
     top->addStretch(1);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&QDetail);
     using C = ui::Column;
-    GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"NoJual"_s, u"NO. JUAL"_s, 11),
-                           C(u"ItemJual"_s, u"ITEM JUAL"_s, 5), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
-                           C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
-                           C(u"Jml"_s, u"JUMLAH"_s, 9, u"#,##0.00"_s).editable(), C(u"Satuan"_s, u"SATUAN"_s, 7),
-                           C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s),
-                           C(u"Disc"_s, u"DISC"_s, 10, u"#,##0.00"_s).editable(),
-                           C(u"Total"_s, u"TOTAL"_s, 13, u"#,##0.00"_s), C(u"KodeGd"_s, u"GUDANG"_s, 6)});
+    if (m_form.supplier) {
+        GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                               C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                               C(u"SisaRetur"_s, u"Sisa Retur"_s, 9, u"#,##0.00"_s),
+                               C(u"Jml"_s, u"Jml Retur"_s, 9, u"#,##0.00"_s).editable(), C(u"Satuan"_s, u"SATUAN"_s, 7),
+                               C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s).editable(),
+                               C(u"Disc"_s, u"DISKON"_s, 8, u"#,##0.00"_s).editable(),
+                               C(u"Total"_s, u"Total"_s, 13, u"#,##0.00"_s)});
+        GridDetil->setTitleSorting(true);
+    } else {
+        GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"NoJual"_s, u"NO. JUAL"_s, 11),
+                               C(u"ItemJual"_s, u"ITEM JUAL"_s, 5), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                               C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                               C(u"Jml"_s, u"JUMLAH"_s, 9, u"#,##0.00"_s).editable(), C(u"Satuan"_s, u"SATUAN"_s, 7),
+                               C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s),
+                               C(u"Disc"_s, u"DISC"_s, 10, u"#,##0.00"_s).editable(),
+                               C(u"Total"_s, u"TOTAL"_s, 13, u"#,##0.00"_s), C(u"KodeGd"_s, u"GUDANG"_s, 6)});
+    }
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
 
     dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
@@ -173,11 +234,19 @@ void TFTransReturJual::build()
     dbKeterangan->setMaxLength(200);
     ui::fitWidth(dbKeterangan, 40);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
-    dbDiscRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money));
-    dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
+    // Typing the purchase side's discount, extra charge or VAT recomputes the
+    // VAT amount and the value, keeping what was typed.
+    const auto headerEdited = [this] { recompute(false); };
+    dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, headerEdited);
+    dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money,
+                               headerEdited);
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, headerEdited);
+    if (!m_form.supplier)
+        for (QLineEdit *e : {dbDiscRp, dbTambahan, dbPPN})
+            readOnly(e);
     dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
     dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
-    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbPPNRps, dbNilai})
+    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
         ui::fitWidth(amount, 16);
     ui::fitWidth(dbPPN, 6);
     ui::FieldGrid foot;
@@ -185,9 +254,14 @@ void TFTransReturJual::build()
         .at(1, 0, u"Rate"_s, {dbExRate})
         .at(2, 0, u"Keterangan"_s, {dbKeterangan})
         .at(0, 1, u"Total"_s, {dbSubTotal})
-        .at(1, 1, u"Discount"_s, {dbDiscRp})
-        .at(2, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps})
-        .at(3, 1, u"Grand Total"_s, {dbNilai});
+        .at(1, 1, u"Discount"_s, {dbDiscRp});
+    if (m_form.supplier)
+        foot.at(2, 1, u"Tambahan"_s, {dbTambahan})
+            .at(3, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps})
+            .at(4, 1, u"Grand Total"_s, {dbNilai});
+    else
+        foot.at(2, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps}).at(3, 1, u"Grand Total"_s, {dbNilai});
+    dbTambahan->setVisible(m_form.supplier);
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -211,12 +285,13 @@ void TFTransReturJual::build()
     keys().keepEnter(GridDetil);
 }
 
-void TFTransReturJual::FormShow()
+void ReturnForm::FormShow()
 {
     btnCetak->setVisible(false);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = dynamic_cast<app::TFUtama *>(w))
-            btnCetak->setVisible(returnPrintShown(main->Color()));
+    if (!m_form.supplier)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = dynamic_cast<app::TFUtama *>(w))
+                btnCetak->setVisible(returnPrintShown(main->Color()));
     dbValas->clear();
     db::Query valas(connection(), u"Select nilaichar as MataUang,KetNilai,nilainum as ExRate from tm_setupall"
                                   u" where groups='Valas' order by subgroups"_s);
@@ -232,13 +307,13 @@ void TFTransReturJual::FormShow()
     dbNoRetJ->setVisible(edit);
     btnNoRetJ->setVisible(edit);
     lblF1->setVisible(edit);
-    LblForm->setText(edit ? u"Edit Transaksi Retur Penjualan"_s : u"Transaksi Retur Penjualan"_s);
+    LblForm->setText((edit ? u"Edit Transaksi Retur "_s : u"Transaksi Retur "_s) + m_form.documentWord);
     newReturn();
     QMaster.field(u"TglRetJ"_s).setValue(ui::Clock::today());
     (edit ? static_cast<QWidget *>(dbNoRetJ) : static_cast<QWidget *>(dbNoJual))->setFocus();
 }
 
-void TFTransReturJual::newReturn()
+void ReturnForm::newReturn()
 {
     m_loading = true;
     QDetail.cancel();
@@ -256,7 +331,7 @@ void TFTransReturJual::newReturn()
     dbNoRetJ->clear();
 }
 
-void TFTransReturJual::showHeader(const ReturnHeader &h)
+void ReturnForm::showHeader(const ReturnHeader &h)
 {
     QMaster.field(u"TransRetJ"_s).setValue(h.TransRetJ);
     QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
@@ -276,7 +351,7 @@ void TFTransReturJual::showHeader(const ReturnHeader &h)
     dbNoJual->setText(h.NoJual);
 }
 
-void TFTransReturJual::showLines(const std::vector<ReturnLine> &lines)
+void ReturnForm::showLines(const std::vector<ReturnLine> &lines, bool share)
 {
     m_loading = true;
     QDetail.cancel();
@@ -303,10 +378,10 @@ void TFTransReturJual::showLines(const std::vector<ReturnLine> &lines)
     if (!QDetail.isEmpty())
         QDetail.first();
     m_loading = false;
-    recompute();
+    recompute(share);
 }
 
-std::vector<ReturnLine> TFTransReturJual::lines() const
+std::vector<ReturnLine> ReturnForm::lines() const
 {
     std::vector<ReturnLine> out;
     for (int r = 0; r < QDetail.recordCount(); ++r) {
@@ -334,7 +409,7 @@ std::vector<ReturnLine> TFTransReturJual::lines() const
     return out;
 }
 
-ReturnHeader TFTransReturJual::header()
+ReturnHeader ReturnForm::header()
 {
     m_binder.commitAll();
     auto text = [&](const char *f) { return QMaster.field(QString::fromLatin1(f)).asString(); };
@@ -355,7 +430,7 @@ ReturnHeader TFTransReturJual::header()
     return h;
 }
 
-void TFTransReturJual::detailBeforePost()
+void ReturnForm::detailBeforePost()
 {
     ReturnLine l;
     l.KodeBrg = current(QDetail, u"KodeBrg"_s).toString();
@@ -363,15 +438,17 @@ void TFTransReturJual::detailBeforePost()
     l.SisaRetur = db::values::toFloat(current(QDetail, u"SisaRetur"_s));
     l.Harga = db::values::toCurrency(current(QDetail, u"Harga"_s));
     l.Disc = db::values::toCurrency(current(QDetail, u"Disc"_s));
+    const QVariant konv = current(QDetail, u"Konv"_s);
+    l.Konv = konv.isNull() ? 1.0 : db::values::toFloat(konv);
     if (!m_loading) {
         const QString refusal = checkReturnLines({l});
         if (!refusal.isEmpty())
             throw platform::Error(refusal);
     }
-    QDetail.field(u"Total"_s).setValue(l.total());
+    QDetail.field(u"Total"_s).setValue(l.total(m_side));
 }
 
-void TFTransReturJual::recompute()
+void ReturnForm::recompute(bool share)
 {
     if (m_loading)
         return;
@@ -379,7 +456,7 @@ void TFTransReturJual::recompute()
     h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
     h.Tambahan = QMaster.field(u"Tambahan"_s).asCurrency();
     h.PPN = QMaster.field(u"PPN"_s).asFloat();
-    computeReturnTotals(h, lines(), m_source);
+    computeReturnTotals(m_side, h, lines(), share ? m_source : ReturnSource());
     QMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
     QMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
     QMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
@@ -387,21 +464,19 @@ void TFTransReturJual::recompute()
     QMaster.field(u"Nilai"_s).setValue(h.Nilai);
 }
 
-void TFTransReturJual::dbNoJualCustomDlg()
+void ReturnForm::dbNoJualCustomDlg()
 {
     if (editMode())
         return;
-    TFlistJualGrosir list(this);
-    list.HanyaSisa = true;
-    list.showModal();
-    if (list.NoJualTerpilih.isEmpty())
+    const QString chosen = chooseSource();
+    if (chosen.isEmpty())
         return;
-    dbNoJual->setText(list.NoJualTerpilih);
+    dbNoJual->setText(chosen);
     LoadInvoiceLines();
     GridDetil->setFocus();
 }
 
-void TFTransReturJual::LoadInvoiceLines()
+void ReturnForm::LoadInvoiceLines()
 {
     const QString noJual = dbNoJual->text().trimmed();
     if (noJual.isEmpty() || noJual == m_loadedJual || editMode())
@@ -419,17 +494,16 @@ void TFTransReturJual::LoadInvoiceLines()
     showLines(source.lines);
 }
 
-void TFTransReturJual::dbNoRetJCustomDlg()
+void ReturnForm::dbNoRetJCustomDlg()
 {
     if (!editMode())
         return;
-    TFListReturJual list(this);
-    list.showModal();
-    if (!list.NoRetJTerpilih.isEmpty())
-        openReturn(list.NoRetJTerpilih);
+    const QString chosen = chooseReturn();
+    if (!chosen.isEmpty())
+        openReturn(chosen);
 }
 
-void TFTransReturJual::openReturn(const QString &number)
+void ReturnForm::openReturn(const QString &number)
 {
     ReturnHeader h;
     if (number.isEmpty() || !loadReturnHeader(connection(), m_side, number, h))
@@ -440,10 +514,11 @@ void TFTransReturJual::openReturn(const QString &number)
     dbNoRetJ->setText(number);
     m_source = loadSourceShare(connection(), m_side, h.NoJual);
     m_loadedJual = h.NoJual;
-    showLines(loadReturnLines(connection(), m_side, number));
+    // The purchase side keeps the discount and extra charge stored with the return.
+    showLines(loadReturnLines(connection(), m_side, number), m_side.scriptShare);
 }
 
-void TFTransReturJual::btnSimpanClick()
+void ReturnForm::btnSimpanClick()
 {
     if (QDetail.state() != db::Dataset::State::Browse) {
         if (current(QDetail, u"KodeBrg"_s).toString().trimmed().isEmpty())
@@ -454,7 +529,11 @@ void TFTransReturJual::btnSimpanClick()
     m_binder.commitAll();
     std::vector<ReturnLine> rows = lines();
     if (rows.empty()) {
-        ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
+        if (m_form.emptyLinesAsWarning)
+            ui::Dialogs::warning(m_form.emptyLines);
+        else
+            ui::Dialogs::error(m_form.emptyLines);
+        GridDetil->setFocus();
         return;
     }
     const bool edit = editMode();
@@ -478,18 +557,19 @@ void TFTransReturJual::btnSimpanClick()
     app::DocumentScript script(connection(), m_side.saveDebugFile, app::ScriptEnvironment::current());
     buildReturnSave(script, m_side, h, rows, edit);
     script.run();
-    ui::Dialogs::message(u"Proses simpan retur penjualan no "_s + m_code + u"-"_s + h.NoRetJ + u" berhasil!"_s);
+    ui::Dialogs::message(u"Proses simpan retur "_s + m_form.documentWord.toLower() + u" no "_s + m_code + u"-"_s + h.NoRetJ + u" berhasil!"_s);
     newReturn();
     dbNoJual->clear();
 }
 
-void TFTransReturJual::btnHapusClick()
+void ReturnForm::btnHapusClick()
 {
     if (!dbNoRetJ->isVisible()) {
         if (QDetail.isEmpty())
             return;
-        const QString question = u"Yakin Hapus Input Detil Retur Penjualan, No Item Jual : "_s
-                                 + QDetail.field(u"ItemJual"_s).asString() + u", No Penjualan : '"_s
+        const QString question = u"Yakin Hapus Input Detil Retur %1, No Item %2 : "_s.arg(m_form.documentWord,
+                                                                                          m_form.itemWord)
+                                 + QDetail.field(u"ItemJual"_s).asString() + u", No %1 : '"_s.arg(m_form.documentWord)
                                  + dbNoJual->text().trimmed() + u"' ..?"_s;
         if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
             QDetail.remove();
@@ -501,7 +581,7 @@ void TFTransReturJual::btnHapusClick()
         return;
     app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());
     if (QDetail.recordCount() <= 1) {
-        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Retur Penjualan No Retur : '"_s + number + u"' ..?"_s, {},
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Retur "_s + m_form.documentWord + u" No Retur : '"_s + number + u"' ..?"_s, {},
                                   ui::Buttons::OkCancel))
             return;
         buildReturnDelete(script, m_side, stored);
@@ -514,7 +594,7 @@ void TFTransReturJual::btnHapusClick()
     if (at < 0 || at >= int(rows.size()))
         return;
     const ReturnLine &line = rows[size_t(at)];
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Retur Penjualan, No : "_s + QString::number(line.ItemRetJ)
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Retur "_s + m_form.documentWord + u", No : "_s + QString::number(line.ItemRetJ)
                                   + u", No Retur : '"_s + number + u"' ..?"_s,
                               {}, ui::Buttons::OkCancel))
         return;
@@ -523,7 +603,7 @@ void TFTransReturJual::btnHapusClick()
     openReturn(number);
 }
 
-void TFTransReturJual::btnCetakClick()
+void ReturnForm::btnCetakClick()
 {
     const QString number = dbNoRetJ->text().trimmed();
     if (number.isEmpty())

@@ -268,13 +268,25 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(value(u"SELECT CONCAT(KodeCust, '|', IFNULL(Keterangan, '')) FROM tr_bayarjual_m WHERE NoBayarJ = '"_s + first
                     + u"'"_s),
               u"C1|"_s);
-    // The next payment of the same customer: the invoice stays at 0 with its new open amount.
-    ASSERT_EQ(f.QScr.recordCount(), 1);
-    EXPECT_EQ(f.QScr.field(u"Sisa"_s).asCurrency(), rp(5000));
+    // The form is emptied for the next payment, on the same date.
+    EXPECT_TRUE(f.QScr.isEmpty());
     EXPECT_TRUE(f.QDetail.isEmpty());
+    EXPECT_EQ(f.dbKodeCust->text(), QString());
+    EXPECT_EQ(f.dbNamaCust->text(), QString());
+    EXPECT_EQ(f.QMaster.field(u"TglBayarJ"_s).asDate(), QDate(2025, 3, 14));
     clearMessages();
 
-    EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, u"5000"_s));
+    // The next payment's customer typed: the invoice offers what is still open.
+    type(u"dbKodeCust"_s, u"c1"_s);
+    focus(u"dbKeterangan"_s);
+    EXPECT_EQ(f.dbNamaCust->text(), u"TOKO MAJU"_s);
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFlistJualGrosir &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    ASSERT_EQ(f.QScr.recordCount(), 1);
+    EXPECT_EQ(f.QScr.field(u"Nilai"_s).asCurrency(), rp(5000));
     answerYes();
     press(Qt::Key_F9);
     const QString second = value(u"SELECT MAX(NoBayarJ) FROM tr_bayarjual_m"_s);
@@ -297,6 +309,34 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     click(u"btnHapusAll"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), u"1"_s);
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
+}
+
+TEST_F(WholesaleFormsTest, ATypedCustomerCodeIsLookedUp)
+{
+    auto &f = open<TFTransBayarJualNew>();
+    struct Case {
+        QString typed;
+        QString code, name; // held and shown after leaving the box
+        QString message;    // the refusal, if any
+    } cases[] = {
+        {u"C9"_s, QString(), QString(), u"Kode Customer C9 Tidak Ditemukan ..!"_s},
+        {u"c1"_s, u"C1"_s, u"TOKO MAJU"_s, {}},
+        {u"C9"_s, u"C1"_s, u"TOKO MAJU"_s, u"Kode Customer C9 Tidak Ditemukan ..!"_s}, // C1 stays
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        clearMessages();
+        type(u"dbKodeCust"_s, k.typed);
+        focus(u"dbKeterangan"_s);
+        EXPECT_EQ(f.dbKodeCust->text(), k.code);
+        EXPECT_EQ(f.dbNamaCust->text(), k.name);
+        EXPECT_EQ(messageTexts(), k.message.isEmpty() ? QStringList() : QStringList{k.message});
+    }
+    // An unknown code typed and saved at once is refused before anything is asked.
+    type(u"dbKodeCust"_s, u"C9"_s);
+    clearMessages();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer C9 Tidak Ditemukan ..!"_s});
 }
 
 TEST_F(WholesaleFormsTest, AFailedReturnSaveKeepsItsNumberForTheNextAttempt)

@@ -1,0 +1,178 @@
+// Purchase returns and supplier payments on a branch of 100,000 purchases:
+// the purchase list a supplier payment opens for a supplier with 1,000 open
+// purchases (shown, beside its statement through the bare client), and a
+// supplier payment settling 100 purchases saved through its script against
+// the very statements it sent, replayed in the same run through a bare
+// client (libmariadb, each result read whole and dropped).
+//
+//   build/bench/velmora_bench_purchase_returns [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--purchases N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_purchase_returns") must be loaded first:
+//   scripts/db-load --branch velmora_bench_purchase_returns --shared velmora_bench_pr_shared
+//       --consolidation velmora_bench_pr_kons
+// The bench fills it with N purchases (default 100,000; the first 1,000 open
+// purchases of one supplier) unless it holds them already. Every payment is
+// deleted again (untimed), so the open amounts stay where they were. The
+// journal switch "AutoJurnal"/"Aktif" is set to "N" on that branch.
+
+#include "BareClient.h"
+#include "purchasing/ListPembelian.h"
+#include "purchasing/SupplierPaymentScript.h"
+
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 count(db::Connection &c, const QString &sql)
+{
+    db::Query q(c, sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+void fill(db::Connection &c, int purchases)
+{
+    c.exec(u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal' AND SubGroups='Aktif';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Aktif','N');"
+           u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('BSUPP','Bench Supplier','Y'),"
+           u" ('BOTHER','Other','Y');"
+           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListBeli';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListBeli','Semua')"_s);
+    if (count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s) >= purchases)
+        return;
+    std::printf("filling %d purchases...\n", purchases);
+    c.exec(u"DELETE FROM tr_beli_d WHERE NoBeli LIKE 'B%'; DELETE FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s);
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, Nilai, Sisa, Valas, ExRate)"
+           u" SELECT 'BT', CONCAT('B', LPAD(seq, 9, '0')), '2025-01-01' + INTERVAL (seq MOD 300) DAY,"
+           u" IF(seq <= 1000, 'BSUPP', 'BOTHER'), 1000, IF(seq <= 1000, 1000, 0), 'IDR', 1 FROM seq_1_to_%1"_s.arg(
+               purchases));
+    // Every purchase has one line in warehouse GD.
+    c.exec(u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc,"
+           u" KodeGd) SELECT 'BT', CONCAT('B', LPAD(seq, 9, '0')), 1, 'BRG1', 'Barang', 1, 'PCS', 1, 1000, 0, 'GD'"
+           u" FROM seq_1_to_%1"_s.arg(purchases));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+    QApplication application(argc, argv);
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_purchase_returns"_s;
+    int purchases = 100000;
+    int runs = 10;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString v = args[i + 1];
+        if (args[i] == u"--host") params.host = v;
+        else if (args[i] == u"--port") params.port = v.toInt();
+        else if (args[i] == u"--socket") params.socket = v;
+        else if (args[i] == u"--user") params.user = v;
+        else if (args[i] == u"--database") params.database = v;
+        else if (args[i] == u"--purchases") purchases = std::max(1000, v.toInt());
+        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
+    }
+    app::MainFields fields;
+    fields.TglKerja = QDate(2025, 6, 1);
+    fields.KodeGD = u"GD"_s;
+    app::TDmodul module(fields, app::Secrets{});
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    try {
+        db::Connection c(params);
+        fill(c, purchases);
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+        MYSQL *bare = mysql_init(nullptr);
+        bench::connectBare(bare, params);
+
+        std::vector<double> lists, bareLists;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            purchasing::TFlistPembelian list;
+            list.KondisiTambahan = u" kodesupp='BSUPP' and IFNULL(sisa,0) > 1"_s;
+            list.show();
+            QApplication::processEvents();
+            lists.push_back(double(t.nsecsElapsed()) / 1e6);
+            auto *paged = dynamic_cast<db::PagedQuery *>(&list.shownRows());
+            const QString shown = paged ? paged->lastStatement() : list.QList->expandedSql();
+            bareLists.push_back(double(bench::replayBare(bare, {shown})) / 1e6);
+            list.close();
+        }
+        std::printf("open purchases of a supplier with 1,000 listed: median %.1f ms, its statement alone %.1f ms"
+                    " (goal 100 ms)\n", median(lists), median(bareLists));
+
+        app::ScriptEnvironment env;
+        env.UserId = u"BENCH"_s;
+        const wholesale::PaymentSide &side = purchasing::supplierPayment();
+        std::vector<double> ours, theirs;
+        for (int r = 0; r < runs; ++r) {
+            wholesale::PaymentDocument doc;
+            doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeSupp"_s, u"BSUPP"_s}};
+            for (int i = 1; i <= 100; ++i)
+                doc.allocations.push_back({{u"TransBeli"_s, u"BT"_s},
+                                           {u"NoBeli"_s, u"B"_s + QString::number(i).rightJustified(9, u'0')},
+                                           {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(1000))}});
+            doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s},
+                                 {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(100000))}});
+            const auto remove = [&] {
+                app::DocumentScript del(c, u"bench_hapus.sql"_s, env);
+                wholesale::buildPaymentDelete(del, side, u"BENCHPAY"_s, QDate(2025, 6, 1));
+                del.run(app::DocumentScript::Opening::LoneCommit);
+            };
+            app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
+            QStringList sent;
+            script.setSentHook([&](const QString &text) { sent << text; });
+            wholesale::buildPaymentSave(script, side, doc, u"BENCHPAY"_s, QDate(2025, 6, 1), false,
+                                        db::Currency::fromInteger(100000));
+            QElapsedTimer t;
+            t.start();
+            script.run(app::DocumentScript::Opening::LoneCommit);
+            ours.push_back(double(t.nsecsElapsed()) / 1e6);
+            remove();
+            theirs.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+            remove();
+        }
+        mysql_close(bare);
+        const double a = median(ours), b = median(theirs);
+        std::printf("supplier payment of 100 purchases: program %.1f ms, bare client %.1f ms, overhead %.1f %%"
+                    " (goal 10 %%)\n", a, b, b > 0 ? (a - b) / b * 100 : 0);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        app::Dmodul = nullptr;
+        app::FUtama = nullptr;
+        return 1;
+    }
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return 0;
+}

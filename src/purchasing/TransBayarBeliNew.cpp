@@ -1,0 +1,88 @@
+#include "purchasing/TransBayarBeliNew.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListSupplier.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "purchasing/ListBayarB.h"
+#include "purchasing/ListPembelian.h"
+#include "purchasing/SupplierPaymentScript.h"
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+const wholesale::PaymentFormSide &supplierPaymentForm()
+{
+    static const wholesale::PaymentFormSide form{
+        .side = &supplierPayment,
+        .objectName = u"FTransBayarBeliNew"_s,
+        .title = u"Pembayaran Penbelian Grosir"_s,
+        .caption = u"Pembayaran Pembelian"_s,
+        .partnerWord = u"Supplier"_s,
+        .documentWord = u"Pembelian"_s,
+        .documentGroup = u"Nota Penbelian"_s,
+        .documentNumberWord = u"No Beli"_s,
+        .partnerBox = u"dbKodeSupp"_s,
+        .partnerButton = u"btnKodeSupp"_s,
+        .numberBox = u"dbNoBayarB"_s,
+        .numberButton = u"btnNoBayarB"_s,
+        .numberCode = u"dbTransBayarB"_s,
+        .dateBox = u"dbTglBayarB"_s,
+        .allocationGrid = u"GridScrBayarBeli"_s,
+        .floorCheck = true,
+    };
+    return form;
+}
+
+} // namespace
+
+TFTransBayarBeliNew::TFTransBayarBeliNew(QWidget *parent) : wholesale::PaymentForm(supplierPaymentForm(), parent) {}
+
+wholesale::PaymentPartner TFTransBayarBeliNew::choosePartner()
+{
+    masterdata::TFlistSupplier list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (!list.Dipilih)
+        return {};
+    return {list.KodeSupp, list.NamaSupp, list.Alamat, list.Kota};
+}
+
+wholesale::PaymentPartner TFTransBayarBeliNew::partnerByCode(const QString &code)
+{
+    // As the list: active suppliers only.
+    db::Query q(connection(), u"SELECT KodeSupp, NamaSupp, Alamat, Kota FROM tm_supplier"
+                              u" WHERE KodeSupp=:Kode AND Aktif = 'Y'"_s);
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(u"KodeSupp"_s).asString(), q.field(u"NamaSupp"_s).asString(), q.field(u"Alamat"_s).asString(),
+            q.field(u"Kota"_s).asString()};
+}
+
+QString TFTransBayarBeliNew::choosePayment()
+{
+    TFlistBayarB list(this);
+    list.showModal();
+    return list.NoBayarBTerpilih;
+}
+
+wholesale::PaymentForm::ChosenDocument TFTransBayarBeliNew::chooseDocument(const QString &partner)
+{
+    TFlistPembelian list(this);
+    list.KondisiTambahan = u" kodesupp="_s + connection().quote(partner) + u" and IFNULL(sisa,0) > 1"_s;
+    list.showModal();
+    return {list.NoBeliTerpilih, list.PembelianTerpilih.TransBeli, list.PembelianTerpilih.Sisa};
+}
+
+QString TFTransBayarBeliNew::documentRefusal(const QString &number)
+{
+    return warehouseRefusal(connection(), number, app::mainFields().KodeGD);
+}
+
+} // namespace purchasing
