@@ -727,11 +727,28 @@ void PaymentForm::btnSimpanClick()
     }
     m_remembered.clear();
     ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
-    // The next payment starts empty on the same date: a stored payment left
-    // on the screen was taken for one still to be saved.
-    emptyPayment();
-    QMaster.field(m_side.dateField).setValue(date);
-    dbKodeCust->setFocus();
+    // The same partner's next payment: the documents stay at zero with their new open amounts.
+    m_quiet = true;
+    QDetail.cancel();
+    QDetail.clear();
+    db::Query sisa(connection(), u"SELECT Sisa FROM %1 WHERE TRUE AND %2=:No"_s.arg(m_side.settlement.documentTable,
+                                                                                    m_side.documentNumber));
+    for (int r = 0; r < QScr.recordCount(); ++r) {
+        QScr.moveTo(r);
+        sisa.bind(u"No"_s, current(QScr, m_side.documentNumber));
+        sisa.open();
+        QScr.edit();
+        QScr.field(u"Sisa"_s).setValue(sisa.isEmpty() ? db::Currency() : sisa.field(u"Sisa"_s).asCurrency());
+        QScr.field(u"Nilai"_s).setValue(db::Currency());
+        QScr.field(u"OldNilai"_s).setValue(db::Currency());
+        QScr.post();
+    }
+    m_quiet = false;
+    m_totals = PaymentTotals();
+    QMaster.field(m_side.numberField).setValue(QVariant());
+    QMaster.field(u"UID"_s).setValue(QVariant());
+    showTotals();
+    dbTglBayarJ->setFocus();
 }
 
 void PaymentForm::btnHapusClick()

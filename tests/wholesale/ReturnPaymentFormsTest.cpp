@@ -268,25 +268,14 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     EXPECT_EQ(value(u"SELECT CONCAT(KodeCust, '|', IFNULL(Keterangan, '')) FROM tr_bayarjual_m WHERE NoBayarJ = '"_s + first
                     + u"'"_s),
               u"C1|"_s);
-    // The form is emptied for the next payment, on the same date.
-    EXPECT_TRUE(f.QScr.isEmpty());
+    // The next payment of the same customer: the invoice stays at 0 with its new open amount.
+    ASSERT_EQ(f.QScr.recordCount(), 1);
+    EXPECT_EQ(f.QScr.field(u"Sisa"_s).asCurrency(), rp(5000));
     EXPECT_TRUE(f.QDetail.isEmpty());
-    EXPECT_EQ(f.dbKodeCust->text(), QString());
-    EXPECT_EQ(f.dbNamaCust->text(), QString());
-    EXPECT_EQ(f.QMaster.field(u"TglBayarJ"_s).asDate(), QDate(2025, 3, 14));
+    EXPECT_EQ(f.dbKodeCust->text(), u"C1"_s);
     clearMessages();
 
-    // The next payment's customer typed: the invoice offers what is still open.
-    type(u"dbKodeCust"_s, u"c1"_s);
-    focus(u"dbKeterangan"_s);
-    EXPECT_EQ(f.dbNamaCust->text(), u"TOKO MAJU"_s);
-    answerDialog([](QDialog &d) {
-        dynamic_cast<TFlistJualGrosir &>(d).GridlistDblClick();
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    ASSERT_EQ(f.QScr.recordCount(), 1);
-    EXPECT_EQ(f.QScr.field(u"Nilai"_s).asCurrency(), rp(5000));
+    EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, u"5000"_s));
     answerYes();
     press(Qt::Key_F9);
     const QString second = value(u"SELECT MAX(NoBayarJ) FROM tr_bayarjual_m"_s);
