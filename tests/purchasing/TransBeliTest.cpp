@@ -101,6 +101,13 @@ TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
     // The chosen unit brings its factor; the price stays per base unit.
     EXPECT_EQ(f.dmdDetil.field(u"Konv"_s).asFloat(), 12);
     EXPECT_EQ(f.dmdDetil.field(u"total"_s).asCurrency(), db::Currency::fromInteger(36000));
+    // The grand total on the screen follows the lines and the discount.
+    EXPECT_EQ(f.dbNilai->text(), u"36.000"_s);
+    type(u"dbDiscRp"_s, u"1000"_s);
+    f.dbTglBeli->setFocus();
+    EXPECT_EQ(f.dbNilai->text(), u"35.000"_s);
+    type(u"dbDiscRp"_s, u"0"_s);
+    f.dbTglBeli->setFocus();
 
     // Bad input: no delivery note.
     click(u"btnSimpan"_s);
