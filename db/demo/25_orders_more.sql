@@ -21,3 +21,16 @@ WHERE KodeBrg IN ('8991234500017', 'ATK-001', 'ATK-002', 'ATK-009', 'ATK-010', '
   AND IFNULL(HargaGrosir, 0) > 0
   AND IFNULL(HargaGrosir1, 0) = 0
   AND IFNULL(HargaGrosir2, 0) = 0;
+
+-- Where the branch is split into divisions of sale (24_receivables_divisions.sql),
+-- the sales order and the invoice take only items of the chosen division:
+-- the demo items without one belong to the first division.
+SET @velmora_demo_divisi_brg = CONCAT(
+  'UPDATE tm_barang b JOIN (SELECT Cabang FROM `', REPLACE(IFNULL(@velmora_shared, 'dbmutasicabang'), '`', '``'),
+  '`.tm_cabang WHERE DatabaseName = DATABASE() AND PecahDivisi = ''Ya'' ORDER BY UrutDivisi LIMIT 1) d
+   SET b.DivisiBrg = d.Cabang
+   WHERE b.KodeBrg IN (''8991234500017'', ''ATK-001'', ''ATK-002'', ''ATK-009'', ''ATK-010'', ''MNM-001'', ''SMN-001'')
+     AND IFNULL(b.DivisiBrg, '''') = ''''');
+PREPARE velmora_demo_stmt FROM @velmora_demo_divisi_brg;
+EXECUTE velmora_demo_stmt;
+DEALLOCATE PREPARE velmora_demo_stmt;

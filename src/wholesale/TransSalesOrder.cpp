@@ -745,13 +745,12 @@ void TFTransSalesOrder::unitChosen()
     for (int n = 1; n <= 3; ++n)
         if (q.field(u"satuan"_s + QString::number(n)).asString() == unit && unit != q.field(u"satuan"_s).asString())
             konv = double(qint64(q.field(u"konv"_s + QString::number(n)).asFloat()));
-    // The price and the minimum are per line unit: a dozen costs twelve
-    // pieces, so both follow the factor of the unit chosen.
+    // The price, the minimum and the weight are per line unit: a dozen costs
+    // and weighs twelve pieces, so they follow the factor of the unit chosen.
     const double was = current(dmdDetil, kKonv).isNull() ? 1.0 : currentNumber(dmdDetil, kKonv);
-    if (konv != was) {
-        dmdDetil.field(kHarga).setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHarga), was, konv));
-        dmdDetil.field(kHargaMinim).setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHargaMinim), was, konv));
-    }
+    if (konv != was)
+        for (const QString &f : {kHarga, kHargaMinim, kBerat})
+            dmdDetil.field(f).setValue(salesorder::unitPrice(currentNumber(dmdDetil, f), was, konv));
     dmdDetil.field(kKonv).setValue(konv);
 }
 

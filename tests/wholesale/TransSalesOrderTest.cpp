@@ -320,8 +320,8 @@ TEST_F(TransSalesOrderTest, AnItemDoubleClickedInTheBasketComesIn)
 }
 
 // A line moved to a larger unit takes that unit's price (the price of one
-// base unit times its factor), and its minimum likewise; back again, the
-// base unit's.
+// base unit times its factor), and its minimum and weight likewise; back
+// again, the base unit's.
 TEST_F(TransSalesOrderTest, AUnitChangeTakesTheUnitsPrice)
 {
     auto &f = open<TFTransSalesOrder>();
@@ -331,15 +331,17 @@ TEST_F(TransSalesOrderTest, AUnitChangeTakesTheUnitsPrice)
         const char16_t *unit;
         const char *line;
         double minimum;
+        const char16_t *weight;
     } cases[] = {
-        {u"Ikat", "1|B1|2|600000|1200000", 720000},
-        {u"Lbr", "1|B1|2|50000|100000", 60000},
+        {u"Ikat", "1|B1|2|600000|1200000", 720000, u"60,00 Kg"},
+        {u"Lbr", "1|B1|2|50000|100000", 60000, u"5,00 Kg"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         setCell(f, row, 4, QString::fromUtf16(c.unit));
         EXPECT_EQ(grid(f), QString::fromLatin1(c.line));
         EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(row, f.dmdDetil.fieldIndex(u"HargaMinim"_s))), c.minimum);
+        EXPECT_EQ(f.GridDetil->footerText(u"BeratTotal"_s), QString::fromUtf16(c.weight));
     }
     EXPECT_EQ(f.dbTotal->text(), u"100.000"_s);
 }
