@@ -529,6 +529,9 @@ void TFTransSalesOrder::RefreshGrid()
         dmdDetil.field(kBerat).setValue(q.field(u"BeratSatuan"_s).asFloat());
         dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).value());
         dmdDetil.field(kKonv).setValue(q.field(u"Konv"_s).asFloat());
+        // Today's minimum came per base unit; the line's unit is the stored one.
+        dmdDetil.field(kHargaMinim)
+            .setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHargaMinim), 1, q.field(u"Konv"_s).asFloat()));
         dmdDetil.field(kSdhTerima).setValue(q.field(u"SdhTerima"_s).asFloat());
         dmdDetil.field(kTglFinish).setValue(q.field(u"TglFinish"_s).value());
         dmdDetil.field(kStored).setValue(u"Y"_s);

@@ -346,6 +346,25 @@ TEST_F(TransSalesOrderTest, AUnitChangeTakesTheUnitsPrice)
     EXPECT_EQ(f.dbTotal->text(), u"100.000"_s);
 }
 
+// A stored line of a larger unit, opened again, keeps its price and has its
+// minimum per that unit.
+TEST_F(TransSalesOrderTest, AStoredLineOfALargerUnitHasItsMinimumPerThatUnit)
+{
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate) VALUES"
+                 " ('26000009', '2026-03-01', 'C001', 'IDR', 1);"
+                 "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
+                 " ('26000009', 1, 'B1', 2, 'Ikat', 12, 650000, 0), ('26000009', 2, 'B2', 5, 'Pcs', 1, 1000, 0)"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransSalesOrder>();
+    type(u"dbNoPo"_s, u"26000009"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid(f), u"1|B1|2|650000|1300000 2|B2|5|1000|5000"_s);
+    const int minimum = f.dmdDetil.fieldIndex(u"HargaMinim"_s);
+    EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(0, minimum)), 720000);
+    EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(1, minimum)), 1200);
+}
+
 // A branch split into divisions: nothing before a division is chosen; the
 // division's limit, receivable and salesman of the customer.
 TEST_F(TransSalesOrderTest, ABranchOfDivisionsAsksForTheDivisionFirst)
