@@ -662,6 +662,8 @@ void TFTransBeli::dbKodeBrgButtonClick()
             dmdDetil.edit();
     }
     dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    // The chosen item is a line at once: the grid shows posted lines only.
+    dmdDetil.post();
 }
 
 void TFTransBeli::dbNoBeliButtonClick()
