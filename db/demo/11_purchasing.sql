@@ -4,7 +4,8 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- VAT defaults it opens with, the period its list starts with, and an
 -- older-kind branch transfer addressed to this branch (short name
 -- DREVANHOLT) waiting in the shared database, with one item the branch
--- already has and one it does not, so that taking it over creates the item.
+-- already has and one it does not (ATK-019: ATK-009 is the branch's own
+-- folder of 17_stock_cards.sql), so that taking it over creates the item.
 -- The suppliers are those of 02_master.sql and 05_suppliers.sql. Rows
 -- already present are left as they are.
 
@@ -32,7 +33,7 @@ SET @velmora_demo_mutasi_d = CONCAT(
      NamaBrg, Harga, Jml, Satuan, Konv, Total)
    VALUES (''6f1c2a30-0d4b-4c55-9a7e-demo00000001'', ''JT24000105'', 1, ''ATK-001'', ''BUKU TULIS 38 LEMBAR'',
            3000, 50, ''PCS'', 1, 150000),
-          (''6f1c2a30-0d4b-4c55-9a7e-demo00000001'', ''JT24000105'', 2, ''ATK-009'', ''SPIDOL PAPAN TULIS'',
+          (''6f1c2a30-0d4b-4c55-9a7e-demo00000001'', ''JT24000105'', 2, ''ATK-019'', ''SPIDOL PAPAN TULIS'',
            5200, 20, ''PCS'', 1, 104000)');
 PREPARE velmora_demo_stmt FROM @velmora_demo_mutasi_d;
 EXECUTE velmora_demo_stmt;
@@ -43,7 +44,7 @@ SET @velmora_demo_barang = CONCAT(
      HargaRetail, HargaGrosir, HargaAVG, HargaAVGProd, Satuan, JenisBrg, Aktif, DefaultGdBeli, DefaultGdJual)
    VALUES (''ATK-001'', ''BUKU TULIS 38 LEMBAR'', NULL, ''ATK'', 4000, 3800, 3000, 0, ''PCS'', ''INVENTORY'', ''Y'',
            ''GD'', ''GD''),
-          (''ATK-009'', ''SPIDOL PAPAN TULIS'', NULL, ''ATK'', 7000, 6500, 5200, 0, ''PCS'', ''INVENTORY'', ''Y'',
+          (''ATK-019'', ''SPIDOL PAPAN TULIS'', NULL, ''ATK'', 7000, 6500, 5200, 0, ''PCS'', ''INVENTORY'', ''Y'',
            ''GD'', ''GD'')');
 PREPARE velmora_demo_stmt FROM @velmora_demo_barang;
 EXECUTE velmora_demo_stmt;

@@ -401,7 +401,9 @@ void TFTransBeli::recompute()
         sum += db::values::toCurrency(dmdDetil.cell(r, total));
     m_subtotal = sum;
     dbSubtotal->setText(sum.toDisplay(2));
-    if (!dmdMaster.isActive() || dmdMaster.isEmpty())
+    // A new purchase's header is being entered (not yet a row): it gets its
+    // totals too.
+    if (!dmdMaster.isActive() || (dmdMaster.state() == db::Dataset::State::Browse && dmdMaster.isEmpty()))
         return;
     const HeaderTotals t = headerTotals(sum, dmdMaster.field(u"DiscRp"_s).asCurrency(),
                                         dmdMaster.field(u"Tambahan"_s).asCurrency(), dmdMaster.field(u"PPN"_s).asFloat());
@@ -660,6 +662,8 @@ void TFTransBeli::dbKodeBrgButtonClick()
             dmdDetil.edit();
     }
     dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    // The chosen item is a line at once: the grid shows posted lines only.
+    dmdDetil.post();
 }
 
 void TFTransBeli::dbNoBeliButtonClick()

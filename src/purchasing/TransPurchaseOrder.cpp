@@ -596,6 +596,18 @@ void TFTransPurchaseOrder::btnSimpanClick()
         GridDetil->setFocus();
         return;
     }
+    // An order line orders something: a quantity of 0 or below is refused
+    // at the line, before a number is drawn.
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        if (!dmdDetil.moveTo(r) || dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
+            continue;
+        if (!(dmdDetil.field(kJml).asFloat() > 0)) {
+            ui::Dialogs::warning(u"Jumlah Barang harus lebih besar dari 0, Kode Barang : "_s
+                                 + dmdDetil.field(kKodeBrg).asString().trimmed() + u" ..!"_s);
+            GridDetil->setFocus();
+            return;
+        }
+    }
     const bool newOrder = !editMode() || m_noPO.isEmpty();
     // A new order draws a number on every attempt.
     const QString number = newOrder ? drawPurchaseOrderNumber(connection()) : m_noPO;

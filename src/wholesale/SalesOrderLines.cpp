@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,24 @@ QString minimumPriceWarning(const QString &customerMutasi, const QString &namaBr
         return {};
     return namaBrg + u", Harga Jual Dibawah Harga Minim (Rp. "_s + report::formatValue(hargaMinim, u"#,##0"_s)
         + u") !!"_s;
+}
+
+double unitPrice(double price, double fromKonv, double toKonv)
+{
+    const double from = fromKonv > 0 ? fromKonv : 1;
+    const double to = toKonv > 0 ? toKonv : 1;
+    return round4(price / from * to);
+}
+
+int nextLineNumber(const QList<int> &numbers, int counted)
+{
+    const int proposed = std::max(counted, 1);
+    if (!numbers.contains(proposed))
+        return proposed;
+    int highest = 0;
+    for (int n : numbers)
+        highest = std::max(highest, n);
+    return highest + 1;
 }
 
 double lineTotal(double jml, double harga, double disc)

@@ -7,6 +7,7 @@
 // the save use these alone, so that what is shown and what is stored agree.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -59,6 +60,17 @@ LinePrice linePrice(const ItemPrices &item, bool marginControl, const QString &a
 // The warning of a price below the minimum, or an empty text: only for a
 // customer whose CustomerMutasi is "Tidak".
 QString minimumPriceWarning(const QString &customerMutasi, const QString &namaBrg, double harga, double hargaMinim);
+
+// A price per `fromKonv` base units restated per `toKonv` base units (a line
+// moved to another unit): the unit's price follows its factor, to four
+// decimals. A factor of 0 or below counts as 1.
+double unitPrice(double price, double fromKonv, double toKonv);
+
+// The number a new line shows before the save renumbers: the count of the
+// grid's lines (`counted`), unless another line shows that number already
+// (a stored line in the middle went, so the count repeats the last number):
+// then one above the highest shown.
+int nextLineNumber(const QList<int> &numbers, int counted);
 
 // Jml x (Harga - Disc), to four decimals; Konv does not enter it.
 double lineTotal(double jml, double harga, double disc);

@@ -24,6 +24,7 @@
 #include "wholesale/ListSalesOrder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -528,6 +529,9 @@ void TFTransSalesOrder::RefreshGrid()
         dmdDetil.field(kBerat).setValue(q.field(u"BeratSatuan"_s).asFloat());
         dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).value());
         dmdDetil.field(kKonv).setValue(q.field(u"Konv"_s).asFloat());
+        // Today's minimum came per base unit; the line's unit is the stored one.
+        dmdDetil.field(kHargaMinim)
+            .setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHargaMinim), 1, q.field(u"Konv"_s).asFloat()));
         dmdDetil.field(kSdhTerima).setValue(q.field(u"SdhTerima"_s).asFloat());
         dmdDetil.field(kTglFinish).setValue(q.field(u"TglFinish"_s).value());
         dmdDetil.field(kStored).setValue(u"Y"_s);
@@ -744,6 +748,12 @@ void TFTransSalesOrder::unitChosen()
     for (int n = 1; n <= 3; ++n)
         if (q.field(u"satuan"_s + QString::number(n)).asString() == unit && unit != q.field(u"satuan"_s).asString())
             konv = double(qint64(q.field(u"konv"_s + QString::number(n)).asFloat()));
+    // The price, the minimum and the weight are per line unit: a dozen costs
+    // and weighs twelve pieces, so they follow the factor of the unit chosen.
+    const double was = current(dmdDetil, kKonv).isNull() ? 1.0 : currentNumber(dmdDetil, kKonv);
+    if (konv != was)
+        for (const QString &f : {kHarga, kHargaMinim, kBerat})
+            dmdDetil.field(f).setValue(salesorder::unitPrice(currentNumber(dmdDetil, f), was, konv));
     dmdDetil.field(kKonv).setValue(konv);
 }
 
@@ -756,8 +766,13 @@ void TFTransSalesOrder::detilBeforePost()
         if (!warning.isEmpty())
             ui::Dialogs::message(warning);
     }
-    if (current(dmdDetil, kItemPo).isNull() || db::values::toInteger(current(dmdDetil, kItemPo)) == 0)
-        dmdDetil.field(kItemPo).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    if (current(dmdDetil, kItemPo).isNull() || db::values::toInteger(current(dmdDetil, kItemPo)) == 0) {
+        QList<int> numbers;
+        for (int r = 0; r < dmdDetil.recordCount(); ++r) // the line being entered shows none yet
+            numbers << int(db::values::toInteger(dmdDetil.cell(r, dmdDetil.fieldIndex(kItemPo))));
+        const int counted = dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0);
+        dmdDetil.field(kItemPo).setValue(salesorder::nextLineNumber(numbers, counted));
+    }
     if (current(dmdDetil, kKonv).isNull())
         dmdDetil.field(kKonv).setValue(1.0);
     const double total = salesorder::lineTotal(currentNumber(dmdDetil, kJml), currentNumber(dmdDetil, kHarga),
@@ -795,6 +810,10 @@ void TFTransSalesOrder::dbKodeBrgCustomDlg()
         list.dmdAmbil.post();
     }
     list.showModal();
+    // An item chosen with Enter or a double click joins the basket as if it
+    // had been ticked with Space (and stays when it was ticked already).
+    if (!list.KodeBrg.isEmpty() && !list.dmdAmbil.locate(u"KodeBrg"_s, list.KodeBrg, {.caseSensitive = true}))
+        list.GridlistSpace();
     if (list.dmdAmbil.isEmpty())
         return;
     QStringList chosen;
@@ -1005,17 +1024,21 @@ void TFTransSalesOrder::btnCetakClick()
     if (m_printMode != u"Cetak" && m_printMode != u"Lihat")
         return;
     m_binder.commitAll();
-    const QString folder = mainFields().PathAplikasi + u"/Report"_s;
-    const QString path = report::layoutFilePath(folder, u"LapInvoiceSO"_s);
-    if (!QFile::exists(path))
-        throw report::Error(u"File layout tidak ada: "_s + path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw report::Error(u"File layout tidak dapat dibaca: "_s + path);
-    const report::Layout layout = report::parseLayout(QString::fromUtf8(file.readAll()), path, folder);
+    // "Report/LapInvoiceSO.rtm" beside the program file replaces the
+    // built-in layout.
+    const QString program = mainFields().programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                 : mainFields().programFolder;
+    const report::Layout layout = report::loadLayout(program + u"/Report"_s, u"LapInvoiceSO"_s);
     report::Data data;
     data.setPipeline(u"pipMaster"_s, dmdMaster);
     data.setPipeline(u"pipDetil"_s, dmdDetil);
+    // The header's values for the layout: the header as the screen holds it
+    // (in edit, so not yet a row of the header table).
+    const bool header = dmdMaster.state() != db::Dataset::State::Browse || !dmdMaster.isEmpty();
+    for (const QString &name : dmdMaster.fieldNames())
+        data.setParameter(name, header ? dmdMaster.field(name).value() : QVariant());
+    data.setParameter(u"ppNoSO"_s, dbNoPo->text().trimmed());
+    data.setParameter(u"NamaPerusahaan"_s, mainFields().NamaPerusahaan);
     data.setParameter(u"ppNamaCust"_s, lNamaCust->text());
     data.setParameter(u"lblNamaAlamat"_s, lAlamat->text());
     data.setPrintTime(ui::Clock::now());

@@ -293,6 +293,35 @@ TEST_F(PurchaseOrderTest, FormRefusesAnOrderWithoutSupplier)
     EXPECT_EQ(form.dmdDetil.recordCount(), 1);
 }
 
+// A line that orders nothing (or less) is refused, naming its item, before a
+// number is drawn; the order stays on the screen.
+TEST_F(PurchaseOrderTest, FormRefusesALineWithoutQuantity)
+{
+    fields().StatusPO = u"Buat"_s;
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    type(u"dbKodeSupp"_s, u"S1"_s);
+    press(Qt::Key_Tab);
+    for (const char *code : {"X1", "X2"}) {
+        form.dmdDetil.append();
+        form.dmdDetil.field(u"KodeBrg"_s).setValue(QString::fromLatin1(code));
+        form.dmdDetil.field(u"Jml"_s).setValue(3.0);
+        form.dmdDetil.post();
+    }
+    for (double jml : {0.0, -2.0}) {
+        SCOPED_TRACE(jml);
+        form.dmdDetil.moveTo(1);
+        form.dmdDetil.edit();
+        form.dmdDetil.field(u"Jml"_s).setValue(jml);
+        form.dmdDetil.post();
+        clearMessages();
+        form.btnSimpan->click();
+        EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Barang harus lebih besar dari 0, Kode Barang : X2 ..!"_s});
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pobeli_m"_s), u"0"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"0"_s);
+        EXPECT_EQ(form.dmdDetil.recordCount(), 2);
+    }
+}
+
 // Editing: a loaded order keeps its date through a save, and deleting one of
 // its lines stores the recomputed value at once.
 TEST_F(PurchaseOrderTest, FormEditKeepsTheDateAndDeletesALine)

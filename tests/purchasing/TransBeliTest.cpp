@@ -9,6 +9,7 @@
 #include "app/Dmodul.h"
 #include "app/DocumentScript.h"
 #include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
 #include "masterdata/ListSupplier.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Edits.h"
@@ -101,6 +102,13 @@ TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
     // The chosen unit brings its factor; the price stays per base unit.
     EXPECT_EQ(f.dmdDetil.field(u"Konv"_s).asFloat(), 12);
     EXPECT_EQ(f.dmdDetil.field(u"total"_s).asCurrency(), db::Currency::fromInteger(36000));
+    // The grand total on the screen follows the lines and the discount.
+    EXPECT_EQ(f.dbNilai->text(), u"36.000"_s);
+    type(u"dbDiscRp"_s, u"1000"_s);
+    f.dbTglBeli->setFocus();
+    EXPECT_EQ(f.dbNilai->text(), u"35.000"_s);
+    type(u"dbDiscRp"_s, u"0"_s);
+    f.dbTglBeli->setFocus();
 
     // Bad input: no delivery note.
     click(u"btnSimpan"_s);
@@ -141,6 +149,25 @@ TEST_F(TransBeliTest, ANewPurchaseKeepsItsNumberAcrossAFailedSave)
     // The form is ready for the next purchase.
     EXPECT_TRUE(f.dmdMaster.field(u"NoBeli"_s).asString().isEmpty());
     EXPECT_EQ(f.dmdDetil.recordCount(), 0);
+}
+
+// F4 in the grid: the item chosen in the item list is a line on the screen,
+// with the item's defaults, and counts in the totals.
+TEST_F(TransBeliTest, AnItemChosenWithF4IsALineAtOnce)
+{
+    auto &f = open<TFTransBeli>();
+    f.GridDetil->setFocus();
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<masterdata::TFlistBarang &>(d);
+        list.KodeBrg = u"BRF1"_s;
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F4);
+    ASSERT_EQ(f.GridDetil->model()->rowCount(), 1);
+    EXPECT_EQ(f.dmdDetil.field(u"NamaBrg"_s).asString(), u"Semen"_s);
+    EXPECT_EQ(f.dmdDetil.field(u"KodeGd"_s).asString(), u"GD1"_s);
+    EXPECT_EQ(f.dbSubtotal->text(), u"1.000,00"_s);
+    EXPECT_EQ(f.dbNilai->text(), u"1.000"_s);
 }
 
 TEST_F(TransBeliTest, WithoutItsTransactionCodeAPurchaseIsNotSaved)

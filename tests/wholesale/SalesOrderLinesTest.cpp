@@ -71,6 +71,39 @@ TEST(SalesOrderLines, OnlyACustomerOfMutasiTidakIsWarnedOfAPriceBelowTheMinimum)
     EXPECT_EQ(minimumPriceWarning(u"Tidak"_s, u"Seng"_s, 12500, 12500), QString());
 }
 
+// A line moved to another unit takes that unit's price: the price of one
+// base unit times the unit's factor, and back.
+TEST(SalesOrderLines, AUnitsPriceFollowsItsFactor)
+{
+    const struct {
+        double price, from, to, expected;
+    } cases[] = {
+        {3750, 1, 12, 45000},   // PCS to a dozen
+        {45000, 12, 1, 3750},   // and back
+        {45000, 12, 24, 90000}, // one larger unit to another
+        {1000, 1, 1, 1000},
+        {1000, 0, 6, 6000},     // a line without factor counts as one base unit
+        {1000, 3, 0, 333.3333},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(unitPrice(c.price, c.from, c.to), c.expected) << c.price << " " << c.from << "->" << c.to;
+}
+
+// A new line takes the count of the lines as its number, unless a line shows
+// that number already (a stored line in the middle went): then the number
+// after the highest.
+TEST(SalesOrderLines, ANewLineNeverRepeatsANumberShown)
+{
+    const struct {
+        QList<int> numbers;
+        int counted, next;
+    } cases[] = {
+        {{}, 1, 1}, {{}, 0, 1}, {{1, 2}, 3, 3}, {{1, 3}, 3, 4}, {{3}, 2, 2}, {{4, 2}, 3, 3}, {{4, 3}, 3, 5},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(nextLineNumber(c.numbers, c.counted), c.next) << c.counted << " of " << c.numbers.size();
+}
+
 TEST(SalesOrderLines, LineAndHeaderTotals)
 {
     // Konv does not enter the line total; Disc is an amount per unit.

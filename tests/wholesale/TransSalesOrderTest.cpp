@@ -187,6 +187,8 @@ TEST_F(TransSalesOrderTest, AnEditedOrderKeepsExactlyTheGridsLines)
     EXPECT_EQ(value(u"SELECT Updater FROM tr_pojual_m"_s), u"2"_s);
 
     addLine(f, u"B2"_s, 4);
+    // The added line shows a number no other line has until the save renumbers.
+    EXPECT_EQ(grid(f), u"1|B1|1|50000|50000 3|B3|2|30000|60000 4|B2|4|1000|4000"_s);
     answerYes(); // "Simpan Edit Data No : 26000007 ..?"
     press(Qt::Key_F9);
     EXPECT_EQ(stored(u"26000007"_s), u"1|B1|1 2|B3|2 3|B2|4"_s);
@@ -211,15 +213,16 @@ TEST_F(TransSalesOrderTest, ASaveWithoutCustomerOrLinesWritesNothing)
     EXPECT_EQ(value(u"SELECT KodeCust FROM tr_pojual_m"_s), u"BARU01"_s);
 }
 
-// The layout print: the order on the screen through the layout file of the
-// Report folder, which must be there.
+// The layout print: the order on the screen through the built-in layout,
+// which a layout file in the Report folder beside the program replaces.
 TEST_F(TransSalesOrderTest, TheLayoutPrintTakesTheReportFoldersLayout)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    fields().PathAplikasi = folder.path();
-    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate) VALUES"
-                 " ('26000008', '2026-03-01', 'C001', 'IDR', 1);"
+    fields().programFolder = folder.path();
+    fields().NamaPerusahaan = u"PT Contoh"_s;
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate, PPN) VALUES"
+                 " ('26000008', '2026-03-01', 'C001', 'IDR', 1, 10);"
                  "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
                  " ('26000008', 1, 'B1', 1, 'Lbr', 1, 50000, 0), ('26000008', 2, 'B2', 5, 'Pcs', 1, 1000, 0)"_s);
     fields().StatusForm = u"Edit"_s;
@@ -230,33 +233,40 @@ TEST_F(TransSalesOrderTest, TheLayoutPrintTakesTheReportFoldersLayout)
     type(u"dbNoPo"_s, u"26000008"_s);
     answerYes();
     press(Qt::Key_Return);
+    f.lNamaCust->setText(u"Toko Rejeki"_s);
 
+    auto printed = [](const report::OutputRecorder &recorder) {
+        QStringList texts;
+        for (const report::Page &page : recorder.jobs().back().document.pages)
+            for (const report::PlacedBand &band : page.bands) {
+                if (band.kind == report::BandKind::Detail)
+                    texts << band.text(u"Kodebrg"_s) + u"="_s + band.text(u"Total"_s);
+                for (const char *name : {"NoSO", "Tanggal", "NamaCust", "SubTotal", "PpnRps", "GrandTotal"})
+                    if (!band.text(QString::fromLatin1(name)).isEmpty())
+                        texts << QString::fromLatin1(name) + u":"_s + band.text(QString::fromLatin1(name));
+            }
+        return texts;
+    };
     report::OutputRecorder recorder;
-    press(Qt::Key_F8); // no layout file: the report layer's error
-    EXPECT_TRUE(recorder.jobs().empty());
-    ASSERT_EQ(messageTexts().size(), 2);
-    EXPECT_TRUE(messageTexts().last().contains(u"LapInvoiceSO"_s)) << messageTexts().last().toStdString();
+    press(Qt::Key_F8); // no layout file: the built-in layout
+    ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(printed(recorder), (QStringList{u"NoSO:26000008"_s, u"Tanggal:01/03/2026"_s, u"NamaCust:Toko Rejeki"_s,
+                                              u"B1=50.000"_s, u"B2=5.000"_s, u"SubTotal:55.000"_s,
+                                              u"PpnRps:5.500"_s, u"GrandTotal:60.500"_s}));
 
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
     QFile layout(folder.path() + u"/Report/LapInvoiceSO.rtm"_s);
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
     layout.write("report LapInvoiceSO\npipeline pipDetil\npage paper=a4 margins=10,10,10,10\n"
                  "band title height=10\n"
-                 "  expression name=Nama rect=0,0,100,5 source=\":ppNamaCust\"\n"
+                 "  expression name=NamaCust rect=0,0,100,5 source=\":ppNamaCust\"\n"
                  "band detail height=5\n"
-                 "  field name=Kode rect=0,0,30,5 source=Kodebrg\n"
+                 "  field name=Kodebrg rect=0,0,30,5 source=Kodebrg\n"
                  "  field name=Total rect=30,0,30,5 source=Total format=\"#,##0\"\n");
     layout.close();
     press(Qt::Key_F8);
-    ASSERT_EQ(recorder.jobs().size(), 1u);
-    QStringList texts;
-    for (const report::Page &page : recorder.jobs().front().document.pages)
-        for (const report::PlacedBand &band : page.bands)
-            texts << (band.kind == report::BandKind::Detail ? band.text(u"Kode"_s) + u"="_s + band.text(u"Total"_s)
-                                                            : band.text(u"Nama"_s));
-    texts.removeAll(QString());
-    EXPECT_EQ(texts, (QStringList{u"Toko Rejeki"_s, u"B1=50.000"_s, u"B2=5.000"_s}));
-    (void)f;
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    EXPECT_EQ(printed(recorder), (QStringList{u"NamaCust:Toko Rejeki"_s, u"B1=50.000"_s, u"B2=5.000"_s}));
 }
 
 // The multi-item list: lines whose item is no longer ticked go (two
@@ -287,6 +297,72 @@ TEST_F(TransSalesOrderTest, TheMultiItemListReplacesTheLines)
     press(Qt::Key_F4);
     EXPECT_EQ(grid(f), u"3|B3|3|30000|90000 2|B4|4|2000|8000"_s);
     EXPECT_EQ(f.dbTotal->text(), u"98.000"_s);
+}
+
+// An item chosen in the basket with a double click (not ticked with Space)
+// comes in as if it had been ticked; the lines already there stay.
+TEST_F(TransSalesOrderTest, AnItemDoubleClickedInTheBasketComesIn)
+{
+    branch->exec(u"UPDATE tm_barang SET DefaultGdJual = 'GD', Aktif = 'Y';"
+                 "DELETE FROM tm_stockbrg WHERE KodeBrg IN ('B1', 'B2', 'B3');"
+                 "INSERT INTO tm_stockbrg (KodeBrg, NamaBrg, KodeGd, StockAkhir) VALUES"
+                 " ('B1', 'Seng Galvalum', 'GD', 5), ('B3', 'Talang', 'GD', 2)"_s);
+    auto &f = open<TFTransSalesOrder>();
+    addLine(f, u"B1"_s, 2);
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<masterdata::TFlistBarangAmbil &>(d);
+        EXPECT_TRUE(list.shownRows().locate(u"KodeBrg"_s, u"B3"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F4);
+    EXPECT_EQ(grid(f), u"1|B1|2|50000|100000 2|B3|1|30000|30000"_s);
+}
+
+// A line moved to a larger unit takes that unit's price (the price of one
+// base unit times its factor), and its minimum and weight likewise; back
+// again, the base unit's.
+TEST_F(TransSalesOrderTest, AUnitChangeTakesTheUnitsPrice)
+{
+    auto &f = open<TFTransSalesOrder>();
+    addLine(f, u"B1"_s, 2);
+    const int row = f.dmdDetil.recNo();
+    const struct {
+        const char16_t *unit;
+        const char *line;
+        double minimum;
+        const char16_t *weight;
+    } cases[] = {
+        {u"Ikat", "1|B1|2|600000|1200000", 720000, u"60,00 Kg"},
+        {u"Lbr", "1|B1|2|50000|100000", 60000, u"5,00 Kg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        setCell(f, row, 4, QString::fromUtf16(c.unit));
+        EXPECT_EQ(grid(f), QString::fromLatin1(c.line));
+        EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(row, f.dmdDetil.fieldIndex(u"HargaMinim"_s))), c.minimum);
+        EXPECT_EQ(f.GridDetil->footerText(u"BeratTotal"_s), QString::fromUtf16(c.weight));
+    }
+    EXPECT_EQ(f.dbTotal->text(), u"100.000"_s);
+}
+
+// A stored line of a larger unit, opened again, keeps its price and has its
+// minimum per that unit.
+TEST_F(TransSalesOrderTest, AStoredLineOfALargerUnitHasItsMinimumPerThatUnit)
+{
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate) VALUES"
+                 " ('26000009', '2026-03-01', 'C001', 'IDR', 1);"
+                 "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
+                 " ('26000009', 1, 'B1', 2, 'Ikat', 12, 650000, 0), ('26000009', 2, 'B2', 5, 'Pcs', 1, 1000, 0)"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransSalesOrder>();
+    type(u"dbNoPo"_s, u"26000009"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid(f), u"1|B1|2|650000|1300000 2|B2|5|1000|5000"_s);
+    const int minimum = f.dmdDetil.fieldIndex(u"HargaMinim"_s);
+    EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(0, minimum)), 720000);
+    EXPECT_DOUBLE_EQ(db::values::toFloat(f.dmdDetil.cell(1, minimum)), 1200);
 }
 
 // A branch split into divisions: nothing before a division is chosen; the
