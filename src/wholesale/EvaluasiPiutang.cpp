@@ -6,6 +6,7 @@
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
@@ -191,16 +192,32 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
                 setColumnsFor(m_row);
             }));
 
+    // Each operator shows the fields it reads: "Antara" two and the word
+    // "dan", the others one, a cleared target operator none.
+    const auto range = [this](QComboBox *op, QWidget *from, QWidget *to, bool clearable) {
+        auto *dan = new QLabel(u"dan"_s, this);
+        const auto show = [op, from, to, dan, clearable] {
+            const bool between = op->currentText() == u"Antara";
+            from->setVisible(!clearable || !op->currentText().isEmpty());
+            dan->setVisible(between);
+            to->setVisible(between);
+        };
+        connect(op, &QComboBox::currentTextChanged, this, show);
+        show();
+        return dan;
+    };
     ui::FieldGrid filters;
     filters.row(u"Sales"_s, {dbSales})
         .row(u"Area"_s, {dbArea})
-        .row(u"Umur Piutang"_s, {dbTipeFilter, dbUmur1, new QLabel(u"dan"_s, this), dbUmur2})
-        .row(u"Target HO 1"_s, {cbHO1, dtHO1a, new QLabel(u"dan"_s, this), dtHO1b})
-        .row(u"Target HO 2"_s, {cbHO2, dtHO2a, new QLabel(u"dan"_s, this), dtHO2b})
-        .row(u"Target Lunas SPV"_s, {cbSPV, dtSPVa, new QLabel(u"dan"_s, this), dtSPVb})
+        .row(u"Umur Piutang"_s, {dbTipeFilter, dbUmur1, range(dbTipeFilter, dbUmur1, dbUmur2, false), dbUmur2})
+        .row(u"Target HO 1"_s, {cbHO1, dtHO1a, range(cbHO1, dtHO1a, dtHO1b, true), dtHO1b})
+        .row(u"Target HO 2"_s, {cbHO2, dtHO2a, range(cbHO2, dtHO2a, dtHO2b, true), dtHO2b})
+        .row(u"Target Lunas SPV"_s, {cbSPV, dtSPVa, range(cbSPV, dtSPVa, dtSPVb, true), dtSPVb})
         .row(u"Hari"_s, {dbHari})
-        .row(u"Sistem Pembayaran"_s, {dbSistemBayar})
-        .row(u"Divisi"_s, {dbDivisi});
+        .row(u"Sistem Pembayaran"_s, {dbSistemBayar});
+    lblDivisi = new QLabel(u"Divisi"_s, this);
+    filters.layout()->addWidget(lblDivisi, filters.rowCount(), 0);
+    filters.row({dbDivisi});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters.layout());
     layout->addLayout(ui::buttonBar({btnDisplay, btnImport, btnExcel, btnKeluar}));
@@ -241,6 +258,7 @@ void TfLapEvaluasiPiutang::FormShow()
     for (const BranchDivision &d : branchDivisions(conn))
         dbDivisi->addItem(d.cabang, d.urut);
     dbDivisi->setVisible(dbDivisi->count() > 1);
+    lblDivisi->setVisible(dbDivisi->count() > 1);
     setColumnsFor(-1);
 }
 
@@ -325,6 +343,23 @@ void TfLapEvaluasiPiutang::writeRow(int row)
     writeTargets(app::Dmodul->dbMydac, cell(u"NoJual"_s).toString(), v);
 }
 
+// A head-office target date that has passed (the day after it has begun) is
+// drawn red and bold.
+static ui::RowStyle overdueTarget(const db::Dataset &rows, int row)
+{
+    const int field = rows.fieldIndex(u"TargetHO1"_s);
+    if (field < 0)
+        return {};
+    const QDate target = db::values::toDate(rows.cell(row, field));
+    if (!target.isValid() || target.addDays(1).startOfDay() > ui::Clock::now())
+        return {};
+    ui::RowStyle style;
+    style.foreground = Qt::red;
+    style.selectedForeground = Qt::red;
+    style.bold = true;
+    return style;
+}
+
 void TfLapEvaluasiPiutang::setColumnsFor(int row)
 {
     const bool ho = m_rights.headOffice;
@@ -341,7 +376,7 @@ void TfLapEvaluasiPiutang::setColumnsFor(int row)
         {u"Nominal"_s, u"Nominal"_s, 14, u"#,##0"_s},
         {u"Hari"_s, u"Hari"_s, 8},
         ui::Column(u"StatusPenjualan"_s, u"Status|Penjualan"_s, 14).editable().choices([] { return kStatus; }),
-        ui::Column(u"TargetHO1"_s, u"TargetHO1"_s, 11, u"dd/mm/yyyy"_s).editable(ho),
+        ui::Column(u"TargetHO1"_s, u"TargetHO1"_s, 11, u"dd/mm/yyyy"_s).editable(ho).styled(overdueTarget),
         ui::Column(u"TargetLunasSPV"_s, u"Target|Lunas SPV"_s, 11, u"dd/mm/yyyy"_s).editable(spvEditable(row)),
         ui::Column(u"TargetNominal"_s, u"Target|Nominal"_s, 14, u"#,##0"_s).editable(),
         ui::Column(u"KeteranganSPVAdmin"_s, u"Keterangan|SPV Admin"_s, 25).editable(ho),
@@ -380,7 +415,11 @@ void TfLapEvaluasiPiutang::btnImportClick()
 
 void TfLapEvaluasiPiutang::btnExcelClick()
 {
-    auto exporter = output::TZoralExport::CreateMemData(QDisplay);
+    auto exporter = output::TZoralExport::CreateMemDataFields(
+        QDisplay, u',',
+        u"Area,Sales,KodeCust,NamaCust,Nojual,TglJual,UmurNota,Top,SistemPembayaran,Nominal,Hari,StatusPenjualan,"
+        "TargetHO1,TargetHO2,TargetLunasSPV,TargetNominal,KeteranganSPVAdmin,KeteranganHO,TotBayar,HisBayar,"
+        "BlnByrAkhir,TotBlnByrAkhir,SalesMaster,SalesTransaksi"_s);
     exporter->Execute();
     ui::Dialogs::information(u"Export Excel Selesai"_s);
 }

@@ -17,6 +17,7 @@
 
 #include <set>
 
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +76,7 @@ public:
     const TargetRights &rights() const { return m_rights; }
 
     QComboBox *dbSales, *dbArea, *dbTipeFilter, *dbHari, *dbSistemBayar, *dbDivisi;
+    QLabel *lblDivisi;
     QLineEdit *dbUmur1, *dbUmur2;
     QComboBox *cbHO1, *cbHO2, *cbSPV;
     ui::DateEdit *dtHO1a, *dtHO1b, *dtHO2a, *dtHO2b, *dtSPVa, *dtSPVb;

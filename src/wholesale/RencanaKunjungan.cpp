@@ -10,6 +10,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
+#include <QTableView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,11 @@ TfRKS::TfRKS(QWidget *parent) : ui::MdiForm(parent)
     });
     Grid->setSearchBox(edCari);
     Grid->setSearchField(u"NamaCust"_s);
+    Grid->setSearchMatch(ui::DbGrid::SearchMatch::Contains);
+    Grid->setTitleSorting(true);
+    Grid->setSortHandler([this](const QString &field) { sortByTitle(field); });
+    dbKodeSales->setEditable(true);
+    dbKodeSales->setInsertPolicy(QComboBox::NoInsert);
 
     ui::FieldGrid filters;
     filters.row(u"Kode Sales"_s, {dbKodeSales}).row(u"Hari"_s, {dbHari}).row(u"Cari Cust"_s, {edCari});
@@ -99,6 +105,15 @@ TfRKS::TfRKS(QWidget *parent) : ui::MdiForm(parent)
     layout->addWidget(Grid, 1);
     keys().bindButtons();
     keys().bind(Qt::Key_Space, [this] { toggle(QRKS.recNo()); }, Grid);
+    keys().bind(Qt::Key_F3, [this] { searchAgain(); });
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        keys().bind(key, [this] { Grid->setFocus(); });
+    connect(Grid->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == Grid->model()->columnOf(u"CheckTgl"_s))
+            ui::runGuarded([&] { toggle(index.row()); });
+    });
+    connect(dbKodeSales->lineEdit(), &QLineEdit::editingFinished, this,
+            ui::guarded([this] { lookUpSales(dbKodeSales->currentText()); }));
     connect(dbKodeSales, &QComboBox::currentIndexChanged, this, ui::guarded([this] { loadList(); }));
     connect(dbHari, &QComboBox::currentIndexChanged, this, ui::guarded([this] { loadList(); }));
 }
@@ -154,6 +169,50 @@ void TfRKS::loadList()
         QRKS.first();
 }
 
+void TfRKS::lookUpSales(const QString &typed)
+{
+    const QString text = typed.trimmed().toUpper();
+    int found = dbKodeSales->findText(typed.trimmed(), Qt::MatchFixedString);
+    if (found < 0 && text.isEmpty())
+        found = 0;
+    for (const bool whole : {true, false}) {
+        for (int i = 1; found < 0 && i < dbKodeSales->count(); ++i) {
+            const QString code = dbKodeSales->itemData(i).toString().toUpper();
+            const QString name = dbKodeSales->itemText(i).mid(int(code.size()) + 3).toUpper();
+            if (whole ? (code == text || name == text) : (code.contains(text) || name.contains(text)))
+                found = i;
+        }
+    }
+    if (found < 0) {
+        const int current = dbKodeSales->currentIndex();
+        dbKodeSales->setEditText(dbKodeSales->itemText(current));
+        ui::Dialogs::warning(u"Sales "_s + typed.trimmed() + u" tidak ditemukan ..!"_s);
+        return;
+    }
+    if (found == dbKodeSales->currentIndex())
+        dbKodeSales->setEditText(dbKodeSales->itemText(found));
+    else
+        dbKodeSales->setCurrentIndex(found);
+}
+
+void TfRKS::sortByTitle(const QString &field)
+{
+    static const QStringList descending{u"Hari"_s, u"KodeSales"_s, u"CheckTgl"_s};
+    Grid->sortBy(field, descending.contains(field, Qt::CaseInsensitive));
+    Grid->setSearchField(field);
+}
+
+void TfRKS::searchAgain()
+{
+    if (edCari->hasFocus()) {
+        Grid->search(edCari->text(), QRKS.recNo() + 1);
+        return;
+    }
+    edCari->setFocus();
+    edCari->selectAll();
+    Grid->search(edCari->text());
+}
+
 void TfRKS::toggle(int row)
 {
     if (!canTick() || row < 0 || row >= QRKS.recordCount())
@@ -179,13 +238,20 @@ void TfRKS::toggle(int row)
         QRKS.field(u"KodeSales"_s).setValue(sales);
     }
     QRKS.post();
-    if (std::find(m_changed.begin(), m_changed.end(), row) == m_changed.end())
-        m_changed.push_back(row);
+    const QString customer = QRKS.field(u"KodeCust"_s).asString();
+    if (!m_changed.contains(customer))
+        m_changed << customer;
 }
 
 void TfRKS::btnSimpanClick()
 {
-    saveVisitPlan(app::Dmodul->dbMydac, QRKS, m_changed);
+    // Rows are found by customer: a title click may have reordered them.
+    std::vector<int> rows;
+    const int code = QRKS.fieldIndex(u"KodeCust"_s);
+    for (int r = 0; r < QRKS.recordCount(); ++r)
+        if (m_changed.contains(QRKS.cell(r, code).toString()))
+            rows.push_back(r);
+    saveVisitPlan(app::Dmodul->dbMydac, QRKS, rows);
     m_changed.clear();
     ui::Dialogs::information(u"Proses simpan berhasil"_s);
 }

@@ -46,6 +46,15 @@ public:
     void toggle(int row);
     void btnSimpanClick();
     bool canTick() const;
+    // The salesman typed into its box: a code or name equal to the text in
+    // capitals, else the first containing it.
+    void lookUpSales(const QString &typed);
+    // Sorts the list by a column (the day, salesman and tick descending) and
+    // searches that column from then on.
+    void sortByTitle(const QString &field);
+    // F3: in the search box, on from the row found last; elsewhere, into the
+    // box and from the first row.
+    void searchAgain();
 
     QComboBox *dbKodeSales;
     QComboBox *dbHari;
@@ -55,7 +64,7 @@ public:
     db::MemTable QRKS;
 
 private:
-    std::vector<int> m_changed;
+    QStringList m_changed; // customers whose row was ticked or unticked
 };
 
 } // namespace wholesale

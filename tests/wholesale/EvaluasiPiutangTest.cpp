@@ -8,10 +8,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/xlsx/Reader.h"
 
 #include "support/MasterFormTest.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -156,6 +159,76 @@ TEST_F(EvaluasiPiutangTest, TargetsAreWrittenOnLeavingARowWithinTheRights)
                     " ROUND(IFNULL(TargetNominal, 0)), IFNULL(StatusPenjualan, '-')) ORDER BY NoJual)"
                     " FROM tr_jual_m WHERE NoJual IN ('J14', 'J15')"_s),
               u"J14|-|2026-05-03|0|-,J15|-|2026-04-10|75|BAD DEBT"_s);
+}
+
+TEST_F(EvaluasiPiutangTest, AHeadOfficeTargetThatHasPassedIsDrawnRedAndBold)
+{
+    // Yesterday's target is overdue; today's and an empty one are not.
+    branch->exec(u"UPDATE tr_jual_m SET Target1 = CASE NoJual WHEN 'J30' THEN '2026-03-30'"
+                 " WHEN 'J29' THEN '2026-03-31' ELSE NULL END"_s);
+    setNow(kNow);
+    auto &form = open<TfLapEvaluasiPiutang>();
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QDisplay.recordCount(), 5);
+    const auto *model = form.Grid->model();
+    const int column = model->columnOf(u"TargetHO1"_s);
+    QStringList red;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        if (cell.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red) && cell.data(Qt::FontRole).value<QFont>().bold())
+            red << form.QDisplay.cell(row, form.QDisplay.fieldIndex(u"NoJual"_s)).toString();
+    }
+    EXPECT_EQ(red, QStringList{u"J30"_s});
+    // Only that cell: its neighbour keeps the row's colours.
+    EXPECT_FALSE(model->index(0, column - 1).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(EvaluasiPiutangTest, OperatorsShowTheirDatesAndTheExportFollowsItsFieldList)
+{
+    auto &form = open<TfLapEvaluasiPiutang>();
+    struct Case {
+        QComboBox *op;
+        QString text;
+        bool from, to;
+    };
+    const Case cases[] = {
+        {form.dbTipeFilter, u">="_s, true, false},
+        {form.dbTipeFilter, u"Antara"_s, true, true},
+        {form.cbHO1, QString(), false, false},
+        {form.cbHO1, u"="_s, true, false},
+        {form.cbHO1, u"Antara"_s, true, true},
+        {form.cbSPV, u"<"_s, true, false},
+    };
+    for (const Case &c : cases) {
+        c.op->setCurrentText(c.text);
+        QWidget *from = c.op == form.dbTipeFilter ? static_cast<QWidget *>(form.dbUmur1)
+                        : c.op == form.cbHO1      ? form.dtHO1a
+                                                  : form.dtSPVa;
+        QWidget *to = c.op == form.dbTipeFilter ? static_cast<QWidget *>(form.dbUmur2)
+                      : c.op == form.cbHO1      ? form.dtHO1b
+                                                : form.dtSPVb;
+        EXPECT_EQ(from->isVisibleTo(&form), c.from) << c.text.toStdString();
+        EXPECT_EQ(to->isVisibleTo(&form), c.to) << c.text.toStdString();
+    }
+    // One division row: no division filter, nor its caption.
+    EXPECT_FALSE(form.dbDivisi->isVisibleTo(&form));
+    EXPECT_FALSE(form.lblDivisi->isVisibleTo(&form));
+
+    form.dbTipeFilter->setCurrentText(u">="_s);
+    setNow(kNow);
+    click(u"btnDisplay"_s);
+    answerYes(); // "Apakah format tanggal excel menggunakan format Indonesia?"
+    click(u"btnExcel"_s);
+    ASSERT_EQ(openedFiles().size(), 1) << messageTexts().join(u'|').toStdString();
+    const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
+    QStringList titles;
+    for (int c = sheet.firstColumn; c <= sheet.lastColumn(); ++c)
+        titles << sheet.cell(sheet.firstRow, c).value.toString();
+    EXPECT_EQ(titles.join(u','),
+              u"AREA,Sales,KodeCust,NamaCust,NoJual,TglJual,UmurNota,Top,SistemPembayaran,Nominal,Hari,"
+              "StatusPenjualan,TargetHO1,TargetHO2,TargetLunasSPV,TargetNominal,KeteranganSPVAdmin,KeteranganHO,"
+              "TotBayar,HisBayar,BlnByrAkhir,TotBlnByrAkhir,SalesMaster,SalesTransaksi"_s);
+    EXPECT_EQ(messageTexts().last(), u"Export Excel Selesai"_s);
 }
 
 } // namespace

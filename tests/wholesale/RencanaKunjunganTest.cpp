@@ -7,11 +7,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,48 @@ TEST_F(RencanaKunjunganTest, TickingMovesTheCustomersOneRow)
                     " WHERE KodeCust = 'C1'"_s),
               uid + u"|-|-"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_rks_sales"_s), u"2"_s);
+}
+
+TEST_F(RencanaKunjunganTest, TheListIsFoundSortedSearchedAndTickedByMouse)
+{
+    auto &form = open<TfRKS>();
+    // The salesman typed by name; an unknown one is refused and the choice stays.
+    type(u"dbKodeSales"_s, u"slamet"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dbKodeSales->currentData().toString(), u"S1"_s);
+    EXPECT_EQ(focusedName(), u"Grid"_s);
+    form.lookUpSales(u"XYZ"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Sales XYZ tidak ditemukan ..!"_s});
+    EXPECT_EQ(form.dbKodeSales->currentData().toString(), u"S1"_s);
+    form.dbHari->setCurrentText(u"SENIN"_s);
+    ASSERT_EQ(form.QRKS.recordCount(), 2);
+    const auto customerAt = [&form](int row) {
+        return form.QRKS.cell(row, form.QRKS.fieldIndex(u"KodeCust"_s)).toString();
+    };
+    const auto rowOf = [&](const QString &code) { return customerAt(0) == code ? 0 : 1; };
+
+    // A click on the tick box of C1's row ticks it.
+    QTableView *view = form.Grid->view();
+    const QModelIndex tick = form.Grid->model()->index(rowOf(u"C1"_s), form.Grid->model()->columnOf(u"CheckTgl"_s));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tick).center());
+    EXPECT_EQ(form.QRKS.cell(rowOf(u"C1"_s), form.QRKS.fieldIndex(u"CheckTgl"_s)).toInt(), 1);
+
+    // Sorted by name the rows swap; the save still writes C1, not the row now in its place.
+    const QString first = customerAt(0);
+    form.sortByTitle(u"NamaCust"_s);
+    EXPECT_NE(customerAt(0), first);
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('|', KodeCust, KodeSales, Hari) ORDER BY KodeCust)"
+                    " FROM tr_rks_sales"_s),
+              u"C1|S1|SENIN,C2|S2|RABU"_s);
+
+    // The search column is now the name; a part of it finds, F3 goes on.
+    type(u"edCari"_s, u"toko"_s);
+    EXPECT_EQ(form.QRKS.recNo(), 0);
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.QRKS.recNo(), 1);
+    press(Qt::Key_F3); // nothing further: the row stays
+    EXPECT_EQ(form.QRKS.recNo(), 1);
 }
 
 TEST_F(RencanaKunjunganTest, TheCollectionSummaryCountsEachInvoiceOnce)

@@ -20,7 +20,7 @@ END$$
 -- GD loses Jml x Konv on TglKirim and the receiving branch's GD gains it on
 -- TglTerima at the transfer price. "This branch" is every tm_cabang row
 -- naming this database. Dynamic SQL: procedures only.
-CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron(pNoMutasi VARCHAR(20))
+CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron_Isi(pNoMutasi VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSelesai INT DEFAULT 0;
@@ -82,7 +82,7 @@ END$$
 -- plus processing price). The toll journal routines call these in the
 -- save's transaction; a deleted document (its lines already gone) is taken
 -- back from the ledger alone. Dynamic SQL: procedures only.
-CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron(pJenis VARCHAR(10), pNo VARCHAR(20))
+CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron_Isi(pJenis VARCHAR(10), pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSelesai INT DEFAULT 0;
@@ -153,6 +153,53 @@ BEGIN
   END LOOP;
   CLOSE cBaris;
   DELETE FROM tmp_stk_maklon;
+END$$
+
+-- One session at a time synchronises a document: the queue's event and a
+-- save (or a demo load) that synchronise the same document at once would
+-- both find its old rows gone and both insert the new ones. The lock is held
+-- by the session and given back when the work is done (or fails); a caller's
+-- open transaction still holds its new ledger rows, which the next session's
+-- removal waits for.
+CREATE OR REPLACE PROCEDURE stk_KunciDokumen(pJenis VARCHAR(20), pNo VARCHAR(20), pKunci INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vNama VARCHAR(64) DEFAULT CONCAT('stk_', MD5(CONCAT(DATABASE(), '|', pJenis, '|', IFNULL(pNo, ''))));
+  DECLARE vPesan VARCHAR(250);
+  IF pKunci THEN
+    IF IFNULL(GET_LOCK(vNama, 60), 0) <> 1 THEN
+      SET vPesan = CONCAT('Dokumen ', IFNULL(pNo, ''), ' sedang diproses sesi lain, coba lagi ..!');
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+    END IF;
+  ELSE
+    DO RELEASE_LOCK(vNama);
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron(pNoMutasi VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    CALL stk_KunciDokumen('MC', pNoMutasi, 0);
+    RESIGNAL;
+  END;
+  CALL stk_KunciDokumen('MC', pNoMutasi, 1);
+  CALL stk_MutasiCabang_Sinkron_Isi(pNoMutasi);
+  CALL stk_KunciDokumen('MC', pNoMutasi, 0);
+END$$
+
+CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron(pJenis VARCHAR(10), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    CALL stk_KunciDokumen(pJenis, pNo, 0);
+    RESIGNAL;
+  END;
+  CALL stk_KunciDokumen(pJenis, pNo, 1);
+  CALL stk_Maklon_Sinkron_Isi(pJenis, pNo);
+  CALL stk_KunciDokumen(pJenis, pNo, 0);
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_JualMaklon_Simpan(pNo VARCHAR(20))

@@ -210,6 +210,32 @@ RowStyle DatasetModel::rowStyleAt(int row) const
     return m_rowStyle(*m_dataset, row);
 }
 
+RowStyle DatasetModel::cellStyleAt(int row, int column) const
+{
+    RowStyle style = rowStyleAt(row);
+    if (column < 0 || size_t(column) >= m_columns.size() || !m_columns[size_t(column)].cellStyle || !m_dataset
+        || row < 0 || row >= m_dataset->recordCount())
+        return style;
+    const RowStyle own = m_columns[size_t(column)].cellStyle(*m_dataset, row);
+    if (own.background.isValid())
+        style.background = own.background;
+    if (own.foreground.isValid())
+        style.foreground = own.foreground;
+    if (own.selectedForeground.isValid())
+        style.selectedForeground = own.selectedForeground;
+    style.bold = style.bold || own.bold;
+    return style;
+}
+
+QStringList titleLines(const QString &title)
+{
+    QString text = title;
+    text.replace(QStringLiteral(" / "), QStringLiteral("\n"));
+    text.replace(QLatin1Char('~'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -276,16 +302,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
     case SelectedForegroundRole: {
-        if (!m_rowStyle)
-            return {};
-        const RowStyle style = m_rowStyle(*m_dataset, index.row());
+        const RowStyle style = cellStyleAt(index.row(), index.column());
         const QColor &c = role == Qt::BackgroundRole ? style.background
                           : role == Qt::ForegroundRole ? style.foreground
                                                        : style.selectedForeground;
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::FontRole: {
-        if (!m_rowStyle || !m_rowStyle(*m_dataset, index.row()).bold)
+        if (!cellStyleAt(index.row(), index.column()).bold)
             return {};
         QFont font;
         font.setBold(true);
@@ -301,8 +325,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
-        QString title = column(section).title;
-        return title.replace(QStringLiteral(" / "), QStringLiteral("\n"));
+        return titleLines(column(section).title).join(QLatin1Char('\n'));
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));

@@ -12,11 +12,22 @@
 
 namespace ui {
 
+// Colours of one row, chosen by a form's rule. An invalid colour keeps the
+// grid's own.
+struct RowStyle {
+    QColor background;
+    QColor foreground;
+    QColor selectedForeground; // text colour while the row is highlighted
+    bool bold = false;
+};
+using RowStyleRule = std::function<RowStyle(const db::Dataset &dataset, int row)>;
+
 // One column of a data-aware grid, declared by the form as data:
 //   {"HargaRetail", "RETAIL", 12, "#,##0"}
 //   ui::Column("Jml", "JUMLAH", 8, "#,##0.00").editable()
 //   ui::Column("Aktif", "AKTIF", 5).checkBox()
-// A title of two lines is written "Stock+ / Jml PO". The format is the
+// A title of two lines is written "Stock+ / Jml PO", "Saldo~Awal" or
+// "Kode|Customer" (the three ways the layouts write a break). The format is the
 // display format of the original forms: "#,##0", "#,##0.00", "0.00" for
 // numbers ("." between thousands and "," before decimals), "dd/mm/yyyy" or
 // "dd/mm/yyyy hh:nn" for dates. A tick column shows "Y"/"N", "Ya"/"Tidak" or
@@ -35,6 +46,13 @@ struct Column {
     // An editable cell edited by a drop-down of these texts (read when the
     // cell is opened, for its row): only a listed text can be chosen.
     Column &choices(std::function<QStringList()> list) { choiceList = std::move(list); return *this; }
+    // Colours of this column's cells by a rule of their row; what the rule
+    // leaves invalid keeps the row's style.
+    Column &styled(RowStyleRule rule)
+    {
+        cellStyle = std::move(rule);
+        return *this;
+    }
 
     QString field;
     QString title;
@@ -45,17 +63,12 @@ struct Column {
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
     QString group;                // caption over this column and its like neighbours
     std::function<QStringList()> choiceList;
+    RowStyleRule cellStyle;
 };
 
-// Colours of one row, chosen by a form's rule. An invalid colour keeps the
-// grid's own.
-struct RowStyle {
-    QColor background;
-    QColor foreground;
-    QColor selectedForeground; // text colour while the row is highlighted
-    bool bold = false;
-};
-using RowStyleRule = std::function<RowStyle(const db::Dataset &dataset, int row)>;
+// The lines of a column title, its breaks written " / ", "~" or "|".
+QStringList titleLines(const QString &title);
+
 
 // A colour written the way the original forms wrote theirs, $BBGGRR with
 // blue in the high byte: colorFromBgr(0xDDFFDD) is a pale green, and
@@ -101,6 +114,8 @@ public:
     void setRowStyle(RowStyleRule rule);
     const RowStyleRule &rowStyle() const { return m_rowStyle; }
     RowStyle rowStyleAt(int row) const;
+    // The row's style with the column's own rule laid over it.
+    RowStyle cellStyleAt(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -283,6 +283,7 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
         if (int(widths->size()) == m_model->columnCount()) {
             for (int c = 0; c < int(widths->size()); ++c)
                 m_view->setColumnWidth(c, (*widths)[size_t(c)]);
+            widenToValues(0, kRowsMeasured);
         } else {
             applyWidths();
         }
@@ -292,6 +293,14 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::invalidateFooter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (first < kRowsMeasured)
+            widenToValues(first, std::min(last, kRowsMeasured - 1) - first + 1);
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (from.row() < kRowsMeasured)
+            widenToValues(from.row(), std::min(to.row(), kRowsMeasured - 1) - from.row() + 1);
+    });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::invalidateFooter);
 }
@@ -403,17 +412,53 @@ int DbGrid::currentRow() const
 void DbGrid::applyWidths()
 {
     const int charWidth = m_view->fontMetrics().averageCharWidth();
+    const QFontMetrics titleMetrics(m_view->horizontalHeader()->font());
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const Column column = m_model->column(c);
+        const QStringList lines = titleLines(column.title);
         int chars = column.width;
         if (chars <= 0) {
             chars = 6;
-            for (const QString &line : column.title.split(QStringLiteral(" / ")))
+            for (const QString &line : lines)
                 chars = std::max(chars, int(line.size()) + 2);
         }
-        m_view->setColumnWidth(c, chars * charWidth + 10);
+        // Never narrower than the title: a declared width counts average
+        // characters, which capital titles outrun.
+        int width = chars * charWidth + 10;
+        for (const QString &line : lines)
+            width = std::max(width, titleMetrics.horizontalAdvance(line) + 16);
+        m_view->setColumnWidth(c, width);
     }
+    widenToValues(0, kRowsMeasured);
     m_footer->update();
+}
+
+// Widens columns whose shown values in rows [first, first + count) would be
+// cut; never narrows one, so a user's or the declaration's width stays when
+// the values fit. Only the first rows are measured, to keep opening a large
+// list cheap; free-text columns grow to a bound.
+void DbGrid::widenToValues(int first, int count)
+{
+    const int rows = std::min(m_model->rowCount(), first + count);
+    if (first >= rows)
+        return;
+    const QFontMetrics metrics(m_view->font());
+    const int bound = 60 * metrics.averageCharWidth();
+    bool widened = false;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c) || m_model->column(c).tick)
+            continue;
+        int needed = 0;
+        for (int r = first; r < rows; ++r)
+            needed = std::max(needed, metrics.horizontalAdvance(m_model->index(r, c).data().toString()) + 12);
+        needed = std::min(needed, bound);
+        if (needed > m_view->columnWidth(c)) {
+            m_view->setColumnWidth(c, needed);
+            widened = true;
+        }
+    }
+    if (widened)
+        updateFrozenView();
 }
 
 void DbGrid::setFrozenColumns(int count)
@@ -687,7 +732,7 @@ QString DbGrid::searchField() const
     return m_model->columnCount() > 0 ? m_model->column(0).field : QString();
 }
 
-bool DbGrid::search(const QString &text)
+bool DbGrid::search(const QString &text, int fromRow)
 {
     db::Dataset *ds = dataset();
     const int column = m_model->columnOf(searchField());
@@ -695,13 +740,14 @@ bool DbGrid::search(const QString &text)
         return false;
     const int field = m_model->fieldOf(column);
     const Column col = m_model->column(column);
-    for (int r = 0; r < ds->recordCount(); ++r) {
+    for (int r = std::max(0, fromRow); r < ds->recordCount(); ++r) {
         const QVariant value = ds->cell(r, field);
         // What the user sees is what they type: dates and amounts as shown.
         const QString shown = ds->fieldType(field) == db::FieldType::String
                                   ? db::values::toString(value)
                                   : formatValue(value, ds->fieldType(field), col.format);
-        if (shown.startsWith(text, Qt::CaseInsensitive)) {
+        if (m_searchMatch == SearchMatch::Contains ? shown.contains(text, Qt::CaseInsensitive)
+                                                   : shown.startsWith(text, Qt::CaseInsensitive)) {
             try {
                 ds->moveTo(r);
             } catch (const std::exception &e) {

@@ -101,9 +101,12 @@ public:
     // The field searched; it follows the sort column, the first column at start.
     void setSearchField(const QString &field);
     QString searchField() const;
-    // Moves to the first row whose search field begins with `text`, ignoring
-    // case; false (and no move) when none does.
-    bool search(const QString &text);
+    // Moves to the first row from `fromRow` on whose search field begins with
+    // (or, with Contains, holds) `text`, ignoring case; false (and no move)
+    // when none does.
+    enum class SearchMatch { Prefix, Contains };
+    void setSearchMatch(SearchMatch match) { m_searchMatch = match; }
+    bool search(const QString &text, int fromRow = 0);
 
 signals:
     void chosen(int row);
@@ -132,6 +135,8 @@ private:
     void followDataset(int row);
     void followView(int row);
     void applyWidths();
+    void widenToValues(int first, int count);
+    static constexpr int kRowsMeasured = 100;
     void updateFrozenView();
     void invalidateFooter();
     void refreshFooter() const;
@@ -150,6 +155,7 @@ private:
     QString m_searchField;
     bool m_sortDescending = false;
     bool m_syncing = false;
+    SearchMatch m_searchMatch = SearchMatch::Prefix;
 
     struct FooterCell {
         bool sum = false;

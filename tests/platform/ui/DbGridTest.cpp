@@ -446,6 +446,28 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
     };
     EXPECT_EQ(align(0), Qt::AlignLeft);
     EXPECT_EQ(align(2), Qt::AlignRight);
+    // The three ways a title breaks its line.
+    for (const auto &[title, titleParts] : std::vector<std::pair<QString, QStringList>>{
+             {u"Saldo~Awal"_s, {u"Saldo"_s, u"Awal"_s}},
+             {u"Kode|Customer"_s, {u"Kode"_s, u"Customer"_s}},
+             {u"Stock+ / Jml PO"_s, {u"Stock+"_s, u"Jml PO"_s}},
+             {u"KODE"_s, {u"KODE"_s}}})
+        EXPECT_EQ(ui::titleLines(title), titleParts) << title.toStdString();
+    // A value or title wider than the declared width widens its column; a
+    // narrower one leaves the declared width.
+    const int declared = grid.view()->columnWidth(1);
+    lines.moveTo(1);
+    lines.edit();
+    lines.field(QStringLiteral("Jml")).setValue(123456789012.0);
+    lines.post();
+    const QFontMetrics metrics(grid.view()->font());
+    EXPECT_GT(grid.view()->columnWidth(1), metrics.horizontalAdvance(u"123.456.789.012,00"_s));
+    EXPECT_GT(grid.view()->columnWidth(1), declared);
+    grid.setColumns({{"KodeBrg", "KODE BARANG PANJANG", 2}});
+    EXPECT_GT(grid.view()->columnWidth(0), QFontMetrics(grid.view()->horizontalHeader()->font())
+                                               .horizontalAdvance(u"KODE BARANG PANJANG"_s));
+    grid.setColumns({{"KodeBrg", "KODE", 8}});
+    EXPECT_EQ(grid.view()->columnWidth(0), 8 * charWidth + 10);
 
     // Without a declaration every field shows under its own name.
     ui::DbGrid plain;
