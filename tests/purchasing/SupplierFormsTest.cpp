@@ -217,9 +217,12 @@ TEST_F(SupplierFormsTest, ASupplierPaymentNeedsEqualFloorsAndThisWarehousesPurch
     for (const Case &k : cases) {
         SCOPED_TRACE(k.allocated.toStdString());
         clearMessages();
-        type(u"dbKodeSupp"_s, u"s1"_s);
-        focus(u"dbKeterangan"_s);
-        f.takeInvoice(u"B0001"_s, u"BT"_s, db::Currency::fromInteger(13960));
+        // After a save the supplier and its purchase stay on the form at zero.
+        if (f.QScr.isEmpty()) {
+            type(u"dbKodeSupp"_s, u"s1"_s);
+            focus(u"dbKeterangan"_s);
+            f.takeInvoice(u"B0001"_s, u"BT"_s, db::Currency::fromInteger(13960));
+        }
         ASSERT_EQ(f.QScr.recordCount(), 1);
         EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, k.allocated));
         press(Qt::Key_F4);
