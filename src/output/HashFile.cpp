@@ -1,0 +1,85 @@
+#include "output/HashFile.h"
+
+#include "app/Umum.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+namespace {
+
+QString decimalComma(QString text)
+{
+    return text.replace(u'.', u',');
+}
+
+} // namespace
+
+QString hashFileValue(const QVariant &value, db::FieldType type)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: {
+        const QDate d = db::values::toDate(value);
+        return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
+    }
+    case db::FieldType::Integer:
+        return QString::number(db::values::toInteger(value));
+    case db::FieldType::Currency:
+        return decimalComma(db::values::toCurrency(value).toSql());
+    case db::FieldType::Float: {
+        const double v = db::values::toFloat(value);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+            return QString::number(qint64(v));
+        return decimalComma(app::FloatToStrDot(v));
+    }
+    default: {
+        QString text = db::values::toString(value);
+        for (QChar &c : text)
+            if (c == u'#' || c == u'\r' || c == u'\n')
+                c = u' ';
+        return text;
+    }
+    }
+}
+
+QStringList fieldListNames(const QString &fieldList)
+{
+    QStringList names;
+    for (const QString &name : fieldList.split(u','))
+        if (!name.trimmed().isEmpty())
+            names << name.trimmed();
+    return names;
+}
+
+QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField)
+{
+    std::vector<int> columns;
+    for (const QString &f : fields) {
+        const int i = rows.fieldIndex(f);
+        if (i < 0)
+            throw db::Error::usage(u"Field "_s + f + u" tidak ada"_s);
+        columns.push_back(i);
+    }
+    const auto join = [&](const auto &value) {
+        QString line;
+        for (int k = 0; k < int(fields.size()); ++k) {
+            if (fields[k].compare(firstField, Qt::CaseInsensitive) != 0)
+                line += u'#';
+            line += value(k);
+        }
+        return line;
+    };
+    QStringList out{u"sep=#"_s, join([&](int k) { return fields[k]; })};
+    for (rows.first(); !rows.eof(); rows.next())
+        out << join([&](int k) { return hashFileValue(rows.currentValue(columns[size_t(k)]), rows.fieldType(columns[size_t(k)])); });
+    return out.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+} // namespace output
