@@ -45,7 +45,7 @@ struct Figures {
     double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-void report(const QString &what, const Figures &program, const Figures &bare, double goal, qint64 rows)
+void printFigures(const QString &what, const Figures &program, const Figures &bare, double goal, qint64 rows)
 {
     const double p = program.median();
     const double b = bare.median();
@@ -163,7 +163,7 @@ int main(int argc, char *argv[])
                 rows = master.recordCount();
                 bareFigures.add(bench::replayBare(bare, {master.expandedSql(), lines.expandedSql()}));
             }
-            report(u"purchase report, one month"_s, program, bareFigures, 1000, rows);
+            printFigures(u"purchase report, one month"_s, program, bareFigures, 1000, rows);
         }
         // The "#" file of the year's lines.
         {
@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
                     throw std::runtime_error("empty file");
                 bareFigures.add(bench::replayBare(bare, {q.expandedSql()}));
             }
-            report(u"purchase lines file, one year"_s, program, bareFigures, 10000, rows);
+            printFigures(u"purchase lines file, one year"_s, program, bareFigures, 10000, rows);
         }
         mysql_close(bare);
     } catch (const std::exception &e) {

@@ -265,18 +265,18 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
     dbgMaster->setDataset(&QMaster);
     dbgMaster->setColumns({
-        {u"TransBeli"_s, u"Trans"_s, 4},
-        {u"NoBeli"_s, u"No Beli"_s, 11},
-        {u"TglBeli"_s, u"Tgl Beli"_s, 10, u"dd/mm/yyyy"_s},
+        {u"TransBeli"_s, u"Trans"_s, 6},
+        {u"NoBeli"_s, u"No Beli"_s, 13},
+        {u"TglBeli"_s, u"Tgl Beli"_s, 12, u"dd/mm/yyyy"_s},
         {u"NoSJ"_s, u"No Nota"_s, 14},
         ui::Column(u"KodeSupp"_s, u"Kode"_s, 9).grouped(u"Supplier"_s),
         ui::Column(u"namasupps"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
         {u"PPN"_s, u"PPN"_s, 6, u"#,##0.00"_s},
         {u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s},
         {u"Sisa"_s, u"Sisa"_s, 15, u"#,##0.00"_s},
-        {u"TglJT"_s, u"TglJT"_s, 10, u"dd/mm/yyyy"_s},
+        {u"TglJT"_s, u"TglJT"_s, 12, u"dd/mm/yyyy"_s},
         {u"Keterangan"_s, u"Keterangan"_s, 25},
-        {u"TotSebelumPPN"_s, u"TotatlSebelumPPN"_s, 15, u"#,##0.00"_s},
+        {u"TotSebelumPPN"_s, u"TotatlSebelumPPN"_s, 18, u"#,##0.00"_s},
     });
     makeSortable(dbgMaster, edSearch, u"NoBeli"_s);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
@@ -285,12 +285,12 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
     dbgDetail->setColumns({
-        {u"ItemBeli"_s, u"Item"_s, 4},
+        {u"ItemBeli"_s, u"Item"_s, 5},
         ui::Column(u"NoPO"_s, u"No"_s, 11).grouped(u"PO"_s),
         ui::Column(u"ItemPO"_s, u"Item"_s, 4).grouped(u"PO"_s),
         {u"KodeBrg"_s, u"Kode Brg"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 36},
-        {u"KodeGd"_s, u"Kode Gudang"_s, 6},
+        {u"KodeGd"_s, u"Kode Gudang"_s, 12},
         {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
         {u"Disc"_s, u"Disc"_s, 8, u"#,##0.00"_s},
         {u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.00"_s},

@@ -195,29 +195,29 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgMaster->setDataset(&QMaster);
     if (perItem)
         dbgMaster->setColumns({
-            {u"KodeBrg"_s, u"KodeBrg"_s, 14},
+            {u"KodeBrg"_s, u"KodeBrg"_s, 16},
             {u"NamaBrg"_s, u"NamaBrg"_s, 40},
-            {u"TotalJumlahPO"_s, u"Total Jumlah PO"_s, 12, u"#,##0.##"_s},
-            {u"TotalNilaiPO"_s, u"Total Nilai PO"_s, 16, u"#,##0.00"_s},
-            {u"TotalDiterima"_s, u"Total Diterima"_s, 12, u"#,##0.##"_s},
-            {u"SisaTotalPO"_s, u"Total Sisa PO"_s, 12, u"#,##0.##"_s},
+            {u"TotalJumlahPO"_s, u"Total Jumlah PO"_s, 16, u"#,##0.##"_s},
+            {u"TotalNilaiPO"_s, u"Total Nilai PO"_s, 17, u"#,##0.00"_s},
+            {u"TotalDiterima"_s, u"Total Diterima"_s, 15, u"#,##0.##"_s},
+            {u"SisaTotalPO"_s, u"Total Sisa PO"_s, 15, u"#,##0.##"_s},
         });
     else
         dbgMaster->setColumns({
-            {u"NoPO"_s, u"NoPO"_s, 12},
-            {u"TglPO"_s, u"TglPO"_s, 10, u"dd/mm/yyyy"_s},
-            {u"KodeSupp"_s, u"KodeSupp"_s, 9},
+            {u"NoPO"_s, u"NoPO"_s, 15},
+            {u"TglPO"_s, u"TglPO"_s, 12, u"dd/mm/yyyy"_s},
+            {u"KodeSupp"_s, u"KodeSupp"_s, 10},
             {u"NamaSupp"_s, u"Nama Supplier"_s, 30},
             {u"PPNRps"_s, u"PPN"_s, 12, u"#,##0.00"_s},
             {u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s},
             {u"Keterangan"_s, u"Keterangan"_s, 25},
-            {u"TotalPODipesan"_s, u"TotalPODipesan"_s, 10, u"#,##0.##"_s},
-            {u"TotalPODiterima"_s, u"TotalPODiterima"_s, 10, u"#,##0.##"_s},
+            {u"TotalPODipesan"_s, u"TotalPODipesan"_s, 16, u"#,##0.##"_s},
+            {u"TotalPODiterima"_s, u"TotalPODiterima"_s, 16, u"#,##0.##"_s},
             {u"SisaPO"_s, u"SisaPO"_s, 10, u"#,##0.##"_s},
-            {u"POSelesai"_s, u"POSelesai"_s, 6},
+            {u"POSelesai"_s, u"POSelesai"_s, 10},
             {u"CabangPO"_s, u"CabangPO"_s, 10},
             {u"NomorPO"_s, u"NomorPO"_s, 16},
-            {u"TglRealisasi"_s, u"TglRealisasi"_s, 10, u"dd/mm/yyyy"_s},
+            {u"TglRealisasi"_s, u"TglRealisasi"_s, 13, u"dd/mm/yyyy"_s},
         });
     dbgMaster->setTitleSorting(true);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(true, field); });
@@ -228,13 +228,13 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgDetail->setDataset(&QDetail);
     if (perItem)
         dbgDetail->setColumns({
-            {u"NomorPO"_s, u"NomorPO Cabang"_s, 16},
-            {u"TglRealisasi"_s, u"TglRealisasi"_s, 10, u"dd/mm/yyyy"_s},
+            {u"NomorPO"_s, u"NomorPO Cabang"_s, 17},
+            {u"TglRealisasi"_s, u"TglRealisasi"_s, 13, u"dd/mm/yyyy"_s},
             {u"CabangPO"_s, u"CabangPO"_s, 10},
-            {u"NoPO"_s, u"No. PO"_s, 12},
-            {u"ItemPO"_s, u"No Urut"_s, 5},
-            {u"TglPO"_s, u"TglPO"_s, 10, u"dd/mm/yyyy"_s},
-            {u"KodeSupp"_s, u"Kode Supplier"_s, 9},
+            {u"NoPO"_s, u"No. PO"_s, 15},
+            {u"ItemPO"_s, u"No Urut"_s, 8},
+            {u"TglPO"_s, u"TglPO"_s, 12, u"dd/mm/yyyy"_s},
+            {u"KodeSupp"_s, u"Kode Supplier"_s, 14},
             {u"NamaSupp"_s, u"Nama Supplier"_s, 30},
             {u"JmlPO"_s, u"JmlPO"_s, 10, u"#,##0.##"_s},
             {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
@@ -245,9 +245,9 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
         });
     else
         dbgDetail->setColumns({
-            {u"NoPO"_s, u"NoPO"_s, 12},
-            {u"ItemPO"_s, u"ItemPO"_s, 5},
-            {u"KodeBrg"_s, u"KodeBrg"_s, 14},
+            {u"NoPO"_s, u"NoPO"_s, 15},
+            {u"ItemPO"_s, u"ItemPO"_s, 7},
+            {u"KodeBrg"_s, u"KodeBrg"_s, 16},
             {u"NamaBrg"_s, u"NamaBrg"_s, 40},
             {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
             {u"Disc"_s, u"Disc"_s, 8, u"#,##0.##"_s},
