@@ -179,8 +179,11 @@ int main(int argc, char *argv[])
                 db::Query q(c, s.sql);
                 s.bindTo(q);
                 q.open();
+                const qint64 opened = timer.nsecsElapsed();
                 const QByteArray text = purchasing::purchaseExportText(q, {}).toUtf8();
                 program.add(timer.nsecsElapsed());
+                std::printf("  read %.0f ms, text %.0f ms\n", double(opened) / 1e6,
+                            double(timer.nsecsElapsed() - opened) / 1e6);
                 rows = q.recordCount();
                 if (text.isEmpty())
                     throw std::runtime_error("empty file");

@@ -61,25 +61,32 @@ QStringList fieldListNames(const QString &fieldList)
 QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField)
 {
     std::vector<int> columns;
+    std::vector<db::FieldType> types;
+    std::vector<bool> separated;
+    QString out = u"sep=#\r\n"_s;
     for (const QString &f : fields) {
         const int i = rows.fieldIndex(f);
         if (i < 0)
             throw db::Error::usage(u"Field "_s + f + u" tidak ada"_s);
         columns.push_back(i);
+        types.push_back(rows.fieldType(i));
+        separated.push_back(f.compare(firstField, Qt::CaseInsensitive) != 0);
+        if (separated.back())
+            out += u'#';
+        out += f;
     }
-    const auto join = [&](const auto &value) {
-        QString line;
-        for (int k = 0; k < int(fields.size()); ++k) {
-            if (fields[k].compare(firstField, Qt::CaseInsensitive) != 0)
-                line += u'#';
-            line += value(k);
+    out += u"\r\n"_s;
+    // The file is built in one piece: a year's lines run to hundreds of thousands.
+    out.reserve(out.size() + qsizetype(rows.recordCount()) * qsizetype(fields.size() + 1) * 8);
+    for (rows.first(); !rows.eof(); rows.next()) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            if (separated[k])
+                out += u'#';
+            out += hashFileValue(rows.currentValue(columns[k]), types[k]);
         }
-        return line;
-    };
-    QStringList out{u"sep=#"_s, join([&](int k) { return fields[k]; })};
-    for (rows.first(); !rows.eof(); rows.next())
-        out << join([&](int k) { return hashFileValue(rows.currentValue(columns[size_t(k)]), rows.fieldType(columns[size_t(k)])); });
-    return out.join(u"\r\n"_s) + u"\r\n"_s;
+        out += u"\r\n"_s;
+    }
+    return out;
 }
 
 } // namespace output

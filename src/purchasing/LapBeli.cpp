@@ -105,9 +105,12 @@ const QString kLines = QStringLiteral(
 output::ReportConditions purchaseReportStatement(const PurchaseReportFilter &f, const QString &orderBy)
 {
     output::ReportConditions c = purchaseConditions(f);
+    // A period is read through the date index, not the key (whose order the
+    // server would rather keep, reading every purchase of the code).
     c.sql = u"SELECT * FROM (SELECT m.*, s.NamaSupp AS namasupps, ROUND(m.Nilai * 100 / 103) AS TotSebelumPPN"
-            " FROM tr_beli_m m JOIN tm_supplier s ON s.KodeSupp = m.KodeSupp WHERE TRUE"_s
-        + c.sql + u") x ORDER BY "_s + orderBy;
+            " FROM tr_beli_m m"_s
+        + (f.tgl1.isValid() ? u" USE INDEX (ix_tr_beli_m_tgl)"_s : QString())
+        + u" JOIN tm_supplier s ON s.KodeSupp = m.KodeSupp WHERE TRUE"_s + c.sql + u") x ORDER BY "_s + orderBy;
     return c;
 }
 
