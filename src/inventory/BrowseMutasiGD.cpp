@@ -8,6 +8,7 @@
 #include "app/Umum.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGolongan.h"
+#include "output/HashFile.h"
 #include "output/ZoralExport.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
@@ -46,24 +47,14 @@ QString trimmed(const QString &s)
 void listRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
                const QString &second)
 {
-    const QString a = trimmed(first), b = trimmed(second);
-    if (a.isEmpty())
-        return;
-    if (b.isEmpty())
-        c.add(column + u" = :"_s + name + u'1', {{name + u'1', a}});
-    else
-        c.add(column + u" BETWEEN :"_s + name + u"1 AND :"_s + name + u'2', {{name + u'1', a}, {name + u'2', b}});
+    c.equalOrBetween(column, name, first, second, false);
 }
 
 // The file's range rule: as the list's, and the second alone "up to".
 void exportRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
                  const QString &second)
 {
-    const QString a = trimmed(first), b = trimmed(second);
-    if (a.isEmpty() && !b.isEmpty())
-        c.add(column + u" <= :"_s + name + u'2', {{name + u'2', b}});
-    else
-        listRange(c, column, name, a, b);
+    c.equalOrBetween(column, name, first, second, true);
 }
 
 output::ReportConditions itemConditions(const MutasiGDFilter &f, const QString &line, const QString &item)
@@ -86,30 +77,6 @@ output::ReportConditions headerConditions(const MutasiGDFilter &f)
     c.equalIfGiven(u"m.KodeGDAsal"_s, u"GdAsal"_s, trimmed(f.gudangAsal));
     c.equalIfGiven(u"m.KodeGDTujuan"_s, u"GdTujuan"_s, trimmed(f.gudangTujuan));
     return c;
-}
-
-QString exportValue(const QVariant &value, db::FieldType type)
-{
-    if (value.isNull())
-        return {};
-    switch (type) {
-    case db::FieldType::Date:
-    case db::FieldType::DateTime: {
-        const QDate d = db::values::toDate(value);
-        return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
-    }
-    case db::FieldType::Integer:
-        return QString::number(db::values::toInteger(value));
-    case db::FieldType::Float:
-    case db::FieldType::Currency: {
-        const double v = db::values::toFloat(value);
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-            return QString::number(qint64(v));
-        return app::FloatToStrDot(v).replace(u'.', u',');
-    }
-    default:
-        return db::values::toString(value);
-    }
 }
 
 } // namespace
@@ -178,33 +145,9 @@ QStringList mutasiExportFields()
 
 QString mutasiExportText(db::Dataset &rows, const QString &fieldList)
 {
-    QStringList fields;
-    if (fieldList.trimmed().isEmpty()) {
-        fields = mutasiExportFields();
-    } else {
-        for (const QString &f : fieldList.split(u','))
-            if (!f.trimmed().isEmpty())
-                fields << f.trimmed();
-    }
-    const QString first = mutasiExportFields().first();
-    const auto join = [&](const std::function<QString(const QString &)> &value) {
-        QString line;
-        for (const QString &f : fields) {
-            if (f.compare(first, Qt::CaseInsensitive) != 0)
-                line += u'#';
-            line += value(f);
-        }
-        return line;
-    };
-    QStringList out{u"sep=#"_s, join([](const QString &f) { return f; })};
-    for (rows.first(); !rows.eof(); rows.next())
-        out << join([&](const QString &f) {
-            const int i = rows.fieldIndex(f);
-            if (i < 0)
-                throw db::Error::usage(u"Field "_s + f + u" tidak ada"_s);
-            return exportValue(rows.currentValue(i), rows.fieldType(i));
-        });
-    return out.join(u"\r\n"_s) + u"\r\n"_s;
+    const QStringList all = mutasiExportFields();
+    const QStringList named = output::fieldListNames(fieldList);
+    return output::hashFileText(rows, named.isEmpty() ? all : named, all.first());
 }
 
 TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)

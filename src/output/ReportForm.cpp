@@ -58,6 +58,22 @@ ReportConditions &ReportConditions::likeOrBetween(const QString &column, const Q
     return add(column + u" between :"_s + n1 + u" and :"_s + n2, {{n1, a}, {n2, b}});
 }
 
+ReportConditions &ReportConditions::equalOrBetween(const QString &column, const QString &name, const QString &first,
+                                                   const QString &second, bool secondAloneIsUpTo)
+{
+    const QString a = first.trimmed();
+    const QString b = second.trimmed();
+    const QString n1 = name + u'1';
+    const QString n2 = name + u'2';
+    if (!a.isEmpty() && !b.isEmpty())
+        return add(column + u" between :"_s + n1 + u" and :"_s + n2, {{n1, a}, {n2, b}});
+    if (!a.isEmpty())
+        return add(column + u" = :"_s + n1, {{n1, a}});
+    if (!b.isEmpty() && secondAloneIsUpTo)
+        return add(column + u" <= :"_s + n2, {{n2, b}});
+    return *this;
+}
+
 ReportConditions &ReportConditions::equalIfGiven(const QString &column, const QString &name, const QString &value)
 {
     if (value.isEmpty())

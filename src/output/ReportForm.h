@@ -72,6 +72,12 @@ struct ReportConditions {
     // :<name>2`, the second alone or neither gives nothing. Texts are trimmed.
     ReportConditions &likeOrBetween(const QString &column, const QString &name, const QString &first,
                                     const QString &second);
+    // Two boxes over one column, compared exactly: both give `column between
+    // :<name>1 and :<name>2`, the first alone `column = :<name>1`, the second
+    // alone `column <= :<name>2` with `secondAloneIsUpTo`, else nothing.
+    // Texts are trimmed.
+    ReportConditions &equalOrBetween(const QString &column, const QString &name, const QString &first,
+                                     const QString &second, bool secondAloneIsUpTo);
     // `column = :<name>` when the value is not empty.
     ReportConditions &equalIfGiven(const QString &column, const QString &name, const QString &value);
     // `column like :<name>` when the value is not empty (as typed, no wildcards added).

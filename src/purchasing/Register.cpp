@@ -3,6 +3,8 @@
 #include "app/FormRegistry.h"
 #include "purchasing/KartuHutang.h"
 #include "purchasing/LapBayarBeli.h"
+#include "purchasing/LapBeli.h"
+#include "purchasing/LapPO.h"
 #include "purchasing/LapReturBeli.h"
 #include "purchasing/PosisiHutang.h"
 #include "purchasing/TransBayarBeliNew.h"
@@ -28,6 +30,9 @@ void registerForms()
     app::FormRegistry::addChild<TFUmurHutang>(u"TFUmurHutang"_s);
     app::FormRegistry::addChild<TFTransBayarBeliNew>(u"TFTransBayarBeliNew"_s);
     app::FormRegistry::addChild<TFTransReturBeli>(u"TFTransReturBeli"_s);
+    app::FormRegistry::addChild<TFBrowsePembelian>(u"TFBrowsePembelian"_s);
+    app::FormRegistry::addChild<TfLapPO>(u"TfLapPO"_s);
+    app::FormRegistry::addChild<TfLapPONota>(u"TfLapPONota"_s);
 }
 
 } // namespace purchasing

@@ -1,0 +1,479 @@
+#include "purchasing/LapBeli.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGolongan.h"
+#include "masterdata/ListSupplier.h"
+#include "output/HashFile.h"
+#include "platform/Error.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+#include "purchasing/ListPembelian.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+bool given(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+bool mutasiGiven(const PurchaseReportFilter &f)
+{
+    return given(f.mutasi) && f.mutasi.trimmed() != u"Semua";
+}
+
+// The item group and item code of a line `d` with its item `b`.
+output::ReportConditions itemConditions(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c;
+    c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
+    c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
+    return c;
+}
+
+// The purchase `m` with its supplier `s`.
+output::ReportConditions purchaseConditions(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c;
+    c.add(u"m.TransBeli = :TransBeli"_s, {{u"TransBeli"_s, u"BT"_s}});
+    // Item, warehouse, branch-transfer and delivery-note filters select the
+    // purchases through their lines: one without lines is not listed then.
+    if (given(f.golongan1) || given(f.barang1) || given(f.gudang) || mutasiGiven(f) || given(f.nosj1)) {
+        output::ReportConditions lines = itemConditions(f);
+        if (given(f.gudang))
+            lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang.trimmed() == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
+        c.add(u"EXISTS (SELECT 1 FROM tr_beli_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+              " WHERE d.NoBeli = m.NoBeli"_s
+                  + lines.sql + u')',
+              lines.values);
+        c.likeOrBetween(u"m.NoSJ"_s, u"NoSJ"_s, f.nosj1, f.nosj2);
+    }
+    const QString batal = output::triStateClause(f.batal, u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s);
+    if (!batal.isEmpty())
+        c.add(batal);
+    c.equalIfGiven(u"m.IsTransPPN"_s, u"PPN"_s, f.ppn);
+    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s);
+    if (!lunas.isEmpty())
+        c.add(lunas);
+    c.likeOrBetween(u"m.NoBeli"_s, u"Nomor"_s, f.nomor1, f.nomor2);
+    c.likeOrBetween(u"m.KodeSupp"_s, u"Supp"_s, f.supplier1, f.supplier2);
+    if (mutasiGiven(f))
+        c.equalIfGiven(u"s.SupplierMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
+    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglBeli"_s, f.tgl1, f.tgl2));
+    return c;
+}
+
+// The lines shown: the division always, the item conditions with "Filter (Detail)".
+output::ReportConditions lineConditions(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = itemConditions(f);
+    c.equalIfGiven(u"b.DivisiBrg"_s, u"Divisi"_s, f.divisi.trimmed());
+    return c;
+}
+
+const QString kLines = QStringLiteral(
+    "SELECT d.IDBeli, d.TransBeli, d.NoBeli, d.ItemBeli, d.NoPO, d.ItemPO, d.KodeBrg, d.KodeGd, d.NamaBrg, d.Jml,"
+    " d.Satuan, d.Konv, d.Harga, d.Disc, d.total,"
+    " IFNULL((SELECT SUM(r.Jml) FROM tr_retbeli_d r WHERE r.NoBeli = d.NoBeli AND r.KodeBrg = d.KodeBrg), 0)"
+    " AS Diretur, d.JmlTitip, d.hargajual, d.UIDMutasi, d.ItemMutasi"
+    " FROM tr_beli_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg");
+
+} // namespace
+
+output::ReportConditions purchaseReportStatement(const PurchaseReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = purchaseConditions(f);
+    // A period is read through the date index, not the key (whose order the
+    // server would rather keep, reading every purchase of the code).
+    c.sql = u"SELECT * FROM (SELECT m.*, s.NamaSupp AS namasupps, ROUND(m.Nilai * 100 / 103) AS TotSebelumPPN"
+            " FROM tr_beli_m m"_s
+        + (f.tgl1.isValid() ? u" USE INDEX (ix_tr_beli_m_tgl)"_s : QString())
+        + u" JOIN tm_supplier s ON s.KodeSupp = m.KodeSupp WHERE TRUE"_s + c.sql + u") x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions purchaseReportLineStatement(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c = lineConditions(f);
+    c.sql = kLines + u" WHERE d.NoBeli = :NoBeli"_s + c.sql + u" ORDER BY d.ItemBeli"_s;
+    return c;
+}
+
+output::ReportConditions purchaseReportAllLinesStatement(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c = purchaseConditions(f);
+    const output::ReportConditions lines = lineConditions(f);
+    c.sql = kLines
+        + u" WHERE d.NoBeli IN (SELECT m.NoBeli FROM tr_beli_m m JOIN tm_supplier s ON s.KodeSupp = m.KodeSupp"
+          " WHERE TRUE"_s
+        + c.sql + u')' + lines.sql + u" ORDER BY d.NoBeli, d.ItemBeli"_s;
+    c.values.insert(lines.values);
+    return c;
+}
+
+output::ReportConditions purchaseExportStatement(const PurchaseReportFilter &f)
+{
+    output::ReportConditions c;
+    c.equalIfGiven(u"b.DivisiBrg"_s, u"Divisi"_s, f.divisi.trimmed());
+    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglBeli"_s, f.tgl1, f.tgl2));
+    c.equalOrBetween(u"m.NoBeli"_s, u"Nomor"_s, f.nomor1, f.nomor2, true);
+    c.equalOrBetween(u"m.KodeSupp"_s, u"Supp"_s, f.supplier1, f.supplier2, false);
+    c.equalOrBetween(u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2, true);
+    c.equalOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2, true);
+    c.sql = u"SELECT m.TglBeli, m.NoBeli, m.KodeSupp, m.NamaSupp, m.Keterangan, m.NoSJ, m.TglJT, m.DiscRp,"
+            " m.Tambahan, m.KetTambahan, m.PPN, m.Nilai, m.Sisa, d.ItemBeli, d.NoPO, d.ItemPO, d.KodeBrg, d.KodeGd,"
+            " d.NamaBrg, d.Harga, d.Disc, d.Jml, d.JmlTitip, d.Satuan, d.Konv, d.Diretur, d.total,"
+            " (IFNULL(d.Harga, 0) - IFNULL(d.Disc, 0)) * IFNULL(d.Jml, 0) AS TotalHarga"
+            " FROM tr_beli_d d JOIN tr_beli_m m ON m.NoBeli = d.NoBeli"
+            " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"
+            " WHERE TRUE"_s
+        + c.sql + u" ORDER BY m.TglBeli, m.NoBeli, d.ItemBeli"_s;
+    return c;
+}
+
+const QStringList &purchaseExportFields()
+{
+    static const QStringList fields{
+        u"TglBeli"_s, u"NoBeli"_s,    u"KodeSupp"_s, u"NamaSupp"_s, u"Keterangan"_s, u"NoSJ"_s,       u"TglJT"_s,
+        u"DiscRp"_s,  u"Tambahan"_s,  u"KetTambahan"_s, u"PPN"_s,   u"Nilai"_s,      u"Sisa"_s,       u"ItemBeli"_s,
+        u"NoPO"_s,    u"ItemPO"_s,    u"KodeBrg"_s,  u"KodeGd"_s,   u"NamaBrg"_s,    u"Harga"_s,      u"Disc"_s,
+        u"Jml"_s,     u"JmlTitip"_s,  u"Satuan"_s,   u"Konv"_s,     u"Diretur"_s,    u"total"_s,      u"TotalHarga"_s,
+    };
+    return fields;
+}
+
+QString purchaseExportText(db::Dataset &rows, const QString &fieldList)
+{
+    const QStringList &all = purchaseExportFields();
+    const QStringList named = output::fieldListNames(fieldList);
+    QStringList fields;
+    if (named.isEmpty())
+        fields = all;
+    else
+        for (const QString &f : all)
+            if (named.contains(f, Qt::CaseInsensitive))
+                fields << f;
+    return output::hashFileText(rows, fields, all.first());
+}
+
+// --- the form ---------------------------------------------------------------------
+
+TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
+    : output::ReportForm(parent, u"FBrowsePembelian"_s, u"Laporan Pembelian"_s, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+{
+    // The dates start empty: a first display lists every purchase.
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+
+    dbTrans = addEntry(u"dbTrans"_s, 3);
+    dbTrans->setText(u"BT"_s);
+    dbTrans->setEnabled(false);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
+    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
+    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
+    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, which] { pick(target, which); });
+    };
+    const auto combo = [this](const QString &name) {
+        auto *b = ui::make<QComboBox>(this, name);
+        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return b;
+    };
+    dbNoSJ1 = combo(u"dbNoSJ1"_s);
+    dbNoSJ2 = combo(u"dbNoSJ2"_s);
+    {
+        QStringList notes{QString()};
+        db::Query q(app::Dmodul->dbMydac, u"SELECT DISTINCT NoSJ FROM tr_beli_m WHERE IFNULL(NoSJ, '') <> ''"
+                                          " ORDER BY NoSJ"_s);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            notes << q.field(u"NoSJ"_s).asString();
+        for (QComboBox *b : {dbNoSJ1, dbNoSJ2}) {
+            b->setEditable(true);
+            b->setInsertPolicy(QComboBox::NoInsert);
+            b->addItems(notes);
+        }
+    }
+    dbKodeGD = combo(u"dbKodeGD"_s);
+    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    dbKodeGD->setVisible(qdz);
+    lblGudang->setVisible(qdz);
+    dbDivisiJual = combo(u"dbDivisiJual"_s);
+    dbDivisiJual->addItem(QString());
+    {
+        db::Query q(app::Dmodul->dbMydac,
+                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
+    }
+    dbMutasi = combo(u"dbMutasi"_s);
+    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
+    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
+    rbPPN->setText(u"PPN"_s);
+    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
+    rbNonPPN->setText(u"Non PPN"_s);
+    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
+    rbSemua->setText(u"Semua"_s);
+    rbSemua->setChecked(true);
+    dbLunas = output::triStateBox(this, u"Sudah Lunas"_s, u"dbLunas"_s, Qt::PartiallyChecked);
+    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    m_summary = addReport({820, u"LapPembelianSummary"_s, u"LapPembelianSummary"_s, &QMaster, true});
+    output::ReportForm::Report detail{821, u"LapPembelianDetail"_s, u"LapPembelianDetail"_s, nullptr, true};
+    detail.exporter = [this] { exportMasterDetail(); };
+    m_detail = addReport(detail);
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    btnExport = ui::button(this, u"Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns({
+        {u"TransBeli"_s, u"Trans"_s, 6},
+        {u"NoBeli"_s, u"No Beli"_s, 13},
+        {u"TglBeli"_s, u"Tgl Beli"_s, 12, u"dd/mm/yyyy"_s},
+        {u"NoSJ"_s, u"No Nota"_s, 14},
+        ui::Column(u"KodeSupp"_s, u"Kode"_s, 9).grouped(u"Supplier"_s),
+        ui::Column(u"namasupps"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
+        {u"PPN"_s, u"PPN"_s, 6, u"#,##0.00"_s},
+        {u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s},
+        {u"Sisa"_s, u"Sisa"_s, 15, u"#,##0.00"_s},
+        {u"TglJT"_s, u"TglJT"_s, 12, u"dd/mm/yyyy"_s},
+        {u"Keterangan"_s, u"Keterangan"_s, 25},
+        {u"TotSebelumPPN"_s, u"TotatlSebelumPPN"_s, 18, u"#,##0.00"_s},
+    });
+    makeSortable(dbgMaster, edSearch, u"NoBeli"_s);
+    dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns({
+        {u"ItemBeli"_s, u"Item"_s, 5},
+        ui::Column(u"NoPO"_s, u"No"_s, 11).grouped(u"PO"_s),
+        ui::Column(u"ItemPO"_s, u"Item"_s, 4).grouped(u"PO"_s),
+        {u"KodeBrg"_s, u"Kode Brg"_s, 14},
+        {u"NamaBrg"_s, u"Nama Barang"_s, 36},
+        {u"KodeGd"_s, u"Kode Gudang"_s, 12},
+        {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
+        {u"Disc"_s, u"Disc"_s, 8, u"#,##0.00"_s},
+        {u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.00"_s},
+        {u"Satuan"_s, u"Satuan"_s, 6},
+        {u"total"_s, u"Total"_s, 14, u"#,##0.00"_s},
+        {u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s},
+    });
+
+    auto *ppn = new QHBoxLayout;
+    ppn->addWidget(rbPPN);
+    ppn->addWidget(rbNonPPN);
+    ppn->addWidget(rbSemua);
+    auto *ppnBox = new QWidget(this);
+    ppnBox->setLayout(ppn);
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
+                          drop(dbNomer2, 3)})
+        .row(u"Supplier"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
+                             drop(dbSupplier2, 0)})
+        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
+                                 drop(dbGolongan2, 1)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 2)})
+        .row(u"No. Nota"_s, {dbNoSJ1, new QLabel(u"s/d"_s, this), dbNoSJ2})
+        .row(u"Divisi"_s, {dbDivisiJual, new QLabel(u"Mutasi Cabang"_s, this), dbMutasi, lblGudang, dbKodeGD})
+        .row({ppnBox, dbLunas, DBBatal, dbFilter})
+        .row(u"Search"_s, {edSearch, btnExport});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+TFBrowsePembelian::~TFBrowsePembelian()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+PurchaseReportFilter TFBrowsePembelian::filter() const
+{
+    PurchaseReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.nomor1 = dbNomer1->text();
+    f.nomor2 = dbNomer2->text();
+    f.supplier1 = dbSupplier1->text();
+    f.supplier2 = dbSupplier2->text();
+    f.golongan1 = dbGolongan1->text();
+    f.golongan2 = dbGolongan2->text();
+    f.barang1 = dbKodeBarang1->text();
+    f.barang2 = dbKodeBarang2->text();
+    f.nosj1 = dbNoSJ1->currentText();
+    f.nosj2 = dbNoSJ2->currentText();
+    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
+    f.divisi = dbDivisiJual->currentText();
+    f.ppn = rbPPN->isChecked() ? u"Ya"_s : rbNonPPN->isChecked() ? u"Tidak"_s : QString();
+    f.mutasi = dbMutasi->currentText();
+    f.lunas = dbLunas->checkState();
+    f.batal = DBBatal->checkState();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+void TFBrowsePembelian::titleClicked(const QString &field)
+{
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortDescending = !m_sortDescending;
+    else
+        m_sortField = field;
+    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    if (isDisplayed())
+        openMaster();
+}
+
+void TFBrowsePembelian::openResults()
+{
+    m_shown = filter();
+    // Every display lists ascending by the current sort column.
+    m_sortDescending = false;
+    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    openMaster();
+}
+
+void TFBrowsePembelian::openMaster()
+{
+    const QString order = db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : QString());
+    const output::ReportConditions s = purchaseReportStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void TFBrowsePembelian::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void TFBrowsePembelian::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = purchaseReportLineStatement(m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    QDetail.bind(u"NoBeli"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoBeli"_s).asString() : QString());
+    QDetail.open();
+}
+
+void TFBrowsePembelian::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == m_detail) {
+        const output::ReportConditions s = purchaseReportAllLinesStatement(m_shown);
+        QAllLines.close();
+        QAllLines.setSql(s.sql);
+        s.bindTo(QAllLines);
+        QAllLines.open();
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString TFBrowsePembelian::periodText(const QDate &from, const QDate &to) const
+{
+    return output::periodRangeCaption(from, to);
+}
+
+void TFBrowsePembelian::exportMasterDetail()
+{
+    ReportForm::exportMasterDetail(QMaster, purchaseReportLineStatement(m_shown), {u"NoBeli"_s});
+}
+
+void TFBrowsePembelian::btnExportClick()
+{
+    QString path = ui::Dialogs::saveFileName(u"Export Excel"_s, {}, u"CSV Comma Delimited File (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".csv"_s, Qt::CaseInsensitive))
+        path += u".csv"_s;
+    const output::ReportConditions s = purchaseExportStatement(filter());
+    db::Query rows(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(rows);
+    rows.open();
+    const QString text = purchaseExportText(rows, app::FUtama ? app::FUtama->LapBeliExportField : QString());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);
+    file.write(text.toUtf8());
+}
+
+void TFBrowsePembelian::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistSupplier list(this);
+        list.showModal();
+        if (!list.KodeSupp.isEmpty())
+            target->setText(list.KodeSupp);
+    } else if (which == 1) {
+        masterdata::TFlistGolongan list(this);
+        list.showModal();
+        if (!list.KodeGol.isEmpty())
+            target->setText(list.KodeGol);
+    } else if (which == 2) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else {
+        TFlistPembelian list(this);
+        list.showModal();
+        if (!list.NoBeliTerpilih.isEmpty())
+            target->setText(list.NoBeliTerpilih);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace purchasing

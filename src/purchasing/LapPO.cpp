@@ -1,0 +1,443 @@
+#include "purchasing/LapPO.h"
+
+#include "app/Dmodul.h"
+#include "app/DocumentScript.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListSupplier.h"
+#include "purchasing/ListPurchaseOrder.h"
+#include "purchasing/PurchaseOrderScript.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+// The ordering company and its own number, on the order `b`: the only
+// filters of the item report's lines.
+output::ReportConditions companyConditions(const PurchaseOrderReportFilter &f)
+{
+    output::ReportConditions c;
+    c.equalIfGiven(u"b.CabangPO"_s, u"Cabang"_s, f.cabang.trimmed());
+    if (!f.nomorPO.trimmed().isEmpty())
+        c.add(u"b.NomorPO LIKE CONCAT('%', :NomorPO, '%')"_s, {{u"NomorPO"_s, f.nomorPO.trimmed()}});
+    return c;
+}
+
+// The filters of the upper grid, on the line `a` (item report) or the order
+// `b` (per-order report).
+output::ReportConditions upperConditions(const PurchaseOrderReportFilter &f, PurchaseOrderReport::Kind kind)
+{
+    const bool perItem = kind == PurchaseOrderReport::Kind::PerItem;
+    output::ReportConditions c =
+        output::periodConditions(output::PeriodRule::Required, u"b.TglPO"_s, f.tgl1, f.tgl2);
+    if (f.sisa)
+        c.add(perItem ? u"a.SisaPO > 0"_s : u"b.SisaPO > 0"_s);
+    c.equalOrBetween(perItem ? u"a.NoPO"_s : u"b.NoPO"_s, u"Nomor"_s, f.nomor1, f.nomor2, true);
+    c.equalOrBetween(u"b.KodeSupp"_s, u"Supp"_s, f.supplier1, f.supplier2, true);
+    if (perItem) {
+        c.equalOrBetween(u"a.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2, true);
+    } else if (!f.barang1.trimmed().isEmpty() || !f.barang2.trimmed().isEmpty()) {
+        output::ReportConditions items;
+        items.equalOrBetween(u"a.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2, true);
+        c.add(u"EXISTS (SELECT 1 FROM tr_pobeli_d a WHERE a.NoPO = b.NoPO"_s + items.sql + u')', items.values);
+    }
+    c.append(companyConditions(f));
+    return c;
+}
+
+const QString kItemLines = QStringLiteral(
+    "SELECT a.*, b.TglPO, b.KodeSupp, b.CabangPO, b.NomorPO, b.TglRealisasi, b.Nilai, c.NamaSupp,"
+    " IFNULL(a.Jml, 0) * IFNULL(a.Konv, 1) AS JmlPO, IFNULL(a.SisaPO, 0) * IFNULL(a.Harga, 0) AS NilaiSisaPO"
+    " FROM tr_pobeli_d a JOIN tr_pobeli_m b ON b.NoPO = a.NoPO LEFT JOIN tm_supplier c ON c.KodeSupp = b.KodeSupp");
+
+} // namespace
+
+const QStringList &purchaseOrderReportCabangList()
+{
+    static const QStringList list{u"Q7V"_s, u"JQT"_s, u"UZT"_s, u"WUJ"_s, u"JQT Ventok"_s, u"UZT Ventok"_s};
+    return list;
+}
+
+output::ReportConditions purchaseOrderItemStatement(const PurchaseOrderReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = upperConditions(f, PurchaseOrderReport::Kind::PerItem);
+    c.sql = u"SELECT * FROM (SELECT a.KodeBrg, MIN(a.NamaBrg) AS NamaBrg, SUM(IFNULL(a.Jml, 0)) AS TotalJumlahPO,"
+            " SUM(IFNULL(a.Diterima, 0)) AS TotalDiterima, SUM(IFNULL(a.SisaPO, 0)) AS SisaTotalPO,"
+            " SUM(IFNULL(a.Total, 0)) AS TotalNilaiPO"
+            " FROM tr_pobeli_d a JOIN tr_pobeli_m b ON b.NoPO = a.NoPO WHERE TRUE"_s
+        + c.sql + u" GROUP BY a.KodeBrg) x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions purchaseOrderItemLineStatement(const PurchaseOrderReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = companyConditions(f);
+    c.sql = u"SELECT * FROM ("_s + kItemLines + u" WHERE a.KodeBrg = :KodeBrg"_s + c.sql + u") x ORDER BY "_s
+        + orderBy;
+    return c;
+}
+
+output::ReportConditions purchaseOrderItemAllLinesStatement(const PurchaseOrderReportFilter &f)
+{
+    const output::ReportConditions items = upperConditions(f, PurchaseOrderReport::Kind::PerItem);
+    output::ReportConditions c = companyConditions(f);
+    c.sql = kItemLines
+        + u" WHERE a.KodeBrg IN (SELECT a.KodeBrg FROM tr_pobeli_d a JOIN tr_pobeli_m b ON b.NoPO = a.NoPO"
+          " WHERE TRUE"_s
+        + items.sql + u')' + c.sql + u" ORDER BY a.KodeBrg, a.NoPO, a.ItemPO"_s;
+    c.values.insert(items.values);
+    return c;
+}
+
+output::ReportConditions purchaseOrderStatement(const PurchaseOrderReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = upperConditions(f, PurchaseOrderReport::Kind::PerOrder);
+    c.sql = u"SELECT * FROM (SELECT b.*, c.NamaSupp FROM tr_pobeli_m b"
+            " LEFT JOIN tm_supplier c ON c.KodeSupp = b.KodeSupp WHERE TRUE"_s
+        + c.sql + u") x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions purchaseOrderLineStatement(const QString &orderBy)
+{
+    output::ReportConditions c;
+    c.sql = u"SELECT * FROM (SELECT a.* FROM tr_pobeli_d a WHERE a.NoPO = :NoPO) x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions purchaseOrderAllLinesStatement(const PurchaseOrderReportFilter &f)
+{
+    output::ReportConditions c = upperConditions(f, PurchaseOrderReport::Kind::PerOrder);
+    c.sql = u"SELECT a.* FROM tr_pobeli_d a WHERE a.NoPO IN (SELECT b.NoPO FROM tr_pobeli_m b WHERE TRUE"_s + c.sql
+        + u") ORDER BY a.NoPO, a.ItemPO"_s;
+    return c;
+}
+
+bool mayDeletePurchaseOrderFromReport(const QString &hakAkses)
+{
+    return hakAkses == u"01" || hakAkses == u"16";
+}
+
+void buildReportDeleteScript(app::DocumentScript &script, const QString &noPO)
+{
+    buildDeleteScript(script, noPO);
+    script.audit(u"Transaksi Hapus Purchase Order (NoPO="_s + noPO + u')', false);
+}
+
+// --- the form ---------------------------------------------------------------------
+
+PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
+    : output::ReportForm(parent, kind == Kind::PerItem ? u"fLapPO"_s : u"fLapPONota"_s,
+                         kind == Kind::PerItem ? u"Laporan Purchase Order"_s : u"Laporan Purchase Order Per Nota"_s,
+                         output::PeriodRule::Required),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac),
+      m_kind(kind)
+{
+    const bool perItem = kind == Kind::PerItem;
+    m_masterSort = perItem ? u"KodeBrg"_s : u"NoPO"_s;
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+
+    cbSisa = ui::make<QCheckBox>(this, u"cbSisa"_s);
+    cbSisa->setText(u"Sisa PO > 0"_s);
+    cbSisa->setChecked(true);
+    dbNomor1 = addEntry(u"dbNomor1"_s, 12);
+    dbNomor2 = addEntry(u"dbNomor2"_s, 12);
+    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
+    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
+    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
+    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
+    dbCabang = ui::make<QComboBox>(this, u"dbCabang"_s);
+    dbCabang->addItem(QString());
+    dbCabang->addItems(purchaseOrderReportCabangList());
+    dbCabang->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    dbNomorPO = addEntry(u"dbNomorPO"_s, 20);
+    const auto drop = [this](QLineEdit *target, int which) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, which] { pick(target, which); });
+    };
+
+    // Built-in layouts only: no "Template" rows, no files.
+    // Both summaries list orders (the item report: the current item's order
+    // lines, each with its order's value) in the same columns.
+    m_summary = addReport({0, QString(), u"LapPOBeliSummary"_s, &QMaster, true});
+    output::ReportForm::Report detail{0, QString(), perItem ? u"LapPOBeliItemDetail"_s : u"LapPOBeliDetail"_s,
+                                      nullptr, true};
+    detail.exporter = [this] { exportMasterDetail(); };
+    m_detail = addReport(detail);
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+    if (!perItem)
+        btnHapus = ui::button(this, u"&Hapus Per No PO"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    if (perItem)
+        dbgMaster->setColumns({
+            {u"KodeBrg"_s, u"KodeBrg"_s, 16},
+            {u"NamaBrg"_s, u"NamaBrg"_s, 40},
+            {u"TotalJumlahPO"_s, u"Total Jumlah PO"_s, 16, u"#,##0.##"_s},
+            {u"TotalNilaiPO"_s, u"Total Nilai PO"_s, 17, u"#,##0.00"_s},
+            {u"TotalDiterima"_s, u"Total Diterima"_s, 15, u"#,##0.##"_s},
+            {u"SisaTotalPO"_s, u"Total Sisa PO"_s, 15, u"#,##0.##"_s},
+        });
+    else
+        dbgMaster->setColumns({
+            {u"NoPO"_s, u"NoPO"_s, 15},
+            {u"TglPO"_s, u"TglPO"_s, 12, u"dd/mm/yyyy"_s},
+            {u"KodeSupp"_s, u"KodeSupp"_s, 10},
+            {u"NamaSupp"_s, u"Nama Supplier"_s, 30},
+            {u"PPNRps"_s, u"PPN"_s, 12, u"#,##0.00"_s},
+            {u"Nilai"_s, u"Nilai"_s, 15, u"#,##0.00"_s},
+            {u"Keterangan"_s, u"Keterangan"_s, 25},
+            {u"TotalPODipesan"_s, u"TotalPODipesan"_s, 16, u"#,##0.##"_s},
+            {u"TotalPODiterima"_s, u"TotalPODiterima"_s, 16, u"#,##0.##"_s},
+            {u"SisaPO"_s, u"SisaPO"_s, 10, u"#,##0.##"_s},
+            {u"POSelesai"_s, u"POSelesai"_s, 10},
+            {u"CabangPO"_s, u"CabangPO"_s, 10},
+            {u"NomorPO"_s, u"NomorPO"_s, 16},
+            {u"TglRealisasi"_s, u"TglRealisasi"_s, 13, u"dd/mm/yyyy"_s},
+        });
+    dbgMaster->setTitleSorting(true);
+    dbgMaster->setSortHandler([this](const QString &field) { titleClicked(true, field); });
+    dbgMaster->setSortState(m_masterSort, false);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    if (perItem)
+        dbgDetail->setColumns({
+            {u"NomorPO"_s, u"NomorPO Cabang"_s, 17},
+            {u"TglRealisasi"_s, u"TglRealisasi"_s, 13, u"dd/mm/yyyy"_s},
+            {u"CabangPO"_s, u"CabangPO"_s, 10},
+            {u"NoPO"_s, u"No. PO"_s, 15},
+            {u"ItemPO"_s, u"No Urut"_s, 8},
+            {u"TglPO"_s, u"TglPO"_s, 12, u"dd/mm/yyyy"_s},
+            {u"KodeSupp"_s, u"Kode Supplier"_s, 14},
+            {u"NamaSupp"_s, u"Nama Supplier"_s, 30},
+            {u"JmlPO"_s, u"JmlPO"_s, 10, u"#,##0.##"_s},
+            {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
+            {u"Total"_s, u"Nilai PO"_s, 15, u"#,##0.00"_s},
+            {u"Diterima"_s, u"Diterima"_s, 10, u"#,##0.##"_s},
+            {u"SisaPO"_s, u"SisaPO"_s, 10, u"#,##0.##"_s},
+            {u"NilaiSisaPO"_s, u"NilaiSisaPO"_s, 15, u"#,##0.00"_s},
+        });
+    else
+        dbgDetail->setColumns({
+            {u"NoPO"_s, u"NoPO"_s, 15},
+            {u"ItemPO"_s, u"ItemPO"_s, 7},
+            {u"KodeBrg"_s, u"KodeBrg"_s, 16},
+            {u"NamaBrg"_s, u"NamaBrg"_s, 40},
+            {u"Harga"_s, u"Harga"_s, 12, u"#,##0.00"_s},
+            {u"Disc"_s, u"Disc"_s, 8, u"#,##0.##"_s},
+            {u"Jml"_s, u"Jml"_s, 10, u"#,##0.##"_s},
+            {u"Satuan"_s, u"Satuan"_s, 7},
+            {u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s},
+            {u"Diterima"_s, u"Diterima"_s, 10, u"#,##0.##"_s},
+            {u"SisaPO"_s, u"SisaPO"_s, 10, u"#,##0.##"_s},
+        });
+    dbgDetail->setTitleSorting(true);
+    dbgDetail->setSortHandler([this](const QString &field) { titleClicked(false, field); });
+    dbgDetail->setSortState(m_detailSort, false);
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir, cbSisa})
+        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
+        .row(u"Supplier"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
+                             drop(dbSupplier2, 0)})
+        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 1), new QLabel(u"s/d"_s, this), dbKodeBarang2,
+                                drop(dbKodeBarang2, 1)});
+    if (btnHapus)
+        filters.row(u"Cabang"_s, {dbCabang, new QLabel(u"No PO Cab."_s, this), dbNomorPO, btnHapus});
+    else
+        filters.row(u"Cabang"_s, {dbCabang, new QLabel(u"No PO Cab."_s, this), dbNomorPO});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+PurchaseOrderReport::~PurchaseOrderReport()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+PurchaseOrderReportFilter PurchaseOrderReport::filter() const
+{
+    PurchaseOrderReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.sisa = cbSisa->isChecked();
+    f.nomor1 = dbNomor1->text();
+    f.nomor2 = dbNomor2->text();
+    f.supplier1 = dbSupplier1->text();
+    f.supplier2 = dbSupplier2->text();
+    f.barang1 = dbKodeBarang1->text();
+    f.barang2 = dbKodeBarang2->text();
+    f.cabang = dbCabang->currentText();
+    f.nomorPO = dbNomorPO->text();
+    return f;
+}
+
+QString PurchaseOrderReport::masterKey() const
+{
+    return m_kind == Kind::PerItem ? u"KodeBrg"_s : u"NoPO"_s;
+}
+
+void PurchaseOrderReport::titleClicked(bool master, const QString &field)
+{
+    if (field.compare(u"Keterangan", Qt::CaseInsensitive) == 0)
+        return;
+    QString &sort = master ? m_masterSort : m_detailSort;
+    bool &desc = master ? m_masterDesc : m_detailDesc;
+    sort = field;
+    desc = !desc;
+    (master ? dbgMaster : dbgDetail)->setSortState(sort, desc);
+    if (!isDisplayed())
+        return;
+    if (master)
+        openMaster();
+    else
+        openDetail();
+}
+
+void PurchaseOrderReport::openResults()
+{
+    m_shown = filter();
+    openMaster();
+}
+
+void PurchaseOrderReport::openMaster()
+{
+    const QString order = db::quoteIdentifier(m_masterSort) + (m_masterDesc ? u" DESC"_s : QString());
+    const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemStatement(m_shown, order)
+                                                               : purchaseOrderStatement(m_shown, order);
+    QMaster.close();
+    QMaster.setSql(s.sql);
+    s.bindTo(QMaster);
+    QMaster.open();
+    openDetail();
+}
+
+void PurchaseOrderReport::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void PurchaseOrderReport::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const QString order = db::quoteIdentifier(m_detailSort) + (m_detailDesc ? u" DESC"_s : QString());
+    const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
+                                                               : purchaseOrderLineStatement(order);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    const QString key = masterKey();
+    QDetail.bind(key, QMaster.recNo() >= 0 ? QMaster.field(key).asString() : QString());
+    QDetail.open();
+}
+
+void PurchaseOrderReport::fillReportData(int report, report::Data &data) const
+{
+    if (report == m_summary) {
+        // The item report's summary lists the current item's order lines.
+        data.setPipeline(u"main"_s, m_kind == Kind::PerItem ? static_cast<const db::Dataset &>(QDetail)
+                                                             : static_cast<const db::Dataset &>(QMaster));
+        return;
+    }
+    data.setPipeline(u"main"_s, QMaster);
+    const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
+                                                               : purchaseOrderAllLinesStatement(m_shown);
+    QAllLines.close();
+    QAllLines.setSql(s.sql);
+    s.bindTo(QAllLines);
+    QAllLines.open();
+    data.setPipeline(u"lines"_s, QAllLines);
+}
+
+QString PurchaseOrderReport::periodText(const QDate &from, const QDate &to) const
+{
+    return output::periodRangeCaption(from, to);
+}
+
+void PurchaseOrderReport::exportMasterDetail()
+{
+    const QString order = u"NoPO"_s;
+    ReportForm::exportMasterDetail(QMaster,
+                                   m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
+                                                           : purchaseOrderLineStatement(order),
+                                   {masterKey()});
+}
+
+void PurchaseOrderReport::btnHapusClick()
+{
+    if (!app::Dmodul || !mayDeletePurchaseOrderFromReport(app::Dmodul->HakAkses))
+        return;
+    if (!QMaster.isActive() || QMaster.isEmpty())
+        return;
+    const QString number = QMaster.field(u"NoPO"_s).asString();
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Purchase Order, No PO : "_s + number + u"..?"_s, {},
+                              ui::Buttons::OkCancel))
+        return;
+    const app::ScriptEnvironment environment = app::ScriptEnvironment::current();
+    app::DocumentScript script = purchaseOrderScript(app::Dmodul->dbMydac, environment);
+    buildReportDeleteScript(script, number);
+    try {
+        script.run();
+    } catch (...) {
+        // The database's message reaches the user; the list shows what is stored.
+        ui::runGuarded([this] { btnDisplayClick(); });
+        throw;
+    }
+    ui::Dialogs::information(u"Proses hapus berhasil!"_s);
+    btnDisplayClick();
+}
+
+void PurchaseOrderReport::pick(QLineEdit *target, int which)
+{
+    if (which == 0) {
+        masterdata::TFlistSupplier list(this);
+        list.showModal();
+        if (!list.KodeSupp.isEmpty())
+            target->setText(list.KodeSupp);
+    } else if (which == 1) {
+        masterdata::TFlistBarang list(this);
+        list.showModal();
+        if (!list.KodeBrg.isEmpty())
+            target->setText(list.KodeBrg);
+    } else {
+        TFlistPurchaseOrder list(this);
+        list.showModal();
+        if (list.Dipilih && !list.NoPOTerpilih.isEmpty())
+            target->setText(list.NoPOTerpilih);
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace purchasing
