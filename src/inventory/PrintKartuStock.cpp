@@ -109,7 +109,6 @@ void TFPrintKartuStock::openResults()
     f.kodeGd = kodeGd();
     f.tgl1 = dtAwal->value();
     f.tgl2 = dtAkhir->value();
-    f.namaCabang = app::FUtama ? app::FUtama->NamaCabang : QString();
     f.sharedDatabase = app::Dmodul->sharedDatabase;
     const output::ReportConditions s = BuatSQLKartuStock(f);
     db::Query q(c);

@@ -27,7 +27,6 @@ struct KartuStockFilter {
     QString kodeBrg;      // required
     QString kodeGd;       // empty: every warehouse
     QDate tgl1, tgl2;     // each optional
-    QString namaCabang;   // this branch in the shared database
     QString sharedDatabase = QStringLiteral("dbmutasicabang");
 };
 
