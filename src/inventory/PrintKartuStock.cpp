@@ -129,9 +129,8 @@ void TFPrintKartuStock::openResults()
     } reattach{GridData, &dmdData};
     GridData->setDataset(nullptr);
     dmdData.clear();
-    fillCard(q, dmdData);
+    m_closing = fillCard(q, dmdData);
     GridData->setSortState(QString(), false);
-    m_closing = recomputeBalance(dmdData);
     if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
         dmdData.clear();
     dmdData.first();

@@ -225,7 +225,7 @@ void defineCardFields(db::MemTable &card)
 {
     card.clearFields();
     card.addField(u"KodeGd"_s, db::FieldType::String);
-    card.addField(u"Tanggal"_s, db::FieldType::DateTime);
+    card.addField(u"Tanggal"_s, db::FieldType::Date);
     card.addField(u"Kode"_s, db::FieldType::String);
     card.addField(u"NoBukti"_s, db::FieldType::String);
     card.addField(u"ItemBukti"_s, db::FieldType::Integer);
@@ -236,7 +236,7 @@ void defineCardFields(db::MemTable &card)
     card.addField(u"SaldoAwal"_s, db::FieldType::Currency);
 }
 
-void fillCard(db::Dataset &statement, db::MemTable &card)
+db::Currency fillCard(db::Dataset &statement, db::MemTable &card)
 {
     // (source column, card field) by index: a long card is read row by row
     const std::pair<const char16_t *, const char16_t *> columns[] = {
@@ -248,6 +248,10 @@ void fillCard(db::Dataset &statement, db::MemTable &card)
     for (const auto &[from, to] : columns)
         map.emplace_back(statement.fieldIndex(QString::fromUtf16(from)), card.fieldIndex(QString::fromUtf16(to)));
     const int kode = card.fieldIndex(u"Kode"_s);
+    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
+              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
+    // The running balance goes in with the row: one pass over a long card.
+    db::Currency balance;
     const int rows = statement.recordCount();
     for (int row = 0; row < rows; ++row) {
         card.append();
@@ -255,8 +259,12 @@ void fillCard(db::Dataset &statement, db::MemTable &card)
             const QVariant v = statement.cell(row, from);
             card.setCurrentValue(to, to == kode ? QVariant(v.toString().left(100)) : v);
         }
+        balance = balance + db::values::toCurrency(card.currentValue(awal))
+                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
+        card.setCurrentValue(saldo, QVariant::fromValue(balance));
         card.post();
     }
+    return balance;
 }
 
 db::Currency recomputeBalance(db::MemTable &card)
