@@ -197,10 +197,9 @@ int main(int argc, char **argv)
         const qint64 read = t.nsecsElapsed();
         db::MemTable table;
         inventory::defineCardFields(table);
-        inventory::fillCard(q, table);
+        inventory::fillCard(q, table);   // the running balance comes with the rows
         const qint64 fill = t.nsecsElapsed();
-        inventory::recomputeBalance(table);
-        const qint64 total = t.nsecsElapsed();
+        const qint64 total = fill;
         opened.add(read);
         filled.add(fill);
         card.add(total);

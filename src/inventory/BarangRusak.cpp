@@ -18,6 +18,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,9 +116,11 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
     ui::FieldGrid head;
-    head.row(u"Nomer *"_s, {lblKode, dbNoBuangGd, btnNoBuangGd, lblF1})
+    head.row({lblKode, dbNoBuangGd, btnNoBuangGd, lblF1})
         .row(u"Tanggal"_s, dbTglBuangGd)
         .row(u"Keterangan"_s, dbKeterangan);
+    // The caption shows and hides with the number box.
+    head.layout()->addWidget(lblNomer, 0, 0);
     auto *top = new QHBoxLayout;
     top->addLayout(head.layout());
     ui::FieldGrid gudang;
@@ -169,7 +172,7 @@ void TFBarangRusak::FormShow()
     if (!choices.empty())
         cbGudang->setCurrentIndex(0);
     const bool edit = editMode();
-    for (QWidget *w : std::initializer_list<QWidget *>{dbNoBuangGd, btnNoBuangGd, lblF1, lblKode})
+    for (QWidget *w : std::initializer_list<QWidget *>{dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer})
         w->setVisible(edit);
     dbTglBuangGd->setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
     clearDocument();

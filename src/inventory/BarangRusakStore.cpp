@@ -110,7 +110,10 @@ std::vector<app::JournalWriter::Line> barangRusakJournal(db::Currency total, con
 app::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
                                                         const QString &userName)
 {
-    return {kCode, number, date, u"Beban Atas Kerusakan Persediaan Barang No: BR-"_s + number, userName};
+    // The numbers drawn for this document carry the code already ("BR26000001");
+    // only a number without it gets the code in front.
+    const QString named = number.startsWith(kCode, Qt::CaseInsensitive) ? number : kCode + u'-' + number;
+    return {kCode, number, date, u"Beban Atas Kerusakan Persediaan Barang No: "_s + named, userName};
 }
 
 std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, const QString &number)

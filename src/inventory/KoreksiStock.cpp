@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,11 +119,13 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
     m_debetRow = new QHBoxLayout;
     m_kreditRow = new QHBoxLayout;
     ui::FieldGrid head;
-    head.row(u"Nomer *"_s, {dbNoKoreksi, btnNoKoreksi})
+    head.row({dbNoKoreksi, btnNoKoreksi})
         .row(u"Tanggal"_s, dbTglKoreksi)
         .row(u"Keterangan"_s, dbKeterangan)
         .row(u"Jenis"_s, cbJenis)
         .row(u"Kode GD"_s, cbGudang);
+    // The caption shows and hides with the number box.
+    head.layout()->addWidget(lblNomer, 0, 0);
     auto *accounts = new QVBoxLayout;
     auto *debet = new QHBoxLayout;
     debet->addWidget(lblDebet);
@@ -166,7 +169,10 @@ TFKoreksiStock::~TFKoreksiStock()
 
 bool TFKoreksiStock::editMode() const
 {
-    return mainFields().StatusKoreksi != u"BuatKoreksiStock";
+    // An open form keeps the mode it was shown with, whatever the menu asks later.
+    if (m_mode == Mode::Unset)
+        m_mode = mainFields().StatusKoreksi != u"BuatKoreksiStock" ? Mode::Edit : Mode::New;
+    return m_mode == Mode::Edit;
 }
 
 QString TFKoreksiStock::jenis() const

@@ -70,6 +70,8 @@ protected:
 
 private:
     bool editMode() const;
+    enum class Mode { Unset, New, Edit };
+    mutable Mode m_mode = Mode::Unset;
     QString jenis() const;
     KoreksiHeader header() const;
     std::vector<KoreksiLine> gridLines();

@@ -22,6 +22,7 @@
 
 #include <QGroupBox>
 #include <QDebug>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,9 +127,11 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
     ui::FieldGrid head;
-    head.row(u"Nomer *"_s, {dbNoPindah, btnNoPindah, lblF1})
+    head.row({dbNoPindah, btnNoPindah, lblF1})
         .row(u"Tanggal"_s, dbTglPindah)
         .row(u"Keterangan"_s, dbKeterangan);
+    // The caption shows and hides with the number box.
+    head.layout()->addWidget(lblNomer, 0, 0);
     ui::FieldGrid asal, tujuan;
     asal.row({cbGudangAsal, new QLabel(u"F2"_s, this)});
     tujuan.row({cbGudangTujuan, new QLabel(u"F3"_s, this)});
@@ -165,7 +168,10 @@ TFPindahGudang2::~TFPindahGudang2()
 
 bool TFPindahGudang2::editMode() const
 {
-    return mainFields().StatusMutasiGudang == u"Edit";
+    // The edit rules hold while the number box is shown: the mode the form was shown with.
+    if (m_mode == Mode::Unset)
+        m_mode = mainFields().StatusMutasiGudang == u"Edit" ? Mode::Edit : Mode::New;
+    return m_mode == Mode::Edit;
 }
 
 QString TFPindahGudang2::pcWarehouse() const

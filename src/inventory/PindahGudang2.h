@@ -61,6 +61,8 @@ protected:
 
 private:
     bool editMode() const;
+    enum class Mode { Unset, New, Edit };
+    mutable Mode m_mode = Mode::Unset;
     QString pcWarehouse() const;
     std::vector<PindahGudangLine> gridLines();
     void beforePost();

@@ -109,7 +109,6 @@ void TFPrintKartuStock::openResults()
     f.kodeGd = kodeGd();
     f.tgl1 = dtAwal->value();
     f.tgl2 = dtAkhir->value();
-    f.namaCabang = app::FUtama ? app::FUtama->NamaCabang : QString();
     f.sharedDatabase = app::Dmodul->sharedDatabase;
     const output::ReportConditions s = BuatSQLKartuStock(f);
     db::Query q(c);
@@ -130,9 +129,8 @@ void TFPrintKartuStock::openResults()
     } reattach{GridData, &dmdData};
     GridData->setDataset(nullptr);
     dmdData.clear();
-    fillCard(q, dmdData);
+    m_closing = fillCard(q, dmdData);
     GridData->setSortState(QString(), false);
-    m_closing = recomputeBalance(dmdData);
     if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
         dmdData.clear();
     dmdData.first();

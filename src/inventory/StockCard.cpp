@@ -75,9 +75,13 @@ std::vector<Source> sources(const QString &shared)
     const QString koreksiGd = u"IFNULL(NULLIF(d.KodeGd, ''), m.KodeGDKoreksi)"_s;
     const QString locked = u"m.StatusMutasi = 'Terkunci'"_s;
     const QString pending = u"IF(m.StatusMutasi = 'Terkunci', '', '(Pending) ')"_s;
-    const QString fromBranch = u"m.CabangAsal = :Cabang AND m.CabangTujuan = 'DSV'"_s;
-    const QString toBranch = u"m.CabangTujuan = :Cabang AND m.CabangAsal = 'DSV'"_s;
     const auto s = [&](const QString &table) { return shared + u'.' + table; };
+    // This branch is every name the group's branch table gives this
+    // database (a branch split by division has several), as the stock
+    // ledger counts it.
+    const QString thisBranch = u"(SELECT c.Cabang FROM "_s + s(u"tm_cabang"_s) + u" c WHERE c.DatabaseName = DATABASE())"_s;
+    const QString fromBranch = u"m.CabangAsal IN "_s + thisBranch + u" AND m.CabangTujuan = 'DSV'"_s;
+    const QString toBranch = u"m.CabangTujuan IN "_s + thisBranch + u" AND m.CabangAsal = 'DSV'"_s;
 
     return {
         {u"'D1'"_s, u"m.NamaSupp"_s, u"d.KodeGd"_s, u"m.TglBeli"_s, jml, u"0"_s,
@@ -167,11 +171,11 @@ std::vector<Source> sources(const QString &shared)
         {u"'K12'"_s, u"CONCAT("_s + pending + u", 'Mutasi Keluar Ke ', IFNULL(d.Penerima, ''))"_s, u"'GD'"_s,
          u"m.TglKirim"_s, u"IF("_s + locked + u", 0, "_s + jml + u')', jml, u"d.NoMutasi"_s, u"d.NoItem"_s,
          s(u"tr_mutasicabang_m"_s) + u" m JOIN "_s + s(u"tr_mutasicabang_d"_s) + u" d ON d.NoMutasi = m.NoMutasi"_s,
-         inLine + u" AND m.CabangAsal = :Cabang"_s, {}, {}, {}},
+         inLine + u" AND m.CabangAsal IN "_s + thisBranch, {}, {}, {}},
         {u"'D12'"_s, u"CONCAT("_s + pending + u", 'Mutasi Masuk dari ', IFNULL(d.Pengirim, ''))"_s, u"'GD'"_s,
          u"m.TglTerima"_s, jml, u"IF("_s + locked + u", 0, "_s + jml + u')', u"d.NoMutasi"_s, u"d.NoItem"_s,
          s(u"tr_mutasicabang_m"_s) + u" m JOIN "_s + s(u"tr_mutasicabang_d"_s) + u" d ON d.NoMutasi = m.NoMutasi"_s,
-         inLine + u" AND m.CabangTujuan = :Cabang"_s, {}, {}, {}},
+         inLine + u" AND m.CabangTujuan IN "_s + thisBranch, {}, {}, {}},
     };
 }
 
@@ -214,7 +218,6 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     if (f.tgl2.isValid())
         c.values.insert(u"Akhir"_s, f.tgl2.toString(u"yyyy-MM-dd"_s));
     c.values.insert(u"TglSaldo"_s, mulai.addDays(-1).toString(u"yyyy-MM-dd"_s));
-    c.values.insert(u"Cabang"_s, f.namaCabang);
     return c;
 }
 
@@ -222,7 +225,7 @@ void defineCardFields(db::MemTable &card)
 {
     card.clearFields();
     card.addField(u"KodeGd"_s, db::FieldType::String);
-    card.addField(u"Tanggal"_s, db::FieldType::DateTime);
+    card.addField(u"Tanggal"_s, db::FieldType::Date);
     card.addField(u"Kode"_s, db::FieldType::String);
     card.addField(u"NoBukti"_s, db::FieldType::String);
     card.addField(u"ItemBukti"_s, db::FieldType::Integer);
@@ -233,7 +236,7 @@ void defineCardFields(db::MemTable &card)
     card.addField(u"SaldoAwal"_s, db::FieldType::Currency);
 }
 
-void fillCard(db::Dataset &statement, db::MemTable &card)
+db::Currency fillCard(db::Dataset &statement, db::MemTable &card)
 {
     // (source column, card field) by index: a long card is read row by row
     const std::pair<const char16_t *, const char16_t *> columns[] = {
@@ -245,6 +248,10 @@ void fillCard(db::Dataset &statement, db::MemTable &card)
     for (const auto &[from, to] : columns)
         map.emplace_back(statement.fieldIndex(QString::fromUtf16(from)), card.fieldIndex(QString::fromUtf16(to)));
     const int kode = card.fieldIndex(u"Kode"_s);
+    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
+              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
+    // The running balance goes in with the row: one pass over a long card.
+    db::Currency balance;
     const int rows = statement.recordCount();
     for (int row = 0; row < rows; ++row) {
         card.append();
@@ -252,8 +259,12 @@ void fillCard(db::Dataset &statement, db::MemTable &card)
             const QVariant v = statement.cell(row, from);
             card.setCurrentValue(to, to == kode ? QVariant(v.toString().left(100)) : v);
         }
+        balance = balance + db::values::toCurrency(card.currentValue(awal))
+                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
+        card.setCurrentValue(saldo, QVariant::fromValue(balance));
         card.post();
     }
+    return balance;
 }
 
 db::Currency recomputeBalance(db::MemTable &card)

@@ -27,7 +27,6 @@ struct KartuStockFilter {
     QString kodeBrg;      // required
     QString kodeGd;       // empty: every warehouse
     QDate tgl1, tgl2;     // each optional
-    QString namaCabang;   // this branch in the shared database
     QString sharedDatabase = QStringLiteral("dbmutasicabang");
 };
 
@@ -54,8 +53,9 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &filter);
 // hidden SaldoAwal (what an opening row brings).
 void defineCardFields(db::MemTable &card);
 // Appends the rows of the card statement (open) to the card table: the
-// opening quantity into SaldoAwal, the description cut to 100 characters.
-void fillCard(db::Dataset &statement, db::MemTable &card);
+// opening quantity into SaldoAwal, the description cut to 100 characters,
+// the running balance into Saldo. Returns the closing balance.
+db::Currency fillCard(db::Dataset &statement, db::MemTable &card);
 // Recomputes Saldo in the table's present row order: balance + SaldoAwal +
 // Debet - Kredit, in fixed point. Returns the closing balance.
 db::Currency recomputeBalance(db::MemTable &card);

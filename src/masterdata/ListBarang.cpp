@@ -115,8 +115,13 @@ void TFlistBarang::FormShow()
     m_orderColumn = m_defaultOrder;
     m_lastClicked.clear();
 
-    if (app::FUtama->KodeGD != u"GD") {
-        FilterGudang = u'\'' + app::FUtama->KodeGD + u'\'';
+    // The warehouse a document hands over is the one its lines move; this
+    // PC's own warehouse only stands in when the caller names none, and a PC
+    // without a warehouse in its settings file names none either.
+    const QString pcWarehouse = app::FUtama->KodeGD;
+    if (pcWarehouse != u"GD") {
+        if (FilterGudang.trimmed().isEmpty() && !pcWarehouse.trimmed().isEmpty())
+            FilterGudang = u'\'' + pcWarehouse + u'\'';
         cbGudang->hide();
     }
     if (!FilterGudang.isEmpty())

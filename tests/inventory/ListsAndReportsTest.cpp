@@ -314,3 +314,39 @@ TEST_F(ListsAndReportsTest, TheReportsPrintOnTheirBuiltInLayouts)
 }
 
 } // namespace
+
+namespace {
+
+// The texts of the transfer report stand apart: within a band, two texts on
+// the same line leave a gap between them, and nothing runs past the paper's
+// printable width.
+TEST(TransferReportLayout, TitlesAndValuesKeepTheirDistance)
+{
+    const report::Layout layout = report::builtinLayout(u"LapMutasiGDDetail"_s);
+    const double width = layout.page.paper.width() - layout.page.margins.left() - layout.page.margins.right();
+    std::vector<std::pair<QString, const report::Band *>> bands = {
+        {u"title"_s, &layout.title}, {u"pageHeader"_s, &layout.pageHeader}, {u"detail"_s, &layout.detail},
+        {u"summary"_s, &layout.summary}};
+    for (const report::SubReport &sub : layout.subReports)
+        for (const report::Band *b : {&sub.header, &sub.detail, &sub.footer})
+            bands.emplace_back(u"lines"_s, b);
+    const auto label = [](const report::Element &e) { return (e.text.isEmpty() ? e.source : e.text).toStdString(); };
+    for (const auto &[name, band] : bands) {
+        std::vector<const report::Element *> texts;
+        for (const report::Element &e : band->elements) {
+            EXPECT_LE(e.rect.right(), width + 1e-9) << name.toStdString() << ": " << label(e);
+            if (e.kind != report::ElementKind::Line && e.kind != report::ElementKind::Box)
+                texts.push_back(&e);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF a = texts[i]->rect, b = texts[j]->rect;
+                if (a.bottom() <= b.top() || b.bottom() <= a.top())
+                    continue;
+                const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+                EXPECT_GE(gap, 1.0) << name.toStdString() << ": " << label(*texts[i]) << " / " << label(*texts[j]);
+            }
+    }
+}
+
+} // namespace

@@ -113,7 +113,8 @@ protected:
     void SetUp() override
     {
         MasterFormTest::SetUp();
-        fields().NamaCabang = u"CABX"_s;
+        // The card finds this branch in the group's branch table, not by the name on the main window.
+        fields().NamaCabang = u"PT LAIN"_s;
         setToday(QDate(2025, 3, 25));
     }
 
@@ -125,7 +126,6 @@ protected:
         f.kodeGd = kodeGd;
         f.tgl1 = from;
         f.tgl2 = to;
-        f.namaCabang = u"CABX"_s;
         f.sharedDatabase = testsupport::sharedDatabase();
         const output::ReportConditions s = BuatSQLKartuStock(f);
         db::Query q(*branch);
@@ -224,7 +224,6 @@ TEST_F(StockCardTest, ACardWithoutDatesEqualsTheLedgerInEveryWarehouse)
 {
     KartuStockFilter f;
     f.kodeBrg = u"A1"_s;
-    f.namaCabang = u"CABX"_s;
     f.sharedDatabase = testsupport::sharedDatabase();
     const output::ReportConditions s = BuatSQLKartuStock(f);
     db::Query q(*branch);
@@ -414,7 +413,6 @@ TEST(StockCardDemo, TheDemoItemsCardShowsEverySourceAndEqualsItsLedger)
 
     KartuStockFilter f;
     f.kodeBrg = u"ATK-009"_s;
-    f.namaCabang = testsupport::scalar(demo, u"SELECT LEFT(UPPER(DATABASE()), 20)"_s);
     f.sharedDatabase = testsupport::sharedDatabase();
     const output::ReportConditions s = BuatSQLKartuStock(f);
     db::Query q(demo);

@@ -18,11 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -76,6 +79,9 @@ TEST_F(StockDocumentFormsTest, DamagedGoodsSavedFromTheForm)
               u"BRG1|GD|4|1000"_s);
     EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"96"_s);
     EXPECT_EQ(value(u"SELECT ROUND(SUM(Debet)) FROM tjurnal_d"_s), u"4000"_s);
+    // The journal names the document by its number, which carries the code once.
+    EXPECT_EQ(value(u"SELECT CONCAT(m.NoBuangGd, '|', j.keterangan) FROM tr_buanggd_m m, tjurnal_m j"_s),
+              u"BR25000001|Beban Atas Kerusakan Persediaan Barang No: BR25000001"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
 }
 
@@ -152,6 +158,75 @@ TEST_F(StockDocumentFormsTest, AStoredTransferOpensByItsTypedNumberAndLosesALine
     EXPECT_EQ(f.dmdDetil.recordCount(), 1);
     EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT ROUND(TotAVG) FROM tr_pindahgd_m"_s), u"1000"_s);
+}
+
+// The caption "Nomer *" stands beside the number box and shows and hides
+// with it; a form opened new stays new when the menu later asks for "Edit"
+// (the menu shows the open form), so its save follows the new-document rules.
+TEST_F(StockDocumentFormsTest, TheNumberCaptionFollowsTheNumberBoxAndAnOpenFormKeepsItsMode)
+{
+    const auto captions = [](QWidget &form) {
+        QStringList shown;
+        for (QLabel *l : form.findChildren<QLabel *>())
+            if (l->text() == u"Nomer *" && l->isVisible())
+                shown << QString::number(l->mapTo(&form, QPoint()).y() / 10);
+        return shown;
+    };
+    const auto rowOf = [](QWidget &form, QWidget *box) {
+        return QString::number(box->mapTo(&form, QPoint()).y() / 10);
+    };
+    struct Case {
+        const char *name;
+        std::function<QWidget *(bool edit)> open;
+        std::function<QWidget *(QWidget &)> numberBox;
+        std::function<void()> askEdit;
+        std::function<void()> save;
+        QString refusal; // of a save without lines by the rules of a new document
+    };
+    const QList<Case> cases = {
+        {"correction",
+         [this](bool edit) -> QWidget * {
+             fields().StatusKoreksi = edit ? u"EditKoreksiStock"_s : u"BuatKoreksiStock"_s;
+             return &open<TFKoreksiStock>();
+         },
+         [](QWidget &f) -> QWidget * { return static_cast<TFKoreksiStock &>(f).dbNoKoreksi; },
+         [this] { fields().StatusKoreksi = u"EditKoreksiStock"_s; }, [this] { click(u"btnSimpan"_s); },
+         u"Rincian barang belum diisi!"_s},
+        {"transfer",
+         [this](bool edit) -> QWidget * {
+             fields().StatusMutasiGudang = edit ? u"Edit"_s : u"Buat"_s;
+             return &open<TFPindahGudang2>();
+         },
+         [](QWidget &f) -> QWidget * { return static_cast<TFPindahGudang2 &>(f).dbNoPindah; },
+         [this] { fields().StatusMutasiGudang = u"Edit"_s; }, [this] { press(Qt::Key_F9); },
+         u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s},
+        {"damaged goods",
+         [this](bool edit) -> QWidget * {
+             fields().StatusForm = edit ? u"Edit"_s : u"Buat"_s;
+             return &open<TFBarangRusak>();
+         },
+         [](QWidget &f) -> QWidget * { return static_cast<TFBarangRusak &>(f).dbNoBuangGd; }, nullptr, nullptr, {}},
+    };
+    const auto closeForms = [this] {
+        for (ui::MdiForm *form : host().forms())
+            form->closeForm();
+        settle();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *edit = c.open(true);
+        edit->layout()->activate();
+        EXPECT_EQ(captions(*edit), QStringList{rowOf(*edit, c.numberBox(*edit))});
+        closeForms();
+        QWidget *fresh = c.open(false);
+        EXPECT_EQ(captions(*fresh), QStringList());
+        if (c.askEdit) {
+            c.askEdit();
+            c.save();
+            EXPECT_EQ(messageTexts().last(), c.refusal);
+        }
+        closeForms();
+    }
 }
 
 TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)

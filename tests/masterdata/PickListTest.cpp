@@ -444,6 +444,11 @@ TEST_F(PickListTest, StockAndWarehouseConditions)
         {"warehouse of the caller", "GD", "'G2'", true, true, true, {"A001@G2=3", "A002@G2=7", "A006@G2=6"}},
         {"warehouse of the caller, unquoted", "GD", "G2", true, true, true, {"A001@G2=3", "A002@G2=7", "A006@G2=6"}},
         {"warehouse of this PC", "G2", "", true, true, true, {"A001@G2=3", "A002@G2=7", "A006@G2=6"}},
+        {"the caller's warehouse, not this PC's", "G2", "'GD'", true, true, true, {"A001@GD=10", "A005@GD=2"}},
+        {"a PC without a warehouse, the caller's", "", "'G2'", true, true, true,
+         {"A001@G2=3", "A002@G2=7", "A006@G2=6"}},
+        {"a PC without a warehouse, no caller's: each item's own", "", "", true, true, true,
+         {"A001@GD=10", "A002@G2=7", "A005@GD=2"}},
         {"a quote in the caller's warehouse is only a value", "GD", "'G2'' OR ''1''=''1'", true, true, true, {}},
     };
     for (const StockCase &c : cases) {

@@ -144,6 +144,8 @@ protected:
     template <typename F>
     void notify(F &&f)
     {
+        if (m_observers.empty())   // a table filled before a grid shows it
+            return;
         const auto observers = m_observers;
         for (DatasetObserver *o : observers)
             f(*o);

@@ -95,9 +95,7 @@ void MemTable::startNew(int viewPosition)
 {
     if (beforeInsert)
         beforeInsert(*this);
-    m_buffer = QVariantList();
-    for (int i = 0; i < fieldCount(); ++i)
-        m_buffer << QVariant();
+    m_buffer = QVariantList(fieldCount());
     m_insertAt = viewPosition;
     m_state = State::Insert;
     if (onNewRecord)
