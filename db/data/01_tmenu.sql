@@ -226,7 +226,6 @@ INSERT IGNORE INTO tmenu (menu_id, menu, keterangan, status_aktive) VALUES
   ('LAP084', 'kirimmutasicabang1', 'Laporan > Mutasi Cabang > Kirim Mutasi Cabang', '1'),
   ('LAP085', 'lapmutasicabang1', 'Laporan > Mutasi Cabang > Mutasi Cabang Lama', '1'),
   ('LAP086', 'laporanmutasicabang1', 'Laporan > Mutasi Cabang > Laporan Mutasi Cabang', '1'),
-  ('LAP087', 'kartustockbaru1', 'Laporan > Barang > Kartu Stock Baru', '1'),
   ('PRS001', 'proses1', 'Proses', '1'),
   ('PRS002', 'postingharian2', 'Proses > Posting Harian', '1'),
   ('PRS003', 'postingharian1', 'Proses > Posting Semua Transaksi', '1'),

@@ -29,10 +29,10 @@ WHERE @velmora_history;
 INSERT IGNORE INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Satuan,
                                  Harga, Disc, Konv)
 SELECT v.* FROM (
-            SELECT 'RB' AS c1, 'DRB0000001' AS c2, 1 AS c3, 'BT' AS c4, 'DH000001' AS c5, 2 AS c6, 'ATK-002' AS c7, 'GD' AS c8, 10 AS c9, 'PCS' AS c10, 1750 AS c11, 0 AS c12, 1 AS c13
-  UNION ALL SELECT 'RB', 'DRB0000002', 1, 'BT', 'DH000003', 2, 'ATK-010', 'GD', 5, 'PCS', 2850, 5, 1
-  UNION ALL SELECT 'RB', 'DRB0000003', 1, 'BT', 'DH000004', 1, 'MNM-001', 'GD', 24, 'PCS', 2050, 0, 1
-  UNION ALL SELECT 'RB', 'DRB0000004', 1, 'BT', 'DH000007', 1, 'ATK-002', 'GD', 20, 'PCS', 1800, 0, 1
+            SELECT 'RB' AS c1, 'DRB0000001' AS c2, 1 AS c3, 'BT' AS c4, 'DH000001' AS c5, 2 AS c6, 'ATK-021' AS c7, 'GD' AS c8, 10 AS c9, 'PCS' AS c10, 1750 AS c11, 0 AS c12, 1 AS c13
+  UNION ALL SELECT 'RB', 'DRB0000002', 1, 'BT', 'DH000003', 2, 'ATK-023', 'GD', 5, 'PCS', 2850, 5, 1
+  UNION ALL SELECT 'RB', 'DRB0000003', 1, 'BT', 'DH000004', 1, 'MNM-020', 'GD', 24, 'PCS', 2050, 0, 1
+  UNION ALL SELECT 'RB', 'DRB0000004', 1, 'BT', 'DH000007', 1, 'ATK-021', 'GD', 20, 'PCS', 1800, 0, 1
 ) v
 WHERE @velmora_history;
 

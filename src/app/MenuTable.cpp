@@ -221,7 +221,7 @@ constexpr Item kItems[] = {
     sub("Barang2", "Laporan1", "Barang"),
     modal("LapPosisiStock1", "Barang2", "Posisi Stock", "TFPrintPosisiStock").brandedAsReport().hidingHargaAvg().titled("Laporan Posisi Stock"),
     modal("LapKartuStock1", "Barang2", "Kartu Stock", "TFPrintKartuStock").brandedAsReport().titled("Laporan Kartu Stock"),
-    modal("KartuStockBaru1", "Barang2", "Kartu Stock Baru", "TFPrintKartuStockBaru").titled("Laporan Kartu Stock Baru"),
+    modal("KartuStockBaru1", "Barang2", "Kartu Stock Baru", "TFPrintKartuStockBaru").titled("Laporan Kartu Stock Baru").shownBy(Rule::Hidden),
     modal("KartuStockHargaAVG1", "Barang2", "Kartu Stock HargaAVG", "TFPrintKartuStockHargaAVG").brandedAsReport().titled("Laporan Kartu Stock HargaAVG"),
     child("StockMinim1", "Barang2", "Stock Minim", "TfLapStockMinim").brandedKeepsImage1(),
     child("UmurBarang1", "Barang2", "Umur Barang", "TfLapUmurBarang").brandedKeepsImage1().right("lapumurbarang1"),

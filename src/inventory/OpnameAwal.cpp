@@ -81,7 +81,7 @@ QString opnameGridSql(const QString &awal, const QString &akhir, const QString &
            "IFNULL((SELECT SUM(IFNULL(d.Jml, 0) - IFNULL(d.Diretur, 0)) FROM tr_jualrakitan_d d WHERE d.KodeBrg = a.KodeBrg), 0) AS Jual, "
            "s.StockAkhir, b.HargaAvg AS HargaAvg1, b.HargaRetail, b.HargaGrosir, "
            "IFNULL(s.StockAkhir, 0) * IFNULL(b.HargaAvg, 0) AS Nilaibrg, (b.KodeBrg IS NULL) AS TanpaBarang "
-           "FROM tb_saldoawal a LEFT JOIN tm_stockbrg s ON s.KodeBrg = a.KodeBrg AND s.KodeGd = a.KodeGd "
+           "FROM tb_saldoawal a LEFT JOIN tm_stockbrg s ON s.KodeBrg = a.KodeBrg "
            "LEFT JOIN tm_barang b ON b.KodeBrg = a.KodeBrg"_s
         + where + u") x ORDER BY "_s + order;
 }

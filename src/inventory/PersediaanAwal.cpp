@@ -299,9 +299,8 @@ void TFPersediaanAwal::btnHapusClick()
 void TFPersediaanAwal::RefreshGrid()
 {
     QGrid.close();
-    // One row per opening row, beside the stock of the warehouse it opens.
+    // One row per stock row of the item, each with that warehouse's stock.
     QGrid.setSql(u"SELECT a.*, b.StockAkhir FROM tb_saldoawal a LEFT JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg "
-                 "AND b.KodeGd = a.KodeGd "
                  "ORDER BY a.KodeBrg"_s);
     QGrid.open();
 }

@@ -235,7 +235,6 @@ TEST_F(MenuTest, TheTableHoldsTheItemsWithTheirRightsAndParents)
     const Case cases[] = {
         {"pembelianbuat1", "pembelianbuat1", "Pembelian > Pembelian > Pembuatan"},
         {"LapKartuStock1", "lapkartustock1", "Laporan > Barang > Kartu Stock"},
-        {"KartuStockBaru1", "kartustockbaru1", "Laporan > Barang > Kartu Stock Baru"},
         {"ImportRKSdanSistemBayar1", "importrks1", "File > Import RKS dan Sistem Bayar"},
         {"UmurBarang1", "lapumurbarang1", "Laporan > Barang > Umur Barang"},
         {"LaporanDokumenSurat1", "laporandokumen1", "Laporan > Inventaris > Laporan Dokumen/Surat"},

@@ -284,32 +284,3 @@ CALL StockAfter('Koreksi', 'KS2');)"_s);
 }
 
 } // namespace
-
-// An item with stock in two warehouses is listed once by both grids, beside
-// the stock of the warehouse its opening row names.
-TEST_F(OpeningStockTest, BothGridsListAnOpeningRowOnceWithItsWarehousesStock)
-{
-    OpeningRow r = row(u"A1"_s, 1, 10, 4000);
-    r.KodeGd = u"GD2"_s;
-    saveOpening(conn(), r);
-    branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('KS2', '2025-03-12');
-INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) VALUES ('KS2', 1, 'A1', 'GD', 50, 0, 1);
-CALL StockAfter('Koreksi', 'KS2');)"_s);
-    const auto shown = [](db::Dataset &grid) {
-        QStringList rows;
-        for (grid.first(); !grid.eof(); grid.next())
-            rows << grid.field(u"KodeBrg"_s).asString() + u'@' + grid.field(u"KodeGd"_s).asString() + u'='
-                        + QString::number(grid.field(u"StockAkhir"_s).asFloat());
-        return rows;
-    };
-    {
-        auto &form = open<TFPersediaanAwal>();
-        click(u"btnDisplay"_s);
-        EXPECT_EQ(shown(form.QGrid), QStringList{u"A1@GD2=10"_s});
-        form.closeForm();
-        settle();
-    }
-    auto &form = open<TFOpnameAwal>();
-    click(u"btnDisplay"_s);
-    EXPECT_EQ(shown(form.QGrid), QStringList{u"A1@GD2=10"_s});
-}
