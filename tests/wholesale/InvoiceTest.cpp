@@ -347,4 +347,33 @@ TEST(InvoiceOrder, LineFromOrder)
     EXPECT_EQ(l.Konv, 1);
 }
 
+// The item's weight is per base unit: 6 dozen of an item of 0.1 kg weigh
+// 7.2 kg, on the line and in the header; a line in the base unit weighs its
+// quantity times the weight.
+TEST(InvoiceOrder, WeightInBaseUnits)
+{
+    wholesale::OrderLine o;
+    o.NoPO = u"SO1"_s;
+    o.ItemPO = 1;
+    o.KodeBrg = u"B1"_s;
+    o.Satuan = u"LSN"_s;
+    o.Konv = 12;
+    o.Jml = 6;
+    o.Harga = rp(42000);
+    o.Berat = 0.1;
+    wholesale::InvoiceLine dozen = wholesale::lineFromOrder(o, u"GD"_s);
+    o.ItemPO = 2;
+    o.Satuan = u"PCS"_s;
+    o.Konv = 1;
+    o.Jml = 5;
+    wholesale::InvoiceLine pieces = wholesale::lineFromOrder(o, u"GD"_s);
+    wholesale::InvoiceTotals totals;
+    int counter = 0;
+    wholesale::postLine(dozen, totals, customer(u"TOKO"_s), std::nullopt, counter, false);
+    wholesale::postLine(pieces, totals, customer(u"TOKO"_s), std::nullopt, counter, false);
+    EXPECT_DOUBLE_EQ(dozen.SubTotalBerat, 7.2);
+    EXPECT_DOUBLE_EQ(pieces.SubTotalBerat, 0.5);
+    EXPECT_DOUBLE_EQ(totals.TotalBerat, 7.7);
+}
+
 } // namespace
