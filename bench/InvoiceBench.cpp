@@ -12,7 +12,7 @@
 // Each figure is given for the first use and warm (median of the runs).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_invoice [--host H]
-//       [--port P] [--socket S] [--user U] [--database NAME] [--items N]
+//       [--port P] [--socket S] [--user U] [--database NAME] [--shared NAME] [--items N]
 //       [--ledger N] [--invoices N] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
@@ -22,6 +22,11 @@
 // The bench fills it (bench/BenchFill.h) unless it holds the rows already,
 // with the chart and "AutoJurnal" rows of the invoice journal. Every saved
 // invoice is deleted again (untimed).
+// On 100,000 items, 2,000,000 ledger rows and 200,000 invoices (a private
+// server on a busy 8-core machine, 11 runs): the save 37.0 ms beside 36.5 ms
+// bare (first 44.6 ms); a line 1.5 to 2.7 ms warm beside 0.5 to 1.4 ms bare,
+// the slowest of lines 1-100 3.8 ms; the list of one month 24.0 ms warm
+// (first 74.5 ms) beside 5.9 ms for its statement alone.
 
 #include "BareClient.h"
 #include "BenchFill.h"
@@ -140,6 +145,7 @@ int main(int argc, char *argv[])
     params.user = u"root"_s;
     params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
     params.database = u"velmora_bench_invoice"_s;
+    QString shared = u"velmora_bench_shared"_s;
     int items = 100000, invoices = 200000, runs = 11;
     qint64 ledger = 2000000;
     const QStringList args = application.arguments();
@@ -150,6 +156,7 @@ int main(int argc, char *argv[])
         else if (args[i] == u"--socket") params.socket = v;
         else if (args[i] == u"--user") params.user = v;
         else if (args[i] == u"--database") params.database = v;
+        else if (args[i] == u"--shared") shared = v;
         else if (args[i] == u"--items") items = std::max(200, v.toInt());
         else if (args[i] == u"--ledger") ledger = v.toLongLong();
         else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
@@ -159,6 +166,7 @@ int main(int argc, char *argv[])
     fields.TglKerja = kDate;
     fields.KodeGD = u"GD"_s;
     fields.StatusForm = u"Buat"_s;
+    app::TDmodul::setDefaultSharedDatabase(shared);
     app::TDmodul module(fields, app::Secrets{});
     app::FUtama = &fields;
     app::Dmodul = &module;

@@ -133,12 +133,18 @@ PrintCounts printCounts(db::Connection &connection, const QString &noJual)
     return {int(q.field(u"JmlCetak"_s).asInteger()), int(q.field(u"JmlCetakSJ"_s).asInteger())};
 }
 
-bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps)
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps,
+                  std::optional<int> counted)
 {
-    const PrintCounts counts = printCounts(connection, noJual);
-    const int before = counter == PrintCounter::Invoice ? counts.JmlCetak : counts.JmlCetakSJ;
-    if (before > 0 && !(steps.reprintApproved && steps.reprintApproved()))
-        return false;
+    int before = 0;
+    if (counted) {
+        before = *counted;
+    } else {
+        const PrintCounts counts = printCounts(connection, noJual);
+        before = counter == PrintCounter::Invoice ? counts.JmlCetak : counts.JmlCetakSJ;
+        if (before > 0 && !(steps.reprintApproved && steps.reprintApproved()))
+            return false;
+    }
     if (steps.preview)
         steps.preview();
     if (!steps.printerConfirmed || !steps.printerConfirmed())

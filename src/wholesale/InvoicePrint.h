@@ -106,7 +106,12 @@ struct CountedPrint {
     std::function<void()> print;
     std::function<void()> finishReprint;
 };
-bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps);
+// Documents that share a counter and print one after the other (the
+// delivery note and the loading order) read it once, run the reprint
+// control once, and pass what they read as `before`: then it is neither
+// read nor controlled again.
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps,
+                  std::optional<int> before = std::nullopt);
 
 // Where a confirmed print goes: the printer chosen in the printer dialog,
 // or the PDF file the dialog was told to write ("Print to File (PDF)").

@@ -1721,6 +1721,12 @@ void TFTransJualGrosir::btnCetakSJClick()
     const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
     const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
+    // The delivery note and the loading order share one counter, read once:
+    // a reprint is controlled once for both, and the first print of the two
+    // prints them both.
+    const int before = printCounts(connection(), number).JmlCetakSJ;
+    if (before > 0 && !reprintControl())
+        return;
     const auto document = [&](const QString &name, const QString &draft, const QString &question) {
         if (!ui::Dialogs::confirm(question))
             return;
@@ -1740,7 +1746,6 @@ void TFTransJualGrosir::btnCetakSJClick()
         report::Layout preview = layout;
         addWatermark(preview, draft, 0.2, 28);
         CountedPrint steps;
-        steps.reprintApproved = [this] { return reprintControl(); };
         steps.preview = [&] { report::Output::preview(preview, data, name); };
         std::optional<PrintTarget> chosen;
         steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
@@ -1749,7 +1754,7 @@ void TFTransJualGrosir::btnCetakSJClick()
             if (ApprovalReprint->hasApproval())
                 ApprovalReprint->Approval().FinishRequest();
         };
-        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps);
+        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps, before);
     };
     document(u"LapSuratJalan"_s, u"INI DRAFT. BUKAN SURAT JALAN ASLI!!"_s, u"Cetak Surat Jalan ..?"_s);
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);

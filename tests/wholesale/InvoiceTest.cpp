@@ -305,6 +305,29 @@ TEST(InvoiceControls, StockOverTheLines)
     EXPECT_TRUE(wholesale::checkStock({box}, stockOf));
 }
 
+// An edited invoice whose quantity stays or goes down needs no stock, also
+// where other sales took the item's stock below zero since; a growth does.
+TEST(InvoiceControls, StockBelowZeroForALoweredQuantity)
+{
+    const auto stockOf = [](const QString &) { return -34.0; };
+    const struct {
+        const char *name;
+        double jml, saved;
+        bool refused;
+    } cases[] = {
+        {"lowered", 5, 7, false},
+        {"unchanged", 7, 7, false},
+        {"grown", 8, 7, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wholesale::InvoiceLine box = line(rp(27000), c.jml);
+        box.SavedJml = c.saved;
+        box.Konv = 12;
+        EXPECT_EQ(wholesale::checkStock({box}, stockOf).has_value(), c.refused);
+    }
+}
+
 TEST(InvoiceControls, BelowMinimumText)
 {
     std::vector<wholesale::InvoiceLine> lines{line(rp(1000)), line(rp(880)), line(rp(800))};

@@ -120,6 +120,41 @@ TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
                                   u"print lp0"_s}));
 }
 
+// The delivery note and the loading order share their counter: printed one
+// after the other for a new invoice they raise it twice without a reprint
+// request; printed again, one request covers both.
+TEST_F(TransJualGrosirTest, DeliveryNoteAndLoadingOrderShareOneCount)
+{
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return u"lp0"_s; });
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerYes(); // "Cetak Surat Jalan ..?"
+    answerYes(); // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 2"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_approval"_s), u"0"_s);
+
+    // Printed again: one reprint request, approved, then both print and finish it.
+    form.dbNoJual->setText(value(u"SELECT NoJual FROM tr_jual_m"_s));
+    form.dmdMaster.field(u"KodeCust"_s).setValue(u"C1"_s);
+    form.dmdMaster.field(u"NamaCust"_s).setValue(u"TOKO MAJU"_s);
+    answerYes(); // "Cetak ulang / Reprint harus mendapat Approval Admin! ...?"
+    click(u"btnCetakSJ"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus) FROM tr_approval"_s), u"CN Pending"_s);
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Cetak Surat Jalan ..?"
+    answerYes(); // "Cetak DO Muat?"
+    click(u"btnCetakSJ"_s);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 4"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), ' ', MIN(ApprovalStatus)) FROM tr_approval"_s), u"1 Done"_s);
+}
+
 // The printed invoice takes its layout by the settings and the customer (the
 // receipt, the virtual-account invoice) and shows the branch's logo from the
 // program's Images folder.
