@@ -20,6 +20,7 @@
 // 58.3 ms (median of 10; the difference is noise).
 
 #include "BareClient.h"
+#include "BenchFill.h"
 #include "purchasing/PurchaseScript.h"
 
 #include "app/DocumentScript.h"
@@ -39,39 +40,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 count(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void fill(db::Connection &c, int items, qint64 ledger)
 {
-    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNP%'"_s) < items) {
-        std::fprintf(stderr, "bench: filling %d items\n", items);
-        c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, HargaAvg, Aktif)"
-               u" SELECT CONCAT('BNP', LPAD(seq, 7, '0')), CONCAT('Barang ', seq), 'PCS', 'DUS', 12, 1000, 'Y'"
-               u" FROM seq_1_to_%1"_s.arg(items));
-        c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg) SELECT KodeBrg, 'GD', NamaBrg FROM tm_barang"
-               u" WHERE KodeBrg LIKE 'BNP%'"_s);
-    }
-    const qint64 have = count(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s);
-    if (have < ledger) {
-        std::fprintf(stderr, "bench: filling %lld ledger rows\n", static_cast<long long>(ledger - have));
-        c.exec(u"INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID,"
-               u" NoTrans, NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)"
-               u" SELECT CONCAT('BNP', LPAD(1 + seq MOD %1, 7, '0')), 'GD', CURDATE() - INTERVAL 400 DAY, NOW(), 'X',"
-               u" 'X1', 'BN', CONCAT('B', seq), 1, 0, 'bench', 'Debet', 0, 0, 'bench', 0, 0 FROM seq_1_to_%2"_s
-                   .arg(items)
-                   .arg(ledger - have));
-    }
+    bench::fillItemsAndLedger(c, items, ledger);
     c.exec(u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SBN1', 'PT Bench', 'Y')"_s);
     c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
            u" (YEAR(CURDATE()),'111001','Kas','True',1,'D',''), (YEAR(CURDATE()),'113001','Persediaan','True',1,'D',''),"
@@ -180,7 +151,7 @@ int main(int argc, char *argv[])
             }
         }
         mysql_close(bare);
-        const double p = median(program), b = median(baseline);
+        const double p = bench::median(program), b = bench::median(baseline);
         std::printf("purchase save, 50 lines: program %.2f ms, bare client %.2f ms, overhead %.1f %% (median of %d)\n",
                     p, b, b > 0 ? (p - b) / b * 100 : 0, runs);
     } catch (const std::exception &e) {

@@ -19,6 +19,7 @@
 // journal switch "AutoJurnal"/"Aktif" is set to "N" on that branch.
 
 #include "BareClient.h"
+#include "BenchFill.h"
 #include "wholesale/PaymentScript.h"
 #include "wholesale/ReturnScript.h"
 
@@ -44,37 +45,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 count(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
 void fill(db::Connection &c, int invoices)
 {
     c.exec(u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal' AND SubGroups='Aktif';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Aktif','N');"
-           u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('BCUST','Bench Customer'), ('BOTHER','Other');"
            u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListJualGrosir','Semua')"_s);
-    if (count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'B%'"_s) >= invoices)
-        return;
-    std::printf("filling %d invoices...\n", invoices);
-    c.exec(u"DELETE FROM tr_jual_d WHERE NoJual LIKE 'B%'; DELETE FROM tr_jual_m WHERE NoJual LIKE 'B%'"_s);
-    c.exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
-           u" SELECT 'JT', CONCAT('B', LPAD(seq, 9, '0')), '2025-01-01' + INTERVAL (seq MOD 300) DAY,"
-           u" IF(seq <= 2000, 'BCUST', 'BOTHER'), 1000, IF(seq <= 2000, 1000, 0), 'IDR', 1 FROM seq_1_to_%1"_s.arg(invoices));
-    // The invoice a return is loaded from: 200 lines.
-    c.exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
-           u" HargaAvg) SELECT 'JT', 'B000000001', seq, CONCAT('BRG', seq), CONCAT('Barang ', seq), 10, 'PCS', 1, 1000, 0,"
-           u" 'GD', 600 FROM seq_1_to_200"_s);
+    bench::fillInvoices(c, invoices);
 }
 
 } // namespace
@@ -128,7 +105,7 @@ int main(int argc, char *argv[])
             list.close();
         }
         std::printf("open invoices of a customer with 2,000 listed: median %.1f ms, its statement alone %.1f ms"
-                    " (goal 100 ms)\n", median(lists), median(bareLists));
+                    " (goal 100 ms)\n", bench::median(lists), bench::median(bareLists));
 
         const wholesale::ReturnSide &side = wholesale::customerReturn();
 
@@ -141,7 +118,7 @@ int main(int argc, char *argv[])
             if (source.lines.size() != 200)
                 throw std::runtime_error("the 200-line invoice did not load");
         }
-        std::printf("return of a 200-line invoice loaded: median %.1f ms (goal 100 ms)\n", median(loads));
+        std::printf("return of a 200-line invoice loaded: median %.1f ms (goal 100 ms)\n", bench::median(loads));
 
         MYSQL *bare = mysql_init(nullptr);
         bench::connectBare(bare, params);
@@ -176,7 +153,7 @@ int main(int argc, char *argv[])
             remove();
         }
         mysql_close(bare);
-        const double a = median(ours), b = median(theirs);
+        const double a = bench::median(ours), b = bench::median(theirs);
         std::printf("payment of 100 invoices: program %.1f ms, bare client %.1f ms, overhead %.1f %% (goal 10 %%)\n", a, b,
                     b > 0 ? (a - b) / b * 100 : 0);
     } catch (const std::exception &e) {

@@ -130,7 +130,8 @@ LinePost postLine(InvoiceLine &line, InvoiceTotals &totals, const CustomerRules 
     else if (!line.Harga.isZero())
         line.DiscPersen = double(line.Disc.ratio(line.Harga) * 100.0L);
     line.Total = line.value();
-    line.SubTotalBerat = line.Jml * line.Berat;
+    // The item's weight is per base unit: a line of 6 dozen weighs 72 pieces.
+    line.SubTotalBerat = line.Jml * (line.Konv > 0 ? line.Konv : 1) * line.Berat;
     totals.SubTotal = totals.SubTotal - line.OldTotal + line.Total;
     totals.TotalBerat = totals.TotalBerat - line.OldSubTotalBerat + line.SubTotalBerat;
     line.OldTotal = line.Total;

@@ -237,8 +237,12 @@ std::optional<StockShortage> checkStock(const std::vector<InvoiceLine> &lines, S
             found = work.emplace(l.KodeBrg, Sums{stockOf(l.KodeBrg), 0, 0}).first;
         found->second.jml += l.Jml * l.Konv;
         found->second.saved += l.SavedJml * l.Konv;
-        // Compared in ten-thousandths, as the quantities are stored.
-        if (db::roundTo(found->second.stock, 4) < db::roundTo(found->second.jml - found->second.saved, 4))
+        // Compared in ten-thousandths, as the quantities are stored. Only
+        // what the invoice takes beyond its saved quantities needs stock: an
+        // unchanged or lowered quantity passes even when the stock went
+        // below zero since.
+        const double grows = db::roundTo(found->second.jml - found->second.saved, 4);
+        if (grows > 0 && db::roundTo(found->second.stock, 4) < grows)
             return StockShortage{int(i), stockShortageMessage(l)};
     }
     return std::nullopt;

@@ -4,6 +4,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Layout.h"
+#include "platform/report/Output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +30,15 @@ InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QSt
         return c;
     }
     c.path = InvoicePrintPath::Graphic;
+    c.builtIn = u"LapInvoiceGrosir"_s;
     if (struk) {
         c.layoutName = u"LapStrukGrosir"_s;
         c.folder = u"Report"_s;
+        c.builtIn = c.layoutName;
     } else if (hasVirtualAccount) {
         c.layoutName = u"LapInvoiceGrosirVA"_s;
         c.folder = u"ReportNew"_s;
+        c.builtIn = c.layoutName;
     } else if (invoiceBesar == u"Y") {
         c.layoutName = u"LapInvoiceGrosirAll"_s;
         c.folder = u"ReportNew"_s;
@@ -57,6 +68,50 @@ void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
     layout.pageHeaderOnLastPage = !suppress;
 }
 
+void showNamed(report::Layout &layout, const QString &list, bool visible)
+{
+    report::forEachElement(layout, [&](report::BandKind, report::Element &e) {
+        if (!e.name.isEmpty() && list.contains(e.name))
+            e.visible = visible;
+    });
+}
+
+void setLabel(report::Layout &layout, const QString &name, const QString &text)
+{
+    report::forEachElement(layout, [&](report::BandKind, report::Element &e) {
+        if (e.kind == report::ElementKind::Text && e.name == name)
+            e.text = text;
+    });
+}
+
+void showImagesNamed(report::Layout &layout, const std::vector<report::BandKind> &bands, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    report::forEachElement(layout, [&](report::BandKind kind, report::Element &e) {
+        if (e.kind == report::ElementKind::Image && e.name == name && std::find(bands.begin(), bands.end(), kind) != bands.end())
+            e.visible = true;
+    });
+}
+
+void fillLogoSlot(report::Layout &layout, const QString &key, const QString &imagesFolder)
+{
+    if (key.isEmpty())
+        return;
+    const QString file = QDir(imagesFolder).filePath(key + u".jpeg"_s);
+    if (!QFileInfo::exists(file))
+        return;
+    const QImage picture(file);
+    if (picture.isNull())
+        return;
+    report::forEachElement(layout, [&](report::BandKind, report::Element &e) {
+        if (e.kind == report::ElementKind::Image && e.name == u"Logo" && e.image.isNull()) {
+            e.image = picture;
+            e.visible = true;
+        }
+    });
+}
+
 std::optional<int> bankSet(int divisionOrder, const QString &pecahGudang, const QString &kodeGD)
 {
     if (divisionOrder > 0)
@@ -78,12 +133,18 @@ PrintCounts printCounts(db::Connection &connection, const QString &noJual)
     return {int(q.field(u"JmlCetak"_s).asInteger()), int(q.field(u"JmlCetakSJ"_s).asInteger())};
 }
 
-bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps)
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps,
+                  std::optional<int> counted)
 {
-    const PrintCounts counts = printCounts(connection, noJual);
-    const int before = counter == PrintCounter::Invoice ? counts.JmlCetak : counts.JmlCetakSJ;
-    if (before > 0 && !(steps.reprintApproved && steps.reprintApproved()))
-        return false;
+    int before = 0;
+    if (counted) {
+        before = *counted;
+    } else {
+        const PrintCounts counts = printCounts(connection, noJual);
+        before = counter == PrintCounter::Invoice ? counts.JmlCetak : counts.JmlCetakSJ;
+        if (before > 0 && !(steps.reprintApproved && steps.reprintApproved()))
+            return false;
+    }
     if (steps.preview)
         steps.preview();
     if (!steps.printerConfirmed || !steps.printerConfirmed())
@@ -99,6 +160,21 @@ bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounte
     raise.exec();
     tx.commit();
     return true;
+}
+
+PrintTarget printTargetOf(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return {{}, printer.outputFileName()};
+    return {printer.printerName(), {}};
+}
+
+void printTo(const report::Layout &layout, const report::Data &data, const PrintTarget &target)
+{
+    if (!target.pdfFile.isEmpty())
+        report::Output::exportPdf(layout, data, target.pdfFile);
+    else
+        report::Output::print(layout, data, target.printerName);
 }
 
 void openInvoiceRows(db::Query &query, const InvoiceRows &rows)

@@ -9,15 +9,19 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 namespace db {
 class Connection;
 class Query;
 } // namespace db
+class QPrinter;
 namespace report {
 struct Layout;
-}
+class Data;
+enum class BandKind;
+} // namespace report
 
 namespace wholesale {
 
@@ -37,6 +41,9 @@ struct InvoicePrintChoice {
     // Report/ReportNew folder replaces the built-in layout.
     QString layoutName;
     QString folder;     // "Report" or "ReportNew"
+    // The layout printed when that file is missing: the receipt, the
+    // virtual-account invoice or the invoice.
+    QString builtIn;
 };
 
 // `modeCetakInvoice`: the settings-file key (only "dotmatriks", any case,
@@ -55,6 +62,22 @@ bool hasVirtualAccount(const QString &va);
 bool suppressHeaderAndFooter(int rows, int rowsPerPage);
 // The same on the layout of the graphic invoice.
 void applyPageRule(report::Layout &layout, int rows, int rowsPerPage);
+
+// Elements whose name occurs in the list text ("#lblPPN, lblDPP, ..."): so
+// "lblDPP" also matches inside "lblRPDPP". Every band of the layout counts.
+void showNamed(report::Layout &layout, const QString &list, bool visible);
+// The text of the text elements named `name`.
+void setLabel(report::Layout &layout, const QString &name, const QString &text);
+
+// The logos of a print. A layout holds one hidden image per logo key of the
+// group's companies, named by that key (footer images of the invoice by the
+// key followed by "1"): the images named `name` in `bands` are made visible.
+// An empty name shows none.
+void showImagesNamed(report::Layout &layout, const std::vector<report::BandKind> &bands, const QString &name);
+// The built-in layouts know no logo keys: they hold one hidden image named
+// "Logo" without a picture, which takes the picture of the key from the
+// program's Images folder ("<key>.jpeg") and is shown when there is one.
+void fillLogoSlot(report::Layout &layout, const QString &key, const QString &imagesFolder);
 
 // The bank set of the documents: 1 or 2, or none (a division not found).
 // `divisionOrder`: the located division's order (0: the branch has no
@@ -83,7 +106,21 @@ struct CountedPrint {
     std::function<void()> print;
     std::function<void()> finishReprint;
 };
-bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps);
+// Documents that share a counter and print one after the other (the
+// delivery note and the loading order) read it once, run the reprint
+// control once, and pass what they read as `before`: then it is neither
+// read nor controlled again.
+bool countedPrint(db::Connection &connection, const QString &noJual, PrintCounter counter, const CountedPrint &steps,
+                  std::optional<int> before = std::nullopt);
+
+// Where a confirmed print goes: the printer chosen in the printer dialog,
+// or the PDF file the dialog was told to write ("Print to File (PDF)").
+struct PrintTarget {
+    QString printerName;
+    QString pdfFile;
+};
+PrintTarget printTargetOf(const QPrinter &printer);
+void printTo(const report::Layout &layout, const report::Data &data, const PrintTarget &target);
 
 // The rows of the graphic invoice and of the delivery note and loading
 // order: one per invoice line with the header's columns, the chosen bank

@@ -18,7 +18,7 @@ using db::FieldType;
 const QStringList kHeaderUpdates = {u"TglJual"_s,  u"TglJT"_s,          u"KodeCust"_s,   u"NamaCust"_s,
                                     u"KodeSales"_s, u"Keterangan"_s,    u"JenisTransaksi"_s, u"PPN"_s,
                                     u"DiscRp"_s,    u"Tambahan"_s,      u"IsTransPPN"_s, u"Kendaraan"_s,
-                                    u"NoPol"_s};
+                                    u"NoPol"_s,     u"TotalBerat"_s};
 // The discount of a line is stored with it, or the stored value would
 // differ from the screen.
 const QStringList kLineUpdates = {u"KodeBrg"_s, u"NamaBrg"_s,       u"Jml"_s,      u"Harga"_s,     u"Berat"_s,

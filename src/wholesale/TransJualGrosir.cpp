@@ -1532,15 +1532,17 @@ TFTransJualGrosir::PrinterChoice &printerChoice()
     return choice;
 }
 
-std::optional<QString> choosePrinter(QWidget *owner)
+std::optional<PrintTarget> choosePrinter(QWidget *owner)
 {
-    if (printerChoice())
-        return printerChoice()(owner);
+    if (printerChoice()) {
+        const std::optional<QString> name = printerChoice()(owner);
+        return name ? std::optional<PrintTarget>(PrintTarget{*name, {}}) : std::nullopt;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return printer.printerName();
+    return printTargetOf(printer);
 }
 
 // The preview's watermark, at the top left of the page header.
@@ -1555,24 +1557,6 @@ void addWatermark(report::Layout &layout, const QString &text, double top, doubl
     e.font.bold = true;
     layout.pageHeader.elements.push_back(e);
     layout.pageHeader.height = std::max(layout.pageHeader.height, top + size / 2.5);
-}
-
-// Elements whose name is in the list text: "#lblPPN, lblDPP" also matches
-// "lblRPDPP", as the names are found in the text.
-void showNamed(report::Layout &layout, const QString &list, bool visible)
-{
-    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
-        for (report::Element &e : band->elements)
-            if (!e.name.isEmpty() && list.contains(e.name))
-                e.visible = visible;
-}
-
-void setText(report::Layout &layout, const QString &name, const QString &text)
-{
-    for (report::Band *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter, &layout.title})
-        for (report::Element &e : band->elements)
-            if (e.name == name)
-                e.text = text;
 }
 
 } // namespace
@@ -1678,8 +1662,12 @@ void TFTransJualGrosir::btnCetakClick()
             printer.CetakStruk(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
         return;
     }
-    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + choice.folder;
-    report::Layout layout = report::loadLayout(report::builtinLayout(u"LapInvoiceGrosir"_s), folder, choice.layoutName);
+    const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
+    report::Layout layout
+        = report::loadLayout(report::builtinLayout(choice.builtIn), programFolder + u"/"_s + choice.folder, choice.layoutName);
+    showImagesNamed(layout, {report::BandKind::Title, report::BandKind::PageHeader}, rows.Logo);
+    showImagesNamed(layout, {report::BandKind::PageFooter}, rows.Logo.isEmpty() ? QString() : rows.Logo + u"1"_s);
+    fillLogoSlot(layout, rows.Logo, programFolder + u"/Images"_s);
     const bool noTaxLines = m.NamaCabangPendek == u"Drevanholt" || (m.NamaCabangPendek == u"QDZ" && m.KodeGD == u"GDT");
     showNamed(layout, u"#ppShpNoDPPPPN"_s, noTaxLines);
     showNamed(layout, u"#lblPPN, lblDPP, lblRPDPP, lblRPPPN, lblKolonDPP, lblKolonPPN"_s, !noTaxLines);
@@ -1694,9 +1682,9 @@ void TFTransJualGrosir::btnCetakClick()
     CountedPrint steps;
     steps.reprintApproved = [this] { return reprintControl(); };
     steps.preview = [&] { report::Output::preview(preview, data, u"Invoice"_s); };
-    std::optional<QString> chosen;
+    std::optional<PrintTarget> chosen;
     steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
-    steps.print = [&] { report::Output::print(layout, data, *chosen); };
+    steps.print = [&] { printTo(layout, data, *chosen); };
     steps.finishReprint = [this] {
         if (ApprovalReprint->hasApproval())
             ApprovalReprint->Approval().FinishRequest();
@@ -1730,31 +1718,43 @@ void TFTransJualGrosir::btnCetakSJClick()
     openInvoiceRows(lines, rows);
     report::Data data;
     data.setPipeline(u"main"_s, lines);
-    const QString folder = (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/Report"_s;
+    const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
+    const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
+    // The delivery note and the loading order share one counter, read once:
+    // a reprint is controlled once for both, and the first print of the two
+    // prints them both.
+    const int before = printCounts(connection(), number).JmlCetakSJ;
+    if (before > 0 && !reprintControl())
+        return;
     const auto document = [&](const QString &name, const QString &draft, const QString &question) {
         if (!ui::Dialogs::confirm(question))
             return;
         report::Layout layout = report::loadLayout(report::builtinLayout(name), folder, name);
-        setText(layout, u"lblGPT"_s, company);
-        setText(layout, u"lblTglSJ"_s, date);
-        const bool plainTax = m.NamaCabangPendek != u"Drevanholt" && m.NamaCabangPendek != u"QDZ";
+        setLabel(layout, u"lblGPT"_s, company);
+        setLabel(layout, u"lblTglSJ"_s, date);
+        const bool drevanholt = m.NamaCabangPendek == u"Drevanholt";
+        if (name == u"LapSuratJalan")
+            showImagesNamed(layout, {drevanholt ? report::BandKind::Summary : report::BandKind::PageFooter}, rows.Logo);
+        else
+            showImagesNamed(layout, {report::BandKind::GroupHeader}, rows.Logo);
+        fillLogoSlot(layout, rows.Logo, programFolder + u"/Images"_s);
+        const bool plainTax = !drevanholt && m.NamaCabangPendek != u"QDZ";
         showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
         showNamed(layout, u"#dbPPN1, dbDPP1"_s, plainTax);
         showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
         report::Layout preview = layout;
         addWatermark(preview, draft, 0.2, 28);
         CountedPrint steps;
-        steps.reprintApproved = [this] { return reprintControl(); };
         steps.preview = [&] { report::Output::preview(preview, data, name); };
-        std::optional<QString> chosen;
+        std::optional<PrintTarget> chosen;
         steps.printerConfirmed = [&] { return (chosen = choosePrinter(this)).has_value(); };
-        steps.print = [&] { report::Output::print(layout, data, *chosen); };
+        steps.print = [&] { printTo(layout, data, *chosen); };
         steps.finishReprint = [this] {
             if (ApprovalReprint->hasApproval())
                 ApprovalReprint->Approval().FinishRequest();
         };
-        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps);
+        countedPrint(connection(), number, PrintCounter::DeliveryNote, steps, before);
     };
     document(u"LapSuratJalan"_s, u"INI DRAFT. BUKAN SURAT JALAN ASLI!!"_s, u"Cetak Surat Jalan ..?"_s);
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
@@ -1781,7 +1781,7 @@ void TFTransJualGrosir::btnDesignClick()
     const app::MainFields &m = mainFields();
     const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
     const InvoicePrintChoice choice = invoicePrintChoice(u"grafik"_s, format, m.RawPrinter, m.InvoiceBesar, false);
-    design(u"LapInvoiceGrosir"_s, choice.folder, choice.layoutName, 5);
+    design(choice.builtIn, choice.folder, choice.layoutName, 5);
 }
 
 void TFTransJualGrosir::btnDesignSJClick()

@@ -153,7 +153,7 @@ TEST_F(InvoiceScriptTest, SaveScriptText)
                               " KodeCust = VALUES(KodeCust), NamaCust = VALUES(NamaCust), KodeSales = VALUES(KodeSales),"
                               " Keterangan = VALUES(Keterangan), JenisTransaksi = VALUES(JenisTransaksi), PPN = VALUES(PPN),"
                               " DiscRp = VALUES(DiscRp), Tambahan = VALUES(Tambahan), IsTransPPN = VALUES(IsTransPPN),"
-                              " Kendaraan = VALUES(Kendaraan), NoPol = VALUES(NoPol);"_s))
+                              " Kendaraan = VALUES(Kendaraan), NoPol = VALUES(NoPol), TotalBerat = VALUES(TotalBerat);"_s))
         << l[5].toStdString();
     EXPECT_FALSE(l[5].contains(u"Peny"_s));
     EXPECT_TRUE(l[6].startsWith(u"INSERT INTO tr_jual_d"_s));
@@ -249,7 +249,9 @@ TEST_F(InvoiceScriptTest, SaveEditDeleteAgainstTheServer)
     save.header.IsTransPPN = u"Tidak"_s;
     save.header.PPN = Currency();
     save.header.Kendaraan = u"Pickup"_s;
+    save.header.TotalBerat = 12.5; // the weight the screen shows after a quantity changed
     wholesale::saveScript(conn(), environment(), save).run();
+    EXPECT_EQ(value(u"SELECT ROUND(TotalBerat, 2) FROM tr_jual_m WHERE NoJual=:n"_s, n), u"12.5"_s);
     EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), ' ', IsTransPPN, ' ', Kendaraan) FROM tr_jual_m WHERE NoJual=:n"_s, n),
               u"139000 Tidak Pickup"_s);
     EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Disc), ' ', ROUND(DiscPersen, 2)) FROM tr_jual_d WHERE NoJual=:n AND ItemJual=1"_s, n),

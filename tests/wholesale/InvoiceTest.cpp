@@ -305,6 +305,29 @@ TEST(InvoiceControls, StockOverTheLines)
     EXPECT_TRUE(wholesale::checkStock({box}, stockOf));
 }
 
+// An edited invoice whose quantity stays or goes down needs no stock, also
+// where other sales took the item's stock below zero since; a growth does.
+TEST(InvoiceControls, StockBelowZeroForALoweredQuantity)
+{
+    const auto stockOf = [](const QString &) { return -34.0; };
+    const struct {
+        const char *name;
+        double jml, saved;
+        bool refused;
+    } cases[] = {
+        {"lowered", 5, 7, false},
+        {"unchanged", 7, 7, false},
+        {"grown", 8, 7, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wholesale::InvoiceLine box = line(rp(27000), c.jml);
+        box.SavedJml = c.saved;
+        box.Konv = 12;
+        EXPECT_EQ(wholesale::checkStock({box}, stockOf).has_value(), c.refused);
+    }
+}
+
 TEST(InvoiceControls, BelowMinimumText)
 {
     std::vector<wholesale::InvoiceLine> lines{line(rp(1000)), line(rp(880)), line(rp(800))};
@@ -345,6 +368,35 @@ TEST(InvoiceOrder, LineFromOrder)
     l = wholesale::lineFromOrder(o, u"GD"_s);
     EXPECT_EQ(l.Jml, 0);
     EXPECT_EQ(l.Konv, 1);
+}
+
+// The item's weight is per base unit: 6 dozen of an item of 0.1 kg weigh
+// 7.2 kg, on the line and in the header; a line in the base unit weighs its
+// quantity times the weight.
+TEST(InvoiceOrder, WeightInBaseUnits)
+{
+    wholesale::OrderLine o;
+    o.NoPO = u"SO1"_s;
+    o.ItemPO = 1;
+    o.KodeBrg = u"B1"_s;
+    o.Satuan = u"LSN"_s;
+    o.Konv = 12;
+    o.Jml = 6;
+    o.Harga = rp(42000);
+    o.Berat = 0.1;
+    wholesale::InvoiceLine dozen = wholesale::lineFromOrder(o, u"GD"_s);
+    o.ItemPO = 2;
+    o.Satuan = u"PCS"_s;
+    o.Konv = 1;
+    o.Jml = 5;
+    wholesale::InvoiceLine pieces = wholesale::lineFromOrder(o, u"GD"_s);
+    wholesale::InvoiceTotals totals;
+    int counter = 0;
+    wholesale::postLine(dozen, totals, customer(u"TOKO"_s), std::nullopt, counter, false);
+    wholesale::postLine(pieces, totals, customer(u"TOKO"_s), std::nullopt, counter, false);
+    EXPECT_DOUBLE_EQ(dozen.SubTotalBerat, 7.2);
+    EXPECT_DOUBLE_EQ(pieces.SubTotalBerat, 0.5);
+    EXPECT_DOUBLE_EQ(totals.TotalBerat, 7.7);
 }
 
 } // namespace

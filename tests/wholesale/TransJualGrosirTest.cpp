@@ -15,11 +15,13 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,7 +37,11 @@ class TransJualGrosirTest : public testsupport::MasterFormTest {
 protected:
     TransJualGrosirTest() : MasterFormTest(u"wsform"_s) {}
 
-    void prepareBranch() override { branch->exec(invoiceFixture()); }
+    void prepareBranch() override
+    {
+        branch->exec(invoiceFixture());
+        branch->exec(u"DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE()"_s.arg(testsupport::sharedDatabase()));
+    }
 
     void SetUp() override
     {
@@ -114,6 +120,149 @@ TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
                                   u"print lp0"_s}));
 }
 
+// The delivery note and the loading order share their counter: printed one
+// after the other for a new invoice they raise it twice without a reprint
+// request; printed again, one request covers both.
+TEST_F(TransJualGrosirTest, DeliveryNoteAndLoadingOrderShareOneCount)
+{
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return u"lp0"_s; });
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerYes(); // "Cetak Surat Jalan ..?"
+    answerYes(); // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 2"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_approval"_s), u"0"_s);
+
+    // Printed again: one reprint request, approved, then both print and finish it.
+    form.dbNoJual->setText(value(u"SELECT NoJual FROM tr_jual_m"_s));
+    form.dmdMaster.field(u"KodeCust"_s).setValue(u"C1"_s);
+    form.dmdMaster.field(u"NamaCust"_s).setValue(u"TOKO MAJU"_s);
+    answerYes(); // "Cetak ulang / Reprint harus mendapat Approval Admin! ...?"
+    click(u"btnCetakSJ"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus) FROM tr_approval"_s), u"CN Pending"_s);
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    answerYes(); // "Cetak Surat Jalan ..?"
+    answerYes(); // "Cetak DO Muat?"
+    click(u"btnCetakSJ"_s);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    EXPECT_EQ(value(u"SELECT CONCAT(JmlCetak, ' ', JmlCetakSJ) FROM tr_jual_m"_s), u"0 4"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), ' ', MIN(ApprovalStatus)) FROM tr_approval"_s), u"1 Done"_s);
+}
+
+// The printed invoice takes its layout by the settings and the customer (the
+// receipt, the virtual-account invoice) and shows the branch's logo from the
+// program's Images folder.
+TEST_F(TransJualGrosirTest, PrintsTheLayoutOfTheCustomerWithTheLogo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Images"_s));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.path() + u"/Images/qdz.jpeg"_s));
+    fields().programFolder = folder.path();
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    const struct {
+        const char *name;
+        const char *format;   // "Penjualan Grosir"/"FormatCetak"
+        bool va;              // the customer pays into a virtual account
+        double paperWidth;
+        const char *element;  // in the summary of the printed invoice
+    } cases[] = {
+        {"invoice", "", false, 210, "Bank1"},
+        {"virtual account", "", true, 210, "lblVA"},
+        {"receipt", "Struk", true, 80, "SubTotal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        branch->exec(invoiceFixture());
+        branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                     "INSERT INTO %1 (Cabang, DatabaseName, NamaPerusahaan, Logo) VALUES ('UJI', DATABASE(), 'PT UJI', 'qdz');"
+                     "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Penjualan Grosir','FormatCetak','%2')"_s
+                         .arg(cabang, QString::fromLatin1(c.format)));
+        if (c.va)
+            branch->exec(u"UPDATE tm_customer SET BankVA='BCA', NoVA='8800123' WHERE KodeCust='C1'"_s);
+        report::OutputRecorder recorder;
+        const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+            [](QWidget *) -> std::optional<QString> { return std::nullopt; });
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        answerYes(); // "Simpan Data Baru ..?"
+        answerYes(); // "... Berhasil .., Cetak..?" (the printer cancelled after the preview)
+        answerNo();  // "Cetak Surat Jalan ..?"
+        answerNo();  // "Cetak DO Muat?"
+        press(Qt::Key_F9);
+        wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+        ASSERT_EQ(recorder.jobs().size(), 1u);
+        const report::Document &doc = recorder.jobs().front().document;
+        EXPECT_EQ(doc.setup.paper.width(), c.paperWidth);
+        const report::Page &first = doc.pages.front();
+        const auto *logo = (c.paperWidth < 100 ? first.bandsOf(report::BandKind::Title)
+                                               : first.bandsOf(report::BandKind::PageHeader)).front()->item(u"Logo"_s);
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->image.size(), QSize(40, 20));
+        EXPECT_NE(doc.pages.back().bandsOf(report::BandKind::Summary).front()->item(QString::fromLatin1(c.element)), nullptr);
+        form.close();
+        settle();
+    }
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
+    fields().programFolder.clear();
+}
+
+// On a branch split into divisions an order is drawn only once a division
+// is chosen; the invoice is saved for that division with its journal, and
+// prints the division's company, the second bank set and the customer's
+// virtual account of the second division (none here, where only the first
+// division's is set) for a division of order 2.
+TEST_F(TransJualGrosirTest, ABranchWithDivisionsSellsAndPrintsForTheChosenDivision)
+{
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi, NamaPerusahaan, NamaDivisi) VALUES"
+                 " ('DIVA', DATABASE(), 'Ya', 1, 'PT DIVISI A', 'Divisi A'),"
+                 " ('DIVB', DATABASE(), 'Ya', 2, 'PT DIVISI B', 'Divisi B');"
+                 "UPDATE mKonfigurasi SET D1Bank1='BCA', D1NoRek1='111', D2Bank1='MANDIRI', D2NoRek1='222';"
+                 "UPDATE tr_pojual_m SET DivisiJual='DIVB' WHERE NoPO='SO1';"
+                 "UPDATE tm_customer SET CreditLimitDivisi2=100000000, BankVA1='BRI', NoVA1='555' WHERE KodeCust='C1'"_s.arg(
+                     cabang));
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return std::nullopt; });
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    ASSERT_EQ(form.dbDivisiJual->count(), 2);
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messageTexts().contains(u"Mohon pilih divisi terlebih dahulu!"_s));
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+
+    form.dbDivisiJual->setCurrentIndex(1);
+    emit form.dbDivisiJual->activated(1);
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "... Berhasil .., Cetak..?" (the printer cancelled after the preview)
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    EXPECT_EQ(value(u"SELECT CONCAT(DivisiJual, ' ', ROUND(Nilai)) FROM tr_jual_m"_s), u"DIVB 190000"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"1"_s);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    const report::Document &doc = recorder.jobs().front().document;
+    EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"NamaPerusahaan"_s), u"PT DIVISI B"_s);
+    const report::PlacedBand *summary = doc.pages.back().bandsOf(report::BandKind::Summary).front();
+    EXPECT_EQ(summary->text(u"Bank1"_s), u"MANDIRI : 222"_s);
+    EXPECT_EQ(summary->text(u"VA"_s), QString()); // the second division's account, which the customer has not
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
+}
+
 // Beyond the remaining credit the save asks for a plafond request (level
 // 22) and stays off; once an administrator approved it, the save goes
 // through and finishes the request with the invoice's number.
@@ -168,6 +317,63 @@ TEST_F(TransJualGrosirTest, BadDebtAfterSixtyFiveDays)
         form.close();
         settle();
         clearMessages();
+    }
+}
+
+// "Check Req" runs the overdue and the credit control without their own
+// messages: an overdue customer gets a JT request, one beyond the remaining
+// credit a PL request (both for approver level 22), each with only the
+// workflow's message; a second press while pending sends nothing new.
+TEST_F(TransJualGrosirTest, CheckReqSendsTheRequestsSilently)
+{
+    const QString jtWaiting = u"Transaksi ini masih menunggu approval untuk Nota Jatuh Tempo dari administrator.\rProses "
+                              "simpan tidak bisa dilanjutkan sebelum mendapat approval."_s;
+    const QString plWaiting = u"Transaksi ini masih menunggu approval untuk Plafon dari administrator.\rProses simpan tidak "
+                              "bisa dilanjutkan sebelum mendapat approval."_s;
+    const struct {
+        const char *name;
+        const char *customer;
+        int daysOpen;       // the oldest open invoice's age, 0: none
+        int remaining;      // the remaining credit on screen
+        const char *requests;
+        QStringList messages;
+        QStringList again;  // the messages of a second press
+    } cases[] = {
+        {"no customer", "", 50, 0, "", {}, {}},
+        {"within terms and credit", "C1", 45, 500000, "", {}, {}},
+        {"overdue", "C1", 46, 500000, "JT Pending 22", {jtWaiting},
+         {u"Permintaan untuk Approval JT sudah dikirim dan sedang dalam proses menunggu approval Admin."_s}},
+        {"beyond the credit", "C1", 0, 1000, "PL Pending 22", {plWaiting},
+         {u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s}},
+        {"both", "C1", 50, 1000, "JT Pending 22,PL Pending 22", {jtWaiting, plWaiting},
+         {u"Permintaan untuk Approval JT sudah dikirim dan sedang dalam proses menunggu approval Admin."_s,
+          u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        branch->exec(u"DELETE FROM tr_approval; DELETE FROM tr_jual_m"_s);
+        if (c.daysOpen > 0)
+            branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa)"
+                         " VALUES ('JT','LAMA','%1','C1',5000,5000)"_s.arg(
+                             QDate(2024, 3, 5).addDays(-c.daysOpen).toString(Qt::ISODate)));
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        form.dmdMaster.field(u"KodeCust"_s).setValue(QString::fromLatin1(c.customer));
+        form.dmdMaster.field(u"NamaCust"_s).setValue(*c.customer ? u"TOKO MAJU"_s : QString());
+        form.dmdMaster.field(u"CreditLimit"_s).setValue(QVariant::fromValue(db::Currency::fromInteger(c.remaining)));
+        form.dmdMaster.field(u"Nilai"_s).setValue(QVariant::fromValue(db::Currency::fromInteger(190000)));
+        clearMessages();
+        click(u"btnCheckReq"_s);
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(CONCAT(JenisTrans, ' ', ApprovalStatus, ' ', LevelApproval)"
+                        " ORDER BY JenisTrans), '') FROM tr_approval"_s),
+                  QString::fromLatin1(c.requests));
+        EXPECT_EQ(messageTexts(), c.messages);
+        EXPECT_EQ(form.btnSimpan->isEnabled(), c.messages.isEmpty());
+        clearMessages();
+        click(u"btnCheckReq"_s);
+        EXPECT_EQ(messageTexts(), c.again);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_approval"_s), QString::number(c.messages.size()));
+        form.close();
+        settle();
     }
 }
 

@@ -181,4 +181,31 @@ struct Layout {
     friend bool operator==(const Layout &, const Layout &) = default;
 };
 
+// Calls `f(kind, element)` for every element of every band of the layout:
+// title, page header, group headers, detail, group footers, the sub-reports'
+// bands, summary and page footer. A print finds the elements it shows, hides
+// or fills by name this way.
+template <typename F>
+void forEachElement(Layout &layout, F &&f)
+{
+    const auto band = [&](BandKind kind, Band &b) {
+        for (Element &e : b.elements)
+            f(kind, e);
+    };
+    band(BandKind::Title, layout.title);
+    band(BandKind::PageHeader, layout.pageHeader);
+    for (Group &g : layout.groups)
+        band(BandKind::GroupHeader, g.header);
+    band(BandKind::Detail, layout.detail);
+    for (Group &g : layout.groups)
+        band(BandKind::GroupFooter, g.footer);
+    for (SubReport &s : layout.subReports) {
+        band(BandKind::SubHeader, s.header);
+        band(BandKind::SubDetail, s.detail);
+        band(BandKind::SubFooter, s.footer);
+    }
+    band(BandKind::Summary, layout.summary);
+    band(BandKind::PageFooter, layout.pageFooter);
+}
+
 } // namespace report

@@ -1,0 +1,279 @@
+// The wholesale invoice on a branch with 100,000 items, 2,000,000 stock-ledger
+// rows and 200,000 invoices:
+// - a 50-line invoice saved end to end through its save script (the
+//   routines' Before/After calls, the rows, totals, journal and audit row)
+//   against the very texts that run sent, replayed in the same run through a
+//   bare client (libmariadb, each result read whole);
+// - entering lines 1 to 100 into the invoice form (the item's price query
+//   over the growing code list, the customer, the line's checks and totals),
+//   each beside the statements that line sent, replayed bare;
+// - the invoice pick list opening one month (200 rows shown), beside its
+//   statement through the bare client.
+// Each figure is given for the first use and warm (median of the runs).
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_invoice [--host H]
+//       [--port P] [--socket S] [--user U] [--database NAME] [--shared NAME] [--items N]
+//       [--ledger N] [--invoices N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_invoice") must be loaded first:
+//   scripts/db-load --branch velmora_bench_invoice --shared velmora_bench_shared
+//       --consolidation velmora_bench_kons
+// The bench fills it (bench/BenchFill.h) unless it holds the rows already,
+// with the chart and "AutoJurnal" rows of the invoice journal. Every saved
+// invoice is deleted again (untimed).
+// On 100,000 items, 2,000,000 ledger rows and 200,000 invoices (a private
+// server on a busy 8-core machine, 11 runs): the save 37.0 ms beside 36.5 ms
+// bare (first 44.6 ms); a line 1.5 to 2.7 ms warm beside 0.5 to 1.4 ms bare,
+// the slowest of lines 1-100 3.8 ms; the list of one month 24.0 ms warm
+// (first 74.5 ms) beside 5.9 ms for its statement alone.
+
+#include "BareClient.h"
+#include "BenchFill.h"
+
+#include "wholesale/InvoiceScript.h"
+#include "wholesale/ListJualGrosir.h"
+#include "wholesale/TransJualGrosir.h"
+
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate kDate(2025, 6, 16);
+
+void fill(db::Connection &c, int items, qint64 ledger, int invoices)
+{
+    bench::fillItemsAndLedger(c, items, ledger);
+    bench::fillInvoices(c, invoices);
+    c.exec(u"UPDATE tm_customer SET CreditLimit=1000000000, MJatuhTempo=3650, Alamat='Jl. Bench', Kota='Solo'"
+           u" WHERE KodeCust='BCUST';"
+           u"UPDATE tm_stockbrg SET StockAkhir=1000000 WHERE KodeGd='GD' AND KodeBrg LIKE 'BNP%' AND IFNULL(StockAkhir,0) < 1000;"
+           u"INSERT IGNORE INTO tm_sales (KodeSales, NamaSales) VALUES ('SBN','Sales Bench');"
+           u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal';"
+           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+           u" ('AutoJurnal','Kas','111001'), ('AutoJurnal','Hpp','511001'), ('AutoJurnal','PendapatanDiskon','411002'),"
+           u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','PendapatanPenjualan','411001'),"
+           u" ('AutoJurnal','PendapatanLain','421001'), ('AutoJurnal','MasterCustomer','112000'),"
+           u" ('AutoJurnal','PPNKeluaran','212001');"
+           u"INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 3);"
+           u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+           u" (2025,'111001','Kas','True',1,'D',''), (2025,'112000','Piutang Dagang','False',1,'D',''),"
+           u" (2025,'112001','Piutang Bench','True',2,'D','BCUST'), (2025,'113001','Persediaan','True',1,'D',''),"
+           u" (2025,'212001','PPN Keluaran','True',2,'K',''), (2025,'411001','Penjualan','True',4,'K',''),"
+           u" (2025,'411002','Diskon Penjualan','True',4,'D',''), (2025,'421001','Pendapatan Lain','True',4,'K',''),"
+           u" (2025,'511001','Hpp','True',5,'D','')"_s);
+}
+
+QString item(int i, int items)
+{
+    return u"BNP"_s + QString::number(1 + i % items).rightJustified(7, u'0');
+}
+
+wholesale::InvoiceSave invoice(const QString &number, int run, int items)
+{
+    wholesale::InvoiceSave save;
+    wholesale::InvoiceHeader &h = save.header;
+    h.NoJual = number;
+    h.TglJual = kDate;
+    h.TglJT = kDate.addDays(30);
+    h.KodeCust = u"BCUST"_s;
+    h.NamaCust = u"Bench Customer"_s;
+    h.Kota = u"Solo"_s;
+    h.KodeSales = u"SBN"_s;
+    h.IsTransPPN = u"Tidak"_s;
+    h.JenisTransaksi = u"Tempo"_s;
+    h.Kasir = u"BENCH"_s;
+    for (int l = 0; l < 50; ++l) {
+        wholesale::InvoiceLine line;
+        line.KodeBrg = item((run * 50 + l) * 7, items);
+        line.NamaBrg = u"Barang"_s;
+        line.Satuan = u"DUS"_s;
+        line.Konv = 12;
+        line.Jml = 2;
+        line.Harga = db::Currency::fromInteger(15000);
+        line.HargaAvg = db::Currency::fromInteger(12000);
+        line.KodeGd = u"GD"_s;
+        save.lines.push_back(line);
+        h.Nilai = h.Nilai + line.value();
+    }
+    wholesale::numberLines(save);
+    return save;
+}
+
+void remove(db::Connection &c, const app::ScriptEnvironment &env, const QString &number)
+{
+    wholesale::InvoiceDelete del;
+    del.noJual = number;
+    del.tglJual = kDate;
+    del.kodeCust = u"BCUST"_s;
+    wholesale::deleteScript(c, env, del).run(app::DocumentScript::Opening::LoneCommit);
+}
+
+void printFigures(const char *what, const std::vector<double> &ours, const std::vector<double> &bare, const char *goal)
+{
+    const std::vector<double> warmOurs(ours.begin() + 1, ours.end()), warmBare(bare.begin() + 1, bare.end());
+    const double a = bench::median(warmOurs), b = bench::median(warmBare);
+    std::printf("%s: first %.1f ms (bare %.1f ms); warm %.1f ms, bare client %.1f ms, ratio %.2f (median of %zu; %s)\n",
+                what, ours.front(), bare.front(), a, b, b > 0 ? a / b : 0, warmOurs.size(), goal);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+    QApplication application(argc, argv);
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_invoice"_s;
+    QString shared = u"velmora_bench_shared"_s;
+    int items = 100000, invoices = 200000, runs = 11;
+    qint64 ledger = 2000000;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString v = args[i + 1];
+        if (args[i] == u"--host") params.host = v;
+        else if (args[i] == u"--port") params.port = v.toInt();
+        else if (args[i] == u"--socket") params.socket = v;
+        else if (args[i] == u"--user") params.user = v;
+        else if (args[i] == u"--database") params.database = v;
+        else if (args[i] == u"--shared") shared = v;
+        else if (args[i] == u"--items") items = std::max(200, v.toInt());
+        else if (args[i] == u"--ledger") ledger = v.toLongLong();
+        else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
+        else if (args[i] == u"--runs") runs = std::max(2, v.toInt());
+    }
+    app::MainFields fields;
+    fields.TglKerja = kDate;
+    fields.KodeGD = u"GD"_s;
+    fields.StatusForm = u"Buat"_s;
+    app::TDmodul::setDefaultSharedDatabase(shared);
+    app::TDmodul module(fields, app::Secrets{});
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    int status = 0;
+    try {
+        db::Connection c(params);
+        fill(c, items, ledger, invoices);
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+        module.UserId = u"BENCH"_s;
+        module.HakAkses = u"01"_s;
+        MYSQL *bare = mysql_init(nullptr);
+        bench::connectBare(bare, params);
+        app::ScriptEnvironment env;
+        env.UserId = u"BENCH"_s;
+        env.KodeGD = u"GD"_s;
+
+        // The save: the texts taken once untimed, then the program and the
+        // bare replay in turns, each deleted again.
+        std::vector<double> saves, bareSaves;
+        for (int run = 0; run < runs; ++run) {
+            const QString number = u"BNV"_s + QString::number(run).rightJustified(6, u'0');
+            const wholesale::InvoiceSave save = invoice(number, run, items);
+            QStringList sent;
+            {
+                app::DocumentScript probe = wholesale::saveScript(c, env, save);
+                probe.setSentHook([&](const QString &text) { sent << text; });
+                probe.run();
+                remove(c, env, number);
+            }
+            const auto timeProgram = [&] {
+                QElapsedTimer t;
+                t.start();
+                wholesale::saveScript(c, env, save).run();
+                saves.push_back(double(t.nsecsElapsed()) / 1e6);
+                remove(c, env, number);
+            };
+            const auto timeBare = [&] {
+                bareSaves.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+                remove(c, env, number);
+            };
+            if (run % 2 == 0) {
+                timeProgram();
+                timeBare();
+            } else {
+                timeBare();
+                timeProgram();
+            }
+        }
+        printFigures("invoice save, 50 lines", saves, bareSaves, "goal: overhead within 10 %");
+
+        // Line entry into the form: lines 1..100, each from the item code to
+        // the posted line with its totals, the statements it sent replayed.
+        std::vector<std::vector<double>> lineTimes(100), bareLineTimes(100);
+        for (int run = 0; run < runs; ++run) {
+            wholesale::TFTransJualGrosir form;
+            form.show();
+            QApplication::processEvents();
+            form.dmdMaster.field(u"KodeCust"_s).setValue(u"BCUST"_s);
+            form.dmdMaster.field(u"NamaCust"_s).setValue(u"Bench Customer"_s);
+            for (int l = 0; l < 100; ++l) {
+                QStringList sent;
+                module.dbMydac.setStatementHook([&](const QString &text) { sent << text; });
+                QElapsedTimer t;
+                t.start();
+                form.dmdDetil.append();
+                form.dmdDetil.field(u"KodeBrg"_s).setValue(item(run * 1000 + l * 13, items));
+                form.dmdDetil.field(u"Jml"_s).setValue(2.0);
+                form.dmdDetil.post();
+                lineTimes[l].push_back(double(t.nsecsElapsed()) / 1e6);
+                module.dbMydac.setStatementHook({});
+                bareLineTimes[l].push_back(double(bench::replayBare(bare, sent)) / 1e6);
+            }
+            if (form.dmdDetil.recordCount() != 100)
+                throw std::runtime_error("the form did not take 100 lines");
+            form.close();
+        }
+        for (int l : {0, 9, 49, 99}) {
+            const QString what = u"line %1 entered"_s.arg(l + 1);
+            printFigures(what.toUtf8().constData(), lineTimes[l], bareLineTimes[l], "goal: 20 ms");
+        }
+        double worst = 0;
+        for (const auto &times : lineTimes)
+            worst = std::max(worst, bench::median(std::vector<double>(times.begin() + 1, times.end())));
+        std::printf("slowest line warm (median per line, lines 1-100): %.1f ms\n", worst);
+
+        // The pick list opening the work date's month.
+        std::vector<double> lists, bareLists;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            wholesale::TFlistJualGrosir list;
+            list.show();
+            QApplication::processEvents();
+            lists.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (list.QList->recordCount() == 0)
+                throw std::runtime_error("the list showed no invoice of the month");
+            bareLists.push_back(double(bench::replayBare(bare, {list.QList->expandedSql()})) / 1e6);
+            list.close();
+        }
+        printFigures("invoice list, one month", lists, bareLists, "goal: 100 ms");
+        mysql_close(bare);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        status = 1;
+    }
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return status;
+}
