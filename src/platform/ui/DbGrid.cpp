@@ -449,8 +449,14 @@ void DbGrid::widenToValues(int first, int count)
         if (m_view->isColumnHidden(c) || m_model->column(c).tick)
             continue;
         int needed = 0;
-        for (int r = first; r < rows; ++r)
-            needed = std::max(needed, metrics.horizontalAdvance(m_model->index(r, c).data().toString()) + 12);
+        for (int r = first; r < rows; ++r) {
+            const QModelIndex cell = m_model->index(r, c);
+            const QVariant font = cell.data(Qt::FontRole); // a bold cell is wider
+            const int width = font.isValid()
+                                  ? QFontMetrics(font.value<QFont>().resolve(m_view->font())).horizontalAdvance(cell.data().toString())
+                                  : metrics.horizontalAdvance(cell.data().toString());
+            needed = std::max(needed, width + 12);
+        }
         needed = std::min(needed, bound);
         if (needed > m_view->columnWidth(c)) {
             m_view->setColumnWidth(c, needed);

@@ -1,0 +1,225 @@
+// The receivables reports on a branch of 20,000 customers with a year of
+// 200,000 invoices, 150,000 payment lines and 5,000 returns: the ageing
+// report, the period position over the year, the card of a customer with
+// 6,000 documents, the evaluation list and "Hitung Piutang" over every
+// customer. Each is timed the first time and warm, beside its statement sent
+// through a bare client (libmariadb, the result read whole and dropped).
+//
+//   build/bench/velmora_bench_receivables [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_recv") must be loaded first:
+//   scripts/db-load --branch velmora_bench_recv --shared velmora_bench_shared
+//       --consolidation velmora_bench_kons
+// The bench fills it unless it holds the invoices already. Customer RC00001
+// holds the first 4,000 invoices and the 2,000 payments of them.
+
+#include "BareClient.h"
+#include "BenchFill.h"
+
+#include "wholesale/EvaluasiPiutang.h"
+#include "wholesale/KartuPiutangData.h"
+#include "wholesale/PosisiPiutang.h"
+#include "wholesale/UmurPiutang.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Edits.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+
+#include <mysql.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kCustomers = 20000;
+constexpr int kInvoices = 200000;
+constexpr int kPaymentLines = 150000;
+constexpr int kReturns = 5000;
+
+// Invoice n belongs to RC00001 for n <= 4,000, else to one of the customers
+// in pairs, so that a payment of two consecutive invoices has one customer.
+const char *const kCustomerOfSeq =
+    "IF(seq <= 4000, 'RC00001', CONCAT('RC', LPAD(2 + (CEIL(seq / 2) MOD (%1 - 1)), 5, '0')))";
+
+void fill(db::Connection &c)
+{
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'RJ%'"_s) >= kInvoices)
+        return;
+    std::printf("filling %d customers, %d invoices, %d payment lines, %d returns...\n", kCustomers, kInvoices,
+                kPaymentLines, kReturns);
+    const QString customer = QString::fromLatin1(kCustomerOfSeq).arg(kCustomers);
+    c.exec(u"DELETE FROM tr_retjual_m WHERE NoRetJ LIKE 'RR%'; DELETE FROM tr_scrbayarjual WHERE NoBayarJ LIKE 'RP%';"
+           " DELETE FROM tr_bayarjual_m WHERE NoBayarJ LIKE 'RP%'; DELETE FROM tr_jual_m WHERE NoJual LIKE 'RJ%';"
+           " DELETE FROM tm_customer WHERE KodeCust LIKE 'RC%';"
+           " INSERT IGNORE INTO tm_sales (KodeSales, NamaSales, Area, aktif) VALUES ('RS1', 'Bench Sales', 'UTARA', 'Y')"_s);
+    c.exec(u"INSERT INTO tm_customer (KodeCust, NamaCust, KodeSales, MJatuhTempo, Aktif, SistemPembayaran, Hari)"
+           " SELECT CONCAT('RC', LPAD(seq, 5, '0')), CONCAT('Customer ', seq), 'RS1', 30, 'Y', 'Angsur', 'Senin'"
+           " FROM seq_1_to_%1"_s.arg(kCustomers));
+    c.exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, KodeSales, Nilai, Sisa, Valas, ExRate)"
+           " SELECT 'JT', CONCAT('RJ', LPAD(seq, 9, '0')), '2025-01-01' + INTERVAL (seq MOD 365) DAY,"
+           " '2025-01-31' + INTERVAL (seq MOD 365) DAY, %1, 'RS1', 1000, IF(seq <= %2, 500, 1000), 'IDR', 1"
+           " FROM seq_1_to_%3"_s.arg(customer)
+               .arg(kPaymentLines)
+               .arg(kInvoices));
+    c.exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust)"
+           " SELECT CONCAT('RP', LPAD(h.seq, 9, '0')), j.TglJual + INTERVAL 10 DAY, j.KodeCust"
+           " FROM seq_1_to_%1 h JOIN tr_jual_m j ON j.NoJual = CONCAT('RJ', LPAD(2 * h.seq, 9, '0'))"_s.arg(
+               kPaymentLines / 2));
+    c.exec(u"INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai, Valas, ExRate)"
+           " SELECT CONCAT('RP', LPAD(CEIL(seq / 2), 9, '0')), 2 - (seq MOD 2), 'JT', CONCAT('RJ', LPAD(seq, 9, '0')),"
+           " 500, 'IDR', 1 FROM seq_1_to_%1"_s.arg(kPaymentLines));
+    c.exec(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TRansJual, NoJual, Nilai, Valas, ExRate)"
+           " SELECT 'RJ', CONCAT('RR', LPAD(seq, 9, '0')), j.TglJual + INTERVAL 5 DAY, j.KodeCust, 'JT', j.NoJual, 100,"
+           " 'IDR', 1 FROM seq_1_to_%1 r JOIN tr_jual_m j ON j.NoJual = CONCAT('RJ', LPAD(%2 + r.seq, 9, '0'))"_s
+               .arg(kReturns)
+               .arg(kPaymentLines));
+    // The caches as the engine counts them, once (untimed).
+    c.exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s);
+}
+
+struct Timing {
+    double first = 0;
+    std::vector<double> warm;
+};
+
+// Runs `ours` once cold and `runs` times warm, and the bare client's
+// statement as often; prints both and the ratio of the warm medians.
+void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::function<QString()> &ours)
+{
+    Timing program, plain;
+    QString sql;
+    for (int r = 0; r <= runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        sql = ours();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double bareMs = double(bench::replayBare(bare, {sql})) / 1e6;
+        if (r == 0) {
+            program.first = ms;
+            plain.first = bareMs;
+        } else {
+            program.warm.push_back(ms);
+            plain.warm.push_back(bareMs);
+        }
+    }
+    const double a = bench::median(program.warm), b = bench::median(plain.warm);
+    std::printf("%s: first %.0f ms (bare %.0f ms), warm median %.0f ms (bare %.0f ms), ratio %.2f (goal %.0f ms)\n", what,
+                program.first, plain.first, a, b, b > 0 ? a / b : 0, goalMs);
+}
+
+QString expanded(const output::ReportConditions &s, db::Connection &c)
+{
+    db::Query q(c, s.sql);
+    s.bindTo(q);
+    q.open();
+    while (!q.eof())
+        q.next();
+    return q.expandedSql();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
+    QApplication application(argc, argv);
+    db::ConnectionParams params;
+    params.user = u"root"_s;
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = u"velmora_bench_recv"_s;
+    int runs = 5;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString v = args[i + 1];
+        if (args[i] == u"--host") params.host = v;
+        else if (args[i] == u"--port") params.port = v.toInt();
+        else if (args[i] == u"--socket") params.socket = v;
+        else if (args[i] == u"--user") params.user = v;
+        else if (args[i] == u"--database") params.database = v;
+        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
+    }
+    app::MainFields fields;
+    fields.TglKerja = QDate(2025, 12, 31);
+    app::TDmodul module(fields, app::Secrets{});
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    int status = 0;
+    try {
+        db::Connection c(params);
+        fill(c);
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+        MYSQL *bare = mysql_init(nullptr);
+        bench::connectBare(bare, params);
+
+        measure("ageing at the year's end", 2000, runs, bare, [&] {
+            wholesale::AgeingFilter f;
+            f.cutOff = QDate(2025, 12, 31);
+            return expanded(wholesale::ageingStatement(f), c);
+        });
+        measure("card of a customer with 6,000 documents", 300, runs, bare, [&] {
+            const output::ReportConditions s = wholesale::cardStatement(u"RC00001"_s, QString());
+            db::Query q(c, s.sql);
+            s.bindTo(q);
+            q.open();
+            const auto rows = wholesale::computeCard(q, wholesale::branchDivisions(c), false,
+                                                     QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
+            if (rows.size() < 6000)
+                throw std::runtime_error("the card lists fewer than 6,000 rows");
+            return q.expandedSql();
+        });
+        measure("evaluation list", 2000, runs, bare, [&] {
+            wholesale::EvaluationFilter f;
+            f.now = QDateTime(QDate(2025, 12, 31), QTime(12, 0));
+            return expanded(wholesale::evaluationStatement(f), c);
+        });
+        measure("period position over the year", 3000, runs, bare, [&] {
+            wholesale::TFPrintPosisiPiutangPeriode form;
+            form.show();
+            form.dtAwal->setValue(QDate(2025, 1, 1));
+            form.dtAkhir->setValue(QDate(2025, 12, 31));
+            form.rbSemua->setChecked(true);
+            form.btnDisplayClick();
+            return form.QList.expandedSql();
+        });
+
+        // "Hitung Piutang" over every customer, beside the routine alone.
+        QStringList customers;
+        db::Query all(c, u"SELECT KodeCust FROM tm_customer"_s);
+        all.open();
+        for (all.first(); !all.eof(); all.next())
+            customers << all.field(0).asString();
+        std::vector<double> ours, theirs;
+        for (int r = 0; r < std::min(runs, 3); ++r) {
+            QElapsedTimer t;
+            t.start();
+            wholesale::recountReceivables(module.dbMydac, customers);
+            ours.push_back(double(t.nsecsElapsed()) / 1e6);
+            theirs.push_back(double(bench::replayBare(bare, {u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s})) / 1e6);
+        }
+        std::printf("\"Hitung Piutang\" over %lld customers: first %.0f ms, median %.0f ms; the routine alone %.0f ms"
+                    " (goal 30000 ms)\n",
+                    static_cast<long long>(customers.size()), ours.front(), bench::median(ours),
+                    bench::median(theirs));
+        mysql_close(bare);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        status = 1;
+    }
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return status;
+}
