@@ -199,15 +199,20 @@ TEST_F(KartuPiutangTest, TheFormFillsTheCardAndLeavesTheEnginesRecountInTheCache
         form.btnCetakClick();
         ASSERT_EQ(recorder.jobs().size(), 1u);
         const report::Document &doc = recorder.jobs().front().document;
-        QStringList title, totals;
+        QStringList title, totals, kredit;
         for (const report::Page &page : doc.pages) {
             for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
                 title << band->text(u"Customer"_s) << band->text(u"Periode"_s);
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                kredit << band->text(u"Kredit"_s);
             for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
                 totals << band->text(u"TotalDebet"_s) << band->text(u"TotalKredit"_s);
         }
         EXPECT_EQ(title, (QStringList{u": C1 - Toko Satu"_s, u": --"_s}));
         EXPECT_EQ(totals, (QStringList{u"700,00"_s, u"350,00"_s}));
+        // Amounts are blank where they are zero: an invoice row has no credit.
+        EXPECT_TRUE(kredit.contains(QString())) << kredit.join(u'|').toStdString();
+        EXPECT_FALSE(kredit.contains(u"0,00"_s)) << kredit.join(u'|').toStdString();
     }
 
     // A title click re-sorts without writing.

@@ -472,6 +472,13 @@ private:
             placeBand(sub.footer, BandKind::SubFooter, {}, scopeOf(rows.back()), rows.back(), sub.pipeline);
     }
 
+    static QString shown(const Element &e, const QVariant &value)
+    {
+        if (e.blankWhenZero && printsAsZero(value, e.format))
+            return {};
+        return formatValue(value, e.format);
+    }
+
     QString elementText(const Element &e, const Scope &scope) const
     {
         switch (e.kind) {
@@ -481,15 +488,15 @@ private:
             const std::optional<QVariant> v = scope.field(e.source);
             if (!v)
                 throw Error(QStringLiteral("report %1: unknown field \"%2\"").arg(m_layout.name, e.source));
-            return formatValue(*v, e.format);
+            return shown(e, *v);
         }
         case ElementKind::Expression:
         case ElementKind::Barcode:
-            return formatValue(m_expressions.value(&e).evaluate(scope), e.format);
+            return shown(e, m_expressions.value(&e).evaluate(scope));
         case ElementKind::Sum:
             for (const SumState &s : m_sums) {
                 if (s.element == &e)
-                    return formatValue(s.value(), e.format);
+                    return shown(e, s.value());
             }
             return {};
         default:

@@ -183,4 +183,19 @@ QString formatValue(const QVariant &value, const QString &format)
     return formatDate(when, format);
 }
 
+bool printsAsZero(const QVariant &value, const QString &format)
+{
+    if (value.isNull() || !value.isValid() || isDateValue(value))
+        return false;
+    bool number = value.typeId() == qMetaTypeId<db::Currency>();
+    if (value.typeId() == QMetaType::QString)
+        value.toString().toDouble(&number);
+    else if (!number)
+        number = value.canConvert<double>();
+    if (!number)
+        return false;
+    const int decimals = format.isEmpty() ? 4 : parseSection(format.split(u';').first()).maxDecimals;
+    return db::values::toCurrency(value).rounded(decimals, db::RoundMode::HalfAwayFromZero).isZero();
+}
+
 } // namespace report

@@ -20,4 +20,8 @@ namespace report {
 // A null value prints as an empty text whatever the format.
 QString formatValue(const QVariant &value, const QString &format);
 
+// Whether a number would print as zero in the format's decimals (a field
+// marked "blank when zero" then prints nothing). Not numbers: false.
+bool printsAsZero(const QVariant &value, const QString &format);
+
 } // namespace report

@@ -69,6 +69,7 @@ struct Element {
     Font font;
     Align align = Align::Left;
     bool wordWrap = false;       // with a can-grow band, the band grows to fit
+    bool blankWhenZero = false;  // a number that prints as zero prints nothing
     // A hidden sum still counts, for expressions that use it (`@name`).
     bool visible = true;
     // Sum.

@@ -299,6 +299,7 @@ private:
         e.font.italic = flag(s, QStringLiteral("italic"));
         e.font.underline = flag(s, QStringLiteral("underline"));
         e.wordWrap = flag(s, QStringLiteral("wrap"));
+        e.blankWhenZero = flag(s, QStringLiteral("blankzero"));
         e.visible = !flag(s, QStringLiteral("hidden"));
         const QString align = a.value(QStringLiteral("align"), QStringLiteral("left")).toLower();
         if (align == u"left")
@@ -589,6 +590,7 @@ private:
         else if (e.align == Align::Right)
             s += QStringLiteral(" align=right");
         flag(s, QStringLiteral("wrap"), e.wordWrap);
+        flag(s, QStringLiteral("blankzero"), e.blankWhenZero);
         flag(s, QStringLiteral("hidden"), !e.visible);
         switch (e.reset) {
         case SumReset::Report: break;

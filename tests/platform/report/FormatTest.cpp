@@ -55,6 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(QStringLiteral("KAS")), "", "KAS"},
         FormatCase{QVariant(), "#,##0", ""}));
 
+// "Blank when zero": what prints as zero in the format's decimals, numbers only.
+TEST(FormatTest, BlankWhenZeroTakesWhatPrintsAsZero)
+{
+    const struct {
+        QVariant value;
+        const char *format;
+        bool zero;
+    } cases[] = {
+        {QVariant::fromValue(amount("0")), "#,0.00;(#,0.00)", true},
+        {QVariant::fromValue(amount("0.004")), "#,0.00;(#,0.00)", true},
+        {QVariant::fromValue(amount("-0.004")), "#,0.00;(#,0.00)", true},
+        {QVariant::fromValue(amount("0.005")), "#,0.00;(#,0.00)", false},
+        {QVariant::fromValue(amount("-1")), "#,0.00;(#,0.00)", false},
+        {QVariant(0), "", true},
+        {QVariant(QStringLiteral("0")), "#,##0", true},
+        {QVariant(QStringLiteral("KAS")), "", false},
+        {QVariant(QDate(2024, 1, 1)), "dd/mm/yyyy", false},
+        {QVariant(), "#,##0", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(report::printsAsZero(c.value, QString::fromLatin1(c.format)), c.zero)
+            << c.value.toString().toStdString() << " " << c.format;
+}
+
 // A scope with two fields, one parameter, one sum and page 2 of 5.
 class FixedScope : public report::Scope {
 public:
