@@ -70,8 +70,15 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
     inner.equalIfGiven(u"c.SistemPembayaran"_s, u"SistemBayar"_s, f.sistemBayar.trimmed());
     inner.equalIfGiven(u"j.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
     const QString paid = u"FROM tr_scrbayarjual l JOIN tr_bayarjual_m b ON b.NoBayarJ = l.NoBayarJ"_s;
-    const QString lastMonth = u"(SELECT DATE_FORMAT(MAX(b.TglBayarJ), '%Y/%m') FROM tr_bayarjual_m b"
-                              " WHERE b.KodeCust = c.KodeCust)"_s;
+    // The customer's last payment month and what its payments settled in that
+    // month, each counted once per customer (a subquery per invoice row read
+    // the customer's payments again for every payment).
+    const QString lastMonth = u" LEFT JOIN (SELECT b.KodeCust, DATE_FORMAT(MAX(b.TglBayarJ), '%Y/%m') AS Bln"
+                              " FROM tr_bayarjual_m b GROUP BY b.KodeCust) lm ON lm.KodeCust = c.KodeCust"
+                              " LEFT JOIN (SELECT b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m') AS Bln,"
+                              " SUM(l.Nilai) AS Total "_s
+        + paid + u" GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m')) lt"
+                 " ON lt.KodeCust = c.KodeCust AND lt.Bln = lm.Bln"_s;
     const QString sql =
         u"SELECT s.Area AS AREA, s.NamaSales AS Sales, c.KodeCust, c.NamaCust, j.NoJual, DATE(j.TglJual) AS TglJual,"
         " DATE(j.TglJT) AS TglJT, c.SistemPembayaran, c.MJatuhTempo AS Top, DATEDIFF(:Now, j.TglJual) AS UmurNota,"
@@ -81,13 +88,11 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         " j.KeteranganTarget AS KeteranganSPVAdmin, j.KetHistory AS KeteranganHO,"
         " IFNULL((SELECT SUM(l.Nilai) "_s + paid + u" WHERE l.NoJual = j.NoJual), 0) AS TotBayar,"
         " (SELECT CONCAT(DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.')) "_s
-        + paid + u" WHERE l.NoJual = j.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC LIMIT 1) AS HisBayar, "_s
-        + lastMonth + u" AS BlnByrAkhir, (SELECT SUM(l.Nilai) "_s + paid
-        + u" WHERE b.KodeCust = c.KodeCust AND DATE_FORMAT(b.TglBayarJ, '%Y/%m') = "_s + lastMonth
-        + u") AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster, j.KodeSales AS SalesTransaksi"
-          " FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
+        + paid + u" WHERE l.NoJual = j.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC LIMIT 1) AS HisBayar,"
+          " lm.Bln AS BlnByrAkhir, lt.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
+          " j.KodeSales AS SalesTransaksi FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
           " LEFT JOIN tm_sales sm ON sm.KodeSales = "_s
-        + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales
+        + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales + lastMonth
         + u" WHERE (j.Sisa > 1 OR j.Sisa < -1) AND j.TglJual < DATE(:Now) + INTERVAL 1 DAY"_s + inner.sql;
     output::ReportConditions outer;
     outer.equalIfGiven(u"x.AREA"_s, u"Area"_s, f.area.trimmed());
