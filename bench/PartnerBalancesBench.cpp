@@ -1,23 +1,30 @@
-// The receivables reports on a branch of 20,000 customers with a year of
-// 200,000 invoices, 150,000 payment lines and 5,000 returns: the ageing
-// report, the period position over the year, the card of a customer with
-// 6,000 documents, the evaluation list and "Hitung Piutang" over every
-// customer. Each is timed the first time and warm, beside its statement sent
-// through a bare client (libmariadb, the result read whole and dropped).
+// The receivables and payables reports. Receivables, on a branch of 20,000
+// customers with a year of 200,000 invoices, 150,000 payment lines and 5,000
+// returns: the ageing report, the period position over the year, the card of
+// a customer with 6,000 documents, the evaluation list and "Hitung Piutang"
+// over every customer. Payables, on 5,000 suppliers with a year of 100,000
+// purchases, 50,000 payment lines and 2,000 returns: the period position over
+// the year, the ageing and the card of a supplier with 3,000 documents. Each
+// is timed the first time and warm, beside its statement sent through a bare
+// client (libmariadb, the result read whole and dropped).
 //
-//   build/bench/velmora_bench_receivables [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N]
+//   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_recv") must be loaded first:
 //   scripts/db-load --branch velmora_bench_recv --shared velmora_bench_shared
 //       --consolidation velmora_bench_kons
-// The bench fills it unless it holds the invoices already. Customer RC00001
-// holds the first 4,000 invoices and the 2,000 payments of them.
+// The bench fills it unless it holds the documents already. Customer RC00001
+// holds the first 4,000 invoices and the 2,000 payments of them; supplier
+// PS00001 the first 2,000 purchases and the 1,000 payments of them.
 
 #include "BareClient.h"
 #include "BenchFill.h"
 
+#include "purchasing/KartuHutang.h"
+#include "purchasing/PosisiHutang.h"
+#include "purchasing/UmurHutang.h"
 #include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutangData.h"
 #include "wholesale/PosisiPiutang.h"
@@ -32,6 +39,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <mysql.h>
@@ -90,6 +98,44 @@ void fill(db::Connection &c)
     c.exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s);
 }
 
+constexpr int kSuppliers = 5000;
+constexpr int kPurchases = 100000;
+constexpr int kPurchasePaymentLines = 50000;
+constexpr int kPurchaseReturns = 2000;
+
+void fillPayables(db::Connection &c)
+{
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'PB%'"_s) >= kPurchases)
+        return;
+    std::printf("filling %d suppliers, %d purchases, %d payment lines, %d returns...\n", kSuppliers, kPurchases,
+                kPurchasePaymentLines, kPurchaseReturns);
+    const QString supplier =
+        u"IF(seq <= 2000, 'PS00001', CONCAT('PS', LPAD(2 + (CEIL(seq / 2) MOD (%1 - 1)), 5, '0')))"_s.arg(kSuppliers);
+    c.exec(u"DELETE FROM tr_retbeli_m WHERE NoRetB LIKE 'PR%'; DELETE FROM tr_scrbayarbeli WHERE NoBayarB LIKE 'PP%';"
+           " DELETE FROM tr_bayarbeli_m WHERE NoBayarB LIKE 'PP%'; DELETE FROM tr_beli_m WHERE NoBeli LIKE 'PB%';"
+           " DELETE FROM tm_supplier WHERE KodeSupp LIKE 'PS%'"_s);
+    c.exec(u"INSERT INTO tm_supplier (KodeSupp, NamaSupp, Aktif) SELECT CONCAT('PS', LPAD(seq, 5, '0')),"
+           " CONCAT('Supplier ', seq), 'Y' FROM seq_1_to_%1"_s.arg(kSuppliers));
+    c.exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglJT, KodeSupp, Nilai, Sisa, BayarTunai)"
+           " SELECT 'BT', CONCAT('PB', LPAD(seq, 9, '0')), '2025-01-01' + INTERVAL (seq MOD 365) DAY,"
+           " '2025-01-31' + INTERVAL (seq MOD 365) DAY, %1, 1000, IF(seq <= %2, 500, 1000), 0 FROM seq_1_to_%3"_s
+               .arg(supplier)
+               .arg(kPurchasePaymentLines)
+               .arg(kPurchases));
+    c.exec(u"INSERT INTO tr_bayarbeli_m (NoBayarB, TglBayarB, KodeSupp)"
+           " SELECT CONCAT('PP', LPAD(h.seq, 9, '0')), b.TglBeli + INTERVAL 10 DAY, b.KodeSupp"
+           " FROM seq_1_to_%1 h JOIN tr_beli_m b ON b.NoBeli = CONCAT('PB', LPAD(2 * h.seq, 9, '0'))"_s.arg(
+               kPurchasePaymentLines / 2));
+    c.exec(u"INSERT INTO tr_scrbayarbeli (NoBayarB, ItemSBayarB, TransBeli, NoBeli, Nilai)"
+           " SELECT CONCAT('PP', LPAD(CEIL(seq / 2), 9, '0')), 2 - (seq MOD 2), 'BT', CONCAT('PB', LPAD(seq, 9, '0')),"
+           " 500 FROM seq_1_to_%1"_s.arg(kPurchasePaymentLines));
+    c.exec(u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp, TRansBeli, NoBeli, Nilai, ExRate)"
+           " SELECT 'RB', CONCAT('PR', LPAD(r.seq, 9, '0')), b.TglBeli + INTERVAL 5 DAY, b.KodeSupp, 'BT', b.NoBeli, 100,"
+           " 1 FROM seq_1_to_%1 r JOIN tr_beli_m b ON b.NoBeli = CONCAT('PB', LPAD(%2 + r.seq, 9, '0'))"_s
+               .arg(kPurchaseReturns)
+               .arg(kPurchasePaymentLines));
+}
+
 struct Timing {
     double first = 0;
     std::vector<double> warm;
@@ -141,6 +187,7 @@ int main(int argc, char *argv[])
     params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
     params.database = u"velmora_bench_recv"_s;
     int runs = 5;
+    QString side;
     const QStringList args = application.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString v = args[i + 1];
@@ -150,6 +197,7 @@ int main(int argc, char *argv[])
         else if (args[i] == u"--user") params.user = v;
         else if (args[i] == u"--database") params.database = v;
         else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
+        else if (args[i] == u"--side") side = v;
     }
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
@@ -159,11 +207,40 @@ int main(int argc, char *argv[])
     int status = 0;
     try {
         db::Connection c(params);
-        fill(c);
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         MYSQL *bare = mysql_init(nullptr);
         bench::connectBare(bare, params);
+        if (side != u"receivables") {
+            fillPayables(c);
+            measure("payables: period position over the year", 2000, runs, bare, [&] {
+                purchasing::PayablesPeriodFilter f;
+                f.from = QDate(2025, 1, 1);
+                f.to = QDate(2025, 12, 31);
+                f.sign = wholesale::BalanceSign::Semua;
+                return expanded(purchasing::payablesPeriodStatement(f, u"KodeSupp"_s), c);
+            });
+            measure("payables: ageing at the year's end", 2000, runs, bare, [&] {
+                return expanded(purchasing::payablesAgeingStatement(QDate(2025, 12, 31),
+                                                                    purchasing::payablesAgeingBounds(c)),
+                                c);
+            });
+            measure("payables: card of a supplier with 3,000 documents", 300, runs, bare, [&] {
+                purchasing::TFPrintKartuHutang card;
+                card.dbKodeSupp->setText(u"PS00001"_s);
+                card.btnDisplayClick();
+                if (card.dmdData.recordCount() < 3000)
+                    throw std::runtime_error("the supplier's card lists fewer than 3,000 rows");
+                return expanded(purchasing::payablesCardStatement(u"PS00001"_s), c);
+            });
+        }
+        if (side == u"payables") {
+            mysql_close(bare);
+            app::Dmodul = nullptr;
+            app::FUtama = nullptr;
+            return 0;
+        }
+        fill(c);
 
         measure("ageing at the year's end", 2000, runs, bare, [&] {
             wholesale::AgeingFilter f;
