@@ -264,10 +264,7 @@ void TFBrowseMutasiGD::openResults()
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = mutasiListStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -296,10 +293,7 @@ void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QMaster);
     const output::ReportConditions s = mutasiAllLinesStatement(m_shown);
-    QAllLines.close();
-    QAllLines.setSql(s.sql);
-    s.bindTo(QAllLines);
-    QAllLines.open();
+    s.reopen(QAllLines);
     data.setPipeline(u"lines"_s, QAllLines);
 }
 

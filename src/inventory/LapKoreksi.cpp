@@ -130,10 +130,7 @@ KoreksiReportFilter TfLapKoreksi::filter() const
 void TfLapKoreksi::openResults()
 {
     const output::ReportConditions s = koreksiReportStatement(filter());
-    QLap.close();
-    QLap.setSql(s.sql);
-    s.bindTo(QLap);
-    QLap.open();
+    s.reopen(QLap);
 }
 
 void TfLapKoreksi::closeResults()

@@ -81,10 +81,7 @@ void TFPrintKartuSO::openResults()
     q.setSql(s.sql);
     s.bindTo(q);
     q.open();   // an error leaves the list shown before
-    QKartu.close();
-    QKartu.setSql(s.sql);
-    s.bindTo(QKartu);
-    QKartu.open();
+    s.reopen(QKartu);
     db::Currency total;
     for (int row = 0; row < QKartu.recordCount(); ++row)
         total = total + db::values::toCurrency(QKartu.cell(row, QKartu.fieldIndex(u"SisaPO"_s)));

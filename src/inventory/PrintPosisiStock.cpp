@@ -267,10 +267,7 @@ void TFPrintPosisiStock::sortList(const QString &field)
     GridLap->setSortState(field, descending);
     if (QLap.isActive()) {
         const output::ReportConditions s = positionStatement(filter(), orderBy());
-        QLap.close();
-        QLap.setSql(s.sql);
-        s.bindTo(QLap);
-        QLap.open();
+        s.reopen(QLap);
     }
 }
 
@@ -296,10 +293,7 @@ void TFPrintPosisiStock::openResults()
         return;
     }
     const output::ReportConditions s = positionStatement(f, orderBy());
-    QLap.close();
-    QLap.setSql(s.sql);
-    s.bindTo(QLap);
-    QLap.open();
+    s.reopen(QLap);
     try {
         recount(f);
     } catch (const db::Error &e) {

@@ -102,6 +102,14 @@ void ReportConditions::bindTo(db::Query &query) const
         query.bind(it.key(), it.value());
 }
 
+void ReportConditions::reopen(db::Query &query) const
+{
+    query.close();
+    query.setSql(sql);
+    bindTo(query);
+    query.open();
+}
+
 // --- the period ---------------------------------------------------------------
 
 QString periodRefusal(PeriodRule rule, const QDate &from, const QDate &to)

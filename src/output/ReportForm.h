@@ -87,6 +87,8 @@ struct ReportConditions {
 
     // Binds every value to the query (whose text holds `sql`).
     void bindTo(db::Query &query) const;
+    // Closes the query, gives it `sql` and the values, and opens it.
+    void reopen(db::Query &query) const;
 };
 
 // --- the period ---------------------------------------------------------------

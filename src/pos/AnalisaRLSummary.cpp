@@ -143,10 +143,7 @@ ProfitSummaryFilter TFAnalisaRLSummary::filter() const
 void TFAnalisaRLSummary::openResults()
 {
     const output::ReportConditions s = profitItemSummaryStatement(filter());
-    QSummary.close();
-    QSummary.setSql(s.sql);
-    s.bindTo(QSummary);
-    QSummary.open();
+    s.reopen(QSummary);
     edSearch->clear();
     dbgSummary->setSortState(u"TotQty"_s, true);
 }

@@ -239,10 +239,7 @@ void TFAnalisaRugiLabaRetail::openResults()
 {
     const ProfitFilter f = filter();
     const output::ReportConditions detail = profitDetailStatement(f);
-    QDetail.close();
-    QDetail.setSql(detail.sql);
-    detail.bindTo(QDetail);
-    QDetail.open();
+    detail.reopen(QDetail);
     dbgDetail->setSortState(u"tgljual"_s, false);
 
     summarizeProfit(QDetail, QSummary);

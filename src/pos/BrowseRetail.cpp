@@ -302,10 +302,7 @@ void TFBrowseRetail::openResults()
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = retailSaleStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
 }
@@ -338,10 +335,7 @@ void TFBrowseRetail::fillReportData(int report, report::Data &data) const
     if (report == reportDetail) {
         db::Query &lines = QAllLines;
         const output::ReportConditions s = retailAllLinesStatement(m_shown);
-        lines.close();
-        lines.setSql(s.sql);
-        s.bindTo(lines);
-        lines.open();
+        s.reopen(lines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

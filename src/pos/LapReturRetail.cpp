@@ -221,10 +221,7 @@ void TFLapReturRetail::openResults()
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = returnReportStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -255,10 +252,7 @@ void TFLapReturRetail::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     if (report == reportDetail) {
         const output::ReportConditions s = returnReportAllLinesStatement(m_shown);
-        QAllLines.close();
-        QAllLines.setSql(s.sql);
-        s.bindTo(QAllLines);
-        QAllLines.open();
+        s.reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

@@ -382,10 +382,7 @@ void TFBrowsePembelian::openMaster()
 {
     const QString order = db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : QString());
     const output::ReportConditions s = purchaseReportStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -414,10 +411,7 @@ void TFBrowsePembelian::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     if (report == m_detail) {
         const output::ReportConditions s = purchaseReportAllLinesStatement(m_shown);
-        QAllLines.close();
-        QAllLines.setSql(s.sql);
-        s.bindTo(QAllLines);
-        QAllLines.open();
+        s.reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

@@ -333,10 +333,7 @@ void PurchaseOrderReport::openMaster()
     const QString order = db::quoteIdentifier(m_masterSort) + (m_masterDesc ? u" DESC"_s : QString());
     const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemStatement(m_shown, order)
                                                                : purchaseOrderStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -374,10 +371,7 @@ void PurchaseOrderReport::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
                                                                : purchaseOrderAllLinesStatement(m_shown);
-    QAllLines.close();
-    QAllLines.setSql(s.sql);
-    s.bindTo(QAllLines);
-    QAllLines.open();
+    s.reopen(QAllLines);
     data.setPipeline(u"lines"_s, QAllLines);
 }
 

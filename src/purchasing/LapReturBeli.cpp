@@ -219,10 +219,7 @@ void TFLapReturBeli::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetB"_s : dbgMaster->sortField();
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
     const output::ReportConditions s = purchaseReturnStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 

@@ -227,10 +227,7 @@ void TfPrintPosisiHutangPeriode::openResults()
 void TfPrintPosisiHutangPeriode::openList()
 {
     const output::ReportConditions s = payablesPeriodStatement(filter(), m_sort.open());
-    QList.close();
-    QList.setSql(s.sql);
-    s.bindTo(QList);
-    QList.open();
+    s.reopen(QList);
 }
 
 void TfPrintPosisiHutangPeriode::closeResults()

@@ -414,10 +414,7 @@ void PaymentReportForm::openMaster()
 {
     const output::ReportConditions s = paymentStatement(
         m_side, m_shown, db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openLines();
 }
 
@@ -454,16 +451,10 @@ void PaymentReportForm::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QMaster);
     const output::ReportConditions s = allSettledStatement(m_side, m_shown);
-    QAllScr.close();
-    QAllScr.setSql(s.sql);
-    s.bindTo(QAllScr);
-    QAllScr.open();
+    s.reopen(QAllScr);
     data.setPipeline(u"nota"_s, QAllScr);
     const output::ReportConditions m = allMeansStatement(m_side, m_shown);
-    QAllMeans.close();
-    QAllMeans.setSql(m.sql);
-    m.bindTo(QAllMeans);
-    QAllMeans.open();
+    m.reopen(QAllMeans);
     data.setPipeline(u"bayar"_s, QAllMeans);
 }
 
@@ -528,10 +519,7 @@ TFBrowseBayarJual::~TFBrowseBayarJual() = default;
 void TFBrowseBayarJual::btnBayarMouseUp()
 {
     const output::ReportConditions s = paymentExportStatement(filter());
-    QPrint.close();
-    QPrint.setSql(s.sql);
-    s.bindTo(QPrint);
-    QPrint.open();
+    s.reopen(QPrint);
     auto excel = output::TZoralExcel::Create(QPrint);
     excel->ShowFinishedMessage = true;
     excel->AutoFitColumns = true;

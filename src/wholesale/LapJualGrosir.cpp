@@ -452,19 +452,13 @@ void TFBrowsePenjualan::openResults()
     m_shown = filter();
     openMaster();
     const output::ReportConditions t = salesmanTurnoverStatement(m_shown);
-    QOmzet.close();
-    QOmzet.setSql(t.sql);
-    t.bindTo(QOmzet);
-    QOmzet.open();
+    t.reopen(QOmzet);
 }
 
 void TFBrowsePenjualan::openMaster()
 {
     const output::ReportConditions s = wholesaleSalesStatement(m_shown, wholesaleSalesOrder(m_sortField, m_sortDescending));
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -498,10 +492,7 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     if (report == m_detail) {
         const output::ReportConditions s = wholesaleSalesAllLinesStatement(m_shown);
-        QAllLines.close();
-        QAllLines.setSql(s.sql);
-        s.bindTo(QAllLines);
-        QAllLines.open();
+        s.reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }
@@ -521,10 +512,7 @@ void TFBrowsePenjualan::exportLines()
     if (!isDisplayed())
         return;
     const output::ReportConditions s = wholesaleSalesLineExportStatement(m_shown);
-    QLineExport.close();
-    QLineExport.setSql(s.sql);
-    s.bindTo(QLineExport);
-    QLineExport.open();
+    s.reopen(QLineExport);
     auto exporter = output::TZoralExport::Create(QLineExport);
     exporter->AutoFitColumns = true;
     exporter->FreezeHeader = true;

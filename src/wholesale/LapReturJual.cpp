@@ -272,10 +272,7 @@ void TFLapReturJual::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetJ"_s : dbgMaster->sortField();
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
     const output::ReportConditions s = salesReturnStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     openDetail();
 }
 
@@ -304,10 +301,7 @@ void TFLapReturJual::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     if (report == m_detail) {
         const output::ReportConditions s = salesReturnAllLinesStatement(m_shown);
-        QAllLines.close();
-        QAllLines.setSql(s.sql);
-        s.bindTo(QAllLines);
-        QAllLines.open();
+        s.reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

@@ -225,10 +225,7 @@ void TFLapSO::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoPO"_s : dbgMaster->sortField();
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = salesOrderStatement(m_shown, order);
-    QMaster.close();
-    QMaster.setSql(s.sql);
-    s.bindTo(QMaster);
-    QMaster.open();
+    s.reopen(QMaster);
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
     openDetail();
 }
@@ -258,10 +255,7 @@ void TFLapSO::fillReportData(int report, report::Data &data) const
     data.setPipeline(u"main"_s, QMaster);
     if (report == m_detail) {
         const output::ReportConditions s = salesOrderAllLinesStatement(m_shown);
-        QAllLines.close();
-        QAllLines.setSql(s.sql);
-        s.bindTo(QAllLines);
-        QAllLines.open();
+        s.reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

@@ -126,10 +126,7 @@ void TfLapRangkumanEvaluasiPiutang::btnDisplayClick()
     f.sales = dbSales->currentText();
     f.now = ui::Clock::now();
     const output::ReportConditions s = collectionSummaryStatement(f);
-    QDisplay.close();
-    QDisplay.setSql(s.sql);
-    s.bindTo(QDisplay);
-    QDisplay.open();
+    s.reopen(QDisplay);
 }
 
 void TfLapRangkumanEvaluasiPiutang::btnExcelClick()

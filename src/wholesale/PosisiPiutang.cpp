@@ -228,10 +228,7 @@ void StoredPositionForm::btnDisplayClick()
 {
     const output::ReportConditions s = storedPositionStatement(
         filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()), m_side.data);
-    QList.close();
-    QList.setSql(s.sql);
-    s.bindTo(QList);
-    QList.open();
+    s.reopen(QList);
     Grid->setSortState(m_sortField, m_descending);
 }
 
@@ -491,10 +488,7 @@ void TFPrintPosisiPiutangPeriode::openResults()
 void TFPrintPosisiPiutangPeriode::openList()
 {
     const output::ReportConditions s = periodPositionStatement(filter(), m_sort.open());
-    QList.close();
-    QList.setSql(s.sql);
-    s.bindTo(QList);
-    QList.open();
+    s.reopen(QList);
 }
 
 void TFPrintPosisiPiutangPeriode::closeResults()
