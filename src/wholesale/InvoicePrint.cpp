@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Format.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
 
@@ -82,6 +83,48 @@ void setLabel(report::Layout &layout, const QString &name, const QString &text)
         if (e.kind == report::ElementKind::Text && e.name == name)
             e.text = text;
     });
+}
+
+namespace {
+
+void showElement(report::Layout &layout, const QString &name, bool visible)
+{
+    report::forEachElement(layout, [&](report::BandKind, report::Element &e) {
+        if (e.name == name)
+            e.visible = visible;
+    });
+}
+
+} // namespace
+
+void applyLoadingOrderRules(report::Layout &layout, const QString &branch, bool hasLines, double nilai, double ppnRps,
+                            int gridLines)
+{
+    const bool drevanholt = branch == u"Drevanholt";
+    const bool qdz = branch == u"QDZ";
+    const bool plainTax = !drevanholt && !qdz;
+    showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
+    showNamed(layout, plainTax ? u"#dbPPN1, dbDPP1"_s : u"#dbDPP1, dbPPN1"_s, plainTax);
+    showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
+    showElement(layout, u"shpDPP"_s, drevanholt);
+    if (hasLines) {
+        if (qdz)
+            showElement(layout, u"shpDPP"_s, true);
+        for (const QString &name : {u"lblPPN1"_s, u"lblDPP1"_s, u"lblNilai1"_s})
+            showElement(layout, name, false);
+    } else {
+        if (!plainTax) {
+            showElement(layout, u"lblPPN1"_s, false);
+            showElement(layout, u"lblDPP1"_s, false);
+            if (qdz)
+                showElement(layout, u"shpDPP"_s, true);
+        }
+        const QString money = u"#,##0.00"_s;
+        setLabel(layout, u"lblNilai1"_s, report::formatValue(nilai, money));
+        setLabel(layout, u"lblPPN1"_s, report::formatValue(ppnRps, money));
+        setLabel(layout, u"lblDPP1"_s, report::formatValue(nilai - ppnRps, money));
+    }
+    layout.pageLimit = std::max(gridLines, 0) / 12 + 1;
 }
 
 void showImagesNamed(report::Layout &layout, const std::vector<report::BandKind> &bands, const QString &name)

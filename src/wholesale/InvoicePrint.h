@@ -69,6 +69,18 @@ void showNamed(report::Layout &layout, const QString &list, bool visible);
 // The text of the text elements named `name`.
 void setLabel(report::Layout &layout, const QString &name, const QString &text);
 
+// The loading order's tax and value elements and its page limit, after its
+// logos: `branch` is the short branch caption, `hasLines` whether the line
+// query has rows, `nilai` and `ppnRps` the header's values, `gridLines` the
+// lines of the invoice grid. Outside "Drevanholt" and "QDZ" the tax labels of
+// the summary show and the no-tax shape hides; on those two the reverse.
+// `shpDPP` shows on "Drevanholt" only, and on "QDZ" too when there are
+// lines. With lines `lblPPN1`, `lblDPP1` and `lblNilai1` hide; without, they
+// show the invoice's value, VAT and tax base (hidden tax labels on
+// "Drevanholt" and "QDZ"). At most gridLines / 12 + 1 pages print.
+void applyLoadingOrderRules(report::Layout &layout, const QString &branch, bool hasLines, double nilai, double ppnRps,
+                            int gridLines);
+
 // The logos of a print. A layout holds one hidden image per logo key of the
 // group's companies, named by that key (footer images of the invoice by the
 // key followed by "1"): the images named `name` in `bands` are made visible.

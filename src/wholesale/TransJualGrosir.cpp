@@ -1734,15 +1734,15 @@ void TFTransJualGrosir::btnCetakSJClick()
         setLabel(layout, u"lblGPT"_s, company);
         setLabel(layout, u"lblTglSJ"_s, date);
         const bool drevanholt = m.NamaCabangPendek == u"Drevanholt";
-        if (name == u"LapSuratJalan")
+        if (name == u"LapSuratJalan") {
             showImagesNamed(layout, {drevanholt ? report::BandKind::Summary : report::BandKind::PageFooter}, rows.Logo);
-        else
+        } else {
             showImagesNamed(layout, {report::BandKind::GroupHeader}, rows.Logo);
+            applyLoadingOrderRules(layout, m.NamaCabangPendek, !lines.isEmpty(),
+                                   dmdMaster.field(u"Nilai"_s).asCurrency().toDouble(),
+                                   dmdMaster.field(u"PPNRps"_s).asCurrency().toDouble(), dmdDetil.recordCount());
+        }
         fillLogoSlot(layout, rows.Logo, programFolder + u"/Images"_s);
-        const bool plainTax = !drevanholt && m.NamaCabangPendek != u"QDZ";
-        showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
-        showNamed(layout, u"#dbPPN1, dbDPP1"_s, plainTax);
-        showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
         report::Layout preview = layout;
         addWatermark(preview, draft, 0.2, 28);
         CountedPrint steps;

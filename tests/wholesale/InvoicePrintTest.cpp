@@ -116,6 +116,59 @@ QStringList shown(report::Layout &layout)
     return out;
 }
 
+// The loading order's summary as a user designs it: every element the print
+// addresses, all visible.
+const QString kLoadingOrder = uR"(report DOMuat
+band detail height=5
+  field rect=0,0,30,5 source=kodebrg
+band summary height=20
+  box name=shpDPP rect=0,0,60,10
+  box name=ppShpNoDPPPPN rect=60,0,60,10
+  text name=lblNilai1 rect=0,10,30,5 text=""
+  text name=lblPPN1 rect=30,10,30,5 text=""
+  text name=lblDPP1 rect=60,10,30,5 text=""
+  text name=lblRPDPP1 rect=90,10,30,5 text="DPP"
+  field name=dbDPP1 rect=120,10,30,5 source=kodebrg
+)"_s;
+
+TEST(InvoicePrintLayouts, LoadingOrderTaxAndValueElements)
+{
+    const struct {
+        const char *branch;
+        bool hasLines;
+        QStringList visible;
+    } cases[] = {
+        {"Kedaton", true, {u"summary:lblRPDPP1"_s, u"summary:dbDPP1"_s}},
+        {"Drevanholt", true, {u"summary:shpDPP"_s, u"summary:ppShpNoDPPPPN"_s}},
+        {"QDZ", true, {u"summary:shpDPP"_s, u"summary:ppShpNoDPPPPN"_s}},
+        {"Kedaton", false, {u"summary:lblNilai1"_s, u"summary:lblPPN1"_s, u"summary:lblDPP1"_s,
+                            u"summary:lblRPDPP1"_s, u"summary:dbDPP1"_s}},
+        {"Drevanholt", false, {u"summary:shpDPP"_s, u"summary:ppShpNoDPPPPN"_s, u"summary:lblNilai1"_s}},
+        {"QDZ", false, {u"summary:shpDPP"_s, u"summary:ppShpNoDPPPPN"_s, u"summary:lblNilai1"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.branch) + (c.hasLines ? " with lines" : " without lines"));
+        report::Layout layout = report::parseLayout(kLoadingOrder, u"DOMuat"_s);
+        wholesale::applyLoadingOrderRules(layout, QString::fromLatin1(c.branch), c.hasLines, 1110000, 110000, 3);
+        EXPECT_EQ(shown(layout), c.visible);
+        QStringList texts;
+        for (const report::Element &e : layout.summary.elements)
+            if (e.name.startsWith(u"lbl"_s) && e.name != u"lblRPDPP1")
+                texts << e.text;
+        if (c.hasLines)
+            EXPECT_EQ(texts, (QStringList{u""_s, u""_s, u""_s}));
+        else
+            EXPECT_EQ(texts, (QStringList{u"1.110.000,00"_s, u"110.000,00"_s, u"1.000.000,00"_s}));
+    }
+
+    // At most one page per twelve grid lines, plus one.
+    for (const auto &[gridLines, pages] : std::vector<std::pair<int, int>>{{0, 1}, {11, 1}, {12, 2}, {25, 3}}) {
+        report::Layout layout = report::parseLayout(kLoadingOrder, u"DOMuat"_s);
+        wholesale::applyLoadingOrderRules(layout, u"Kedaton"_s, true, 0, 0, gridLines);
+        EXPECT_EQ(layout.pageLimit, pages) << gridLines << " lines";
+    }
+}
+
 // The tax labels are found by their name in the list text, also in group
 // bands; the logo images by their name in the bands the print names.
 TEST(InvoicePrintLayouts, NamedElementsInEveryBand)

@@ -244,12 +244,13 @@ public:
     int pageNumber() const
     {
         const size_t i = m_doc.pages.size() - 1;
-        return m_numbering ? (*m_numbering)[i].number : int(i + 1);
+        // Pages past a page limit are laid out but not kept.
+        return m_numbering && i < m_numbering->size() ? (*m_numbering)[i].number : int(i + 1);
     }
     int pageCount() const
     {
         const size_t i = m_doc.pages.size() - 1;
-        return m_numbering ? (*m_numbering)[i].count : 0;
+        return m_numbering && i < m_numbering->size() ? (*m_numbering)[i].count : 0;
     }
 
 private:
@@ -600,8 +601,20 @@ Document Engine::paginate(const Layout &layout, const Data &data)
 {
     Paginator first(layout, data, nullptr);
     first.run();
-    const std::vector<Numbering> numbering = first.numbering();
+    std::vector<Numbering> numbering = first.numbering();
+    const size_t limit = layout.pageLimit > 0 ? size_t(layout.pageLimit) : numbering.size();
+    if (numbering.size() > limit) {
+        // "Page X of Y" counts only the pages kept.
+        numbering.resize(limit);
+        for (size_t i = 0; i < limit; ++i) {
+            const size_t last = i + size_t(numbering[i].count - numbering[i].number);
+            if (last >= limit)
+                numbering[i].count -= int(last - limit + 1);
+        }
+    }
     Document doc = Paginator(layout, data, &numbering).run();
+    if (doc.pages.size() > limit)
+        doc.pages.resize(limit);
     for (size_t i = 0; i < doc.pages.size() && i < numbering.size(); ++i) {
         doc.pages[i].number = numbering[i].number;
         doc.pages[i].count = numbering[i].count;

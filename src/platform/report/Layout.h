@@ -178,6 +178,10 @@ struct Layout {
     // no page header (a document longer than its rows-per-page setting).
     bool pageFooterOnFirstPage = true;
     bool pageHeaderOnLastPage = true;
+    // Above 0: the pages after this many are not printed ("page X of Y"
+    // counts the pages kept). Set by the program for one print; layout files
+    // do not hold it.
+    int pageLimit = 0;
 
     friend bool operator==(const Layout &, const Layout &) = default;
 };

@@ -191,6 +191,27 @@ TEST_F(StockReportPaged, PageNumbersRestartForEachWarehouse)
     EXPECT_THAT(pageTexts, ElementsAre("Halaman 1 dari 2", "Halaman 2 dari 2", "Halaman 1 dari 1"));
 }
 
+// A page limit keeps the first pages only, and their "page X of Y" counts
+// only the pages kept.
+TEST_F(StockReportPaged, APageLimitKeepsTheFirstPagesAndCountsThem)
+{
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {1, {"Halaman 1 dari 1"}},
+        {2, {"Halaman 1 dari 2", "Halaman 2 dari 2"}},
+        {3, {"Halaman 1 dari 2", "Halaman 2 dari 2", "Halaman 1 dari 1"}},
+        {9, {"Halaman 1 dari 2", "Halaman 2 dari 2", "Halaman 1 dari 1"}},
+    };
+    for (const auto &[limit, expected] : cases) {
+        Layout limited = layout;
+        limited.pageLimit = limit;
+        const Document kept = Engine::paginate(limited, data);
+        std::vector<std::string> pageTexts;
+        for (const Page &p : kept.pages)
+            pageTexts.push_back(texts(p, BandKind::PageHeader, QStringLiteral("Hal")).join(u'|').toStdString());
+        EXPECT_EQ(pageTexts, expected) << "limit " << limit;
+    }
+}
+
 TEST_F(StockReportPaged, TotalsAreCarriedForwardAcrossPages)
 {
     QStringList carriedIn, carriedOut, pageTotals;
