@@ -70,6 +70,11 @@ struct MainFields {
     QString ProdukTabungan;
     QString NamaCabang;
     QString NamaCabangPendek;
+    // The branch as the sales forms name it in mixed case ("Drevanholt",
+    // "Q7V Larvoseta", "QDZ"): the branding's branch name, which is spelled
+    // so (its short caption is upper case, or shorter: "DREVANHOLT", "Q7V");
+    // the short caption where no branch name is set.
+    const QString &branchCaption() const { return NamaCabang.isEmpty() ? NamaCabangPendek : NamaCabang; }
 
     // Form modes, set by a menu item right before it opens its form.
     QString StatusForm;

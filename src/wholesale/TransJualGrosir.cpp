@@ -345,7 +345,7 @@ void TFTransJualGrosir::FormShow()
     dbKodeCust->setEnabled(!edit);
     btnKodeCust->setEnabled(!edit);
     setWindowTitle(edit ? u"Edit Transaksi Penjualan Grosir"_s : u"Transaksi Penjualan Grosir"_s);
-    if (mainFields().NamaCabangPendek == u"Drevanholt")
+    if (mainFields().branchCaption() == u"Drevanholt")
         rbTunai->setChecked(true);
     db::Query gpm(connection(), u"SELECT IFNULL((SELECT IFNULL(NilaiChar,'N') FROM tm_setupall WHERE GROUPS = 'Approval'"
                                 " AND SubGroups='MinGPM' LIMIT 1), 'N') Aktif FROM DUAL"_s);
@@ -1190,7 +1190,7 @@ bool TFTransJualGrosir::creditControl(bool silent)
 bool TFTransJualGrosir::cashControl()
 {
     m_tnApproved = false;
-    if (!kCashApprovalBranches.contains(mainFields().NamaCabangPendek) || !rbTunai->isChecked())
+    if (!kCashApprovalBranches.contains(mainFields().branchCaption()) || !rbTunai->isChecked())
         return true;
     const bool ok = requestCycle(
         ApprovalTunai, customerData(dmdMaster), Pending::AskCancel,
@@ -1422,7 +1422,7 @@ void TFTransJualGrosir::closingStep()
     dbKodeCust->setEnabled(true);
     btnKodeCust->setEnabled(true);
     btnSimpan->setEnabled(true);
-    (mainFields().NamaCabangPendek == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
     if (level99()) {
         app::Dmodul->UserId.clear();
         app::Dmodul->UserName.clear();
@@ -1668,7 +1668,7 @@ void TFTransJualGrosir::btnCetakClick()
     showImagesNamed(layout, {report::BandKind::Title, report::BandKind::PageHeader}, rows.Logo);
     showImagesNamed(layout, {report::BandKind::PageFooter}, rows.Logo.isEmpty() ? QString() : rows.Logo + u"1"_s);
     fillLogoSlot(layout, rows.Logo, programFolder + u"/Images"_s);
-    const bool noTaxLines = m.NamaCabangPendek == u"Drevanholt" || (m.NamaCabangPendek == u"QDZ" && m.KodeGD == u"GDT");
+    const bool noTaxLines = m.branchCaption() == u"Drevanholt" || (m.branchCaption() == u"QDZ" && m.KodeGD == u"GDT");
     showNamed(layout, u"#ppShpNoDPPPPN"_s, noTaxLines);
     showNamed(layout, u"#lblPPN, lblDPP, lblRPDPP, lblRPPPN, lblKolonDPP, lblKolonPPN"_s, !noTaxLines);
     showNamed(layout, u"#dbDPP, dbPPN"_s, !noTaxLines);
@@ -1733,12 +1733,12 @@ void TFTransJualGrosir::btnCetakSJClick()
         report::Layout layout = report::loadLayout(report::builtinLayout(name), folder, name);
         setLabel(layout, u"lblGPT"_s, company);
         setLabel(layout, u"lblTglSJ"_s, date);
-        const bool drevanholt = m.NamaCabangPendek == u"Drevanholt";
+        const bool drevanholt = m.branchCaption() == u"Drevanholt";
         if (name == u"LapSuratJalan") {
             showImagesNamed(layout, {drevanholt ? report::BandKind::Summary : report::BandKind::PageFooter}, rows.Logo);
         } else {
             showImagesNamed(layout, {report::BandKind::GroupHeader}, rows.Logo);
-            applyLoadingOrderRules(layout, m.NamaCabangPendek, !lines.isEmpty(),
+            applyLoadingOrderRules(layout, m.branchCaption(), !lines.isEmpty(),
                                    dmdMaster.field(u"Nilai"_s).asCurrency().toDouble(),
                                    dmdMaster.field(u"PPNRps"_s).asCurrency().toDouble(), dmdDetil.recordCount());
         }

@@ -5,6 +5,7 @@
 #include "wholesale/TransJualGrosir.h"
 
 #include "app/ApprovalComponent.h"
+#include "app/Branding.h"
 #include "app/PengajuanApproval.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "output/DocumentPrinter.h"
@@ -583,8 +584,15 @@ TEST_F(TransJualGrosirTest, CostAndCashControls)
         SCOPED_TRACE(c.name);
         branch->exec(invoiceFixture());
         branch->exec(QString::fromUtf8(c.sql));
-        fields().NamaCabangPendek = QString::fromLatin1(c.branch);
+        // The main window's names as the branding of that branch sets them.
+        const app::BrandingRow *row = nullptr;
+        for (const app::BrandingRow &r : app::brandingRows())
+            if (r.NamaCabang == QString::fromLatin1(c.branch))
+                row = &r;
+        fields().NamaCabang = row ? row->NamaCabang : QString();
+        fields().NamaCabangPendek = row ? row->NamaCabangPendek : QString();
         auto &form = open<wholesale::TFTransJualGrosir>();
+        EXPECT_EQ(form.rbTunai->isChecked(), QString::fromLatin1(c.branch) == u"Drevanholt");
         type(u"dbKodeSO"_s, u"SO1"_s);
         press(Qt::Key_Return);
         form.rbTunai->setChecked(c.tunai);
@@ -607,6 +615,7 @@ TEST_F(TransJualGrosirTest, CostAndCashControls)
         form.close();
         settle();
     }
+    fields().NamaCabang.clear();
     fields().NamaCabangPendek.clear();
 }
 
