@@ -20,6 +20,9 @@
 // where it was.
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "pos/TransJualRtlSwalayan.h"
 
 #include "app/Dmodul.h"
@@ -30,13 +33,10 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <mysql.h>
-
-#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,72 +45,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    // "Simpan saja": the save without the receipt.
-    ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
-    {
-        return text.contains(u"Simpan saja"_s) ? ui::Answer::No : ui::Answer::Yes;
-    }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-// CPU time of this process: what the client itself spends, whatever the
-// server and the other programs of the machine do meanwhile.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-void prepare(db::Connection &c, int items)
-{
-    const int year = QDate::currentDate().year();
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
-        std::printf("generating %d items with opening stock...\n", items);
-        std::fflush(stdout);
-        c.exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
-        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
-               u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
-               u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
-               u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
-               u" FROM seq_1_to_%1"_s.arg(items));
-        c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-               u" SELECT KodeBrg, NamaBrg, 'GD', 'PCS', 1, 1000000, HargaAvg FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s);
-        c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
-    }
-    c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal');"
-           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
-           u" ('AutoJurnal', 'Hpp', 'B511'), ('AutoJurnal', 'Kas', 'B111'), ('AutoJurnal', 'PendapatanDiskon', 'B412'),"
-           u" ('AutoJurnal', 'PersediaanBarang', 'B114'), ('AutoJurnal', 'PendapatanPenjualan', 'B411'),"
-           u" ('AutoJurnal', 'PendapatanLain', 'B421');"
-           u"DELETE FROM tm_posting;"_s);
-    c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (%1, 'B511', 'Hpp'), (%1, 'B111', 'Kas'),"
-           u" (%1, 'B412', 'Diskon'), (%1, 'B114', 'Persediaan'), (%1, 'B411', 'Penjualan'), (%1, 'B421', 'Lain'),"
-           u" (%1, 'B112', 'Bank')"_s.arg(year));
-}
 
 // Takes the bench cashier's sales and day journals out again.
 void takeOut(db::Connection &c)
@@ -142,32 +76,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_sale"_s;
-    int items = 100000;
-    int runs = 10;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--items")
-            items = std::max(200, v.toInt());
-        else if (args[i] == u"--runs")
-            runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 10});
+    const db::ConnectionParams &params = options.params;
+    const int items = options.integer(u"--items"_s, 100000, 200);
+    const int runs = options.runs;
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    // "Simpan saja": the save without the receipt.
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Simpan saja"_s));
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.autojurnal = u"Y"_s;
@@ -186,14 +101,14 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        prepare(module.dbMydac, items);
+        bench::prepareCashDesk(module.dbMydac, items);
         takeOut(module.dbMydac);
 
         bench::connectBare(bare, params);
 
         std::printf("database %s: %lld items, %lld stock rows\n", qPrintable(params.database),
-                    scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
-                    scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s));
+                    bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
+                    bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s));
 
         pos::TFTransJualRtlSwalayan form;
         form.show();
@@ -214,7 +129,7 @@ int main(int argc, char *argv[])
         if (form.dmdDetil.recordCount() != 200)
             throw std::runtime_error("the scans did not add 200 lines");
         std::printf("200 scans into one sale: median %6.2f ms, 95th percentile %6.2f ms, max %6.2f ms (goal <= 20 ms)\n",
-                    median(scans), percentile(scans, 0.95), *std::max_element(scans.begin(), scans.end()));
+                    bench::median(scans), percentile(scans, 0.95), *std::max_element(scans.begin(), scans.end()));
         form.NoBaru();
 
         // The save of a 100-line sale, beside its statements replayed.
@@ -243,18 +158,18 @@ int main(int argc, char *argv[])
                 at.push_back(t.nsecsElapsed());
             });
             t.start();
-            const double cpuBefore = cpuMs();
+            const double cpuBefore = bench::cpuMs();
             const bool saved = form.ApplyData();
             program.push_back(double(t.nsecsElapsed()) / 1e6);
-            programCpu.push_back(cpuMs() - cpuBefore);
+            programCpu.push_back(bench::cpuMs() - cpuBefore);
             module.dbMydac.setStatementHook({});
             if (!saved)
                 throw std::runtime_error("the sale was not saved");
             takeOut(module.dbMydac);
             form.NoBaru();
-            const double bareCpuBefore = cpuMs();
+            const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
-            plainCpu.push_back(cpuMs() - bareCpuBefore);
+            plainCpu.push_back(bench::cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac);
             if (run == 0)
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
@@ -268,13 +183,13 @@ int main(int argc, char *argv[])
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
-        const double p = median(program), b = median(plain);
+        const double p = bench::median(program), b = bench::median(plain);
         std::printf("100-line sale saved   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n", p,
                     *std::min_element(program.begin(), program.end()), b, *std::min_element(plain.begin(), plain.end()));
         std::printf("ratio of the medians %5.2f, median of the runs' ratios %5.2f (goal: overhead within 10 %%)\n",
-                    b > 0 ? p / b : 0.0, median(ratios));
-        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", median(programCpu),
-                    median(plainCpu));
+                    b > 0 ? p / b : 0.0, bench::median(ratios));
+        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
+                    bench::median(plainCpu));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

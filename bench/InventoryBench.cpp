@@ -15,6 +15,8 @@
 // a year of corrections (20,000 lines) when the database has none.
 
 #include "BareClient.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 
 #include "inventory/LapKoreksi.h"
 #include "inventory/PindahGudangStore.h"
@@ -34,30 +36,12 @@ using namespace inventory;
 
 namespace {
 
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-};
-
-void show(const char *what, const Figures &program, const Figures &bare, const char *goal)
+void show(const char *what, const bench::Figures &program, const bench::Figures &bare, const char *goal)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-44s %9.2f ms   bare %9.2f ms   ratio %5.2f   goal %s\n", what, p, b, b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
 }
 
 std::vector<PindahGudangLine> transferLines(int firstItem)
@@ -90,25 +74,13 @@ void removeTransfer(db::Connection &c, const QString &number)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    db::ConnectionParams p;
-    p.user = qEnvironmentVariable("USER");
-    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    p.database = u"velmora_bench_stock"_s;
-    int runs = 11;
-    const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); i += 2) {
-        const QString &k = a[i];
-        const QString &v = a[i + 1];
-        if (k == u"--host"_s) p.host = v;
-        else if (k == u"--port"_s) p.port = v.toInt();
-        else if (k == u"--socket"_s) p.socket = v;
-        else if (k == u"--user"_s) p.user = v;
-        else if (k == u"--database"_s) p.database = v;
-        else if (k == u"--runs"_s) runs = v.toInt();
-    }
+    const bench::Options options(app.arguments(),
+                                 {.database = u"velmora_bench_stock"_s, .runs = 11, .user = bench::loginUser()});
+    const db::ConnectionParams &p = options.params;
+    const int runs = options.runs;
 
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BS%'"_s) < 10000) {
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BS%'"_s) < 10000) {
         std::fprintf(stderr, "bench: %s holds no filled branch; run velmora_bench_stock first\n", qPrintable(p.database));
         return 1;
     }
@@ -122,7 +94,7 @@ int main(int argc, char **argv)
     bench::connectBare(bare, p);
 
     // --- a 100-line transfer -------------------------------------------------
-    Figures program, plain;
+    bench::Figures program, plain;
     PindahGudangSettings settings;
     settings.userId = u"BENCH"_s;
     // Each run saves one set of items three times: once to warm the pages
@@ -162,7 +134,7 @@ int main(int argc, char **argv)
     show("100-line transfer (200 ledger rows)", program, plain, "within 10 % of bare");
 
     // --- the correction report over a year -------------------------------------
-    if (scalar(c, u"SELECT COUNT(*) FROM tr_koreksistc_m WHERE NoKoreksi LIKE 'BK%'"_s) == 0) {
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_koreksistc_m WHERE NoKoreksi LIKE 'BK%'"_s) == 0) {
         std::printf("bench: adding a year of corrections ...\n");
         c.exec(u"INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan)"
                " SELECT CONCAT('BK', LPAD(seq, 6, '0')), DATE_ADD('2024-01-01', INTERVAL seq MOD 366 DAY), '311001',"
@@ -179,7 +151,7 @@ int main(int argc, char **argv)
     filter.TglStart = QDate(2024, 1, 1);
     filter.TglEnd = QDate(2024, 12, 31);
     const output::ReportConditions s = koreksiReportStatement(filter);
-    Figures lap, lapBare;
+    bench::Figures lap, lapBare;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();

@@ -30,6 +30,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchOptions.h"
 
 #include "wholesale/InvoiceScript.h"
 #include "wholesale/ListJualGrosir.h"
@@ -141,27 +142,14 @@ int main(int argc, char *argv[])
 {
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_invoice"_s;
-    QString shared = u"velmora_bench_shared"_s;
-    int items = 100000, invoices = 200000, runs = 11;
-    qint64 ledger = 2000000;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") params.database = v;
-        else if (args[i] == u"--shared") shared = v;
-        else if (args[i] == u"--items") items = std::max(200, v.toInt());
-        else if (args[i] == u"--ledger") ledger = v.toLongLong();
-        else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
-        else if (args[i] == u"--runs") runs = std::max(2, v.toInt());
-    }
+    const bench::Options options(application.arguments(),
+                                 {.database = u"velmora_bench_invoice"_s, .runs = 11, .fewestRuns = 2});
+    const db::ConnectionParams &params = options.params;
+    const QString shared = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
+    const int items = options.integer(u"--items"_s, 100000, 200);
+    const int invoices = options.integer(u"--invoices"_s, 200000, 2000);
+    const qint64 ledger = options.longInteger(u"--ledger"_s, 2000000);
+    const int runs = options.runs;
     app::MainFields fields;
     fields.TglKerja = kDate;
     fields.KodeGD = u"GD"_s;

@@ -14,71 +14,31 @@
 // chart and N journal lines (default 1,000,000) of validated two-line
 // journals over the year 2024, unless it already holds them.
 
+#include "BenchFill.h"
+#include "BenchOptions.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::timed;
 
 namespace {
 
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-void report(const char *what, const Figures &program, const Figures &bare, const char *goal)
+void report(const char *what, const bench::Figures &program, const bench::Figures &bare, const char *goal)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-40s %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %6.2f   goal %s\n", what, p, program.max(), b,
                 b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-qint64 timed(db::Connection &c, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    c.exec(sql);
-    return t.nsecsElapsed();
-}
-
-void load(const db::ConnectionParams &p)
-{
-    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--user"_s, p.user};
-    if (!p.socket.isEmpty())
-        args << u"--socket"_s << p.socket;
-    else
-        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
-    QProcess loader;
-    loader.setProcessChannelMode(QProcess::ForwardedChannels);
-    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
-    if (!loader.waitForFinished(600000) || loader.exitCode() != 0) {
-        std::fprintf(stderr, "bench: db-load failed\n");
-        std::exit(1);
-    }
 }
 
 // A chart of 2024 (main accounts and 400 detail accounts in the classes 1
@@ -131,42 +91,23 @@ void invoice(db::Connection &c)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    db::ConnectionParams p;
-    p.user = qEnvironmentVariable("USER");
-    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    p.database = u"velmora_bench_journal"_s;
-    int lines = 1000000;
-    int runs = 20;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &k = args[i];
-        const QString &v = args[i + 1];
-        if (k == u"--host"_s) p.host = v;
-        else if (k == u"--port"_s) p.port = v.toInt();
-        else if (k == u"--socket"_s) p.socket = v;
-        else if (k == u"--user"_s) p.user = v;
-        else if (k == u"--database"_s) p.database = v;
-        else if (k == u"--lines"_s) lines = v.toInt();
-        else if (k == u"--runs"_s) runs = v.toInt();
-    }
+    const bench::Options options(app.arguments(),
+                                 {.database = u"velmora_bench_journal"_s, .runs = 20, .user = bench::loginUser()});
+    const db::ConnectionParams &p = options.params;
+    const int lines = options.integer(u"--lines"_s, 1000000);
+    const int runs = options.runs;
 
-    {
-        db::ConnectionParams server = p;
-        server.database.clear();
-        db::Connection c(server);
-        if (scalar(c, u"SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '%1'"
-                      " AND ROUTINE_NAME = 'NeracaKomparatif'"_s.arg(p.database)) == 0)
-            load(p);
-    }
+    bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :db"
+                            " AND ROUTINE_NAME = 'NeracaKomparatif'"_s);
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) < lines) {
+    if (bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) < lines) {
         c.exec(u"DELETE FROM tjurnal_d WHERE Jns_jurnal = 'JU'; DELETE FROM tjurnal_m WHERE Jns_jurnal = 'JU'"_s);
         fill(c, lines);
     }
-    std::printf("bench: %lld journal lines\n", scalar(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
+    std::printf("bench: %lld journal lines\n", bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
     invoice(c);
 
-    Figures rewrite, header;
+    bench::Figures rewrite, header;
     for (int run = 0; run < runs; ++run) {
         const QString change = u"UPDATE tr_jual_m SET Tambahan = %1 WHERE NoJual = 'BENCHJ'"_s.arg(run % 7);
         header.add(timed(c, u"START TRANSACTION; "_s + change + u"; COMMIT"_s));
@@ -174,7 +115,7 @@ int main(int argc, char **argv)
     }
     report("journal rewrite, 50-line invoice", rewrite, header, "<= 20 ms");
 
-    Figures statement, aggregate;
+    bench::Figures statement, aggregate;
     for (int run = 0; run < runs; ++run) {
         aggregate.add(timed(c, u"SELECT d.Kode_perk, SUM(d.Debet - d.Kredit), SUM(IF(m.Tanggal <= '2024-11-30', d.Debet - d.Kredit, 0))"
                                " FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"

@@ -19,6 +19,8 @@
 // The first run of each is shown apart (libraries and server caches may
 // still be cold); the others are "warm".
 
+#include "BenchOptions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -148,24 +150,13 @@ int main(int argc, char *argv[])
     const QString binaries = QCoreApplication::applicationDirPath();
     const QString checkout = QStringLiteral(VELMORA_SOURCE_DIR);
 
-    int runs = 10;
-    int timeoutSeconds = 60;
-    QString program = QDir::cleanPath(binaries + u"/../velmora"_s);
-    QString bare = binaries + u"/velmora_bench_bareqt"_s;
-    QString folder = checkout + u"/var/run"_s;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--runs")
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == u"--program")
-            program = args[i + 1];
-        else if (args[i] == u"--bare")
-            bare = args[i + 1];
-        else if (args[i] == u"--run-folder")
-            folder = args[i + 1];
-        else if (args[i] == u"--timeout")
-            timeoutSeconds = std::max(1, args[i + 1].toInt());
-    }
+    // No database of its own: the program finds its branch as scripts/run sets it up.
+    const bench::Options options(QCoreApplication::arguments(), {.runs = 10});
+    const int runs = options.runs;
+    const int timeoutSeconds = options.integer(u"--timeout"_s, 60, 1);
+    QString program = options.text(u"--program"_s, QDir::cleanPath(binaries + u"/../velmora"_s));
+    QString bare = options.text(u"--bare"_s, binaries + u"/velmora_bench_bareqt"_s);
+    QString folder = options.text(u"--run-folder"_s, checkout + u"/var/run"_s);
     program = QFileInfo(program).absoluteFilePath();
     bare = QFileInfo(bare).absoluteFilePath();
     folder = QFileInfo(folder).absoluteFilePath();

@@ -25,6 +25,10 @@
 // unless it already holds them. Needs an account that may create that
 // database.
 
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
+
 #include "masterdata/CariBarang.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListBarangAmbil.h"
@@ -46,7 +50,6 @@
 #include "platform/ui/TypingPause.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -63,34 +66,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    void addMs(double v) { ms.push_back(v); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
 // One line: the figure, its bare baseline and their ratio.
-void report(const QString &what, const Figures &program, const Figures &bare)
+void report(const QString &what, const bench::Figures &program, const bench::Figures &bare)
 {
     const double p = program.median();
     const double b = bare.median();
@@ -109,13 +86,6 @@ long residentKiB()
     return -1;
 }
 
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
 // The same statement through a bare client: sent, read whole, dropped.
 qint64 bareRun(db::Connection &c, const QString &sql)
 {
@@ -124,16 +94,6 @@ qint64 bareRun(db::Connection &c, const QString &sql)
     db::Query q(c, sql);
     q.open();
     return t.nsecsElapsed();
-}
-
-void loadSchema(db::Connection &c)
-{
-    for (const char *file : {"01_core.sql", "02_master.sql", "07_inventory.sql"}) {
-        QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema/branch/") + QString::fromLatin1(file));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(std::string("cannot read ") + file);
-        c.exec(QString::fromUtf8(f.readAll()));
-    }
 }
 
 // Names of three to four words from lists of 40, 25 and 997 sizes, spread
@@ -185,10 +145,10 @@ void generate(db::Connection &c, int items)
 
 struct Setup {
     db::ConnectionParams params;
-    QString database = u"velmora_bench_list"_s;
-    int items = 100000;
-    int runs = 5;
-    int depth = 50000;
+    QString database;
+    int items = 0;
+    int runs = 0;
+    int depth = 0;
     QString firstOpen; // the child's list
     bool firstSearch = false; // the child also times its first search
     bool skipItemList = false;
@@ -282,7 +242,7 @@ int firstOpen(const Setup &setup)
 void firstOpens(const Setup &setup, const QStringList &args, const QStringList &names, bool search = false)
 {
     for (const QString &name : names) {
-        Figures program, bare;
+        bench::Figures program, bare;
         int rows = 0;
         for (int run = 0; run < setup.runs; ++run) {
             QProcess child;
@@ -313,7 +273,7 @@ void firstOpens(const Setup &setup, const QStringList &args, const QStringList &
 void searchAndBasket(const Setup &setup)
 {
     for (const QString &name : {u"cari"_s, u"basket"_s}) {
-        Figures open, bareOpen, key, bareKey, counted, bareCount, keyCounted, bareKeyCount;
+        bench::Figures open, bareOpen, key, bareKey, counted, bareCount, keyCounted, bareKeyCount;
         for (int run = 0; run < setup.runs; ++run) {
             QElapsedTimer timer;
             timer.start();
@@ -383,7 +343,7 @@ void searches(const Setup &setup)
     };
     for (const char *divisi : {"", "KERAMIK"}) {
         for (const Text &t : texts) {
-            Figures program, bare;
+            bench::Figures program, bare;
             for (int run = 0; run < setup.runs; ++run) {
                 masterdata::TFlistBarang list;
                 list.Divisi = QString::fromLatin1(divisi);
@@ -404,7 +364,7 @@ void searches(const Setup &setup)
     }
 
     // Typing key by key: a key only restarts the pause; one search follows.
-    Figures key, pause, bare;
+    bench::Figures key, pause, bare;
     for (int run = 0; run < setup.runs; ++run) {
         masterdata::TFlistBarang list;
         list.show();
@@ -424,7 +384,7 @@ void searches(const Setup &setup)
         pause.add(timer.nsecsElapsed());
         bare.add(bareRun(app::Dmodul->dbMydac, shownStatement(list)));
     }
-    report(u"typing \"SEMEN 9\": one key in the box"_s, key, Figures{{0.001}});
+    report(u"typing \"SEMEN 9\": one key in the box"_s, key, bench::Figures{{0.001}});
     report(u"typing \"SEMEN 9\": the search after the pause"_s, pause, bare);
 }
 
@@ -441,7 +401,7 @@ void paging(const Setup &setup)
         // column it numbers the listed items in that order first.
         auto &rows = dynamic_cast<db::PagedQuery &>(list.shownRows());
         if (column != u"NamaBrg") {
-            Figures click, bareClick;
+            bench::Figures click, bareClick;
             QElapsedTimer timer;
             timer.start();
             list.GridlistTitleButtonClick(column);
@@ -450,7 +410,7 @@ void paging(const Setup &setup)
             bareClick.add(bareRun(app::Dmodul->dbMydac, rows.lastStatement()));
             report(u"title click, sort %1 (first page)"_s.arg(column), click, bareClick);
         }
-        Figures top, deep, all, bareTop, bareDeep;
+        bench::Figures top, deep, all, bareTop, bareDeep;
         std::map<int, bool> marks;
         while (rows.canFetchMore() && rows.recordCount() < setup.depth) {
             QElapsedTimer timer;
@@ -492,37 +452,21 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Velmora"_s);
     ui::applyStyle(application);
 
-    Setup setup;
-    setup.params.user = u"root"_s;
-    setup.params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
     const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            setup.params.host = v;
-        else if (args[i] == u"--port")
-            setup.params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            setup.params.socket = v;
-        else if (args[i] == u"--user")
-            setup.params.user = v;
-        else if (args[i] == u"--database")
-            setup.database = v;
-        else if (args[i] == u"--items")
-            setup.items = std::max(1, v.toInt());
-        else if (args[i] == u"--runs")
-            setup.runs = std::max(1, v.toInt());
-        else if (args[i] == u"--depth")
-            setup.depth = std::max(200, v.toInt());
-        else if (args[i] == u"--first-open")
-            setup.firstOpen = v;
-        else if (args[i] == u"--first-search")
-            setup.firstSearch = v == u"1";
-        else if (args[i] == u"--only-search-basket")
-            setup.skipItemList = v == u"1";
-    }
+    const bench::Options options(args, {.database = u"velmora_bench_list"_s, .runs = 5});
+    Setup setup;
+    // The database is named once it exists: the first connection may create it.
+    setup.params = options.params;
+    setup.params.database.clear();
+    setup.database = options.params.database;
+    setup.items = options.integer(u"--items"_s, 100000, 1);
+    setup.runs = options.runs;
+    setup.depth = options.integer(u"--depth"_s, 50000, 200);
+    setup.firstOpen = options.text(u"--first-open"_s);
+    setup.firstSearch = options.text(u"--first-search"_s) == u"1";
+    setup.skipItemList = options.text(u"--only-search-basket"_s) == u"1";
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
 
     app::MainFields fields;
     fields.KodeGD = u"GD"_s;
@@ -548,9 +492,9 @@ int main(int argc, char *argv[])
         if (!setup.firstOpen.isEmpty())
             return done(firstOpen(setup));
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        loadSchema(module.dbMydac);
-        if (scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s) != setup.items
-            || scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s) == 0)
+        bench::loadBranchSchema(module.dbMydac, {u"01_core.sql"_s, u"02_master.sql"_s, u"07_inventory.sql"_s});
+        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s) != setup.items
+            || bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s) == 0)
             generate(module.dbMydac, setup.items);
         module.dbMydac.exec(
             u"DELETE FROM tm_setupall WHERE Groups = 'Default List Order'; "
@@ -563,9 +507,9 @@ int main(int argc, char *argv[])
     }
 
     std::printf("database %s: %lld items, %lld stock rows, %lld customers; %d runs\n", qPrintable(setup.database),
-                scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
-                scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
-                scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s), setup.runs);
+                bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
+                bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
+                bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s), setup.runs);
     try {
         if (!setup.skipItemList) {
             firstOpens(setup, args,

@@ -21,6 +21,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchOptions.h"
 
 #include "purchasing/KartuHutang.h"
 #include "purchasing/PosisiHutang.h"
@@ -182,23 +183,10 @@ int main(int argc, char *argv[])
 {
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_recv"_s;
-    int runs = 5;
-    QString side;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") params.database = v;
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-        else if (args[i] == u"--side") side = v;
-    }
+    const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 5});
+    const db::ConnectionParams &params = options.params;
+    const int runs = options.runs;
+    const QString side = options.text(u"--side"_s);
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});

@@ -19,12 +19,14 @@
 // 20 documents each) unless it already holds them. Needs an account that may
 // create databases.
 
+#include "BenchFill.h"
+#include "BenchOptions.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,51 +35,9 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::timed;
 
 namespace {
-
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-qint64 timed(db::Connection &c, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    c.exec(sql);
-    return t.nsecsElapsed();
-}
-
-void load(const db::ConnectionParams &p)
-{
-    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--user"_s, p.user};
-    if (!p.socket.isEmpty())
-        args << u"--socket"_s << p.socket;
-    else
-        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
-    QProcess loader;
-    loader.setProcessChannelMode(QProcess::ForwardedChannels);
-    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
-    if (!loader.waitForFinished(600000) || loader.exitCode() != 0) {
-        std::fprintf(stderr, "bench: db-load failed\n");
-        std::exit(1);
-    }
-}
 
 // Customer BC-BIG: 6,000 invoices, 2,000 returns, 2,000 payments of two
 // settlements each. Supplier BS-BIG: 6,000 purchases (one in ten cancelled),
@@ -123,7 +83,7 @@ void fill(db::Connection &c)
            " FROM seq_1_to_40000"_s);
 }
 
-void report(const char *what, const Figures &f, double goal)
+void report(const char *what, const bench::Figures &f, double goal)
 {
     std::printf("%-48s %9.2f ms (max %9.2f)   goal %6.0f ms\n", what, f.median(), f.max(), goal);
     std::fflush(stdout);
@@ -143,7 +103,7 @@ qint64 drawAtOnce(const db::ConnectionParams &p, int sessions, int perSession)
         workers.emplace_back([&c = *connections[size_t(s)], perSession] {
             c.begin();
             for (int i = 0; i < perSession; ++i)
-                scalar(c, u"SELECT LENGTH(BuatNo('Tr_JualR','JR',CURDATE(),'JR','07000001'))"_s);
+                bench::count(c, u"SELECT LENGTH(BuatNo('Tr_JualR','JR',CURDATE(),'JR','07000001'))"_s);
             c.rollback();
         });
     }
@@ -157,34 +117,16 @@ qint64 drawAtOnce(const db::ConnectionParams &p, int sessions, int perSession)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    db::ConnectionParams p;
-    p.user = qEnvironmentVariable("USER");
-    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    p.database = u"velmora_bench_partner"_s;
-    int numbers = 200, runs = 15;
-    const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); i += 2) {
-        const QString &k = a[i];
-        const QString &v = a[i + 1];
-        if (k == u"--host"_s) p.host = v;
-        else if (k == u"--port"_s) p.port = v.toInt();
-        else if (k == u"--socket"_s) p.socket = v;
-        else if (k == u"--user"_s) p.user = v;
-        else if (k == u"--database"_s) p.database = v;
-        else if (k == u"--numbers"_s) numbers = v.toInt();
-        else if (k == u"--runs"_s) runs = v.toInt();
-    }
+    const bench::Options options(app.arguments(),
+                                 {.database = u"velmora_bench_partner"_s, .runs = 15, .user = bench::loginUser()});
+    const db::ConnectionParams &p = options.params;
+    const int numbers = options.integer(u"--numbers"_s, 200);
+    const int runs = options.runs;
 
-    {
-        db::ConnectionParams server = p;
-        server.database.clear();
-        db::Connection c(server);
-        if (scalar(c, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'"
-                      " AND TABLE_NAME = 'tb_nomor'"_s.arg(p.database)) == 0)
-            load(p);
-    }
+    bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
+                            " AND TABLE_NAME = 'tb_nomor'"_s);
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_customer WHERE KodeCust = 'BC-BIG'"_s) == 0)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_customer WHERE KodeCust = 'BC-BIG'"_s) == 0)
         fill(c);
 
     // Numbers: 16 sessions at once against one session alone, same count.
@@ -198,7 +140,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     // Balances: Before + After on one document, and the recount alone.
-    Figures piutang, hitungPiutang, hutang, hitungHutang;
+    bench::Figures piutang, hitungPiutang, hutang, hitungHutang;
     for (int run = 0; run < runs; ++run) {
         piutang.add(timed(c, u"START TRANSACTION; CALL PiutangBefore('Penjualan', 'BJ0000001');"
                               " CALL PiutangAfter('Penjualan', 'BJ0000001'); COMMIT"_s));

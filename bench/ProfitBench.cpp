@@ -19,6 +19,9 @@
 // makes a tenth of the rows.
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/ProfitAnalysis.h"
 
@@ -31,7 +34,6 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -45,32 +47,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
 
 void loadSchema(db::Connection &c)
 {
@@ -179,32 +155,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_profit"_s;
-    int runs = 5;
-    double scale = 1.0;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--runs")
-            runs = std::max(2, v.toInt());
-        else if (args[i] == u"--scale")
-            scale = std::clamp(v.toDouble(), 0.001, 10.0);
-    }
+    const bench::Options options(QApplication::arguments(),
+                                 {.database = u"velmora_bench_profit"_s, .runs = 5, .fewestRuns = 2});
+    const db::ConnectionParams &params = options.params;
+    const int runs = options.runs;
+    const double scale = std::clamp(options.number(u"--scale"_s, 1.0), 0.001, 10.0);
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     const int year = QDate::currentDate().year() - 1;
     app::MainFields fields;
     fields.TglKerja = QDate(year, 1, 1);
@@ -215,9 +172,12 @@ int main(int argc, char *argv[])
     MYSQL *bare = mysql_init(nullptr);
     int rc = 0;
     try {
+        // The program connects before the database exists; the bare client
+        // after, to the database itself.
         const QString database = params.database;
-        params.database.clear();
-        module.dbMydac.setParams(params);
+        db::ConnectionParams server = params;
+        server.database.clear();
+        module.dbMydac.setParams(server);
         module.dbMydac.connect();
         module.dbMydac.exec(u"CREATE DATABASE IF NOT EXISTS `%1`; USE `%1`"_s.arg(database));
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
@@ -235,7 +195,7 @@ int main(int argc, char *argv[])
             }
         }
         const qint64 expected = qint64(100000 * scale) * 5;
-        if (scalar(module.dbMydac, u"SELECT COUNT(*) FROM tr_jualr_d"_s) != expected)
+        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tr_jualr_d"_s) != expected)
             generate(module.dbMydac, year, scale);
 
         bench::connectBare(bare, params, false);
@@ -291,7 +251,7 @@ int main(int argc, char *argv[])
         std::printf("rows: detail %lld (plain by line %lld), items %lld (plain %lld)\n", (long long)detailRows,
                     (long long)plainLineRows, (long long)itemRows, (long long)plainItemRows);
         const auto warm = [](const std::vector<double> &v) {
-            return median(std::vector<double>(v.begin() + 1, v.end()));
+            return bench::median(std::vector<double>(v.begin() + 1, v.end()));
         };
         std::printf("first: detail statement %.0f ms vs plain by item %.0f ms ratio %.2f; display %.0f ms vs plain by item %.0f ms ratio %.2f, vs plain by line + by item %.0f ms ratio %.2f\n",
                     summaryOnly[0], plainItem[0], summaryOnly[0] / plainItem[0], display[0], plainItem[0],

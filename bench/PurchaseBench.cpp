@@ -21,6 +21,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchOptions.h"
 #include "purchasing/PurchaseScript.h"
 
 #include "app/DocumentScript.h"
@@ -67,33 +68,11 @@ void remove(db::Connection &c, const app::ScriptEnvironment &env, const QString 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_purchase"_s;
-    int items = 100000;
-    qint64 ledger = 2000000;
-    int runs = 20;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--items")
-            items = std::max(50, v.toInt());
-        else if (args[i] == u"--ledger")
-            ledger = v.toLongLong();
-        else if (args[i] == u"--runs")
-            runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(QCoreApplication::arguments(), {.database = u"velmora_bench_purchase"_s, .runs = 20});
+    const db::ConnectionParams &params = options.params;
+    const int items = options.integer(u"--items"_s, 100000, 50);
+    const qint64 ledger = options.longInteger(u"--ledger"_s, 2000000);
+    const int runs = options.runs;
     try {
         db::Connection c(params);
         c.connect();

@@ -14,6 +14,9 @@
 #include "purchasing/ListPembelian.h"
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -23,68 +26,23 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-void report(const QString &what, const Figures &program, const Figures &bare, double goal, int rows)
+void report(const QString &what, const bench::Figures &program, const bench::Figures &bare, double goal, int rows)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-34s %7d rows %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %5.2f   goal %6.0f ms\n", qPrintable(what),
                 rows, p, program.max(), b, b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-void loadSchema(db::Connection &c)
-{
-    for (const char *file : {"01_core.sql", "02_master.sql", "06_purchasing.sql"}) {
-        QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema/branch/") + QString::fromLatin1(file));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(std::string("cannot read ") + file);
-        c.exec(QString::fromUtf8(f.readAll()));
-    }
 }
 
 // Purchases spread evenly over 2023 and 2024 (about 8,300 a month), each of
@@ -119,23 +77,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Velmora"_s);
     ui::applyStyle(application);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    QString database = u"velmora_bench_purchase_list"_s;
-    int purchases = 200000, runs = 5;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") database = v;
-        else if (args[i] == u"--purchases") purchases = std::max(1, v.toInt());
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-    }
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_purchase_list"_s, .runs = 5});
+    // The database is named once it exists: the first connection may create it.
+    db::ConnectionParams params = options.params;
+    params.database.clear();
+    const QString database = options.params.database;
+    const int purchases = options.integer(u"--purchases"_s, 200000, 1);
+    const int runs = options.runs;
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
 
     app::MainFields fields;
     fields.TglKerja = QDate(2024, 6, 15);
@@ -153,8 +102,8 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        loadSchema(module.dbMydac);
-        if (scalar(module.dbMydac, u"SELECT COUNT(*) FROM tr_beli_m"_s) != purchases)
+        bench::loadBranchSchema(module.dbMydac, {u"01_core.sql"_s, u"02_master.sql"_s, u"06_purchasing.sql"_s});
+        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tr_beli_m"_s) != purchases)
             generate(module.dbMydac, purchases);
 
         MYSQL *bare = mysql_init(nullptr);
@@ -168,7 +117,7 @@ int main(int argc, char *argv[])
             module.dbMydac.exec(u"DELETE FROM tm_setupall WHERE Groups = 'Default List Filter' AND SubGroups = 'ListBeli';"
                                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter', 'ListBeli', '%1')"_s
                                     .arg(QString::fromLatin1(c.period)));
-            Figures program, bareFigures;
+            bench::Figures program, bareFigures;
             int rows = 0;
             for (int run = 0; run < runs; ++run) {
                 purchasing::TFlistPembelian list;

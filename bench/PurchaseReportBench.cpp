@@ -15,6 +15,8 @@
 #include "purchasing/LapBeli.h"
 
 #include "BareClient.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -22,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,42 +34,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-void printFigures(const QString &what, const Figures &program, const Figures &bare, double goal, qint64 rows)
+void printFigures(const QString &what, const bench::Figures &program, const bench::Figures &bare, double goal,
+                  qint64 rows)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-34s %7lld rows %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %5.2f   goal %6.0f ms\n",
                 qPrintable(what), rows, p, program.max(), b, b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-void loadSchema(db::Connection &c)
-{
-    for (const char *file : {"01_core.sql", "02_master.sql", "06_purchasing.sql"}) {
-        QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema/branch/") + QString::fromLatin1(file));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(std::string("cannot read ") + file);
-        c.exec(QString::fromUtf8(f.readAll()));
-    }
 }
 
 // Purchases spread evenly over 2024 (about 8,300 a month), each of a supplier
@@ -105,22 +78,14 @@ void generate(db::Connection &c, int purchases)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    QString database = u"velmora_bench_purchase_report"_s;
-    int purchases = 100000, runs = 3;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") database = v;
-        else if (args[i] == u"--purchases") purchases = std::max(1, v.toInt());
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(QCoreApplication::arguments(),
+                                 {.database = u"velmora_bench_purchase_report"_s, .runs = 3});
+    // The database is named once it exists: the first connection may create it.
+    db::ConnectionParams params = options.params;
+    params.database.clear();
+    const QString database = options.params.database;
+    const int purchases = options.integer(u"--purchases"_s, 100000, 1);
+    const int runs = options.runs;
     int rc = 0;
     try {
         {
@@ -133,8 +98,8 @@ int main(int argc, char *argv[])
         db::Connection c(params);
         c.connect();
         c.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        loadSchema(c);
-        if (scalar(c, u"SELECT COUNT(*) FROM tr_beli_m"_s) != purchases)
+        bench::loadBranchSchema(c, {u"01_core.sql"_s, u"02_master.sql"_s, u"06_purchasing.sql"_s});
+        if (bench::count(c, u"SELECT COUNT(*) FROM tr_beli_m"_s) != purchases)
             generate(c, purchases);
 
         MYSQL *bare = mysql_init(nullptr);
@@ -145,7 +110,7 @@ int main(int argc, char *argv[])
             purchasing::PurchaseReportFilter f;
             f.tgl1 = QDate(2024, 6, 1);
             f.tgl2 = QDate(2024, 6, 30);
-            Figures program, bareFigures;
+            bench::Figures program, bareFigures;
             qint64 rows = 0;
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
@@ -170,7 +135,7 @@ int main(int argc, char *argv[])
             purchasing::PurchaseReportFilter f;
             f.tgl1 = QDate(2024, 1, 1);
             f.tgl2 = QDate(2024, 12, 31);
-            Figures program, bareFigures;
+            bench::Figures program, bareFigures;
             qint64 rows = 0;
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;

@@ -18,6 +18,8 @@
 // journal switch "AutoJurnal"/"Aktif" is set to "N" on that branch.
 
 #include "BareClient.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "purchasing/ListPembelian.h"
 #include "purchasing/SupplierPaymentScript.h"
 
@@ -42,19 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 count(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
 void fill(db::Connection &c, int purchases)
 {
     c.exec(u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal' AND SubGroups='Aktif';"
@@ -63,7 +52,7 @@ void fill(db::Connection &c, int purchases)
            u" ('BOTHER','Other','Y');"
            u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListBeli';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListBeli','Semua')"_s);
-    if (count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s) >= purchases)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s) >= purchases)
         return;
     std::printf("filling %d purchases...\n", purchases);
     c.exec(u"DELETE FROM tr_beli_d WHERE NoBeli LIKE 'B%'; DELETE FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s);
@@ -83,23 +72,11 @@ int main(int argc, char *argv[])
 {
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_purchase_returns"_s;
-    int purchases = 100000;
-    int runs = 10;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") params.database = v;
-        else if (args[i] == u"--purchases") purchases = std::max(1000, v.toInt());
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(application.arguments(),
+                                 {.database = u"velmora_bench_purchase_returns"_s, .runs = 10});
+    const db::ConnectionParams &params = options.params;
+    const int purchases = options.integer(u"--purchases"_s, 100000, 1000);
+    const int runs = options.runs;
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 6, 1);
     fields.KodeGD = u"GD"_s;
@@ -129,7 +106,7 @@ int main(int argc, char *argv[])
             list.close();
         }
         std::printf("open purchases of a supplier with 1,000 listed: median %.1f ms, its statement alone %.1f ms"
-                    " (goal 100 ms)\n", median(lists), median(bareLists));
+                    " (goal 100 ms)\n", bench::median(lists), bench::median(bareLists));
 
         app::ScriptEnvironment env;
         env.UserId = u"BENCH"_s;
@@ -163,7 +140,7 @@ int main(int argc, char *argv[])
             remove();
         }
         mysql_close(bare);
-        const double a = median(ours), b = median(theirs);
+        const double a = bench::median(ours), b = bench::median(theirs);
         std::printf("supplier payment of 100 purchases: program %.1f ms, bare client %.1f ms, overhead %.1f %%"
                     " (goal 10 %%)\n", a, b, b > 0 ? (a - b) / b * 100 : 0);
     } catch (const std::exception &e) {

@@ -20,6 +20,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchOptions.h"
 #include "wholesale/PaymentScript.h"
 #include "wholesale/ReturnScript.h"
 
@@ -60,23 +61,10 @@ int main(int argc, char *argv[])
 {
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_wholesale"_s;
-    int invoices = 200000;
-    int runs = 10;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") params.database = v;
-        else if (args[i] == u"--invoices") invoices = std::max(2000, v.toInt());
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(application.arguments(), {.database = u"velmora_bench_wholesale"_s, .runs = 10});
+    const db::ConnectionParams &params = options.params;
+    const int invoices = options.integer(u"--invoices"_s, 200000, 2000);
+    const int runs = options.runs;
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 6, 1);
     app::TDmodul module(fields, app::Secrets{});

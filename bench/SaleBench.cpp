@@ -19,6 +19,9 @@
 // sale out too, so the stock stays where it was.
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "pos/TransJualRetail.h"
 
 #include "app/Dmodul.h"
@@ -29,12 +32,9 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 
 #include <mysql.h>
-
-#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,72 +43,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    // Yes to the save, No to printing the receipt.
-    ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
-    {
-        return text.contains(u"Cetak"_s) ? ui::Answer::No : ui::Answer::Yes;
-    }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-// CPU time of this process: what the client itself spends, whatever the
-// server and the other programs of the machine do meanwhile.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-void prepare(db::Connection &c, int items)
-{
-    const int year = QDate::currentDate().year();
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
-        std::printf("generating %d items with opening stock...\n", items);
-        std::fflush(stdout);
-        c.exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
-        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
-               u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
-               u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
-               u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
-               u" FROM seq_1_to_%1"_s.arg(items));
-        c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-               u" SELECT KodeBrg, NamaBrg, 'GD', 'PCS', 1, 1000000, HargaAvg FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s);
-        c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
-    }
-    c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal');"
-           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Retail', '01', 'JR'),"
-           u" ('AutoJurnal', 'Hpp', 'B511'), ('AutoJurnal', 'Kas', 'B111'), ('AutoJurnal', 'PendapatanDiskon', 'B412'),"
-           u" ('AutoJurnal', 'PersediaanBarang', 'B114'), ('AutoJurnal', 'PendapatanPenjualan', 'B411'),"
-           u" ('AutoJurnal', 'PendapatanLain', 'B421');"
-           u"DELETE FROM tm_posting;"_s);
-    c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (%1, 'B511', 'Hpp'), (%1, 'B111', 'Kas'),"
-           u" (%1, 'B412', 'Diskon'), (%1, 'B114', 'Persediaan'), (%1, 'B411', 'Penjualan'), (%1, 'B421', 'Lain'),"
-           u" (%1, 'B112', 'Bank')"_s.arg(year));
-}
 
 // Takes a sale and its journal out again.
 void takeOut(db::Connection &c, const QString &number)
@@ -132,32 +66,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_sale"_s;
-    int items = 100000;
-    int runs = 20;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--items")
-            items = std::max(20, v.toInt());
-        else if (args[i] == u"--runs")
-            runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 20});
+    const db::ConnectionParams &params = options.params;
+    const int items = options.integer(u"--items"_s, 100000, 20);
+    const int runs = options.runs;
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    // Yes to the save, No to printing the receipt.
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.autojurnal = u"Y"_s;
@@ -174,13 +89,13 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        prepare(module.dbMydac, items);
+        bench::prepareCashDesk(module.dbMydac, items);
 
         bench::connectBare(bare, params);
 
         std::printf("database %s: %lld items, %lld stock rows; %d runs of a 20-line sale with its journal\n",
-                    qPrintable(params.database), scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
-                    scalar(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s), runs);
+                    qPrintable(params.database), bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
+                    bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s), runs);
 
         pos::TFTransJualRetail form;
         form.show();
@@ -230,10 +145,10 @@ int main(int argc, char *argv[])
                 lastAt = t.nsecsElapsed();
             });
             t.start();
-            const double cpuBefore = cpuMs();
+            const double cpuBefore = bench::cpuMs();
             form.btnSimpanClick();
             program.push_back(double(t.nsecsElapsed()) / 1e6);
-            programCpu.push_back(cpuMs() - cpuBefore);
+            programCpu.push_back(bench::cpuMs() - cpuBefore);
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL"))
                 std::printf("  run %d: before the first statement %.2f ms, first to last %.2f ms, after %.2f ms\n", run,
                             firstAt / 1e6, (lastAt - firstAt) / 1e6, (t.nsecsElapsed() - lastAt) / 1e6);
@@ -244,9 +159,9 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the sale was not saved");
             const QString number = saved.field(0).asString();
             takeOut(module.dbMydac, number);
-            const double bareCpuBefore = cpuMs();
+            const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
-            plainCpu.push_back(cpuMs() - bareCpuBefore);
+            plainCpu.push_back(bench::cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac, number);
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
                 for (size_t i = 0; i + 1 < at.size(); ++i)
@@ -261,15 +176,15 @@ int main(int argc, char *argv[])
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
-        const double p = median(program), b = median(plain);
+        const double p = bench::median(program), b = bench::median(plain);
         std::printf("20-line sale saved from the form   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n",
                     p, *std::min_element(program.begin(), program.end()), b, *std::min_element(plain.begin(), plain.end()));
         std::printf("ratio of the medians %5.2f, of the minimums %5.2f, median of the runs' ratios %5.2f\n",
                     b > 0 ? p / b : 0.0,
                     *std::min_element(program.begin(), program.end()) / *std::min_element(plain.begin(), plain.end()),
-                    median(ratios));
-        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", median(programCpu),
-                    median(plainCpu));
+                    bench::median(ratios));
+        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
+                    bench::median(plainCpu));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

@@ -16,6 +16,9 @@
 // out again after each run.
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "wholesale/LapSO.h"
 #include "wholesale/ListSalesOrder.h"
 #include "wholesale/SalesOrderStore.h"
@@ -31,7 +34,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDialog>
 #include <QElapsedTimer>
 
 #include <mysql.h>
@@ -42,38 +44,13 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::measure;
 
 namespace {
 
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
 void prepare(db::Connection &c, int orders)
 {
-    if (scalar(c, u"SELECT COUNT(*) FROM tr_pojual_m WHERE NoPO LIKE 'B%'"_s) == orders)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_pojual_m WHERE NoPO LIKE 'B%'"_s) == orders)
         return;
     std::printf("generating %d orders of 10 lines...\n", orders);
     std::fflush(stdout);
@@ -98,38 +75,9 @@ void prepare(db::Connection &c, int orders)
     c.exec(u"ANALYZE TABLE tr_pojual_m, tr_pojual_d, tm_customer, tm_barang"_s);
 }
 
-// Times `work` on the program's connection and replays the statements it
-// sent through the bare client; `after` runs untimed after each side.
-struct Measure {
-    std::vector<double> program, plain;
-    qlonglong statements = 0;
-};
-
-Measure measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
-                const std::function<void()> &after = {})
+void printResult(const char *what, const bench::Replayed &m, double limitMs)
 {
-    Measure m;
-    for (int run = 0; run < runs; ++run) {
-        QStringList statements;
-        c.setStatementHook([&](const QString &sql) { statements << sql; });
-        QElapsedTimer t;
-        t.start();
-        work();
-        m.program.push_back(double(t.nsecsElapsed()) / 1e6);
-        c.setStatementHook({});
-        if (after)
-            after();
-        m.plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
-        if (after)
-            after();
-        m.statements = statements.size();
-    }
-    return m;
-}
-
-void printResult(const char *what, const Measure &m, double limitMs)
-{
-    const double p = median(m.program), b = median(m.plain);
+    const double p = bench::median(m.program), b = bench::median(m.plain);
     std::printf("%-44s median %8.2f ms (min %8.2f)  bare %8.2f ms  ratio %5.2f  %lld statements  goal %s %.0f ms\n",
                 what, p, *std::min_element(m.program.begin(), m.program.end()), b, b > 0 ? p / b : 0.0, m.statements,
                 p <= limitMs ? "met," : "MISSED,", limitMs);
@@ -144,32 +92,12 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_so"_s;
-    int orders = 50000;
-    int runs = 10;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--orders")
-            orders = std::max(100, v.toInt());
-        else if (args[i] == u"--runs")
-            runs = std::max(1, v.toInt());
-    }
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_so"_s, .runs = 10});
+    const db::ConnectionParams &params = options.params;
+    const int orders = options.integer(u"--orders"_s, 50000, 100);
+    const int runs = options.runs;
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.TglKerja = QDate::currentDate();
@@ -187,8 +115,8 @@ int main(int argc, char *argv[])
         prepare(c, orders);
         bench::connectBare(bare, params);
         std::printf("database %s: %lld orders, %lld lines; %d runs each\n", qPrintable(params.database),
-                    scalar(c, u"SELECT COUNT(*) FROM tr_pojual_m"_s), scalar(c, u"SELECT COUNT(*) FROM tr_pojual_d"_s),
-                    runs);
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_pojual_m"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_pojual_d"_s), runs);
 
         {
             wholesale::TFlistSalesOrder list;

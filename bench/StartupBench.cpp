@@ -13,6 +13,9 @@
 // For the login it adds a user of its own to tuser and removes it (and its
 // audit rows) at the end.
 
+#include "BenchDialogs.h"
+#include "BenchOptions.h"
+
 #include "app/Dmodul.h"
 #include "app/Login.h"
 #include "app/Menu.h"
@@ -24,7 +27,6 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,23 +39,6 @@
 #include <vector>
 
 namespace {
-
-// Nobody is there to click: messages are printed, questions answered Yes,
-// dialogs closed.
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-        ++messages;
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-    int messages = 0;
-};
 
 struct Figures {
     std::vector<double> ms;
@@ -85,21 +70,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     ui::applyStyle(application);
 
-    int runs = 20;
-    QString database = QStringLiteral("retail");
-    QString grab;
-    QString minimumStock = QStringLiteral("N");
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--runs")
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == u"--database")
-            database = args[i + 1];
-        else if (args[i] == u"--grab")
-            grab = args[i + 1];
-        else if (args[i] == u"--minimum-stock")
-            minimumStock = args[i + 1];
-    }
+    // The server and its account come from the secrets file, not from here.
+    const bench::Options options(QApplication::arguments(), {.database = QStringLiteral("retail"), .runs = 20});
+    const int runs = options.runs;
+    const QString database = options.params.database;
+    const QString grab = options.text(QStringLiteral("--grab"));
+    const QString minimumStock = options.text(QStringLiteral("--minimum-stock"), QStringLiteral("N"));
 
     app::Secrets secrets;
     try {
@@ -113,7 +89,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    auto *dialogs = new UnattendedDialogs;
+    auto *dialogs = new bench::UnattendedDialogs;
     ui::Dialogs::setBackend(std::unique_ptr<ui::DialogBackend>(dialogs));
 
     QTemporaryDir folder;

@@ -17,12 +17,14 @@
 // stock rows, unless it already holds them. Needs an account that may
 // create databases.
 
+#include "BenchFill.h"
+#include "BenchOptions.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <algorithm>
@@ -30,59 +32,17 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::timed;
 
 namespace {
 
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-void report(const char *what, const Figures &program, const Figures &bare, double goal)
+void report(const char *what, const bench::Figures &program, const bench::Figures &bare, double goal)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-40s %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %6.2f   goal %6.0f ms\n", what, p, program.max(), b,
                 b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-qint64 timed(db::Connection &c, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    c.exec(sql);
-    return t.nsecsElapsed();
-}
-
-void load(const db::ConnectionParams &p)
-{
-    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--user"_s, p.user};
-    if (!p.socket.isEmpty())
-        args << u"--socket"_s << p.socket;
-    else
-        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
-    QProcess loader;
-    loader.setProcessChannelMode(QProcess::ForwardedChannels);
-    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
-    if (!loader.waitForFinished(600000) || loader.exitCode() != 0) {
-        std::fprintf(stderr, "bench: db-load failed\n");
-        std::exit(1);
-    }
 }
 
 // Items BS000001.., a ledger spread evenly over them in 3 warehouses, and
@@ -152,41 +112,23 @@ QString documentScript(bool purchase, const QString &no, int firstItem, bool wit
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    db::ConnectionParams p;
-    p.user = qEnvironmentVariable("USER");
-    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    p.database = u"velmora_bench_stock"_s;
-    int items = 100000, rows = 2000000, runs = 15;
-    const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); i += 2) {
-        const QString &k = a[i];
-        const QString &v = a[i + 1];
-        if (k == u"--host"_s) p.host = v;
-        else if (k == u"--port"_s) p.port = v.toInt();
-        else if (k == u"--socket"_s) p.socket = v;
-        else if (k == u"--user"_s) p.user = v;
-        else if (k == u"--database"_s) p.database = v;
-        else if (k == u"--items"_s) items = v.toInt();
-        else if (k == u"--rows"_s) rows = v.toInt();
-        else if (k == u"--runs"_s) runs = v.toInt();
-    }
+    const bench::Options options(app.arguments(),
+                                 {.database = u"velmora_bench_stock"_s, .runs = 15, .user = bench::loginUser()});
+    const db::ConnectionParams &p = options.params;
+    const int items = options.integer(u"--items"_s, 100000);
+    const int rows = options.integer(u"--rows"_s, 2000000);
+    const int runs = options.runs;
 
-    {
-        db::ConnectionParams server = p;
-        server.database.clear();
-        db::Connection c(server);
-        if (scalar(c, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'"
-                      " AND TABLE_NAME = 'tr_kartustock_new'"_s.arg(p.database)) == 0)
-            load(p);
-    }
+    bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
+                            " AND TABLE_NAME = 'tr_kartustock_new'"_s);
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BS%'"_s) < items)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BS%'"_s) < items)
         fill(c, items, rows);
-    std::printf("bench: %lld items, %lld ledger rows\n", scalar(c, u"SELECT COUNT(*) FROM tm_barang"_s),
-                scalar(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s));
+    std::printf("bench: %lld items, %lld ledger rows\n", bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s),
+                bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s));
 
     for (const bool purchase : {true, false}) {
-        Figures program, bare;
+        bench::Figures program, bare;
         for (int run = 0; run < runs; ++run) {
             const QString no = u"%1%2"_s.arg(purchase ? u"PB"_s : u"PJ"_s).arg(run, 6, 10, QChar(u'0'));
             const QString bareNo = u"X"_s + no;
@@ -207,7 +149,7 @@ int main(int argc, char **argv)
         }
     }
 
-    Figures card, bareCard;
+    bench::Figures card, bareCard;
     for (int run = 0; run < std::max(3, runs / 3); ++run) {
         bareCard.add([&] {
             QElapsedTimer t;

@@ -21,13 +21,14 @@
 #include "inventory/StockPosition.h"
 
 #include "BareClient.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,48 +38,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Figures {
-    std::vector<double> ms;
-    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-void printFigures(const char *what, const Figures &program, const Figures &bare, double goal)
+void printFigures(const char *what, const bench::Figures &program, const bench::Figures &bare, double goal)
 {
     const double p = program.median();
     const double b = bare.median();
     std::printf("%-44s %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %6.2f   goal %6.0f ms\n", what, p, program.max(), b,
                 b > 0 ? p / b : 0.0, goal);
     std::fflush(stdout);
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
-void load(const db::ConnectionParams &p)
-{
-    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--user"_s, p.user};
-    if (!p.socket.isEmpty())
-        args << u"--socket"_s << p.socket;
-    else
-        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
-    QProcess loader;
-    loader.setProcessChannelMode(QProcess::ForwardedChannels);
-    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
-    if (!loader.waitForFinished(600000) || loader.exitCode() != 0) {
-        std::fprintf(stderr, "bench: db-load failed\n");
-        std::exit(1);
-    }
 }
 
 // N items with a stock row in GD; KC-KARTU with M movements: one line per
@@ -145,39 +111,22 @@ QString expanded(db::Connection &c, const output::ReportConditions &s)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    db::ConnectionParams p;
-    p.user = qEnvironmentVariable("USER");
-    p.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    p.database = u"velmora_bench_stockcard"_s;
-    int items = 100000, movements = 100000, runs = 9;
-    const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); i += 2) {
-        const QString &k = a[i];
-        const QString &v = a[i + 1];
-        if (k == u"--host"_s) p.host = v;
-        else if (k == u"--port"_s) p.port = v.toInt();
-        else if (k == u"--socket"_s) p.socket = v;
-        else if (k == u"--user"_s) p.user = v;
-        else if (k == u"--database"_s) p.database = v;
-        else if (k == u"--items"_s) items = v.toInt();
-        else if (k == u"--movements"_s) movements = v.toInt();
-        else if (k == u"--runs"_s) runs = v.toInt();
-    }
+    const bench::Options options(app.arguments(),
+                                 {.database = u"velmora_bench_stockcard"_s, .runs = 9, .user = bench::loginUser()});
+    const db::ConnectionParams &p = options.params;
+    const int items = options.integer(u"--items"_s, 100000);
+    const int movements = options.integer(u"--movements"_s, 100000);
+    const int runs = options.runs;
 
-    {
-        db::ConnectionParams server = p;
-        server.database.clear();
-        db::Connection c(server);
-        if (scalar(c, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'"
-                      " AND TABLE_NAME = 'tr_kartustock_new'"_s.arg(p.database)) == 0)
-            load(p);
-    }
+    bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
+                            " AND TABLE_NAME = 'tr_kartustock_new'"_s);
     db::Connection c(p);
-    if (scalar(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'KC-KARTU'"_s) == 0)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'KC-KARTU'"_s) == 0)
         fill(c, items, movements);
     c.exec(u"CALL HitungPosisiStock('KC-KARTU', '%')"_s);
-    std::printf("bench: %lld items, %lld ledger rows of KC-KARTU\n", scalar(c, u"SELECT COUNT(*) FROM tm_barang"_s),
-                scalar(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"_s));
+    std::printf("bench: %lld items, %lld ledger rows of KC-KARTU\n",
+                bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s),
+                bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"_s));
 
     MYSQL bare;
     mysql_init(&bare);
@@ -187,7 +136,7 @@ int main(int argc, char **argv)
     f.kodeBrg = u"KC-KARTU"_s;
     f.sharedDatabase = p.database + u"_shared"_s;
     const QString cardSql = expanded(c, inventory::BuatSQLKartuStock(f));
-    Figures card, bareCard, opened, filled;
+    bench::Figures card, bareCard, opened, filled;
     for (int run = 0; run < runs; ++run) {
         // the program first, then the bare client, so neither profits from the other's warm pages
         QElapsedTimer t;
@@ -210,7 +159,7 @@ int main(int argc, char **argv)
     printFigures("card statement and balance, one item", card, bareCard, 1000);
 
     const QString ledgerSql = expanded(c, inventory::ledgerCardStatement({u"KC-KARTU"_s, {}, QDate(2020, 1, 1), {}}));
-    Figures ledger, bareLedger;
+    bench::Figures ledger, bareLedger;
     for (int run = 0; run < runs; ++run) {
         bareLedger.add(bench::replayBare(&bare, {ledgerSql}));
         QElapsedTimer t;
@@ -229,7 +178,7 @@ int main(int argc, char **argv)
             codes << q.field(0).asString();
     }
     const QStringList batches = inventory::recountBatches(c, codes, u"GD"_s);
-    Figures recount, bareRecount;
+    bench::Figures recount, bareRecount;
     for (int run = 0; run < std::max(1, runs / 3); ++run) {
         bareRecount.add(bench::replayBare(&bare, batches));
         QElapsedTimer t;

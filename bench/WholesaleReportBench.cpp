@@ -20,6 +20,9 @@
 // are taken back after each run.
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
 #include "wholesale/EFaktur.h"
 #include "wholesale/LapBayarJual.h"
 #include "wholesale/LapJualGrosir.h"
@@ -34,7 +37,6 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -46,38 +48,13 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::measure;
 
 namespace {
 
-class UnattendedDialogs : public ui::DialogBackend {
-public:
-    void message(ui::MessageKind, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
-    }
-    ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::Yes; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    bool openFile(const QString &) override { return false; }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-qint64 scalar(db::Connection &c, const QString &sql)
-{
-    db::Query q(c, sql);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-
 void prepare(db::Connection &c, int invoices)
 {
-    if (scalar(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'W%'"_s) == invoices)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'W%'"_s) == invoices)
         return;
     std::printf("generating %d invoices of 5 lines and %d payments...\n", invoices, invoices / 4);
     std::fflush(stdout);
@@ -136,48 +113,16 @@ void giveNumbersBack(db::Connection &c)
            u" NULL, 'Y')"_s);
 }
 
-struct Measure {
-    double first = 0;
-    std::vector<double> program, plain;
-    qlonglong statements = 0;
-};
-
-// Times `work` on the program's connection and replays the statements it
-// sent through the bare client; `after` runs untimed after each side.
-Measure measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
-                const std::function<void()> &after = {})
+// The first run (cold) apart from the median of the later ones (warm); the
+// bare client's median over every run.
+void printResult(const char *what, const bench::Replayed &m, double limitMs)
 {
-    Measure m;
-    for (int run = 0; run < runs; ++run) {
-        QStringList statements;
-        c.setStatementHook([&](const QString &sql) { statements << sql; });
-        QElapsedTimer t;
-        t.start();
-        work();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        c.setStatementHook({});
-        if (run == 0)
-            m.first = ms;
-        else
-            m.program.push_back(ms);
-        if (after)
-            after();
-        m.plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
-        if (after)
-            after();
-        m.statements = statements.size();
-    }
-    if (m.program.empty())
-        m.program.push_back(m.first);
-    return m;
-}
-
-void printResult(const char *what, const Measure &m, double limitMs)
-{
-    const double p = median(m.program), b = median(m.plain);
+    const double first = m.program.front();
+    const std::vector<double> warm(m.program.begin() + (m.program.size() > 1 ? 1 : 0), m.program.end());
+    const double p = bench::median(warm), b = bench::median(m.plain);
     std::printf("%-46s first %9.1f ms  warm median %9.1f ms  bare %9.1f ms  ratio %5.2f  %lld statements  goal %s %.0f ms\n",
-                what, m.first, p, b, b > 0 ? p / b : 0.0, m.statements,
-                std::max(m.first, p) <= limitMs ? "met," : "MISSED,", limitMs);
+                what, first, p, b, b > 0 ? p / b : 0.0, m.statements,
+                std::max(first, p) <= limitMs ? "met," : "MISSED,", limitMs);
     std::fflush(stdout);
 }
 
@@ -190,32 +135,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_wr"_s;
-    int invoices = 200000;
-    int runs = 5;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &v = args[i + 1];
-        if (args[i] == u"--host")
-            params.host = v;
-        else if (args[i] == u"--port")
-            params.port = v.toInt();
-        else if (args[i] == u"--socket")
-            params.socket = v;
-        else if (args[i] == u"--user")
-            params.user = v;
-        else if (args[i] == u"--database")
-            params.database = v;
-        else if (args[i] == u"--invoices")
-            invoices = std::max(1000, v.toInt());
-        else if (args[i] == u"--runs")
-            runs = std::max(2, v.toInt());
-    }
+    const bench::Options options(QApplication::arguments(),
+                                 {.database = u"velmora_bench_wr"_s, .runs = 5, .fewestRuns = 2});
+    const db::ConnectionParams &params = options.params;
+    const int invoices = options.integer(u"--invoices"_s, 200000, 1000);
+    const int runs = options.runs;
 
-    ui::Dialogs::setBackend(std::make_unique<UnattendedDialogs>());
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.TglKerja = QDate::currentDate();
@@ -237,8 +163,9 @@ int main(int argc, char *argv[])
         const QDate today = QDate::currentDate();
         const QDate monthStart = today.addDays(-29);
         std::printf("database %s: %lld invoices, %lld lines, %lld payments; %d runs each\n",
-                    qPrintable(params.database), scalar(c, u"SELECT COUNT(*) FROM tr_jual_m"_s),
-                    scalar(c, u"SELECT COUNT(*) FROM tr_jual_d"_s), scalar(c, u"SELECT COUNT(*) FROM tr_bayarjual_m"_s),
+                    qPrintable(params.database), bench::count(c, u"SELECT COUNT(*) FROM tr_jual_m"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_jual_d"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_bayarjual_m"_s),
                     runs);
 
         {

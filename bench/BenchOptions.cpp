@@ -1,0 +1,98 @@
+#include "BenchOptions.h"
+
+#include "BareClient.h"
+#include "BenchFill.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace bench {
+
+QString loginUser()
+{
+    return qEnvironmentVariable("USER");
+}
+
+Options::Options(const QStringList &arguments, const Defaults &defaults)
+{
+    for (int i = 1; i + 1 < arguments.size(); i += 2)
+        values_.insert(arguments[i], arguments[i + 1]);
+    params.host = text(u"--host"_s, params.host);
+    params.port = integer(u"--port"_s, params.port);
+    params.socket = text(u"--socket"_s);
+    params.user = text(u"--user"_s, defaults.user);
+    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
+    params.database = text(u"--database"_s, defaults.database);
+    runs = integer(u"--runs"_s, defaults.runs, defaults.fewestRuns);
+}
+
+int Options::integer(const QString &key, int fallback, int least) const
+{
+    const auto it = values_.constFind(key);
+    return it == values_.cend() ? fallback : std::max(least, it->toInt());
+}
+
+qint64 Options::longInteger(const QString &key, qint64 fallback) const
+{
+    const auto it = values_.constFind(key);
+    return it == values_.cend() ? fallback : it->toLongLong();
+}
+
+double Options::number(const QString &key, double fallback) const
+{
+    const auto it = values_.constFind(key);
+    return it == values_.cend() ? fallback : it->toDouble();
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+qint64 timed(db::Connection &c, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    c.exec(sql);
+    return t.nsecsElapsed();
+}
+
+double Figures::median() const
+{
+    return bench::median(ms);
+}
+
+double Figures::max() const
+{
+    return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+}
+
+Replayed measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
+                const std::function<void()> &after)
+{
+    Replayed m;
+    for (int run = 0; run < runs; ++run) {
+        QStringList statements;
+        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        QElapsedTimer t;
+        t.start();
+        work();
+        m.program.push_back(double(t.nsecsElapsed()) / 1e6);
+        c.setStatementHook({});
+        if (after)
+            after();
+        m.plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
+        if (after)
+            after();
+        m.statements = statements.size();
+    }
+    return m;
+}
+
+} // namespace bench
