@@ -55,10 +55,10 @@ VALUES ('JT', 'DEMOJT0181', DATE_FORMAT(CURDATE(), '%Y-%m-01'), DATE_FORMAT(CURD
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               HargaAvg)
 VALUES ('JT', 'DEMOJT0181', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 10, 'LSN', 12, 42000, 0, 'GD', 36000),
-       ('JT', 'DEMOJT0181', 2, 'ATK-002', 'PENSIL 2B', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
+       ('JT', 'DEMOJT0181', 2, 'ATK-002', 'PULPEN HITAM', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
        ('JT', 'DEMOJT0182', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 25, 'PCS', 1, 4000, 0, 'GD', 3000),
-       ('JT', 'DEMOJT0183', 1, 'ATK-002', 'PENSIL 2B', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
-       ('JT', 'DEMOJT0184', 1, 'MNM-001', 'AIR MINERAL 600ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
+       ('JT', 'DEMOJT0183', 1, 'ATK-002', 'PULPEN HITAM', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
+       ('JT', 'DEMOJT0184', 1, 'MNM-001', 'AIR MINERAL 600 ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
 
 -- A return of two dozen books of the first invoice.
 INSERT IGNORE INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Keterangan, TRansJual, NoJual, PPN,

@@ -47,8 +47,8 @@ VALUES ('JT', 'DEMOJT0201', CURDATE() - INTERVAL 50 DAY, CURDATE() - INTERVAL 20
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               HargaAvg)
 VALUES ('JT', 'DEMOJT0201', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 200, 'PCS', 1, 4000, 0, 'GD', 3000),
-       ('JT', 'DEMOJT0202', 1, 'ATK-002', 'PENSIL 2B', 150, 'PCS', 1, 2000, 0, 'GD', 1800),
-       ('JT', 'DEMOJT0203', 1, 'MNM-001', 'AIR MINERAL 600ML', 60, 'PCS', 1, 2500, 0, 'GD', 2000);
+       ('JT', 'DEMOJT0202', 1, 'ATK-002', 'PULPEN HITAM', 150, 'PCS', 1, 2000, 0, 'GD', 1800),
+       ('JT', 'DEMOJT0203', 1, 'MNM-001', 'AIR MINERAL 600 ML', 60, 'PCS', 1, 2500, 0, 'GD', 2000);
 
 -- Their stock and receivables through the routines an invoice's save calls,
 -- once: a second load finds them in the stock ledger and leaves them.
