@@ -79,17 +79,19 @@ VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'SP01', 'INVENTORY', 'Bagus', 
         2500, 60000, 3500, 40, 3200, 28, 3000, 10, 48, 480,
         'GD', 'GD', 'Y', '', NOW());
 
--- Opening stock in the larger unit. The stock triggers post it and create
--- the stock rows in base units, so of the stock rows below only the empty one
--- of the second warehouse is new.
+-- Opening stock in the larger unit, enough for every demo document that
+-- takes the items out (the cash desk's sales and the wholesale invoices of
+-- the later files), so that no stock goes below zero at any date. The stock
+-- triggers post it and create the stock rows in base units, so of the stock
+-- rows below only the empty one of the second warehouse is new.
 INSERT IGNORE INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)
-VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'GD', 'LSN', 12, 10, 3000),
-       ('ATK-002', 'PULPEN HITAM', 'ATK', 'GD', 'BOX', 12, 5, 1800),
+VALUES ('ATK-001', 'BUKU TULIS 38 LEMBAR', 'ATK', 'GD', 'LSN', 12, 40, 3000),
+       ('ATK-002', 'PULPEN HITAM', 'ATK', 'GD', 'BOX', 12, 20, 1800),
        ('MNM-001', 'AIR MINERAL 600 ML', 'MNM', 'GD', 'DUS', 24, 20, 2500);
 
 INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAwal, Stock, StockAkhir, NilaiAwal, TglAwal)
-VALUES ('ATK-001', 'GD', 'BUKU TULIS 38 LEMBAR', 120, 120, 120, 360000, CURDATE()),
-       ('ATK-002', 'GD', 'PULPEN HITAM', 60, 60, 60, 108000, CURDATE()),
+VALUES ('ATK-001', 'GD', 'BUKU TULIS 38 LEMBAR', 480, 480, 480, 1440000, CURDATE()),
+       ('ATK-002', 'GD', 'PULPEN HITAM', 240, 240, 240, 432000, CURDATE()),
        ('MNM-001', 'GD', 'AIR MINERAL 600 ML', 480, 480, 480, 1200000, CURDATE()),
        ('MNM-001', 'GD2', 'AIR MINERAL 600 ML', 0, 0, 0, 0, CURDATE());
 

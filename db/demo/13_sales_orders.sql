@@ -55,7 +55,9 @@ VALUES ('DEMOSO0001', 1, 'ATK-001', '', 42000, 2000, 6, 'LSN', 12, 1.2, 7.2, '18
        ('DEMOSO0002', 2, 'ATK-002', '', 2300, 0, 9, 'PCS', 1, 0.01, 0.09, '1899-12-30');
 
 -- Two of the six dozen books of the first order went out with an invoice:
--- the database keeps the order line's delivered quantity.
+-- the database keeps the order line's delivered quantity. The invoice takes
+-- its books out of stock and into its customer's receivable as its save
+-- does, once: a second load finds it in the stock ledger and leaves it.
 INSERT IGNORE INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, KodeSales, Nilai, Sisa,
                               BayarTunai, BayarCard, BayarVoucher, Valas, ExRate, Divisi, JenisTransaksi, TglBatal)
 VALUES ('JT', 'DEMOJT0006', CURDATE(), CURDATE() + INTERVAL 30 DAY, 'C0002', 'TK Keramik Makmur', 'S01', 80000,
@@ -63,6 +65,17 @@ VALUES ('JT', 'DEMOJT0006', CURDATE(), CURDATE() + INTERVAL 30 DAY, 'C0002', 'TK
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               NOPO, ItemPO)
 VALUES ('JT', 'DEMOJT0006', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 2, 'LSN', 12, 40000, 0, 'GD', 'DEMOSO0001', 1);
+DELIMITER $$
+BEGIN NOT ATOMIC
+  IF NOT EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_jual_d' AND NoTrans = 'DEMOJT0006') THEN
+    CALL PiutangBefore('Penjualan', 'DEMOJT0006');
+    CALL StockBefore('Penjualan', 'DEMOJT0006');
+    CALL PiutangAfter('Penjualan', 'DEMOJT0006');
+    CALL StockAfter('Penjualan', 'DEMOJT0006');
+    CALL HitungSO('DEMOSO0001');
+  END IF;
+END$$
+DELIMITER ;
 
 INSERT IGNORE INTO tr_pojualrakitan_m (NoPo, TglPo, TglBatal, KodeCust, KodeRakitan, JmlRakitan, Valas, ExRate,
                                        Keterangan, PPN, PPNRps, Nilai)

@@ -3,15 +3,16 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- One document of each stock source that the other demo rows lack, all of
 -- the plastic folder ATK-009 (one unit, no opening stock: it comes in by
 -- production, toll receipt and branch transfer) in the last days, so that
--- its stock card
--- (Laporan > Barang > Kartu Stock) shows every kind of movement and its
--- position, ledger card and average-cost card have something to show: a
--- purchase return, a production (the folder made partly from itself, 2 used, 10
--- made), a raw-material issue, a kit sale and its return, a toll dispatch,
--- receipt and return each way, and two branch transfers, one pending, one
--- locked. Their numbers ("D...") lie outside the numbers the program draws;
--- a second load leaves them alone (the stock routines post them again from
--- the stored lines, which changes nothing).
+-- its stock card (Laporan > Barang > Kartu Stock) shows every kind of
+-- movement and its position, ledger card and average-cost card have
+-- something to show: a purchase return, a production (the folder made partly
+-- from itself, 2 used, 10 made), a raw-material issue, a kit sale and its
+-- return, a toll receipt and return each way, a toll dispatch (today, after
+-- the receipt, so that the folder's stock never goes below zero), and two
+-- branch transfers, one pending, one locked. Their numbers ("D...") lie
+-- outside the numbers the program draws; a second load leaves them alone
+-- (the stock routines post them again from the stored lines, which changes
+-- nothing).
 
 INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, JenisBrg, Kondisi, GudangBrg, Satuan,
                               HargaAvg, HargaRetail, HargaGrosir, StockMin, StockMax, DefaultGdBeli, DefaultGdJual,
@@ -51,7 +52,7 @@ VALUES ('RK', 'D0000001', 1, 'JK', 'D0000001', 1, 'ATK-009', 'GD', 1, 1, 4000);
 SET @velmora_demo_kartu = CONCAT(
   'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m (NoJualMaklon, CabangAsal,',
   ' CabangTujuan, TglJualMaklon, KodeGD) VALUES (''D000001'', LEFT(UPPER(DATABASE()), 20), ''DSV'',',
-  ' CURDATE() - INTERVAL 2 DAY, ''GD'')');
+  ' CURDATE(), ''GD'')');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
 EXECUTE velmora_demo_stmt;
 SET @velmora_demo_kartu = CONCAT(

@@ -5,9 +5,10 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- cancelled and one without VAT (both left out of the e-Faktur file), a
 -- return, a payment that pays one invoice too much, a tax-invoice number
 -- range, a focus-product cluster and the payment kinds of the payment
--- report. Rows already present are left as they are. The numbers (DEMOJT018x,
--- DEMORJ0181, DEMOBJ0181) are this file's own: 19_receivables.sql uses
--- DEMOJT0101 and DEMORJ0101. The first invoice's value is its lines plus
+-- report. The invoices and the return move stock and receivables as their
+-- saves do. Rows already present are left as they are. The numbers
+-- (DEMOJT018x, DEMORJ0181, DEMOBJ0181) are this file's own: 19_receivables.sql
+-- uses DEMOJT0101 and DEMORJ0101. The first invoice's value is its lines plus
 -- 11 % VAT, less the return still open.
 
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
@@ -54,10 +55,10 @@ VALUES ('JT', 'DEMOJT0181', DATE_FORMAT(CURDATE(), '%Y-%m-01'), DATE_FORMAT(CURD
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               HargaAvg)
 VALUES ('JT', 'DEMOJT0181', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 10, 'LSN', 12, 42000, 0, 'GD', 36000),
-       ('JT', 'DEMOJT0181', 2, 'ATK-002', 'PENSIL 2B', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
+       ('JT', 'DEMOJT0181', 2, 'ATK-002', 'PULPEN HITAM', 2.5, 'BOX', 12, 27000, 0, 'GD', 24000),
        ('JT', 'DEMOJT0182', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 25, 'PCS', 1, 4000, 0, 'GD', 3000),
-       ('JT', 'DEMOJT0183', 1, 'ATK-002', 'PENSIL 2B', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
-       ('JT', 'DEMOJT0184', 1, 'MNM-001', 'AIR MINERAL 600ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
+       ('JT', 'DEMOJT0183', 1, 'ATK-002', 'PULPEN HITAM', 25, 'PCS', 1, 2000, 0, 'GD', 1800),
+       ('JT', 'DEMOJT0184', 1, 'MNM-001', 'AIR MINERAL 600 ML', 30, 'PCS', 1, 2500, 0, 'GD', 2000);
 
 -- A return of two dozen books of the first invoice.
 INSERT IGNORE INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Keterangan, TRansJual, NoJual, PPN,
@@ -67,6 +68,29 @@ VALUES ('RJ', 'DEMORJ0181', DATE_FORMAT(CURDATE(), '%Y-%m-01') + INTERVAL 3 DAY,
 INSERT IGNORE INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,
                                  Satuan, Harga, Disc, Konv, HargaAVG)
 VALUES ('RJ', 'DEMORJ0181', 1, 'JT', 'DEMOJT0181', 1, 'ATK-001', 'GD', 2, 'LSN', 42000, 0, 12, 36000);
+
+-- Stock and receivables of the invoices (the cancelled one with its
+-- reversal) and of the return, in the order of their dates, through the
+-- routines their saves call, once: a second load finds them in the stock
+-- ledger and leaves them as they are.
+DELIMITER $$
+BEGIN NOT ATOMIC
+  FOR d IN (SELECT v.Jenis, v.NoBukti
+              FROM (          SELECT 1 AS Urut, 'Penjualan' AS Jenis, 'DEMOJT0181' AS NoBukti
+                    UNION ALL SELECT 2, 'Penjualan', 'DEMOJT0182'
+                    UNION ALL SELECT 3, 'Penjualan', 'DEMOJT0183'
+                    UNION ALL SELECT 4, 'Penjualan', 'DEMOJT0184'
+                    UNION ALL SELECT 5, 'ReturJual', 'DEMORJ0181') v
+             WHERE NOT EXISTS (SELECT 1 FROM tr_kartustock_new k
+                                WHERE k.Sumber = stk_SumberJenis(v.Jenis) AND k.NoTrans = v.NoBukti)
+             ORDER BY v.Urut) DO
+    CALL PiutangBefore(d.Jenis, d.NoBukti);
+    CALL StockBefore(d.Jenis, d.NoBukti);
+    CALL PiutangAfter(d.Jenis, d.NoBukti);
+    CALL StockAfter(d.Jenis, d.NoBukti);
+  END FOR;
+END$$
+DELIMITER ;
 
 -- A payment of the two VAT invoices; the second is paid 5,000 too much.
 INSERT IGNORE INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan, TglBatal)

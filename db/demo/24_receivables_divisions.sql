@@ -5,8 +5,9 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- own row stays as it is (not split), and two rows of the shared tm_cabang
 -- name this database as its divisions 1 and 2. Customer C0201 buys in both
 -- (a term invoice in each, a "Non Galvalum" one in the second) and has paid
--- part of the first; its caches are then recounted by the database. Rows
--- already present are left as they are.
+-- part of the first; the invoices take their goods out of stock, and the
+-- customer's caches are then recounted by the database. Rows already present
+-- are left as they are.
 
 -- Named so that they sort after the branch's own row: the forms that read
 -- "the first row of this database" (its split flag) still find the branch.
@@ -46,8 +47,26 @@ VALUES ('JT', 'DEMOJT0201', CURDATE() - INTERVAL 50 DAY, CURDATE() - INTERVAL 20
 INSERT IGNORE INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,
                               HargaAvg)
 VALUES ('JT', 'DEMOJT0201', 1, 'ATK-001', 'BUKU TULIS 38 LEMBAR', 200, 'PCS', 1, 4000, 0, 'GD', 3000),
-       ('JT', 'DEMOJT0202', 1, 'ATK-002', 'PENSIL 2B', 150, 'PCS', 1, 2000, 0, 'GD', 1800),
-       ('JT', 'DEMOJT0203', 1, 'MNM-001', 'AIR MINERAL 600ML', 60, 'PCS', 1, 2500, 0, 'GD', 2000);
+       ('JT', 'DEMOJT0202', 1, 'ATK-002', 'PULPEN HITAM', 150, 'PCS', 1, 2000, 0, 'GD', 1800),
+       ('JT', 'DEMOJT0203', 1, 'MNM-001', 'AIR MINERAL 600 ML', 60, 'PCS', 1, 2500, 0, 'GD', 2000);
+
+-- Their stock and receivables through the routines an invoice's save calls,
+-- once: a second load finds them in the stock ledger and leaves them.
+DELIMITER $$
+BEGIN NOT ATOMIC
+  FOR d IN (SELECT v.NoBukti
+              FROM (          SELECT 'DEMOJT0201' AS NoBukti
+                    UNION ALL SELECT 'DEMOJT0202'
+                    UNION ALL SELECT 'DEMOJT0203') v
+             WHERE NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.Sumber = 'tr_jual_d' AND k.NoTrans = v.NoBukti)
+             ORDER BY v.NoBukti) DO
+    CALL PiutangBefore('Penjualan', d.NoBukti);
+    CALL StockBefore('Penjualan', d.NoBukti);
+    CALL PiutangAfter('Penjualan', d.NoBukti);
+    CALL StockAfter('Penjualan', d.NoBukti);
+  END FOR;
+END$$
+DELIMITER ;
 
 -- 200 000 paid on the first invoice.
 INSERT IGNORE INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan, TglBatal)

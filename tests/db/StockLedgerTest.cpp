@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "StockChecks.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -515,18 +516,38 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
                            " WHERE SubGroups = 'MaxChar' AND NilaiNum > 0"_s),
               u"Set Cetak Closing,Set Cetak Struk"_s);
 
-    // Each item in two units has stock in the warehouse it sells from, equal
-    // to its ledger: the opening less the demo's stored sales.
-    const QString sellable = u"SELECT GROUP_CONCAT(CONCAT(b.KodeBrg, ' ', s.StockAkhir) ORDER BY b.KodeBrg) FROM tm_barang b"
+    // Each item in two units has stock in the warehouse it sells from.
+    const QString sellable = u"SELECT GROUP_CONCAT(b.KodeBrg ORDER BY b.KodeBrg) FROM tm_barang b"
                              " JOIN tm_stockbrg s ON s.KodeBrg = b.KodeBrg AND s.KodeGd = b.DefaultGdJual"
                              " WHERE b.Satuan1 <> '' AND b.Konv1 > 1 AND s.StockAkhir > 0"_s;
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
-    // The opening stock of those items and the checkout's item in one unit (120).
-    EXPECT_EQ(scalar(demo, u"SELECT CAST(SUM(Debet - Kredit) AS CHAR) FROM tr_kartustock_new WHERE KodeMutasi = 'AX'"_s), u"780.0000"_s);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,MNM-001"_s);
+    // Every stock row is its ledger, and every item's ledger is what its
+    // documents move (the opening, the sales and returns of both desks, the
+    // purchases, the corrections, ...): no demo document is stored unposted.
+    EXPECT_EQ(stockchecks::pairsOutOfStep(demo), QString());
+    const QStringList items = scalar(demo, u"SELECT GROUP_CONCAT(KodeBrg ORDER BY KodeBrg) FROM tm_barang"_s).split(u',');
+    ASSERT_TRUE(items.contains(u"ATK-001"_s));
+    for (const QString &item : items)
+        EXPECT_EQ(stockchecks::documentsOutOfStep(demo, item), QString()) << item.toStdString();
+    // No stock goes below zero at any date, the opening stock is in the
+    // ledger as the opening rows hold it.
+    const QString belowZero =
+        u"SELECT IFNULL(GROUP_CONCAT(DISTINCT CONCAT(KodeBrg, '/', KodeGD) ORDER BY KodeBrg, KodeGD), '') FROM ("
+        " SELECT KodeBrg, KodeGD, SUM(Debet - Kredit) OVER (PARTITION BY KodeBrg, KodeGD ORDER BY Tanggal, Batal, ID)"
+        " AS Saldo FROM tr_kartustock_new) x WHERE Saldo < 0"_s;
+    EXPECT_EQ(scalar(demo, belowZero), QString());
+    EXPECT_EQ(scalar(demo, u"SELECT CAST(SUM(Debet - Kredit) AS CHAR) FROM tr_kartustock_new WHERE KodeMutasi = 'AX'"_s),
+              scalar(demo, u"SELECT CAST(CAST(SUM(SaldoAwal * Konv) AS DECIMAL(19,4)) AS CHAR) FROM tb_saldoawal"_s));
 
     // A second load changes none of it.
+    const QString allStock = u"SELECT GROUP_CONCAT(CONCAT_WS(' ', KodeBrg, KodeGd, StockAkhir) ORDER BY KodeBrg, KodeGd)"
+                             " FROM tm_stockbrg"_s;
+    const QString ledger = u"SELECT CONCAT_WS(' ', COUNT(*), SUM(Debet), SUM(Kredit)) FROM tr_kartustock_new"_s;
+    const QString stockBefore = scalar(demo, allStock), ledgerBefore = scalar(demo, ledger);
     ASSERT_EQ(load(), QString());
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001 102.0000,ATK-002 50.0000,MNM-001 456.0000"_s);
+    EXPECT_EQ(scalar(demo, allStock), stockBefore);
+    EXPECT_EQ(scalar(demo, ledger), ledgerBefore);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,MNM-001"_s);
     EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"9"_s);
 }
 

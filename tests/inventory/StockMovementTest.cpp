@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace inventory;
 
@@ -264,6 +266,43 @@ TEST_F(StockMovementTest, WindowShowsTheAnalysisAndOpensTheCardOfItsWarehouse)
     press(Qt::Key_F3);
     EXPECT_EQ(messageTexts(), (QStringList{u"Tanggal harus diisi semua!"_s}));
     EXPECT_EQ(form.dmdDisplay.recordCount(), 3);
+}
+
+// The demo branch: for its items whose every movement is of a kind the
+// analysis counts (the opening, both desks' sales, the wholesale return, a
+// correction), this month's analysis closes at the item's stock. The pens
+// ATK-002 are left out: the analysis counts the lines of their cancelled
+// invoice as sold.
+TEST(StockMovementDemo, ThisMonthsAnalysisClosesAtTheStockOfTheDemoItems)
+{
+    // Shared and consolidation databases of its own: the demo's shared rows
+    // stay out of the other demo tests' way.
+    const QString database = testsupport::createScratchDatabase(u"invmutdemo"_s);
+    const QString shared = testsupport::createScratchDatabase(u"invmutshared"_s);
+    const QString consolidation = testsupport::createScratchDatabase(u"invmutcons"_s);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
+                       u"--demo"_s, u"--quiet"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection demo(testsupport::paramsFor(database));
+
+    // The month of the server's date, which the demo rows are dated by.
+    const QDate today = QDate::fromString(testsupport::scalar(demo, u"SELECT CURDATE()"_s), Qt::ISODate);
+    ASSERT_TRUE(today.isValid());
+    MutasiFilter f;
+    f.tgl1 = QDate(today.year(), today.month(), 1);
+    f.tgl2 = f.tgl1.addMonths(1).addDays(-1);
+    const std::vector<MutasiRow> rows = analisaMutasi(demo, f, shared);
+
+    for (const QString &item : {u"ATK-001"_s, u"MNM-001"_s, u"SMN-001"_s}) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const MutasiRow &r) { return r.KodeBarang == item; });
+        ASSERT_NE(row, rows.end()) << item.toStdString();
+        const QString stock = testsupport::scalar(demo, u"SELECT CAST(SUM(StockAkhir) AS CHAR) FROM tm_stockbrg"
+                                                        u" WHERE KodeBrg = :b"_s, {{u"b"_s, item}});
+        EXPECT_EQ((*row)[u"SaldoAkhir"_s].toSql(),
+                  db::Currency::parse(stock).value_or(db::Currency::fromInteger(-999999)).toSql())
+            << item.toStdString();
+    }
 }
 
 } // namespace

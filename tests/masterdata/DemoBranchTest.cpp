@@ -62,13 +62,26 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     db::Connection demo(testsupport::paramsFor(*database));
     const QString settingsRows = scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_setupall"));
     // Items in two units, with opening stock in the larger unit and stock
-    // rows in base units (less what the demo's stored sales took); the
-    // checkout's item in one unit has its opening stock too.
+    // rows in base units: the opening less what the demo's stored sales of
+    // both desks took, plus what its returns brought back (cancelled ones
+    // move nothing); the checkout's item in one unit has its opening stock too.
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
-    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg"
-                                          " AND b.KodeGd = s.KodeGd WHERE b.StockAkhir = s.SaldoAwal * s.Konv - (SELECT IFNULL(SUM(d.Jml * d.Konv), 0)"
-                                          " FROM tr_jualr_d d WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd)")),
+    EXPECT_EQ(scalar(demo, QStringLiteral(
+                  "SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg AND b.KodeGd = s.KodeGd"
+                  " WHERE b.StockAkhir = s.SaldoAwal * s.Konv"
+                  " - (SELECT IFNULL(SUM(d.Jml * d.Konv), 0) FROM tr_jualr_d d"
+                  "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd)"
+                  " - (SELECT IFNULL(SUM(d.Jml * d.Konv), 0) FROM tr_jual_d d"
+                  "    JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual"
+                  "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd AND stk_IsBatal(m.TglBatal) = 0)"
+                  " + (SELECT IFNULL(SUM(d.Jml * d.Konv), 0) FROM tr_retjual_d d JOIN tr_retjual_m m ON m.NoRetJ = d.NoRetJ"
+                  "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd AND stk_IsBatal(m.TglBatal) = 0)"
+                  " + (SELECT IFNULL(SUM(d.Jml * d.Konv), 0) FROM tr_retjualr_d d JOIN tr_retjualr_m m ON m.NoRetJ = d.NoRetJ"
+                  "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd AND stk_IsBatal(m.TglBatal) = 0)")),
               "4");   // and the checkout's item in one unit
+    // The wholesale invoices are among those sales.
+    EXPECT_NE(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tr_jual_d WHERE KodeBrg IN (SELECT KodeBrg FROM tb_saldoawal)")),
+              "0");
 
     {
         auto session = std::make_unique<testsupport::AppSession>(testsupport::paramsFor(*database));
