@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +131,112 @@ void fillInvoices(db::Connection &c, int invoices)
     c.exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
            u" HargaAvg) SELECT 'JT', 'B000000001', seq, CONCAT('BRG', seq), CONCAT('Barang ', seq), 10, 'PCS', 1, 1000, 0,"
            u" 'GD', 600 FROM seq_1_to_200"_s);
+}
+
+double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, const QString &cabang, int items)
+{
+    // Purchases go last: their count says the fill is complete.
+    if (count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'AB%'"_s) >= 42000)
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    fillItemsAndLedger(c, items, 0);
+    QString shared = sharedDatabase;
+    shared = u'`' + shared.replace(u'`', u"``"_s) + u'`';
+    const QString branch = c.quote(cabang);
+    // %D: a document's date from its number X; %I: a line's item from seq;
+    // %H: a line's document number (prefix, then seq DIV 10 + 1).
+    const QString date = u"IF(X MOD 12 = 0, '2025-12-01' + INTERVAL ((X DIV 12) MOD 31) DAY,"
+                         u" '2025-01-01' + INTERVAL (X MOD 365) DAY)"_s;
+    const auto run = [&](const char *what, QString sql) {
+        std::fprintf(stderr, "bench: filling %s\n", what);
+        sql.replace(u"%S"_s, shared).replace(u"%C"_s, branch);
+        sql.replace(u"%D"_s, QString(date).replace(u"X"_s, u"seq"_s));
+        sql.replace(u"%I"_s, u"CONCAT('BNP', LPAD(1 + (seq * 7919) MOD %1, 7, '0'))"_s.arg(items));
+        sql.replace(u"%H"_s, u"LPAD(seq DIV 10 + 1, 8, '0')"_s);
+        c.exec(sql);
+    };
+    run("groups and opening stock",
+        u"INSERT IGNORE INTO tm_golongan (KodeGol, NamaGol, Aktif) SELECT CONCAT('BG', LPAD(seq, 2, '0')),"
+        u" CONCAT('Golongan ', seq), 'Y' FROM seq_1_to_20;"
+        u" UPDATE tm_barang SET KodeGol = CONCAT('BG', LPAD(1 + CAST(SUBSTRING(KodeBrg, 4) AS UNSIGNED) MOD 20, 2, '0')),"
+        u" DivisiBrg = 'UMUM', JenisBrg = 'Inventory', Kondisi = 'Bagus' WHERE KodeBrg LIKE 'BNP%' AND IFNULL(KodeGol, '') = '';"
+        u" INSERT IGNORE INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+        u" SELECT KodeBrg, NamaBrg, KodeGol, 'GD', 'PCS', 1, 100, 1000 FROM tm_barang WHERE KodeBrg LIKE 'BNP%'"_s);
+    run("purchase returns (20,000 lines)",
+        u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp) SELECT 'RB', CONCAT('AR', LPAD(seq, 8, '0')), %D,"
+        u" 'BSUP' FROM seq_1_to_2000;"
+        u" INSERT INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, KodeBrg, KodeGd, Jml, Satuan, Konv, Harga, Disc)"
+        u" SELECT 'RB', CONCAT('AR', %H), seq MOD 10 + 1, %I, 'GD', 1, 'PCS', 1, 1000, 0 FROM seq_0_to_19999"_s);
+    run("wholesale invoices (500,000 lines)",
+        u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Nilai, Sisa, Valas, ExRate)"
+        u" SELECT 'JT', CONCAT('AJ', LPAD(seq, 8, '0')), %D, 'BCUST', 'Bench Customer', 0, 0, 'IDR', 1 FROM seq_1_to_50000;"
+        u" INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
+        u" HargaAvg) SELECT 'JT', CONCAT('AJ', %H), seq MOD 10 + 1, %I, 'Barang', 1 + seq MOD 3,"
+        u" IF(seq MOD 5 = 0, 'DUS', 'PCS'), IF(seq MOD 5 = 0, 12, 1), IF(seq MOD 5 = 0, 18000, 1500), 0, 'GD',"
+        u" IF(seq MOD 5 = 0, 12000, 1000) FROM seq_0_to_499999"_s);
+    run("wholesale returns (20,000 lines)",
+        u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, Nilai, Valas, ExRate) SELECT 'RJ',"
+        u" CONCAT('AV', LPAD(seq, 8, '0')), %D, 'BCUST', 0, 'IDR', 1 FROM seq_1_to_2000;"
+        u" INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Satuan, Harga, Disc, Konv, HargaAVG)"
+        u" SELECT 'RJ', CONCAT('AV', %H), seq MOD 10 + 1, %I, 'GD', 1, 'PCS', 1500, 0, 1, 1000 FROM seq_0_to_19999"_s);
+    run("retail sales (600,000 lines, posted)",
+        u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai) SELECT 'JR', CONCAT('AE', LPAD(seq, 8, '0')),"
+        u" %D, 'UMUM', 0 FROM seq_1_to_60000;"
+        u" INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml, Satuan, Konv,"
+        u" HargaAvg) SELECT 'JR', CONCAT('AE', %H), seq MOD 10 + 1, %I, 'GD', 'Barang', 1500, 0, 1, 'PCS', 1, 1000"
+        u" FROM seq_0_to_599999"_s);
+    run("retail returns (10,000 lines, posted)",
+        u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust) SELECT 'RR', CONCAT('AF', LPAD(seq, 8, '0')), %D,"
+        u" 'UMUM' FROM seq_1_to_1000;"
+        u" INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Harga, Disc, Jml, Satuan, Konv)"
+        u" SELECT 'RR', CONCAT('AF', %H), seq MOD 10 + 1, %I, 'GD', 1500, 0, 1, 'PCS', 1 FROM seq_0_to_9999"_s);
+    run("warehouse transfers (200,000 lines, posted)",
+        u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan) SELECT CONCAT('AM', LPAD(seq, 8, '0')),"
+        u" %D, 'GD', 'GD01' FROM seq_1_to_20000;"
+        u" INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Satuan, Konv, HargaAVG,"
+        u" HargaJual, TotalAVG, TotalJual) SELECT CONCAT('AM', %H), seq MOD 10 + 1,"
+        u" CONCAT('BNP', LPAD(1 + (seq * 7919) MOD 5000, 7, '0')), 'GD', 'GD01', 1, 'PCS', 1, 1000, 1500, 1000, 1500"
+        u" FROM seq_0_to_199999"_s);
+    run("corrections (40,000 lines)",
+        u"INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodeGDKoreksi, JenisKoreksi, Keterangan) SELECT"
+        u" CONCAT('AK', LPAD(seq, 8, '0')), %D, 'GD', IF(seq MOD 2, 'Tambah', 'Kurang'), 'BENCH' FROM seq_1_to_4000;"
+        u" INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,"
+        u" Harga, Konv, Satuan, KodeGd) SELECT CONCAT('AK', %H), seq MOD 10 + 1, %I, 10, IF((seq DIV 10 + 1) MOD 2, 2, 0),"
+        u" IF((seq DIV 10 + 1) MOD 2, 0, 2), 10, 1000, 1, 'PCS', 'GD' FROM seq_0_to_39999"_s);
+    run("production (4,000 results, 40,000 material lines, posted)",
+        u"INSERT INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, KodeGD, JmlProduksi, Nilai)"
+        u" SELECT 'HP', CONCAT('AP', LPAD(seq, 8, '0')), %D, CONCAT('BNP', LPAD(1 + (seq * 104729) MOD %1, 7, '0')), 'GD', 20,"
+        u" 30000 FROM seq_1_to_4000;"
+        u" INSERT INTO tr_hasilproduksi_d (TransProd, NoProduksi, ItemBrg, KodeBrg, KodeGd, Jml, Konv, Harga, Total)"
+        u" SELECT 'HP', CONCAT('AP', %H), seq MOD 10 + 1, %I, 'GD', 3, 1, 1000, 3000 FROM seq_0_to_39999"_s.arg(items));
+    run("branch transfers (120,000 lines)",
+        u"INSERT INTO %S.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, StatusMutasi, CabangAsal, CabangTujuan)"
+        u" SELECT CONCAT('AC', LPAD(seq, 8, '0')), %D, %D + INTERVAL 1 DAY, IF(seq MOD 20 < 2, 'Sudah Terima', 'Terkunci'),"
+        u" IF(seq MOD 2, 'CAB2', %C), IF(seq MOD 2, %C, 'CAB2') FROM seq_1_to_12000;"
+        u" INSERT INTO %S.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Satuan, Konv, HargaAvg, Harga, TotalAvg, Total)"
+        u" SELECT CONCAT('AC', %H), seq MOD 10 + 1, %I, 2, 'PCS', 1, 1000, 1000, 2000, 2000 FROM seq_0_to_119999"_s);
+    run("toll purchases, sales and returns (30,000 lines)",
+        u"INSERT INTO %S.tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, TglBeliMaklon, KodeGD) SELECT"
+        u" CONCAT('AN', LPAD(seq, 8, '0')), 'DSV', %C, %D, 'GD' FROM seq_1_to_1000;"
+        u" INSERT INTO %S.tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon, KodeBrg, Harga, HargaAvg, HargaJual, Jml, Satuan,"
+        u" Total, KodeGD) SELECT CONCAT('AN', %H), seq MOD 10 + 1, %I, 1100, 1000, 1500, 5, 'PCS', 5500, 'GD'"
+        u" FROM seq_0_to_9999;"
+        u" INSERT INTO %S.tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, TglJualMaklon, KodeGD) SELECT"
+        u" CONCAT('AO', LPAD(seq, 8, '0')), %C, 'DSV', %D, 'GD' FROM seq_1_to_1000;"
+        u" INSERT INTO %S.tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, KodeBrg, HargaAvg, Harga, Jml, Satuan, Total, KodeGD)"
+        u" SELECT CONCAT('AO', %H), seq MOD 10 + 1, %I, 1000, 1000, 3, 'PCS', 3000, 'GD' FROM seq_0_to_9999;"
+        u" INSERT INTO %S.tr_returmaklon_m (NoReturMaklon, TglReturMaklon, CabangAsal, CabangTujuan) SELECT"
+        u" CONCAT('AQ', LPAD(seq, 8, '0')), %D, 'DSV', %C FROM seq_1_to_1000;"
+        u" INSERT INTO %S.tr_returmaklon_d (NoReturMaklon, itemReturMaklon, KodeBrg, KodeGd, Jml, HargaAvg)"
+        u" SELECT CONCAT('AQ', %H), seq MOD 10 + 1, %I, 'GD', 1, 1000 FROM seq_0_to_9999"_s);
+    run("purchases (420,000 lines)",
+        u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, NamaSupp, Nilai, Sisa, BayarTunai)"
+        u" SELECT 'BT', CONCAT('AB', LPAD(seq, 8, '0')), %D, 'BSUP', 'Bench Supplier', 0, 0, 0 FROM seq_1_to_42000;"
+        u" INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, NamaBrg, Jml, Satuan, Konv, Harga, Disc, total)"
+        u" SELECT 'BT', CONCAT('AB', %H), seq MOD 10 + 1, %I, 'GD', 'Barang', 1 + seq MOD 5, IF(seq MOD 4 = 0, 'DUS', 'PCS'),"
+        u" IF(seq MOD 4 = 0, 12, 1), IF(seq MOD 4 = 0, 12000, 1000), seq MOD 3, 0 FROM seq_0_to_419999"_s);
+    return double(timer.elapsed()) / 1000.0;
 }
 
 } // namespace bench

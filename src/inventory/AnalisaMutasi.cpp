@@ -5,6 +5,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace inventory {
@@ -142,8 +144,10 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
             where += u" AND a.KodeBrg = :kode"_s;
             s.values.insert(u"kode"_s, f.KodeBrg);
         }
+        // The items in key order, each with its group: read the items first,
+        // or the few groups lead and the whole list is sorted afterwards.
         s.sql = u"SELECT a.KodeGol, TRIM(a.KodeBrg) AS KodeBrg, a.HargaAvg, a.NamaBrg, b.NamaGol "
-                "FROM tm_barang a JOIN tm_golongan b ON b.KodeGol = a.KodeGol WHERE "_s +
+                "FROM tm_barang a STRAIGHT_JOIN tm_golongan b ON b.KodeGol = a.KodeGol WHERE "_s +
                 where + u" ORDER BY a.KodeBrg"_s;
         out.push_back(s);
     }
@@ -179,15 +183,18 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
                 where << k.where;
                 s.values.insert(u"cabang"_s, f.Cabang);
             }
+            // Whole days, compared on the date column itself so that its
+            // index can serve: before the first day, from the first day up
+            // to the end of the last.
             if (variant == 0) {
-                where << u"DATE(%1) < :tgl1"_s.arg(k.date);
+                where << u"%1 < :tgl1"_s.arg(k.date);
                 s.values.insert(u"tgl1"_s, f.tgl1);
             } else if (variant == 1) {
-                where << u"DATE(%1) BETWEEN :tgl1 AND :tgl2"_s.arg(k.date);
+                where << u"%1 >= :tgl1 AND %1 < :tgl2 + INTERVAL 1 DAY"_s.arg(k.date);
                 s.values.insert(u"tgl1"_s, f.tgl1);
                 s.values.insert(u"tgl2"_s, f.tgl2);
             } else {
-                where << u"DATE(%1) <= :tgl2"_s.arg(k.date);
+                where << u"%1 < :tgl2 + INTERVAL 1 DAY"_s.arg(k.date);
                 s.values.insert(u"tgl2"_s, f.tgl2);
             }
             if (!f.KodeGol.isEmpty()) {
@@ -235,6 +242,22 @@ const QStringList &mutasiFields()
 
 namespace {
 
+// A row's fields by their place in mutasiFields().
+enum FieldIndex : int {
+    fSaldoAwalAsli, fSaldoAwal, fNilaiSaldoAwal, fPembelian, fNilaiBeli, fReturBeli, fNilaiReturBeli, fProduksiBahan,
+    fNilaiProduksiBahan, fProduksiJadi, fNilaiProduksiJadi, fProduksi, fNilaiProduksi, fPenjualanGrosir, fNilaiJual,
+    fPenjualanRetail, fNilaiJualR, fPenjualan, fNilaiJualTotal, fReturJualGrosir, fNilaiReturJual, fReturJualRetail,
+    fNilaiReturJualR, fReturJual, fNilaiReturJualTotal, fMutasiMasuk, fNilaiMutasiMasuk, fMutasiKeluar,
+    fNilaiMutasiKeluar, fMutasiCabangMasuk, fNilaiMutasiCabangMasuk, fMutasiCabangKeluar, fNilaiMutasiCabangKeluar,
+    fMutasi, fNilaiMutasi, fMutasiPendingMasuk, fMutasiPendingKeluar, fKoreksiTambah, fNilaiKoreksiTambah,
+    fKoreksiKurang, fNilaiKoreksiKurang, fMaklonBeli, fNilaiMaklonBeli, fMaklonJual, fNilaiMaklonJual, fSaldoAkhir,
+    fNilaiSaldoAkhir, fSAKoreksiTambah, fSAKoreksiKurang, fSANilaiBeli, fSANilaiReturBeli, fSANilaiReturJual,
+    fSANilaiKoreksiTambah, fSANilaiKoreksiKurang, fSANilaiMutasiMasuk, fSANilaiMutasiKeluar,
+    fSANilaiMutasiCabangMasuk, fSANilaiMutasiCabangKeluar, fSANilaiProduksiJadi, fSANilaiProduksiMentah, fSANilaiJual,
+    fSANilaiMaklonBeli, fSANilaiMaklonJual,
+    fieldCount
+};
+
 struct Sums {
     db::Currency qty, nilai;
 };
@@ -264,6 +287,51 @@ std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFil
                      {db::values::toCurrency(q->cell(i, 1)), db::values::toCurrency(q->cell(i, 2))});
     }
 
+    // Each result found once, not once per item.
+    static const Result none;
+    const auto result = [&](const QString &query) -> const Result & {
+        const auto it = results.constFind(query);
+        return it == results.cend() ? none : *it;
+    };
+    const Result &rSaldoAwal = result(u"Qsaldoawal"_s);
+    const Result &rSABeli = result(u"QSABeli"_s);
+    const Result &rSARetBeli = result(u"QSARetBeli"_s);
+    const Result &rSAProduksiBahan = result(u"QSAProduksiBahan"_s);
+    const Result &rSAProduksiJadi = result(u"QSAProduksiJadi"_s);
+    const Result &rSAJual = result(u"QSAJual"_s);
+    const Result &rSAJualR = result(u"QSAJualR"_s);
+    const Result &rSARetJual = result(u"QSARetJual"_s);
+    const Result &rSARetJualR = result(u"QSARetJualR"_s);
+    const Result &rSAMutasiMasuk = result(u"QSAMutasiMasuk"_s);
+    const Result &rSAMutasiKeluar = result(u"QSAMutasiKeluar"_s);
+    const Result &rSAMutasiCabangMasuk = result(u"QSAMutasiCabangMasuk"_s);
+    const Result &rSAMutasiCabangKeluar = result(u"QSAMutasiCabangKeluar"_s);
+    const Result &rSAKoreksiTambah = result(u"QSAKoreksiTambah"_s);
+    const Result &rSAKoreksiKurang = result(u"QSAKoreksiKurang"_s);
+    const Result &rSAMaklonBeli = result(u"QSAMaklonBeli"_s);
+    const Result &rSAMaklonJual = result(u"QSAMaklonJual"_s);
+    const Result &rSAReturMaklon = result(u"QSAReturMaklon"_s);
+    const Result &rBeli = result(u"QBeli"_s);
+    const Result &rRetBeli = result(u"QRetBeli"_s);
+    const Result &rProduksiBahan = result(u"QProduksiBahan"_s);
+    const Result &rProduksiJadi = result(u"QProduksiJadi"_s);
+    const Result &rJual = result(u"QJual"_s);
+    const Result &rJualR = result(u"QJualR"_s);
+    const Result &rRetJual = result(u"QRetJual"_s);
+    const Result &rRetJualR = result(u"QRetJualR"_s);
+    const Result &rMutasiMasuk = result(u"QMutasiMasuk"_s);
+    const Result &rMutasiKeluar = result(u"QMutasiKeluar"_s);
+    const Result &rMutasiCabangMasuk = result(u"QMutasiCabangMasuk"_s);
+    const Result &rMutasiCabangKeluar = result(u"QMutasiCabangKeluar"_s);
+    const Result &rPendingMasuk = result(u"QPendingMasuk"_s);
+    const Result &rPendingKeluar = result(u"QPendingKeluar"_s);
+    const Result &rKoreksiTambah = result(u"QKoreksiTambah"_s);
+    const Result &rKoreksiKurang = result(u"QKoreksiKurang"_s);
+    const Result &rMaklonBeli = result(u"QMaklonBeli"_s);
+    const Result &rMaklonJual = result(u"QMaklonJual"_s);
+    const Result &rReturMaklon = result(u"QReturMaklon"_s);
+    const QStringList &fields = mutasiFields();
+    Q_ASSERT(fields.size() == fieldCount);
     std::vector<MutasiRow> rows;
     const int n = items->recordCount();
     rows.reserve(size_t(n));
@@ -278,109 +346,111 @@ std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFil
         row.KodeGOl = items->cell(i, iGol).toString();
         row.NamaGol = items->cell(i, iNamaGol).toString();
         const QString key = row.KodeBarang.toUpper();
-        auto get = [&](const QString &query) { return results.value(query).value(key); };
-        auto &v = row.v;
-        for (const QString &field : mutasiFields())
-            v.insert(field, db::Currency());
+        auto get = [&](const Result &result) { return result.value(key); };
+        // Computed in place, stored in the row once at the end.
+        std::array<db::Currency, fieldCount> v{};
 
         // Opening.
-        const Sums sa = get(u"Qsaldoawal"_s);
-        const Sums saBeli = get(u"QSABeli"_s), saRetBeli = get(u"QSARetBeli"_s), saBahan = get(u"QSAProduksiBahan"_s),
-                   saJadi = get(u"QSAProduksiJadi"_s), saJual = get(u"QSAJual"_s), saJualR = get(u"QSAJualR"_s),
-                   saRetJual = get(u"QSARetJual"_s), saRetJualR = get(u"QSARetJualR"_s),
-                   saMasuk = get(u"QSAMutasiMasuk"_s), saKeluar = get(u"QSAMutasiKeluar"_s),
-                   saCMasuk = get(u"QSAMutasiCabangMasuk"_s), saCKeluar = get(u"QSAMutasiCabangKeluar"_s),
-                   saTambah = get(u"QSAKoreksiTambah"_s), saKurang = get(u"QSAKoreksiKurang"_s),
-                   saMBeli = get(u"QSAMaklonBeli"_s), saMJual = get(u"QSAMaklonJual"_s),
-                   saMRetur = get(u"QSAReturMaklon"_s);
-        v[u"SaldoAwalAsli"_s] = sa.qty;
-        v[u"SaldoAwal"_s] = sa.qty + saBeli.qty + saMBeli.qty + saTambah.qty + saRetJual.qty + saRetJualR.qty +
-                            saMasuk.qty - saKeluar.qty + saCMasuk.qty - saCKeluar.qty + saJadi.qty - saBahan.qty -
-                            saJualR.qty - saJual.qty - (saMJual.qty - saMRetur.qty) - saRetBeli.qty - saKurang.qty;
-        v[u"SAKoreksiTambah"_s] = saTambah.qty;
-        v[u"SAKoreksiKurang"_s] = saKurang.qty;
-        v[u"SANilaiBeli"_s] = saBeli.nilai;
-        v[u"SANilaiReturBeli"_s] = saRetBeli.nilai;
-        v[u"SANilaiReturJual"_s] = saRetJual.nilai;
-        v[u"SANilaiKoreksiTambah"_s] = saTambah.nilai;
-        v[u"SANilaiKoreksiKurang"_s] = saKurang.nilai;
-        v[u"SANilaiMutasiMasuk"_s] = saMasuk.nilai;
-        v[u"SANilaiMutasiKeluar"_s] = saKeluar.nilai;
-        v[u"SANilaiMutasiCabangMasuk"_s] = saCMasuk.nilai;
-        v[u"SANilaiMutasiCabangKeluar"_s] = saCKeluar.nilai;
-        v[u"SANilaiProduksiJadi"_s] = saJadi.nilai;
-        v[u"SANilaiProduksiMentah"_s] = saBahan.nilai;
-        v[u"SANilaiJual"_s] = saJual.nilai;
-        v[u"SANilaiMaklonBeli"_s] = saMBeli.nilai;
-        v[u"SANilaiMaklonJual"_s] = saMJual.nilai - saMRetur.nilai;
+        const Sums sa = get(rSaldoAwal);
+        const Sums saBeli = get(rSABeli), saRetBeli = get(rSARetBeli), saBahan = get(rSAProduksiBahan),
+                   saJadi = get(rSAProduksiJadi), saJual = get(rSAJual), saJualR = get(rSAJualR),
+                   saRetJual = get(rSARetJual), saRetJualR = get(rSARetJualR),
+                   saMasuk = get(rSAMutasiMasuk), saKeluar = get(rSAMutasiKeluar),
+                   saCMasuk = get(rSAMutasiCabangMasuk), saCKeluar = get(rSAMutasiCabangKeluar),
+                   saTambah = get(rSAKoreksiTambah), saKurang = get(rSAKoreksiKurang),
+                   saMBeli = get(rSAMaklonBeli), saMJual = get(rSAMaklonJual),
+                   saMRetur = get(rSAReturMaklon);
+        v[fSaldoAwalAsli] = sa.qty;
+        v[fSaldoAwal] = sa.qty + saBeli.qty + saMBeli.qty + saTambah.qty + saRetJual.qty + saRetJualR.qty +
+                        saMasuk.qty - saKeluar.qty + saCMasuk.qty - saCKeluar.qty + saJadi.qty - saBahan.qty -
+                        saJualR.qty - saJual.qty - (saMJual.qty - saMRetur.qty) - saRetBeli.qty - saKurang.qty;
+        v[fSAKoreksiTambah] = saTambah.qty;
+        v[fSAKoreksiKurang] = saKurang.qty;
+        v[fSANilaiBeli] = saBeli.nilai;
+        v[fSANilaiReturBeli] = saRetBeli.nilai;
+        v[fSANilaiReturJual] = saRetJual.nilai;
+        v[fSANilaiKoreksiTambah] = saTambah.nilai;
+        v[fSANilaiKoreksiKurang] = saKurang.nilai;
+        v[fSANilaiMutasiMasuk] = saMasuk.nilai;
+        v[fSANilaiMutasiKeluar] = saKeluar.nilai;
+        v[fSANilaiMutasiCabangMasuk] = saCMasuk.nilai;
+        v[fSANilaiMutasiCabangKeluar] = saCKeluar.nilai;
+        v[fSANilaiProduksiJadi] = saJadi.nilai;
+        v[fSANilaiProduksiMentah] = saBahan.nilai;
+        v[fSANilaiJual] = saJual.nilai;
+        v[fSANilaiMaklonBeli] = saMBeli.nilai;
+        v[fSANilaiMaklonJual] = saMJual.nilai - saMRetur.nilai;
 
         // Period.
-        auto put = [&](const QString &query, const QString &qty, const QString &nilai) {
-            const Sums s = get(query);
+        auto put = [&](const Result &result, FieldIndex qty, int nilai) {
+            const Sums s = get(result);
             v[qty] = s.qty;
-            if (!nilai.isEmpty())
-                v[nilai] = s.nilai;
+            if (nilai >= 0)
+                v[size_t(nilai)] = s.nilai;
         };
-        put(u"QBeli"_s, u"Pembelian"_s, u"NilaiBeli"_s);
-        put(u"QRetBeli"_s, u"ReturBeli"_s, u"NilaiReturBeli"_s);
-        put(u"QProduksiBahan"_s, u"ProduksiBahan"_s, u"NilaiProduksiBahan"_s);
-        put(u"QProduksiJadi"_s, u"ProduksiJadi"_s, u"NilaiProduksiJadi"_s);
-        put(u"QJual"_s, u"PenjualanGrosir"_s, u"NilaiJual"_s);
-        put(u"QJualR"_s, u"PenjualanRetail"_s, u"NilaiJualR"_s);
-        put(u"QRetJual"_s, u"ReturJualGrosir"_s, u"NilaiReturJual"_s);
-        put(u"QRetJualR"_s, u"ReturJualRetail"_s, u"NilaiReturJualR"_s);
-        put(u"QMutasiMasuk"_s, u"MutasiMasuk"_s, u"NilaiMutasiMasuk"_s);
-        put(u"QMutasiKeluar"_s, u"MutasiKeluar"_s, u"NilaiMutasiKeluar"_s);
-        put(u"QMutasiCabangMasuk"_s, u"MutasiCabangMasuk"_s, u"NilaiMutasiCabangMasuk"_s);
-        put(u"QMutasiCabangKeluar"_s, u"MutasiCabangKeluar"_s, u"NilaiMutasiCabangKeluar"_s);
-        put(u"QPendingMasuk"_s, u"MutasiPendingMasuk"_s, {});
-        put(u"QPendingKeluar"_s, u"MutasiPendingKeluar"_s, {});
-        put(u"QKoreksiTambah"_s, u"KoreksiTambah"_s, u"NilaiKoreksiTambah"_s);
-        put(u"QKoreksiKurang"_s, u"KoreksiKurang"_s, u"NilaiKoreksiKurang"_s);
-        if (v[u"KoreksiTambah"_s].isZero())
-            v[u"NilaiKoreksiTambah"_s] = {};
-        if (v[u"KoreksiKurang"_s].isZero())
-            v[u"NilaiKoreksiKurang"_s] = {};
-        put(u"QMaklonBeli"_s, u"MaklonBeli"_s, u"NilaiMaklonBeli"_s);
-        const Sums mj = get(u"QMaklonJual"_s), mr = get(u"QReturMaklon"_s);
-        v[u"MaklonJual"_s] = mj.qty - mr.qty;
-        v[u"NilaiMaklonJual"_s] = mj.nilai - mr.nilai;
-        v[u"Mutasi"_s] = v[u"MutasiMasuk"_s] - v[u"MutasiKeluar"_s] + v[u"MutasiCabangMasuk"_s] - v[u"MutasiCabangKeluar"_s];
-        v[u"NilaiMutasi"_s] = v[u"NilaiMutasiMasuk"_s] - v[u"NilaiMutasiKeluar"_s] + v[u"NilaiMutasiCabangMasuk"_s] -
-                              v[u"NilaiMutasiCabangKeluar"_s];
-        v[u"Produksi"_s] = v[u"ProduksiJadi"_s] - v[u"ProduksiBahan"_s];
-        v[u"NilaiProduksi"_s] = v[u"NilaiProduksiJadi"_s] - v[u"NilaiProduksiBahan"_s];
-        v[u"Penjualan"_s] = v[u"PenjualanGrosir"_s] + v[u"PenjualanRetail"_s];
-        v[u"NilaiJualTotal"_s] = v[u"NilaiJual"_s] + v[u"NilaiJualR"_s];
-        v[u"ReturJual"_s] = v[u"ReturJualGrosir"_s] + v[u"ReturJualRetail"_s];
-        v[u"NilaiReturJualTotal"_s] = v[u"NilaiReturJual"_s] + v[u"NilaiReturJualR"_s];
+        put(rBeli, fPembelian, fNilaiBeli);
+        put(rRetBeli, fReturBeli, fNilaiReturBeli);
+        put(rProduksiBahan, fProduksiBahan, fNilaiProduksiBahan);
+        put(rProduksiJadi, fProduksiJadi, fNilaiProduksiJadi);
+        put(rJual, fPenjualanGrosir, fNilaiJual);
+        put(rJualR, fPenjualanRetail, fNilaiJualR);
+        put(rRetJual, fReturJualGrosir, fNilaiReturJual);
+        put(rRetJualR, fReturJualRetail, fNilaiReturJualR);
+        put(rMutasiMasuk, fMutasiMasuk, fNilaiMutasiMasuk);
+        put(rMutasiKeluar, fMutasiKeluar, fNilaiMutasiKeluar);
+        put(rMutasiCabangMasuk, fMutasiCabangMasuk, fNilaiMutasiCabangMasuk);
+        put(rMutasiCabangKeluar, fMutasiCabangKeluar, fNilaiMutasiCabangKeluar);
+        put(rPendingMasuk, fMutasiPendingMasuk, -1);
+        put(rPendingKeluar, fMutasiPendingKeluar, -1);
+        put(rKoreksiTambah, fKoreksiTambah, fNilaiKoreksiTambah);
+        put(rKoreksiKurang, fKoreksiKurang, fNilaiKoreksiKurang);
+        if (v[fKoreksiTambah].isZero())
+            v[fNilaiKoreksiTambah] = {};
+        if (v[fKoreksiKurang].isZero())
+            v[fNilaiKoreksiKurang] = {};
+        put(rMaklonBeli, fMaklonBeli, fNilaiMaklonBeli);
+        const Sums mj = get(rMaklonJual), mr = get(rReturMaklon);
+        v[fMaklonJual] = mj.qty - mr.qty;
+        v[fNilaiMaklonJual] = mj.nilai - mr.nilai;
+        v[fMutasi] = v[fMutasiMasuk] - v[fMutasiKeluar] + v[fMutasiCabangMasuk] - v[fMutasiCabangKeluar];
+        v[fNilaiMutasi] = v[fNilaiMutasiMasuk] - v[fNilaiMutasiKeluar] + v[fNilaiMutasiCabangMasuk] -
+                          v[fNilaiMutasiCabangKeluar];
+        v[fProduksi] = v[fProduksiJadi] - v[fProduksiBahan];
+        v[fNilaiProduksi] = v[fNilaiProduksiJadi] - v[fNilaiProduksiBahan];
+        v[fPenjualan] = v[fPenjualanGrosir] + v[fPenjualanRetail];
+        v[fNilaiJualTotal] = v[fNilaiJual] + v[fNilaiJualR];
+        v[fReturJual] = v[fReturJualGrosir] + v[fReturJualRetail];
+        v[fNilaiReturJualTotal] = v[fNilaiReturJual] + v[fNilaiReturJualR];
 
         // Closing; pending transfers stay out.
-        v[u"SaldoAkhir"_s] = v[u"SaldoAwal"_s] + v[u"Pembelian"_s] + v[u"MaklonBeli"_s] + v[u"KoreksiTambah"_s] +
-                             v[u"ReturJualGrosir"_s] + v[u"ReturJualRetail"_s] + v[u"Mutasi"_s] + v[u"Produksi"_s] -
-                             v[u"PenjualanRetail"_s] - v[u"PenjualanGrosir"_s] - v[u"MaklonJual"_s] -
-                             v[u"KoreksiKurang"_s] - v[u"ReturBeli"_s];
+        v[fSaldoAkhir] = v[fSaldoAwal] + v[fPembelian] + v[fMaklonBeli] + v[fKoreksiTambah] +
+                         v[fReturJualGrosir] + v[fReturJualRetail] + v[fMutasi] + v[fProduksi] -
+                         v[fPenjualanRetail] - v[fPenjualanGrosir] - v[fMaklonJual] -
+                         v[fKoreksiKurang] - v[fReturBeli];
 
         // Values.
-        const db::Currency ov = sa.nilai + v[u"SANilaiBeli"_s] + v[u"SANilaiMaklonBeli"_s] + v[u"SANilaiReturJual"_s] +
-                                v[u"SANilaiKoreksiTambah"_s] + v[u"SANilaiMutasiMasuk"_s] +
-                                v[u"SANilaiMutasiCabangMasuk"_s] + v[u"SANilaiProduksiJadi"_s] - v[u"SANilaiJual"_s] -
-                                v[u"SANilaiMaklonJual"_s] - v[u"SANilaiReturBeli"_s] - v[u"SANilaiKoreksiKurang"_s] -
-                                v[u"SANilaiMutasiKeluar"_s] - v[u"SANilaiMutasiCabangKeluar"_s] -
-                                v[u"SANilaiProduksiMentah"_s];
+        const db::Currency ov = sa.nilai + v[fSANilaiBeli] + v[fSANilaiMaklonBeli] + v[fSANilaiReturJual] +
+                                v[fSANilaiKoreksiTambah] + v[fSANilaiMutasiMasuk] +
+                                v[fSANilaiMutasiCabangMasuk] + v[fSANilaiProduksiJadi] - v[fSANilaiJual] -
+                                v[fSANilaiMaklonJual] - v[fSANilaiReturBeli] - v[fSANilaiKoreksiKurang] -
+                                v[fSANilaiMutasiKeluar] - v[fSANilaiMutasiCabangKeluar] -
+                                v[fSANilaiProduksiMentah];
         if (f.abaikanSaldo0) {
-            v[u"NilaiSaldoAwal"_s] = v[u"SaldoAwal"_s].isZero() ? db::Currency() : ov;
-            v[u"NilaiSaldoAkhir"_s] = v[u"SaldoAkhir"_s].isZero()
-                                          ? db::Currency()
-                                          : v[u"SaldoAkhir"_s] * db::values::toCurrency(items->cell(i, iAvg));
+            v[fNilaiSaldoAwal] = v[fSaldoAwal].isZero() ? db::Currency() : ov;
+            v[fNilaiSaldoAkhir] = v[fSaldoAkhir].isZero()
+                                    ? db::Currency()
+                                    : v[fSaldoAkhir] * db::values::toCurrency(items->cell(i, iAvg));
         } else {
-            v[u"NilaiSaldoAwal"_s] = ov;
-            v[u"NilaiSaldoAkhir"_s] = ov + v[u"NilaiBeli"_s] + v[u"NilaiMaklonBeli"_s] + v[u"NilaiReturJualTotal"_s] +
-                                      v[u"NilaiKoreksiTambah"_s] + v[u"NilaiMutasiMasuk"_s] +
-                                      v[u"NilaiMutasiCabangMasuk"_s] + v[u"NilaiProduksi"_s] - v[u"NilaiJualTotal"_s] -
-                                      v[u"NilaiMaklonJual"_s] - v[u"NilaiReturBeli"_s] - v[u"NilaiKoreksiKurang"_s] -
-                                      v[u"NilaiMutasiKeluar"_s] - v[u"NilaiMutasiCabangKeluar"_s];
+            v[fNilaiSaldoAwal] = ov;
+            v[fNilaiSaldoAkhir] = ov + v[fNilaiBeli] + v[fNilaiMaklonBeli] + v[fNilaiReturJualTotal] +
+                                  v[fNilaiKoreksiTambah] + v[fNilaiMutasiMasuk] +
+                                  v[fNilaiMutasiCabangMasuk] + v[fNilaiProduksi] - v[fNilaiJualTotal] -
+                                  v[fNilaiMaklonJual] - v[fNilaiReturBeli] - v[fNilaiKoreksiKurang] -
+                                  v[fNilaiMutasiKeluar] - v[fNilaiMutasiCabangKeluar];
         }
+        row.v.reserve(fieldCount);
+        for (int field = 0; field < fieldCount; ++field)
+            row.v.insert(fields[field], v[size_t(field)]);
         rows.push_back(std::move(row));
         if (progress)
             progress(i + 1, n);

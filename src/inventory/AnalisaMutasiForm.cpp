@@ -189,15 +189,23 @@ void TFAnalisaMutasi::openResults()
                                                       });
     wwDBGrid1->setDataset(nullptr);
     dmdDisplay.clear();
+    // The columns looked up once, not once per row.
+    const QStringList &fields = mutasiFields();
+    std::vector<int> columns;
+    for (const QString &f : fields)
+        columns.push_back(dmdDisplay.fieldIndex(f));
+    const int nomor = dmdDisplay.fieldIndex(u"Nomor"_s), kode = dmdDisplay.fieldIndex(u"KodeBarang"_s),
+              nama = dmdDisplay.fieldIndex(u"NamaBarang"_s), gol = dmdDisplay.fieldIndex(u"KodeGOl"_s),
+              namaGol = dmdDisplay.fieldIndex(u"NamaGol"_s);
     for (const MutasiRow &r : rows) {
         dmdDisplay.append();
-        dmdDisplay.field(u"Nomor"_s).setValue(r.Nomor);
-        dmdDisplay.field(u"KodeBarang"_s).setValue(r.KodeBarang);
-        dmdDisplay.field(u"NamaBarang"_s).setValue(r.NamaBarang);
-        dmdDisplay.field(u"KodeGOl"_s).setValue(r.KodeGOl);
-        dmdDisplay.field(u"NamaGol"_s).setValue(r.NamaGol);
-        for (auto it = r.v.begin(); it != r.v.end(); ++it)
-            dmdDisplay.field(it.key()).setValue(it.value());
+        dmdDisplay.setCurrentValue(nomor, r.Nomor);
+        dmdDisplay.setCurrentValue(kode, r.KodeBarang);
+        dmdDisplay.setCurrentValue(nama, r.NamaBarang);
+        dmdDisplay.setCurrentValue(gol, r.KodeGOl);
+        dmdDisplay.setCurrentValue(namaGol, r.NamaGol);
+        for (qsizetype f = 0; f < fields.size(); ++f)
+            dmdDisplay.setCurrentValue(columns[size_t(f)], QVariant::fromValue(r[fields[f]]));
         dmdDisplay.post();
     }
     dmdDisplay.first();

@@ -228,21 +228,33 @@ void TfLapUmurBarang::openResults()
                                        u"JenisBuffer"_s, u"SafetyStock"_s, u"ROP"_s};
     static const QStringList receipt = {u"UmurBrg"_s, u"JenisTrans"_s, u"TglBeli"_s, u"NoBeli"_s, u"Harga"_s,
                                         u"KodeSupp"_s, u"NamaSupp"_s};
+    // The columns on both sides looked up once, not once per row.
+    std::vector<std::pair<int, int>> copiedColumns, receiptColumns; // report column, statement column
+    for (const QString &f : copied)
+        copiedColumns.push_back({QRows.fieldIndex(f), q.fieldIndex(f)});
+    for (const QString &f : receipt)
+        receiptColumns.push_back({QRows.fieldIndex(f), q.fieldIndex(f)});
+    const int qHarga = q.fieldIndex(u"Harga"_s), qAvg = q.fieldIndex(u"HargaAvg"_s);
+    const int rJml = QRows.fieldIndex(u"Jml"_s), rTotal = QRows.fieldIndex(u"Total"_s),
+              rNilaiAvg = QRows.fieldIndex(u"NilaiAvg"_s);
+    int rUmur[7];
+    for (int b = 1; b <= 7; ++b)
+        rUmur[b - 1] = QRows.fieldIndex(u"Umur%1"_s.arg(b));
     int shown = 0;
     for (const AgeMatch &m : matchAges(rows, limits)) {
         QRows.append();
-        for (const QString &f : copied)
-            QRows.field(f).setValue(q.cell(m.source, q.fieldIndex(f)));
+        for (const auto &[to, from] : copiedColumns)
+            QRows.setCurrentValue(to, q.cell(m.source, from));
         if (!m.uncovered)
-            for (const QString &f : receipt)
-                QRows.field(f).setValue(q.cell(m.source, q.fieldIndex(f)));
-        const double harga = m.uncovered ? 0.0 : db::values::toFloat(q.cell(m.source, q.fieldIndex(u"Harga"_s)));
-        const double avg = db::values::toFloat(q.cell(m.source, q.fieldIndex(u"HargaAvg"_s)));
-        QRows.field(u"Jml"_s).setValue(db::Currency::fromDouble(m.jml));
-        QRows.field(u"Total"_s).setValue(db::Currency::fromDouble(m.jml * harga));
-        QRows.field(u"NilaiAvg"_s).setValue(db::Currency::fromDouble(m.jml * avg));
+            for (const auto &[to, from] : receiptColumns)
+                QRows.setCurrentValue(to, q.cell(m.source, from));
+        const double harga = m.uncovered ? 0.0 : db::values::toFloat(q.cell(m.source, qHarga));
+        const double avg = db::values::toFloat(q.cell(m.source, qAvg));
+        QRows.setCurrentValue(rJml, QVariant::fromValue(db::Currency::fromDouble(m.jml)));
+        QRows.setCurrentValue(rTotal, QVariant::fromValue(db::Currency::fromDouble(m.jml * harga)));
+        QRows.setCurrentValue(rNilaiAvg, QVariant::fromValue(db::Currency::fromDouble(m.jml * avg)));
         for (int b = 1; b <= 7; ++b)
-            QRows.field(u"Umur%1"_s.arg(b)).setValue(b == m.bucket ? m.quantity : qint64(0));
+            QRows.setCurrentValue(rUmur[b - 1], b == m.bucket ? m.quantity : qint64(0));
         QRows.post();
         if (m.source >= shown)
             ProgressBar1->setValue(shown = m.source);
