@@ -22,6 +22,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchOptions.h"
 
 #include "inventory/AnalisaMutasi.h"
 #include "inventory/AnalisaMutasiForm.h"
@@ -172,23 +173,10 @@ void showSlowest(MYSQL *bare, const QStringList &statements, int shown)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    db::ConnectionParams params;
-    params.user = u"root"_s;
-    params.password = qEnvironmentVariable("VELMORA_DB_PASSWORD");
-    params.database = u"velmora_bench_analysis"_s;
-    int runs = 5;
-    QString only; // analysis, ageing or opening
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString v = args[i + 1];
-        if (args[i] == u"--host") params.host = v;
-        else if (args[i] == u"--port") params.port = v.toInt();
-        else if (args[i] == u"--socket") params.socket = v;
-        else if (args[i] == u"--user") params.user = v;
-        else if (args[i] == u"--database") params.database = v;
-        else if (args[i] == u"--runs") runs = std::max(1, v.toInt());
-        else if (args[i] == u"--only") only = v;
-    }
+    const bench::Options options(application.arguments(), {.database = u"velmora_bench_analysis"_s, .runs = 5});
+    db::ConnectionParams params = options.params;
+    const int runs = options.runs;
+    const QString only = options.text(u"--only"_s); // analysis, ageing or opening
     const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1StringView(part); };
     const QString shared = params.database + u"_shared"_s;
 
