@@ -34,6 +34,7 @@
 #include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
@@ -172,7 +173,8 @@ void showSlowest(MYSQL *bare, const QStringList &statements, int shown)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    // The program's own application object, as the program runs the forms.
+    ui::Application application(argc, argv);
     const bench::Options options(application.arguments(), {.database = u"velmora_bench_analysis"_s, .runs = 5});
     db::ConnectionParams params = options.params;
     const int runs = options.runs;

@@ -4,7 +4,15 @@
 
 namespace ui {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Every date-time a query reads is converted as local time. With TZ unset
+    // the C library reads /etc/localtime's status again on each conversion
+    // (a system call per date cell of a long list); naming the same zone
+    // file lets it keep what it read.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
