@@ -25,6 +25,11 @@ double median(std::vector<double> v);
 // database chosen and the database's name bound to :db, finds something
 // there already; exits the program when the load fails.
 void loadBranchUnless(const db::ConnectionParams &params, const QString &probe);
+// Loads db/ into the database of `params`, with a shared and a
+// consolidation database of its own beside it ("<name>_shared",
+// "<name>_kons"); `drop` empties them first. Exits the program when the load
+// fails.
+void loadBranch(const db::ConnectionParams &params, bool drop = false);
 
 // Runs the named files of db/schema/branch on `c`; throws
 // std::runtime_error when one cannot be read.

@@ -43,7 +43,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -60,23 +59,6 @@ namespace {
 
 constexpr int kItems = 100000;
 const QString kCabang = u"BENCH"_s;
-
-void load(const db::ConnectionParams &p, bool drop)
-{
-    QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s,
-                     u"--consolidation"_s, p.database + u"_kons"_s, u"--user"_s, p.user, u"--quiet"_s};
-    if (drop)
-        args << u"--drop"_s;
-    if (!p.socket.isEmpty())
-        args << u"--socket"_s << p.socket;
-    else
-        args << u"--host"_s << p.host << u"--port"_s << QString::number(p.port);
-    QProcess loader;
-    loader.setProcessChannelMode(QProcess::ForwardedChannels);
-    loader.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db-load"), args);
-    if (!loader.waitForFinished(600000) || loader.exitCode() != 0)
-        throw std::runtime_error("db-load failed");
-}
 
 // The database loaded and filled; returns the fill's seconds (0: reused).
 double prepare(const db::ConnectionParams &p)
@@ -97,9 +79,9 @@ double prepare(const db::ConnectionParams &p)
             std::fprintf(stderr, "bench: %s holds a fill that stopped half-way; loading it afresh\n",
                          qPrintable(p.database));
             c.exec(u"DROP DATABASE IF EXISTS `%1_shared`; DROP DATABASE IF EXISTS `%1_kons`"_s.arg(p.database));
-            load(p, true);
+            bench::loadBranch(p, true);
         } else if (!loaded) {
-            load(p, false);
+            bench::loadBranch(p);
         }
     }
     db::Connection c(p);
