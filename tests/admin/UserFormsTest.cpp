@@ -435,9 +435,7 @@ TEST_F(UserFormsTest, AChangedPasswordIsStoredEncryptedAndTakenIntoTheSession)
 TEST(UserDemoTest, TheDemoBranchHasACashDeskLevelWithFewerRightsAndAUserOfIt)
 {
     const QString database = testsupport::createScratchDatabase(u"udemo"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
     // Every right the level is meant to have names an entry of the catalogue.

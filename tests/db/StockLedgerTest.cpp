@@ -492,9 +492,7 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
 {
     const QString database = testsupport::createScratchDatabase(u"stkdemo"_s);
     auto load = [&database] {
-        const testsupport::ScriptRun run = testsupport::runScript(
-            u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
-                           u"--demo"_s, u"--quiet"_s});
+        const testsupport::ScriptRun run = testsupport::loadDemo(database);
         return run.exitCode == 0 ? QString() : run.output;
     };
     ASSERT_EQ(load(), QString());

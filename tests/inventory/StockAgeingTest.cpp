@@ -219,9 +219,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     const QString database = testsupport::createScratchDatabase(u"invagedemo"_s);
     const QString shared = testsupport::createScratchDatabase(u"invageshared"_s);
     const QString consolidation = testsupport::createScratchDatabase(u"invagecons"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database, shared, consolidation);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
     AgeFilter f;
@@ -251,9 +249,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     EXPECT_DOUBLE_EQ(total, rows.front().stock);
 
     // A second load posts nothing twice.
-    const testsupport::ScriptRun again = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun again = testsupport::loadDemo(database, shared, consolidation);
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
     EXPECT_EQ(testsupport::scalar(demo, u"SELECT CAST(StockAkhir AS DOUBLE) FROM tm_stockbrg WHERE KodeBrg = 'ATK-010' AND KodeGd = 'GD'"_s),
               u"89"_s);

@@ -405,9 +405,7 @@ TEST(StockCardLayouts, EveryBuiltInLayoutReads)
 TEST(StockCardDemo, TheDemoItemsCardShowsEverySourceAndEqualsItsLedger)
 {
     const QString database = testsupport::createScratchDatabase(u"invdemo"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
 

@@ -280,9 +280,7 @@ TEST(StockMovementDemo, ThisMonthsAnalysisClosesAtTheStockOfTheDemoItems)
     const QString database = testsupport::createScratchDatabase(u"invmutdemo"_s);
     const QString shared = testsupport::createScratchDatabase(u"invmutshared"_s);
     const QString consolidation = testsupport::createScratchDatabase(u"invmutcons"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, shared, u"--consolidation"_s, consolidation,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database, shared, consolidation);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
 

@@ -44,10 +44,7 @@ protected:
     // `scripts/db setup` does for the demo branch.
     static QString loadDemo()
     {
-        const testsupport::ScriptRun run = testsupport::runScript(
-            QStringLiteral("db-load"), {QStringLiteral("--branch"), *database, QStringLiteral("--shared"),
-                                        testsupport::sharedDatabase(), QStringLiteral("--branch-only"),
-                                        QStringLiteral("--demo"), QStringLiteral("--quiet")});
+        const testsupport::ScriptRun run = testsupport::loadDemo(*database);
         return run.exitCode == 0 ? QString() : run.output + QStringLiteral("(failed)");
     }
 

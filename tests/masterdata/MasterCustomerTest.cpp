@@ -624,9 +624,7 @@ class MasterCustomerDemoTest : public testsupport::FormTest {};
 TEST_F(MasterCustomerDemoTest, TheDemoBranchHasCustomersInTwoAreasAndTheListsTheFormReads)
 {
     const QString database = testsupport::createScratchDatabase(u"cdemo"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection demo(testsupport::paramsFor(database));
     EXPECT_EQ(testsupport::scalar(demo, u"SELECT GROUP_CONCAT(DISTINCT s.Area ORDER BY s.Area) FROM tm_customer c "

@@ -171,6 +171,16 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
     return run;
 }
 
+ScriptRun loadDemo(const QString &database, const QString &shared, const QString &consolidation)
+{
+    QStringList arguments{u"--branch"_s, database};
+    if (shared.isEmpty())
+        arguments << u"--shared"_s << sharedDatabase() << u"--branch-only"_s;
+    else
+        arguments << u"--shared"_s << shared << u"--consolidation"_s << consolidation;
+    return runScript(u"db-load"_s, arguments << u"--demo"_s << u"--quiet"_s);
+}
+
 QString sourcePath(const QString &relative)
 {
     static const QString root = [] {

@@ -67,6 +67,12 @@ struct ScriptRun {
 ScriptRun runScript(const QString &script, const QStringList &arguments,
                     const QList<QPair<QString, QString>> &environment = {});
 
+// Loads db/ with the demo rows into `database`, as `scripts/db setup` loads
+// the demo branch. Without `shared` the branch joins the tests' shared
+// database (its folders only, the shared ones being loaded); with it, into
+// shared and consolidation databases of the test's own.
+ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QString &consolidation = {});
+
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
 

@@ -550,9 +550,7 @@ namespace {
 TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments)
 {
     const QString database = testsupport::createScratchDatabase(u"wsdemo"_s);
-    const testsupport::ScriptRun run = testsupport::runScript(
-        u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase(), u"--branch-only"_s,
-                       u"--demo"_s, u"--quiet"_s});
+    const testsupport::ScriptRun run = testsupport::loadDemo(database);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection c(testsupport::paramsFor(database));
     const QString stock = u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='SMN-001' AND KodeGd='GD'"_s;
