@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -1213,9 +1214,18 @@ TEST_F(UtamaTimersTest, RepairDatabaseAsksAndSparesItsOwnAndTheServersThreads)
                                                             "WHERE ID = %1 AND COMMAND <> 'Killed'")
                                                  .arg(id)) == u"1";
         };
-        for (size_t i = 0; i < sessions.size(); ++i)
-            EXPECT_EQ(alive(sessions[i]->threadId()), !(yes && clients[i].ended))
+        // The server ends a killed session on its own time: one told to end
+        // is given a moment to go.
+        const auto gone = [&alive](quint64 id) {
+            for (int i = 0; i < 50 && alive(id); ++i)
+                QThread::msleep(20);
+            return !alive(id);
+        };
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            const bool ended = yes && clients[i].ended;
+            EXPECT_EQ(ended ? !gone(sessions[i]->threadId()) : alive(sessions[i]->threadId()), !ended)
                 << clients[i].user << " " << clients[i].time;
+        }
         EXPECT_TRUE(alive(w.dataModule()->dbMydac.threadId()));
         main.reset();
     }
