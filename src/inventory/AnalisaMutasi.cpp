@@ -266,25 +266,29 @@ using Result = QHash<QString, Sums>; // by upper-case trimmed item code
 } // namespace
 
 std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &f, const QString &sharedDatabase,
-                                     const std::function<void(int, int)> &progress)
+                                     const std::function<void(int, int)> &progress,
+                                     const std::function<void(int, int)> &statementsRun)
 {
     // Every statement runs before any row is built.
     const std::vector<MutasiStatement> statements = mutasiStatements(f, sharedDatabase);
     std::unique_ptr<db::Query> items;
     QHash<QString, Result> results;
-    for (const MutasiStatement &s : statements) {
+    for (size_t n = 0; n < statements.size(); ++n) {
+        const MutasiStatement &s = statements[n];
         auto q = std::make_unique<db::Query>(connection, s.sql);
         for (auto it = s.values.begin(); it != s.values.end(); ++it)
             q->bind(it.key(), it.value());
         q->open();
         if (s.name == u"QBarang") {
             items = std::move(q);
-            continue;
+        } else {
+            Result &r = results[s.name];
+            for (int i = 0; i < q->recordCount(); ++i)
+                r.insert(q->cell(i, 0).toString().trimmed().toUpper(),
+                         {db::values::toCurrency(q->cell(i, 1)), db::values::toCurrency(q->cell(i, 2))});
         }
-        Result &r = results[s.name];
-        for (int i = 0; i < q->recordCount(); ++i)
-            r.insert(q->cell(i, 0).toString().trimmed().toUpper(),
-                     {db::values::toCurrency(q->cell(i, 1)), db::values::toCurrency(q->cell(i, 2))});
+        if (statementsRun)
+            statementsRun(int(n) + 1, int(statements.size()));
     }
 
     // Each result found once, not once per item.

@@ -52,10 +52,12 @@ struct MutasiRow {
 const QStringList &mutasiFields();
 
 // Runs the statements and builds one row per item of the list.
-// `progress(done, total)` is called once per item.
+// `progress(done, total)` is called once per item; `statementsRun(done,
+// total)` after each statement, which take most of the time.
 std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &filter,
                                      const QString &sharedDatabase,
-                                     const std::function<void(int, int)> &progress = {});
+                                     const std::function<void(int, int)> &progress = {},
+                                     const std::function<void(int, int)> &statementsRun = {});
 
 // Recounts the stock rows of the items in warehouse `kodeGd` from the stock
 // ledger, all in one transaction. An empty warehouse changes nothing.

@@ -181,12 +181,15 @@ void TFAnalisaMutasi::openResults()
         return;
     }
     // Every statement runs before the previous result is emptied.
+    // The bar follows the statements, which take most of the time, and then
+    // the items.
+    const auto show = [this](int done, int total) {
+        pg->setRange(0, total);
+        pg->setValue(done);
+    };
     pg->setRange(0, 1);
-    const std::vector<MutasiRow> rows = analisaMutasi(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase,
-                                                      [this](int done, int total) {
-                                                          pg->setRange(0, total);
-                                                          pg->setValue(done);
-                                                      });
+    const std::vector<MutasiRow> rows
+        = analisaMutasi(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase, show, show);
     wwDBGrid1->setDataset(nullptr);
     dmdDisplay.clear();
     // The columns looked up once, not once per row.

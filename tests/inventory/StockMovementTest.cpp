@@ -179,6 +179,26 @@ TEST_F(StockMovementTest, EveryKindWithItsSignAndValue)
     EXPECT_DOUBLE_EQ((*whole)[u"SaldoAkhir"_s].toDouble(), 56);
 }
 
+// The progress shown follows every statement, then every item.
+TEST_F(StockMovementTest, ProgressFollowsTheStatementsThenTheItems)
+{
+    std::vector<std::pair<int, int>> statements, items;
+    const std::vector<MutasiRow> rows = analisaMutasi(
+        app::Dmodul->dbMydac, march(), testsupport::sharedDatabase(),
+        [&](int done, int total) { items.emplace_back(done, total); },
+        [&](int done, int total) {
+            EXPECT_TRUE(items.empty());
+            statements.emplace_back(done, total);
+        });
+    const int n = int(mutasiStatements(march(), testsupport::sharedDatabase()).size());
+    ASSERT_EQ(int(statements.size()), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(statements[size_t(i)], std::make_pair(i + 1, n));
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(items.size(), rows.size());
+    EXPECT_EQ(items.back(), std::make_pair(int(rows.size()), int(rows.size())));
+}
+
 TEST_F(StockMovementTest, FiltersChooseTheItems)
 {
     struct Case { QString gol, kode, divisi; QStringList items; };
