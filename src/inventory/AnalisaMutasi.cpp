@@ -68,8 +68,12 @@ const std::vector<Kind> &kinds()
         v.push_back({u"QJualR"_s, u"tr_jualr_d d JOIN tr_jualr_m m ON m.TransRetail = d.TransRetail AND m.NoJualR = d.NoJualR"_s,
                      u"d.KodeBrg"_s, u"m.TglJual"_s, u"d.KodeGd"_s, dqty, {},
                      money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s), {}});
+        // Returned in the invoice line's unit, with that line's factor; the
+        // value stays the line's own (its cost is per invoice-line unit).
         v.push_back({u"QRetJual"_s, u"tr_retjual_d d JOIN tr_retjual_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"_s,
-                     u"d.KodeBrg"_s, u"m.TglRetJ"_s, u"d.KodeGd"_s, dqty, money(q + u" * IFNULL(d.HargaAVG, 0)"_s),
+                     u"d.KodeBrg"_s, u"m.TglRetJ"_s, u"d.KodeGd"_s,
+                     u"SUM("_s + base(u"d.Jml"_s, u"stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)"_s) + u")"_s,
+                     money(q + u" * IFNULL(d.HargaAVG, 0)"_s),
                      money(q + u" * IFNULL(d.HargaAVG, 0)"_s), {}});
         v.push_back({u"QRetJualR"_s,
                      u"tr_retjualr_d d JOIN tr_retjualr_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"_s,

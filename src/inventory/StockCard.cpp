@@ -68,6 +68,8 @@ std::vector<Source> sources(const QString &shared)
 {
     const QString inLine = u"d.KodeBrg = :KodeBrg"_s;
     const QString jml = baseQuantity(u"d.Jml"_s, u"d.Konv"_s);
+    // A sales return counts in its invoice line's unit, with that line's factor.
+    const QString returnJml = baseQuantity(u"d.Jml"_s, u"stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)"_s);
     const QString jumlah = baseQuantity(u"d.Jumlah"_s, u"d.Konv"_s);
     const QString custSales = u"CONCAT(IFNULL(m.NamaCust, ''), IFNULL(m.KodeSales, ''))"_s;
     const QString koreksi = u"IF(TRIM(IFNULL(m.Keterangan, '')) = '', 'KOREKSI STOCK',"
@@ -105,7 +107,7 @@ std::vector<Source> sources(const QString &shared)
          u"tr_jual_m m JOIN tr_jual_d d ON d.NoJual = m.NoJual AND d.TransJual = m.TransJual"_s, inLine,
          u"m.TglBatal"_s, u"'DX6'"_s, u"'BATAL JUAL'"_s},
         // The customer's name from the master; a return of an unknown customer still moves stock.
-        {u"'D7'"_s, u"c.NamaCust"_s, u"d.KodeGd"_s, u"m.TglRetJ"_s, jml, u"0"_s,
+        {u"'D7'"_s, u"c.NamaCust"_s, u"d.KodeGd"_s, u"m.TglRetJ"_s, returnJml, u"0"_s,
          u"CONCAT(m.TransRetJ, '-', m.NoRetJ)"_s, u"d.ItemRetJ"_s,
          u"tr_retjual_m m JOIN tr_retjual_d d ON d.NoRetJ = m.NoRetJ"
          u" LEFT JOIN tm_customer c ON c.KodeCust = m.KodeCust"_s,

@@ -219,11 +219,13 @@ TEST_F(StockDocumentsTest, SalesReturnComesBackAtTheCostTheInvoiceLineLeftWith)
     runSteps(
         c, "tr_retjual_d", "RJ0001",
         {
-            // (4 x 60 + 6 x 240 / 6) / 10
+            // One box back, as the return form stores it (factor 1, counted in
+            // the invoice line's unit): the invoice line's factor 6 brings 6
+            // pieces back at 240 / 6 each, (4 x 60 + 6 x 40) / 10.
             {"START TRANSACTION; CALL CekTglPosting('2024-03-09'); CALL StockBefore(\"ReturJual\",\"RJ0001\");"
              "INSERT INTO tr_retjual_m (TransRetJ,NoRetJ,TglRetJ,TRansJual,NoJual) VALUES ('RJ','RJ0001','2024-03-09','JT','J0002');"
              "INSERT INTO tr_retjual_d (TransRetJ,NoRetJ,ItemRetJ,TransJual,NoJual,ItemJual,KodeBrg,KodeGd,Jml,Satuan,Konv,HargaAVG)"
-             " VALUES ('RJ','RJ0001',1,'JT','J0002',1,'RJ-A','GD',1,'BOX',6,240);"
+             " VALUES ('RJ','RJ0001',1,'JT','J0002',1,'RJ-A','GD',1,'BOX',1,240);"
              "CALL StockAfter(\"ReturJual\",\"RJ0001\"); COMMIT",
              {{"RJ-A/GD", "10.0000"}}, "D7 1 RJ-A GD 2024-03-09 D 6.0000", {{"RJ-A", "48.0000"}}},
             {"UPDATE tr_retjual_m SET TglBatal = '2024-03-10' WHERE NoRetJ = 'RJ0001'", {{"RJ-A/GD", "4.0000"}},

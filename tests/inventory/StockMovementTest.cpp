@@ -199,6 +199,30 @@ TEST_F(StockMovementTest, ProgressFollowsTheStatementsThenTheItems)
     EXPECT_EQ(items.back(), std::make_pair(int(rows.size()), int(rows.size())));
 }
 
+// A wholesale return is counted in its invoice line's unit: one box back of
+// a line sold in boxes of 12, stored with factor 1 as the return form writes
+// it, is 12 pieces, worth its line's cost.
+TEST_F(StockMovementTest, AReturnCountsWithItsInvoiceLinesFactor)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual) VALUES ('JL', 'AJ1', '2026-04-02');"
+                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv, Harga, HargaAvg)"
+                 " VALUES ('JL', 'AJ1', 1, 'X1', 'GD', 1, 12, 150, 120);"
+                 "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ) VALUES ('RJ', 'ARJ1', '2026-04-03');"
+                 "INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml,"
+                 " Konv, Harga, HargaAVG) VALUES ('RJ', 'ARJ1', 1, 'JL', 'AJ1', 1, 'X1', 'GD', 1, 1, 150, 120)"_s);
+    MutasiFilter april;
+    april.tgl1 = QDate(2026, 4, 1);
+    april.tgl2 = QDate(2026, 4, 30);
+    april.Cabang = u"CABX"_s;
+    april.KodeBrg = u"X1"_s;
+    const std::vector<MutasiRow> rows = run(april);
+    const MutasiRow *x = find(rows, u"X1"_s);
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ((*x)[u"PenjualanGrosir"_s].toDouble(), 12);
+    EXPECT_DOUBLE_EQ((*x)[u"ReturJualGrosir"_s].toDouble(), 12);
+    EXPECT_DOUBLE_EQ((*x)[u"NilaiReturJual"_s].toDouble(), 120);
+}
+
 TEST_F(StockMovementTest, FiltersChooseTheItems)
 {
     struct Case { QString gol, kode, divisi; QStringList items; };

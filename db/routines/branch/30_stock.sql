@@ -61,6 +61,15 @@ BEGIN
   RETURN ROUND(IFNULL(pJml, 0) * stk_Konv(pKonv), 4);
 END$$
 
+-- The factor of a sales return line: its invoice line's. The return counts
+-- in the invoice line's unit but stores factor 1 (the return form does not
+-- copy it); the line's own factor only when the invoice line is gone.
+CREATE OR REPLACE FUNCTION stk_KonvRetJual(pNoJual VARCHAR(20), pItemJual INT, pKonv DOUBLE) RETURNS DOUBLE
+READS SQL DATA
+BEGIN
+  RETURN IFNULL((SELECT j.Konv FROM tr_jual_d j WHERE j.NoJual = pNoJual AND j.ItemJual = pItemJual LIMIT 1), pKonv);
+END$$
+
 -- 1 when a movement of item pKodeBrg and quantity pJumlah gets a ledger row.
 CREATE OR REPLACE FUNCTION stk_Bergerak(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4)) RETURNS INT
 DETERMINISTIC NO SQL

@@ -179,9 +179,10 @@ BEGIN
   CLOSE cBaris;
 END$$
 
--- Sales return (D7): Jml x Konv back into the line's warehouse on TglRetJ,
--- at the cost the invoice line left with (the return line's HargaAVG, per
--- unit of the line, so divided by its factor); cancelled: KX7 "BTL RETJUAL".
+-- Sales return (D7): Jml x the invoice line's factor back into the line's
+-- warehouse on TglRetJ, at the cost the invoice line left with (the return
+-- line's HargaAVG, per unit of the invoice line, so divided by that factor);
+-- cancelled: KX7 "BTL RETJUAL".
 CREATE OR REPLACE PROCEDURE stk_RetJual_PostDokumen(pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
@@ -195,8 +196,9 @@ BEGIN
   DECLARE vJumlah DECIMAL(19,4);
   DECLARE vHarga DECIMAL(19,4);
   DECLARE cBaris CURSOR FOR
-    SELECT m.TransRetJ, d.ItemRetJ, d.KodeBrg, d.KodeGd, DATE(m.TglRetJ), m.TglBatal, stk_Jumlah(d.Jml, d.Konv),
-           ROUND(IFNULL(d.HargaAVG, 0) / stk_Konv(d.Konv), 4)
+    SELECT m.TransRetJ, d.ItemRetJ, d.KodeBrg, d.KodeGd, DATE(m.TglRetJ), m.TglBatal,
+           stk_Jumlah(d.Jml, stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)),
+           ROUND(IFNULL(d.HargaAVG, 0) / stk_Konv(stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)), 4)
       FROM tr_retjual_m m JOIN tr_retjual_d d ON d.NoRetJ = m.NoRetJ
      WHERE m.NoRetJ = pNo ORDER BY d.KodeBrg, d.KodeGd, d.ItemRetJ;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;

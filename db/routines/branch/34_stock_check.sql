@@ -57,7 +57,7 @@ BEGIN
     FROM tr_jual_d d JOIN tr_jual_m m ON m.NoJual = d.NoJual AND m.TransJual = d.TransJual
    WHERE d.KodeBrg = pKodeBrg AND NOT stk_IsBatal(m.TglBatal);
   INSERT INTO tmp_stk_gerak
-  SELECT IFNULL(d.KodeGd, ''), stk_Jumlah(d.Jml, d.Konv)
+  SELECT IFNULL(d.KodeGd, ''), stk_Jumlah(d.Jml, stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv))
     FROM tr_retjual_d d JOIN tr_retjual_m m ON m.NoRetJ = d.NoRetJ
    WHERE d.KodeBrg = pKodeBrg AND NOT stk_IsBatal(m.TglBatal);
   -- D3 / K3 stock corrections
