@@ -100,24 +100,18 @@ void showElement(report::Layout &layout, const QString &name, bool visible)
 void applyLoadingOrderRules(report::Layout &layout, const QString &branch, bool hasLines, double nilai, double ppnRps,
                             int gridLines)
 {
-    const bool drevanholt = branch == u"Drevanholt";
-    const bool qdz = branch == u"QDZ";
-    const bool plainTax = !drevanholt && !qdz;
+    const bool plainTax = branch != u"Drevanholt" && branch != u"QDZ";
     showNamed(layout, u"#lblPPN1, lblDPP1, lblRPDPP1, lblRPPPN1, lblKolonDPP1, lblKolonPPN1"_s, plainTax);
-    showNamed(layout, plainTax ? u"#dbPPN1, dbDPP1"_s : u"#dbDPP1, dbPPN1"_s, plainTax);
+    showNamed(layout, u"#dbPPN1, dbDPP1"_s, plainTax);
     showNamed(layout, u"#ppShpNoDPPPPN"_s, !plainTax);
-    showElement(layout, u"shpDPP"_s, drevanholt);
+    showElement(layout, u"shpDPP"_s, !plainTax);
     if (hasLines) {
-        if (qdz)
-            showElement(layout, u"shpDPP"_s, true);
         for (const QString &name : {u"lblPPN1"_s, u"lblDPP1"_s, u"lblNilai1"_s})
             showElement(layout, name, false);
     } else {
         if (!plainTax) {
             showElement(layout, u"lblPPN1"_s, false);
             showElement(layout, u"lblDPP1"_s, false);
-            if (qdz)
-                showElement(layout, u"shpDPP"_s, true);
         }
         const QString money = u"#,##0.00"_s;
         setLabel(layout, u"lblNilai1"_s, report::formatValue(nilai, money));

@@ -74,10 +74,10 @@ void setLabel(report::Layout &layout, const QString &name, const QString &text);
 // query has rows, `nilai` and `ppnRps` the header's values, `gridLines` the
 // lines of the invoice grid. Outside "Drevanholt" and "QDZ" the tax labels of
 // the summary show and the no-tax shape hides; on those two the reverse.
-// `shpDPP` shows on "Drevanholt" only, and on "QDZ" too when there are
-// lines. With lines `lblPPN1`, `lblDPP1` and `lblNilai1` hide; without, they
-// show the invoice's value, VAT and tax base (hidden tax labels on
-// "Drevanholt" and "QDZ"). At most gridLines / 12 + 1 pages print.
+// `shpDPP` shows on those two only. With lines `lblPPN1`, `lblDPP1` and
+// `lblNilai1` hide; without, they show the invoice's value, VAT and tax base
+// (hidden tax labels on "Drevanholt" and "QDZ"). At most gridLines / 12 + 1
+// pages print.
 void applyLoadingOrderRules(report::Layout &layout, const QString &branch, bool hasLines, double nilai, double ppnRps,
                             int gridLines);
 
