@@ -23,7 +23,7 @@ using testsupport::scalar;
 namespace {
 
 // One statement and the stock of pairs ("item/warehouse") after it.
-struct Step {
+struct LedgerStep {
     const char *sql;
     std::initializer_list<std::pair<const char *, const char *>> stock;
 };
@@ -87,9 +87,9 @@ protected:
                                  QString::number(quantity), QString::number(factor)));
     }
 
-    static void runSteps(Connection &c, std::initializer_list<Step> steps)
+    static void runSteps(Connection &c, std::initializer_list<LedgerStep> steps)
     {
-        for (const Step &step : steps) {
+        for (const LedgerStep &step : steps) {
             c.exec(QString::fromUtf8(step.sql));
             for (const auto &[pair, expected] : step.stock) {
                 const QStringList p = QString::fromLatin1(pair).split(u'/');

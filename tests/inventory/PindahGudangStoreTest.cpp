@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 
 #include "support/TestDatabase.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ using namespace inventory;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 TEST(TransferPricing, ThePcWarehouseDecidesCostAndSellingPrice)
 {

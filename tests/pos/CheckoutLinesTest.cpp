@@ -2,6 +2,7 @@
 // line's unit and the line total.
 
 #include "pos/SaleLines.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace pos;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 // PCS, LSN of 12, DUS of 144 (12.4 rounds to 12 for the third unit's factor).
 ItemUnits item()

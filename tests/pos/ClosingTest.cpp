@@ -7,6 +7,7 @@
 #include "platform/print/Capture.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Money.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,7 @@ using db::Currency;
 
 namespace {
 
-Currency rp(std::int64_t units)
-{
-    return Currency::fromInteger(units);
-}
+using testsupport::rp;
 
 class ClosingTest : public testsupport::MasterFormTest {
 protected:

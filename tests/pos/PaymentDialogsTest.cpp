@@ -5,6 +5,7 @@
 #include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Money.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,10 +17,7 @@ using db::Currency;
 
 namespace {
 
-Currency rp(std::int64_t units)
-{
-    return Currency::fromInteger(units);
-}
+using testsupport::rp;
 
 // The payment arithmetic: VAT on the subtotal, the amount due, the change
 // (negative when the customer pays less than is due).

@@ -14,6 +14,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@ using namespace pos;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 TEST(ReturnTotals, APartialReturnCarriesItsShareOfTheHeaderDiscountAndSurcharge)
 {

@@ -2,6 +2,7 @@
 // sums, and the rows of the sale's automatic journal.
 
 #include "pos/SaleLines.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace pos;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 // PCS (base), LSN = 12.5 PCS, no unit 2, BOX = 100 PCS.
 ItemUnits item()

@@ -13,6 +13,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ using namespace pos;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 class SaleStoreTest : public testsupport::MasterFormTest {
 protected:

@@ -12,6 +12,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ using namespace pos;
 
 namespace {
 
-db::Currency rp(double v)
-{
-    return db::Currency::fromDouble(v);
-}
+using testsupport::rp;
 
 class SwalayanStoreTest : public testsupport::MasterFormTest {
 protected:

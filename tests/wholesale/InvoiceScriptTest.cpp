@@ -12,6 +12,7 @@
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using db::Currency;
 
 namespace {
 
-Currency rp(qint64 v) { return Currency::fromInteger(v); }
+using testsupport::rp;
 
 app::ScriptEnvironment environment(std::vector<app::ScriptEnvironment::Warehouse> divisions = {})
 {

@@ -1,4 +1,5 @@
 #include "wholesale/Invoice.h"
+#include "support/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ using db::Currency;
 
 namespace {
 
-Currency rp(qint64 v) { return Currency::fromInteger(v); }
+using testsupport::rp;
 Currency rpText(const char *v) { return *Currency::parse(QString::fromLatin1(v)); }
 
 wholesale::ItemPrices item()

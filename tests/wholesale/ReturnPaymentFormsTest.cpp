@@ -18,6 +18,7 @@
 #include "pos/CreditCard.h"
 
 #include "support/MasterFormTest.h"
+#include "support/Money.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,10 +34,7 @@ using db::Currency;
 
 namespace {
 
-Currency rp(std::int64_t units)
-{
-    return Currency::fromInteger(units);
-}
+using testsupport::rp;
 
 TEST(PembayaranGrosir, AmountDueSplitAndChange)
 {

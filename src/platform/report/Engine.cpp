@@ -76,7 +76,6 @@ QFont toQFont(const Font &font)
 namespace {
 
 constexpr double measureDpi = 1200;
-constexpr double mmPerInch = 25.4;
 // Rounding of millimetre sums must not push a band that fits exactly onto
 // the next page.
 constexpr double epsilon = 1e-6;

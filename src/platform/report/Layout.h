@@ -12,6 +12,8 @@
 // come from. Every length is in millimetres; font sizes are in points.
 namespace report {
 
+inline constexpr double mmPerInch = 25.4;
+
 enum class BandKind {
     Title,          // once, at the top of the first page
     PageHeader,

@@ -14,7 +14,6 @@ namespace report {
 
 namespace {
 
-constexpr double mmPerInch = 25.4;
 
 QRectF toDevice(const QRectF &mm, double dotsPerMm)
 {

@@ -45,12 +45,12 @@ const char *RootRels = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // Two sheets; the workbook's relationships use an absolute and a relative
 // target, and the namespace prefixes differ from the usual ones.
-const char *Workbook = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char *WorkbookXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <x:workbook xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
 <x:sheets><x:sheet name="Impor" sheetId="1" rel:id="rA"/><x:sheet name="Kosong" sheetId="2" rel:id="rB"/></x:sheets>
 </x:workbook>)";
 
-const char *WorkbookRels = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char *WorkbookRelsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rA" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/data.xml"/>
 <Relationship Id="rB" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/empty.xml"/>
@@ -81,7 +81,7 @@ const char *Styles = R"(<?xml version="1.0" encoding="UTF-8"?>
 </cellXfs>
 </styleSheet>)";
 
-const char *Sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char *SheetXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="2">
   <c r="B2" t="s"><v>0</v></c>
@@ -119,11 +119,11 @@ Parts handMadeParts()
     return {
         {"[Content_Types].xml", ContentTypes},
         {"_rels/.rels", RootRels},
-        {"xl/workbook.xml", Workbook},
-        {"xl/_rels/workbook.xml.rels", WorkbookRels},
+        {"xl/workbook.xml", WorkbookXml},
+        {"xl/_rels/workbook.xml.rels", WorkbookRelsXml},
         {"xl/strings.xml", Strings},
         {"xl/styles.xml", Styles},
-        {"xl/worksheets/data.xml", Sheet},
+        {"xl/worksheets/data.xml", SheetXml},
         {"xl/worksheets/empty.xml", EmptySheet},
     };
 }
