@@ -184,6 +184,7 @@ void TFUser::setArea(const QString &area)
 void TFUser::emptyRecord()
 {
     m_loadedUserId.clear();
+    m_loadedPassword.clear();
     DmdTampil.cancel();
     DmdTampil.clear();
     DmdTampil.append();
@@ -205,7 +206,10 @@ void TFUser::EditUser()
     dbSuperUser->setChecked(q.field(u"superuser"_s).asString() == u"Y");
     DmdTampil.field(kUserid).setValue(q.field(u"userid"_s).asString());
     DmdTampil.field(kUserName).setValue(q.field(u"username"_s).value());
-    DmdTampil.field(kPassword).setValue(q.field(u"password"_s).asString());
+    // NULL when the stored password does not decrypt with this key: the
+    // entry stays empty, and the save asks for a new password.
+    m_loadedPassword = q.field(u"password"_s).asString();
+    DmdTampil.field(kPassword).setValue(m_loadedPassword);
     DmdTampil.field(kIpLogin).setValue(q.field(u"iplogin"_s).value());
     cbHakakses->setCurrentIndex(-1);
     cbHakakses->setEditText(q.field(u"hakakses"_s).asString());
@@ -236,6 +240,14 @@ void TFUser::btnSimpanClick()
         dbUserId->setFocus();
         return;
     }
+    // No empty password is stored: a user whose stored password does not
+    // decrypt with this key is loaded with an empty entry and needs a new one.
+    const QString password = DmdTampil.field(kPassword).asString();
+    if (password.isEmpty()) {
+        ui::Dialogs::warning(u"Password belum diisi ..!"_s);
+        dbPassword->setFocus();
+        return;
+    }
     DmdTampil.field(kSuperUser).setValue(dbSuperUser->isChecked() ? u"Y"_s : u"N"_s);
 
     // Only the row the entries were loaded from is rewritten. Any other
@@ -253,16 +265,19 @@ void TFUser::btnSimpanClick()
     // statement with them, ends here.
     db::Query q(connection());
     if (stored) {
-        q.setSql(u"update Tuser set UserName=:UserName, Area=:Area, Password=AES_ENCRYPT(:Password,:Kunci),"
+        // The stored password changes only when a new one was typed.
+        q.setSql(u"update Tuser set UserName=:UserName, Area=:Area,"
+                 u" Password=IF(:Typed, AES_ENCRYPT(:Password,:Kunci), Password),"
                  u" SuperUser=:SuperUser, Hakakses=:HakAkses, IpLogin=:IpLogin where Userid=:Loaded"_s);
         q.bind(u"Loaded"_s, m_loadedUserId);
+        q.bind(u"Typed"_s, password != m_loadedPassword);
     } else {
         q.setSql(u"insert into Tuser (Userid,UserName,Password,HakAkses,SuperUser,area,IpLogin)"
                  u" values (:UserId,:UserName,AES_ENCRYPT(:Password,:Kunci),:HakAkses,:SuperUser,:Area,:IpLogin)"_s);
         q.bind(u"UserId"_s, id);
     }
     q.bind(u"UserName"_s, name);
-    q.bind(u"Password"_s, DmdTampil.field(kPassword).asString());
+    q.bind(u"Password"_s, password);
     q.bind(u"Kunci"_s, app::Dmodul->secrets().UserPasswordKey);
     q.bind(u"HakAkses"_s, cbHakakses->currentText());
     q.bind(u"SuperUser"_s, DmdTampil.field(kSuperUser).asString());

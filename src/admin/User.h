@@ -3,7 +3,8 @@
 // `TFUser`, "Setting User": the users of the program (tuser). Enter in the
 // user id (or a pick from the user list, F1) loads a user after asking;
 // "F9 - &Simpan" stores the entries with the password encrypted by the
-// user-password key, "&Hapus" removes the user.
+// user-password key (never an empty one; a loaded user's stored password is
+// rewritten only when a new one was typed), "&Hapus" removes the user.
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
@@ -76,6 +77,7 @@ private:
 
     ui::RecordBinder m_binder{DmdTampil, this};
     QString m_loadedUserId;
+    QString m_loadedPassword; // as loaded (decrypted); empty when it does not decrypt
 };
 
 } // namespace admin

@@ -2,10 +2,12 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/export/ImportPlan.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xlsx/CellRef.h"
 #include "platform/xlsx/Reader.h"
 
 #include <QCoreApplication>
@@ -34,33 +36,51 @@ const QString kWorkbookFilter = u"Excel (*.xlsx)"_s;
 
 } // namespace
 
-std::optional<db::Currency> importAmount(const xlsx::Cell &cell)
+ImportAmount importAmount(const xlsx::Cell &cell)
 {
+    const auto notANumber = [](const QString &shown) { return ImportAmount{{}, u"\"%1\" bukan angka"_s.arg(shown)}; };
+    // Beyond the amounts' range: the amount's own overflow message.
+    const auto amount = [](const QString &shown, const auto &convert) {
+        try {
+            return ImportAmount{convert(), {}};
+        } catch (const db::Error &e) {
+            return ImportAmount{{}, shown + u": "_s + e.message()};
+        }
+    };
     switch (cell.type) {
     case xlsx::CellType::Empty:
-        return db::Currency();
+        return {};
     case xlsx::CellType::Number:
     case xlsx::CellType::Date:
-    case xlsx::CellType::DateTime:
+    case xlsx::CellType::DateTime: {
+        const QString shown = QString::number(cell.number, 'g', 15);
         if (!std::isfinite(cell.number))
-            return std::nullopt;
-        return db::Currency::fromDouble(cell.number);
+            return notANumber(shown);
+        return amount(shown, [&] { return db::Currency::fromDouble(cell.number); });
+    }
     case xlsx::CellType::Text: {
         // The user's decimal comma and nothing else: "1.500" is no amount.
-        static const QRegularExpression amount(u"^[+-]?(\\d+(,\\d*)?|,\\d+)$"_s);
-        QString text = cell.value.toString().trimmed();
-        if (!amount.match(text).hasMatch())
-            return db::Currency();
+        static const QRegularExpression pattern(u"^[+-]?(\\d+(,\\d*)?|,\\d+)$"_s);
+        const QString shown = cell.value.toString().trimmed();
+        if (!pattern.match(shown).hasMatch())
+            return notANumber(shown);
+        QString text = shown;
         text.replace(u',', u'.');
         if (text.endsWith(u'.'))
             text.chop(1);
-        return db::Currency::parse(text).value_or(db::Currency());
+        return amount(shown, [&] {
+            const std::optional<db::Currency> parsed = db::Currency::parse(text);
+            if (!parsed)
+                db::Currency::overflow();
+            return *parsed;
+        });
     }
     case xlsx::CellType::Boolean:
+        return notANumber(cell.value.toBool() ? u"TRUE"_s : u"FALSE"_s);
     case xlsx::CellType::Error:
-        break;
+        return notANumber(cell.value.toString());
     }
-    return std::nullopt;
+    return notANumber(cell.value.toString());
 }
 
 QDate importDate(const xlsx::Cell &cell, xlsx::DateSystem system)
@@ -194,6 +214,7 @@ void TExcelImport::run(Kind kind)
     int errors = 0;
     QString errorList;
     const QString separator = kind == Kind::Prices ? QString() : u","_s;
+    QStringList cellProblems; // "Baris 5, kolom D (B05): ..." of each cell that is no amount
     const auto reject = [&](const QString &code) {
         ++errors;
         errorList += code + separator;
@@ -242,13 +263,18 @@ void TExcelImport::run(Kind kind)
                 q.setSql(u"UPDATE tm_barang SET HargaMinim=:HargaMinim, HargaMinim1=:HargaMinim1, "
                          u"HargaMinim2=:HargaMinim2, HargaMinim3=:HargaMinim3, HargaMinim4=:HargaMinim4, "
                          u"HargaMinim5=:HargaMinim5 WHERE KodeBrg=:KodeBrg"_s);
+                // A cell that is no amount refuses its row, with the row
+                // and column in the summary; the next rows are read on.
                 bool readable = true;
                 for (int c = 0; c < columns.size(); ++c) {
-                    const std::optional<db::Currency> amount = importAmount(sheet.cell(row, 3 + c));
-                    if (!amount)
+                    const ImportAmount amount = importAmount(sheet.cell(row, 3 + c));
+                    if (!amount.problem.isEmpty()) {
                         readable = false;
-                    else
-                        q.bind(columns[c], *amount);
+                        cellProblems << u"Baris %1, kolom %2 (%3): %4"_s.arg(r).arg(xlsx::columnName(3 + c), code,
+                                                                             amount.problem);
+                    } else {
+                        q.bind(columns[c], amount.value);
+                    }
                 }
                 q.bind(u"KodeBrg"_s, code);
                 if (!readable) {
@@ -336,8 +362,11 @@ void TExcelImport::run(Kind kind)
         label = u"Customer Error"_s;
         break;
     }
-    ui::Dialogs::message(u"Import selesai! Processed: %1, Errors: %2 "_s.arg(processed).arg(errors) + label
-                         + u": "_s + errorList);
+    QString summary = u"Import selesai! Processed: %1, Errors: %2 "_s.arg(processed).arg(errors) + label + u": "_s
+        + errorList;
+    if (!cellProblems.isEmpty())
+        summary += u"\n"_s + cellProblems.join(u'\n');
+    ui::Dialogs::message(summary);
 }
 
 } // namespace app

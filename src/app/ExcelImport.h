@@ -27,9 +27,14 @@ namespace app {
 // Cell rules of the imports.
 // An amount: a number (or a date's serial) rounded to four decimals; a text
 // in the user's format with "," before the decimals ("1500,5") and no
-// thousands separator, anything else read as 0; an empty cell 0. Nothing for
-// a cell that shows an error or holds a truth value.
-std::optional<db::Currency> importAmount(const xlsx::Cell &cell);
+// thousands separator; an empty cell 0. Any other text ("1.500,5", "abc"),
+// a truth value, an error and a number beyond what an amount holds are no
+// amount: the problem says why, in the words the import reports.
+struct ImportAmount {
+    db::Currency value;
+    QString problem; // empty when the cell is an amount
+};
+ImportAmount importAmount(const xlsx::Cell &cell);
 // A date: a date cell, a day serial, or a text "dd/mm/yyyy" with an optional
 // time; an invalid date for an empty, zero or unreadable cell.
 QDate importDate(const xlsx::Cell &cell, xlsx::DateSystem system);

@@ -8,6 +8,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
+#include "output/ZoralExcel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/SqlText.h"
@@ -93,7 +94,8 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     QPosisi.addField(u"StockAkhir"_s, db::FieldType::Currency);
 
     reportPosisi = addReport({810, u"LapPosisiStock"_s, u"LapPosisiStock"_s, &QPosisi, false});
-    reportNilai = addReport({811, u"LapPosisiStockNilai"_s, u"LapPosisiStockNilai"_s, &QLap, false});
+    reportNilai = addReport({811, u"LapPosisiStockNilai"_s, u"LapPosisiStockNilai"_s, &QLap, false, false,
+                             [this] { exportValueList(); }});
     reportMinMax = addReport({812, u"LapMinMaxStock"_s, u"LapMinMaxStock"_s, &QLap, false});
     // F7 prints the built-in unit layout; the registered one is what "1" edits.
     btnPosisi = ui::button(this, u"F7 - &Posisi"_s, u"btnPosisi"_s, [this] {
@@ -431,6 +433,16 @@ void TFPrintPosisiStock::btnCekStockPOClick()
     q.bind(u"KodeGd"_s, app::FUtama ? app::FUtama->KodeGD : QString());
     q.open();
     ui::Dialogs::information(u"Hitung Jumlah SO Selesai !!"_s);
+}
+
+void TFPrintPosisiStock::exportValueList()
+{
+    auto exporter = output::TZoralExcel::CreateFields(QLap, u'#', kPositionExcelFields);
+    exporter->ShowFinishedMessage = true;
+    exporter->AutoFitRows = true;
+    exporter->ColourHeader = true;
+    exporter->BandRows = true;
+    exporter->Execute();
 }
 
 void TFPrintPosisiStock::btnTransferExcelClick()

@@ -27,6 +27,11 @@ class DbGrid;
 
 namespace inventory {
 
+// The columns of the list the value print's right click exports, in order.
+inline const QString kPositionExcelFields =
+    QStringLiteral("KodeBrg#NamaBrg#Satuan#Berat#KodeGol#NamaGol#GudangBrg#KodeSupp#HargaGrosir#HargaAvg#JenisBrg#Aktif#"
+                   "StockMin#StockMax#StockAkhir#NilaiBrg#StockPO#StockMinPO#StockPOBeli");
+
 class TFPrintPosisiStock : public output::ReportForm {
     Q_OBJECT
 public:
@@ -36,6 +41,9 @@ public:
     void FormShow() override;
     void btnCekStockPOClick();
     void btnTransferExcelClick();
+    // The right click on "F8 - &Cetak Nilai": the list's item and stock
+    // columns (kPositionExcelFields) into a workbook.
+    void exportValueList();
     // A double click: "Jml SO" opens the sales-order card, any other column
     // the stock card of the row's item in the held warehouse.
     void GridLapDblClick(const QString &field);

@@ -129,8 +129,8 @@ private:
         // A kit sale stored without a kit count has no unit price to show.
         const db::Currency unitPrice = kits != 0 ? db::Currency::fromLongDouble(nilai.toLongDouble() / kits)
                                                  : db::Currency();
-        line(m_ML + R(QStringLiteral("1"), 2) + u' ' + L(Cut(text("namarakitan").toUpper(), 40), 40) + u' '
-             + R(fmtNumber(value("jmlrakitan"), QStringLiteral("##0")), 3) + u' ' + R(A1(unitPrice), 14) + u' ' + B(7)
+        line(m_ML + R(QStringLiteral("1"), 2) + u' ' + nameAndQuantity(text("namarakitan").toUpper(), 40, value("jmlrakitan"))
+             + u' ' + R(A1(unitPrice), 14) + u' ' + B(7)
              + u' ' + R(A1(nilai), 14) + B(2));
     }
 
@@ -141,8 +141,8 @@ private:
                  + u' ' + R(A1(db::Currency()), 14) + B(2));
             return;
         }
-        line(m_ML + R(QString::number(n), 2) + u' ' + L(Cut(text("namabrg"), 30), 30) + u' '
-             + R(fmtNumber(value("jml"), QStringLiteral("##0")), 3) + u' ' + R(Cut(text("satuan"), 14), 8) + u' '
+        line(m_ML + R(QString::number(n), 2) + u' ' + nameAndQuantity(text("namabrg"), 30, value("jml")) + u' '
+             + R(Cut(text("satuan"), 14), 8) + u' '
              + R(A1(money(value("harga"))), 14) + u' ' + R(fmtNumber(value("disc"), QStringLiteral("#,##0")), 7)
              + u' ' + R(A1(money(value("Total"))), 14) + B(2));
     }

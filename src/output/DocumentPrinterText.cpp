@@ -173,6 +173,19 @@ QString nowText(const QString &mask)
     return report::formatValue(ui::Clock::now(), mask);
 }
 
+QString quantity(const QVariant &value)
+{
+    const double n = number(value);
+    return fmtNumber(value, n == std::trunc(n) ? QStringLiteral("##0") : QStringLiteral("##0.##"));
+}
+
+QString nameAndQuantity(const QString &name, int nameWidth, const QVariant &qty, int qtyWidth)
+{
+    const QString q = quantity(qty);
+    const int width = nameWidth - std::max(0, int(q.size()) - qtyWidth);
+    return L(Cut(name, width), width) + u' ' + R(q, qtyWidth);
+}
+
 QString plain(const QVariant &value)
 {
     return app::FloatToStrDot(number(value)).replace(u'.', u',');

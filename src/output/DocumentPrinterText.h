@@ -64,6 +64,15 @@ QString Cut(const QString &text, int n);    // the first n characters
 QString fmtNumber(const QVariant &value, const QString &mask);
 QString fmtDate(const QVariant &value, const QString &mask);
 QString nowText(const QString &mask);
+// A quantity as the prints show it: whole through "##0"; with a fraction,
+// its decimals (up to two, trailing zeros dropped: "2,5", "1,25"), which
+// that mask would round away.
+QString quantity(const QVariant &value);
+// The name column of `nameWidth` and, after a blank, the quantity right-
+// aligned in `qtyWidth`. A quantity wider than its column ("12,25") takes
+// the characters it needs from the end of the name, so that the line keeps
+// its width and the columns after it their place.
+QString nameAndQuantity(const QString &name, int nameWidth, const QVariant &qty, int qtyWidth = 3);
 // A number as its plain text ("15000", "12,5"), as a field without a mask prints.
 QString plain(const QVariant &value);
 // FormatAmount of modes 0 and 1: "#,##0.00;(#,##0.00)", zero empty or "-  ".

@@ -3,6 +3,7 @@
 #include "app/Umum.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
+#include "platform/xlsx/SerialDate.h"
 
 #include <cmath>
 
@@ -27,7 +28,8 @@ QString hashFileValue(const QVariant &value, db::FieldType type)
     case db::FieldType::Date:
     case db::FieldType::DateTime: {
         const QDate d = db::values::toDate(value);
-        return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
+        const QDateTime at = type == db::FieldType::Date ? QDateTime(d, QTime(0, 0)) : db::values::toDateTime(value);
+        return d.isValid() && !xlsx::isNoDate(at) ? d.toString(u"yyyy-MM-dd"_s) : QString();
     }
     case db::FieldType::Integer:
         return QString::number(db::values::toInteger(value));

@@ -20,8 +20,8 @@ class Dataset;
 
 namespace output {
 
-// One value: empty for NULL; dates and date-times "YYYY-MM-DD" (the date
-// part); integers as digits; other numbers as plain text with "," as the
+// One value: empty for NULL and for the program's "no date"
+// (xlsx::isNoDate); dates and date-times "YYYY-MM-DD" (the date part); integers as digits; other numbers as plain text with "," as the
 // decimal separator and no thousands separator (a whole number without
 // decimals); texts as stored, "#", CR and LF as blanks.
 QString hashFileValue(const QVariant &value, db::FieldType type);

@@ -354,6 +354,56 @@ TEST_F(UserFormsTest, AUserPickedFromTheListIsLoadedAfterTheQuestion)
     EXPECT_EQ(focusedName(), u"dbNama"_s);
 }
 
+TEST_F(UserFormsTest, NoEmptyPasswordIsStoredAndAStoredOneChangesOnlyWhenTyped)
+{
+    // Eko's password was encrypted with another key: it does not decrypt.
+    branch->exec(u"INSERT INTO tuser (Userid, UserName, Password, HakAkses, SuperUser, Area, IpLogin) VALUES"
+                 u" ('eko', 'Eko', AES_ENCRYPT('lama', 'KunciLain'), '02', 'N', 'AREA 01', '*')"_s);
+    const auto stored = [&](const QString &id) {
+        return value(u"SELECT HEX(Password) FROM tuser WHERE Userid = :id"_s, {{u"id"_s, id}});
+    };
+    const QString eko = stored(u"eko"_s);
+    const QString budi = stored(u"budi"_s);
+
+    TFUser &f = open<TFUser>();
+    // Enter on a user id (answering Yes when the user exists), then the name
+    // typed and F9: what was said.
+    const auto saveAs = [&](const QString &id, bool exists, const QString &name) {
+        type(u"dbUserId"_s, id);
+        if (exists)
+            answerYes();
+        press(Qt::Key_Return);
+        type(u"dbNama"_s, name);
+        clearMessages();
+        press(Qt::Key_F9);
+        return said();
+    };
+    const QStringList refused{u"Warning: Password belum diisi ..!"_s};
+    const QStringList updated{u"Information: Proses Update Sudah Selesai"_s};
+
+    EXPECT_EQ(saveAs(u"eko"_s, true, u"Eko Baru"_s), refused);
+    EXPECT_EQ(f.dbPassword->text(), QString());
+    EXPECT_EQ(stored(u"eko"_s), eko);
+    EXPECT_EQ(userRow(u"eko"_s), u"Eko|02|N|AREA 01|*"_s); // the password does not decrypt: left out
+    EXPECT_EQ(focusedName(), u"dbPassword"_s);
+    EXPECT_EQ(f.dbNama->text(), u"Eko Baru"_s);
+
+    type(u"dbPassword"_s, u"baru1"_s);
+    clearMessages();
+    press(Qt::Key_F9);
+    EXPECT_EQ(said(), updated);
+    EXPECT_EQ(userRow(u"eko"_s), u"Eko Baru|baru1|02|N|AREA 01|*"_s);
+
+    // A new user without a password is refused as well.
+    EXPECT_EQ(saveAs(u"fajar"_s, false, u"Fajar"_s), refused);
+    EXPECT_EQ(userRow(u"fajar"_s), u"<none>"_s);
+
+    // A loaded password left as it is stays stored as it was.
+    EXPECT_EQ(saveAs(u"budi"_s, true, u"Budi Baru"_s), updated);
+    EXPECT_EQ(stored(u"budi"_s), budi);
+    EXPECT_EQ(userRow(u"budi"_s), u"Budi Baru|kunci9|03|Y|VENTOK 02|10.0.0.5"_s);
+}
+
 TEST_F(UserFormsTest, DeletingAUserAsksFirst)
 {
     TFUser &f = open<TFUser>();

@@ -61,25 +61,29 @@ protected:
 
 TEST_F(ExcelImportTest, PricesFollowTheCellRulesAndTouchOnlyTheNamedItems)
 {
+    // A cell that is no amount refuses its row alone, reported with its row
+    // and column at the end; the rows after it are read and stored.
     struct Case {
         const char *code;
         QVariant cell; // written into column D; null leaves it empty
         const char *stored;
+        const char *problem; // the summary's line for the row; null when stored
     };
     const Case cases[] = {
-        {"B01", 1500.5, "1500.5"},
-        {"B02", u"1500,5"_s, "1500.5"},
-        {"B03", u" 2000 "_s, "2000"},
-        {"B04", u"1.500,5"_s, "0"},  // thousands in a text: unreadable
-        {"B05", u"1.500"_s, "0"},
-        {"B06", u"1500.5"_s, "0"},   // the decimal point is not the user's
-        {"B07", u"murah"_s, "0"},
-        {"B08", QVariant(), "0"},
-        {"B09", 12.345678, "12.3457"},
+        {"B01", 1500.5, "1500.5", nullptr},
+        {"B02", u"1500,5"_s, "1500.5", nullptr},
+        {"B03", u" 2000 "_s, "2000", nullptr},
+        {"B11", 1e15, "9", "Baris 5, kolom D (B11): 1e+15: Nilai melebihi batas perhitungan (\u00b1 922.337.203.685.477) ..!"},
+        {"B04", u"1.500,5"_s, "9", "Baris 6, kolom D (B04): \"1.500,5\" bukan angka"}, // thousands in a text
+        {"B05", u"1.500"_s, "9", "Baris 7, kolom D (B05): \"1.500\" bukan angka"},
+        {"B06", u"1500.5"_s, "9", "Baris 8, kolom D (B06): \"1500.5\" bukan angka"}, // not the user's decimal sign
+        {"B07", u"murah"_s, "9", "Baris 9, kolom D (B07): \"murah\" bukan angka"},
+        {"B08", QVariant(), "0", nullptr},
+        {"B09", 12.345678, "12.3457", nullptr},
     };
     c->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, HargaMinim, HargaMinim5) VALUES "
             "('B01','a',9,9),('B02','a',9,9),('B03','a',9,9),('B04','a',9,9),('B05','a',9,9),('B06','a',9,9),"
-            "('B07','a',9,9),('B08','a',9,9),('B09','a',9,9),('B10','a',9,9),('LAIN','a',7,7)"_s);
+            "('B07','a',9,9),('B08','a',9,9),('B09','a',9,9),('B10','a',9,9),('B11','a',9,9),('LAIN','a',7,7)"_s);
     const QString path = workbook([&](xlsx::Sheet &s) {
         s.writeText(0, 0, u"KodeBrg"_s);
         s.writeText(0, 3, u"MinimDefault"_s);
@@ -99,19 +103,24 @@ TEST_F(ExcelImportTest, PricesFollowTheCellRulesAndTouchOnlyTheNamedItems)
     chooseOpenFile(path);
     importer().ImportHargaLockBarang();
 
+    QStringList problems;
     for (const Case &k : cases) {
         const QString code = QString::fromLatin1(k.code);
         EXPECT_EQ(value(u"SELECT HargaMinim FROM tm_barang WHERE KodeBrg='%1'"_s.arg(code)), QString::fromLatin1(k.stored))
             << k.code;
         EXPECT_EQ(value(u"SELECT CONCAT_WS('/', ROUND(HargaMinim1), ROUND(HargaMinim5)) FROM tm_barang WHERE KodeBrg='%1'"_s.arg(code)),
-                  u"400/800"_s) << k.code;
+                  k.problem ? u"0/9"_s : u"400/800"_s) << k.code;
+        if (k.problem)
+            problems << QString::fromUtf8(k.problem);
     }
+    problems << u"Baris 12, kolom D (B10): \"TRUE\" bukan angka"_s;
     EXPECT_EQ(value(u"SELECT CONCAT_WS('/', ROUND(HargaMinim), ROUND(HargaMinim5)) FROM tm_barang WHERE KodeBrg='B10'"_s), u"9/9"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('/', ROUND(HargaMinim), ROUND(HargaMinim5)) FROM tm_barang WHERE KodeBrg='LAIN'"_s), u"7/7"_s);
-    EXPECT_EQ(messageTexts(), QStringList{u"Import selesai! Processed: 10, Errors: 1 Barang Error: B10"_s});
+    EXPECT_EQ(messageTexts(), QStringList{u"Import selesai! Processed: 6, Errors: 6 Barang Error: B11B04B05B06B07B10\n"_s
+                                          + problems.join(u'\n')});
     ASSERT_FALSE(statuses.isEmpty());
-    EXPECT_EQ(statuses.first(), u" :: Proses Import.... (0/13) ::"_s);
-    EXPECT_EQ(statuses.at(1), u" :: Proses Import.... (2/13) ::"_s); // the title row is not read
+    EXPECT_EQ(statuses.first(), u" :: Proses Import.... (0/14) ::"_s);
+    EXPECT_EQ(statuses.at(1), u" :: Proses Import.... (2/14) ::"_s); // the title row is not read
     EXPECT_EQ(statuses.last(), u" :: Budi ::"_s);
 }
 

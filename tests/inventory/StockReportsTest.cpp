@@ -18,11 +18,14 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/xlsx/Reader.h"
 
 #include "support/MasterFormTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -429,6 +432,29 @@ TEST_F(PositionTest, DrillDownsOpenTheCardsOfTheRow)
     f.GridLapDblClick(u"StockPO"_s);
     f.GridLapDblClick(u"NamaBrg"_s);
     EXPECT_EQ(opened, (QStringList{u"so S1"_s, u"kartu S1 GD"_s}));
+}
+
+TEST_F(PositionTest, TheValuePrintsRightClickExportsTheListsNineteenColumns)
+{
+    auto &f = open<TFPrintPosisiStock>();
+    f.dbKodeGd->setText(u"GD"_s);
+    f.cbStock->setCurrentText(u"Semua"_s);
+    f.btnDisplayClick();
+    const QStringList rows = listed(f);
+    ASSERT_FALSE(rows.isEmpty());
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2), f.btnNilai->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f.btnNilai, &rightClick);
+    ASSERT_EQ(openedFiles().size(), 1) << messageTexts().join(u'|').toStdString();
+    const xlsx::SheetData sheet = xlsx::Reader(openedFiles().first()).sheet(0);
+    QFile::remove(openedFiles().first());
+    QStringList header;
+    for (int c = 0; c < sheet.columnCount; ++c)
+        header << sheet.cell(0, c).value.toString();
+    EXPECT_EQ(header.join(u'#').toLower(), kPositionExcelFields.toLower());
+    ASSERT_EQ(sheet.rowCount, rows.size() + 1);
+    const int stock = int(kPositionExcelFields.split(u'#').indexOf(u"StockAkhir"_s));
+    for (int r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(sheet.cell(r + 1, 0).value.toString() + u'=' + QString::number(sheet.cell(r + 1, stock).number), rows[r]);
 }
 
 TEST_F(PositionTest, TheCsvFileOfANonSuperUserHasNoCost)

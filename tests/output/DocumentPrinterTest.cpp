@@ -176,6 +176,16 @@ INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satua
   'GD'),
  ('JT', '24000007', 2, 'G002', 'Baut Roofing', 200, 'Pcs', 1, 1200, 0, 0, 'GD'),
  ('JT', '24000007', 3, 'G003', 'Talang Air 4m', 5, 'Batang', 1, 150000, 0, 0, 'GD');
+INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Alamat, Kota, DiscRp, PPN, Tambahan,
+  Sisa, Nilai, KodeSales, Valas, ExRate, PPNRps, BayarTunai, Kasir) VALUES
+ ('JT', '24000009', '2024-03-14 00:00:00', '2024-04-13 00:00:00', 'C001', 'Toko Sumber Rejeki', 'Jl. Pemuda 12',
+  'Semarang', 0, 0, 0, 0, 504750, 'S01', 'IDR', 1, 0, 504750, 'kasir1');
+INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, DiscPersen,
+  KodeGd) VALUES
+ ('JT', '24000009', 1, 'G004', 'Kawat Bendrat Gulungan Besar Super', 2.5, 'Kg', 1, 27000, 0, 0, 'GD'),
+ ('JT', '24000009', 2, 'G004', 'Kawat Bendrat Gulungan Besar Super', 12.25, 'Kg', 1, 27000, 0, 0, 'GD'),
+ ('JT', '24000009', 3, 'G004', 'Kawat Bendrat Gulungan Besar Super', 3, 'Kg', 1, 27000, 0, 0, 'GD'),
+ ('JT', '24000009', 4, 'G004', 'Kawat Bendrat Gulungan Besar Super', 0.5, 'Kg', 1, 27000, 0, 0, 'GD');
 
 INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Alamat, Kota, KodeRakitan, NamaRakitan,
   JmlRakitan, DiscRp, PPN, PPNRps, Tambahan, Nilai, Sisa, TglJt, BayarTunai, BayarVoucher, BayarCard, Valas, ExRate,
@@ -516,6 +526,27 @@ TEST_F(DocumentPrinterTest, InvoiceOfEachKind)
         }
     }
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
+}
+
+TEST_F(DocumentPrinterTest, InvoiceQuantitiesKeepTheirFractionInTheirColumn)
+{
+    // 2,5 Kg at 27.000 is 67.500: the quantity prints as such, not rounded
+    // to 3. A quantity wider than the column takes its room from the name;
+    // every line keeps its width and the price column its place.
+    printer.CetakInvoice(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Invoice"), QStringLiteral("JT"),
+                         QStringLiteral("24000009"), QStringLiteral("Grosir"));
+    const QList<QByteArray> lines = reportFile(QStringLiteral("CetakInvoice.txt")).split('\n');
+    QList<QByteArray> items;
+    for (const QByteArray &l : lines)
+        if (l.contains("Kawat"))
+            items << l;
+    const QList<QByteArray> expected{
+        "  1 Kawat Bendrat Gulungan Besar S 2,5       Kg      27.000,00       0      67.500,00  \r",
+        "  2 Kawat Bendrat Gulungan Besar 12,25       Kg      27.000,00       0     330.750,00  \r",
+        "  3 Kawat Bendrat Gulungan Besar S   3       Kg      27.000,00       0      81.000,00  \r",
+        "  4 Kawat Bendrat Gulungan Besar S 0,5       Kg      27.000,00       0      13.500,00  \r",
+    };
+    EXPECT_EQ(items, expected);
 }
 
 TEST_F(DocumentPrinterTest, InvoiceContinuesOnFurtherPagesWithoutTheHeader)

@@ -1,5 +1,8 @@
 #include "output/ZoralExport.h"
 
+#include "output/HashFile.h"
+#include "platform/export/DatasetWriter.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
@@ -203,6 +206,29 @@ TEST_F(ZoralExportTest, AMissingDateIsAnEmptyCellNotDayZero)
     const xlsx::SheetData sheet = exported(*TZoralExport::Create(*data));
     EXPECT_TRUE(sheet.cell(u"A2").isEmpty());
     EXPECT_EQ(sheet.cell(u"A3").value.toDate(), QDate(2024, 3, 1));
+}
+
+TEST_F(ZoralExportTest, TheNoDateOfADocumentIsAnEmptyCellInEveryExport)
+{
+    // A sale never cancelled stores TglBatal as day zero; a cancelled one its day.
+    const QDateTime noDate(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime cancelled(QDate(2026, 12, 1), QTime(9, 30));
+    auto data = table({{"NoJual", FieldType::String}, {"TglBatal", FieldType::DateTime}, {"TglJT", FieldType::Date}},
+                      {{"J1", noDate, noDate.date()}, {"J2", cancelled, cancelled.date()}});
+    answerYes();
+    const xlsx::SheetData sheet = exported(*TZoralExport::Create(*data));
+    EXPECT_TRUE(sheet.cell(u"B2").isEmpty()) << sheet.cell(u"B2").value.toString().toStdString();
+    EXPECT_TRUE(sheet.cell(u"C2").isEmpty()) << sheet.cell(u"C2").value.toString().toStdString();
+    EXPECT_EQ(sheet.cell(u"B3").value.toDateTime(), cancelled);
+    EXPECT_EQ(sheet.cell(u"C3").value.toDate(), cancelled.date());
+
+    // The "#"-separated and ";"-separated text files leave it empty as well.
+    EXPECT_EQ(output::hashFileValue(noDate, FieldType::DateTime), QString());
+    EXPECT_EQ(output::hashFileValue(noDate.date(), FieldType::Date), QString());
+    EXPECT_EQ(output::hashFileValue(cancelled, FieldType::DateTime), QStringLiteral("2026-12-01"));
+    EXPECT_EQ(dataexport::csvText(noDate), QString());
+    EXPECT_EQ(dataexport::csvText(noDate.date()), QString());
+    EXPECT_EQ(dataexport::csvText(cancelled.date()), QStringLiteral("01/12/2026"));
 }
 
 // --- header and layout ---------------------------------------------------------

@@ -16,9 +16,14 @@
 #include "support/MasterFormTest.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +251,71 @@ TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
     EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T15"_s), QStringList{u"290"_s});
     EXPECT_EQ(texts(ageing, report::BandKind::Summary, u"T45"_s), QStringList{u"200"_s});
     EXPECT_EQ(texts(recorder.jobs().back().document, report::BandKind::Detail, u"OD"_s).size(), 15);
+}
+
+TEST_F(UmurPiutangTest, NoTwoBoxesOfEitherPrintTouch)
+{
+    // The widest values the columns hold: an 11-character number, the
+    // longest names, amounts near a billion.
+    branch->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C900000009', 'PT Sumber Makmur Sejahtera Abadi Jaya Sentosa Raya');"
+                 "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, Sales, Nilai, Divisi, DivisiJual) VALUES"
+                 " ('JT', 'DEMOJT01810', '2026-03-11', '2026-04-10', 'C900000009', 'Bambang Wicaksono Hadiningrat Surya Kencana Putra',"
+                 " 987654321, 'Galvalum', 'Non Galvalum Lapis Warna Pasir'),"
+                 " ('JT', 'JT260300181', '2026-01-20', '2026-02-19', 'C900000009', 'Dodi', 987654321, 'Galvalum', 'D1')"_s);
+    report::OutputRecorder recorder;
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    press(Qt::Key_F3);
+    form.printReport(0);
+    form.printReport(1);
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+
+    // The ink of a text: its width on one line (a wrapped text within its
+    // box), placed by its alignment; in millimetres.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(23622); // 600 dpi
+    device.setDotsPerMeterY(23622);
+    const auto ink = [&](const report::PlacedItem &item) {
+        const QFontMetricsF metrics(report::toQFont(item.font), &device);
+        double width = metrics.horizontalAdvance(item.text) / 600.0 * 25.4;
+        if (item.wordWrap)
+            width = std::min(width, item.rect.width());
+        const double free = item.rect.width() - width;
+        const double left = item.rect.left()
+            + (item.align == report::Align::Right ? free : item.align == report::Align::Center ? free / 2 : 0);
+        return std::pair{left, left + width};
+    };
+    for (const report::OutputJob &job : recorder.jobs()) {
+        QStringList numbers;
+        for (const report::Page &page : job.document.pages) {
+            for (const report::PlacedBand &band : page.bands) {
+                if (band.kind == report::BandKind::Detail)
+                    numbers << band.text(u"NoJual"_s);
+                std::vector<const report::PlacedItem *> texts;
+                for (const report::PlacedItem &item : band.items)
+                    if (item.kind != report::ElementKind::Line && item.kind != report::ElementKind::Box
+                        && item.kind != report::ElementKind::Image && !item.text.isEmpty())
+                        texts.push_back(&item);
+                for (const report::PlacedItem *a : texts) {
+                    for (const report::PlacedItem *b : texts) {
+                        const bool sameLine = a != b && a->rect.top() < b->rect.bottom() && b->rect.top() < a->rect.bottom();
+                        if (!sameLine || a->rect.left() > b->rect.left())
+                            continue;
+                        const double gap = ink(*b).first - ink(*a).second;
+                        EXPECT_GE(gap, 1.0) << "\"" << a->text.toStdString() << "\" and \"" << b->text.toStdString()
+                                            << "\" in a band of " << job.document.pages.size() << " pages";
+                    }
+                    if (!a->wordWrap)
+                        continue;
+                    for (const QString &word : a->text.split(u' ', Qt::SkipEmptyParts)) {
+                        EXPECT_LE(QFontMetricsF(report::toQFont(a->font), &device).horizontalAdvance(word) / 600.0 * 25.4,
+                                  a->rect.width()) << word.toStdString();
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(numbers.contains(u"DEMOJT01810"_s) && numbers.contains(u"JT260300181"_s)) << numbers.join(u' ').toStdString();
+    }
 }
 
 } // namespace

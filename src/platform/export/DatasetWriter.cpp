@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/export/Csv.h"
 #include "platform/export/Error.h"
+#include "platform/xlsx/SerialDate.h"
 #include "platform/xlsx/Writer.h"
 
 #include <QDir>
@@ -41,8 +42,12 @@ QString csvText(const QVariant &value, const CsvOptions &options)
         return withDecimalPoint(QString::number(d, 'g', 15), options.decimalPoint);
     }
     case QMetaType::QDate:
+        if (xlsx::isNoDate(QDateTime(value.toDate(), QTime(0, 0))))
+            return {};
         return value.toDate().toString(options.dateFormat);
     case QMetaType::QDateTime:
+        if (xlsx::isNoDate(value.toDateTime()))
+            return {};
         return value.toDateTime().toString(options.dateTimeFormat);
     default:
         return db::values::toString(value);

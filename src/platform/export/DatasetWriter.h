@@ -32,7 +32,8 @@ struct CsvOptions {
 void writeSpreadsheet(db::Dataset &dataset, const QString &path, const SpreadsheetOptions &options = {});
 void writeCsv(db::Dataset &dataset, const QString &path, const CsvOptions &options = {});
 
-// One value as the CSV file writes it; null is an empty field.
+// One value as the CSV file writes it; null and the program's "no date"
+// (xlsx::isNoDate) are an empty field.
 QString csvText(const QVariant &value, const CsvOptions &options = {});
 
 } // namespace dataexport

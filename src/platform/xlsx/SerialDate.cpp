@@ -80,6 +80,11 @@ std::optional<QDateTime> dateTimeFromSerial(double serial, DateSystem system)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(timeMs)));
 }
 
+bool isNoDate(const QDateTime &value)
+{
+    return value.isValid() && value.date() == QDate(1899, 12, 30) && value.time() == QTime(0, 0);
+}
+
 std::optional<QDate> dateFromSerial(double serial, DateSystem system)
 {
     const auto dt = dateTimeFromSerial(serial, system);

@@ -22,6 +22,11 @@ enum class DateSystem { Excel1900, Excel1904 };
 std::optional<QDateTime> dateTimeFromSerial(double serial, DateSystem system = DateSystem::Excel1900);
 std::optional<QDate> dateFromSerial(double serial, DateSystem system = DateSystem::Excel1900);
 
+// The program's "no date": day zero, 1899-12-30 at midnight, which the
+// documents store where a date is not set (a sale never cancelled). Exports
+// write it as an empty cell.
+bool isNoDate(const QDateTime &value);
+
 // Whether a number format shows a date or a time: the built-in ids 14-22 and
 // 45-47, or a format code with d, m, y, h or s outside quoted text, [..]
 // sections and escaped characters.

@@ -2,6 +2,7 @@
 
 #include "platform/xlsx/CellRef.h"
 #include "platform/xlsx/Error.h"
+#include "platform/xlsx/SerialDate.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,7 @@ void Sheet::writeDateTime(int row, int column, const QDateTime &value, const Cel
 {
     d->checkPosition(row, column);
     lxw_format *fmt = d->format(row, format, DefaultDateTimeFormat);
-    if (!value.isValid()) {
+    if (!value.isValid() || isNoDate(value)) {
         d->check(worksheet_write_blank(d->sheet, row, column, fmt), row, column);
         return;
     }

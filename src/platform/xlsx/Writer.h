@@ -42,7 +42,8 @@ public:
     // Written as a number; default format "#,##0.00".
     void writeCurrency(int row, int column, db::Currency value, const CellFormat &format = {});
     // Default formats "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss". An invalid
-    // date leaves the cell blank (with its format).
+    // date and the program's "no date" (xlsx::isNoDate) leave the cell blank
+    // (with its format); another date before 1900 is written as its text.
     void writeDate(int row, int column, QDate value, const CellFormat &format = {});
     void writeDateTime(int row, int column, const QDateTime &value, const CellFormat &format = {});
     void writeBoolean(int row, int column, bool value, const CellFormat &format = {});

@@ -112,6 +112,29 @@ TEST_F(RoundTrip, TypedCellsOfSeveralSheetsReadBackAsWritten)
     EXPECT_TRUE(notes.cell(0, 0).isEmpty());
 }
 
+TEST_F(RoundTrip, TheProgramsNoDateIsAnEmptyCell)
+{
+    // Day zero at midnight is what the documents store for "not set"
+    // (TglBatal of a sale never cancelled); other dates stay dates.
+    const QDateTime noDate(QDate(1899, 12, 30), QTime(0, 0));
+    const QString file = path(QStringLiteral("nodate.xlsx"));
+    {
+        Workbook book(file);
+        Sheet &s = book.addSheet(QStringLiteral("Jual"));
+        s.writeDate(0, 0, noDate.date());
+        s.writeDateTime(0, 1, noDate);
+        s.write(0, 2, QVariant(noDate));
+        s.write(0, 3, QVariant(noDate.date()));
+        s.write(0, 4, QVariant(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
+        book.close();
+    }
+    const SheetData sheet = Reader(file).sheet(0);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(sheet.cell(0, c).isEmpty()) << "column " << c << ": " << describe(sheet.cell(0, c)).toStdString();
+    EXPECT_EQ(sheet.cell(0, 4).type, CellType::DateTime);
+    EXPECT_EQ(sheet.cell(0, 4).value.toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+}
+
 TEST_F(RoundTrip, WorkbookDroppedWithoutCloseLeavesNoFile)
 {
     const QString file = path(QStringLiteral("dropped.xlsx"));
