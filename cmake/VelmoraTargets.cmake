@@ -8,6 +8,12 @@ target_link_libraries(velmora_common INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport)
 target_include_directories(velmora_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(velmora_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+option(VELMORA_UNITY_BUILD "Compile each target's sources in batches (see velmora_unity)" ON)
+if(VELMORA_UNITY_BUILD)
+  # A type with a member of a file-local type is no fault in a source; in a
+  # batch the source is an included file, for which GCC warns of that.
+  target_compile_options(velmora_common INTERFACE -Wno-subobject-linkage)
+endif()
 target_compile_definitions(velmora_common INTERFACE
   QT_NO_CAST_FROM_BYTEARRAY)
 
@@ -33,7 +39,6 @@ target_precompile_headers(velmora_pch PRIVATE ${VELMORA_PCH_HEADERS})
 # sources that define the same name at file level (a line starting in the
 # first column), so that no source has to be written for the batching.
 # SKIP_UNITY_BUILD_INCLUSION on a source compiles it alone.
-option(VELMORA_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
 # The names a source defines at file level (types, aliases, functions and
@@ -164,11 +169,6 @@ endfunction()
 # headers are read as system headers there, so that the libraries' own
 # warnings stay warnings of the libraries' builds.
 set(VELMORA_TEST_WARNINGS -Werror -Wshadow)
-# A fixture in an anonymous namespace is a base of the TEST_F classes outside
-# it; in a batch its source is an included file, for which GCC warns of that.
-if(VELMORA_UNITY_BUILD)
-  list(APPEND VELMORA_TEST_WARNINGS -Wno-subobject-linkage)
-endif()
 function(velmora_test_warnings target)
   target_compile_options(${target} PRIVATE ${VELMORA_TEST_WARNINGS})
   target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
