@@ -4,6 +4,7 @@
 // window's running balance and write-back.
 
 #include "inventory/PrintKartuStock.h"
+#include "inventory/PrintKartuStockBaru.h"
 #include "inventory/StockCard.h"
 
 #include "app/Dmodul.h"
@@ -338,6 +339,46 @@ TEST_F(KartuStockWindowTest, TheRunningBalanceAndItsWriteBack)
     f.dbKodeGd->setEditText(u"GD"_s);
     f.btnDisplayClick();
     EXPECT_EQ(f.dmdData.recordCount(), 0);
+}
+
+// The ledger card shows every movement as the stock card does: the same
+// description, warehouse, date and quantity, row for row (the card's
+// opening row is the ledger's opening stock; a pending branch transfer is
+// on the card alone, since it moves nothing).
+TEST_F(KartuStockWindowTest, TheLedgerCardDescribesEveryMovementAsTheStockCard)
+{
+    // A salesman on the invoice and a long correction remark, posted again.
+    branch->exec(u"UPDATE tr_jual_m SET KodeSales = 'S2' WHERE NoJual = 'W1';"
+                 u"UPDATE tr_koreksistc_m SET Keterangan = REPEAT('x', 120) WHERE NoKoreksi = 'KS1';"
+                 u"CALL StockAfter('Penjualan', 'W1'); CALL StockAfter('Koreksi', 'KS1')"_s);
+    const auto rowsOf = [this](StockCardForm &f, db::MemTable &data, bool card) {
+        f.dbKodeBrg->setText(u"A1"_s);
+        f.dbKodeGd->setEditText(QString());
+        press(Qt::Key_F3);
+        QStringList rows;
+        for (data.first(); !data.eof(); data.next()) {
+            const QString kode = data.field(u"Kode"_s).asString();
+            if (kode.startsWith(u"(Pending)"_s))
+                continue;
+            const bool opening = card && data.field(u"Urut"_s).asString() == u"AX"_s;
+            rows << QStringList{kode, data.field(u"KodeGd"_s).asString(),
+                                data.field(u"Tanggal"_s).asDate().toString(u"yyyy-MM-dd"_s),
+                                data.field(opening ? u"SaldoAwal"_s : u"Debet"_s).asCurrency().toSql(),
+                                data.field(u"Kredit"_s).asCurrency().toSql()}
+                        .join(u'|');
+        }
+        rows.sort();
+        return rows;
+    };
+    auto &card = open<TFPrintKartuStock>();
+    const QStringList cardRows = rowsOf(card, card.dmdData, true);
+    card.close();
+    settle();
+    auto &ledger = open<TFPrintKartuStockBaru>();
+    const QStringList ledgerRows = rowsOf(ledger, ledger.dmdData, false);
+    ASSERT_EQ(cardRows.size(), 23);
+    EXPECT_TRUE(cardRows.contains(u"BudiS2|GD01|2025-03-09|0|3"_s));
+    EXPECT_EQ(ledgerRows, cardRows);
 }
 
 TEST_F(KartuStockWindowTest, TitleSortRecomputesTheBalance)
