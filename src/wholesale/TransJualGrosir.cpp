@@ -1425,10 +1425,13 @@ void TFTransJualGrosir::finishRequests()
 
 void TFTransJualGrosir::closingStep()
 {
-    dbKodeCust->setEnabled(true);
-    btnKodeCust->setEnabled(true);
-    btnSimpan->setEnabled(!m_viewOnly);
-    (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    // A saved edit shown again keeps the stored invoice as it was loaded.
+    if (!m_viewOnly) {
+        dbKodeCust->setEnabled(true);
+        btnKodeCust->setEnabled(true);
+        btnSimpan->setEnabled(true);
+        (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    }
     if (level99()) {
         app::Dmodul->UserId.clear();
         app::Dmodul->UserName.clear();

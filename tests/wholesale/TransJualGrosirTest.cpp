@@ -517,6 +517,8 @@ TEST_F(TransJualGrosirTest, ApprovedEditIsSavedAndFinished)
     EXPECT_EQ(form.dbNoJual->text(), number);
     EXPECT_EQ(form.dmdMaster.field(u"TglJT"_s).asDate(), QDate(2024, 4, 4));
     EXPECT_FALSE(form.btnSimpan->isEnabled());
+    EXPECT_FALSE(form.dbKodeCust->isEnabled());
+    EXPECT_EQ(form.rbTempo->isChecked(), value(u"SELECT JenisTransaksi FROM tr_jual_m"_s) == u"Tempo"_s);
     // Enter in the number box starts the next edit with its questions.
     answerYes(); // "Edit No Penjualan Grosir ..?"
     answerNo();  // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
