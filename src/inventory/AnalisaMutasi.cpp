@@ -1,5 +1,7 @@
 #include "inventory/AnalisaMutasi.h"
 
+#include "inventory/StockCommon.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -38,6 +40,8 @@ struct Kind {
     QString valueOpening, valuePeriod; // empty: no value
     QString where;      // extra condition (with :cabang)
     bool opening = true, period = true, pending = false;
+    // The header's cancellation date: a cancelled document's lines are left out.
+    QString batal;
 };
 
 const std::vector<Kind> &kinds()
@@ -113,6 +117,12 @@ const std::vector<Kind> &kinds()
                      u"d.KodeBrg"_s, u"m.TglReturMaklon"_s, {}, u"SUM(IFNULL(d.Jml, 0))"_s,
                      money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s), money(u"IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0)"_s),
                      u"m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang"_s});
+        // The documents that are cancelled rather than deleted.
+        for (Kind &kind : v)
+            if (QStringList{u"QBeli"_s, u"QRetBeli"_s, u"QJual"_s, u"QJualR"_s, u"QRetJual"_s, u"QRetJualR"_s,
+                            u"QMutasiMasuk"_s, u"QMutasiKeluar"_s}
+                    .contains(kind.query))
+                kind.batal = u"m.TglBatal"_s;
         return v;
     }();
     return k;
@@ -187,6 +197,8 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
                 where << k.where;
                 s.values.insert(u"cabang"_s, f.Cabang);
             }
+            if (!k.batal.isEmpty())
+                where << notCancelled(k.batal);
             // Whole days, compared on the date column itself so that its
             // index can serve: before the first day, from the first day up
             // to the end of the last.

@@ -145,8 +145,8 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
     layout->addWidget(GridDetil, 1);
     layout->addLayout(ui::buttonBar({XPButton1, btnCetak, btnSimpan, btnClose}));
 
-    // F9 and F8 are not bound here: the buttons answer to Alt+S and Alt+C.
-    keys().bind(Qt::Key_F10, [this] { close(); });
+    // F8, F9 and F10 click the buttons that name them.
+    keys().bindButtons();
     keys().bind(Qt::Key_F1, [this] { dbNoKoreksiCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });

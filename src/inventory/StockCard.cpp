@@ -71,9 +71,9 @@ std::vector<Source> sources(const QString &shared)
     // A sales return counts in its invoice line's unit, with that line's factor.
     const QString returnJml = baseQuantity(u"d.Jml"_s, u"stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)"_s);
     const QString jumlah = baseQuantity(u"d.Jumlah"_s, u"d.Konv"_s);
-    const QString custSales = u"CONCAT(IFNULL(m.NamaCust, ''), IFNULL(m.KodeSales, ''))"_s;
-    const QString koreksi = u"IF(TRIM(IFNULL(m.Keterangan, '')) = '', 'KOREKSI STOCK',"
-                            u" LEFT(CONCAT('KOREKSI STOCK - ', m.Keterangan), 100))"_s;
+    // The descriptions the stock ledger writes, from the same functions.
+    const QString custSales = u"stk_KetJual(m.NamaCust, m.KodeSales)"_s;
+    const QString koreksi = u"stk_KetKoreksi(m.Keterangan)"_s;
     const QString koreksiGd = u"IFNULL(NULLIF(d.KodeGd, ''), m.KodeGDKoreksi)"_s;
     const QString locked = u"m.StatusMutasi = 'Terkunci'"_s;
     const QString pending = u"IF(m.StatusMutasi = 'Terkunci', '', '(Pending) ')"_s;

@@ -24,6 +24,11 @@ double stockOf(db::Connection &connection, const QString &kodeBrg, const QString
     return q.isEmpty() ? 0.0 : q.field(u"StockAkhir"_s).asFloat();
 }
 
+QString notCancelled(const QString &tglBatal)
+{
+    return u"(%1 IS NULL OR %1 <= '1900-01-01')"_s.arg(tglBatal);
+}
+
 std::vector<std::pair<QString, QString>> activeWarehouses(db::Connection &connection)
 {
     db::Query q(connection, u"SELECT KodeGd, NamaGd FROM tm_gudang WHERE IFNULL(Aktif, '') IN ('Y', '')"

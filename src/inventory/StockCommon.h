@@ -46,6 +46,12 @@ struct StockDeleteResult {
     bool headerDeleted = false;
 };
 
+// A condition true for a document whose cancellation date column
+// `tglBatal` says it is not cancelled: no date, or one not after 1900-01-01
+// (the stock ledger's stk_IsBatal, written out so that an index can serve).
+// A cancelled document moves nothing, so stock figures leave its lines out.
+QString notCancelled(const QString &tglBatal);
+
 // "CALL CekTglPosting('yyyy-mm-dd')": a closed period throws the server's refusal.
 void cekTglPosting(db::Connection &connection, const QDate &date);
 

@@ -1,5 +1,7 @@
 #include "inventory/UmurStock.h"
 
+#include "inventory/StockCommon.h"
+
 #include "app/SetupTable.h"
 
 #include <cmath>
@@ -82,17 +84,18 @@ AgeStatement ageStatement(const AgeFilter &f, const QString &sharedDatabase, con
     const QString mc = u"`%1`.tr_mutasicabang"_s.arg(shared);
     const QString bm = u"`%1`.tr_belimaklon"_s.arg(shared);
     // Quantities of purchases and transfers in base units, their prices per
-    // base unit; every line of a document is a receipt of its own.
+    // base unit; every line of a document is a receipt of its own, but for
+    // those of a cancelled document.
     const QString receipts =
         u"SELECT d.KodeBrg, d.KodeGd AS KodeGD, 'BT' AS JenisTrans, m.TglBeli, m.NoBeli, m.KodeSupp, m.NamaSupp, "
         "d.Jml * IFNULL(NULLIF(d.Konv, 0), 1) AS Jml, d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) AS Harga "
-        "FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli "
+        "FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli WHERE %3 "
         "UNION ALL SELECT m.KodeProduk, m.KodeGD, 'HP', m.TglProduksi, m.NoProduksi, 'GD01', 'Produksi', m.JmlProduksi, "
         "IF(IFNULL(m.JmlProduksi, 0) = 0, 0, ROUND(m.Nilai / m.JmlProduksi, 2)) FROM tr_hasilproduksi_m m "
         "UNION ALL SELECT d.KodeBrg, d.KodeGdTujuan, 'MG', m.TglPindahGd, m.NoPindahGd, d.KodeGdAsal, "
         "IF(d.KodeGdAsal = 'GD', 'Mutasi Gudang Penjualan', 'Mutasi Gudang Produksi'), "
         "d.Jumlah * IFNULL(NULLIF(d.Konv, 0), 1), IF(d.KodeGdAsal = 'GD', d.HargaJual, d.HargaAVG) / IFNULL(NULLIF(d.Konv, 0), 1) "
-        "FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd "
+        "FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd WHERE %3 "
         "UNION ALL SELECT d.KodeBrg, 'GD', 'MC', m.TglTerima, m.NoMutasi, 'GD', m.CabangAsal, "
         "d.Jml * IFNULL(NULLIF(d.Konv, 0), 1), d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) "
         "FROM %1_d d JOIN %1_m m ON m.NoMutasi = d.NoMutasi "
@@ -102,7 +105,7 @@ AgeStatement ageStatement(const AgeFilter &f, const QString &sharedDatabase, con
         "WHERE m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang "
         "UNION ALL SELECT d.KodeBrg, d.KodeGd, 'KS', m.TglKoreksi, m.NoKoreksi, 'GD', 'Koreksi', d.SelisihLebih, d.Harga "
         "FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.JenisKoreksi = 'Tambah'"_s
-            .arg(mc, bm);
+            .arg(mc, bm, notCancelled(u"m.TglBatal"_s));
 
     AgeStatement st;
     st.values.insert(u"cabang"_s, cabang);

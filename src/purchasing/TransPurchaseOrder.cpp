@@ -238,7 +238,9 @@ void TFTransPurchaseOrder::build()
     layout->addLayout(footRow);
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnHapusSemua}));
 
-    // No function keys: only Enter in the number box and the grid's own keys.
+    // The function keys click the buttons that name them (F8, F9, F10);
+    // Enter in the number box opens the order.
+    keys().bindButtons();
     keys().onEnter(dbNoPo, [this] {
         EditNoPo();
         GridDetil->setFocus();

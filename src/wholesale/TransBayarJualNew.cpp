@@ -746,7 +746,9 @@ void PaymentForm::btnSimpanClick()
     m_quiet = false;
     m_totals = PaymentTotals();
     QMaster.field(m_side.numberField).setValue(QVariant());
-    QMaster.field(u"UID"_s).setValue(QVariant());
+    // Only the customer's header has a UID.
+    if (QMaster.hasField(u"UID"_s))
+        QMaster.field(u"UID"_s).setValue(QVariant());
     showTotals();
     dbTglBayarJ->setFocus();
 }

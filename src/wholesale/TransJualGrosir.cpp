@@ -378,6 +378,7 @@ void TFTransJualGrosir::newInvoice()
     m_kodeList.clear();
     m_counter = 0;
     m_locked = false;
+    m_viewOnly = false;
     m_granted = {};
     clearLines();
 }
@@ -841,7 +842,7 @@ void TFTransJualGrosir::EditNoJual()
         GridDetil->setFocus();
 }
 
-bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask)
+bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdit)
 {
     if (ask && !ui::Dialogs::confirm(u"Edit No Penjualan Grosir %1..?"_s.arg(number)))
         return false;
@@ -919,13 +920,14 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask)
     dbKodeCust->setEnabled(false);
     btnKodeCust->setEnabled(false);
     dbKodeSO->clear();
-    editLock();
+    editLock(askEdit);
     return true;
 }
 
-void TFTransJualGrosir::editLock()
+void TFTransJualGrosir::editLock(bool askEdit)
 {
     m_locked = true;
+    m_viewOnly = !askEdit;
     m_granted = {};
     btnSimpan->setEnabled(false);
     btnHapus->setEnabled(false);
@@ -937,6 +939,8 @@ void TFTransJualGrosir::editLock()
     dbKodeSales->setEnabled(false);
     btnKodeSales->setEnabled(false);
     applyColumns();
+    if (m_viewOnly)
+        return;
     app::TTransaction data;
     data.KodeCust = dmdMaster.field(u"KodeCust"_s).asString();
     data.NamaCust = dmdMaster.field(u"NamaCust"_s).asString();
@@ -1396,7 +1400,9 @@ void TFTransJualGrosir::btnSimpanClick()
         newInvoice();
         dbTglJual->setFocus();
     } else {
-        loadInvoice(h.NoJual, false);
+        // The stored invoice is shown again for viewing: its edit approval is
+        // used up, a further change starts from the number box with a new one.
+        loadInvoice(h.NoJual, false, false);
         dbNoJual->setFocus();
     }
 }
@@ -1419,10 +1425,13 @@ void TFTransJualGrosir::finishRequests()
 
 void TFTransJualGrosir::closingStep()
 {
-    dbKodeCust->setEnabled(true);
-    btnKodeCust->setEnabled(true);
-    btnSimpan->setEnabled(true);
-    (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    // A saved edit shown again keeps the stored invoice as it was loaded.
+    if (!m_viewOnly) {
+        dbKodeCust->setEnabled(true);
+        btnKodeCust->setEnabled(true);
+        btnSimpan->setEnabled(true);
+        (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+    }
     if (level99()) {
         app::Dmodul->UserId.clear();
         app::Dmodul->UserName.clear();

@@ -83,8 +83,10 @@ public:
     // Draws the order (`itemPO` 0: every line) into the invoice.
     void drawOrder(const QString &noPO, int itemPO);
     // Opens the stored invoice (after the question when `ask`); false when
-    // it was not opened.
-    bool loadInvoice(const QString &number, bool ask);
+    // it was not opened. The invoice opens locked: with `askEdit` the user
+    // is asked whether to request the edit approval, else it stays for
+    // viewing only (an edit just saved, whose approval is used up).
+    bool loadInvoice(const QString &number, bool ask, bool askEdit = true);
 
     QGroupBox *gbCustomer;
     QLineEdit *dbKodeCust;
@@ -144,7 +146,7 @@ private:
     bool requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data, Pending pending,
                       const QString &pendingText, const std::function<bool()> &firstRequest);
     void wireApprovals();
-    void editLock();
+    void editLock(bool askEdit);
     void finishRequests();
     void closingStep();
     void deleteLine();
@@ -167,6 +169,7 @@ private:
     bool m_soMenuActive = false;
     bool m_discLocked = true;
     bool m_locked = false; // a loaded invoice before its edit approval
+    bool m_viewOnly = false; // a saved edit shown again: no save until a new approval
     bool m_jtPassed = true, m_plPassed = true, m_tnApproved = false;
     app::TPrivilegeSet m_granted{};
     bool m_loading = false;

@@ -156,7 +156,16 @@ TEST_F(StockAgeingDbTest, ReceiptsOfEveryKindNewestFirst)
     // Purchases and transfers in base units, every line of a purchase; only
     // the locked transfer into this branch; corrections that add, at their
     // line's warehouse; a production result of 0 has price 0; "H001" and
-    // inactive items are left out.
+    // inactive items are left out, and so are a cancelled purchase and a
+    // cancelled warehouse transfer, which received nothing.
+    branch->exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglBatal) VALUES"
+                 u" ('BT', 'UMB2', CURDATE() - INTERVAL 1 DAY, CURDATE());"
+                 u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv, Harga) VALUES"
+                 u" ('BT', 'UMB2', 1, 'A1', 'GD', 5, 1, 100);"
+                 u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, TglBatal) VALUES"
+                 u" ('UMG1', CURDATE() - INTERVAL 1 DAY, CURDATE());"
+                 u"INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Konv) VALUES"
+                 u" ('UMG1', 1, 'A1', 'GD', 'GD2', 3, 1)"_s);
     QStringList all = rows({});
     // The two lines of one purchase tie on every ordering key.
     if (all.size() >= 2)

@@ -4,6 +4,7 @@
 // window's running balance and write-back.
 
 #include "inventory/PrintKartuStock.h"
+#include "inventory/PrintKartuStockBaru.h"
 #include "inventory/StockCard.h"
 
 #include "app/Dmodul.h"
@@ -19,8 +20,10 @@
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -283,6 +286,7 @@ CALL StockAfter('Pembelian', 'B2'); CALL StockAfter('Penjualan', 'W2');
             out << f.dmdData.field(u"Saldo"_s).asCurrency().toSql();
         return out;
     }
+    std::pair<QStringList, QStringList> bothCards();
     QString stockOf(const QString &item, const QString &gd)
     {
         return value(u"SELECT StockAkhir + 0 FROM tm_stockbrg WHERE KodeBrg = :b AND KodeGd = :g"_s,
@@ -338,6 +342,72 @@ TEST_F(KartuStockWindowTest, TheRunningBalanceAndItsWriteBack)
     f.dbKodeGd->setEditText(u"GD"_s);
     f.btnDisplayClick();
     EXPECT_EQ(f.dmdData.recordCount(), 0);
+}
+
+// Item A1 as the stock card window and the ledger card window show it,
+// each row "description|warehouse|date|in|out", sorted (the card's opening
+// row with its opening quantity as the ledger's opening stock; a pending
+// branch transfer is on the card alone, since it moves nothing).
+std::pair<QStringList, QStringList> KartuStockWindowTest::bothCards()
+{
+    const auto rowsOf = [this](StockCardForm &f, db::MemTable &data, bool card) {
+        f.dbKodeBrg->setText(u"A1"_s);
+        f.dbKodeGd->setEditText(QString());
+        press(Qt::Key_F3);
+        QStringList rows;
+        for (data.first(); !data.eof(); data.next()) {
+            const QString kode = data.field(u"Kode"_s).asString();
+            if (kode.startsWith(u"(Pending)"_s))
+                continue;
+            const bool opening = card && data.field(u"Urut"_s).asString() == u"AX"_s;
+            rows << QStringList{kode, data.field(u"KodeGd"_s).asString(),
+                                data.field(u"Tanggal"_s).asDate().toString(u"yyyy-MM-dd"_s),
+                                data.field(opening ? u"SaldoAwal"_s : u"Debet"_s).asCurrency().toSql(),
+                                data.field(u"Kredit"_s).asCurrency().toSql()}
+                        .join(u'|');
+        }
+        rows.sort();
+        return rows;
+    };
+    auto &card = open<TFPrintKartuStock>();
+    QStringList cardRows = rowsOf(card, card.dmdData, true);
+    card.close();
+    settle();
+    auto &ledger = open<TFPrintKartuStockBaru>();
+    QStringList ledgerRows = rowsOf(ledger, ledger.dmdData, false);
+    ledger.close();
+    settle();
+    return {cardRows, ledgerRows};
+}
+
+// The ledger card shows every movement as the stock card does: the same
+// description, warehouse, date and quantity, row for row.
+TEST_F(KartuStockWindowTest, TheLedgerCardDescribesEveryMovementAsTheStockCard)
+{
+    // A salesman on the invoice and a long correction remark, posted again.
+    branch->exec(u"UPDATE tr_jual_m SET KodeSales = 'S2' WHERE NoJual = 'W1';"
+                 u"UPDATE tr_koreksistc_m SET Keterangan = REPEAT('x', 120) WHERE NoKoreksi = 'KS1';"
+                 u"CALL StockAfter('Penjualan', 'W1'); CALL StockAfter('Koreksi', 'KS1')"_s);
+    const auto [cardRows, ledgerRows] = bothCards();
+    ASSERT_EQ(cardRows.size(), 23);
+    EXPECT_TRUE(cardRows.contains(u"BudiS2|GD01|2025-03-09|0|3"_s));
+    EXPECT_EQ(ledgerRows, cardRows);
+}
+
+// Ledger rows posted with other texts (before the ledger wrote the card's)
+// get the card's texts from the data file that every setup loads.
+TEST_F(KartuStockWindowTest, TheDataFileGivesOlderLedgerRowsTheCardsTexts)
+{
+    branch->exec(u"UPDATE tr_kartustock_new SET Keterangan = 'LAMA' WHERE Batal = 0 AND (Sumber IN ('tr_jual_d',"
+                 u" 'tr_retjual_d', 'tr_koreksistc_d', 'tr_buanggd_d', 'tr_mutasicabang_d')"
+                 u" OR (Sumber = 'tr_pindahgd_d' AND Urut = 1) OR KodeMutasi IN ('K2', 'D2', 'K13', 'D13', 'K14', 'D14'))"_s);
+    ASSERT_NE(value(u"SELECT COUNT(*) FROM tr_kartustock_new WHERE Keterangan = 'LAMA'"_s), u"0"_s);
+    QFile file(testsupport::sourcePath(u"db/data/10_stock_ledger_texts.sql"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    branch->exec(QString::fromUtf8(file.readAll()));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_kartustock_new WHERE Keterangan = 'LAMA'"_s), u"0"_s);
+    const auto [cardRows, ledgerRows] = bothCards();
+    EXPECT_EQ(ledgerRows, cardRows);
 }
 
 TEST_F(KartuStockWindowTest, TitleSortRecomputesTheBalance)

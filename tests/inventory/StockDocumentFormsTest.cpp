@@ -258,13 +258,10 @@ TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
     setCell(f.GridDetil, 0, u"SelisihLebih"_s, 6);
     EXPECT_EQ(f.dmdDetil.field(u"JmlSesudah"_s).asFloat(), 106.0);
 
-    // No counter account: refused, nothing stored.
-    click(u"btnSimpan"_s);
-    EXPECT_EQ(messageTexts().last(), u"Kode Perkiraan (COA) tidak boleh kosong!"_s);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_koreksistc_m"_s), u"0"_s);
-
-    // F9 does nothing on this form.
+    // No counter account: F9, the key on the Save button, saves and is refused, nothing stored.
+    clearMessages();
     press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Perkiraan (COA) tidak boleh kosong!"_s});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_koreksistc_m"_s), u"0"_s);
 
     f.cbKodePerk->setCurrentKey(u"311001"_s);
@@ -272,7 +269,7 @@ TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
     fields().programFolder = u"/nonexistent-velmora"_s;
     answerYes();  // "Simpan Data Baru ..?"
     answerYes();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
-    click(u"btnSimpan"_s);
+    press(Qt::Key_F9);
     ASSERT_EQ(recorder.jobs().size(), size_t(1));
     QString debet, koreksi;
     for (const report::Page &page : recorder.jobs().back().document.pages) {

@@ -223,6 +223,63 @@ TEST_F(StockMovementTest, AReturnCountsWithItsInvoiceLinesFactor)
     EXPECT_DOUBLE_EQ((*x)[u"NilaiReturJual"_s].toDouble(), 120);
 }
 
+// A cancelled document moves nothing: its lines are neither bought, sold,
+// returned nor moved, and the item closes at the stock of its ledger. A
+// "no date" of 1899-12-30 is not a cancellation.
+TEST_F(StockMovementTest, ACancelledDocumentMovesNothing)
+{
+    branch->exec(uR"(
+INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglBatal) VALUES ('BT', 'CB1', '2026-04-02', '2026-04-03');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv, Harga) VALUES ('BT', 'CB1', 1, 'X1', 'GD', 10, 1, 50);
+INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, TglBatal) VALUES ('RB', 'CRB1', '2026-04-02', '2026-04-03');
+INSERT INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, KodeBrg, KodeGd, Jml, Konv, Harga) VALUES ('RB', 'CRB1', 1, 'X1', 'GD', 2, 1, 50);
+INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglBatal) VALUES ('JL', 'CJ1', '2026-04-02', '2026-04-03'),
+  ('JL', 'CJ2', '2026-04-02', '1899-12-30');
+INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv, Harga, HargaAvg) VALUES
+  ('JL', 'CJ1', 1, 'X1', 'GD', 4, 1, 90, 40), ('JL', 'CJ2', 1, 'X1', 'GD', 1, 1, 90, 40);
+INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglBatal) VALUES ('JR', 'CJR1', '2026-04-02', '2026-04-03');
+INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, Jml, Konv, Harga, HargaAvg) VALUES
+  ('JR', 'CJR1', 1, 'X1', 'GD', 3, 1, 80, 45);
+INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal) VALUES ('RJ', 'CRJ1', '2026-04-02', '2026-04-03');
+INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv, Harga, HargaAVG) VALUES
+  ('RJ', 'CRJ1', 1, 'X1', 'GD', 1, 1, 90, 40);
+INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, TglBatal) VALUES ('RR', 'CRR1', '2026-04-02', '2026-04-03');
+INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv, Harga) VALUES
+  ('RR', 'CRR1', 1, 'X1', 'GD', 1, 1, 60);
+INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan, TglBatal) VALUES
+  ('CMG1', '2026-04-02', 'GD', 'GD2', '2026-04-03');
+INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Konv, TotalAVG, TotalJual) VALUES
+  ('CMG1', 1, 'X1', 'GD', 'GD2', 5, 1, 200, 250);
+CALL StockAfter('Pembelian', 'CB1'); CALL StockAfter('ReturBeli', 'CRB1'); CALL StockAfter('Penjualan', 'CJ1');
+CALL StockAfter('Penjualan', 'CJ2'); CALL StockAfter('ReturJual', 'CRJ1');
+)"_s);
+    MutasiFilter april;
+    april.tgl1 = QDate(2026, 4, 1);
+    april.tgl2 = QDate(2026, 4, 30);
+    april.Cabang = u"CABX"_s;
+    april.KodeBrg = u"X1"_s;
+    for (const QString &gudang : {QString(), u"GD"_s}) {
+        SCOPED_TRACE(gudang.toStdString());
+        april.KodeGd = gudang;
+        const std::vector<MutasiRow> rows = run(april);
+        const MutasiRow *x = find(rows, u"X1"_s);
+        ASSERT_NE(x, nullptr);
+        struct Case { const char *field; double value; };
+        const Case cases[] = {
+            {"Pembelian", 0}, {"NilaiBeli", 0}, {"ReturBeli", 0}, {"NilaiReturBeli", 0},
+            {"PenjualanGrosir", 1}, {"NilaiJual", 40}, {"PenjualanRetail", 0}, {"NilaiJualR", 0},
+            {"ReturJualGrosir", 0}, {"NilaiReturJual", 0}, {"ReturJualRetail", 0}, {"NilaiReturJualR", 0},
+            {"MutasiMasuk", 0}, {"MutasiKeluar", 0}, {"NilaiMutasiKeluar", 0}, {"SaldoAkhir", -1},
+        };
+        for (const Case &c : cases)
+            EXPECT_DOUBLE_EQ((*x)[QString::fromLatin1(c.field)].toDouble(), c.value) << c.field;
+    }
+    // The ledger agrees: the one sale that stands is the item's stock.
+    EXPECT_EQ(testsupport::scalar(app::Dmodul->dbMydac,
+                                  u"SELECT CAST(SUM(Debet - Kredit) AS DOUBLE) FROM tr_kartustock_new WHERE KodeBrg = 'X1'"_s),
+              u"-1"_s);
+}
+
 TEST_F(StockMovementTest, FiltersChooseTheItems)
 {
     struct Case { QString gol, kode, divisi; QStringList items; };

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -354,9 +355,9 @@ TEST_F(PurchaseOrderTest, FormEditKeepsTheDateAndDeletesALine)
 
 namespace {
 
-// The form binds no function keys, the layout designer opens for super users
-// only, and a layout file in the program's "Report" folder replaces the
-// built-in layout.
+// The function keys named on the buttons work: F8 prints (a layout file in
+// the program's "Report" folder replaces the built-in layout), F9 saves and
+// F10 closes; the layout designer opens for super users only.
 TEST_F(PurchaseOrderTest, FormKeysDesignerAndLayoutFile)
 {
     PurchaseOrder o = sampleOrder(0);
@@ -376,12 +377,7 @@ TEST_F(PurchaseOrderTest, FormKeysDesignerAndLayoutFile)
     press(Qt::Key_Return);
     ASSERT_EQ(form.dmdDetil.recordCount(), 2);
 
-    for (int key : {Qt::Key_F9, Qt::Key_F8, Qt::Key_F10})
-        press(key);
-    EXPECT_TRUE(recorder.jobs().empty());
-    EXPECT_FALSE(form.isClosed());
-
-    form.btnCetak->click();
+    press(Qt::Key_F8);
     ASSERT_EQ(recorder.jobs().size(), size_t(1));
     QStringList codes;
     for (const report::Page &page : recorder.jobs().back().document.pages)
@@ -399,6 +395,16 @@ TEST_F(PurchaseOrderTest, FormKeysDesignerAndLayoutFile)
     });
     emit form.btnCetak->customContextMenuRequested(QPoint(2, 2));
     EXPECT_TRUE(designed);
+
+    answerNo(); // "Proses simpan berhasil, cetak?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Transaksi Edit PO Pembelian, NoPO: PB24000005%'"_s),
+              u"1"_s)
+        << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(recorder.jobs().size(), size_t(1));
+    const QPointer<purchasing::TFTransPurchaseOrder> alive(&form);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(!alive || alive->isClosed());
 }
 
 } // namespace

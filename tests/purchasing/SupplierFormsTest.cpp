@@ -232,6 +232,17 @@ TEST_F(SupplierFormsTest, ASupplierPaymentNeedsEqualFloorsAndThisWarehousesPurch
         press(Qt::Key_F9);
         EXPECT_EQ(messageTexts().first(), k.saved ? u"Simpan Data Baru No :  ..?"_s
                                                   : u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s);
+        if (k.saved) {
+            // The saved payment is announced and the form is ready for the
+            // next one: no error, the number and the totals emptied, the
+            // date focused.
+            const QString number = value(u"SELECT NoBayarB FROM tr_bayarbeli_m"_s);
+            EXPECT_EQ(messageTexts(), (QStringList{u"Simpan Data Baru No :  ..?"_s,
+                                                   u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s}));
+            EXPECT_TRUE(f.QMaster.field(u"NoBayarB"_s).isNull());
+            EXPECT_EQ(f.totals().TotalScr.toSql(), u"0"_s);
+            EXPECT_EQ(focusedName(), u"dbTglBayarB"_s);
+        }
         // The refused one adds nothing to the one saved.
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarbeli_m"_s), u"1"_s);
     }

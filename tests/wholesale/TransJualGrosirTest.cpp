@@ -505,11 +505,25 @@ TEST_F(TransJualGrosirTest, ApprovedEditIsSavedAndFinished)
     EXPECT_TRUE(form.btnSimpan->isEnabled());
     form.dmdMaster.field(u"TglJT"_s).setValue(QDate(2024, 4, 4));
     form.dmdMaster.field(u"Kendaraan"_s).setValue(u"Truk Besar"_s);
-    answerYes(); // "Simpan Edit Data No : ... ..?"
-    answerNo();  // the reloaded invoice: "Edit Data saat ini ...?"
+    answerYes(); // "Simpan Edit Data No : ... ..?", and no other question
+    clearMessages();
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT CONCAT(DATE(TglJT), ' ', Kendaraan) FROM tr_jual_m"_s), u"2024-04-04 Truk Besar"_s);
     EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Done"_s);
+    // The saved invoice stays on the screen for viewing, the focus in the
+    // number box; its approval is used up, so the save waits for a new one.
+    EXPECT_EQ(messageTexts().first(), u"Simpan Edit Data No : "_s + number + u" ..?"_s);
+    EXPECT_EQ(focusedName(), u"dbNoJual"_s);
+    EXPECT_EQ(form.dbNoJual->text(), number);
+    EXPECT_EQ(form.dmdMaster.field(u"TglJT"_s).asDate(), QDate(2024, 4, 4));
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
+    EXPECT_FALSE(form.dbKodeCust->isEnabled());
+    EXPECT_EQ(form.rbTempo->isChecked(), value(u"SELECT JenisTransaksi FROM tr_jual_m"_s) == u"Tempo"_s);
+    // Enter in the number box starts the next edit with its questions.
+    answerYes(); // "Edit No Penjualan Grosir ..?"
+    answerNo();  // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
+    press(Qt::Key_Return);
+    EXPECT_FALSE(form.btnSimpan->isEnabled());
     EXPECT_EQ(stock(u"B1"_s), u"380"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE '%Transaksi Edit Penjualan%'"_s), u"1"_s);
 }

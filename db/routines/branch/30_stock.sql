@@ -70,6 +70,14 @@ BEGIN
   RETURN IFNULL((SELECT j.Konv FROM tr_jual_d j WHERE j.NoJual = pNoJual AND j.ItemJual = pItemJual LIMIT 1), pKonv);
 END$$
 
+-- The description of a sale's rows (retail and wholesale): the customer's
+-- name followed by the salesman's code (either missing counts empty).
+CREATE OR REPLACE FUNCTION stk_KetJual(pNamaCust VARCHAR(250), pKodeSales VARCHAR(50)) RETURNS VARCHAR(300)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN CONCAT(IFNULL(pNamaCust, ''), IFNULL(pKodeSales, ''));
+END$$
+
 -- 1 when a movement of item pKodeBrg and quantity pJumlah gets a ledger row.
 CREATE OR REPLACE FUNCTION stk_Bergerak(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4)) RETURNS INT
 DETERMINISTIC NO SQL
@@ -462,7 +470,7 @@ BEGIN
   DECLARE vJumlah DECIMAL(19,4) DEFAULT stk_Jumlah(pJml, pKonv);
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
 
-  SELECT TglJual, TglBatal, CONCAT(IFNULL(NamaCust, ''), IFNULL(KodeSales, '')), 1
+  SELECT TglJual, TglBatal, stk_KetJual(NamaCust, KodeSales), 1
     INTO vTgl, vTglBatal, vKet, vAda
     FROM tr_jualr_m WHERE TransRetail = pTrans AND NoJualR = pNo LIMIT 1;
   SET vBatal = stk_IsBatal(vTglBatal);

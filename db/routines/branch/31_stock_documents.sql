@@ -15,6 +15,16 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
+-- The description of a stock correction's rows, as the stock card shows
+-- it: "KOREKSI STOCK - " and the remark, cut to 100 characters; "KOREKSI
+-- STOCK" alone for an empty or blank remark.
+CREATE OR REPLACE FUNCTION stk_KetKoreksi(pKeterangan VARCHAR(255)) RETURNS VARCHAR(100)
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(TRIM(IFNULL(pKeterangan, '')) = '', 'KOREKSI STOCK',
+            LEFT(CONCAT('KOREKSI STOCK - ', pKeterangan), 100));
+END$$
+
 -- One movement of a document line and, when the document is cancelled, its
 -- reversal dated the cancellation. pJumlah is signed: > 0 comes in, < 0
 -- goes out. pHarga is the cost per base unit of a receipt (NULL: no cost
@@ -149,8 +159,9 @@ BEGIN
 END$$
 
 -- Wholesale invoice (K6): Jml x Konv out of the line's warehouse on TglJual
--- (the line's own factor counts, also on lines drawn from a sales order);
--- cancelled: DX6 "BATAL JUAL".
+-- (the line's own factor counts, also on lines drawn from a sales order),
+-- described by the customer's name and the salesman's code; cancelled: DX6
+-- "BATAL JUAL".
 CREATE OR REPLACE PROCEDURE stk_Jual_PostDokumen(pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
@@ -164,8 +175,8 @@ BEGIN
   DECLARE vKet VARCHAR(300);
   DECLARE vJumlah DECIMAL(19,4);
   DECLARE cBaris CURSOR FOR
-    SELECT m.TransJual, d.ItemJual, d.KodeBrg, d.KodeGd, DATE(m.TglJual), m.TglBatal, m.NamaCust,
-           stk_Jumlah(d.Jml, d.Konv)
+    SELECT m.TransJual, d.ItemJual, d.KodeBrg, d.KodeGd, DATE(m.TglJual), m.TglBatal,
+           stk_KetJual(m.NamaCust, m.KodeSales), stk_Jumlah(d.Jml, d.Konv)
       FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual = m.NoJual AND d.TransJual = m.TransJual
      WHERE m.NoJual = pNo ORDER BY d.KodeBrg, d.KodeGd, d.ItemJual;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
@@ -182,7 +193,8 @@ END$$
 -- Sales return (D7): Jml x the invoice line's factor back into the line's
 -- warehouse on TglRetJ, at the cost the invoice line left with (the return
 -- line's HargaAVG, per unit of the invoice line, so divided by that factor);
--- cancelled: KX7 "BTL RETJUAL".
+-- described by the customer's name from the customer master; cancelled:
+-- KX7 "BTL RETJUAL".
 CREATE OR REPLACE PROCEDURE stk_RetJual_PostDokumen(pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
@@ -193,10 +205,12 @@ BEGIN
   DECLARE vKodeGd VARCHAR(10);
   DECLARE vTgl DATE;
   DECLARE vBatal DATETIME;
+  DECLARE vKet VARCHAR(300);
   DECLARE vJumlah DECIMAL(19,4);
   DECLARE vHarga DECIMAL(19,4);
   DECLARE cBaris CURSOR FOR
     SELECT m.TransRetJ, d.ItemRetJ, d.KodeBrg, d.KodeGd, DATE(m.TglRetJ), m.TglBatal,
+           (SELECT c.NamaCust FROM tm_customer c WHERE c.KodeCust = m.KodeCust LIMIT 1),
            stk_Jumlah(d.Jml, stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)),
            ROUND(IFNULL(d.HargaAVG, 0) / stk_Konv(stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)), 4)
       FROM tr_retjual_m m JOIN tr_retjual_d d ON d.NoRetJ = m.NoRetJ
@@ -204,9 +218,9 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
   OPEN cBaris;
   baris: LOOP
-    FETCH cBaris INTO vTrans, vItem, vKodeBrg, vKodeGd, vTgl, vBatal, vJumlah, vHarga;
+    FETCH cBaris INTO vTrans, vItem, vKodeBrg, vKodeGd, vTgl, vBatal, vKet, vJumlah, vHarga;
     IF vSelesai THEN LEAVE baris; END IF;
-    CALL stk_Gerak('tr_retjual_d', 'ReturJual', 'D7', vTrans, pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'RETJUAL',
+    CALL stk_Gerak('tr_retjual_d', 'ReturJual', 'D7', vTrans, pNo, vItem, vKodeBrg, vKodeGd, vTgl, vKet,
                    vJumlah, vHarga, vBatal, 'KX7', 'BTL RETJUAL');
   END LOOP;
   CLOSE cBaris;
@@ -229,7 +243,7 @@ BEGIN
   DECLARE vHarga DECIMAL(19,4);
   DECLARE cBaris CURSOR FOR
     SELECT d.ItemDet, d.KodeBrg, IFNULL(NULLIF(d.KodeGd, ''), m.KodeGDKoreksi), m.TglKoreksi,
-           CONCAT('KOREKSI STOCK - ', IFNULL(m.Keterangan, '')),
+           stk_KetKoreksi(m.Keterangan),
            IF(IFNULL(d.SelisihLebih, 0) > 0, stk_Jumlah(d.SelisihLebih, d.Konv), 0),
            IF(IFNULL(d.SelisihKurang, 0) > 0, stk_Jumlah(d.SelisihKurang, d.Konv), 0),
            ROUND(IFNULL(d.Harga, 0), 4)
@@ -259,8 +273,7 @@ BEGIN
   DECLARE vBatal DATETIME DEFAULT NULL;
   DECLARE vKet VARCHAR(300) DEFAULT 'BARANG RUSAK';
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-  SELECT DATE(TglBuangGd), TglBatal, CONCAT('BARANG RUSAK - ', IFNULL(Keterangan, ''))
-    INTO vTgl, vBatal, vKet FROM tr_buanggd_m WHERE NoBuangGd = pNo LIMIT 1;
+  SELECT DATE(TglBuangGd), TglBatal INTO vTgl, vBatal FROM tr_buanggd_m WHERE NoBuangGd = pNo LIMIT 1;
   CALL stk_Gerak('tr_buanggd_d', 'BarangRusak', 'KB', 'BR', pNo, pItem, pKodeBrg, pKodeGd, vTgl, vKet,
                  -stk_Jumlah(pJumlah, pKonv), NULL, vBatal, 'DXB', 'BATAL BARANG RSK');
 END$$
@@ -302,7 +315,7 @@ BEGIN
   CALL stk_Gerak('tr_pindahgd_d', 'MutasiGudang', 'K11', 'MG', pNo, pItem, pKodeBrg, pAsal, vTgl,
                  CONCAT('Mutasi Keluar Ke ', IFNULL(pTujuan, '')), -vJumlah, NULL, vBatal, 'DX11', 'BATAL MUTASI GD');
   CALL stk_GerakUrut('tr_pindahgd_d', 'MutasiGudang', 'K11', 'MG', pNo, pItem, 1, pKodeBrg, pTujuan, vTgl,
-                 CONCAT('Mutasi Masuk Dari ', IFNULL(pAsal, '')), vJumlah, NULL, vBatal, 'KX11', 'BATAL MUTASI GD');
+                 CONCAT('Mutasi Masuk dr ', IFNULL(pAsal, '')), vJumlah, NULL, vBatal, 'KX11', 'BATAL MUTASI GD');
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_PindahGd_PostDokumen(pNo VARCHAR(20))
@@ -336,10 +349,9 @@ CREATE OR REPLACE PROCEDURE stk_Produksi_PostBaris(pTrans VARCHAR(5), pNo VARCHA
 MODIFIES SQL DATA
 BEGIN
   DECLARE vTgl DATE DEFAULT CURDATE();
-  DECLARE vKet VARCHAR(300) DEFAULT 'BAHAN PRODUKSI';
+  DECLARE vKet VARCHAR(300) DEFAULT 'Bahan Produksi';
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-  SELECT TglProduksi, CONCAT('BAHAN PRODUKSI ', IFNULL(NamaProduk, '')) INTO vTgl, vKet
-    FROM tr_hasilproduksi_m WHERE TransProd = pTrans AND NoProduksi = pNo LIMIT 1;
+  SELECT TglProduksi INTO vTgl FROM tr_hasilproduksi_m WHERE TransProd = pTrans AND NoProduksi = pNo LIMIT 1;
   CALL stk_Gerak('tr_hasilproduksi_d', 'BahanProduksi', 'K2', pTrans, pNo, pItem, pKodeBrg, pKodeGd, vTgl, vKet,
                  -stk_Jumlah(pJml, pKonv), NULL, NULL, NULL, NULL);
 END$$
@@ -382,7 +394,7 @@ BEGIN
   DECLARE vJumlah DECIMAL(19,4);
   DECLARE vHarga DECIMAL(19,4);
   DECLARE cHeader CURSOR FOR
-    SELECT TransProd, KodeProduk, KodeGD, TglProduksi, CONCAT('HASIL PRODUKSI ', IFNULL(NamaProduk, '')),
+    SELECT TransProd, KodeProduk, KodeGD, TglProduksi, 'Hasil Produksi',
            ROUND(IFNULL(JmlProduksi, 0), 4),
            IF(IFNULL(JmlProduksi, 0) = 0, NULL, ROUND(IFNULL(Nilai, 0) / JmlProduksi, 4))
       FROM tr_hasilproduksi_m WHERE (pTrans IS NULL OR TransProd = pTrans) AND NoProduksi = pNo;

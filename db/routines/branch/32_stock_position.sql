@@ -18,8 +18,10 @@ END$$
 -- A branch transfer (K12 / D12) as the shared database holds it now: its
 -- ledger rows go, and while it is locked ("Terkunci") the sending branch's
 -- GD loses Jml x Konv on TglKirim and the receiving branch's GD gains it on
--- TglTerima at the transfer price. "This branch" is every tm_cabang row
--- naming this database. Dynamic SQL: procedures only.
+-- TglTerima at the transfer price, described by the line's receiver
+-- ("Mutasi Keluar Ke ...") or sender ("Mutasi Masuk dari ...") as the stock
+-- card describes them. "This branch" is every tm_cabang row naming this
+-- database. Dynamic SQL: procedures only.
 CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron_Isi(pNoMutasi VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
@@ -32,8 +34,8 @@ BEGIN
   DECLARE vTerima DATE;
   DECLARE vKeluar INT;
   DECLARE vMasuk INT;
-  DECLARE vAsal VARCHAR(20);
-  DECLARE vTujuan VARCHAR(20);
+  DECLARE vAsal VARCHAR(50);
+  DECLARE vTujuan VARCHAR(50);
   DECLARE cBaris CURSOR FOR
     SELECT NoItem, KodeBrg, Jumlah, Harga, TglKirim, TglTerima, Keluar, Masuk, CabangAsal, CabangTujuan
       FROM tmp_stk_mutasicabang ORDER BY KodeBrg, NoItem;
@@ -41,14 +43,14 @@ BEGIN
 
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_mutasicabang (
     NoItem INT, KodeBrg VARCHAR(20), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), TglKirim DATE, TglTerima DATE,
-    Keluar INT, Masuk INT, CabangAsal VARCHAR(20), CabangTujuan VARCHAR(20)) ENGINE=InnoDB;
+    Keluar INT, Masuk INT, CabangAsal VARCHAR(50), CabangTujuan VARCHAR(50)) ENGINE=InnoDB;
   DELETE FROM tmp_stk_mutasicabang;
   SET @stk_sql = CONCAT(
     'INSERT INTO tmp_stk_mutasicabang SELECT d.NoItem, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv),',
     ' ROUND(d.Harga / stk_Konv(d.Konv), 4), m.TglKirim, m.TglTerima,',
     ' m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE()),',
     ' m.CabangTujuan IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE()),',
-    ' m.CabangAsal, m.CabangTujuan',
+    ' d.Pengirim, d.Penerima', -- the line's sender and receiver, as the stock card names them
     ' FROM ', stk_DbShared(), '.tr_mutasicabang_m m JOIN ', stk_DbShared(), '.tr_mutasicabang_d d ON d.NoMutasi = m.NoMutasi',
     ' WHERE m.NoMutasi = ? AND m.StatusMutasi = ''Terkunci''');
   SET @stk_no = pNoMutasi;
@@ -63,11 +65,11 @@ BEGIN
     IF vSelesai THEN LEAVE baris; END IF;
     IF vKeluar THEN
       CALL stk_Gerak('tr_mutasicabang_d', 'MutasiCabang', 'K12', 'MC', pNoMutasi, vItem, vKodeBrg, 'GD', vKirim,
-                     CONCAT('Mutasi Ke ', IFNULL(vTujuan, '')), -vJumlah, NULL, NULL, NULL, NULL);
+                     CONCAT('Mutasi Keluar Ke ', IFNULL(vTujuan, '')), -vJumlah, NULL, NULL, NULL, NULL);
     END IF;
     IF vMasuk THEN
       CALL stk_Gerak('tr_mutasicabang_d', 'MutasiCabang', 'D12', 'MC', pNoMutasi, vItem, vKodeBrg, 'GD', vTerima,
-                     CONCAT('Mutasi Dari ', IFNULL(vAsal, '')), vJumlah, vHarga, NULL, NULL, NULL);
+                     CONCAT('Mutasi Masuk dari ', IFNULL(vAsal, '')), vJumlah, vHarga, NULL, NULL, NULL);
     END IF;
   END LOOP;
   CLOSE cBaris;
@@ -141,13 +143,13 @@ BEGIN
     IF vSelesai THEN LEAVE baris; END IF;
     IF pJenis = 'RM' THEN
       CALL stk_Gerak('tr_returmaklon_d', 'ReturMaklon', IF(vJumlah < 0, 'K14', 'D14'), 'RM', pNo, vItem, vKodeBrg,
-                     vKodeGd, vTgl, IF(vJumlah < 0, 'RETUR MAKLON KE DSV', 'RETUR MAKLON DARI DSV'), vJumlah,
+                     vKodeGd, vTgl, IF(vJumlah < 0, 'Retur Maklon ke DSV', 'Retur Maklon dari DSV'), vJumlah,
                      IF(vJumlah > 0, vHarga, NULL), NULL, NULL, NULL);
     ELSEIF pJenis = 'JM' THEN
-      CALL stk_Gerak('tr_jualmaklon_d', 'JualMaklon', 'K13', 'JM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'KIRIM MAKLON',
+      CALL stk_Gerak('tr_jualmaklon_d', 'JualMaklon', 'K13', 'JM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'Jual Maklon Ke DSV',
                      -vJumlah, NULL, NULL, NULL, NULL);
     ELSE
-      CALL stk_Gerak('tr_belimaklon_d', 'BeliMaklon', 'D13', 'BM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'TERIMA MAKLON',
+      CALL stk_Gerak('tr_belimaklon_d', 'BeliMaklon', 'D13', 'BM', pNo, vItem, vKodeBrg, vKodeGd, vTgl, 'Beli Maklon dari DSV',
                      vJumlah, vHarga, NULL, NULL, NULL);
     END IF;
   END LOOP;
