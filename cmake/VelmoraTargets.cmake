@@ -184,7 +184,9 @@ function(velmora_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
   velmora_test_warnings(${name})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # Tests declare no QObject classes of their own; running moc over them
+  # would cost every cold build a tool run and a compile per program. A test
+  # that needs one sets AUTOMOC on its program.
   target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   velmora_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
