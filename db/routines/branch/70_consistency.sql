@@ -128,68 +128,40 @@ BEGIN
     END IF;
   END FOR;
 
-  -- The documents with lines of items or of payment: a header alone.
-  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat)
-  SELECT 'TanpaBaris', x.Kunci, x.Kolom, 0
-    FROM (
-      SELECT CONCAT('tr_jual_m ', m.TransJual, '-', m.NoJual) AS Kunci, 'tr_jual_d' AS Kolom FROM tr_jual_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_jual_d d WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual)
-      UNION ALL
-      SELECT CONCAT('tr_jualr_m ', m.TransRetail, '-', m.NoJualR), 'tr_jualr_d' FROM tr_jualr_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_jualr_d d WHERE d.TransRetail = m.TransRetail AND d.NoJualR = m.NoJualR)
-      UNION ALL
-      SELECT CONCAT('tr_beli_m ', m.TransBeli, '-', m.NoBeli), 'tr_beli_d' FROM tr_beli_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_beli_d d WHERE d.TransBeli = m.TransBeli AND d.NoBeli = m.NoBeli)
-      UNION ALL
-      SELECT CONCAT('tr_retjual_m ', m.NoRetJ), 'tr_retjual_d' FROM tr_retjual_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_retjual_d d WHERE d.NoRetJ = m.NoRetJ)
-      UNION ALL
-      SELECT CONCAT('tr_retjualr_m ', m.TransRetJ, '-', m.NoRetJ), 'tr_retjualr_d' FROM tr_retjualr_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_retjualr_d d WHERE d.TransRetJ = m.TransRetJ AND d.NoRetJ = m.NoRetJ)
-      UNION ALL
-      SELECT CONCAT('tr_retbeli_m ', m.NoRetB), 'tr_retbeli_d' FROM tr_retbeli_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_retbeli_d d WHERE d.NoRetB = m.NoRetB)
-      UNION ALL
-      SELECT CONCAT('tr_koreksistc_m ', m.NoKoreksi), 'tr_koreksistc_d' FROM tr_koreksistc_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_koreksistc_d d WHERE d.NoKoreksi = m.NoKoreksi)
-      UNION ALL
-      SELECT CONCAT('tr_pindahgd_m ', m.NoPindahGd), 'tr_pindahgd_d' FROM tr_pindahgd_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_pindahgd_d d WHERE d.NoPindahGd = m.NoPindahGd)
-      UNION ALL
-      SELECT CONCAT('tr_buanggd_m ', m.NoBuangGd), 'tr_buanggd_d' FROM tr_buanggd_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_buanggd_d d WHERE d.NoBuangGd = m.NoBuangGd)
-      UNION ALL
-      SELECT CONCAT('tr_hasilproduksi_m ', m.TransProd, '-', m.NoProduksi), 'tr_hasilproduksi_d' FROM tr_hasilproduksi_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_hasilproduksi_d d WHERE d.TransProd = m.TransProd AND d.NoProduksi = m.NoProduksi)
-      UNION ALL
-      SELECT CONCAT('tr_bbkeluar_m ', m.Transbb, '-', m.Nobb), 'tr_bbkeluar_d' FROM tr_bbkeluar_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_bbkeluar_d d WHERE d.Transbb = m.Transbb AND d.Nobb = m.Nobb)
-      UNION ALL
-      SELECT CONCAT('tr_jualrakitan_m ', m.TransJual, '-', m.NoJual), 'tr_jualrakitan_d' FROM tr_jualrakitan_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_jualrakitan_d d WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual)
-      UNION ALL
-      SELECT CONCAT('tr_retjualrakitan_m ', m.TransRetJ, '-', m.NoRetJ), 'tr_retjualrakitan_d' FROM tr_retjualrakitan_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_retjualrakitan_d d WHERE d.TransRetJ = m.TransRetJ AND d.NoRetJ = m.NoRetJ)
-      UNION ALL
-      SELECT CONCAT('tr_pojual_m ', m.NoPO), 'tr_pojual_d' FROM tr_pojual_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_pojual_d d WHERE d.NoPO = m.NoPO)
-      UNION ALL
-      SELECT CONCAT('tr_pojualrakitan_m ', m.NoPo), 'tr_pojualrakitan_d' FROM tr_pojualrakitan_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_pojualrakitan_d d WHERE d.NoPo = m.NoPo)
-      UNION ALL
-      SELECT CONCAT('tr_pobeli_m ', m.NoPO), 'tr_pobeli_d' FROM tr_pobeli_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_pobeli_d d WHERE d.NoPO = m.NoPO)
-      UNION ALL
-      SELECT CONCAT('tr_bayarjual_m ', m.NoBayarJ), 'tr_bayarjual_d' FROM tr_bayarjual_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_bayarjual_d d WHERE d.NoBayarJ = m.NoBayarJ)
-      UNION ALL
-      SELECT CONCAT('tr_bayarbeli_m ', m.NoBayarB), 'tr_bayarbeli_d' FROM tr_bayarbeli_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_bayarbeli_d d WHERE d.NoBayarB = m.NoBayarB)
-      UNION ALL
-      SELECT CONCAT('tr_bayarjualrakitan_m ', m.NoBayarJ), 'tr_bayarjualrakitan_d' FROM tr_bayarjualrakitan_m m
-       WHERE NOT EXISTS (SELECT 1 FROM tr_bayarjualrakitan_d d WHERE d.NoBayarJ = m.NoBayarJ)
-    ) x
-   ORDER BY x.Kolom, x.Kunci;
+  -- The documents with lines of items or of payment: a header alone. Each
+  -- kind: its header and line tables, its number and, when the number is
+  -- unique only with it, its code (both in the header and the lines).
+  FOR t IN (          SELECT 1 AS Urut, 'tr_jual_m' AS Induk, 'tr_jual_d' AS Baris, 'TransJual' AS Kode, 'NoJual' AS Nomor
+            UNION ALL SELECT 2, 'tr_jualr_m', 'tr_jualr_d', 'TransRetail', 'NoJualR'
+            UNION ALL SELECT 3, 'tr_retjual_m', 'tr_retjual_d', NULL, 'NoRetJ'
+            UNION ALL SELECT 4, 'tr_retjualr_m', 'tr_retjualr_d', 'TransRetJ', 'NoRetJ'
+            UNION ALL SELECT 5, 'tr_beli_m', 'tr_beli_d', 'TransBeli', 'NoBeli'
+            UNION ALL SELECT 6, 'tr_retbeli_m', 'tr_retbeli_d', NULL, 'NoRetB'
+            UNION ALL SELECT 7, 'tr_koreksistc_m', 'tr_koreksistc_d', NULL, 'NoKoreksi'
+            UNION ALL SELECT 8, 'tr_pindahgd_m', 'tr_pindahgd_d', NULL, 'NoPindahGd'
+            UNION ALL SELECT 9, 'tr_buanggd_m', 'tr_buanggd_d', NULL, 'NoBuangGd'
+            UNION ALL SELECT 10, 'tr_hasilproduksi_m', 'tr_hasilproduksi_d', 'TransProd', 'NoProduksi'
+            UNION ALL SELECT 11, 'tr_bbkeluar_m', 'tr_bbkeluar_d', 'Transbb', 'Nobb'
+            UNION ALL SELECT 12, 'tr_jualrakitan_m', 'tr_jualrakitan_d', 'TransJual', 'NoJual'
+            UNION ALL SELECT 13, 'tr_retjualrakitan_m', 'tr_retjualrakitan_d', 'TransRetJ', 'NoRetJ'
+            UNION ALL SELECT 14, 'tr_pojual_m', 'tr_pojual_d', NULL, 'NoPO'
+            UNION ALL SELECT 15, 'tr_pojualrakitan_m', 'tr_pojualrakitan_d', NULL, 'NoPo'
+            UNION ALL SELECT 16, 'tr_pobeli_m', 'tr_pobeli_d', NULL, 'NoPO'
+            UNION ALL SELECT 17, 'tr_bayarjual_m', 'tr_bayarjual_d', NULL, 'NoBayarJ'
+            UNION ALL SELECT 18, 'tr_bayarbeli_m', 'tr_bayarbeli_d', NULL, 'NoBayarB'
+            UNION ALL SELECT 19, 'tr_bayarjualrakitan_m', 'tr_bayarjualrakitan_d', NULL, 'NoBayarJ'
+            ORDER BY Urut) DO
+    SET @velmora_cek_sql = CONCAT(
+      'INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat) SELECT ''TanpaBaris'', CONCAT(''', t.Induk, ' '', ',
+      IF(t.Kode IS NULL, '', CONCAT('m.', t.Kode, ', ''-'', ')), 'm.', t.Nomor, '), ''', t.Baris, ''', 0',
+      ' FROM ', t.Induk, ' m WHERE NOT EXISTS (SELECT 1 FROM ', t.Baris, ' d WHERE d.', t.Nomor, ' = m.', t.Nomor,
+      IF(t.Kode IS NULL, '', CONCAT(' AND d.', t.Kode, ' = m.', t.Kode)), ')',
+      ' ORDER BY ', IF(t.Kode IS NULL, '', CONCAT('m.', t.Kode, ', ')), 'm.', t.Nomor);
+    PREPARE cek_stmt FROM @velmora_cek_sql;
+    EXECUTE cek_stmt;
+    DEALLOCATE PREPARE cek_stmt;
+  END FOR;
+  SET @velmora_cek_sql = NULL;
 
   SELECT Aturan, Kunci, Kolom, Tercatat, Hitungan FROM tmp_konsistensi ORDER BY Urut;
 END$$
