@@ -5,13 +5,15 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- customers with their limits and open invoices, plafond and overdue
 -- requests decided this month on those invoices, and an edit request with
 -- the privileges it asked for. The dates follow the day the demo is loaded
--- (the first days of the current month). As in the other demo files, rows
--- already present are left as they are.
+-- (the first days of the current month). The requests keep the balances
+-- they were decided on; the customers' own receivables are their invoices,
+-- whose lines (29_invoice_lines.sql) post them. As in the other demo files,
+-- rows already present are left as they are.
 
 INSERT IGNORE INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, MJatuhTempo, CreditLimit, PiutangGalvalum,
                                 CreditLimitDivisi1, CreditLimitDivisi2, PiutangDivisi1, PiutangDivisi2, Aktif)
-VALUES ('C001', 'Toko Sinar Jaya', 'Jl. Gajah Mada 5', 'Semarang', 30, 25000000, 23500000, 0, 0, 0, 0, 'Y'),
-       ('C002', 'UD Makmur Abadi', 'Jl. Pandanaran 40', 'Semarang', 45, 10000000, 12750000, 0, 0, 0, 0, 'Y');
+VALUES ('C001', 'Toko Sinar Jaya', 'Jl. Gajah Mada 5', 'Semarang', 30, 25000000, 0, 0, 0, 0, 0, 'Y'),
+       ('C002', 'UD Makmur Abadi', 'Jl. Pandanaran 40', 'Semarang', 45, 10000000, 0, 0, 0, 0, 0, 'Y');
 
 SET @demo_bulan = DATE_FORMAT(CURDATE(), '%Y-%m-01');
 

@@ -6,8 +6,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- that the customer report shows receivables, this month's sales and
 -- payments and a receivable overdue by more than 45 days. Those customers'
 -- receivable caches are then counted from their documents, as the sales
--- forms expect them (the approval demo's customers keep theirs). Rows
--- already present are left as they are.
+-- forms expect them. Rows already present are left as they are.
 
 INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Alamat, Kota, Telp, SuppType, Aktif, Keterangan)
 VALUES ('SP03', 'UD Lama Jaya', 'Jl. Kauman 12', 'Kudus', '0291-430303', 'LOKAL', 'N', 'Tidak dipakai lagi');

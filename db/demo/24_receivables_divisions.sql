@@ -6,7 +6,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- name this database as its divisions 1 and 2. Customer C0201 buys in both
 -- (a term invoice in each, a "Non Galvalum" one in the second) and has paid
 -- part of the first; the invoices take their goods out of stock, and the
--- customer's caches are then recounted by the database. Rows already present
+-- customers' caches are then recounted by the database. Rows already present
 -- are left as they are.
 
 -- Named so that they sort after the branch's own row: the forms that read
@@ -76,13 +76,17 @@ VALUES ('DEMOBJ0201', 1, 'JT', 'DEMOJT0201', 200000, 'IDR', 1);
 INSERT IGNORE INTO tr_bayarjual_d (NoBayarJ, ItemDBayarJ, KodeByr, Nilai, Valas, ExRate)
 VALUES ('DEMOBJ0201', 1, 'TUNAI', 200000, 'IDR', 1);
 
-CALL mtr_TulisPiutang('C0201', NULL, NULL);
-
--- The wholesale report rows of 18_wholesale_reports.sql were written without
--- a recount: the stored balances of their customers, as the database counts
--- them, so that the stored position agrees with the card.
-CALL mtr_TulisPiutang('C0101', NULL, NULL);
-CALL mtr_TulisPiutang('C0102', NULL, NULL);
+-- The branch is split now: every customer's division caches are counted
+-- again (C0201's with its documents above; the wholesale report rows of
+-- 18_wholesale_reports.sql were written without a recount too), so that
+-- each stored balance is what the database counts.
+DELIMITER $$
+BEGIN NOT ATOMIC
+  FOR c IN (SELECT KodeCust FROM tm_customer ORDER BY KodeCust) DO
+    CALL mtr_TulisPiutang(c.KodeCust, NULL, NULL);
+  END FOR;
+END$$
+DELIMITER ;
 
 -- The payables ageing's column bounds in days past due ("UmurHut" "1".."5").
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)

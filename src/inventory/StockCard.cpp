@@ -367,7 +367,9 @@ QStringList hppUpdateStatements(db::Connection &connection, const QString &kodeB
     QStringList out;
     out << u"UPDATE tm_barang SET HargaAvg = %1 WHERE KodeBrg = %2"_s.arg(cost, connection.quote(kodeBrg));
     if (prefix == u"JT-"_s) {
-        out << u"UPDATE tr_jual_d SET HargaAvg = %1 WHERE NoJual = %2 AND KodeBrg = %3"_s.arg(
+        // The average is per base unit; a line's cost is per unit of the
+        // line, so a line in a larger unit takes the average times its factor.
+        out << u"UPDATE tr_jual_d SET HargaAvg = ROUND(%1 * stk_Konv(Konv), 4) WHERE NoJual = %2 AND KodeBrg = %3"_s.arg(
             cost, connection.quote(number), connection.quote(kodeBrg));
         out << u"CALL SimpanJurnal_JualGrosir(%1)"_s.arg(connection.quote(number));
     }

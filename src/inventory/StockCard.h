@@ -89,8 +89,10 @@ output::ReportConditions ledgerCardStatement(const LedgerCardFilter &filter);
 
 enum class HppUpdate { NotApplicable, Done };
 // "Update HPP" with the card's last row: a purchase ("BT-") sets the item's
-// HargaAvg; a wholesale sale ("JT-") also sets that sale's line of the item
-// and has the sale's journal rebuilt; any other number changes nothing.
+// HargaAvg; a wholesale sale ("JT-") also sets that sale's lines of the item
+// (the cost times each line's factor: a line's cost is per unit of the line,
+// which a return of it takes over) and has the sale's journal rebuilt; any
+// other number changes nothing.
 // All in one transaction; an error rolls back and propagates.
 HppUpdate updateHpp(db::Connection &connection, const QString &kodeBrg, const QString &lastNoBukti,
                     db::Currency hargaAvg);

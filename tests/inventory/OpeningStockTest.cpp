@@ -6,6 +6,7 @@
 
 #include "inventory/OpnameAwal.h"
 #include "inventory/PersediaanAwal.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/PrintPersediaanAwal.h"
 #include "inventory/SaldoAwal.h"
 
@@ -23,6 +24,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -264,6 +267,47 @@ TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
     EXPECT_EQ(q.cell(1, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300.0);
     for (const char *name : {"PersediaanAwal", "OpnameAwal", "LapUmurBarang", "LapUmurBarangDetail"})
         EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
+}
+
+// The opening row's price enters the item's average cost as a receipt's
+// does, whenever the row is written, changed by a stock take or deleted, and
+// the average-cost card replays to the same cost.
+TEST_F(OpeningStockTest, TheOpeningRowsPriceMovesTheAverageCostAsTheCardReplaysIt)
+{
+    auto &card = open<TFPrintKartuStockHargaAVG>();
+    card.dbKodeBrg->setText(u"A1"_s);
+    struct Case {
+        const char *name;
+        std::function<void()> step;
+        QString cost; // HargaAvg of A1 afterwards, and the card's last average
+    };
+    const Case cases[] = {
+        {"5 boxes at 5,000 a piece on no stock: the master's 4,500 gives way",
+         [&] { saveOpening(conn(), row(u"A1"_s, 12, 5, 5000)); }, u"5000.00"_s},
+        {"5 pieces corrected in at 4,000 average in",
+         [&] {
+             branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('KS3', '2025-03-12');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv, Harga) VALUES ('KS3', 1, 'A1', 'GD', 5, 0, 1, 4000);
+CALL StockAfter('Koreksi', 'KS3');)"_s);
+         },
+         u"4923.08"_s},
+        {"a stock take of 6 boxes: 67 pieces of opening at its 5,000",
+         [&] {
+             saveStockTake(conn(), row(u"A1"_s, 12, 0, 9999),
+                           stockTakeOpening(12, 6, currentStock(conn(), u"A1"_s, u"GD"_s), 60), QDate(2025, 3, 25));
+         },
+         u"4930.56"_s},
+        {"the opening deleted: the correction's cost is left", [&] { deleteOpening(conn(), u"A1"_s); },
+         u"4000.00"_s},
+    };
+    for (const Case &c : cases) {
+        c.step();
+        EXPECT_EQ(value(u"SELECT CAST(ROUND(HargaAvg, 2) AS CHAR) FROM tm_barang WHERE KodeBrg = 'A1'"_s), c.cost)
+            << c.name;
+        card.btnDisplayClick();
+        card.QKartu.last();
+        EXPECT_EQ(QString::number(card.QKartu.field(u"HargaAVG"_s).asCurrency().toDouble(), 'f', 2), c.cost) << c.name;
+    }
 }
 
 TEST_F(OpeningStockTest, StockTakeReadsTheStockOfTheOpeningRowsWarehouse)

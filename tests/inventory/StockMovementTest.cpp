@@ -92,6 +92,9 @@ INSERT INTO `%1`.tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, TglJua
 INSERT INTO `%1`.tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, KodeBrg, Jml, KodeGD, HargaAvg) VALUES ('MJM1', 1, 'A1', 5, 'GD', 20);
 INSERT INTO `%1`.tr_returmaklon_m (NoReturMaklon, TglReturMaklon, CabangAsal, CabangTujuan) VALUES ('MRM1', '2026-03-18', 'DSV', 'CABX');
 INSERT INTO `%1`.tr_returmaklon_d (NoReturMaklon, itemReturMaklon, KodeBrg, KodeGd, Jml, HargaAvg) VALUES ('MRM1', 1, 'A1', 'GD', 7, 20);
+-- A1's cost as "Update HPP" left it (its opening and receipts above moved
+-- it): the closing stock is valued at it.
+UPDATE tm_barang SET HargaAvg = 50 WHERE KodeBrg = 'A1';
 )"_s.arg(testsupport::sharedDatabase()));
     }
 

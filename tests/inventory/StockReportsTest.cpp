@@ -244,6 +244,32 @@ TEST_F(StockReportsTest, UpdateHppByTheLastDocumentsPrefix)
     EXPECT_EQ(value(u"SELECT HargaAvg + 0 FROM tr_jual_d WHERE NoJual = 'W5' AND KodeBrg = 'H1'"_s), u"5"_s);
 }
 
+// On the demo branch, whose invoice DEMOJT0181 sells 10 dozen books (factor
+// 12) and 2.5 boxes of pens: "Update HPP" with the books' cost of 3,000 a
+// piece gives the line 36,000 a dozen, and the invoice's journal books the
+// cost of goods of both lines from their own units.
+TEST(UpdateHppDemo, ALineInALargerUnitTakesTheCostTimesItsFactor)
+{
+    const QString database = testsupport::createScratchDatabase(u"invhppdemo"_s);
+    const testsupport::ScriptRun run = testsupport::loadDemo(database);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    db::Connection demo(testsupport::paramsFor(database));
+    const auto scalar = [&demo](const QString &sql) { return testsupport::scalar(demo, sql); };
+
+    EXPECT_EQ(updateHpp(demo, u"ATK-001"_s, u"JT-DEMOJT0181"_s, db::Currency::fromInteger(3000)), HppUpdate::Done);
+    EXPECT_EQ(scalar(u"SELECT GROUP_CONCAT(CONCAT_WS(' ', KodeBrg, CAST(Konv AS DOUBLE), CAST(HargaAvg AS DOUBLE)) ORDER BY ItemJual)"
+                     u" FROM tr_jual_d WHERE NoJual = 'DEMOJT0181'"_s),
+              u"ATK-001 12 36000,ATK-002 12 24000"_s);
+    EXPECT_EQ(scalar(u"SELECT HargaAvg + 0 FROM tm_barang WHERE KodeBrg = 'ATK-001'"_s), u"3000"_s);
+    // 10 x 36,000 + 2.5 x 24,000 on the cost-of-goods account.
+    EXPECT_EQ(scalar(u"SELECT SUM(d.Debet) + 0 FROM tjurnal_m m"
+                     u" JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+                     u" AND d.Tanggal = m.Tgl_validasi"
+                     u" WHERE m.Sandi_Trans_Id = 'JT' AND m.Nobukti_Rtl = 'DEMOJT0181' AND d.Kode_perk ="
+                     u" (SELECT NilaiChar FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = 'Hpp')"_s),
+              u"420000"_s);
+}
+
 TEST_F(StockReportsTest, TheAverageCostCardAndItsUpdate)
 {
     auto &f = open<TFPrintKartuStockHargaAVG>();

@@ -110,6 +110,22 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT NamaBrg FROM tm_barang WHERE KodeBrg = 'DEMO-01'")), "PENGHAPUS PENSIL");
 }
 
+// The demo branch keeps the engine's rules as it is loaded and loaded again:
+// stock rows equal the ledger, partner balances their recount, journals
+// balance, average costs their card's replay, every document has lines.
+// The administrator's check says so, and so does its routine row by row.
+TEST_F(DemoBranchTest, TheDemoBranchKeepsTheEnginesRulesAfterEveryLoad)
+{
+    for (int load = 1; load <= 2; ++load) {
+        ASSERT_EQ(loadDemo(), QString()) << "load " << load;
+        const testsupport::ScriptRun check = testsupport::runScript(QStringLiteral("db-check"), {QStringLiteral("--database"), *database});
+        EXPECT_EQ(check.exitCode, 0) << "load " << load << "\n" << check.output.toStdString();
+        EXPECT_EQ(check.output, QStringLiteral("db-check: %1: every rule holds\n").arg(*database)) << "load " << load;
+        db::Connection demo(testsupport::paramsFor(*database));
+        EXPECT_EQ(testsupport::consistencyBreaks(demo), QStringList()) << "load " << load;
+    }
+}
+
 // The demo branch's automatic-journal accounts are complete for this year:
 // the login warns only once one of them is taken away.
 TEST_F(DemoBranchTest, TheDemoBranchsAutoJurnalAccountsAreCompleteUntilOneIsRemoved)

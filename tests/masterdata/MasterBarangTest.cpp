@@ -95,6 +95,10 @@ protected:
         c.exec(QString::fromLatin1(kStoredItem));
         c.exec(QStringLiteral("INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal,"
                               " HargaAvg) VALUES ('BR-001', 'SABUN LAMA', 'G00', 'GD1', 'BIJI', 12, 7, 800)"));
+        // The opening's price moved the item's costs; the item is stored
+        // again with the costs it is tried with, apart from its opening's.
+        c.exec(QStringLiteral("DELETE FROM tm_barang WHERE KodeBrg = 'BR-001'"));
+        c.exec(QString::fromLatin1(kStoredItem));
     }
 
     void SetUp() override

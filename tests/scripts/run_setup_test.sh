@@ -110,6 +110,8 @@ port2=$port
 decrypting=$("$co/scripts/db" shell -N -B -e "SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'PasswordAdmin'
   AND AES_DECRYPT(NilaiChar, '$(secret ApprovalPasswordKey)') = '$approval'")
 [ "$decrypting" = 11 ] || fail "$decrypting approval passwords decrypt to the printed one, not 11"
+# The demo branch, loaded twice, keeps every rule of its engine.
+check=$("$co/scripts/db-check" 2>&1) || fail "db-check on the demo branch after a second setup: $check"
 
 # The program's login, over TCP on the new port as the program connects.
 cnf="$work/client.cnf"

@@ -106,6 +106,20 @@ QString scalar(db::Connection &connection, const QString &sql, const QVariantMap
     return q.field(0).isNull() ? u"<null>"_s : q.field(0).asString();
 }
 
+QStringList consistencyBreaks(db::Connection &connection)
+{
+    db::Query q(connection, u"CALL CekKonsistensi()"_s);
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 5; ++i)
+            cells << (q.field(i).isNull() ? u"<null>"_s : q.field(i).asString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
 db::ConnectionParams paramsFor(const QString &database)
 {
     db::ConnectionParams p = serverParams();

@@ -82,6 +82,11 @@ db::ConnectionParams paramsFor(const QString &database);
 //   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
 QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
 
+// The rows of the branch's consistency check (CALL CekKonsistensi()), one
+// "Aturan|Kunci|Kolom|Tercatat|Hitungan" each, NULL as "<null>": empty when
+// the books hold.
+QStringList consistencyBreaks(db::Connection &connection);
+
 // Checks (with gtest expectations) that a form's table description holds
 // what the table holds: every column in its order and spelling, the sizes of
 // text columns, the key and the server's numbering.

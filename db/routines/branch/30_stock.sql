@@ -122,10 +122,8 @@ BEGIN
 
   IF stk_Bergerak(pKodeBrg, vNetto) THEN
     -- A costed row moves the item's average cost, from the stock as it was
-    -- before this row. The opening stock carries its cost for the card's
-    -- replay only: the item master writes it with the item's own cost, and
-    -- the item's cost stays the master's.
-    IF pHargaSatuan IS NOT NULL AND IFNULL(pKode, '') <> 'AX' THEN
+    -- before this row: the opening stock as any receipt.
+    IF pHargaSatuan IS NOT NULL THEN
       CALL stk_Biaya(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4));
       IF pKode = 'D2' THEN
         CALL stk_BiayaRata(pKodeBrg, vNetto, ROUND(vNetto * pHargaSatuan, 4), 1);
@@ -287,7 +285,7 @@ BEGIN
     SELECT KodeBrg, SUM(Debet - Kredit), SUM(ROUND((Debet - Kredit) * HargaSatuan, 4)), MAX(KodeMutasi = 'D2')
       FROM tr_kartustock_new
      WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
-       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL AND KodeMutasi <> 'AX'
+       AND (pItem IS NULL OR NoItemTrans = pItem) AND HargaSatuan IS NOT NULL
      GROUP BY KodeBrg ORDER BY KodeBrg;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
@@ -319,12 +317,12 @@ BEGIN
 END$$
 
 -- Takes back every ledger row of a document. A NULL pTransID: whatever its
--- code. The cash desk's documents go by their whole key; the others carry a
--- cost to take back with them (stk_HapusRincian).
+-- code. The cash desk's sales go by their whole key; the others (the opening
+-- stock included) carry a cost to take back with them (stk_HapusRincian).
 CREATE OR REPLACE PROCEDURE stk_HapusDokumen(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
-  IF pTransID IS NULL OR pSumber NOT IN ('tr_jualr_d', 'tb_saldoawal') THEN
+  IF pTransID IS NULL OR pSumber <> 'tr_jualr_d' THEN
     CALL stk_HapusRincian(pSumber, pTransID, pNo, NULL);
   ELSE
     -- Pairs in key order, so that documents lock their stock rows in one order.
@@ -394,7 +392,10 @@ END$$
 -- Opening stock (AX): an item's opening row of tb_saldoawal, SaldoAwal x
 -- Konv base units into its warehouse, dated 1999-12-31 so that it comes
 -- before every document; numbered "SA"-item code, line 0. Its cost per base
--- unit goes with it.
+-- unit moves the item's average cost as a receipt's does, and a changed or
+-- deleted opening row takes its cost back first (an opening entered after
+-- other receipts averages in with the stock they brought, where the card's
+-- replay puts it first: "Update HPP" settles the difference).
 CREATE OR REPLACE PROCEDURE stk_SaldoAwal_Post(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSaldoAwal DOUBLE,
                                                pKonv DOUBLE, pHargaAvg DECIMAL(19,4))
 MODIFIES SQL DATA
