@@ -106,6 +106,16 @@ QString scalar(db::Connection &connection, const QString &sql, const QVariantMap
     return q.field(0).isNull() ? u"<null>"_s : q.field(0).asString();
 }
 
+QString refusal(const std::function<void()> &attempt)
+{
+    try {
+        attempt();
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
 db::ConnectionParams paramsFor(const QString &database)
 {
     db::ConnectionParams p = serverParams();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace testsupport {
 
 // The test server that scripts/test started, from its environment variables.
@@ -81,6 +83,11 @@ db::ConnectionParams paramsFor(const QString &database);
 // gives the values of the statement's :Name parameters.
 //   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
 QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
+
+// The message of the database error that `attempt` ends with, empty when it
+// runs through: what a save or delete was refused with.
+//   EXPECT_EQ(refusal([&] { script.run(); }), u"Tanggal ... ..!"_s);
+QString refusal(const std::function<void()> &attempt);
 
 // Checks (with gtest expectations) that a form's table description holds
 // what the table holds: every column in its order and spelling, the sizes of
