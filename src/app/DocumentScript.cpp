@@ -186,6 +186,11 @@ void DocumentScript::cekTglPosting(const QDate &value)
     call(u"CekTglPosting"_s, {value.isValid() ? date(value) : u"NULL"_s});
 }
 
+void DocumentScript::cekTglPostingStored(const QString &headerTable, const QString &number)
+{
+    call(u"jrn_CekTglPostingDokumen"_s, {text(headerTable), text(number)});
+}
+
 void DocumentScript::call(const QString &routine, const QStringList &literalArguments)
 {
     add(u"CALL %1(%2);"_s.arg(routine, literalArguments.join(u", "_s)));

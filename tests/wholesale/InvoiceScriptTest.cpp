@@ -183,7 +183,8 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
 {
     wholesale::LineDelete line{u"J1"_s, QDate(2024, 3, 5), 2, u"B1"_s, u"SO1"_s, 1, {}};
     const QStringList l = wholesale::lineDeleteScript(conn(), environment(), line).lines();
-    EXPECT_EQ(l.mid(0, 5), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2024-03-05');"_s,
+    EXPECT_EQ(l.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2024-03-05');"_s,
+                                        u"CALL jrn_CekTglPostingDokumen('tr_jual_m', 'J1');"_s,
                                         u"CALL PiutangBefore('Penjualan', 'J1');"_s, u"CALL StockBefore('Penjualan', 'J1');"_s,
                                         u"DELETE FROM tr_jual_d WHERE NoJual='J1' AND ItemJual=2;"_s}));
     EXPECT_EQ(l.filter(u"PiutangAfter"_s).size(), 1);
@@ -197,6 +198,7 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
     EXPECT_EQ(d, (QStringList{
                      u"START TRANSACTION;"_s,
                      u"CALL CekTglPosting('2024-03-05');"_s,
+                     u"CALL jrn_CekTglPostingDokumen('tr_jual_m', 'J1');"_s,
                      u"CALL StockBefore('Penjualan', 'J1');"_s,
                      u"DELETE FROM tr_jual_d WHERE NoJual='J1';"_s,
                      u"CALL StockAfter('Penjualan', 'J1');"_s,
@@ -352,6 +354,33 @@ TEST_F(InvoiceScriptTest, BadInputsAreRefusedAndNothingIsStored)
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_stockbrg WHERE KodeBrg NOT IN ('B1', 'B2')"_s), u"0"_s);
         EXPECT_EQ(value(u"SELECT ROUND(PiutangGalvalum) FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_d"_s), u"0"_s);
+    }
+}
+
+// A stored invoice of a closed period stays as it is when the screen shows
+// another date: its whole delete and its line delete check the date it is
+// stored under.
+TEST_F(InvoiceScriptTest, AClosedPeriodKeepsItsInvoiceWhateverDateTheScreenShows)
+{
+    wholesale::InvoiceSave save = drawn();
+    save.header.NoJual = u"J8"_s;
+    wholesale::numberLines(save);
+    wholesale::saveScript(conn(), environment(), save).run();
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2024-03-31', 'Ya')"_s);
+    const QDate open(2024, 4, 2);
+    const std::function<app::DocumentScript()> removals[] = {
+        [&] { return wholesale::deleteScript(conn(), environment(), {u"J8"_s, open, true, u"SO1"_s, u"C1"_s, {}, {}, {}}); },
+        [&] { return wholesale::lineDeleteScript(conn(), environment(), {u"J8"_s, open, 1, u"B2"_s, u"SO1"_s, 2, {}}); },
+    };
+    for (const auto &removal : removals) {
+        EXPECT_EQ(testsupport::refusal([&] { removal().run(); }),
+                  u"Tanggal 05-03-2024 berada dalam periode yang sudah diposting (s/d 31-03-2024). "
+                  "Transaksi tidak dapat disimpan atau dihapus."_s);
+        EXPECT_EQ(value(u"SELECT CONCAT(DATE(TglJual), ' ', (SELECT COUNT(*) FROM tr_jual_d WHERE NoJual='J8'))"
+                        " FROM tr_jual_m WHERE NoJual='J8'"_s),
+                  u"2024-03-05 2"_s);
+        EXPECT_EQ(stock(u"B2"_s), u"45"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='J8'"_s), u"1"_s);
     }
 }
 

@@ -45,6 +45,33 @@ BEGIN
   END IF;
 END$$
 
+-- CekTglPosting with the date a document is stored under, read from its
+-- header table (pTabel, one of the list below) by its number, so that an
+-- edit or delete cannot take a document out of a closed period by sending
+-- another date. A document not stored yet (a new one), or stored without a
+-- date, has no period to keep.
+CREATE OR REPLACE PROCEDURE jrn_CekTglPostingDokumen(pTabel VARCHAR(30), pNo VARCHAR(20))
+READS SQL DATA
+BEGIN
+  DECLARE vTgl DATETIME DEFAULT NULL;
+  DECLARE vPesan VARCHAR(250);
+  CASE LOWER(IFNULL(pTabel, ''))
+    WHEN 'tr_jual_m' THEN SELECT MAX(TglJual) INTO vTgl FROM tr_jual_m WHERE NoJual = pNo;
+    WHEN 'tr_retjual_m' THEN SELECT MAX(TglRetJ) INTO vTgl FROM tr_retjual_m WHERE NoRetJ = pNo;
+    WHEN 'tr_bayarjual_m' THEN SELECT MAX(TglBayarJ) INTO vTgl FROM tr_bayarjual_m WHERE NoBayarJ = pNo;
+    WHEN 'tr_beli_m' THEN SELECT MAX(TglBeli) INTO vTgl FROM tr_beli_m WHERE NoBeli = pNo;
+    WHEN 'tr_retbeli_m' THEN SELECT MAX(TglRetB) INTO vTgl FROM tr_retbeli_m WHERE NoRetB = pNo;
+    WHEN 'tr_bayarbeli_m' THEN SELECT MAX(TglBayarB) INTO vTgl FROM tr_bayarbeli_m WHERE NoBayarB = pNo;
+    WHEN 'tr_koreksistc_m' THEN SELECT MAX(TglKoreksi) INTO vTgl FROM tr_koreksistc_m WHERE NoKoreksi = pNo;
+    ELSE
+      SET vPesan = LEFT(CONCAT('Jenis dokumen ', IFNULL(pTabel, ''), ' tidak dikenal ..!'), 250);
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END CASE;
+  IF vTgl IS NOT NULL AND vTgl > '0000-00-00' THEN
+    CALL CekTglPosting(DATE_FORMAT(vTgl, '%Y-%m-%d'));
+  END IF;
+END$$
+
 -- Stops the caller's batch with pPesan when pKondisi is true. A NULL
 -- condition is not true and raises nothing (an invoice without payments,
 -- whose paid amount sums to NULL, is never refused by it).
