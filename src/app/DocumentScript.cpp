@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/export/StrictMode.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,6 +42,33 @@ TFUtama *mainWindow()
             return main;
     }
     return nullptr;
+}
+
+// The refusal the user reads for a value the strict mode would not store;
+// empty for any other error.
+QString strictRefusal(const db::Error &e)
+{
+    enum : int { OutOfRange = 1264, TooLong = 1406, Truncated = 1265, WrongValue = 1366, WrongDate = 1292 };
+    const QString &m = e.message();
+    QString column;
+    if (const qsizetype at = m.indexOf(u"column "_s); at >= 0) {
+        column = m.mid(at + 7);
+        column = column.left(column.indexOf(u" at row"_s));
+        column = column.section(u'.', -1).remove(u'`').remove(u'\'');
+    }
+    const QString what = column.isEmpty() ? QString() : u" Kolom "_s + column;
+    switch (e.code()) {
+    case OutOfRange:
+        return u"Nilai%1 Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s.arg(what);
+    case TooLong:
+        return u"Isi%1 Terlalu Panjang, Transaksi Tidak Dapat Disimpan ..!"_s.arg(what);
+    case Truncated:
+    case WrongValue:
+    case WrongDate:
+        return u"Isi%1 Tidak Dikenal, Transaksi Tidak Dapat Disimpan ..!"_s.arg(what);
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -154,7 +182,13 @@ void DocumentScript::startTransaction()
 
 void DocumentScript::cekTglPosting(const QDate &value)
 {
-    call(u"CekTglPosting"_s, {date(value)});
+    // A date that cannot be read is sent as none, which the database refuses.
+    call(u"CekTglPosting"_s, {value.isValid() ? date(value) : u"NULL"_s});
+}
+
+void DocumentScript::cekTglPostingStored(const QString &headerTable, const QString &number)
+{
+    call(u"jrn_CekTglPostingDokumen"_s, {text(headerTable), text(number)});
 }
 
 void DocumentScript::call(const QString &routine, const QStringList &literalArguments)
@@ -217,7 +251,15 @@ void DocumentScript::send(const QString &sql)
 {
     if (m_sent)
         m_sent(sql);
-    m_connection.exec(sql);
+    try {
+        m_connection.exec(sql);
+    } catch (const db::Error &e) {
+        const QString refusal = strictRefusal(e);
+        if (refusal.isEmpty())
+            throw;
+        qCWarning(lcScript).noquote() << m_debugFileName << "refused by the server:" << e.message();
+        throw db::Error(e.code(), refusal, e.sqlState(), e.statement());
+    }
 }
 
 void DocumentScript::open(Opening opening, const std::function<void(const QString &)> &openingFailed)
@@ -246,6 +288,10 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
 {
     if (m_environment.debugCopy)
         writeDebugCopy();
+    // The script's own statements store a value too long or too large for
+    // its column not cut or clamped but refused (the routines it calls check
+    // their own amounts).
+    const dataexport::StrictMode strict(m_connection);
     open(opening, openingFailed);
     const QString batch = m_lines.join(u'\n');
     for (int attempt = 0;; ++attempt) {

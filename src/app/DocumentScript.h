@@ -18,6 +18,8 @@
 //   script.run();                                 // throws the database's error after "ROLLBACK;"
 //
 // run() writes the debug copy (when asked for) before anything is sent,
+// runs the script's statements in the server's strict mode (a value its
+// column cannot hold is refused with a message naming the column),
 // commits a transaction that other work left open (or sends a lone
 // "COMMIT;"), sends the script as one batch, sends "COMMIT;" on its own, and
 // on any failure sends "ROLLBACK;" and rethrows the first error, whose text
@@ -103,7 +105,13 @@ public:
     void add(const QString &statement);                // one complete statement (or a builder's piece) ending in ";"
     void add(const QStringList &statements);
     void startTransaction();                           // "START TRANSACTION;"
-    void cekTglPosting(const QDate &date);             // "CALL CekTglPosting('yyyy-mm-dd');"
+    void cekTglPosting(const QDate &date);             // "CALL CekTglPosting('yyyy-mm-dd');" (NULL when invalid)
+    // The period check of the date the document is stored under, read by the
+    // database from the document's header table ("tr_jual_m", "tr_retjual_m",
+    // "tr_bayarjual_m", "tr_beli_m", "tr_retbeli_m", "tr_bayarbeli_m",
+    // "tr_koreksistc_m") by its number; a document not stored yet passes.
+    // Every edit and delete sends it, whatever date the screen shows.
+    void cekTglPostingStored(const QString &headerTable, const QString &number);
     // "CALL routine(a, b);" with arguments that are literals already.
     void call(const QString &routine, const QStringList &literalArguments);
     // "CALL ShowError('message', condition);" (the condition is SQL).

@@ -149,6 +149,7 @@ void buildKoreksiDeleteItem(app::DocumentScript &script, const KoreksiHeader &he
     const QString no = script.text(header.NoKoreksi);
     script.startTransaction();
     script.cekTglPosting(header.TglKoreksi);
+    script.cekTglPostingStored(u"tr_koreksistc_m"_s, header.NoKoreksi);
     script.add(u"SELECT m.JenisKoreksi INTO @JenisKoreksi FROM tr_koreksistc_d d JOIN tr_koreksistc_m m"
                u" ON m.NoKoreksi = d.NoKoreksi WHERE d.NoKoreksi = %1 AND d.ItemDet = %2;"_s.arg(no).arg(itemDet));
     script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
@@ -165,6 +166,7 @@ void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &hea
     const QString no = script.text(header.NoKoreksi);
     script.startTransaction();
     script.cekTglPosting(header.TglKoreksi);
+    script.cekTglPostingStored(u"tr_koreksistc_m"_s, header.NoKoreksi);
     script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
     if (withLines)
         script.add(u"DELETE FROM tr_koreksistc_d WHERE NoKoreksi = %1;"_s.arg(no));

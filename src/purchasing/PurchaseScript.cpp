@@ -324,6 +324,9 @@ void buildSave(app::DocumentScript &s, const Row &header, const std::vector<Row>
     const QString number = text(header, u"NoBeli"_s);
     s.startTransaction();
     s.cekTglPosting(o.pickerDate);
+    // An edited purchase may not leave a closed period either.
+    if (o.editMode)
+        s.cekTglPostingStored(u"tr_beli_m"_s, number);
     kindCalls(s, u"Before"_s, number);
     s.add(BeliM().upsertSql(c, valuesOf(header), headerUpdateList()) + u';');
     for (const Row &l : lines)
@@ -350,6 +353,7 @@ void buildLineDelete(app::DocumentScript &s, const Row &header, const Row &line,
     const QString item = text(line, u"OldItemBeli"_s);
     s.startTransaction();
     s.cekTglPosting(o.pickerDate);
+    s.cekTglPostingStored(u"tr_beli_m"_s, number);
     refuseReturned(s, number, u" AND ItemBeli = "_s + s.text(item), u"Item No "_s + item + u" Pembelian "_s + number);
     // The document's stock and payable effect is taken back and applied again
     // from the lines that remain, so stock, cost and ledger follow the delete.
@@ -374,6 +378,7 @@ void buildDelete(app::DocumentScript &s, const Row &header, const std::vector<Ro
     const QDate date = db::values::toDate(header.value(u"TglBeli"_s));
     s.startTransaction();
     s.cekTglPosting(o.pickerDate);
+    s.cekTglPostingStored(u"tr_beli_m"_s, number);
     refuseReturned(s, number, QString(), u"Pembelian "_s + number);
     kindCalls(s, u"Before"_s, number);
     s.add(u"DELETE FROM tr_beli_d WHERE NoBeli = %1;"_s.arg(s.text(number)));

@@ -309,6 +309,7 @@ app::DocumentScript lineDeleteScript(db::Connection &connection, const app::Scri
     const QString kind = s.text(u"Penjualan"_s);
     s.startTransaction();
     s.cekTglPosting(line.tglJual);
+    s.cekTglPostingStored(u"tr_jual_m"_s, line.noJual);
     s.call(u"PiutangBefore"_s, {kind, no});
     s.call(u"StockBefore"_s, {kind, no});
     s.add(u"DELETE FROM tr_jual_d WHERE NoJual="_s + no + u" AND ItemJual="_s + QString::number(line.itemJual) + u";"_s);
@@ -337,6 +338,7 @@ app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEn
     const QString kind = s.text(u"Penjualan"_s);
     s.startTransaction();
     s.cekTglPosting(invoice.tglJual);
+    s.cekTglPostingStored(u"tr_jual_m"_s, invoice.noJual);
     if (invoice.hasLines) {
         s.call(u"StockBefore"_s, {kind, no});
         s.add(u"DELETE FROM tr_jual_d WHERE NoJual="_s + no + u";"_s);

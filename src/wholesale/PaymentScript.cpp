@@ -232,6 +232,9 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
 
     script.startTransaction();
     script.cekTglPosting(date);
+    // An edited payment may not leave a closed period either.
+    if (editMode)
+        script.cekTglPostingStored(s.headerTable, number);
     script.call(s.balance + u"Before"_s, {kind, n});
     for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
         script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
@@ -261,6 +264,7 @@ void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const
     const QString n = script.text(number);
     script.startTransaction();
     script.cekTglPosting(date);
+    script.cekTglPostingStored(s.headerTable, number);
     script.call(s.balance + u"Before"_s, {script.text(s.kind), n});
     script.add(openAmountStatement(s.settlement, ofPayment(s, n), n));
     if (s.settlement.paidDate)

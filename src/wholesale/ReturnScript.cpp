@@ -361,6 +361,9 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
     const QString source = script.text(h.NoJual);
     script.startTransaction();
     script.cekTglPosting(h.TglRetJ.date());
+    // An edited return may not leave a closed period either.
+    if (editMode)
+        script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, s.balance + u"Before"_s, s, number);
     callBoth(script, u"StockBefore"_s, s, number);
     script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
@@ -430,6 +433,7 @@ void buildReturnDelete(app::DocumentScript &script, const ReturnSide &s, const R
     const QString number = script.text(h.NoRetJ);
     script.startTransaction();
     script.cekTglPosting(h.TglRetJ.date());
+    script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, u"StockBefore"_s, s, number);
     // Without its balance routine the partner's balance would keep the return.
     callBoth(script, s.balance + u"Before"_s, s, number);
@@ -449,6 +453,7 @@ void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, con
     const QString number = script.text(h.NoRetJ);
     script.startTransaction();
     script.cekTglPosting(h.TglRetJ.date());
+    script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, u"StockBefore"_s, s, number);
     callBoth(script, s.balance + u"Before"_s, s, number);
     script.add(u"DELETE FROM %1 WHERE %2=%3 AND %4=%5;"_s.arg(s.lineTable, s.numberField, number, s.itemField,

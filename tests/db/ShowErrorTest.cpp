@@ -63,6 +63,7 @@ TEST(ShowErrorTest, AClosedPeriodStopsTheBatchLikeAnError)
     const QString database = testsupport::createBranchDatabase(u"periode"_s);
     db::Connection c(testsupport::paramsFor(database));
     c.exec(u"INSERT INTO tm_posting (TglPosting, Keterangan, Aktif) VALUES ('2024-01-31', 'Januari', 'Ya')"_s);
+    c.exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C1', 'TOKO MAJU')"_s);
     const QString batch =
         u"START TRANSACTION; CALL PiutangBefore('Pembayaran', 'TP1');"
         "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('TP1', '%1', 'C1');"

@@ -687,30 +687,37 @@ TEST_F(StockDocumentsTest, BadInput)
          "StockBefore/StockAfter: jenis dokumen Pesanan tidak dikenal", "", {}},
         {"unknown kind before", "CALL StockBefore('',\"BI01\")", "StockBefore/StockAfter: jenis dokumen  tidak dikenal",
          "", {}},
-        // an item not in the master still moves; a line without item does not
+        // an item not in the master is refused, and so is a quantity below
+        // zero; a line without item or of quantity 0 moves nothing
         {"missing item",
          "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
-         " ('BT','BI01',1,'BI-X','GD',3,1,10),('BT','BI01',2,NULL,'GD',3,1,10),('BT','BI01',3,'','GD',3,1,10);"
+         " ('BT','BI01',1,'BI-X','GD',3,1,10);"
          "CALL StockAfter(\"Pembelian\",\"BI01\")",
-         nullptr, "D1 1 BI-X GD 2024-04-02 D 3.0000", {{"BI-X/GD", "3.0000"}}},
-        // a quantity of 0 writes nothing, a negative one goes the other way
-        {"zero and negative quantity",
+         "Kode Barang BI-X Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!", "", {{"BI-X/GD", "<none>"}}},
+        {"negative quantity",
          "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
-         " ('BT','BI01',4,'BI-A','GD',0,1,10),('BT','BI01',5,'BI-A','GD',-2,1,10);"
+         " ('BT','BI01',5,'BI-A','GD',-2,1,10);"
          "CALL StockAfter(\"Pembelian\",\"BI01\")",
-         nullptr, "D1 1 BI-X GD 2024-04-02 D 3.0000; D1 5 BI-A GD 2024-04-02 K 2.0000",
-         {{"BI-A/GD", "8.0000"}, {"BI-X/GD", "3.0000"}}},
+         "Jumlah Barang BI-A No BI01 Tidak Boleh Minus, Transaksi Tidak Dapat Disimpan ..!", "", {{"BI-A/GD", "10.0000"}}},
+        {"no item and zero quantity",
+         "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+         " ('BT','BI01',2,NULL,'GD',3,1,10),('BT','BI01',3,'','GD',3,1,10),('BT','BI01',4,'BI-A','GD',0,1,10);"
+         "CALL StockAfter(\"Pembelian\",\"BI01\")",
+         nullptr, "", {{"BI-A/GD", "10.0000"}}},
+        {"a line that moves", "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+                              " ('BT','BI01',5,'BI-A','GD',2,1,100); CALL StockAfter(\"Pembelian\",\"BI01\")",
+         nullptr, "D1 5 BI-A GD 2024-04-02 D 2.0000", {{"BI-A/GD", "12.0000"}}},
         {"deleted", "CALL StockBefore(\"Pembelian\",\"BI01\"); DELETE FROM tr_beli_m WHERE NoBeli = 'BI01'", nullptr, "",
-         {{"BI-A/GD", "10.0000"}, {"BI-X/GD", "0.0000"}}},
+         {{"BI-A/GD", "10.0000"}}},
         // deleting twice, and the routines on a number that does not exist
         {"deleted twice", "CALL StockBefore(\"Pembelian\",\"BI01\"); DELETE FROM tr_beli_m WHERE NoBeli = 'BI01';"
                           "CALL StockAfter(\"Pembelian\",\"BI01\")",
-         nullptr, "", {{"BI-A/GD", "10.0000"}, {"BI-X/GD", "0.0000"}}},
+         nullptr, "", {{"BI-A/GD", "10.0000"}}},
     };
     for (const Case &k : cases) {
         c.exec(u"START TRANSACTION"_s);
         EXPECT_EQ(failure(c, QString::fromUtf8(k.sql)), k.error ? QString::fromUtf8(k.error) : QString()) << k.what;
-        c.exec(u"COMMIT"_s);
+        c.exec(k.error ? u"ROLLBACK"_s : u"COMMIT"_s);
         EXPECT_EQ(ledgerOf(c, u"tr_beli_d"_s, u"BI01"_s), QString::fromLatin1(k.ledger)) << k.what;
         for (const auto &[pair, expected] : k.stock) {
             const QStringList p = QString::fromLatin1(pair).split(u'/');

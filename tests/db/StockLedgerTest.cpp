@@ -428,10 +428,10 @@ TEST_F(StockLedgerTest, PostingPeriodsRefuseDatesUpToTheirClosingDate)
         {"'2023-06-30'", closedUpTo("30-06-2023", "31-01-2024")},
         {"'2024-02-01'", {}},
         {"'2024-03-15'", {}},
-        // no date: nothing to check
-        {"''", {}},
-        {"NULL", {}},
-        {"'0000-00-00'", {}},
+        // no date: a check that cannot read its date refuses
+        {"''", u"Tanggal Transaksi Kosong, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s},
+        {"NULL", u"Tanggal Transaksi Kosong, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s},
+        {"'0000-00-00'", u"Tanggal Transaksi Kosong, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s},
         {"'kemarin'", u"Tanggal kemarin Tidak Dikenal, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s},
         {"'2024-02-30'", u"Tanggal 2024-02-30 Tidak Dikenal, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s},
     };

@@ -9,8 +9,11 @@
 
 #include "app/DocumentScript.h"
 #include "platform/db/Error.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -152,6 +155,28 @@ TEST_F(KoreksiScriptTest, AClosedPeriodRollsBackAndTheDrawnNumberIsKept)
     saveKoreksi(conn(), env(), h, lines, false);
     EXPECT_EQ(h.NoKoreksi, drawn);
     EXPECT_EQ(value(u"SELECT NoKoreksi FROM tr_koreksistc_m"_s), drawn);
+}
+
+// A correction of a closed period stays as it is whatever date the screen
+// shows: its line delete and its delete check the date it is stored under.
+TEST_F(KoreksiScriptTest, AClosedPeriodKeepsItsCorrectionWhateverDateTheScreenShows)
+{
+    KoreksiHeader h = header(u"Kurang"_s);
+    std::vector<KoreksiLine> lines{line(u"BRG1"_s, 100, 0, 2, 1000), line(u"BRG2"_s, 10, 0, 1, 3000)};
+    saveKoreksi(conn(), env(), h, lines, false);
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    h.TglKoreksi = QDate(2025, 4, 2);
+    const std::function<void()> removals[] = {
+        [&] { deleteKoreksiItem(conn(), env(), h, 2, u"BRG2"_s); },
+        [&] { deleteKoreksi(conn(), env(), h, true); },
+    };
+    for (const auto &removal : removals) {
+        EXPECT_EQ(testsupport::refusal(removal), u"Tanggal 14-03-2025 berada dalam periode yang sudah diposting"
+                                                 " (s/d 31-03-2025). Transaksi tidak dapat disimpan atau dihapus."_s);
+        EXPECT_EQ(stored(), u"Kurang|5000|1:BRG1:0/2=98,2:BRG2:0/1=9"_s);
+        EXPECT_EQ(stock(u"BRG2"_s, u"GD"_s), u"9"_s);
+        EXPECT_EQ(journal(), u"311001:5000/0,113001:0/5000"_s);
+    }
 }
 
 } // namespace

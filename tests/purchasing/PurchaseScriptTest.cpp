@@ -9,6 +9,8 @@
 #include "support/FormTest.h"
 #include "support/TestDatabase.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using purchasing::Row;
 
@@ -231,6 +233,56 @@ TEST_F(PurchaseScriptTest, ASavedPurchaseMovesStockAndPayableAndALineDeleteKeeps
     EXPECT_EQ(testsupport::scalar(*conn, u"SELECT UpdatePO FROM tr_pobeli_m WHERE NoPO = 'POT1'"_s), u"3"_s);
     EXPECT_EQ(testsupport::scalar(*conn, journals, {{u"n"_s, number}}), u"0"_s);
     EXPECT_EQ(testsupport::scalar(*conn, u"SELECT COUNT(*) FROM userlog"_s), u"3"_s);
+}
+
+// A purchase of a closed period stays as it is whatever date the picker
+// shows: an edit into an open period, a line delete and the whole delete are
+// refused with the stored date's message.
+TEST_F(PurchaseScriptTest, AClosedPeriodKeepsItsPurchaseWhateverDateThePickerShows)
+{
+    conn->exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) "
+               "VALUES (2025,'111001','Kas','True',1,'D',''), (2025,'113001','Persediaan','True',1,'D',''), "
+               "(2025,'211000','Hutang Dagang','False',2,'K','')"_s);
+    const QString number = u"BX0001"_s;
+    Row h = header(number);
+    h[u"TglBeli"_s] = h[u"TglJT"_s] = QDate(2025, 3, 5);
+    options.pickerDate = QDate(2025, 3, 5);
+    const std::vector<Row> lines = numbered({line(1, u"BRT1"_s, 3, 12, 1000), line(2, u"BRT2"_s, 4, 1, 500)}, number);
+    save(h, lines);
+    const QString savedStock = stock(u"BRT1"_s);
+    conn->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+
+    options.pickerDate = QDate(2025, 4, 2);
+    options.editMode = true;
+    Row moved = h;
+    moved[u"TglBeli"_s] = options.pickerDate;
+    const struct {
+        const char *name;
+        std::function<void(app::DocumentScript &)> build;
+    } cases[] = {
+        {"moved out", [&](app::DocumentScript &s) { purchasing::buildSave(s, moved, lines, options); }},
+        {"line deleted",
+         [&](app::DocumentScript &s) {
+             const std::vector<Row> rows = stored(number);
+             purchasing::buildLineDelete(s, moved, rows[0], {rows[1]}, options);
+         }},
+        {"deleted", [&](app::DocumentScript &s) { purchasing::buildDelete(s, moved, stored(number), options); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        app::DocumentScript s(*conn, u"simpan_pembelian.sql"_s, env);
+        k.build(s);
+        EXPECT_EQ(testsupport::refusal([&] { s.run(); }), u"Tanggal 05-03-2025 berada dalam periode yang sudah"
+                                                          " diposting (s/d 31-03-2025). Transaksi tidak dapat disimpan"
+                                                          " atau dihapus."_s);
+        EXPECT_EQ(testsupport::scalar(*conn, u"SELECT CONCAT(DATE(TglBeli), '|', (SELECT COUNT(*) FROM tr_beli_d d"
+                                             " WHERE d.NoBeli = m.NoBeli), '|', (SELECT GROUP_CONCAT(DATE(Tgl_validasi))"
+                                             " FROM tjurnal_m WHERE Nobukti_Rtl = m.NoBeli)) FROM tr_beli_m m"
+                                             " WHERE NoBeli = :n"_s,
+                                      {{u"n"_s, number}}),
+                  u"2025-03-05|2|2025-03-05"_s);
+        EXPECT_EQ(stock(u"BRT1"_s), savedStock);
+    }
 }
 
 // A line a purchase return points to is neither deleted nor is the purchase.

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace wholesale;
 using purchasing::supplierReturn;
@@ -332,6 +334,74 @@ TEST_F(ReturnPaymentTest, APurchaseOfAnotherWarehouseIsRefusedByItsFirstLine)
         EXPECT_EQ(refusal, k.refused ? u"Error, gudang tidak sama!"_s : QString());
     }
     EXPECT_EQ(purchasing::warehouseRefusal(*c, u"NONE"_s, QString()), QString());
+}
+
+// A purchase return or supplier payment of a closed period stays as it is,
+// whatever date the screen shows: an edit that moves it into an open period
+// and a delete under another date are refused with the stored date's message.
+TEST_F(ReturnPaymentTest, AClosedPeriodKeepsItsReturnsAndPaymentsWhateverDateTheScreenShows)
+{
+    save(header(u"R0000001"_s), lines({2, 1}));
+    const auto pay = [&](const QDate &date, bool edit) {
+        app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
+        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"KodeSupp"_s, u"B0001"_s, "900"),
+                         u"P0000001"_s, date, edit, money("900"));
+        script.run();
+    };
+    pay(QDate(2025, 3, 6), false);
+    const QString before = state();
+    c->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    const QDate open(2025, 4, 2);
+    const auto onReturn = [&](const std::function<void(app::DocumentScript &, const ReturnHeader &)> &build) {
+        ReturnHeader h;
+        ASSERT_TRUE(loadReturnHeader(*c, supplierReturn(), u"R0000001"_s, h));
+        h.TglRetJ = QDateTime(open, QTime(0, 0));
+        app::DocumentScript script(*c, supplierReturn().saveDebugFile, environment());
+        build(script, h);
+        script.run();
+    };
+    const struct {
+        const char *name;
+        std::function<void()> attempt;
+        const char *stored; // the date of the refusal
+    } cases[] = {
+        {"return moved out",
+         [&] {
+             onReturn([&](auto &s, const auto &h) { buildReturnSave(s, supplierReturn(), h, lines({2, 1}), true); });
+         },
+         "05-03-2025"},
+        {"return deleted", [&] { onReturn([&](auto &s, const auto &h) { buildReturnDelete(s, supplierReturn(), h); }); },
+         "05-03-2025"},
+        {"return line deleted",
+         [&] {
+             onReturn([&](auto &s, const auto &h) {
+                 buildReturnLineDelete(s, supplierReturn(), h, loadReturnLines(*c, supplierReturn(), u"R0000001"_s)[0]);
+             });
+         },
+         "05-03-2025"},
+        {"payment moved out", [&] { pay(open, true); }, "06-03-2025"},
+        {"payment deleted",
+         [&] {
+             app::DocumentScript script(*c, purchasing::supplierPayment().deleteDebugFile, environment());
+             buildPaymentDelete(script, purchasing::supplierPayment(), u"P0000001"_s, open);
+             script.run(app::DocumentScript::Opening::LoneCommit);
+         },
+         "06-03-2025"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(testsupport::refusal(k.attempt), u"Tanggal %1 berada dalam periode yang sudah diposting (s/d 31-03-2025)."
+                                                   " Transaksi tidak dapat disimpan atau dihapus."_s.arg(
+                                                       QString::fromLatin1(k.stored)));
+        EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', TglRetB, (SELECT COUNT(*) FROM tr_retbeli_d WHERE NoRetB='R0000001'))"
+                    u" FROM tr_retbeli_m WHERE NoRetB='R0000001'"_s),
+                  u"2025-03-05 2"_s);
+        EXPECT_EQ(q(u"SELECT DATE(TglBayarB) FROM tr_bayarbeli_m WHERE NoBayarB='P0000001'"_s), u"2025-03-06"_s);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(q(u"SELECT GROUP_CONCAT(DATE(Tgl_validasi) ORDER BY Tgl_validasi) FROM tjurnal_m"
+                    u" WHERE Nobukti_Rtl IN ('R0000001', 'P0000001')"_s),
+                  u"2025-03-05,2025-03-06"_s);
+    }
 }
 
 } // namespace

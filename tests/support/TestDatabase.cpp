@@ -120,6 +120,16 @@ QStringList consistencyBreaks(db::Connection &connection)
     return rows;
 }
 
+QString refusal(const std::function<void()> &attempt)
+{
+    try {
+        attempt();
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
 db::ConnectionParams paramsFor(const QString &database)
 {
     db::ConnectionParams p = serverParams();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace testsupport {
 
 // The test server that scripts/test started, from its environment variables.
@@ -86,6 +88,11 @@ QString scalar(db::Connection &connection, const QString &sql, const QVariantMap
 // "Aturan|Kunci|Kolom|Tercatat|Hitungan" each, NULL as "<null>": empty when
 // the books hold.
 QStringList consistencyBreaks(db::Connection &connection);
+
+// The message of the database error that `attempt` ends with, empty when it
+// runs through: what a save or delete was refused with.
+//   EXPECT_EQ(refusal([&] { script.run(); }), u"Tanggal ... ..!"_s);
+QString refusal(const std::function<void()> &attempt);
 
 // Checks (with gtest expectations) that a form's table description holds
 // what the table holds: every column in its order and spelling, the sizes of

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using db::Currency;
 
@@ -182,7 +184,8 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
 {
     wholesale::LineDelete line{u"J1"_s, QDate(2024, 3, 5), 2, u"B1"_s, u"SO1"_s, 1, {}};
     const QStringList l = wholesale::lineDeleteScript(conn(), environment(), line).lines();
-    EXPECT_EQ(l.mid(0, 5), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2024-03-05');"_s,
+    EXPECT_EQ(l.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2024-03-05');"_s,
+                                        u"CALL jrn_CekTglPostingDokumen('tr_jual_m', 'J1');"_s,
                                         u"CALL PiutangBefore('Penjualan', 'J1');"_s, u"CALL StockBefore('Penjualan', 'J1');"_s,
                                         u"DELETE FROM tr_jual_d WHERE NoJual='J1' AND ItemJual=2;"_s}));
     EXPECT_EQ(l.filter(u"PiutangAfter"_s).size(), 1);
@@ -196,6 +199,7 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
     EXPECT_EQ(d, (QStringList{
                      u"START TRANSACTION;"_s,
                      u"CALL CekTglPosting('2024-03-05');"_s,
+                     u"CALL jrn_CekTglPostingDokumen('tr_jual_m', 'J1');"_s,
                      u"CALL StockBefore('Penjualan', 'J1');"_s,
                      u"DELETE FROM tr_jual_d WHERE NoJual='J1';"_s,
                      u"CALL StockAfter('Penjualan', 'J1');"_s,
@@ -300,6 +304,85 @@ TEST_F(InvoiceScriptTest, ClosedPeriodRefuses)
     EXPECT_THROW(wholesale::saveScript(conn(), environment(), save).run(), db::Error);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual='J9'"_s), u"0"_s);
     EXPECT_EQ(stock(u"B1"_s), u"500"_s);
+}
+
+// What the books cannot carry is refused by the engine, whoever sends it,
+// and leaves nothing: no invoice, no stock moved, no receivable, no journal.
+// A line of 0 (a fully delivered order line) and a sale beyond the stock (the
+// invoice form checks that itself) are stored as before.
+TEST_F(InvoiceScriptTest, BadInputsAreRefusedAndNothingIsStored)
+{
+    const QString noDate = u"Tanggal Transaksi Kosong, Transaksi Tidak Dapat Disimpan atau Dihapus ..!"_s;
+    const QString beyond = u"Nilai Kolom Nilai Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s;
+    const struct {
+        const char *name;
+        std::function<void(wholesale::InvoiceSave &)> change;
+        QString refusal; // empty: stored
+    } cases[] = {
+        {"empty date", [](auto &s) { s.header.TglJual = QDate(); }, noDate},
+        {"unreadable date", [](auto &s) { s.header.TglJual = QDate(2024, 2, 30); }, noDate},
+        {"negative quantity", [](auto &s) { s.lines[0].Jml = -5; },
+         u"Jumlah Barang B2 No J7 Tidak Boleh Minus, Transaksi Tidak Dapat Disimpan ..!"_s},
+        {"huge quantity", [](auto &s) { s.lines[0].Jml = 1e12; }, beyond},
+        {"huge price", [](auto &s) { s.lines[0].Harga = rp(900'000'000'000'000); }, beyond},
+        {"unknown item", [](auto &s) { s.lines[0].KodeBrg = u"ZZ9"_s; },
+         u"Kode Barang ZZ9 Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!"_s},
+        {"unknown customer", [](auto &s) { s.header.KodeCust = u"CX"_s; },
+         u"Kode Customer CX Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!"_s},
+        {"remark too long", [](auto &s) { s.header.Keterangan = QString(101, u'k'); },
+         u"Isi Kolom Keterangan Terlalu Panjang, Transaksi Tidak Dapat Disimpan ..!"_s},
+        {"zero quantity", [](auto &s) { s.lines[0].Jml = 0; }, {}},
+        {"beyond the stock", [](auto &s) { s.lines[0].Jml = 60; }, {}},
+    };
+    const QVariantMap n{{u"n"_s, u"J7"_s}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        wholesale::InvoiceSave save = drawn();
+        save.header.NoJual = u"J7"_s;
+        k.change(save);
+        wholesale::numberLines(save);
+        EXPECT_EQ(testsupport::refusal([&] { wholesale::saveScript(conn(), environment(), save).run(); }), k.refusal);
+        if (k.refusal.isEmpty()) {
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual=:n"_s, n), u"1"_s);
+            EXPECT_EQ(stock(u"B2"_s), QString::number(50 - save.lines[0].Jml));
+            wholesale::deleteScript(conn(), environment(), {u"J7"_s, save.header.TglJual, true, {}, u"C1"_s, {}, {}, {}}).run();
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual=:n"_s, n), u"0"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_d WHERE NoJual=:n"_s, n), u"0"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_kartustock_new WHERE NoTrans=:n"_s, n), u"0"_s);
+        EXPECT_EQ(stock(u"B1"_s), u"500"_s);
+        EXPECT_EQ(stock(u"B2"_s), u"50"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_stockbrg WHERE KodeBrg NOT IN ('B1', 'B2')"_s), u"0"_s);
+        EXPECT_EQ(value(u"SELECT ROUND(PiutangGalvalum) FROM tm_customer WHERE KodeCust='C1'"_s), u"0"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_d"_s), u"0"_s);
+    }
+}
+
+// A stored invoice of a closed period stays as it is when the screen shows
+// another date: its whole delete and its line delete check the date it is
+// stored under.
+TEST_F(InvoiceScriptTest, AClosedPeriodKeepsItsInvoiceWhateverDateTheScreenShows)
+{
+    wholesale::InvoiceSave save = drawn();
+    save.header.NoJual = u"J8"_s;
+    wholesale::numberLines(save);
+    wholesale::saveScript(conn(), environment(), save).run();
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2024-03-31', 'Ya')"_s);
+    const QDate open(2024, 4, 2);
+    const std::function<app::DocumentScript()> removals[] = {
+        [&] { return wholesale::deleteScript(conn(), environment(), {u"J8"_s, open, true, u"SO1"_s, u"C1"_s, {}, {}, {}}); },
+        [&] { return wholesale::lineDeleteScript(conn(), environment(), {u"J8"_s, open, 1, u"B2"_s, u"SO1"_s, 2, {}}); },
+    };
+    for (const auto &removal : removals) {
+        EXPECT_EQ(testsupport::refusal([&] { removal().run(); }),
+                  u"Tanggal 05-03-2024 berada dalam periode yang sudah diposting (s/d 31-03-2024). "
+                  "Transaksi tidak dapat disimpan atau dihapus."_s);
+        EXPECT_EQ(value(u"SELECT CONCAT(DATE(TglJual), ' ', (SELECT COUNT(*) FROM tr_jual_d WHERE NoJual='J8'))"
+                        " FROM tr_jual_m WHERE NoJual='J8'"_s),
+                  u"2024-03-05 2"_s);
+        EXPECT_EQ(stock(u"B2"_s), u"45"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='J8'"_s), u"1"_s);
+    }
 }
 
 } // namespace

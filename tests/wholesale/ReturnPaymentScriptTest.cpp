@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace wholesale;
 using db::Currency;
@@ -134,14 +136,14 @@ protected:
         return {{u"KodeByr"_s, kode}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}, {u"Bank"_s, bank}};
     }
     void savePayment(const QString &number, const QDate &date, std::vector<QVariantMap> allocations,
-                     std::vector<QVariantMap> meansLines)
+                     std::vector<QVariantMap> meansLines, bool edit = false)
     {
         PaymentDocument doc;
         doc.header = {{u"TglBayarJ"_s, QDateTime(date, QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s}};
         doc.allocations = std::move(allocations);
         doc.means = std::move(meansLines);
         app::DocumentScript script(*c, customerPayment().saveDebugFile, environment());
-        buildPaymentSave(script, customerPayment(), doc, number, date, false, {});
+        buildPaymentSave(script, customerPayment(), doc, number, date, edit, {});
         script.run();
     }
     void deletePayment(const QString &number, const QDate &date)
@@ -605,6 +607,55 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
     del.run(app::DocumentScript::Opening::LoneCommit);
     EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), IFNULL(TglLunas, '-')) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
               u"467920 -"_s);
+}
+
+// A return or payment of a closed period stays as it is, whatever date the
+// screen shows: an edit that moves it into an open period and a delete under
+// another date are refused with the stored date's message.
+TEST_F(ReturnPaymentScriptTest, AClosedPeriodKeepsItsReturnsAndPaymentsWhateverDateTheScreenShows)
+{
+    saveReturn(returnHeader(u"R0000001"_s), returnLines({4, 2}));
+    savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0001"_s, "900")}, {means(u"TUNAI"_s, "900")});
+    c->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    const QDate open(2025, 4, 2);
+    const auto returnRun = [&](auto build) {
+        ReturnHeader h;
+        ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
+        h.TglRetJ = QDateTime(open, QTime(0, 0));
+        app::DocumentScript script(*c, customerReturn().saveDebugFile, environment());
+        build(script, h);
+        script.run();
+    };
+    const struct {
+        const char *name;
+        std::function<void()> attempt;
+    } cases[] = {
+        {"return moved out",
+         [&] { returnRun([&](auto &s, auto &h) { buildReturnSave(s, customerReturn(), h, returnLines({4, 2}), true); }); }},
+        {"return deleted",
+         [&] { returnRun([&](auto &s, auto &h) { buildReturnDelete(s, customerReturn(), h); }); }},
+        {"return line deleted", [&] {
+             returnRun([&](auto &s, auto &h) {
+                 buildReturnLineDelete(s, customerReturn(), h, loadReturnLines(*c, customerReturn(), u"R0000001"_s)[1]);
+             });
+         }},
+        {"payment moved out",
+         [&] { savePayment(u"P0000001"_s, open, {allocation(u"J0001"_s, "900")}, {means(u"TUNAI"_s, "900")}, true); }},
+        {"payment deleted", [&] { deletePayment(u"P0000001"_s, open); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(testsupport::refusal(k.attempt), u"Tanggal 05-03-2025 berada dalam periode yang sudah diposting"
+                                                   " (s/d 31-03-2025). Transaksi tidak dapat disimpan atau dihapus."_s);
+        EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', DATE(TglRetJ), (SELECT COUNT(*) FROM tr_retjual_d WHERE NoRetJ='R0000001'))"
+                    u" FROM tr_retjual_m WHERE NoRetJ='R0000001'"_s),
+                  u"2025-03-05 2"_s);
+        EXPECT_EQ(q(u"SELECT DATE(TglBayarJ) FROM tr_bayarjual_m WHERE NoBayarJ='P0000001'"_s), u"2025-03-05"_s);
+        EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG2' AND KodeGd='GD1'"_s), u"97"_s);
+        EXPECT_EQ(q(u"SELECT GROUP_CONCAT(DATE(Tgl_validasi) ORDER BY Sandi_Trans_Id) FROM tjurnal_m"
+                    u" WHERE Nobukti_Rtl IN ('R0000001', 'P0000001')"_s),
+                  u"2025-03-05,2025-03-05"_s);
+    }
 }
 
 } // namespace

@@ -11,7 +11,9 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --   stk_HapusBaris / stk_HapusDokumen take a line's or a document's rows out.
 --
 -- Quantities are base units: line quantity x factor (stk_Konv: a missing or
--- zero factor counts 1). A line of quantity 0 or without item writes no row.
+-- zero factor counts 1). A line of quantity 0 or without item writes no row;
+-- a movement of a quantity or value the books cannot hold is refused
+-- (stk_Periksa).
 -- A cancelled document (stk_IsBatal of its TglBatal) keeps its rows and gets
 -- one reversal row each (Batal = 1), dated its cancellation.
 --
@@ -85,6 +87,29 @@ BEGIN
   RETURN IF(IFNULL(pKodeBrg, '') <> '' AND IFNULL(pJumlah, 0) <> 0, 1, 0);
 END$$
 
+-- 1 when an amount does not fit the DECIMAL(19,4) columns of the books. The
+-- routines run without the strict mode, so a value too large for a column or
+-- a variable is clamped to the column's limit with only a warning; a value at
+-- the limit is therefore taken as one that did not fit.
+CREATE OR REPLACE FUNCTION stk_DiLuarBatas(pNilai DECIMAL(38,8)) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(ABS(IFNULL(pNilai, 0)) >= 999999999999999.9999, 1, 0);
+END$$
+
+-- Refuses a movement of a quantity or value (quantity x cost per unit)
+-- beyond what the ledger and the journals hold.
+CREATE OR REPLACE PROCEDURE stk_Periksa(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pHargaSatuan DECIMAL(19,4))
+NO SQL
+BEGIN
+  DECLARE vPesan VARCHAR(250);
+  IF stk_DiLuarBatas(pJumlah) OR stk_DiLuarBatas(pJumlah * IFNULL(pHargaSatuan, 0)) THEN
+    SET vPesan = LEFT(CONCAT('Jumlah atau Nilai Barang ', pKodeBrg,
+                             ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 -- Adds pDelta to the stock of a pair, creating its row on the first
 -- movement. The update is a current read: it adds to the latest committed
 -- stock and locks the pair until the caller's transaction ends.
@@ -92,7 +117,9 @@ CREATE OR REPLACE PROCEDURE stk_Tambah(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vNama VARCHAR(100) DEFAULT NULL;
-  -- An item missing from the master still moves (its name stays empty); the
+  -- An item missing from the master still moves (its name stays empty): the
+  -- cash desk, the shared database's documents and the opening stock may
+  -- name one; the script documents refuse it (stk_PeriksaDokumen). The
   -- handler also keeps "no row" from reaching a caller's cursor loop.
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vNama = NULL;
 
@@ -121,6 +148,7 @@ BEGIN
   DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
 
   IF stk_Bergerak(pKodeBrg, vNetto) THEN
+    CALL stk_Periksa(pKodeBrg, vNetto, pHargaSatuan);
     -- A costed row moves the item's average cost, from the stock as it was
     -- before this row: the opening stock as any receipt.
     IF pHargaSatuan IS NOT NULL THEN
@@ -181,6 +209,7 @@ BEGIN
     DELETE FROM tr_kartustock_new WHERE ID = vID;
     CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
   ELSEIF NOT (vKodeBrg <=> pKodeBrg AND vKodeGd <=> vGd AND vLama = vNetto) THEN
+    CALL stk_Periksa(pKodeBrg, vNetto, pHargaSatuan);
     UPDATE tr_kartustock_new
        SET KodeBrg = pKodeBrg, KodeGD = vGd, Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet,
            DK = IF(vNetto > 0, 'Debet', 'Kredit'), Debet = GREATEST(vNetto, 0), Kredit = GREATEST(-vNetto, 0),

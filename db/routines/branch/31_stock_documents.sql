@@ -54,6 +54,65 @@ BEGIN
                      pHarga, pTglBatal, pKodeBatal, pKetBatal);
 END$$
 
+-- 1 for a line the books cannot carry: pJumlah base units below zero, or a
+-- movement of an item missing from the master.
+CREATE OR REPLACE FUNCTION stk_BarisSalah(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4)) RETURNS INT
+READS SQL DATA
+BEGIN
+  RETURN IF(pJumlah < 0 OR (stk_Bergerak(pKodeBrg, pJumlah)
+                            AND NOT EXISTS (SELECT 1 FROM tm_barang WHERE KodeBrg = pKodeBrg)), 1, 0);
+END$$
+
+-- Refuses a script document (pSumber: its line table) whose stored lines
+-- would corrupt the books: a line of an item missing from the master (its
+-- stock and cost would belong to no item), or a line whose quantity in base
+-- units is below zero (a sale of -5 would come back in as a receipt without
+-- cost, a purchase of -5 would go out at the purchase price). A line of 0
+-- passes and moves nothing (lines drawn from a fully delivered order keep
+-- it), and so does a line without item. Called by StockAfter, the entry of
+-- the document scripts; the recounts that post stored documents again
+-- (HitungStockGD, stk_SinkronDokumen) take the lines as they are.
+CREATE OR REPLACE PROCEDURE stk_PeriksaDokumen(pSumber VARCHAR(30), pNo VARCHAR(20))
+READS SQL DATA
+BEGIN
+  DECLARE vKodeBrg VARCHAR(20) DEFAULT NULL;
+  DECLARE vJumlah DECIMAL(19,4) DEFAULT 0;
+  DECLARE vPesan VARCHAR(250);
+  DECLARE vAda INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vAda = 0;
+
+  CASE pSumber
+    WHEN 'tr_beli_d' THEN
+      SELECT 1, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv) INTO vAda, vKodeBrg, vJumlah FROM tr_beli_d d
+       WHERE d.NoBeli = pNo AND stk_BarisSalah(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv)) ORDER BY d.ItemBeli LIMIT 1;
+    WHEN 'tr_retbeli_d' THEN
+      SELECT 1, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv) INTO vAda, vKodeBrg, vJumlah FROM tr_retbeli_d d
+       WHERE d.NoRetB = pNo AND stk_BarisSalah(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv)) ORDER BY d.ItemRetB LIMIT 1;
+    WHEN 'tr_jual_d' THEN
+      SELECT 1, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv) INTO vAda, vKodeBrg, vJumlah FROM tr_jual_d d
+       WHERE d.NoJual = pNo AND stk_BarisSalah(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv)) ORDER BY d.ItemJual LIMIT 1;
+    WHEN 'tr_retjual_d' THEN
+      SELECT 1, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv) INTO vAda, vKodeBrg, vJumlah FROM tr_retjual_d d
+       WHERE d.NoRetJ = pNo AND stk_BarisSalah(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv)) ORDER BY d.ItemRetJ LIMIT 1;
+    WHEN 'tr_koreksistc_d' THEN
+      -- the differences count only when above zero (stk_Koreksi_PostDokumen)
+      SELECT 1, d.KodeBrg, 1 INTO vAda, vKodeBrg, vJumlah FROM tr_koreksistc_d d
+       WHERE d.NoKoreksi = pNo AND (IFNULL(d.SelisihLebih, 0) > 0 OR IFNULL(d.SelisihKurang, 0) > 0)
+         AND stk_BarisSalah(d.KodeBrg, 1) ORDER BY d.ItemDet LIMIT 1;
+    ELSE
+      SET vAda = 0;
+  END CASE;
+
+  IF vAda = 1 AND vJumlah < 0 THEN
+    SET vPesan = LEFT(CONCAT('Jumlah Barang ', IFNULL(vKodeBrg, ''), ' No ', IFNULL(pNo, ''),
+                             ' Tidak Boleh Minus, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  ELSEIF vAda = 1 THEN
+    SET vPesan = LEFT(CONCAT('Kode Barang ', vKodeBrg, ' Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 -- The ledger source of a kind of StockBefore/StockAfter.
 CREATE OR REPLACE FUNCTION stk_SumberJenis(pJenis VARCHAR(30)) RETURNS VARCHAR(30)
 DETERMINISTIC NO SQL
@@ -90,12 +149,14 @@ END$$
 
 -- Applies the stock and cost effect of the document as it is stored now:
 -- what is left of its earlier posting goes first, so a script that skipped
--- StockBefore still ends right; a cancelled document gets its reversals.
+-- StockBefore still ends right; a cancelled document gets its reversals. A
+-- line the books cannot carry refuses the document (stk_PeriksaDokumen).
 CREATE OR REPLACE PROCEDURE StockAfter(pJenis VARCHAR(30), pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSumber VARCHAR(30);
   CALL stk_SumberDokumen(pJenis, vSumber);
+  CALL stk_PeriksaDokumen(vSumber, pNo);
   CALL stk_SinkronDokumen(vSumber, NULL, pNo);
 END$$
 

@@ -148,6 +148,28 @@ BEGIN
   SET pKodeSupp = NULLIF(pKodeSupp, '');
 END$$
 
+-- Refuses a document saved for a partner code that is not in its master
+-- ('Customer': tm_customer, 'Supplier': tm_supplier): its amounts would make a
+-- balance that no partner carries. A document without partner passes.
+CREATE OR REPLACE PROCEDURE mtr_CekMitra(pMaster VARCHAR(10), pKode VARCHAR(10))
+READS SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 1;
+  DECLARE vPesan VARCHAR(250);
+  IF pKode IS NOT NULL THEN
+    IF pMaster = 'Customer' THEN
+      SET vAda = EXISTS (SELECT 1 FROM tm_customer WHERE KodeCust = pKode);
+    ELSE
+      SET vAda = EXISTS (SELECT 1 FROM tm_supplier WHERE KodeSupp = pKode);
+    END IF;
+    IF NOT vAda THEN
+      SET vPesan = LEFT(CONCAT('Kode ', pMaster, ' ', pKode, ' Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!'),
+                        250);
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+    END IF;
+  END IF;
+END$$
+
 -- Writes a customer's five receivable caches, recounted from its documents
 -- (one document left out when pTanpaJenis is given). The customer's row is
 -- locked first, so two documents of one customer recount one after the other.
@@ -205,6 +227,7 @@ BEGIN
   DECLARE vKodeCust VARCHAR(10);
   DECLARE vSebelum VARCHAR(10) DEFAULT NULL;
   CALL mtr_PelangganDokumen(pJenis, pNo, vKodeCust);
+  CALL mtr_CekMitra('Customer', vKodeCust);
   CALL mtr_SiapkanIngatan();
   SELECT MAX(Mitra) INTO vSebelum FROM tmp_mitra
    WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
@@ -238,6 +261,7 @@ BEGIN
   DECLARE vKodeSupp VARCHAR(10);
   DECLARE vSebelum VARCHAR(10) DEFAULT NULL;
   CALL mtr_PemasokDokumen(pJenis, pNo, vKodeSupp);
+  CALL mtr_CekMitra('Supplier', vKodeSupp);
   CALL mtr_SiapkanIngatan();
   SELECT MAX(Mitra) INTO vSebelum FROM tmp_mitra
    WHERE Buku = 'hutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');

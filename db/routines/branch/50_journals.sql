@@ -341,6 +341,13 @@ BEGIN
   SELECT COUNT(*), IFNULL(SUM(IF(Sisi = 'D' OR (Sisi = 'N' AND Nilai > 0), ABS(Nilai), 0)), 0),
          IFNULL(SUM(IF(Sisi = 'K' OR (Sisi = 'N' AND Nilai < 0), ABS(Nilai), 0)), 0)
     INTO vBaris, vDebet, vKredit FROM tmp_jrn_baris WHERE Nilai <> 0;
+  -- An amount the journal's columns cannot hold arrives clamped to their limit.
+  IF stk_DiLuarBatas(vDebet) OR stk_DiLuarBatas(vKredit)
+     OR EXISTS (SELECT 1 FROM tmp_jrn_baris WHERE stk_DiLuarBatas(Nilai)) THEN
+    SET vPesan = LEFT(CONCAT('Nilai Jurnal ', IFNULL(pLabel, ''), ' ', IFNULL(pNomor, ''),
+                             ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
   IF ABS(vDebet - vKredit) >= 0.005 THEN
     SET vPesan = CONCAT('Jurnal ', IFNULL(vNo, CONCAT(pKode, '-', pNomor)), ' tidak balance');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
