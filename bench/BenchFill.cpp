@@ -45,13 +45,15 @@ void loadBranchUnless(const db::ConnectionParams &p, const QString &probe)
     loadBranch(p);
 }
 
-void loadBranch(const db::ConnectionParams &p, bool drop)
+void loadBranch(const db::ConnectionParams &p, bool drop, bool demo)
 {
     // A consolidation database of its own too: db-load's default is the demo's.
     QStringList args{u"--branch"_s, p.database, u"--shared"_s, p.database + u"_shared"_s, u"--consolidation"_s,
                      p.database + u"_kons"_s, u"--user"_s, p.user};
     if (drop)
         args << u"--drop"_s;
+    if (demo)
+        args << u"--demo"_s;
     if (!p.socket.isEmpty())
         args << u"--socket"_s << p.socket;
     else

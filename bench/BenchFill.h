@@ -27,9 +27,9 @@ double median(std::vector<double> v);
 void loadBranchUnless(const db::ConnectionParams &params, const QString &probe);
 // Loads db/ into the database of `params`, with a shared and a
 // consolidation database of its own beside it ("<name>_shared",
-// "<name>_kons"); `drop` empties them first. Exits the program when the load
-// fails.
-void loadBranch(const db::ConnectionParams &params, bool drop = false);
+// "<name>_kons"); `drop` empties them first, `demo` loads the demo rows too.
+// Exits the program when the load fails.
+void loadBranch(const db::ConnectionParams &params, bool drop = false, bool demo = false);
 
 // Runs the named files of db/schema/branch on `c`; throws
 // std::runtime_error when one cannot be read.

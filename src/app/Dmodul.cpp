@@ -84,6 +84,8 @@ TDmodul::TDmodul(MainFields &main, Secrets secrets)
     , m_main(main)
     , m_secrets(std::move(secrets))
 {
+    // A save whose answer to COMMIT is lost is looked up by its mark.
+    dbMydac.setCommitMark(commitMarkTable());
 }
 
 TDmodul::~TDmodul()

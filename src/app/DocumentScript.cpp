@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
 
 #include <QApplication>
@@ -24,8 +25,6 @@ namespace app {
 Q_LOGGING_CATEGORY(lcScript, "velmora.script")
 
 namespace {
-
-constexpr int kDeadlock = 1213;
 
 std::function<ScriptEnvironment()> &currentSource()
 {
@@ -180,6 +179,11 @@ void DocumentScript::startTransaction()
     add(u"START TRANSACTION;"_s);
 }
 
+void DocumentScript::lockShared(const SharedRows &rows)
+{
+    add(lockStatements(m_connection, rows));
+}
+
 void DocumentScript::cekTglPosting(const QDate &value)
 {
     // A date that cannot be read is sent as none, which the database refuses.
@@ -294,11 +298,12 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
     const dataexport::StrictMode strict(m_connection);
     open(opening, openingFailed);
     const QString batch = m_lines.join(u'\n');
-    for (int attempt = 0;; ++attempt) {
+    db::retryDeadlocks([&] {
         try {
             send(batch);
-            send(u"COMMIT;"_s);
-            return;
+            if (m_sent)
+                m_sent(u"COMMIT;"_s);
+            m_connection.commit();
         } catch (const db::Error &e) {
             // The server rolled a deadlocked transaction back already; the
             // ROLLBACK makes sure of it (and reopens a lost session).
@@ -308,11 +313,9 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
                 qCWarning(lcScript).noquote() << "ROLLBACK failed after" << m_debugFileName << ":" << r.message();
                 throw e;
             }
-            if (e.code() == kDeadlock && attempt == 0)
-                continue;
             throw;
         }
-    }
+    });
 }
 
 } // namespace app

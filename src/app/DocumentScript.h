@@ -17,16 +17,24 @@
 //   script.audit(u"Simpan Pembelian : "_s + number);
 //   script.run();                                 // throws the database's error after "ROLLBACK;"
 //
+// Right after its START TRANSACTION a save locks the partner and item rows
+// it shares with other documents (lockShared, app/SharedRows.h), so that
+// every kind of document takes them in one order.
+//
 // run() writes the debug copy (when asked for) before anything is sent,
 // runs the script's statements in the server's strict mode (a value its
 // column cannot hold is refused with a message naming the column),
 // commits a transaction that other work left open (or sends a lone
-// "COMMIT;"), sends the script as one batch, sends "COMMIT;" on its own, and
-// on any failure sends "ROLLBACK;" and rethrows the first error, whose text
-// is the database's own. A deadlock (server error 1213) is retried once.
+// "COMMIT;"), sends the script as one batch and commits it through the
+// connection, which tells a lost answer to COMMIT as it ended: stored (run
+// returns) or not (Error::TransactionLost). On any failure it sends
+// "ROLLBACK;" and rethrows the first error, whose text is the database's
+// own. A deadlock (server error 1213) runs the same script again, a bounded
+// number of times (db::retryDeadlocks), without a word to the user.
 // Nothing the form holds is touched: a failed save can be corrected and run
 // again with the same number.
 
+#include "app/SharedRows.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -105,6 +113,9 @@ public:
     void add(const QString &statement);                // one complete statement (or a builder's piece) ending in ";"
     void add(const QStringList &statements);
     void startTransaction();                           // "START TRANSACTION;"
+    // The locks of the rows shared with other documents (app/SharedRows.h);
+    // the stored document's partner and items are read now.
+    void lockShared(const SharedRows &rows);
     void cekTglPosting(const QDate &date);             // "CALL CekTglPosting('yyyy-mm-dd');" (NULL when invalid)
     // The period check of the date the document is stored under, read by the
     // database from the document's header table ("tr_jual_m", "tr_retjual_m",

@@ -90,6 +90,20 @@ void prepareKoreksiLines(const QString &jenis, std::vector<KoreksiLine> &lines)
     }
 }
 
+namespace {
+
+// The items the correction shares with other documents, with the stored
+// correction's.
+app::SharedRows sharedRows(const QString &number, const QStringList &items)
+{
+    app::SharedRows rows;
+    rows.items = items;
+    rows.stored = {u"tr_koreksistc_m"_s, u"tr_koreksistc_d"_s, u"NoKoreksi"_s, number};
+    return rows;
+}
+
+} // namespace
+
 void buildKoreksiSave(app::DocumentScript &script, const KoreksiHeader &header,
                       const std::vector<KoreksiLine> &lines, bool editMode, const QDate &storedDate)
 {
@@ -97,6 +111,10 @@ void buildKoreksiSave(app::DocumentScript &script, const KoreksiHeader &header,
     const QString number = header.NoKoreksi;
     const QString no = script.text(number);
     script.startTransaction();
+    QStringList items;
+    for (const KoreksiLine &line : lines)
+        items << line.KodeBrg;
+    script.lockShared(sharedRows(number, items));
     script.cekTglPosting(header.TglKoreksi);
     if (storedDate.isValid() && storedDate != header.TglKoreksi)
         script.cekTglPosting(storedDate);
@@ -148,6 +166,7 @@ void buildKoreksiDeleteItem(app::DocumentScript &script, const KoreksiHeader &he
 {
     const QString no = script.text(header.NoKoreksi);
     script.startTransaction();
+    script.lockShared(sharedRows(header.NoKoreksi, {kodeBrg}));
     script.cekTglPosting(header.TglKoreksi);
     script.cekTglPostingStored(u"tr_koreksistc_m"_s, header.NoKoreksi);
     script.add(u"SELECT m.JenisKoreksi INTO @JenisKoreksi FROM tr_koreksistc_d d JOIN tr_koreksistc_m m"
@@ -165,6 +184,7 @@ void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &hea
 {
     const QString no = script.text(header.NoKoreksi);
     script.startTransaction();
+    script.lockShared(sharedRows(header.NoKoreksi, {}));
     script.cekTglPosting(header.TglKoreksi);
     script.cekTglPostingStored(u"tr_koreksistc_m"_s, header.NoKoreksi);
     script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});

@@ -1,6 +1,7 @@
 #include "inventory/PindahGudangStore.h"
 
 #include "app/Dmodul.h"
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -287,84 +288,98 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         totJual += l.totalJual();
     }
 
-    db::Transaction tx(connection);
-    cekTglPosting(connection, header.TglPindahGd);
-    if (oldDate.isValid() && oldDate != header.TglPindahGd)
-        cekTglPosting(connection, oldDate);
+    // A deadlock runs the transaction again, with the number of its first run.
+    QString drawn;
+    return db::retryDeadlocks([&] {
+        StockSaveResult run = result;
+        db::Transaction tx(connection);
+        // The items first, in key order, as every document's save takes them.
+        app::SharedRows shared;
+        for (const PindahGudangLine &l : lines)
+            shared.items << l.KodeBrg;
+        if (settings.editMode)
+            shared.stored = {u"tr_pindahgd_m"_s, u"tr_pindahgd_d"_s, u"NoPindahGd"_s, header.NoPindahGd};
+        app::lockShared(connection, shared);
+        cekTglPosting(connection, header.TglPindahGd);
+        if (oldDate.isValid() && oldDate != header.TglPindahGd)
+            cekTglPosting(connection, oldDate);
 
-    QString number = header.NoPindahGd;
-    if (!settings.editMode) {
-        try {
-            number = insertTransferHeader(connection, header, nextTransferNumber(connection, header.TglPindahGd),
-                                          settings.userId, totAvg, totJual);
-        } catch (const TransferNumberError &e) {
-            result.outcome = StockSaveResult::Refused;
-            result.message = e.message();
-            return result;
+        QString number = header.NoPindahGd;
+        if (!settings.editMode) {
+            try {
+                number = insertTransferHeader(connection, header,
+                                              drawn.isEmpty() ? nextTransferNumber(connection, header.TglPindahGd) : drawn,
+                                              settings.userId, totAvg, totJual);
+                drawn = number;
+            } catch (const TransferNumberError &e) {
+                run.outcome = StockSaveResult::Refused;
+                run.message = e.message();
+                return run;
+            }
+            writeAudit(u"Transaksi Buat Baru Pindah Gudang (NoPindah="_s + number + u")"_s);
+        } else if (!stored) {
+            PindahGdM().insert(connection, headerValues(header, number, settings.userId, totAvg, totJual));
+            writeAudit(u"Transaksi Buat Baru Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
+        } else {
+            PindahGdM().update(connection, headerValues(header, number, settings.userId, totAvg, totJual));
+            writeAudit(u"Transaksi Update Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
         }
-        writeAudit(u"Transaksi Buat Baru Pindah Gudang (NoPindah="_s + number + u")"_s);
-    } else if (!stored) {
-        PindahGdM().insert(connection, headerValues(header, number, settings.userId, totAvg, totJual));
-        writeAudit(u"Transaksi Buat Baru Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
-    } else {
-        PindahGdM().update(connection, headerValues(header, number, settings.userId, totAvg, totJual));
-        writeAudit(u"Transaksi Update Pindah Gudang (User: "_s + settings.userId + u", NoPindah="_s + number + u")"_s);
-    }
-    header.NoPindahGd = number;
+        header.NoPindahGd = number;
 
-    db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
-    clear.bind(u"no"_s, number);
-    clear.exec();
+        db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
+        clear.bind(u"no"_s, number);
+        clear.exec();
 
-    // The stock and minimum of the lines' items, read once; the lines then
-    // move it in the order they are stored, as the database does.
-    const ItemStock before = readItemStock(connection, lines);
-    std::map<QString, double> stock = before.stock;
-    QStringList inserts;
-    int n = 0;
-    for (PindahGudangLine &line : lines) {
-        line.ItemDet = ++n;
-        const double quantity = line.Jumlah * line.Konv;
-        const QString from = stockKey(line.KodeBrg, line.KodeGdAsal);
-        const double left = stock[from] - quantity;
-        stock[from] = left;
-        stock[stockKey(line.KodeBrg, line.KodeGdTujuan)] += quantity;
-        const auto minimum = before.minimum.find(line.KodeBrg.toUpper());
-        const double stockMin = minimum == before.minimum.end() ? 0.0 : minimum->second;
-        if (left >= 0 && left < stockMin) {
-            const QString warning = u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
-                                    + u", sudah atau kurang dari minimal!"_s;
-            if (!result.warnings.contains(warning))
-                result.warnings << warning;
+        // The stock and minimum of the lines' items, read once; the lines then
+        // move it in the order they are stored, as the database does.
+        const ItemStock before = readItemStock(connection, lines);
+        std::map<QString, double> stock = before.stock;
+        QStringList inserts;
+        int n = 0;
+        for (PindahGudangLine &line : lines) {
+            line.ItemDet = ++n;
+            const double quantity = line.Jumlah * line.Konv;
+            const QString from = stockKey(line.KodeBrg, line.KodeGdAsal);
+            const double left = stock[from] - quantity;
+            stock[from] = left;
+            stock[stockKey(line.KodeBrg, line.KodeGdTujuan)] += quantity;
+            const auto minimum = before.minimum.find(line.KodeBrg.toUpper());
+            const double stockMin = minimum == before.minimum.end() ? 0.0 : minimum->second;
+            if (left >= 0 && left < stockMin) {
+                const QString warning = u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
+                                        + u", sudah atau kurang dari minimal!"_s;
+                if (!run.warnings.contains(warning))
+                    run.warnings << warning;
+            }
+            const auto lv = [&](const db::Column &c) -> QVariant {
+                const QString &f = c.name;
+                if (f == u"NoPindahGd") return number;
+                if (f == u"ItemDet") return line.ItemDet;
+                if (f == u"KodeBrg") return line.KodeBrg;
+                if (f == u"KodeGdAsal") return line.KodeGdAsal;
+                if (f == u"KodeGdTujuan") return line.KodeGdTujuan;
+                if (f == u"Jumlah") return line.Jumlah;
+                if (f == u"Satuan") return line.Satuan;
+                if (f == u"Konv") return qint64(line.Konv);
+                if (f == u"HargaAVG") return money(line.HargaAVG);
+                if (f == u"HargaJual") return money(line.HargaJual.value_or(db::Currency()));
+                if (f == u"TotalAVG") return money(line.totalAvg());
+                if (f == u"TotalJual") return money(line.totalJual());
+                return {};
+            };
+            inserts << PindahGdD().insertSql(connection, lv);
         }
-        const auto lv = [&](const db::Column &c) -> QVariant {
-            const QString &f = c.name;
-            if (f == u"NoPindahGd") return number;
-            if (f == u"ItemDet") return line.ItemDet;
-            if (f == u"KodeBrg") return line.KodeBrg;
-            if (f == u"KodeGdAsal") return line.KodeGdAsal;
-            if (f == u"KodeGdTujuan") return line.KodeGdTujuan;
-            if (f == u"Jumlah") return line.Jumlah;
-            if (f == u"Satuan") return line.Satuan;
-            if (f == u"Konv") return qint64(line.Konv);
-            if (f == u"HargaAVG") return money(line.HargaAVG);
-            if (f == u"HargaJual") return money(line.HargaJual.value_or(db::Currency()));
-            if (f == u"TotalAVG") return money(line.totalAvg());
-            if (f == u"TotalJual") return money(line.totalJual());
-            return {};
-        };
-        inserts << PindahGdD().insertSql(connection, lv);
-    }
-    // One batch: each line's trigger posts its two ledger rows.
-    connection.exec(inserts.join(u";\n"_s));
-    refreshTotals(connection, number);
-    callProcedure(connection, u"CALL SimpanJurnal_MutasiGD(:no)"_s, number);
-    tx.commit();
+        // One batch: each line's trigger posts its two ledger rows.
+        connection.exec(inserts.join(u";\n"_s));
+        refreshTotals(connection, number);
+        callProcedure(connection, u"CALL SimpanJurnal_MutasiGD(:no)"_s, number);
+        tx.commit();
 
-    result.outcome = StockSaveResult::Saved;
-    result.number = number;
-    result.isNew = !stored;
-    return result;
+        run.outcome = StockSaveResult::Saved;
+        run.number = number;
+        run.isNew = !stored;
+        return run;
+    });
 }
 
 StockDeleteResult deletePindahGudang(db::Connection &connection, const QString &number, int itemDet,

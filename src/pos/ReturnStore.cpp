@@ -1,14 +1,17 @@
 #include "pos/ReturnStore.h"
 
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -360,23 +363,24 @@ app::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, const 
             userName};
 }
 
-ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
-                            const ReturnSettings &settings, const Confirm &confirm)
+namespace {
+
+// One run of saveReturn, its input checked. `drawn` keeps the new return's
+// number from the first run.
+ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
+                                const ReturnSettings &settings, const Confirm &confirm, QString &drawn)
 {
     ReturnSaveResult result;
-    if (settings.editMode && (header.NoRetJ.trimmed().isEmpty() || header.NoJual.trimmed().isEmpty())) {
-        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
-        result.focus = ReturnSaveResult::Focus::Number;
-        return result;
-    }
-    if (lines.empty()) {
-        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
-        result.focus = ReturnSaveResult::Focus::Grid;
-        return result;
-    }
     const QString code = header.TransRetJ;
 
     db::AutocommitBracket bracket(connection);
+    // The items first, in key order, as every document's save takes them.
+    app::SharedRows shared;
+    for (const ReturnLine &l : lines)
+        shared.items << l.KodeBrg;
+    if (settings.editMode)
+        shared.stored = {u"tr_retjualr_m"_s, u"tr_retjualr_d"_s, u"NoRetJ"_s, header.NoRetJ};
+    app::lockShared(connection, shared);
     bool isNew = true;
     QDate oldDate;
     if (settings.editMode) {
@@ -412,11 +416,14 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
     computeTotals(header, lines, SaleShare::of(connection, header.TransJual, header.NoJual));
 
     if (!settings.editMode) {
-        db::Query no(connection, u"Select BuatNo('Tr_RetJualR', :code, :tgl, :code, '07000001') as NoRetJ"_s);
-        no.bind(u"code"_s, code);
-        no.bind(u"tgl"_s, header.TglRetJ.toString(u"yyyy-MM-dd"_s));
-        no.open();
-        header.NoRetJ = no.field(u"NoRetJ"_s).asString();
+        if (drawn.isEmpty()) {
+            db::Query no(connection, u"Select BuatNo('Tr_RetJualR', :code, :tgl, :code, '07000001') as NoRetJ"_s);
+            no.bind(u"code"_s, code);
+            no.bind(u"tgl"_s, header.TglRetJ.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            drawn = no.field(u"NoRetJ"_s).asString();
+        }
+        header.NoRetJ = drawn;
     }
     const auto hv = [&](const db::Column &c) { return headerValue(header, c.name); };
     if (isNew)
@@ -477,6 +484,30 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
     result.isNew = isNew;
     result.noRetJ = header.NoRetJ;
     return result;
+}
+
+} // namespace
+
+ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
+                            const ReturnSettings &settings, const Confirm &confirm)
+{
+    ReturnSaveResult result;
+    if (settings.editMode && (header.NoRetJ.trimmed().isEmpty() || header.NoJual.trimmed().isEmpty())) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = ReturnSaveResult::Focus::Number;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = ReturnSaveResult::Focus::Grid;
+        return result;
+    }
+    // A deadlock runs the save again: the question is asked once and the
+    // number drawn once.
+    std::optional<bool> answer;
+    const Confirm askOnce = db::askedOnce(confirm, answer);
+    QString drawn;
+    return db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, askOnce, drawn); });
 }
 
 DeleteResult deleteReturn(db::Connection &connection, const QString &code, const QString &number, int itemRetJ,

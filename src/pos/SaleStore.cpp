@@ -1,5 +1,6 @@
 #include "pos/SaleStore.h"
 
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "pos/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
@@ -7,7 +8,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -243,16 +247,23 @@ app::JournalWriter::Document journalDocument(const SaleHeader &h, const QString 
             u"Penjualan Retail No: "_s + h.TransRetail + u"-"_s + h.NoJualR + u" a.n "_s + h.NamaCust, userName};
 }
 
-SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                    const SaleSettings &settings, const Confirm &confirm)
-{
-    SaveResult result = checkSale(header, lines, settings.editMode);
-    if (result.outcome == SaveResult::Invalid)
-        return result;
-    result = {};
+namespace {
 
+// One run of the save (see saveSale). `drawn` keeps the new sale's number
+// from the first run.
+SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                        const SaleSettings &settings, const Confirm &confirm, QString &drawn)
+{
+    SaveResult result;
     db::AutocommitBracket bracket(connection);
     const QString code = header.TransRetail;
+    // The items first, in key order, as every document's save takes them.
+    app::SharedRows shared;
+    for (const SaleLine &line : lines)
+        shared.items << line.KodeBrg;
+    if (settings.editMode)
+        shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
+    app::lockShared(connection, shared);
     QDate storedDate;
     bool isNew = true;
     if (settings.editMode) {
@@ -285,11 +296,14 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
 
     const QDateTime now = ui::Clock::now();
     if (!settings.editMode) {
-        db::Query no(connection, u"Select BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
-        no.bind(u"code"_s, code);
-        no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
-        no.open();
-        header.NoJualR = no.field(u"NoJualR"_s).asString();
+        if (drawn.isEmpty()) {
+            db::Query no(connection, u"Select BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
+            no.bind(u"code"_s, code);
+            no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            drawn = no.field(u"NoJualR"_s).asString();
+        }
+        header.NoJualR = drawn;
     }
     if (isNew)
         header.Kasir = settings.userId;
@@ -354,6 +368,22 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     result.noJualR = header.NoJualR;
     result.warnings = warnings;
     return result;
+}
+
+} // namespace
+
+SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                    const SaleSettings &settings, const Confirm &confirm)
+{
+    const SaveResult checked = checkSale(header, lines, settings.editMode);
+    if (checked.outcome == SaveResult::Invalid)
+        return checked;
+    // A deadlock runs the save again: the cashier is asked once and the
+    // number is drawn once.
+    std::optional<bool> answer;
+    const Confirm askOnce = db::askedOnce(confirm, answer);
+    QString drawn;
+    return db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, askOnce, drawn); });
 }
 
 DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,

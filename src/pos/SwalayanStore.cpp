@@ -1,6 +1,7 @@
 #include "pos/SwalayanStore.h"
 
 #include "app/JournalWriter.h"
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -216,21 +217,32 @@ std::optional<double> closingStock(db::Connection &connection, const QString &ko
     return q.field(0).asFloat();
 }
 
-Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                 const Settings &settings)
+namespace {
+
+// One run of ApplyData; `drawn` keeps the new sale's number from the first.
+Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                     const Settings &settings, QString &drawn)
 {
-    if (lines.empty())
-        return {};
     header.Nilai = sumOf(lines);
     db::Transaction tx(connection);
-    CekTglPosting(connection, header.TglJual);
     const bool isNew = !settings.editMode;
+    // The items first, in key order, as every document's save takes them.
+    app::SharedRows shared;
+    for (const SaleLine &line : lines)
+        shared.items << line.KodeBrg;
+    if (!isNew)
+        shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
+    app::lockShared(connection, shared);
+    CekTglPosting(connection, header.TglJual);
     if (isNew) {
-        db::Query no(connection, u"SELECT BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') AS NoJualR"_s);
-        no.bind(u"code"_s, header.TransRetail);
-        no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
-        no.open();
-        header.NoJualR = no.field(u"NoJualR"_s).asString();
+        if (drawn.isEmpty()) {
+            db::Query no(connection, u"SELECT BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') AS NoJualR"_s);
+            no.bind(u"code"_s, header.TransRetail);
+            no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            drawn = no.field(u"NoJualR"_s).asString();
+        }
+        header.NoJualR = drawn;
         header.Kasir = settings.userId;
         app::WriteUserLog(u"Transaksi Penjualan Retail baru (NoJual="_s + header.NoJualR + u")"_s);
         insertHeader(connection, header);
@@ -259,6 +271,18 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     r.outcome = Result::Saved;
     r.noJualR = header.NoJualR;
     return r;
+}
+
+} // namespace
+
+Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
+                 const Settings &settings)
+{
+    if (lines.empty())
+        return {};
+    // A deadlock runs the save again, with the number drawn the first time.
+    QString drawn;
+    return db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
 }
 
 void ApplyDel(db::Connection &connection, const SaleHeader &header, const std::vector<SaleLine> &lines)

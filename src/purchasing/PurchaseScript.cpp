@@ -307,6 +307,20 @@ void raiseOrders(app::DocumentScript &s, const QStringList &orders)
     s.add(u"UPDATE tr_pobeli_m SET UpdatePO = IFNULL(UpdatePO,0) + 1 WHERE NoPO IN (%1);"_s.arg(in));
 }
 
+// The supplier and items the purchase shares with other documents, with the
+// stored purchase's.
+app::SharedRows sharedRows(const Row &header, const std::vector<Row> &lines)
+{
+    app::SharedRows rows;
+    rows.partnerTable = u"tm_supplier"_s;
+    rows.partnerKey = u"KodeSupp"_s;
+    rows.partners = {text(header, u"KodeSupp"_s)};
+    for (const Row &l : lines)
+        rows.items << text(l, u"KodeBrg"_s);
+    rows.stored = {u"tr_beli_m"_s, u"tr_beli_d"_s, u"NoBeli"_s, text(header, u"NoBeli"_s)};
+    return rows;
+}
+
 // A line a purchase return points to is neither deleted nor renumbered.
 void refuseReturned(app::DocumentScript &s, const QString &number, const QString &itemCondition, const QString &what)
 {
@@ -323,6 +337,7 @@ void buildSave(app::DocumentScript &s, const Row &header, const std::vector<Row>
     const QString code = text(header, u"TransBeli"_s);
     const QString number = text(header, u"NoBeli"_s);
     s.startTransaction();
+    s.lockShared(sharedRows(header, lines));
     s.cekTglPosting(o.pickerDate);
     // An edited purchase may not leave a closed period either.
     if (o.editMode)
@@ -352,6 +367,7 @@ void buildLineDelete(app::DocumentScript &s, const Row &header, const Row &line,
     const QString number = text(header, u"NoBeli"_s);
     const QString item = text(line, u"OldItemBeli"_s);
     s.startTransaction();
+    s.lockShared(sharedRows(header, {line}));
     s.cekTglPosting(o.pickerDate);
     s.cekTglPostingStored(u"tr_beli_m"_s, number);
     refuseReturned(s, number, u" AND ItemBeli = "_s + s.text(item), u"Item No "_s + item + u" Pembelian "_s + number);
@@ -377,6 +393,7 @@ void buildDelete(app::DocumentScript &s, const Row &header, const std::vector<Ro
     const QString number = text(header, u"NoBeli"_s);
     const QDate date = db::values::toDate(header.value(u"TglBeli"_s));
     s.startTransaction();
+    s.lockShared(sharedRows(header, lines));
     s.cekTglPosting(o.pickerDate);
     s.cekTglPostingStored(u"tr_beli_m"_s, number);
     refuseReturned(s, number, QString(), u"Pembelian "_s + number);

@@ -69,6 +69,20 @@ void journal(app::DocumentScript &s, const QString &number, const QString &divis
 
 QString grouped2(db::Currency v) { return v.toDisplay(2); }
 
+// The customer and items the invoice shares with other documents, with the
+// stored invoice's (`stored`: its number, empty for a new one).
+app::SharedRows sharedRows(const QString &kodeCust, const QStringList &items, const QString &stored)
+{
+    app::SharedRows rows;
+    rows.partnerTable = u"tm_customer"_s;
+    rows.partnerKey = u"KodeCust"_s;
+    rows.partners = {kodeCust};
+    rows.items = items;
+    if (!stored.isEmpty())
+        rows.stored = {u"tr_jual_m"_s, u"tr_jual_d"_s, u"NoJual"_s, stored};
+    return rows;
+}
+
 } // namespace
 
 const db::Table &JualHeader()
@@ -211,6 +225,10 @@ app::DocumentScript saveScript(db::Connection &connection, const app::ScriptEnvi
     const QString kind = s.text(u"Penjualan"_s);
 
     s.startTransaction();
+    QStringList items;
+    for (const InvoiceLine &l : save.lines)
+        items << l.KodeBrg;
+    s.lockShared(sharedRows(h.KodeCust, items, save.edit ? h.NoJual : QString()));
     s.cekTglPosting(h.TglJual);
     // A date moved out of its period needs that period open too.
     if (save.edit && save.storedDate.isValid() && save.storedDate != h.TglJual)
@@ -308,6 +326,7 @@ app::DocumentScript lineDeleteScript(db::Connection &connection, const app::Scri
     const QString no = s.text(line.noJual);
     const QString kind = s.text(u"Penjualan"_s);
     s.startTransaction();
+    s.lockShared(sharedRows({}, {line.kodeBrg}, line.noJual));
     s.cekTglPosting(line.tglJual);
     s.cekTglPostingStored(u"tr_jual_m"_s, line.noJual);
     s.call(u"PiutangBefore"_s, {kind, no});
@@ -337,6 +356,7 @@ app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEn
     const QString no = s.text(invoice.noJual);
     const QString kind = s.text(u"Penjualan"_s);
     s.startTransaction();
+    s.lockShared(sharedRows(invoice.kodeCust, {}, invoice.noJual));
     s.cekTglPosting(invoice.tglJual);
     s.cekTglPostingStored(u"tr_jual_m"_s, invoice.noJual);
     if (invoice.hasLines) {

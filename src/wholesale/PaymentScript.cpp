@@ -198,6 +198,18 @@ QString journalPostedMessage(const PaymentSide &side, const QString &code, const
 
 namespace {
 
+// The partner the payment shares with the partner's other documents, with
+// the stored payment's.
+app::SharedRows sharedRows(const PaymentSide &s, const QString &partner, const QString &number)
+{
+    app::SharedRows rows;
+    rows.partnerTable = s.partnerTable;
+    rows.partnerKey = s.partnerField;
+    rows.partners = {partner};
+    rows.stored = {s.headerTable, {}, s.numberField, number};
+    return rows;
+}
+
 QString ofPayment(const PaymentSide &s, const QString &number)
 {
     return u"%1 IN (SELECT %1 FROM %2 WHERE %3=%4)"_s.arg(s.documentNumber, s.allocationTable, s.numberField, number);
@@ -231,6 +243,7 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     };
 
     script.startTransaction();
+    script.lockShared(sharedRows(s, doc.header.value(s.partnerField).toString(), number));
     script.cekTglPosting(date);
     // An edited payment may not leave a closed period either.
     if (editMode)
@@ -263,6 +276,7 @@ void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const
 {
     const QString n = script.text(number);
     script.startTransaction();
+    script.lockShared(sharedRows(s, {}, number));
     script.cekTglPosting(date);
     script.cekTglPostingStored(s.headerTable, number);
     script.call(s.balance + u"Before"_s, {script.text(s.kind), n});

@@ -353,6 +353,23 @@ QString drawReturnNumber(db::Connection &connection, const ReturnSide &s, const 
     return q.field(s.numberField).asString();
 }
 
+namespace {
+
+// The partner and items the return shares with other documents, with the
+// stored return's.
+app::SharedRows sharedRows(const ReturnSide &s, const ReturnHeader &h, const QStringList &items)
+{
+    app::SharedRows rows;
+    rows.partnerTable = s.partnerTable;
+    rows.partnerKey = s.partnerField;
+    rows.partners = {h.KodeCust};
+    rows.items = items;
+    rows.stored = {s.headerTable, s.lineTable, s.numberField, h.NoRetJ};
+    return rows;
+}
+
+} // namespace
+
 void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const ReturnHeader &h,
                      const std::vector<ReturnLine> &lines, bool editMode)
 {
@@ -360,6 +377,10 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
     const QString number = script.text(h.NoRetJ);
     const QString source = script.text(h.NoJual);
     script.startTransaction();
+    QStringList items;
+    for (const ReturnLine &l : lines)
+        items << l.KodeBrg;
+    script.lockShared(sharedRows(s, h, items));
     script.cekTglPosting(h.TglRetJ.date());
     // An edited return may not leave a closed period either.
     if (editMode)
@@ -432,6 +453,7 @@ void buildReturnDelete(app::DocumentScript &script, const ReturnSide &s, const R
 {
     const QString number = script.text(h.NoRetJ);
     script.startTransaction();
+    script.lockShared(sharedRows(s, h, {}));
     script.cekTglPosting(h.TglRetJ.date());
     script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, u"StockBefore"_s, s, number);
@@ -452,6 +474,7 @@ void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, con
 {
     const QString number = script.text(h.NoRetJ);
     script.startTransaction();
+    script.lockShared(sharedRows(s, h, {line.KodeBrg}));
     script.cekTglPosting(h.TglRetJ.date());
     script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, u"StockBefore"_s, s, number);

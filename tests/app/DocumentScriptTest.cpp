@@ -1,6 +1,8 @@
 #include "app/DocumentScript.h"
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 
 #include "support/FormTest.h"
 #include "support/TestDatabase.h"
@@ -244,10 +246,11 @@ TEST_F(DocumentScriptTest, ATransactionLeftOpenIsCommittedAndItsOpenerKnown)
     EXPECT_EQ(sent, (QStringList{u"COMMIT;"_s, u"START TRANSACTION;"_s, u"COMMIT;"_s}));
 }
 
-// A deadlock is retried once; a second one reaches the caller.
-TEST_F(DocumentScriptTest, ADeadlockIsRetriedOnce)
+// A deadlock runs the script again, up to db::kDeadlockRuns runs; the last
+// one reaches the caller.
+TEST_F(DocumentScriptTest, ADeadlockIsRetriedABoundedNumberOfTimes)
 {
-    for (const int deadlocks : {1, 2}) {
+    for (const int deadlocks : {db::kDeadlockRuns - 1, db::kDeadlockRuns}) {
         SCOPED_TRACE(deadlocks);
         conn->exec(u"DELETE FROM userlog"_s);
         conn->exec(u"SET @uji_coba = 0"_s);
@@ -257,20 +260,58 @@ TEST_F(DocumentScriptTest, ADeadlockIsRetriedOnce)
         script.add(u"SET @uji_coba = @uji_coba + 1;"_s);
         script.add(u"BEGIN NOT ATOMIC IF @uji_coba <= %1 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
                    "MESSAGE_TEXT = 'Deadlock found when trying to get lock'; END IF; END;"_s.arg(deadlocks));
-        if (deadlocks == 1) {
+        if (deadlocks < db::kDeadlockRuns) {
             script.run();
             EXPECT_EQ(count(u"userlog"_s), u"1"_s);
         } else {
             try {
                 script.run();
-                ADD_FAILURE() << "the second deadlock was not reported";
+                ADD_FAILURE() << "the last deadlock was not reported";
             } catch (const db::Error &e) {
                 EXPECT_EQ(e.code(), 1213);
             }
             EXPECT_EQ(count(u"userlog"_s), u"0"_s);
         }
-        EXPECT_EQ(testsupport::scalar(*conn, u"SELECT @uji_coba"_s), QString::number(deadlocks == 1 ? 2 : 2));
+        EXPECT_EQ(testsupport::scalar(*conn, u"SELECT @uji_coba"_s), QString::number(db::kDeadlockRuns));
     }
+}
+
+// The session dropped at the script's COMMIT, after the server stored it
+// (only the answer lost) or before: the first returns as saved, the second
+// says it was not stored and to save again. The rows are there once or not
+// at all, and the connection goes on.
+TEST_F(DocumentScriptTest, ALostAnswerToCommitIsToldAsTheSaveEnded)
+{
+    conn->setCommitMark(app::TDmodul::commitMarkTable());
+    db::Connection killer(conn->params());
+    testsupport::CommitDrop drop(*conn, killer);
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        const QString code = stored ? u"ZS6"_s : u"ZS7"_s;
+        DocumentScript script(*conn, u"simpan_uji.sql"_s, env);
+        script.startTransaction();
+        script.add(insertGroup(code));
+        script.audit(u"coba"_s, false);
+        drop.atNextCommit(stored);
+        QString message;
+        try {
+            script.run();
+        } catch (const db::Error &e) {
+            message = e.message();
+        }
+        if (stored)
+            EXPECT_EQ(message, QString());
+        else
+            EXPECT_TRUE(message.contains(u"simpan ulang"_s)) << message.toStdString();
+        EXPECT_EQ(count(u"tm_golongan"_s, u"KodeGol = '%1'"_s.arg(code)), stored ? u"1"_s : u"0"_s);
+        EXPECT_FALSE(conn->inTransaction());
+    }
+    // Saved again after "simpan ulang": once.
+    DocumentScript again(*conn, u"simpan_uji.sql"_s, env);
+    again.startTransaction();
+    again.add(insertGroup(u"ZS7"_s));
+    again.run();
+    EXPECT_EQ(count(u"tm_golongan"_s, u"KodeGol = 'ZS7'"_s), u"1"_s);
 }
 
 } // namespace

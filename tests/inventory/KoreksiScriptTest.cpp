@@ -82,7 +82,8 @@ TEST_F(KoreksiScriptTest, TheSaveScriptCallsTheRoutinesInOrderWithEscapedValues)
     QStringList heads;
     for (const QString &l : script.lines())
         heads << l.section(u'(', 0, 0).section(u' ', 0, 2);
-    EXPECT_EQ(heads, (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting"_s, u"CALL CekTglPosting"_s,
+    EXPECT_EQ(heads, (QStringList{u"START TRANSACTION;"_s, u"SELECT KodeBrg FROM"_s, u"CALL CekTglPosting"_s,
+                                  u"CALL CekTglPosting"_s,
                                   u"CALL StockBefore"_s, u"INSERT INTO tr_koreksistc_m"_s, u"INSERT INTO tr_koreksistc_d"_s,
                                   u"DELETE FROM tr_koreksistc_d"_s, u"UPDATE tr_koreksistc_m SET"_s,
                                   u"CALL StockAfter"_s, u"CALL SimpanJurnal_Koreksi"_s, u"INSERT INTO userlog"_s}));

@@ -158,7 +158,7 @@ CommitDrop::CommitDrop(db::Connection &connection, db::Connection &killer) : m_c
         if (!std::exchange(m_armed, false))
             return;
         if (m_storedFirst)
-            m_connection.exec(u"COMMIT"_s);
+            m_connection.exec(m_connection.commitText());
         killer.exec(u"KILL %1"_s.arg(m_connection.threadId()));
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "support/MasterFormTest.h"
+#include "support/ScriptLines.h"
 #include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
 #include "support/Money.h"
@@ -144,7 +145,11 @@ TEST_F(InvoiceScriptTest, SaveScriptText)
     save.lines[1].SavedItemJual = 3;
     wholesale::numberLines(save);
     const app::DocumentScript s = wholesale::saveScript(conn(), environment(), save);
-    const QStringList &l = s.lines();
+    // The customer, then the items in key order, are locked first.
+    EXPECT_EQ(s.lines().mid(1, 2),
+              (QStringList{u"SELECT KodeCust FROM tm_customer WHERE KodeCust IN ('C1') ORDER BY KodeCust FOR UPDATE;"_s,
+                           u"SELECT KodeBrg FROM tm_barang WHERE KodeBrg IN ('B1', 'B2') ORDER BY KodeBrg FOR UPDATE;"_s}));
+    const QStringList l = testsupport::withoutSharedLocks(s.lines());
     ASSERT_GE(l.size(), 18);
     EXPECT_EQ(l[0], u"START TRANSACTION;"_s);
     EXPECT_EQ(l[1], u"CALL CekTglPosting('2024-03-05');"_s);
@@ -183,7 +188,7 @@ TEST_F(InvoiceScriptTest, SaveScriptText)
 TEST_F(InvoiceScriptTest, DeleteScriptTexts)
 {
     wholesale::LineDelete line{u"J1"_s, QDate(2024, 3, 5), 2, u"B1"_s, u"SO1"_s, 1, {}};
-    const QStringList l = wholesale::lineDeleteScript(conn(), environment(), line).lines();
+    const QStringList l = testsupport::withoutSharedLocks(wholesale::lineDeleteScript(conn(), environment(), line).lines());
     EXPECT_EQ(l.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2024-03-05');"_s,
                                         u"CALL jrn_CekTglPostingDokumen('tr_jual_m', 'J1');"_s,
                                         u"CALL PiutangBefore('Penjualan', 'J1');"_s, u"CALL StockBefore('Penjualan', 'J1');"_s,
@@ -195,7 +200,10 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
 
     wholesale::InvoiceDelete invoice{u"J1"_s, QDate(2024, 3, 5), true, u"SO1"_s, u"C1"_s, rp(1500), u"Cabang A"_s,
                                      u"`dbmutasicabang`.tr_mutasi_m"_s};
-    const QStringList d = wholesale::deleteScript(conn(), environment(), invoice).lines();
+    const QStringList all = wholesale::deleteScript(conn(), environment(), invoice).lines();
+    EXPECT_TRUE(all.value(1).startsWith(u"SELECT KodeCust FROM tm_customer WHERE KodeCust IN ('C1'"_s))
+        << all.value(1).toStdString();
+    const QStringList d = testsupport::withoutSharedLocks(all);
     EXPECT_EQ(d, (QStringList{
                      u"START TRANSACTION;"_s,
                      u"CALL CekTglPosting('2024-03-05');"_s,

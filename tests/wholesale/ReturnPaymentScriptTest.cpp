@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "support/ScriptLines.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -315,7 +316,7 @@ TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTex
 
     app::DocumentScript save(*c, u"x.sql"_s, environment());
     buildReturnSave(save, customerReturn(), h, {l}, false);
-    const QStringList &s = save.lines();
+    const QStringList s = testsupport::withoutSharedLocks(save.lines());
     ASSERT_GE(s.size(), 6);
     EXPECT_EQ(s.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2025-03-05');"_s,
                                          u"CALL PiutangBefore('ReturJual', 'R0000001');"_s,

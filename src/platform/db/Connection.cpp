@@ -6,6 +6,7 @@
 #include <mysql.h>
 
 #include <QHostAddress>
+#include <QUuid>
 
 #include <sys/socket.h>
 
@@ -17,6 +18,8 @@ namespace {
 
 // Zero dates and loosely grouped queries must work whatever the server's
 // global mode is.
+constexpr int kNoSuchTable = 1146;
+
 constexpr const char *kSessionSetup = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
 
 QByteArray serverCharset(const QString &name)
@@ -252,10 +255,30 @@ void Connection::commit()
     const QString sql = QStringLiteral("COMMIT");
     if (m_transactionLost)
         throw transactionLostError({}, sql); // never sent: the server rolled the transaction back
+    QString mark;
+    m_commitText = sql;
+    if (!m_commitMark.isEmpty() && inTransaction()) {
+        mark = QUuid::createUuid().toString(QUuid::Id128);
+        QString marking;
+        if (!m_lastMark.isEmpty())
+            marking = QStringLiteral("DELETE FROM %1 WHERE Tanda='%2';\n").arg(m_commitMark, m_lastMark);
+        marking += QStringLiteral("INSERT INTO %1 (Tanda, Waktu) VALUES ('%2', NOW());\n").arg(m_commitMark, mark);
+        m_commitText = marking + sql;
+    }
     if (m_beforeCommit)
         m_beforeCommit();
     try {
-        exec(sql);
+        try {
+            exec(m_commitText);
+        } catch (const Error &e) {
+            // A database without the marks' table commits as one without marks.
+            if (mark.isEmpty() || e.code() != kNoSuchTable)
+                throw;
+            m_commitMark.clear();
+            mark.clear();
+            m_commitText = sql;
+            exec(sql);
+        }
     } catch (const Error &e) {
         if (!e.isConnectionLost())
             throw;
@@ -263,11 +286,30 @@ void Connection::commit()
         // Either way the server holds no transaction of ours any more.
         m_transactionLost = false;
         close();
-        throw Error(Error::CommitUnknown,
-                    QStringLiteral("Koneksi ke server database terputus saat transaksi disimpan; belum dapat "
-                                   "dipastikan apakah data sudah tersimpan. Periksa datanya sebelum menyimpan ulang."),
-                    QString(), sql);
+        const Error unknown(Error::CommitUnknown,
+                            QStringLiteral("Koneksi ke server database terputus saat transaksi disimpan; belum dapat "
+                                           "dipastikan apakah data sudah tersimpan. Periksa datanya sebelum menyimpan "
+                                           "ulang."),
+                            QString(), sql);
+        if (mark.isEmpty())
+            throw unknown;
+        bool stored = false;
+        try {
+            stored = markStored(mark);
+        } catch (const Error &) {
+            throw unknown; // the server cannot be asked: the outcome stays unknown
+        }
+        if (!stored)
+            throw transactionLostError({}, sql);
     }
+    if (!mark.isEmpty())
+        m_lastMark = mark;
+}
+
+bool Connection::markStored(const QString &mark)
+{
+    // A new session: what it sees is what the server kept.
+    return exec(QStringLiteral("SELECT Tanda FROM %1 WHERE Tanda='%2'").arg(m_commitMark, mark)) > 0;
 }
 
 void Connection::commit(const std::function<bool()> &isStored)

@@ -35,9 +35,12 @@ struct ConnectionParams {
 // statement), which reconnects.
 //
 // A session lost at COMMIT is different: the server may have stored the
-// transaction before the answer was lost. commit() then throws
-// Error::CommitUnknown, and commit(isStored) looks the outcome up. Either way
-// no transaction is left open and the next statement opens a new session.
+// transaction before the answer was lost. With commit marks on
+// (setCommitMark) commit() looks the outcome up itself: it returns when the
+// transaction was stored and throws Error::TransactionLost when it was not.
+// Without marks it throws Error::CommitUnknown, and commit(isStored) looks
+// the outcome up. Either way no transaction is left open and the next
+// statement opens a new session.
 class Connection {
 public:
     Connection();
@@ -70,16 +73,29 @@ public:
     QString transactionOpener() const { return inTransaction() ? m_transactionOpener : QString(); }
     void begin();
     void commit();
-    // Commits; when the answer to COMMIT is lost, asks isStored() on a new
-    // session whether the transaction's rows are there. Returns when they
-    // are; throws Error::TransactionLost when they are not (nothing was
-    // stored), and Error::CommitUnknown when the lookup fails too.
+    // Commits; when the answer to COMMIT is lost and no commit mark tells
+    // the outcome, asks isStored() on a new session whether the
+    // transaction's rows are there. Returns when they are; throws
+    // Error::TransactionLost when they are not (nothing was stored), and
+    // Error::CommitUnknown when the lookup fails too.
     void commit(const std::function<bool()> &isStored);
     void rollback();
+
+    // Commit marks: every commit() of a transaction also writes a new random
+    // mark into `table` (columns Tanda CHAR(32) key and Waktu DATETIME) and
+    // takes this connection's previous mark out, in the same batch as the
+    // COMMIT. When the answer is lost, one look for the mark on a new session
+    // tells whether the transaction was stored. Empty (the default): no marks.
+    void setCommitMark(const QString &table) { m_commitMark = table; }
+    const QString &commitMark() const { return m_commitMark; }
 
     // Test seam: called by commit() just before it sends COMMIT (tests drop
     // the session there). Empty in the program.
     void setBeforeCommitHook(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    // The text commit() is sending: "COMMIT", after the mark's statements
+    // when marks are on. A before-commit hook that stands for a server which
+    // stored the transaction before the answer was lost sends it itself.
+    const QString &commitText() const { return m_commitText; }
     // Seam for measurements: told every statement text as it is sent (the
     // benchmarks replay a save's statements through a bare client). Empty in
     // the program.
@@ -125,6 +141,7 @@ private:
     void close();
     bool isRollbackStatement(const QString &sql) const;
     void recoverAfterRollback();
+    bool markStored(const QString &mark);
 
     ConnectionParams m_params;
     st_mysql *m_mysql = nullptr;
@@ -133,6 +150,9 @@ private:
     std::int64_t m_lastInsertId = 0;
     QString m_currentStatement;   // the text last sent
     QString m_transactionOpener;  // the text during which the open transaction began
+    QString m_commitMark;         // the table of commit marks; empty: none
+    QString m_lastMark;           // this connection's mark of its last stored commit
+    QString m_commitText;
     std::function<void()> m_beforeCommit;
     std::function<void(const QString &)> m_statementHook;
     std::vector<std::pair<QString, QString>> m_sessionVariables;

@@ -2,7 +2,21 @@
 
 #include "platform/db/Connection.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 namespace db {
+
+bool isDeadlock(const Error &error)
+{
+    return error.code() == 1213;
+}
+
+void pauseAfterDeadlock(int run)
+{
+    const int ms = 5 * run + int(QRandomGenerator::global()->bounded(10 * run));
+    QThread::msleep(unsigned(ms));
+}
 
 Transaction::Transaction(Connection &connection) : m_connection(connection)
 {

@@ -1,10 +1,45 @@
 #pragma once
 
+#include "platform/db/Error.h"
+
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace db {
 
 class Connection;
+
+// How many times a save runs at most while the server keeps choosing it as
+// a deadlock's victim.
+constexpr int kDeadlockRuns = 6;
+
+// True for the server's "Deadlock found" (1213): it rolled the whole
+// transaction back, so the work can simply run again.
+bool isDeadlock(const Error &error);
+// The pause before run `run` + 1 of a deadlocked save: a little longer each
+// time, with some chance in it so that two victims do not meet again.
+void pauseAfterDeadlock(int run);
+
+// Runs `attempt`, which opens and ends one whole transaction (a
+// db::Transaction, an AutocommitBracket, a document script), again when the
+// server ends it as a deadlock's victim: up to kDeadlockRuns runs, without a
+// word to the user. Whatever it drew before (a document number) it keeps.
+// Any other error, and the last deadlock, reach the caller.
+template <typename Attempt>
+decltype(auto) retryDeadlocks(Attempt &&attempt)
+{
+    for (int run = 1;; ++run) {
+        try {
+            return attempt();
+        } catch (const Error &e) {
+            if (!isDeadlock(e) || run >= kDeadlockRuns)
+                throw;
+        }
+        pauseAfterDeadlock(run);
+    }
+}
 
 // Every write that must be whole goes through one of these:
 //
@@ -38,5 +73,18 @@ private:
     Connection &m_connection;
     bool m_open = false;
 };
+
+// A question a save puts to the user inside its transaction, put once
+// however often a deadlock runs the save again: every later run gets the
+// first answer, which `answer` keeps.
+inline std::function<bool(const QString &)> askedOnce(const std::function<bool(const QString &)> &ask,
+                                                      std::optional<bool> &answer)
+{
+    return [&ask, &answer](const QString &question) {
+        if (!answer)
+            answer = ask(question);
+        return *answer;
+    };
+}
 
 } // namespace db
