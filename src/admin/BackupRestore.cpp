@@ -677,14 +677,14 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     using Outcome = RestoreError::Outcome;
     const QString branch = accounts.maintenance.database;
     const QString scratch = restoreScratchDatabase(branch), old = restoreOldDatabase(branch);
-    const QString untouched = u"Database %1 tidak diubah."_s.arg(branch);
+    const QString untouched = u"Database %1 tidak diubah ..!"_s.arg(branch);
     const auto refuse = [&](const QString &why) {
         return RestoreError(Outcome::Refused, u"File %1 bukan backup lengkap database dari program ini (%2). %3"_s.arg(
                                                   QFileInfo(file).fileName(), why, untouched));
     };
     const auto rolledBack = [&](const QString &why) {
         return RestoreError(Outcome::RolledBack,
-                            u"Restore Database gagal: %1\nDatabase %2 tetap seperti sebelum restore."_s.arg(why, branch));
+                            u"Restore Database gagal: %1\nDatabase %2 tetap seperti sebelum restore ..!"_s.arg(why, branch));
     };
     if (accounts.definer.user.isEmpty())
         throw RestoreError(Outcome::Refused, u"Akun pemilik routine (DefinerUser) tidak ada di file secrets; "

@@ -133,7 +133,7 @@ TEST_F(BackupFormsTest, ADamagedBackupIsRefusedAndTheBranchStaysAsItWas)
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messageTexts().last(),
               u"File cadangan.sql bukan backup lengkap database dari program ini (baris penutup backup tidak ada, file "
-              "terpotong). Database %1 tidak diubah."_s.arg(branch->params().database));
+              "terpotong). Database %1 tidak diubah ..!"_s.arg(branch->params().database));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_basisdata"_s), rows);
 }
 

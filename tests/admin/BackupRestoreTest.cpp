@@ -274,7 +274,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAWholeDumpIsRefusedBeforeAnythingIsTouch
         } catch (const admin::RestoreError &e) {
             EXPECT_EQ(e.outcome(), admin::RestoreError::Outcome::Refused) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(u"bukan backup lengkap"_s)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().endsWith(u"Database %1 tidak diubah."_s.arg(target))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u"Database %1 tidak diubah ..!"_s.arg(target))) << e.message().toStdString();
         }
         expectSame(contentsOf(target), before);
         EXPECT_EQ(besides(target), u"0"_s);
