@@ -125,6 +125,8 @@ TFRestore::TFRestore(QWidget *parent) : ui::ModalForm(parent)
     lblProgress->setText(u"Restoring Database : 0%"_s);
     lblProgress->setVisible(false);
     btnRestore = ui::button(this, u"F9 - &Restore"_s, u"btnRestore"_s, [this] { btnRestoreClick(); });
+    btnBatal = ui::button(this, u"&Batal"_s, u"btnBatal"_s, [this] { m_cancel = true; });
+    btnBatal->setVisible(false);
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
     // Typed text is not the file: only "Browse" chooses it.
     connect(edtFile, &QLineEdit::textEdited, this, [this] { m_chosen.clear(); });
@@ -136,8 +138,18 @@ TFRestore::TFRestore(QWidget *parent) : ui::ModalForm(parent)
     layout->addWidget(LblForm);
     layout->addLayout(fields.layout());
     layout->addWidget(lblProgress);
-    layout->addLayout(ui::buttonBar({btnRestore, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnRestore, btnBatal, btnKeluar}));
     keys().bindButtons();
+}
+
+void TFRestore::reject()
+{
+    // Closing the window while a restore runs stops it instead.
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    ui::ModalForm::reject();
 }
 
 void TFRestore::btnBrowseClick()
@@ -161,21 +173,41 @@ void TFRestore::btnRestoreClick()
         return;
 
     DisabledWhileRunning running(btnRestore);
-    struct HideAfter {
-        QLabel *label;
-        ~HideAfter() { label->setVisible(false); }
-    } hide{lblProgress};
+    // Only "Batal" answers while the file loads; everything else waits.
+    struct Running {
+        TFRestore *form;
+        ~Running()
+        {
+            form->m_running = false;
+            form->lblProgress->setVisible(false);
+            form->btnBatal->setVisible(false);
+            form->btnBatal->setEnabled(true);
+            form->btnBrowse->setEnabled(true);
+            form->btnKeluar->setEnabled(true);
+            form->edtFile->setEnabled(true);
+        }
+    } restoring{this};
+    m_running = true;
+    m_cancel = false;
+    btnBrowse->setEnabled(false);
+    btnKeluar->setEnabled(false);
+    edtFile->setEnabled(false);
+    btnBatal->setVisible(true);
     lblProgress->setVisible(true);
     const auto show = [this](const QString &text) {
         lblProgress->setText(text);
         lblProgress->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     };
     show(u"Persiapan restore database..."_s);
-    const QByteArray raw = readBackupFile(m_chosen);
-    show(u"Dekompresi database..."_s);
-    restoreDatabase(target, raw, repairFolder(),
-                    [&show](int percent) { show(u"Restoring Database : %1%"_s.arg(percent)); });
+    const RestoreAccounts accounts{target, definerAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets())};
+    restoreDatabase(accounts, m_chosen, repairFolder(), [this, &show](int percent) {
+        show(u"Restoring Database : %1%"_s.arg(percent));
+        // From here on the branch is being swapped: too late to stop.
+        if (percent >= 96)
+            btnBatal->setEnabled(false);
+        return !m_cancel;
+    });
     show(u"Restoring Database : 100%"_s);
     ui::Dialogs::information(u"Proses Restore Database %1 telah selesai!"_s.arg(target.database));
 }

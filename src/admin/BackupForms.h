@@ -2,8 +2,9 @@
 
 // `TFBackUP` and `TFRestore`: the branch database written into an SQL file
 // in the program's Backup folder, and such a file (plain or zlib-compressed)
-// run back into the branch database. Both log in as the maintenance account
-// (admin/BackupRestore.h) on the server of the branch connection in use.
+// restored into the branch database, whole or not at all. Both log in as the
+// maintenance account (admin/BackupRestore.h) on the server of the branch
+// connection in use; the restore also as the definer account.
 
 #include "platform/ui/Form.h"
 
@@ -48,10 +49,15 @@ public:
     QPushButton *btnBrowse;
     QLabel *lblProgress;
     QPushButton *btnRestore;
+    QPushButton *btnBatal; // shown while a restore loads: stops it before the swap
     QPushButton *btnKeluar;
+
+    void reject() override;
 
 private:
     QString m_chosen; // the file "Browse" chose; text typed by hand is not used
+    bool m_running = false;
+    bool m_cancel = false;
 };
 
 // The folder the backup files go to and the restore's file choice starts in.

@@ -4,6 +4,14 @@
 // programs, `mariadb-dump` and `mariadb`: each runs with an argument list
 // (no shell), and the password reaches it in a temporary option file that
 // only its owner can read, never on the command line.
+//
+// A restore is whole: the file must be a complete dump of a branch (the dump
+// program's closing line, the tables and routines a branch has); it is
+// loaded into a database beside the branch (<branch>_pulih), and only when
+// all of it is in does it take the branch's place: the tables in one
+// RENAME, the routines, triggers, events and views created again by the
+// definer account that owns them. Anything that fails on the way puts the
+// branch back as it was.
 
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
@@ -25,11 +33,31 @@ public:
     using platform::Error::Error;
 };
 
+// A restore that did not go through; the message says how the branch was
+// left.
+class RestoreError : public BackupError {
+public:
+    enum class Outcome {
+        Refused,    // the file is no complete dump: nothing was touched
+        Cancelled,  // the user stopped it before the swap: nothing was touched
+        RolledBack, // it failed: the branch is as it was
+        Broken,     // it failed and the branch could not be put back (the message says where its tables are)
+    };
+    RestoreError(Outcome outcome, const QString &message) : BackupError(message), m_outcome(outcome) {}
+    Outcome outcome() const { return m_outcome; }
+
+private:
+    Outcome m_outcome;
+};
+
 // The account a backup or restore logs in with: the server, port (or
 // socket) and database of the branch connection in use, and the
 // maintenance account of the secrets file; without one, the connection's
 // own account.
 db::ConnectionParams maintenanceAccount(const db::ConnectionParams &branch, const app::Secrets &secrets);
+// The definer account of the secrets file on the same server and database;
+// its user is empty when the file names none.
+db::ConnectionParams definerAccount(const db::ConnectionParams &branch, const app::Secrets &secrets);
 
 // The client program `name`: in `repairFolder` when it lies there, else on
 // the PATH. Throws BackupError when it is found nowhere.
@@ -46,20 +74,27 @@ struct ToolRun {
 // into `file`. Throws BackupError with the tool's message when it fails.
 ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file, const QString &repairFolder);
 
-// The script a backup file holds: zlib-compressed files are decompressed,
-// others are taken as they are. Throws BackupError when it cannot be read.
-QByteArray readBackupFile(const QString &file);
+// A line of a dump without its DEFINER clauses, so that the routine,
+// trigger, event or view it creates belongs to the account that runs it.
+QByteArray withoutDefiners(const QByteArray &line);
 
-// The script without its DEFINER clauses, so that routines, triggers, events
-// and views belong to the account that restores them. Lines stay where they
-// were.
-QByteArray withoutDefiners(const QByteArray &script);
+// The accounts a restore works with: the maintenance account loads the
+// tables and swaps them in, the definer creates the routines, triggers,
+// events and views.
+struct RestoreAccounts {
+    db::ConnectionParams maintenance;
+    db::ConnectionParams definer;
+};
 
-// Runs `script` (DEFINER clauses dropped) in the database of `account`.
-// `progress` gets the percentage of the script handed over so far. A
-// failing statement stops the restore (the statements before it stay done)
-// and throws BackupError with the client's message, which names the line.
-ToolRun restoreDatabase(const db::ConnectionParams &account, const QByteArray &script, const QString &repairFolder,
-                        const std::function<void(int percent)> &progress = {});
+// Restores `file` (a dump as backupDatabase writes it, plain or zlib/gzip
+// compressed, read as a stream) into the database of `accounts`.
+// `progress` gets the percentage of the file loaded so far and answers
+// whether to go on; false before the swap cancels. Throws RestoreError.
+void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const QString &repairFolder,
+                     const std::function<bool(int percent)> &progress = {});
+
+// The two databases a restore of `branch` works in beside it.
+QString restoreScratchDatabase(const QString &branch);
+QString restoreOldDatabase(const QString &branch);
 
 } // namespace admin

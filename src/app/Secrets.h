@@ -17,6 +17,10 @@ struct Secrets {
     // The account backup and restore log in with (empty: the program's own).
     QString MaintenanceUser;
     QString MaintenancePassword;
+    // The account that owns the branch's routines, triggers, events and
+    // views; a restore creates them again logged in as it.
+    QString DefinerUser;
+    QString DefinerPassword;
     QString UserPasswordKey;
     QString ApprovalPasswordKey;
     QString UpdateServer;

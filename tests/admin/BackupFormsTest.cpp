@@ -1,12 +1,14 @@
 // The backup and restore dialogs: the backup file's name and folder, the
-// restore's confirmation naming the database it overwrites, and a file typed
-// by hand instead of chosen.
+// restore's confirmation naming the database it overwrites, a backup put
+// back, a damaged one refused, and a file typed by hand instead of chosen.
 
 #include "admin/BackupForms.h"
 
 #include "app/MainFields.h"
+#include "app/Secrets.h"
 
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,28 @@ class BackupFormsTest : public testsupport::MasterFormTest {
 protected:
     BackupFormsTest() : MasterFormTest(u"bkpform"_s) {}
 
-    void prepareBranch() override { branch->exec(u"DROP TABLE IF EXISTS t_dari_restore"_s); }
+    // The session with the definer account in its secrets, as scripts/db
+    // setup writes them.
+    void withDefiner()
+    {
+        const db::ConnectionParams definer = testsupport::definerParams(branch->params().database);
+        app::Secrets secrets;
+        secrets.DefinerUser = definer.user;
+        secrets.DefinerPassword = definer.password;
+        session.reset();
+        session = std::make_unique<testsupport::AppSession>(branch->params(), secrets);
+    }
+
+    // A backup of the branch written by the backup dialog.
+    QString backupThroughTheForm()
+    {
+        setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        show<admin::TFBackUP>();
+        press(Qt::Key_F9);
+        form.reset();
+        clearMessages();
+        return run.filePath(u"Backup/20260304-050607 .sql"_s);
+    }
 
     template <class F>
     F &show()
@@ -62,9 +85,13 @@ TEST_F(BackupFormsTest, BackupWritesTheNamedFileIntoTheBackupFolder)
     EXPECT_TRUE(backup.btnBackup->isEnabled());
 }
 
-TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndRunsTheChosenFile)
+TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndPutsTheBackupBack)
 {
-    const QString file = writeScript("CREATE TABLE t_dari_restore (a INT);\nINSERT INTO t_dari_restore VALUES (7);\n");
+    withDefiner();
+    const QString file = backupThroughTheForm();
+    const QString rows = value(u"SELECT COUNT(*) FROM tb_basisdata"_s);
+    ASSERT_NE(rows, u"0"_s);
+    branch->exec(u"DELETE FROM tb_basisdata"_s);
     auto &restore = show<admin::TFRestore>();
     const QString database = branch->params().database;
 
@@ -73,20 +100,41 @@ TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndRunsTheChosenFile)
     EXPECT_EQ(restore.edtFile->text(), file);
     answerNo();
     press(Qt::Key_F9);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                    "AND TABLE_NAME = 't_dari_restore'"_s),
-              u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_basisdata"_s), u"0"_s);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].text.contains(database)) << messages()[0].text.toStdString();
 
     clearMessages();
     answerYes();
     press(Qt::Key_F9);
-    EXPECT_EQ(value(u"SELECT a FROM t_dari_restore"_s), u"7"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_basisdata"_s), rows);
     EXPECT_EQ(messageTexts().last(), u"Proses Restore Database %1 telah selesai!"_s.arg(database));
     EXPECT_FALSE(restore.lblProgress->isVisible());
     EXPECT_EQ(restore.lblProgress->text(), u"Restoring Database : 100%"_s);
     EXPECT_TRUE(restore.btnRestore->isEnabled());
+    EXPECT_FALSE(restore.btnBatal->isVisible());
+    EXPECT_TRUE(restore.btnKeluar->isEnabled());
+}
+
+TEST_F(BackupFormsTest, ADamagedBackupIsRefusedAndTheBranchStaysAsItWas)
+{
+    withDefiner();
+    QFile whole(backupThroughTheForm());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray text = whole.readAll();
+    const QString file = writeScript(text.left(text.size() / 2));
+    branch->exec(u"DELETE FROM tb_basisdata WHERE Peran = 'konsolidasi'"_s);
+    const QString rows = value(u"SELECT COUNT(*) FROM tb_basisdata"_s);
+    show<admin::TFRestore>();
+    chooseOpenFile(file);
+    click(u"btnBrowse"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messageTexts().last(),
+              u"File cadangan.sql bukan backup lengkap database dari program ini (baris penutup backup tidak ada, file "
+              "terpotong). Database %1 tidak diubah ..!"_s.arg(branch->params().database));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_basisdata"_s), rows);
 }
 
 TEST_F(BackupFormsTest, AFileTypedByHandIsNotRestored)

@@ -1,9 +1,11 @@
-// Backup and restore through the server's client programs: a branch database
-// written by the maintenance account and run back into an empty database
-// holds the same rows, routines, triggers and events; a compressed backup
-// restores alike; a failing script says at which line; the password never
-// stands on a command line; an unreachable server or a refused login is
-// reported with the client's own message.
+// Backup and restore through the server's client programs: a branch written
+// by the maintenance account and restored into another branch holds the
+// same rows, routines, triggers and events, owned by the definer, and the
+// program's account works with them as before; a compressed backup restores
+// alike; a file that is not a whole dump is refused and a restore that fails
+// or is cancelled leaves the branch as it was; the password never stands on
+// a command line; an unreachable server or a refused login is reported with
+// the client's own message.
 
 #include "admin/BackupRestore.h"
 
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +36,22 @@ QString maintenanceName()
 
 // What a restore must bring back, as one text per kind.
 struct Contents {
-    QString rows, routines, triggers, events;
+    QString rows, routines, triggers, events, definers;
 };
+
+void expectSame(const Contents &got, const Contents &want)
+{
+    EXPECT_EQ(got.rows, want.rows);
+    EXPECT_EQ(got.routines, want.routines);
+    EXPECT_EQ(got.triggers, want.triggers);
+    EXPECT_EQ(got.events, want.events);
+    EXPECT_EQ(got.definers, want.definers);
+}
+
+QString programName()
+{
+    return u"t_prog_"_s + QString::number(QCoreApplication::applicationPid());
+}
 
 Contents contentsOf(const QString &database)
 {
@@ -61,6 +79,13 @@ Contents contentsOf(const QString &database)
         c, u"SELECT GROUP_CONCAT(EVENT_NAME, ' ', MD5(EVENT_DEFINITION) ORDER BY EVENT_NAME) "
            "FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d"_s,
         d);
+    out.definers = testsupport::scalar(
+        c, u"SELECT GROUP_CONCAT(DISTINCT x ORDER BY x) FROM ("
+           "SELECT DEFINER x FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d UNION ALL "
+           "SELECT DEFINER FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d UNION ALL "
+           "SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d UNION ALL "
+           "SELECT DEFINER FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :d) o"_s,
+        d);
     return out;
 }
 
@@ -77,13 +102,16 @@ protected:
                    "SET NEW.NoTerpakai = IFNULL(NEW.NoTerpakai, NEW.NoStart)"_s);
         admin.exec(u"CREATE EVENT ev_bkp ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM tm_faktur WHERE Aktif = 'X'"_s);
         folder = std::make_unique<QTemporaryDir>();
+        // The branch the tests restore into, one for all (a load takes long).
+        target = testsupport::createBranchDatabase(u"bkpdst"_s);
     }
 
     static void TearDownTestSuite()
     {
         db::Connection admin(testsupport::serverParams());
         for (const char *host : {"127.0.0.1", "localhost"})
-            admin.exec(u"DROP USER IF EXISTS '%1'@'%2'"_s.arg(maintenanceName(), QLatin1String(host)));
+            for (const QString &name : {maintenanceName(), programName()})
+                admin.exec(u"DROP USER IF EXISTS '%1'@'%2'"_s.arg(name, QLatin1String(host)));
         folder.reset();
     }
 
@@ -104,6 +132,43 @@ protected:
         return p;
     }
 
+    // The program's account as scripts/db setup makes it, for `database`.
+    static db::ConnectionParams programFor(const QString &database)
+    {
+        const testsupport::ScriptRun run = testsupport::runScript(
+            u"db-account"_s,
+            {u"--account"_s, programName(), u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase()},
+            {{u"VELMORA_ACCOUNT_PASSWORD"_s, kPassword}});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        db::ConnectionParams p = testsupport::paramsFor(database);
+        p.user = programName();
+        p.password = kPassword;
+        return p;
+    }
+
+    static void restoreInto(const QString &database, const QString &file,
+                            const std::function<bool(int)> &progress = {})
+    {
+        admin::restoreDatabase({maintenanceFor(database), testsupport::definerParams(database)}, file, QString(),
+                               progress);
+    }
+
+    static void writeFile(const QString &path, const QByteArray &text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    // The databases a restore works in beside the branch, when left behind.
+    static QString besides(const QString &database)
+    {
+        db::Connection c(testsupport::serverParams());
+        return testsupport::scalar(c, u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (:a, :b)"_s,
+                                   {{u"a"_s, admin::restoreScratchDatabase(database)},
+                                    {u"b"_s, admin::restoreOldDatabase(database)}});
+    }
+
     static QString backupOfSource()
     {
         const QString file = folder->filePath(u"source.sql"_s);
@@ -112,9 +177,9 @@ protected:
         return file;
     }
 
-    static void expectSameAsSource(const QString &target)
+    static void expectSameAsSource(const QString &database)
     {
-        const Contents want = contentsOf(source), got = contentsOf(target);
+        const Contents want = contentsOf(source), got = contentsOf(database);
         EXPECT_EQ(got.rows, want.rows);
         EXPECT_EQ(got.routines, want.routines);
         EXPECT_EQ(got.triggers, want.triggers);
@@ -122,49 +187,146 @@ protected:
         EXPECT_NE(want.routines, u"<null>"_s);
     }
 
-    static inline QString source;
+    static inline QString source, target;
     static inline std::unique_ptr<QTemporaryDir> folder;
 };
 
-TEST_F(BackupRestoreTest, APlainAndACompressedBackupRestoreIntoAnEmptyDatabase)
+TEST_F(BackupRestoreTest, AWholeBackupRestoresIntoABranchAndRunsAsTheDefiner)
 {
-    const QByteArray plain = admin::readBackupFile(backupOfSource());
-    ASSERT_TRUE(plain.contains("DEFINER=")) << "the dump keeps the loader's definers; the restore must drop them";
+    const QString plain = backupOfSource();
     const QString compressed = folder->filePath(u"source.sql.z"_s);
     {
-        QFile out(compressed);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(qCompress(plain, 9).mid(4)); // the zlib stream without Qt's length prefix
+        QFile in(plain), out(compressed);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(qCompress(in.readAll(), 9).mid(4)); // the zlib stream without Qt's length prefix
     }
-    for (const QString &file : {backupOfSource(), compressed}) {
+    for (const QString &file : {plain, compressed}) {
         SCOPED_TRACE(file.toStdString());
-        const QString target = testsupport::createScratchDatabase(u"bkpdst"_s);
+        db::Connection t(testsupport::paramsFor(target));
+        t.exec(u"DELETE FROM tm_faktur"_s);
         QList<int> seen;
-        admin::restoreDatabase(maintenanceFor(target), admin::readBackupFile(file), QString(),
-                               [&seen](int percent) { seen << percent; });
+        restoreInto(target, file, [&seen](int percent) {
+            seen << percent;
+            return true;
+        });
         ASSERT_FALSE(seen.isEmpty());
         EXPECT_EQ(seen.last(), 100);
         expectSameAsSource(target);
+        EXPECT_EQ(contentsOf(target).definers, u"velmora_definer@%"_s);
+        EXPECT_EQ(besides(target), u"0"_s);
+    }
+    // The program's account works with them: a routine that reads the
+    // shared database, and a queued stock effect applied by the event's
+    // procedure.
+    db::Connection program(programFor(target));
+    program.exec(u"CALL mtr_Divisi(@ada, @d1, @d2)"_s);
+    program.exec(u"CALL TerapkanAntrianStock()"_s);
+    program.exec(u"INSERT INTO tm_faktur (TglMinta, TglExpire, NoStart, NoEnd, Aktif) "
+                 "VALUES ('2027-01-02', '2027-12-31', '0002700000001', '0002700000050', 'Y')"_s);
+    EXPECT_EQ(testsupport::scalar(program, u"SELECT NoTerpakai FROM tm_faktur WHERE NoStart = '0002700000001'"_s),
+              u"0002700000001"_s);
+}
+
+// Files that are not a whole dump of a branch, made from a good one.
+struct Damaged {
+    const char *what;
+    std::function<QByteArray(const QByteArray &)> make;
+};
+
+QByteArray cutAfter(const QByteArray &dump, const QByteArray &anchor, const QByteArray &then, qsizetype extra = 0)
+{
+    const qsizetype at = dump.indexOf(then, dump.indexOf(anchor));
+    EXPECT_GT(at, 0) << anchor.toStdString();
+    return dump.left(at + then.size() + extra);
+}
+
+TEST_F(BackupRestoreTest, AFileThatIsNotAWholeDumpIsRefusedBeforeAnythingIsTouched)
+{
+    const Damaged cases[] = {
+        {"empty", [](const QByteArray &) { return QByteArray(); }},
+        {"cut at a statement end",
+         [](const QByteArray &d) { return cutAfter(d, "Dumping data for table `tm_faktur`", "UNLOCK TABLES;\n"); }},
+        {"cut inside the routines",
+         [](const QByteArray &d) { return cutAfter(d, "Dumping routines for database", "DELIMITER ;;\n", 200); }},
+        {"cut inside a table's rows",
+         [](const QByteArray &d) { return cutAfter(d, "Dumping data for table `tm_setupall`", "VALUES\n", 60); }},
+        {"a whole dump of another database",
+         [](const QByteArray &d) {
+             return d.left(d.indexOf("\n--\n")) + "\nCREATE TABLE `lain` (a INT);\n" + d.mid(d.lastIndexOf("-- Dump completed"));
+         }},
+        {"a statement for another database",
+         [](const QByteArray &d) {
+             const qsizetype at = d.indexOf("\n--\n-- Table structure");
+             return d.left(at) + "\nUSE `mysql`;\n" + d.mid(at);
+         }},
+    };
+    QFile in(backupOfSource());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray dump = in.readAll();
+    const Contents before = contentsOf(target);
+    for (const Damaged &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = folder->filePath(u"rusak.sql"_s);
+        writeFile(file, c.make(dump));
+        try {
+            restoreInto(target, file);
+            ADD_FAILURE() << "restored";
+        } catch (const admin::RestoreError &e) {
+            EXPECT_EQ(e.outcome(), admin::RestoreError::Outcome::Refused) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"bukan backup lengkap"_s)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u"Database %1 tidak diubah ..!"_s.arg(target))) << e.message().toStdString();
+        }
+        expectSame(contentsOf(target), before);
+        EXPECT_EQ(besides(target), u"0"_s);
     }
 }
 
-TEST_F(BackupRestoreTest, AFailingScriptSaysAtWhichLineAndKeepsWhatRanBefore)
+TEST_F(BackupRestoreTest, ARestoreThatFailsOrIsCancelledLeavesTheBranchAsItWas)
 {
-    const QString target = testsupport::createScratchDatabase(u"bkpbad"_s);
-    const QByteArray script = "CREATE TABLE t_ok (a INT);\n"
-                              "INSERT INTO t_ok VALUES (1);\n"
-                              "\n"
-                              "INSERT INTO t_missing VALUES (2);\n"
-                              "INSERT INTO t_ok VALUES (3);\n";
-    try {
-        admin::restoreDatabase(maintenanceFor(target), script, QString());
-        FAIL() << "the restore went through";
-    } catch (const admin::BackupError &e) {
-        EXPECT_TRUE(e.message().contains(u"at line 4"_s)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(u"t_missing"_s)) << e.message().toStdString();
+    struct Case {
+        const char *what;
+        QByteArray insertAfter, text; // added to the whole dump
+        bool cancel;
+        admin::RestoreError::Outcome outcome;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"a row the table refuses, while loading", "LOCK TABLES `tm_faktur` WRITE;\n", "INSERT INTO `tm_faktur` VALUES ('x');\n",
+         false, admin::RestoreError::Outcome::RolledBack, "Column count"},
+        {"a routine the server refuses, after the swap", "-- Dumping routines for database",
+         "\n--\nDELIMITER ;;\nCREATE PROCEDURE p_rusak() BEGIN SELEC 1; END ;;\nDELIMITER ;\n--", false,
+         admin::RestoreError::Outcome::RolledBack, "p_rusak"},
+        {"cancelled", "", "", true, admin::RestoreError::Outcome::Cancelled, "Restore dibatalkan"},
+    };
+    QFile in(backupOfSource());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray dump = in.readAll();
+    db::Connection t(testsupport::paramsFor(target));
+    t.exec(u"DELETE FROM tm_faktur"_s);
+    const Contents before = contentsOf(target);
+    ASSERT_NE(before.rows, contentsOf(source).rows);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray text = dump;
+        if (!c.insertAfter.isEmpty()) {
+            const qsizetype at = text.indexOf(c.insertAfter);
+            ASSERT_GT(at, 0);
+            text.insert(at + c.insertAfter.size(), c.text);
+        }
+        const QString file = folder->filePath(u"gagal.sql"_s);
+        writeFile(file, text);
+        try {
+            restoreInto(target, file, [&c](int) { return !c.cancel; });
+            ADD_FAILURE() << "restored";
+        } catch (const admin::RestoreError &e) {
+            EXPECT_EQ(e.outcome(), c.outcome) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
+        }
+        expectSame(contentsOf(target), before);
+        EXPECT_EQ(besides(target), u"0"_s);
     }
-    db::Connection c(testsupport::paramsFor(target));
-    EXPECT_EQ(testsupport::scalar(c, u"SELECT GROUP_CONCAT(a) FROM t_ok"_s), u"1"_s);
+    db::Connection program(programFor(target));
+    program.exec(u"CALL mtr_Divisi(@ada, @d1, @d2)"_s);
 }
 
 TEST_F(BackupRestoreTest, DefinersAreDroppedAndLinesStayWhereTheyWere)
@@ -174,13 +336,18 @@ TEST_F(BackupRestoreTest, DefinersAreDroppedAndLinesStayWhereTheyWere)
         "CREATE DEFINER=`ad``m`@`%` PROCEDURE p() BEGIN END ;;\n"
         "/*!50106 CREATE*/ /*!50117 DEFINER='x'@'10.0.0.1'*/ /*!50106 EVENT e */;;\n"
         "/*!50013 DEFINER=root@localhost SQL SECURITY DEFINER */\n"
-        "INSERT INTO notes VALUES ('DEFINER=`kept`@`here`');\n";
+        "INSERT INTO notes VALUES ('DEFINER=`kept`@`here`');\n"
+        "('DEFINER=`kept`@`here`'),";
     const QByteArray want = "/*!50003 CREATE*/ /*!50017 */ /*!50003 TRIGGER t BEFORE INSERT ON a */;;\n"
                             "CREATE  PROCEDURE p() BEGIN END ;;\n"
                             "/*!50106 CREATE*/ /*!50117 */ /*!50106 EVENT e */;;\n"
                             "/*!50013  SQL SECURITY DEFINER */\n"
-                            "INSERT INTO notes VALUES ('DEFINER=`kept`@`here`');\n";
-    EXPECT_EQ(admin::withoutDefiners(script).toStdString(), want.toStdString());
+                            "INSERT INTO notes VALUES ('DEFINER=`kept`@`here`');\n"
+                            "('DEFINER=`kept`@`here`'),";
+    QList<QByteArray> lines;
+    for (const QByteArray &line : script.split('\n'))
+        lines << admin::withoutDefiners(line);
+    EXPECT_EQ(lines.join('\n').toStdString(), want.toStdString());
 }
 
 // A stand-in for the dump program in the Repair folder: it records the mode
@@ -246,9 +413,10 @@ TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheCli
             EXPECT_TRUE(e.message().contains(QLatin1String(c.clientSays))) << e.message().toStdString();
         }
         try {
-            admin::restoreDatabase(account, "SELECT 1;\n", QString());
+            admin::restoreDatabase({account, testsupport::definerParams(source)}, backupOfSource(), QString());
             ADD_FAILURE() << "the restore went through";
-        } catch (const admin::BackupError &e) {
+        } catch (const admin::RestoreError &e) {
+            EXPECT_EQ(e.outcome(), admin::RestoreError::Outcome::RolledBack);
             EXPECT_TRUE(e.message().contains(QLatin1String(c.clientSays))) << e.message().toStdString();
         }
     }

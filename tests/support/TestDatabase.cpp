@@ -195,6 +195,25 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
     return run;
 }
 
+db::ConnectionParams definerParams(const QString &database)
+{
+    static const QString password = u"Df'7\\q"_s;
+    static const bool unlocked = [] {
+        const ScriptRun run = runScript(u"db-account"_s,
+                                        {u"--account"_s, u"velmora_definer"_s, u"--branch"_s, sharedDatabase(),
+                                         u"--role"_s, u"definer"_s},
+                                        {{u"VELMORA_ACCOUNT_PASSWORD"_s, password}});
+        if (run.exitCode != 0)
+            throw std::runtime_error("db-account --role definer failed:\n" + run.output.toStdString());
+        return true;
+    }();
+    (void)unlocked;
+    db::ConnectionParams p = paramsFor(database);
+    p.user = u"velmora_definer"_s;
+    p.password = password;
+    return p;
+}
+
 ScriptRun loadDemo(const QString &database, const QString &shared, const QString &consolidation)
 {
     QStringList arguments{u"--branch"_s, database};

@@ -75,6 +75,12 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
 // shared and consolidation databases of the test's own.
 ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QString &consolidation = {});
 
+// The definer account that owns every routine, trigger, event and view the
+// loader creates (velmora_definer@%), logging in to `database`: the first
+// call gives it a password through scripts/db-account, as scripts/db setup
+// does (the same password in every test program, which may run side by side).
+db::ConnectionParams definerParams(const QString &database);
+
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
 

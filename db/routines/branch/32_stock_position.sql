@@ -5,14 +5,12 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
--- The shared database of this branch (tb_basisdata, dbmutasicabang without
--- a row), quoted for dynamic SQL.
+-- The shared database of this branch, quoted for dynamic SQL: the one it
+-- was loaded with (cfg_NamaDatabase).
 CREATE OR REPLACE FUNCTION stk_DbShared() RETURNS VARCHAR(200)
 READS SQL DATA
 BEGIN
-  DECLARE vShared VARCHAR(64) DEFAULT NULL;
-  SELECT MAX(NamaDatabase) INTO vShared FROM tb_basisdata WHERE Peran = 'shared';
-  RETURN CONCAT('`', REPLACE(IFNULL(vShared, 'dbmutasicabang'), '`', '``'), '`');
+  RETURN cfg_NamaDatabase('shared');
 END$$
 
 -- A branch transfer (K12 / D12) as the shared database holds it now: its

@@ -5,18 +5,16 @@ DELIMITER $$
 -- This branch's divisions: the rows of the shared tm_cabang that name this
 -- database and are split ("PecahDivisi" "Ya"). pAda is their number,
 -- pDivisi1/2 the Cabang of UrutDivisi 1 and 2 (NULL when missing). The
--- shared database is the one tb_basisdata names (dbmutasicabang without a
--- row). Uses dynamic SQL: callable from procedures, not from functions or
+-- shared database is the one the branch was loaded with (cfg_NamaDatabase).
+-- Uses dynamic SQL: callable from procedures, not from functions or
 -- triggers.
 CREATE OR REPLACE PROCEDURE mtr_Divisi(OUT pAda INT, OUT pDivisi1 VARCHAR(50), OUT pDivisi2 VARCHAR(50))
 READS SQL DATA
 BEGIN
-  DECLARE vShared VARCHAR(64) DEFAULT NULL;
-  SELECT MAX(NamaDatabase) INTO vShared FROM tb_basisdata WHERE Peran = 'shared';
   SET @mtr_divisi_sql = CONCAT(
     'SELECT COUNT(*), MAX(IF(UrutDivisi = 1, Cabang, NULL)), MAX(IF(UrutDivisi = 2, Cabang, NULL)) ',
-    'INTO @mtr_ada, @mtr_divisi1, @mtr_divisi2 FROM `', REPLACE(IFNULL(vShared, 'dbmutasicabang'), '`', '``'),
-    '`.tm_cabang WHERE DatabaseName = DATABASE() AND PecahDivisi = ''Ya''');
+    'INTO @mtr_ada, @mtr_divisi1, @mtr_divisi2 FROM ', cfg_NamaDatabase('shared'),
+    '.tm_cabang WHERE DatabaseName = DATABASE() AND PecahDivisi = ''Ya''');
   PREPARE mtr_divisi_stmt FROM @mtr_divisi_sql;
   EXECUTE mtr_divisi_stmt;
   DEALLOCATE PREPARE mtr_divisi_stmt;

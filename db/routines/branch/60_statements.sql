@@ -239,15 +239,12 @@ DELIMITER $$
 CREATE OR REPLACE PROCEDURE lap_Konsolidasi(pGrup VARCHAR(50), pAwal DATE, pAkhir DATE, pPeriode INT)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
-  DECLARE vDb VARCHAR(64) DEFAULT NULL;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDb = NULL;
-  SELECT MAX(NamaDatabase) INTO vDb FROM tb_basisdata WHERE Peran = 'konsolidasi';
   SET @lap_grup = pGrup;
   SET @lap_awal = pAwal;
   SET @lap_akhir = pAkhir;
   SET @lap_tujuan = DATABASE();
   SET @lap_periode = pPeriode;
-  SET @lap_sql = CONCAT('CALL `', REPLACE(IFNULL(vDb, 'dbtolvane'), '`', '``'), '`.kns_Konsolidasi(?, ?, ?, ?, ?)');
+  SET @lap_sql = CONCAT('CALL ', cfg_NamaDatabase('konsolidasi'), '.kns_Konsolidasi(?, ?, ?, ?, ?)');
   PREPARE lap_stmt FROM @lap_sql;
   EXECUTE lap_stmt USING @lap_grup, @lap_awal, @lap_akhir, @lap_tujuan, @lap_periode;
   DEALLOCATE PREPARE lap_stmt;

@@ -19,7 +19,10 @@ CREATE OR REPLACE FUNCTION nmr_NoBaruTerpakai(pKode VARCHAR(10), pNo VARCHAR(20)
 READS SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
-  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0;
+  -- The batches' table is not part of this database (1146); where an
+  -- installation adds it, the definer is not granted it until
+  -- scripts/db-load's definer_grants names it (1142).
+  DECLARE CONTINUE HANDLER FOR 1146, 1142 SET vAda = 0;
   CASE UPPER(pKode)
     WHEN 'JM' THEN SELECT COUNT(*) INTO vAda FROM tr_jualmaklon_m WHERE NoJualMaklon = pNo;
     WHEN 'BM' THEN SELECT COUNT(*) INTO vAda FROM tr_belimaklon_m WHERE NoBeliMaklon = pNo;
@@ -74,7 +77,10 @@ BEGIN
   DECLARE vNo VARCHAR(20);
   DECLARE vAda INT DEFAULT 0;
   DECLARE vCoba INT DEFAULT 0;
-  DECLARE CONTINUE HANDLER FOR 1146 SET vAda = 0;
+  -- The batches' table is not part of this database (1146); where an
+  -- installation adds it, the definer is not granted it until
+  -- scripts/db-load's definer_grants names it (1142).
+  DECLARE CONTINUE HANDLER FOR 1146, 1142 SET vAda = 0;
 
   WHILE vCoba < 1000 DO
     SET vUrut = nmr_Berikut('prosespajak', vHari);

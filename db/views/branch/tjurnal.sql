@@ -7,8 +7,7 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- Norek_Simp, Norek_Pinj, Norek_Dep and Status_AB are selected by old
 -- readers but written by nobody, so they are constants here rather than
 -- columns that would stay empty in the tables.
-CREATE OR REPLACE
-  ALGORITHM = MERGE
+CREATE OR REPLACE ALGORITHM = MERGE
   SQL SECURITY INVOKER
 VIEW tjurnal AS
 SELECT
