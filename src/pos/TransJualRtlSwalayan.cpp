@@ -580,9 +580,10 @@ void TFTransJualRtlSwalayan::dbsatuanExit()
                              : UnitPrice{};
     if (!p.matched) {
         // A text that is none of the item's units (a second scan that landed
-        // in the box) is refused and never becomes the line's unit; the box
-        // keeps it for the cashier to correct.
+        // in the box) is refused and never becomes the line's unit: the box
+        // shows the line's unit again, selected, for the cashier to choose.
         ui::Dialogs::warning(u"Satuan "_s + unit + u", Tidak Ada di Master Barang "_s + kode + u" ..!"_s);
+        showLine();
         dbsatuan->lineEdit()->selectAll();
         refocus(dbsatuan);
         return;

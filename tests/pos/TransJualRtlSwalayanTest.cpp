@@ -462,7 +462,7 @@ TEST_F(TransJualRtlSwalayanTest, ACodeScannedIntoTheUnitBoxIsRefusedAndNeverStor
     EXPECT_EQ(messageTexts(), QStringList{u"Satuan PCSBRG0002, Tidak Ada di Master Barang BRG0001 ..!"_s});
     EXPECT_EQ(lines(f), QStringList{u"1|BRG0001|PCS|1|1200|0|1200"_s});
     EXPECT_EQ(focusedName(), u"dbsatuan"_s);
-    EXPECT_EQ(f.dbsatuan->currentText(), u"PCSBRG0002"_s);
+    EXPECT_EQ(f.dbsatuan->currentText(), u"PCS"_s);
 
     // Corrected, the line goes on; the sale stores the item's unit.
     clearMessages();

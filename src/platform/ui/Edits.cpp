@@ -263,6 +263,8 @@ class LengthLimit : public QValidator {
 public:
     LengthLimit(QLineEdit *edit, int size) : QValidator(edit), m_edit(edit), m_size(size) {}
 
+    int size() const { return m_size; }
+
     State validate(QString &input, int &) const override
     {
         if (input.size() <= m_size)
@@ -310,6 +312,13 @@ void limitLength(QLineEdit *edit, int size)
     edit->setMaxLength(32767);
     delete edit->validator();
     edit->setValidator(new LengthLimit(edit, size));
+}
+
+int lengthLimit(const QLineEdit *edit)
+{
+    if (const auto *limit = dynamic_cast<const LengthLimit *>(edit->validator()))
+        return limit->size();
+    return edit->maxLength();
 }
 
 } // namespace ui

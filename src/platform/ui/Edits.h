@@ -127,5 +127,8 @@ private:
 // caption its FieldGrid row gave it, "Isian" without one). Text set by code
 // is not checked.
 void limitLength(QLineEdit *edit, int size);
+// The most characters the entry takes: its limitLength() size, else its
+// maximum length.
+int lengthLimit(const QLineEdit *edit);
 
 } // namespace ui
