@@ -91,4 +91,18 @@ struct MainFields {
     QString JenisLapInventaris;
 };
 
+// A settings switch is on only when its value is exactly "Y"; "y", " Y" and
+// "Ya" are off.
+inline bool isOn(const QString &value)
+{
+    return value == QLatin1String("Y");
+}
+
+// The few switches read in any case (ModeCetakInvoice, ModeBarcode,
+// RubahHargaRetail): "Y" or "y".
+inline bool isOnAnyCase(const QString &value)
+{
+    return value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace app

@@ -6,6 +6,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
+#include "platform/db/Table.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -79,7 +80,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"BR"_s);
     dbNoBuangGd = ui::make<QLineEdit>(this, u"dbNoBuangGd"_s);
-    dbNoBuangGd->setMaxLength(11);
+    ui::limitLength(dbNoBuangGd, 11);
     ui::fitWidth(dbNoBuangGd, 12);
     connect(dbNoBuangGd, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoBuangGd->cursorPosition();
@@ -92,9 +93,11 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     lblF1->setText(u"F1"_s);
     dbTglBuangGd = ui::make<ui::DateEdit>(this, u"dbTglBuangGd"_s);
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
+    ui::limitLength(dbKeterangan, BuangGdM().size(u"Keterangan"_s));
     cbGudang = ui::make<ui::LookupCombo>(this, u"cbGudang"_s);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->limitTo(BuangGdD());
     GridDetil->setDataset(&dmdDetil);
     GridDetil->setColumns({ui::Column(kItemDet, u"No."_s, 3), ui::Column(kKodeBrg, u"Kode Barang"_s, 15).editable(),
                            ui::Column(kNamaBrg, u"Nama Barang"_s, 30),

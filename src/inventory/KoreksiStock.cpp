@@ -91,13 +91,13 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
     lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
     lblNomer->setText(u"Nomer *"_s);
     dbNoKoreksi = ui::make<QLineEdit>(this, u"dbNoKoreksi"_s);
-    dbNoKoreksi->setMaxLength(15);
+    ui::limitLength(dbNoKoreksi, 15);
     ui::fitWidth(dbNoKoreksi, 15);
     btnNoKoreksi = ui::button(this, u"..."_s, u"btnNoKoreksi"_s, [this] { dbNoKoreksiCustomDlg(); });
     dbTglKoreksi = ui::make<ui::DateEdit>(this, u"dbTglKoreksi"_s);
     connect(dbTglKoreksi, &ui::DateEdit::dateChanged, this, ui::guarded([this] { readAccounts(); }));
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
-    dbKeterangan->setMaxLength(255);
+    ui::limitLength(dbKeterangan, 255);
     cbPersediaan = ui::make<QComboBox>(this, u"cbPersediaan"_s);
     cbPersediaan->addItem(kAkunPersediaanKoreksi + u" (Persediaan)"_s);
     cbKodePerk = ui::make<ui::LookupCombo>(this, u"cbKodePerk"_s);

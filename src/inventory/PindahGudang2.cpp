@@ -5,6 +5,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
+#include "platform/db/Table.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -95,7 +96,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
     lblNomer->setText(u"Nomer *"_s);
     dbNoPindah = ui::make<QLineEdit>(this, u"dbNoPindah"_s);
-    dbNoPindah->setMaxLength(11);
+    ui::limitLength(dbNoPindah, 11);
     ui::fitWidth(dbNoPindah, 12);
     connect(dbNoPindah, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoPindah->cursorPosition();
@@ -108,11 +109,13 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     lblF1->setText(u"F1"_s);
     dbTglPindah = ui::make<ui::DateEdit>(this, u"dbTglPindah"_s);
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
+    ui::limitLength(dbKeterangan, PindahGdM().size(u"Keterangan"_s));
     cbGudangAsal = ui::make<ui::LookupCombo>(this, u"cbGudangAsal"_s);
     cbGudangAsal->setEnabled(false);
     cbGudangTujuan = ui::make<ui::LookupCombo>(this, u"cbGudangTujuan"_s);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->limitTo(PindahGdD());
     GridDetil->setDataset(&dmdDetil);
 
     PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);

@@ -1,6 +1,8 @@
 #include "pos/CreditCard.h"
 
 #include "app/Dmodul.h"
+#include "platform/db/Table.h"
+#include "pos/SaleStore.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -34,11 +36,8 @@ TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
     dbTipeCard->setEditText(u"Master Card"_s);
     ui::fitWidth(dbTipeCard, 20);
     dbNoCard = ui::make<QLineEdit>(this, u"dbNoCard"_s);
-    dbNoCard->setMaxLength(20);
     dbBank = ui::make<QLineEdit>(this, u"dbBank"_s);
-    dbBank->setMaxLength(20);
     dbNama = ui::make<QLineEdit>(this, u"dbNama"_s);
-    dbNama->setMaxLength(30);
     dbBayarCard = ui::make<QLineEdit>(this, u"dbBayarCard"_s);
     dbBayarCard->setAlignment(Qt::AlignRight);
     ui::fitWidth(dbBayarCard, 14);
@@ -50,6 +49,9 @@ TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
     m_binder.bind(dbNama, u"NamaCard"_s);
     m_binder.bind(dbBayarCard, u"BayarCard"_s, ui::Format::Money);
     m_binder.bind(dbPerkiraan, u"BankPerkiraan"_s);
+    // The card columns of the sale headers that take them (retail and wholesale alike).
+    m_binder.limitTo(JualRM());
+    ui::limitLength(dbTipeCard->lineEdit(), JualRM().size(u"TipeCard"_s));
 
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
@@ -114,6 +116,12 @@ void TFCreditCard::btnApplyClick()
     if (dmdData.field(u"BayarCard"_s).asCurrency().isZero()) {
         ui::Dialogs::warning(u"Pengisian Nilai Tidak Boleh Nol ..!"_s);
         dbBayarCard->setFocus();
+        return;
+    }
+    // The card payment is booked to this account.
+    if (dmdData.field(u"BankPerkiraan"_s).asString().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Pengisian Perkiraan Tidak Benar ..!"_s);
+        dbPerkiraan->setFocus();
         return;
     }
     dmdData.post();

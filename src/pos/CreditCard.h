@@ -9,7 +9,9 @@
 //   card.showModal();
 //   if (card.Hasil) { ... card.dmdData.field(u"BankPerkiraan"_s).asString() ... }
 //
-// It writes nothing to the database. The record starts with one row.
+// Apply requires every entry, the account included ("Pengisian Perkiraan
+// Tidak Benar ..!"). It writes nothing to the database. The record starts
+// with one row.
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"

@@ -2,6 +2,7 @@
 
 #include "app/SharedRows.h"
 #include "app/Umum.h"
+#include "pos/DayJournal.h"
 #include "pos/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 #include "platform/db/AutocommitBracket.h"
@@ -103,6 +104,57 @@ SaveResult refused(const QString &message)
     r.message = message;
     r.warning = true;
     return r;
+}
+
+// Empty when the card account is an account of the chart of the year; else
+// the refusal naming what to choose and where.
+QString cardAccountRefusal(db::Connection &c, const QString &account, int year)
+{
+    const QString where = u", Pilih Perkiraan di F7 - Bayar, F2 - C.Card ..!"_s;
+    if (account.trimmed().isEmpty())
+        return u"Perkiraan Card Belum Dipilih"_s + where;
+    db::Query q(c, u"select 1 from mperkiraan where Tahun=:tahun and Kode_perk=:perk"_s);
+    q.bind(u"tahun"_s, year);
+    q.bind(u"perk"_s, account);
+    q.open();
+    if (!q.isEmpty())
+        return {};
+    return u"Perkiraan Card "_s + account + u" Tidak Ada di Perkiraan Tahun "_s + QString::number(year) + where;
+}
+
+// True when the stored sale has no journal of its own: it is booked in the
+// day journal of its date and cashier, as a checkout sale is.
+bool inDayJournal(db::Connection &c, const QString &code, const QString &number)
+{
+    return !app::JournalWriter(c).find(code, number);
+}
+
+// Recomputes the day journal of a date and cashier after one of its sales
+// changed or went, when the day journals are kept or that day's journal
+// exists. Empty, or the refusal (a posted day journal, an unknown account).
+QString followDayJournal(db::Connection &c, const QString &code, const SaleSettings &s, const QDate &date,
+                         const QString &cashier)
+{
+    if (!s.dayJournal && !app::JournalWriter(c).find(code, cashier, date))
+        return {};
+    try {
+        if (DayJournal(c, code, s.accounts, s.userName).write(date, cashier) == app::JournalWriter::Posted)
+            return DayJournal::postedMessage(date, cashier);
+    } catch (const app::JournalWriter::AccountError &e) {
+        return e.message() + u" ..!"_s;
+    }
+    return {};
+}
+
+// The day journals a changed sale touches: its stored date and cashier, and
+// its new ones when they differ.
+QString followDayJournals(db::Connection &c, const QString &code, const SaleSettings &s, const QDate &storedDate,
+                          const QString &storedCashier, const QDate &date, const QString &cashier)
+{
+    QString refusal = followDayJournal(c, code, s, storedDate, storedCashier);
+    if (refusal.isEmpty() && (storedDate != date || storedCashier != cashier))
+        refusal = followDayJournal(c, code, s, date, cashier);
+    return refusal;
 }
 
 } // namespace
@@ -265,15 +317,20 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
     app::lockShared(connection, shared);
     QDate storedDate;
+    QString storedCashier;
     bool isNew = true;
+    bool dayJournalSale = false;
     if (settings.editMode) {
-        db::Query stored(connection, u"Select TglJual from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
+        db::Query stored(connection, u"Select TglJual, kasir from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
         stored.bind(u"code"_s, code);
         stored.bind(u"no"_s, header.NoJualR);
         stored.open();
         isNew = stored.isEmpty();
-        if (!isNew)
+        if (!isNew) {
             storedDate = stored.field(u"TglJual"_s).asDate();
+            storedCashier = stored.field(u"kasir"_s).asString();
+            dayJournalSale = inDayJournal(connection, code, header.NoJualR);
+        }
         const QString question = (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + code + u" "_s
                                  + header.NoJualR + u" ..?"_s;
         if (!confirm(question)) {
@@ -293,6 +350,16 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     CekTglPosting(connection, header.TglJual);
     if (storedDate.isValid() && storedDate != header.TglJual)
         CekTglPosting(connection, storedDate);
+
+    // The card part of the sale's own journal goes to the account chosen in
+    // the card dialog; without one the cashier is told where to choose it.
+    if (settings.autojurnal && !dayJournalSale && !header.BayarCard.isZero()) {
+        const QString refusal = cardAccountRefusal(connection, header.BankPerkiraan, header.TglJual.year());
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            return refused(refusal);
+        }
+    }
 
     const QDateTime now = ui::Clock::now();
     if (!settings.editMode) {
@@ -319,7 +386,10 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     int n = 0;
     for (const SaleLine &line : lines) {
         ++n;
-        const int item = line.ItemJual > 0 ? line.ItemJual : n;
+        // A new sale has no stored lines: its lines are numbered 1..n in screen
+        // order, whatever number a line brought along. A stored sale finds each
+        // stored line by the number it was loaded with.
+        const int item = settings.editMode && line.ItemJual > 0 ? line.ItemJual : n;
         const auto lv = [&](const db::Column &c) { return saleLineValue(header, line, n, c.name); };
         if (JualRD().exists(connection, {code, header.NoJualR, item})) {
             // A returned line keeps its number: the return points to it.
@@ -347,7 +417,14 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     // The held sale this sale took over goes with it.
     HeldSales::remove(connection, settings.heldSale);
 
-    if (settings.autojurnal) {
+    if (dayJournalSale) {
+        const QString refusal = followDayJournals(connection, code, settings, storedDate, storedCashier,
+                                                  header.TglJual, header.Kasir);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            return refused(refusal);
+        }
+    } else if (settings.autojurnal) {
         const app::JournalWriter writer(connection);
         app::JournalWriter::Result written = app::JournalWriter::Written;
         try {
@@ -427,6 +504,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         bracket.rollback();
         return result;
     }
+    const bool dayJournalSale = inDayJournal(connection, code, number);
+    const QString cashier = head.field(u"kasir"_s).asString();
     SaleHeader h;
     h.TransRetail = code;
     h.NoJualR = number;
@@ -470,7 +549,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         upd.bind(u"code"_s, code);
         upd.bind(u"no"_s, number);
         upd.exec();
-        if (settings.autojurnal) {
+        if (settings.autojurnal && !dayJournalSale) {
             try {
                 written = writer.write(app::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
                                        saleJournal(h, settings.accounts));
@@ -495,6 +574,15 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         result.outcome = DeleteResult::Refused;
         result.message = app::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
         return result;
+    }
+    if (dayJournalSale) {
+        const QString refusal = followDayJournal(connection, code, settings, h.TglJual, cashier);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            result.outcome = DeleteResult::Refused;
+            result.message = refusal;
+            return result;
+        }
     }
     bracket.commit();
     result.outcome = DeleteResult::Deleted;

@@ -6,7 +6,11 @@
 // A save sends its statements one by one inside db::AutocommitBracket on the
 // connection: the header (a new number from BuatNo for a new sale), every
 // line with its audit row and its stock check, the held sale it took over,
-// the automatic journal; then "Commit". A refusal (a stock shortage, a posted
+// the automatic journal; then "Commit". A stored sale without a journal of
+// its own (one made at the checkout) is booked in the day journal of its
+// date and cashier (pos/DayJournal.h): its change or delete recomputes that
+// day journal (the old date's and cashier's too) in the same transaction,
+// when the day journals are kept or that day's journal exists. A refusal (a stock shortage, a posted
 // journal, an unknown journal account) rolls the whole sale back; so does a
 // database error, which propagates with the server's message. A date in a
 // closed posting period (the sale's new and stored date) is refused by the
@@ -65,6 +69,7 @@ struct SaleLine {
 struct SaleSettings {
     bool editMode = false;        // StatusForm "Edit"
     bool autojurnal = false;      // settings file `autojurnal` "Y"
+    bool dayJournal = false;      // `autojurnal` and `AutojurnalSwalayan` "Y": the checkout's day journals are kept
     bool stockMinus = false;      // `JualStockMinus` "Y": a sale may take the stock below zero
     bool peringatanStock = false; // `PeringatanStock` "Y": warn at the item's minimum
     QString userId;               // the cashier

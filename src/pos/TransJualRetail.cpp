@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "pos/BayarJualRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
@@ -54,11 +55,6 @@ const QString kTotalAvg = u"TotalAvg"_s;
 const QString kKodeGd = u"KodeGd"_s;
 const QString kKonv = u"Konv"_s;
 const QString kHargaRetail = u"HargaRetail"_s;
-
-bool isYes(const QString &value)
-{
-    return value.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
-}
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -154,16 +150,13 @@ void TFTransJualRetail::build()
     gbTransaksi->setObjectName(u"gbTransaksi"_s);
     dbTransRetail = label(QString(), gbTransaksi, u"dbTransRetail"_s);
     dbNoJualR = ui::make<QLineEdit>(gbTransaksi, u"dbNoJualR"_s);
-    dbNoJualR->setMaxLength(11);
+    ui::limitLength(dbNoJualR, JualRM().size(u"NoJualR"_s));
     ui::fitWidth(dbNoJualR, 12);
     lblF1 = label(u"F1"_s, gbTransaksi, u"lblF1"_s);
     dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglJual"_s), u"TglJual"_s);
     dbNamaCust = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNamaCust"_s), u"NamaCust"_s);
-    dbNamaCust->setMaxLength(50);
     dbAlamat = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbAlamat"_s), u"Alamat"_s);
-    dbAlamat->setMaxLength(50);
     dbKota = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbKota"_s), u"Kota"_s);
-    dbKota->setMaxLength(30);
     ui::FieldGrid header;
     header.row(u"Nomor"_s, {dbTransRetail, dbNoJualR, lblF1})
         .row(u"Tanggal"_s, dbTglJual)
@@ -242,6 +235,8 @@ void TFTransJualRetail::build()
     connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
 
+    m_binder.limitTo(JualRM());
+    GridDetil->limitTo(JualRD());
     keys().bindButtons();
     keys().onEnter(dbNoJualR, [this] { EditNoJualR(); });
     keys().onEnter(dbKota, [this] { GridDetil->setFocus(); });
@@ -283,8 +278,8 @@ void TFTransJualRetail::build()
 
 void TFTransJualRetail::setColumns()
 {
-    const bool persen = isYes(mainFields().DiskonPersen);
-    const bool hargaOn = isYes(mainFields().RubahHargaRetail);
+    const bool persen = app::isOn(mainFields().DiskonPersen);
+    const bool hargaOn = app::isOnAnyCase(mainFields().RubahHargaRetail);
     std::vector<ui::Column> columns{ui::Column(kItemJual, u"NO"_s, 3),
                                     ui::Column(kKodeBrg, u"KODE BARANG"_s, 17).editable(),
                                     ui::Column(kNamaBrg, u"NAMA BARANG"_s, 31),
@@ -336,7 +331,7 @@ void TFTransJualRetail::readSettings()
 
 void TFTransJualRetail::FormShow()
 {
-    btnDesign->setVisible(isYes(app::Dmodul ? app::Dmodul->SuperUser : QString()));
+    btnDesign->setVisible(app::isOn(app::Dmodul ? app::Dmodul->SuperUser : QString()));
     readSettings();
     m_diskonOn = false;
     m_quantityOn = editMode();
@@ -465,7 +460,7 @@ void TFTransJualRetail::kodeBrgEntered(const QString &code)
 
 void TFTransJualRetail::kodeBrgTyped(const QString &text)
 {
-    if (!isYes(mainFields().ModeBarcode) || text.size() <= 12)
+    if (!app::isOnAnyCase(mainFields().ModeBarcode) || text.size() <= 12)
         return;
     GridDetil->commitEdit();
     if (dmdDetil.state() != db::Dataset::State::Browse)
@@ -488,11 +483,8 @@ void TFTransJualRetail::fillLineFromItem(const QString &code, bool byBarcode)
     q.bind(u"kode"_s, code);
     q.open();
     if (q.isEmpty()) {
-        // No such item: the line is emptied and goes when it is stored.
-        m_dropLine = true;
-        for (const QString &f : {kKodeBrg, kNamaBrg, kSatuan, kKodeGd, kJenisBrg})
-            dmdDetil.field(f).setValue(QString());
-        return;
+        // No such item: the code is refused; the cell keeps it for correction.
+        throw db::Error::usage(u"Kode Barang "_s + code + u", Tidak Ada di Master Barang ..!"_s);
     }
     const ItemUnits item = ItemUnits::fromRecord(q);
     int unit = 0;
@@ -536,7 +528,6 @@ QStringList TFTransJualRetail::unitsOfCurrentItem()
 
 void TFTransJualRetail::detilBeforePost()
 {
-    m_dropLine = false;
     QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
     if (code != current(dmdDetil, kKodeBrg).toString())
         dmdDetil.field(kKodeBrg).setValue(code);
@@ -544,7 +535,7 @@ void TFTransJualRetail::detilBeforePost()
         const QString storedCode = before(dmdDetil, kKodeBrg).toString();
         const QString unit = current(dmdDetil, kSatuan).toString();
         if (!code.isEmpty() && code != storedCode) {
-            if (code.size() > 12 && isYes(mainFields().ModeBarcode))
+            if (code.size() > 12 && app::isOnAnyCase(mainFields().ModeBarcode))
                 fillLineFromItem(code, true);
             else if (code.size() >= 7 && code.size() <= 12)
                 fillLineFromItem(code, false);
@@ -579,7 +570,7 @@ void TFTransJualRetail::detilBeforePost()
     line.discPersen = db::values::toFloat(current(dmdDetil, kDiscPersen));
     line.jml = db::values::toFloat(current(dmdDetil, kJml));
     line.hargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
-    postLine(line, isYes(mainFields().DiskonPersen));
+    postLine(line, app::isOn(mainFields().DiskonPersen));
     dmdDetil.field(kDisc).setValue(line.disc);
     dmdDetil.field(kDiscPersen).setValue(line.discPersen);
     dmdDetil.field(kTotal).setValue(line.total);
@@ -589,13 +580,6 @@ void TFTransJualRetail::detilBeforePost()
 // The running sums and the header amounts follow the lines.
 void TFTransJualRetail::afterLinesChanged()
 {
-    // A line whose item code is empty does not stay in the grid.
-    if (m_dropLine && dmdDetil.state() == db::Dataset::State::Browse && !dmdDetil.isEmpty()
-        && dmdDetil.field(kKodeBrg).asString().isEmpty()) {
-        m_dropLine = false;
-        dmdDetil.remove();
-        return; // afterDelete comes back here
-    }
     SaleSums sums;
     auto col = [&](const QString &f) { return dmdDetil.fieldIndex(f); };
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
@@ -786,9 +770,10 @@ void TFTransJualRetail::btnSimpanClick()
 
     SaleSettings settings;
     settings.editMode = edit;
-    settings.autojurnal = isYes(mainFields().autojurnal);
-    settings.stockMinus = isYes(mainFields().JualStockMinus);
-    settings.peringatanStock = isYes(mainFields().PeringatanStock);
+    settings.autojurnal = app::isOn(mainFields().autojurnal);
+    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
+    settings.stockMinus = app::isOn(mainFields().JualStockMinus);
+    settings.peringatanStock = app::isOn(mainFields().PeringatanStock);
     settings.userId = app::Dmodul->UserId;
     settings.userName = app::Dmodul->UserName;
     settings.heldSale = m_heldSale;
@@ -860,7 +845,8 @@ void TFTransJualRetail::Hapus()
         return;
     SaleSettings settings;
     settings.editMode = true;
-    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.autojurnal = app::isOn(mainFields().autojurnal);
+    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
     settings.userId = app::Dmodul->UserId;
     settings.userName = app::Dmodul->UserName;
     settings.accounts = m_accounts;
@@ -982,9 +968,10 @@ void TFTransJualRetail::btnLoadClick()
             dmdDetil.cancel();
         m_filling = true;
         try {
+            // A loaded line is numbered after the lines on screen (detilBeforePost),
+            // never by its parked number, which a typed line may already carry.
             for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
                 dmdDetil.append();
-                dmdDetil.field(kItemJual).setValue(l.itemJual);
                 dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
                 dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
                 dmdDetil.field(kSatuan).setValue(l.satuan);

@@ -152,7 +152,6 @@ private:
     bool m_diskonOn = false;
     bool m_filling = false;
     bool m_loading = false;
-    bool m_dropLine = false; // the line being posted named no item
     JournalAccounts m_accounts;
     bool m_saving = false;
     ui::RecordBinder m_binder{dmdMaster, this};

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -71,11 +72,6 @@ void refocus(QWidget *box)
     QMetaObject::invokeMethod(box, [box] { box->setFocus(); }, Qt::QueuedConnection);
 }
 
-bool isYes(const QString &value)
-{
-    return value == u"Y";
-}
-
 using app::mainFields;
 
 QString properCase(const QString &text)
@@ -138,10 +134,10 @@ void TFTransJualRtlSwalayan::build()
     pnlTop = ui::make<QWidget>(this, u"pnlTop"_s);
     pnlTop->setAutoFillBackground(true);
     dbKodeBrg = ui::make<QLineEdit>(pnlTop, u"dbKodeBrg"_s);
-    dbKodeBrg->setMaxLength(20);
+    ui::limitLength(dbKodeBrg, JualRD().size(u"KodeBrg"_s));
     ui::fitWidth(dbKodeBrg, 16);
     dbNoJualR = ui::make<QLineEdit>(pnlTop, u"dbNoJualR"_s);
-    dbNoJualR->setMaxLength(11);
+    ui::limitLength(dbNoJualR, JualRM().size(u"NoJualR"_s));
     ui::fitWidth(dbNoJualR, 12);
     dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(pnlTop, u"dbTglJual"_s), u"TglJual"_s);
     dbTglJual->setVisible(false);
@@ -150,6 +146,7 @@ void TFTransJualRtlSwalayan::build()
     dbsatuan = ui::make<QComboBox>(pnlTop, u"dbsatuan"_s);
     dbsatuan->setEditable(true);
     dbsatuan->setInsertPolicy(QComboBox::NoInsert);
+    ui::limitLength(dbsatuan->lineEdit(), JualRD().size(u"Satuan"_s));
     dbJumlah = ui::make<QLineEdit>(pnlTop, u"dbJumlah"_s);
     ui::fitWidth(dbJumlah, 8);
     dbDiskon = ui::make<QLineEdit>(pnlTop, u"dbDiskon"_s);
@@ -469,7 +466,7 @@ void TFTransJualRtlSwalayan::dbKodeBrgKeyUp()
     const QString upper = dbKodeBrg->text().toUpper();
     if (upper != dbKodeBrg->text())
         dbKodeBrg->setText(upper);
-    if (mainFields().ModeBarcode.toUpper() == u"Y" && dbKodeBrg->text().size() >= 13)
+    if (app::isOnAnyCase(mainFields().ModeBarcode) && dbKodeBrg->text().size() >= 13)
         addLine(dbKodeBrg->text().trimmed(), true);
 }
 
@@ -544,7 +541,7 @@ void TFTransJualRtlSwalayan::dbKodeBrgCustomDlg()
 
 bool TFTransJualRtlSwalayan::CekStock(const ItemUnits *known)
 {
-    if (isYes(mainFields().JualStockMinus)) {
+    if (app::isOn(mainFields().JualStockMinus)) {
         btnBayar->setEnabled(true);
         return true;
     }
@@ -576,18 +573,25 @@ void TFTransJualRtlSwalayan::dbsatuanExit()
     const QString unit = dbsatuan->currentText().trimmed();
     if (unit == dmdDetil.field(kSatuan).asString())
         return;
-    const std::optional<ItemUnits> item = readItem(dmdDetil.field(kKodeBrg).asString());
-    dmdDetil.edit();
+    const QString kode = dmdDetil.field(kKodeBrg).asString();
+    const std::optional<ItemUnits> item = readItem(kode);
     const UnitPrice p = item ? unitRule(*item, unit, false, dmdDetil.field(kHarga).asCurrency(),
                                         dmdDetil.field(kHargaAvg).asCurrency())
                              : UnitPrice{};
-    if (p.matched) {
-        dmdDetil.field(kHarga).setValue(p.harga);
-        dmdDetil.field(kKonv).setValue(p.konv);
-        dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
-    } else {
-        ui::Dialogs::message(u"Satuan Belum ada "_s);
+    if (!p.matched) {
+        // A text that is none of the item's units (a second scan that landed
+        // in the box) is refused and never becomes the line's unit: the box
+        // shows the line's unit again, selected, for the cashier to choose.
+        ui::Dialogs::warning(u"Satuan "_s + unit + u", Tidak Ada di Master Barang "_s + kode + u" ..!"_s);
+        showLine();
+        dbsatuan->lineEdit()->selectAll();
+        refocus(dbsatuan);
+        return;
     }
+    dmdDetil.edit();
+    dmdDetil.field(kHarga).setValue(p.harga);
+    dmdDetil.field(kKonv).setValue(p.konv);
+    dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
     dmdDetil.field(kSatuan).setValue(unit);
     dmdDetil.post();
     // The line is tested as it now stands; a shortage keeps the change.
@@ -761,9 +765,9 @@ bool TFTransJualRtlSwalayan::ApplyData()
     }
     Swalayan::Settings s;
     s.editMode = editMode();
-    s.stockMinus = isYes(mainFields().JualStockMinus);
-    s.autojurnal = isYes(mainFields().autojurnal);
-    s.dayJournal = s.autojurnal && isYes(mainFields().AutojurnalSwalayan);
+    s.stockMinus = app::isOn(mainFields().JualStockMinus);
+    s.autojurnal = app::isOn(mainFields().autojurnal);
+    s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
     s.userId = app::Dmodul->UserId;
     s.userName = app::Dmodul->UserName;
     s.heldSale = m_heldSale;
@@ -898,8 +902,8 @@ void TFTransJualRtlSwalayan::btnHapusClick()
             h.Kasir = m_storedKasir;
             Swalayan::Settings s;
             s.editMode = true;
-            s.autojurnal = isYes(mainFields().autojurnal);
-            s.dayJournal = s.autojurnal && isYes(mainFields().AutojurnalSwalayan);
+            s.autojurnal = app::isOn(mainFields().autojurnal);
+            s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
             s.userId = app::Dmodul->UserId;
             s.userName = app::Dmodul->UserName;
             s.accounts = m_accounts;
@@ -952,8 +956,8 @@ void TFTransJualRtlSwalayan::btnHapusClick()
         }
         Swalayan::Settings s;
         s.editMode = true;
-        s.autojurnal = isYes(mainFields().autojurnal);
-        s.dayJournal = s.autojurnal && isYes(mainFields().AutojurnalSwalayan);
+        s.autojurnal = app::isOn(mainFields().autojurnal);
+        s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
         s.userId = app::Dmodul->UserId;
         s.userName = app::Dmodul->UserName;
         s.accounts = m_accounts;

@@ -54,11 +54,6 @@ const QString kKodeGd = u"KodeGd"_s;
 
 using app::mainFields;
 
-bool isYes(const QString &value)
-{
-    return value.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
-}
-
 QVariant current(const db::MemTable &table, const QString &field)
 {
     return table.currentValue(table.fieldIndex(field));
@@ -119,7 +114,7 @@ void TFTransReturJualR::build()
 
     lblTransRetJ = ui::make<QLabel>(this, u"lblTransRetJ"_s);
     dbNoRetJ = ui::make<QLineEdit>(this, u"dbNoRetJ"_s);
-    dbNoRetJ->setMaxLength(11);
+    ui::limitLength(dbNoRetJ, RetJualRM().size(u"NoRetJ"_s));
     ui::fitWidth(dbNoRetJ, 12);
     btnNoRetJ = ui::button(this, u"..."_s, u"btnNoRetJ"_s, [this] { dbNoRetJCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
@@ -127,7 +122,7 @@ void TFTransReturJualR::build()
     dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
     lblTransJual = ui::make<QLabel>(this, u"lblTransJual"_s);
     dbNoJualR = ui::make<QLineEdit>(this, u"dbNoJualR"_s);
-    dbNoJualR->setMaxLength(11);
+    ui::limitLength(dbNoJualR, RetJualRM().size(u"NoJual"_s));
     ui::fitWidth(dbNoJualR, 12);
     connect(dbNoJualR, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoJualR->cursorPosition();
@@ -177,7 +172,6 @@ void TFTransReturJualR::build()
     };
     dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbKeterangan->setMaxLength(100);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
     dbDiscRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money));
     dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
@@ -206,6 +200,7 @@ void TFTransReturJualR::build()
     layout->addLayout(foot.layout());
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak}));
 
+    m_binder.limitTo(RetJualRM());
     keys().bindButtons();
     keys().onEnter(dbNoRetJ, [this] { EditNoRetJ(); });
     keys().onEnter(dbNoJualR, [this] { EditNoJual(); });
@@ -555,7 +550,7 @@ void TFTransReturJualR::btnSimpanClick()
     ReturnHeader h = header();
     ReturnSettings settings;
     settings.editMode = edit;
-    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.autojurnal = app::isOn(mainFields().autojurnal);
     settings.userName = app::Dmodul->UserName;
     settings.accounts = m_accounts;
     const ReturnSaveResult result =
@@ -605,7 +600,7 @@ void TFTransReturJualR::Hapus()
         return;
     ReturnSettings settings;
     settings.editMode = true;
-    settings.autojurnal = isYes(mainFields().autojurnal);
+    settings.autojurnal = app::isOn(mainFields().autojurnal);
     settings.userName = app::Dmodul->UserName;
     settings.accounts = m_accounts;
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemRetJ).asInteger());

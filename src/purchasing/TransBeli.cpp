@@ -127,7 +127,7 @@ void TFTransBeli::build()
     gbTransaksi->setObjectName(u"gbTransaksi"_s);
     gbTransaksi->installEventFilter(this);
     dbNoBeli = ui::make<QLineEdit>(gbTransaksi, u"dbNoBeli"_s);
-    dbNoBeli->setMaxLength(11);
+    ui::limitLength(dbNoBeli, 11);
     ui::fitWidth(dbNoBeli, 12);
     btnNoBeli = ui::button(gbTransaksi, u"..."_s, u"btnNoBeli"_s, [this] { dbNoBeliButtonClick(); });
     lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);

@@ -160,7 +160,7 @@ void TFTransPurchaseOrder::build()
     lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
     lblNoPo->setText(u"No. P. Order*"_s);
     dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
-    dbNoPo->setMaxLength(PurchaseOrderHeaderTable().size(u"NoPO"_s));
+    ui::limitLength(dbNoPo, PurchaseOrderHeaderTable().size(u"NoPO"_s));
     ui::fitWidth(dbNoPo, 12);
     btnNoPo = ui::button(this, u"..."_s, u"btnNoPo"_s, [this] { btnNoPoClick(); });
     btnNoPo->setFocusPolicy(Qt::NoFocus);

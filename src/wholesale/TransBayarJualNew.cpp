@@ -233,7 +233,7 @@ void PaymentForm::build()
     // A partner is chosen with F2 or typed; a typed code is looked up when the box is left.
     dbKodeCust = m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), m_side.partnerField, ui::Format::Text,
                                [this] { dbKodeCustExit(); });
-    dbKodeCust->setMaxLength(10);
+    ui::limitLength(dbKodeCust, 10);
     connect(dbKodeCust, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbKodeCust->cursorPosition();
         dbKodeCust->setText(t.toUpper());
@@ -254,7 +254,7 @@ void PaymentForm::build()
         .row(u"Kota"_s, dbKota);
 
     dbNoBayarJ = ui::make<QLineEdit>(this, m_form.numberBox);
-    dbNoBayarJ->setMaxLength(11);
+    ui::limitLength(dbNoBayarJ, 11);
     ui::fitWidth(dbNoBayarJ, 12);
     connect(dbNoBayarJ, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int at = dbNoBayarJ->cursorPosition();
@@ -279,7 +279,7 @@ void PaymentForm::build()
     top->addStretch(1);
 
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbKeterangan->setMaxLength(200);
+    ui::limitLength(dbKeterangan, 200);
     ui::fitWidth(dbKeterangan, 50);
     dbSelisih = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSelisih"_s), u"Selisih"_s, ui::Format::Money));
     ui::fitWidth(dbSelisih, 16);

@@ -184,7 +184,7 @@ void TFTransJualGrosir::build()
     gbCustomer->setLayout(customer.layout());
 
     dbNoJual = ui::make<QLineEdit>(this, u"dbNoJual"_s);
-    dbNoJual->setMaxLength(11);
+    ui::limitLength(dbNoJual, 11);
     ui::fitWidth(dbNoJual, 12);
     btnNoJual = ui::button(this, u"..."_s, u"btnNoJual"_s, [this] { dbNoJualCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
@@ -198,7 +198,7 @@ void TFTransJualGrosir::build()
     dbKendaraan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKendaraan"_s), u"Kendaraan"_s);
     dbNopol = m_binder.bind(ui::make<QLineEdit>(this, u"dbNopol"_s), u"NoPol"_s);
     dbKodeSO = ui::make<QLineEdit>(this, u"dbKodeSO"_s);
-    dbKodeSO->setMaxLength(11);
+    ui::limitLength(dbKodeSO, 11);
     btnKodeSO = ui::button(this, u"..."_s, u"btnKodeSO"_s, [this] { dbKodeSOCustomDlg(); });
     wwCheckBox1 = m_binder.bind(ui::make<QCheckBox>(this, u"wwCheckBox1"_s), u"IsTransPPN"_s, u"Ya"_s, u"Tidak"_s);
     wwCheckBox1->setText(u"PPN"_s);

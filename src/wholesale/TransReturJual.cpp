@@ -173,14 +173,14 @@ void ReturnForm::build()
 
     dbTransRetJ = ui::make<QLabel>(this, m_form.numberCode);
     dbNoRetJ = ui::make<QLineEdit>(this, m_form.numberBox);
-    dbNoRetJ->setMaxLength(11);
+    ui::limitLength(dbNoRetJ, 11);
     ui::fitWidth(dbNoRetJ, 12);
     btnNoRetJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoRetJCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
     dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
     dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
     dbNoJual = ui::make<QLineEdit>(this, m_form.sourceBox);
-    dbNoJual->setMaxLength(11);
+    ui::limitLength(dbNoJual, 11);
     ui::fitWidth(dbNoJual, 12);
     if (m_form.supplier) {
         // Filled from the purchase list only.
@@ -231,7 +231,7 @@ void ReturnForm::build()
     dbValas->setEnabled(false);
     dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbKeterangan->setMaxLength(200);
+    ui::limitLength(dbKeterangan, 200);
     ui::fitWidth(dbKeterangan, 40);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
     // Typing the purchase side's discount, extra charge or VAT recomputes the

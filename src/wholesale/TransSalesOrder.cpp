@@ -161,17 +161,17 @@ void TFTransSalesOrder::build()
 
     dbTransPo = ui::make<QLabel>(this, u"dbTransPo"_s);
     dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
-    dbNoPo->setMaxLength(11);
+    ui::limitLength(dbNoPo, 11);
     ui::fitWidth(dbNoPo, 12);
     lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
     lblNoPo->setText(u"F1"_s);
     dbTglPo = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglPo"_s), u"Tglpo"_s);
     dbKodeSales = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSales"_s), u"KodeSales"_s);
-    dbKodeSales->setMaxLength(10);
+    ui::limitLength(dbKodeSales, 10);
     ui::fitWidth(dbKodeSales, 11);
     auto *btnSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { dbKodeSalesCustomDlg(); });
     dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
-    dbKodeCust->setMaxLength(10);
+    ui::limitLength(dbKodeCust, 10);
     ui::fitWidth(dbKodeCust, 11);
     auto *btnCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
     connect(dbKodeCust, &QLineEdit::editingFinished, this, ui::guarded([this] { dbKodeCustExit(); }));
@@ -231,7 +231,7 @@ void TFTransSalesOrder::build()
     dbPPNRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRp"_s), u"PpnRps"_s, ui::Format::Money));
     dbGrandTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbGrandTotal"_s), u"Total"_s, ui::Format::Money));
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbKeterangan->setMaxLength(100);
+    ui::limitLength(dbKeterangan, 100);
     for (QLineEdit *amount : {dbRate, dbTotal, dbPPNRp, dbGrandTotal})
         ui::fitWidth(amount, 15);
     ui::fitWidth(dbPPN, 6);

@@ -1020,12 +1020,13 @@ TEST_F(MasterBarangTest, EachTextEntryHoldsNoMoreThanItsColumn)
         q.bind(QStringLiteral("c"), QString::fromLatin1(column));
         q.open();
         ASSERT_FALSE(q.isEmpty()) << column;
-        EXPECT_EQ(edit->maxLength(), int(q.field(0).asInteger())) << column;
+        EXPECT_EQ(ui::lengthLimit(edit), int(q.field(0).asInteger())) << column;
     }
     enterCode(QStringLiteral("br100"));
     form->dbSatuan->setEditText(QString());
     type(QStringLiteral("dbSatuan"), QStringLiteral("KILOGRAMMES"));
     EXPECT_EQ(form->dbSatuan->currentText(), QStringLiteral("KILOGRAMME"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Satuan Terlalu Panjang, Maksimal 10 Karakter ..!")});
 }
 
 TEST_F(MasterBarangTest, TheItemTableDescriptionMatchesTheSchema)

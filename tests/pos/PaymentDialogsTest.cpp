@@ -138,17 +138,20 @@ TEST_F(PaymentDialogsTest, AnUnderpaidSaleIsAcceptedAndCancelHandsNothingBack)
 TEST_F(PaymentDialogsTest, CardDialogRefusesEachMissingEntry)
 {
     struct Case {
-        const char *tipe, *no, *bank, *nama, *nilai;
+        const char *tipe, *no, *bank, *nama, *nilai, *perkiraan;
         const char *message; // null: accepted
         const char *focus;
     };
+    // The account that receives the card payment is asked for too: a card
+    // sale without it cannot be booked.
     const Case cases[] = {
-        {"", "4111", "BCA", "Budi", "40000", "Pengisian Jenis Card Tidak Benar ..!", "dbTipeCard"},
-        {"Visa", "   ", "BCA", "Budi", "40000", "Pengisian No Card Tidak Benar ..!", "dbNoCard"},
-        {"Visa", "4111", "", "Budi", "40000", "Pengisian Bank Tidak Benar ..!", "dbBank"},
-        {"Visa", "4111", "BCA", " ", "40000", "Pengisian Nama Tidak Benar ..!", "dbNama"},
-        {"Visa", "4111", "BCA", "Budi", "0", "Pengisian Nilai Tidak Boleh Nol ..!", "dbBayarCard"},
-        {"Kartu Kredit Toko", "4111", "BCA", "Budi", "40000", nullptr, nullptr},
+        {"", "4111", "BCA", "Budi", "40000", "11103", "Pengisian Jenis Card Tidak Benar ..!", "dbTipeCard"},
+        {"Visa", "   ", "BCA", "Budi", "40000", "11103", "Pengisian No Card Tidak Benar ..!", "dbNoCard"},
+        {"Visa", "4111", "", "Budi", "40000", "11103", "Pengisian Bank Tidak Benar ..!", "dbBank"},
+        {"Visa", "4111", "BCA", " ", "40000", "11103", "Pengisian Nama Tidak Benar ..!", "dbNama"},
+        {"Visa", "4111", "BCA", "Budi", "0", "11103", "Pengisian Nilai Tidak Boleh Nol ..!", "dbBayarCard"},
+        {"Visa", "4111", "BCA", "Budi", "40000", "", "Pengisian Perkiraan Tidak Benar ..!", "dbPerkiraan"},
+        {"Kartu Kredit Toko", "4111", "BCA", "Budi", "40000", "11103", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message ? c.message : "accepted");
@@ -162,6 +165,7 @@ TEST_F(PaymentDialogsTest, CardDialogRefusesEachMissingEntry)
             type(u"dbBank"_s, QString::fromUtf8(c.bank));
             type(u"dbNama"_s, QString::fromUtf8(c.nama));
             type(u"dbBayarCard"_s, QString::fromUtf8(c.nilai));
+            card.dbPerkiraan->setCurrentKey(QString::fromUtf8(c.perkiraan));
             click(u"btnApply"_s);
             openAfter = card.isVisible();
             focusAfter = focusedName();
@@ -175,7 +179,7 @@ TEST_F(PaymentDialogsTest, CardDialogRefusesEachMissingEntry)
             EXPECT_TRUE(messages().isEmpty());
             EXPECT_TRUE(card.Hasil);
             EXPECT_EQ(card.dmdData.field(u"TipeCard"_s).asString(), QString::fromUtf8(c.tipe));
-            EXPECT_TRUE(card.dmdData.field(u"BankPerkiraan"_s).isNull());
+            EXPECT_EQ(card.dmdData.field(u"BankPerkiraan"_s).asString(), QString::fromUtf8(c.perkiraan));
         }
     }
 }

@@ -4,17 +4,22 @@
 
 #include "pos/TransJualRetail.h"
 #include "pos/BayarJualRetail.h"
+#include "pos/CreditCard.h"
 #include "pos/RetailSwalayanTmp.h"
+#include "pos/TransJualRtlSwalayan.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
 
 #include <QAbstractItemDelegate>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,6 +68,19 @@ protected:
     }
 
     TFTransJualRetail &open() { return MasterFormTest::open<TFTransJualRetail>(); }
+
+    // The accounts of the sale journals in the charts of the years, named by the "AutoJurnal" settings.
+    void journalAccounts(std::initializer_list<int> years)
+    {
+        for (int year : years)
+            branch->exec(u"DELETE FROM mperkiraan WHERE Tahun=%1;"
+                         u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (%1, '111', 'Kas'),"
+                         u" (%1, '114', 'Persediaan'), (%1, '411', 'Penjualan'), (%1, '412', 'Diskon'), (%1, '511', 'Hpp')"_s
+                             .arg(year));
+        branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Hpp', '511'),"
+                     u" ('AutoJurnal', 'Kas', '111'), ('AutoJurnal', 'PendapatanDiskon', '412'),"
+                     u" ('AutoJurnal', 'PersediaanBarang', '114'), ('AutoJurnal', 'PendapatanPenjualan', '411')"_s);
+    }
 
     void setCell(TFTransJualRetail &f, int row, int column, const QVariant &v)
     {
@@ -147,10 +165,24 @@ TEST_F(TransJualRetailTest, ItemsByCodeAndBarcodeFillTheLinesAndTheTotal)
     finishEdit(view, units);
     EXPECT_EQ(line(f, 0), u"BRG0001|PCS|1|1200|1|700|1200"_s);
 
-    addLine(f, u"BRG9999"_s);                // no such item: the line goes
-    EXPECT_EQ(f.dmdDetil.recordCount(), 3);
-    EXPECT_EQ(f.dbTotal->text(), u"14.200"_s);
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+
+    // No such item: the code is refused with a message and the cell is edited
+    // again with it, for the cashier to correct.
+    const QModelIndex codeCell = f.GridDetil->model()->index(2, 1);
+    view->setCurrentIndex(codeCell);
+    view->edit(codeCell);
+    auto *code = qobject_cast<QLineEdit *>(view->indexWidget(codeCell));
+    ASSERT_TRUE(code);
+    code->setText(u"BRG9999"_s);
+    finishEdit(view, code);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Barang BRG9999, Tidak Ada di Master Barang ..!"_s});
+    code = qobject_cast<QLineEdit *>(view->indexWidget(codeCell));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->text(), u"BRG9999"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 3);
+    EXPECT_TRUE(f.dmdDetil.cell(2, f.dmdDetil.fieldIndex(u"KodeBrg"_s)).toString().isEmpty());
+    EXPECT_EQ(f.dbTotal->text(), u"14.200"_s);
 }
 
 TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitAndStartsTheNextSale)
@@ -272,6 +304,201 @@ TEST_F(TransJualRetailTest, ACardPaymentIsStoredWithTheSaleAndTheHeldSaleItTookO
               u"5000|5000|2000|112"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"0"_s);
     EXPECT_EQ(f.FgNilai->title(), u"Total"_s);
+}
+
+TEST_F(TransJualRetailTest, AHeldSaleLoadedIntoTypedLinesIsStoredWholeAndNumberedInOrder)
+{
+    fields().PeringatanStock = u"N"_s;
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0002"_s);
+    addLine(f, u"BRG0001"_s);
+    addLine(f, u"BRG0002"_s);
+    press(Qt::Key_F11); // parked as lines 1..3
+    addLine(f, u"BRG0001"_s);
+    addLine(f, u"BRG0001"_s);
+    answerDialog([](QDialog &d) {
+        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 5);
+    EXPECT_EQ(f.dbTotal->text(), u"13.600"_s);
+
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg) ORDER BY ItemJual) FROM tr_jualr_d"_s),
+              u"1:BRG0001,2:BRG0001,3:BRG0002,4:BRG0001,5:BRG0002"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), '|', (SELECT ROUND(SUM(total)) FROM tr_jualr_d)) FROM tr_jualr_m"_s),
+              u"13600|13600"_s);
+}
+
+TEST_F(TransJualRetailTest, TheJournalSwitchIsOnOnlyWhenExactlyY)
+{
+    // No "AutoJurnal" accounts are set: a journal written is refused for its
+    // first account, a switch that is off saves without one.
+    const QString refused = u"Akun AutoJurnal 'Hpp' belum diisi / tidak ada di perkiraan tahun 2025 ..!"_s;
+    const std::pair<const char *, bool> cases[] = {{"Y", true}, {"y", false}, {" Y", false}, {"Ya", false}};
+    for (const auto &[autojurnal, on] : cases) {
+        SCOPED_TRACE(autojurnal);
+        branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m"_s);
+        fields().autojurnal = QString::fromLatin1(autojurnal);
+        fields().PeringatanStock = u"N"_s;
+        TFTransJualRetail &f = open();
+        addLine(f, u"BRG0002"_s);
+        answerYes();
+        if (!on)
+            answerNo();
+        press(Qt::Key_F9);
+        EXPECT_EQ(problems(), on ? refused : QString());
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), on ? u"0"_s : u"1"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"0"_s);
+        clearMessages();
+        f.dmdDetil.clear();
+        f.closeForm();
+        settle();
+    }
+    // The barcode switch is one of the few read in any case.
+    fields().ModeBarcode = u"y"_s;
+    TFTransJualRetail &f = open();
+    addLine(f, u"8990000000011"_s);
+    EXPECT_EQ(line(f, 0), u"BRG0001|LSN|1|13000|12|8400|13000"_s);
+}
+
+TEST_F(TransJualRetailTest, EachEntryHoldsWhatItsColumnHoldsAndALongerPasteIsRefusedWithAMessage)
+{
+    TFTransJualRetail &f = open();
+    const std::tuple<QLineEdit *, const char *, const char *> entries[] = {
+        {f.dbNamaCust, "NamaCust", "Nama"}, {f.dbAlamat, "Alamat", "Alamat"}, {f.dbKota, "Kota", "Kota"}};
+    for (const auto &[edit, column, caption] : entries) {
+        SCOPED_TRACE(column);
+        const int width = value(u"SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA ="
+                                u" DATABASE() AND TABLE_NAME = 'tr_jualr_m' AND COLUMN_NAME = :c"_s,
+                                {{u"c"_s, QString::fromLatin1(column)}})
+                              .toInt();
+        ASSERT_GT(width, 0);
+        type(edit->objectName(), QString(width, u'n'));
+        EXPECT_EQ(edit->text(), QString(width, u'n'));
+        EXPECT_TRUE(messages().isEmpty()) << problems().toStdString();
+        // A paste longer than the column: nothing of it is taken, and the
+        // cashier is told why.
+        QGuiApplication::clipboard()->setText(QString(5000, u'x'));
+        edit->selectAll();
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString(width, u'n'));
+        EXPECT_EQ(problems(), QString::fromLatin1(caption) + u" Terlalu Panjang, Maksimal "_s + QString::number(width)
+                                  + u" Karakter ..!"_s);
+        clearMessages();
+    }
+    addLine(f, u"BRG0002"_s);
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(LENGTH(NamaCust), '|', LENGTH(Alamat), '|', LENGTH(Kota)) FROM tr_jualr_m"_s),
+              u"50|50|30"_s);
+}
+
+TEST_F(TransJualRetailTest, ACheckoutSaleChangedOrDeletedHereKeepsItsDayJournalRight)
+{
+    journalAccounts({2025});
+    fields().autojurnal = u"Y"_s;
+    fields().AutojurnalSwalayan = u"Y"_s;
+    fields().PeringatanStock = u"N"_s;
+    dm().UserId = u"KASIR2"_s;
+    // A checkout sale of KASIR2, a line per scan: 1 200, 1 200 and 5 000, cost 700, 700 and 3 000.
+    auto &checkout = MasterFormTest::open<TFTransJualRtlSwalayan>();
+    for (const QString &code : {u"BRG0001"_s, u"BRG0001"_s, u"BRG0002"_s}) {
+        type(u"dbKodeBrg"_s, code);
+        press(Qt::Key_Return);
+    }
+    press(Qt::Key_F7);
+    type(u"dbBayar"_s, u"10000"_s);
+    answerNo(); // "... Simpan saja (N) ..."
+    press(Qt::Key_Return);
+    const QString number = value(u"SELECT NoJualR FROM tr_jualr_m"_s);
+    const auto dayJournal = [this] {
+        return value(u"SELECT GROUP_CONCAT(CONCAT(d.Kode_perk, ':', ROUND(d.Debet), ':', ROUND(d.Kredit)) ORDER BY d.Row_id)"
+                     u" FROM tjurnal_m m JOIN tjurnal_d d ON d.No_bukti=m.No_bukti AND d.Tanggal=m.Tgl_validasi"
+                     u" WHERE m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl='KASIR2' AND m.Tgl_validasi='2025-03-14'"_s);
+    };
+    ASSERT_EQ(dayJournal(), u"511:4400:0,111:7400:0,114:0:4400,411:0:7400"_s);
+    checkout.closeForm();
+    settle();
+
+    // Opened at the cash desk by another cashier: the first line becomes 5 pieces.
+    dm().UserId = u"KASIR1"_s;
+    fields().StatusForm = u"Edit"_s;
+    TFTransJualRetail &f = open();
+    type(u"dbNoJualR"_s, number);
+    answerYes();
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 3);
+    setCell(f, 0, 3, u"5"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(dayJournal(), u"511:7200:0,111:12200:0,114:0:7200,411:0:12200"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"1"_s);
+
+    // A line deleted, then the sale: the day journal follows and goes.
+    clearMessages();
+    f.dbNoJualR->clear();
+    type(u"dbNoJualR"_s, number);
+    answerYes();
+    press(Qt::Key_Return);
+    f.dmdDetil.moveTo(0);
+    answerYes();
+    f.Hapus();
+    EXPECT_EQ(dayJournal(), u"511:3700:0,111:6200:0,114:0:3700,411:0:6200"_s);
+    for (int left = 2; left > 0; --left) {
+        f.dmdDetil.moveTo(0);
+        answerYes();
+        f.Hapus();
+    }
+    answerYes(); // "Yakin Hapus Penjualan ..."
+    f.Hapus();
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"0"_s);
+}
+
+TEST_F(TransJualRetailTest, ACardSaleWhoseAccountIsNotInTheChartOfItsYearIsRefusedNamingWhatToChoose)
+{
+    journalAccounts({2024, 2025});
+    branch->exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (2025, '11103', 'Bank Mandiri')"_s);
+    fields().autojurnal = u"Y"_s;
+    fields().PeringatanStock = u"N"_s;
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0002"_s);
+    answerDialog([this](QDialog &d) {
+        answerDialog([this](QDialog &c) {
+            auto &card = dynamic_cast<TFCreditCard &>(c);
+            card.dbTipeCard->setCurrentIndex(1);
+            type(u"dbNoCard"_s, u"4111"_s);
+            type(u"dbBank"_s, u"Mandiri"_s);
+            type(u"dbNama"_s, u"Budi"_s);
+            type(u"dbBayarCard"_s, u"2000"_s);
+            card.dbPerkiraan->setCurrentKey(u"11103"_s);
+            click(u"btnApply"_s);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F2);
+        type(u"dbBayarTunai"_s, u"3000"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_F9);
+        return static_cast<TFBayarJualRetail &>(d).result();
+    });
+    press(Qt::Key_F7);
+    ASSERT_EQ(f.dmdMaster.field(u"BankPerkiraan"_s).asString(), u"11103"_s);
+    // The sale is dated back into last year, whose chart lacks the card account.
+    f.dbTglJual->setDate(QDate(2024, 12, 31));
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems(), u"Perkiraan Card 11103 Tidak Ada di Perkiraan Tahun 2024, Pilih Perkiraan di F7 - Bayar,"
+                          u" F2 - C.Card ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
 }
 
 } // namespace

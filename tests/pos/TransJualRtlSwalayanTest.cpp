@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +447,34 @@ TEST_F(TransJualRtlSwalayanTest, AnUnknownNumberInEditModeLoadsNothingAndThePaym
     press(Qt::Key_Return);
     EXPECT_EQ(messageTexts().last(), u"Edit Penjualan, No Penjualan Tidak Boleh Blank ..!"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"0"_s);
+}
+
+TEST_F(TransJualRtlSwalayanTest, ACodeScannedIntoTheUnitBoxIsRefusedAndNeverStoredAsTheUnit)
+{
+    TFTransJualRtlSwalayan &f = open();
+    scan(u"BRG0001"_s);
+    ASSERT_EQ(focusedName(), u"dbsatuan"_s);
+    // The next code is scanned before the cashier went back to the code box:
+    // it lands behind the unit.
+    f.dbsatuan->lineEdit()->end(false);
+    QTest::keyClicks(f.dbsatuan->lineEdit(), u"BRG0002"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts(), QStringList{u"Satuan PCSBRG0002, Tidak Ada di Master Barang BRG0001 ..!"_s});
+    EXPECT_EQ(lines(f), QStringList{u"1|BRG0001|PCS|1|1200|0|1200"_s});
+    EXPECT_EQ(focusedName(), u"dbsatuan"_s);
+    EXPECT_EQ(f.dbsatuan->currentText(), u"PCS"_s);
+
+    // Corrected, the line goes on; the sale stores the item's unit.
+    clearMessages();
+    f.dbsatuan->setCurrentText(u"LSN"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(lines(f), QStringList{u"1|BRG0001|LSN|1|1000|0|1000"_s});
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+    press(Qt::Key_F7);
+    type(u"dbBayar"_s, u"1000"_s);
+    answerNo();
+    press(Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Satuan) FROM tr_jualr_d"_s), u"LSN"_s);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "support/MasterFormTest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -153,6 +155,37 @@ TEST_F(TransReturJualRTest, AStoredReturnOpensFromItsListAndIsDeletedLineByLine)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjualr_m"_s), u"0"_s);
     EXPECT_EQ(state(), u"20 8 0 0"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+TEST_F(TransReturJualRTest, TheJournalSwitchIsOffUnlessExactlyYAndTheNoteHoldsWhatItsColumnHolds)
+{
+    // No "AutoJurnal" accounts are set: a return that writes its journal is
+    // refused; "y" is off and saves without one.
+    fields().autojurnal = u"y"_s;
+    auto &f = open<TFTransReturJualR>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFlistJualRetail &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    setQuantity(f, 1, 1);
+    setQuantity(f, 0, 1);
+
+    // The note takes its column's 200 characters; a longer paste is refused.
+    type(u"dbKeterangan"_s, QString(200, u'k'));
+    QGuiApplication::clipboard()->setText(QString(5000, u'x'));
+    f.dbKeterangan->selectAll();
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.dbKeterangan->text(), QString(200, u'k'));
+    EXPECT_EQ(messageTexts(), QStringList{u"Keterangan Terlalu Panjang, Maksimal 200 Karakter ..!"_s});
+    clearMessages();
+
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().filter(u"..!"_s).join(u" / "_s), QString());
+    EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', IFNULL(MAX(LENGTH(Keterangan)), 0)) FROM tr_retjualr_m"_s), u"1|200"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"0"_s);
 }
 
 } // namespace

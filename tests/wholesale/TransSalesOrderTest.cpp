@@ -20,6 +20,7 @@
 #include "support/TestDatabase.h"
 #include "support/Printers.h"
 
+#include <QAbstractItemDelegate>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +444,28 @@ TEST_F(TransSalesOrderTest, CustomerWarningsAndAnUnknownSalesman)
     press(Qt::Key_Return);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(f.dmdMaster.field(u"KodeSales"_s).asString(), u"S01"_s);
+}
+
+TEST_F(TransSalesOrderTest, LettersTypedIntoAQuantityAreRefusedWithAMessageAndKeptForCorrection)
+{
+    auto &f = open<TFTransSalesOrder>();
+    addLine(f, u"B2"_s, 10);
+    QTableView *view = f.GridDetil->view();
+    const QModelIndex quantity = f.GridDetil->model()->index(0, 3);
+    view->setCurrentIndex(quantity);
+    view->edit(quantity);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
+    ASSERT_TRUE(editor);
+    editor->setText(u"1O"_s);
+    QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"JUMLAH 1O Bukan Angka ..!"_s});
+    EXPECT_EQ(grid(f), u"1|B2|10|1000|10000"_s);
+    editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), u"1O"_s);
 }
 
 } // namespace

@@ -368,7 +368,9 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             } else if (const auto amount = db::Currency::parseDisplay(text)) {
                 stored = QVariant::fromValue(*amount);
             } else {
-                emit writeFailed(QStringLiteral("'%1' bukan angka yang sah").arg(text));
+                QString title = c.title.isEmpty() ? m_dataset->fieldName(field) : c.title;
+                title.replace(u'~', u' ').replace(u'|', u' ');
+                emit writeFailed(QStringLiteral("%1 %2 Bukan Angka ..!").arg(title.simplified(), text));
                 return false;
             }
         }

@@ -1,17 +1,21 @@
 #include "platform/ui/DbGrid.h"
 
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Table.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -41,7 +45,10 @@ public:
             box->addItems(texts);
             return box;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (const Column *c = column(index); c && qobject_cast<QLineEdit *>(editor))
+            limitLength(static_cast<QLineEdit *>(editor), m_grid->sizeLimit(c->field));
+        return editor;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -56,6 +63,14 @@ public:
         if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choices")) {
             if (box->currentIndex() >= 0)
                 model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // A refused entry is not lost: once its editor has closed, the
+            // cell is edited again with the refused text, for correction.
+            const QString text = line->text();
+            if (!model->setData(index, text, Qt::EditRole))
+                reopen(index, text);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -73,6 +88,25 @@ protected:
     }
 
 private:
+    void reopen(const QModelIndex &index, const QString &text) const
+    {
+        QTableView *view = m_grid->view();
+        const QPersistentModelIndex at(index);
+        QMetaObject::invokeMethod(
+            view,
+            [view, at, text] {
+                if (!at.isValid() || !view->isVisible())
+                    return;
+                view->setCurrentIndex(at);
+                view->edit(at);
+                if (auto *line = qobject_cast<QLineEdit *>(view->indexWidget(at))) {
+                    line->setText(text);
+                    line->selectAll();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     const Column *column(const QModelIndex &index) const
     {
         const auto &columns = m_grid->columns();
@@ -266,7 +300,14 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     connect(m_model, &DatasetModel::currentRecordChanged, this, &DbGrid::followDataset);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { followView(current.row()); });
-    connect(m_model, &DatasetModel::writeFailed, this, &DbGrid::failed);
+    connect(m_model, &DatasetModel::writeFailed, this, [this](const QString &message) {
+        // A refused edit is never silent: a grid whose form does not show
+        // its failures shows them itself.
+        if (isSignalConnected(QMetaMethod::fromSignal(&DbGrid::failed)))
+            emit failed(message);
+        else
+            Dialogs::warning(message);
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && !(index.flags() & Qt::ItemIsEditable))
             emit chosen(index.row());
@@ -303,6 +344,19 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::invalidateFooter);
+}
+
+void DbGrid::limitTo(const db::Table &table)
+{
+    for (const db::Column &c : table.columns())
+        if (c.type == db::FieldType::String && c.size > 0)
+            m_sizeLimits[c.name.toLower()] = c.size;
+}
+
+int DbGrid::sizeLimit(const QString &field) const
+{
+    const auto found = m_sizeLimits.find(field.toLower());
+    return found == m_sizeLimits.end() ? 0 : found->second;
 }
 
 void DbGrid::commitEdit()

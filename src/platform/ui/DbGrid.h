@@ -11,6 +11,10 @@
 class QLineEdit;
 class QTableView;
 
+namespace db {
+class Table;
+}
+
 namespace ui {
 
 class FooterBar;
@@ -60,6 +64,12 @@ public:
     // Ends an open cell edit, writing what was typed, so that a save started
     // by a function key sees it.
     void commitEdit();
+    // Text cells take no more characters than the table's columns of their
+    // fields hold; more, typed or pasted, is refused with a message
+    // (ui::limitLength).
+    void limitTo(const db::Table &table);
+    // The most characters a cell of the field takes; 0 for no limit.
+    int sizeLimit(const QString &field) const;
 
     // Leading columns that stay in place when the grid scrolls sideways.
     void setFrozenColumns(int count);
@@ -110,7 +120,10 @@ public:
 
 signals:
     void chosen(int row);
-    // A database error of a re-sort or a refused move or edit; the form shows it.
+    // A database error of a re-sort or a refused move or edit; the form shows
+    // it. While nothing is connected here, a refused cell edit is shown by
+    // the grid itself as a warning. A refused cell entry is edited again with
+    // its text.
     void failed(const QString &message);
 
 protected:
@@ -156,6 +169,7 @@ private:
     bool m_sortDescending = false;
     bool m_syncing = false;
     SearchMatch m_searchMatch = SearchMatch::Prefix;
+    std::map<QString, int> m_sizeLimits; // by lower-case field name
 
     struct FooterCell {
         bool sum = false;

@@ -3,10 +3,15 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureMask.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
 
 namespace ui {
 
@@ -248,6 +253,72 @@ bool LookupCombo::setCurrentKey(const QVariant &key)
     }
     setCurrentIndex(m_allowEmpty ? 0 : -1);
     return key.isNull() && m_allowEmpty;
+}
+
+namespace {
+
+// Refuses a text longer than its entry's column and says so once the key or
+// paste that brought it has been handled.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(QLineEdit *edit, int size) : QValidator(edit), m_edit(edit), m_size(size) {}
+
+    int size() const { return m_size; }
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() <= m_size)
+            return Acceptable;
+        if (!m_told) {
+            m_told = true;
+            auto *self = const_cast<LengthLimit *>(this);
+            QMetaObject::invokeMethod(self, [self] { self->tell(); }, Qt::QueuedConnection);
+        }
+        return Invalid;
+    }
+
+private:
+    void tell()
+    {
+        QString caption;
+        for (QWidget *w = m_edit; w && caption.isEmpty(); w = qobject_cast<QComboBox *>(w->parentWidget()))
+            caption = w->property("caption").toString();
+        caption.remove(u'&');
+        ui::Dialogs::warning((caption.isEmpty() ? QStringLiteral("Isian") : caption)
+                             + QStringLiteral(" Terlalu Panjang, Maksimal %1 Karakter ..!").arg(m_size));
+        m_told = false;
+        if (m_edit)
+            m_edit->setFocus();
+    }
+
+    QPointer<QLineEdit> m_edit;
+    int m_size;
+    mutable bool m_told = false;
+};
+
+} // namespace
+
+void limitLength(QLineEdit *edit, int size)
+{
+    if (!edit || size <= 0)
+        return;
+    if (edit->validator() && !dynamic_cast<const LengthLimit *>(edit->validator())) {
+        // An entry with a validator of its own is only cut at its column.
+        edit->setMaxLength(size);
+        return;
+    }
+    // The validator sees the whole typed or pasted text, which a maximum
+    // length would already have cut without a word.
+    edit->setMaxLength(32767);
+    delete edit->validator();
+    edit->setValidator(new LengthLimit(edit, size));
+}
+
+int lengthLimit(const QLineEdit *edit)
+{
+    if (const auto *limit = dynamic_cast<const LengthLimit *>(edit->validator()))
+        return limit->size();
+    return edit->maxLength();
 }
 
 } // namespace ui

@@ -121,4 +121,14 @@ private:
     bool m_allowEmpty = false;
 };
 
+// Limits an entry to `size` characters, the width of its column. Typing or
+// pasting beyond is refused, never cut: the entry keeps what it held and
+// says "<caption> Terlalu Panjang, Maksimal <size> Karakter ..!" (the
+// caption its FieldGrid row gave it, "Isian" without one). Text set by code
+// is not checked.
+void limitLength(QLineEdit *edit, int size);
+// The most characters the entry takes: its limitLength() size, else its
+// maximum length.
+int lengthLimit(const QLineEdit *edit);
+
 } // namespace ui

@@ -113,8 +113,12 @@ FieldGrid &FieldGrid::row(std::initializer_list<QWidget *> widgets)
 
 FieldGrid &FieldGrid::at(int row, int column, const QString &caption, std::initializer_list<QWidget *> widgets)
 {
-    if (!caption.isEmpty())
+    if (!caption.isEmpty()) {
         m_grid->addWidget(new QLabel(caption), row, column * 2);
+        // The entry's caption, for messages that name it (limitLength).
+        if (widgets.size() > 0 && *widgets.begin() && !(*widgets.begin())->property("caption").isValid())
+            (*widgets.begin())->setProperty("caption", caption);
+    }
     m_grid->addLayout(widgetsBox(widgets), row, column * 2 + 1);
     m_next = std::max(m_next, row + 1);
     return *this;

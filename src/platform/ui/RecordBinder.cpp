@@ -228,9 +228,9 @@ void RecordBinder::limitTo(const db::Table &table)
         if (size <= 0 || (b.kind == Binding::Line && b.format != Format::Text))
             continue;
         if (auto *edit = qobject_cast<QLineEdit *>(b.widget.data()))
-            edit->setMaxLength(size);
+            limitLength(edit, size);
         else if (auto *combo = qobject_cast<QComboBox *>(b.widget.data()); combo && combo->lineEdit())
-            combo->lineEdit()->setMaxLength(size);
+            limitLength(combo->lineEdit(), size);
     }
 }
 

@@ -84,7 +84,8 @@ public:
     // loads the record).
     void onLeave(QLineEdit *edit, std::function<void()> hook);
 
-    // Text entries take no more characters than their columns hold.
+    // Text entries take no more characters than their columns hold; more,
+    // typed or pasted, is refused with a message (ui::limitLength).
     void limitTo(const db::Table &table);
 
     // Shows every field (after a load) or one.

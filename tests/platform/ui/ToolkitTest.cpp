@@ -145,6 +145,9 @@ TEST_F(ToolkitFormTest, EditLeaveCycleWritesTheRecordAndRunsTheHook)
     TFToolkitContoh *form = open();
     type(QStringLiteral("dbNama"), QStringLiteral("KUNCI PAS 10")); // longer than the column
     EXPECT_EQ(form->dbNama->text(), QStringLiteral("KUNCI PA"));
+    // What the column cannot hold is refused, and the user is told.
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Nama Terlalu Panjang, Maksimal 8 Karakter ..!")});
+    clearMessages();
     type(QStringLiteral("dbHarga"), QStringLiteral("1.500,5"));
     press(Qt::Key_Return);
     EXPECT_EQ(form->record.field(QStringLiteral("Harga")).asCurrency(), money("1500.5"));
