@@ -92,7 +92,7 @@ public:
 TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
 {
     setObjectName(u"FSetupAll"_s);
-    setWindowTitle(u"Setup Awal Program"_s);
+    setWindowTitle(u"Setup All"_s);
 
     mtSetup.addField(kId, db::FieldType::Integer);
     mtSetup.addField(kGroups, db::FieldType::String);
@@ -103,8 +103,8 @@ TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
     mtSetup.addField(kKetNilai, db::FieldType::String);
     mtSetup.addField(kVisible, db::FieldType::String);
 
-    auto *caption = new QLabel(u"Setup All"_s, this);
-    caption->setObjectName(u"lblSetupAll"_s);
+    auto *caption = new QLabel(u"Setup Awal Program"_s, this);
+    caption->setObjectName(u"lblJudul"_s);
     ListGroups = ui::make<QListWidget>(this, u"ListGroups"_s);
     ui::fitWidth(ListGroups, 22);
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -103,9 +104,11 @@ protected:
     }
 };
 
-TEST_F(SetupAllTest, ListsTheGroupsWithAVisibleRow)
+TEST_F(SetupAllTest, ListsTheGroupsWithAVisibleRowUnderItsCaptionAndTitle)
 {
     auto &form = open<admin::TFSetupAll>();
+    EXPECT_EQ(form.windowTitle(), u"Setup All"_s);
+    EXPECT_EQ(form.findChild<QLabel *>(u"lblJudul"_s)->text(), u"Setup Awal Program"_s);
     QStringList groups;
     for (int i = 0; i < form.ListGroups->count(); ++i)
         groups << form.ListGroups->item(i)->text();
