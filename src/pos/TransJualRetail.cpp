@@ -8,9 +8,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
 #include "pos/BayarJualRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
+#include "pos/RetailInvoice.h"
 #include "pos/RetailSwalayanTmp.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
@@ -892,6 +896,12 @@ void TFTransJualRetail::btnCetakClick()
             dbNoJualR->setFocus();
         return;
     }
+    if (mainFields().ModeCetakInvoice.compare(u"dotmatrik"_s, Qt::CaseInsensitive) != 0) {
+        RetailInvoice invoice(connection());
+        invoice.open(m_transRetail, number);
+        report::Output::preview(invoice.layout(programFolder()), invoice.data(), u"Invoice"_s);
+        return;
+    }
     const app::SetupTable setup(connection());
     QString mode = setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s);
     mode = mode.left(1).toUpper() + mode.mid(1).toLower();
@@ -1007,6 +1017,19 @@ void TFTransJualRetail::btnClosingClick()
 
 void TFTransJualRetail::btnDesignClick()
 {
+    // The layout is designed over the sale in the number box (none: no rows).
+    RetailInvoice invoice(connection());
+    invoice.open(m_transRetail, dbNoJualR->text().trimmed());
+    report::LayoutEditor editor(report::builtinLayout(RetailInvoice::kLayout), invoice.data(),
+                                invoice.layoutPath(programFolder()), this);
+    editor.setWindowTitle(u"Design Report - "_s + RetailInvoice::kLayout);
+    ui::Dialogs::exec(editor);
+}
+
+QString TFTransJualRetail::programFolder()
+{
+    const app::MainFields &m = mainFields();
+    return m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
 }
 
 void TFTransJualRetail::dbNoJualRPilih()

@@ -142,6 +142,8 @@ private:
     void startNextSale();
     void gridChosen();
     QString statusForm() const;
+    // The folder the "Template" rows' layout files are under.
+    static QString programFolder();
 
     QString m_transRetail;
     QString m_heldSale;

@@ -14,6 +14,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Edits.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/Output.h"
 
 #include "support/MasterFormTest.h"
 
@@ -25,7 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -502,3 +507,105 @@ TEST_F(TransJualRetailTest, ACardSaleWhoseAccountIsNotInTheChartOfItsYearIsRefus
 }
 
 } // namespace
+
+namespace {
+
+// The texts a page prints, band by band: "<band>: text | text ...".
+QStringList printedTexts(const report::Page &page)
+{
+    static const char *const names[] = {"title", "pageHeader", "groupHeader", "detail", "groupFooter", "summary",
+                                        "pageFooter", "subHeader", "subDetail", "subFooter"};
+    QStringList lines;
+    for (const report::PlacedBand &band : page.bands) {
+        QStringList texts;
+        for (const report::PlacedItem &item : band.items)
+            if (!item.text.isEmpty())
+                texts << item.text;
+        lines << QString::fromLatin1(names[int(band.kind)]) + u": "_s + texts.join(u" | "_s);
+    }
+    return lines;
+}
+
+} // namespace
+
+// With ModeCetakInvoice other than "dotmatrik" the print shows the stored
+// sale on the graphic layout: company and city, the header, one row per
+// line, the amount in words, the VAT, the total, the cash paid and the
+// change. "&Design" edits that layout over the sale in the number box, and
+// the file it saves is what the next print shows.
+TEST_F(TransJualRetailTest, TheGraphicInvoiceShowsTheStoredSaleAndDesignChangesItsLayout)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    fields().programFolder = folder.path();
+    fields().ModeCetakInvoice = u"Grafik"_s;
+    fields().PeringatanStock = u"N"_s;
+    dm().SuperUser = u"Y"_s;
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Penjualan Retail', 'ModeCetak', 'Lihat');"
+                 u"INSERT INTO mKonfigurasi (idKonfigurasi, NmNeraca, KotaTdTgn) VALUES (1, 'PT SUMBER MAKMUR', 'Bandung')"
+                 u" ON DUPLICATE KEY UPDATE NmNeraca = VALUES(NmNeraca), KotaTdTgn = VALUES(KotaTdTgn)"_s);
+    report::OutputRecorder recorder;
+    TFTransJualRetail &f = open();
+    EXPECT_TRUE(f.btnDesign->isVisible());
+    addLine(f, u"BRG0001"_s);
+    addLine(f, u"BRG0002"_s);
+    answerDialog([](QDialog &d) {
+        auto &bayar = static_cast<TFBayarJualRetail &>(d);
+        bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(10000));
+        bayar.btnApplyClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "..., Berhasil .., Cetak..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems().toStdString(), "");
+    const QString number = value(u"SELECT NoJualR FROM tr_jualr_m"_s);
+
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_EQ(recorder.jobs().front().kind, report::OutputKind::Preview);
+    const report::Document &doc = recorder.jobs().front().document;
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(printedTexts(doc.pages.front()).join(u'\n').toStdString(),
+              (QStringList{u"pageHeader: PT SUMBER MAKMUR | Bandung | INVOICE | Nomor | "_s + number
+                               + u" | Tanggal | 14 Mar 2025 | Kepada Yth | UMUM | Alamat | QTY | NAMA BARANG"
+                                 u" | HARGA SATUAN | DISC | TOT HARGA"_s,
+                           u"detail: 1 PCS | Sabun | 1.200 | 0 | 1.200"_s,
+                           u"detail: 1 PCS | Sikat | 5.000 | 0 | 5.000"_s,
+                           u"summary: Terbilang :  | Enam Ribu Dua Ratus Rupiah | PPN | 0 | TOTAL | 6.200 | Bayar"
+                           u" | 10.000 | Kembali | 3.800 | Mengetahui, | Pengirim, | Penerima, | Hormat Kami,"
+                           u" | * Terima Kasih Atas Kunjungan Anda *"
+                           u" | * Barang yg dibeli tidak dapat ditukar/dikembalikan tanpa ada perjanjian *"_s})
+                  .join(u'\n')
+                  .toStdString());
+
+    // The designer over that sale: its rows print beside the text; the
+    // saved file goes where the "Template" row points.
+    recorder.clear();
+    f.dbNoJualR->setText(number);
+    answerDialog([](QDialog &d) {
+        auto &editor = dynamic_cast<report::LayoutEditor &>(d);
+        editor.refresh();
+        EXPECT_EQ(editor.problem(), QString());
+        EXPECT_EQ(editor.document().pages.front().rows(), (std::vector<int>{0, 1}));
+        auto *text = editor.findChild<QPlainTextEdit *>(u"layoutText"_s);
+        text->setPlainText(text->toPlainText().replace(u"INVOICE"_s, u"FAKTUR"_s));
+        EXPECT_TRUE(editor.save());
+        return int(QDialog::Accepted);
+    });
+    click(u"btnDesign"_s);
+    EXPECT_TRUE(QFileInfo::exists(folder.path() + u"/Report/LapInvoiceRetail.rtm"_s));
+    f.btnCetak->setVisible(true);
+    press(Qt::Key_F8);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_EQ(recorder.jobs().front().document.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(
+                  u"Judul"_s),
+              u"FAKTUR"_s);
+
+    // An empty number box prints nothing.
+    recorder.clear();
+    f.dbNoJualR->clear();
+    press(Qt::Key_F8);
+    EXPECT_TRUE(recorder.jobs().empty());
+    EXPECT_EQ(shown(ui::MessageKind::Warning).join(u" / "_s), u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+}
