@@ -6,6 +6,7 @@
 #include "masterdata/ListGudang.h"
 #include "masterdata/PrintMaster.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
@@ -20,6 +21,7 @@
 #include "pos/ListReturJualR.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,7 +153,8 @@ void TFTransReturJualR::build()
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
     GridDetil->setColumns({ui::Column(kItemRetJ, u"NO"_s, 3), ui::Column(kNoJual, u"NO. JUAL"_s, 11),
-                           ui::Column(kItemJual, u"ITEM JUAL"_s, 5), ui::Column(kKodeBrg, u"KODE BARANG"_s, 15),
+                           ui::Column(kItemJual, u"ITEM JUAL"_s, 5),
+                           ui::Column(kKodeBrg, u"KODE BARANG"_s, 15).editable(),
                            ui::Column(kNamaBrg, u"NAMA BARANG"_s, 30),
                            ui::Column(kJml, u"JUMLAH"_s, 8, u"#,##0.00"_s).editable(),
                            ui::Column(kSatuan, u"SATUAN"_s, 7), ui::Column(kHarga, u"HARGA"_s, 11, u"#,##0"_s),
@@ -159,6 +162,7 @@ void TFTransReturJualR::build()
                            ui::Column(kKodeGd, u"GUDANG"_s, 6)});
     PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
     ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
     GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
@@ -174,7 +178,16 @@ void TFTransReturJualR::build()
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
     dbDiscRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money));
+    dbTambahan = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money));
+    dbTambahan->hide(); // the surcharge is carried from the sale, not shown
     dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
+    // The sale's discount, surcharge and VAT rate are not edited here, but a
+    // key pressed in their boxes (Enter too, which then moves on) brings the
+    // VAT amount and the value in line with them again.
+    for (QLineEdit *box : {dbDiscRp, dbTambahan, dbPPN}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
     dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
     dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
     for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbPPNRps, dbNilai})
@@ -351,6 +364,10 @@ void TFTransReturJualR::recompute()
 
 void TFTransReturJualR::detilBeforePost()
 {
+    // A line that was on the grid and now carries another item code: typed into its cell.
+    if (dmdDetil.state() == db::Dataset::State::Edit && !m_itemFromList
+        && current(dmdDetil, kKodeBrg).toString() != dmdDetil.cell(dmdDetil.recNo(), dmdDetil.fieldIndex(kKodeBrg)).toString())
+        itemCodeTyped();
     if (current(dmdDetil, kItemRetJ).isNull() || db::values::toInteger(current(dmdDetil, kItemRetJ)) == 0)
         dmdDetil.field(kItemRetJ).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
     ReturnLine l;
@@ -360,6 +377,29 @@ void TFTransReturJualR::detilBeforePost()
     l.HargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
     dmdDetil.field(kTotal).setValue(l.total());
     dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
+}
+
+bool TFTransReturJualR::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == dbDiscRp || watched == dbTambahan || watched == dbPPN))
+        ui::runGuarded([this] { recompute(); });
+    return ui::MdiForm::eventFilter(watched, event);
+}
+
+void TFTransReturJualR::itemCodeTyped()
+{
+    // A code typed over a line's item: the item's base unit and its sales
+    // warehouse come with it. An unknown code is refused; the line keeps its item.
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    db::Query q(connection(), u"select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        throw db::Error::usage(u"Kode Barang "_s + code + u", Tidak Ada di Master Barang ..!"_s);
+    dmdDetil.field(kKodeBrg).setValue(q.field(u"KodeBrg"_s).asString());
+    dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
+    dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
+    dmdDetil.field(kKodeGd).setValue(q.field(u"DefaultGdJual"_s).asString());
 }
 
 void TFTransReturJualR::detilAfterPost()
@@ -516,7 +556,14 @@ void TFTransReturJualR::dbKodeBrgCustomDlg()
     dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
     dmdDetil.field(kSatuan).setValue(list.Satuan);
     dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
-    dmdDetil.post();
+    m_itemFromList = true;
+    try {
+        dmdDetil.post();
+    } catch (...) {
+        m_itemFromList = false;
+        throw;
+    }
+    m_itemFromList = false;
 }
 
 void TFTransReturJualR::dbKodeGdCustomDlg()

@@ -69,7 +69,7 @@ public:
     ui::DbGrid *GridDetil;
     QMenu *PopupMenu1;
     QComboBox *dbValas;
-    QLineEdit *dbExRate, *dbKeterangan, *dbSubTotal, *dbDiscRp, *dbPPN, *dbPPNRps, *dbNilai;
+    QLineEdit *dbExRate, *dbKeterangan, *dbSubTotal, *dbDiscRp, *dbTambahan, *dbPPN, *dbPPNRps, *dbNilai;
     QPushButton *btnKeluar, *btnSimpan, *btnHapus, *btnCetak;
 
     db::MemTable dmdMaster;  // the header record
@@ -84,6 +84,9 @@ public:
     bool m_detilChosen = false;
     int m_itemJualChosen = 0;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     db::Connection &connection();
     void build();
@@ -93,6 +96,7 @@ private:
     void addLines(const std::vector<ReturnLine> &lines);
     void detilBeforePost();
     void detilAfterPost();
+    void itemCodeTyped();
     void recompute();
     void showCustomer();
     void readKasir();
@@ -105,6 +109,7 @@ private:
     JournalAccounts m_accounts;
     bool m_loading = false;
     bool m_removing = false;
+    bool m_itemFromList = false; // the item list (F4) fills the line, no lookup of a typed code
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

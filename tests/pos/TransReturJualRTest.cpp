@@ -69,6 +69,18 @@ protected:
         EXPECT_TRUE(model->setData(model->index(row, 5), jml));
     }
 
+    // The form in mode "Buat" with the sale chosen in the list (F2).
+    TFTransReturJualR &openWithTheSale()
+    {
+        auto &f = open<TFTransReturJualR>();
+        answerDialog([](QDialog &d) {
+            dynamic_cast<TFlistJualRetail &>(d).GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F2);
+        return f;
+    }
+
     QString state()
     {
         return value(u"SELECT CONCAT_WS(' ', (SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG0001'),"
@@ -162,12 +174,7 @@ TEST_F(TransReturJualRTest, TheJournalSwitchIsOffUnlessExactlyYAndTheNoteHoldsWh
     // No "AutoJurnal" accounts are set: a return that writes its journal is
     // refused; "y" is off and saves without one.
     fields().autojurnal = u"y"_s;
-    auto &f = open<TFTransReturJualR>();
-    answerDialog([](QDialog &d) {
-        dynamic_cast<TFlistJualRetail &>(d).GridlistDblClick();
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F2);
+    auto &f = openWithTheSale();
     ASSERT_EQ(f.dmdDetil.recordCount(), 2);
     setQuantity(f, 1, 1);
     setQuantity(f, 0, 1);
@@ -186,6 +193,52 @@ TEST_F(TransReturJualRTest, TheJournalSwitchIsOffUnlessExactlyYAndTheNoteHoldsWh
     EXPECT_EQ(messageTexts().filter(u"..!"_s).join(u" / "_s), QString());
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', IFNULL(MAX(LENGTH(Keterangan)), 0)) FROM tr_retjualr_m"_s), u"1|200"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"0"_s);
+}
+
+// A code typed into a line's item cell brings that item with its base unit
+// and sales warehouse; an unknown code is refused and the line keeps its
+// item. The discount and VAT boxes are not edited, but they take the focus
+// and their keys keep the VAT amount and the value in line with them.
+TEST_F(TransReturJualRTest, ACodeTypedIntoTheItemCellIsLookedUpAndTheReadOnlyBoxesTakeTheirKeys)
+{
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg) VALUES"
+                 u" ('BRG0003', 'Sampo', 'BTL', 'GD2', 4000);"
+                 u"UPDATE tr_jualr_m SET PPN = 10"_s);
+    auto &f = openWithTheSale();
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+
+    ui::DatasetModel *model = f.GridDetil->model();
+    const auto line = [&](int row) {
+        QStringList cells;
+        for (int column : {3, 4, 6, 10})
+            cells << model->data(model->index(row, column)).toString();
+        return cells.join(u'|');
+    };
+    EXPECT_TRUE(model->setData(model->index(0, 3), u"brg0003"_s));
+    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_FALSE(model->setData(model->index(0, 3), u"XYZ"_s));
+    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Barang XYZ, Tidak Ada di Master Barang ..!"_s});
+
+    // Subtotal 22 000, discount 2 200, surcharge 1 100, VAT 10 %: 2 200.
+    const auto totals = [&] { return f.dbPPNRps->text() + u'|' + f.dbNilai->text(); };
+    EXPECT_EQ(f.dbDiscRp->text() + u'|' + f.dbPPN->text() + u'|' + totals(), u"2.200|10,00|2.200|23.100"_s);
+    struct Box {
+        QLineEdit *box;
+        QString shown;
+    };
+    for (const Box &b : {Box{f.dbDiscRp, u"2.200"_s}, Box{f.dbPPN, u"10,00"_s}}) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        b.box->setFocus();
+        EXPECT_TRUE(b.box->hasFocus());
+        type(b.box->objectName(), u"9"_s);
+        EXPECT_EQ(totals(), u"2.200|23.100"_s);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(b.box->hasFocus());
+        EXPECT_EQ(b.box->text(), b.shown);
+    }
+    EXPECT_FALSE(f.dbTambahan->isVisible());
 }
 
 } // namespace
