@@ -26,9 +26,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +201,32 @@ QString triStateClause(Qt::CheckState state, const QString &whenChecked, const Q
 
 namespace {
 
+// The company's logo, scaled to fit its height and keeping its proportions;
+// it takes no room without a picture.
+class LogoPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull() || picture.height() == 0)
+            return {0, 0};
+        const int height = std::min(picture.height(), ReportForm::kLogoHeight);
+        return {picture.width() * height / picture.height(), height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull())
+            return;
+        const QPixmap scaled = picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter(this).drawPixmap(width() - scaled.width(), 0, scaled);
+    }
+};
+
 QString applicationFolder()
 {
     const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
@@ -239,6 +270,10 @@ ReportForm::ReportForm(QWidget *parent, const QString &objectName, const QString
     btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
     keys().bind(Qt::Key_F3, btnDisplay);
+
+    Panel1 = ui::make<QWidget>(this, u"Panel1"_s);
+    Logo = new LogoPicture(Panel1);
+    Logo->setObjectName(u"Logo"_s);
 
     auto *designRow = new QHBoxLayout;
     gbDesign = ui::group(this, u"Design Report"_s, designRow);
@@ -292,10 +327,21 @@ void ReportForm::makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QStr
 
 void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &grids)
 {
-    auto *top = new QHBoxLayout;
-    top->addLayout(filters);
-    top->addWidget(gbDesign, 0, Qt::AlignTop);
+    // The filters keep the window's colour when the panel takes the company's.
+    auto *filterArea = new QWidget(Panel1);
+    QPalette plain = filterArea->palette();
+    plain.setColor(QPalette::Window, plain.color(QPalette::Window));
+    filterArea->setPalette(plain);
+    filterArea->setAutoFillBackground(true);
+    auto *filterRow = new QHBoxLayout(filterArea);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->addLayout(filters);
+    filterRow->addWidget(gbDesign, 0, Qt::AlignTop);
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(3, 3, 3, 3);
+    top->addWidget(filterArea);
     top->addStretch(1);
+    top->addWidget(Logo, 0, Qt::AlignTop | Qt::AlignRight);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnDisplay);
@@ -305,7 +351,7 @@ void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &gr
     bar->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addWidget(Panel1);
     layout->addLayout(bar);
     for (size_t i = 0; i < grids.size(); ++i)
         layout->addWidget(grids[i], i + 1 == grids.size() ? 2 : 1);

@@ -198,6 +198,12 @@ public:
     QLabel *lblSd; // "s/d" between the dates
     QPushButton *btnClose;
     QGroupBox *gbDesign;
+    // The company branding (app::TFUtama::BrandChildForm, BrandReportForm):
+    // the panel round the filters takes the company's colour, the picture
+    // at its top right the company's logo, drawn at most kLogoHeight high.
+    QWidget *Panel1;
+    QLabel *Logo;
+    static constexpr int kLogoHeight = 60;
 
 protected:
     // --- configuration, in the member's constructor ---------------------------

@@ -7,6 +7,7 @@
 #include "app/Menu.h"
 #include "app/MenuTable.h"
 #include "main/ProgramForms.h"
+#include "output/ReportForm.h"
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -151,6 +153,17 @@ protected:
             if (w.Panel1->isVisible()) {
                 EXPECT_GE(form->mapTo(&w, QPoint(0, 0)).x(), w.Panel1->mapTo(&w, QPoint(w.Panel1->width(), 0)).x());
             }
+            // A branded report shows the company's logo at the top right of its panel.
+            if (qobject_cast<output::ReportForm *>(form)
+                && (item.brand == menu::Brand::Child || item.brand == menu::Brand::ChildKeepsImage1)) {
+                const auto *report = static_cast<output::ReportForm *>(form);
+                EXPECT_EQ(report->Logo->pixmap().width(), 300);
+                EXPECT_TRUE(report->Logo->isVisible());
+                EXPECT_EQ(report->Logo->height(), output::ReportForm::kLogoHeight);
+                EXPECT_EQ(report->Logo->mapTo(report->Panel1, QPoint(report->Logo->width(), 0)).x(),
+                          report->Panel1->width() - 3);
+                ++brandedReports;
+            }
             QPointer<ui::MdiForm> guard(form);
             form->closeForm();
             settle();
@@ -215,6 +228,7 @@ protected:
     QTemporaryDir folder;        // the current folder at start-up: PathAplikasi
     QTemporaryDir programFolder; // the folder of the program file
     std::unique_ptr<TFUtama> main;
+    int brandedReports = 0;
 };
 
 TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
@@ -240,6 +254,7 @@ TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
         EXPECT_TRUE(m.isEnabled(s(name))) << name;
     }
     EXPECT_GT(walked, 3);
+    EXPECT_GT(brandedReports, 3);
 }
 
 TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
