@@ -388,8 +388,9 @@ bool TFTransReturJualR::eventFilter(QObject *watched, QEvent *event)
 
 void TFTransReturJualR::itemCodeTyped()
 {
-    // A code typed over a line's item: the item's base unit and its sales
-    // warehouse come with it. An unknown code is refused; the line keeps its item.
+    // A code typed over a line's item: the item's base unit (factor 1, so
+    // that the stock moves by what the line says) and its sales warehouse
+    // come with it. An unknown code is refused; the line keeps its item.
     const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
     db::Query q(connection(), u"select * from tm_barang where kodebrg=:kode"_s);
     q.bind(u"kode"_s, code);
@@ -399,6 +400,7 @@ void TFTransReturJualR::itemCodeTyped()
     dmdDetil.field(kKodeBrg).setValue(q.field(u"KodeBrg"_s).asString());
     dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
     dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
+    dmdDetil.field(kKonv).setValue(1.0);
     dmdDetil.field(kKodeGd).setValue(q.field(u"DefaultGdJual"_s).asString());
 }
 

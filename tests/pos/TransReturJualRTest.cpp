@@ -203,7 +203,8 @@ TEST_F(TransReturJualRTest, ACodeTypedIntoTheItemCellIsLookedUpAndTheReadOnlyBox
 {
     branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg) VALUES"
                  u" ('BRG0003', 'Sampo', 'BTL', 'GD2', 4000);"
-                 u"UPDATE tr_jualr_m SET PPN = 10"_s);
+                 u"UPDATE tr_jualr_m SET PPN = 10;"
+                 u"UPDATE tr_jualr_d SET Satuan = 'LSN', Konv = 12 WHERE ItemJual = 1"_s);
     auto &f = openWithTheSale();
     ASSERT_EQ(f.dmdDetil.recordCount(), 2);
 
@@ -212,13 +213,14 @@ TEST_F(TransReturJualRTest, ACodeTypedIntoTheItemCellIsLookedUpAndTheReadOnlyBox
         QStringList cells;
         for (int column : {3, 4, 6, 10})
             cells << model->data(model->index(row, column)).toString();
-        return cells.join(u'|');
+        return cells.join(u'|') + u" x"_s + QString::number(f.dmdDetil.cell(row, f.dmdDetil.fieldIndex(u"Konv"_s)).toDouble());
     };
+    EXPECT_EQ(line(0), u"BRG0001|Sabun|LSN|GD1 x12"_s);
     EXPECT_TRUE(model->setData(model->index(0, 3), u"brg0003"_s));
-    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2"_s);
+    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2 x1"_s);
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
     EXPECT_FALSE(model->setData(model->index(0, 3), u"XYZ"_s));
-    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2"_s);
+    EXPECT_EQ(line(0), u"BRG0003|Sampo|BTL|GD2 x1"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Kode Barang XYZ, Tidak Ada di Master Barang ..!"_s});
 
     // Subtotal 22 000, discount 2 200, surcharge 1 100, VAT 10 %: 2 200.
