@@ -26,10 +26,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
