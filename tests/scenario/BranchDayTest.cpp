@@ -1,0 +1,257 @@
+// A branch's day, as its people go through it: the real main window on the
+// demo branch, every document entered through its form (opened from the
+// menu, typed into, saved with its key or button), then the books read back
+// across the areas: stock card, stock ledger and stock position agree for
+// every item touched, each partner's card ends at its balance, every journal
+// balances and carries the figures typed, and the reports show the day.
+
+#include "app/Menu.h"
+#include "app/Utama.h"
+#include "main/ProgramForms.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MdiHost.h"
+
+#include "support/FormTest.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using app::TFUtama;
+
+namespace {
+
+const QString kUserKey = u"KunciHari1"_s;
+const QString kApprovalKey = u"KunciSetuju1"_s;
+const QString kPassword = u"Rahasia1"_s;
+
+class BranchDayTest : public testsupport::FormTest {
+protected:
+    static void SetUpTestSuite() { program::registerProgramForms(); }
+
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QDir().mkpath(folder.path() + u"/Report"_s);
+
+        // The demo branch as `scripts/db setup` makes it: db/ with the demo
+        // rows, and the passwords setup draws.
+        const QString database = testsupport::createScratchDatabase(u"day"_s);
+        const testsupport::ScriptRun load = testsupport::loadDemo(database);
+        ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+        branch = std::make_unique<db::Connection>(testsupport::paramsFor(database));
+        branch->connect();
+        db::Query passwords(*branch, u"UPDATE tuser SET Password = AES_ENCRYPT(:p, :key) WHERE Userid = 'admin';"
+                                     u"UPDATE tm_setupall SET NilaiChar = AES_ENCRYPT(:p, :akey) WHERE Groups = 'PasswordAdmin'"_s);
+        passwords.bind(u"p"_s, kPassword);
+        passwords.bind(u"key"_s, kUserKey);
+        passwords.bind(u"akey"_s, kApprovalKey);
+        passwords.exec();
+
+        // The demo's settings file, as `scripts/run` writes it.
+        QFile settings(folder.path() + u"/configuration.ini"_s);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(u"[KONFIGURASI]\ndatabase=%1\nDevMode=N\nProxy=N\nKodeGD=GD\nkoneksiinternet=N\n"
+                       u"printer=%2\nautojurnal=Y\nPeringatanStock=Y\nLapStockMinim=N\nPajak=N\n"_s
+                           .arg(database, folder.path() + u"/struk.txt"_s)
+                           .toUtf8());
+        settings.close();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        settle();
+        QDir::setCurrent(previousFolder);
+        FormTest::TearDown();
+    }
+
+    app::Secrets secrets() const
+    {
+        const db::ConnectionParams p = testsupport::serverParams();
+        app::Secrets secrets;
+        secrets.HostedServer1 = p.host;
+        secrets.HostedServer2 = p.host;
+        secrets.HostedPort = p.port;
+        secrets.HostedUser = p.user;
+        secrets.HostedPassword = p.password;
+        secrets.UserPasswordKey = kUserKey;
+        secrets.ApprovalPasswordKey = kApprovalKey;
+        return secrets;
+    }
+
+    // --- the main window ---------------------------------------------------
+
+    void startAndLogIn()
+    {
+        main = std::make_unique<TFUtama>(secrets(), QStringList{u"-skipupdatecheck"_s});
+        main->programFolder = folder.path();
+        main->resize(1366, 768);
+        showWindow(main.get());
+        answerDialog([this](QDialog &) {
+            type(u"dbNama"_s, u"admin"_s);
+            type(u"dbPassword"_s, kPassword);
+            click(u"XPButton1"_s);
+            return QDialog::Rejected;
+        });
+        main->mainMenu()->click(u"LogIn1"_s);
+        settle();
+    }
+
+    // Opens a form from the menu, as the user does, and returns it.
+    template <class F = ui::MdiForm>
+    F &openFromMenu(const QString &item)
+    {
+        SCOPED_TRACE(item.toStdString());
+        QAction *action = main->mainMenu()->action(item);
+        EXPECT_TRUE(action && action->isEnabled()) << item.toStdString();
+        action->trigger();
+        settle();
+        const QList<ui::MdiForm *> open = main->mdiArea()->forms();
+        EXPECT_FALSE(open.isEmpty()) << item.toStdString() << " opens no form";
+        auto *form = dynamic_cast<F *>(open.back());
+        EXPECT_NE(form, nullptr);
+        return *form;
+    }
+
+    void closeForm(ui::MdiForm &form)
+    {
+        QPointer<ui::MdiForm> guard(&form);
+        form.closeForm();
+        settle();
+    }
+
+    // --- typing into a line grid ---------------------------------------------
+
+    int columnOf(ui::DbGrid *grid, const QString &field)
+    {
+        const std::vector<ui::Column> &columns = grid->columns();
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+                return int(c);
+        ADD_FAILURE() << "no column " << field.toStdString();
+        return 0;
+    }
+
+    // Clicks into the current row's cell of `field` and types `text` over
+    // what it held, ending with Enter.
+    void typeInCell(ui::DbGrid *grid, const QString &field, const QString &text)
+    {
+        SCOPED_TRACE(field.toStdString() + " <- " + text.toStdString());
+        QTableView *view = grid->view();
+        view->setFocus();
+        const QModelIndex cell = grid->model()->index(grid->currentRow(), columnOf(grid, field));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        settle();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+
+    // Clicks a button that opens a pick list, types `search` into its box and
+    // chooses the row found with Enter.
+    void pickFromList(const QString &button, const QString &search)
+    {
+        SCOPED_TRACE(button.toStdString() + " " + search.toStdString());
+        answerDialog([this, search](QDialog &) {
+            type(u"dbcari"_s, search);
+            press(Qt::Key_Return); // to the grid, the search run
+            press(Qt::Key_Return); // chooses
+            return int(QDialog::Accepted);
+        });
+        click(button);
+        settle();
+    }
+
+    // --- reading the books -------------------------------------------------
+
+    QString value(const QString &sql, const QVariantMap &bound = {})
+    {
+        return testsupport::scalar(*branch, sql, bound);
+    }
+    QStringList column(const QString &sql)
+    {
+        QStringList out;
+        db::Query q(*branch, sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    }
+    // The key a document's save added to its table.
+    QString added(const QStringList &before, const QString &sql)
+    {
+        QStringList now = column(sql);
+        for (const QString &k : before)
+            now.removeOne(k);
+        EXPECT_EQ(now.size(), 1) << sql.toStdString() << ": " << now.join(u',').toStdString() << " | "
+                                 << messageTexts().join(u'|').toStdString();
+        return now.value(0);
+    }
+
+    // --- the documents -------------------------------------------------------
+
+    // Purchasing > Purchase Order > Buat: an order to the supplier.
+    QString purchaseOrder()
+    {
+        SCOPED_TRACE("purchase order");
+        const QString keys = u"SELECT NoPO FROM tr_pobeli_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PurchaseOrderBuat1"_s);
+        type(u"dbKodeSupp"_s, u"SP01"_s);
+        press(Qt::Key_Tab);
+        type(u"dbKeterangan"_s, u"Stok buku tulis"_s);
+        // A new line comes from the item list; its quantity and price are typed.
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        pickFromList(u"btnKodeBrg"_s, u"BUKU TULIS"_s);
+        typeInCell(grid, u"Jml"_s, u"10"_s);
+        typeInCell(grid, u"Harga"_s, u"36000"_s);
+        answerNo(); // "Proses simpan berhasil, cetak?"
+        click(u"btnSimpan"_s);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    QString previousFolder;
+    QTemporaryDir folder; // the program's folder and its working folder
+    std::unique_ptr<db::Connection> branch;
+    std::unique_ptr<TFUtama> main;
+};
+
+TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
+{
+    startAndLogIn();
+    ASSERT_TRUE(main->LoginSukses);
+    ASSERT_TRUE(messages().isEmpty()) << messageTexts().join(u'\n').toStdString();
+
+    const QString po = purchaseOrder();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, Nilai) FROM tr_pobeli_m WHERE NoPO = :n"_s, {{u"n"_s, po}}),
+              u"SP01|360000.0000"_s);
+
+    EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
+}
+
+} // namespace
