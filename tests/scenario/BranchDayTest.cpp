@@ -235,6 +235,24 @@ protected:
         return no;
     }
 
+    // Purchasing > Pembelian > Pembuatan: the goods of the order arrive.
+    QString purchase(const QString &order)
+    {
+        SCOPED_TRACE("purchase");
+        const QString keys = u"SELECT NoBeli FROM tr_beli_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"pembelianbuat1"_s);
+        pickFromList(u"btnKodeSupp"_s, u"PT Sumber"_s); // the code is chosen, not typed
+        type(u"dbNoSJ"_s, u"SJ-SP01-77"_s);
+        pickFromList(u"btnLoadPO"_s, order);
+        clearMessages();
+        click(u"btnSimpan"_s);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan pembelian no "_s + value(u"SELECT TransBeli FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, no}}) + u"-"_s + no + u" berhasil!"_s});
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -250,6 +268,9 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     const QString po = purchaseOrder();
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, Nilai) FROM tr_pobeli_m WHERE NoPO = :n"_s, {{u"n"_s, po}}),
               u"SP01|360000.0000"_s);
+    const QString beli = purchase(po);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, NoSJ, Nilai, Sisa) FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}),
+              u"SP01|SJ-SP01-77|360000.0000|360000.0000"_s);
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
