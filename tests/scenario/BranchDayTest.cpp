@@ -11,7 +11,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
+#include "wholesale/TransJualGrosir.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiHost.h"
 
@@ -174,15 +176,33 @@ protected:
     // chooses the row found with Enter.
     void pickFromList(const QString &button, const QString &search)
     {
-        SCOPED_TRACE(button.toStdString() + " " + search.toStdString());
+        pickWith([this, button] { click(button); }, search);
+    }
+    // The same with the list opened by a key of the form.
+    void pickFromList(Qt::Key key, const QString &search)
+    {
+        pickWith([this, key] { press(key); }, search);
+    }
+    void pickWith(const std::function<void()> &openList, const QString &search)
+    {
+        SCOPED_TRACE("list: " + search.toStdString());
         answerDialog([this, search](QDialog &) {
             type(u"dbcari"_s, search);
             press(Qt::Key_Return); // to the grid, the search run
             press(Qt::Key_Return); // chooses
             return int(QDialog::Accepted);
         });
-        click(button);
+        openList();
         settle();
+    }
+
+    // Down on the last line of a line grid starts a new one.
+    void newLine(ui::DbGrid *grid)
+    {
+        focus(grid->objectName());
+        if (grid->dataset()->recordCount() > 0)
+            grid->view()->setCurrentIndex(grid->model()->index(grid->dataset()->recordCount() - 1, 0));
+        press(Qt::Key_Down);
     }
 
     // --- reading the books -------------------------------------------------
@@ -253,6 +273,52 @@ protected:
         return no;
     }
 
+    // Penjualan > Sales Order Grosir > Pembuatan: the customer's order.
+    QString salesOrder()
+    {
+        SCOPED_TRACE("sales order");
+        const QString keys = u"SELECT NoPO FROM tr_pojual_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"SalesOrderGrosirBuat1"_s);
+        pickFromList(Qt::Key_F3, u"UD Makmur"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-002"_s);
+        typeInCell(grid, u"Jml"_s, u"24"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"MNM-001"_s);
+        typeInCell(grid, u"Jml"_s, u"48"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : "_s + no + u", Berhasil .."_s);
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Penjualan Grosir > Pembuatan: the order delivered and
+    // invoiced, its delivery note and loading order printed at once.
+    QString invoice(const QString &order, report::OutputRecorder &printed)
+    {
+        SCOPED_TRACE("invoice");
+        const QString keys = u"SELECT NoJual FROM tr_jual_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanGrosirBuat1"_s);
+        type(u"dbKodeSO"_s, order);
+        press(Qt::Key_Return);
+        clearMessages();
+        printed.clear();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "... Berhasil .., Cetak..?"
+        answerYes(); // "Cetak Surat Jalan ..?"
+        answerYes(); // "Cetak DO Muat?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -271,6 +337,21 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     const QString beli = purchase(po);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, NoSJ, Nilai, Sisa) FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}),
               u"SP01|SJ-SP01-77|360000.0000|360000.0000"_s);
+
+
+    const QString so = salesOrder();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeCust, Nilai) FROM tr_pojual_m WHERE NoPO = :n"_s, {{u"n"_s, so}}),
+              u"C002|208800"_s);
+    report::OutputRecorder printed;
+    const auto printer = wholesale::TFTransJualGrosir::setPrinterChoice([](QWidget *) -> std::optional<QString> { return u"lp0"_s; });
+    const QString jual = invoice(so, printed);
+    wholesale::TFTransJualGrosir::setPrinterChoice(printer);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', TransJual, KodeCust, Nilai, Sisa, JmlCetak, JmlCetakSJ) FROM tr_jual_m WHERE NoJual = :n"_s, {{u"n"_s, jual}}),
+              u"JT|C002|208800.0000|208800.0000|0|2"_s);
+    QStringList jobs;
+    for (const report::OutputJob &job : printed.jobs())
+        jobs << (job.kind == report::OutputKind::Print ? u"print "_s : u"preview "_s) + job.target;
+    EXPECT_EQ(jobs, (QStringList{u"preview LapSuratJalan"_s, u"print lp0"_s, u"preview LapDOMuat"_s, u"print lp0"_s}));
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
