@@ -319,6 +319,27 @@ protected:
         return no;
     }
 
+    // A payment of a partner's open documents: the partner from its list
+    // (F2), the document from the open ones (F3), the amount typed over
+    // what the form offers, saved with F9.
+    QString payment(const QString &menuItem, const QString &keySql, const QString &partner, const QString &document,
+                    const QString &allocationGrid, const QString &amount)
+    {
+        const QStringList before = column(keySql);
+        ui::MdiForm &form = openFromMenu(menuItem);
+        pickFromList(Qt::Key_F2, partner);
+        pickFromList(Qt::Key_F3, document);
+        auto *allocation = widget<ui::DbGrid>(allocationGrid);
+        typeInCell(allocation, u"Nilai"_s, amount);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keySql);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : "_s + no + u", Berhasil .."_s);
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -352,6 +373,19 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     for (const report::OutputJob &job : printed.jobs())
         jobs << (job.kind == report::OutputKind::Print ? u"print "_s : u"preview "_s) + job.target;
     EXPECT_EQ(jobs, (QStringList{u"preview LapSuratJalan"_s, u"print lp0"_s, u"preview LapDOMuat"_s, u"print lp0"_s}));
+
+    // The customer pays part of the invoice.
+    const QString bayarJ = payment(u"PenjualanGrosirBayarBuat1"_s, u"SELECT NoBayarJ FROM tr_bayarjual_m"_s, u"UD Makmur"_s,
+                                   jual, u"GridScrBayarJual"_s, u"150000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeCust, s.NoJual, s.Nilai, (SELECT SUM(Nilai) FROM tr_bayarjual_d d WHERE d.NoBayarJ = m.NoBayarJ))"
+                    u" FROM tr_bayarjual_m m JOIN tr_scrbayarjual s ON s.NoBayarJ = m.NoBayarJ WHERE m.NoBayarJ = :n"_s, {{u"n"_s, bayarJ}}),
+              u"C002|"_s + jual + u"|150000.0000|150000.0000"_s);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_jual_m WHERE NoJual = :n"_s, {{u"n"_s, jual}}), u"58800"_s);
+
+    // The supplier is paid part of the purchase.
+    const QString bayarB = payment(u"pembelianbayarbuat1"_s, u"SELECT NoBayarB FROM tr_bayarbeli_m"_s, u"PT Sumber"_s,
+                                   beli, u"GridScrBayarBeli"_s, u"200000"_s);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}), u"160000"_s);
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
