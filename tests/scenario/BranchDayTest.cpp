@@ -340,6 +340,64 @@ protected:
         return no;
     }
 
+    // Penjualan > Penjualan Retail > Pembuatan: a walk-in customer at the
+    // cash desk; lines typed into the grid, saved with F9.
+    QString cashDeskSale()
+    {
+        SCOPED_TRACE("cash desk sale");
+        const QString keys = u"SELECT NoJualR FROM tr_jualr_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRetailBuat1"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        press(Qt::Key_F5); // the quantity column is typed into
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-001"_s);
+        typeInCell(grid, u"Jml"_s, u"3"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"MNM-001"_s);
+        typeInCell(grid, u"Jml"_s, u"2"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Penjualan Retail Swalayan > Pembuatan: codes scanned into
+    // the code box, the payment typed into the payment panel (F7), saved
+    // without a receipt; then the cashier's closing of the day.
+    QString checkoutSale()
+    {
+        SCOPED_TRACE("checkout sale");
+        const QString keys = u"SELECT NoJualR FROM tr_jualr_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRetailSwalayanBuat1"_s);
+        for (const QString &code : {u"ATK-002"_s, u"ATK-002"_s, u"MNM-001"_s}) {
+            type(u"dbKodeBrg"_s, code);
+            press(Qt::Key_Return);
+        }
+        press(Qt::Key_F7);
+        type(u"dbBayar"_s, u"20000"_s);
+        clearMessages();
+        answerNo(); // "Simpan dan Cetak (Y), Simpan saja (N), Batal (Cancel) ..?"
+        press(Qt::Key_Return);
+        const QString no = added(before, keys);
+
+        answerDialog([this](QDialog &) {
+            type(u"dbPassword"_s, kPassword);
+            press(Qt::Key_Return);
+            answerYes(); // "Yakin Closing ?"
+            answerNo();  // "Simpan Closing No: ..., Berhasil .., ...?"
+            press(Qt::Key_F9);
+            return int(QDialog::Accepted);
+        });
+        click(u"btnClosing"_s);
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -386,6 +444,16 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     const QString bayarB = payment(u"pembelianbayarbuat1"_s, u"SELECT NoBayarB FROM tr_bayarbeli_m"_s, u"PT Sumber"_s,
                                    beli, u"GridScrBayarBeli"_s, u"200000"_s);
     EXPECT_EQ(value(u"SELECT Sisa FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}), u"160000"_s);
+
+    // The cash desk and the checkout.
+    const QString retail = cashDeskSale();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, BayarTunai, (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml) ORDER BY ItemJual)"
+                    u" FROM tr_jualr_d d WHERE d.NoJualR = m.NoJualR)) FROM tr_jualr_m m WHERE NoJualR = :n"_s, {{u"n"_s, retail}}),
+              u"19000.0000|19000.0000|ATK-001:3,MNM-001:2"_s);
+    const QString checkout = checkoutSale();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, BayarTunai, IFNULL(NoClose, '-'), (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml) ORDER BY ItemJual)"
+                    u" FROM tr_jualr_d d WHERE d.NoJualR = m.NoJualR)) FROM tr_jualr_m m WHERE NoJualR = :n"_s, {{u"n"_s, checkout}}),
+              u"8500.0000|20000.0000|"_s + value(u"SELECT MAX(NoClose) FROM tr_jualr_m"_s) + u"|ATK-002:1,ATK-002:1,MNM-001:1"_s);
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
