@@ -246,8 +246,8 @@ protected:
         // A new line comes from the item list; its quantity and price are typed.
         auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
         pickFromList(u"btnKodeBrg"_s, u"BUKU TULIS"_s);
-        typeInCell(grid, u"Jml"_s, u"10"_s);
-        typeInCell(grid, u"Harga"_s, u"36000"_s);
+        typeInCell(grid, u"Jml"_s, u"120"_s);
+        typeInCell(grid, u"Harga"_s, u"3200"_s);
         answerNo(); // "Proses simpan berhasil, cetak?"
         click(u"btnSimpan"_s);
         const QString no = added(before, keys);
@@ -398,6 +398,30 @@ protected:
         return no;
     }
 
+    // A return of part of a document: the document from its list (F2), the
+    // quantity returned typed into its first line, saved with F9.
+    QString documentReturn(const QString &menuItem, const QString &keySql, const QString &document, const QString &jml)
+    {
+        const QStringList before = column(keySql);
+        ui::MdiForm &form = openFromMenu(menuItem);
+        pickFromList(Qt::Key_F2, document);
+        // Every open line comes in; the lines not returned are taken out.
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        while (grid->dataset()->recordCount() > 1) {
+            focus(u"GridDetil"_s);
+            grid->view()->setCurrentIndex(grid->model()->index(grid->dataset()->recordCount() - 1, 1));
+            answerYes(); // "Yakin Hapus Input Detil Retur ..?"
+            click(u"btnHapus"_s);
+        }
+        grid->view()->setCurrentIndex(grid->model()->index(0, 1));
+        typeInCell(grid, u"Jml"_s, jml);
+        clearMessages();
+        press(Qt::Key_F9);
+        const QString no = added(before, keySql);
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -412,10 +436,10 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
 
     const QString po = purchaseOrder();
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, Nilai) FROM tr_pobeli_m WHERE NoPO = :n"_s, {{u"n"_s, po}}),
-              u"SP01|360000.0000"_s);
+              u"SP01|384000.0000"_s);
     const QString beli = purchase(po);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, NoSJ, Nilai, Sisa) FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}),
-              u"SP01|SJ-SP01-77|360000.0000|360000.0000"_s);
+              u"SP01|SJ-SP01-77|384000.0000|384000.0000"_s);
 
 
     const QString so = salesOrder();
@@ -443,7 +467,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     // The supplier is paid part of the purchase.
     const QString bayarB = payment(u"pembelianbayarbuat1"_s, u"SELECT NoBayarB FROM tr_bayarbeli_m"_s, u"PT Sumber"_s,
                                    beli, u"GridScrBayarBeli"_s, u"200000"_s);
-    EXPECT_EQ(value(u"SELECT Sisa FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}), u"160000"_s);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}), u"184000"_s);
 
     // The cash desk and the checkout.
     const QString retail = cashDeskSale();
@@ -454,6 +478,21 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, BayarTunai, IFNULL(NoClose, '-'), (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml) ORDER BY ItemJual)"
                     u" FROM tr_jualr_d d WHERE d.NoJualR = m.NoJualR)) FROM tr_jualr_m m WHERE NoJualR = :n"_s, {{u"n"_s, checkout}}),
               u"8500.0000|20000.0000|"_s + value(u"SELECT MAX(NoClose) FROM tr_jualr_m"_s) + u"|ATK-002:1,ATK-002:1,MNM-001:1"_s);
+
+    // The customer brings back some of the invoice, and the branch sends
+    // back some of the purchase.
+    const QString returJ = documentReturn(u"ReturJualGrosirBuat1"_s, u"SELECT NoRetJ FROM tr_retjual_m"_s, jual, u"4"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan retur penjualan no RJ-"_s + returJ + u" berhasil!"_s});
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeCust, m.Nilai, d.KodeBrg, d.Jml) FROM tr_retjual_m m JOIN tr_retjual_d d"
+                    u" ON d.NoRetJ = m.NoRetJ WHERE m.NoRetJ = :n"_s, {{u"n"_s, returJ}}),
+              u"C002|9200.0000|ATK-002|4.0000"_s);
+    const QString returB = documentReturn(u"ReturBeliBuat1"_s, u"SELECT NoRetB FROM tr_retbeli_m"_s, beli, u"2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeSupp, m.Nilai, d.KodeBrg, d.Jml) FROM tr_retbeli_m m JOIN tr_retbeli_d d"
+                    u" ON d.NoRetB = m.NoRetB WHERE m.NoRetB = :n"_s, {{u"n"_s, returB}}),
+              u"SP01|6400|ATK-001|2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', (SELECT Sisa FROM tr_jual_m WHERE NoJual = :j), (SELECT Sisa FROM tr_beli_m WHERE NoBeli = :b))"_s,
+                    {{u"j"_s, jual}, {u"b"_s, beli}}),
+              u"49600.0000|177600.0000"_s);
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
