@@ -422,6 +422,50 @@ protected:
         return no;
     }
 
+    // Lain-lain > Koreksi Stock > Buat: stock found on the shelf, booked
+    // against its account.
+    QString stockCorrection()
+    {
+        SCOPED_TRACE("stock correction");
+        const QString keys = u"SELECT NoKoreksi FROM tr_koreksistc_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"KoreksiStockBuat1"_s);
+        type(u"cbJenis"_s, u"Tambah"_s);
+        pickFromList(Qt::Key_F4, u"AIR MINERAL"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        typeInCell(grid, u"SelisihLebih"_s, u"6"_s);
+        type(u"cbKodePerk"_s, u"31101"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Gudang > Mutasi Gudang > Pembuatan: goods moved to the second
+    // warehouse, the delivery note printed.
+    QString transfer(report::OutputRecorder &printed)
+    {
+        SCOPED_TRACE("transfer");
+        const QString keys = u"SELECT NoPindahGd FROM tr_pindahgd_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"MutasiGudangBuat1"_s);
+        type(u"cbGudangTujuan"_s, u"GD2"_s);
+        pickFromList(Qt::Key_F4, u"PULPEN"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        typeInCell(grid, u"Jumlah"_s, u"12"_s);
+        clearMessages();
+        printed.clear();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerYes(); // "... berhasil! Cetak Surat Jalan?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -493,6 +537,19 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', (SELECT Sisa FROM tr_jual_m WHERE NoJual = :j), (SELECT Sisa FROM tr_beli_m WHERE NoBeli = :b))"_s,
                     {{u"j"_s, jual}, {u"b"_s, beli}}),
               u"49600.0000|177600.0000"_s);
+
+    // The warehouse: a correction and a transfer.
+    const QString koreksi = stockCorrection();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.JenisKoreksi, m.KodePerk, m.KodeGDKoreksi, d.KodeBrg, d.SelisihLebih)"
+                    u" FROM tr_koreksistc_m m JOIN tr_koreksistc_d d ON d.NoKoreksi = m.NoKoreksi WHERE m.NoKoreksi = :n"_s,
+                    {{u"n"_s, koreksi}}),
+              u"Tambah|31101|GD|MNM-001|6"_s);
+    const QString pindah = transfer(printed);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeGDAsal, m.KodeGDTujuan, d.KodeBrg, d.Jumlah)"
+                    u" FROM tr_pindahgd_m m JOIN tr_pindahgd_d d ON d.NoPindahGd = m.NoPindahGd WHERE m.NoPindahGd = :n"_s,
+                    {{u"n"_s, pindah}}),
+              u"GD|GD2|ATK-002|12"_s);
+    EXPECT_EQ(printed.jobs().size(), size_t(1));
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
