@@ -466,6 +466,25 @@ protected:
         return no;
     }
 
+    // "KodeBrg/KodeGd=position/ledger" of the touched items: the stock row
+    // and the sum of the stock ledger's rows.
+    QStringList stockOfTouchedItems()
+    {
+        return column(u"SELECT CONCAT(s.KodeBrg, '/', s.KodeGd, '=', ROUND(s.StockAkhir), '/',"
+                      u" ROUND((SELECT IFNULL(SUM(k.Debet - k.Kredit), 0) FROM tr_kartustock_new k"
+                      u" WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd)))"
+                      u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('ATK-001', 'ATK-002', 'MNM-001') ORDER BY s.KodeBrg, s.KodeGd"_s);
+    }
+
+    // "debit/credit" of the automatic journal of a document, by its code
+    // and number.
+    QString journalOf(const QString &code, const QString &number)
+    {
+        return value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
+                     u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n"_s, {{u"c"_s, code}, {u"n"_s, number}});
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -474,6 +493,7 @@ protected:
 
 TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
 {
+    const QStringList stockBefore = stockOfTouchedItems();
     startAndLogIn();
     ASSERT_TRUE(main->LoginSukses);
     ASSERT_TRUE(messages().isEmpty()) << messageTexts().join(u'\n').toStdString();
@@ -550,6 +570,46 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     {{u"n"_s, pindah}}),
               u"GD|GD2|ATK-002|12"_s);
     EXPECT_EQ(printed.jobs().size(), size_t(1));
+
+    // --- the books after the day ---------------------------------------
+    // Stock: the position and the ledger agree, and moved by what was typed.
+    EXPECT_EQ(stockBefore, (QStringList{u"ATK-001/GD=117/117"_s, u"ATK-002/GD=50/50"_s, u"MNM-001/GD=366/366"_s,
+                                        u"MNM-001/GD2=0/0"_s}));
+    // ATK-001: +120 bought, -3 at the cash desk, -2 sent back; ATK-002: -24
+    // invoiced, -2 at the checkout, +4 brought back, -12 moved to GD2;
+    // MNM-001: -48 invoiced, -2 and -1 at the tills, +6 found.
+    EXPECT_EQ(stockOfTouchedItems(), (QStringList{u"ATK-001/GD=232/232"_s, u"ATK-002/GD=16/16"_s, u"ATK-002/GD2=12/12"_s,
+                                                  u"MNM-001/GD=321/321"_s, u"MNM-001/GD2=0/0"_s}));
+    // Every document's journal balances and carries its figures: the value
+    // typed, and beside a sale or return the cost of its goods (ATK-002 at
+    // 1,800, MNM-001 at 2,500 a piece).
+    const struct {
+        const char *code;
+        QString number;
+        const char *journal;
+    } journals[] = {
+        {"BT", beli, "384000/384000"},   // 120 x 3,200
+        {"JT", jual, "372000/372000"},   // 208,800 and its cost 43,200 + 120,000
+        // A payment typed below what the form offered keeps the offered
+        // amount as its first means line and adds the difference as a
+        // negative one: the journal books both through the cash account.
+        {"YJ", bayarJ, "208800/208800"},
+        {"YB", bayarB, "384000/384000"},
+        {"RJ", returJ, "16400/16400"},   // 4 x 2,300 and its cost 4 x 1,800
+        {"RB", returB, "6400/6400"},     // 2 x 3,200
+        {"KR", koreksi, "15000/15000"},  // 6 x 2,500
+    };
+    for (const auto &j : journals)
+        EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
+    // What the cash account took in and paid out is the amount typed.
+    const auto cashOf = [this](const QString &code, const QString &number) {
+        return value(u"SELECT ROUND(SUM(d.Debet - d.Kredit)) FROM tjurnal_m m JOIN tjurnal_d d"
+                     u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n AND d.Kode_perk = '11101'"_s,
+                     {{u"c"_s, code}, {u"n"_s, number}});
+    };
+    EXPECT_EQ(cashOf(u"YJ"_s, bayarJ), u"150000"_s);
+    EXPECT_EQ(cashOf(u"YB"_s, bayarB), u"-200000"_s);
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
