@@ -13,7 +13,13 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
+#include "inventory/AnalisaMutasiForm.h"
+#include "purchasing/KartuHutang.h"
+#include "purchasing/PosisiHutang.h"
+#include "wholesale/KartuPiutang.h"
+#include "wholesale/LapJualGrosir.h"
 #include "wholesale/TransJualGrosir.h"
+#include "wholesale/UmurPiutang.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiHost.h"
 
@@ -485,6 +491,40 @@ protected:
                      u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n"_s, {{u"c"_s, code}, {u"n"_s, number}});
     }
 
+    // A double click on a row of a list.
+    void chooseRow(ui::DbGrid *grid, int row)
+    {
+        QTableView *view = grid->view();
+        const QModelIndex cell = grid->model()->index(row, 0);
+        view->scrollTo(cell);
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    // A field of every row of a dataset, as text ("<null>" for NULL), each
+    // row given by `row`.
+    static QStringList rowsOf(db::Dataset &data, const std::function<QString(db::Dataset &)> &row)
+    {
+        QStringList out;
+        if (!data.isActive())
+            return out;
+        for (data.first(); !data.eof(); data.next())
+            out << row(data);
+        return out;
+    }
+    static QString money(const db::Field &f) { return QString::number(f.asCurrency().toDouble(), 'f', 0); }
+
+    // A card's closing balance: its last row's.
+    static QString closingBalance(db::MemTable &card)
+    {
+        if (card.isEmpty())
+            return u"<empty>"_s;
+        card.last();
+        return money(card.field(u"Saldo"_s));
+    }
+
     QString previousFolder;
     QTemporaryDir folder; // the program's folder and its working folder
     std::unique_ptr<db::Connection> branch;
@@ -610,6 +650,87 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     };
     EXPECT_EQ(cashOf(u"YJ"_s, bayarJ), u"150000"_s);
     EXPECT_EQ(cashOf(u"YB"_s, bayarB), u"-200000"_s);
+
+    // --- the reports, opened from the menu -------------------------------
+    // The sales report of the day lists the invoice with its value and
+    // what is left open of it.
+    {
+        auto &report = openFromMenu<wholesale::TFBrowsePenjualan>(u"LapPenjualanGrosirJual1"_s);
+        press(Qt::Key_F3);
+        EXPECT_TRUE(rowsOf(report.QMaster, [](db::Dataset &d) {
+                        return d.field(u"NoJual"_s).asString() + u'|' + d.field(u"KodeCust"_s).asString() + u'|'
+                               + money(d.field(u"Nilai"_s)) + u'|' + money(d.field(u"Sisa"_s));
+                    }).contains(jual + u"|C002|208800|49600"_s));
+        closeForm(report);
+    }
+    // The receivables ageing shows what is open of the invoice among the
+    // customer's rows, which add up to the customer's balance; its card,
+    // opened from the row, ends at that balance too.
+    const QString piutang = value(u"SELECT ROUND(Piutang) FROM tm_customer WHERE KodeCust = 'C002'"_s);
+    {
+        auto &ageing = openFromMenu<wholesale::TFUmurPiutang>(u"LapUmurPiutang1"_s);
+        type(u"dbCustomer1"_s, u"C002"_s);
+        press(Qt::Key_F3);
+        const QStringList ages{u"0 - 14 Hari"_s, u"15 - 21 Hari"_s, u"22 - 29 Hari"_s, u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
+        double total = 0;
+        QString ours;
+        for (ageing.QAging.first(); !ageing.QAging.eof(); ageing.QAging.next()) {
+            double open = 0;
+            for (const QString &age : ages)
+                open += ageing.QAging.field(age).asCurrency().toDouble();
+            total += open;
+            if (ageing.QAging.field(u"nojual"_s).asString() == jual)
+                ours = QString::number(open, 'f', 0);
+        }
+        EXPECT_EQ(ours, u"49600"_s);
+        EXPECT_EQ(QString::number(total, 'f', 0), piutang);
+        QString card;
+        answerDialog([&card](QDialog &d) {
+            card = closingBalance(dynamic_cast<wholesale::TFPrintKartuPiutang &>(d).dmdData);
+            return int(QDialog::Rejected);
+        });
+        chooseRow(ageing.Grid, 0);
+        EXPECT_EQ(card, piutang);
+        closeForm(ageing);
+    }
+    // The payables position shows the supplier's balance, and its card ends
+    // at it.
+    const QString hutang = value(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp = 'SP01'"_s);
+    {
+        QString listed, card;
+        answerDialog([&](QDialog &d) {
+            auto &position = dynamic_cast<purchasing::TFPrintPosisiHutang &>(d);
+            type(u"dbKodeSupp"_s, u"SP01"_s);
+            press(Qt::Key_Return);
+            click(u"btnDisplay"_s);
+            listed = rowsOf(position.QList, [](db::Dataset &r) { return r.field(u"KodeSupp"_s).asString() + u'|' + money(r.field(u"Hutang"_s)); }).join(u',');
+            answerDialog([&card](QDialog &c) {
+                card = closingBalance(dynamic_cast<purchasing::TFPrintKartuHutang &>(c).dmdData);
+                return int(QDialog::Rejected);
+            });
+            chooseRow(position.Grid, 0);
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"LapPosisiHutang1"_s)->trigger();
+        settle();
+        EXPECT_EQ(listed, u"SP01|"_s + hutang);
+        EXPECT_EQ(card, hutang);
+    }
+    // The movement analysis of the month closes each item touched at its
+    // stock in the warehouse.
+    {
+        auto &analysis = openFromMenu<inventory::TFAnalisaMutasi>(u"LapAnalisaPenjualanJual1"_s);
+        focus(u"dbKodeGol"_s);
+        press(Qt::Key_F3);
+        QStringList closing;
+        for (int r = 0; r < analysis.dmdDisplay.recordCount(); ++r) {
+            const QString item = analysis.dmdDisplay.cell(r, analysis.dmdDisplay.fieldIndex(u"KodeBarang"_s)).toString();
+            if (item == u"ATK-001" || item == u"ATK-002" || item == u"MNM-001")
+                closing << item + u'=' + QString::number(db::values::toCurrency(analysis.dmdDisplay.cell(r, analysis.dmdDisplay.fieldIndex(u"SaldoAkhir"_s))).toDouble(), 'f', 0);
+        }
+        EXPECT_EQ(closing, (QStringList{u"ATK-001=232"_s, u"ATK-002=16"_s, u"MNM-001=321"_s}));
+        closeForm(analysis);
+    }
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
 }
