@@ -249,9 +249,10 @@ protected:
         type(u"dbKodeSupp"_s, u"SP01"_s);
         press(Qt::Key_Tab);
         type(u"dbKeterangan"_s, u"Stok buku tulis"_s);
-        // A new line comes from the item list; its quantity and price are typed.
+        // A new line (Down) with its code, quantity and price typed.
         auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
-        pickFromList(u"btnKodeBrg"_s, u"BUKU TULIS"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-001"_s);
         typeInCell(grid, u"Jml"_s, u"120"_s);
         typeInCell(grid, u"Harga"_s, u"3200"_s);
         answerNo(); // "Proses simpan berhasil, cetak?"
