@@ -14,6 +14,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "inventory/AnalisaMutasiForm.h"
+#include "inventory/PrintKartuStock.h"
 #include "purchasing/KartuHutang.h"
 #include "purchasing/PosisiHutang.h"
 #include "wholesale/KartuPiutang.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -621,6 +623,32 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     // MNM-001: -48 invoiced, -2 and -1 at the tills, +6 found.
     EXPECT_EQ(stockOfTouchedItems(), (QStringList{u"ATK-001/GD=232/232"_s, u"ATK-002/GD=16/16"_s, u"ATK-002/GD2=12/12"_s,
                                                   u"MNM-001/GD=321/321"_s, u"MNM-001/GD2=0/0"_s}));
+    // The stock card of each, opened from the menu, closes at the same.
+    {
+        QStringList cards;
+        answerDialog([&](QDialog &d) {
+            // The report form is shown in a dialog of its own.
+            auto *card = d.findChild<inventory::TFPrintKartuStock *>();
+            if (!card) {
+                ADD_FAILURE() << "the stock card is a " << d.metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            for (const auto &[item, gd] : {std::pair{u"ATK-001"_s, u"GD"_s}, {u"ATK-002"_s, u"GD"_s}, {u"ATK-002"_s, u"GD2"_s},
+                                           {u"MNM-001"_s, u"GD"_s}}) {
+                type(u"dbKodeBrg"_s, item);
+                focus(u"dbKodeGd"_s);
+                press(Qt::Key_A, Qt::ControlModifier); // over what the box holds
+                QTest::keyClicks(QApplication::focusWidget(), gd);
+                press(Qt::Key_Tab);
+                press(Qt::Key_F3);
+                cards << item + u'/' + gd + u'=' + QString::number(card->closingBalance().toDouble(), 'f', 0);
+            }
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"LapKartuStock1"_s)->trigger();
+        settle();
+        EXPECT_EQ(cards, (QStringList{u"ATK-001/GD=232"_s, u"ATK-002/GD=16"_s, u"ATK-002/GD2=12"_s, u"MNM-001/GD=321"_s}));
+    }
     // Every document's journal balances and carries its figures: the value
     // typed, and beside a sale or return the cost of its goods (ATK-002 at
     // 1,800, MNM-001 at 2,500 a piece).
