@@ -150,16 +150,6 @@ protected:
 
     // --- typing into a line grid ---------------------------------------------
 
-    int columnOf(ui::DbGrid *grid, const QString &field)
-    {
-        const std::vector<ui::Column> &columns = grid->columns();
-        for (size_t c = 0; c < columns.size(); ++c)
-            if (columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
-                return int(c);
-        ADD_FAILURE() << "no column " << field.toStdString();
-        return 0;
-    }
-
     // Clicks into the current row's cell of `field` and types `text` over
     // what it held, ending with Enter.
     void typeInCell(ui::DbGrid *grid, const QString &field, const QString &text)
@@ -167,7 +157,9 @@ protected:
         SCOPED_TRACE(field.toStdString() + " <- " + text.toStdString());
         QTableView *view = grid->view();
         view->setFocus();
-        const QModelIndex cell = grid->model()->index(grid->currentRow(), columnOf(grid, field));
+        const int column = grid->model()->columnOf(field);
+        ASSERT_GE(column, 0) << "no column " << field.toStdString();
+        const QModelIndex cell = grid->model()->index(grid->currentRow(), column);
         view->setCurrentIndex(cell);
         view->edit(cell);
         settle();
@@ -486,12 +478,13 @@ protected:
     }
 
     // "debit/credit" of the automatic journal of a document, by its code
-    // and number.
-    QString journalOf(const QString &code, const QString &number)
+    // and number; with `account`, the lines of that account only.
+    QString journalOf(const QString &code, const QString &number, const QString &account = {})
     {
         return value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
                      u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n"_s, {{u"c"_s, code}, {u"n"_s, number}});
+                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n AND (:a = '' OR d.Kode_perk = :a)"_s,
+                     {{u"c"_s, code}, {u"n"_s, number}, {u"a"_s, account}});
     }
 
     // A double click on a row of a list.
@@ -670,15 +663,10 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     };
     for (const auto &j : journals)
         EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
-    // What the cash account took in and paid out is the amount typed.
-    const auto cashOf = [this](const QString &code, const QString &number) {
-        return value(u"SELECT ROUND(SUM(d.Debet - d.Kredit)) FROM tjurnal_m m JOIN tjurnal_d d"
-                     u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n AND d.Kode_perk = '11101'"_s,
-                     {{u"c"_s, code}, {u"n"_s, number}});
-    };
-    EXPECT_EQ(cashOf(u"YJ"_s, bayarJ), u"150000"_s);
-    EXPECT_EQ(cashOf(u"YB"_s, bayarB), u"-200000"_s);
+    // The cash account nets to the amount typed: 208,800 - 58,800 in,
+    // 384,000 - 184,000 out.
+    EXPECT_EQ(journalOf(u"YJ"_s, bayarJ, u"11101"_s), u"208800/58800"_s);
+    EXPECT_EQ(journalOf(u"YB"_s, bayarB, u"11101"_s), u"184000/384000"_s);
 
     // --- the reports, opened from the menu -------------------------------
     // The sales report of the day lists the invoice with its value and
