@@ -75,11 +75,12 @@ protected:
         passwords.bind(u"akey"_s, kApprovalKey);
         passwords.exec();
 
-        // The demo's settings file, as `scripts/run` writes it.
+        // The demo's settings file, as `scripts/run` writes it, on a PC
+        // whose checkout journals its day too.
         QFile settings(folder.path() + u"/configuration.ini"_s);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write(u"[KONFIGURASI]\ndatabase=%1\nDevMode=N\nProxy=N\nKodeGD=GD\nkoneksiinternet=N\n"
-                       u"printer=%2\nautojurnal=Y\nPeringatanStock=Y\nLapStockMinim=N\nPajak=N\n"_s
+                       u"printer=%2\nautojurnal=Y\nAutojurnalSwalayan=Y\nPeringatanStock=Y\nLapStockMinim=N\nPajak=N\n"_s
                            .arg(database, folder.path() + u"/struk.txt"_s)
                            .toUtf8());
         settings.close();
@@ -661,6 +662,12 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         {"RB", returB, "6400/6400"},     // 2 x 3,200
         {"KR", koreksi, "15000/15000"},  // 6 x 2,500
     };
+    // The checkout's day journal of the cashier: the cost of the goods
+    // (2 x 1,800 + 2,500) and the 8,500 taken.
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
+                    u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                    u" WHERE m.Jns_jurnal = 'JK' AND m.Nobukti_Rtl = 'admin' AND m.Tgl_validasi = CURDATE()"_s),
+              u"14600/14600"_s);
     for (const auto &j : journals)
         EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
     // The cash account nets to the amount typed: 208,800 - 58,800 in,
