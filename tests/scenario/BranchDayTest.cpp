@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "inventory/AnalisaMutasiForm.h"
@@ -556,6 +557,16 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     for (const report::OutputJob &job : printed.jobs())
         jobs << (job.kind == report::OutputKind::Print ? u"print "_s : u"preview "_s) + job.target;
     EXPECT_EQ(jobs, (QStringList{u"preview LapSuratJalan"_s, u"print lp0"_s, u"preview LapDOMuat"_s, u"print lp0"_s}));
+    // The printed delivery note carries the invoice's lines: code, name, quantity, unit.
+    QStringList noteLines;
+    for (const report::Page &page : printed.jobs().at(1).document.pages)
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail)) {
+            QStringList texts;
+            for (const report::PlacedItem &item : band->items)
+                texts << item.text;
+            noteLines << texts.join(u'|');
+        }
+    EXPECT_EQ(noteLines, (QStringList{u"1|ATK-002|PULPEN HITAM|24|PCS"_s, u"2|MNM-001|AIR MINERAL 600 ML|48|PCS"_s}));
 
     // The customer pays part of the invoice.
     const QString bayarJ = payment(u"PenjualanGrosirBayarBuat1"_s, u"SELECT NoBayarJ FROM tr_bayarjual_m"_s, u"UD Makmur"_s,
