@@ -669,18 +669,21 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         // negative one: the journal books both through the cash account.
         {"YJ", bayarJ, "208800/208800"},
         {"YB", bayarB, "384000/384000"},
+        // 19,000 and its cost: 3 at the average the purchase made,
+        // (117 x 3,000 + 120 x 3,200) / 237, and 2 x 2,500.
+        {"JR", retail, "33304/33304"},
         {"RJ", returJ, "16400/16400"},   // 4 x 2,300 and its cost 4 x 1,800
         {"RB", returB, "6400/6400"},     // 2 x 3,200
         {"KR", koreksi, "15000/15000"},  // 6 x 2,500
     };
+    for (const auto &j : journals)
+        EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
     // The checkout's day journal of the cashier: the cost of the goods
     // (2 x 1,800 + 2,500) and the 8,500 taken.
     EXPECT_EQ(value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
                     u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
                     u" WHERE m.Jns_jurnal = 'JK' AND m.Nobukti_Rtl = 'admin' AND m.Tgl_validasi = CURDATE()"_s),
               u"14600/14600"_s);
-    for (const auto &j : journals)
-        EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
     // The cash account nets to the amount typed: 208,800 - 58,800 in,
     // 384,000 - 184,000 out.
     EXPECT_EQ(journalOf(u"YJ"_s, bayarJ, u"11101"_s), u"208800/58800"_s);
