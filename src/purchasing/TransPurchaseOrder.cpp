@@ -246,12 +246,12 @@ void TFTransPurchaseOrder::build()
         GridDetil->setFocus();
     });
     keys().keepEnter(GridDetil);
-    keys().bind(Qt::Key_Insert, [this] { dmdDetil.insert(); }, GridDetil);
+    keys().bind(Qt::Key_Insert, [this] { TambahBaris(true); }, GridDetil);
     keys().bind(Qt::Key_Down,
                 [this] {
                     if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
                         if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            dmdDetil.append();
+                            TambahBaris(false);
                     } else {
                         dmdDetil.moveTo(dmdDetil.recNo() + 1);
                     }
@@ -429,6 +429,23 @@ void TFTransPurchaseOrder::btnKodeBrgClick()
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
     dmdDetil.post();
     GridDetil->setFocus();
+}
+
+void TFTransPurchaseOrder::TambahBaris(bool before)
+{
+    postPendingLine();
+    // Posted while filling: the drop of a line without an item waits for
+    // the line's own edits, and the save leaves it out.
+    m_filling = true;
+    try {
+        before ? dmdDetil.insert() : dmdDetil.append();
+        dmdDetil.post();
+    } catch (...) {
+        m_filling = false;
+        throw;
+    }
+    m_filling = false;
+    GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
 }
 
 void TFTransPurchaseOrder::fillItem(const QString &code)

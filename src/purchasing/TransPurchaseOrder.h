@@ -48,6 +48,9 @@ public:
     void KodeSuppChanged();
     // The item list for the current line.
     void btnKodeBrgClick();
+    // Down on the last line and Insert: a new empty line, shown at once so
+    // that its code cell can be typed into (an empty line is never stored).
+    void TambahBaris(bool before);
     void cbRealisasiClick();
 
     void btnSimpanClick();

@@ -1,0 +1,776 @@
+// A branch's day, as its people go through it: the real main window on the
+// demo branch, every document entered through its form (opened from the
+// menu, typed into, saved with its key or button), then the books read back
+// across the areas: stock card, stock ledger and stock position agree for
+// every item touched, each partner's card ends at its balance, every journal
+// balances and carries the figures typed, and the reports show the day.
+
+#include "app/Menu.h"
+#include "app/Utama.h"
+#include "main/ProgramForms.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
+#include "inventory/AnalisaMutasiForm.h"
+#include "inventory/PrintKartuStock.h"
+#include "purchasing/KartuHutang.h"
+#include "purchasing/PosisiHutang.h"
+#include "wholesale/KartuPiutang.h"
+#include "wholesale/LapJualGrosir.h"
+#include "wholesale/TransJualGrosir.h"
+#include "wholesale/UmurPiutang.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MdiHost.h"
+
+#include "support/FormTest.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using app::TFUtama;
+
+namespace {
+
+const QString kUserKey = u"KunciHari1"_s;
+const QString kApprovalKey = u"KunciSetuju1"_s;
+const QString kPassword = u"Rahasia1"_s;
+
+class BranchDayTest : public testsupport::FormTest {
+protected:
+    static void SetUpTestSuite() { program::registerProgramForms(); }
+
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QDir().mkpath(folder.path() + u"/Report"_s);
+
+        // The demo branch as `scripts/db setup` makes it: db/ with the demo
+        // rows, and the passwords setup draws.
+        const QString database = testsupport::createScratchDatabase(u"day"_s);
+        const testsupport::ScriptRun load = testsupport::loadDemo(database);
+        ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+        branch = std::make_unique<db::Connection>(testsupport::paramsFor(database));
+        branch->connect();
+        db::Query passwords(*branch, u"UPDATE tuser SET Password = AES_ENCRYPT(:p, :key) WHERE Userid = 'admin';"
+                                     u"UPDATE tm_setupall SET NilaiChar = AES_ENCRYPT(:p, :akey) WHERE Groups = 'PasswordAdmin'"_s);
+        passwords.bind(u"p"_s, kPassword);
+        passwords.bind(u"key"_s, kUserKey);
+        passwords.bind(u"akey"_s, kApprovalKey);
+        passwords.exec();
+
+        // The demo's settings file, as `scripts/run` writes it, on a PC
+        // whose checkout journals its day too.
+        QFile settings(folder.path() + u"/configuration.ini"_s);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(u"[KONFIGURASI]\ndatabase=%1\nDevMode=N\nProxy=N\nKodeGD=GD\nkoneksiinternet=N\n"
+                       u"printer=%2\nautojurnal=Y\nAutojurnalSwalayan=Y\nPeringatanStock=Y\nLapStockMinim=N\nPajak=N\n"_s
+                           .arg(database, folder.path() + u"/struk.txt"_s)
+                           .toUtf8());
+        settings.close();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        settle();
+        QDir::setCurrent(previousFolder);
+        FormTest::TearDown();
+    }
+
+    app::Secrets secrets() const
+    {
+        const db::ConnectionParams p = testsupport::serverParams();
+        app::Secrets secrets;
+        secrets.HostedServer1 = p.host;
+        secrets.HostedServer2 = p.host;
+        secrets.HostedPort = p.port;
+        secrets.HostedUser = p.user;
+        secrets.HostedPassword = p.password;
+        secrets.UserPasswordKey = kUserKey;
+        secrets.ApprovalPasswordKey = kApprovalKey;
+        return secrets;
+    }
+
+    // --- the main window ---------------------------------------------------
+
+    void startAndLogIn()
+    {
+        main = std::make_unique<TFUtama>(secrets(), QStringList{u"-skipupdatecheck"_s});
+        main->programFolder = folder.path();
+        main->resize(1366, 768);
+        showWindow(main.get());
+        answerDialog([this](QDialog &) {
+            type(u"dbNama"_s, u"admin"_s);
+            type(u"dbPassword"_s, kPassword);
+            click(u"XPButton1"_s);
+            return QDialog::Rejected;
+        });
+        main->mainMenu()->click(u"LogIn1"_s);
+        settle();
+    }
+
+    // Opens a form from the menu, as the user does, and returns it.
+    template <class F = ui::MdiForm>
+    F &openFromMenu(const QString &item)
+    {
+        SCOPED_TRACE(item.toStdString());
+        QAction *action = main->mainMenu()->action(item);
+        EXPECT_TRUE(action && action->isEnabled()) << item.toStdString();
+        action->trigger();
+        settle();
+        const QList<ui::MdiForm *> open = main->mdiArea()->forms();
+        EXPECT_FALSE(open.isEmpty()) << item.toStdString() << " opens no form";
+        auto *form = dynamic_cast<F *>(open.back());
+        EXPECT_NE(form, nullptr);
+        return *form;
+    }
+
+    void closeForm(ui::MdiForm &form)
+    {
+        QPointer<ui::MdiForm> guard(&form);
+        form.closeForm();
+        settle();
+    }
+
+    // --- typing into a line grid ---------------------------------------------
+
+    // Clicks into the current row's cell of `field` and types `text` over
+    // what it held, ending with Enter.
+    void typeInCell(ui::DbGrid *grid, const QString &field, const QString &text)
+    {
+        SCOPED_TRACE(field.toStdString() + " <- " + text.toStdString());
+        QTableView *view = grid->view();
+        view->setFocus();
+        const int column = grid->model()->columnOf(field);
+        ASSERT_GE(column, 0) << "no column " << field.toStdString();
+        const QModelIndex cell = grid->model()->index(grid->currentRow(), column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        settle();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+
+    // Clicks a button that opens a pick list, types `search` into its box and
+    // chooses the row found with Enter.
+    void pickFromList(const QString &button, const QString &search)
+    {
+        pickWith([this, button] { click(button); }, search);
+    }
+    // The same with the list opened by a key of the form.
+    void pickFromList(Qt::Key key, const QString &search)
+    {
+        pickWith([this, key] { press(key); }, search);
+    }
+    void pickWith(const std::function<void()> &openList, const QString &search)
+    {
+        SCOPED_TRACE("list: " + search.toStdString());
+        answerDialog([this, search](QDialog &) {
+            type(u"dbcari"_s, search);
+            press(Qt::Key_Return); // to the grid, the search run
+            press(Qt::Key_Return); // chooses
+            return int(QDialog::Accepted);
+        });
+        openList();
+        settle();
+    }
+
+    // Down on the last line of a line grid starts a new one.
+    void newLine(ui::DbGrid *grid)
+    {
+        focus(grid->objectName());
+        if (grid->dataset()->recordCount() > 0)
+            grid->view()->setCurrentIndex(grid->model()->index(grid->dataset()->recordCount() - 1, 0));
+        press(Qt::Key_Down);
+    }
+
+    // --- reading the books -------------------------------------------------
+
+    QString value(const QString &sql, const QVariantMap &bound = {})
+    {
+        return testsupport::scalar(*branch, sql, bound);
+    }
+    QStringList column(const QString &sql)
+    {
+        QStringList out;
+        db::Query q(*branch, sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    }
+    // The key a document's save added to its table.
+    QString added(const QStringList &before, const QString &sql)
+    {
+        QStringList now = column(sql);
+        for (const QString &k : before)
+            now.removeOne(k);
+        EXPECT_EQ(now.size(), 1) << sql.toStdString() << ": " << now.join(u',').toStdString() << " | "
+                                 << messageTexts().join(u'|').toStdString();
+        return now.value(0);
+    }
+
+    // --- the documents -------------------------------------------------------
+
+    // Purchasing > Purchase Order > Buat: an order to the supplier.
+    QString purchaseOrder()
+    {
+        SCOPED_TRACE("purchase order");
+        const QString keys = u"SELECT NoPO FROM tr_pobeli_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PurchaseOrderBuat1"_s);
+        type(u"dbKodeSupp"_s, u"SP01"_s);
+        press(Qt::Key_Tab);
+        type(u"dbKeterangan"_s, u"Stok buku tulis"_s);
+        // A new line (Down) with its code, quantity and price typed.
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-001"_s);
+        typeInCell(grid, u"Jml"_s, u"120"_s);
+        typeInCell(grid, u"Harga"_s, u"3200"_s);
+        answerNo(); // "Proses simpan berhasil, cetak?"
+        click(u"btnSimpan"_s);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Purchasing > Pembelian > Pembuatan: the goods of the order arrive.
+    QString purchase(const QString &order)
+    {
+        SCOPED_TRACE("purchase");
+        const QString keys = u"SELECT NoBeli FROM tr_beli_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"pembelianbuat1"_s);
+        pickFromList(u"btnKodeSupp"_s, u"PT Sumber"_s); // the code is chosen, not typed
+        type(u"dbNoSJ"_s, u"SJ-SP01-77"_s);
+        pickFromList(u"btnLoadPO"_s, order);
+        clearMessages();
+        click(u"btnSimpan"_s);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan pembelian no "_s + value(u"SELECT TransBeli FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, no}}) + u"-"_s + no + u" berhasil!"_s});
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Sales Order Grosir > Pembuatan: the customer's order.
+    QString salesOrder()
+    {
+        SCOPED_TRACE("sales order");
+        const QString keys = u"SELECT NoPO FROM tr_pojual_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"SalesOrderGrosirBuat1"_s);
+        pickFromList(Qt::Key_F3, u"UD Makmur"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-002"_s);
+        typeInCell(grid, u"Jml"_s, u"24"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"MNM-001"_s);
+        typeInCell(grid, u"Jml"_s, u"48"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : "_s + no + u", Berhasil .."_s);
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Penjualan Grosir > Pembuatan: the order delivered and
+    // invoiced, its delivery note and loading order printed at once.
+    QString invoice(const QString &order, report::OutputRecorder &printed)
+    {
+        SCOPED_TRACE("invoice");
+        const QString keys = u"SELECT NoJual FROM tr_jual_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanGrosirBuat1"_s);
+        type(u"dbKodeSO"_s, order);
+        press(Qt::Key_Return);
+        clearMessages();
+        printed.clear();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "... Berhasil .., Cetak..?"
+        answerYes(); // "Cetak Surat Jalan ..?"
+        answerYes(); // "Cetak DO Muat?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // A payment of a partner's open documents: the partner from its list
+    // (F2), the document from the open ones (F3), the amount typed over
+    // what the form offers, saved with F9.
+    QString payment(const QString &menuItem, const QString &keySql, const QString &partner, const QString &document,
+                    const QString &allocationGrid, const QString &amount)
+    {
+        const QStringList before = column(keySql);
+        ui::MdiForm &form = openFromMenu(menuItem);
+        pickFromList(Qt::Key_F2, partner);
+        pickFromList(Qt::Key_F3, document);
+        auto *allocation = widget<ui::DbGrid>(allocationGrid);
+        typeInCell(allocation, u"Nilai"_s, amount);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keySql);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : "_s + no + u", Berhasil .."_s);
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Penjualan Retail > Pembuatan: a walk-in customer at the
+    // cash desk; lines typed into the grid, saved with F9.
+    QString cashDeskSale()
+    {
+        SCOPED_TRACE("cash desk sale");
+        const QString keys = u"SELECT NoJualR FROM tr_jualr_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRetailBuat1"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        press(Qt::Key_F5); // the quantity column is typed into
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-001"_s);
+        typeInCell(grid, u"Jml"_s, u"3"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"MNM-001"_s);
+        typeInCell(grid, u"Jml"_s, u"2"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Penjualan > Penjualan Retail Swalayan > Pembuatan: codes scanned into
+    // the code box, the payment typed into the payment panel (F7), saved
+    // without a receipt; then the cashier's closing of the day.
+    QString checkoutSale()
+    {
+        SCOPED_TRACE("checkout sale");
+        const QString keys = u"SELECT NoJualR FROM tr_jualr_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRetailSwalayanBuat1"_s);
+        for (const QString &code : {u"ATK-002"_s, u"ATK-002"_s, u"MNM-001"_s}) {
+            type(u"dbKodeBrg"_s, code);
+            press(Qt::Key_Return);
+        }
+        press(Qt::Key_F7);
+        type(u"dbBayar"_s, u"20000"_s);
+        clearMessages();
+        answerNo(); // "Simpan dan Cetak (Y), Simpan saja (N), Batal (Cancel) ..?"
+        press(Qt::Key_Return);
+        const QString no = added(before, keys);
+
+        answerDialog([this](QDialog &) {
+            type(u"dbPassword"_s, kPassword);
+            press(Qt::Key_Return);
+            answerYes(); // "Yakin Closing ?"
+            answerNo();  // "Simpan Closing No: ..., Berhasil .., ...?"
+            press(Qt::Key_F9);
+            return int(QDialog::Accepted);
+        });
+        click(u"btnClosing"_s);
+        closeForm(form);
+        return no;
+    }
+
+    // A return of part of a document: the document from its list (F2), the
+    // quantity returned typed into its first line, saved with F9.
+    QString documentReturn(const QString &menuItem, const QString &keySql, const QString &document, const QString &jml)
+    {
+        const QStringList before = column(keySql);
+        ui::MdiForm &form = openFromMenu(menuItem);
+        pickFromList(Qt::Key_F2, document);
+        // Every open line comes in; the lines not returned are taken out.
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        while (grid->dataset()->recordCount() > 1) {
+            focus(u"GridDetil"_s);
+            grid->view()->setCurrentIndex(grid->model()->index(grid->dataset()->recordCount() - 1, 1));
+            answerYes(); // "Yakin Hapus Input Detil Retur ..?"
+            click(u"btnHapus"_s);
+        }
+        grid->view()->setCurrentIndex(grid->model()->index(0, 1));
+        typeInCell(grid, u"Jml"_s, jml);
+        clearMessages();
+        press(Qt::Key_F9);
+        const QString no = added(before, keySql);
+        closeForm(form);
+        return no;
+    }
+
+    // Lain-lain > Koreksi Stock > Buat: stock found on the shelf, booked
+    // against its account.
+    QString stockCorrection()
+    {
+        SCOPED_TRACE("stock correction");
+        const QString keys = u"SELECT NoKoreksi FROM tr_koreksistc_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"KoreksiStockBuat1"_s);
+        type(u"cbJenis"_s, u"Tambah"_s);
+        pickFromList(Qt::Key_F4, u"AIR MINERAL"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        typeInCell(grid, u"SelisihLebih"_s, u"6"_s);
+        type(u"cbKodePerk"_s, u"31101"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Gudang > Mutasi Gudang > Pembuatan: goods moved to the second
+    // warehouse, the delivery note printed.
+    QString transfer(report::OutputRecorder &printed)
+    {
+        SCOPED_TRACE("transfer");
+        const QString keys = u"SELECT NoPindahGd FROM tr_pindahgd_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"MutasiGudangBuat1"_s);
+        type(u"cbGudangTujuan"_s, u"GD2"_s);
+        pickFromList(Qt::Key_F4, u"PULPEN"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        typeInCell(grid, u"Jumlah"_s, u"12"_s);
+        clearMessages();
+        printed.clear();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerYes(); // "... berhasil! Cetak Surat Jalan?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // "KodeBrg/KodeGd=position/ledger" of the touched items: the stock row
+    // and the sum of the stock ledger's rows.
+    QStringList stockOfTouchedItems()
+    {
+        return column(u"SELECT CONCAT(s.KodeBrg, '/', s.KodeGd, '=', ROUND(s.StockAkhir), '/',"
+                      u" ROUND((SELECT IFNULL(SUM(k.Debet - k.Kredit), 0) FROM tr_kartustock_new k"
+                      u" WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd)))"
+                      u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('ATK-001', 'ATK-002', 'MNM-001') ORDER BY s.KodeBrg, s.KodeGd"_s);
+    }
+
+    // "debit/credit" of the automatic journal of a document, by its code
+    // and number; with `account`, the lines of that account only.
+    QString journalOf(const QString &code, const QString &number, const QString &account = {})
+    {
+        return value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
+                     u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                     u" WHERE m.Sandi_Trans_Id = :c AND m.Nobukti_Rtl = :n AND (:a = '' OR d.Kode_perk = :a)"_s,
+                     {{u"c"_s, code}, {u"n"_s, number}, {u"a"_s, account}});
+    }
+
+    // A double click on a row of a list.
+    void chooseRow(ui::DbGrid *grid, int row)
+    {
+        QTableView *view = grid->view();
+        const QModelIndex cell = grid->model()->index(row, 0);
+        view->scrollTo(cell);
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    // A field of every row of a dataset, as text ("<null>" for NULL), each
+    // row given by `row`.
+    static QStringList rowsOf(db::Dataset &data, const std::function<QString(db::Dataset &)> &row)
+    {
+        QStringList out;
+        if (!data.isActive())
+            return out;
+        for (data.first(); !data.eof(); data.next())
+            out << row(data);
+        return out;
+    }
+    static QString money(const db::Field &f) { return QString::number(f.asCurrency().toDouble(), 'f', 0); }
+
+    // A card's closing balance: its last row's.
+    static QString closingBalance(db::MemTable &card)
+    {
+        if (card.isEmpty())
+            return u"<empty>"_s;
+        card.last();
+        return money(card.field(u"Saldo"_s));
+    }
+
+    QString previousFolder;
+    QTemporaryDir folder; // the program's folder and its working folder
+    std::unique_ptr<db::Connection> branch;
+    std::unique_ptr<TFUtama> main;
+};
+
+TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
+{
+    const QStringList stockBefore = stockOfTouchedItems();
+    startAndLogIn();
+    ASSERT_TRUE(main->LoginSukses);
+    ASSERT_TRUE(messages().isEmpty()) << messageTexts().join(u'\n').toStdString();
+
+    const QString po = purchaseOrder();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, Nilai) FROM tr_pobeli_m WHERE NoPO = :n"_s, {{u"n"_s, po}}),
+              u"SP01|384000.0000"_s);
+    const QString beli = purchase(po);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSupp, NoSJ, Nilai, Sisa) FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}),
+              u"SP01|SJ-SP01-77|384000.0000|384000.0000"_s);
+
+
+    const QString so = salesOrder();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeCust, Nilai) FROM tr_pojual_m WHERE NoPO = :n"_s, {{u"n"_s, so}}),
+              u"C002|208800"_s);
+    report::OutputRecorder printed;
+    const auto printer = wholesale::TFTransJualGrosir::setPrinterChoice([](QWidget *) -> std::optional<QString> { return u"lp0"_s; });
+    const QString jual = invoice(so, printed);
+    wholesale::TFTransJualGrosir::setPrinterChoice(printer);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', TransJual, KodeCust, Nilai, Sisa, JmlCetak, JmlCetakSJ) FROM tr_jual_m WHERE NoJual = :n"_s, {{u"n"_s, jual}}),
+              u"JT|C002|208800.0000|208800.0000|0|2"_s);
+    QStringList jobs;
+    for (const report::OutputJob &job : printed.jobs())
+        jobs << (job.kind == report::OutputKind::Print ? u"print "_s : u"preview "_s) + job.target;
+    EXPECT_EQ(jobs, (QStringList{u"preview LapSuratJalan"_s, u"print lp0"_s, u"preview LapDOMuat"_s, u"print lp0"_s}));
+    // The printed delivery note carries the invoice's lines: code, name, quantity, unit.
+    QStringList noteLines;
+    for (const report::Page &page : printed.jobs().at(1).document.pages)
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail)) {
+            QStringList texts;
+            for (const report::PlacedItem &item : band->items)
+                texts << item.text;
+            noteLines << texts.join(u'|');
+        }
+    EXPECT_EQ(noteLines, (QStringList{u"1|ATK-002|PULPEN HITAM|24|PCS"_s, u"2|MNM-001|AIR MINERAL 600 ML|48|PCS"_s}));
+
+    // The customer pays part of the invoice.
+    const QString bayarJ = payment(u"PenjualanGrosirBayarBuat1"_s, u"SELECT NoBayarJ FROM tr_bayarjual_m"_s, u"UD Makmur"_s,
+                                   jual, u"GridScrBayarJual"_s, u"150000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeCust, s.NoJual, s.Nilai, (SELECT SUM(Nilai) FROM tr_bayarjual_d d WHERE d.NoBayarJ = m.NoBayarJ))"
+                    u" FROM tr_bayarjual_m m JOIN tr_scrbayarjual s ON s.NoBayarJ = m.NoBayarJ WHERE m.NoBayarJ = :n"_s, {{u"n"_s, bayarJ}}),
+              u"C002|"_s + jual + u"|150000.0000|150000.0000"_s);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_jual_m WHERE NoJual = :n"_s, {{u"n"_s, jual}}), u"58800"_s);
+
+    // The supplier is paid part of the purchase.
+    const QString bayarB = payment(u"pembelianbayarbuat1"_s, u"SELECT NoBayarB FROM tr_bayarbeli_m"_s, u"PT Sumber"_s,
+                                   beli, u"GridScrBayarBeli"_s, u"200000"_s);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_beli_m WHERE NoBeli = :n"_s, {{u"n"_s, beli}}), u"184000"_s);
+
+    // The cash desk and the checkout.
+    const QString retail = cashDeskSale();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, BayarTunai, (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml) ORDER BY ItemJual)"
+                    u" FROM tr_jualr_d d WHERE d.NoJualR = m.NoJualR)) FROM tr_jualr_m m WHERE NoJualR = :n"_s, {{u"n"_s, retail}}),
+              u"19000.0000|19000.0000|ATK-001:3,MNM-001:2"_s);
+    const QString checkout = checkoutSale();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, BayarTunai, IFNULL(NoClose, '-'), (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml) ORDER BY ItemJual)"
+                    u" FROM tr_jualr_d d WHERE d.NoJualR = m.NoJualR)) FROM tr_jualr_m m WHERE NoJualR = :n"_s, {{u"n"_s, checkout}}),
+              u"8500.0000|20000.0000|"_s + value(u"SELECT MAX(NoClose) FROM tr_jualr_m"_s) + u"|ATK-002:1,ATK-002:1,MNM-001:1"_s);
+
+    // The customer brings back some of the invoice, and the branch sends
+    // back some of the purchase.
+    const QString returJ = documentReturn(u"ReturJualGrosirBuat1"_s, u"SELECT NoRetJ FROM tr_retjual_m"_s, jual, u"4"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan retur penjualan no RJ-"_s + returJ + u" berhasil!"_s});
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeCust, m.Nilai, d.KodeBrg, d.Jml) FROM tr_retjual_m m JOIN tr_retjual_d d"
+                    u" ON d.NoRetJ = m.NoRetJ WHERE m.NoRetJ = :n"_s, {{u"n"_s, returJ}}),
+              u"C002|9200.0000|ATK-002|4.0000"_s);
+    const QString returB = documentReturn(u"ReturBeliBuat1"_s, u"SELECT NoRetB FROM tr_retbeli_m"_s, beli, u"2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeSupp, m.Nilai, d.KodeBrg, d.Jml) FROM tr_retbeli_m m JOIN tr_retbeli_d d"
+                    u" ON d.NoRetB = m.NoRetB WHERE m.NoRetB = :n"_s, {{u"n"_s, returB}}),
+              u"SP01|6400|ATK-001|2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', (SELECT Sisa FROM tr_jual_m WHERE NoJual = :j), (SELECT Sisa FROM tr_beli_m WHERE NoBeli = :b))"_s,
+                    {{u"j"_s, jual}, {u"b"_s, beli}}),
+              u"49600.0000|177600.0000"_s);
+
+    // The warehouse: a correction and a transfer.
+    const QString koreksi = stockCorrection();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.JenisKoreksi, m.KodePerk, m.KodeGDKoreksi, d.KodeBrg, d.SelisihLebih)"
+                    u" FROM tr_koreksistc_m m JOIN tr_koreksistc_d d ON d.NoKoreksi = m.NoKoreksi WHERE m.NoKoreksi = :n"_s,
+                    {{u"n"_s, koreksi}}),
+              u"Tambah|31101|GD|MNM-001|6"_s);
+    const QString pindah = transfer(printed);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeGDAsal, m.KodeGDTujuan, d.KodeBrg, d.Jumlah)"
+                    u" FROM tr_pindahgd_m m JOIN tr_pindahgd_d d ON d.NoPindahGd = m.NoPindahGd WHERE m.NoPindahGd = :n"_s,
+                    {{u"n"_s, pindah}}),
+              u"GD|GD2|ATK-002|12"_s);
+    EXPECT_EQ(printed.jobs().size(), size_t(1));
+
+    // --- the books after the day ---------------------------------------
+    // Stock: the position and the ledger agree, and moved by what was typed.
+    EXPECT_EQ(stockBefore, (QStringList{u"ATK-001/GD=117/117"_s, u"ATK-002/GD=50/50"_s, u"MNM-001/GD=366/366"_s,
+                                        u"MNM-001/GD2=0/0"_s}));
+    // ATK-001: +120 bought, -3 at the cash desk, -2 sent back; ATK-002: -24
+    // invoiced, -2 at the checkout, +4 brought back, -12 moved to GD2;
+    // MNM-001: -48 invoiced, -2 and -1 at the tills, +6 found.
+    EXPECT_EQ(stockOfTouchedItems(), (QStringList{u"ATK-001/GD=232/232"_s, u"ATK-002/GD=16/16"_s, u"ATK-002/GD2=12/12"_s,
+                                                  u"MNM-001/GD=321/321"_s, u"MNM-001/GD2=0/0"_s}));
+    // The stock card of each, opened from the menu, closes at the same.
+    {
+        QStringList cards;
+        answerDialog([&](QDialog &d) {
+            // The report form is shown in a dialog of its own.
+            auto *card = d.findChild<inventory::TFPrintKartuStock *>();
+            if (!card) {
+                ADD_FAILURE() << "the stock card is a " << d.metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            for (const auto &[item, gd] : {std::pair{u"ATK-001"_s, u"GD"_s}, {u"ATK-002"_s, u"GD"_s}, {u"ATK-002"_s, u"GD2"_s},
+                                           {u"MNM-001"_s, u"GD"_s}}) {
+                type(u"dbKodeBrg"_s, item);
+                focus(u"dbKodeGd"_s);
+                press(Qt::Key_A, Qt::ControlModifier); // over what the box holds
+                QTest::keyClicks(QApplication::focusWidget(), gd);
+                press(Qt::Key_Tab);
+                press(Qt::Key_F3);
+                cards << item + u'/' + gd + u'=' + QString::number(card->closingBalance().toDouble(), 'f', 0);
+            }
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"LapKartuStock1"_s)->trigger();
+        settle();
+        EXPECT_EQ(cards, (QStringList{u"ATK-001/GD=232"_s, u"ATK-002/GD=16"_s, u"ATK-002/GD2=12"_s, u"MNM-001/GD=321"_s}));
+    }
+    // Every document's journal balances and carries its figures: the value
+    // typed, and beside a sale or return the cost of its goods (ATK-002 at
+    // 1,800, MNM-001 at 2,500 a piece).
+    const struct {
+        const char *code;
+        QString number;
+        const char *journal;
+    } journals[] = {
+        {"BT", beli, "384000/384000"},   // 120 x 3,200
+        {"JT", jual, "372000/372000"},   // 208,800 and its cost 43,200 + 120,000
+        // A payment typed below what the form offered keeps the offered
+        // amount as its first means line and adds the difference as a
+        // negative one: the journal books both through the cash account.
+        {"YJ", bayarJ, "208800/208800"},
+        {"YB", bayarB, "384000/384000"},
+        // 19,000 and its cost: 3 at the average the purchase made,
+        // (117 x 3,000 + 120 x 3,200) / 237, and 2 x 2,500.
+        {"JR", retail, "33304/33304"},
+        {"RJ", returJ, "16400/16400"},   // 4 x 2,300 and its cost 4 x 1,800
+        {"RB", returB, "6400/6400"},     // 2 x 3,200
+        {"KR", koreksi, "15000/15000"},  // 6 x 2,500
+    };
+    for (const auto &j : journals)
+        EXPECT_EQ(journalOf(QString::fromLatin1(j.code), j.number), QString::fromLatin1(j.journal)) << j.code;
+    // The checkout's day journal of the cashier: the cost of the goods
+    // (2 x 1,800 + 2,500) and the 8,500 taken.
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(SUM(d.Debet)), '/', ROUND(SUM(d.Kredit))) FROM tjurnal_m m JOIN tjurnal_d d"
+                    u" ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                    u" WHERE m.Jns_jurnal = 'JK' AND m.Nobukti_Rtl = 'admin' AND m.Tgl_validasi = CURDATE()"_s),
+              u"14600/14600"_s);
+    // The cash account nets to the amount typed: 208,800 - 58,800 in,
+    // 384,000 - 184,000 out.
+    EXPECT_EQ(journalOf(u"YJ"_s, bayarJ, u"11101"_s), u"208800/58800"_s);
+    EXPECT_EQ(journalOf(u"YB"_s, bayarB, u"11101"_s), u"184000/384000"_s);
+
+    // --- the reports, opened from the menu -------------------------------
+    // The sales report of the day lists the invoice with its value and
+    // what is left open of it.
+    {
+        auto &report = openFromMenu<wholesale::TFBrowsePenjualan>(u"LapPenjualanGrosirJual1"_s);
+        press(Qt::Key_F3);
+        EXPECT_TRUE(rowsOf(report.QMaster, [](db::Dataset &d) {
+                        return d.field(u"NoJual"_s).asString() + u'|' + d.field(u"KodeCust"_s).asString() + u'|'
+                               + money(d.field(u"Nilai"_s)) + u'|' + money(d.field(u"Sisa"_s));
+                    }).contains(jual + u"|C002|208800|49600"_s));
+        closeForm(report);
+    }
+    // The receivables ageing shows what is open of the invoice among the
+    // customer's rows, which add up to the customer's balance; its card,
+    // opened from the row, ends at that balance too.
+    const QString piutang = value(u"SELECT ROUND(Piutang) FROM tm_customer WHERE KodeCust = 'C002'"_s);
+    {
+        auto &ageing = openFromMenu<wholesale::TFUmurPiutang>(u"LapUmurPiutang1"_s);
+        type(u"dbCustomer1"_s, u"C002"_s);
+        press(Qt::Key_F3);
+        const QStringList ages{u"0 - 14 Hari"_s, u"15 - 21 Hari"_s, u"22 - 29 Hari"_s, u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
+        double total = 0;
+        QString ours;
+        for (ageing.QAging.first(); !ageing.QAging.eof(); ageing.QAging.next()) {
+            double open = 0;
+            for (const QString &age : ages)
+                open += ageing.QAging.field(age).asCurrency().toDouble();
+            total += open;
+            if (ageing.QAging.field(u"nojual"_s).asString() == jual)
+                ours = QString::number(open, 'f', 0);
+        }
+        EXPECT_EQ(ours, u"49600"_s);
+        EXPECT_EQ(QString::number(total, 'f', 0), piutang);
+        QString card;
+        answerDialog([&card](QDialog &d) {
+            card = closingBalance(dynamic_cast<wholesale::TFPrintKartuPiutang &>(d).dmdData);
+            return int(QDialog::Rejected);
+        });
+        chooseRow(ageing.Grid, 0);
+        EXPECT_EQ(card, piutang);
+        closeForm(ageing);
+    }
+    // The payables position shows the supplier's balance, and its card ends
+    // at it.
+    const QString hutang = value(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp = 'SP01'"_s);
+    {
+        QString listed, card;
+        answerDialog([&](QDialog &d) {
+            auto &position = dynamic_cast<purchasing::TFPrintPosisiHutang &>(d);
+            type(u"dbKodeSupp"_s, u"SP01"_s);
+            press(Qt::Key_Return);
+            click(u"btnDisplay"_s);
+            listed = rowsOf(position.QList, [](db::Dataset &r) { return r.field(u"KodeSupp"_s).asString() + u'|' + money(r.field(u"Hutang"_s)); }).join(u',');
+            answerDialog([&card](QDialog &c) {
+                card = closingBalance(dynamic_cast<purchasing::TFPrintKartuHutang &>(c).dmdData);
+                return int(QDialog::Rejected);
+            });
+            chooseRow(position.Grid, 0);
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"LapPosisiHutang1"_s)->trigger();
+        settle();
+        EXPECT_EQ(listed, u"SP01|"_s + hutang);
+        EXPECT_EQ(card, hutang);
+    }
+    // The movement analysis of the month closes each item touched at its
+    // stock in the warehouse.
+    {
+        auto &analysis = openFromMenu<inventory::TFAnalisaMutasi>(u"LapAnalisaPenjualanJual1"_s);
+        focus(u"dbKodeGol"_s);
+        press(Qt::Key_F3);
+        QStringList closing;
+        for (int r = 0; r < analysis.dmdDisplay.recordCount(); ++r) {
+            const QString item = analysis.dmdDisplay.cell(r, analysis.dmdDisplay.fieldIndex(u"KodeBarang"_s)).toString();
+            if (item == u"ATK-001" || item == u"ATK-002" || item == u"MNM-001")
+                closing << item + u'=' + QString::number(db::values::toCurrency(analysis.dmdDisplay.cell(r, analysis.dmdDisplay.fieldIndex(u"SaldoAkhir"_s))).toDouble(), 'f', 0);
+        }
+        EXPECT_EQ(closing, (QStringList{u"ATK-001=232"_s, u"ATK-002=16"_s, u"MNM-001=321"_s}));
+        closeForm(analysis);
+    }
+
+    EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());
+}
+
+} // namespace
