@@ -21,11 +21,13 @@ QLineEdit *entry(QWidget *form, const QString &objectName, int width)
     return e;
 }
 
-QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, bool editable)
+QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, int width)
 {
     auto *c = ui::make<QComboBox>(form, objectName);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    c->setEditable(editable);
+    if (width > 0)
+        ui::fitWidth(c, width);
+    else
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->addItems(items);
     return c;
 }
@@ -83,8 +85,8 @@ QWidget *label(QWidget *form, const QString &text)
 void addCondition(ReportConditions &c, const Condition &condition, const Values &values, const QStringList &aliases)
 {
     QString column = condition.column;
-    for (const QString &alias : aliases)
-        column = column.arg(alias);
+    for (qsizetype i = 0; i < aliases.size(); ++i)
+        column.replace(u'%' + QString::number(i + 1), aliases[i]);
     const auto text = [&](const QString &s) { return condition.trim ? s.trimmed() : s; };
     switch (condition.kind) {
     case Kind::Period:
@@ -121,6 +123,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     }
     case Kind::Entry:
+    case Kind::Place:
         return;
     }
 }

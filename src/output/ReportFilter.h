@@ -80,12 +80,13 @@ enum class Kind {
     Check,      // a box whose value the statement reads
     Date,       // one date: "=" when given
     Entry,      // an entry without a value of its own (the search box, a display)
+    Place,      // a row of widgets the form made (with())
 };
 
 // The pieces below build() and conditions() use; the description itself is
 // the template.
 QLineEdit *entry(QWidget *form, const QString &objectName, int width);
-QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, bool editable);
+QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, int width);
 QCheckBox *box(QWidget *form, const QString &caption, const QString &objectName, bool triState, Qt::CheckState start);
 QRadioButton *radio(QWidget *form, const QString &caption, const QString &objectName, bool checked);
 ui::DateEdit *date(QWidget *form, const QString &objectName);
@@ -170,6 +171,11 @@ public:
         f.width = width;
         f.edit1 = edit;
         return push(f);
+    }
+    // A row for widgets the form made before build(), given with with().
+    ReportFilter &place(const QString &caption = {})
+    {
+        return push(field(filter::Kind::Place, caption));
     }
     // A drop-down list of `items` (the form may add more after build()).
     ReportFilter &choice(const QString &caption, const QString &objectName, QComboBox *W::*combo, QString F::*value,
@@ -293,6 +299,12 @@ public:
         last().condition.trim = true;
         return *this;
     }
+    // A drop-down list `characters` wide.
+    ReportFilter &wide(int characters)
+    {
+        last().width = characters;
+        return *this;
+    }
     // A drop-down list's value is its current item's data, not its text.
     ReportFilter &byData()
     {
@@ -348,9 +360,17 @@ public:
     {
         return collect(values, true, aliases);
     }
-    // Whether any filter of the lines is given (the master then lists only
-    // the documents with such a line).
-    bool anyLineFilter(const F &values) const { return !lineConditions(values, {}).sql.isEmpty(); }
+    // Whether any entry of a filter of the lines holds more than blanks, the
+    // second box of a range alone too (the master then lists only the
+    // documents with lines).
+    bool anyLineFilter(const F &values) const
+    {
+        for (const Field &f : m_fields)
+            for (QString F::*text : {f.text1, f.text2})
+                if (f.lines && text && !(values.*text).trimmed().isEmpty())
+                    return true;
+        return false;
+    }
 
 private:
     struct Field {
@@ -423,7 +443,7 @@ private:
             lineEdit(f.edit1, f.objectName);
             break;
         case filter::Kind::Choice:
-            form.*f.combo = filter::choice(&form, f.objectName, f.items, false);
+            form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
             out.push_back(form.*f.combo);
             break;
         case filter::Kind::Options:
@@ -441,6 +461,8 @@ private:
         case filter::Kind::Date:
             form.*f.dateEdit = filter::date(&form, f.objectName);
             out.push_back(form.*f.dateEdit);
+            break;
+        case filter::Kind::Place:
             break;
         }
         return out;
@@ -484,6 +506,7 @@ private:
             out.*f.date1 = (form.*f.dateEdit)->value();
             break;
         case filter::Kind::Entry:
+        case filter::Kind::Place:
             break;
         }
     }

@@ -171,6 +171,10 @@ TEST(ReportFilter, EachKindGivesItsBoundCondition)
         EXPECT_EQ(lines.values, c.lineValues);
         EXPECT_EQ(d.anyLineFilter(f), !c.lines.isEmpty());
     }
+    SampleFilter secondAlone;
+    secondAlone.brg2 = u"B2"_s;
+    EXPECT_TRUE(d.lineConditions(secondAlone, {u"d"_s}).sql.isEmpty());
+    EXPECT_TRUE(d.anyLineFilter(secondAlone));
 }
 
 class ReportFilterFormTest : public testsupport::MasterFormTest {
