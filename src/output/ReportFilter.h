@@ -6,9 +6,10 @@
 // report's filter values F), and, when it is a plain condition, its column
 // and the name its values are bound under. From that one description
 //
-// - build() makes the widgets, sets the form's members, gives the entries
-//   their pick list ("..." beside the entry, F1 in it) and places the rows
-//   (caption + widgets) in a ui::FieldGrid in the order written;
+// - create() makes the widgets and sets the form's members (in the order
+//   written, which is the order Enter goes through them), place() gives the
+//   entries their pick list ("..." beside the entry, F1 in it) and places
+//   the rows (caption + widgets) in a ui::FieldGrid; build() does both;
 // - read() gives the values the user entered (F), and
 // - conditions() gives the bound WHERE conditions of F (no widgets needed,
 //   so a report's statement is built and tested from F alone); a filter
@@ -83,7 +84,7 @@ enum class Kind {
     Place,      // a row of widgets the form made (with())
 };
 
-// The pieces below build() and conditions() use; the description itself is
+// The pieces below create(), place() and conditions() use; the description itself is
 // the template.
 QLineEdit *entry(QWidget *form, const QString &objectName, int width);
 QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, int width);
@@ -172,12 +173,26 @@ public:
         f.edit1 = edit;
         return push(f);
     }
-    // A row for widgets the form made before build(), given with with().
+    // A widget of the form's own type (a lookup list, a list the form fills
+    // from a statement), made in its turn; its value is the form's to read.
+    template <class T>
+    ReportFilter &custom(const QString &caption, const QString &objectName, T *W::*widget, int width = 0)
+    {
+        Field f = field(filter::Kind::Place, caption);
+        f.maker = [widget, objectName, width](W &form) {
+            form.*widget = ui::make<T>(&form, objectName);
+            if (width > 0)
+                ui::fitWidth(form.*widget, width);
+        };
+        f.extra.push_back([widget](W &form) -> QWidget * { return form.*widget; });
+        return push(f);
+    }
+    // A row for widgets the form made before place(), given with with().
     ReportFilter &place(const QString &caption = {})
     {
         return push(field(filter::Kind::Place, caption));
     }
-    // A drop-down list of `items` (the form may add more after build()).
+    // A drop-down list of `items` (the form may add more after create()).
     ReportFilter &choice(const QString &caption, const QString &objectName, QComboBox *W::*combo, QString F::*value,
                          const QStringList &items = {})
     {
@@ -279,7 +294,7 @@ public:
         last().sameRow = true;
         return *this;
     }
-    // A widget the form made before build() joins the row.
+    // A widget the form made before place() joins the row.
     template <class T>
     ReportFilter &with(T *W::*widget)
     {
@@ -314,10 +329,18 @@ public:
 
     // --- use ------------------------------------------------------------------------
 
-    // Makes the widgets on `form`, sets its members and places the rows: a
-    // row each, captioned, but boxes carry their own caption and a filter
-    // `sameRow` joins the row before it behind its caption.
-    void build(W &form, ui::FieldGrid &grid) const
+    // Makes the widgets on `form` and sets its members, in the order the
+    // focus goes through them.
+    void create(W &form) const
+    {
+        for (const Field &f : m_fields)
+            create(form, f);
+    }
+    // Places the rows: a row each, captioned, but boxes carry their own
+    // caption and a filter `sameRow` joins the row before it behind its
+    // caption. The pick buttons are made here, after the form's widgets,
+    // so Enter goes from entry to entry.
+    void place(W &form, ui::FieldGrid &grid) const
     {
         std::vector<QWidget *> row;
         QString caption;
@@ -336,12 +359,16 @@ public:
             } else if (!box && !f.caption.isEmpty()) {
                 row.push_back(filter::label(&form, f.caption));
             }
-            for (QWidget *w : make(form, f))
+            for (QWidget *w : rowWidgets(form, f))
                 row.push_back(w);
-            for (const auto &extra : f.extra)
-                row.push_back(extra(form));
         }
         flush();
+    }
+    // Both.
+    void build(W &form, ui::FieldGrid &grid) const
+    {
+        create(form);
+        place(form, grid);
     }
 
     // The values of the form's widgets.
@@ -401,6 +428,7 @@ private:
         bool trim = false;
         bool byData = false;
         std::vector<std::function<QWidget *(W &)>> extra;
+        std::function<void(W &)> maker;
     };
 
     Field field(filter::Kind kind, const QString &caption)
@@ -418,12 +446,49 @@ private:
     }
     Field &last() { return m_fields.back(); }
 
-    static std::vector<QWidget *> make(W &form, const Field &f)
+    // The filter's own widgets, in the order the focus goes through them.
+    static void create(W &form, const Field &f)
+    {
+        switch (f.kind) {
+        case filter::Kind::Range:
+        case filter::Kind::ExactRange:
+            form.*f.edit1 = filter::entry(&form, f.objectName + u'1', f.width);
+            form.*f.edit2 = filter::entry(&form, f.objectName + u'2', f.width);
+            break;
+        case filter::Kind::Text:
+        case filter::Kind::Entry:
+            form.*f.edit1 = filter::entry(&form, f.objectName, f.width);
+            break;
+        case filter::Kind::Choice:
+            form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
+            break;
+        case filter::Kind::Options:
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                const Option &o = f.options[i];
+                form.*o.widget = filter::radio(&form, o.caption, o.objectName, int(i) == f.checked);
+            }
+            break;
+        case filter::Kind::TriState:
+        case filter::Kind::Check:
+            form.*f.box = filter::box(&form, f.caption, f.objectName, f.kind == filter::Kind::TriState, f.start);
+            break;
+        case filter::Kind::Date:
+            form.*f.dateEdit = filter::date(&form, f.objectName);
+            break;
+        case filter::Kind::Period:
+        case filter::Kind::Place:
+            break;
+        }
+        if (f.maker)
+            f.maker(form);
+    }
+
+    // The widgets of the filter's row: its own with their pick buttons and
+    // the "s/d" of a range, then those of with().
+    static std::vector<QWidget *> rowWidgets(W &form, const Field &f)
     {
         std::vector<QWidget *> out;
-        const auto lineEdit = [&](QLineEdit *W::*member, const QString &name) {
-            QLineEdit *e = filter::entry(&form, name, f.width);
-            form.*member = e;
+        const auto lineEdit = [&](QLineEdit *e) {
             out.push_back(e);
             if (f.pick)
                 out.push_back(filter::pickButton(&form, e, f.pick));
@@ -434,37 +499,33 @@ private:
             break;
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
-            lineEdit(f.edit1, f.objectName + u'1');
+            lineEdit(form.*f.edit1);
             out.push_back(filter::label(&form, QStringLiteral("s/d")));
-            lineEdit(f.edit2, f.objectName + u'2');
+            lineEdit(form.*f.edit2);
             break;
         case filter::Kind::Text:
         case filter::Kind::Entry:
-            lineEdit(f.edit1, f.objectName);
+            lineEdit(form.*f.edit1);
             break;
         case filter::Kind::Choice:
-            form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
             out.push_back(form.*f.combo);
             break;
         case filter::Kind::Options:
-            for (size_t i = 0; i < f.options.size(); ++i) {
-                const Option &o = f.options[i];
-                form.*o.widget = filter::radio(&form, o.caption, o.objectName, int(i) == f.checked);
+            for (const Option &o : f.options)
                 out.push_back(form.*o.widget);
-            }
             break;
         case filter::Kind::TriState:
         case filter::Kind::Check:
-            form.*f.box = filter::box(&form, f.caption, f.objectName, f.kind == filter::Kind::TriState, f.start);
             out.push_back(form.*f.box);
             break;
         case filter::Kind::Date:
-            form.*f.dateEdit = filter::date(&form, f.objectName);
             out.push_back(form.*f.dateEdit);
             break;
         case filter::Kind::Place:
             break;
         }
+        for (const auto &extra : f.extra)
+            out.push_back(extra(form));
         return out;
     }
 

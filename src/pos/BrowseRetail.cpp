@@ -5,8 +5,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -48,11 +47,11 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
             .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
                    &F::kodeBarang2)
             .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(output::pickFrom(&masterdata::TFlistBarang::KodeBrg))
+            .pick(masterdata::itemPick())
             .range(u"Golongan"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
                    &F::golongan2)
             .onLines(u"%2.KodeGol"_s, u"Gol"_s)
-            .pick(output::pickFrom(&masterdata::TFlistGolongan::KodeGol))
+            .pick(masterdata::groupPick())
             .range(u"Nomer"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
             .where(u"Mst.NoJualR"_s, u"Nomer"_s)
             .pick(output::pickFrom(&TFlistJualRetail::PilihNoJualR))
@@ -64,7 +63,8 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
             .wide(14)
             .place()
             .with(&W::lblJnsPenjualan)
-            .with(&W::dbJnsPenjualan)
+            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .sameRow()
             .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
             .clauses(u"Mst.TglBatal IS NOT NULL"_s, u"Mst.TglBatal IS NULL"_s)
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
@@ -175,10 +175,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     dtAkhir->setValue(today);
 
     lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
-    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
-    ui::fitWidth(dbJnsPenjualan, 20);
-    ui::FieldGrid grid;
-    retailFilters().build(*this, grid);
+    retailFilters().create(*this);
     dbTrans1->setEnabled(false);
 
     reportSummary = addReport({882, u"LapPenjRetailSummary"_s, u"LapPenjualanRetailSummary"_s, &QMaster, true});
@@ -222,6 +219,8 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
 
+    ui::FieldGrid grid;
+    retailFilters().place(*this, grid);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(grid.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});

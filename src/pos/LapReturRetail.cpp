@@ -5,8 +5,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -47,11 +46,11 @@ const output::ReportFilter<TFLapReturRetail, ReturnReportFilter> &returnFilters(
             .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
                    &F::kodeBarang2)
             .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(output::pickFrom(&masterdata::TFlistBarang::KodeBrg))
+            .pick(masterdata::itemPick())
             .range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
                    &F::golongan2)
             .onLines(u"%2.KodeGol"_s, u"Gol"_s)
-            .pick(output::pickFrom(&masterdata::TFlistGolongan::KodeGol))
+            .pick(masterdata::groupPick())
             .entry(u"Transaksi"_s, u"dbTrans"_s, 8, &W::dbTrans)
             .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
             .clauses(u"IFNULL(Mst.TglBatal, '') <> ''"_s, u"IFNULL(Mst.TglBatal, '') = ''"_s)
@@ -129,8 +128,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
-    ui::FieldGrid grid;
-    returnFilters().build(*this, grid);
+    returnFilters().create(*this);
     dbTrans->setEnabled(false);
 
     reportDetail = addReport({875, u"LapRetJualRetailDtl"_s, u"LapReturPenjualanRetailDetail"_s, &QMaster, true});
@@ -168,6 +166,8 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
 
+    ui::FieldGrid grid;
+    returnFilters().place(*this, grid);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(grid.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
