@@ -84,9 +84,12 @@ QWidget *label(QWidget *form, const QString &text)
 
 void addCondition(ReportConditions &c, const Condition &condition, const Values &values, const QStringList &aliases)
 {
-    QString column = condition.column;
-    for (qsizetype i = 0; i < aliases.size(); ++i)
-        column.replace(u'%' + QString::number(i + 1), aliases[i]);
+    const auto named = [&aliases](QString text) {
+        for (qsizetype i = 0; i < aliases.size(); ++i)
+            text.replace(u'%' + QString::number(i + 1), aliases[i]);
+        return text;
+    };
+    const QString column = named(condition.column);
     const auto text = [&](const QString &s) { return condition.trim ? s.trimmed() : s; };
     switch (condition.kind) {
     case Kind::Period:
@@ -117,7 +120,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     case Kind::TriState:
     case Kind::Check: {
-        const QString clause = triStateClause(values.state, condition.whenChecked, condition.whenUnchecked);
+        const QString clause = named(triStateClause(values.state, condition.whenChecked, condition.whenUnchecked));
         if (!clause.isEmpty())
             c.add(clause);
         return;

@@ -254,7 +254,7 @@ public:
         return *this;
     }
     // A box's clauses: checked gives `whenChecked`, unchecked `whenUnchecked`
-    // (grey, or an empty clause: none).
+    // (grey, or an empty clause: none); %1, %2, ... as in a column.
     ReportFilter &clauses(const QString &whenChecked, const QString &whenUnchecked)
     {
         last().condition.whenChecked = whenChecked;
@@ -294,7 +294,7 @@ public:
         last().sameRow = true;
         return *this;
     }
-    // A widget the form made before place() joins the row.
+    // A widget the form made before place() joins the row (none while it is null).
     template <class T>
     ReportFilter &with(T *W::*widget)
     {
@@ -380,8 +380,13 @@ public:
         return out;
     }
 
-    // The master's conditions of the values, in the order written.
-    ReportConditions conditions(const F &values) const { return collect(values, false, {}); }
+    // The master's conditions of the values, in the order written; `aliases`
+    // fill the columns' %1, %2, ... (a statement that names its tables
+    // differently by the report's kind).
+    ReportConditions conditions(const F &values, const QStringList &aliases = {}) const
+    {
+        return collect(values, false, aliases);
+    }
     // The conditions of the lines, their columns given `aliases` for %1, %2, ...
     ReportConditions lineConditions(const F &values, const QStringList &aliases) const
     {
@@ -525,7 +530,8 @@ private:
             break;
         }
         for (const auto &extra : f.extra)
-            out.push_back(extra(form));
+            if (QWidget *w = extra(form))
+                out.push_back(w);
         return out;
     }
 
