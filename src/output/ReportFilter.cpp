@@ -90,6 +90,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return text;
     };
     const QString column = named(condition.column);
+    const QString name = named(condition.name);
     const auto text = [&](const QString &s) { return condition.trim ? s.trimmed() : s; };
     switch (condition.kind) {
     case Kind::Period:
@@ -98,11 +99,11 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     case Kind::Range:
         if (!column.isEmpty())
-            c.likeOrBetween(column, condition.name, values.text1, values.text2);
+            c.likeOrBetween(column, name, values.text1, values.text2);
         return;
     case Kind::ExactRange:
         if (!column.isEmpty())
-            c.equalOrBetween(column, condition.name, values.text1, values.text2, condition.upTo);
+            c.equalOrBetween(column, name, values.text1, values.text2, condition.upTo);
         return;
     case Kind::Text:
     case Kind::Choice:
@@ -110,13 +111,13 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         if (column.isEmpty())
             return;
         if (condition.like)
-            c.likeIfGiven(column, condition.name, text(values.text1));
+            c.likeIfGiven(column, name, text(values.text1));
         else
-            c.equalIfGiven(column, condition.name, text(values.text1));
+            c.equalIfGiven(column, name, text(values.text1));
         return;
     case Kind::Date:
         if (!column.isEmpty() && values.date1.isValid())
-            c.add(column + u" = :"_s + condition.name, {{condition.name, values.date1}});
+            c.add(column + u" = :"_s + name, {{name, values.date1}});
         return;
     case Kind::TriState:
     case Kind::Check: {

@@ -262,7 +262,7 @@ public:
         return *this;
     }
     // Its condition on the lines: `column` names the tables as %1, %2, ...
-    // (lineConditions' aliases).
+    // (lineConditions' aliases; the value's name may hold them too).
     ReportFilter &onLines(const QString &column, const QString &name = {})
     {
         where(column, name);
