@@ -294,6 +294,13 @@ public:
         last().sameRow = true;
         return *this;
     }
+    // Made in its turn but placed by a later row's with() (the focus order
+    // of a form whose rows do not follow it).
+    ReportFilter &placedLater()
+    {
+        last().placedLater = true;
+        return *this;
+    }
     // A widget the form made before place() joins the row (none while it is null).
     template <class T>
     ReportFilter &with(T *W::*widget)
@@ -352,6 +359,8 @@ public:
             row.clear();
         };
         for (const Field &f : m_fields) {
+            if (f.placedLater)
+                continue;
             const bool box = f.kind == filter::Kind::TriState || f.kind == filter::Kind::Check;
             if (!f.sameRow) {
                 flush();
@@ -429,6 +438,7 @@ private:
         bool lines = false;
         PickList pick;
         bool sameRow = false;
+        bool placedLater = false;
         bool whenShown = false;
         bool trim = false;
         bool byData = false;
