@@ -2,8 +2,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/FilterPicks.h"
-#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -17,6 +15,7 @@
 #include "platform/ui/Layout.h"
 #include "wholesale/EFaktur.h"
 #include "wholesale/ListJualGrosir.h"
+#include "wholesale/SalesReportFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,26 +43,7 @@ const output::ReportFilter<TFBrowsePenjualan, WholesaleSalesFilter> &wholesaleSa
     using W = TFBrowsePenjualan;
     using F = WholesaleSalesFilter;
     static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .period(&F::tgl1, &F::tgl2)
-            .where(u"m.TglJual"_s)
-            .entry(u"Nomor"_s, u"dbTrans"_s, 3, &W::dbTrans)
-            .range(QString(), u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
-            .sameRow()
-            .where(u"m.NoJual"_s, u"Nomor"_s)
-            .pick(output::pickFrom(&TFlistJualGrosir::NoJualTerpilih))
-            .range(u"Customer"_s, u"dbCustomer"_s, 11, &W::dbCustomer1, &W::dbCustomer2, &F::customer1,
-                   &F::customer2)
-            .where(u"m.KodeCust"_s, u"Cust"_s)
-            .pick(masterdata::customerPick())
-            .range(u"Group Barang"_s, u"dbGolongan"_s, 11, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
-                   &F::golongan2)
-            .onLines(u"b.KodeGol"_s, u"Gol"_s)
-            .pick(masterdata::groupPick())
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
-                   &F::barang2)
-            .onLines(u"d.KodeBrg"_s, u"Brg"_s)
-            .pick(masterdata::itemPick())
+        salesDocumentFilters<W, F>(u"m.TglJual"_s, u"m.NoJual"_s, output::pickFrom(&TFlistJualGrosir::NoJualTerpilih))
             .text(QString(), u"dbFilterBrg"_s, 20, &W::dbFilterBrg, &F::namaBarang)
             .placedLater()
             .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
@@ -121,7 +101,7 @@ output::ReportConditions lineConditions(const WholesaleSalesFilter &f, bool with
 {
     output::ReportConditions c;
     if (withItems)
-        c = wholesaleSalesFilters().lineConditions(f, {});
+        c = wholesaleSalesFilters().lineConditions(f, {QString()});
     if (!f.kelompok.trimmed().isEmpty())
         c.add(u"d.KodeBrg IN (SELECT KodeBrg FROM tm_kelompok_d WHERE ID_Kelompok = :Kelompok)"_s,
               {{u"Kelompok"_s, f.kelompok.trimmed()}});

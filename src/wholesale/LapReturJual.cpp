@@ -2,8 +2,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/FilterPicks.h"
-#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/ListReturJual.h"
+#include "wholesale/SalesReportFilters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,26 +36,7 @@ const output::ReportFilter<TFLapReturJual, SalesReturnFilter> &salesReturnFilter
     using W = TFLapReturJual;
     using F = SalesReturnFilter;
     static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .period(&F::tgl1, &F::tgl2)
-            .where(u"m.TglRetJ"_s)
-            .entry(u"Nomor"_s, u"dbTrans"_s, 3, &W::dbTrans)
-            .range(QString(), u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
-            .sameRow()
-            .where(u"m.NoRetJ"_s, u"Nomor"_s)
-            .pick(output::pickFrom(&TFListReturJual::NoRetJTerpilih))
-            .range(u"Customer"_s, u"dbCustomer"_s, 11, &W::dbCustomer1, &W::dbCustomer2, &F::customer1,
-                   &F::customer2)
-            .where(u"m.KodeCust"_s, u"Cust"_s)
-            .pick(masterdata::customerPick())
-            .range(u"Group Barang"_s, u"dbGolongan"_s, 11, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
-                   &F::golongan2)
-            .onLines(u"b.KodeGol"_s, u"Gol%1"_s)
-            .pick(masterdata::groupPick())
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
-                   &F::barang2)
-            .onLines(u"d.KodeBrg"_s, u"Brg%1"_s)
-            .pick(masterdata::itemPick())
+        salesDocumentFilters<W, F>(u"m.TglRetJ"_s, u"m.NoRetJ"_s, output::pickFrom(&TFListReturJual::NoRetJTerpilih))
             .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
             .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi, {QString()})
             .sameRow()
