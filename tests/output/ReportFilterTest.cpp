@@ -64,7 +64,7 @@ public:
     void fillReportData(int, report::Data &) const override {}
 
     QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *edSearch;
-    QComboBox *dbCust, *dbKota;
+    QComboBox *dbCust, *dbKota, *dbExtra;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
     QCheckBox *DBBatal, *cbSisa, *dbFilter;
@@ -92,6 +92,8 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .text(u"Nama"_s, u"dbNama"_s, 20, &W::dbNama, &F::nama)
             .where(u"m.NamaCust"_s, u"Nama"_s)
             .like()
+            .custom(QString(), u"dbExtra"_s, &W::dbExtra)
+            .placedLater()
             .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::cust, {QString(), u"Agus"_s, u"Budi"_s})
             .where(u"m.NamaCust"_s, u"Cust"_s)
             .choice(u"Kota"_s, u"dbKota"_s, &W::dbKota, &F::kota, {QString(), u"Kudus"_s})
@@ -113,7 +115,9 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .clauses(u"m.Sisa <> 0"_s, QString())
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
             .sameRow()
-            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
+            .place(u"Lain"_s)
+            .with(&W::dbExtra);
     return d;
 }
 
@@ -210,6 +214,12 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     EXPECT_EQ(form.DBBatal->text(), u"Batal"_s);
     EXPECT_TRUE(form.findChild<QPushButton *>(u"dbNomor1Btn"_s));
     EXPECT_FALSE(form.findChild<QPushButton *>(u"dbKode1Btn"_s));
+    // Made in the order written (the order Enter goes), placed where a later
+    // row takes it; the pick buttons are made after the entries.
+    EXPECT_EQ(form.dbExtra->objectName(), u"dbExtra"_s);
+    EXPECT_EQ(form.dbNama->nextInFocusChain(), form.dbExtra);
+    EXPECT_EQ(form.dbNomor1->nextInFocusChain(), form.dbNomor2);
+    EXPECT_EQ(form.dbExtra->parentWidget(), static_cast<QWidget *>(&form));
     // The boxes and the extra button share their rows.
     EXPECT_EQ(form.btnExtra->parentWidget(), form.dbKota->parentWidget());
     EXPECT_EQ(form.cbSisa->parentWidget(), form.DBBatal->parentWidget());
