@@ -6,8 +6,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Umum.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "output/HashFile.h"
 #include "output/ZoralExport.h"
 #include "platform/Error.h"
@@ -43,13 +43,6 @@ QString trimmed(const QString &s)
     return s.trimmed();
 }
 
-// The list's range rule: both boxes between, the first alone equal, else nothing.
-void listRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
-               const QString &second)
-{
-    c.equalOrBetween(column, name, first, second, false);
-}
-
 // The file's range rule: as the list's, and the second alone "up to".
 void exportRange(output::ReportConditions &c, const QString &column, const QString &name, const QString &first,
                  const QString &second)
@@ -57,23 +50,56 @@ void exportRange(output::ReportConditions &c, const QString &column, const QStri
     c.equalOrBetween(column, name, first, second, true);
 }
 
+// The filters of the list; the group and item ranges are conditions of the
+// lines (%1 the line, %2 its item).
+const output::ReportFilter<TFBrowseMutasiGD, MutasiGDFilter> &transferFilters()
+{
+    using W = TFBrowseMutasiGD;
+    using F = MutasiGDFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"m.TglPindahGd"_s)
+            .range(u"Nomor"_s, u"dbNomor"_s, 11, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
+            .where(u"m.NoPindahGd"_s, u"Nomor"_s)
+            .exact(false)
+            .pick([](QWidget *parent) {
+                TFListPindahGd list(parent);
+                list.NoPilihan.clear();
+                list.KondisiTambahan = u"and tglbatal is null"_s;
+                list.showModal();
+                return list.NoPilihan;
+            })
+            .range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+                   &F::golongan2)
+            .onLines(u"%2.KodeGol"_s, u"Gol"_s)
+            .exact(false)
+            .pick(masterdata::groupPick())
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
+                   &F::kodeBarang2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+            .exact(false)
+            .pick(masterdata::itemPick())
+            .custom(u"Gudang Asal"_s, u"dbGudangAsal"_s, &W::dbGudangAsal)
+            .custom(u"Gudang Tujuan"_s, u"dbGudangTujuan"_s, &W::dbGudangTujuan)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .with(&W::btnExport)
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
+}
+
 output::ReportConditions itemConditions(const MutasiGDFilter &f, const QString &line, const QString &item)
 {
-    output::ReportConditions c;
-    listRange(c, item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
-    listRange(c, line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
-    return c;
+    return transferFilters().lineConditions(f, {line, item});
 }
 
 output::ReportConditions headerConditions(const MutasiGDFilter &f)
 {
-    output::ReportConditions c;
+    output::ReportConditions c = transferFilters().conditions(f);
     const output::ReportConditions items = itemConditions(f, u"d"_s, u"b"_s);
     c.add(u"EXISTS (SELECT 1 FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
           u" WHERE d.NoPindahGd = m.NoPindahGd"_s + items.sql + u')',
           items.values);
-    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglPindahGd"_s, f.tgl1, f.tgl2));
-    listRange(c, u"m.NoPindahGd"_s, u"Nomor"_s, f.nomor1, f.nomor2);
     c.equalIfGiven(u"m.KodeGDAsal"_s, u"GdAsal"_s, trimmed(f.gudangAsal));
     c.equalIfGiven(u"m.KodeGDTujuan"_s, u"GdTujuan"_s, trimmed(f.gudangTujuan));
     return c;
@@ -158,20 +184,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
     setOpenMaximized(true);
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
-    dbNomor1 = addEntry(u"dbNomor1"_s, 11);
-    dbNomor2 = addEntry(u"dbNomor2"_s, 11);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 10);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 10);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbGudangAsal = ui::make<ui::LookupCombo>(this, u"dbGudangAsal"_s);
-    dbGudangTujuan = ui::make<ui::LookupCombo>(this, u"dbGudangTujuan"_s);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
-    };
+    transferFilters().create(*this);
 
     output::ReportForm::Report detail{0, u"LapMutasiGDDetail"_s, u"LapMutasiGDDetail"_s, nullptr, true, true};
     detail.exporter = [this] { exportWorkbook(); };
@@ -206,16 +219,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
-        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                                 drop(dbGolongan2, 1)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 0)})
-        .row(u"Gudang Asal"_s, dbGudangAsal)
-        .row(u"Gudang Tujuan"_s, dbGudangTujuan)
-        .row({dbFilter, btnExport})
-        .row(u"Search"_s, edSearch);
+    transferFilters().place(*this, filters);
     auto *box = new QHBoxLayout;
     box->addLayout(filters.layout());
     finishLayout(box, {dbgMaster, dbgDetail});
@@ -242,18 +246,9 @@ void TFBrowseMutasiGD::FormShow()
 
 MutasiGDFilter TFBrowseMutasiGD::filter() const
 {
-    MutasiGDFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomor1 = dbNomor1->text();
-    f.nomor2 = dbNomor2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
-    f.kodeBarang1 = dbKodeBarang1->text();
-    f.kodeBarang2 = dbKodeBarang2->text();
+    MutasiGDFilter f = transferFilters().read(*this);
     f.gudangAsal = dbGudangAsal->currentKey().toString();
     f.gudangTujuan = dbGudangTujuan->currentKey().toString();
-    f.filterDetail = dbFilter->isChecked();
     return f;
 }
 
@@ -333,30 +328,6 @@ void TFBrowseMutasiGD::btnExportClick()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);
     file.write(text.toUtf8());
-}
-
-void TFBrowseMutasiGD::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.KodeGol.clear();
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else {
-        TFListPindahGd list(this);
-        list.NoPilihan.clear();
-        list.KondisiTambahan = u"and tglbatal is null"_s;
-        list.showModal();
-        if (!list.NoPilihan.isEmpty())
-            target->setText(list.NoPilihan);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace inventory

@@ -88,7 +88,6 @@ protected:
 private:
     void openDetail();
     void exportWorkbook();
-    void pick(QLineEdit *target, int which);
 
     MutasiGDFilter m_shown;
 };

@@ -3,9 +3,8 @@
 #include "inventory/StockCommon.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
-#include "masterdata/ListGudang.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
@@ -24,15 +23,44 @@ using namespace Qt::StringLiterals;
 
 namespace inventory {
 
+namespace {
+
+// The filters of the report; the account list is the form's (read by it).
+const output::ReportFilter<TfLapKoreksi, KoreksiReportFilter> &koreksiFilters()
+{
+    using W = TfLapKoreksi;
+    using F = KoreksiReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::KodeBrg)
+            .where(u"d.KodeBrg"_s, u"KodeBrg"_s)
+            .trimmed()
+            .pick(masterdata::itemPick())
+            .text(u"Group Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::KodeGol)
+            .where(u"b.KodeGol"_s, u"KodeGol"_s)
+            .trimmed()
+            .pick(masterdata::groupPick())
+            .text(u"Kode Gudang"_s, u"dbKodeGD"_s, 10, &W::dbKodeGD, &F::KodeGD)
+            .where(u"m.KodeGDKoreksi"_s, u"KodeGD"_s)
+            .trimmed()
+            .pick(masterdata::warehousePick())
+            .choice(u"Jenis Koreksi"_s, u"dbJenisKoreksi"_s, &W::dbJenisKoreksi, &F::JenisKoreksi,
+                    {QString(), u"Tambah"_s, u"Kurang"_s})
+            .where(u"m.JenisKoreksi"_s, u"JenisKoreksi"_s)
+            .trimmed()
+            .custom(u"COA"_s, u"dbCOA"_s, &W::dbCOA)
+            .period(&F::TglStart, &F::TglEnd);
+    return d;
+}
+
+} // namespace
+
 output::ReportConditions koreksiReportStatement(const KoreksiReportFilter &f)
 {
     output::ReportConditions c;
     c.add(u"m.TglKoreksi BETWEEN :TglStart AND :TglEnd"_s,
           {{u"TglStart"_s, f.TglStart}, {u"TglEnd"_s, f.TglEnd}});
-    c.equalIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.KodeBrg.trimmed());
-    c.equalIfGiven(u"b.KodeGol"_s, u"KodeGol"_s, f.KodeGol.trimmed());
-    c.equalIfGiven(u"m.KodeGDKoreksi"_s, u"KodeGD"_s, f.KodeGD.trimmed());
-    c.equalIfGiven(u"m.JenisKoreksi"_s, u"JenisKoreksi"_s, f.JenisKoreksi.trimmed());
+    c.append(koreksiFilters().conditions(f));
     c.equalIfGiven(u"m.KodePerk"_s, u"COA"_s, f.COA.trimmed());
     c.sql = u"SELECT d.*, m.TglKoreksi, m.KodePerk, m.KodeGDKoreksi, m.JenisKoreksi, m.Keterangan, m.Nilai,"
             u" IF(m.JenisKoreksi = 'Tambah', IFNULL(d.SelisihLebih, 0), -ABS(IFNULL(d.SelisihKurang, 0))) AS JmlKoreksi,"
@@ -54,15 +82,7 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
     setOpenMaximized(true);
     dtAwal->setObjectName(u"dbTglStart"_s);
     dtAkhir->setObjectName(u"dbTglEnd"_s);
-    dbKodeBrg = addEntry(u"dbKodeBrg"_s, 20);
-    dbKodeGol = addEntry(u"dbKodeGol"_s, 10);
-    dbKodeGD = addEntry(u"dbKodeGD"_s, 10);
-    dbJenisKoreksi = ui::make<QComboBox>(this, u"dbJenisKoreksi"_s);
-    dbJenisKoreksi->addItems({QString(), u"Tambah"_s, u"Kurang"_s});
-    dbCOA = ui::make<ui::LookupCombo>(this, u"dbCOA"_s);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
-    };
+    koreksiFilters().create(*this);
 
     reportKoreksi = addReport({0, u"LapKoreksi"_s, u"LapKoreksi"_s, &QLap});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, reportKoreksi);
@@ -82,12 +102,7 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
                         {u"Keterangan"_s, u"Keterangan"_s, 30}});
 
     ui::FieldGrid filters;
-    filters.row(u"Kode Barang"_s, {dbKodeBrg, drop(dbKodeBrg, 0)})
-        .row(u"Group Barang"_s, {dbKodeGol, drop(dbKodeGol, 1)})
-        .row(u"Kode Gudang"_s, {dbKodeGD, drop(dbKodeGD, 2)})
-        .row(u"Jenis Koreksi"_s, dbJenisKoreksi)
-        .row(u"COA"_s, dbCOA)
-        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir});
+    koreksiFilters().place(*this, filters);
     auto *box = new QHBoxLayout;
     box->addLayout(filters.layout());
     finishLayout(box, {dbgLap});
@@ -116,14 +131,8 @@ void TfLapKoreksi::FormShow()
 
 KoreksiReportFilter TfLapKoreksi::filter() const
 {
-    KoreksiReportFilter f;
-    f.KodeBrg = dbKodeBrg->text();
-    f.KodeGol = dbKodeGol->text();
-    f.KodeGD = dbKodeGD->text();
-    f.JenisKoreksi = dbJenisKoreksi->currentText();
+    KoreksiReportFilter f = koreksiFilters().read(*this);
     f.COA = dbCOA->currentKey().toString();
-    f.TglStart = dtAwal->value();
-    f.TglEnd = dtAkhir->value();
     return f;
 }
 
@@ -147,28 +156,6 @@ QString TfLapKoreksi::periodText(const QDate &from, const QDate &to) const
 {
     const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
     return u"Periode "_s + id.toString(from, u"dd MMM yyyy"_s) + u" s/d "_s + id.toString(to, u"dd MMM yyyy"_s);
-}
-
-void TfLapKoreksi::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.KodeGol.clear();
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else {
-        masterdata::TFlistGudang list(this);
-        list.showModal();
-        if (!list.KodeGd.isEmpty())
-            target->setText(list.KodeGd);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace inventory

@@ -51,7 +51,6 @@ protected:
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void pick(QLineEdit *target, int which);
 };
 
 } // namespace inventory

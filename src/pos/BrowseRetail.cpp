@@ -1,10 +1,11 @@
 #include "pos/BrowseRetail.h"
 
+#include "output/ReportFilter.h"
+
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -31,11 +32,52 @@ namespace pos {
 
 // --- statements -------------------------------------------------------------------
 
+namespace {
+
+// The filters of the report; the item and group ranges are conditions of
+// the lines (%1 the line, %2 its item).
+const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
+{
+    using W = TFBrowseRetail;
+    using F = RetailReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"Mst.TglJual"_s)
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
+                   &F::kodeBarang2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+            .pick(masterdata::itemPick())
+            .range(u"Golongan"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+                   &F::golongan2)
+            .onLines(u"%2.KodeGol"_s, u"Gol"_s)
+            .pick(masterdata::groupPick())
+            .range(u"Nomer"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
+            .where(u"Mst.NoJualR"_s, u"Nomer"_s)
+            .pick(output::pickFrom(&TFlistJualRetail::PilihNoJualR))
+            .entry(u"Transaksi"_s, u"dbTrans1"_s, 4, &W::dbTrans1)
+            .choice(u"Kasir"_s, u"dbKasir"_s, &W::dbKasir, &F::kasir)
+            .wide(12)
+            .where(u"Mst.kasir"_s, u"Kasir"_s)
+            .choice(u"No Close"_s, u"dbNoClose"_s, &W::dbNoClose, &F::noClose)
+            .wide(14)
+            .place()
+            .with(&W::lblJnsPenjualan)
+            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .sameRow()
+            .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+            .clauses(u"Mst.TglBatal IS NOT NULL"_s, u"Mst.TglBatal IS NULL"_s)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
+}
+
+} // namespace
+
 output::ReportConditions retailLineConditions(const RetailReportFilter &f, const QString &line, const QString &item)
 {
-    output::ReportConditions c;
-    c.likeOrBetween(item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
-    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
+    output::ReportConditions c = retailFilters().lineConditions(f, {line, item});
     if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
         c.add(u"LEFT("_s + line + u".KodeBrg, :JenisLen) = :JenisKode"_s,
               {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
@@ -46,17 +88,13 @@ namespace {
 
 output::ReportConditions saleConditions(const RetailReportFilter &f)
 {
-    output::ReportConditions c;
+    output::ReportConditions c = retailFilters().conditions(f);
     const output::ReportConditions lines = retailLineConditions(f);
     if (!lines.sql.isEmpty())
         c.add(u"EXISTS (SELECT 1 FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg "
               u"WHERE d.TransRetail = Mst.TransRetail AND d.NoJualR = Mst.NoJualR"_s
                   + lines.sql + u')',
               lines.values);
-    const QString batal = output::triStateClause(f.batal, u"Mst.TglBatal IS NOT NULL"_s, u"Mst.TglBatal IS NULL"_s);
-    if (!batal.isEmpty())
-        c.add(batal);
-    c.equalIfGiven(u"Mst.kasir"_s, u"Kasir"_s, f.kasir);
     if (f.noClose == kNotClosed)
         c.add(u"IFNULL(Mst.NoClose, '') = ''"_s);
     else
@@ -70,8 +108,6 @@ output::ReportConditions saleConditions(const RetailReportFilter &f)
         }
         c.add(u"Mst.TransRetail IN ("_s + names.join(u", "_s) + u')', values);
     }
-    c.likeOrBetween(u"Mst.NoJualR"_s, u"Nomer"_s, f.nomer1, f.nomer2);
-    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, f.tgl1, f.tgl2));
     return c;
 }
 
@@ -138,28 +174,9 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
 
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 10);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 10);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbTrans1 = addEntry(u"dbTrans1"_s, 4);
-    dbTrans1->setEnabled(false);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
-    };
-    dbKasir = ui::make<QComboBox>(this, u"dbKasir"_s);
-    ui::fitWidth(dbKasir, 12);
-    dbNoClose = ui::make<QComboBox>(this, u"dbNoClose"_s);
-    ui::fitWidth(dbNoClose, 14);
     lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
-    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
-    ui::fitWidth(dbJnsPenjualan, 20);
-    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    retailFilters().create(*this);
+    dbTrans1->setEnabled(false);
 
     reportSummary = addReport({882, u"LapPenjRetailSummary"_s, u"LapPenjualanRetailSummary"_s, &QMaster, true});
     reportDetail = addReport({883, u"LapPenjRetailDetail"_s, u"LapPenjualanRetailDetail"_s, &QMaster, true});
@@ -202,21 +219,10 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
 
-    ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 0)})
-        .row(u"Golongan"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                             drop(dbGolongan2, 1)})
-        .row(u"Nomer"_s, {dbNomer1, drop(dbNomer1, 2), new QLabel(u"s/d"_s, this), dbNomer2, drop(dbNomer2, 2)})
-        .row(u"Transaksi"_s, dbTrans1)
-        .row(u"Kasir"_s, dbKasir)
-        .row(u"No Close"_s, dbNoClose)
-        .row({lblJnsPenjualan, dbJnsPenjualan})
-        .row({DBBatal, dbFilter})
-        .row(u"Search"_s, edSearch);
+    ui::FieldGrid grid;
+    retailFilters().place(*this, grid);
     auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
+    filterBox->addLayout(grid.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
 
     // The lists.
@@ -272,26 +278,14 @@ void TFBrowseRetail::fillNoClose(const output::ReportConditions &period)
 
 RetailReportFilter TFBrowseRetail::filter() const
 {
-    RetailReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.kodeBarang1 = dbKodeBarang1->text();
-    f.kodeBarang2 = dbKodeBarang2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
+    RetailReportFilter f = retailFilters().read(*this);
     if (app::Dmodul)
         f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Jual Retail"_s);
     f.transCodes.removeAll(QString());
-    f.kasir = dbKasir->currentText();
-    f.noClose = dbNoClose->currentText();
     if (dbJnsPenjualan->isVisibleTo(this)) {
         f.jenisKode = dbJnsPenjualan->currentKey().toString();
         f.jenisLength = m_jenisLength.value(f.jenisKode);
     }
-    f.batal = DBBatal->checkState();
-    f.filterDetail = dbFilter->isChecked();
     return f;
 }
 
@@ -350,27 +344,6 @@ int TFBrowseRetail::reportToPrint(int report) const
     if (report == reportSummary && dbgMaster->sortField().compare(u"NoClose"_s, Qt::CaseInsensitive) == 0)
         return reportClose;
     return report;
-}
-
-void TFBrowseRetail::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else {
-        TFlistJualRetail list(this);
-        list.showModal();
-        if (!list.PilihNoJualR.isEmpty())
-            target->setText(list.PilihNoJualR);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace pos

@@ -95,7 +95,6 @@ protected:
 
 private:
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     RetailReportFilter m_shown;  // the filters of the last display
     QHash<QString, int> m_jenisLength;

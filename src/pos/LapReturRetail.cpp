@@ -1,10 +1,11 @@
 #include "pos/LapReturRetail.h"
 
+#include "output/ReportFilter.h"
+
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -29,37 +30,46 @@ namespace pos {
 
 namespace {
 
-bool anyLineRange(const ReturnReportFilter &f)
+// The filters of the report; the item and group ranges are conditions of
+// the lines (%1 the line, %2 its item).
+const output::ReportFilter<TFLapReturRetail, ReturnReportFilter> &returnFilters()
 {
-    for (const QString &s : {f.kodeBarang1, f.kodeBarang2, f.golongan1, f.golongan2})
-        if (!s.trimmed().isEmpty())
-            return true;
-    return false;
-}
-
-// The item and group conditions on return lines d with items b.
-output::ReportConditions lineConditions(const ReturnReportFilter &f, const QString &line, const QString &item)
-{
-    output::ReportConditions c;
-    c.likeOrBetween(item + u".KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
-    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.kodeBarang1, f.kodeBarang2);
-    return c;
+    using W = TFLapReturRetail;
+    using F = ReturnReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"Mst.TglRetJ"_s)
+            .range(u"Nomor"_s, u"dbNomor"_s, 12, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
+            .where(u"Mst.NoRetJ"_s, u"Nomor"_s)
+            .pick(output::pickFrom(&TFListReturJualR::PilihNoRetJ))
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
+                   &F::kodeBarang2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+            .pick(masterdata::itemPick())
+            .range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+                   &F::golongan2)
+            .onLines(u"%2.KodeGol"_s, u"Gol"_s)
+            .pick(masterdata::groupPick())
+            .entry(u"Transaksi"_s, u"dbTrans"_s, 8, &W::dbTrans)
+            .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+            .clauses(u"IFNULL(Mst.TglBatal, '') <> ''"_s, u"IFNULL(Mst.TglBatal, '') = ''"_s)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
 }
 
 output::ReportConditions returnConditions(const ReturnReportFilter &f)
 {
-    output::ReportConditions c;
-    if (anyLineRange(f)) {
-        const output::ReportConditions lines = lineConditions(f, u"d"_s, u"b"_s);
+    output::ReportConditions c = returnFilters().conditions(f);
+    if (returnFilters().anyLineFilter(f)) {
+        const output::ReportConditions lines = returnFilters().lineConditions(f, {u"d"_s, u"b"_s});
         c.add(u"EXISTS (SELECT 1 FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
               u" WHERE d.NoRetJ = Mst.NoRetJ AND d.TransRetJ = Mst.TransRetJ"_s
                   + lines.sql + u')',
               lines.values);
     }
-    const QString batal = output::triStateClause(f.batal, u"IFNULL(Mst.TglBatal, '') <> ''"_s,
-                                                 u"IFNULL(Mst.TglBatal, '') = ''"_s);
-    if (!batal.isEmpty())
-        c.add(batal);
     QStringList names;
     QVariantMap values;
     for (int i = 0; i < f.transCodes.size(); ++i) {
@@ -68,8 +78,6 @@ output::ReportConditions returnConditions(const ReturnReportFilter &f)
     }
     // No configured code: no return is one of ours.
     c.add(names.isEmpty() ? u"FALSE"_s : u"Mst.TransRetJ IN ("_s + names.join(u", "_s) + u')', values);
-    c.likeOrBetween(u"Mst.NoRetJ"_s, u"Nomor"_s, f.nomor1, f.nomor2);
-    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglRetJ"_s, f.tgl1, f.tgl2));
     return c;
 }
 
@@ -88,7 +96,7 @@ output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
 {
     output::ReportConditions c;
     if (f.filterDetail)
-        c = lineConditions(f, u"d"_s, u"b"_s);
+        c = returnFilters().lineConditions(f, {u"d"_s, u"b"_s});
     c.sql = u"SELECT "_s + kLineColumns.arg(u"d"_s, u"b"_s)
             + u" FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
               u" WHERE d.TransRetJ = :TransRetJ AND d.NoRetJ = :NoRetJ"_s
@@ -101,7 +109,7 @@ output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter 
     output::ReportConditions c = returnConditions(f);
     output::ReportConditions lines;
     if (f.filterDetail)
-        lines = lineConditions(f, u"x"_s, u"y"_s);
+        lines = returnFilters().lineConditions(f, {u"x"_s, u"y"_s});
     c.sql = u"SELECT "_s + kLineColumns.arg(u"x"_s, u"y"_s)
             + u" FROM tr_retjualr_d x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg"
               u" JOIN tr_retjualr_m Mst ON Mst.NoRetJ = x.NoRetJ AND Mst.TransRetJ = x.TransRetJ WHERE TRUE"_s
@@ -120,22 +128,8 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
-
-    dbNomor1 = addEntry(u"dbNomor1"_s, 12);
-    dbNomor2 = addEntry(u"dbNomor2"_s, 12);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 10);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 10);
-    dbTrans = addEntry(u"dbTrans"_s, 8);
+    returnFilters().create(*this);
     dbTrans->setEnabled(false);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s, [this, target, which] { pick(target, which); });
-    };
-    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     reportDetail = addReport({875, u"LapRetJualRetailDtl"_s, u"LapReturPenjualanRetailDetail"_s, &QMaster, true});
     reportSummary = addReport({876, u"LapRetJualRetailSum"_s, u"LapReturPenjualanRetailSummary"_s, &QMaster, true});
@@ -172,18 +166,10 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
 
-    ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 0), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 0)})
-        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                                 drop(dbGolongan2, 1)})
-        .row(u"Transaksi"_s, dbTrans)
-        .row({DBBatal, dbFilter})
-        .row(u"Search"_s, edSearch);
+    ui::FieldGrid grid;
+    returnFilters().place(*this, grid);
     auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
+    filterBox->addLayout(grid.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
 
     dbTrans->setText(app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s).join(u", "_s));
@@ -197,20 +183,10 @@ TFLapReturRetail::~TFLapReturRetail()
 
 ReturnReportFilter TFLapReturRetail::filter() const
 {
-    ReturnReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomor1 = dbNomor1->text();
-    f.nomor2 = dbNomor2->text();
-    f.kodeBarang1 = dbKodeBarang1->text();
-    f.kodeBarang2 = dbKodeBarang2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
+    ReturnReportFilter f = returnFilters().read(*this);
     if (app::Dmodul)
         f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s);
     f.transCodes.removeAll(QString());
-    f.batal = DBBatal->checkState();
-    f.filterDetail = dbFilter->isChecked();
     return f;
 }
 
@@ -260,27 +236,6 @@ void TFLapReturRetail::fillReportData(int report, report::Data &data) const
 QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const
 {
     return retailPeriodText(from, to);
-}
-
-void TFLapReturRetail::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else {
-        TFListReturJualR list(this);
-        list.showModal();
-        if (!list.PilihNoRetJ.isEmpty())
-            target->setText(list.PilihNoRetJ);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace pos

@@ -70,7 +70,6 @@ protected:
 
 private:
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     ReturnReportFilter m_shown;  // the filters of the last display
 };

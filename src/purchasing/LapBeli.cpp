@@ -2,9 +2,8 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "output/HashFile.h"
 #include "platform/Error.h"
 #include "platform/db/SqlText.h"
@@ -42,19 +41,71 @@ bool mutasiGiven(const PurchaseReportFilter &f)
     return given(f.mutasi) && f.mutasi.trimmed() != u"Semua";
 }
 
+// The filters of the report; the item group and item code are conditions
+// of a line `d` with its item `b`.
+const output::ReportFilter<TFBrowsePembelian, PurchaseReportFilter> &purchaseFilters()
+{
+    using W = TFBrowsePembelian;
+    using F = PurchaseReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"m.TglBeli"_s)
+            .entry(u"Nomor"_s, u"dbTrans"_s, 3, &W::dbTrans)
+            .range(QString(), u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomor1, &F::nomor2)
+            .sameRow()
+            .where(u"m.NoBeli"_s, u"Nomor"_s)
+            .pick(output::pickFrom(&TFlistPembelian::NoBeliTerpilih))
+            .range(u"Supplier"_s, u"dbSupplier"_s, 11, &W::dbSupplier1, &W::dbSupplier2, &F::supplier1, &F::supplier2)
+            .where(u"m.KodeSupp"_s, u"Supp"_s)
+            .pick(masterdata::supplierPick())
+            .range(u"Group Barang"_s, u"dbGolongan"_s, 11, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+                   &F::golongan2)
+            .onLines(u"b.KodeGol"_s, u"Gol"_s)
+            .pick(masterdata::groupPick())
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
+                   &F::barang2)
+            .onLines(u"d.KodeBrg"_s, u"Brg"_s)
+            .pick(masterdata::itemPick())
+            .custom(u"No. Nota"_s, u"dbNoSJ1"_s, &W::dbNoSJ1)
+            .custom(u"s/d"_s, u"dbNoSJ2"_s, &W::dbNoSJ2)
+            .sameRow()
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi, {QString()})
+            .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+            .sameRow()
+            .with(&W::lblGudang)
+            .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
+            .sameRow()
+            .whenShown()
+            .options(QString(), &F::ppn,
+                     {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
+                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
+                      {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()}},
+                     2)
+            .where(u"m.IsTransPPN"_s, u"PPN"_s)
+            .triState(u"Sudah Lunas"_s, u"dbLunas"_s, &W::dbLunas, &F::lunas, Qt::PartiallyChecked)
+            .sameRow()
+            .clauses(u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s)
+            .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+            .sameRow()
+            .clauses(u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
+            .with(&W::btnExport);
+    return d;
+}
+
 // The item group and item code of a line `d` with its item `b`.
 output::ReportConditions itemConditions(const PurchaseReportFilter &f)
 {
-    output::ReportConditions c;
-    c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
-    c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
-    return c;
+    return purchaseFilters().lineConditions(f, {});
 }
 
 // The purchase `m` with its supplier `s`.
 output::ReportConditions purchaseConditions(const PurchaseReportFilter &f)
 {
-    output::ReportConditions c;
+    output::ReportConditions c = purchaseFilters().conditions(f);
     c.add(u"m.TransBeli = :TransBeli"_s, {{u"TransBeli"_s, u"BT"_s}});
     // Item, warehouse, branch-transfer and delivery-note filters select the
     // purchases through their lines: one without lines is not listed then.
@@ -68,18 +119,8 @@ output::ReportConditions purchaseConditions(const PurchaseReportFilter &f)
               lines.values);
         c.likeOrBetween(u"m.NoSJ"_s, u"NoSJ"_s, f.nosj1, f.nosj2);
     }
-    const QString batal = output::triStateClause(f.batal, u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s);
-    if (!batal.isEmpty())
-        c.add(batal);
-    c.equalIfGiven(u"m.IsTransPPN"_s, u"PPN"_s, f.ppn);
-    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s);
-    if (!lunas.isEmpty())
-        c.add(lunas);
-    c.likeOrBetween(u"m.NoBeli"_s, u"Nomor"_s, f.nomor1, f.nomor2);
-    c.likeOrBetween(u"m.KodeSupp"_s, u"Supp"_s, f.supplier1, f.supplier2);
     if (mutasiGiven(f))
         c.equalIfGiven(u"s.SupplierMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
-    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglBeli"_s, f.tgl1, f.tgl2));
     return c;
 }
 
@@ -189,28 +230,10 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     dtAkhir->setObjectName(u"dbTgl2"_s);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
-    dbTrans = addEntry(u"dbTrans"_s, 3);
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    purchaseFilters().create(*this);
     dbTrans->setText(u"BT"_s);
     dbTrans->setEnabled(false);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
-    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
-    const auto combo = [this](const QString &name) {
-        auto *b = ui::make<QComboBox>(this, name);
-        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        return b;
-    };
-    dbNoSJ1 = combo(u"dbNoSJ1"_s);
-    dbNoSJ2 = combo(u"dbNoSJ2"_s);
     {
         QStringList notes{QString()};
         db::Query q(app::Dmodul->dbMydac, u"SELECT DISTINCT NoSJ FROM tr_beli_m WHERE IFNULL(NoSJ, '') <> ''"
@@ -219,19 +242,15 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
         for (q.first(); !q.eof(); q.next())
             notes << q.field(u"NoSJ"_s).asString();
         for (QComboBox *b : {dbNoSJ1, dbNoSJ2}) {
+            b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             b->setEditable(true);
             b->setInsertPolicy(QComboBox::NoInsert);
             b->addItems(notes);
         }
     }
-    dbKodeGD = combo(u"dbKodeGD"_s);
-    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
-    lblGudang = new QLabel(u"Gudang"_s, this);
     const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
-    dbDivisiJual = combo(u"dbDivisiJual"_s);
-    dbDivisiJual->addItem(QString());
     {
         db::Query q(app::Dmodul->dbMydac,
                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
@@ -240,20 +259,6 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
         for (q.first(); !q.eof(); q.next())
             dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
     }
-    dbMutasi = combo(u"dbMutasi"_s);
-    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
-    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
-    rbPPN->setText(u"PPN"_s);
-    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
-    rbNonPPN->setText(u"Non PPN"_s);
-    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbSemua->setChecked(true);
-    dbLunas = output::triStateBox(this, u"Sudah Lunas"_s, u"dbLunas"_s, Qt::PartiallyChecked);
-    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     m_summary = addReport({820, u"LapPembelianSummary"_s, u"LapPembelianSummary"_s, &QMaster, true});
     output::ReportForm::Report detail{821, u"LapPembelianDetail"_s, u"LapPembelianDetail"_s, nullptr, true};
@@ -302,28 +307,10 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
         {u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s},
     });
 
-    auto *ppn = new QHBoxLayout;
-    ppn->addWidget(rbPPN);
-    ppn->addWidget(rbNonPPN);
-    ppn->addWidget(rbSemua);
-    auto *ppnBox = new QWidget(this);
-    ppnBox->setLayout(ppn);
-    ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
-                          drop(dbNomer2, 3)})
-        .row(u"Supplier"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
-                             drop(dbSupplier2, 0)})
-        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                                 drop(dbGolongan2, 1)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 2)})
-        .row(u"No. Nota"_s, {dbNoSJ1, new QLabel(u"s/d"_s, this), dbNoSJ2})
-        .row(u"Divisi"_s, {dbDivisiJual, new QLabel(u"Mutasi Cabang"_s, this), dbMutasi, lblGudang, dbKodeGD})
-        .row({ppnBox, dbLunas, DBBatal, dbFilter})
-        .row(u"Search"_s, {edSearch, btnExport});
+    ui::FieldGrid grid;
+    purchaseFilters().place(*this, grid);
     auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
+    filterBox->addLayout(grid.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
 }
 
@@ -335,26 +322,9 @@ TFBrowsePembelian::~TFBrowsePembelian()
 
 PurchaseReportFilter TFBrowsePembelian::filter() const
 {
-    PurchaseReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomor1 = dbNomer1->text();
-    f.nomor2 = dbNomer2->text();
-    f.supplier1 = dbSupplier1->text();
-    f.supplier2 = dbSupplier2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
-    f.barang1 = dbKodeBarang1->text();
-    f.barang2 = dbKodeBarang2->text();
+    PurchaseReportFilter f = purchaseFilters().read(*this);
     f.nosj1 = dbNoSJ1->currentText();
     f.nosj2 = dbNoSJ2->currentText();
-    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
-    f.divisi = dbDivisiJual->currentText();
-    f.ppn = rbPPN->isChecked() ? u"Ya"_s : rbNonPPN->isChecked() ? u"Tidak"_s : QString();
-    f.mutasi = dbMutasi->currentText();
-    f.lunas = dbLunas->checkState();
-    f.batal = DBBatal->checkState();
-    f.filterDetail = dbFilter->isChecked();
     return f;
 }
 
@@ -442,32 +412,6 @@ void TFBrowsePembelian::btnExportClick()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);
     file.write(text.toUtf8());
-}
-
-void TFBrowsePembelian::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistSupplier list(this);
-        list.showModal();
-        if (!list.KodeSupp.isEmpty())
-            target->setText(list.KodeSupp);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else if (which == 2) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else {
-        TFlistPembelian list(this);
-        list.showModal();
-        if (!list.NoBeliTerpilih.isEmpty())
-            target->setText(list.NoBeliTerpilih);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace purchasing

@@ -106,7 +106,6 @@ protected:
 private:
     void openMaster();
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     PurchaseReportFilter m_shown;
     QString m_sortField = QStringLiteral("NoBeli");

@@ -3,8 +3,8 @@
 #include "app/Dmodul.h"
 #include "app/DocumentScript.h"
 #include "app/MainFields.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "purchasing/ListPurchaseOrder.h"
 #include "purchasing/PurchaseOrderScript.h"
 #include "platform/db/SqlText.h"
@@ -40,6 +40,40 @@ output::ReportConditions companyConditions(const PurchaseOrderReportFilter &f)
     return c;
 }
 
+// The filters of the reports; %1 is the line `a` (item report) or the order
+// `b` (per-order report).
+const output::ReportFilter<PurchaseOrderReport, PurchaseOrderReportFilter> &orderFilters()
+{
+    using W = PurchaseOrderReport;
+    using F = PurchaseOrderReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .check(u"Sisa PO > 0"_s, u"cbSisa"_s, &W::cbSisa, &F::sisa)
+            .sameRow()
+            .clauses(u"%1.SisaPO > 0"_s, QString())
+            .range(u"Nomor"_s, u"dbNomor"_s, 12, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
+            .where(u"%1.NoPO"_s, u"Nomor"_s)
+            .exact(true)
+            .pick([](QWidget *parent) {
+                TFlistPurchaseOrder list(parent);
+                list.showModal();
+                return list.Dipilih ? list.NoPOTerpilih : QString();
+            })
+            .range(u"Supplier"_s, u"dbSupplier"_s, 11, &W::dbSupplier1, &W::dbSupplier2, &F::supplier1, &F::supplier2)
+            .where(u"b.KodeSupp"_s, u"Supp"_s)
+            .exact(true)
+            .pick(masterdata::supplierPick())
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
+                   &F::barang2)
+            .pick(masterdata::itemPick())
+            .choice(u"Cabang"_s, u"dbCabang"_s, &W::dbCabang, &F::cabang)
+            .text(u"No PO Cab."_s, u"dbNomorPO"_s, 20, &W::dbNomorPO, &F::nomorPO)
+            .sameRow()
+            .with(&W::btnHapus);
+    return d;
+}
+
 // The filters of the upper grid, on the line `a` (item report) or the order
 // `b` (per-order report).
 output::ReportConditions upperConditions(const PurchaseOrderReportFilter &f, PurchaseOrderReport::Kind kind)
@@ -47,10 +81,7 @@ output::ReportConditions upperConditions(const PurchaseOrderReportFilter &f, Pur
     const bool perItem = kind == PurchaseOrderReport::Kind::PerItem;
     output::ReportConditions c =
         output::periodConditions(output::PeriodRule::Required, u"b.TglPO"_s, f.tgl1, f.tgl2);
-    if (f.sisa)
-        c.add(perItem ? u"a.SisaPO > 0"_s : u"b.SisaPO > 0"_s);
-    c.equalOrBetween(perItem ? u"a.NoPO"_s : u"b.NoPO"_s, u"Nomor"_s, f.nomor1, f.nomor2, true);
-    c.equalOrBetween(u"b.KodeSupp"_s, u"Supp"_s, f.supplier1, f.supplier2, true);
+    c.append(orderFilters().conditions(f, {perItem ? u"a"_s : u"b"_s}));
     if (perItem) {
         c.equalOrBetween(u"a.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2, true);
     } else if (!f.barang1.trimmed().isEmpty() || !f.barang2.trimmed().isEmpty()) {
@@ -157,24 +188,10 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
 
-    cbSisa = ui::make<QCheckBox>(this, u"cbSisa"_s);
-    cbSisa->setText(u"Sisa PO > 0"_s);
+    orderFilters().create(*this);
     cbSisa->setChecked(true);
-    dbNomor1 = addEntry(u"dbNomor1"_s, 12);
-    dbNomor2 = addEntry(u"dbNomor2"_s, 12);
-    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
-    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbCabang = ui::make<QComboBox>(this, u"dbCabang"_s);
     dbCabang->addItem(QString());
     dbCabang->addItems(purchaseOrderReportCabangList());
-    dbCabang->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    dbNomorPO = addEntry(u"dbNomorPO"_s, 20);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
 
     // Built-in layouts only: no "Template" rows, no files.
     // Both summaries list orders (the item report: the current item's order
@@ -262,16 +279,7 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgDetail->setSortState(m_detailSort, false);
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir, cbSisa})
-        .row(u"Nomor"_s, {dbNomor1, drop(dbNomor1, 2), new QLabel(u"s/d"_s, this), dbNomor2, drop(dbNomor2, 2)})
-        .row(u"Supplier"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
-                             drop(dbSupplier2, 0)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 1), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 1)});
-    if (btnHapus)
-        filters.row(u"Cabang"_s, {dbCabang, new QLabel(u"No PO Cab."_s, this), dbNomorPO, btnHapus});
-    else
-        filters.row(u"Cabang"_s, {dbCabang, new QLabel(u"No PO Cab."_s, this), dbNomorPO});
+    orderFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
@@ -285,19 +293,7 @@ PurchaseOrderReport::~PurchaseOrderReport()
 
 PurchaseOrderReportFilter PurchaseOrderReport::filter() const
 {
-    PurchaseOrderReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.sisa = cbSisa->isChecked();
-    f.nomor1 = dbNomor1->text();
-    f.nomor2 = dbNomor2->text();
-    f.supplier1 = dbSupplier1->text();
-    f.supplier2 = dbSupplier2->text();
-    f.barang1 = dbKodeBarang1->text();
-    f.barang2 = dbKodeBarang2->text();
-    f.cabang = dbCabang->currentText();
-    f.nomorPO = dbNomorPO->text();
-    return f;
+    return orderFilters().read(*this);
 }
 
 QString PurchaseOrderReport::masterKey() const
@@ -411,27 +407,6 @@ void PurchaseOrderReport::btnHapusClick()
     }
     ui::Dialogs::information(u"Proses hapus berhasil!"_s);
     btnDisplayClick();
-}
-
-void PurchaseOrderReport::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistSupplier list(this);
-        list.showModal();
-        if (!list.KodeSupp.isEmpty())
-            target->setText(list.KodeSupp);
-    } else if (which == 1) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else {
-        TFlistPurchaseOrder list(this);
-        list.showModal();
-        if (list.Dipilih && !list.NoPOTerpilih.isEmpty())
-            target->setText(list.NoPOTerpilih);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace purchasing

@@ -112,7 +112,6 @@ protected:
 private:
     void openMaster();
     void openDetail();
-    void pick(QLineEdit *target, int which);
     QString masterKey() const;
 
     Kind m_kind;

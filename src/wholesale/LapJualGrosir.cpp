@@ -2,9 +2,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListCustomer.h"
-#include "masterdata/ListGolongan.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -18,6 +15,7 @@
 #include "platform/ui/Layout.h"
 #include "wholesale/EFaktur.h"
 #include "wholesale/ListJualGrosir.h"
+#include "wholesale/SalesReportFilters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,14 +35,73 @@ namespace wholesale {
 
 namespace {
 
+// The filters of the report. The item group and code are conditions of a
+// line `d` with its item `b`; the item name, the warehouse and the cluster
+// are made in the order Enter goes but placed in later rows.
+const output::ReportFilter<TFBrowsePenjualan, WholesaleSalesFilter> &wholesaleSalesFilters()
+{
+    using W = TFBrowsePenjualan;
+    using F = WholesaleSalesFilter;
+    static const output::ReportFilter<W, F> d =
+        salesDocumentFilters<W, F>(u"m.TglJual"_s, u"m.NoJual"_s, output::pickFrom(&TFlistJualGrosir::NoJualTerpilih))
+            .text(QString(), u"dbFilterBrg"_s, 20, &W::dbFilterBrg, &F::namaBarang)
+            .placedLater()
+            .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
+            .whenShown()
+            .placedLater()
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi)
+            .where(u"m.DivisiJual"_s, u"Divisi"_s)
+            .trimmed()
+            .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area)
+            .sameRow()
+            .where(u"s.Area"_s, u"Area"_s)
+            .trimmed()
+            .place()
+            .sameRow()
+            .with(&W::lblGudang)
+            .with(&W::dbKodeGD)
+            .choice(u"Marketing"_s, u"dbKasir"_s, &W::dbKasir, &F::sales)
+            .where(u"m.Sales"_s, u"Sales"_s)
+            .trimmed()
+            .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+            .sameRow()
+            .custom(QString(), u"dbKelompok"_s, &W::dbKelompok)
+            .placedLater()
+            .choice(u"Jenis"_s, u"dbJenis"_s, &W::dbJenis, &F::jenis, {QString(), u"Tunai"_s, u"Tempo"_s})
+            .sameRow()
+            .where(u"m.JenisTransaksi"_s, u"Jenis"_s)
+            .trimmed()
+            .place(u"Kel Barang"_s)
+            .with(&W::dbKelompok)
+            .place(u"Filter Barang"_s)
+            .sameRow()
+            .with(&W::dbFilterBrg)
+            .with(&W::lblJnsPenjualan)
+            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .sameRow()
+            .options(QString(), &F::ppn,
+                     {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
+                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
+                      {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()}},
+                     2)
+            .where(u"m.IsTransPPN"_s, u"PPN"_s)
+            .triState(u"Sudah Lunas"_s, u"dbLunas"_s, &W::dbLunas, &F::lunas, Qt::PartiallyChecked)
+            .sameRow()
+            .clauses(u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
+            .with(&W::btnOmzet)
+            .with(&W::btnEFaktur);
+    return d;
+}
+
 // Conditions on a line `d` with its item `b` and cluster row `k`.
 output::ReportConditions lineConditions(const WholesaleSalesFilter &f, bool withItems)
 {
     output::ReportConditions c;
-    if (withItems) {
-        c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s, f.golongan1, f.golongan2);
-        c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
-    }
+    if (withItems)
+        c = wholesaleSalesFilters().lineConditions(f, {QString()});
     if (!f.kelompok.trimmed().isEmpty())
         c.add(u"d.KodeBrg IN (SELECT KodeBrg FROM tm_kelompok_d WHERE ID_Kelompok = :Kelompok)"_s,
               {{u"Kelompok"_s, f.kelompok.trimmed()}});
@@ -60,7 +117,7 @@ output::ReportConditions lineConditions(const WholesaleSalesFilter &f, bool with
 
 output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
 {
-    output::ReportConditions c;
+    output::ReportConditions c = wholesaleSalesFilters().conditions(f);
     output::ReportConditions lines = lineConditions(f, true);
     if (!f.gudang.trimmed().isEmpty())
         lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
@@ -74,19 +131,8 @@ output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
               " WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual"_s
                   + lines.sql + u')',
               lines.values);
-    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglJual"_s, f.tgl1, f.tgl2));
-    c.likeOrBetween(u"m.NoJual"_s, u"Nomor"_s, f.nomer1, f.nomer2);
-    c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
-    c.equalIfGiven(u"m.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
-    c.equalIfGiven(u"s.Area"_s, u"Area"_s, f.area.trimmed());
-    c.equalIfGiven(u"m.IsTransPPN"_s, u"PPN"_s, f.ppn);
-    c.equalIfGiven(u"m.Sales"_s, u"Sales"_s, f.sales.trimmed());
-    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s);
-    if (!lunas.isEmpty())
-        c.add(lunas);
     if (f.mutasi != u"Semua")
         c.equalIfGiven(u"c.CustomerMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
-    c.equalIfGiven(u"m.JenisTransaksi"_s, u"Jenis"_s, f.jenis.trimmed());
     return c;
 }
 
@@ -217,46 +263,22 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dtAkhir->setValue(workDate());
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
-    dbTrans = addEntry(u"dbTrans"_s, 3);
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    lblJnsPenjualan = new QLabel(u"Jenis Penjualan"_s, this);
+    wholesaleSalesFilters().create(*this);
     dbTrans->setText(u"JT"_s);
     dbTrans->setEnabled(false);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
-    dbCustomer2 = addEntry(u"dbCustomer2"_s, 11);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbFilterBrg = addEntry(u"dbFilterBrg"_s, 20);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
-    const auto combo = [this](const QString &name) {
-        auto *b = ui::make<QComboBox>(this, name);
-        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        return b;
-    };
-    dbKodeGD = combo(u"dbKodeGD"_s);
-    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
-    lblGudang = new QLabel(u"Gudang"_s, this);
     const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
-    dbDivisiJual = combo(u"dbDivisiJual"_s);
     fillCombo(dbDivisiJual,
               u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s.arg(
                   app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    dbArea = combo(u"dbArea"_s);
     fillCombo(dbArea, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
-    dbKasir = combo(u"dbKasir"_s);
     fillCombo(dbKasir, u"SELECT NamaSales FROM tm_sales WHERE Aktif = 'Y' AND (Area = :Area OR :Area = '')"
                        " ORDER BY NamaSales"_s,
               {{u"Area"_s, app::FUtama ? app::FUtama->Area : QString()}});
-    dbMutasi = combo(u"dbMutasi"_s);
-    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
-    dbKelompok = combo(u"dbKelompok"_s);
+    dbKelompok->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     dbKelompok->setEditable(true);
     dbKelompok->setInsertPolicy(QComboBox::NoInsert);
     fillCombo(dbKelompok, u"SELECT ID_Kelompok, Nama_Kelompok FROM tm_kelompok_m WHERE Aktif = 'Ya'"
@@ -264,12 +286,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     // Typing narrows the list to the clusters whose name contains the text.
     dbKelompok->completer()->setFilterMode(Qt::MatchContains);
     dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    dbJenis = combo(u"dbJenis"_s);
-    dbJenis->addItems({QString(), u"Tunai"_s, u"Tempo"_s});
     // The sales kinds, shown where the settings file asks for them.
-    lblJnsPenjualan = new QLabel(u"Jenis Penjualan"_s, this);
-    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
-    ui::fitWidth(dbJnsPenjualan, 20);
     {
         db::Query q(app::Dmodul->dbMydac, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall"
                                           " WHERE Groups = 'JnsPenjualan' ORDER BY SubGroups"_s);
@@ -284,17 +301,6 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     const bool jenisShown = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
     lblJnsPenjualan->setVisible(jenisShown);
     dbJnsPenjualan->setVisible(jenisShown);
-    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
-    rbPPN->setText(u"PPN"_s);
-    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
-    rbNonPPN->setText(u"Non PPN"_s);
-    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbSemua->setChecked(true);
-    dbLunas = output::triStateBox(this, u"Sudah Lunas"_s, u"dbLunas"_s, Qt::PartiallyChecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     m_summary = addReport({884, u"LapPenjGrosirSummary"_s, u"LapPenjualanGrosirSummary"_s, &QMaster, true});
     m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
@@ -364,29 +370,8 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
         {u"ItemPO"_s, u"NoUrut SO"_s, 5},
     });
 
-    auto *ppn = new QHBoxLayout;
-    ppn->addWidget(rbPPN);
-    ppn->addWidget(rbNonPPN);
-    ppn->addWidget(rbSemua);
-    auto *ppnBox = new QWidget(this);
-    ppnBox->setLayout(ppn);
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
-                          drop(dbNomer2, 3)})
-        .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
-                             drop(dbCustomer2, 0)})
-        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                                 drop(dbGolongan2, 1)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 2)})
-        .row(u"Divisi"_s, {dbDivisiJual, new QLabel(u"Area"_s, this), dbArea, lblGudang, dbKodeGD})
-        .row(u"Marketing"_s, {dbKasir, new QLabel(u"Mutasi Cabang"_s, this), dbMutasi, new QLabel(u"Jenis"_s, this),
-                              dbJenis})
-        .row(u"Kel Barang"_s, {dbKelompok, new QLabel(u"Filter Barang"_s, this), dbFilterBrg, lblJnsPenjualan,
-                                dbJnsPenjualan})
-        .row({ppnBox, dbLunas, dbFilter})
-        .row(u"Search"_s, {edSearch, btnOmzet, btnEFaktur});
+    wholesaleSalesFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
@@ -400,37 +385,17 @@ TFBrowsePenjualan::~TFBrowsePenjualan()
 
 WholesaleSalesFilter TFBrowsePenjualan::filter() const
 {
-    WholesaleSalesFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
-    f.customer1 = dbCustomer1->text();
-    f.customer2 = dbCustomer2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
-    f.barang1 = dbKodeBarang1->text();
-    f.barang2 = dbKodeBarang2->text();
-    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
-    f.divisi = dbDivisiJual->currentText();
-    f.area = dbArea->currentText();
-    f.ppn = rbPPN->isChecked() ? u"Ya"_s : rbNonPPN->isChecked() ? u"Tidak"_s : QString();
-    f.sales = dbKasir->currentText();
-    f.lunas = dbLunas->checkState();
-    f.mutasi = dbMutasi->currentText();
+    WholesaleSalesFilter f = wholesaleSalesFilters().read(*this);
     const QString cluster = dbKelompok->currentText().trimmed();
     const int chosen = cluster.isEmpty() ? -1 : dbKelompok->findText(cluster, Qt::MatchFixedString);
     if (chosen > 0)
         f.kelompok = dbKelompok->itemData(chosen).toString();
     else
         f.kelompokNama = cluster;
-    f.namaBarang = dbFilterBrg->text();
-    f.jenis = dbJenis->currentText();
     if (dbJnsPenjualan->isVisibleTo(this)) {
         f.jenisKode = dbJnsPenjualan->currentKey().toString();
         f.jenisLength = m_jenisLength.value(f.jenisKode);
     }
-    f.filterDetail = dbFilter->isChecked();
     return f;
 }
 
@@ -549,33 +514,6 @@ void TFBrowsePenjualan::btnEFakturClick()
         return;
     }
     ui::Dialogs::information(u"Faktur CSV Sudah Tersimpan"_s);
-}
-
-void TFBrowsePenjualan::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistCustomer list(this);
-        list.showModal();
-        if (!list.KodeCust.isEmpty())
-            target->setText(list.KodeCust);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else if (which == 2) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else {
-        // The list without a narrowing of its own: every invoice.
-        TFlistJualGrosir list(this);
-        list.showModal();
-        if (!list.NoJualTerpilih.isEmpty())
-            target->setText(list.NoJualTerpilih);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace wholesale

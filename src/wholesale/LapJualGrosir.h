@@ -110,7 +110,6 @@ protected:
 private:
     void openMaster();
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     QHash<QString, int> m_jenisLength;
     WholesaleSalesFilter m_shown;

@@ -2,9 +2,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListCustomer.h"
-#include "masterdata/ListGolongan.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -16,6 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/ListReturJual.h"
+#include "wholesale/SalesReportFilters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,31 +29,53 @@ namespace wholesale {
 
 namespace {
 
+// The filters of the report; the item group and code are conditions of the
+// lines `d` and items `b`, their values named with a suffix (%1).
+const output::ReportFilter<TFLapReturJual, SalesReturnFilter> &salesReturnFilters()
+{
+    using W = TFLapReturJual;
+    using F = SalesReturnFilter;
+    static const output::ReportFilter<W, F> d =
+        salesDocumentFilters<W, F>(u"m.TglRetJ"_s, u"m.NoRetJ"_s, output::pickFrom(&TFListReturJual::NoRetJTerpilih))
+            .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi, {QString()})
+            .sameRow()
+            .whenShown()
+            .where(u"jualm.DivisiJual"_s, u"Divisi"_s)
+            .trimmed()
+            .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang)
+            .sameRow()
+            .whenShown()
+            .byData()
+            .options(QString(), &F::ppn,
+                     {{&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()},
+                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Non PPN"_s},
+                      {&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"PPN"_s}},
+                     0)
+            .triState(u"Sudah Lunas"_s, u"jualmSisa"_s, &W::jualmSisa, &F::lunas, Qt::PartiallyChecked)
+            .sameRow()
+            .clauses(u"IFNULL(jualm.Sisa, 0) = 0"_s, u"IFNULL(jualm.Sisa, 0) <> 0"_s)
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
+}
+
 output::ReportConditions itemConditions(const SalesReturnFilter &f, const QString &suffix)
 {
-    output::ReportConditions c;
-    c.likeOrBetween(u"b.KodeGol"_s, u"Gol"_s + suffix, f.golongan1, f.golongan2);
-    c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s + suffix, f.barang1, f.barang2);
-    return c;
+    return salesReturnFilters().lineConditions(f, {suffix});
 }
 
 output::ReportConditions returnConditions(const SalesReturnFilter &f)
 {
-    output::ReportConditions c;
+    output::ReportConditions c = salesReturnFilters().conditions(f);
     if (f.ppn == u"Non PPN")
         c.add(u"m.PPNRps < 1"_s);
     else if (f.ppn == u"PPN")
         c.add(u"m.PPNRps > 0"_s);
-    c.append(output::periodConditions(output::PeriodRule::Open, u"m.TglRetJ"_s, f.tgl1, f.tgl2));
-    c.likeOrBetween(u"m.NoRetJ"_s, u"Nomor"_s, f.nomer1, f.nomer2);
-    c.likeOrBetween(u"m.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
     c.append(itemConditions(f, QString()));
-    const QString lunas = output::triStateClause(f.lunas, u"IFNULL(jualm.Sisa, 0) = 0"_s, u"IFNULL(jualm.Sisa, 0) <> 0"_s);
-    if (!lunas.isEmpty())
-        c.add(lunas);
     if (f.mutasi != u"Semua")
         c.equalIfGiven(u"cust.CustomerMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
-    c.equalIfGiven(u"jualm.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
     return c;
 }
 
@@ -122,25 +142,9 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
-    dbTrans = addEntry(u"dbTrans"_s, 3);
+    salesReturnFilters().create(*this);
     dbTrans->setText(u"RJ"_s);
     dbTrans->setEnabled(false);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
-    dbCustomer2 = addEntry(u"dbCustomer2"_s, 11);
-    dbGolongan1 = addEntry(u"dbGolongan1"_s, 11);
-    dbGolongan2 = addEntry(u"dbGolongan2"_s, 11);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
-    dbMutasi = ui::make<QComboBox>(this, u"dbMutasi"_s);
-    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    dbDivisiJual->addItem(QString());
     {
         db::Query q(app::Dmodul->dbMydac,
                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
@@ -149,24 +153,12 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
         for (q.first(); !q.eof(); q.next())
             dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
     }
-    dbKodeGD = ui::make<QComboBox>(this, u"dbKodeGD"_s);
     dbKodeGD->addItem(QString());
     dbKodeGD->addItem(u"Dawelu"_s, u"GD"_s);
     dbKodeGD->addItem(u"Fostra"_s, u"GDT"_s);
     const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     dbDivisiJual->setVisible(!qdz);
-    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbSemua->setChecked(true);
-    rbNonPPN = ui::make<QRadioButton>(this, u"rbNonPPN"_s);
-    rbNonPPN->setText(u"Non PPN"_s);
-    rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);
-    rbPPN->setText(u"PPN"_s);
-    jualmSisa = output::triStateBox(this, u"Sudah Lunas"_s, u"jualmSisa"_s, Qt::PartiallyChecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     m_detail = addReport({877, u"LapRetJualGrosirDtl"_s, u"LapReturPenjualanGrosirDetail"_s, nullptr, true});
     m_summary = addReport({878, u"LapRetJualGrosirSum"_s, u"LapReturPenjualanGrosirSummary"_s, &QMaster, true});
@@ -212,25 +204,8 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
         {u"NilaiHPP"_s, u"TotalHPP"_s, 14, u"#,##0"_s},
     });
 
-    auto *ppn = new QHBoxLayout;
-    ppn->addWidget(rbSemua);
-    ppn->addWidget(rbNonPPN);
-    ppn->addWidget(rbPPN);
-    auto *ppnBox = new QWidget(this);
-    ppnBox->setLayout(ppn);
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbTrans, dbNomer1, drop(dbNomer1, 3), new QLabel(u"s/d"_s, this), dbNomer2,
-                          drop(dbNomer2, 3)})
-        .row(u"Customer"_s, {dbCustomer1, drop(dbCustomer1, 0), new QLabel(u"s/d"_s, this), dbCustomer2,
-                             drop(dbCustomer2, 0)})
-        .row(u"Group Barang"_s, {dbGolongan1, drop(dbGolongan1, 1), new QLabel(u"s/d"_s, this), dbGolongan2,
-                                 drop(dbGolongan2, 1)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 2), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 2)})
-        .row(u"Mutasi Cabang"_s, {dbMutasi, new QLabel(u"Divisi"_s, this), dbDivisiJual, dbKodeGD})
-        .row({ppnBox, jualmSisa, dbFilter})
-        .row(u"Search"_s, {edSearch});
+    salesReturnFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
@@ -244,26 +219,7 @@ TFLapReturJual::~TFLapReturJual()
 
 SalesReturnFilter TFLapReturJual::filter() const
 {
-    SalesReturnFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
-    f.customer1 = dbCustomer1->text();
-    f.customer2 = dbCustomer2->text();
-    f.golongan1 = dbGolongan1->text();
-    f.golongan2 = dbGolongan2->text();
-    f.barang1 = dbKodeBarang1->text();
-    f.barang2 = dbKodeBarang2->text();
-    f.ppn = rbPPN->isChecked() ? u"PPN"_s : rbNonPPN->isChecked() ? u"Non PPN"_s : QString();
-    f.lunas = jualmSisa->checkState();
-    f.mutasi = dbMutasi->currentText();
-    if (dbKodeGD->isVisibleTo(this))
-        f.gudang = dbKodeGD->currentData().toString();
-    else
-        f.divisi = dbDivisiJual->currentText();
-    f.filterDetail = dbFilter->isChecked();
-    return f;
+    return salesReturnFilters().read(*this);
 }
 
 void TFLapReturJual::openResults()
@@ -314,32 +270,6 @@ QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
 void TFLapReturJual::exportMasterDetail()
 {
     ReportForm::exportMasterDetail(QMaster, salesReturnLineStatement(m_shown), {u"NoRetJ"_s});
-}
-
-void TFLapReturJual::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistCustomer list(this);
-        list.showModal();
-        if (!list.KodeCust.isEmpty())
-            target->setText(list.KodeCust);
-    } else if (which == 1) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        if (!list.KodeGol.isEmpty())
-            target->setText(list.KodeGol);
-    } else if (which == 2) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else {
-        TFListReturJual list(this);
-        list.showModal();
-        if (!list.NoRetJTerpilih.isEmpty())
-            target->setText(list.NoRetJTerpilih);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace wholesale

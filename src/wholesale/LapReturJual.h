@@ -77,7 +77,6 @@ protected:
 
 private:
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     SalesReturnFilter m_shown;
     int m_summary = 0;

@@ -3,9 +3,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/PasswordNotaLimit.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListCustomer.h"
-#include "masterdata/ListSales.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -34,30 +33,57 @@ namespace wholesale {
 
 namespace {
 
+// The filters of the report; the item range is a condition of the lines (%1).
+const output::ReportFilter<TFLapSO, SalesOrderReportFilter> &salesOrderFilters()
+{
+    using W = TFLapSO;
+    using F = SalesOrderReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"Mst.TglPO"_s)
+            .range(u"Customer"_s, u"dbSupplier"_s, 11, &W::dbSupplier1, &W::dbSupplier2, &F::customer1,
+                   &F::customer2)
+            .where(u"Mst.KodeCust"_s, u"Cust"_s)
+            .pick(masterdata::customerPick())
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
+                   &F::barang2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+            .pick(masterdata::itemPick())
+            .range(u"Nomor"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
+            .where(u"Mst.NoPO"_s, u"Nomor"_s)
+            .pick(output::pickFrom(&TFlistSalesOrder::NoSOTerpilih))
+            .text(u"Sales"_s, u"dbSales"_s, 11, &W::dbSales, &F::sales)
+            .where(u"Mst.KodeSales"_s, u"Sales"_s)
+            .trimmed()
+            .pick(masterdata::salesPick())
+            .triState(u"Nilai > 0"_s, u"cbNilai"_s, &W::cbNilai, &F::nilai, Qt::Checked)
+            .clauses(u"Mst.Nilai > 0"_s, u"(Mst.Nilai = 0 OR Mst.Nilai IS NULL)"_s)
+            .check(u"Filter (Detail)"_s, u"cbFilterDetail"_s, &W::cbFilterDetail, &F::filterDetail)
+            .sameRow()
+            .place()
+            .with(&W::lblJmlSO)
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
+            .with(&W::btnHapus)
+            .with(&W::btnHapusAll);
+    return d;
+}
+
 output::ReportConditions itemCondition(const SalesOrderReportFilter &f, const QString &line)
 {
-    output::ReportConditions c;
-    c.likeOrBetween(line + u".KodeBrg"_s, u"Brg"_s, f.barang1, f.barang2);
-    return c;
+    return salesOrderFilters().lineConditions(f, {line});
 }
 
 output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
 {
-    output::ReportConditions c;
-    if (!f.barang1.trimmed().isEmpty() || !f.barang2.trimmed().isEmpty()) {
+    output::ReportConditions c = salesOrderFilters().conditions(f);
+    if (salesOrderFilters().anyLineFilter(f)) {
         const output::ReportConditions items = itemCondition(f, u"d"_s);
         c.add(u"EXISTS (SELECT 1 FROM tr_pojual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
               " WHERE d.NoPO = Mst.NoPO"_s
                   + items.sql + u')',
               items.values);
     }
-    c.likeOrBetween(u"Mst.NoPO"_s, u"Nomor"_s, f.nomer1, f.nomer2);
-    c.likeOrBetween(u"Mst.KodeCust"_s, u"Cust"_s, f.customer1, f.customer2);
-    c.equalIfGiven(u"Mst.KodeSales"_s, u"Sales"_s, f.sales.trimmed());
-    c.append(output::periodConditions(output::PeriodRule::Open, u"Mst.TglPO"_s, f.tgl1, f.tgl2));
-    const QString nilai = output::triStateClause(f.nilai, u"Mst.Nilai > 0"_s, u"(Mst.Nilai = 0 OR Mst.Nilai IS NULL)"_s);
-    if (!nilai.isEmpty())
-        c.add(nilai);
     c.add(u"((SELECT Area FROM tm_sales WHERE KodeSales = c.KodeSales) = :Area OR :Area = '')"_s,
           {{u"Area"_s, f.area}});
     return c;
@@ -109,23 +135,9 @@ TFLapSO::TFLapSO(QWidget *parent)
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
 
-    dbSupplier1 = addEntry(u"dbSupplier1"_s, 11);
-    dbSupplier2 = addEntry(u"dbSupplier2"_s, 11);
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbSales = addEntry(u"dbSales"_s, 11);
-    connect(dbSales, &QLineEdit::editingFinished, this, ui::guarded([this] { dbSalesExit(); }));
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
-    cbNilai = output::triStateBox(this, u"Nilai > 0"_s, u"cbNilai"_s, Qt::Checked);
-    cbFilterDetail = ui::make<QCheckBox>(this, u"cbFilterDetail"_s);
-    cbFilterDetail->setText(u"Filter (Detail)"_s);
     lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    salesOrderFilters().create(*this);
+    connect(dbSales, &QLineEdit::editingFinished, this, ui::guarded([this] { dbSalesExit(); }));
 
     m_summary = addReport({840, u"LapPoJualSummary"_s, u"LapPoJualSummary"_s, &QMaster, true});
     // The detail's right click exports the orders with their lines (below).
@@ -180,16 +192,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     });
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Customer"_s, {dbSupplier1, drop(dbSupplier1, 0), new QLabel(u"s/d"_s, this), dbSupplier2,
-                             drop(dbSupplier2, 0)})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, drop(dbKodeBarang1, 1), new QLabel(u"s/d"_s, this), dbKodeBarang2,
-                                drop(dbKodeBarang2, 1)})
-        .row(u"Nomor"_s, {dbNomer1, drop(dbNomer1, 2), new QLabel(u"s/d"_s, this), dbNomer2, drop(dbNomer2, 2)})
-        .row(u"Sales"_s, {dbSales, drop(dbSales, 3)})
-        .row({cbNilai, cbFilterDetail})
-        .row({lblJmlSO})
-        .row(u"Search"_s, {edSearch, btnHapus, btnHapusAll});
+    salesOrderFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
@@ -203,18 +206,7 @@ TFLapSO::~TFLapSO()
 
 SalesOrderReportFilter TFLapSO::filter() const
 {
-    SalesOrderReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.customer1 = dbSupplier1->text();
-    f.customer2 = dbSupplier2->text();
-    f.barang1 = dbKodeBarang1->text();
-    f.barang2 = dbKodeBarang2->text();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
-    f.sales = dbSales->text();
-    f.nilai = cbNilai->checkState();
-    f.filterDetail = cbFilterDetail->isChecked();
+    SalesOrderReportFilter f = salesOrderFilters().read(*this);
     f.area = app::FUtama ? app::FUtama->Area : QString();
     return f;
 }
@@ -324,32 +316,6 @@ void TFLapSO::btnHapusAllClick()
         return;
     SalesOrderStore::removeOrderFromReport(number);
     btnDisplayClick();
-}
-
-void TFLapSO::pick(QLineEdit *target, int which)
-{
-    if (which == 0) {
-        masterdata::TFlistCustomer list(this);
-        list.showModal();
-        if (!list.KodeCust.isEmpty())
-            target->setText(list.KodeCust);
-    } else if (which == 1) {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        if (!list.KodeBrg.isEmpty())
-            target->setText(list.KodeBrg);
-    } else if (which == 2) {
-        TFlistSalesOrder list(this);
-        list.showModal();
-        if (!list.NoSOTerpilih.isEmpty())
-            target->setText(list.NoSOTerpilih);
-    } else {
-        masterdata::TFlistSales list(this);
-        list.showModal();
-        if (!list.KodeSales.isEmpty())
-            target->setText(list.KodeSales);
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace wholesale

@@ -84,7 +84,6 @@ protected:
 private:
     bool authorise();
     void openDetail();
-    void pick(QLineEdit *target, int which);
 
     SalesOrderReportFilter m_shown;
     bool m_authorised = false;

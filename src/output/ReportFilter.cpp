@@ -1,0 +1,135 @@
+#include "output/ReportFilter.h"
+
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace output::filter {
+
+QLineEdit *entry(QWidget *form, const QString &objectName, int width)
+{
+    auto *e = ui::make<QLineEdit>(form, objectName);
+    if (width > 0)
+        ui::fitWidth(e, width);
+    else
+        ui::fitToContent(e);
+    return e;
+}
+
+QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, int width)
+{
+    auto *c = ui::make<QComboBox>(form, objectName);
+    if (width > 0)
+        ui::fitWidth(c, width);
+    else
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *box(QWidget *form, const QString &caption, const QString &objectName, bool triState, Qt::CheckState start)
+{
+    auto *b = ui::make<QCheckBox>(form, objectName);
+    b->setText(caption);
+    b->setTristate(triState);
+    b->setCheckState(start);
+    return b;
+}
+
+QRadioButton *radio(QWidget *form, const QString &caption, const QString &objectName, bool checked)
+{
+    auto *r = ui::make<QRadioButton>(form, objectName);
+    r->setText(caption);
+    r->setChecked(checked);
+    return r;
+}
+
+ui::DateEdit *date(QWidget *form, const QString &objectName)
+{
+    return ui::make<ui::DateEdit>(form, objectName);
+}
+
+QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick)
+{
+    const auto open = [form, target, pick] {
+        const QString chosen = pick(form);
+        if (!chosen.isEmpty())
+            target->setText(chosen);
+        target->setFocus(Qt::OtherFocusReason);
+    };
+    form->keys().bind(Qt::Key_F1, open, target);
+    return ui::button(form, u"..."_s, target->objectName() + u"Btn"_s, open);
+}
+
+QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets)
+{
+    auto *holder = new QWidget(form);
+    auto *box = new QHBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    box->addStretch(1);
+    return holder;
+}
+
+QWidget *label(QWidget *form, const QString &text)
+{
+    return new QLabel(text, form);
+}
+
+void addCondition(ReportConditions &c, const Condition &condition, const Values &values, const QStringList &aliases)
+{
+    const auto named = [&aliases](QString text) {
+        for (qsizetype i = 0; i < aliases.size(); ++i)
+            text.replace(u'%' + QString::number(i + 1), aliases[i]);
+        return text;
+    };
+    const QString column = named(condition.column);
+    const QString name = named(condition.name);
+    const auto text = [&](const QString &s) { return condition.trim ? s.trimmed() : s; };
+    switch (condition.kind) {
+    case Kind::Period:
+        if (!column.isEmpty())
+            c.append(periodConditions(PeriodRule::Open, column, values.date1, values.date2));
+        return;
+    case Kind::Range:
+        if (!column.isEmpty())
+            c.likeOrBetween(column, name, values.text1, values.text2);
+        return;
+    case Kind::ExactRange:
+        if (!column.isEmpty())
+            c.equalOrBetween(column, name, values.text1, values.text2, condition.upTo);
+        return;
+    case Kind::Text:
+    case Kind::Choice:
+    case Kind::Options:
+        if (column.isEmpty())
+            return;
+        if (condition.like)
+            c.likeIfGiven(column, name, text(values.text1));
+        else
+            c.equalIfGiven(column, name, text(values.text1));
+        return;
+    case Kind::Date:
+        if (!column.isEmpty() && values.date1.isValid())
+            c.add(column + u" = :"_s + name, {{name, values.date1}});
+        return;
+    case Kind::TriState:
+    case Kind::Check: {
+        const QString clause = named(triStateClause(values.state, condition.whenChecked, condition.whenUnchecked));
+        if (!clause.isEmpty())
+            c.add(clause);
+        return;
+    }
+    case Kind::Entry:
+    case Kind::Place:
+        return;
+    }
+}
+
+} // namespace output::filter

@@ -1,0 +1,618 @@
+#pragma once
+
+// `output::ReportFilter<W, F>`: the filters of a report form written once,
+// as data. Each filter names its caption, its widget (a member of the form
+// W, with its object name and width), the value it gives (a member of the
+// report's filter values F), and, when it is a plain condition, its column
+// and the name its values are bound under. From that one description
+//
+// - create() makes the widgets and sets the form's members (in the order
+//   written, which is the order Enter goes through them), place() gives the
+//   entries their pick list ("..." beside the entry, F1 in it) and places
+//   the rows (caption + widgets) in a ui::FieldGrid; build() does both;
+// - read() gives the values the user entered (F), and
+// - conditions() gives the bound WHERE conditions of F (no widgets needed,
+//   so a report's statement is built and tested from F alone); a filter
+//   of the lines (`onLines`) goes to lineConditions(), with the aliases of
+//   the line and item tables of the statement filled into its column, so a
+//   master/detail report writes its detail filters once for the master's
+//   EXISTS, the lines grid and the print of all lines.
+//
+//   const auto &filters()
+//   {
+//       using W = TFLapContoh; using F = ContohFilter;
+//       static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+//           .period(&F::tgl1, &F::tgl2).where(u"m.TglJual"_s)
+//           .range(u"Nomor"_s, u"dbNomor"_s, 12, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
+//               .where(u"m.NoJual"_s, u"Nomor"_s).pick(pickNumber)
+//           .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2,
+//                  &F::barang1, &F::barang2).onLines(u"%1.KodeBrg"_s, u"Brg"_s).pick(pickItem)
+//           .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+//               .clauses(u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s)
+//           .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail).sameRow();
+//       return d;
+//   }
+//
+// A filter without a column only carries its value; the statement reads it
+// from F (a warehouse word turned into a code, a range on a joined table).
+
+#include "output/ReportForm.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace output {
+
+// Opens a pick list over `parent` and gives the code chosen; empty: none.
+using PickList = std::function<QString(QWidget *parent)>;
+
+// The pick list of a list form whose field `code` holds the choice.
+template <class List>
+PickList pickFrom(QString List::*code)
+{
+    return [code](QWidget *parent) {
+        List list(parent);
+        list.showModal();
+        return list.*code;
+    };
+}
+
+namespace filter {
+
+// The kinds of filter.
+enum class Kind {
+    Period,     // the base's period boxes
+    Range,      // two entries: the first alone "like", both "between"
+    ExactRange, // two entries: both "between", the first alone "=", the second alone "<=" (upTo)
+    Text,       // one entry: "=" (or "like" as typed) when given
+    Choice,     // a drop-down list: "=" its text when given
+    Options,    // radio buttons: "=" the value of the checked one when it has one
+    TriState,   // a three-state box: a clause when checked, another when unchecked
+    Check,      // a box whose value the statement reads
+    Date,       // one date: "=" when given
+    Entry,      // an entry without a value of its own (the search box, a display)
+    Place,      // a row of widgets the form made (with())
+};
+
+// The pieces below create(), place() and conditions() use; the description itself is
+// the template.
+QLineEdit *entry(QWidget *form, const QString &objectName, int width);
+QComboBox *choice(QWidget *form, const QString &objectName, const QStringList &items, int width);
+QCheckBox *box(QWidget *form, const QString &caption, const QString &objectName, bool triState, Qt::CheckState start);
+QRadioButton *radio(QWidget *form, const QString &caption, const QString &objectName, bool checked);
+ui::DateEdit *date(QWidget *form, const QString &objectName);
+// "..." beside `target` (object name `<target>Btn`) and F1 in it open the
+// list; a choice fills the entry.
+QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick);
+// A row of widgets in one box, for a FieldGrid row.
+QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets);
+QWidget *label(QWidget *form, const QString &text);
+
+// The condition of one filter over its values (texts as the user typed them).
+struct Values {
+    QString text1, text2;
+    QDate date1, date2;
+    Qt::CheckState state = Qt::PartiallyChecked;
+};
+struct Condition {
+    Kind kind;
+    QString column;
+    QString name;
+    QString whenChecked, whenUnchecked;
+    bool like = false;
+    bool upTo = false;
+    bool trim = false;
+};
+// Adds the condition of the values to `c` (nothing without a column or
+// clause, or without a value); `aliases` fill the column's %1, %2, ...
+void addCondition(ReportConditions &c, const Condition &condition, const Values &values, const QStringList &aliases);
+
+} // namespace filter
+
+template <class W, class F>
+class ReportFilter {
+public:
+    struct Option {
+        QRadioButton *W::*widget;
+        QString objectName;
+        QString caption;
+        QString value;
+    };
+
+    // --- the filters, in the order of their rows --------------------------------
+
+    // The base's period boxes, "Periode" dtAwal s/d dtAkhir; with where(column)
+    // the period of PeriodRule::Open over that column.
+    ReportFilter &period(QDate F::*from, QDate F::*to)
+    {
+        Field f = field(filter::Kind::Period, QStringLiteral("Periode"));
+        f.date1 = from;
+        f.date2 = to;
+        return push(f);
+    }
+    // Two entries with "s/d" between them.
+    ReportFilter &range(const QString &caption, const QString &objectStem, int width, QLineEdit *W::*first,
+                        QLineEdit *W::*second, QString F::*value1, QString F::*value2)
+    {
+        Field f = field(filter::Kind::Range, caption);
+        f.objectName = objectStem;
+        f.width = width;
+        f.edit1 = first;
+        f.edit2 = second;
+        f.text1 = value1;
+        f.text2 = value2;
+        return push(f);
+    }
+    // One entry.
+    ReportFilter &text(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit,
+                       QString F::*value)
+    {
+        Field f = field(filter::Kind::Text, caption);
+        f.objectName = objectName;
+        f.width = width;
+        f.edit1 = edit;
+        f.text1 = value;
+        return push(f);
+    }
+    // An entry without a value (the grid's search box; a display the form fills).
+    ReportFilter &entry(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit)
+    {
+        Field f = field(filter::Kind::Entry, caption);
+        f.objectName = objectName;
+        f.width = width;
+        f.edit1 = edit;
+        return push(f);
+    }
+    // A widget of the form's own type (a lookup list, a list the form fills
+    // from a statement), made in its turn; its value is the form's to read.
+    template <class T>
+    ReportFilter &custom(const QString &caption, const QString &objectName, T *W::*widget, int width = 0)
+    {
+        Field f = field(filter::Kind::Place, caption);
+        f.maker = [widget, objectName, width](W &form) {
+            form.*widget = ui::make<T>(&form, objectName);
+            if (width > 0)
+                ui::fitWidth(form.*widget, width);
+        };
+        f.extra.push_back([widget](W &form) -> QWidget * { return form.*widget; });
+        return push(f);
+    }
+    // A row for widgets the form made before place(), given with with().
+    ReportFilter &place(const QString &caption = {})
+    {
+        return push(field(filter::Kind::Place, caption));
+    }
+    // A drop-down list of `items` (the form may add more after create()).
+    ReportFilter &choice(const QString &caption, const QString &objectName, QComboBox *W::*combo, QString F::*value,
+                         const QStringList &items = {})
+    {
+        Field f = field(filter::Kind::Choice, caption);
+        f.objectName = objectName;
+        f.combo = combo;
+        f.text1 = value;
+        f.items = items;
+        return push(f);
+    }
+    // Radio buttons side by side; the value is that of the checked one.
+    ReportFilter &options(const QString &caption, QString F::*value, const std::vector<Option> &buttons,
+                          int checked)
+    {
+        Field f = field(filter::Kind::Options, caption);
+        f.text1 = value;
+        f.options = buttons;
+        f.checked = checked;
+        return push(f);
+    }
+    // A three-state box.
+    ReportFilter &triState(const QString &caption, const QString &objectName, QCheckBox *W::*box,
+                           Qt::CheckState F::*value, Qt::CheckState start)
+    {
+        Field f = field(filter::Kind::TriState, caption);
+        f.objectName = objectName;
+        f.box = box;
+        f.state = value;
+        f.start = start;
+        return push(f);
+    }
+    // A check box.
+    ReportFilter &check(const QString &caption, const QString &objectName, QCheckBox *W::*box, bool F::*value)
+    {
+        Field f = field(filter::Kind::Check, caption);
+        f.objectName = objectName;
+        f.box = box;
+        f.flag = value;
+        return push(f);
+    }
+    // One date box.
+    ReportFilter &date(const QString &caption, const QString &objectName, ui::DateEdit *W::*edit, QDate F::*value)
+    {
+        Field f = field(filter::Kind::Date, caption);
+        f.objectName = objectName;
+        f.dateEdit = edit;
+        f.date1 = value;
+        return push(f);
+    }
+
+    // --- what the last filter adds --------------------------------------------------
+
+    // Its condition on `column` of the master, values bound as :<name>
+    // (a range :<name>1 and :<name>2). The period needs no name.
+    ReportFilter &where(const QString &column, const QString &name = {})
+    {
+        last().condition.column = column;
+        last().condition.name = name;
+        return *this;
+    }
+    // A box's clauses: checked gives `whenChecked`, unchecked `whenUnchecked`
+    // (grey, or an empty clause: none); %1, %2, ... as in a column.
+    ReportFilter &clauses(const QString &whenChecked, const QString &whenUnchecked)
+    {
+        last().condition.whenChecked = whenChecked;
+        last().condition.whenUnchecked = whenUnchecked;
+        return *this;
+    }
+    // Its condition on the lines: `column` names the tables as %1, %2, ...
+    // (lineConditions' aliases; the value's name may hold them too).
+    ReportFilter &onLines(const QString &column, const QString &name = {})
+    {
+        where(column, name);
+        last().lines = true;
+        return *this;
+    }
+    // A text compared with "like" (as typed) instead of "=".
+    ReportFilter &like()
+    {
+        last().condition.like = true;
+        return *this;
+    }
+    // An exact range: the second entry alone is "at most" with `upTo`.
+    ReportFilter &exact(bool upTo)
+    {
+        last().kind = last().condition.kind = filter::Kind::ExactRange;
+        last().condition.upTo = upTo;
+        return *this;
+    }
+    // "..." beside the entries and F1 in them open `pick`.
+    ReportFilter &pick(const PickList &list)
+    {
+        last().pick = list;
+        return *this;
+    }
+    // Placed in the row of the filter before it (boxes side by side).
+    ReportFilter &sameRow()
+    {
+        last().sameRow = true;
+        return *this;
+    }
+    // Made in its turn but placed by a later row's with() (the focus order
+    // of a form whose rows do not follow it).
+    ReportFilter &placedLater()
+    {
+        last().placedLater = true;
+        return *this;
+    }
+    // A widget the form made before place() joins the row (none while it is null).
+    template <class T>
+    ReportFilter &with(T *W::*widget)
+    {
+        last().extra.push_back([widget](W &form) -> QWidget * { return form.*widget; });
+        return *this;
+    }
+    // Its value counts only while its widget is shown (a branch's own boxes).
+    ReportFilter &whenShown()
+    {
+        last().whenShown = true;
+        return *this;
+    }
+    // The value read, and compared, with its blanks around cut off.
+    ReportFilter &trimmed()
+    {
+        last().trim = true;
+        last().condition.trim = true;
+        return *this;
+    }
+    // A drop-down list `characters` wide.
+    ReportFilter &wide(int characters)
+    {
+        last().width = characters;
+        return *this;
+    }
+    // A drop-down list's value is its current item's data, not its text.
+    ReportFilter &byData()
+    {
+        last().byData = true;
+        return *this;
+    }
+
+    // --- use ------------------------------------------------------------------------
+
+    // Makes the widgets on `form` and sets its members, in the order the
+    // focus goes through them.
+    void create(W &form) const
+    {
+        for (const Field &f : m_fields)
+            create(form, f);
+    }
+    // Places the rows: a row each, captioned, but boxes carry their own
+    // caption and a filter `sameRow` joins the row before it behind its
+    // caption. The pick buttons are made here, after the form's widgets,
+    // so Enter goes from entry to entry.
+    void place(W &form, ui::FieldGrid &grid) const
+    {
+        std::vector<QWidget *> row;
+        QString caption;
+        const auto flush = [&] {
+            if (row.size() == 1)
+                grid.row(caption, row.front());
+            else if (!row.empty())
+                grid.row(caption, filter::rowBox(&form, row));
+            row.clear();
+        };
+        for (const Field &f : m_fields) {
+            if (f.placedLater)
+                continue;
+            const bool box = f.kind == filter::Kind::TriState || f.kind == filter::Kind::Check;
+            if (!f.sameRow) {
+                flush();
+                caption = box ? QString() : f.caption;
+            } else if (!box && !f.caption.isEmpty()) {
+                row.push_back(filter::label(&form, f.caption));
+            }
+            for (QWidget *w : rowWidgets(form, f))
+                row.push_back(w);
+        }
+        flush();
+    }
+    // Both.
+    void build(W &form, ui::FieldGrid &grid) const
+    {
+        create(form);
+        place(form, grid);
+    }
+
+    // The values of the form's widgets.
+    F read(const W &form) const
+    {
+        F out{};
+        for (const Field &f : m_fields)
+            readInto(form, f, out);
+        return out;
+    }
+
+    // The master's conditions of the values, in the order written; `aliases`
+    // fill the columns' %1, %2, ... (a statement that names its tables
+    // differently by the report's kind).
+    ReportConditions conditions(const F &values, const QStringList &aliases = {}) const
+    {
+        return collect(values, false, aliases);
+    }
+    // The conditions of the lines, their columns given `aliases` for %1, %2, ...
+    ReportConditions lineConditions(const F &values, const QStringList &aliases) const
+    {
+        return collect(values, true, aliases);
+    }
+    // Whether any entry of a filter of the lines holds more than blanks, the
+    // second box of a range alone too (the master then lists only the
+    // documents with lines).
+    bool anyLineFilter(const F &values) const
+    {
+        for (const Field &f : m_fields)
+            for (QString F::*text : {f.text1, f.text2})
+                if (f.lines && text && !(values.*text).trimmed().isEmpty())
+                    return true;
+        return false;
+    }
+
+private:
+    struct Field {
+        filter::Kind kind;
+        QString caption;
+        QString objectName;
+        int width = 0;
+        QLineEdit *W::*edit1 = nullptr;
+        QLineEdit *W::*edit2 = nullptr;
+        QComboBox *W::*combo = nullptr;
+        QCheckBox *W::*box = nullptr;
+        ui::DateEdit *W::*dateEdit = nullptr;
+        QString F::*text1 = nullptr;
+        QString F::*text2 = nullptr;
+        QDate F::*date1 = nullptr;
+        QDate F::*date2 = nullptr;
+        Qt::CheckState F::*state = nullptr;
+        bool F::*flag = nullptr;
+        QStringList items;
+        std::vector<Option> options;
+        int checked = -1;
+        Qt::CheckState start = Qt::Unchecked;
+        filter::Condition condition;
+        bool lines = false;
+        PickList pick;
+        bool sameRow = false;
+        bool placedLater = false;
+        bool whenShown = false;
+        bool trim = false;
+        bool byData = false;
+        std::vector<std::function<QWidget *(W &)>> extra;
+        std::function<void(W &)> maker;
+    };
+
+    Field field(filter::Kind kind, const QString &caption)
+    {
+        Field f;
+        f.kind = kind;
+        f.caption = caption;
+        f.condition.kind = kind;
+        return f;
+    }
+    ReportFilter &push(const Field &f)
+    {
+        m_fields.push_back(f);
+        return *this;
+    }
+    Field &last() { return m_fields.back(); }
+
+    // The filter's own widgets, in the order the focus goes through them.
+    static void create(W &form, const Field &f)
+    {
+        switch (f.kind) {
+        case filter::Kind::Range:
+        case filter::Kind::ExactRange:
+            form.*f.edit1 = filter::entry(&form, f.objectName + u'1', f.width);
+            form.*f.edit2 = filter::entry(&form, f.objectName + u'2', f.width);
+            break;
+        case filter::Kind::Text:
+        case filter::Kind::Entry:
+            form.*f.edit1 = filter::entry(&form, f.objectName, f.width);
+            break;
+        case filter::Kind::Choice:
+            form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
+            break;
+        case filter::Kind::Options:
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                const Option &o = f.options[i];
+                form.*o.widget = filter::radio(&form, o.caption, o.objectName, int(i) == f.checked);
+            }
+            break;
+        case filter::Kind::TriState:
+        case filter::Kind::Check:
+            form.*f.box = filter::box(&form, f.caption, f.objectName, f.kind == filter::Kind::TriState, f.start);
+            break;
+        case filter::Kind::Date:
+            form.*f.dateEdit = filter::date(&form, f.objectName);
+            break;
+        case filter::Kind::Period:
+        case filter::Kind::Place:
+            break;
+        }
+        if (f.maker)
+            f.maker(form);
+    }
+
+    // The widgets of the filter's row: its own with their pick buttons and
+    // the "s/d" of a range, then those of with().
+    static std::vector<QWidget *> rowWidgets(W &form, const Field &f)
+    {
+        std::vector<QWidget *> out;
+        const auto lineEdit = [&](QLineEdit *e) {
+            out.push_back(e);
+            if (f.pick)
+                out.push_back(filter::pickButton(&form, e, f.pick));
+        };
+        switch (f.kind) {
+        case filter::Kind::Period:
+            out = {form.dtAwal, form.lblSd, form.dtAkhir};
+            break;
+        case filter::Kind::Range:
+        case filter::Kind::ExactRange:
+            lineEdit(form.*f.edit1);
+            out.push_back(filter::label(&form, QStringLiteral("s/d")));
+            lineEdit(form.*f.edit2);
+            break;
+        case filter::Kind::Text:
+        case filter::Kind::Entry:
+            lineEdit(form.*f.edit1);
+            break;
+        case filter::Kind::Choice:
+            out.push_back(form.*f.combo);
+            break;
+        case filter::Kind::Options:
+            for (const Option &o : f.options)
+                out.push_back(form.*o.widget);
+            break;
+        case filter::Kind::TriState:
+        case filter::Kind::Check:
+            out.push_back(form.*f.box);
+            break;
+        case filter::Kind::Date:
+            out.push_back(form.*f.dateEdit);
+            break;
+        case filter::Kind::Place:
+            break;
+        }
+        for (const auto &extra : f.extra)
+            if (QWidget *w = extra(form))
+                out.push_back(w);
+        return out;
+    }
+
+    static void readInto(const W &form, const Field &f, F &out)
+    {
+        const auto shown = [&](QWidget *w) { return !f.whenShown || w->isVisibleTo(&form); };
+        const auto text = [&](const QString &s) { return f.trim ? s.trimmed() : s; };
+        switch (f.kind) {
+        case filter::Kind::Period:
+            out.*f.date1 = form.dtAwal->value();
+            out.*f.date2 = form.dtAkhir->value();
+            break;
+        case filter::Kind::Range:
+        case filter::Kind::ExactRange:
+            out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
+            out.*f.text2 = shown(form.*f.edit2) ? text((form.*f.edit2)->text()) : QString();
+            break;
+        case filter::Kind::Text:
+            out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
+            break;
+        case filter::Kind::Choice: {
+            QComboBox *c = form.*f.combo;
+            out.*f.text1 = !shown(c) ? QString() : f.byData ? c->currentData().toString() : text(c->currentText());
+            break;
+        }
+        case filter::Kind::Options:
+            out.*f.text1 = QString();
+            for (const Option &o : f.options)
+                if ((form.*o.widget)->isChecked())
+                    out.*f.text1 = o.value;
+            break;
+        case filter::Kind::TriState:
+            out.*f.state = (form.*f.box)->checkState();
+            break;
+        case filter::Kind::Check:
+            out.*f.flag = (form.*f.box)->isChecked();
+            break;
+        case filter::Kind::Date:
+            out.*f.date1 = (form.*f.dateEdit)->value();
+            break;
+        case filter::Kind::Entry:
+        case filter::Kind::Place:
+            break;
+        }
+    }
+
+    ReportConditions collect(const F &values, bool lines, const QStringList &aliases) const
+    {
+        ReportConditions c;
+        for (const Field &f : m_fields) {
+            if (f.lines != lines)
+                continue;
+            filter::Values v;
+            if (f.text1)
+                v.text1 = values.*f.text1;
+            if (f.text2)
+                v.text2 = values.*f.text2;
+            if (f.date1)
+                v.date1 = values.*f.date1;
+            if (f.date2)
+                v.date2 = values.*f.date2;
+            if (f.state)
+                v.state = values.*f.state;
+            if (f.flag)
+                v.state = values.*f.flag ? Qt::Checked : Qt::Unchecked;
+            filter::addCondition(c, f.condition, v, aliases);
+        }
+        return c;
+    }
+
+    std::vector<Field> m_fields;
+};
+
+} // namespace output

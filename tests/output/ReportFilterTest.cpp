@@ -1,0 +1,273 @@
+#include "output/ReportFilter.h"
+
+#include "app/Dmodul.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Guard.h"
+#include "support/MasterFormTest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The values of a report with one filter of every kind.
+struct SampleFilter {
+    QDate tgl1, tgl2;
+    QString nomor1, nomor2;
+    QString brg1, brg2;
+    QString kode1, kode2;
+    QString nama;
+    QString cust;
+    QString kota;
+    QString ppn;
+    QDate jatuhTempo;
+    Qt::CheckState batal = Qt::PartiallyChecked;
+    bool sisa = false;
+    bool filterDetail = false;
+};
+
+class SampleFilterReport;
+
+const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters();
+
+class SampleFilterReport : public output::ReportForm {
+public:
+    explicit SampleFilterReport(QWidget *parent = nullptr)
+        : ReportForm(parent, u"FSampleFilter"_s, u"Contoh Filter"_s, output::PeriodRule::Open), Q(app::Dmodul->dbMydac)
+    {
+        grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+        grid->setDataset(&Q);
+        grid->setColumns({{u"NoJualR"_s, u"No"_s, 10}, {u"NamaCust"_s, u"Nama"_s, 20}});
+        btnExtra = ui::button(this, u"Extra"_s, u"btnExtra"_s, [] {});
+        ui::FieldGrid filters;
+        sampleFilters().build(*this, filters);
+        auto *box = new QVBoxLayout;
+        box->addLayout(filters.layout());
+        finishLayout(box, {grid});
+    }
+    ~SampleFilterReport() override { grid->setDataset(nullptr); }
+
+    void openResults() override
+    {
+        output::ReportConditions c = sampleFilters().conditions(sampleFilters().read(*this));
+        c.sql = u"SELECT NoJualR, NamaCust FROM tr_jualr_m m WHERE TRUE"_s + c.sql + u" ORDER BY NoJualR"_s;
+        c.reopen(Q);
+    }
+    void closeResults() override { Q.close(); }
+    void fillReportData(int, report::Data &) const override {}
+
+    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *edSearch;
+    QComboBox *dbCust, *dbKota, *dbExtra;
+    QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
+    ui::DateEdit *dbJatuhTempo;
+    QCheckBox *DBBatal, *cbSisa, *dbFilter;
+    QPushButton *btnExtra;
+    ui::DbGrid *grid;
+    db::Query Q;
+};
+
+const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
+{
+    using W = SampleFilterReport;
+    using F = SampleFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .where(u"m.TglJual"_s)
+            .range(u"Nomor"_s, u"dbNomor"_s, 12, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
+            .where(u"m.NoJualR"_s, u"Nomor"_s)
+            .pick([](QWidget *) { return u"A2"_s; })
+            .range(u"Kode Barang"_s, u"dbBrg"_s, 20, &W::dbBrg1, &W::dbBrg2, &F::brg1, &F::brg2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+            .range(u"Kode"_s, u"dbKode"_s, 8, &W::dbKode1, &W::dbKode2, &F::kode1, &F::kode2)
+            .where(u"m.Kode"_s, u"Kode"_s)
+            .exact(true)
+            .text(u"Nama"_s, u"dbNama"_s, 20, &W::dbNama, &F::nama)
+            .where(u"m.NamaCust"_s, u"Nama"_s)
+            .like()
+            .custom(QString(), u"dbExtra"_s, &W::dbExtra)
+            .placedLater()
+            .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::cust, {QString(), u"Agus"_s, u"Budi"_s})
+            .where(u"m.NamaCust"_s, u"Cust"_s)
+            .choice(u"Kota"_s, u"dbKota"_s, &W::dbKota, &F::kota, {QString(), u"Kudus"_s})
+            .sameRow()
+            .trimmed()
+            .with(&W::btnExtra)
+            .options(QString(), &F::ppn,
+                     {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
+                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
+                      {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()}},
+                     2)
+            .where(u"m.IsTransPPN"_s, u"PPN"_s)
+            .date(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, &W::dbJatuhTempo, &F::jatuhTempo)
+            .where(u"m.TglJT"_s, u"TglJT"_s)
+            .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::PartiallyChecked)
+            .clauses(u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s)
+            .check(u"Sisa"_s, u"cbSisa"_s, &W::cbSisa, &F::sisa)
+            .sameRow()
+            .clauses(u"m.Sisa <> 0"_s, QString())
+            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .sameRow()
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
+            .place(u"Lain"_s)
+            .with(&W::dbExtra);
+    return d;
+}
+
+TEST(ReportFilter, EachKindGivesItsBoundCondition)
+{
+    const auto &d = sampleFilters();
+    struct Case {
+        const char *what;
+        std::function<void(SampleFilter &)> set;
+        QString sql;
+        QVariantMap values;
+        QString lines = {};
+        QVariantMap lineValues = {};
+    };
+    const Case cases[] = {
+        {"nothing given: no condition", [](SampleFilter &) {}, QString(), {}},
+        {"the period", [](SampleFilter &f) { f.tgl1 = QDate(2024, 3, 1); f.tgl2 = QDate(2024, 3, 31); },
+         u" and m.TglJual >= :TglAwal and m.TglJual < :TglAkhirEnd"_s,
+         {{u"TglAwal"_s, QDate(2024, 3, 1)}, {u"TglAkhirEnd"_s, QDate(2024, 4, 1)}}},
+        {"a range, the first alone a pattern", [](SampleFilter &f) { f.nomor1 = u" A% "_s; },
+         u" and m.NoJualR like :Nomor1"_s, {{u"Nomor1"_s, u"A%"_s}}},
+        {"a range, both ends", [](SampleFilter &f) { f.nomor1 = u"A1"_s; f.nomor2 = u"x'y"_s; },
+         u" and m.NoJualR between :Nomor1 and :Nomor2"_s, {{u"Nomor1"_s, u"A1"_s}, {u"Nomor2"_s, u"x'y"_s}}},
+        {"an exact range, the second alone up to", [](SampleFilter &f) { f.kode2 = u"K9"_s; },
+         u" and m.Kode <= :Kode2"_s, {{u"Kode2"_s, u"K9"_s}}},
+        {"an exact range, the first alone equal", [](SampleFilter &f) { f.kode1 = u"K1"_s; },
+         u" and m.Kode = :Kode1"_s, {{u"Kode1"_s, u"K1"_s}}},
+        {"a text with like, as typed", [](SampleFilter &f) { f.nama = u"%gus"_s; },
+         u" and m.NamaCust like :Nama"_s, {{u"Nama"_s, u"%gus"_s}}},
+        {"a choice, equal", [](SampleFilter &f) { f.cust = u"Agus"_s; },
+         u" and m.NamaCust = :Cust"_s, {{u"Cust"_s, u"Agus"_s}}},
+        {"a blank choice without a column: nothing", [](SampleFilter &f) { f.kota = u" "_s; }, QString(), {}},
+        {"an option", [](SampleFilter &f) { f.ppn = u"Tidak"_s; },
+         u" and m.IsTransPPN = :PPN"_s, {{u"PPN"_s, u"Tidak"_s}}},
+        {"a date", [](SampleFilter &f) { f.jatuhTempo = QDate(2024, 5, 1); },
+         u" and m.TglJT = :TglJT"_s, {{u"TglJT"_s, QDate(2024, 5, 1)}}},
+        {"a tri-state box checked", [](SampleFilter &f) { f.batal = Qt::Checked; },
+         u" and m.TglBatal IS NOT NULL"_s, {}},
+        {"a tri-state box unchecked", [](SampleFilter &f) { f.batal = Qt::Unchecked; },
+         u" and m.TglBatal IS NULL"_s, {}},
+        {"a check box with a clause", [](SampleFilter &f) { f.sisa = true; }, u" and m.Sisa <> 0"_s, {}},
+        {"a range of the lines, with the statement's alias",
+         [](SampleFilter &f) { f.brg1 = u"B1"_s; f.brg2 = u"B2"_s; },
+         QString(), {}, u" and d.KodeBrg between :Brg1 and :Brg2"_s, {{u"Brg1"_s, u"B1"_s}, {u"Brg2"_s, u"B2"_s}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleFilter f;
+        c.set(f);
+        const output::ReportConditions master = d.conditions(f);
+        EXPECT_EQ(master.sql, c.sql);
+        EXPECT_EQ(master.values, c.values);
+        const output::ReportConditions lines = d.lineConditions(f, {u"d"_s});
+        EXPECT_EQ(lines.sql, c.lines);
+        EXPECT_EQ(lines.values, c.lineValues);
+        EXPECT_EQ(d.anyLineFilter(f), !c.lines.isEmpty());
+    }
+    SampleFilter secondAlone;
+    secondAlone.brg2 = u"B2"_s;
+    EXPECT_TRUE(d.lineConditions(secondAlone, {u"d"_s}).sql.isEmpty());
+    EXPECT_TRUE(d.anyLineFilter(secondAlone));
+}
+
+class ReportFilterFormTest : public testsupport::MasterFormTest {
+protected:
+    ReportFilterFormTest() : MasterFormTest(u"repfilter"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
+                     "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai) VALUES"
+                     " ('JR', 'A1', '2024-03-01', 'Cici', 300), ('JR', 'A2', '2024-03-02', 'Agus', 100),"
+                     " ('JR', 'A3', '2024-03-03', 'Budi', 200)"_s);
+    }
+
+    static QStringList shown(SampleFilterReport &form)
+    {
+        QStringList out;
+        for (form.Q.first(); !form.Q.eof(); form.Q.next())
+            out << form.Q.field(u"NoJualR"_s).asString();
+        return out;
+    }
+};
+
+TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
+{
+    auto &form = open<SampleFilterReport>();
+    // The members are the widgets, named and placed in the order written.
+    EXPECT_EQ(form.dbNomor1->objectName(), u"dbNomor1"_s);
+    EXPECT_EQ(form.dbNomor2->objectName(), u"dbNomor2"_s);
+    EXPECT_EQ(form.dbKota->objectName(), u"dbKota"_s);
+    EXPECT_TRUE(form.rbSemua->isChecked());
+    EXPECT_EQ(form.DBBatal->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(form.DBBatal->text(), u"Batal"_s);
+    EXPECT_TRUE(form.findChild<QPushButton *>(u"dbNomor1Btn"_s));
+    EXPECT_FALSE(form.findChild<QPushButton *>(u"dbKode1Btn"_s));
+    // Made in the order written (the order Enter goes), placed where a later
+    // row takes it; the pick buttons are made after the entries.
+    EXPECT_EQ(form.dbExtra->objectName(), u"dbExtra"_s);
+    EXPECT_EQ(form.dbNama->nextInFocusChain(), form.dbExtra);
+    EXPECT_EQ(form.dbNomor1->nextInFocusChain(), form.dbNomor2);
+    EXPECT_EQ(form.dbExtra->parentWidget(), static_cast<QWidget *>(&form));
+    // The boxes and the extra button share their rows.
+    EXPECT_EQ(form.btnExtra->parentWidget(), form.dbKota->parentWidget());
+    EXPECT_EQ(form.cbSisa->parentWidget(), form.DBBatal->parentWidget());
+
+    // Nothing given: every row.
+    form.dtAwal->setValue(QDate());
+    form.dtAkhir->setValue(QDate());
+    form.btnDisplayClick();
+    EXPECT_EQ(shown(form), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
+
+    // The entries as typed, the values as read.
+    type(u"dbNomor1"_s, u"A1"_s);
+    type(u"dbNomor2"_s, u"A2"_s);
+    form.dbKota->setCurrentIndex(1);
+    form.rbNonPPN->setChecked(true);
+    form.cbSisa->setChecked(true);
+    form.DBBatal->setCheckState(Qt::Unchecked);
+    const SampleFilter f = sampleFilters().read(form);
+    EXPECT_EQ(f.nomor1, u"A1"_s);
+    EXPECT_EQ(f.nomor2, u"A2"_s);
+    EXPECT_EQ(f.kota, u"Kudus"_s);
+    EXPECT_EQ(f.ppn, u"Tidak"_s);
+    EXPECT_TRUE(f.sisa);
+    EXPECT_FALSE(f.filterDetail);
+    EXPECT_EQ(f.batal, Qt::Unchecked);
+
+    // Hostile text stays a value.
+    form.cbSisa->setChecked(false);
+    form.rbSemua->setChecked(true);
+    form.DBBatal->setCheckState(Qt::PartiallyChecked);
+    type(u"dbNomor1"_s, u"' OR '1'='1"_s);
+    form.dbNomor2->clear();
+    form.btnDisplayClick();
+    EXPECT_EQ(shown(form), QStringList());
+
+    // The pick list: F1 in the entry and its button fill it.
+    form.dbNomor1->clear();
+    focus(u"dbNomor1"_s);
+    press(Qt::Key_F1);
+    EXPECT_EQ(form.dbNomor1->text(), u"A2"_s);
+    form.btnDisplayClick();
+    EXPECT_EQ(shown(form), QStringList{u"A2"_s});
+    form.dbNomor2->setText(u"A3"_s);
+    form.dbNomor1->clear();
+    click(u"dbNomor1Btn"_s);
+    EXPECT_EQ(form.dbNomor1->text(), u"A2"_s);
+    form.btnDisplayClick();
+    EXPECT_EQ(shown(form), (QStringList{u"A2"_s, u"A3"_s}));
+}
+
+} // namespace
