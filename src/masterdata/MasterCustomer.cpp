@@ -646,7 +646,7 @@ void TFMasterCustomer::codeLeft()
 
 bool TFMasterCustomer::ofAnotherArea(const QString &code)
 {
-    const QString area = app::FUtama->Area;
+    const QString area = app::mainFields().Area;
     if (area.isEmpty())
         return false;
     db::Query q(connection(), u"SELECT IFNULL(s.Area, '') FROM tm_customer c "
@@ -795,7 +795,7 @@ void TFMasterCustomer::dbCreditLimit2Exit()
 QString TFMasterCustomer::auditText(const QString &prefix, const QString &code)
 {
     return prefix + code + u" : "_s + dmdData.field(kNamaCust).asString() + u' ' + m_trace + u' '
-           + app::FUtama->KodeGD + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
+           + app::mainFields().KodeGD + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
            + u" - "_s + u" CustomerMutasi="_s + dmdData.field(kMutasi).asString();
 }
 

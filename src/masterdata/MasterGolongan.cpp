@@ -1,5 +1,6 @@
 #include "masterdata/MasterGolongan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/PrintMaster.h"
@@ -81,7 +82,7 @@ void TFMasterGolongan::btnImportClick()
     settings.table = u"tm_golongan"_s; // every column of the table is offered
     settings.required = {u"KodeGol"_s};
     settings.batchSize = 200;
-    settings.errorLogFolder = app::FUtama->PathAplikasi;
+    settings.errorLogFolder = app::runFolder();
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);
     refreshGrid();
 }

@@ -1,5 +1,6 @@
 #include "masterdata/MasterRakitan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGudang.h"
@@ -368,7 +369,7 @@ void TFMasterRakitan::dbKodeRakitanExit()
     if (!RakitanM().load(connection(), {code}, dmdMaster)) {
         setStatus(Status::Buat);
         dmdMaster.field(u"KodeRakitan"_s).setValue(code);
-        dmdMaster.field(u"TglRakitan"_s).setValue(app::FUtama ? app::FUtama->TglKerja : QDate());
+        dmdMaster.field(u"TglRakitan"_s).setValue(app::workDate());
         dmdMaster.field(u"Aktif"_s).setValue(u"Y"_s);
         showNilai();
         return;

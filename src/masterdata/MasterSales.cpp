@@ -71,7 +71,7 @@ public:
 
 QString userArea()
 {
-    return app::FUtama ? app::FUtama->Area : QString();
+    return app::mainFields().Area;
 }
 
 } // namespace

@@ -227,7 +227,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     dbKodeGD = combo(u"dbKodeGD"_s);
     dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
     lblGudang = new QLabel(u"Gudang"_s, this);
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
     dbDivisiJual = combo(u"dbDivisiJual"_s);
@@ -437,7 +437,7 @@ void TFBrowsePembelian::btnExportClick()
     db::Query rows(app::Dmodul->dbMydac, s.sql);
     s.bindTo(rows);
     rows.open();
-    const QString text = purchaseExportText(rows, app::FUtama ? app::FUtama->LapBeliExportField : QString());
+    const QString text = purchaseExportText(rows, app::mainFields().LapBeliExportField);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);

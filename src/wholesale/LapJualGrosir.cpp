@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
 #include "masterdata/ListGolongan.h"
@@ -241,7 +242,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbKodeGD = combo(u"dbKodeGD"_s);
     dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
     lblGudang = new QLabel(u"Gudang"_s, this);
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
     dbDivisiJual = combo(u"dbDivisiJual"_s);
@@ -249,11 +250,13 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
               u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s.arg(
                   app::Dmodul->sharedTable(u"tm_cabang"_s)));
     dbArea = combo(u"dbArea"_s);
-    fillCombo(dbArea, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
+    dbArea->addItem(QString());
+    for (const QString &area : app::SetupTable(app::Dmodul->dbMydac).list(u"Area"_s))
+        dbArea->addItem(area, area);
     dbKasir = combo(u"dbKasir"_s);
     fillCombo(dbKasir, u"SELECT NamaSales FROM tm_sales WHERE Aktif = 'Y' AND (Area = :Area OR :Area = '')"
                        " ORDER BY NamaSales"_s,
-              {{u"Area"_s, app::FUtama ? app::FUtama->Area : QString()}});
+              {{u"Area"_s, app::mainFields().Area}});
     dbMutasi = combo(u"dbMutasi"_s);
     dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
     dbKelompok = combo(u"dbKelompok"_s);
@@ -271,17 +274,14 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
     ui::fitWidth(dbJnsPenjualan, 20);
     {
-        db::Query q(app::Dmodul->dbMydac, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall"
-                                          " WHERE Groups = 'JnsPenjualan' ORDER BY SubGroups"_s);
-        q.open();
         std::vector<std::pair<QVariant, QString>> kinds;
-        for (q.first(); !q.eof(); q.next()) {
-            kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
-            m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(u"JnsPenjualan"_s)) {
+            kinds.emplace_back(kind.text, kind.subgroup);
+            m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
         }
         dbJnsPenjualan->fill(kinds, true);
     }
-    const bool jenisShown = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    const bool jenisShown = app::mainFields().ShowJenisPenjualan == u"Y";
     lblJnsPenjualan->setVisible(jenisShown);
     dbJnsPenjualan->setVisible(jenisShown);
     rbPPN = ui::make<QRadioButton>(this, u"rbPPN"_s);

@@ -1,6 +1,7 @@
 #include "wholesale/SalesOrderStore.h"
 
 #include "app/Dmodul.h"
+#include "app/SetupTable.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -108,8 +109,7 @@ QString updateLine(const QString &number, int n, const SalesOrderLine &l)
 
 QString SalesOrderStore::transactionCode()
 {
-    return scalar(u"Select nilaichar from tm_setupall where groups='Trans SO' order by subgroups limit 1"_s)
-        .toString();
+    return app::SetupTable(branch()).list(u"Trans SO"_s).value(0);
 }
 
 bool SalesOrderStore::exists(const QString &number)
