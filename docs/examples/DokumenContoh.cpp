@@ -1,6 +1,7 @@
 #include "DokumenContoh.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,7 @@ const db::Table &DokumenHeader()
     });
     return t;
 }
+VELMORA_TABLE(DokumenHeader);
 
 const db::Table &DokumenLine()
 {
@@ -27,6 +29,7 @@ const db::Table &DokumenLine()
     });
     return t;
 }
+VELMORA_TABLE(DokumenLine);
 
 DokumenResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
                           const std::vector<DokumenLineRow> &lines, const std::function<bool(const QString &)> &confirm)

@@ -1,6 +1,7 @@
 #include "MasterContoh.h"
 
 #include "app/Dmodul.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -24,6 +25,7 @@ const db::Table &Contoh()            // one description per table
     });
     return t;
 }
+VELMORA_TABLE(Contoh);                // registered for the schema check
 
 TFMasterContoh::TFMasterContoh(QWidget *parent) : ui::MdiForm(parent)
 {

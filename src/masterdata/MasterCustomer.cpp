@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -169,6 +170,7 @@ const db::Table &Customer()
     });
     return t;
 }
+VELMORA_TABLE(Customer);
 
 const db::Table &RksSales()
 {
@@ -191,6 +193,7 @@ const db::Table &RksSales()
     });
     return t;
 }
+VELMORA_TABLE(RksSales);
 
 CustomerRights customerRights(const QString &level, const QString &userId)
 {

@@ -5,6 +5,7 @@
 #include "masterdata/ListGolongan.h"
 #include "masterdata/PrintMaster.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/DbGrid.h"
@@ -27,6 +28,7 @@ const db::Table &Golongan()
     });
     return t;
 }
+VELMORA_TABLE(Golongan);
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
 #include "platform/ui/DbGrid.h"
@@ -74,6 +75,7 @@ const db::Table &RakitanM()
     });
     return t;
 }
+VELMORA_TABLE(RakitanM);
 
 const db::Table &RakitanD()
 {
@@ -91,6 +93,7 @@ const db::Table &RakitanD()
     });
     return t;
 }
+VELMORA_TABLE(RakitanD);
 
 db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc)
 {
