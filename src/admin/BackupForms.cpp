@@ -2,6 +2,7 @@
 
 #include "admin/BackupRestore.h"
 #include "admin/Register.h"
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
 #include "app/MainFields.h"
@@ -57,16 +58,13 @@ QLabel *titleLabel(QWidget *parent, const QString &text)
 
 QString backupFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->PathAplikasi.isEmpty() ? app::FUtama->PathAplikasi
-                                                                              : QDir::currentPath();
+    const QString base = app::runFolder();
     return base + u"/Backup"_s;
 }
 
 QString repairFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty()
-                             ? app::FUtama->programFolder
-                             : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     return base + u"/Repair"_s;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -89,6 +90,7 @@ const db::Table &Konfigurasi()
     }());
     return t;
 }
+VELMORA_TABLE(Konfigurasi);
 
 TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
 {

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -68,6 +69,7 @@ const db::Table &Produk()
     });
     return t;
 }
+VELMORA_TABLE(Produk);
 
 TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
 {

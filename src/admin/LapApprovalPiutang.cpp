@@ -1,6 +1,7 @@
 #include "admin/LapApprovalPiutang.h"
 
 #include "admin/LapApproval.h"
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "output/ZoralExcel.h"
@@ -40,8 +41,7 @@ TfLapApprovalPiutang::CardOpener &cardOpener()
 
 QString reportFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
-                                                                               : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     return base + u"/Report"_s;
 }
 
@@ -216,8 +216,7 @@ void TfLapApprovalPiutang::btnPrintClick()
     data.setPipeline(u"main"_s, QLap);
     data.setParameter(u"TglStart"_s, mdFilter.field(u"TglStart"_s).asDate());
     data.setParameter(u"TglEnd"_s, mdFilter.field(u"TglEnd"_s).asDate());
-    const app::MainFields *main = app::FUtama;
-    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
     report::Output::preview(layout(), data, windowTitle());
 }

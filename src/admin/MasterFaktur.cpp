@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -52,6 +53,7 @@ const db::Table &Faktur()
     });
     return t;
 }
+VELMORA_TABLE(Faktur);
 
 QString counterResetSql(const QVariant &next)
 {

@@ -6,6 +6,7 @@
 #include "app/Umum.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -40,6 +41,7 @@ const db::Table &User()
     });
     return t;
 }
+VELMORA_TABLE(User);
 
 const QStringList &userAreas()
 {

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace db {
 class Connection;
+class Table;
 }
 
 namespace app {
@@ -169,5 +170,8 @@ private:
     TApprovalStatus m_status = TApprovalStatus::NotFound;
     std::unique_ptr<QTimer> m_timer;
 };
+
+// The approval requests' table, as the schema holds it (tr_approval).
+const db::Table &approvalTable();
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/AutoJurnalCheck.h"
 
+#include "app/SetupTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -16,25 +17,23 @@ QStringList autoJurnalProblems(db::Connection &connection, int year)
                                          u"BebanBarangRusak"_s, u"MasterSupplier"_s, u"MasterCustomer"_s};
 
     // the first row of each subgroup counts, as every reader takes it
-    db::Query q(connection, u"SELECT s.SubGroups, TRIM(IFNULL(s.NilaiChar, '')) AS Kode,"
-                            " EXISTS (SELECT 1 FROM mperkiraan p WHERE p.Tahun = :tahun"
-                            "   AND p.Kode_perk = TRIM(CONVERT(s.NilaiChar USING utf8mb4))) AS Ada"
-                            " FROM tm_setupall s WHERE s.Groups = 'AutoJurnal' ORDER BY s.setupall_id"_s);
-    q.bind(u"tahun"_s, year);
-    q.open();
+    db::Query chart(connection, u"SELECT TRIM(:kode) AS Kode, EXISTS (SELECT 1 FROM mperkiraan p"
+                                " WHERE p.Tahun = :tahun AND p.Kode_perk = TRIM(:kode)) AS Ada"_s);
+    chart.bind(u"tahun"_s, year);
     struct Row {
         QString code;
         bool known = false;
     };
     std::map<QString, Row> rows; // by subgroup, ignoring case
     QStringList order;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString sub = q.field(u"SubGroups"_s).asString();
-        const QString key = sub.toLower();
+    for (const SetupTable::Row &setting : SetupTable(connection).rows({u"AutoJurnal"_s})) {
+        const QString key = setting.subgroup.toLower();
         if (rows.count(key))
             continue;
-        rows[key] = {q.field(u"Kode"_s).asString(), q.field(u"Ada"_s).asInteger() == 1};
-        order.append(sub);
+        chart.bind(u"kode"_s, setting.text);
+        chart.open();
+        rows[key] = {chart.field(u"Kode"_s).asString(), chart.field(u"Ada"_s).asInteger() == 1};
+        order.append(setting.subgroup);
     }
     if (rows.empty())
         return {};

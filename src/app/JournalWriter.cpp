@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/Clock.h"
 
 #include <set>
@@ -215,5 +217,79 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
         insertLine(number, document.date, int(i) + 1, lines[i]);
     return Written;
 }
+
+const db::Table &journalHeaderTable()
+{
+    static const db::Table t(u"tjurnal_m"_s, {
+        {u"Tanggal"_s, db::FieldType::Date},
+        {u"No_bukti"_s, db::FieldType::String, 14, db::Column::Key},
+        {u"Keterangan"_s, db::FieldType::String, 90},
+        {u"Sandi_Trans_Id"_s, db::FieldType::String, 2},
+        {u"Status_Val"_s, db::FieldType::String, 1},
+        {u"Nobukti_Rtl"_s, db::FieldType::String, 11},
+        {u"Pst"_s, db::FieldType::Integer},
+        {u"Jns_jurnal"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"Tgl_validasi"_s, db::FieldType::Date, 0, db::Column::Key},
+        {u"Tgl_Edit"_s, db::FieldType::DateTime},
+        {u"User"_s, db::FieldType::String, 50},
+        {u"Penerima"_s, db::FieldType::String, 100},
+        {u"JenisBukti"_s, db::FieldType::String, 10},
+    });
+    return t;
+}
+VELMORA_TABLE(journalHeaderTable);
+
+const db::Table &journalLineTable()
+{
+    static const db::Table t(u"tjurnal_d"_s, {
+        {u"Tahun"_s, db::FieldType::Integer},
+        {u"Tanggal"_s, db::FieldType::Date, 0, db::Column::Key},
+        {u"No_bukti"_s, db::FieldType::String, 14, db::Column::Key},
+        {u"Row_id"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"Kode_perk"_s, db::FieldType::String, 10},
+        {u"Debet"_s, db::FieldType::Currency},
+        {u"Kredit"_s, db::FieldType::Currency},
+        {u"Divisi"_s, db::FieldType::String, 90},
+        {u"Jns_jurnal"_s, db::FieldType::String, 10, db::Column::Key},
+    });
+    return t;
+}
+VELMORA_TABLE(journalLineTable);
+
+const db::Table &chartTable()
+{
+    static const db::Table t(u"mperkiraan"_s, {
+        {u"Tahun"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"Kode_perk"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"Nama_perk"_s, db::FieldType::String, 50},
+        {u"Saldo_awal"_s, db::FieldType::Float},
+        {u"Sub_perk"_s, db::FieldType::String, 5},
+        {u"Neraca"_s, db::FieldType::Integer},
+        {u"DK"_s, db::FieldType::String, 1},
+        {u"Saldo"_s, db::FieldType::Float},
+        {u"KetSub"_s, db::FieldType::String, 40},
+        {u"Sub"_s, db::FieldType::String, 1},
+        {u"Master_kode"_s, db::FieldType::String, 10},
+        {u"Saldo_BlnLalu"_s, db::FieldType::Float},
+        {u"Updater"_s, db::FieldType::Integer},
+    });
+    return t;
+}
+VELMORA_TABLE(chartTable);
+
+const db::Table &consolidatedChartTable()
+{
+    static const db::Table t(u"mperkiraan_konsolidasi"_s, {
+        {u"Tahun"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"Kode_perk"_s, db::FieldType::String, 10, db::Column::Key},
+        {u"Nama_perk"_s, db::FieldType::String, 50},
+        {u"Neraca"_s, db::FieldType::Integer},
+        {u"Sub"_s, db::FieldType::String, 1},
+        {u"DK"_s, db::FieldType::String, 1},
+        {u"Saldo"_s, db::FieldType::Currency},
+    });
+    return t;
+}
+VELMORA_TABLE(consolidatedChartTable);
 
 } // namespace app

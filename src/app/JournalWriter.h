@@ -33,6 +33,7 @@
 
 namespace db {
 class Connection;
+class Table;
 }
 
 namespace app {
@@ -97,5 +98,11 @@ private:
 
     db::Connection &m_connection;
 };
+
+// The journal tables and the chart of accounts, as the schema holds them.
+const db::Table &journalHeaderTable();     // tjurnal_m
+const db::Table &journalLineTable();       // tjurnal_d
+const db::Table &chartTable();             // mperkiraan
+const db::Table &consolidatedChartTable(); // mperkiraan_konsolidasi
 
 } // namespace app

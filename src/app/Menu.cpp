@@ -1,5 +1,6 @@
 #include "app/Menu.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
 #include "app/MainFields.h"
@@ -294,7 +295,7 @@ void MainMenu::openModal(const Item &item)
     }
     if (item.brand == Brand::Report && brandReportForm)
         brandReportForm(form.get(), kHideImage1);
-    if (item.hidesHargaAvg && FUtama->HiddenHrgBeli == u"Y" && Dmodul->SuperUser != u"Y") {
+    if (item.hidesHargaAvg && FUtama->HiddenHrgBeli == u"Y" && !isSuperUser()) {
         if (auto *grid = form->findChild<ui::DbGrid *>(QStringLiteral("GridLap"))) {
             std::vector<ui::Column> columns = grid->columns();
             std::erase_if(columns, [](const ui::Column &c) {

@@ -1,6 +1,7 @@
 #include "app/PasswordNotaLimit.h"
 
 #include "app/Dmodul.h"
+#include "app/SetupTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -122,20 +123,17 @@ void TFPasswordNotaLimit::btnBukaClick()
     }
     // A stored value that does not decrypt under the key reads as NULL and
     // matches no password.
-    db::Query q(Dmodul->dbMydac, u"SELECT AES_DECRYPT(NilaiChar, :Kunci) AS Sandi FROM tm_setupall"
-                                 " WHERE Groups = 'PasswordAdmin' AND SubGroups = :Sub ORDER BY setupall_id LIMIT 1"_s);
-    q.bind(u"Kunci"_s, Dmodul->secrets().ApprovalPasswordKey);
-    q.bind(u"Sub"_s, passwordRow());
-    q.open();
+    const SetupTable::Decrypted stored = SetupTable(Dmodul->dbMydac)
+                                             .decryptedText(u"PasswordAdmin"_s, passwordRow(),
+                                                            Dmodul->secrets().ApprovalPasswordKey);
     if (m_tries >= 3) {
         ui::Dialogs::warning(u"Anda Sudah Mencoba 3 Kali ..!"_s);
         reject();
         return;
     }
-    if (q.isEmpty())
+    if (!stored.rowFound)
         return;
-    const db::Field stored = q.field(u"Sandi"_s);
-    if (stored.isNull() || stored.asString() != edPassword->text()) {
+    if (!stored.text || *stored.text != edPassword->text()) {
         ui::Dialogs::warning(u"Password salah ..!"_s);
         if (++m_tries >= 3) {
             ui::Dialogs::warning(u"Anda Sudah Mencoba 3 Kali ..!"_s);

@@ -54,6 +54,22 @@ std::optional<SetupTable::Row> SetupTable::find(const QString &group, const QStr
     return readRow(q);
 }
 
+std::optional<SetupTable::Row> SetupTable::findSubgroup(const QString &subgroup) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT ") + kColumns
+                                  + QStringLiteral(" FROM tm_setupall WHERE SubGroups = :sub ORDER BY setupall_id LIMIT 1"));
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return readRow(q);
+}
+
+QString SetupTable::pickListStatement()
+{
+    return QStringLiteral("SELECT SubGroups AS subgroups, NilaiChar AS nilaichar FROM tm_setupall");
+}
+
 QString SetupTable::text(const QString &group, const QString &subgroup) const
 {
     const std::optional<Row> r = find(group, subgroup);
@@ -259,6 +275,23 @@ QHash<QString, QString> SetupTable::decryptedTexts(const QString &group, const Q
         if (!texts.contains(q.field(0).asString()))
             texts.insert(q.field(0).asString(), q.field(1).isNull() ? QString() : q.field(1).asString());
     return texts;
+}
+
+SetupTable::Decrypted SetupTable::decryptedText(const QString &group, const QString &subgroup, const QString &key) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT AES_DECRYPT(NilaiChar, :kunci) FROM tm_setupall"
+                                             " WHERE Groups = :grp AND SubGroups = :sub ORDER BY setupall_id LIMIT 1"));
+    q.bind(QStringLiteral("kunci"), key);
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.open();
+    Decrypted out;
+    if (q.isEmpty())
+        return out;
+    out.rowFound = true;
+    if (!q.field(0).isNull())
+        out.text = q.field(0).asString();
+    return out;
 }
 
 qint64 SetupTable::putEncrypted(const QString &group, const QString &subgroup, const QString &text,

@@ -51,6 +51,8 @@ public:
 
     // The row of a group and subgroup, if there is one.
     std::optional<Row> find(const QString &group, const QString &subgroup) const;
+    // The first stored row of a subgroup, whatever its group ("PPN").
+    std::optional<Row> findSubgroup(const QString &subgroup) const;
     // Its text; empty when there is no such row.
     QString text(const QString &group, const QString &subgroup) const;
     // Its number; 0 when there is no such row.
@@ -59,6 +61,10 @@ public:
     QStringList list(const QString &group) const;
     // The rows of one or more groups, in the order they were stored.
     std::vector<Row> rows(const QStringList &groups) const;
+    // The statement a pick list over the rows lists from: the subgroup as
+    // `subgroups`, the text as `nilaichar`; the list adds its group as its
+    // condition.
+    static QString pickListStatement();
     // True when a row of the group holds `text` (a unit name, an area).
     bool contains(const QString &group, const QString &text) const;
 
@@ -122,6 +128,14 @@ public:
     // subgroup counts). A text that does not decrypt under the key reads
     // as empty.
     QHash<QString, QString> decryptedTexts(const QString &group, const QString &key) const;
+    // The text of the first stored row of a group and subgroup as the server
+    // decrypts it under `key`: `rowFound` false where there is no such row,
+    // no `text` where the stored value does not decrypt under the key.
+    struct Decrypted {
+        bool rowFound = false;
+        std::optional<QString> text;
+    };
+    Decrypted decryptedText(const QString &group, const QString &subgroup, const QString &key) const;
     // Stores `text` encrypted with AES_ENCRYPT under `key` in the rows of
     // the group and subgroup; a missing row is not created. Returns the
     // number of rows written.

@@ -167,7 +167,7 @@ MutasiFilter TFAnalisaMutasi::filter() const
     f.KodeBrg = dbKodeBarang->text().trimmed();
     f.KodeGd = dbCabang->text().trimmed();
     f.Divisi = dbDivisiJual->currentText();
-    f.Cabang = app::FUtama ? app::FUtama->NamaCabang : QString();
+    f.Cabang = app::mainFields().NamaCabang;
     f.abaikanSaldo0 = chkSaldo0->isChecked();
     return f;
 }

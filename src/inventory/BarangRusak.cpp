@@ -2,6 +2,7 @@
 
 #include "inventory/StockDocumentLists.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -157,7 +158,7 @@ TFBarangRusak::~TFBarangRusak()
 
 bool TFBarangRusak::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 void TFBarangRusak::FormShow()
@@ -177,7 +178,7 @@ void TFBarangRusak::FormShow()
     const bool edit = editMode();
     for (QWidget *w : std::initializer_list<QWidget *>{dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer})
         w->setVisible(edit);
-    dbTglBuangGd->setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dbTglBuangGd->setValue(app::workDate());
     clearDocument();
     (edit ? static_cast<QWidget *>(dbNoBuangGd) : static_cast<QWidget *>(dbTglBuangGd))->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,7 @@ const db::Table &BuangGdM()
     });
     return t;
 }
+VELMORA_TABLE(BuangGdM);
 
 const db::Table &BuangGdD()
 {
@@ -87,6 +89,7 @@ const db::Table &BuangGdD()
     });
     return t;
 }
+VELMORA_TABLE(BuangGdD);
 
 db::Currency BarangRusakLine::total() const
 {

@@ -323,7 +323,7 @@ void TFBrowseMutasiGD::btnExportClick()
     db::Query rows(app::Dmodul->dbMydac, s.sql);
     s.bindTo(rows);
     rows.open();
-    const QString text = mutasiExportText(rows, app::FUtama ? app::FUtama->LapBeliExportField : QString());
+    const QString text = mutasiExportText(rows, app::mainFields().LapBeliExportField);
     QFile file(path.endsWith(u".csv"_s, Qt::CaseInsensitive) ? path : path + u".csv"_s);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,7 @@ const db::Table &KoreksiM()
     });
     return t;
 }
+VELMORA_TABLE(KoreksiM);
 
 const db::Table &KoreksiD()
 {
@@ -59,6 +61,7 @@ const db::Table &KoreksiD()
     });
     return t;
 }
+VELMORA_TABLE(KoreksiD);
 
 bool isTambah(const QString &jenis)
 {

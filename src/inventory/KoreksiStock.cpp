@@ -3,6 +3,7 @@
 #include "inventory/StockCommon.h"
 #include "inventory/StockDocumentLists.h"
 
+#include "app/Context.h"
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -539,7 +540,7 @@ void TFKoreksiStock::btnCetakClick()
     fillPrintData(number, data);
     // The layout that comes with the program, in the Report folder beside the program file.
     const QString folder =
-        mainFields().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : mainFields().programFolder;
+        app::programFolder();
     report::Output::preview(report::loadLayout(folder + u"/Report"_s, u"CetakKoreksi"_s), data, windowTitle());
 }
 

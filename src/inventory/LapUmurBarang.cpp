@@ -133,7 +133,7 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     connect(GridLap, &ui::DbGrid::chosen, this, ui::guarded([this] {
         if (QRows.isEmpty() || QRows.recNo() < 0)
             return;
-        openStockCard(QRows.field(u"KodeBrg"_s).asString(), app::FUtama ? app::FUtama->KodeGD : QString());
+        openStockCard(QRows.field(u"KodeBrg"_s).asString(), app::mainFields().KodeGD);
     }));
 
     ui::FieldGrid filters;
@@ -202,7 +202,7 @@ void TfLapUmurBarang::openResults()
     db::Connection &c = app::Dmodul->dbMydac;
     const AgeLimits limits = AgeLimits::read(c);
     const AgeStatement st = ageStatement(filter(), app::Dmodul->sharedDatabase,
-                                         app::FUtama ? app::FUtama->NamaCabang : QString());
+                                         app::mainFields().NamaCabang);
     db::Query q(c, st.sql);
     for (auto it = st.values.begin(); it != st.values.end(); ++it)
         q.bind(it.key(), it.value());

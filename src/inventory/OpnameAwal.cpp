@@ -1,5 +1,6 @@
 #include "inventory/OpnameAwal.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -42,13 +43,13 @@ db::Connection &connection()
 
 bool barcodeMode()
 {
-    return app::FUtama && app::FUtama->ModeBarcode.toUpper() == u"Y";
+    return app::mainFields().ModeBarcode.toUpper() == u"Y";
 }
 
 // The day of the count: the work date.
 QDate countDate()
 {
-    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    return app::workDate();
 }
 
 // The third panel of the main window's status bar.
@@ -222,7 +223,7 @@ void TFOpnameAwal::FormShow()
         QString name = row.file.isEmpty() ? u"OpnameAwal"_s : row.file;
         if (name.endsWith(u".rtm"_s, Qt::CaseInsensitive))
             name.chop(4);
-        const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+        const QString base = app::runFolder();
         m_layoutFolder = QDir(base).filePath(row.folder.isEmpty() ? u"Report"_s : row.folder);
         m_layoutName = name;
     });

@@ -34,7 +34,7 @@ db::Connection &connection()
 
 bool barcodeMode()
 {
-    return app::FUtama && app::FUtama->ModeBarcode.toUpper() == u"Y";
+    return app::mainFields().ModeBarcode.toUpper() == u"Y";
 }
 
 } // namespace

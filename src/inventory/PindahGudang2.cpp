@@ -2,6 +2,7 @@
 
 #include "inventory/StockDocumentLists.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
@@ -235,7 +236,7 @@ void TFPindahGudang2::resetDocument()
     dbKeterangan->clear();
     dmdDetil.cancel();
     dmdDetil.clear();
-    dbTglPindah->setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dbTglPindah->setValue(app::workDate());
     cbGudangAsal->setCurrentKey(pcWarehouse());
     if (pcWarehouse() != kGudangUtama) {
         cbGudangTujuan->setCurrentKey(kGudangUtama);

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <map>
@@ -143,6 +144,7 @@ const db::Table &PindahGdM()
     });
     return t;
 }
+VELMORA_TABLE(PindahGdM);
 
 const db::Table &PindahGdD()
 {
@@ -162,6 +164,7 @@ const db::Table &PindahGdD()
     });
     return t;
 }
+VELMORA_TABLE(PindahGdD);
 
 db::Currency PindahGudangLine::totalAvg() const
 {

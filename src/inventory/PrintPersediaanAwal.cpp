@@ -1,5 +1,6 @@
 #include "inventory/PrintPersediaanAwal.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -49,7 +50,7 @@ TFPrintPersediaanAwal::TFPrintPersediaanAwal(QWidget *parent)
                     {u"Kode Group Barang"_s, u"KodeGol"_s}});
     btnDesign = ui::button(FlatPanel1, u"Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
     static_cast<QHBoxLayout *>(FlatPanel1->layout())->insertWidget(0, btnDesign);
-    btnDesign->setVisible(app::Dmodul && app::Dmodul->SuperUser == u"Y");
+    btnDesign->setVisible(app::isSuperUser());
     setFieldOrder({dbKodeAwal, dbKodeAkhir, cbUrut, btnCetak, btnKeluar, btnDesign});
     ui::onClicked(btnCetak, [this] { btnCetakClick(); });
 }
@@ -65,7 +66,7 @@ void TFPrintPersediaanAwal::FormShow()
         QString name = row.file.isEmpty() ? u"PersediaanAwal"_s : row.file;
         if (name.endsWith(u".rtm"_s, Qt::CaseInsensitive))
             name.chop(4);
-        const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+        const QString base = app::runFolder();
         m_folder = QDir(base).filePath(row.folder.isEmpty() ? u"Report"_s : row.folder);
         m_name = name;
     });

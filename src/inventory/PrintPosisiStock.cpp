@@ -1,5 +1,6 @@
 #include "inventory/PrintPosisiStock.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -41,10 +42,7 @@ namespace inventory {
 
 namespace {
 
-bool isSuperUser()
-{
-    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
-}
+using app::isSuperUser;
 
 QLineEdit *upperEntry(QLineEdit *e)
 {
@@ -103,7 +101,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
             return;
         report::Data data;
         fillReportData(reportPosisi, data);
-        data.setParameter(u"NamaPerusahaan"_s, app::FUtama ? app::FUtama->NamaPerusahaan : QString());
+        data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
         data.setPrintTime(ui::Clock::now());
         report::Output::preview(report::builtinLayout(u"LapPosisiStock"_s), data, windowTitle());
     });
@@ -236,8 +234,7 @@ void TFPrintPosisiStock::FormShow()
         });
         GridLap->setColumns(std::move(columns));
     }
-    if (app::FUtama)
-        dbKodeGd->setText(app::FUtama->KodeGD);
+    dbKodeGd->setText(app::mainFields().KodeGD);
 }
 
 PositionFilter TFPrintPosisiStock::filter() const
@@ -430,7 +427,7 @@ void TFPrintPosisiStock::btnCekStockPOClick()
 {
     db::Query q(app::Dmodul->dbMydac, u"SELECT HitungSOByBarang(x.KodeBrg, :KodeGd) FROM"
                                       u" (SELECT DISTINCT KodeBrg FROM tr_pojual_d WHERE KodeBrg IS NOT NULL) x"_s);
-    q.bind(u"KodeGd"_s, app::FUtama ? app::FUtama->KodeGD : QString());
+    q.bind(u"KodeGd"_s, app::mainFields().KodeGD);
     q.open();
     ui::Dialogs::information(u"Hitung Jumlah SO Selesai !!"_s);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ const db::Table &SaldoAwal()
     });
     return t;
 }
+VELMORA_TABLE(SaldoAwal);
 
 QStringList ItemUnits::choices() const
 {

@@ -15,7 +15,7 @@ using C = ui::Column;
 
 QString pcWarehouse()
 {
-    return app::FUtama ? app::FUtama->KodeGD : QString();
+    return app::mainFields().KodeGD;
 }
 
 masterdata::DocumentListDescription koreksiList()

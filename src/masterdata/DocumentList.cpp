@@ -1,5 +1,6 @@
 #include "masterdata/DocumentList.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "platform/db/PagedQuery.h"
@@ -28,10 +29,7 @@ namespace masterdata {
 
 namespace {
 
-QDate workDate()
-{
-    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : QDate::currentDate();
-}
+using app::workDate;
 
 PickListDescription pickList(const DocumentListDescription &d)
 {

@@ -6,6 +6,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
@@ -184,6 +185,7 @@ const db::Table &itemTable()
     }();
     return table;
 }
+VELMORA_TABLE(itemTable);
 
 // --- the record and its columns ------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "masterdata/LapStockMinim.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
@@ -29,8 +30,7 @@ namespace {
 
 QString reportFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
-                                                                               : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     return base + u"/Report"_s;
 }
 
@@ -159,8 +159,7 @@ void TfLapStockMinim::btnCetakClick()
 {
     report::Data data;
     data.setPipeline(u"main"_s, QList);
-    const app::MainFields *main = app::FUtama;
-    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
     report::Output::preview(layout(), data, windowTitle());
 }

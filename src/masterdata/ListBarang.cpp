@@ -1,5 +1,6 @@
 #include "masterdata/ListBarang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -104,7 +105,7 @@ TFlistBarang::~TFlistBarang()
 
 void TFlistBarang::FormShow()
 {
-    if (app::FUtama->HiddenHrgBeli == u"Y" && app::Dmodul->SuperUser != u"Y" && app::Dmodul->HakAkses != u"22") {
+    if (app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser() && app::Dmodul->HakAkses != u"22") {
         std::vector<ui::Column> columns = Gridlist->columns();
         std::erase_if(columns, [](const ui::Column &c) { return c.field == u"HargaAvg"; });
         Gridlist->setColumns(std::move(columns));
@@ -118,7 +119,7 @@ void TFlistBarang::FormShow()
     // The warehouse a document hands over is the one its lines move; this
     // PC's own warehouse only stands in when the caller names none, and a PC
     // without a warehouse in its settings file names none either.
-    const QString pcWarehouse = app::FUtama->KodeGD;
+    const QString pcWarehouse = app::mainFields().KodeGD;
     if (pcWarehouse != u"GD") {
         if (FilterGudang.trimmed().isEmpty() && !pcWarehouse.trimmed().isEmpty())
             FilterGudang = u'\'' + pcWarehouse + u'\'';

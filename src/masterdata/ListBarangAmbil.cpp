@@ -1,5 +1,6 @@
 #include "masterdata/ListBarangAmbil.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ItemStockRows.h"
 #include "platform/db/PagedQuery.h"
@@ -139,7 +140,7 @@ void TFlistBarangAmbil::restyle()
 
 void TFlistBarangAmbil::FormShow()
 {
-    if (app::FUtama->HiddenHrgBeli == u"Y" && app::Dmodul->SuperUser != u"Y") {
+    if (app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser()) {
         std::vector<ui::Column> columns = Gridlist->columns();
         std::erase_if(columns, [](const ui::Column &c) { return c.field == u"HargaAvg"; });
         Gridlist->setColumns(std::move(columns));
@@ -149,7 +150,7 @@ void TFlistBarangAmbil::FormShow()
     m_orderColumn = defaultListOrder(description().orderSetting);
     m_lastClicked.clear();
 
-    if (app::FUtama->KodeGD == u"GD01") {
+    if (app::mainFields().KodeGD == u"GD01") {
         m_warehouse = u"GD01"_s;
         cbGudang->hide();
         cbGudang->setText(u"Stock semua gudang "_s);

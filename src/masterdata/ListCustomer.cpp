@@ -83,7 +83,7 @@ void TFlistCustomer::FormShow()
     sql += AktifSaja ? u"WHERE a.Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
     sql += u"  AND (IFNULL(s.Area, '') = :Area OR :Area = '')\nORDER BY "_s + orderClause(m_searchColumn, false);
     QList->setSql(sql);
-    QList->bind(u"Area"_s, app::FUtama->Area);
+    QList->bind(u"Area"_s, app::mainFields().Area);
     if (openList())
         dmdList->loadFrom(*QList);
     Gridlist->setSearchField(m_searchColumn);

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -71,6 +72,7 @@ const db::Table &NewCustomer()
                                                });
     return t;
 }
+VELMORA_TABLE(NewCustomer);
 
 QString storeNewCustomer(db::Connection &connection, const QString &nama, const QString &alamat, const QString &kota,
                          const QString &custType)

@@ -1,5 +1,6 @@
 #include "masterdata/ListMasterRakitan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListTemplate.h"
@@ -31,10 +32,7 @@ namespace {
 
 const QString kKode = u"KodeRakitan"_s;
 
-QDate workDate()
-{
-    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : QDate::currentDate();
-}
+using app::workDate;
 
 } // namespace
 

@@ -20,7 +20,7 @@ const PickListDescription kSales{
     .statement = u"SELECT KodeSales, NamaSales, Area, Keterangan, Aktif FROM tm_sales"_s,
     .condition = u"(IFNULL(Area, '') = :Area OR :Area = '')"_s,
     .activeCondition = u"Aktif = 'Y'"_s,
-    .values = [](db::Query &q) { q.bind(u"Area"_s, app::FUtama->Area); },
+    .values = [](db::Query &q) { q.bind(u"Area"_s, app::mainFields().Area); },
     .orderColumn = u"KodeSales"_s,
     .searchColumn = u"NamaSales"_s,
     .results = {u"KodeSales"_s, u"NamaSales"_s},

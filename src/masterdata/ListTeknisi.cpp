@@ -1,5 +1,7 @@
 #include "masterdata/ListTeknisi.h"
 
+#include "app/SetupTable.h"
+
 using namespace Qt::StringLiterals;
 
 namespace masterdata {
@@ -11,7 +13,7 @@ const PickListDescription kTeknisi{
     .caption = u"List Teknisi"_s,
     .columns = {{u"subgroups"_s, u"KODE TEKNISI"_s, 12}, {u"nilaichar"_s, u"NAMA TEKNISI"_s, 40}},
     // The technicians are settings rows, listed like any other list.
-    .statement = u"SELECT SubGroups AS subgroups, NilaiChar AS nilaichar FROM tm_setupall"_s,
+    .statement = app::SetupTable::pickListStatement(),
     .condition = u"Groups = 'Teknisi'"_s,
     .orderColumn = u"subgroups"_s,
     .searchColumn = u"nilaichar"_s,

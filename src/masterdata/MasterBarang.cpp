@@ -1,5 +1,6 @@
 #include "masterdata/MasterBarang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -307,7 +308,7 @@ void TFMasterBarang::build()
 
     connect(dbKode, &QLineEdit::textEdited, this, [this](const QString &text) {
         // A scanner types the whole code and sends nothing after it.
-        if (app::FUtama && app::FUtama->ModeBarcode.toUpper() == u"Y" && text.size() >= 20)
+        if (app::mainFields().ModeBarcode.toUpper() == u"Y" && text.size() >= 20)
             dbNamaBrg->setFocus(Qt::TabFocusReason);
     });
 }
@@ -359,7 +360,7 @@ void TFMasterBarang::FormShow()
 {
     ui::runGuarded([this] {
         refillDivisions();
-        gbDefault->setVisible(app::FUtama->HiddenGdMbarang != u"Y");
+        gbDefault->setVisible(app::mainFields().HiddenGdMbarang != u"Y");
         dbKodeSupp->setVisible(true);
         dbAktif->setVisible(true);
 
@@ -392,7 +393,7 @@ void TFMasterBarang::FormShow()
         startEmptyRecord();
         LoadGudangBrg();
 
-        const bool hideCost = app::FUtama->HiddenHrgBeli == u"Y" && app::Dmodul->SuperUser != u"Y";
+        const bool hideCost = app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser();
         lblHargaAvg->setVisible(!hideCost);
         dbHargaAvg->setVisible(!hideCost);
 
@@ -867,7 +868,7 @@ void TFMasterBarang::btnImportClick()
     };
     settings.required = {u"KodeBrg"_s};
     settings.batchSize = 10;
-    settings.errorLogFolder = app::FUtama->PathAplikasi;
+    settings.errorLogFolder = app::runFolder();
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -169,6 +170,7 @@ const db::Table &Customer()
     });
     return t;
 }
+VELMORA_TABLE(Customer);
 
 const db::Table &RksSales()
 {
@@ -191,6 +193,7 @@ const db::Table &RksSales()
     });
     return t;
 }
+VELMORA_TABLE(RksSales);
 
 CustomerRights customerRights(const QString &level, const QString &userId)
 {
@@ -646,7 +649,7 @@ void TFMasterCustomer::codeLeft()
 
 bool TFMasterCustomer::ofAnotherArea(const QString &code)
 {
-    const QString area = app::FUtama->Area;
+    const QString area = app::mainFields().Area;
     if (area.isEmpty())
         return false;
     db::Query q(connection(), u"SELECT IFNULL(s.Area, '') FROM tm_customer c "
@@ -795,7 +798,7 @@ void TFMasterCustomer::dbCreditLimit2Exit()
 QString TFMasterCustomer::auditText(const QString &prefix, const QString &code)
 {
     return prefix + code + u" : "_s + dmdData.field(kNamaCust).asString() + u' ' + m_trace + u' '
-           + app::FUtama->KodeGD + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
+           + app::mainFields().KodeGD + u" CreditLimit= "_s + app::CurrToStrDot(dmdData.field(kCreditLimit).asCurrency())
            + u" - "_s + u" CustomerMutasi="_s + dmdData.field(kMutasi).asString();
 }
 

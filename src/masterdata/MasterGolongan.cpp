@@ -1,9 +1,11 @@
 #include "masterdata/MasterGolongan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/PrintMaster.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/DbGrid.h"
@@ -26,6 +28,7 @@ const db::Table &Golongan()
     });
     return t;
 }
+VELMORA_TABLE(Golongan);
 
 namespace {
 
@@ -81,7 +84,7 @@ void TFMasterGolongan::btnImportClick()
     settings.table = u"tm_golongan"_s; // every column of the table is offered
     settings.required = {u"KodeGol"_s};
     settings.batchSize = 200;
-    settings.errorLogFolder = app::FUtama->PathAplikasi;
+    settings.errorLogFolder = app::runFolder();
     dataexport::runImport(app::Dmodul->dbMydac, settings, this);
     refreshGrid();
 }

@@ -3,6 +3,7 @@
 #include "masterdata/ListGudang.h"
 #include "masterdata/PrintMaster.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ const db::Table &Gudang()
     });
     return t;
 }
+VELMORA_TABLE(Gudang);
 
 namespace {
 

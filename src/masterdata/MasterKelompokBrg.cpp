@@ -5,6 +5,7 @@
 #include "masterdata/MasterKode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -34,6 +35,7 @@ const db::Table &KelompokM()
     });
     return t;
 }
+VELMORA_TABLE(KelompokM);
 
 const db::Table &KelompokD()
 {
@@ -43,6 +45,7 @@ const db::Table &KelompokD()
     });
     return t;
 }
+VELMORA_TABLE(KelompokD);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "masterdata/MasterRakitan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGudang.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
 #include "platform/ui/DbGrid.h"
@@ -73,6 +75,7 @@ const db::Table &RakitanM()
     });
     return t;
 }
+VELMORA_TABLE(RakitanM);
 
 const db::Table &RakitanD()
 {
@@ -90,6 +93,7 @@ const db::Table &RakitanD()
     });
     return t;
 }
+VELMORA_TABLE(RakitanD);
 
 db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc)
 {
@@ -368,7 +372,7 @@ void TFMasterRakitan::dbKodeRakitanExit()
     if (!RakitanM().load(connection(), {code}, dmdMaster)) {
         setStatus(Status::Buat);
         dmdMaster.field(u"KodeRakitan"_s).setValue(code);
-        dmdMaster.field(u"TglRakitan"_s).setValue(app::FUtama ? app::FUtama->TglKerja : QDate());
+        dmdMaster.field(u"TglRakitan"_s).setValue(app::workDate());
         dmdMaster.field(u"Aktif"_s).setValue(u"Y"_s);
         showNilai();
         return;

@@ -6,6 +6,7 @@
 #include "masterdata/PrintMaster.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 
@@ -28,6 +29,7 @@ const db::Table &Sales()
     });
     return t;
 }
+VELMORA_TABLE(Sales);
 
 namespace {
 
@@ -71,7 +73,7 @@ public:
 
 QString userArea()
 {
-    return app::FUtama ? app::FUtama->Area : QString();
+    return app::mainFields().Area;
 }
 
 } // namespace

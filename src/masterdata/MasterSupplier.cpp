@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -85,6 +86,7 @@ const db::Table &Supplier()
     });
     return t;
 }
+VELMORA_TABLE(Supplier);
 
 TFMasterSupplier::TFMasterSupplier(QWidget *parent) : ui::MdiForm(parent)
 {

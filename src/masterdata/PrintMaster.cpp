@@ -1,5 +1,6 @@
 #include "masterdata/PrintMaster.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "masterdata/ListCustomer.h"
@@ -134,10 +135,10 @@ report::Layout masterListLayout(const MasterListKind &kind)
 
 void setCompanyHeader(report::Data &data)
 {
-    const app::MainFields *main = app::FUtama;
-    data.setParameter(QStringLiteral("NamaPerusahaan"), main ? main->NamaPerusahaan : QString());
-    data.setParameter(QStringLiteral("AlamatPerusahaan"), main ? main->AlamatPerusahaan : QString());
-    data.setParameter(QStringLiteral("KotaPerusahaan"), main ? main->KotaPerusahaan : QString());
+    const app::MainFields &main = app::mainFields();
+    data.setParameter(QStringLiteral("NamaPerusahaan"), main.NamaPerusahaan);
+    data.setParameter(QStringLiteral("AlamatPerusahaan"), main.AlamatPerusahaan);
+    data.setParameter(QStringLiteral("KotaPerusahaan"), main.KotaPerusahaan);
     data.setPrintTime(ui::Clock::now());
 }
 
@@ -288,7 +289,7 @@ void TFPrintMasterList::openRows(db::Query &query, report::Data &reportData)
 
 QString TFPrintMasterList::layoutFolder() const
 {
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    const QString base = app::runFolder();
     return QDir(base).filePath(u"Report"_s);
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/PrintMasterBarang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -35,10 +36,7 @@ const QString kSubgroupMargins = QStringLiteral("MasterBarangPersen");
 const TemplateRow kListFile{QStringLiteral("Report"), QStringLiteral("MasterBarang.rtm")};
 const TemplateRow kMarginFile{QStringLiteral("Report"), QStringLiteral("MasterBarangPersen.rtm")};
 
-bool isSuperUser()
-{
-    return app::Dmodul && app::Dmodul->SuperUser == QStringLiteral("Y");
-}
+using app::isSuperUser;
 
 } // namespace
 
@@ -160,7 +158,7 @@ TFPrintMasterBarang::~TFPrintMasterBarang() = default;
 
 TFPrintMasterBarang::LayoutPlace TFPrintMasterBarang::placeOf(const TemplateRow &row)
 {
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
+    const QString base = app::runFolder();
     QString name = row.file;
     if (name.endsWith(QStringLiteral(".rtm"), Qt::CaseInsensitive))
         name.chop(4);

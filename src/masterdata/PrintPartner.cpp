@@ -1,5 +1,6 @@
 #include "masterdata/PrintPartner.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -63,22 +64,14 @@ QString orderClause(const QString &field, bool descending)
     return u" ORDER BY q."_s + quotedName(field) + (descending ? u" DESC"_s : QString());
 }
 
-QString applicationFolder()
-{
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
-    return base.isEmpty() ? QDir::currentPath() : base;
-}
 
-bool isSuperUser()
-{
-    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
-}
+using app::isSuperUser;
 
 // The layout a report prints on: the file its "Template" row names in the
 // program's folder when there is one, else the built-in layout.
 report::Layout reportLayout(const QString &name)
 {
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), name);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), name);
     if (file.isEmpty())
         return report::builtinLayout(name);
     const QFileInfo info(file);
@@ -90,15 +83,15 @@ QString templatePath(const QString &name)
     const app::SetupTable::Setting s = app::SetupTable(app::Dmodul->dbMydac).callsetup(u"Template"_s, name);
     const QString folder = s.text.isEmpty() ? u"Report"_s : s.text;
     const QString file = s.remark.isEmpty() ? name + u".rtm"_s : s.remark;
-    return applicationFolder() + u'/' + folder + u'/' + file;
+    return app::runFolder() + u'/' + folder + u'/' + file;
 }
 
 void setCompany(report::Data &data)
 {
-    const app::MainFields *main = app::FUtama;
-    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
-    data.setParameter(u"AlamatPerusahaan"_s, main ? main->AlamatPerusahaan : QString());
-    data.setParameter(u"KotaPerusahaan"_s, main ? main->KotaPerusahaan : QString());
+    const app::MainFields &main = app::mainFields();
+    data.setParameter(u"NamaPerusahaan"_s, main.NamaPerusahaan);
+    data.setParameter(u"AlamatPerusahaan"_s, main.AlamatPerusahaan);
+    data.setParameter(u"KotaPerusahaan"_s, main.KotaPerusahaan);
     data.setPrintTime(ui::Clock::now());
 }
 
@@ -394,7 +387,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
 
     // The area: the user's own when the user has one.
-    const QString userArea = app::FUtama ? app::FUtama->Area.trimmed() : QString();
+    const QString userArea = app::mainFields().Area.trimmed();
     if (userArea.isEmpty()) {
         cbArea->addItem(QString());
         cbArea->addItems(setup.list(u"Area"_s));
@@ -482,7 +475,7 @@ CustomerReportFilter TFPrintCustomer::filter() const
     CustomerReportFilter f;
     f.kodeCust = dbKodeCust->text().trimmed();
     f.kodeSales = dbKodeSales->text().trimmed();
-    const QString userArea = app::FUtama ? app::FUtama->Area.trimmed() : QString();
+    const QString userArea = app::mainFields().Area.trimmed();
     f.area = userArea.isEmpty() ? cbArea->currentText().trimmed() : userArea;
     f.kota = cbKota->currentText();
     f.kecamatan = cbKecamatan->currentText();
@@ -513,7 +506,7 @@ void TFPrintCustomer::btnDisplayClick()
     c.exec(customerReceivableCall());
     prepareReport(QCustomer, customerReportStatement(filter(), m_customerColumns));
 
-    QFile saved(QDir(applicationFolder()).filePath(u"qcustomer.txt"_s));
+    QFile saved(QDir(app::runFolder()).filePath(u"qcustomer.txt"_s));
     if (saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         saved.write(QCustomer.expandedSql().toUtf8());
 

@@ -1,5 +1,6 @@
 #include "output/Barcode.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
 #include "app/MainFields.h"
@@ -126,8 +127,7 @@ QString TFBarcode::layoutFolder()
 {
     // The label layout comes with the program: it is looked for beside the
     // program file, not in the folder the program was started in.
-    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
-                                                                               : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     return base + QStringLiteral("/Report");
 }
 

@@ -30,7 +30,7 @@ public:
         m_W = m_l.MaxChar - m_l.MarginKiri - m_l.MarginKanan;
         m_ML = B(m_l.MarginKiri);
         m_MR = B(m_l.MarginKanan);
-        const app::MainFields &main = *app::FUtama;
+        const app::MainFields &main = app::mainFields();
         if (main.StrukSwalayan != u"Y")
             m_format = OneLine;
         else
@@ -104,7 +104,7 @@ private:
         }
         for (int i = 0; i < m_l.MarginAtas; ++i)
             emptyLine();
-        const app::MainFields &main = *app::FUtama;
+        const app::MainFields &main = app::mainFields();
         const int W = m_W;
         if (shown()) {
             file(m_ML + C(Cut(main.NamaPerusahaan, W), W));

@@ -5,7 +5,7 @@
 // rows of `tm_setupall` in a layout group ("Set Cetak " + the sale kind's
 // FormatCetak). Holds no state between calls: the sale comes from the
 // database over the data module's shared query, the settings-file values,
-// the company and the user from app::FUtama and app::Dmodul, the time from
+// the company and the user from app::mainFields() and app::Dmodul, the time from
 // ui::Clock.
 //
 // Output: the printer named by the settings-file value `printer` (a CUPS

@@ -95,7 +95,7 @@ private:
         placeOutput();
         emptyLines(m_l.MarginAtas, true);
         m_counter += 6;
-        const app::MainFields &main = *app::FUtama;
+        const app::MainFields &main = app::mainFields();
         line(m_ML + L(main.NamaPerusahaan, 50) + R(nowText(QStringLiteral("dd/mm/yyyy hh:mm:ss")), 35));
         line(m_ML + L(main.AlamatPerusahaan, 50) + R(QStringLiteral("Sales :") + app::Dmodul->UserId, 35));
         const QString title = QStringLiteral("I N V O I C E");

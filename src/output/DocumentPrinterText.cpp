@@ -1,5 +1,6 @@
 #include "output/DocumentPrinterText.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -231,7 +232,7 @@ namespace {
 
 QString reportPath(const QString &fileName)
 {
-    return app::FUtama->PathAplikasi + QStringLiteral("/Report/") + fileName;
+    return app::runFolder() + QStringLiteral("/Report/") + fileName;
 }
 
 TDocumentPrinter::PreviewFunction &previewFunction()
@@ -260,7 +261,7 @@ void TextOutput::openFile()
 void TextOutput::switchToPrinter(const QString &firstLine)
 {
     m_file.close();
-    auto job = std::make_unique<print::Job>(app::FUtama->printer);
+    auto job = std::make_unique<print::Job>(app::mainFields().printer);
     try {
         job->begin(m_jobName);
     } catch (const print::Error &) {

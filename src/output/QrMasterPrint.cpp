@@ -75,11 +75,11 @@ void TFQrMasterPrint::removeElement(const QString &name)
 
 void TFQrMasterPrint::QRepMasterPrintBeforePrint()
 {
-    if (KeepHeader || !app::FUtama)
+    if (KeepHeader)
         return;
-    lblGroupPT = app::FUtama->NamaPerusahaan;
-    lblNamaPT = app::FUtama->AlamatPerusahaan;
-    lblAlamat = app::FUtama->TeleponPerusahaan;
+    lblGroupPT = app::mainFields().NamaPerusahaan;
+    lblNamaPT = app::mainFields().AlamatPerusahaan;
+    lblAlamat = app::mainFields().TeleponPerusahaan;
 }
 
 report::Layout TFQrMasterPrint::layout(bool withoutRows) const

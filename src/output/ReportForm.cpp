@@ -1,5 +1,6 @@
 #include "output/ReportForm.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -227,24 +228,14 @@ protected:
     }
 };
 
-QString applicationFolder()
-{
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
-    return base.isEmpty() ? QDir::currentPath() : base;
-}
-
 // `Report` in the folder of the program file.
 QString programReportFolder()
 {
-    const QString base = app::FUtama && !app::FUtama->programFolder.isEmpty() ? app::FUtama->programFolder
-                                                                              : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     return base + u"/Report"_s;
 }
 
-bool isSuperUser()
-{
-    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
-}
+using app::isSuperUser;
 
 // The hourglass while a display runs, and the normal cursor again however it ends.
 class BusyCursor {
@@ -362,7 +353,7 @@ void ReportForm::btnDisplayClick()
 {
     const QDate from = dtAwal->value();
     const QDate to = dtAkhir->value();
-    if (!m_pajakMessage.isEmpty() && app::FUtama && pajakLocked(app::FUtama->Pajak, from, to, m_pajakEmptyIsEarly)) {
+    if (!m_pajakMessage.isEmpty() && pajakLocked(app::mainFields().Pajak, from, to, m_pajakEmptyIsEarly)) {
         ui::Dialogs::error(m_pajakMessage);
         return;
     }
@@ -413,8 +404,7 @@ void ReportForm::fillData(int report, report::Data &data) const
         data.setParameter(u"Periode"_s, periodText(m_shownFrom, m_shownTo));
     else
         data.setParameter(u"Periode"_s, QString());
-    const app::MainFields *main = app::FUtama;
-    data.setParameter(u"NamaPerusahaan"_s, main ? main->NamaPerusahaan : QString());
+    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
 }
 
@@ -426,7 +416,7 @@ report::Layout ReportForm::layoutOf(int report) const
         return report::loadLayout(builtIn, programReportFolder(), r.layout);
     if (r.templateId == 0 || !app::Dmodul)
         return builtIn;
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(applicationFolder(), r.subgroup);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), r.subgroup);
     if (file.isEmpty())
         return builtIn;
     const QFileInfo info(file);
@@ -447,7 +437,7 @@ QString ReportForm::layoutPath(int report) const
         if (!s.remark.isEmpty())
             file = s.remark;
     }
-    return applicationFolder() + u'/' + folder + u'/' + file;
+    return app::runFolder() + u'/' + folder + u'/' + file;
 }
 
 void ReportForm::printReport(int report)
@@ -490,7 +480,7 @@ void ReportForm::designReport(int report)
 
 QDate ReportForm::workDate()
 {
-    return app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    return app::workDate();
 }
 
 QLineEdit *ReportForm::addEntry(const QString &objectName, int characters)

@@ -1,5 +1,6 @@
 #include "output/ViewFile.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "platform/print/Windows1252.h"
 #include "platform/ui/Dialogs.h"
@@ -117,8 +118,7 @@ void TFViewFile::loadFile(const QString &path)
 
 QString textPrintPath(const QString &fileName)
 {
-    const QString base = app::FUtama && !app::FUtama->PathAplikasi.isEmpty() ? app::FUtama->PathAplikasi
-                                                                              : QDir::currentPath();
+    const QString base = app::runFolder();
     return base + QStringLiteral("/Report/") + fileName;
 }
 

@@ -110,16 +110,13 @@ void TFAnalisaRLSummary::fillLists()
     cbTeknisi->addItem(QString());
     cbTeknisi->addItems(app::SetupTable(c).list(u"Teknisi"_s));
 
-    const bool jenis = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    const bool jenis = app::mainFields().ShowJenisPenjualan == u"Y";
     lblJnsPenjualan->setVisible(jenis);
     dbJnsPenjualan->setVisible(jenis);
-    db::Query q(c, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall WHERE Groups = 'JnsPenjualan' "
-                   u"ORDER BY SubGroups"_s);
-    q.open();
     std::vector<std::pair<QVariant, QString>> kinds;
-    for (q.first(); !q.eof(); q.next()) {
-        kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
-        m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+    for (const app::SetupTable::Row &kind : app::SetupTable(c).groupRows(u"JnsPenjualan"_s)) {
+        kinds.emplace_back(kind.text, kind.subgroup);
+        m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
     }
     dbJnsPenjualan->fill(kinds, true);
 }

@@ -196,8 +196,8 @@ void TFAnalisaRugiLabaRetail::fillLists()
 
     // The areas this user may choose: the own one and those of the user's area
     // group, every area for a user without one.
-    const QString own = app::FUtama ? app::FUtama->Area.trimmed() : QString();
-    const QString group = app::FUtama ? app::FUtama->GroupArea : QString();
+    const QString own = app::mainFields().Area.trimmed();
+    const QString group = app::mainFields().GroupArea;
     for (const QString &area : app::SetupTable(c).list(u"Area"_s)) {
         if (area.isEmpty())
             continue;
@@ -205,7 +205,7 @@ void TFAnalisaRugiLabaRetail::fillLists()
             cbArea->addItem(area);
     }
 
-    const bool qdz = app::FUtama && app::FUtama->NamaCabang == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabang == u"QDZ";
     cbGudang->setVisible(qdz);
     lblGudang->setVisible(qdz);
 }

@@ -1,5 +1,6 @@
 #include "pos/CreditCard.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "platform/db/Table.h"
 #include "pos/SaleStore.h"
@@ -82,7 +83,7 @@ void TFCreditCard::showEvent(QShowEvent *event)
     const QVariant chosen = dmdData.field(u"BankPerkiraan"_s).value();
     db::Query q(app::Dmodul->dbMydac, u"SELECT Kode_perk, Nama_perk FROM mperkiraan"
                                       " WHERE LEFT(Kode_perk, 3) = '111' AND Tahun = :Tahun ORDER BY Kode_perk"_s);
-    q.bind(u"Tahun"_s, QString::number(app::FUtama->TglKerja.year()));
+    q.bind(u"Tahun"_s, QString::number(app::workDate().year()));
     q.open();
     m_binder.withoutWriting([&] { dbPerkiraan->fill(q, u"Kode_perk"_s, {u"Kode_perk"_s, u"Nama_perk"_s}, true); });
     dmdData.field(u"BankPerkiraan"_s).setValue(chosen);

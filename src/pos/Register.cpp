@@ -27,7 +27,7 @@ void registerForms()
     app::FormRegistry::addChild<TFLapReturRetail>(u"TFLapReturRetail"_s);
     // A sale chosen in the sale list outside the cash desk opens there for editing.
     TFlistJualRetail::setOpenSale([](ui::MdiHost &host, const QString &, const QString &noJualR) {
-        app::FUtama->StatusForm = u"Edit"_s;
+        app::mainFields().StatusForm = u"Edit"_s;
         host.open<TFTransJualRetail>()->openSale(noJualR);
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 
@@ -193,6 +194,7 @@ const db::Table &RetJualRM()
     });
     return t;
 }
+VELMORA_TABLE(RetJualRM);
 
 const db::Table &RetJualRD()
 {
@@ -215,6 +217,7 @@ const db::Table &RetJualRD()
     });
     return t;
 }
+VELMORA_TABLE(RetJualRD);
 
 db::Currency ReturnLine::total() const
 {

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
 
@@ -65,6 +66,7 @@ const db::Table &JualRMBaru()
     static const db::Table t(u"tr_jualr_m"_s, headerColumns(true));
     return t;
 }
+VELMORA_TABLE(JualRMBaru);
 
 QVariant headerValue(const SaleHeader &h, const QString &column, const QDateTime &now)
 {
@@ -193,6 +195,7 @@ const db::Table &JualRM()
     static const db::Table t(u"tr_jualr_m"_s, headerColumns(false));
     return t;
 }
+VELMORA_TABLE(JualRM);
 
 const db::Table &JualRD()
 {
@@ -224,6 +227,7 @@ const db::Table &JualRD()
     });
     return t;
 }
+VELMORA_TABLE(JualRD);
 
 SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode)
 {

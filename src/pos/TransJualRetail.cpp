@@ -1,5 +1,6 @@
 #include "pos/TransJualRetail.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
@@ -358,7 +359,7 @@ void TFTransJualRetail::newHeader()
     dmdMaster.clear();
     dmdMaster.append();
     dmdMaster.field(u"TransRetail"_s).setValue(m_transRetail);
-    dmdMaster.field(u"TglJual"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dmdMaster.field(u"TglJual"_s).setValue(app::workDate());
     for (const char *f : {"DiscRp", "PpnRps", "Tambahan", "BayarVoucher", "BayarTunai", "BayarCard", "Nilai",
                           "GrandTotal", "SubTotal", "GtAvg", "GtDiskon", "Service"})
         dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());

@@ -10,7 +10,7 @@
 //
 // Another form opens a stored sale for editing so:
 //
-//   app::FUtama->StatusForm = u"Edit"_s;
+//   app::mainFields().StatusForm = u"Edit"_s;
 //   auto *sale = host.open<pos::TFTransJualRetail>();
 //   sale->openSale(noJualR);           // as Enter in the number box
 

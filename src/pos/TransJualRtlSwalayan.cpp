@@ -1,5 +1,6 @@
 #include "pos/TransJualRtlSwalayan.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/CariBarang.h"
@@ -101,7 +102,7 @@ TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : ui::MdiForm(pa
     dmdDetil.addObserver(this);
     build();
     dmdMaster.append();
-    dmdMaster.field(u"TglJual"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dmdMaster.field(u"TglJual"_s).setValue(app::workDate());
     showNilai();
 }
 
@@ -118,7 +119,7 @@ db::Connection &TFTransJualRtlSwalayan::connection()
 
 bool TFTransJualRtlSwalayan::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 QString TFTransJualRtlSwalayan::number() const
@@ -335,7 +336,7 @@ void TFTransJualRtlSwalayan::FormShow()
     dbNoJualR->setEnabled(edit);
     dbNoJualR->setStyleSheet(edit ? QString() : background(kReadOnly));
     pnlTop->setStyleSheet(u"#pnlTop { %1 }"_s.arg(background(edit ? kPanelEdit : kPanelBuat)));
-    dmdMaster.field(u"TglJual"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dmdMaster.field(u"TglJual"_s).setValue(app::workDate());
     dbTglJual->setEnabled(true);
     readSettings();
     btnCetak->setEnabled(false);

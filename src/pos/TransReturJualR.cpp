@@ -1,5 +1,6 @@
 #include "pos/TransReturJualR.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
@@ -106,7 +107,7 @@ db::Connection &TFTransReturJualR::connection()
 
 bool TFTransReturJualR::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 void TFTransReturJualR::build()
@@ -241,10 +242,8 @@ void TFTransReturJualR::readSettings()
     lblTransRetJ->setText(m_transRetJ);
 
     dbValas->clear();
-    db::Query valas(connection(), u"select nilaichar, nilainum from tm_setupall where Groups='Valas' order by SubGroups"_s);
-    valas.open();
-    for (valas.first(); !valas.eof(); valas.next())
-        dbValas->addItem(valas.field(u"nilaichar"_s).asString(), QVariant::fromValue(valas.field(u"nilainum"_s).asCurrency()));
+    for (const app::SetupTable::Row &valas : setup.groupRows(u"Valas"_s))
+        dbValas->addItem(valas.text, QVariant::fromValue(valas.number));
 }
 
 void TFTransReturJualR::FormShow()
@@ -269,7 +268,7 @@ void TFTransReturJualR::newHeader()
     dmdMaster.append();
     dmdMaster.field(u"TransRetJ"_s).setValue(m_transRetJ);
     dmdMaster.field(kTransJual).setValue(m_transJual);
-    dmdMaster.field(u"TglRetJ"_s).setValue(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today());
+    dmdMaster.field(u"TglRetJ"_s).setValue(app::workDate());
     dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
     for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai", "Sisa", "SubTotal", "GtAvg"})
         dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());

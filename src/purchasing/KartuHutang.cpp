@@ -1,5 +1,6 @@
 #include "purchasing/KartuHutang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListSupplier.h"
 #include "output/ZoralExport.h"
@@ -34,11 +35,6 @@ namespace {
 
 const QString kLayout = u"LapKartuHutang"_s;
 
-QString programFolder()
-{
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
-    return base.isEmpty() ? QDir::currentPath() : base;
-}
 
 // One kind of card row: its sort code and text, the rows it reads, its date,
 // and which side its amount goes to.
@@ -162,12 +158,12 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
         report::Data data;
         data.setPipeline(u"main"_s, dmdData);
         report::LayoutEditor editor(report::builtinLayout(kLayout), data,
-                                    programFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
+                                    app::runFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
         ui::Dialogs::exec(editor);
     });
     gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
     gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(app::Dmodul && app::Dmodul->SuperUser == u"Y");
+    gbDesign->setVisible(app::isSuperUser());
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&dmdData);

@@ -248,7 +248,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
             b->addItems(notes);
         }
     }
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
     {
@@ -407,7 +407,7 @@ void TFBrowsePembelian::btnExportClick()
     db::Query rows(app::Dmodul->dbMydac, s.sql);
     s.bindTo(rows);
     rows.open();
-    const QString text = purchaseExportText(rows, app::FUtama ? app::FUtama->LapBeliExportField : QString());
+    const QString text = purchaseExportText(rows, app::mainFields().LapBeliExportField);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::Error(u"File "_s + file.fileName() + u" tidak dapat ditulis ..!"_s);

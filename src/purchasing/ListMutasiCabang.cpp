@@ -1,5 +1,6 @@
 #include "purchasing/ListMutasiCabang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -74,7 +75,7 @@ TFListMutasiCabang::TFListMutasiCabang(QWidget *parent, db::Connection *shared)
     rbTanggal = ui::make<QRadioButton>(period, u"rbTanggal"_s);
     rbTanggal->setText(u"Tanggal"_s);
     dtTanggal = ui::make<ui::DateEdit>(period, u"dtTanggal"_s);
-    const QDate work = app::FUtama && app::FUtama->TglKerja.isValid() ? app::FUtama->TglKerja : ui::Clock::today();
+    const QDate work = app::workDate();
     dtTanggal->setValue(work);
     rbBulan->setChecked(true);
     auto *periodLayout = new QHBoxLayout(period);
@@ -156,7 +157,7 @@ void TFListMutasiCabang::refresh()
     const QString text = edCari->text();
     QMaster.close();
     QMaster.setSql(transferListSql(period, m_searchColumn, !text.isEmpty()));
-    QMaster.bind(u"Tujuan"_s, app::FUtama ? app::FUtama->NamaCabangPendek : QString());
+    QMaster.bind(u"Tujuan"_s, app::mainFields().NamaCabangPendek);
     if (period != TransferPeriod::Semua)
         QMaster.bind(u"Tgl"_s, dtTanggal->value().toString(u"yyyy-MM-dd"_s));
     if (!text.isEmpty())

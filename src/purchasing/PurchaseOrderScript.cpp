@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QSaveFile>
@@ -65,6 +66,7 @@ const db::Table &PurchaseOrderHeaderTable()
     });
     return t;
 }
+VELMORA_TABLE(PurchaseOrderHeaderTable);
 
 const db::Table &PurchaseOrderLineTable()
 {
@@ -89,6 +91,7 @@ const db::Table &PurchaseOrderLineTable()
     });
     return t;
 }
+VELMORA_TABLE(PurchaseOrderLineTable);
 
 void PurchaseOrderLine::applyDiscount()
 {

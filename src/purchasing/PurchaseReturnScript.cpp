@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseReturnScript.h"
 
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,7 @@ const db::Table &RetBeliM()
     });
     return t;
 }
+VELMORA_TABLE(RetBeliM);
 
 const db::Table &RetBeliD()
 {
@@ -71,6 +73,7 @@ const db::Table &RetBeliD()
     });
     return t;
 }
+VELMORA_TABLE(RetBeliD);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Values.h"
 
 #include <cmath>
@@ -50,6 +51,7 @@ const db::Table &BeliM()
     });
     return t;
 }
+VELMORA_TABLE(BeliM);
 
 const db::Table &BeliD()
 {
@@ -78,6 +80,7 @@ const db::Table &BeliD()
     });
     return t;
 }
+VELMORA_TABLE(BeliD);
 
 db::Currency lineTotal(double Jml, double Konv, db::Currency Harga, double Disc)
 {

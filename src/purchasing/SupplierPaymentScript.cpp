@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,7 @@ const db::Table &BayarBeliM()
     });
     return t;
 }
+VELMORA_TABLE(BayarBeliM);
 
 const db::Table &ScrBayarBeli()
 {
@@ -46,6 +48,7 @@ const db::Table &ScrBayarBeli()
     });
     return t;
 }
+VELMORA_TABLE(ScrBayarBeli);
 
 const db::Table &BayarBeliD()
 {
@@ -67,6 +70,7 @@ const db::Table &BayarBeliD()
     });
     return t;
 }
+VELMORA_TABLE(BayarBeliD);
 
 const wholesale::PaymentSide &supplierPayment()
 {

@@ -1,5 +1,6 @@
 #include "purchasing/TransBeli.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/DocumentScript.h"
 #include "app/SetupTable.h"
@@ -44,10 +45,7 @@ namespace {
 
 using app::mainFields;
 
-QDate workDate()
-{
-    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
-}
+using app::workDate;
 
 QVariant current(const db::MemTable &table, const QString &field)
 {
@@ -288,10 +286,7 @@ void TFTransBeli::readSettings()
     m_transBeli = codes.isEmpty() ? QString() : codes.first();
     lblTransBeli->setText(m_transBeli);
     dbValas->clear();
-    db::Query valas(connection(), u"SELECT nilaichar FROM tm_setupall WHERE Groups = 'Valas' ORDER BY SubGroups"_s);
-    valas.open();
-    for (valas.first(); !valas.eof(); valas.next())
-        dbValas->addItem(valas.field(u"nilaichar"_s).asString());
+    dbValas->addItems(setup.list(u"Valas"_s));
 }
 
 void TFTransBeli::FormShow()
@@ -331,10 +326,9 @@ void TFTransBeli::newHeader()
     dmdMaster.field(u"PPN"_s).setValue(0.0);
     if (!editMode())
         applyDefaultPpn();
-    db::Query ppn(connection(), u"SELECT NilaiNum FROM tm_setupall WHERE SubGroups = 'PPN' ORDER BY SubGroups LIMIT 1"_s);
-    ppn.open();
-    if (!ppn.isEmpty() && !(m_defaultPpn && !editMode()))
-        dmdMaster.field(u"PPN"_s).setValue(ppn.field(u"NilaiNum"_s).asFloat());
+    const std::optional<app::SetupTable::Row> ppn = app::SetupTable(connection()).findSubgroup(u"PPN"_s);
+    if (ppn && !(m_defaultPpn && !editMode()))
+        dmdMaster.field(u"PPN"_s).setValue(ppn->number.toDouble());
     m_loading = false;
     loadLines(QString());
 }

@@ -1,5 +1,6 @@
 #include "purchasing/TransPurchaseOrder.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Umum.h"
@@ -60,16 +61,9 @@ using app::mainFields;
 
 // The folder of the program file, where "Report/CetakPOBeli.rtm" replaces
 // the built-in layout.
-QString programFolder()
-{
-    const QString base = mainFields().programFolder;
-    return base.isEmpty() ? QCoreApplication::applicationDirPath() : base;
-}
+using app::programFolder;
 
-bool isSuperUser()
-{
-    return app::Dmodul && app::Dmodul->SuperUser == u"Y"_s;
-}
+using app::isSuperUser;
 
 // The line of the current record of the lines.
 PurchaseOrderLine lineAt(const db::MemTable &t, int row)

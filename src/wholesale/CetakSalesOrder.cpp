@@ -122,7 +122,7 @@ private:
             m_out.switchToPrinter(setupLine(DC2));
         emptyLines(m_l.MarginAtas, true);
         m_counter += 6;
-        const app::MainFields &main = *app::FUtama;
+        const app::MainFields &main = app::mainFields();
         line(m_ML + L(main.NamaPerusahaan, 50) + R(nowText(u"dd/mm/yyyy hh:mm:ss"_s), 35));
         line(m_ML + L(main.AlamatPerusahaan, 50) + R(app::Dmodul->UserId, 35));
         const QString title = u"S A L E S  O R D E R"_s;

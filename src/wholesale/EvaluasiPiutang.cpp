@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/ExcelImport.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -240,17 +241,14 @@ void TfLapEvaluasiPiutang::FormShow()
     m_rights = targetRights(app::Dmodul->HakAkses, app::Dmodul->UserId);
     btnImport->setVisible(m_rights.headOffice);
     db::Connection &conn = app::Dmodul->dbMydac;
-    const QString userArea = app::FUtama ? app::FUtama->Area : QString();
+    const QString userArea = app::mainFields().Area;
     dbArea->clear();
     if (!userArea.isEmpty()) {
         dbArea->addItem(userArea);
         dbArea->setEnabled(false);
     } else {
         dbArea->addItem(QString());
-        db::Query areas(conn, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
-        areas.open();
-        for (areas.first(); !areas.eof(); areas.next())
-            dbArea->addItem(areas.field(u"NilaiChar"_s).asString());
+        dbArea->addItems(app::SetupTable(conn).list(u"Area"_s));
     }
     db::Query sales(conn, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
     sales.open();
@@ -272,7 +270,7 @@ EvaluationFilter TfLapEvaluasiPiutang::filter() const
     EvaluationFilter f;
     f.now = ui::Clock::now();
     f.sales = dbSales->currentText();
-    f.area = dbArea->currentText().isEmpty() && app::FUtama ? app::FUtama->Area : dbArea->currentText();
+    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
     f.hari = dbHari->currentText();
     f.sistemBayar = dbSistemBayar->currentText();
     f.divisi = dbDivisi->currentText();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +118,7 @@ const db::Table &JualHeader()
     });
     return t;
 }
+VELMORA_TABLE(JualHeader);
 
 const db::Table &JualLine()
 {
@@ -142,6 +144,7 @@ const db::Table &JualLine()
     });
     return t;
 }
+VELMORA_TABLE(JualLine);
 
 QString drawNumber(db::Connection &connection, const QString &prefix, const QDate &date, const QString &code)
 {

@@ -1,5 +1,6 @@
 #include "wholesale/KartuPiutang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -39,11 +40,6 @@ namespace {
 
 const QString kLayout = u"LapKartuPiutang"_s;
 
-QString programFolder()
-{
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
-    return base.isEmpty() ? QDir::currentPath() : base;
-}
 
 } // namespace
 
@@ -83,7 +79,7 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
         report::Data data;
         data.setPipeline(u"main"_s, dmdData);
         report::LayoutEditor editor(report::builtinLayout(kLayout), data,
-                                    programFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
+                                    app::runFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
         ui::Dialogs::exec(editor);
     });
     gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
@@ -134,7 +130,7 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
 
     if (app::Dmodul) {
         app::SetupTable(app::Dmodul->dbMydac).registerTemplate(806, kLayout, kLayout + u".rtm"_s);
-        gbDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+        gbDesign->setVisible(app::isSuperUser());
     }
     loadDivisions();
 }
@@ -283,7 +279,7 @@ report::Layout TFPrintKartuPiutang::layout() const
     const report::Layout builtIn = report::builtinLayout(kLayout);
     if (!app::Dmodul)
         return builtIn;
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), kLayout);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), kLayout);
     if (file.isEmpty())
         return builtIn;
     const QFileInfo info(file);

@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "masterdata/ListCustomer.h"
 #include "output/ZoralExcel.h"
 #include "output/ZoralExport.h"
@@ -281,13 +282,9 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
         dbJenis->setEditable(true);
     } else {
         dbJenis->addItem(QString());
-        db::Query q(app::Dmodul->dbMydac, u"SELECT NilaiChar KodeBayar, KetNilai FROM tm_setupall"
-                                          " WHERE Groups = :Groups AND Visible = 'Y' ORDER BY SubGroups"_s);
-        q.bind(u"Groups"_s, side.kindGroup);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dbJenis->addItem(q.field(u"KodeBayar"_s).asString() + u"  "_s + q.field(u"KetNilai"_s).asString(),
-                             q.field(u"KodeBayar"_s).asString());
+        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(side.kindGroup))
+            if (kind.visible == u"Y")
+                dbJenis->addItem(kind.text + u"  "_s + kind.remark, kind.text);
     }
     if (side.proofNumber)
         dbNoBukti = addEntry(u"dbNoBukti"_s, 12);
@@ -307,7 +304,7 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     dbKodeGD = ui::make<QComboBox>(this, u"dbKodeGD"_s);
     dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
     lblGudang = new QLabel(u"Gudang"_s, this);
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
     if (side.invoiceFacts) {

@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -268,16 +269,19 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     wholesaleSalesFilters().create(*this);
     dbTrans->setText(u"JT"_s);
     dbTrans->setEnabled(false);
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
     fillCombo(dbDivisiJual,
               u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s.arg(
                   app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    fillCombo(dbArea, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
+    dbArea->clear();
+    dbArea->addItem(QString());
+    for (const QString &area : app::SetupTable(app::Dmodul->dbMydac).list(u"Area"_s))
+        dbArea->addItem(area, area);
     fillCombo(dbKasir, u"SELECT NamaSales FROM tm_sales WHERE Aktif = 'Y' AND (Area = :Area OR :Area = '')"
                        " ORDER BY NamaSales"_s,
-              {{u"Area"_s, app::FUtama ? app::FUtama->Area : QString()}});
+              {{u"Area"_s, app::mainFields().Area}});
     dbKelompok->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     dbKelompok->setEditable(true);
     dbKelompok->setInsertPolicy(QComboBox::NoInsert);
@@ -288,17 +292,14 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     // The sales kinds, shown where the settings file asks for them.
     {
-        db::Query q(app::Dmodul->dbMydac, u"SELECT NilaiChar, SubGroups, NilaiNum FROM tm_setupall"
-                                          " WHERE Groups = 'JnsPenjualan' ORDER BY SubGroups"_s);
-        q.open();
         std::vector<std::pair<QVariant, QString>> kinds;
-        for (q.first(); !q.eof(); q.next()) {
-            kinds.emplace_back(q.field(0).asString(), q.field(1).asString());
-            m_jenisLength.insert(q.field(0).asString(), int(q.field(2).asFloat()));
+        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(u"JnsPenjualan"_s)) {
+            kinds.emplace_back(kind.text, kind.subgroup);
+            m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
         }
         dbJnsPenjualan->fill(kinds, true);
     }
-    const bool jenisShown = app::FUtama && app::FUtama->ShowJenisPenjualan == u"Y";
+    const bool jenisShown = app::mainFields().ShowJenisPenjualan == u"Y";
     lblJnsPenjualan->setVisible(jenisShown);
     dbJnsPenjualan->setVisible(jenisShown);
 

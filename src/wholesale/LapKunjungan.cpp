@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -151,9 +152,11 @@ void TfLapRKS::FormShow()
     };
     fill(dbCust, u"SELECT KodeCust FROM tm_customer ORDER BY KodeCust"_s);
     fill(dbSales, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
-    const QString userArea = app::FUtama ? app::FUtama->Area : QString();
+    const QString userArea = app::mainFields().Area;
     if (userArea.isEmpty()) {
-        fill(dbArea, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
+        dbArea->clear();
+        dbArea->addItem(QString());
+        dbArea->addItems(app::SetupTable(conn).list(u"Area"_s));
     } else {
         dbArea->clear();
         dbArea->addItem(userArea);
@@ -179,7 +182,7 @@ void TfLapRKS::btnDisplayClick()
     f.kodeCust = dbCust->currentText();
     f.kodeSales = dbSales->currentText();
     f.hari = dbHari->currentText();
-    f.area = dbArea->currentText().isEmpty() && app::FUtama ? app::FUtama->Area : dbArea->currentText();
+    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
     f.divisi = dbDivisiJual->currentText();
     f.divisiUrut = dbDivisiJual->currentData().toInt();
     f.split = divisions.size() > 1;

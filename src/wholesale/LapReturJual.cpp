@@ -156,7 +156,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     dbKodeGD->addItem(QString());
     dbKodeGD->addItem(u"Dawelu"_s, u"GD"_s);
     dbKodeGD->addItem(u"Fostra"_s, u"GDT"_s);
-    const bool qdz = app::FUtama && app::FUtama->NamaCabangPendek == u"QDZ";
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     dbDivisiJual->setVisible(!qdz);
 

@@ -207,7 +207,7 @@ TFLapSO::~TFLapSO()
 SalesOrderReportFilter TFLapSO::filter() const
 {
     SalesOrderReportFilter f = salesOrderFilters().read(*this);
-    f.area = app::FUtama ? app::FUtama->Area : QString();
+    f.area = app::mainFields().Area;
     return f;
 }
 
@@ -269,7 +269,7 @@ void TFLapSO::dbSalesExit()
         return;
     db::Query q(app::Dmodul->dbMydac, u"SELECT * FROM tm_sales WHERE KodeSales=:Kode AND (Area=:Area or :Area='')"_s);
     q.bind(u"Kode"_s, code);
-    q.bind(u"Area"_s, app::FUtama ? app::FUtama->Area : QString());
+    q.bind(u"Area"_s, app::mainFields().Area);
     q.open();
     if (q.isEmpty())
         dbSales->clear();

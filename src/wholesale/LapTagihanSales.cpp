@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/SetupTable.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
@@ -93,16 +94,13 @@ TfLapRangkumanEvaluasiPiutang::~TfLapRangkumanEvaluasiPiutang()
 void TfLapRangkumanEvaluasiPiutang::FormShow()
 {
     db::Connection &conn = app::Dmodul->dbMydac;
-    const QString userArea = app::FUtama ? app::FUtama->Area : QString();
+    const QString userArea = app::mainFields().Area;
     dbArea->clear();
     dbArea->addItem(QString());
     if (!userArea.isEmpty()) {
         dbArea->addItem(userArea);
     } else {
-        db::Query areas(conn, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Area' ORDER BY SubGroups"_s);
-        areas.open();
-        for (areas.first(); !areas.eof(); areas.next())
-            dbArea->addItem(areas.field(u"NilaiChar"_s).asString());
+        dbArea->addItems(app::SetupTable(conn).list(u"Area"_s));
     }
     db::Query sales(conn, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
     sales.open();
@@ -122,7 +120,7 @@ void TfLapRangkumanEvaluasiPiutang::btnDisplayClick()
         dbUmur->setFocus(Qt::OtherFocusReason);
         return;
     }
-    f.area = dbArea->currentText().isEmpty() && app::FUtama ? app::FUtama->Area : dbArea->currentText();
+    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
     f.sales = dbSales->currentText();
     f.now = ui::Clock::now();
     const output::ReportConditions s = collectionSummaryStatement(f);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 #include <QSet>
 
@@ -30,6 +31,7 @@ const db::Table &BayarJualM()
     });
     return t;
 }
+VELMORA_TABLE(BayarJualM);
 
 const db::Table &ScrBayarJual()
 {
@@ -47,6 +49,7 @@ const db::Table &ScrBayarJual()
     });
     return t;
 }
+VELMORA_TABLE(ScrBayarJual);
 
 const db::Table &BayarJualD()
 {
@@ -70,6 +73,7 @@ const db::Table &BayarJualD()
     });
     return t;
 }
+VELMORA_TABLE(BayarJualD);
 
 const PaymentSide &customerPayment()
 {

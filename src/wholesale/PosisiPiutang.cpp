@@ -1,5 +1,6 @@
 #include "wholesale/PosisiPiutang.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -50,11 +51,6 @@ std::optional<double> rangeValue(const QString &text)
 
 namespace {
 
-QString programFolder()
-{
-    const QString base = app::FUtama ? app::FUtama->PathAplikasi : QString();
-    return base.isEmpty() ? QDir::currentPath() : base;
-}
 
 // The customer's code and name; false (with the warning) when unknown.
 bool checkCustomer(QLineEdit *code, QLabel *name)
@@ -167,11 +163,11 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
                              report::Data data;
                              data.setPipeline(u"main"_s, QList);
                              report::LayoutEditor editor(report::builtinLayout(m_side.layout), data,
-                                                         programFolder() + u"/Report/"_s + m_side.layout + u".rtm"_s,
+                                                         app::runFolder() + u"/Report/"_s + m_side.layout + u".rtm"_s,
                                                          this);
                              ui::Dialogs::exec(editor);
                          })}));
-    gbDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+    gbDesign->setVisible(app::isSuperUser());
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);
@@ -280,7 +276,7 @@ void StoredPositionForm::printList()
     if (!QList.isActive())
         return;
     const report::Layout builtIn = report::builtinLayout(m_side.layout);
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(programFolder(), m_side.layout);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), m_side.layout);
     report::Data data;
     data.setPipeline(u"main"_s, QList);
     data.setPrintTime(ui::Clock::now());

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "pos/ReturnStore.h"
 
 #include <cmath>
@@ -41,6 +42,7 @@ const db::Table &RetJualM()
     });
     return t;
 }
+VELMORA_TABLE(RetJualM);
 
 const db::Table &RetJualD()
 {
@@ -65,6 +67,7 @@ const db::Table &RetJualD()
     });
     return t;
 }
+VELMORA_TABLE(RetJualD);
 
 const ReturnSide &customerReturn()
 {

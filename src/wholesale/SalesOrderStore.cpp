@@ -1,9 +1,12 @@
 #include "wholesale/SalesOrderStore.h"
 
 #include "app/Dmodul.h"
+#include "app/SetupTable.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "wholesale/SalesOrderLines.h"
 
@@ -108,8 +111,7 @@ QString updateLine(const QString &number, int n, const SalesOrderLine &l)
 
 QString SalesOrderStore::transactionCode()
 {
-    return scalar(u"Select nilaichar from tm_setupall where groups='Trans SO' order by subgroups limit 1"_s)
-        .toString();
+    return app::SetupTable(branch()).list(u"Trans SO"_s).value(0);
 }
 
 bool SalesOrderStore::exists(const QString &number)
@@ -207,5 +209,54 @@ void SalesOrderStore::removeOrderFromReport(const QString &number)
     exec(u"Delete from tr_pojual_m where NoPo="_s + q(number));
     tx.commit();
 }
+
+const db::Table &salesOrderHeaderTable()
+{
+    static const db::Table t(u"tr_pojual_m"_s, {
+        {u"NoPO"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"TglPO"_s, db::FieldType::Date},
+        {u"TglBatal"_s, db::FieldType::Date},
+        {u"KodeCust"_s, db::FieldType::String, 10},
+        {u"KodeSales"_s, db::FieldType::String, 10},
+        {u"DivisiJual"_s, db::FieldType::String, 50},
+        {u"Divisi"_s, db::FieldType::String, 12},
+        {u"KetLimitPlafon"_s, db::FieldType::String, 100},
+        {u"Valas"_s, db::FieldType::String, 10},
+        {u"ExRate"_s, db::FieldType::Float},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"DiscRp"_s, db::FieldType::Float},
+        {u"Tambahan"_s, db::FieldType::Float},
+        {u"KetTambahan"_s, db::FieldType::String, 50},
+        {u"PPN"_s, db::FieldType::Float},
+        {u"PPNRps"_s, db::FieldType::Float},
+        {u"Nilai"_s, db::FieldType::Float},
+        {u"SyaratByr"_s, db::FieldType::Integer},
+        {u"KetSyaratByr"_s, db::FieldType::String, 50},
+        {u"Updater"_s, db::FieldType::Integer},
+    });
+    return t;
+}
+VELMORA_TABLE(salesOrderHeaderTable);
+
+const db::Table &salesOrderLineTable()
+{
+    static const db::Table t(u"tr_pojual_d"_s, {
+        {u"NoPO"_s, db::FieldType::String, 11, db::Column::Key},
+        {u"ItemPO"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"Keterangan"_s, db::FieldType::String, 100},
+        {u"Harga"_s, db::FieldType::Float},
+        {u"Disc"_s, db::FieldType::Float},
+        {u"Jml"_s, db::FieldType::Float},
+        {u"Satuan"_s, db::FieldType::String, 10},
+        {u"Konv"_s, db::FieldType::Float},
+        {u"BeratSatuan"_s, db::FieldType::Float},
+        {u"BeratPO"_s, db::FieldType::Float},
+        {u"SdhTerima"_s, db::FieldType::Float},
+        {u"TglFinish"_s, db::FieldType::Date},
+    });
+    return t;
+}
+VELMORA_TABLE(salesOrderLineTable);
 
 } // namespace wholesale

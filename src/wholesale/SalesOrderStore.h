@@ -12,6 +12,10 @@
 
 #include <vector>
 
+namespace db {
+class Table;
+}
+
 namespace wholesale {
 
 struct SalesOrderHeader {
@@ -79,5 +83,9 @@ public:
     static void removeLineFromReport(const QString &number, int itemPo);
     static void removeOrderFromReport(const QString &number);
 };
+
+// The order tables, as the schema holds them (tr_pojual_m, tr_pojual_d).
+const db::Table &salesOrderHeaderTable();
+const db::Table &salesOrderLineTable();
 
 } // namespace wholesale

@@ -1,5 +1,6 @@
 #include "wholesale/TransBayarJualNew.h"
 
+#include "app/Context.h"
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -71,10 +72,7 @@ QVariantMap currentRowOf(db::MemTable &set, const db::Table &table)
     return values;
 }
 
-QDate workDate()
-{
-    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
-}
+using app::workDate;
 
 } // namespace
 
@@ -212,7 +210,7 @@ db::Connection &PaymentForm::connection()
 
 bool PaymentForm::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 void PaymentForm::build()
@@ -343,13 +341,10 @@ void PaymentForm::build()
 
 void PaymentForm::readLookups()
 {
-    db::Query codes(connection(), u"Select nilaichar as kodebayar,ketnilai from tm_setupall where groups=:Grup"
-                                  u" and visible='Y' order by subgroups"_s);
-    codes.bind(u"Grup"_s, m_side.meansGroup);
-    codes.open();
     m_payCodes.clear();
-    for (codes.first(); !codes.eof(); codes.next())
-        m_payCodes << codes.field(u"kodebayar"_s).asString();
+    for (const app::SetupTable::Row &means : app::SetupTable(connection()).groupRows(m_side.meansGroup))
+        if (means.visible == u"Y")
+            m_payCodes << means.text;
     db::Query banks(connection(), u"SELECT Kode_perk FROM mperkiraan WHERE sub_perk='true' AND kode_perk LIKE '111%'"
                                   u" AND tahun=:Tahun ORDER BY Kode_perk"_s);
     banks.bind(u"Tahun"_s, workDate().toString(u"yyyy"_s));

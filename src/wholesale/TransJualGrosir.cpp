@@ -2,6 +2,7 @@
 
 #include "app/ApprovalComponent.h"
 #include "app/Branding.h"
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/Menu.h"
 #include "app/PengajuanApproval.h"
@@ -54,18 +55,13 @@ using app::mainFields;
 // The main window, when the program runs one (tests often do not).
 app::TFUtama *mainWindow()
 {
-    if (!app::FUtama)
-        return nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<app::TFUtama *>(w); main && static_cast<app::MainFields *>(main) == app::FUtama)
+        if (auto *main = qobject_cast<app::TFUtama *>(w); main && static_cast<app::MainFields *>(main) == &mainFields())
             return main;
     return nullptr;
 }
 
-QDate workDate()
-{
-    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
-}
+using app::workDate;
 
 const QStringList kCashApprovalBranches = {u"Q7V Larvoseta"_s, u"JQT Larvoseta"_s, u"JQT Orvado"_s, u"Q7V Orvado"_s};
 
@@ -316,7 +312,7 @@ void TFTransJualGrosir::FormShow()
 {
     m_counter = 0;
     rbTempo->setChecked(true);
-    btnDesign->setVisible(app::Dmodul->SuperUser == u"Y");
+    btnDesign->setVisible(app::isSuperUser());
     readPrintMode();
     {
         db::Query q(connection(), u"SELECT status_aktive FROM tmenu WHERE LOWER(menu)='salesordergrosir1' LIMIT 1"_s);
@@ -334,7 +330,7 @@ void TFTransJualGrosir::FormShow()
     dbDivisiJual->setVisible(divisions);
     lblDivisiJual->setVisible(divisions);
 
-    const bool edit = mainFields().StatusForm == u"Edit";
+    const bool edit = app::isEditMode();
     dbKodeSO->setEnabled(!edit);
     btnKodeSO->setEnabled(!edit);
     dbDivisiJual->setEnabled(!edit);
@@ -347,10 +343,7 @@ void TFTransJualGrosir::FormShow()
     setWindowTitle(edit ? u"Edit Transaksi Penjualan Grosir"_s : u"Transaksi Penjualan Grosir"_s);
     if (mainFields().branchCaption() == u"Drevanholt")
         rbTunai->setChecked(true);
-    db::Query gpm(connection(), u"SELECT IFNULL((SELECT IFNULL(NilaiChar,'N') FROM tm_setupall WHERE GROUPS = 'Approval'"
-                                " AND SubGroups='MinGPM' LIMIT 1), 'N') Aktif FROM DUAL"_s);
-    gpm.open();
-    m_minGpm = gpm.field(u"Aktif"_s).asString() == u"Y";
+    m_minGpm = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
     m_diskonPersen = mainFields().DiskonPersen.trimmed().toUpper() == u"Y";
     newInvoice();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
@@ -1634,9 +1627,8 @@ InvoiceRows TFTransJualGrosir::rowsToPrint()
     }
     rows.bankSet = bankSet(order, pecahGudang, mainFields().KodeGD);
     rows.vaOrder = order > 0 ? order : 0;
-    db::Query ppn(connection(), u"SELECT NilaiNum FROM tm_setupall WHERE SubGroups='PPN' LIMIT 1"_s);
-    ppn.open();
-    rows.ppnPercent = ppn.isEmpty() ? 11 : ppn.field(u"NilaiNum"_s).asFloat();
+    const std::optional<app::SetupTable::Row> ppn = app::SetupTable(connection()).findSubgroup(u"PPN"_s);
+    rows.ppnPercent = ppn ? ppn->number.toDouble() : 11;
     return rows;
 }
 
@@ -1671,7 +1663,7 @@ void TFTransJualGrosir::btnCetakClick()
             printer.CetakStruk(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
         return;
     }
-    const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
+    const QString programFolder = app::programFolder();
     report::Layout layout
         = report::loadLayout(report::builtinLayout(choice.builtIn), programFolder + u"/"_s + choice.folder, choice.layoutName);
     showImagesNamed(layout, {report::BandKind::Title, report::BandKind::PageHeader}, rows.Logo);
@@ -1727,7 +1719,7 @@ void TFTransJualGrosir::btnCetakSJClick()
     openInvoiceRows(lines, rows);
     report::Data data;
     data.setPipeline(u"main"_s, lines);
-    const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
+    const QString programFolder = app::programFolder();
     const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
     // The delivery note and the loading order share one counter, read once:
@@ -1779,7 +1771,7 @@ void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, co
     data.setPipeline(u"main"_s, invoice);
     const app::MainFields &m = mainFields();
     const QString path = report::layoutFilePath(
-        (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + folder, name);
+        app::programFolder() + u"/"_s + folder, name);
     report::LayoutEditor editor(report::builtinLayout(builtIn), data, path, this);
     editor.setWindowTitle(u"Design Report - "_s + name);
     ui::Dialogs::exec(editor);

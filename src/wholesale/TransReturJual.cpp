@@ -1,5 +1,6 @@
 #include "wholesale/TransReturJual.h"
 
+#include "app/Context.h"
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -142,7 +143,7 @@ db::Connection &ReturnForm::connection()
 
 bool ReturnForm::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 void ReturnForm::build()
@@ -293,11 +294,7 @@ void ReturnForm::FormShow()
             if (auto *main = dynamic_cast<app::TFUtama *>(w))
                 btnCetak->setVisible(returnPrintShown(main->Color()));
     dbValas->clear();
-    db::Query valas(connection(), u"Select nilaichar as MataUang,KetNilai,nilainum as ExRate from tm_setupall"
-                                  u" where groups='Valas' order by subgroups"_s);
-    valas.open();
-    for (valas.first(); !valas.eof(); valas.next())
-        dbValas->addItem(valas.field(u"MataUang"_s).asString());
+    dbValas->addItems(app::SetupTable(connection()).list(u"Valas"_s));
     dbTransJual->setText(firstOf(connection(), m_side.sourceCodeGroup));
     m_code = firstOf(connection(), m_side.codeGroup);
     dbTransRetJ->setText(m_code);
@@ -487,7 +484,7 @@ void ReturnForm::LoadInvoiceLines()
     newReturn();
     ReturnHeader h = source.header;
     h.TransRetJ = m_code;
-    h.TglRetJ = QDateTime(mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today(), QTime(0, 0));
+    h.TglRetJ = QDateTime(app::workDate(), QTime(0, 0));
     showHeader(h);
     m_source = source;
     m_loadedJual = noJual;
@@ -617,8 +614,7 @@ void ReturnForm::btnCetakClick()
                 u"WHERE d.NoRetJ=:NoRetJ"_s);
     q.bind(u"NoRetJ"_s, number);
     q.open();
-    const QString base = !mainFields().programFolder.isEmpty() ? mainFields().programFolder
-                                                              : QCoreApplication::applicationDirPath();
+    const QString base = app::programFolder();
     report::Data data;
     data.setPipeline(u"main"_s, q);
     data.setPrintTime(ui::Clock::now());

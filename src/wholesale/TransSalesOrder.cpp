@@ -1,5 +1,6 @@
 #include "wholesale/TransSalesOrder.h"
 
+#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
@@ -64,10 +65,7 @@ const QString kStored = u"Tersimpan"_s;
 
 using app::mainFields;
 
-QDate workDate()
-{
-    return mainFields().TglKerja.isValid() ? mainFields().TglKerja : ui::Clock::today();
-}
+using app::workDate;
 
 QVariant current(const db::MemTable &table, const QString &field)
 {
@@ -139,7 +137,7 @@ db::Connection &TFTransSalesOrder::connection()
 
 bool TFTransSalesOrder::editMode() const
 {
-    return mainFields().StatusForm == u"Edit";
+    return app::isEditMode();
 }
 
 int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
@@ -322,12 +320,8 @@ void TFTransSalesOrder::FormShow()
 {
     const app::SetupTable setup(connection());
     dbValas->clear();
-    db::Query valas(connection(), u"select MataUang, KetNilai, ExRate from (select nilaichar MataUang, ketnilai KetNilai,"
-                                  " nilainum ExRate, subgroups from tm_setupall where groups='Valas') v order by subgroups"_s);
-    valas.open();
-    for (valas.first(); !valas.eof(); valas.next())
-        dbValas->addItem(valas.field(u"MataUang"_s).asString(),
-                         QVariant::fromValue(valas.field(u"ExRate"_s).asCurrency()));
+    for (const app::SetupTable::Row &valas : setup.groupRows(u"Valas"_s))
+        dbValas->addItem(valas.text, QVariant::fromValue(valas.number));
     dbValas->setCurrentIndex(-1);
 
     m_printMode = app::ProperCase(setup.text(u"Sales Order Grosir"_s, u"ModeCetak"_s).trimmed());
@@ -367,10 +361,7 @@ void TFTransSalesOrder::FormShow()
     newHeader();
     clearLines();
     m_enteredCodes.clear();
-    db::Query margin(connection(), u"SELECT IFNULL((SELECT IFNULL(NilaiChar,'N') FROM tm_setupall WHERE GROUPS = 'Approval'"
-                                   " AND SubGroups='MinGPM' LIMIT 1), 'N') Aktif FROM DUAL"_s);
-    margin.open();
-    m_marginControl = margin.field(u"Aktif"_s).asString() == u"Y";
+    m_marginControl = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
     (edit ? static_cast<QWidget *>(dbNoPo) : static_cast<QWidget *>(dbTglPo))->setFocus();
 }
 
@@ -1026,8 +1017,7 @@ void TFTransSalesOrder::btnCetakClick()
     m_binder.commitAll();
     // "Report/LapInvoiceSO.rtm" beside the program file replaces the
     // built-in layout.
-    const QString program = mainFields().programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                 : mainFields().programFolder;
+    const QString program = app::programFolder();
     const report::Layout layout = report::loadLayout(program + u"/Report"_s, u"LapInvoiceSO"_s);
     report::Data data;
     data.setPipeline(u"pipMaster"_s, dmdMaster);

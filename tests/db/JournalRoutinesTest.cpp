@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -62,15 +63,11 @@ protected:
     // "<Kode_perk> D|K <amount>" in Row_id order, headers joined by " | "; empty when none.
     static QString journal(Connection &c, const QString &code, const QString &number)
     {
-        return scalar(c,
-                      u"SELECT IFNULL(GROUP_CONCAT(CONCAT(m.No_bukti, ' ', m.Tgl_validasi, ' ', m.Tanggal, ' ', m.Status_Val,"
-                      " ': ', (SELECT GROUP_CONCAT(CONCAT(d.Kode_perk, IF(d.Debet <> 0, ' D ', ' K '),"
-                      "   TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM IF(d.Debet <> 0, d.Debet, d.Kredit))))"
-                      "   ORDER BY d.Row_id SEPARATOR '; ') FROM tjurnal_d d"
-                      "   WHERE d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi))"
-                      " ORDER BY m.No_bukti SEPARATOR ' | '), '')"
-                      " FROM tjurnal_m m WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s,
-                      {{u"k"_s, code}, {u"n"_s, number}});
+        QStringList texts;
+        for (const testsupport::Journal &j : testsupport::journals(
+                 c, u"m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s, {{u"k"_s, code}, {u"n"_s, number}}))
+            texts << j.number + u' ' + j.date + u' ' + j.entered + u' ' + j.status + u": "_s + j.postings();
+        return texts.join(u" | "_s);
     }
 
     // Journals whose lines do not balance, or whose rows do not number 1..n.

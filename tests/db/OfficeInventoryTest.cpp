@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,11 @@ protected:
     // "<No_bukti> <Tgl_validasi>: <account> D|K <amount>; ..." of the document's journal; empty when none.
     static QString journal(Connection &c, const QString &code, const QString &number)
     {
-        return scalar(c,
-                      u"SELECT IFNULL(GROUP_CONCAT(CONCAT(m.No_bukti, ' ', m.Tgl_validasi, ': ', (SELECT GROUP_CONCAT("
-                      "CONCAT(d.Kode_perk, IF(d.Debet <> 0, ' D ', ' K '),"
-                      " TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM d.Debet + d.Kredit))) ORDER BY d.Row_id SEPARATOR '; ')"
-                      " FROM tjurnal_d d WHERE d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
-                      " AND d.Tanggal = m.Tgl_validasi)) SEPARATOR ' | '), '')"
-                      " FROM tjurnal_m m WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s,
-                      {{u"k"_s, code}, {u"n"_s, number}});
+        QStringList texts;
+        for (const testsupport::Journal &j : testsupport::journals(
+                 c, u"m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s, {{u"k"_s, code}, {u"n"_s, number}}))
+            texts << j.number + u' ' + j.date + u": "_s + j.postings();
+        return texts.join(u" | "_s);
     }
 
     // "<type> <number>/<line> D <debet> K <kredit> S <change> F <fifo>" of an item's lines.

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -59,13 +60,11 @@ protected:
     // The document's journal as "<Tgl_validasi>: <account> D|K <amount>; ..."; empty when none.
     static QString journal(Connection &c, const QString &code, const QString &number)
     {
-        return scalar(c,
-                      u"SELECT IFNULL(GROUP_CONCAT(CONCAT(m.Tgl_validasi, ': ', (SELECT GROUP_CONCAT(CONCAT(d.Kode_perk,"
-                      " IF(d.Debet <> 0, ' D ', ' K '), TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM d.Debet + d.Kredit)))"
-                      " ORDER BY d.Row_id SEPARATOR '; ') FROM tjurnal_d d WHERE d.Jns_jurnal = m.Jns_jurnal"
-                      " AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi)) SEPARATOR ' | '), '')"
-                      " FROM tjurnal_m m WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s,
-                      {{u"k"_s, code}, {u"n"_s, number}});
+        QStringList texts;
+        for (const testsupport::Journal &j : testsupport::journals(
+                 c, u"m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s, {{u"k"_s, code}, {u"n"_s, number}}))
+            texts << j.date + u": "_s + j.postings();
+        return texts.join(u" | "_s);
     }
 
     // The dispatch save script of the toll dispatch form for one number.

@@ -10,6 +10,7 @@
 
 #include "platform/db/Error.h"
 
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,11 @@ protected:
 
     QString journal()
     {
-        return value(u"SELECT CONCAT_WS('|', m.Tgl_validasi, m.Pst, GROUP_CONCAT(CONCAT(d.Kode_perk, ':',"
-                     u" ROUND(d.Debet), '/', ROUND(d.Kredit)) ORDER BY d.Row_id))"
-                     u" FROM tjurnal_m m JOIN tjurnal_d d ON d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                     u" WHERE m.Sandi_Trans_Id = 'BR' GROUP BY m.No_bukti"_s);
+        const auto found = testsupport::journals(*branch, u"m.Sandi_Trans_Id = 'BR'"_s);
+        if (found.empty())
+            return u"<none>"_s;
+        const testsupport::Journal &j = found.front();
+        return j.date + u'|' + j.pst + u'|' + j.rows(u"{account}:{debit}/{credit}"_s);
     }
 };
 

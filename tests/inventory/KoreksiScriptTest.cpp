@@ -9,6 +9,7 @@
 
 #include "app/DocumentScript.h"
 #include "platform/db/Error.h"
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,11 @@ protected:
 
     QString journal()
     {
-        return value(u"SELECT GROUP_CONCAT(CONCAT(d.Kode_perk, ':', ROUND(d.Debet), '/', ROUND(d.Kredit))"
-                     u" ORDER BY d.Debet DESC) FROM tjurnal_m m JOIN tjurnal_d d ON d.No_bukti = m.No_bukti"
-                     u" AND d.Tanggal = m.Tgl_validasi WHERE m.Sandi_Trans_Id = 'KR'"_s);
+        QStringList debits, credits;
+        for (const testsupport::Journal &j : testsupport::journals(*branch, u"m.Sandi_Trans_Id = 'KR'"_s))
+            for (const testsupport::JournalRow &r : j.lines)
+                (r.side == u"D" ? debits : credits) << r.account + u':' + r.debit + u'/' + r.credit;
+        return (debits + credits).join(u',');
     }
     QString stored()
     {

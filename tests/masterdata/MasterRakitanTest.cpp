@@ -611,6 +611,21 @@ TEST_F(ListMasterRakitanTest, TheDefaultFilterComesFromTheSettingsAndTheValuesFr
     list.showModal();
 }
 
+// Before a work date is chosen the period is today's by the program's clock.
+TEST_F(ListMasterRakitanTest, WithoutAWorkDateThePeriodIsTodayByTheClock)
+{
+    fields().TglKerja = QDate();
+    setToday(QDate(2025, 4, 1));
+    TFlistMasterRakitan list;
+    answerDialog([&](QDialog &) {
+        EXPECT_EQ(list.edTanggal->value(), QDate(2025, 4, 1));
+        list.setFilter(TFlistMasterRakitan::Filter::Tanggal);
+        EXPECT_EQ(listed(list), QStringList{"B01"});
+        return int(QDialog::Rejected);
+    });
+    list.showModal();
+}
+
 TEST_F(ListMasterRakitanTest, EnterOnARecipeChoosesItAndADoubleClickOnALineChoosesTheLine)
 {
     {

@@ -8,6 +8,7 @@
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
+#include "support/Golden.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -28,11 +29,6 @@ namespace {
 // Golden files: the exact bytes of a printout, checked in under
 // tests/output/golden/. VELMORA_UPDATE_GOLDEN=1 rewrites them from the
 // current output (review the change before committing it).
-
-QString goldenPath(const QString &name)
-{
-    return testsupport::sourcePath(QStringLiteral("tests/output/golden/")) + name;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -93,21 +89,7 @@ std::string readableDiff(const QByteArray &expected, const QByteArray &actual)
 
 void expectGolden(const QString &name, const QByteArray &actual)
 {
-    const QString path = goldenPath(name);
-    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    if (!QFile::exists(path)) {
-        ADD_FAILURE() << "no golden file " << path.toStdString() << " (VELMORA_UPDATE_GOLDEN=1 writes it)";
-        return;
-    }
-    const QByteArray expected = readFile(path);
-    if (expected != actual)
-        ADD_FAILURE() << name.toStdString() << " differs\n" << readableDiff(expected, actual);
+    testsupport::expectGolden(QStringLiteral("tests/output/golden/"), name, actual, readableDiff);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 
+#include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
@@ -66,14 +67,13 @@ protected:
     // The day journal of a date and cashier: "row:account:debit:credit,...|balanced", empty when there is none.
     QString stored(const QDate &date, const QString &cashier)
     {
-        const QString rows = value(u"SELECT CONCAT(IFNULL(GROUP_CONCAT(CONCAT(d.Row_id, ':', d.Kode_perk, ':', ROUND(d.Debet), ':',"
-                     u" ROUND(d.Kredit)) ORDER BY d.Row_id), ''), '|', IF(SUM(d.Debet)=SUM(d.Kredit), 'seimbang', 'TIDAK'))"
-                     u" FROM tjurnal_m m LEFT JOIN tjurnal_d d ON d.Jns_jurnal=m.Jns_jurnal AND d.No_bukti=m.No_bukti"
-                     u" AND d.Tanggal=m.Tgl_validasi AND d.Tahun=YEAR(m.Tgl_validasi)"
-                     u" WHERE m.Jns_jurnal='JK' AND m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl=:kasir AND m.Tgl_validasi=:tgl"
-                     u" GROUP BY m.No_bukti"_s,
-                     {{u"kasir"_s, cashier}, {u"tgl"_s, date}});
-        return rows == u"<none>"_s ? QString() : rows;
+        const auto found = testsupport::journals(
+            *branch, u"m.Jns_jurnal='JK' AND m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl=:kasir AND m.Tgl_validasi=:tgl"_s,
+            {{u"kasir"_s, cashier}, {u"tgl"_s, date}});
+        if (found.empty())
+            return QString();
+        const testsupport::Journal &j = found.front();
+        return j.rows(u"{row}:{account}:{debit}:{credit}"_s) + u'|' + j.balance();
     }
 
     const QDate day{2025, 3, 14};

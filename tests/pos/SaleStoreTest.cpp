@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
+#include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "support/Money.h"
@@ -131,12 +132,11 @@ protected:
     // The journal of a sale: "date|row:account:debit:credit,..." and whether it balances.
     QString journal(const QString &number)
     {
-        return value(u"SELECT CONCAT(m.Tgl_validasi, '|', GROUP_CONCAT(CONCAT(d.Row_id, ':', d.Kode_perk, ':', ROUND(d.Debet), ':',"
-                     u" ROUND(d.Kredit)) ORDER BY d.Row_id), '|', IF(SUM(d.Debet)=SUM(d.Kredit), 'seimbang', 'TIDAK'))"
-                     u" FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal=m.Jns_jurnal AND d.No_bukti=m.No_bukti"
-                     u" AND d.Tanggal=m.Tgl_validasi AND d.Tahun=YEAR(m.Tgl_validasi)"
-                     u" WHERE m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl=:no GROUP BY m.No_bukti, m.Tgl_validasi"_s,
-                     {{u"no"_s, number}});
+        const auto found = testsupport::journals(*branch, u"m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl=:no"_s, {{u"no"_s, number}});
+        if (found.empty() || found.front().lines.empty())
+            return u"<none>"_s;
+        const testsupport::Journal &j = found.front();
+        return j.date + u'|' + j.rows(u"{row}:{account}:{debit}:{credit}"_s) + u'|' + j.balance();
     }
 
     QStringList m_questions;

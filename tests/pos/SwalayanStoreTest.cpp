@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
+#include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "support/Money.h"
@@ -58,10 +59,12 @@ protected:
     // "cashier|row:account:debit:credit,..." of every journal.
     QString journals()
     {
-        return value(u"SELECT IFNULL(GROUP_CONCAT(j ORDER BY j SEPARATOR ' / '), '') FROM (SELECT CONCAT(m.Nobukti_Rtl, '|',"
-                     u" GROUP_CONCAT(CONCAT(d.Row_id, ':', d.Kode_perk, ':', ROUND(d.Debet), ':', ROUND(d.Kredit))"
-                     u" ORDER BY d.Row_id)) AS j FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal=m.Jns_jurnal"
-                     u" AND d.No_bukti=m.No_bukti AND d.Tanggal=m.Tgl_validasi GROUP BY m.No_bukti, m.Tgl_validasi) x"_s);
+        QStringList texts;
+        for (const testsupport::Journal &j : testsupport::journals(*branch, u"TRUE"_s))
+            if (!j.lines.empty())
+                texts << j.reference + u'|' + j.rows(u"{row}:{account}:{debit}:{credit}"_s);
+        texts.sort();
+        return texts.join(u" / "_s);
     }
 
     void SetUp() override

@@ -17,6 +17,7 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/Output.h"
 
+#include "support/Journal.h"
 #include "support/MasterFormTest.h"
 
 #include <QAbstractItemDelegate>
@@ -423,9 +424,9 @@ TEST_F(TransJualRetailTest, ACheckoutSaleChangedOrDeletedHereKeepsItsDayJournalR
     press(Qt::Key_Return);
     const QString number = value(u"SELECT NoJualR FROM tr_jualr_m"_s);
     const auto dayJournal = [this] {
-        return value(u"SELECT GROUP_CONCAT(CONCAT(d.Kode_perk, ':', ROUND(d.Debet), ':', ROUND(d.Kredit)) ORDER BY d.Row_id)"
-                     u" FROM tjurnal_m m JOIN tjurnal_d d ON d.No_bukti=m.No_bukti AND d.Tanggal=m.Tgl_validasi"
-                     u" WHERE m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl='KASIR2' AND m.Tgl_validasi='2025-03-14'"_s);
+        const auto found = testsupport::journals(
+            *branch, u"m.Sandi_Trans_Id='JR' AND m.Nobukti_Rtl='KASIR2' AND m.Tgl_validasi='2025-03-14'"_s);
+        return found.empty() ? u"<null>"_s : found.front().rows(u"{account}:{debit}:{credit}"_s);
     };
     ASSERT_EQ(dayJournal(), u"511:4400:0,111:7400:0,114:0:4400,411:0:7400"_s);
     checkout.closeForm();

@@ -14,6 +14,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "support/Golden.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
@@ -43,16 +44,7 @@ QByteArray readFile(const QString &path)
 
 void expectGolden(const QString &name, const QByteArray &actual)
 {
-    const QString path = testsupport::sourcePath(u"tests/purchasing/golden/"_s) + name;
-    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    ASSERT_TRUE(QFile::exists(path)) << "no golden file " << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(readFile(path)), QString::fromUtf8(actual)) << name.toStdString();
+    testsupport::expectGolden(u"tests/purchasing/golden/"_s, name, actual);
 }
 
 class LapBeliTest : public testsupport::MasterFormTest {

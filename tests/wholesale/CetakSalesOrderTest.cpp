@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/print/Capture.h"
 
+#include "support/Golden.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
@@ -58,18 +59,9 @@ std::string firstDifference(const QByteArray &expected, const QByteArray &actual
 
 void expectGolden(const QString &name, const QByteArray &actual)
 {
-    const QString path = testsupport::sourcePath(u"tests/wholesale/golden/"_s) + name;
-    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(actual);
-        return;
-    }
-    ASSERT_TRUE(QFile::exists(path)) << "no golden file " << path.toStdString();
-    const QByteArray expected = readFile(path);
-    if (expected != actual)
-        ADD_FAILURE() << name.toStdString() << " differs at " << firstDifference(expected, actual);
+    testsupport::expectGolden(u"tests/wholesale/golden/"_s, name, actual, [](const QByteArray &e, const QByteArray &a) {
+        return "at " + firstDifference(e, a);
+    });
 }
 
 const char *const Fixture = R"SQL(

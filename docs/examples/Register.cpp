@@ -1,0 +1,18 @@
+#include "Register.h"
+
+#include "LapContoh.h"
+#include "MasterContoh.h"
+
+#include "app/FormRegistry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace contoh {
+
+void registerForms()
+{
+    app::FormRegistry::addChild<TFMasterContoh>(u"TFMasterContoh"_s);
+    app::FormRegistry::addChild<TFLapContoh>(u"TFLapContoh"_s);
+}
+
+} // namespace contoh

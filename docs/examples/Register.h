@@ -1,0 +1,8 @@
+#pragma once
+
+namespace contoh {
+
+// The forms of this folder, by class name, for the menu.
+void registerForms();
+
+} // namespace contoh

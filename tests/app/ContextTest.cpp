@@ -1,0 +1,116 @@
+#include "app/Context.h"
+
+#include "app/Dmodul.h"
+#include "platform/ui/Clock.h"
+
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Points the main fields at a set of this test's own, and back.
+class ContextTest : public ::testing::Test {
+protected:
+    ContextTest() : m_previous(app::FUtama) { app::FUtama = &fields; }
+    ~ContextTest() override
+    {
+        app::FUtama = m_previous;
+        ui::Clock::reset();
+    }
+    app::MainFields fields;
+
+private:
+    app::MainFields *m_previous;
+};
+
+TEST_F(ContextTest, TheWorkDateIsTheChosenOneElseTodayByTheClock)
+{
+    ui::Clock::setToday(QDate(2024, 2, 29));
+    EXPECT_EQ(app::workDate(), QDate(2024, 2, 29));
+    fields.TglKerja = QDate(2023, 12, 31);
+    EXPECT_EQ(app::workDate(), QDate(2023, 12, 31));
+    app::FUtama = nullptr;
+    EXPECT_EQ(app::workDate(), QDate(2024, 2, 29));
+}
+
+TEST_F(ContextTest, TheFoldersFallBackToTheExecutablesAndTheCurrentOne)
+{
+    EXPECT_EQ(app::programFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(app::runFolder(), QDir::currentPath());
+    fields.programFolder = u"/opt/velmora"_s;
+    fields.PathAplikasi = u"/home/kasir"_s;
+    EXPECT_EQ(app::programFolder(), u"/opt/velmora"_s);
+    EXPECT_EQ(app::runFolder(), u"/home/kasir"_s);
+}
+
+TEST_F(ContextTest, EditModeIsTheStatusEdit)
+{
+    EXPECT_FALSE(app::isEditMode());
+    for (const QString &status : {u"Buat"_s, u"edit"_s, u"Edit "_s}) {
+        fields.StatusForm = status;
+        EXPECT_FALSE(app::isEditMode()) << status.toStdString();
+    }
+    fields.StatusForm = u"Edit"_s;
+    EXPECT_TRUE(app::isEditMode());
+}
+
+TEST_F(ContextTest, NoDataModuleIsNoSuperUser)
+{
+    app::TDmodul *previous = app::Dmodul;
+    app::Dmodul = nullptr;
+    EXPECT_FALSE(app::isSuperUser());
+    app::Dmodul = previous;
+}
+
+// The lines of the sources under src/ (but `exempt`) that match `pattern`,
+// as "file:line: text".
+QStringList sourceLinesMatching(const QRegularExpression &pattern, const QStringList &exempt)
+{
+    const QString root = testsupport::sourcePath(u"src"_s);
+    QStringList found;
+    QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (std::any_of(exempt.begin(), exempt.end(), [&](const QString &e) { return relative.startsWith(e); }))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int number = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            ++number;
+            if (pattern.match(line).hasMatch())
+                found << u"%1:%2: %3"_s.arg(relative).arg(number).arg(line.trimmed());
+        }
+    }
+    return found;
+}
+
+// The settings table is read and written through app::SetupTable only.
+TEST(SourceRules, OnlyTheSettingsAccessorReadsTheSettingsTable)
+{
+    const QRegularExpression statement(uR"(\b(from|join|into|update)\s+`?tm_setupall\b)"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    EXPECT_EQ(sourceLinesMatching(statement, {u"app/SetupTable."_s}), QStringList());
+}
+
+// Outside src/app and the program, the main window's fields are read through
+// app::mainFields() and the context accessors, never through the pointer.
+TEST(SourceRules, NoAreaReadsTheMainWindowsFieldsDirectly)
+{
+    const QRegularExpression pointer(u"\\bFUtama\\b"_s);
+    EXPECT_EQ(sourceLinesMatching(pointer, {u"app/"_s, u"main/"_s}), QStringList());
+}
+
+} // namespace

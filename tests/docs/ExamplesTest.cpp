@@ -1,0 +1,169 @@
+// The examples of docs/architecture.md, run: the master form from open to
+// close, its registration for the menu, the report with filters, the
+// header-plus-lines save and a shared table reached by its database's name.
+
+#include "DokumenContoh.h"
+#include "LapContoh.h"
+#include "MasterContoh.h"
+#include "Register.h"
+#include "SharedContoh.h"
+
+#include "app/FormRegistry.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DbGrid.h"
+
+#include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace contoh;
+
+namespace {
+
+// The example tables are the examples' own; the test makes them.
+const QString kExampleTables =
+    u"CREATE TABLE IF NOT EXISTS tm_contoh (Kode VARCHAR(10) NOT NULL PRIMARY KEY, Nama VARCHAR(50) NULL,"
+    " Harga DECIMAL(19,4) NULL);"
+    "CREATE TABLE IF NOT EXISTS tr_contoh_m (NoDok VARCHAR(11) NOT NULL PRIMARY KEY, Tgl DATE NULL,"
+    " Keterangan VARCHAR(50) NULL);"
+    "CREATE TABLE IF NOT EXISTS tr_contoh_d (NoDok VARCHAR(11) NOT NULL, Item INT NOT NULL, KodeBrg VARCHAR(20) NULL,"
+    " Jml DOUBLE NULL, PRIMARY KEY (NoDok, Item))"_s;
+
+class MasterContohTest : public testsupport::MasterFormTest {
+protected:
+    MasterContohTest() : MasterFormTest(u"mcontoh"_s) {}
+    void prepareBranch() override
+    {
+        branch->exec(kExampleTables);
+        branch->exec(u"DELETE FROM tm_contoh; DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE()"_s
+                         .arg(testsupport::sharedDatabase()));
+    }
+};
+
+TEST_F(MasterContohTest, SavesANewRecord)
+{
+    open<TFMasterContoh>();
+    type(u"dbKode"_s, u"K1"_s);
+    type(u"dbNama"_s, u"Satu"_s);
+    answerYes();                                   // "Simpan Data..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT Nama FROM tm_contoh WHERE Kode = 'K1'"_s), u"Satu"_s);
+}
+
+// Open, the first focus, a refusal, a save, a second save of the same key
+// (an update), and close.
+TEST_F(MasterContohTest, TheFormFromOpenToClose)
+{
+    TFMasterContoh &form = open<TFMasterContoh>();
+    EXPECT_EQ(focusedName(), u"dbKode"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode tidak boleh kosong ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbKode"_s);
+    type(u"dbKode"_s, u"K2"_s);
+    type(u"dbHarga"_s, u"1500"_s);
+    answerNo();                                    // "Simpan Data..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_contoh"_s), u"0"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    type(u"dbNama"_s, u"Dua"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(Nama, '/', ROUND(Harga)) FROM tm_contoh WHERE Kode = 'K2'"_s), u"Dua/1500"_s);
+    form.closeForm();
+    settle();
+    EXPECT_TRUE(host().findChildren<TFMasterContoh *>().isEmpty());
+}
+
+TEST_F(MasterContohTest, TheRegisteredFormsOpenByTheirClassNames)
+{
+    registerForms();
+    ui::MdiForm *form = app::FormRegistry::openChild(u"TFMasterContoh"_s, host());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->objectName(), u"FMasterContoh"_s);
+    EXPECT_TRUE(app::FormRegistry::isChild(u"TFLapContoh"_s));
+    app::FormRegistry::remove(u"TFMasterContoh"_s);
+    app::FormRegistry::remove(u"TFLapContoh"_s);
+}
+
+TEST_F(MasterContohTest, TheReportListsThePeriodAndTheItemRange)
+{
+    branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
+                 "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual) VALUES ('JR', 'C1', '2025-03-14'),"
+                 " ('JR', 'C2', '2025-03-20'), ('JR', 'C3', '2025-04-02');"
+                 "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Jml) VALUES"
+                 " ('JR', 'C1', 1, 'A01', 2), ('JR', 'C1', 2, 'B01', 1), ('JR', 'C2', 1, 'A01', 3),"
+                 " ('JR', 'C3', 1, 'A01', 7)"_s);
+    TFLapContoh &form = open<TFLapContoh>();
+    const auto rows = [&form] {
+        QStringList out;
+        for (int r = 0; r < form.QLap.recordCount(); ++r)
+            out << form.QLap.cell(r, 0).toString() + u'=' + QString::number(form.QLap.cell(r, 1).toDouble());
+        return out;
+    };
+    form.dtAwal->setValue(QDate(2025, 3, 1));
+    form.dtAkhir->setValue(QDate(2025, 3, 31));
+    press(Qt::Key_F3);
+    EXPECT_EQ(rows(), (QStringList{u"A01=5"_s, u"B01=1"_s}));
+    type(u"dbKodeBarang1"_s, u"B%"_s);                 // the first box alone: a pattern
+    press(Qt::Key_F3);
+    EXPECT_EQ(rows(), QStringList{u"B01=1"_s});
+    form.dtAkhir->setValue(QDate(2025, 2, 1));
+    press(Qt::Key_F3);
+    EXPECT_EQ(messageTexts().last(), u"Tgl Awal <= Tgl Akhir"_s);
+    EXPECT_FALSE(form.QLap.isActive());
+}
+
+TEST_F(MasterContohTest, TheDocumentSaveChecksFirstThenWritesHeaderAndLinesWhole)
+{
+    db::Connection &c = dm().dbMydac;
+    const auto yes = [](const QString &) { return true; };
+    struct Case {
+        const char *name;
+        DokumenHeaderRow header;
+        std::vector<DokumenLineRow> lines;
+        DokumenResult::Outcome outcome;
+        QString message, focus;
+    };
+    const Case cases[] = {
+        {"no number", {{}, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}}, DokumenResult::Refused,
+         u"No Dokumen masih kosong ..!"_s, u"dbNoDok"_s},
+        {"no lines", {u"D1"_s, QDate(2025, 3, 14), {}}, {}, DokumenResult::Refused,
+         u"Detail Dokumen D1 masih kosong ..!"_s, u"grid"_s},
+        {"a line without quantity", {u"D1"_s, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}, {u"B01"_s, 0}},
+         DokumenResult::Refused, u"Baris 2 Dokumen D1 belum lengkap ..!"_s, u"grid"_s},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const DokumenResult r = saveDokumen(c, k.header, k.lines, yes);
+        EXPECT_EQ(r.outcome, k.outcome);
+        EXPECT_EQ(r.message, k.message);
+        EXPECT_EQ(r.focus, k.focus);
+    }
+    EXPECT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}},
+                          [](const QString &q) { return q != u"Simpan Dokumen D1 ..?"; })
+                  .outcome,
+              DokumenResult::Declined);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_contoh_m"_s), u"0"_s);
+    ASSERT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 14), u"awal"_s}, {{u"A01"_s, 1}, {u"B01"_s, 2}}, yes).outcome,
+              DokumenResult::Saved);
+    ASSERT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 15), u"ubah"_s}, {{u"C01"_s, 4}}, yes).outcome,
+              DokumenResult::Saved);
+    EXPECT_EQ(value(u"SELECT CONCAT(Tgl, ' ', Keterangan, ' ', (SELECT GROUP_CONCAT(CONCAT(Item, ':', KodeBrg, ':', Jml))"
+                    " FROM tr_contoh_d)) FROM tr_contoh_m"_s),
+              u"2025-03-15 ubah 1:C01:4"_s);
+}
+
+TEST_F(MasterContohTest, ASharedTableIsReachedByTheSharedDatabasesName)
+{
+    EXPECT_FALSE(branchSplitsDivisions());
+    branch->exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName, PecahDivisi) VALUES ('C1', DATABASE(), 'Ya')"_s
+                     .arg(testsupport::sharedDatabase()));
+    EXPECT_TRUE(branchSplitsDivisions());
+}
+
+} // namespace
