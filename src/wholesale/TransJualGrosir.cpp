@@ -995,9 +995,24 @@ void TFTransJualGrosir::wireApprovals()
     const auto saveOff = [this](app::TApproval &) { btnSimpan->setEnabled(false); };
     const auto say = [](const QString &text) { return [text](app::TApproval &) { ui::Dialogs::information(text); }; };
 
-    ApprovalJT->OnApprove = say(u"Approval JT : Approved"_s);
+    const auto sayUnlessSilent = [](const bool &silent, const QString &text) {
+        return [&silent, text](app::TApproval &) {
+            if (!silent)
+                ui::Dialogs::information(text);
+        };
+    };
+    ApprovalJT->OnApprove = sayUnlessSilent(m_jtSilent, u"Approval JT : Approved"_s);
     ApprovalJT->OnAllApproved = saveOn;
-    ApprovalJT->OnDeny = saveOff;
+    ApprovalJT->OnDeny = [this](app::TApproval &r) {
+        btnSimpan->setEnabled(false);
+        if (!transferCustomer())
+            return;
+        if (ui::Dialogs::confirm(u"Transaksi ini ditolak oleh administrator.\rProses simpan tidak bisa dilanjutkan.\rApakah "
+                                 "Anda ingin mengirim ulang approval?"_s)) {
+            r.NewUID();
+            r.SendRequest();
+        }
+    };
     ApprovalJT->OnCancel = saveOff;
     ApprovalJT->OnPendingRequest = saveOff;
     ApprovalJT->OnBeforeRequest = saveOff;
@@ -1006,7 +1021,7 @@ void TFTransJualGrosir::wireApprovals()
         ui::Dialogs::information(u"Transaksi ini masih menunggu approval untuk Nota Jatuh Tempo dari administrator.\rProses "
                                  "simpan tidak bisa dilanjutkan sebelum mendapat approval."_s);
     };
-    ApprovalPlafonGalvalum->OnApprove = say(u"Approval Plafon : Approved"_s);
+    ApprovalPlafonGalvalum->OnApprove = sayUnlessSilent(m_plSilent, u"Approval Plafon : Approved"_s);
     ApprovalPlafonGalvalum->OnAllApproved = saveOn;
     ApprovalPlafonGalvalum->OnDeny = saveOff;
     ApprovalPlafonGalvalum->OnCancel = saveOff;
@@ -1063,6 +1078,20 @@ void TFTransJualGrosir::wireApprovals()
         dbTglJual->setEnabled(m_granted.contains(TPrivilege::pvUbahTglTransaksi));
         applyColumns();
     };
+}
+
+bool TFTransJualGrosir::transferCustomer()
+{
+    db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
+    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    c.open();
+    return c.field(u"CustomerMutasi"_s).asString() == u"Ya";
+}
+
+void TFTransJualGrosir::cancelOtherCustomer(app::TZoralApprovalComponent *component)
+{
+    if (component->hasApproval() && component->transaction().KodeCust != dmdMaster.field(u"KodeCust"_s).asString())
+        component->Approval().CancelRequest();
 }
 
 bool TFTransJualGrosir::requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data,
@@ -1154,15 +1183,11 @@ bool TFTransJualGrosir::overdueControl(bool silent)
     if (!overdue(oldest, term, ui::Clock::today()))
         return true;
     m_jtPassed = false;
+    m_jtSilent = silent;
     btnSimpan->setEnabled(false);
     if (!silent) {
-        db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
-        c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
-        c.open();
         const QString first = u"Ada Piutang Nota melebihi %1 hari!"_s.arg(term.value_or(0));
-        ui::Dialogs::warning(c.field(u"CustomerMutasi"_s).asString() == u"Ya"
-                                 ? first
-                                 : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
+        ui::Dialogs::warning(transferCustomer() ? first : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
     }
     ApprovalJT->SetLevelApproval(u"22"_s);
     ApprovalJT->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
@@ -1181,6 +1206,7 @@ bool TFTransJualGrosir::creditControl(bool silent)
                      level99()))
         return true;
     m_plPassed = false;
+    m_plSilent = silent;
     btnSimpan->setEnabled(false);
     if (!silent)
         ui::Dialogs::warning(u"Piutang customer ini melebihi credit limit!"_s);
@@ -1196,6 +1222,7 @@ bool TFTransJualGrosir::cashControl()
     m_tnApproved = false;
     if (!kCashApprovalBranches.contains(mainFields().branchCaption()) || !rbTunai->isChecked())
         return true;
+    cancelOtherCustomer(ApprovalTunai);
     const bool ok = requestCycle(
         ApprovalTunai, customerData(dmdMaster), Pending::AskCancel,
         u"Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\rApa Anda mau membatalkan "
@@ -1224,6 +1251,7 @@ bool TFTransJualGrosir::costControl(const InvoiceLine &line)
     case BelowCost::Refuse: ui::Dialogs::error(belowCostRefusal(line)); return false;
     case BelowCost::Request: break;
     }
+    cancelOtherCustomer(ApprovalHPP);
     app::TTransaction data = customerData(dmdMaster);
     data.KodeBrg = line.KodeBrg;
     data.NamaBrg = line.NamaBrg;
@@ -1247,6 +1275,7 @@ bool TFTransJualGrosir::minimumControl()
     const BelowMinimum below = belowMinimum(gridLines());
     if (!below.any())
         return true;
+    cancelOtherCustomer(ApprovalMinGPM);
     if (ApprovalMinGPM->hasApproval() && ApprovalMinGPM->transaction().KodeBrg == below.itemText
         && ApprovalMinGPM->Approval().CheckStatus() == app::TApprovalStatus::Approved) {
         ApprovalMinGPM->Approval().FinishRequest();
