@@ -1653,7 +1653,11 @@ InvoiceRows TFTransJualGrosir::rowsToPrint()
     db::Query cabang(connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
                                        app::Dmodul->sharedTable(u"tm_cabang"_s)));
     cabang.open();
-    const QString pecahGudang = cabang.isEmpty() ? u"Tidak"_s : cabang.field(u"PecahGudang"_s).asString();
+    // The bank set follows the warehouse split of the branch's own row (not a division's).
+    db::Query split(connection(), u"SELECT PecahGudang FROM %1 WHERE DatabaseName=DATABASE() AND PecahDivisi='Tidak'"
+                                  " ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    split.open();
+    const QString pecahGudang = split.isEmpty() ? u"Tidak"_s : split.field(u"PecahGudang"_s).asString();
     if (order <= 0 && !cabang.isEmpty()) {
         rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
         rows.NamaRekening = cabang.field(u"NamaRekening"_s).asString();
@@ -1754,8 +1758,15 @@ void TFTransJualGrosir::btnCetakSJClick()
     // Each grid line's group of the delivery note.
     db::Query lines(connection());
     openInvoiceRows(lines, rows);
+    db::Query header(connection());
+    openDeliveryHeader(header, rows,
+                       {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId,
+                        dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"TglJual"_s).asDate(),
+                        dbKodeSales->text().trimmed()});
     report::Data data;
     data.setPipeline(u"main"_s, lines);
+    data.setPipeline(u"header"_s, header);
+    setHeaderParameters(data, header);
     const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
     const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);

@@ -276,6 +276,45 @@ TEST_F(TransJualGrosirTest, ABranchWithDivisionsSellsAndPrintsForTheChosenDivisi
     branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
 }
 
+// The delivery note's header row carries the customer's visiting day, the
+// salesman of the box and the user; without divisions the bank set follows
+// the warehouse split of the branch's own row (not divided), here set 2 for
+// a PC of another warehouse.
+TEST_F(TransJualGrosirTest, DeliveryNoteHeaderRowAndTheBranchRowsBankSet)
+{
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi, PecahGudang, NamaPerusahaan) VALUES"
+                 " ('LAIN', DATABASE(), NULL, 0, 'Tidak', 'PT LAIN'), ('UJI', DATABASE(), 'Tidak', 1, 'Ya', 'PT UJI');"
+                 "UPDATE mKonfigurasi SET D1Bank1='BCA', D1NoRek1='111', D2Bank1='MANDIRI', D2NoRek1='222';"
+                 "UPDATE tm_customer SET Hari='Senin' WHERE KodeCust='C1';"
+                 "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('B1','GD2',500), ('B2','GD2',50)"_s.arg(
+                     cabang));
+    // A PC of the second warehouse.
+    fields().KodeGD = u"GD2"_s;
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return std::nullopt; });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "... Berhasil .., Cetak..?" (the printer cancelled after the preview)
+    answerYes(); // "Cetak Surat Jalan ..?" (the same)
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    ASSERT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"1"_s);
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    const report::Document &invoice = recorder.jobs().front().document;
+    EXPECT_EQ(invoice.pages.back().bandsOf(report::BandKind::Summary).front()->text(u"Bank1"_s), u"MANDIRI : 222"_s);
+    const report::PlacedBand *header = recorder.jobs().back().document.pages.front().bandsOf(report::BandKind::PageHeader).front();
+    EXPECT_EQ(header->text(u"HariRKS"_s), u"Senin"_s);
+    EXPECT_EQ(header->text(u"KodeSalesNota"_s), u"S1"_s);
+    EXPECT_EQ(header->text(u"Kasir"_s), u"Kasir: ADMIN"_s);
+}
+
 // Beyond the remaining credit the save asks for a plafond request (level
 // 22) and stays off; once an administrator approved it, the save goes
 // through and finishes the request with the invoice's number.
