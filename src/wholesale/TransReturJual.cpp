@@ -430,7 +430,7 @@ ReturnHeader ReturnForm::header()
     return h;
 }
 
-void ReturnForm::detailBeforePost()
+ReturnLine ReturnForm::currentLine()
 {
     ReturnLine l;
     l.KodeBrg = current(QDetail, u"KodeBrg"_s).toString();
@@ -440,6 +440,12 @@ void ReturnForm::detailBeforePost()
     l.Disc = db::values::toCurrency(current(QDetail, u"Disc"_s));
     const QVariant konv = current(QDetail, u"Konv"_s);
     l.Konv = konv.isNull() ? 1.0 : db::values::toFloat(konv);
+    return l;
+}
+
+void ReturnForm::detailBeforePost()
+{
+    const ReturnLine l = currentLine();
     if (!m_loading) {
         const QString refusal = checkReturnLines({l});
         if (!refusal.isEmpty())
@@ -520,8 +526,10 @@ void ReturnForm::openReturn(const QString &number)
 
 void ReturnForm::btnSimpanClick()
 {
+    // A line still being entered is kept only with an item and a total.
     if (QDetail.state() != db::Dataset::State::Browse) {
-        if (current(QDetail, u"KodeBrg"_s).toString().trimmed().isEmpty())
+        const ReturnLine l = currentLine();
+        if (l.KodeBrg.trimmed().isEmpty() || l.total(m_side) <= db::Currency())
             QDetail.cancel();
         else
             QDetail.post();

@@ -95,6 +95,29 @@ protected:
     }
 };
 
+// A return names its purchase by the purchase's own code, not by the
+// code the form shows for new purchases.
+TEST_F(SupplierFormsTest, AReturnCarriesItsPurchasesOwnCode)
+{
+    branch->exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, DiscRp, Tambahan, PPN, PPNRps, Nilai, Sisa,"
+                 " Valas, ExRate) VALUES ('BK','B0003','2025-03-03','S1',0,0,0,0,1000,1000,'IDR',1);"
+                 "INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc,"
+                 " KodeGd) VALUES ('BK','B0003',1,'BRG2','Paku',5,'KG',1,200,0,'GD1');"
+                 "CALL StockAfter('Pembelian','B0003'); CALL HutangAfter('Pembelian','B0003')"_s);
+    auto &f = open<TFTransReturBeli>();
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<TFlistPembelian &>(d);
+        EXPECT_TRUE(list.shownRows().locate(u"NoBeli"_s, u"B0003"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    ASSERT_EQ(f.dbNoJual->text(), u"B0003"_s);
+    EXPECT_TRUE(setCell(f.GridDetil, 0, 4, u"1"_s));
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(TransBeli, ' ', NoBeli, ' ', ROUND(Nilai)) FROM tr_retbeli_m"_s), u"BK B0003 200"_s);
+}
+
 TEST_F(SupplierFormsTest, ABoxPurchaseIsPartlyReturnedAndTheReturnDeletedLineByLine)
 {
     const QString before = u"144 5 13960.00 14360.00"_s;
