@@ -189,6 +189,7 @@ void TFTransBeli::build()
         ui::fitWidth(e, 16);
     ui::fitWidth(dbPPN, 6);
     m_binder.limitTo(BeliM());
+    GridDetil->limitTo(BeliD());
     lblDiskon = ui::make<QLabel>(this, u"lblDiskon"_s);
     ui::FieldGrid foot;
     foot.at(0, 0, u"Jatuh Tempo"_s, {dbTglJT})

@@ -242,6 +242,7 @@ void TFTransJualGrosir::build()
         ui::fitWidth(e, 14);
     ui::fitWidth(dbPPN, 6);
     m_binder.limitTo(JualHeader());
+    GridDetil->limitTo(JualLine());
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas, dbRate})
         .at(1, 0, u"Jatuh Tempo"_s, {dbJatuhTempo})

@@ -249,6 +249,8 @@ void ReturnForm::build()
     for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
         ui::fitWidth(amount, 16);
     ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(m_side.header());
+    GridDetil->limitTo(m_side.lines());
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas})
         .at(1, 0, u"Rate"_s, {dbExRate})

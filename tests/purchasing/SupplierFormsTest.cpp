@@ -7,6 +7,8 @@
 
 #include "purchasing/ListPembelian.h"
 #include "purchasing/TransBayarBeliNew.h"
+#include "purchasing/TransBeli.h"
+#include "purchasing/TransPurchaseOrder.h"
 #include "purchasing/TransReturBeli.h"
 
 #include "app/DocumentScript.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
@@ -94,6 +97,20 @@ protected:
                      u" (SELECT ROUND(Hutang,2) FROM tm_supplier WHERE KodeSupp='S1'))"_s);
     }
 };
+
+// Every text cell typed into in the purchase documents' grids takes no more
+// than its column holds.
+TEST_F(SupplierFormsTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    const auto check = [this](ui::MdiForm &form, const QString &table, const QStringList &fields) {
+        testsupport::expectGridLimitedTo(*branch, *form.findChild<ui::DbGrid *>(u"GridDetil"_s), table, fields);
+        form.close();
+        settle();
+    };
+    check(open<TFTransBeli>(), u"tr_beli_d"_s, {u"KodeBrg"_s});
+    check(open<TFTransPurchaseOrder>(), u"tr_pobeli_d"_s, {u"KodeBrg"_s});
+    check(open<TFTransBayarBeliNew>(), u"tr_bayarbeli_d"_s, {u"NoBG"_s});
+}
 
 // A return names its purchase by the purchase's own code, not by the
 // code the form shows for new purchases.
@@ -248,7 +265,9 @@ TEST_F(SupplierFormsTest, ASupplierPaymentNeedsEqualFloorsAndThisWarehousesPurch
         }
         ASSERT_EQ(f.QScr.recordCount(), 1);
         EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, k.allocated));
-        press(Qt::Key_F4);
+        press(Qt::Key_F4);     // the payment codes dropped down on a first means line
+        press(Qt::Key_Return); // the first code taken
+        press(Qt::Key_Return);
         EXPECT_TRUE(setCell(f.GridDetil, 0, 2, k.paid));
         if (k.saved)
             answerYes(); // "Simpan Data Baru No :  ..?"

@@ -15,6 +15,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
+#include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
@@ -922,6 +923,13 @@ TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)
     EXPECT_EQ(form.dmdDetil.field(u"Harga"_s).asCurrency(), db::Currency::fromInteger(10000));
     EXPECT_EQ(form.dmdDetil.field(u"ItemJual"_s).asInteger(), 1);
     EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(30000));
+}
+
+// The item code typed into a line takes no more than its column holds.
+TEST_F(TransJualGrosirTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    testsupport::expectGridLimitedTo(*branch, *form.GridDetil, u"tr_jual_d"_s, {u"KodeBrg"_s});
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
