@@ -1760,14 +1760,9 @@ void TFTransJualGrosir::btnCetakSJClick()
     db::Query lines(connection());
     openInvoiceRows(lines, rows);
     db::Query header(connection());
-    openDeliveryHeader(header, rows,
-                       {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId,
-                        dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"TglJual"_s).asDate(),
-                        dbKodeSales->text().trimmed()});
     report::Data data;
     data.setPipeline(u"main"_s, lines);
-    data.setPipeline(u"header"_s, header);
-    setHeaderParameters(data, header);
+    addDeliveryHeader(data, header, rows);
     const QString programFolder = m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder;
     const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
@@ -1810,6 +1805,16 @@ void TFTransJualGrosir::btnCetakSJClick()
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
 }
 
+void TFTransJualGrosir::addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows)
+{
+    openDeliveryHeader(header, rows,
+                       {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId,
+                        dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"TglJual"_s).asDate(),
+                        dbKodeSales->text().trimmed()});
+    data.setPipeline(u"header"_s, header);
+    setHeaderParameters(data, header);
+}
+
 void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, const QString &name, int groupSize)
 {
     InvoiceRows rows = rowsToPrint();
@@ -1818,6 +1823,10 @@ void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, co
     openInvoiceRows(invoice, rows);
     report::Data data;
     data.setPipeline(u"main"_s, invoice);
+    // The delivery note's layout reads its header row too.
+    db::Query header(connection());
+    if (builtIn == u"LapSuratJalan")
+        addDeliveryHeader(data, header, rows);
     const app::MainFields &m = mainFields();
     const QString path = report::layoutFilePath(
         (m.programFolder.isEmpty() ? m.PathAplikasi : m.programFolder) + u"/"_s + folder, name);

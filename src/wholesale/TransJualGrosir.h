@@ -161,6 +161,8 @@ private:
     InvoiceRows rowsToPrint();
     QString readPrintMode();
     void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
+    // The header row of the delivery note and loading order, into `data`.
+    void addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows);
 
     app::TArrayOfTApprovalTask m_tasks;
     db::Query QPecahDivisi;
