@@ -111,6 +111,8 @@ public:
 
     QString NewUID();
     QString GetUID() const { return m_uid; }
+    // Follows a request the caller found (CheckStatus and the poll read it).
+    void SetUID(const QString &uid) { m_uid = uid; }
     void SetPrivileges(TPrivilegeSet privileges) { m_privileges = privileges; }
     void SetTransaction(const TTransaction &transaction) { m_transaction = transaction; }
     // Writing the connection of an existing request (the component does).

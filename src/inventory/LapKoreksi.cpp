@@ -105,7 +105,16 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
     koreksiFilters().place(*this, filters);
     auto *box = new QHBoxLayout;
     box->addLayout(filters.layout());
+    btnDisplay->setText(u"F3 - &Display"_s);
+    btnClose->setText(u"F10 - &Keluar"_s);
     finishLayout(box, {dbgLap});
+    lblHeading = new QLabel(u"Laporan Koreksi Barang"_s, this);
+    lblHeading->setObjectName(u"lblHeading"_s);
+    QFont big = lblHeading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    lblHeading->setFont(big);
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, lblHeading);
 }
 
 TfLapKoreksi::~TfLapKoreksi()

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace ui {
@@ -39,6 +40,7 @@ public:
     QComboBox *dbJenisKoreksi;
     ui::LookupCombo *dbCOA;
     QPushButton *btnCetak;
+    QLabel *lblHeading; // "Laporan Koreksi Barang"
     ui::DbGrid *dbgLap;
     db::Query QLap;
     int reportKoreksi = 0;

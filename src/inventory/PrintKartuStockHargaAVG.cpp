@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,6 +32,17 @@ TFPrintKartuStockHargaAVG::TFPrintKartuStockHargaAVG(QWidget *parent)
 
     GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
     GridData->setDataset(&QKartu);
+    // The cost columns on silver, the running stock in bold.
+    const ui::RowStyleRule silver = [](const db::Dataset &, int) {
+        ui::RowStyle s;
+        s.background = QColor(Qt::lightGray);
+        return s;
+    };
+    const ui::RowStyleRule bold = [](const db::Dataset &, int) {
+        ui::RowStyle s;
+        s.bold = true;
+        return s;
+    };
     GridData->setColumns({
         {u"KodeGD"_s, u"KodeGD"_s, 6},
         {u"TglTransaksi"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
@@ -38,9 +50,9 @@ TFPrintKartuStockHargaAVG::TFPrintKartuStockHargaAVG(QWidget *parent)
         {u"NoBukti"_s, u"NoBukti"_s, 16},
         {u"Debet"_s, u"Debet"_s, 12, u"#,##0.00"_s},
         {u"Kredit"_s, u"Kredit"_s, 12, u"#,##0.00"_s},
-        {u"SaldoStock"_s, u"Saldo Stock"_s, 12, u"#,##0.00"_s},
-        {u"HargaAVG"_s, u"Harga AVG"_s, 16, u"#,##0.00"_s},
-        {u"TotalHargaAVG"_s, u"Total HargaAVG"_s, 20, u"#,##0.00"_s},
+        ui::Column(u"SaldoStock"_s, u"Saldo Stock"_s, 12, u"#,##0.00"_s).styled(bold),
+        ui::Column(u"HargaAVG"_s, u"Harga AVG"_s, 16, u"#,##0.00"_s).styled(silver),
+        ui::Column(u"TotalHargaAVG"_s, u"Total HargaAVG"_s, 20, u"#,##0.00"_s).styled(silver),
     });
 
     auto *filterBox = new QHBoxLayout;

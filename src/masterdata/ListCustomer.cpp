@@ -1,7 +1,8 @@
 #include "masterdata/ListCustomer.h"
 
 #include "app/Dmodul.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 
@@ -36,14 +37,27 @@ const PickListDescription kCustomer{
                 u"NamaSalesNon"_s},
 };
 
+// The statement's expression for a column of the list.
+QString expressionOf(const QString &column)
+{
+    if (column == u"Area")
+        return u"s.Area"_s;
+    if (column == u"NamaSales")
+        return u"s.NamaSales"_s;
+    return u"a."_s + db::quoteIdentifier(column);
+}
+
 } // namespace
 
 TFlistCustomer::TFlistCustomer(QWidget *parent)
     : ListTemplate(parent, kCustomer)
-    , dmdList(std::make_unique<db::MemTable>())
 {
     bindResults({&KodeCust, &NamaCust, &Alamat, &Kota, &KodeSales, &NamaSales, &KodeSalesNon, &NamaSalesNon});
-    Gridlist->setDataset(dmdList.get());
+    // A branch may hold tens of thousands of customers: the list reads a
+    // page at a time, and the search asks the database.
+    m_rows = &usePaging();
+    m_rows->setPageKeys({{u"a.NamaCust"_s, u"NamaCust"_s}, {u"a.KodeCust"_s, u"KodeCust"_s}});
+    filterInOwnStatement();
     // A title click chooses the column searched; the list keeps its order.
     Gridlist->setSortHandler([this](const QString &field) {
         const QString column = orderColumnOf(field);
@@ -51,64 +65,62 @@ TFlistCustomer::TFlistCustomer(QWidget *parent)
             return;
         m_searchColumn = column;
         Gridlist->setSortState(column, false);
-        dbcariChange(dbcari->text());
+        runList();
     });
-    connect(dbcari, &QLineEdit::textChanged, this, &TFlistCustomer::dbcariChange);
+    searchAfterPause([this] { runList(); });
 }
 
-TFlistCustomer::~TFlistCustomer()
-{
-    // The grid observes the memory table, which goes before the template.
-    Gridlist->setDataset(nullptr);
-}
+TFlistCustomer::~TFlistCustomer() = default;
 
 void TFlistCustomer::FormShow()
 {
-    if (QList->isActive()) {
+    if (m_listed) {
+        // Shown again: the search starts afresh on the rows as they stand now.
         dbcari->clear();
-        dmdList->setFilter({});
+        runList();
         dbcari->setFocus();
         return;
     }
     m_searchColumn = description().searchColumn;
     Gridlist->setSortState(defaultListOrder(description().orderSetting), false);
+    runList();
+    dbcari->setFocus();
+}
 
-    QString sql = u"SELECT s.Area AS Area, a.KodeCust, a.NamaCust, a.Alamat, a.Kota, "
-                  u"a.Kecamatan, a.Telp, a.Fax,\n"
+void TFlistCustomer::runList()
+{
+    QString sql = u"SELECT s.Area AS Area, a.KodeCust, a.NamaCust, a.Alamat, a.Kota, a.Kecamatan, a.Telp, a.Fax,\n"
                   "  a.webpage, a.email, a.Aktif, a.KodeSales, s.NamaSales AS NamaSales,\n"
                   "  a.KodeSalesNon, n.NamaSales AS NamaSalesNon\n"
                   "FROM tm_customer a\n"
                   "LEFT JOIN tm_sales s ON s.KodeSales = a.KodeSales\n"
-                  "LEFT JOIN tm_sales n ON n.KodeSales = a.KodeSalesNon\n"_s;
-    sql += AktifSaja ? u"WHERE a.Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
-    sql += u"  AND (IFNULL(s.Area, '') = :Area OR :Area = '')\nORDER BY "_s + orderClause(m_searchColumn, false);
+                  "LEFT JOIN tm_sales n ON n.KodeSales = a.KodeSalesNon\n"
+                  "WHERE (IFNULL(s.Area, '') = :Area OR :Area = '')\n"_s;
+    if (AktifSaja)
+        sql += u"  AND a.Aktif = 'Y'\n"_s;
+    const QString search = dbcari->text().trimmed();
+    if (!search.isEmpty())
+        sql += u"  AND "_s + expressionOf(m_searchColumn) + u" LIKE :Cari\n"_s;
+    QStringList filterValues;
+    const QString filterColumn = orderColumnOf(filter().column);
+    if (!filterColumn.isEmpty())
+        if (const QString condition = filterCondition(expressionOf(filterColumn), filterValues); !condition.isEmpty())
+            sql += u"  AND "_s + condition + u'\n';
+    sql += u"  "_s + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\nORDER BY a.NamaCust, a.KodeCust"_s;
     QList->setSql(sql);
     QList->bind(u"Area"_s, app::mainFields().Area);
+    if (!search.isEmpty())
+        QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
+    ListFilter::bind(*QList, filterValues);
     if (openList())
-        dmdList->loadFrom(*QList);
+        m_listed = true;
     Gridlist->setSearchField(m_searchColumn);
-    dbcari->setFocus();
-}
-
-void TFlistCustomer::dbcariChange(const QString &text)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty()) {
-        dmdList->setFilter({});
-        return;
-    }
-    const QString column = m_searchColumn;
-    dmdList->setFilter(
-        [column, wanted](const db::Record &row) { return row.asString(column).contains(wanted, Qt::CaseInsensitive); });
 }
 
 void TFlistCustomer::filterChanged()
 {
-    if (QList->sql().isEmpty())
-        return;
-    if (openList())
-        dmdList->loadFrom(*QList);
-    dbcariChange(dbcari->text());
+    if (m_listed)
+        runList();
 }
 
 } // namespace masterdata

@@ -1,16 +1,15 @@
 #pragma once
 
 // The customer pick list: the customers of the user's sales area (all of
-// them for a user without an area), filtered on the client as the user
-// types. Some callers keep one instance and show it again: the list is then
-// not read again and the result fields keep the last choice.
+// them for a user without an area) in name order, read a page at a time as
+// the grid scrolls; the search box asks the database once the user pauses.
+// Some callers keep one instance and show it again: the search then starts
+// afresh and the result fields keep the last choice.
 
 #include "masterdata/ListTemplate.h"
 
-#include <memory>
-
 namespace db {
-class MemTable;
+class PagedQuery;
 }
 
 namespace masterdata {
@@ -34,17 +33,16 @@ public:
     QString KodeSalesNon;
     QString NamaSalesNon;
 
-    // The rows of the list query as the grid shows them, filtered.
-    std::unique_ptr<db::MemTable> dmdList;
-
-    void dbcariChange(const QString &text);
-
 protected:
     void FormShow() override;
     void filterChanged() override;
 
 private:
+    void runList();
+
+    db::PagedQuery *m_rows = nullptr;
     QString m_searchColumn;
+    bool m_listed = false;
 };
 
 } // namespace masterdata

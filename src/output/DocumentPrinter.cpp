@@ -7,6 +7,8 @@
 #include "output/RawPrinter.h"
 #include "platform/db/Query.h"
 
+#include <algorithm>
+
 namespace output {
 
 using namespace doctext;
@@ -186,8 +188,11 @@ private:
         const QString qty2 = QStringLiteral("##0.00");
         const QString qtyAsIs = QStringLiteral("##0.##");
         if (m_format == OneLine) {
-            const QString name = L(Cut(nama, W - 22).trimmed(), W - 22);
-            const QString qty = fmtNumber(jml, m_checkout ? qtyAsIs : QStringLiteral("##0"));
+            // A fractional quantity keeps its decimals; a wider one takes
+            // its room from the name, so the line keeps its width.
+            const QString qty = m_checkout ? fmtNumber(jml, qtyAsIs) : quantity(jml);
+            const int nameWidth = W - 22 - std::max(0, int(qty.size()) - 3);
+            const QString name = L(Cut(nama, nameWidth).trimmed(), nameWidth);
             file(m_ML + R(QString::number(n), 2) + u' ' + name + u' ' + R(qty, 3) + u' ' + R(A0(money(total)), 14)
                  + B(3));
             spool(R(QString::number(n), 2) + u' ' + name + u' ' + L(qty, 3) + u' ' + R(A0(money(total)), 14));
@@ -270,14 +275,16 @@ private:
         const db::Currency paid =
             money(value("BayarTunai")) + money(value("BayarCard")) + money(value("BayarVoucher"));
         const QString mask0 = QStringLiteral("#,##0");
-        const QString sumQty = fmtNumber(m_sumQty, QStringLiteral("##0"));
+        // A fractional sum keeps its decimals; its label gives up the room.
+        const QString sumQty = quantity(m_sumQty);
+        const int sumOver = std::max(0, int(sumQty.size()) - 3);
         const QString sumQtyPlain = plain(m_sumQty);
         const auto money0 = [&mask0](db::Currency c) { return fmtNumber(QVariant::fromValue(c), mask0); };
         const auto moneyPlain = [](db::Currency c) { return plain(c.toDouble()); };
 
         if (m_format == OneLine) {
             file(m_ML + B(W - 18) + D(18));
-            file(m_ML + R(QStringLiteral("Sub Total   :"), W - 18) + R(sumQty, 3) + u' ' + R(A0(m_sumTotal), 14) + B(3));
+            file(m_ML + R(QStringLiteral("Sub Total   :"), W - 18 - sumOver) + R(sumQty, 3) + u' ' + R(A0(m_sumTotal), 14) + B(3));
             file(m_ML + R(QStringLiteral("PPN         :"), W - 18) + B(4) + R(A0(ppn), 14) + B(3));
             file(m_ML + B(W - 18) + D(18));
             file(m_ML + R(QStringLiteral("Grand Total :"), W - 18) + B(4) + R(A0(nilai), 14) + B(3));
@@ -291,7 +298,7 @@ private:
         file(m_ML + D(W - 12) + u' ' + D(11));
         spool(D(W - 12) + u' ' + D(11));
         if (ppn > db::Currency()) {
-            file(m_ML + R(QStringLiteral("Sub Total   :"), W - 15) + R(sumQty, 3) + u' ' + R(money0(m_sumTotal), 11)
+            file(m_ML + R(QStringLiteral("Sub Total   :"), W - 15 - sumOver) + R(sumQty, 3) + u' ' + R(money0(m_sumTotal), 11)
                  + m_MR);
             file(m_ML + R(QStringLiteral("PPN         :"), W - 15) + B(4) + R(money0(ppn), 11) + m_MR);
             file(m_ML + B(W - 11) + D(11));
@@ -302,7 +309,7 @@ private:
             spool(S(W - 11) + D(11));
             spool(L(QStringLiteral("Grand Total :"), W - 15) + B(4) + R(moneyPlain(nilai), 11));
         } else {
-            file(m_ML + R(QStringLiteral("Grand Total :"), W - 15) + R(sumQty, 3) + u' ' + R(money0(nilai), 11) + m_MR);
+            file(m_ML + R(QStringLiteral("Grand Total :"), W - 15 - sumOver) + R(sumQty, 3) + u' ' + R(money0(nilai), 11) + m_MR);
             spool(L(QStringLiteral("Grand Total :"), W - 15) + L(sumQtyPlain, 3) + u' ' + R(moneyPlain(nilai), 11));
         }
         file(m_ML + B(W - 11) + D(11));

@@ -180,11 +180,28 @@ QString quantity(const QVariant &value)
     return fmtNumber(value, n == std::trunc(n) ? QStringLiteral("##0") : QStringLiteral("##0.##"));
 }
 
+namespace {
+
+// The name's width beside a quantity text wider than its column.
+int nameWidthBeside(const QString &quantityText, int nameWidth, int qtyWidth)
+{
+    return nameWidth - std::max(0, int(quantityText.size()) - qtyWidth);
+}
+
+} // namespace
+
 QString nameAndQuantity(const QString &name, int nameWidth, const QVariant &qty, int qtyWidth)
 {
     const QString q = quantity(qty);
-    const int width = nameWidth - std::max(0, int(q.size()) - qtyWidth);
+    const int width = nameWidthBeside(q, nameWidth, qtyWidth);
     return L(Cut(name, width), width) + u' ' + R(q, qtyWidth);
+}
+
+QString quantityAndName(const QVariant &qty, int qtyWidth, const QString &name, int nameWidth)
+{
+    const QString q = quantity(qty);
+    const int width = nameWidthBeside(q, nameWidth, qtyWidth);
+    return R(q, qtyWidth) + u' ' + L(Cut(name, width), width);
 }
 
 QString plain(const QVariant &value)

@@ -73,6 +73,10 @@ QString quantity(const QVariant &value);
 // the characters it needs from the end of the name, so that the line keeps
 // its width and the columns after it their place.
 QString nameAndQuantity(const QString &name, int nameWidth, const QVariant &qty, int qtyWidth = 3);
+// The same with the quantity first: the quantity right-aligned in
+// `qtyWidth`, a blank, the name column of `nameWidth` less what a wider
+// quantity took.
+QString quantityAndName(const QVariant &qty, int qtyWidth, const QString &name, int nameWidth);
 // A number as its plain text ("15000", "12,5"), as a field without a mask prints.
 QString plain(const QVariant &value);
 // FormatAmount of modes 0 and 1: "#,##0.00;(#,##0.00)", zero empty or "-  ".

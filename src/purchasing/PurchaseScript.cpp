@@ -192,16 +192,22 @@ EditGate editGate(const QString &firstLineKodeGd, const QString &KodeGD, int pay
     return EditGate::AskApproval;
 }
 
-QString todaysApproval(db::Connection &connection, const QString &NoBeli)
+QString todaysApproval(db::Connection &connection, const QString &NoBeli, QString *uid)
 {
+    if (uid)
+        uid->clear();
     if (NoBeli.trimmed().isEmpty())
         return {};
-    db::Query q(connection, u"SELECT ApprovalStatus FROM tr_approval WHERE NoTransaksi = :n AND JenisTrans = 'BE' "
+    db::Query q(connection, u"SELECT UID, ApprovalStatus FROM tr_approval WHERE NoTransaksi = :n AND JenisTrans = 'BE' "
                             "AND TglNaik >= CURDATE() AND TglNaik < CURDATE() + INTERVAL 1 DAY "
                             "ORDER BY TglNaik DESC LIMIT 1"_s);
     q.bind(u"n"_s, NoBeli);
     q.open();
-    return q.isEmpty() ? QString() : q.field(u"ApprovalStatus"_s).asString();
+    if (q.isEmpty())
+        return {};
+    if (uid)
+        *uid = q.field(u"UID"_s).asString();
+    return q.field(u"ApprovalStatus"_s).asString();
 }
 
 bool raiseEditRequest(db::Connection &connection, const QString &NoBeli, const QString &UserId)

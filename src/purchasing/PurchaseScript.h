@@ -86,8 +86,9 @@ enum class EditGate {
     AskApproval,    // view only until an administrator approves
 };
 EditGate editGate(const QString &firstLineKodeGd, const QString &KodeGD, int payments, const QString &approvalStatus);
-// Today's newest "BE" request for the number: its ApprovalStatus, or empty.
-QString todaysApproval(db::Connection &connection, const QString &NoBeli);
+// Today's newest "BE" request for the number: its ApprovalStatus, or empty;
+// its UID into `uid` when asked.
+QString todaysApproval(db::Connection &connection, const QString &NoBeli, QString *uid = nullptr);
 // Raises a "BE" request unless one is pending today. True when one was raised.
 bool raiseEditRequest(db::Connection &connection, const QString &NoBeli, const QString &UserId);
 int paymentCount(db::Connection &connection, const QString &NoBeli);

@@ -34,7 +34,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -188,6 +187,7 @@ void TFTransBeli::build()
         ui::fitWidth(e, 16);
     ui::fitWidth(dbPPN, 6);
     m_binder.limitTo(BeliM());
+    GridDetil->limitTo(BeliD());
     lblDiskon = ui::make<QLabel>(this, u"lblDiskon"_s);
     ui::FieldGrid foot;
     foot.at(0, 0, u"Jatuh Tempo"_s, {dbTglJT})
@@ -217,11 +217,6 @@ void TFTransBeli::build()
     layout->addLayout(foot.layout());
     layout->addLayout(hints);
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus}));
-
-    tmApproval = new QTimer(this);
-    tmApproval->setObjectName(u"tmApproval"_s);
-    tmApproval->setInterval(10000);
-    connect(tmApproval, &QTimer::timeout, this, ui::guarded([this] { pollApproval(); }));
 
     keys().bindButtons();
     keys().onEnter(dbNoBeli, [this] { openPurchase(dbNoBeli->text().trimmed()); });
@@ -359,7 +354,7 @@ void TFTransBeli::loadLines(const QString &number)
 
 void TFTransBeli::resetEntry()
 {
-    tmApproval->stop();
+    m_editRequest.reset();
     dbNoBeli->clear();
     newHeader();
     m_transfer = false;
@@ -674,7 +669,7 @@ void TFTransBeli::dbNoBeliButtonClick()
 
 void TFTransBeli::openPurchase(const QString &number)
 {
-    tmApproval->stop();
+    m_editRequest.reset();
     const QString status = todaysApproval(connection(), number);
     btnSimpan->setEnabled(false);
     btnHapus->setEnabled(false);
@@ -723,25 +718,42 @@ void TFTransBeli::openPurchase(const QString &number)
             raiseEditRequest(connection(), number, app::Dmodul->UserId);
         break;
     }
-    tmApproval->start();
+    followEditRequest(number);
+}
+
+void TFTransBeli::followEditRequest(const QString &number)
+{
+    QString uid;
+    todaysApproval(connection(), number, &uid);
+    if (uid.isEmpty())
+        return;
+    app::TTransaction t;
+    t.KodeSupp = dmdMaster.field(u"KodeSupp"_s).asString();
+    t.NamaSupp = dmdMaster.field(u"NamaSupp"_s).asString();
+    t.NilaiJual = dmdMaster.field(u"Nilai"_s).asCurrency();
+    t.NoTransaksi = number;
+    m_editRequest = std::make_unique<app::TApproval>(u"ApprovalBE"_s, connection(), m_tasks, t,
+                                                     app::TApprovalType::atEditPembelian, app::TPrivilegeSet{},
+                                                     app::Dmodul->UserId, QString(), QString());
+    const auto buttons = [this](bool on) {
+        return [this, on](app::TApproval &) {
+            btnSimpan->setEnabled(on);
+            btnHapus->setEnabled(on);
+        };
+    };
+    m_editRequest->OnPendingRequest = buttons(false);
+    m_editRequest->OnApprove = buttons(true);
+    m_editRequest->OnCancel = [](app::TApproval &) {
+        ui::Dialogs::information(u"Approval transaksi ini dibatalkan.\rProses simpan tidak bisa dilanjutkan."_s);
+    };
+    m_editRequest->SetUID(uid);
+    m_editRequest->StartChecking(10000);
 }
 
 void TFTransBeli::pollApproval()
 {
-    const QString number = dbNoBeli->text().trimmed();
-    if (number.isEmpty())
-        return;
-    const QString status = todaysApproval(connection(), number);
-    if (status == u"Pending") {
-        btnSimpan->setEnabled(false);
-        btnHapus->setEnabled(false);
-    } else if (status == u"Cancelled") {
-        tmApproval->stop();
-        ui::Dialogs::information(u"Approval transaksi ini dibatalkan.\rProses simpan tidak bisa dilanjutkan."_s);
-    } else if (status == u"Approved") {
-        btnSimpan->setEnabled(true);
-        btnHapus->setEnabled(true);
-    }
+    if (m_editRequest)
+        m_editRequest->pollTimer();
 }
 
 Row TFTransBeli::headerRow()

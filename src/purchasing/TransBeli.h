@@ -7,6 +7,7 @@
 // editable after an administrator approves the day's request). The scripts
 // and the arithmetic live in purchasing/PurchaseScript.h.
 
+#include "app/Approval.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
@@ -16,13 +17,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace db {
 class Connection;
@@ -54,7 +56,9 @@ public:
     void toggleDiscount();          // F6
     void btnSimpanClick();          // F9
     void btnHapusClick();
-    void pollApproval();            // the 10-second approval poll's tick
+    void pollApproval();            // one tick of the edit request's 10-second poll
+    // The edit request ("BE") of the purchase shown, once there is one.
+    app::TApproval *editRequest() const { return m_editRequest.get(); }
 
     QGroupBox *gbSupplier, *gbTransaksi;
     QLineEdit *dbKodeSupp, *dbNamaSupp, *dbAlamat, *dbKota;
@@ -75,7 +79,6 @@ public:
     QLineEdit *dbExRate, *dbKeterangan, *dbSubtotal, *dbDiscRp, *dbTambahan, *dbPPN, *dbPPNRps, *dbNilai;
     QLabel *lblDiskon;
     QPushButton *btnKeluar, *btnSimpan, *btnHapus;
-    QTimer *tmApproval;
 
     db::MemTable dmdMaster; // the header
     db::MemTable dmdDetil;  // the lines (OldItemBeli: the stored line number)
@@ -114,6 +117,9 @@ private:
     bool m_defaultPpn = false;
     double m_persenPpn = 0;
     QStringList m_loadedOrders;
+    app::TArrayOfTApprovalTask m_tasks;
+    std::unique_ptr<app::TApproval> m_editRequest;
+    void followEditRequest(const QString &number);
     bool m_transfer = false;
     bool m_loading = false;
     bool m_discountEditable = false;

@@ -210,6 +210,7 @@ void TFTransPurchaseOrder::build()
         ui::fitWidth(amount, 16);
     ui::fitWidth(dbPPN, 6);
     m_binder.limitTo(PurchaseOrderHeaderTable());
+    GridDetil->limitTo(PurchaseOrderLineTable());
     ui::FieldGrid foot;
     foot.row(u"Total"_s, dbSubTotal).row(u"PPN"_s, {dbPPN, dbPPNRps}).row(u"Grand Total"_s, dbNilai);
     auto *footRow = new QHBoxLayout;

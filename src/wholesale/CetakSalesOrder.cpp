@@ -153,8 +153,7 @@ private:
         // A kit order without a kit count has no unit price: "-  ".
         const db::Currency unitPrice =
             kits != 0 ? db::Currency::fromLongDouble(nilai.toLongDouble() / kits) : db::Currency();
-        line(m_ML + R(fmtNumber(value("jmlrakitan"), u"##0"_s), 3) + u' '
-             + L(Cut(text("namarakitan").toUpper(), 43), 43) + u' ' + R(A1(unitPrice), 14) + u' ' + B(7) + u' '
+        line(m_ML + quantityAndName(value("jmlrakitan"), 3, text("namarakitan").toUpper(), 43) + u' ' + R(A1(unitPrice), 14) + u' ' + B(7) + u' '
              + R(A1(nilai), 14) + B(2));
     }
 
@@ -165,7 +164,7 @@ private:
                  + B(7) + u' ' + R(A1(db::Currency()), 14) + B(2));
             return;
         }
-        line(m_ML + R(fmtNumber(value("jml"), u"##0"_s), 3) + u' ' + L(Cut(text("namabrg"), 43), 43) + u' '
+        line(m_ML + quantityAndName(value("jml"), 3, text("namabrg"), 43) + u' '
              + R(A1(money(value("harga"))), 14) + u' ' + R(fmtNumber(value("disc"), u"#,##0"_s), 7) + u' '
              + R(A1(money(value("Total"))), 14) + B(2));
     }

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Output.h"
@@ -214,7 +215,10 @@ void printTo(const report::Layout &layout, const report::Data &data, const Print
         report::Output::print(layout, data, target.printerName);
 }
 
-void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
+namespace {
+
+// The chosen bank set's texts, each empty when bank and account both are.
+QString bankColumns(const InvoiceRows &rows)
 {
     QString banks;
     for (const char *bank : {"Bank1", "Bank2", "Bank3", "BankTransfer", "BankGiro"}) {
@@ -229,28 +233,69 @@ void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
         const QString text = u"CONCAT(IFNULL(k.%1%2,''),' : ',IFNULL(k.%3,''))"_s.arg(set, b, account);
         banks += u"IF(%1=' : ','',%1) AS %2, "_s.arg(text, b);
     }
+    return banks;
+}
+
+// The company, division, logo and virtual-account columns (customer `c`).
+QString companyColumns(const InvoiceRows &rows)
+{
     const QString va = rows.vaOrder == 0 ? u"TRIM(CONCAT(IFNULL(c.BankVA,''), ': ', IFNULL(c.NoVA,'')))"_s
                                          : u"TRIM(CONCAT(IFNULL(c.BankVA%1,''), ': ', IFNULL(c.NoVA%1,'')))"_s.arg(rows.vaOrder);
-    query.setSql(u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize) + banks
-                 + u":NamaPerusahaan AS NamaPerusahaan, :NamaRekening AS NamaRekening, :NamaDivisi AS NamaDivisi,"
-                   " :Logo AS Logo, "_s
-                 + va
-                 + u" AS VA, (SELECT UserName FROM tuser WHERE UserId=m.Kasir LIMIT 1) AS NamaUser, c.Telp AS NoTelp,"
-                   " s.Area AS AREA, ROUND(m.Nilai / ((100 + :Ppn) / 100)) AS sHitungDPP,"
-                   " ROUND(m.Nilai - ROUND(m.Nilai / ((100 + :Ppn) / 100))) AS sHitungPPn,"
-                   " d.kodebrg, d.disc, d.jml, d.itemjual, d.harga, d.namabrg, d.satuan, d.Jml*(d.Harga-d.Disc) AS Total"
-                   " FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual=m.NoJual"
-                   " LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust"
-                   " LEFT JOIN (SELECT * FROM mKonfigurasi ORDER BY idKonfigurasi LIMIT 1) k ON TRUE"
-                   " WHERE m.TransJual=:TransJual AND m.NoJual=:NoJual ORDER BY d.ItemJual"_s);
+    return u":NamaPerusahaan AS NamaPerusahaan, :NamaRekening AS NamaRekening, :NamaDivisi AS NamaDivisi,"
+           " :Logo AS Logo, "_s
+           + va + u" AS VA"_s;
+}
+
+const QString kConfiguration = u" LEFT JOIN (SELECT * FROM mKonfigurasi ORDER BY idKonfigurasi LIMIT 1) k ON TRUE"_s;
+
+void bindCompany(db::Query &query, const InvoiceRows &rows)
+{
     query.bind(u"NamaPerusahaan"_s, rows.NamaPerusahaan);
     query.bind(u"NamaRekening"_s, rows.NamaRekening);
     query.bind(u"NamaDivisi"_s, rows.NamaDivisi);
     query.bind(u"Logo"_s, rows.Logo);
+}
+
+} // namespace
+
+void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
+{
+    query.setSql(u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize)
+                 + bankColumns(rows) + companyColumns(rows)
+                 + u", (SELECT UserName FROM tuser WHERE UserId=m.Kasir LIMIT 1) AS NamaUser, c.Telp AS NoTelp,"
+                   " s.Area AS AREA, ROUND(m.Nilai / ((100 + :Ppn) / 100)) AS sHitungDPP,"
+                   " ROUND(m.Nilai - ROUND(m.Nilai / ((100 + :Ppn) / 100))) AS sHitungPPn,"
+                   " d.kodebrg, d.disc, d.jml, d.itemjual, d.harga, d.namabrg, d.satuan, d.Jml*(d.Harga-d.Disc) AS Total"
+                   " FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual=m.NoJual"
+                   " LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust"_s
+                 + kConfiguration + u" WHERE m.TransJual=:TransJual AND m.NoJual=:NoJual ORDER BY d.ItemJual"_s);
+    bindCompany(query, rows);
     query.bind(u"Ppn"_s, rows.ppnPercent);
     query.bind(u"TransJual"_s, rows.transJual);
     query.bind(u"NoJual"_s, rows.noJual);
     query.open();
+}
+
+void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header)
+{
+    const QString day = rows.vaOrder == 1 ? u"c.Hari1"_s : rows.vaOrder > 1 ? u"c.Hari2"_s : u"c.Hari"_s;
+    query.setSql(u"SELECT c.*, "_s + day + u" AS HariRKS, "_s + bankColumns(rows) + companyColumns(rows)
+                 + u", :Kasir AS Kasir, CAST(:Nilai AS DECIMAL(15,2)) AS Nilai, :TglJual AS TglJual,"
+                   " :KodeSalesNota AS KodeSalesNota FROM tm_customer c"_s
+                 + kConfiguration + u" WHERE c.KodeCust=:KodeCust"_s);
+    bindCompany(query, rows);
+    query.bind(u"Kasir"_s, header.kasir);
+    query.bind(u"Nilai"_s, header.nilai);
+    query.bind(u"TglJual"_s, header.tglJual);
+    query.bind(u"KodeSalesNota"_s, header.kodeSales);
+    query.bind(u"KodeCust"_s, header.kodeCust);
+    query.open();
+}
+
+void setHeaderParameters(report::Data &data, db::Query &header)
+{
+    for (int i = 0; i < header.fieldCount(); ++i)
+        data.setParameter(header.fieldName(i), header.isEmpty() ? QVariant() : header.field(i).value());
 }
 
 } // namespace wholesale

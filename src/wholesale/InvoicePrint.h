@@ -6,6 +6,9 @@
 // printer was confirmed (every later print needs an approved reprint
 // request, which that confirmed print finishes).
 
+#include "platform/db/Currency.h"
+
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -150,5 +153,22 @@ struct InvoiceRows {
     int groupSize = 5;                   // rows per GroupCetak
 };
 void openInvoiceRows(db::Query &query, const InvoiceRows &rows);
+
+// The header row of the delivery note and the loading order: the customer's
+// columns, its visiting day (`HariRKS`: `Hari1` for a division of order 1,
+// `Hari2` for another order, `Hari` without divisions), the bank, company,
+// division, logo and virtual-account columns of `rows`, and what the screen
+// shows: the user (`Kasir`), the value (`Nilai`), the date (`TglJual`) and
+// the salesman (`KodeSalesNota`).
+struct DeliveryHeader {
+    QString kodeCust;
+    QString kasir;
+    db::Currency nilai;
+    QDate tglJual;
+    QString kodeSales;
+};
+void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header);
+// Each column of the header row as a value of the layout (":HariRKS").
+void setHeaderParameters(report::Data &data, db::Query &header);
 
 } // namespace wholesale

@@ -11,6 +11,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/ListReturJual.h"
 #include "wholesale/SalesReportFilters.h"
@@ -163,7 +164,11 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     m_detail = addReport({877, u"LapRetJualGrosirDtl"_s, u"LapReturPenjualanGrosirDetail"_s, nullptr, true});
     m_summary = addReport({878, u"LapRetJualGrosirSum"_s, u"LapReturPenjualanGrosirSummary"_s, &QMaster, true});
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
-    btnDetail = addPrintButton(u"F8 - &Detail"_s, u"btnDetail"_s, m_detail);
+    // The detail button keeps its caption "F7 - &Detail" and answers to F8;
+    // F7 stays the summary's.
+    btnDetail = addPrintButton(u"F7 - &Detail"_s, u"btnDetail"_s, m_detail);
+    keys().bind(Qt::Key_F7, btnSummary);
+    keys().bind(Qt::Key_F8, btnDetail);
     connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
     // "1" the summary, "2" the detail.
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);

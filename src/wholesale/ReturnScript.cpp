@@ -221,18 +221,22 @@ ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, c
     if (!src.found)
         return src;
     db::Query q(connection,
-                u"SELECT a.*, b.%8 KodePartner, b.Keterangan KetJual, b.PPN PPNJual, b.Valas ValasJual, c.%1 NamaPartner,"
-                u" c.Alamat AlamatPartner, c.Kota KotaPartner, %9 Biaya,"
+                u"SELECT a.*, b.%8 KodePartner, b.%10 KodeSumber, b.Keterangan KetJual, b.PPN PPNJual, b.Valas ValasJual,"
+                u" c.%1 NamaPartner, c.Alamat AlamatPartner, c.Kota KotaPartner, %9 Biaya,"
                 u" (SELECT SUM(IFNULL(Jml,0)) FROM %2 WHERE %3=a.%3 AND %4=a.%4) TotalDiRetur"
                 u" FROM %5 a LEFT JOIN %6 b ON a.%3=b.%3 LEFT JOIN %7 c ON c.%8=b.%8 WHERE a.%3=:No ORDER BY a.%4"_s
                     .arg(s.partnerName, s.lineTable, s.sourceNumber, s.sourceItem, s.sourceLines,
-                         s.settlement.documentTable, s.partnerTable, s.partnerField, s.sourceCostSql));
+                         s.settlement.documentTable, s.partnerTable, s.partnerField, s.sourceCostSql)
+                    .arg(s.sourceCodeField));
     q.bind(u"No"_s, sourceNumber);
     q.open();
     ReturnHeader &h = src.header;
     h.NoJual = sourceNumber;
     h.TRansJual = s.sourceCode;
     if (!q.isEmpty()) {
+        // The return names its document by that document's own code.
+        if (const QString own = q.field(u"KodeSumber"_s).asString().trimmed(); !own.isEmpty())
+            h.TRansJual = own;
         h.KodeCust = q.field(u"KodePartner"_s).asString();
         h.NamaCust = q.field(u"NamaPartner"_s).asString();
         h.Alamat = q.field(u"AlamatPartner"_s).asString();

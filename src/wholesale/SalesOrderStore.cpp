@@ -14,6 +14,37 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
+const db::Table &SalesOrderHeaderTable()
+{
+    using db::FieldType;
+    static const db::Table t(u"tr_pojual_m"_s, {
+        {u"NoPO"_s, FieldType::String, 11, db::Column::Key},
+        {u"KodeCust"_s, FieldType::String, 10},
+        {u"KodeSales"_s, FieldType::String, 10},
+        {u"DivisiJual"_s, FieldType::String, 50},
+        {u"Divisi"_s, FieldType::String, 12},
+        {u"KetLimitPlafon"_s, FieldType::String, 100},
+        {u"Valas"_s, FieldType::String, 10},
+        {u"Keterangan"_s, FieldType::String, 100},
+        {u"KetTambahan"_s, FieldType::String, 50},
+        {u"KetSyaratByr"_s, FieldType::String, 50},
+    });
+    return t;
+}
+
+const db::Table &SalesOrderLineTable()
+{
+    using db::FieldType;
+    static const db::Table t(u"tr_pojual_d"_s, {
+        {u"NoPO"_s, FieldType::String, 11, db::Column::Key},
+        {u"ItemPO"_s, FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, FieldType::String, 20},
+        {u"Keterangan"_s, FieldType::String, 100},
+        {u"Satuan"_s, FieldType::String, 10},
+    });
+    return t;
+}
+
 namespace {
 
 db::Connection &branch()

@@ -18,6 +18,10 @@ class Table;
 
 namespace wholesale {
 
+// The text columns of the order's tables, which limit the form's entries.
+const db::Table &SalesOrderHeaderTable(); // tr_pojual_m
+const db::Table &SalesOrderLineTable();   // tr_pojual_d
+
 struct SalesOrderHeader {
     QString NoPo;
     QString DivisiJual;

@@ -310,6 +310,8 @@ void PaymentForm::build()
                            C(u"TglJT"_s, u"TglJT"_s, 11, u"dd/mm/yyyy"_s).editable().grouped(u"BG"_s),
                            C(u"Total"_s, u"Total"_s, 15, u"#,##0.00"_s)});
     GridDetil->setFooterSum(u"Total"_s);
+    GridScrBayarJual->limitTo(m_side.allocations());
+    GridDetil->limitTo(m_side.means());
     for (ui::DbGrid *grid : {GridScrBayarJual, GridDetil})
         connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 
@@ -331,7 +333,16 @@ void PaymentForm::build()
     keys().bind(Qt::Key_F1, [this] { if (dbNoBayarJ->isVisible()) dbNoBayarJCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { if (dbKodeCust->isEnabled()) dbKodeCustCustomDlg(); });
     keys().bind(Qt::Key_F3, [this] { dbNoJualCustomDlg(); });
-    keys().bind(Qt::Key_F4, [this] { addMeansLine(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBayarDropDown(); });
+    keys().bind(Qt::Key_Insert, [this] { newAllocationLine(); }, GridScrBayarJual);
+    keys().bind(Qt::Key_Down,
+                [this] {
+                    if (QScr.isEmpty() || QScr.recNo() == QScr.recordCount() - 1)
+                        newAllocationLine();
+                    else
+                        QScr.moveTo(QScr.recNo() + 1);
+                },
+                GridScrBayarJual);
     keys().bind(Qt::Key_F8, [] {});
     keys().bind(Qt::Key_F9, [this] { btnSimpanClick(); });
     keys().onEnter(dbNoBayarJ, [this] { openPayment(dbNoBayarJ->text().trimmed()); });
@@ -418,7 +429,9 @@ void PaymentForm::scrBeforePost()
     if (db::values::toInteger(current(QScr, m_side.allocationItem)) == 0)
         QScr.field(m_side.allocationItem).setValue(std::max(QScr.recNo(), 0) + 1);
     QScr.field(u"Total"_s).setValue(nilai);
-    if (!m_quiet) {
+    // A new line left before a document was chosen moves no total (the save drops it).
+    const bool blank = current(QScr, m_side.documentNumber).toString().trimmed().isEmpty();
+    if (!m_quiet && !blank) {
         m_totals.TotalScr = m_totals.TotalScr - currentMoney(QScr, u"OldNilai"_s) + nilai;
         m_autoPending = true;
     }
@@ -596,15 +609,16 @@ void PaymentForm::takeInvoice(const QString &noJual, const QString &transJual, d
         ui::Dialogs::message(refusal);
         return;
     }
-    // An empty line takes the invoice; otherwise it comes as a new line.
-    const bool fill = !QScr.isEmpty() && current(QScr, m_side.documentNumber).toString().trimmed().isEmpty();
-    if (fill) {
+    // The current line takes the invoice, replacing the one it had; a
+    // stored line with an amount keeps its own. A further invoice goes on a
+    // new line (Down or Insert first).
+    if (QScr.isEmpty()) {
+        QScr.append();
+    } else {
         const QVariant saved = current(QScr, u"SavedNilai"_s);
         if (!saved.isNull() && !db::values::toCurrency(saved).isZero())
             return;
         QScr.edit();
-    } else {
-        QScr.append();
     }
     const db::Currency open = documentOpenAmount(noJual, sisa);
     QScr.field(m_side.documentNumber).setValue(noJual);
@@ -621,15 +635,35 @@ void PaymentForm::takeInvoice(const QString &noJual, const QString &transJual, d
     }
 }
 
-void PaymentForm::addMeansLine()
+void PaymentForm::dbKodeBayarDropDown()
 {
     GridDetil->commitEdit();
-    QDetail.append();
-    QDetail.field(u"KodeByr"_s).setValue(m_payCodes.value(0));
-    QDetail.field(u"Nilai"_s).setValue(m_totals.selisih());
-    QDetail.field(u"OldNilai"_s).setValue(db::Currency());
-    QDetail.post();
-    GridDetil->setFocus();
+    if (QDetail.isEmpty()) {
+        // The first means line carries the difference still open.
+        QDetail.append();
+        QDetail.field(u"KodeByr"_s).setValue(m_payCodes.value(0));
+        QDetail.field(u"Nilai"_s).setValue(m_totals.selisih());
+        QDetail.field(u"OldNilai"_s).setValue(db::Currency());
+        QDetail.post();
+    }
+    GridDetil->dropDown(u"KodeByr"_s);
+}
+
+void PaymentForm::newAllocationLine()
+{
+    GridScrBayarJual->commitEdit();
+    postPending(QScr, m_side.documentNumber);
+    if (!QScr.isEmpty() && current(QScr, m_side.documentNumber).toString().trimmed().isEmpty())
+        return;
+    QScr.append();
+}
+
+void PaymentForm::dropBlankAllocations()
+{
+    for (int r = QScr.recordCount() - 1; r >= 0; --r)
+        if (QScr.cell(r, QScr.fieldIndex(m_side.documentNumber)).toString().trimmed().isEmpty()
+            && QScr.moveTo(r))
+            QScr.remove();
 }
 
 void PaymentForm::postPending(db::MemTable &set, const QString &keyField)
@@ -669,6 +703,7 @@ void PaymentForm::btnSimpanClick()
     GridDetil->commitEdit();
     postPending(QScr, m_side.documentNumber);
     postPending(QDetail, u"KodeByr"_s);
+    dropBlankAllocations();
     if (m_form.floorCheck ? !equalFloors(m_totals.TotalScr, m_totals.TotalDetail) : !balancedOnScreen(m_totals.selisih())) {
         ui::Dialogs::warning(m_form.floorCheck ? m_side.unequal
                                                : u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s);

@@ -76,7 +76,8 @@ public:
     // taken (the lines emptied), an unknown one refused; false when refused.
     bool dbKodeCustExit();
     void dbNoJualCustomDlg();    // F3: a document of the partner for the allocation line
-    void addMeansLine();         // F4: a means line with the first payment code
+    void dbKodeBayarDropDown();  // F4: the payment codes of the means line, dropped down
+    void newAllocationLine();    // Down on the last filled line, Insert: a line for the next document
     void btnSimpanClick();       // F9
     void btnHapusClick();        // "&Nota": the current unsaved allocation line
     void XPButton1Click();       // "&K. Bayar": the current unsaved means line
@@ -137,6 +138,7 @@ private:
     void scrAfterPost();
     void detailBeforePost();
     void postPending(db::MemTable &table, const QString &keyField);
+    void dropBlankAllocations();
     PaymentDocument document();
 
     const PaymentFormSide &m_form;

@@ -238,6 +238,7 @@ void TFTransJualGrosir::build()
         ui::fitWidth(e, 14);
     ui::fitWidth(dbPPN, 6);
     m_binder.limitTo(JualHeader());
+    GridDetil->limitTo(JualLine());
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas, dbRate})
         .at(1, 0, u"Jatuh Tempo"_s, {dbJatuhTempo})
@@ -988,9 +989,24 @@ void TFTransJualGrosir::wireApprovals()
     const auto saveOff = [this](app::TApproval &) { btnSimpan->setEnabled(false); };
     const auto say = [](const QString &text) { return [text](app::TApproval &) { ui::Dialogs::information(text); }; };
 
-    ApprovalJT->OnApprove = say(u"Approval JT : Approved"_s);
+    const auto sayUnlessSilent = [](const bool &silent, const QString &text) {
+        return [&silent, text](app::TApproval &) {
+            if (!silent)
+                ui::Dialogs::information(text);
+        };
+    };
+    ApprovalJT->OnApprove = sayUnlessSilent(m_jtSilent, u"Approval JT : Approved"_s);
     ApprovalJT->OnAllApproved = saveOn;
-    ApprovalJT->OnDeny = saveOff;
+    ApprovalJT->OnDeny = [this](app::TApproval &r) {
+        btnSimpan->setEnabled(false);
+        if (!transferCustomer())
+            return;
+        if (ui::Dialogs::confirm(u"Transaksi ini ditolak oleh administrator.\rProses simpan tidak bisa dilanjutkan.\rApakah "
+                                 "Anda ingin mengirim ulang approval?"_s)) {
+            r.NewUID();
+            r.SendRequest();
+        }
+    };
     ApprovalJT->OnCancel = saveOff;
     ApprovalJT->OnPendingRequest = saveOff;
     ApprovalJT->OnBeforeRequest = saveOff;
@@ -999,7 +1015,7 @@ void TFTransJualGrosir::wireApprovals()
         ui::Dialogs::information(u"Transaksi ini masih menunggu approval untuk Nota Jatuh Tempo dari administrator.\rProses "
                                  "simpan tidak bisa dilanjutkan sebelum mendapat approval."_s);
     };
-    ApprovalPlafonGalvalum->OnApprove = say(u"Approval Plafon : Approved"_s);
+    ApprovalPlafonGalvalum->OnApprove = sayUnlessSilent(m_plSilent, u"Approval Plafon : Approved"_s);
     ApprovalPlafonGalvalum->OnAllApproved = saveOn;
     ApprovalPlafonGalvalum->OnDeny = saveOff;
     ApprovalPlafonGalvalum->OnCancel = saveOff;
@@ -1056,6 +1072,20 @@ void TFTransJualGrosir::wireApprovals()
         dbTglJual->setEnabled(m_granted.contains(TPrivilege::pvUbahTglTransaksi));
         applyColumns();
     };
+}
+
+bool TFTransJualGrosir::transferCustomer()
+{
+    db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
+    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    c.open();
+    return c.field(u"CustomerMutasi"_s).asString() == u"Ya";
+}
+
+void TFTransJualGrosir::cancelOtherCustomer(app::TZoralApprovalComponent *component)
+{
+    if (component->hasApproval() && component->transaction().KodeCust != dmdMaster.field(u"KodeCust"_s).asString())
+        component->Approval().CancelRequest();
 }
 
 bool TFTransJualGrosir::requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data,
@@ -1147,15 +1177,11 @@ bool TFTransJualGrosir::overdueControl(bool silent)
     if (!overdue(oldest, term, ui::Clock::today()))
         return true;
     m_jtPassed = false;
+    m_jtSilent = silent;
     btnSimpan->setEnabled(false);
     if (!silent) {
-        db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
-        c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
-        c.open();
         const QString first = u"Ada Piutang Nota melebihi %1 hari!"_s.arg(term.value_or(0));
-        ui::Dialogs::warning(c.field(u"CustomerMutasi"_s).asString() == u"Ya"
-                                 ? first
-                                 : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
+        ui::Dialogs::warning(transferCustomer() ? first : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
     }
     ApprovalJT->SetLevelApproval(u"22"_s);
     ApprovalJT->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
@@ -1174,6 +1200,7 @@ bool TFTransJualGrosir::creditControl(bool silent)
                      level99()))
         return true;
     m_plPassed = false;
+    m_plSilent = silent;
     btnSimpan->setEnabled(false);
     if (!silent)
         ui::Dialogs::warning(u"Piutang customer ini melebihi credit limit!"_s);
@@ -1189,6 +1216,7 @@ bool TFTransJualGrosir::cashControl()
     m_tnApproved = false;
     if (!kCashApprovalBranches.contains(mainFields().branchCaption()) || !rbTunai->isChecked())
         return true;
+    cancelOtherCustomer(ApprovalTunai);
     const bool ok = requestCycle(
         ApprovalTunai, customerData(dmdMaster), Pending::AskCancel,
         u"Permintaan untuk penjualan tunai sudah dikirim dan sedang menunggu approval Admin.\rApa Anda mau membatalkan "
@@ -1217,6 +1245,7 @@ bool TFTransJualGrosir::costControl(const InvoiceLine &line)
     case BelowCost::Refuse: ui::Dialogs::error(belowCostRefusal(line)); return false;
     case BelowCost::Request: break;
     }
+    cancelOtherCustomer(ApprovalHPP);
     app::TTransaction data = customerData(dmdMaster);
     data.KodeBrg = line.KodeBrg;
     data.NamaBrg = line.NamaBrg;
@@ -1240,6 +1269,7 @@ bool TFTransJualGrosir::minimumControl()
     const BelowMinimum below = belowMinimum(gridLines());
     if (!below.any())
         return true;
+    cancelOtherCustomer(ApprovalMinGPM);
     if (ApprovalMinGPM->hasApproval() && ApprovalMinGPM->transaction().KodeBrg == below.itemText
         && ApprovalMinGPM->Approval().CheckStatus() == app::TApprovalStatus::Approved) {
         ApprovalMinGPM->Approval().FinishRequest();
@@ -1617,7 +1647,11 @@ InvoiceRows TFTransJualGrosir::rowsToPrint()
     db::Query cabang(connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
                                        app::Dmodul->sharedTable(u"tm_cabang"_s)));
     cabang.open();
-    const QString pecahGudang = cabang.isEmpty() ? u"Tidak"_s : cabang.field(u"PecahGudang"_s).asString();
+    // The bank set follows the warehouse split of the branch's own row (not a division's).
+    db::Query split(connection(), u"SELECT PecahGudang FROM %1 WHERE DatabaseName=DATABASE() AND PecahDivisi='Tidak'"
+                                  " ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    split.open();
+    const QString pecahGudang = split.isEmpty() ? u"Tidak"_s : split.field(u"PecahGudang"_s).asString();
     if (order <= 0 && !cabang.isEmpty()) {
         rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
         rows.NamaRekening = cabang.field(u"NamaRekening"_s).asString();
@@ -1717,8 +1751,10 @@ void TFTransJualGrosir::btnCetakSJClick()
     // Each grid line's group of the delivery note.
     db::Query lines(connection());
     openInvoiceRows(lines, rows);
+    db::Query header(connection());
     report::Data data;
     data.setPipeline(u"main"_s, lines);
+    addDeliveryHeader(data, header, rows);
     const QString programFolder = app::programFolder();
     const QString folder = programFolder + u"/Report"_s;
     const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
@@ -1761,6 +1797,16 @@ void TFTransJualGrosir::btnCetakSJClick()
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
 }
 
+void TFTransJualGrosir::addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows)
+{
+    openDeliveryHeader(header, rows,
+                       {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId,
+                        dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"TglJual"_s).asDate(),
+                        dbKodeSales->text().trimmed()});
+    data.setPipeline(u"header"_s, header);
+    setHeaderParameters(data, header);
+}
+
 void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, const QString &name, int groupSize)
 {
     InvoiceRows rows = rowsToPrint();
@@ -1769,6 +1815,10 @@ void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, co
     openInvoiceRows(invoice, rows);
     report::Data data;
     data.setPipeline(u"main"_s, invoice);
+    // The delivery note's layout reads its header row too.
+    db::Query header(connection());
+    if (builtIn == u"LapSuratJalan")
+        addDeliveryHeader(data, header, rows);
     const app::MainFields &m = mainFields();
     const QString path = report::layoutFilePath(
         app::programFolder() + u"/"_s + folder, name);

@@ -146,6 +146,9 @@ private:
     bool requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data, Pending pending,
                       const QString &pendingText, const std::function<bool()> &firstRequest);
     void wireApprovals();
+    bool transferCustomer();
+    // A request the component holds for another customer goes first.
+    void cancelOtherCustomer(app::TZoralApprovalComponent *component);
     void editLock(bool askEdit);
     void finishRequests();
     void closingStep();
@@ -158,6 +161,8 @@ private:
     InvoiceRows rowsToPrint();
     QString readPrintMode();
     void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
+    // The header row of the delivery note and loading order, into `data`.
+    void addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows);
 
     app::TArrayOfTApprovalTask m_tasks;
     db::Query QPecahDivisi;
@@ -171,6 +176,8 @@ private:
     bool m_locked = false; // a loaded invoice before its edit approval
     bool m_viewOnly = false; // a saved edit shown again: no save until a new approval
     bool m_jtPassed = true, m_plPassed = true, m_tnApproved = false;
+    // A control run silently (the save, "Check Req") shows no approved box.
+    bool m_jtSilent = false, m_plSilent = false;
     app::TPrivilegeSet m_granted{};
     bool m_loading = false;
     ui::RecordBinder m_binder{dmdMaster, this};

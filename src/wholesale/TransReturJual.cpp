@@ -250,6 +250,8 @@ void ReturnForm::build()
     for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
         ui::fitWidth(amount, 16);
     ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(m_side.header());
+    GridDetil->limitTo(m_side.lines());
     ui::FieldGrid foot;
     foot.at(0, 0, u"Mata Uang"_s, {dbValas})
         .at(1, 0, u"Rate"_s, {dbExRate})
@@ -427,7 +429,7 @@ ReturnHeader ReturnForm::header()
     return h;
 }
 
-void ReturnForm::detailBeforePost()
+ReturnLine ReturnForm::currentLine()
 {
     ReturnLine l;
     l.KodeBrg = current(QDetail, u"KodeBrg"_s).toString();
@@ -437,6 +439,12 @@ void ReturnForm::detailBeforePost()
     l.Disc = db::values::toCurrency(current(QDetail, u"Disc"_s));
     const QVariant konv = current(QDetail, u"Konv"_s);
     l.Konv = konv.isNull() ? 1.0 : db::values::toFloat(konv);
+    return l;
+}
+
+void ReturnForm::detailBeforePost()
+{
+    const ReturnLine l = currentLine();
     if (!m_loading) {
         const QString refusal = checkReturnLines({l});
         if (!refusal.isEmpty())
@@ -517,8 +525,10 @@ void ReturnForm::openReturn(const QString &number)
 
 void ReturnForm::btnSimpanClick()
 {
+    // A line still being entered is kept only with an item and a total.
     if (QDetail.state() != db::Dataset::State::Browse) {
-        if (current(QDetail, u"KodeBrg"_s).toString().trimmed().isEmpty())
+        const ReturnLine l = currentLine();
+        if (l.KodeBrg.trimmed().isEmpty() || l.total(m_side) <= db::Currency())
             QDetail.cancel();
         else
             QDetail.post();

@@ -99,6 +99,7 @@ private:
     void newReturn();
     void showHeader(const ReturnHeader &h);
     void showLines(const std::vector<ReturnLine> &lines, bool share = true);
+    ReturnLine currentLine(); // the line under the cursor, as its entries stand
     void detailBeforePost();
     // The totals; `share` proposes the source's discount and extra charge
     // for the lines on the screen again.

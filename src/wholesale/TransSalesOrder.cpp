@@ -11,7 +11,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Error.h"
+#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -242,6 +245,9 @@ void TFTransSalesOrder::build()
         .at(1, 1, u"PPN"_s, {dbPPN, dbPPNRp})
         .at(2, 1, u"Total"_s, {dbGrandTotal});
 
+    m_binder.limitTo(SalesOrderHeaderTable());
+    GridDetil->limitTo(SalesOrderLineTable());
+
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
@@ -256,6 +262,7 @@ void TFTransSalesOrder::build()
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnHapusAll}));
 
     keys().bindButtons();
+    btnCetak->installEventFilter(this);
     keys().onEnter(dbNoPo, [this] { EditNoPo(); });
     // An unknown salesman keeps the focus in its box: the handler moves on itself.
     keys().bind(Qt::Key_Return, [this] { EditKodeSales(); }, dbKodeSales);
@@ -1004,22 +1011,9 @@ void TFTransSalesOrder::btnHapusAllClick()
     RefreshGrid();
 }
 
-void TFTransSalesOrder::btnCetakClick()
+void TFTransSalesOrder::fillPrintData(report::Data &data)
 {
-    if (dbNoPo->text().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Nomor Sales Order Tidak Boleh Blank* ..!"_s);
-        if (editMode())
-            dbNoPo->setFocus();
-        return;
-    }
-    if (m_printMode != u"Cetak" && m_printMode != u"Lihat")
-        return;
     m_binder.commitAll();
-    // "Report/LapInvoiceSO.rtm" beside the program file replaces the
-    // built-in layout.
-    const QString program = app::programFolder();
-    const report::Layout layout = report::loadLayout(program + u"/Report"_s, u"LapInvoiceSO"_s);
-    report::Data data;
     data.setPipeline(u"pipMaster"_s, dmdMaster);
     data.setPipeline(u"pipDetil"_s, dmdDetil);
     // The header's values for the layout: the header as the screen holds it
@@ -1032,7 +1026,52 @@ void TFTransSalesOrder::btnCetakClick()
     data.setParameter(u"ppNamaCust"_s, lNamaCust->text());
     data.setParameter(u"lblNamaAlamat"_s, lAlamat->text());
     data.setPrintTime(ui::Clock::now());
+}
+
+namespace {
+
+// "Report/LapInvoiceSO.rtm" beside the program file replaces the built-in layout.
+QString printFolder()
+{
+    return app::programFolder() + u"/Report"_s;
+}
+
+} // namespace
+
+void TFTransSalesOrder::btnCetakClick()
+{
+    if (dbNoPo->text().trimmed().isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Sales Order Tidak Boleh Blank* ..!"_s);
+        if (editMode())
+            dbNoPo->setFocus();
+        return;
+    }
+    if (m_printMode != u"Cetak" && m_printMode != u"Lihat")
+        return;
+    const report::Layout layout = report::loadLayout(printFolder(), u"LapInvoiceSO"_s);
+    report::Data data;
+    fillPrintData(data);
     report::Output::preview(layout, data, u"Sales Order"_s);
+}
+
+void TFTransSalesOrder::designPrint()
+{
+    report::Data data;
+    fillPrintData(data);
+    report::LayoutEditor editor(report::builtinLayout(u"LapInvoiceSO"_s), data,
+                                report::layoutFilePath(printFolder(), u"LapInvoiceSO"_s), this);
+    editor.setWindowTitle(u"Design Report - LapInvoiceSO"_s);
+    ui::Dialogs::exec(editor);
+}
+
+bool TFTransSalesOrder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == btnCetak && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && btnCetak->isEnabled()) {
+        ui::runGuarded([this] { designPrint(); });
+        return true;
+    }
+    return ui::MdiForm::eventFilter(watched, event);
 }
 
 } // namespace wholesale

@@ -28,6 +28,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
+namespace report {
+class Data;
+}
 namespace ui {
 class DateEdit;
 class DbGrid;
@@ -60,6 +63,7 @@ public:
     void Hapus();             // "&Hapus" and the grid's "Hapus"
     void btnHapusAllClick();  // "&Hapus Semua"
     void btnCetakClick();     // F8: the layout print of the order on the screen
+    void designPrint();       // a right click on the print button: the layout editor on that print
 
     // The text print of a stored order; see wholesale/CetakSalesOrder.h.
     static int CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
@@ -95,9 +99,13 @@ public:
     QString printMode() const { return m_printMode; }
     bool discountEditable() const { return m_discOn; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     db::Connection &connection();
     void build();
+    void fillPrintData(report::Data &data);
     void setGridColumns();
     void newHeader();
     void clearLines();

@@ -20,7 +20,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,26 @@ TEST_F(ListsAndReportsTest, TheReportFormsDisplayAndRefuseABackwardPeriod)
     mutasi.dbFilter->setChecked(true);
     press(Qt::Key_F3);
     EXPECT_EQ(mutasi.QDetail.recordCount(), 1);
+}
+
+// The correction report's buttons say their keys: Alt+D displays, Alt+C
+// prints, Alt+K closes, each the letter of one button only (F3, F8 and F10
+// as their captions show).
+TEST_F(ListsAndReportsTest, TheCorrectionReportAnswersToItsButtonsLetters)
+{
+    auto &lap = open<TfLapKoreksi>();
+    EXPECT_EQ(lap.windowTitle(), u"Laporan Koreksi"_s);
+    EXPECT_EQ(lap.lblHeading->text(), u"Laporan Koreksi Barang"_s);
+    EXPECT_EQ((QStringList{lap.btnDisplay->text(), lap.btnCetak->text(), lap.btnClose->text()}),
+              (QStringList{u"F3 - &Display"_s, u"F8 - &Cetak"_s, u"F10 - &Keluar"_s}));
+    QStringList letters;
+    for (const QPushButton *b : lap.findChildren<QPushButton *>())
+        if (b->isVisible() && !QKeySequence::mnemonic(b->text()).isEmpty())
+            letters << QKeySequence::mnemonic(b->text()).toString();
+    letters.sort();
+    EXPECT_EQ(letters, (QStringList{u"Alt+C"_s, u"Alt+D"_s, u"Alt+K"_s}));
+    press(Qt::Key_F3);
+    EXPECT_EQ(lap.QLap.recordCount(), 3);
 }
 
 TEST_F(ListsAndReportsTest, TheReportsPrintOnTheirBuiltInLayouts)

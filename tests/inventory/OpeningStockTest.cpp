@@ -15,12 +15,15 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/LayoutFile.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,27 @@ TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)
     EXPECT_EQ(q.cell(1, q.fieldIndex(u"TotHarga"_s)).toDouble(), 300.0);
     for (const char *name : {"PersediaanAwal", "OpnameAwal", "LapUmurBarang", "LapUmurBarangDetail"})
         EXPECT_EQ(report::builtinLayout(QString::fromLatin1(name)).name, QString::fromLatin1(name));
+}
+
+// The average-cost card shows its cost columns on silver and the running
+// stock in bold; the other columns keep the grid's plain look.
+TEST_F(OpeningStockTest, TheAverageCostCardMarksItsCostAndStockColumns)
+{
+    saveOpening(conn(), row(u"A1"_s, 12, 5, 5000));
+    auto &card = open<TFPrintKartuStockHargaAVG>();
+    card.dbKodeBrg->setText(u"A1"_s);
+    card.btnDisplayClick();
+    ASSERT_GT(card.QKartu.recordCount(), 0);
+    ui::DatasetModel *model = card.GridData->model();
+    const auto cell = [&](const QString &field, int role) { return model->index(0, model->columnOf(field)).data(role); };
+    for (const QString &field : {u"HargaAVG"_s, u"TotalHargaAVG"_s}) {
+        EXPECT_EQ(cell(field, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192)) << field.toStdString();
+        EXPECT_FALSE(cell(field, Qt::FontRole).value<QFont>().bold()) << field.toStdString();
+    }
+    EXPECT_TRUE(cell(u"SaldoStock"_s, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cell(u"SaldoStock"_s, Qt::BackgroundRole).value<QColor>().isValid());
+    EXPECT_FALSE(cell(u"Keterangan"_s, Qt::BackgroundRole).value<QColor>().isValid());
+    EXPECT_FALSE(cell(u"Keterangan"_s, Qt::FontRole).value<QFont>().bold());
 }
 
 // The opening row's price enters the item's average cost as a receipt's

@@ -582,35 +582,57 @@ TEST_F(PickListTest, EmptyingTheSearchBoxKeepsTheFilteredList)
     });
 }
 
-TEST_F(PickListTest, ItemRowsArriveAPageAtATimeAsTheGridScrolls)
+// The item and the customer list read a page at a time: the first page is
+// not the whole table, and scrolling brings every row once, in order.
+TEST_F(PickListTest, RowsArriveAPageAtATimeAsTheGridScrolls)
 {
-    QStringList codes;
-    QString values;
-    for (int i = 1; i <= 450; ++i) {
-        const QString code = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
-        codes << code;
-        values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', 'GD')").arg(values.isEmpty() ? "" : ",", code);
-    }
-    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES ") + values
-                 + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) "
-                                  "SELECT KodeBrg, 'GD', 1 FROM tm_barang WHERE KodeBrg LIKE 'P%'"));
-    TFlistBarang list;
-    run(list, [&] {
-        type(QStringLiteral("dbcari"), QStringLiteral("PIPA"));
-        EXPECT_FALSE(shown(list, QStringLiteral("KodeBrg")).contains(QStringLiteral("P0450")));
-        QTableView *view = list.Gridlist->view();
-        for (int i = 0; i < 10; ++i) {
-            view->scrollToBottom();
-            settle();
+    struct Case {
+        const char *member;
+        const char *prefix, *name, *codeField;
+        QString insert;        // %1: the rows' values
+        const char *rowValues; // %1 code, %2 name
+        std::function<std::unique_ptr<ListTemplate>()> make;
+        std::function<QString(ListTemplate &)> code;
+    };
+    const Case cases[] = {
+        {"TFlistBarang", "P", "PIPA", "KodeBrg",
+         QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES %1;"
+                        " INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)"
+                        " SELECT KodeBrg, 'GD', 1 FROM tm_barang WHERE KodeBrg LIKE 'P%'"),
+         "('%1', '%2', 'Y', 'GD')", [] { return std::make_unique<TFlistBarang>(); },
+         [](ListTemplate &l) { return as<TFlistBarang>(l).KodeBrg; }},
+        {"TFlistCustomer", "K", "PELANGGAN", "KodeCust",
+         QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES %1"), "('%1', '%2', 'Y')",
+         [] { return std::make_unique<TFlistCustomer>(); },
+         [](ListTemplate &l) { return as<TFlistCustomer>(l).KodeCust; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.member);
+        QStringList codes, values;
+        for (int i = 1; i <= 450; ++i) {
+            const QString code = QString::fromLatin1(c.prefix) + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            codes << code;
+            values << QString::fromLatin1(c.rowValues).arg(code, QString::fromLatin1(c.name) + u' ' + code);
         }
-        // Every item once, in order: the pages neither overlap nor leave gaps.
-        EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), codes);
-        press(Qt::Key_Return);
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        press(Qt::Key_Return);
-    });
-    EXPECT_EQ(list.KodeBrg, QStringLiteral("P0450"));
+        branch->exec(c.insert.arg(values.join(u',')));
+        const std::unique_ptr<ListTemplate> list = c.make();
+        run(*list, [&] {
+            type(QStringLiteral("dbcari"), QString::fromLatin1(c.name));
+            EXPECT_LT(list->shownRows().recordCount(), 450);
+            QTableView *view = list->Gridlist->view();
+            for (int i = 0; i < 10; ++i) {
+                view->scrollToBottom();
+                settle();
+            }
+            // Every row once, in order: the pages neither overlap nor leave gaps.
+            EXPECT_EQ(shown(*list, QString::fromLatin1(c.codeField)), codes);
+            press(Qt::Key_Return);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+            press(Qt::Key_Return);
+        });
+        EXPECT_EQ(c.code(*list), QString::fromLatin1(c.prefix) + u"0450"_s);
+    }
 }
 
 TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
@@ -784,7 +806,9 @@ TEST_F(PickListTest, CustomerChoiceCarriesBothSalesmen)
     EXPECT_EQ(list.NamaSalesNon, QStringLiteral("ANI"));
 }
 
-TEST_F(PickListTest, CustomerFilterRunsOnTheClient)
+// The search asks the database (the list holds only the pages read), so a
+// customer added meanwhile is found too.
+TEST_F(PickListTest, CustomerSearchReadsTheDatabase)
 {
     struct Step {
         const char *what;
@@ -793,13 +817,12 @@ TEST_F(PickListTest, CustomerFilterRunsOnTheClient)
         QStringList codes;
     };
     const QList<Step> steps = {
-        {"name contains, ignoring case", {}, "toko", {"C002", "C001"}},
-        {"blank shows all", {}, "  ", {"C004", "C003", "C002", "C001"}},
-        {"a title click chooses the column searched", "ALAMAT", "merdeka", {"C003", "C001"}},
+        {"name contains, ignoring case", {}, "toko", {"C009", "C002", "C001"}},
+        {"blank shows all", {}, "  ", {"C004", "C003", "C009", "C002", "C001"}},
+        {"a title click chooses the column searched", "ALAMAT", "merdeka", {"C003", "C009", "C001"}},
     };
     TFlistCustomer list;
     run(list, [&] {
-        // Rows added after the list was read stay out of it: nothing re-reads.
         branch->exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Aktif) "
                                     "VALUES ('C009', 'TOKO BARU', 'JL MERDEKA 5', 'Y')"));
         for (const Step &s : steps) {
@@ -833,8 +856,9 @@ TEST_F(PickListTest, ReusedCustomerListKeepsItsRowsAndLastChoice)
     ASSERT_EQ(list.KodeCust, QStringLiteral("C003"));
     branch->exec(QStringLiteral("INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('C009', 'AAA BARU', 'Y')"));
     run(list, [&] {
+        // Shown again, the search starts afresh on the rows as they stand.
         EXPECT_EQ(list.dbcari->text(), QString());
-        EXPECT_EQ(shown(list, QStringLiteral("KodeCust")), (QStringList{"C004", "C003", "C002", "C001"}));
+        EXPECT_EQ(shown(list, QStringLiteral("KodeCust")), (QStringList{"C009", "C004", "C003", "C002", "C001"}));
         EXPECT_EQ(focusedName(), QStringLiteral("dbcari"));
         click(QStringLiteral("btnKeluar"));
     });

@@ -371,6 +371,36 @@ TEST_F(DocumentPrinterTest, PortReceiptInViewModeGoesToTheFileOnly)
     EXPECT_EQ(previews, (QList<Preview>{{QStringLiteral("CetakStruk.txt"), QStringLiteral("CetakStruk")}}));
 }
 
+// The cash desk's one-line receipt: 2,5 Kg prints as such, not rounded to
+// 3; a quantity wider than its column (12,25) takes its room from the name,
+// and the sum of 17,75 from its label: every line keeps its width.
+TEST_F(DocumentPrinterTest, OneLineReceiptQuantitiesKeepTheirFractionInTheirColumn)
+{
+    db::Connection &c = dm().dbMydac;
+    c.exec(QStringLiteral("INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, Nilai, kasir)"
+                          " VALUES ('RT', '24000008', '2024-03-15', '2024-03-15 14:20:00', 'Umum', 479250, 'kasir1');"
+                          "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga,"
+                          " Disc, DiscPersen, Jml, Satuan, Konv, total) VALUES"
+                          " ('RT', '24000008', 1, 'G004', 'GD', 'Kawat Bendrat Super', 27000, 0, 0, 2.5, 'Kg', 1, 67500),"
+                          " ('RT', '24000008', 2, 'G004', 'GD', 'Kawat Bendrat Super', 27000, 0, 0, 12.25, 'Kg', 1, 330750),"
+                          " ('RT', '24000008', 3, 'G004', 'GD', 'Kawat Bendrat Super', 27000, 0, 0, 3, 'Kg', 1, 81000)"));
+    receiptFormat("N", "N");
+    printer.CetakStruk(1, 999, QStringLiteral("Lihat"), QStringLiteral("Set Cetak Struk"), QStringLiteral("RT"),
+                       QStringLiteral("24000008"), QStringLiteral("Retail"));
+    c.exec(QStringLiteral("DELETE FROM tr_jualr_d WHERE NoJualR = '24000008'; DELETE FROM tr_jualr_m WHERE NoJualR = '24000008'"));
+    QList<QByteArray> lines;
+    for (const QByteArray &l : reportFile(QStringLiteral("CetakStruk.txt")).split('\n'))
+        if (l.contains("Kawat") || l.contains("Sub Total"))
+            lines << l;
+    const QList<QByteArray> expected{
+        "   1 Kawat Bendrat  2,5      67.500,00   \r",
+        "   2 Kawat Bendra 12,25     330.750,00   \r",
+        "   3 Kawat Bendrat    3      81.000,00   \r",
+        "     Sub Total   :17,75     479.250,00   \r",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 // The checkout's receipt: the port receipt with the checkout's item lines in
 // each of the three layouts: a quantity of 1,5 as it stands, a unit name of
 // ten characters cut to eight, and a discount of 500 per unit as 500.

@@ -7,6 +7,8 @@
 
 #include "purchasing/ListPembelian.h"
 #include "purchasing/TransBayarBeliNew.h"
+#include "purchasing/TransBeli.h"
+#include "purchasing/TransPurchaseOrder.h"
 #include "purchasing/TransReturBeli.h"
 
 #include "app/DocumentScript.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
@@ -94,6 +97,43 @@ protected:
                      u" (SELECT ROUND(Hutang,2) FROM tm_supplier WHERE KodeSupp='S1'))"_s);
     }
 };
+
+// Every text cell typed into in the purchase documents' grids takes no more
+// than its column holds.
+TEST_F(SupplierFormsTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    const auto check = [this](ui::MdiForm &form, const QString &table, const QStringList &fields) {
+        testsupport::expectGridLimitedTo(*branch, *form.findChild<ui::DbGrid *>(u"GridDetil"_s), table, fields);
+        form.close();
+        settle();
+    };
+    check(open<TFTransBeli>(), u"tr_beli_d"_s, {u"KodeBrg"_s});
+    check(open<TFTransPurchaseOrder>(), u"tr_pobeli_d"_s, {u"KodeBrg"_s});
+    check(open<TFTransBayarBeliNew>(), u"tr_bayarbeli_d"_s, {u"NoBG"_s});
+}
+
+// A return names its purchase by the purchase's own code, not by the
+// code the form shows for new purchases.
+TEST_F(SupplierFormsTest, AReturnCarriesItsPurchasesOwnCode)
+{
+    branch->exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, DiscRp, Tambahan, PPN, PPNRps, Nilai, Sisa,"
+                 " Valas, ExRate) VALUES ('BK','B0003','2025-03-03','S1',0,0,0,0,1000,1000,'IDR',1);"
+                 "INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc,"
+                 " KodeGd) VALUES ('BK','B0003',1,'BRG2','Paku',5,'KG',1,200,0,'GD1');"
+                 "CALL StockAfter('Pembelian','B0003'); CALL HutangAfter('Pembelian','B0003')"_s);
+    auto &f = open<TFTransReturBeli>();
+    answerDialog([](QDialog &d) {
+        auto &list = dynamic_cast<TFlistPembelian &>(d);
+        EXPECT_TRUE(list.shownRows().locate(u"NoBeli"_s, u"B0003"_s));
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    ASSERT_EQ(f.dbNoJual->text(), u"B0003"_s);
+    EXPECT_TRUE(setCell(f.GridDetil, 0, 4, u"1"_s));
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT CONCAT(TransBeli, ' ', NoBeli, ' ', ROUND(Nilai)) FROM tr_retbeli_m"_s), u"BK B0003 200"_s);
+}
 
 TEST_F(SupplierFormsTest, ABoxPurchaseIsPartlyReturnedAndTheReturnDeletedLineByLine)
 {
@@ -225,7 +265,9 @@ TEST_F(SupplierFormsTest, ASupplierPaymentNeedsEqualFloorsAndThisWarehousesPurch
         }
         ASSERT_EQ(f.QScr.recordCount(), 1);
         EXPECT_TRUE(setCell(f.GridScrBayarJual, 0, 3, k.allocated));
-        press(Qt::Key_F4);
+        press(Qt::Key_F4);     // the payment codes dropped down on a first means line
+        press(Qt::Key_Return); // the first code taken
+        press(Qt::Key_Return);
         EXPECT_TRUE(setCell(f.GridDetil, 0, 2, k.paid));
         if (k.saved)
             answerYes(); // "Simpan Data Baru No :  ..?"

@@ -21,6 +21,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DbGrid.h"
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,12 @@ TEST_F(TransBeliTest, AnOrderIsTakenOnceAndASavedPurchaseWaitsForItsApproval)
     f.openPurchase(number);
     EXPECT_FALSE(f.btnSimpan->isEnabled());
     EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ApprovalStatus, UserIDKasir) FROM tr_approval"_s), u"BEPendingADMIN"_s);
+    // The request object polls the request every 10 seconds.
+    ASSERT_NE(f.editRequest(), nullptr);
+    EXPECT_EQ(f.editRequest()->GetUID(), value(u"SELECT UID FROM tr_approval"_s));
+    EXPECT_EQ(f.editRequest()->code(), u"BE"_s);
+    EXPECT_TRUE(f.editRequest()->timer()->isActive());
+    EXPECT_EQ(f.editRequest()->timer()->interval(), 10000);
     branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
     f.pollApproval();
     EXPECT_TRUE(f.btnSimpan->isEnabled());
@@ -224,6 +231,20 @@ TEST_F(TransBeliTest, AnOrderIsTakenOnceAndASavedPurchaseWaitsForItsApproval)
     answerNo();
     click(u"btnSimpan"_s);
     EXPECT_EQ(value(u"SELECT ApprovalStatus FROM tr_approval"_s), u"Denied"_s);
+
+    // A new request later in the day, cancelled by the administrator: said
+    // once, and the poll stops.
+    branch->exec(u"UPDATE tr_approval SET TglNaik = CURDATE()"_s);
+    answerYes();
+    f.openPurchase(number);
+    ASSERT_NE(f.editRequest(), nullptr);
+    EXPECT_FALSE(f.btnSimpan->isEnabled());
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Cancelled' WHERE ApprovalStatus = 'Pending'"_s);
+    clearMessages();
+    f.pollApproval();
+    EXPECT_EQ(messageTexts(), QStringList{u"Approval transaksi ini dibatalkan.\rProses simpan tidak bisa dilanjutkan."_s});
+    EXPECT_FALSE(f.editRequest()->timer()->isActive());
+    EXPECT_FALSE(f.btnSimpan->isEnabled());
 }
 
 // An older-kind transfer addressed to this branch becomes the purchase's

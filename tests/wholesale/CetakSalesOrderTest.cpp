@@ -189,6 +189,29 @@ TEST_F(CetakSalesOrderTest, PrintsAndPreviewsForATableOfLayouts)
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
 }
 
+// 1,5 Btg prints as such, not rounded to 2; a quantity wider than its
+// column (12,25) takes its room from the name, so every line keeps its width.
+TEST_F(CetakSalesOrderTest, FractionalQuantitiesKeepTheirDecimalsInTheirColumn)
+{
+    branch->exec(u"INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Harga, Disc) VALUES"
+                 " ('26000009', 1, 'G003', 1.5, 'Btg', 150000, 0), ('26000009', 2, 'G003', 12.25, 'Btg', 150000, 0),"
+                 " ('26000009', 3, 'G003', 2, 'Btg', 150000, 0)"_s);
+    wholesale::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000009"_s, u"Grosir"_s);
+    branch->exec(u"DELETE FROM tr_pojual_d WHERE NoPO = '26000009'"_s);
+    QList<QByteArray> lines;
+    for (const QByteArray &l : preview().split('\n'))
+        if (l.contains("Talang"))
+            lines << l.left(l.indexOf("Talang Air 4m") + 13);
+    EXPECT_EQ(lines, (QList<QByteArray>{"  1,5 Talang Air 4m", "  12,25 Talang Air 4m", "    2 Talang Air 4m"}));
+    QList<qsizetype> widths;
+    for (const QByteArray &l : preview().split('\n'))
+        if (l.contains("Talang"))
+            widths << l.size();
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_EQ(widths[0], widths[2]);
+}
+
 TEST_F(CetakSalesOrderTest, EdgesOfTheRangeTheFolderAndTheNumber)
 {
     // Page 1 outside the range: nothing goes to the printer.

@@ -348,6 +348,9 @@ TEST_F(InvoicePrintCounterTest, PrintGoesWhereTheDialogSaid)
     wholesale::openInvoiceRows(rows, which);
     report::Data data;
     data.setPipeline(u"main"_s, rows);
+    db::Query header(dm().dbMydac);
+    wholesale::openDeliveryHeader(header, which, {});
+    wholesale::setHeaderParameters(data, header);
     report::OutputRecorder recorder;
     const report::Layout layout = report::builtinLayout(u"LapSuratJalan"_s);
     wholesale::printTo(layout, data, file);

@@ -14,6 +14,7 @@
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -119,6 +120,29 @@ TEST_F(LapReturJualTest, TheFiltersComposeTheReturnStatement)
     // The cost of R1: 3 x 60, although its item sits on two invoice lines.
     SalesReturnFilter f;
     EXPECT_EQ(returns(f, u"TotalHPP"_s), (QStringList{u"R1=180"_s, u"R2=100"_s, u"R3=10"_s}));
+}
+
+// The detail button is captioned "F7 - &Detail" and prints with F8; F7
+// prints the summary.
+TEST_F(LapReturJualTest, TheDetailButtonSaysF7AndAnswersF8)
+{
+    auto &f = open<TFLapReturJual>();
+    EXPECT_EQ(f.btnSummary->text(), u"F7 - &Summary"_s);
+    EXPECT_EQ(f.btnDetail->text(), u"F7 - &Detail"_s);
+    press(Qt::Key_F3);
+    report::OutputRecorder recorder;
+    fields().programFolder = u"/nonexistent-velmora"_s;
+    QStringList printed;
+    for (Qt::Key key : {Qt::Key_F7, Qt::Key_F8}) {
+        press(key);
+        ASSERT_FALSE(recorder.jobs().empty()) << messageTexts().join(u'|').toStdString();
+        bool lines = false;
+        for (const report::Page &page : recorder.jobs().back().document.pages)
+            lines = lines || !page.bandsOf(report::BandKind::SubDetail).empty();
+        printed << (lines ? u"detail"_s : u"summary"_s);
+    }
+    EXPECT_EQ(printed, (QStringList{u"summary"_s, u"detail"_s}));
+    EXPECT_EQ(recorder.jobs().size(), size_t(2));
 }
 
 TEST_F(LapReturJualTest, TheFormListsPrintsAndRefusesALockedYear)

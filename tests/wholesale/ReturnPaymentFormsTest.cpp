@@ -13,14 +13,18 @@
 #include "app/MainFields.h"
 #include "masterdata/ListCustomer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "pos/CreditCard.h"
 
 #include "support/MasterFormTest.h"
+#include "support/GridLimits.h"
 #include "support/Money.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -296,6 +300,90 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     click(u"btnHapusAll"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjual_m"_s), u"1"_s);
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
+}
+
+// F3 on an allocation line not yet saved replaces its invoice; Down on the
+// last line opens a new one for the next invoice. F4 drops down the payment
+// codes of the means line.
+TEST_F(WholesaleFormsTest, F3ReplacesTheLinesInvoiceAndF4DropsDownThePaymentCodes)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
+                 " VALUES ('JT','J0002','2025-03-02','C1',8000,8000,'IDR',1)"_s);
+    auto &f = open<TFTransBayarJualNew>();
+    f.cbBayarOtomatis->setChecked(false);
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomer &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    const auto pick = [this](const QString &number) {
+        answerDialog([number](QDialog &d) {
+            auto &list = dynamic_cast<TFlistJualGrosir &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"NoJual"_s, number));
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F3);
+    };
+    const auto lines = [&f] {
+        QStringList out;
+        for (int r = 0; r < f.QScr.recordCount(); ++r)
+            out << f.QScr.cell(r, f.QScr.fieldIndex(u"NoJual"_s)).toString() + u' '
+                       + db::values::toCurrency(f.QScr.cell(r, f.QScr.fieldIndex(u"Nilai"_s))).toDisplay(0);
+        return out;
+    };
+    pick(u"J0001"_s);
+    pick(u"J0002"_s);
+    EXPECT_EQ(lines(), QStringList{u"J0002 8.000"_s});
+    EXPECT_EQ(f.totals().TotalScr, rp(8000));
+
+    f.GridScrBayarJual->setFocus();
+    press(Qt::Key_Down);
+    pick(u"J0001"_s);
+    EXPECT_EQ(lines(), (QStringList{u"J0002 8.000"_s, u"J0001 20.000"_s}));
+    EXPECT_EQ(f.totals().TotalScr, rp(28000));
+
+    // A new line left without an invoice is not saved.
+    press(Qt::Key_Down);
+    press(Qt::Key_F4);
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    press(Qt::Key_Down); // the second code, "TRF"
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.QDetail.field(u"KodeByr"_s).asString(), u"TRF"_s);
+    EXPECT_EQ(f.totals().TotalDetail, rp(28000));
+    answerYes(); // "Simpan Data Baru..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(NoJual, ' ', ROUND(Nilai)) ORDER BY ItemSBayarJ) FROM tr_scrbayarjual"_s),
+              u"J0002 8000,J0001 20000"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeByr, ' ', ROUND(Nilai))) FROM tr_bayarjual_d"_s), u"TRF 28000"_s);
+}
+
+// Every text cell typed into in the payment's grids takes no more than its
+// column holds; a longer paste is refused and named.
+TEST_F(WholesaleFormsTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    auto &f = open<TFTransBayarJualNew>();
+    testsupport::expectGridLimitedTo(*branch, *f.GridDetil, u"tr_bayarjual_d"_s, {u"NoBG"_s});
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomer &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    press(Qt::Key_F4);
+    press(Qt::Key_Escape); // the payment codes' list closed
+    ASSERT_EQ(f.QDetail.recordCount(), 1);
+    const QModelIndex noBG = f.GridDetil->model()->index(0, f.GridDetil->model()->columnOf(u"NoBG"_s));
+    f.GridDetil->view()->setCurrentIndex(noBG);
+    f.GridDetil->view()->edit(noBG);
+    auto *cell = qobject_cast<QLineEdit *>(f.GridDetil->view()->indexWidget(noBG));
+    ASSERT_NE(cell, nullptr);
+    cell->setFocus();
+    QGuiApplication::clipboard()->setText(QString(5000, u'x'));
+    clearMessages();
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(cell->text().isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{u"NoBg Terlalu Panjang, Maksimal 20 Karakter ..!"_s});
 }
 
 TEST_F(WholesaleFormsTest, ATypedCustomerCodeIsLookedUp)

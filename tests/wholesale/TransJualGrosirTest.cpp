@@ -15,6 +15,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
+#include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
@@ -53,6 +54,18 @@ protected:
         dm().UserId = u"ADMIN"_s;
         dm().HakAkses = u"01"_s;
         setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    }
+
+    // The main window's names as the branding of that branch sets them
+    // (none for a name no branding row has).
+    void useBranch(const char *name)
+    {
+        const app::BrandingRow *row = nullptr;
+        for (const app::BrandingRow &r : app::brandingRows())
+            if (r.NamaCabang == QString::fromLatin1(name))
+                row = &r;
+        fields().NamaCabang = row ? row->NamaCabang : QString();
+        fields().NamaCabangPendek = row ? row->NamaCabangPendek : QString();
     }
 
     QString stock(const QString &kode)
@@ -264,6 +277,45 @@ TEST_F(TransJualGrosirTest, ABranchWithDivisionsSellsAndPrintsForTheChosenDivisi
     branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
 }
 
+// The delivery note's header row carries the customer's visiting day, the
+// salesman of the box and the user; without divisions the bank set follows
+// the warehouse split of the branch's own row (not divided), here set 2 for
+// a PC of another warehouse.
+TEST_F(TransJualGrosirTest, DeliveryNoteHeaderRowAndTheBranchRowsBankSet)
+{
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi, PecahGudang, NamaPerusahaan) VALUES"
+                 " ('LAIN', DATABASE(), NULL, 0, 'Tidak', 'PT LAIN'), ('UJI', DATABASE(), 'Tidak', 1, 'Ya', 'PT UJI');"
+                 "UPDATE mKonfigurasi SET D1Bank1='BCA', D1NoRek1='111', D2Bank1='MANDIRI', D2NoRek1='222';"
+                 "UPDATE tm_customer SET Hari='Senin' WHERE KodeCust='C1';"
+                 "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('B1','GD2',500), ('B2','GD2',50)"_s.arg(
+                     cabang));
+    // A PC of the second warehouse.
+    fields().KodeGD = u"GD2"_s;
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return std::nullopt; });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerYes(); // "... Berhasil .., Cetak..?" (the printer cancelled after the preview)
+    answerYes(); // "Cetak Surat Jalan ..?" (the same)
+    answerNo();  // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    ASSERT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"1"_s);
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
+    ASSERT_EQ(recorder.jobs().size(), 2u);
+    const report::Document &invoice = recorder.jobs().front().document;
+    EXPECT_EQ(invoice.pages.back().bandsOf(report::BandKind::Summary).front()->text(u"Bank1"_s), u"MANDIRI : 222"_s);
+    const report::PlacedBand *header = recorder.jobs().back().document.pages.front().bandsOf(report::BandKind::PageHeader).front();
+    EXPECT_EQ(header->text(u"HariRKS"_s), u"Senin"_s);
+    EXPECT_EQ(header->text(u"KodeSalesNota"_s), u"S1"_s);
+    EXPECT_EQ(header->text(u"Kasir"_s), u"Kasir: ADMIN"_s);
+}
+
 // Beyond the remaining credit the save asks for a plafond request (level
 // 22) and stays off; once an administrator approved it, the save goes
 // through and finishes the request with the invoice's number.
@@ -376,6 +428,145 @@ TEST_F(TransJualGrosirTest, CheckReqSendsTheRequestsSilently)
         form.close();
         settle();
     }
+}
+
+// The save and "Check Req" run the overdue and credit controls silently: an
+// approved request lets them pass without its "Approved" box; drawing an
+// order runs them aloud and shows it.
+TEST_F(TransJualGrosirTest, SilentControlsShowNoApprovedBox)
+{
+    branch->exec(u"UPDATE tm_customer SET CreditLimit = 1000 WHERE KodeCust = 'C1';"
+                 "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa)"
+                 " VALUES ('JT','LAMA','2024-01-15','C1',5000,5000)"_s);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return); // the overdue request
+    click(u"btnCheckReq"_s); // the credit request, the order's value now known
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(JenisTrans, ' ', ApprovalStatus) ORDER BY JenisTrans) FROM tr_approval"_s),
+              u"JT Pending,PL Pending"_s);
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+
+    const QStringList approvedBoxes = {u"Approval JT : Approved"_s, u"Approval Plafon : Approved"_s};
+    const auto shownBoxes = [&] {
+        QStringList shown;
+        for (const QString &text : messageTexts())
+            if (approvedBoxes.contains(text))
+                shown << text;
+        return shown;
+    };
+    clearMessages();
+    click(u"btnCheckReq"_s);
+    EXPECT_EQ(shownBoxes(), QStringList());
+    EXPECT_TRUE(form.btnSimpan->isEnabled());
+
+    answerNo(); // "Simpan Data Baru ..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(shownBoxes(), QStringList());
+    EXPECT_TRUE(messageTexts().contains(u"Simpan Data Baru ..?"_s)) << messageTexts().join(u" | "_s).toStdString();
+
+    clearMessages();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(shownBoxes().contains(u"Approval JT : Approved"_s)) << messageTexts().join(u" | "_s).toStdString();
+}
+
+// A denied overdue request of a branch-transfer customer asks whether to
+// send it again and sends a new one on Yes; an ordinary customer's denial
+// only switches the save off.
+TEST_F(TransJualGrosirTest, DeniedOverdueRequestOfABranchCustomerIsSentAgain)
+{
+    const QString again = u"Transaksi ini ditolak oleh administrator.\rProses simpan tidak bisa dilanjutkan.\rApakah Anda "
+                          "ingin mengirim ulang approval?"_s;
+    const struct {
+        const char *mutasi;
+        bool resend; // the answer to the question, when it is asked
+        const char *requests;
+    } cases[] = {
+        {"Ya", true, "Denied,Pending"},
+        {"Ya", false, "Denied"},
+        {"Tidak", false, "Denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mutasi) + (c.resend ? " resend" : ""));
+        branch->exec(u"DELETE FROM tr_approval; DELETE FROM tr_jual_m;"
+                     "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa)"
+                     " VALUES ('JT','LAMA','2024-01-15','C1',5000,5000)"_s);
+        branch->exec(u"UPDATE tm_customer SET CustomerMutasi='%1' WHERE KodeCust='C1'"_s.arg(QString::fromLatin1(c.mutasi)));
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+        EXPECT_EQ(value(u"SELECT CONCAT(JenisTrans, ' ', ApprovalStatus) FROM tr_approval"_s), u"JT Pending"_s);
+        branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Denied'"_s);
+        clearMessages();
+        const bool transfer = QString::fromLatin1(c.mutasi) == u"Ya";
+        if (transfer)
+            c.resend ? answerYes() : answerNo();
+        form.ApprovalJT->Approval().pollTimer();
+        EXPECT_EQ(messageTexts().contains(again), transfer);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ApprovalStatus ORDER BY ApprovalStatus) FROM tr_approval"_s),
+                  QString::fromLatin1(c.requests));
+        EXPECT_FALSE(form.btnSimpan->isEnabled());
+        form.close();
+        settle();
+    }
+}
+
+// A cash-sale, below-cost or minimum-price request the form holds for one
+// customer is cancelled when the save asks for another customer.
+TEST_F(TransJualGrosirTest, ARequestOfAnotherCustomerIsCancelledFirst)
+{
+    const struct {
+        const char *kind;
+        const char *sql;
+        const char *branch;
+        bool tunai;
+        int questions; // the first request's questions to answer Yes
+    } cases[] = {
+        {"TN", "DO 0", "Q7V Larvoseta", true, 0},
+        {"HP", "UPDATE tm_barang SET HargaAvg=20000 WHERE KodeBrg='B2'", "", false, 1},
+        {"MG", "INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Approval','MinGPM','Y');"
+               "UPDATE tm_barang SET HargaMinim=20000 WHERE KodeBrg='B1'", "", false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        branch->exec(invoiceFixture());
+        branch->exec(u"UPDATE tm_customer SET CustomerMutasi='Tidak';"
+                     "INSERT INTO tm_customer (KodeCust, NamaCust, Kota, CreditLimit, CustomerMutasi)"
+                     " VALUES ('C2','TOKO JAYA','Solo',100000000,'Tidak');"
+                     "INSERT INTO tr_pojual_m (NoPO, TglPO, TglBatal, KodeCust, KodeSales) VALUES"
+                     " ('SO2','2024-03-01','1899-12-30','C2','S1');"
+                     "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc)"
+                     " SELECT 'SO2', ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc FROM tr_pojual_d WHERE NoPO='SO1'"_s);
+        branch->exec(QString::fromUtf8(c.sql));
+        useBranch(c.branch);
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        for (const char *order : {"SO1", "SO2"}) {
+            type(u"dbKodeSO"_s, QString::fromLatin1(order));
+            press(Qt::Key_Return);
+            form.rbTunai->setChecked(c.tunai);
+            form.rbTempo->setChecked(!c.tunai);
+            for (int i = 0; i < c.questions; ++i)
+                answerYes(); // "... harus mendapat Approval Admin ... Anda ingin mengajukan Approval?"
+            press(Qt::Key_F9);
+            if (QByteArray(order) == "SO1") {
+                // C1's request approved: the save is on again, and the user turns to C2's order.
+                branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+                app::TZoralApprovalComponent *held = c.kind[0] == 'T'   ? form.ApprovalTunai
+                                                     : c.kind[0] == 'H' ? form.ApprovalHPP
+                                                                        : form.ApprovalMinGPM;
+                held->Approval().pollTimer();
+                ASSERT_TRUE(form.btnSimpan->isEnabled());
+            }
+        }
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(JenisTrans, ' ', KodeCust, ' ', ApprovalStatus) ORDER BY KodeCust)"
+                        " FROM tr_approval"_s),
+                  u"%1 C1 Cancelled,%1 C2 Pending"_s.arg(QString::fromLatin1(c.kind)));
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+        form.close();
+        settle();
+    }
+    fields().NamaCabang.clear();
+    fields().NamaCabangPendek.clear();
 }
 
 // A level-99 user skips the credit control and is logged out after the
@@ -598,13 +789,7 @@ TEST_F(TransJualGrosirTest, CostAndCashControls)
         SCOPED_TRACE(c.name);
         branch->exec(invoiceFixture());
         branch->exec(QString::fromUtf8(c.sql));
-        // The main window's names as the branding of that branch sets them.
-        const app::BrandingRow *row = nullptr;
-        for (const app::BrandingRow &r : app::brandingRows())
-            if (r.NamaCabang == QString::fromLatin1(c.branch))
-                row = &r;
-        fields().NamaCabang = row ? row->NamaCabang : QString();
-        fields().NamaCabangPendek = row ? row->NamaCabangPendek : QString();
+        useBranch(c.branch);
         auto &form = open<wholesale::TFTransJualGrosir>();
         EXPECT_EQ(form.rbTunai->isChecked(), QString::fromLatin1(c.branch) == u"Drevanholt");
         type(u"dbKodeSO"_s, u"SO1"_s);
@@ -738,6 +923,13 @@ TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)
     EXPECT_EQ(form.dmdDetil.field(u"Harga"_s).asCurrency(), db::Currency::fromInteger(10000));
     EXPECT_EQ(form.dmdDetil.field(u"ItemJual"_s).asInteger(), 1);
     EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(30000));
+}
+
+// The item code typed into a line takes no more than its column holds.
+TEST_F(TransJualGrosirTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    testsupport::expectGridLimitedTo(*branch, *form.GridDetil, u"tr_jual_d"_s, {u"KodeBrg"_s});
 }
 
 TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)

@@ -16,6 +16,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/report/Output.h"
 
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/Render.h"
+#include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "support/Printers.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,49 @@ TEST_F(TransSalesOrderTest, TheLayoutPrintTakesTheReportFoldersLayout)
     press(Qt::Key_F8);
     ASSERT_EQ(recorder.jobs().size(), 2u);
     EXPECT_EQ(printed(recorder), (QStringList{u"NamaCust:Toko Rejeki"_s, u"B1=50.000"_s, u"B2=5.000"_s}));
+}
+
+// A right click on the print button opens the layout editor on the print:
+// the built-in layout, the order on the screen, saved to the Report folder.
+TEST_F(TransSalesOrderTest, ARightClickOnThePrintButtonDesignsThePrint)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    fields().programFolder = folder.path();
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, Valas, ExRate, PPN) VALUES"
+                 " ('26000007', '2026-03-01', 'C001', 'IDR', 1, 0);"
+                 "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
+                 " ('26000007', 1, 'B1', 2, 'Lbr', 1, 50000, 0)"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransSalesOrder>();
+    type(u"dbNoPo"_s, u"26000007"_s);
+    answerYes();
+    press(Qt::Key_Return);
+    QString title, path, problem;
+    QStringList codes;
+    answerDialog([&](QDialog &d) {
+        auto &editor = dynamic_cast<report::LayoutEditor &>(d);
+        title = editor.windowTitle();
+        problem = editor.problem();
+        for (const report::Page &page : editor.document().pages)
+            for (const report::PlacedBand &band : page.bands)
+                if (band.kind == report::BandKind::Detail)
+                    codes << band.text(u"Kodebrg"_s);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(f.btnCetak, Qt::RightButton);
+    settle();
+    EXPECT_EQ(title, u"Design Report - LapInvoiceSO"_s);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(codes, QStringList{u"B1"_s});
+    EXPECT_EQ(messageTexts(), QStringList{u"Edit No Sales Order 26000007..?"_s});
+}
+
+// The item code typed into a line takes no more than its column holds.
+TEST_F(TransSalesOrderTest, TheGridsTextCellsHoldWhatTheirColumnsHold)
+{
+    auto &f = open<TFTransSalesOrder>();
+    testsupport::expectGridLimitedTo(*branch, *f.GridDetil, u"tr_pojual_d"_s, {u"KodeBrg"_s});
 }
 
 // The multi-item list: lines whose item is no longer ticked go (two

@@ -46,8 +46,11 @@ public:
             return box;
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (const Column *c = column(index); c && qobject_cast<QLineEdit *>(editor))
+        if (const Column *c = column(index); c && qobject_cast<QLineEdit *>(editor)) {
+            // A refusal names the column by its title.
+            editor->setProperty("caption", titleLines(c->title.isEmpty() ? c->field : c->title).join(u' '));
             limitLength(static_cast<QLineEdit *>(editor), m_grid->sizeLimit(c->field));
+        }
         return editor;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -357,6 +360,22 @@ int DbGrid::sizeLimit(const QString &field) const
 {
     const auto found = m_sizeLimits.find(field.toLower());
     return found == m_sizeLimits.end() ? 0 : found->second;
+}
+
+void DbGrid::dropDown(const QString &field)
+{
+    const int column = m_model->columnOf(field);
+    const int row = currentRow();
+    if (column < 0 || row < 0)
+        return;
+    const QModelIndex at = m_model->index(row, column);
+    view()->setFocus();
+    view()->setCurrentIndex(at);
+    view()->edit(at);
+    if (auto *box = qobject_cast<QComboBox *>(view()->indexWidget(at))) {
+        box->setFocus();
+        box->showPopup();
+    }
 }
 
 void DbGrid::commitEdit()

@@ -64,6 +64,9 @@ public:
     // Ends an open cell edit, writing what was typed, so that a save started
     // by a function key sees it.
     void commitEdit();
+    // Opens the current row's cell of `field` for editing, with the focus
+    // in it; a cell edited by a drop-down (Column::choices) shows its list.
+    void dropDown(const QString &field);
     // Text cells take no more characters than the table's columns of their
     // fields hold; more, typed or pasted, is refused with a message
     // (ui::limitLength).
