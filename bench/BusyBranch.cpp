@@ -311,45 +311,13 @@ Tally runSessions(const QString &program, const QStringList &arguments, const QS
 
 QStringList invariantFaults(db::Connection &c)
 {
+    db::Query q(c, u"CALL CekKonsistensi()"_s);
+    q.open();
     QStringList faults;
-    const auto text = [&](const QString &sql) {
-        db::Query q(c, sql);
-        q.open();
-        return q.isEmpty() || q.field(0).isNull() ? QString() : q.field(0).asString();
-    };
-    const QString stock = text(
-        u"SELECT GROUP_CONCAT(CONCAT(p.KodeBrg, '/', p.KodeGd, ' stock ', IFNULL(s.StockAkhir, 'none'), ' ledger ',"
-        " IFNULL(l.Saldo, 0)) SEPARATOR '; ') FROM ("
-        " SELECT KodeBrg, KodeGd FROM tm_stockbrg WHERE KodeBrg LIKE 'BZ0%'"
-        " UNION SELECT KodeBrg, KodeGD FROM tr_kartustock_new WHERE KodeBrg LIKE 'BZ0%') p"
-        " LEFT JOIN tm_stockbrg s ON s.KodeBrg = p.KodeBrg AND s.KodeGd = p.KodeGd"
-        " LEFT JOIN (SELECT KodeBrg, KodeGD, SUM(Debet - Kredit) AS Saldo FROM tr_kartustock_new"
-        "  WHERE KodeBrg LIKE 'BZ0%' GROUP BY KodeBrg, KodeGD) l ON l.KodeBrg = p.KodeBrg AND l.KodeGD = p.KodeGd"
-        " WHERE IFNULL(s.StockAkhir, 0) <> IFNULL(l.Saldo, 0) OR (s.KodeBrg IS NULL AND l.KodeBrg IS NOT NULL)"_s);
-    if (!stock.isEmpty())
-        faults << u"stock differs from the ledger: "_s + stock;
-
-    c.exec(u"CALL mtr_HitungPiutang('BZC', NULL, NULL, NULL)"_s);
-    const QString customer = text(u"SELECT CONCAT('cache ', c.Piutang, ' recount ', t.Piutang) FROM tm_customer c"
-                                  " JOIN tmp_piutang t ON t.KodeCust = c.KodeCust WHERE c.KodeCust = 'BZC'"
-                                  " AND ROUND(IFNULL(c.Piutang, 0) - IFNULL(t.Piutang, 0), 2) <> 0"_s);
-    if (!customer.isEmpty())
-        faults << u"customer BZC balance: "_s + customer;
-    c.exec(u"CALL mtr_HitungHutang('BZS', NULL, NULL, NULL)"_s);
-    const QString supplier = text(u"SELECT CONCAT('cache ', s.Hutang, ' recount ', t.Hutang) FROM tm_supplier s"
-                                  " JOIN tmp_hutang t ON t.KodeSupp = s.KodeSupp WHERE s.KodeSupp = 'BZS'"
-                                  " AND ROUND(IFNULL(s.Hutang, 0) - IFNULL(t.Hutang, 0), 2) <> 0"_s);
-    if (!supplier.isEmpty())
-        faults << u"supplier BZS balance: "_s + supplier;
-
-    db::Query journals(c, u"SELECT GROUP_CONCAT(CONCAT(Jns_jurnal, ' ', No_bukti, ' ', d, '/', k) SEPARATOR '; ')"
-                          " FROM (SELECT Jns_jurnal, No_bukti, SUM(Debet) d, SUM(Kredit) k FROM tjurnal_d"
-                          " WHERE Tanggal = :day GROUP BY Jns_jurnal, No_bukti"
-                          " HAVING ROUND(SUM(Debet) - SUM(Kredit), 2) <> 0) x"_s);
-    journals.bind(u"day"_s, today());
-    journals.open();
-    if (!journals.isEmpty() && !journals.field(0).isNull())
-        faults << u"journals that do not balance: "_s + journals.field(0).asString();
+    for (q.first(); !q.eof(); q.next()) {
+        const auto cell = [&q](int i) { return q.field(i).isNull() ? u"none"_s : q.field(i).asString(); };
+        faults << u"%1 %2 %3: recorded %4, recounted %5"_s.arg(cell(0), cell(1), cell(2), cell(3), cell(4));
+    }
     return faults;
 }
 

@@ -62,10 +62,10 @@ void printTally(const Tally &tally);
 Tally runSessions(const QString &program, const QStringList &arguments, const QString &sessionArgument,
                   int sessions, int savesPerSession, int timeoutSeconds);
 
-// What breaks the branch's invariants on the shared rows, one text each;
-// empty when they hold: stock = ledger for every item and warehouse pair of
-// the items, the customer's and the supplier's balances = their recount,
-// and every journal of the sessions' date balances.
+// What breaks the branch's invariants, one text each; empty when they hold:
+// the rows of the branch's own check (CekKonsistensi: stock = ledger, every
+// partner balance = its recount, every journal balances, every average cost
+// = its card's replay, no document without lines), over the whole branch.
 QStringList invariantFaults(db::Connection &c);
 
 } // namespace bench::busy

@@ -29,11 +29,6 @@ namespace {
 
 const QString kPassword = u"Mt'9\\z\"q"_s;
 
-QString maintenanceName()
-{
-    return u"t_maint_"_s + QString::number(QCoreApplication::applicationPid());
-}
-
 // What a restore must bring back, as one text per kind.
 struct Contents {
     QString rows, routines, triggers, events, definers;
@@ -46,11 +41,6 @@ void expectSame(const Contents &got, const Contents &want)
     EXPECT_EQ(got.triggers, want.triggers);
     EXPECT_EQ(got.events, want.events);
     EXPECT_EQ(got.definers, want.definers);
-}
-
-QString programName()
-{
-    return u"t_prog_"_s + QString::number(QCoreApplication::applicationPid());
 }
 
 Contents contentsOf(const QString &database)
@@ -106,44 +96,15 @@ protected:
         target = testsupport::createBranchDatabase(u"bkpdst"_s);
     }
 
-    static void TearDownTestSuite()
-    {
-        db::Connection admin(testsupport::serverParams());
-        for (const char *host : {"127.0.0.1", "localhost"})
-            for (const QString &name : {maintenanceName(), programName()})
-                admin.exec(u"DROP USER IF EXISTS '%1'@'%2'"_s.arg(name, QLatin1String(host)));
-        folder.reset();
-    }
+    static void TearDownTestSuite() { folder.reset(); }
 
-    // The maintenance account as scripts/db setup makes it, for `database`.
     static db::ConnectionParams maintenanceFor(const QString &database)
     {
-        const testsupport::ScriptRun run = testsupport::runScript(
-            u"db-account"_s,
-            {u"--account"_s, maintenanceName(), u"--branch"_s, database, u"--shared"_s,
-             testsupport::sharedDatabase(), u"--role"_s, u"maintenance"_s},
-            {{u"VELMORA_ACCOUNT_PASSWORD"_s, kPassword}});
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        db::ConnectionParams p = testsupport::paramsFor(database);
-        p.host = u"127.0.0.1"_s;
-        p.socket.clear();
-        p.user = maintenanceName();
-        p.password = kPassword;
-        return p;
+        return testsupport::accountFor(database, u"maintenance"_s);
     }
-
-    // The program's account as scripts/db setup makes it, for `database`.
     static db::ConnectionParams programFor(const QString &database)
     {
-        const testsupport::ScriptRun run = testsupport::runScript(
-            u"db-account"_s,
-            {u"--account"_s, programName(), u"--branch"_s, database, u"--shared"_s, testsupport::sharedDatabase()},
-            {{u"VELMORA_ACCOUNT_PASSWORD"_s, kPassword}});
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        db::ConnectionParams p = testsupport::paramsFor(database);
-        p.user = programName();
-        p.password = kPassword;
-        return p;
+        return testsupport::accountFor(database, u"program"_s);
     }
 
     static void restoreInto(const QString &database, const QString &file,

@@ -97,6 +97,14 @@ TEST_F(PartnerBalanceTest, CountsPartsDivisionsRatesAndDates)
          {u"2050"_s, u"300"_s, u"2350"_s, u"850"_s, u"1000"_s}},
         {"every customer at once gives the same row", split, u"mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s,
          {u"1950"_s, u"0"_s, u"1950"_s, u"850"_s, u"900"_s}},
+        // What one document adds, as a new document's save adds it to the caches.
+        {"one invoice alone", split, u"mtr_HitungPiutangDari('C1', NULL, NULL, NULL, 'Penjualan', 'J2')"_s,
+         {u"1000"_s, u"0"_s, u"1000"_s, u"0"_s, u"1000"_s}},
+        {"one payment alone, by the parts of the invoices it pays", split,
+         u"mtr_HitungPiutangDari('C1', NULL, NULL, NULL, 'Pembayaran', 'B1')"_s,
+         {u"-100"_s, u"-300"_s, u"-400"_s, u"0"_s, u"-100"_s}},
+        {"one return alone", split, u"mtr_HitungPiutangDari('C1', NULL, NULL, NULL, 'ReturJual', 'R1')"_s,
+         {u"-50"_s, u"0"_s, u"-50"_s, u"-50"_s, u"0"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

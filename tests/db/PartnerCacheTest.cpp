@@ -96,6 +96,26 @@ TEST_F(PartnerCacheTest, CustomerCachesFollowEverySaveChangeAndDelete)
          "DELETE FROM tr_jual_m WHERE NoJual = 'J2';"
          "CALL PiutangAfter('Penjualan', 'J2')"_s,
          u"600.0000:600.0000:0.0000/0.0000:0.0000:0.0000"_s},
+        // A new document of a customer who owes something is added to the
+        // caches alone, the rest by a recount: the same figures either way.
+        {"payment of all that is open: the division caches go to 0 with it",
+         u"CALL PiutangBefore('Pembayaran', 'P2');"
+         "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P2', '2024-01-05', 'C5');"
+         "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) "
+         "VALUES ('P2', 1, 'JT', 'J1', 600);"
+         "CALL PiutangAfter('Pembayaran', 'P2')"_s,
+         u"0.0000:0.0000:0.0000/0.0000:0.0000:0.0000"_s},
+        {"invoice of a customer who owed nothing",
+         u"CALL PiutangBefore('Penjualan', 'J3');"
+         "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Divisi) "
+         "VALUES ('JT', 'J3', '2024-01-06', 'C5', 100, 'Galvalum');"
+         "CALL PiutangAfter('Penjualan', 'J3')"_s,
+         u"100.0000:100.0000:0.0000/0.0000:0.0000:0.0000"_s},
+        {"invoice saved by a script that calls After only",
+         u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Divisi) "
+         "VALUES ('JT', 'J4', '2024-01-07', 'C5', 40, 'Non Galvalum');"
+         "CALL PiutangAfter('Penjualan', 'J4')"_s,
+         u"140.0000:100.0000:40.0000/0.0000:0.0000:0.0000"_s},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -109,16 +129,17 @@ TEST_F(PartnerCacheTest, CustomerCachesFollowEverySaveChangeAndDelete)
                                           "AND (m.Piutang <> IFNULL(t.Piutang, 0) "
                                           "OR m.PiutangGalvalum <> IFNULL(t.PiutangGalvalum, 0) "
                                           "OR m.PiutangNon <> IFNULL(t.PiutangNon, 0) "
-                                          "OR m.PiutangDivisi1 <> IFNULL(t.PiutangDivisi1, 0))"_s),
+                                          "OR m.PiutangDivisi1 <> IFNULL(t.PiutangDivisi1, 0) "
+                                          "OR m.PiutangDivisi2 <> IFNULL(t.PiutangDivisi2, 0))"_s),
                   u"0"_s);
     }
 
     // A return deleted by a script that calls neither routine leaves the cache
     // behind until the next call for that customer, which recounts it.
     c.exec(u"DELETE FROM tr_retjual_m WHERE NoRetJ = 'R1'"_s);
-    EXPECT_EQ(customers(c), u"600.0000:600.0000:0.0000/0.0000:0.0000:0.0000"_s);
+    EXPECT_EQ(customers(c), u"140.0000:100.0000:40.0000/0.0000:0.0000:0.0000"_s);
     c.exec(u"CALL PiutangBefore('Penjualan', 'J1'); CALL PiutangAfter('Penjualan', 'J1')"_s);
-    EXPECT_EQ(customers(c), u"800.0000:800.0000:0.0000/0.0000:0.0000:0.0000"_s);
+    EXPECT_EQ(customers(c), u"340.0000:300.0000:40.0000/0.0000:0.0000:0.0000"_s);
 }
 
 TEST_F(PartnerCacheTest, SupplierBalanceFollowsEverySaveChangeCancellationAndDelete)

@@ -156,7 +156,10 @@ TEST_F(StatementRoutinesTest, ComparativeExpensesOfTheMonthBesideTheWholePreviou
 
 // Two companies consolidated into the branch of the connection: the first
 // (this fixture's chart) maps by same code and name, the second through its
-// mapping rows; accounts outside the standard chart stay out.
+// mapping rows; accounts outside the standard chart stay out. A group that
+// names a database no company row of the shared database names is refused
+// before anything is read or written (the routine may read every branch of
+// the server).
 TEST_F(StatementRoutinesTest, ConsolidationGathersTheGroupsCompaniesIntoTheStandardChart)
 {
     Connection c(params());
@@ -177,6 +180,8 @@ TEST_F(StatementRoutinesTest, ConsolidationGathersTheGroupsCompaniesIntoTheStand
            " (2024,'4','PENDAPATAN',0,'K'), (2024,'411001','Penjualan',2,'K');"
            " INSERT INTO `%1`.tm_grup_konsolidasi (Grup, DatabaseName) VALUES ('All', '%2'), ('All', '%3'), ('Ventok', '%2')"_s
                .arg(consolidation, database, other));
+    c.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('%2', '%2'), ('%3', '%3')"_s.arg(
+        testsupport::sharedDatabase(), database, other));
     auto chart = [&c] {
         return scalar(c, u"SELECT GROUP_CONCAT(CONCAT(Kode_perk, ' ', ROUND(Saldo, 2)) ORDER BY Kode_perk SEPARATOR ', ')"
                          " FROM mperkiraan_konsolidasi WHERE Tahun = 2024"_s);
@@ -195,7 +200,14 @@ TEST_F(StatementRoutinesTest, ConsolidationGathersTheGroupsCompaniesIntoTheStand
 
     // another group gathers only its own companies
     c.exec(u"CALL ProsesNeracaVentok(\"2024-02-29\")"_s);
-    EXPECT_EQ(chart(), u"1 1500.00, 11 1500.00, 111001 1500.00, 2 450.00, 211001 450.00, 4 800.00, 411001 800.00"_s);
+    const QString ventok = chart();
+    EXPECT_EQ(ventok, u"1 1500.00, 11 1500.00, 111001 1500.00, 2 450.00, 211001 450.00, 4 800.00, 411001 800.00"_s);
+
+    // the second company's row gone from the shared database: its group stops
+    c.exec(u"DELETE FROM `%1`.tm_cabang WHERE DatabaseName = '%2'"_s.arg(testsupport::sharedDatabase(), other));
+    EXPECT_EQ(testsupport::refusal([&c] { c.exec(u"CALL ProsesNeracaAll(\"2024-02-29\")"_s); }),
+              u"Database %1 di grup konsolidasi All bukan database cabang yang terdaftar di tm_cabang ..!"_s.arg(other));
+    EXPECT_EQ(chart(), ventok);
 }
 
 } // namespace

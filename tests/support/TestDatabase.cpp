@@ -40,12 +40,20 @@ public:
     }
 
     void add(const QString &name) { m_names << name; }
+    void addAccount(const QString &name)
+    {
+        if (!m_accounts.contains(name))
+            m_accounts << name;
+    }
 
     void TearDown() override
     {
-        if (m_names.isEmpty())
+        if (m_names.isEmpty() && m_accounts.isEmpty())
             return;
         db::Connection c(serverParams());
+        for (const QString &name : std::as_const(m_accounts))
+            for (const char *host : {"127.0.0.1", "localhost"})
+                c.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(name, QLatin1String(host)));
         for (const QString &name : m_names) {
             // A session of a concurrency test may still be closing and keep a
             // file in the folder for a moment; the test server is thrown away
@@ -66,7 +74,7 @@ public:
     }
 
 private:
-    QStringList m_names;
+    QStringList m_names, m_accounts;
 };
 
 QString uniqueName(const QString &prefix)
@@ -193,6 +201,27 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
     if (finished && process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     return run;
+}
+
+db::ConnectionParams accountFor(const QString &database, const QString &role)
+{
+    static const QString password = u"Mt'9\\z\"q"_s;
+    const QString name = QStringLiteral("t_%1_%2").arg(role).arg(QCoreApplication::applicationPid());
+    DatabaseJanitor::instance().addAccount(name);
+    const ScriptRun run = runScript(u"db-account"_s,
+                                    {u"--account"_s, name, u"--branch"_s, database, u"--shared"_s, sharedDatabase(),
+                                     u"--role"_s, role},
+                                    {{u"VELMORA_ACCOUNT_PASSWORD"_s, password}});
+    if (run.exitCode != 0)
+        throw std::runtime_error("db-account --role " + role.toStdString() + " failed:\n" + run.output.toStdString());
+    db::ConnectionParams p = paramsFor(database);
+    if (role == u"maintenance"_s) {
+        p.host = u"127.0.0.1"_s;
+        p.socket.clear();
+    }
+    p.user = name;
+    p.password = password;
+    return p;
 }
 
 db::ConnectionParams definerParams(const QString &database)

@@ -81,6 +81,15 @@ ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QS
 // does (the same password in every test program, which may run side by side).
 db::ConnectionParams definerParams(const QString &database);
 
+// The program's account or the maintenance account (`role` "program" or
+// "maintenance") of `database` as scripts/db setup makes them, through
+// scripts/db-account: named t_<role>_<pid>, with a password of the tests'
+// (quotes and a backslash in it), dropped when the program ends. An account
+// serves one branch at a time: a call for another branch takes the first
+// one's rights away. The maintenance account logs in over TCP, as its
+// client tools do.
+db::ConnectionParams accountFor(const QString &database, const QString &role);
+
 // Connection parameters for a database on the test server.
 db::ConnectionParams paramsFor(const QString &database);
 

@@ -54,12 +54,25 @@ CREATE OR REPLACE PROCEDURE mtr_HitungPiutang(pKodeCust VARCHAR(10), pSampai DAT
                                               pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
+  CALL mtr_HitungPiutangDari(pKodeCust, pSampai, pTanpaJenis, pTanpaNo, NULL, NULL);
+END$$
+
+-- mtr_HitungPiutang over one document alone when pHanyaJenis is given (the
+-- kinds as pTanpaJenis, pHanyaNo its number): what that document adds to
+-- its customer's caches. Such a part is not cut to 0 by the rule of the
+-- divisions (that rule holds for a customer's whole receivable).
+CREATE OR REPLACE PROCEDURE mtr_HitungPiutangDari(pKodeCust VARCHAR(10), pSampai DATE,
+                                                  pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11),
+                                                  pHanyaJenis VARCHAR(20), pHanyaNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
   DECLARE vAdaDivisi INT DEFAULT 0;
   DECLARE vDivisi1 VARCHAR(50) DEFAULT NULL;
   DECLARE vDivisi2 VARCHAR(50) DEFAULT NULL;
   DECLARE vBatas DATETIME DEFAULT NULL;
 
-  IF pTanpaJenis IS NOT NULL AND pTanpaJenis NOT IN ('Penjualan', 'ReturJual', 'Pembayaran') THEN
+  IF (pTanpaJenis IS NOT NULL AND pTanpaJenis NOT IN ('Penjualan', 'ReturJual', 'Pembayaran'))
+     OR (pHanyaJenis IS NOT NULL AND pHanyaJenis NOT IN ('Penjualan', 'ReturJual', 'Pembayaran')) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Jenis dokumen piutang tidak dikenal ..!';
   END IF;
 
@@ -81,80 +94,89 @@ BEGIN
 
   -- One aggregate per table (invoices, returns, payments), added up per
   -- customer: no union of every row, so a large customer recounts quickly.
-  INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
-  SELECT x.KodeCust,
-         SUM(IF(x.Non, 0, x.Nilai)),
-         SUM(IF(x.Non, x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
-  FROM (
-    SELECT j.KodeCust,
-           IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
-           j.DivisiJual,
-           ROUND((IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0)
-                  - IFNULL(j.BayarVoucher, 0)) * IF(IFNULL(j.ExRate, 0) = 0, 1, j.ExRate), 4) AS Nilai
-    FROM tr_jual_m j
-    WHERE (pKodeCust IS NULL OR j.KodeCust = pKodeCust)
-      AND (vBatas IS NULL OR j.TglJual < vBatas)
-      AND NOT (IFNULL(pTanpaJenis = 'Penjualan', 0) AND j.NoJual = pTanpaNo)
-  ) x
-  WHERE IFNULL(x.KodeCust, '') <> ''
-  GROUP BY x.KodeCust
-  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
-                          PiutangNon = PiutangNon + VALUES(PiutangNon),
-                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
-                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'Penjualan' THEN
+    INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
+    SELECT x.KodeCust,
+           SUM(IF(x.Non, 0, x.Nilai)),
+           SUM(IF(x.Non, x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
+    FROM (
+      SELECT j.KodeCust,
+             IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
+             j.DivisiJual,
+             ROUND((IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0)
+                    - IFNULL(j.BayarVoucher, 0)) * IF(IFNULL(j.ExRate, 0) = 0, 1, j.ExRate), 4) AS Nilai
+      FROM tr_jual_m j
+      WHERE (pKodeCust IS NULL OR j.KodeCust = pKodeCust)
+        AND (vBatas IS NULL OR j.TglJual < vBatas)
+        AND NOT (IFNULL(pTanpaJenis = 'Penjualan', 0) AND j.NoJual = pTanpaNo)
+        AND (pHanyaJenis IS NULL OR j.NoJual = pHanyaNo)
+    ) x
+    WHERE IFNULL(x.KodeCust, '') <> ''
+    GROUP BY x.KodeCust
+    ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                            PiutangNon = PiutangNon + VALUES(PiutangNon),
+                            PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                            PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  END IF;
 
-  INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
-  SELECT x.KodeCust,
-         SUM(IF(x.Non, 0, x.Nilai)),
-         SUM(IF(x.Non, x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
-  FROM (
-    SELECT r.KodeCust,
-           IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
-           j.DivisiJual,
-           -ROUND(IFNULL(r.Nilai, 0) * IF(IFNULL(r.ExRate, 0) = 0, 1, r.ExRate), 4) AS Nilai
-    FROM tr_retjual_m r
-    LEFT JOIN tr_jual_m j
-           ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TRansJual, ''), j.TransJual)
-    WHERE (pKodeCust IS NULL OR r.KodeCust = pKodeCust)
-      AND (vBatas IS NULL OR r.TglRetJ < vBatas)
-      AND NOT (IFNULL(pTanpaJenis = 'ReturJual', 0) AND r.NoRetJ = pTanpaNo)
-  ) x
-  WHERE IFNULL(x.KodeCust, '') <> ''
-  GROUP BY x.KodeCust
-  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
-                          PiutangNon = PiutangNon + VALUES(PiutangNon),
-                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
-                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'ReturJual' THEN
+    INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
+    SELECT x.KodeCust,
+           SUM(IF(x.Non, 0, x.Nilai)),
+           SUM(IF(x.Non, x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
+    FROM (
+      SELECT r.KodeCust,
+             IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
+             j.DivisiJual,
+             -ROUND(IFNULL(r.Nilai, 0) * IF(IFNULL(r.ExRate, 0) = 0, 1, r.ExRate), 4) AS Nilai
+      FROM tr_retjual_m r
+      LEFT JOIN tr_jual_m j
+             ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TRansJual, ''), j.TransJual)
+      WHERE (pKodeCust IS NULL OR r.KodeCust = pKodeCust)
+        AND (vBatas IS NULL OR r.TglRetJ < vBatas)
+        AND NOT (IFNULL(pTanpaJenis = 'ReturJual', 0) AND r.NoRetJ = pTanpaNo)
+        AND (pHanyaJenis IS NULL OR r.NoRetJ = pHanyaNo)
+    ) x
+    WHERE IFNULL(x.KodeCust, '') <> ''
+    GROUP BY x.KodeCust
+    ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                            PiutangNon = PiutangNon + VALUES(PiutangNon),
+                            PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                            PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  END IF;
 
-  INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
-  SELECT x.KodeCust,
-         SUM(IF(x.Non, 0, x.Nilai)),
-         SUM(IF(x.Non, x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
-         SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
-  FROM (
-    SELECT b.KodeCust,
-           IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
-           j.DivisiJual,
-           -ROUND(IFNULL(s.Nilai, 0) * IF(IFNULL(s.ExRate, 0) = 0, 1, s.ExRate), 4) AS Nilai
-    FROM tr_bayarjual_m b
-    JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ
-    LEFT JOIN tr_jual_m j
-           ON j.NoJual = s.NoJual AND j.TransJual = IFNULL(NULLIF(s.TransJual, ''), j.TransJual)
-    WHERE (pKodeCust IS NULL OR b.KodeCust = pKodeCust)
-      AND (vBatas IS NULL OR b.TglBayarJ < vBatas)
-      AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND b.NoBayarJ = pTanpaNo)
-  ) x
-  WHERE IFNULL(x.KodeCust, '') <> ''
-  GROUP BY x.KodeCust
-  ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
-                          PiutangNon = PiutangNon + VALUES(PiutangNon),
-                          PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
-                          PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'Pembayaran' THEN
+    INSERT INTO tmp_piutang (KodeCust, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2)
+    SELECT x.KodeCust,
+           SUM(IF(x.Non, 0, x.Nilai)),
+           SUM(IF(x.Non, x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi1), x.Nilai, 0)),
+           SUM(IF(NOT x.Non AND (vAdaDivisi = 0 OR x.DivisiJual = vDivisi2), x.Nilai, 0))
+    FROM (
+      SELECT b.KodeCust,
+             IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non,
+             j.DivisiJual,
+             -ROUND(IFNULL(s.Nilai, 0) * IF(IFNULL(s.ExRate, 0) = 0, 1, s.ExRate), 4) AS Nilai
+      FROM tr_bayarjual_m b
+      JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ
+      LEFT JOIN tr_jual_m j
+             ON j.NoJual = s.NoJual AND j.TransJual = IFNULL(NULLIF(s.TransJual, ''), j.TransJual)
+      WHERE (pKodeCust IS NULL OR b.KodeCust = pKodeCust)
+        AND (vBatas IS NULL OR b.TglBayarJ < vBatas)
+        AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND b.NoBayarJ = pTanpaNo)
+        AND (pHanyaJenis IS NULL OR b.NoBayarJ = pHanyaNo)
+    ) x
+    WHERE IFNULL(x.KodeCust, '') <> ''
+    GROUP BY x.KodeCust
+    ON DUPLICATE KEY UPDATE PiutangGalvalum = PiutangGalvalum + VALUES(PiutangGalvalum),
+                            PiutangNon = PiutangNon + VALUES(PiutangNon),
+                            PiutangDivisi1 = PiutangDivisi1 + VALUES(PiutangDivisi1),
+                            PiutangDivisi2 = PiutangDivisi2 + VALUES(PiutangDivisi2);
+  END IF;
 
   IF pKodeCust IS NOT NULL THEN
     INSERT IGNORE INTO tmp_piutang (KodeCust) VALUES (pKodeCust);
@@ -162,8 +184,8 @@ BEGIN
 
   UPDATE tmp_piutang
      SET Piutang = PiutangGalvalum + PiutangNon,
-         PiutangDivisi1 = IF(PiutangGalvalum + PiutangNon = 0, 0, PiutangDivisi1),
-         PiutangDivisi2 = IF(PiutangGalvalum + PiutangNon = 0, 0, PiutangDivisi2);
+         PiutangDivisi1 = IF(PiutangGalvalum + PiutangNon = 0 AND pHanyaJenis IS NULL, 0, PiutangDivisi1),
+         PiutangDivisi2 = IF(PiutangGalvalum + PiutangNon = 0 AND pHanyaJenis IS NULL, 0, PiutangDivisi2);
 END$$
 
 DELIMITER ;

@@ -200,6 +200,53 @@ BEGIN
   END IF;
 END$$
 
+-- Adds one document that no cache holds yet to its customer's caches, from
+-- that document alone (mtr_HitungPiutangDari), instead of recounting every
+-- document of the customer while its row is locked: each cache is a sum
+-- over the documents, so the result is the recount's (CekKonsistensi still
+-- recounts). A customer who owed nothing has division caches of 0 by rule
+-- rather than their sums, so that one is recounted whole; a sum that comes
+-- to 0 cuts the divisions to 0 as the recount does.
+CREATE OR REPLACE PROCEDURE mtr_TambahPiutang(pKodeCust VARCHAR(10), pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2 DECIMAL(19,4) DEFAULT NULL;
+  SELECT Piutang, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2
+    INTO vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2
+    FROM tm_customer WHERE KodeCust = pKodeCust FOR UPDATE;
+  IF IFNULL(vPiutang, 0) = 0 THEN
+    CALL mtr_TulisPiutang(pKodeCust, NULL, NULL);
+  ELSE
+    CALL mtr_HitungPiutangDari(pKodeCust, NULL, NULL, NULL, pJenis, pNo);
+    SELECT vPiutang + Piutang, IFNULL(vGalvalum, 0) + PiutangGalvalum, IFNULL(vNon, 0) + PiutangNon,
+           IFNULL(vDivisi1, 0) + PiutangDivisi1, IFNULL(vDivisi2, 0) + PiutangDivisi2
+      INTO vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2
+      FROM tmp_piutang WHERE KodeCust = pKodeCust;
+    UPDATE tm_customer
+       SET Piutang = vPiutang, PiutangGalvalum = vGalvalum, PiutangNon = vNon,
+           PiutangDivisi1 = IF(vPiutang = 0, 0, vDivisi1), PiutangDivisi2 = IF(vPiutang = 0, 0, vDivisi2)
+     WHERE KodeCust = pKodeCust;
+  END IF;
+END$$
+
+-- 1 when a receivable document is not stored and no stored document of the
+-- receivable names it (a return or payment naming an invoice takes its
+-- division from it): its save changes its own customer's caches by its
+-- own amounts only.
+CREATE OR REPLACE FUNCTION mtr_PiutangBaru(pJenis VARCHAR(20), pNo VARCHAR(11)) RETURNS INT
+READS SQL DATA
+BEGIN
+  CASE IFNULL(pJenis, '')
+    WHEN 'Penjualan' THEN
+      RETURN NOT EXISTS (SELECT 1 FROM tr_jual_m WHERE NoJual = pNo)
+         AND NOT EXISTS (SELECT 1 FROM tr_retjual_m WHERE NoJual = pNo)
+         AND NOT EXISTS (SELECT 1 FROM tr_scrbayarjual WHERE NoJual = pNo);
+    WHEN 'ReturJual' THEN RETURN NOT EXISTS (SELECT 1 FROM tr_retjual_m WHERE NoRetJ = pNo);
+    WHEN 'Pembayaran' THEN RETURN NOT EXISTS (SELECT 1 FROM tr_bayarjual_m WHERE NoBayarJ = pNo);
+    ELSE RETURN 0;
+  END CASE;
+END$$
+
 -- Before a document of a customer is changed or deleted: its customer's
 -- caches without this document. A delete that never calls PiutangAfter
 -- therefore leaves the right balance. Kinds: "Penjualan" (tr_jual_m by
@@ -215,12 +262,18 @@ BEGIN
   IF vKodeCust IS NOT NULL THEN
     INSERT INTO tmp_mitra (Buku, Jenis, NoBukti, Mitra) VALUES ('piutang', pJenis, IFNULL(pNo, ''), vKodeCust);
     CALL mtr_TulisPiutang(vKodeCust, pJenis, pNo);
+  ELSEIF mtr_PiutangBaru(pJenis, pNo) THEN
+    -- A new document: PiutangAfter adds it alone (an empty partner marks it).
+    INSERT INTO tmp_mitra (Buku, Jenis, NoBukti, Mitra) VALUES ('piutang', pJenis, IFNULL(pNo, ''), '');
   END IF;
 END$$
 
 -- After a document of a customer is saved: the caches of its customer from
 -- all documents, and of the customer PiutangBefore read for it when the
--- document has moved to another customer.
+-- document has moved to another customer. A document PiutangBefore found
+-- new in this transaction is added to its customer's caches alone
+-- (mtr_TambahPiutang), which keeps the customer's row locked for a short
+-- while however many documents the customer has.
 CREATE OR REPLACE PROCEDURE PiutangAfter(pJenis VARCHAR(20), pNo VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
@@ -231,9 +284,13 @@ BEGIN
   CALL mtr_SiapkanIngatan();
   SELECT MAX(Mitra) INTO vSebelum FROM tmp_mitra
    WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
-  CALL mtr_TulisPiutang(vKodeCust, NULL, NULL);
-  IF vSebelum IS NOT NULL AND NOT (vSebelum <=> vKodeCust) THEN
-    CALL mtr_TulisPiutang(vSebelum, NULL, NULL);
+  IF vSebelum = '' AND vKodeCust IS NOT NULL THEN
+    CALL mtr_TambahPiutang(vKodeCust, pJenis, pNo);
+  ELSE
+    CALL mtr_TulisPiutang(vKodeCust, NULL, NULL);
+    IF vSebelum <> '' AND NOT (vSebelum <=> vKodeCust) THEN
+      CALL mtr_TulisPiutang(vSebelum, NULL, NULL);
+    END IF;
   END IF;
   DELETE FROM tmp_mitra WHERE Buku = 'piutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
 END$$

@@ -12,6 +12,13 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- Only accounts without children are read; every level of the standard
 -- chart is the sum of the standard accounts below it.
 --
+-- A company database of the group list is read only when a company row of
+-- the shared database (tm_cabang.DatabaseName) names it: the routine runs as
+-- the definer, which may read every branch of the server, so a name in the
+-- list that is no branch of this group stops the run before anything is
+-- read or written. The shared database is the one the loader was given
+-- (cfg_DatabaseTerpasang, which the loader writes here as in the branch).
+--
 -- The result goes into the target database: mperkiraan_konsolidasi (the
 -- rows of the last date's year), neracaawal of the profit-and-loss accounts
 -- (saldo1 for a date, saldo_hariini for a period) and, for a date, Saldo of
@@ -29,11 +36,27 @@ BEGIN
   DECLARE vQ VARCHAR(140);
   DECLARE vT VARCHAR(140) DEFAULT CONCAT('`', REPLACE(IFNULL(pDbTujuan, DATABASE()), '`', '``'), '`');
   DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vPesan VARCHAR(250);
   DECLARE cDb CURSOR FOR SELECT DatabaseName FROM tm_grup_konsolidasi WHERE Grup = pGrup ORDER BY DatabaseName;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
   IF pTgl1 IS NULL OR pTgl2 IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tanggal konsolidasi tidak sah';
+  END IF;
+
+  -- Every company of the group first, so that a name no company row gives
+  -- stops the run before anything is read or written.
+  SET @kns_grup = pGrup;
+  SET @kns_sql = CONCAT('SELECT MIN(g.DatabaseName) INTO @kns_asing FROM tm_grup_konsolidasi g WHERE g.Grup = ?',
+                        ' AND NOT EXISTS (SELECT 1 FROM `', REPLACE(cfg_DatabaseTerpasang('shared'), '`', '``'),
+                        '`.tm_cabang c WHERE c.DatabaseName = g.DatabaseName)');
+  PREPARE kns_stmt FROM @kns_sql;
+  EXECUTE kns_stmt USING @kns_grup;
+  DEALLOCATE PREPARE kns_stmt;
+  IF @kns_asing IS NOT NULL THEN
+    SET vPesan = LEFT(CONCAT('Database ', @kns_asing, ' di grup konsolidasi ', pGrup,
+                             ' bukan database cabang yang terdaftar di tm_cabang ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns (
     Kode_perk VARCHAR(10)   NOT NULL,
