@@ -219,7 +219,7 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     EXPECT_EQ(form.dbExtra->objectName(), u"dbExtra"_s);
     EXPECT_EQ(form.dbNama->nextInFocusChain(), form.dbExtra);
     EXPECT_EQ(form.dbNomor1->nextInFocusChain(), form.dbNomor2);
-    EXPECT_EQ(form.dbExtra->parentWidget(), static_cast<QWidget *>(&form));
+    EXPECT_EQ(form.dbExtra->parentWidget(), form.dbNama->parentWidget());
     // The boxes and the extra button share their rows.
     EXPECT_EQ(form.btnExtra->parentWidget(), form.dbKota->parentWidget());
     EXPECT_EQ(form.cbSisa->parentWidget(), form.DBBatal->parentWidget());
