@@ -140,6 +140,10 @@ int main(int argc, char *argv[])
             u"UPDATE tm_customer SET Piutang = IFNULL(Piutang, 0) - 100000 WHERE KodeCust = 'BCUST'"_s,
             u"COMMIT"_s};
         std::vector<double> ours, theirs, hand;
+        // The statements the program sent last; every run sends the same.
+        QStringList sent;
+        std::vector<qint64> each;
+        QStringList slowest;
         for (int r = 0; r < runs; ++r) {
             wholesale::PaymentDocument doc;
             doc.header = {{u"TglBayarJ"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeCust"_s, u"BCUST"_s}};
@@ -155,8 +159,8 @@ int main(int argc, char *argv[])
                 del.run(app::DocumentScript::Opening::LoneCommit);
             };
             app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
-            QStringList sent;
-            script.setSentHook([&](const QString &text) { sent << text; });
+            QStringList now;
+            script.setSentHook([&](const QString &text) { now << text; });
             wholesale::buildPaymentSave(script, wholesale::customerPayment(), doc, u"BENCHPAY"_s, QDate(2025, 6, 1),
                                         false, db::Currency::fromInteger(100000));
             // The three sides take turns at going first, so that none always
@@ -166,10 +170,21 @@ int main(int argc, char *argv[])
                 t.start();
                 script.run(app::DocumentScript::Opening::LoneCommit);
                 ours.push_back(double(t.nsecsElapsed()) / 1e6);
+                sent = now;
                 remove();
             };
             const auto replayed = [&] {
-                theirs.push_back(double(bench::replayBare(bare, sent)) / 1e6);
+                const qint64 total = bench::replayBare(bare, sent, &each);
+                theirs.push_back(double(total) / 1e6);
+                if (r == runs - 1) {
+                    // Where the statements spend their time, the slowest first.
+                    std::vector<std::pair<qint64, QString>> spent;
+                    for (size_t i = 0; i < each.size(); ++i)
+                        spent.emplace_back((i + 1 < each.size() ? each[i + 1] : total) - each[i], sent[qsizetype(i)]);
+                    std::sort(spent.begin(), spent.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+                    for (size_t i = 0; i < std::min<size_t>(5, spent.size()); ++i)
+                        slowest << u"  %1 ms  %2"_s.arg(double(spent[i].first) / 1e6, 0, 'f', 2).arg(spent[i].second.left(110));
+                }
                 remove();
             };
             const auto written = [&] {
@@ -182,6 +197,7 @@ int main(int argc, char *argv[])
                 replayed();
                 written();
             } else if (r % 2) {
+                // The statements of the run before, the same texts.
                 written();
                 replayed();
                 program();
@@ -192,6 +208,7 @@ int main(int argc, char *argv[])
             }
         }
         mysql_close(bare);
+        std::printf("the slowest statements of the last run, bare:\n%s\n", qPrintable(slowest.join(u'\n')));
         const auto warm = [](std::vector<double> v) {
             v.erase(v.begin());
             return bench::median(std::move(v));

@@ -252,10 +252,17 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
         script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     script.add(s.header().insertSql(c, valuesOf(doc.header)) + u";"_s);
-    for (const QVariantMap &row : doc.allocations)
-        script.add(s.allocations().insertSql(c, valuesOf(row)) + u";"_s);
-    for (const QVariantMap &row : doc.means)
-        script.add(s.means().insertSql(c, valuesOf(row)) + u";"_s);
+    // Each side's lines in one statement: a payment of many invoices would
+    // otherwise spend most of its save parsing one INSERT per line.
+    const auto insertRows = [&](const db::Table &table, const std::vector<QVariantMap> &rows) {
+        std::vector<db::Table::ValueOf> values;
+        for (const QVariantMap &row : rows)
+            values.push_back(valuesOf(row));
+        if (!values.empty())
+            script.add(table.insertSql(c, values) + u";"_s);
+    };
+    insertRows(s.allocations(), doc.allocations);
+    insertRows(s.means(), doc.means);
     if (s.scriptChecks)
         script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
