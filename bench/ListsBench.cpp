@@ -15,7 +15,7 @@
 //
 //   build/bench/velmora_bench_lists [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N] [--depth ROWS]
-//       [--only-search-basket 1]
+//       [--only-search-basket 1] [--only-stock-sort 1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_list") is created when missing, gets the tables the lists
@@ -25,6 +25,7 @@
 // unless it already holds them. Needs an account that may create that
 // database.
 
+#include "BareClient.h"
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
@@ -442,6 +443,61 @@ void paging(const Setup &setup)
                 deepest, setup.depth, deepest - before);
 }
 
+// A title click on a stock column of the item list on its own, each run in
+// a new list: the program from the click to the first page, beside every
+// statement the click sent (the numbering of a temporary table included)
+// replayed through a bare client, and beside one statement written by hand
+// for the same first page (the items in their sales warehouse with stock, in
+// the column's order). The first run is the first use; the rest are warm.
+void stockSort(const Setup &setup)
+{
+    MYSQL *bare = mysql_init(nullptr);
+    bench::connectBare(bare, setup.params);
+    const struct {
+        QString column;
+        QString order; // of the statement written by hand
+    } columns[] = {{u"stockakhir"_s, u"s.StockAkhir"_s}, {u"StockPlusPO"_s, u"s.StockAkhir + IFNULL(a.StockPOBeli, 0)"_s}};
+    for (const auto &col : columns) {
+        bench::Figures click, replayed, byHand;
+        for (int r = 0; r < setup.runs; ++r) {
+            masterdata::TFlistBarang list;
+            list.show();
+            QApplication::processEvents();
+            const int pageSize = dynamic_cast<db::PagedQuery &>(list.shownRows()).pageSize();
+            QStringList sent;
+            app::Dmodul->dbMydac.setStatementHook([&](const QString &sql) { sent << sql; });
+            QElapsedTimer timer;
+            timer.start();
+            list.GridlistTitleButtonClick(col.column);
+            QApplication::processEvents();
+            click.add(timer.nsecsElapsed());
+            app::Dmodul->dbMydac.setStatementHook({});
+            replayed.add(bench::replayBare(bare, sent));
+            byHand.add(bench::replayBare(
+                bare, {u"SELECT a.KodeBrg, a.NamaBrg, s.KodeGd, s.StockAkhir FROM tm_barang a JOIN tm_stockbrg s"
+                       u" ON s.KodeBrg = a.KodeBrg AND s.KodeGd = a.DefaultGdJual WHERE a.Aktif = 'Y' AND s.StockAkhir > 0"
+                       u" ORDER BY %1, a.KodeBrg LIMIT %2"_s.arg(col.order)
+                           .arg(pageSize)}));
+            if (r == 0)
+                std::printf("sort %-12s first: program %8.2f ms   its %lld statements bare %8.2f ms   by hand %8.2f ms\n",
+                            qPrintable(col.column), click.ms.front(), static_cast<long long>(sent.size()),
+                            replayed.ms.front(), byHand.ms.front());
+        }
+        if (setup.runs > 1) {
+            const auto warm = [](const bench::Figures &f) {
+                bench::Figures rest;
+                rest.ms.assign(f.ms.begin() + 1, f.ms.end());
+                return rest.median();
+            };
+            const double p = warm(click), b = warm(replayed), h = warm(byHand);
+            std::printf("sort %-12s warm:  program %8.2f ms   its statements bare %8.2f ms   by hand %8.2f ms"
+                        "   ratio to bare %5.2f, to by hand %5.2f (goal 50 ms)\n",
+                        qPrintable(col.column), p, b, h, b > 0 ? p / b : 0.0, h > 0 ? p / h : 0.0);
+        }
+    }
+    mysql_close(bare);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -465,6 +521,7 @@ int main(int argc, char *argv[])
     setup.firstOpen = options.text(u"--first-open"_s);
     setup.firstSearch = options.text(u"--first-search"_s) == u"1";
     setup.skipItemList = options.text(u"--only-search-basket"_s) == u"1";
+    const bool onlyStockSort = options.text(u"--only-stock-sort"_s) == u"1";
 
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
 
@@ -511,6 +568,10 @@ int main(int argc, char *argv[])
                 bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
                 bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s), setup.runs);
     try {
+        if (onlyStockSort) {
+            stockSort(setup);
+            return done(0);
+        }
         if (!setup.skipItemList) {
             firstOpens(setup, args,
                        {u"barang"_s, u"customer"_s, u"supplier"_s, u"gudang"_s, u"golongan"_s, u"sales"_s});

@@ -4,16 +4,24 @@
 //
 //   scripts/db setup
 //   build/bench/velmora_bench_startup [--runs N] [--database NAME] [--grab FILE.png]
-//       [--minimum-stock Y|N]
+//       [--minimum-stock Y|N] [--items N]
 //
 // With --minimum-stock Y (the LapStockMinim setting) the login also
-// schedules the minimum-stock report, which runs after the login returned.
+// schedules the minimum-stock check, which runs after the login returned on
+// a session of its own: the login is timed up to a usable main window (the
+// login's events handled), and the check up to its rows, beside one plain
+// aggregate over the same rows through a bare client (libmariadb). With
+// --items N the branch gets N items "BNM0000001"... first (a stock row in
+// each of three warehouses, a minimum on every tenth item), unless it holds
+// them already.
 // Runs against the branch database of the local server named in the secrets
 // file, without a display (offscreen) unless QT_QPA_PLATFORM says otherwise.
 // For the login it adds a user of its own to tuser and removes it (and its
 // audit rows) at the end.
 
+#include "BareClient.h"
 #include "BenchDialogs.h"
+#include "BenchFill.h"
 #include "BenchOptions.h"
 
 #include "app/Dmodul.h"
@@ -126,7 +134,40 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const int items = options.integer(QStringLiteral("--items"), 0, 0);
+    if (items > 0
+        && bench::count(setup, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNM%'")) < items) {
+        std::printf("generating %d items with 3 stock rows each...\n", items);
+        std::fflush(stdout);
+        setup.exec(QStringLiteral(
+            "INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, Aktif, StockMin) "
+            "SELECT CONCAT('BNM', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'PCS', ELT(1 + seq % 3, 'GD', 'G2', 'G3'), "
+            "'Y', IF(seq % 10 = 0, 5 + seq % 20, 0) FROM seq_1_to_%1")
+                       .arg(items));
+        for (const char *w : {"GD", "G2", "G3"})
+            setup.exec(QStringLiteral("INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir) "
+                                      "SELECT KodeBrg, '%1', NamaBrg, CAST(CRC32(CONCAT(KodeBrg, '%1')) % 60 AS SIGNED) - 15 "
+                                      "FROM tm_barang WHERE KodeBrg LIKE 'BNM%'")
+                           .arg(QString::fromLatin1(w)));
+        setup.exec(QStringLiteral("ANALYZE TABLE tm_barang, tm_stockbrg"));
+    }
+    // The items under their minimum counted by hand: every stock row of an
+    // item's sales warehouse against the item's minimum, grouped once.
+    const QString byHand = QStringLiteral(
+        "SELECT COUNT(*), MIN(s.KodeBrg) FROM tm_stockbrg s JOIN tm_barang i ON i.KodeBrg = s.KodeBrg "
+        "WHERE s.KodeGd = i.DefaultGdJual AND i.StockMin <> 0 AND s.StockAkhir < i.StockMin");
+    MYSQL *bare = mysql_init(nullptr);
+    try {
+        bench::connectBare(bare, params);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return 1;
+    }
+
     Figures startUp;
+    Figures usable;
+    Figures rowsRead;
+    Figures aggregate;
     Figures login;
     Figures check;
     Figures rights;
@@ -161,6 +202,15 @@ int main(int argc, char *argv[])
         check.add(checked);
         rights.add(total - checked);
         login.add(total);
+        // The events the login left behind (the minimum-stock check's start):
+        // then the window takes the user's input.
+        QApplication::processEvents();
+        usable.add(timer.nsecsElapsed());
+        if (minimumStock == u"Y") {
+            window->mainMenu()->waitForMinimumStockCheck();
+            rowsRead.add(timer.nsecsElapsed());
+            aggregate.add(bench::replayBare(bare, {byHand}));
+        }
 
         if (run == runs - 1 && !grab.isEmpty()) {
             QApplication::processEvents();
@@ -178,10 +228,18 @@ int main(int argc, char *argv[])
     }
 
     std::printf("database %s on %s:%d\n", qPrintable(database), qPrintable(params.host), params.port);
+    // The first run, before the figures are sorted.
+    if (!usable.ms.empty())
+        std::printf("first run: usable %.2f ms, rows %.2f ms, by hand %.2f ms\n", usable.ms.front(),
+                    rowsRead.ms.empty() ? 0.0 : rowsRead.ms.front(), aggregate.ms.empty() ? 0.0 : aggregate.ms.front());
     startUp.print("main window to login-ready");
     check.print("login: TFLogin check");
     rights.print("login: ApplyUserRights");
     login.print("login: total");
+    usable.print("login: to a usable window");
+    rowsRead.print("login: to the minimum-stock rows");
+    aggregate.print("minimum stock by hand (bare)");
+    mysql_close(bare);
     if (failedLogins)
         std::printf("logins that failed: %d of %d\n", failedLogins, runs);
     if (dialogs->messages)

@@ -4,8 +4,9 @@
 //   - the card statement of one item with M movements over every stock
 //     source, read and run through the card's running balance;
 //   - the ledger card of that item;
-//   - the stock position's recount of one warehouse over every item, in the
-//     window's batches of 100 calls.
+//   - the stock position's recount of one warehouse over every item, as the
+//     window sends it (the items listed, then one call), beside the same
+//     figures as one aggregate written by hand.
 //
 //   build/bench/velmora_bench_stockcard [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--movements M] [--runs N]
@@ -189,6 +190,17 @@ int main(int argc, char **argv)
         recount.add(t.nsecsElapsed());
     }
     printFigures("position recount, every item of GD", recount, bareRecount, 30000);
+    // The same figures by hand: every item's stock in GD as one aggregate of
+    // its ledger rows.
+    bench::Figures byHand;
+    for (int run = 0; run < std::max(1, runs / 3); ++run)
+        byHand.add(bench::replayBare(
+            &bare, {u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) SELECT k.KodeBrg, k.KodeGD, SUM(k.Debet - k.Kredit)"
+                    u" FROM tr_kartustock_new k WHERE k.KodeGD = 'GD' GROUP BY k.KodeBrg, k.KodeGD"
+                    u" ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir)"_s}));
+    std::printf("position recount by hand, one aggregate: first %.1f ms, median %.1f ms; the program's median is %.2f"
+                " times it (goal 20 s)\n",
+                byHand.ms.front(), byHand.median(), byHand.median() > 0 ? recount.median() / byHand.median() : 0.0);
     mysql_close(&bare);
     return 0;
 }

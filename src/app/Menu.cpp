@@ -6,6 +6,8 @@
 #include "app/MainFields.h"
 #include "app/MenuTable.h"
 #include "app/Umum.h"
+#include "platform/db/BackgroundCount.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -352,6 +355,8 @@ void MainMenu::status(int panel, const QString &text)
 
 void MainMenu::LockMenu()
 {
+    if (m_minimumStock)
+        m_minimumStock->cancel();
     if (m_host) {
         const QList<ui::MdiForm *> open = m_host->forms();
         for (ui::MdiForm *form : open)
@@ -470,15 +475,30 @@ void MainMenu::checkMinimumStock()
     TDmodul &dm = *Dmodul;
     if (!dm.SudahLogin)
         return;
-    if (!m_qDisplay || &m_qDisplay->connection() != &dm.dbMydac)
-        m_qDisplay = std::make_unique<db::Query>(dm.dbMydac);
-    m_qDisplay->close();
-    m_qDisplay->open(QStringLiteral(
-        "select a.kodebrg,b.namabrg,a.kodegd,a.stockakhir,b.stockmin from tm_stockbrg a, tm_barang b "
-        "where a.kodebrg=b.kodebrg and a.kodegd=b.defaultgdjual and a.stockakhir < b.stockmin "
-        "and b.stockmin <> 0 order by a.kodebrg"));
-    if (!m_qDisplay->isEmpty() && m_host)
-        FormRegistry::openChild(QStringLiteral("TfLapStockMinim"), *m_host);
+    if (!m_minimumStock || m_minimumStock->params().database != dm.dbMydac.params().database)
+        m_minimumStock = std::make_unique<db::BackgroundCount>(dm.dbMydac.params());
+    // Only items with a minimum are read (the index on the minimum), each
+    // with its stock row in its own sales warehouse (the stock row's key).
+    m_minimumStock->startRows(
+        QStringLiteral("select a.kodebrg,b.namabrg,a.kodegd,a.stockakhir,b.stockmin from tm_barang b "
+                       "join tm_stockbrg a on a.kodebrg=b.kodebrg and a.kodegd=b.defaultgdjual "
+                       "where b.stockmin <> 0 and a.stockakhir < b.stockmin order by a.kodebrg"),
+        this,
+        [this](std::shared_ptr<db::MemTable> rows) {
+            m_qDisplay = std::move(rows);
+            // A logout meanwhile leaves the list closed.
+            if (Dmodul && Dmodul->SudahLogin && !m_qDisplay->isEmpty() && m_host)
+                ui::runGuarded([this] { FormRegistry::openChild(QStringLiteral("TfLapStockMinim"), *m_host); });
+        },
+        [](const QString &message) { ui::Dialogs::error(message); });
+}
+
+void MainMenu::waitForMinimumStockCheck()
+{
+    if (!m_minimumStock)
+        return;
+    m_minimumStock->wait();
+    QCoreApplication::sendPostedEvents(this);
 }
 
 } // namespace app

@@ -16,6 +16,8 @@
 // Errors of an item's action (a database error, say) are shown in the
 // standard error box; ApplyUserRights and LockMenu throw to their caller.
 
+#include "platform/db/MemTable.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +34,7 @@ class QMenuBar;
 class QWidget;
 
 namespace db {
+class BackgroundCount;
 class Query;
 }
 namespace ui {
@@ -122,8 +125,14 @@ public:
     void LogIn1Click();
 
     // The minimum-stock check of the last login (the main window's QDisplay):
-    // run after the login returned, and only when LapStockMinim is "Y".
-    db::Query *QDisplay() const { return m_qDisplay.get(); }
+    // run after the login returned, and only when LapStockMinim is "Y", on a
+    // session of its own in a worker thread, so that the main window is
+    // usable at once however long a large branch's stock takes; its rows
+    // arrive through the event loop and open the list when there are any.
+    db::MemTable *QDisplay() const { return m_qDisplay.get(); }
+    // Waits until the check started last has read its rows; they are then
+    // waiting in the event queue (for tests and benchmarks).
+    void waitForMinimumStockCheck();
 
 private:
     void checkMinimumStock();
@@ -152,7 +161,8 @@ private:
     std::vector<QWidget *> m_headers;
     std::vector<QWidget *> m_pages;
     std::vector<std::vector<Launch>> m_buttons;
-    std::unique_ptr<db::Query> m_qDisplay;
+    std::shared_ptr<db::MemTable> m_qDisplay;
+    std::unique_ptr<db::BackgroundCount> m_minimumStock;
 };
 
 } // namespace app

@@ -324,17 +324,17 @@ void TFPrintPosisiStock::recount(const PositionFilter &f)
     const int code = QLap.fieldIndex(u"KodeBrg"_s);
     for (int row = 0; row < QLap.recordCount(); ++row)
         items << db::values::toString(QLap.cell(row, code));
-    ProgressBar1->setRange(0, int(items.size()) + 100);
+    const QStringList batches = recountBatches(app::Dmodul->dbMydac, items, f.kodeGd.trimmed());
+    ProgressBar1->setRange(0, int(batches.size()) + 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     // No input while the batches run: a second Display would start a second recount.
     setEnabled(false);
     db::Query batch(app::Dmodul->dbMydac);
     int done = 0;
-    for (const QString &text : recountBatches(app::Dmodul->dbMydac, items, f.kodeGd.trimmed())) {
+    for (const QString &text : batches) {
         batch.execBatch(text);
-        done += int(text.count(u"CALL "_s));
-        ProgressBar1->setValue(done);
+        ProgressBar1->setValue(++done);
         QCoreApplication::processEvents();
     }
     ProgressBar1->setValue(ProgressBar1->maximum());

@@ -130,19 +130,17 @@ output::ReportConditions positionCsvStatement(const PositionFilter &f)
 
 QStringList recountBatches(db::Connection &connection, const QStringList &items, const QString &kodeGd)
 {
-    QStringList batches;
-    QString batch;
-    int inBatch = 0;
-    for (const QString &item : items) {
-        batch += u"CALL HitungPosisiStock(%1, %2);"_s.arg(connection.quote(item), connection.quote(kodeGd));
-        if (++inBatch == 100) {
-            batches << batch;
-            batch.clear();
-            inBatch = 0;
-        }
+    if (items.isEmpty())
+        return {};
+    QStringList batches{u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hitung_posisi (KodeBrg VARCHAR(20) NOT NULL PRIMARY KEY);"
+                        u"DELETE FROM tmp_hitung_posisi;"_s};
+    for (qsizetype from = 0; from < items.size(); from += 1000) {
+        QStringList values;
+        for (const QString &item : items.mid(from, 1000))
+            values << u'(' + connection.quote(item) + u')';
+        batches << u"INSERT IGNORE INTO tmp_hitung_posisi (KodeBrg) VALUES "_s + values.join(u',') + u';';
     }
-    if (!batch.isEmpty())
-        batches << batch;
+    batches << u"CALL HitungPosisiStockDaftar(%1);"_s.arg(connection.quote(kodeGd));
     return batches;
 }
 

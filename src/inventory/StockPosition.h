@@ -41,9 +41,11 @@ output::ReportConditions positionTotalStatement(const PositionFilter &filter);
 // conditions.
 output::ReportConditions positionCsvStatement(const PositionFilter &filter);
 
-// The recount: one "CALL HitungPosisiStock(item, warehouse);" per item, at
-// most 100 per text, values escaped; the warehouse passes as typed (a
-// pattern).
+// The recount, as texts run one after the other on one session: the items
+// go into the session's temporary table tmp_hitung_posisi (at most 1,000
+// codes a text, values escaped), and the last text recounts them all at once
+// ("CALL HitungPosisiStockDaftar(warehouse);", the warehouse as typed, a
+// pattern). Nothing without items.
 QStringList recountBatches(db::Connection &connection, const QStringList &items, const QString &kodeGd);
 
 // A stock in base units split into the item's units (factors Konv1..3 in

@@ -234,7 +234,23 @@ void TFlistBarang::QListBeforeOpen()
     const QString pageWindow = QString::fromLatin1(db::PagedQuery::kPageWindow);
 
     QString sql;
-    if (sortExpression.isEmpty() || sortExpression.startsWith(u"a.")) {
+    // The stock of a stock row that must hold some (the stock condition)
+    // is never empty: its own index on the stock and the item gives the
+    // order. The stock rows are read in that order from the last row read
+    // on, each kept when its item passes the conditions, until a page is
+    // full: as cheap deep down as at the top, and the same on every click.
+    const bool stockRowOrder = cbStock->isChecked() && orderColumn.compare(u"stockakhir", Qt::CaseInsensitive) == 0;
+    if (stockRowOrder) {
+        m_rows->setPageKeys({{u"b.StockAkhir"_s, u"NilaiUrut"_s}, {u"b.KodeBrg"_s, u"KodeBrg"_s}}, descending);
+        sql = columns + u"  , k.NilaiUrut\nFROM (SELECT b.KodeBrg, b.StockAkhir AS NilaiUrut\n"
+                        u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
+                        u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
+            + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 "_s + pageAfter + u"\n      ORDER BY b.StockAkhir"_s
+            + dir + u", b.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+            + u") k\n"
+              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
+            + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
+    } else if (sortExpression.isEmpty() || sortExpression.startsWith(u"a.")) {
         // A column of the item: its index gives the order. A page is found on
         // the codes and sort values alone, starting after the last row read,
         // and only that page's items are then read whole.
@@ -257,8 +273,9 @@ void TFlistBarang::QListBeforeOpen()
               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
             + stockJoin + u"\nORDER BY "_s + outerOrder + u"k.KodeBrg"_s + dir;
     } else {
-        // A value of the stock row has no index: the listed items are put in
-        // its order once, numbered, and the pages follow the numbers.
+        // A value computed from the stock row (or one that may be empty) has
+        // no index: the listed items are put in its order once, numbered, and
+        // the pages follow the numbers.
         db::Query keysInOrder(app::Dmodul->dbMydac);
         keysInOrder.setSql(u"SELECT a.KodeBrg, "_s + sortExpression + u" AS NilaiUrut\nFROM tm_barang a\n"_s + stockJoin
                            + u'\n' + conditions + u"ORDER BY NilaiUrut"_s + dir + u", a.KodeBrg"_s + dir);

@@ -19,24 +19,51 @@ const Settlement &invoiceSettlement()
     return s;
 }
 
-QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
+SettledDocuments allocatedDocuments(const Settlement &s, const QString &payment)
+{
+    return {u"JOIN (SELECT DISTINCT %1 FROM %2 WHERE %3=%4) k ON k.%1=a.%1"_s.arg(s.documentNumber, s.allocationTable,
+                                                                                   s.paymentNumber, payment),
+            u"1"_s};
+}
+
+namespace {
+
+QString updated(const Settlement &s, const SettledDocuments &documents)
+{
+    return documents.join.isEmpty() ? u"UPDATE %1 a"_s.arg(s.documentTable)
+                                    : u"UPDATE %1 a %2"_s.arg(s.documentTable, documents.join);
+}
+
+} // namespace
+
+QString openAmountStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
 {
     const QString without = withoutPayment.isEmpty() ? QString() : u" AND %1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"UPDATE %1 a SET a.Sisa=a.Nilai - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %2 WHERE %3=a.%3%4),0)"
+    return u"%1 SET a.Sisa=a.Nilai - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %2 WHERE %3=a.%3%4),0)"
            u" - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %5 WHERE %3=a.%3),0) WHERE %6;"_s
-        .arg(s.documentTable, s.allocationTable, s.documentNumber, without, s.returnTable, where);
+        .arg(updated(s, documents), s.allocationTable, s.documentNumber, without, s.returnTable, documents.where);
+}
+
+QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
+{
+    return openAmountStatement(s, SettledDocuments{{}, where}, withoutPayment);
+}
+
+QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
+{
+    const QString without =
+        withoutPayment.isEmpty() ? QString() : u" AND p.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
+    return u"%1 SET a.TglLunas = IF(a.Sisa < 2, IFNULL((SELECT MAX(b.%2) FROM %3 p JOIN %4 b ON b.%5=p.%5"
+           u" WHERE p.%6=a.%6 AND IFNULL(p.Nilai,0) <> 0%7), (SELECT MAX(r.%8) FROM %9 r WHERE r.%6=a.%6)), NULL)"
+           u" WHERE "_s
+        .arg(updated(s, documents), s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber,
+             without, s.returnDate, s.returnTable)
+        + documents.where + u";"_s;
 }
 
 QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
 {
-    const QString without =
-        withoutPayment.isEmpty() ? QString() : u" AND p.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"UPDATE %1 a SET a.TglLunas = IF(a.Sisa < 2, IFNULL((SELECT MAX(b.%2) FROM %3 p JOIN %4 b ON b.%5=p.%5"
-           u" WHERE p.%6=a.%6 AND IFNULL(p.Nilai,0) <> 0%7), (SELECT MAX(r.%8) FROM %9 r WHERE r.%6=a.%6)), NULL)"
-           u" WHERE "_s
-        .arg(s.documentTable, s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber,
-             without, s.returnDate, s.returnTable)
-        + where + u";"_s;
+    return paidDateStatement(s, SettledDocuments{{}, where}, withoutPayment);
 }
 
 } // namespace wholesale

@@ -34,14 +34,29 @@ struct Settlement {
 // The wholesale invoice's.
 const Settlement &invoiceSettlement();
 
+// The documents the two statements below recompute: a condition on the
+// document (alias a), and a table joined to it that picks them. A payment's
+// documents are joined from its allocations rather than asked for with
+// "IN (SELECT ...)": the server runs such a condition of an UPDATE once per
+// document of the whole table, so the save would grow with the branch.
+struct SettledDocuments {
+    QString join;  // "JOIN ... ON ...=a.<document number>", or empty
+    QString where; // "1" when the join alone picks them
+};
+
+// The documents the payment `payment` (a literal) allocates something to.
+SettledDocuments allocatedDocuments(const Settlement &s, const QString &payment);
+
 // "UPDATE <document> a SET a.Sisa=a.Nilai - <allocations> - <returns> WHERE
 // <where>;": `where` is a condition on the document (alias a). A payment
 // number (a literal) in `withoutPayment` leaves that payment's allocations out
 // (a payment being deleted).
+QString openAmountStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
 QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
 
 // "UPDATE <document> a SET a.TglLunas = ... WHERE <where>;" by the rule above;
 // `withoutPayment` as for openAmountStatement.
+QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
 QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
 
 } // namespace wholesale

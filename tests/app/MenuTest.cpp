@@ -523,6 +523,36 @@ TEST_F(MenuTest, LoggingInWritesTheAuditRowAndTheStatusBar)
     EXPECT_EQ(panels.value(3), QString());
 }
 
+TEST_F(MenuTest, TheMinimumStockCheckLeavesTheMainWindowFreeWhileItSearches)
+{
+    registerChild<TDummyChild>("TfLapStockMinim");
+    branch->exec(QStringLiteral(
+        "INSERT INTO tm_barang (KodeBrg, NamaBrg, StockMin, DefaultGdJual) VALUES ('MIN2', 'Kurang', 10, 'GD1');"
+        "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('MIN2', 'GD1', 3)"));
+    // The stock is held by another session, as a long stock search holds the check up.
+    branch->exec(QStringLiteral("LOCK TABLES tm_stockbrg WRITE"));
+    struct Cleanup {
+        db::Connection *c;
+        ~Cleanup()
+        {
+            c->exec(QStringLiteral("UNLOCK TABLES"));
+            c->exec(QStringLiteral("DELETE FROM tm_stockbrg WHERE KodeBrg='MIN2'; DELETE FROM tm_barang WHERE KodeBrg='MIN2'"));
+        }
+    } cleanup{branch};
+
+    fields().LapStockMinim = QStringLiteral("Y");
+    login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
+    settle();
+    EXPECT_EQ(panels.value(1), QStringLiteral(" :: Budi ::"));
+    EXPECT_EQ(host().find<TDummyChild>(), nullptr) << "the check is still waiting for the stock";
+
+    branch->exec(QStringLiteral("UNLOCK TABLES"));
+    menu.waitForMinimumStockCheck();
+    EXPECT_NE(host().find<TDummyChild>(), nullptr);
+    ASSERT_NE(menu.QDisplay(), nullptr);
+    EXPECT_EQ(menu.QDisplay()->field(QStringLiteral("kodebrg")).asString(), QStringLiteral("MIN2"));
+}
+
 TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSaysSo)
 {
     registerChild<TDummyChild>("TfLapStockMinim");
@@ -542,9 +572,10 @@ TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSays
     menu.LockMenu();
     fields().LapStockMinim = QStringLiteral("Y");
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
-    // The check runs after the login has returned.
+    // The check runs after the login has returned, on a session of its own.
     EXPECT_EQ(host().find<TDummyChild>(), nullptr);
     settle();
+    menu.waitForMinimumStockCheck();
     EXPECT_NE(host().find<TDummyChild>(), nullptr);
     ASSERT_NE(menu.QDisplay(), nullptr);
     EXPECT_EQ(menu.QDisplay()->field(QStringLiteral("kodebrg")).asString(), QStringLiteral("MIN1"));
@@ -556,6 +587,7 @@ TEST_F(MenuTest, ItemsBelowTheirMinimumOpenTheMinimumStockListWhenTheSettingSays
     branch->exec(QStringLiteral("UPDATE tm_barang SET StockMin=0 WHERE KodeBrg='MIN1'"));
     login(QStringLiteral("budi"), QStringLiteral("Budi"), QStringLiteral("T2"));
     settle();
+    menu.waitForMinimumStockCheck();
     EXPECT_EQ(host().find<TDummyChild>(), nullptr);
 }
 

@@ -105,6 +105,42 @@ TEST_F(StockPositionTest, HitungPosisiStockSetsStockRowsBackToTheLedger)
     }
 }
 
+TEST_F(StockPositionTest, AListOfItemsIsRecountedAsEachItemAlone)
+{
+    Connection c(params());
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Konv1, Konv2, Konv3) VALUES"
+           u" ('HL-A', 'BAUT', 'PCS', 12, 144, 0), ('HL-B', 'MUR', 'PCS', 0, 0, 0), ('HL-C', 'RING', 'PCS', 10, 0, 0),"
+           u" ('HL-D', 'KLEM', 'PCS', 0, 0, 0)"_s);
+    purchase(c, u"HL01"_s, u"2024-05-01"_s, u"HL-A"_s, 288, 10);
+    purchase(c, u"HL02"_s, u"2024-05-01"_s, u"HL-A"_s, 24, 10, u"GD01"_s);
+    purchase(c, u"HL03"_s, u"2024-05-02"_s, u"HL-B"_s, 7, 10, u"GD01"_s);
+    purchase(c, u"HL04"_s, u"2024-05-02"_s, u"HL-C"_s, 30, 10);
+    invoice(c, u"HL05"_s, u"'2024-05-03'"_s, u"HL-C"_s, 4);
+    // HL-D has a stock row and no ledger rows; HL-B none in GD.
+    c.exec(u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir) VALUES ('HL-D', 'GD', 'KLEM', 5)"_s);
+    const QString rows = u"SELECT GROUP_CONCAT(CONCAT_WS('|', KodeBrg, KodeGd, NamaBrg, StockAkhir, Stock0, Stock1, Stock2,"
+                         u" Stock3) ORDER BY KodeBrg, KodeGd SEPARATOR ' ') FROM tm_stockbrg WHERE KodeBrg LIKE 'HL-%'"_s;
+    // What report write-backs leave behind: stock rows that no longer follow the ledger; and HL-B
+    // without a stock row in GD.
+    const QString scramble = u"UPDATE tm_stockbrg SET StockAkhir = 999, Stock0 = 1, Stock1 = 1, Stock2 = 1, Stock3 = 1"
+                             u" WHERE KodeBrg LIKE 'HL-%'; DELETE FROM tm_stockbrg WHERE KodeBrg = 'HL-B' AND KodeGd = 'GD'"_s;
+    const QStringList items{u"HL-A"_s, u"HL-B"_s, u"HL-C"_s, u"HL-D"_s};
+    for (const char *gd : {"GD", "GD%", ""}) {
+        SCOPED_TRACE(gd);
+        const QString warehouse = c.quote(QString::fromLatin1(gd));
+        c.exec(scramble);
+        for (const QString &item : items)
+            c.exec(u"CALL HitungPosisiStock(%1, %2)"_s.arg(c.quote(item), warehouse));
+        const QString eachAlone = scalar(c, rows);
+        c.exec(scramble);
+        c.exec(u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hitung_posisi (KodeBrg VARCHAR(20) NOT NULL PRIMARY KEY);"
+               u"DELETE FROM tmp_hitung_posisi; INSERT INTO tmp_hitung_posisi VALUES ('HL-A'), ('HL-B'), ('HL-C'), ('HL-D');"
+               u"CALL HitungPosisiStockDaftar(%1)"_s.arg(warehouse));
+        EXPECT_EQ(scalar(c, rows), eachAlone);
+    }
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+}
+
 TEST_F(StockPositionTest, HitungStockGDPostsCopiedDocumentsAndRecountsEveryItem)
 {
     // As the second database holds them: documents copied in without their

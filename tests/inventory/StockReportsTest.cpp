@@ -349,24 +349,30 @@ protected:
     }
 };
 
-TEST_F(PositionTest, RecountBatchesOfOneHundred)
+TEST_F(PositionTest, TheRecountListsItsItemsAndRecountsThemAtOnce)
 {
     struct Case {
         int items;
-        std::vector<int> calls;
+        std::vector<int> codes; // per text that lists items
     };
-    const Case cases[] = {{250, {100, 100, 50}}, {200, {100, 100}}, {1, {1}}, {0, {}}};
+    const Case cases[] = {{2500, {1000, 1000, 500}}, {1000, {1000}}, {1, {1}}, {0, {}}};
     for (const Case &c : cases) {
         QStringList items;
         for (int i = 0; i < c.items; ++i)
             items << u"B'%1"_s.arg(i);
-        std::vector<int> calls;
-        for (const QString &batch : recountBatches(*branch, items, u"GD%"_s)) {
-            calls.push_back(int(batch.count(u"CALL HitungPosisiStock("_s)));
-            EXPECT_TRUE(batch.contains(u"'GD%')"_s));
-            EXPECT_FALSE(batch.contains(u"'B'0'"_s));
+        const QStringList texts = recountBatches(*branch, items, u"GD%"_s);
+        std::vector<int> codes;
+        for (const QString &text : texts.mid(1, texts.size() - 2)) {
+            codes.push_back(int(text.count(u"('B"_s)));
+            EXPECT_FALSE(text.contains(u"'B'0'"_s));
         }
-        EXPECT_EQ(calls, c.calls) << c.items;
+        EXPECT_EQ(codes, c.codes) << c.items;
+        if (c.items > 0) {
+            EXPECT_TRUE(texts.first().startsWith(u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hitung_posisi"_s));
+            EXPECT_EQ(texts.last(), u"CALL HitungPosisiStockDaftar('GD%');"_s);
+        } else {
+            EXPECT_TRUE(texts.isEmpty());
+        }
     }
 }
 

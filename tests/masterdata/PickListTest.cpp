@@ -675,6 +675,69 @@ TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
     });
 }
 
+TEST_F(PickListTest, TheStockColumnPagesInTheStockRowsOrder)
+{
+    // Two warehouses, each item's sales warehouse one of them; stock values
+    // repeat (ties go by code) and some rows hold none.
+    QString values;
+    QString stock;
+    for (int i = 1; i <= 450; ++i) {
+        const QString code = QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+        values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', '%3')")
+                      .arg(values.isEmpty() ? "" : ",", code, i % 2 ? QStringLiteral("G2") : QStringLiteral("GD"));
+        stock += QStringLiteral("%1('%2', 'GD', %3), ('%2', 'G2', %4)")
+                     .arg(stock.isEmpty() ? "" : ",", code)
+                     .arg((i * 37) % 50 - 5)
+                     .arg((i * 11) % 30 - 3);
+    }
+    branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES ") + values
+                 + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
+    const struct {
+        const char *name;
+        bool gudang;
+        const char *stockRow; // the row whose stock is listed, as the list defines it
+    } cases[] = {
+        {"each item's sales warehouse", true, "b.KodeGd = a.DefaultGdJual AND b.StockAkhir > 0"},
+        {"the first warehouse with stock", false,
+         "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = [&](const char *direction) {
+            db::Query q(*branch, QStringLiteral("SELECT CONCAT(a.KodeBrg, '=', ROUND(b.StockAkhir)) FROM tm_barang a"
+                                                " JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND %2 WHERE a.KodeBrg LIKE"
+                                                " 'R%' ORDER BY b.StockAkhir %1, a.KodeBrg %1")
+                                     .arg(QString::fromLatin1(direction), QString::fromLatin1(c.stockRow)));
+            q.open();
+            QStringList rows;
+            for (q.first(); !q.eof(); q.next())
+                rows << q.field(0).asString();
+            return rows;
+        };
+        TFlistBarang list;
+        run(list, [&] {
+            if (list.cbGudang->isChecked() != c.gudang)
+                list.cbGudang->click();
+            type(QStringLiteral("dbcari"), QStringLiteral("PIPA R"));
+            for (const char *direction : {"ASC", "DESC"}) {
+                SCOPED_TRACE(direction);
+                list.GridlistTitleButtonClick(QStringLiteral("stockakhir"));
+                for (int i = 0; i < 10; ++i) {
+                    list.Gridlist->view()->scrollToBottom();
+                    settle();
+                }
+                // Every item once, in the column's order: the pages neither overlap nor leave gaps.
+                QStringList rows;
+                const QStringList codes = shown(list, QStringLiteral("KodeBrg"));
+                const QStringList amounts = shown(list, QStringLiteral("stockakhir"));
+                for (qsizetype i = 0; i < codes.size(); ++i)
+                    rows << codes[i] + u'=' + QString::number(qRound(amounts[i].toDouble()));
+                EXPECT_EQ(rows, expected(direction));
+            }
+        });
+    }
+}
+
 TEST_F(PickListTest, SearchTextIsABoundValue)
 {
     TFlistBarang list;

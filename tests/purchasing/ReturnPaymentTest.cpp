@@ -269,7 +269,8 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         {&customer, u"SET a.TglLunas"_s, true},
         {&supplier, u"CALL HutangBefore('Pembayaran', 'P0000001')"_s, true},
         {&supplier, u"CALL HutangAfter('Pembayaran', 'P0000001')"_s, true},
-        {&supplier, u"UPDATE tr_beli_m a SET a.Sisa="_s, true},
+        {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
+                    u" ON k.NoBeli=a.NoBeli SET a.Sisa="_s, true},
         {&supplier, u"FROM tr_retbeli_m WHERE NoBeli=a.NoBeli"_s, true},
         {&supplier, u"SimpanJurnal_BayarBeli"_s, true},
         {&supplier, u": Transaksi Buat Pembayaran, NoBayar: YB-P0000001, Nilai: "_s, true},

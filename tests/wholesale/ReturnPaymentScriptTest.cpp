@@ -529,6 +529,38 @@ TEST_F(ReturnPaymentScriptTest, AnInvoicePaidInTwoPaymentsIsReopenedByDeletingTh
               u"No Pembayaran Penjualan : YJ-P0000001, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s);
 }
 
+TEST_F(ReturnPaymentScriptTest, APaymentOfSeveralInvoicesSettlesEachOfThemAndNoOther)
+{
+    // J0001 is the fixture's (20 900); the others are worth 1 000, J0005 with a stored open amount no payment touches.
+    c->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate) VALUES"
+            u" ('JT','J0002','2025-03-01','C1',1000,1000,'IDR',1), ('JT','J0003','2025-03-01','C1',1000,1000,'IDR',1),"
+            u" ('JT','J0004','2025-03-01','C1',1000,1000,'IDR',1), ('JT','J0005','2025-03-01','C1',1000,777,'IDR',1)"_s);
+    savePayment(u"P0000001"_s, QDate(2025, 3, 2), {allocation(u"J0003"_s, "500")}, {means(u"TUNAI"_s, "500")});
+    const struct {
+        const char *invoice;
+        const char *paid, *deleted; // the state after the second payment, and after its delete
+    } cases[] = {
+        {"J0001", "20000.0000 -", "20900.0000 -"},               // in part
+        {"J0002", "0.0000 2025-03-05", "1000.0000 -"},           // whole
+        {"J0003", "-1.5000 2025-03-05", "500.0000 -"},           // over by less than 2, after the first payment
+        {"J0004", "0.0000 2025-03-05", "1000.0000 -"},           // on two lines of the payment
+        {"J0005", "777.0000 -", "777.0000 -"},                   // not in the payment
+    };
+    savePayment(u"P0000002"_s, QDate(2025, 3, 5),
+                {allocation(u"J0001"_s, "900"), allocation(u"J0002"_s, "1000"), allocation(u"J0003"_s, "501.5"),
+                 allocation(u"J0004"_s, "400"), allocation(u"J0004"_s, "600")},
+                {means(u"TUNAI"_s, "3401.5")});
+    const auto state = [this](const char *invoice) {
+        return q(u"SELECT CONCAT_WS(' ', ROUND(Sisa,4), IFNULL(TglLunas,'-')) FROM tr_jual_m WHERE NoJual='%1'"_s.arg(
+            QString::fromLatin1(invoice)));
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(state(k.invoice), QString::fromLatin1(k.paid)) << k.invoice;
+    deletePayment(u"P0000002"_s, QDate(2025, 3, 5));
+    for (const auto &k : cases)
+        EXPECT_EQ(state(k.invoice), QString::fromLatin1(k.deleted)) << k.invoice << " after the delete";
+}
+
 TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromTheSeries)
 {
     c->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C2','LAIN') ON DUPLICATE KEY UPDATE NamaCust='LAIN'"_s);

@@ -337,6 +337,52 @@ BEGIN
   CALL stk_HitungPasangan(pKodeBrg, vSemua, IFNULL(NULLIF(pKodeGd, ''), '%'));
 END$$
 
+-- The stock of every item listed in the session's temporary table
+-- tmp_hitung_posisi (KodeBrg) in the warehouses matching pKodeGd, as
+-- HitungPosisiStock sets each one's, in one pass over their ledger rows: the
+-- recount of a stock position's items. The shared movements waiting for
+-- this branch go first.
+CREATE OR REPLACE PROCEDURE HitungPosisiStockDaftar(pKodeGd VARCHAR(10))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vGd VARCHAR(10) DEFAULT IFNULL(NULLIF(pKodeGd, ''), '%');
+  DECLARE vPola VARCHAR(20);
+  DECLARE vPesan VARCHAR(250);
+  -- The codes HitungPosisiStock refuses are refused here too, before anything is written.
+  SET vPola = (SELECT KodeBrg FROM tmp_hitung_posisi WHERE KodeBrg = '' OR INSTR(KodeBrg, '%') > 0
+                ORDER BY KodeBrg LIMIT 1);
+  IF vPola IS NOT NULL THEN
+    SET vPesan = CONCAT('HitungPosisiStock: kode barang ''', vPola, ''' tidak dapat dihitung, isi satu kode barang ..!');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  CALL TerapkanAntrianStock();
+
+  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+  SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
+         SUM(k.Debet - k.Kredit)
+    FROM tmp_hitung_posisi t JOIN tr_kartustock_new k ON k.KodeBrg = t.KodeBrg
+   WHERE k.KodeGD LIKE vGd
+   GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
+  ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+  UPDATE tm_stockbrg s JOIN tmp_hitung_posisi t ON t.KodeBrg = s.KodeBrg SET s.StockAkhir = 0
+   WHERE s.KodeGd LIKE vGd
+     AND IFNULL(s.StockAkhir, 0) <> 0
+     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+
+  IF INSTR(vGd, '%') = 0 AND INSTR(vGd, '_') = 0 THEN
+    INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT b.KodeBrg, vGd, LEFT(b.NamaBrg, 100), 0 FROM tmp_hitung_posisi t JOIN tm_barang b ON b.KodeBrg = t.KodeBrg;
+  END IF;
+
+  UPDATE tm_stockbrg s JOIN tmp_hitung_posisi t ON t.KodeBrg = s.KodeBrg LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
+     SET s.Stock0 = IFNULL(s.StockAkhir, 0),
+         s.Stock1 = IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv1, 4)),
+         s.Stock2 = IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv2, 4)),
+         s.Stock3 = IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(s.StockAkhir, 0) / b.Konv3, 4))
+   WHERE s.KodeGd LIKE vGd;
+END$$
+
 -- The stock of the second database (run there): the ledger of every
 -- purchase and invoice copied into it is posted again from the documents,
 -- then every item's stock in the warehouses matching pKodeGd is recounted.

@@ -122,6 +122,10 @@ CREATE TABLE IF NOT EXISTS tm_barang (
   KEY ix_tm_barang_brg2 (KodeBrg2),
   KEY ix_tm_barang_brg3 (KodeBrg3)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- The minimum-stock check after login and its list read only the items with
+-- a minimum, from this index alone: the warehouse their stock row is found by
+-- (tm_stockbrg's key), and the name and group the list shows.
+ALTER TABLE tm_barang ADD KEY IF NOT EXISTS ix_tm_barang_stockmin (StockMin, DefaultGdJual, NamaBrg, KodeGol);
 
 CREATE TABLE IF NOT EXISTS tm_golongan (
   KodeGol     VARCHAR(10)  NOT NULL,

@@ -27,6 +27,10 @@ CREATE TABLE IF NOT EXISTS tm_stockbrg (
   -- warehouse-wide reads (positions, stock takes) start from the warehouse
   KEY ix_tm_stockbrg_gd (KodeGd, KodeBrg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- The item list sorted by its stock column reads the stock rows in this
+-- order, a page at a time (the stock row's own index: a sale changes the
+-- row it already locks, and no other).
+ALTER TABLE tm_stockbrg ADD KEY IF NOT EXISTS ix_tm_stockbrg_akhir (StockAkhir, KodeBrg);
 
 -- Opening stock: one row per item, held in the one warehouse KodeGd. The
 -- base-unit quantity is SaldoAwal * Konv (a missing Konv counts 1).

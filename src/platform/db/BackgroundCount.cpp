@@ -1,6 +1,7 @@
 #include "platform/db/BackgroundCount.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
 #include <QMetaObject>
@@ -16,46 +17,73 @@ BackgroundCount::~BackgroundCount()
     wait();
 }
 
-void BackgroundCount::start(const QString &sql, QObject *context, Done done, Failed failed)
+template <typename Result>
+void BackgroundCount::run(const QString &sql, QObject *context,
+                          std::function<Result(Connection &, const QString &)> read, std::function<void(Result)> done,
+                          Failed failed)
 {
     joinEnded();
     const int generation = ++*m_generation;
     Worker worker;
     worker.ended = std::make_shared<std::atomic<bool>>(false);
-    worker.thread = std::thread([params = m_params, sql, context, done = std::move(done),
+    worker.thread = std::thread([params = m_params, sql, context, read = std::move(read), done = std::move(done),
                                  failed = std::move(failed), current = m_generation, generation,
                                  ended = worker.ended] {
-        qint64 rows = 0;
+        Result result{};
         QString error;
         try {
             Connection session(params);
             session.connect();
-            Query q(session, sql);
-            q.open();
-            rows = q.isEmpty() ? 0 : q.field(0).asInteger();
+            result = read(session, sql);
         } catch (const std::exception &e) {
             const auto *dbError = dynamic_cast<const Error *>(&e);
             error = dbError ? dbError->message() : QString::fromUtf8(e.what());
         }
-        // Handed to the form's thread; dropped there when a later count
+        // Handed to the form's thread; dropped there when a later read
         // superseded this one meanwhile.
         if (*current == generation)
             QMetaObject::invokeMethod(
                 context,
-                [rows, error, done, failed, current, generation] {
+                [result, error, done, failed, current, generation] {
                     if (*current != generation)
                         return;
                     if (!error.isEmpty()) {
                         if (failed)
                             failed(error);
                     } else if (done) {
-                        done(rows);
+                        done(result);
                     }
                 },
                 Qt::QueuedConnection);
         *ended = true;
     });
     m_workers.push_back(std::move(worker));
+}
+
+void BackgroundCount::start(const QString &sql, QObject *context, Done done, Failed failed)
+{
+    run<qint64>(
+        sql, context,
+        [](Connection &session, const QString &text) {
+            Query q(session, text);
+            q.open();
+            return q.isEmpty() ? qint64(0) : q.field(0).asInteger();
+        },
+        std::move(done), std::move(failed));
+}
+
+void BackgroundCount::startRows(const QString &sql, QObject *context, RowsDone done, Failed failed)
+{
+    run<std::shared_ptr<MemTable>>(
+        sql, context,
+        [](Connection &session, const QString &text) {
+            Query q(session, text);
+            q.open();
+            auto rows = std::make_shared<MemTable>();
+            rows->loadFrom(q);
+            return rows;
+        },
+        std::move(done), std::move(failed));
 }
 
 void BackgroundCount::cancel()

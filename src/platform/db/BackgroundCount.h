@@ -8,6 +8,9 @@
 //   m_count->start(countStatement, this, [this](qint64 rows) { lblJumlah->setText(...); },
 //                  [](const QString &message) { ui::Dialogs::error(message); });
 //
+// startRows() reads a whole (short) list the same way, its rows handed over
+// in a memory table: a check whose rows decide whether a form opens.
+//
 // The answer runs on the thread of `context` (the form), through its event
 // loop. A count started later supersedes one still running: only the last
 // one is reported. The statement holds its values as literals
@@ -27,6 +30,8 @@ class QObject;
 
 namespace db {
 
+class MemTable;
+
 class BackgroundCount {
 public:
     explicit BackgroundCount(ConnectionParams params);
@@ -35,12 +40,17 @@ public:
     // Waits for the counts still running; none of them is reported.
     ~BackgroundCount();
 
+    const ConnectionParams &params() const { return m_params; }
+
     using Done = std::function<void(qint64 rows)>;
     using Failed = std::function<void(const QString &message)>;
 
     // Runs `sql` (one row, the count in its first column). `context` outlives
     // this object (the form that owns it).
     void start(const QString &sql, QObject *context, Done done, Failed failed = {});
+    // Runs `sql` and hands over its rows.
+    using RowsDone = std::function<void(std::shared_ptr<MemTable> rows)>;
+    void startRows(const QString &sql, QObject *context, RowsDone done, Failed failed = {});
     // The running count is not reported.
     void cancel();
     // Waits until the counts started so far have ended; their answers are
@@ -53,6 +63,11 @@ private:
         std::shared_ptr<std::atomic<bool>> ended;
     };
     void joinEnded();
+    // Runs `read` on a session of its own in a worker thread; its answer
+    // (or the error) is handed to `context` as start() describes.
+    template <typename Result>
+    void run(const QString &sql, QObject *context, std::function<Result(Connection &, const QString &)> read,
+             std::function<void(Result)> done, Failed failed);
 
     ConnectionParams m_params;
     std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);

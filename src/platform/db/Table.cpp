@@ -110,20 +110,28 @@ QString Table::selectSql() const
 
 QString Table::insertSql(const Connection &connection, const ValueOf &value) const
 {
-    QStringList names, values;
+    return insertSql(connection, std::vector<ValueOf>{value});
+}
+
+QString Table::insertSql(const Connection &connection, const std::vector<ValueOf> &rows) const
+{
+    if (rows.empty())
+        return {};
+    QStringList names;
+    std::vector<QStringList> values(rows.size());
     for (const Column &c : m_columns) {
-        if (c.is(Column::StampedOnInsert)) {
-            names << c.name;
-            values << QStringLiteral("NOW()");
-            continue;
-        }
-        if (!c.written())
+        if (!c.is(Column::StampedOnInsert) && !c.written())
             continue;
         names << c.name;
-        values << valueLiteral(connection, c.type, value(c));
+        for (size_t r = 0; r < rows.size(); ++r)
+            values[r] << (c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()")
+                                                        : valueLiteral(connection, c.type, rows[r](c)));
     }
-    return QStringLiteral("INSERT INTO ") + m_name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-        + values.join(QStringLiteral(", ")) + u')';
+    QStringList tuples;
+    for (const QStringList &row : values)
+        tuples << u'(' + row.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("INSERT INTO ") + m_name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ")
+        + tuples.join(QStringLiteral(", "));
 }
 
 QString Table::updateSql(const Connection &connection, const ValueOf &value, const QVariantList &oldKey) const

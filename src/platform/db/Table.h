@@ -84,6 +84,10 @@ public:
     QString insertSql(const Connection &connection, const ValueOf &value) const;
     QString updateSql(const Connection &connection, const ValueOf &value, const QVariantList &oldKey = {}) const;
     QString insertSql(const Connection &connection, Dataset &record) const;
+    // One INSERT of several rows (a document's lines): the server writes
+    // them in one statement instead of one round of parsing per row. Empty
+    // without rows.
+    QString insertSql(const Connection &connection, const std::vector<ValueOf> &rows) const;
     QString updateSql(const Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     QString deleteSql(const Connection &connection, const QVariantList &key) const;
     // The insert, and on a duplicate key the update of `updateColumns` with
