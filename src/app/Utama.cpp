@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
@@ -157,7 +158,9 @@ TFUtama::~TFUtama()
 
 void TFUtama::buildWindow()
 {
-    resize(1024, 768);
+    // The whole screen, when the window manager does not maximise it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(screen ? screen->availableGeometry().size() : QSize(1024, 768));
 
     m_client = new QWidget(this);
     setCentralWidget(m_client);
@@ -238,7 +241,14 @@ void TFUtama::buildStatusBar()
         QLabel *panel = i >= 4 && i <= 6 ? new DrawnPanel(stbMain, [this, i] { return stbMainDrawPanel(i); })
                                          : new QLabel(stbMain);
         panel->setObjectName(QStringLiteral("stbMainPanel%1").arg(i));
-        panel->setFixedWidth(kPanelWidths[i]);
+        // The texts give way on a narrow screen, so that every panel stays in view.
+        if (i < 4) {
+            panel->setMinimumWidth(kPanelWidths[i] / 4);
+            panel->setMaximumWidth(kPanelWidths[i]);
+            panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        } else {
+            panel->setFixedWidth(kPanelWidths[i]);
+        }
         panel->setFrameShape(QFrame::StyledPanel);
         if (i <= 4)
             panel->setAlignment(Qt::AlignCenter);
