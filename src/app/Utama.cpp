@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -247,7 +248,9 @@ void TFUtama::buildStatusBar()
             panel->setMaximumWidth(kPanelWidths[i]);
             panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         } else {
-            panel->setFixedWidth(kPanelWidths[i]);
+            // "Notif OFF" whole.
+            const int text = i == 8 ? panel->fontMetrics().horizontalAdvance(kNotifOff) + 12 : 0;
+            panel->setFixedWidth(std::max(kPanelWidths[i], text));
         }
         panel->setFrameShape(QFrame::StyledPanel);
         if (i <= 4)

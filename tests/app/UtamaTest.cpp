@@ -321,6 +321,8 @@ TEST_F(UtamaTest, OpensAsLargeAsTheScreenWithEveryStatusPanelInView)
             right = left + p->width();
         }
         EXPECT_LE(right, main->stbMain->width());
+        const QLabel *notif = main->statusPanel(8);
+        EXPECT_GE(notif->contentsRect().width(), notif->fontMetrics().horizontalAdvance(u"Notif OFF"_s));
     }
 }
 
