@@ -8,7 +8,6 @@
 
 #include "support/FormTest.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 
 using output::TFViewFile;
@@ -72,11 +70,6 @@ TEST_F(ViewFileTest, TheReceiptShowsReadOnlyInAFixedPitchFont)
         EXPECT_TRUE(view->memLaporan->isReadOnly());
         EXPECT_EQ(view->memLaporan->lineWrapMode(), QPlainTextEdit::NoWrap);
         EXPECT_TRUE(view->windowState() & Qt::WindowMaximized);
-        // Where nothing maximises it, it still opens over the screen.
-        view->showNormal();
-        QCoreApplication::processEvents();
-        EXPECT_GE(view->width(), view->screen()->availableGeometry().width() - 20);
-        EXPECT_GE(view->height(), view->screen()->availableGeometry().height() - 60);
 
         // Columns line up only when every character is as wide as the next.
         const QFontMetricsF metrics(view->memLaporan->font());

@@ -1,5 +1,7 @@
 #include "platform/ui/Layout.h"
 
+#include "platform/ui/Edits.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -96,7 +98,8 @@ void fitToItems(QComboBox *combo, int least)
 
 void fitToContent(QLineEdit *edit, int least, int most)
 {
-    const int length = edit->maxLength() >= kUnlimitedLength ? most : edit->maxLength();
+    const int limit = lengthLimit(edit);
+    const int length = limit >= kUnlimitedLength ? most : limit;
     fitWidth(edit, std::clamp(length, least, most));
 }
 
@@ -112,6 +115,11 @@ QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
     for (QWidget *w : widgets) {
         if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
             fitToContent(edit);
+        // A combo box that takes typing holds as much as its entry takes.
+        else if (auto *combo = qobject_cast<QComboBox *>(w);
+                 combo && combo->isEditable() && !combo->property(kFitted).toBool()
+                 && lengthLimit(combo->lineEdit()) < kUnlimitedLength)
+            fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, 45));
         box->addWidget(w);
     }
     box->addStretch(1);

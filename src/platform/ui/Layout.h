@@ -40,8 +40,8 @@ T *make(QWidget *parent, const QString &objectName)
 // Widths of entries: room for `characters` characters of the entry's font;
 // a combo box gets at least that and grows to its longest item (fitToItems).
 void fitWidth(QWidget *widget, int characters);
-// A line edit as wide as its maximum length allows, between `least` and
-// `most` characters.
+// A line edit as wide as the characters it takes (its lengthLimit()), between
+// `least` and `most` characters.
 void fitToContent(QLineEdit *edit, int least = 4, int most = 45);
 // A combo box as wide as its longest item, now and whenever its items
 // change (most are filled when the form shows, after their first layout),
@@ -57,7 +57,8 @@ void shrinkFontToFit(QLineEdit *edit);
 class FieldGrid {
 public:
     FieldGrid();
-    // Line edits that have not been given a width get one from their length.
+    // Line edits that have not been given a width get one from their length,
+    // and so do combo boxes whose typing is limited.
     FieldGrid &row(const QString &caption, QWidget *widget);
     FieldGrid &row(const QString &caption, std::initializer_list<QWidget *> widgets);
     // A row without a caption (a check box under the entries).

@@ -28,15 +28,16 @@ QMdiSubWindow *MdiHost::addForm(MdiForm *form)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     frame->show();
+    setActiveSubWindow(frame);
     // As large as the form asks (a report's grid as wide as its columns),
-    // as far as the area has room, and as much of it in view as fits.
+    // as far as the area has room (once the activation has made room for
+    // the form), and as much of it in view as fits.
     if (!frame->isMaximized() && isVisible()) {
         const QSize room = viewport()->size();
-        frame->resize(frame->sizeHint().boundedTo(room).expandedTo(frame->size()));
+        frame->resize(frame->sizeHint().expandedTo(frame->size()).boundedTo(room));
         frame->move(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
                     std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height())));
     }
-    setActiveSubWindow(frame);
     return frame;
 }
 

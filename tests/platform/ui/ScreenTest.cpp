@@ -88,6 +88,26 @@ TEST_F(ScreenTest, AComboBoxIsAsWideAsItsLongestItemAlsoWhenFilledAfterItShows)
     }
 }
 
+TEST_F(ScreenTest, EntriesThatTakeTypingAreAsWideAsWhatTheyTake)
+{
+    QWidget window;
+    auto *unit = new QComboBox;
+    unit->setEditable(true);
+    ui::limitLength(unit->lineEdit(), 10);
+    unit->addItems({u"PCS"_s, u"LSN"_s});
+    // An entry limited to its column is as wide as the column, not more.
+    auto *order = new QLineEdit;
+    ui::limitLength(order, 11);
+    ui::FieldGrid fields;
+    fields.row(u"Satuan"_s, unit).row(u"No SO"_s, order);
+    window.setLayout(fields.layout());
+    window.resize(900, 100);
+    showWindow(&window);
+    EXPECT_GE(unit->lineEdit()->width(), unit->fontMetrics().horizontalAdvance(u"PCSMNM-001"_s));
+    EXPECT_LT(order->width(), order->fontMetrics().horizontalAdvance(QString(20, u'0')));
+    EXPECT_GE(order->width(), order->fontMetrics().horizontalAdvance(u"SO250100001"_s));
+}
+
 TEST_F(ScreenTest, TheNoDateShowsEmptyAndMonthsAreIndonesian)
 {
     db::MemTable rows;
@@ -128,6 +148,7 @@ TEST_F(ScreenTest, TheNoDateShowsEmptyAndMonthsAreIndonesian)
 struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString text;
 };
 
 ShownBox readDesktopBox(const std::function<void()> &show)
@@ -138,6 +159,7 @@ ShownBox readDesktopBox(const std::function<void()> &show)
         if (!box)
             return;
         seen.icon = box->icon();
+        seen.text = box->text();
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text();
         seen.buttons.sort();
@@ -159,6 +181,16 @@ TEST_F(ScreenTest, DesktopBoxesShowTheirKindsIconAndIndonesianButtons)
     const ShownBox question = readDesktopBox([&] { desktop.ask(u"Velmora"_s, u"Yakin Hapus ..?"_s, ui::Buttons::YesNoCancel); });
     EXPECT_EQ(question.icon, QMessageBox::Question);
     EXPECT_EQ(question.buttons, (QStringList{u"&Tidak"_s, u"&Ya"_s, u"Batal"_s}));
+
+    // Parts lined up with tabs stand in the columns of a table.
+    const ShownBox summary = readDesktopBox([&] {
+        desktop.message(ui::MessageKind::Information, u"Velmora"_s,
+                        u"No Jual : JT1\r\rHapus Nota\t\t: Approved\nUbah Tanggal Transaksi\t: Denied"_s);
+    });
+    EXPECT_TRUE(summary.text.contains(u"<td style=\"white-space:pre; padding-right:8px\">Hapus Nota</td>"
+                                      u"<td style=\"white-space:pre; padding-right:8px\">: Approved</td>"_s))
+        << summary.text.toStdString();
+    EXPECT_TRUE(summary.text.contains(u">Ubah Tanggal Transaksi</td>"_s)) << summary.text.toStdString();
 
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Close);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), u"Simpan");
@@ -214,18 +246,13 @@ TEST_F(ScreenTest, AReportWindowOpensAsWideAsItsGridWithinTheScreenAndResizes)
     });
     report.showModal();
 
-    // A window to be maximised covers the screen also where nothing
-    // maximises it (its size when it is not maximised).
+    // A window to be maximised is given the screen's size before it shows,
+    // which stays where nothing maximises it (an X server without a window
+    // manager; this test's platform maximises every such window itself).
     ui::ModalForm preview;
     preview.setWindowState(Qt::WindowMaximized);
-    answerDialog([&](QDialog &dialog) {
-        dialog.showNormal();
-        settle();
-        EXPECT_GE(dialog.width(), room.width() - 20);
-        EXPECT_GE(dialog.height(), room.height() - 60);
-        return QDialog::Rejected;
-    });
-    preview.showModal();
+    ui::fitToScreen(preview);
+    EXPECT_EQ(preview.size(), room);
 }
 
 class ReportChild : public ui::MdiForm {
