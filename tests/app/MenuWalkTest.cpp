@@ -7,10 +7,12 @@
 #include "app/Menu.h"
 #include "app/MenuTable.h"
 #include "main/ProgramForms.h"
+#include "output/ViewFile.h"
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/MdiHost.h"
 
 #include "support/FormTest.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -287,6 +290,9 @@ protected:
         if (shots.isEmpty())
             GTEST_SKIP() << "VELMORA_SHOTS names no folder";
         QDir().mkpath(shots);
+        // The look and the language of the program, as main() sets them.
+        ui::applyStyle(*qApp);
+        ui::applyLanguage(*qApp);
         startSize = QSize();
         MenuWalkTest::SetUp();
     }
@@ -354,6 +360,19 @@ TEST_F(FormShotsTest, EveryFormOfTheMenu)
         settle();
         clearMessages();
     }
+
+    // The preview of a text print (the cashier's closing).
+    QDir().mkpath(w.PathAplikasi + QStringLiteral("/Report"));
+    QFile print(w.PathAplikasi + QStringLiteral("/Report/CetakClosing.txt"));
+    ASSERT_TRUE(print.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= 60; ++line)
+        print.write(QStringLiteral("%1 CLOSING KASIR  DEMO  %2\r\n").arg(line, 3).arg(QString(50, u'.')).toLatin1());
+    print.close();
+    answerDialog([&](QDialog &dialog) {
+        save(&dialog, QStringLiteral("900-closing-preview"));
+        return QDialog::Rejected;
+    });
+    output::NotepadView(QStringLiteral("CetakClosing.txt"), QStringLiteral("Closing"));
 }
 
 } // namespace
