@@ -251,7 +251,7 @@ void TFKonfigurasiProduk::btnHapusClick()
     if (!ui::Dialogs::confirm(u"Yakin Kode Produk "_s + code + u", Di Hapus ..?"_s))
         return;
     Produk().remove(app::Dmodul->dbMydac, {code});
-    ui::Dialogs::warning(u"Data Sudah Dihapus"_s);
+    ui::Dialogs::information(u"Data Sudah Dihapus"_s);
     emptyRecord();
     dbKode->clear();
     dbKode->setFocus();

@@ -26,11 +26,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -157,7 +159,9 @@ TFUtama::~TFUtama()
 
 void TFUtama::buildWindow()
 {
-    resize(1024, 768);
+    // The whole screen, when the window manager does not maximise it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(screen ? screen->availableGeometry().size() : QSize(1024, 768));
 
     m_client = new QWidget(this);
     setCentralWidget(m_client);
@@ -238,7 +242,16 @@ void TFUtama::buildStatusBar()
         QLabel *panel = i >= 4 && i <= 6 ? new DrawnPanel(stbMain, [this, i] { return stbMainDrawPanel(i); })
                                          : new QLabel(stbMain);
         panel->setObjectName(QStringLiteral("stbMainPanel%1").arg(i));
-        panel->setFixedWidth(kPanelWidths[i]);
+        // The texts give way on a narrow screen, so that every panel stays in view.
+        if (i < 4) {
+            panel->setMinimumWidth(kPanelWidths[i] / 4);
+            panel->setMaximumWidth(kPanelWidths[i]);
+            panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        } else {
+            // "Notif OFF" whole.
+            const int text = i == 8 ? panel->fontMetrics().horizontalAdvance(kNotifOff) + 12 : 0;
+            panel->setFixedWidth(std::max(kPanelWidths[i], text));
+        }
         panel->setFrameShape(QFrame::StyledPanel);
         if (i <= 4)
             panel->setAlignment(Qt::AlignCenter);

@@ -756,7 +756,7 @@ void PaymentForm::btnSimpanClick()
         return;
     }
     m_remembered.clear();
-    ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+    ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
     // The same partner's next payment: the documents stay at zero with their new open amounts.
     m_quiet = true;
     QDetail.cancel();

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -1577,18 +1580,29 @@ std::optional<PrintTarget> choosePrinter(QWidget *owner)
     return printTargetOf(printer);
 }
 
-// The preview's watermark, at the top left of the page header.
+// The preview's watermark, at the top left of the page header: the rest of
+// the header moves down below it, so that it covers nothing (the invoice's
+// title), and a text wider than the print area gets a smaller font.
 void addWatermark(report::Layout &layout, const QString &text, double top, double size)
 {
     report::Element e;
     e.kind = report::ElementKind::Text;
     e.name = u"Watermark"_s;
     e.text = text;
-    e.rect = QRectF(0, top, 190, size / 2.5);
-    e.font.pointSize = size;
     e.font.bold = true;
+    const QSizeF page = layout.page.pageSize();
+    const double width = page.width() - layout.page.margins.left() - layout.page.margins.right();
+    QFont measured = report::toQFont(e.font);
+    measured.setPixelSize(1000);
+    const double emWidth = QFontMetricsF(measured).horizontalAdvance(text) / 1000.0; // in ems
+    constexpr double mmPerPoint = 25.4 / 72;
+    e.font.pointSize = std::min(size, std::floor(width / (emWidth * mmPerPoint)));
+    e.rect = QRectF(0, top, width, e.font.pointSize / 2.5);
+    const double below = e.rect.bottom();
+    for (report::Element &other : layout.pageHeader.elements)
+        other.rect.translate(0, below);
+    layout.pageHeader.height += below;
     layout.pageHeader.elements.push_back(e);
-    layout.pageHeader.height = std::max(layout.pageHeader.height, top + size / 2.5);
 }
 
 } // namespace

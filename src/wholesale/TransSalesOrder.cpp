@@ -942,7 +942,7 @@ void TFTransSalesOrder::btnSimpanClick()
     const QString number = SalesOrderStore::save(h, lines, m_transCode);
     dbNoPo->setText(number);
     if (!edit) {
-        ui::Dialogs::warning(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+        ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
         clearLines();
         newHeader();
         dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());

@@ -143,6 +143,7 @@ TEST_F(KonfigurasiProdukTest, DeletingAProductAsksAndEmptiesTheForm)
     click(QStringLiteral("btnHapus"));
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Yakin Kode Produk T01, Di Hapus ..?"),
                                            QStringLiteral("Data Sudah Dihapus")}));
+    EXPECT_EQ(messages().last().kind, ui::MessageKind::Information); // done, nothing to warn of
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tm_produk")), "0");
     EXPECT_EQ(form.dbKode->text(), QString());
     EXPECT_EQ(form.dbNama->text(), QString());

@@ -8,10 +8,12 @@
 #include "app/MenuTable.h"
 #include "main/ProgramForms.h"
 #include "output/ReportForm.h"
+#include "output/ViewFile.h"
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/MdiHost.h"
 
 #include "support/FormTest.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -28,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -55,8 +59,13 @@ protected:
         ASSERT_TRUE(programFolder.isValid());
         previousFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
+        prepare(database());
+    }
 
-        db::Connection &branch = branchDatabase(QStringLiteral("walk"));
+    virtual db::Connection &database() { return branchDatabase(QStringLiteral("walk")); }
+
+    void prepare(db::Connection &branch)
+    {
         // The company of a branding row, a level-01 super user holding every
         // right of the catalogue, and the warehouses the forms offer.
         db::Query user(branch, QStringLiteral(
@@ -118,7 +127,8 @@ protected:
     {
         main = std::make_unique<TFUtama>(secrets(), QStringList{QStringLiteral("-skipupdatecheck")});
         main->programFolder = programFolder.path();
-        main->resize(1280, 800);
+        if (startSize.isValid())
+            main->resize(startSize);
         showWindow(main.get());
         answerDialog([this](QDialog &) {
             type(QStringLiteral("dbNama"), QStringLiteral("admin"));
@@ -229,6 +239,7 @@ protected:
     QTemporaryDir programFolder; // the folder of the program file
     std::unique_ptr<TFUtama> main;
     int brandedReports = 0;
+    QSize startSize{1280, 800}; // invalid: the size the program opens at
 };
 
 TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
@@ -278,6 +289,105 @@ TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
         ++walked;
     }
     EXPECT_GT(walked, 3);
+}
+
+// Not a check but a tool for looking at the program: with VELMORA_SHOTS
+// naming a folder, a picture of the main window with each form of the menu
+// open, and of each modal window the menu shows, on the demo branch. Run it
+// on a screen of the size to look at, e.g. 1366x768:
+//   QT_QPA_PLATFORM=offscreen:configfile=tests/app/screen-1366x768.json
+//   VELMORA_SHOTS=/tmp/shots build/tests/app/test_app_menuwalk --gtest_filter='FormShots*'
+// (with the test server's VELMORA_TEST_DB_* variables set, as scripts/test sets them).
+class FormShotsTest : public MenuWalkTest {
+protected:
+    void SetUp() override
+    {
+        if (shots.isEmpty())
+            GTEST_SKIP() << "VELMORA_SHOTS names no folder";
+        QDir().mkpath(shots);
+        // The look and the language of the program, as main() sets them.
+        ui::applyStyle(*qApp);
+        ui::applyLanguage(*qApp);
+        startSize = QSize();
+        MenuWalkTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (!shots.isEmpty())
+            MenuWalkTest::TearDown();
+    }
+
+    db::Connection &database() override
+    {
+        static std::unique_ptr<db::Connection> demo;
+        if (!demo) {
+            const QString name = QStringLiteral("shots");
+            const testsupport::ScriptRun run = testsupport::loadDemo(name);
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            demo = std::make_unique<db::Connection>(testsupport::paramsFor(name));
+            db::Query password(*demo, QStringLiteral("UPDATE tuser SET Password = AES_ENCRYPT('Rahasia1', :key) "
+                                                     "WHERE Userid = 'admin'"));
+            password.bind(QStringLiteral("key"), kKey);
+            password.exec();
+        }
+        return *demo;
+    }
+
+    void save(QWidget *window, const QString &name)
+    {
+        settle();
+        QTest::qWait(50);
+        const QString path = QStringLiteral("%1/%2.png").arg(shots, name);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    }
+
+    const QString shots = qEnvironmentVariable("VELMORA_SHOTS");
+};
+
+TEST_F(FormShotsTest, EveryFormOfTheMenu)
+{
+    TFUtama &w = startAndLogIn();
+    ASSERT_TRUE(w.LoginSukses);
+    save(&w, QStringLiteral("000-main"));
+    app::MainMenu &m = *w.mainMenu();
+    int index = 0;
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if ((item.kind != menu::Kind::Child && item.kind != menu::Kind::Modal) || !m.isShown(name)
+            || !m.isEnabled(name))
+            continue;
+        const QString file = QStringLiteral("%1-%2").arg(++index, 3, 10, QLatin1Char('0')).arg(name);
+        QAction *action = m.action(name);
+        if (item.kind == menu::Kind::Modal) {
+            answerDialog([&](QDialog &dialog) {
+                save(&dialog, file);
+                return QDialog::Rejected;
+            });
+            action->trigger();
+        } else {
+            action->trigger();
+            save(&w, file);
+        }
+        settle();
+        for (ui::MdiForm *form : w.mdiArea()->forms())
+            form->closeForm();
+        settle();
+        clearMessages();
+    }
+
+    // The preview of a text print (the cashier's closing).
+    QDir().mkpath(w.PathAplikasi + QStringLiteral("/Report"));
+    QFile print(w.PathAplikasi + QStringLiteral("/Report/CetakClosing.txt"));
+    ASSERT_TRUE(print.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= 60; ++line)
+        print.write(QStringLiteral("%1 CLOSING KASIR  DEMO  %2\r\n").arg(line, 3).arg(QString(50, u'.')).toLatin1());
+    print.close();
+    answerDialog([&](QDialog &dialog) {
+        save(&dialog, QStringLiteral("900-closing-preview"));
+        return QDialog::Rejected;
+    });
+    output::NotepadView(QStringLiteral("CetakClosing.txt"), QStringLiteral("Closing"));
 }
 
 } // namespace

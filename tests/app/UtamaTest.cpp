@@ -17,10 +17,12 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,30 @@ TEST_F(UtamaTest, WithoutSettingsFileTheProductCaptionStaysAndNothingIsBranded)
     // Without a file the branch database is "retail" on the hosted server.
     EXPECT_EQ(panel(0), QStringLiteral("~ Connected :: %1:%2.retail ~").arg(kHostedOne).arg(secrets().HostedPort));
     EXPECT_EQ(panel(8), u"Notif ON");
+}
+
+TEST_F(UtamaTest, OpensAsLargeAsTheScreenWithEveryStatusPanelInView)
+{
+    main = std::make_unique<TFUtama>(secrets(), QStringList{});
+    main->programFolder = programFolder.path();
+    main->startVersionCheck = [] {};
+    EXPECT_EQ(main->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    // A laptop's screen and a smaller one: the panels side by side, none cut.
+    for (const int width : {1366, 1024}) {
+        SCOPED_TRACE(width);
+        main->resize(width, 768);
+        showWindow(main.get());
+        int right = 0;
+        for (int i = 0; i < 9; ++i) {
+            const QLabel *p = main->statusPanel(i);
+            const int left = p->mapTo(main->stbMain, QPoint(0, 0)).x();
+            EXPECT_GE(left, right) << "panel " << i;
+            right = left + p->width();
+        }
+        EXPECT_LE(right, main->stbMain->width());
+        const QLabel *notif = main->statusPanel(8);
+        EXPECT_GE(notif->contentsRect().width(), notif->fontMetrics().horizontalAdvance(u"Notif OFF"_s));
+    }
 }
 
 TEST_F(UtamaTest, SettingsFileBringsCompanyCaptionBrandingAndStatus)

@@ -265,6 +265,7 @@ TEST_F(WholesaleFormsTest, AnInvoiceIsPaidInTwoPaymentsAndTheSecondDeleted)
     const QString first = value(u"SELECT MIN(NoBayarJ) FROM tr_bayarjual_m"_s);
     EXPECT_EQ(messageTexts(),
               (QStringList{u"Simpan Data Baru..?"_s, u"Simpan Data Baru No : "_s + first + u", Berhasil .."_s}));
+    EXPECT_EQ(messages().last().kind, ui::MessageKind::Information); // a success, not a warning
     EXPECT_EQ(invoice(), u"5000.00 -"_s);
     // The header carries the customer and the remark typed on the form.
     EXPECT_EQ(value(u"SELECT CONCAT(KodeCust, '|', IFNULL(Keterangan, '')) FROM tr_bayarjual_m WHERE NoBayarJ = '"_s + first

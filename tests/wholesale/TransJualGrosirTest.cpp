@@ -129,6 +129,16 @@ TEST_F(TransJualGrosirTest, PrintsAfterTheSaveAndCountsOnOk)
                                    .contains(u"DRAFT"_s);
         kinds << (job.kind == report::OutputKind::Preview ? u"preview"_s : u"print "_s + job.target)
                      + (marked ? u" marked"_s : QString());
+        // The mark covers nothing of the header (the invoice's title) and
+        // stays within the print area.
+        const report::PlacedBand &header = *job.document.pages.front().bandsOf(report::BandKind::PageHeader).front();
+        if (const report::PlacedItem *mark = header.item(u"Watermark"_s)) {
+            const report::PageSetup &page = job.document.setup;
+            EXPECT_LE(mark->rect.right(), page.pageSize().width() - page.margins.right() + 0.01);
+            for (const report::PlacedItem &other : header.items)
+                EXPECT_TRUE(&other == mark || !other.rect.intersects(mark->rect))
+                    << other.name.toStdString() << " under the mark";
+        }
     }
     EXPECT_EQ(kinds, (QStringList{u"preview marked"_s, u"print lp0"_s, u"preview marked"_s, u"preview marked"_s,
                                   u"print lp0"_s}));

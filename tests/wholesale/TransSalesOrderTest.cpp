@@ -152,6 +152,7 @@ TEST_F(TransSalesOrderTest, ANewOrderWithItsWarningsIsSavedAfterANo)
     press(Qt::Key_F9);
     const QString number = value(u"SELECT NoPO FROM tr_pojual_m"_s);
     EXPECT_EQ(messageTexts().last(), u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+    EXPECT_EQ(messages().last().kind, ui::MessageKind::Information); // a success, not a warning
     EXPECT_EQ(stored(number), u"1|B1|2 2|B2|10"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeCust, KodeSales, ROUND(Nilai), ROUND(PPNRps)) FROM tr_pojual_m"_s),
               u"C001|S01|121000|11000"_s);

@@ -171,6 +171,16 @@ QDateTime toDateTime(const QVariant &v)
     }
 }
 
+bool isNoDate(const QDate &date)
+{
+    return date == QDate(1899, 12, 30);
+}
+
+bool isNoDate(const QDateTime &moment)
+{
+    return moment.isValid() && isNoDate(moment.date()) && moment.time() == QTime(0, 0);
+}
+
 bool toBoolean(const QVariant &v)
 {
     if (v.isNull())

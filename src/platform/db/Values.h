@@ -35,6 +35,12 @@ QDate toDate(const QVariant &v);
 QDateTime toDateTime(const QVariant &v);
 bool toBoolean(const QVariant &v);
 
+// The program's "no date": day zero, 1899-12-30 (at midnight), which the
+// documents store where a date is not set (a sale never cancelled). Screens
+// and exports show it empty.
+bool isNoDate(const QDate &date);
+bool isNoDate(const QDateTime &moment);
+
 // The value converted to what a field of `type` stores (used when a memory
 // table is written). An empty text stored into a non-text field gives null.
 QVariant coerce(const QVariant &v, FieldType type);

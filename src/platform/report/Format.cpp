@@ -172,12 +172,16 @@ QString formatValue(const QVariant &value, const QString &format)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (isDateValue(value) && db::values::isNoDate(db::values::toDateTime(value)))
+        return {};
     if (format.isEmpty())
         return isDateValue(value) ? formatDate(db::values::toDateTime(value), QStringLiteral("dd/mm/yyyy"))
                                   : db::values::toString(value);
     if (format.contains(u'#') || format.contains(u'0'))
         return formatAmount(value, format);
     const QDateTime when = db::values::toDateTime(value);
+    if (db::values::isNoDate(when))
+        return {};
     if (!when.isValid())
         return db::values::toString(value);
     return formatDate(when, format);

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/Language.h"
 
 namespace ui {
 
@@ -12,6 +13,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // file lets it keep what it read.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    applyLanguage(*this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

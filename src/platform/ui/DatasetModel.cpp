@@ -1,6 +1,7 @@
 #include "platform/ui/DatasetModel.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/Language.h"
 
 #include <QFont>
 #include <stdexcept>
@@ -114,10 +115,10 @@ QString formatValue(const QVariant &value, db::FieldType type, const QString &fo
         return formatNumber(value, format);
     if (dateType) {
         const QDateTime moment = db::values::toDateTime(value);
-        if (!moment.isValid())
+        if (!moment.isValid() || db::values::isNoDate(moment))
             return {};
         if (!format.isEmpty())
-            return moment.toString(qtDateFormat(format));
+            return programLocale().toString(moment, qtDateFormat(format));
         if (type == db::FieldType::Date || moment.time() == QTime(0, 0))
             return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
         return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));

@@ -482,6 +482,16 @@ int DbGrid::currentRow() const
     return dataset() ? dataset()->recNo() : -1;
 }
 
+QSize DbGrid::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    int columns = m_view->horizontalHeader()->length() + 2 * m_view->frameWidth()
+                  + m_view->verticalScrollBar()->sizeHint().width();
+    if (!m_view->verticalHeader()->isHidden())
+        columns += m_view->verticalHeader()->sizeHint().width();
+    return {std::max(hint.width(), columns), hint.height()};
+}
+
 void DbGrid::applyWidths()
 {
     const int charWidth = m_view->fontMetrics().averageCharWidth();
@@ -502,6 +512,7 @@ void DbGrid::applyWidths()
             width = std::max(width, titleMetrics.horizontalAdvance(line) + 16);
         m_view->setColumnWidth(c, width);
     }
+    updateGeometry();
     widenToValues(0, kRowsMeasured);
     m_footer->update();
 }

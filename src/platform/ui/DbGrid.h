@@ -53,6 +53,10 @@ public:
     explicit DbGrid(QWidget *parent = nullptr);
     ~DbGrid() override;
 
+    // As wide as its columns, so that the window of a report or a list
+    // opens showing them all where the screen has room.
+    QSize sizeHint() const override;
+
     void setDataset(db::Dataset *dataset);
     db::Dataset *dataset() const;
     void setColumns(std::vector<Column> columns);

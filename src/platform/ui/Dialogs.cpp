@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace ui {
@@ -130,6 +131,33 @@ private:
     QList<QPointer<QWidget>> m_chain;
 };
 
+// Texts that line their parts up with tab stops (a summary of approvals,
+// "Username\t: ...") are shown as a table, whose columns line up in any
+// font; lines break at CR, LF or both.
+void setBoxText(QMessageBox &box, const QString &text)
+{
+    if (!text.contains(u'\t')) {
+        box.setText(text);
+        return;
+    }
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    for (const QString &line : text.split(lineBreak)) {
+        html += QStringLiteral("<tr>");
+        const QStringList cells = line.split(tabs);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QString cell = cells[i].toHtmlEscaped();
+            html += i + 1 == cells.size() && cells.size() == 1
+                        ? QStringLiteral("<td colspan=\"9\" style=\"white-space:pre\">%1&nbsp;</td>").arg(cell)
+                        : QStringLiteral("<td style=\"white-space:pre; padding-right:8px\">%1</td>").arg(cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    box.setTextFormat(Qt::RichText);
+    box.setText(html + QStringLiteral("</table>"));
+}
+
 } // namespace
 
 void Dialogs::message(const QString &text, const QString &title)
@@ -219,7 +247,8 @@ void DesktopDialogs::message(MessageKind kind, const QString &title, const QStri
     case MessageKind::Error: icon = QMessageBox::Critical; break;
     case MessageKind::Confirmation: icon = QMessageBox::Question; break;
     }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, ownerWindow());
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, ownerWindow());
+    setBoxText(box, text);
     box.exec();
 }
 
@@ -232,7 +261,8 @@ Answer DesktopDialogs::ask(const QString &title, const QString &text, Buttons bu
     case Buttons::OkCancel: choices = QMessageBox::Ok | QMessageBox::Cancel; first = QMessageBox::Ok; break;
     case Buttons::YesNoCancel: choices = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
-    QMessageBox box(QMessageBox::Question, title, text, choices, ownerWindow());
+    QMessageBox box(QMessageBox::Question, title, QString(), choices, ownerWindow());
+    setBoxText(box, text);
     box.setDefaultButton(first);
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureMask.h"
@@ -106,7 +107,7 @@ QDate DateEdit::value() const
 
 void DateEdit::setValue(const QDate &value)
 {
-    setDate(value.isValid() && value > emptyDate() ? value : emptyDate());
+    setDate(value.isValid() && value > emptyDate() && !db::values::isNoDate(value) ? value : emptyDate());
 }
 
 bool DateEdit::isEmpty() const

@@ -52,7 +52,7 @@ public:
 
     // An invalid date when the edit is blank.
     QDate value() const;
-    // An invalid (null) date blanks the edit.
+    // An invalid (null) date, or the program's "no date", blanks the edit.
     void setValue(const QDate &date);
     bool isEmpty() const;
     // Blanks the edit.

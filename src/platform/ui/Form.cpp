@@ -2,9 +2,13 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QStyleFactory>
@@ -12,10 +16,55 @@
 
 namespace ui {
 
+namespace {
+
+// Every combo box of the program as wide as its items (fitToItems), unless
+// its form chose otherwise.
+class ComboWidths : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *combo = qobject_cast<QComboBox *>(watched);
+                combo && combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+                fitToItems(combo);
+        return false;
+    }
+};
+
+} // namespace
+
+void fitToScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size();
+    if (window.windowState() & Qt::WindowMaximized) {
+        window.resize(room);
+        return;
+    }
+    window.ensurePolished();
+    if (QLayout *layout = window.layout())
+        layout->activate();
+    const QSize wanted = window.sizeHint().expandedTo(window.minimumSizeHint());
+    if (wanted.isValid())
+        // Room for the frame the window manager puts around it.
+        window.resize(wanted.boundedTo(room - QSize(16, 40)));
+}
+
 void applyStyle(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
+    static ComboWidths *combos = nullptr;
+    if (!combos) {
+        combos = new ComboWidths(&app);
+        app.installEventFilter(combos);
+    }
 }
 
 MdiForm::MdiForm(QWidget *parent) : QWidget(parent), m_keys(new KeyBindings(this))
@@ -69,6 +118,13 @@ ModalForm::ModalForm(QWidget *parent) : QDialog(parent), m_keys(new KeyBindings(
 
 ModalForm::~ModalForm() = default;
 
+void ModalForm::setVisible(bool visible)
+{
+    if (visible && isWindow() && !testAttribute(Qt::WA_Resized) && !isVisible())
+        fitToScreen(*this);
+    QDialog::setVisible(visible);
+}
+
 int ModalForm::showModal()
 {
     return Dialogs::exec(*this);
@@ -101,7 +157,13 @@ MdiFormDialog::MdiFormDialog(QWidget *parent, MdiForm *form) : ModalForm(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
     m_form->installEventFilter(this);
-    resize(m_form->sizeHint().expandedTo(QSize(900, 600)));
+    // As large as the form asks, and no smaller than a report is read at,
+    // within the screen.
+    fitToScreen(*this);
+    QSize least(900, 600);
+    if (const QScreen *s = screen())
+        least = least.boundedTo(s->availableGeometry().size());
+    resize(size().expandedTo(least));
 }
 
 MdiFormDialog::~MdiFormDialog()

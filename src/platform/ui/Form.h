@@ -10,7 +10,13 @@ namespace ui {
 
 class KeyBindings;
 
-// The look of the whole program: Qt's Fusion style, no skins.
+// The first size of a window that was not given one: what it asks for,
+// within the work area of its screen (the whole work area when it is to be
+// maximised). Qt's own first size stops at two thirds of the screen.
+void fitToScreen(QWidget &window);
+
+// The look of the whole program: Qt's Fusion style, no skins; every combo
+// box as wide as its items (fitToItems).
 void applyStyle(QApplication &app);
 
 // A window that lives inside the main window's MDI area (documents, masters,
@@ -65,6 +71,12 @@ public:
     KeyBindings &keys() { return *m_keys; }
 
     int showModal();
+
+    // Opens at the size its layout asks for (a report's grid as wide as its
+    // columns) within the screen's work area, and a maximised one over the
+    // whole work area where no window manager maximises it; a size the form
+    // set itself stays.
+    void setVisible(bool visible) override;
 
 protected:
     // Enter and Esc belong to the key bindings; a dialog's own "default

@@ -1,5 +1,7 @@
 #include "platform/ui/Layout.h"
 
+#include "platform/ui/Edits.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -18,6 +20,22 @@ namespace {
 constexpr char kFitted[] = "velmoraFitted";
 // Room for an unlimited line edit.
 constexpr int kUnlimitedLength = 32767;
+// The widest a combo box grows to show its longest item.
+constexpr int kComboMostCharacters = 60;
+
+// The room of `characters` characters of the widget's font, with its frame
+// (and a combo box's arrow).
+int widthFor(QWidget *widget, int characters)
+{
+    const QFontMetrics metrics(widget->font());
+    // The widest digit stands for a character: codes and amounts are mostly
+    // digits and capitals of about that width.
+    const int text = metrics.horizontalAdvance(QLatin1Char('0')) * characters;
+    int frame = 12;
+    if (qobject_cast<QComboBox *>(widget))
+        frame += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    return text + frame;
+}
 
 // Refits the font of a shrinking display when its text or its size changes.
 class FontFitter : public QObject {
@@ -61,20 +79,27 @@ void shrinkFontToFit(QLineEdit *edit)
 
 void fitWidth(QWidget *widget, int characters)
 {
-    const QFontMetrics metrics(widget->font());
-    // The widest digit stands for a character: codes and amounts are mostly
-    // digits and capitals of about that width.
-    const int text = metrics.horizontalAdvance(QLatin1Char('0')) * characters;
-    int frame = 12;
-    if (qobject_cast<QComboBox *>(widget))
-        frame += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    widget->setFixedWidth(text + frame);
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        fitToItems(combo, characters);
+    else
+        widget->setFixedWidth(widthFor(widget, characters));
     widget->setProperty(kFitted, true);
+}
+
+void fitToItems(QComboBox *combo, int least)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (least > 0)
+        combo->setMinimumWidth(widthFor(combo, least));
+    // A width the form set itself stays.
+    if (least > 0 || combo->maximumWidth() == QWIDGETSIZE_MAX)
+        combo->setMaximumWidth(widthFor(combo, std::max(least, kComboMostCharacters)));
 }
 
 void fitToContent(QLineEdit *edit, int least, int most)
 {
-    const int length = edit->maxLength() >= kUnlimitedLength ? most : edit->maxLength();
+    const int limit = lengthLimit(edit);
+    const int length = limit >= kUnlimitedLength ? most : limit;
     fitWidth(edit, std::clamp(length, least, most));
 }
 
@@ -90,6 +115,11 @@ QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
     for (QWidget *w : widgets) {
         if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
             fitToContent(edit);
+        // A combo box that takes typing holds as much as its entry takes.
+        else if (auto *combo = qobject_cast<QComboBox *>(w);
+                 combo && combo->isEditable() && !combo->property(kFitted).toBool()
+                 && lengthLimit(combo->lineEdit()) < kUnlimitedLength)
+            fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, 45));
         box->addWidget(w);
     }
     box->addStretch(1);

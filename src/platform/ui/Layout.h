@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -36,11 +37,17 @@ T *make(QWidget *parent, const QString &objectName)
     return w;
 }
 
-// Widths of entries: room for `characters` characters of the entry's font.
+// Widths of entries: room for `characters` characters of the entry's font;
+// a combo box gets at least that and grows to its longest item (fitToItems).
 void fitWidth(QWidget *widget, int characters);
-// A line edit as wide as its maximum length allows, between `least` and
-// `most` characters.
+// A line edit as wide as the characters it takes (its lengthLimit()), between
+// `least` and `most` characters.
 void fitToContent(QLineEdit *edit, int least = 4, int most = 45);
+// A combo box as wide as its longest item, now and whenever its items
+// change (most are filled when the form shows, after their first layout),
+// up to a bound of 60 characters; never narrower than `least` characters.
+// The program's style does this for every combo box.
+void fitToItems(QComboBox *combo, int least = 0);
 // A display in a large font (a till's total) whose text shrinks its font
 // rather than be cut when the room left to it is too small; never above its
 // own font's size.
@@ -50,7 +57,8 @@ void shrinkFontToFit(QLineEdit *edit);
 class FieldGrid {
 public:
     FieldGrid();
-    // Line edits that have not been given a width get one from their length.
+    // Line edits that have not been given a width get one from their length,
+    // and so do combo boxes whose typing is limited.
     FieldGrid &row(const QString &caption, QWidget *widget);
     FieldGrid &row(const QString &caption, std::initializer_list<QWidget *> widgets);
     // A row without a caption (a check box under the entries).

@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace ui {
 
 MdiHost::MdiHost(QWidget *parent) : QMdiArea(parent)
@@ -27,6 +29,15 @@ QMdiSubWindow *MdiHost::addForm(MdiForm *form)
     form->show();
     frame->show();
     setActiveSubWindow(frame);
+    // As large as the form asks (a report's grid as wide as its columns),
+    // as far as the area has room (once the activation has made room for
+    // the form), and as much of it in view as fits.
+    if (!frame->isMaximized() && isVisible()) {
+        const QSize room = viewport()->size();
+        frame->resize(frame->sizeHint().expandedTo(frame->size()).boundedTo(room));
+        frame->move(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height())));
+    }
     return frame;
 }
 

@@ -55,7 +55,8 @@ public:
     // before they are freed.
     QList<MdiForm *> forms() const;
 
-    // Puts a new form into a frame of its own, shows and activates it.
+    // Puts a new form into a frame of its own, as large as the form asks
+    // within the area, shows and activates it.
     QMdiSubWindow *addForm(MdiForm *form);
     void raiseForm(MdiForm *form);
 

@@ -83,7 +83,7 @@ QString displayText(const QVariant &value, Format format, bool editing)
         return plain(db::Currency::fromDouble(db::values::toFloat(value)));
     case Format::Date: {
         const QDate d = db::values::toDate(value);
-        return d.isValid() ? d.toString(u"dd/MM/yyyy") : QString();
+        return d.isValid() && !db::values::isNoDate(d) ? d.toString(u"dd/MM/yyyy") : QString();
     }
     }
     return {};

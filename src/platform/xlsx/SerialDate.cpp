@@ -1,5 +1,7 @@
 #include "platform/xlsx/SerialDate.h"
 
+#include "platform/db/Values.h"
+
 #include <cmath>
 
 namespace xlsx {
@@ -82,7 +84,7 @@ std::optional<QDateTime> dateTimeFromSerial(double serial, DateSystem system)
 
 bool isNoDate(const QDateTime &value)
 {
-    return value.isValid() && value.date() == QDate(1899, 12, 30) && value.time() == QTime(0, 0);
+    return db::values::isNoDate(value);
 }
 
 std::optional<QDate> dateFromSerial(double serial, DateSystem system)

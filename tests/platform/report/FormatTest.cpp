@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(14, 7))), "hh:mm", "14:07"},
         FormatCase{QVariant(QDate(2024, 1, 31)), "", "31/01/2024"},
         FormatCase{QVariant(QStringLiteral("KAS")), "", "KAS"},
+        // The program's "no date" prints empty.
+        FormatCase{QVariant(QDate(1899, 12, 30)), "", ""},
+        FormatCase{QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), "dd/mm/yyyy", ""},
+        FormatCase{QVariant(QStringLiteral("1899-12-30")), "dd-mmm-yyyy", ""},
         FormatCase{QVariant(), "#,##0", ""}));
 
 // "Blank when zero": what prints as zero in the format's decimals, numbers only.
