@@ -1,5 +1,6 @@
 #include "main/ProgramForms.h"
 
+#include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
 #include "inventory/Register.h"
@@ -27,6 +28,7 @@ void registerProgramForms()
         list.showModal();
         return list.KodeBrg;
     });
+    admin::TfLapApprovalPiutang::setCardOpener(wholesale::openReceivablesCard);
 }
 
 } // namespace program
