@@ -3,10 +3,12 @@
 #include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
+#include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/Register.h"
 #include "purchasing/Register.h"
 #include "wholesale/Register.h"
@@ -29,6 +31,7 @@ void registerProgramForms()
         return list.KodeBrg;
     });
     admin::TfLapApprovalPiutang::setCardOpener(wholesale::openReceivablesCard);
+    pos::TFAnalisaRugiLabaRetail::setStockCardOpener(inventory::TFPrintKartuStockHargaAVG::showFor);
 }
 
 } // namespace program

@@ -1,8 +1,8 @@
-#include "wholesale/Settlement.h"
+#include "trade/Settlement.h"
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 const Settlement &invoiceSettlement()
 {
@@ -39,4 +39,4 @@ QString paidDateStatement(const Settlement &s, const QString &where, const QStri
         + where + u";"_s;
 }
 
-} // namespace wholesale
+} // namespace trade

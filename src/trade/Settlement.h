@@ -13,7 +13,7 @@
 
 #include <QString>
 
-namespace wholesale {
+namespace trade {
 
 struct Settlement {
     // The settled document.
@@ -44,4 +44,4 @@ QString openAmountStatement(const Settlement &s, const QString &where, const QSt
 // `withoutPayment` as for openAmountStatement.
 QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
 
-} // namespace wholesale
+} // namespace trade
