@@ -10,7 +10,7 @@
 #include "pos/SaleStore.h"
 #include "purchasing/PurchaseScript.h"
 #include "wholesale/InvoiceScript.h"
-#include "wholesale/PaymentScript.h"
+#include "trade/PaymentScript.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -97,15 +97,15 @@ QString saveInvoice(db::Connection &c, const app::ScriptEnvironment &env, int se
 
 QString savePayment(db::Connection &c, const app::ScriptEnvironment &env, const QString &invoice)
 {
-    const wholesale::PaymentSide &side = wholesale::customerPayment();
-    const QString number = wholesale::drawPaymentNumber(c, side, u"YJ"_s, today());
-    wholesale::PaymentDocument doc;
+    const trade::PaymentSide &side = trade::customerPayment();
+    const QString number = trade::drawPaymentNumber(c, side, u"YJ"_s, today());
+    trade::PaymentDocument doc;
     doc.header = {{u"TglBayarJ"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeCust"_s, kCustomer}};
     doc.allocations.push_back({{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, invoice},
                                {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
     doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s}, {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
     app::DocumentScript script(c, side.saveDebugFile, env);
-    wholesale::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
+    trade::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
     script.run(app::DocumentScript::Opening::LoneCommit);
     return number;
 }

@@ -27,7 +27,7 @@
 #include "purchasing/PosisiHutang.h"
 #include "purchasing/UmurHutang.h"
 #include "wholesale/EvaluasiPiutang.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 #include "wholesale/PosisiPiutang.h"
 #include "wholesale/UmurPiutang.h"
 
@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
                 purchasing::PayablesPeriodFilter f;
                 f.from = QDate(2025, 1, 1);
                 f.to = QDate(2025, 12, 31);
-                f.sign = wholesale::BalanceSign::Semua;
+                f.sign = trade::BalanceSign::Semua;
                 return expanded(purchasing::payablesPeriodStatement(f, u"KodeSupp"_s), c);
             });
             measure("payables: ageing at the year's end", 2000, runs, bare, [&] {
@@ -236,11 +236,11 @@ int main(int argc, char *argv[])
             return expanded(wholesale::ageingStatement(f), c);
         });
         measure("card of a customer with 6,000 documents", 300, runs, bare, [&] {
-            const output::ReportConditions s = wholesale::cardStatement(u"RC00001"_s, QString());
+            const output::ReportConditions s = trade::cardStatement(u"RC00001"_s, QString());
             db::Query q(c, s.sql);
             s.bindTo(q);
             q.open();
-            const auto rows = wholesale::computeCard(q, wholesale::branchDivisions(c), false,
+            const auto rows = trade::computeCard(q, trade::branchDivisions(c), false,
                                                      QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
             if (rows.size() < 6000)
                 throw std::runtime_error("the card lists fewer than 6,000 rows");
@@ -271,7 +271,7 @@ int main(int argc, char *argv[])
         for (int r = 0; r < std::min(runs, 3); ++r) {
             QElapsedTimer t;
             t.start();
-            wholesale::recountReceivables(module.dbMydac, customers);
+            trade::recountReceivables(module.dbMydac, customers);
             ours.push_back(double(t.nsecsElapsed()) / 1e6);
             theirs.push_back(double(bench::replayBare(bare, {u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s})) / 1e6);
         }

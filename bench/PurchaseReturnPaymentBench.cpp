@@ -110,10 +110,10 @@ int main(int argc, char *argv[])
 
         app::ScriptEnvironment env;
         env.UserId = u"BENCH"_s;
-        const wholesale::PaymentSide &side = purchasing::supplierPayment();
+        const trade::PaymentSide &side = purchasing::supplierPayment();
         std::vector<double> ours, theirs;
         for (int r = 0; r < runs; ++r) {
-            wholesale::PaymentDocument doc;
+            trade::PaymentDocument doc;
             doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeSupp"_s, u"BSUPP"_s}};
             for (int i = 1; i <= 100; ++i)
                 doc.allocations.push_back({{u"TransBeli"_s, u"BT"_s},
@@ -123,13 +123,13 @@ int main(int argc, char *argv[])
                                  {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(100000))}});
             const auto remove = [&] {
                 app::DocumentScript del(c, u"bench_hapus.sql"_s, env);
-                wholesale::buildPaymentDelete(del, side, u"BENCHPAY"_s, QDate(2025, 6, 1));
+                trade::buildPaymentDelete(del, side, u"BENCHPAY"_s, QDate(2025, 6, 1));
                 del.run(app::DocumentScript::Opening::LoneCommit);
             };
             app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
             QStringList sent;
             script.setSentHook([&](const QString &text) { sent << text; });
-            wholesale::buildPaymentSave(script, side, doc, u"BENCHPAY"_s, QDate(2025, 6, 1), false,
+            trade::buildPaymentSave(script, side, doc, u"BENCHPAY"_s, QDate(2025, 6, 1), false,
                                         db::Currency::fromInteger(100000));
             QElapsedTimer t;
             t.start();

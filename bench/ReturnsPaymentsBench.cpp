@@ -21,8 +21,8 @@
 #include "BareClient.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
-#include "wholesale/PaymentScript.h"
-#include "wholesale/ReturnScript.h"
+#include "trade/PaymentScript.h"
+#include "trade/ReturnScript.h"
 
 #include "wholesale/ListJualGrosir.h"
 
@@ -95,13 +95,13 @@ int main(int argc, char *argv[])
         std::printf("open invoices of a customer with 2,000 listed: median %.1f ms, its statement alone %.1f ms"
                     " (goal 100 ms)\n", bench::median(lists), bench::median(bareLists));
 
-        const wholesale::ReturnSide &side = wholesale::customerReturn();
+        const trade::ReturnSide &side = trade::customerReturn();
 
         std::vector<double> loads;
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer t;
             t.start();
-            const wholesale::ReturnSource source = wholesale::loadReturnSource(c, side, u"B000000001"_s);
+            const trade::ReturnSource source = trade::loadReturnSource(c, side, u"B000000001"_s);
             loads.push_back(double(t.nsecsElapsed()) / 1e6);
             if (source.lines.size() != 200)
                 throw std::runtime_error("the 200-line invoice did not load");
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
         std::vector<qint64> each;
         QStringList slowest;
         for (int r = 0; r < runs; ++r) {
-            wholesale::PaymentDocument doc;
+            trade::PaymentDocument doc;
             doc.header = {{u"TglBayarJ"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeCust"_s, u"BCUST"_s}};
             for (int i = 1; i <= 100; ++i)
                 doc.allocations.push_back({{u"TransJual"_s, u"JT"_s},
@@ -155,13 +155,13 @@ int main(int argc, char *argv[])
                                  {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(100000))}});
             const auto remove = [&] {
                 app::DocumentScript del(c, u"bench_hapus.sql"_s, env);
-                wholesale::buildPaymentDelete(del, wholesale::customerPayment(), u"BENCHPAY"_s, QDate(2025, 6, 1));
+                trade::buildPaymentDelete(del, trade::customerPayment(), u"BENCHPAY"_s, QDate(2025, 6, 1));
                 del.run(app::DocumentScript::Opening::LoneCommit);
             };
             app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
             QStringList now;
             script.setSentHook([&](const QString &text) { now << text; });
-            wholesale::buildPaymentSave(script, wholesale::customerPayment(), doc, u"BENCHPAY"_s, QDate(2025, 6, 1),
+            trade::buildPaymentSave(script, trade::customerPayment(), doc, u"BENCHPAY"_s, QDate(2025, 6, 1),
                                         false, db::Currency::fromInteger(100000));
             // The three sides take turns at going first, so that none always
             // meets the pages the one before it read.

@@ -1,11 +1,14 @@
 #include "main/ProgramForms.h"
 
+#include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
+#include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/Register.h"
 #include "purchasing/Register.h"
 #include "wholesale/Register.h"
@@ -27,6 +30,8 @@ void registerProgramForms()
         list.showModal();
         return list.KodeBrg;
     });
+    admin::TfLapApprovalPiutang::setCardOpener(wholesale::openReceivablesCard);
+    pos::TFAnalisaRugiLabaRetail::setStockCardOpener(inventory::TFPrintKartuStockHargaAVG::showFor);
 }
 
 } // namespace program

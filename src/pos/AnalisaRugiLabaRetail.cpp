@@ -3,7 +3,6 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "inventory/PrintKartuStockHargaAVG.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
 #include "platform/db/Connection.h"
@@ -38,7 +37,18 @@ QComboBox *choices(QWidget *parent, const QString &name, const QStringList &item
     return box;
 }
 
+TFAnalisaRugiLabaRetail::StockCardOpener &stockCardOpener()
+{
+    static TFAnalisaRugiLabaRetail::StockCardOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void TFAnalisaRugiLabaRetail::setStockCardOpener(StockCardOpener opener)
+{
+    stockCardOpener() = std::move(opener);
+}
 
 TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     : output::ReportForm(parent, u"FAnalisaRugiLabaRetail"_s, u"Analisa Rugi Laba Detail"_s,
@@ -147,8 +157,8 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     makeSortable(dbgDetail, edSearch, u"tgljual"_s);
     // A double click on a row opens the item's stock card with average cost.
     connect(dbgDetail, &ui::DbGrid::chosen, this, ui::guarded([this] {
-        if (QDetail.isActive() && !QDetail.isEmpty() && QDetail.recNo() >= 0)
-            inventory::TFPrintKartuStockHargaAVG::showFor(this, QDetail.field(u"kodebrg"_s).asString());
+        if (stockCardOpener() && QDetail.isActive() && !QDetail.isEmpty() && QDetail.recNo() >= 0)
+            stockCardOpener()(this, QDetail.field(u"kodebrg"_s).asString());
     }));
 
     ui::FieldGrid filters;

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "pos/ProfitAnalysis.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -33,6 +34,11 @@ class TFAnalisaRugiLabaRetail : public output::ReportForm {
 public:
     explicit TFAnalisaRugiLabaRetail(QWidget *parent = nullptr);
     ~TFAnalisaRugiLabaRetail() override;
+
+    // What a double click on a line opens: the item's stock card with average
+    // cost, which the program sets (it lives in inventory).
+    using StockCardOpener = std::function<void(QWidget *parent, const QString &kodeBrg)>;
+    static void setStockCardOpener(StockCardOpener opener);
 
     // The filters as the statements read them.
     ProfitFilter filter() const;

@@ -4,7 +4,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -166,7 +166,7 @@ void TFBayarJualRetail::btnApplyClick()
 void TFBayarJualRetail::btnCCardClick()
 {
     m_binder.commitAll();
-    TFCreditCard card(this);
+    trade::TFCreditCard card(this);
     card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
     for (const char *name : {"NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
         card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());

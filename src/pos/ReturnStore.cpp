@@ -9,6 +9,7 @@
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
+#include "trade/LineValues.h"
 
 #include <algorithm>
 #include <map>
@@ -248,15 +249,6 @@ SaleShare SaleShare::of(db::Connection &connection, const QString &transJual, co
     return s;
 }
 
-db::Currency shareOf(db::Currency amount, db::Currency part, db::Currency whole)
-{
-    if (whole.isZero() || amount.isZero())
-        return {};
-    if (part == whole)
-        return amount;
-    return db::Currency::fromLongDouble(amount.toLongDouble() * part.toLongDouble() / whole.toLongDouble());
-}
-
 void computeTotals(ReturnHeader &header, const std::vector<ReturnLine> &lines, const SaleShare &sale)
 {
     db::Currency sub, avg;
@@ -267,8 +259,8 @@ void computeTotals(ReturnHeader &header, const std::vector<ReturnLine> &lines, c
     header.SubTotal = sub;
     header.GtAvg = avg;
     if (sale.known) {
-        header.DiscRp = shareOf(sale.discRp, sub, sale.subTotal);
-        header.Tambahan = shareOf(sale.tambahan, sub, sale.subTotal);
+        header.DiscRp = trade::shareOf(sale.discRp, sub, sale.subTotal);
+        header.Tambahan = trade::shareOf(sale.tambahan, sub, sale.subTotal);
     }
     const HeaderAmounts amounts = headerAmounts(sub, header.DiscRp, header.PPN, header.Tambahan);
     header.PPNRps = amounts.ppnRps;

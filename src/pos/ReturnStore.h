@@ -75,9 +75,6 @@ struct SaleShare {
     static SaleShare of(db::Connection &connection, const QString &transJual, const QString &noJual);
 };
 
-// `amount` x part / whole, rounded to four decimals; 0 when whole is 0.
-db::Currency shareOf(db::Currency amount, db::Currency part, db::Currency whole);
-
 // Sets SubTotal, GtAvg, the discount and surcharge shares (kept as they are
 // when the sale is not known), PPNRps and Nilai = SubTotal - DiscRp +
 // Tambahan + PPNRps.

@@ -248,9 +248,9 @@ void TFPrintKartuHutang::fill(const QString &orderBy)
     db::Query q(app::Dmodul->dbMydac, s.sql);
     s.bindTo(q);
     q.open(); // a failing statement keeps the rows shown
-    const std::vector<wholesale::CardRow> rows = wholesale::computeRunningCard(q);
+    const std::vector<trade::CardRow> rows = trade::computeRunningCard(q);
     dmdData.clear();
-    for (const wholesale::CardRow &r : rows) {
+    for (const trade::CardRow &r : rows) {
         dmdData.append();
         dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
         dmdData.field(u"Kode"_s).setValue(r.kode);

@@ -7,12 +7,12 @@
 // balance, its print and its workbook. It writes nothing. Callers set
 // `dbKodeSupp` (and `lNamaSupplier`), call btnDisplayClick(), disable the
 // code box and show it modally. The supplier side of the receivables card
-// (the same card rows and running balance, wholesale::computeRunningCard).
+// (the same card rows and running balance, trade::computeRunningCard).
 
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 class QGroupBox;
 class QLabel;
@@ -30,7 +30,7 @@ namespace purchasing {
 
 // The card's statement: the fourteen kinds of documents of the supplier
 // dated from `start` on, and the opening row summing those before it.
-output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start = wholesale::kCardStart);
+output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start = trade::kCardStart);
 
 class TFPrintKartuHutang : public ui::ModalForm {
     Q_OBJECT

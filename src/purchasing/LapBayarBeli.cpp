@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace purchasing {
 
-const wholesale::PaymentReportSide &supplierPaymentReport()
+const trade::PaymentReportSide &supplierPaymentReport()
 {
-    static const wholesale::PaymentReportSide s{
+    static const trade::PaymentReportSide s{
         .objectName = u"FBrowsePembayaranPembelian"_s,
         .caption = u"Browse Pembayaran Pembelian"_s,
         .header = u"tr_bayarbeli_m"_s,
@@ -102,7 +102,7 @@ bool meansRowMarked(const QString &kind, const QString &proof, const QString &ro
 }
 
 TFBrowsePembayaranPembelian::TFBrowsePembayaranPembelian(QWidget *parent)
-    : wholesale::PaymentReportForm(supplierPaymentReport(), parent)
+    : trade::PaymentReportForm(supplierPaymentReport(), parent)
 {
     // The by-invoice layout has its row, though the form offers no such report.
     if (app::Dmodul)

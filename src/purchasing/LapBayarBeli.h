@@ -1,7 +1,7 @@
 #pragma once
 
 // `TFBrowsePembayaranPembelian`, "Browse Pembayaran Pembelian": the supplier
-// side of the payment report (wholesale/LapBayarJual.h). Beyond the customer
+// side of the payment report (trade/PaymentReportForm.h). Beyond the customer
 // side it filters on a means row's proof number (the giro number for the kind
 // "BG"), empties that number when the kind becomes "Cash", "Transfer" or
 // "Pembulatan", draws the matching settled purchases and means rows in blue,
@@ -9,11 +9,11 @@
 // row. A right click on the print asks "Cetak Rincian Nota?": the payments
 // with their purchases (Yes) or their means (No).
 
-#include "wholesale/LapBayarJual.h"
+#include "trade/PaymentReportForm.h"
 
 namespace purchasing {
 
-const wholesale::PaymentReportSide &supplierPaymentReport();
+const trade::PaymentReportSide &supplierPaymentReport();
 
 // The rows drawn in blue: a settled line of the transaction and purchase
 // number filled in both fields; a means row of the kind with the proof
@@ -23,7 +23,7 @@ bool settledLineMarked(const QString &trans, const QString &noBeli, const QStrin
 bool meansRowMarked(const QString &kind, const QString &proof, const QString &rowKind, const QString &rowNoBukti,
                     const QString &rowNoBG);
 
-class TFBrowsePembayaranPembelian : public wholesale::PaymentReportForm {
+class TFBrowsePembayaranPembelian : public trade::PaymentReportForm {
     Q_OBJECT
 public:
     explicit TFBrowsePembayaranPembelian(QWidget *parent = nullptr);

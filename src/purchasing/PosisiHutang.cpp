@@ -27,9 +27,9 @@ namespace purchasing {
 
 namespace {
 
-const wholesale::StoredPositionSide &supplierStoredPosition()
+const trade::StoredPositionSide &supplierStoredPosition()
 {
-    static const wholesale::StoredPositionSide side{
+    static const trade::StoredPositionSide side{
         {u"tm_supplier"_s, u"KodeSupp"_s, u"Hutang"_s},
         u"FPrintPosisiHutang"_s,
         u"Laporan Posisi Hutang"_s,
@@ -100,7 +100,7 @@ output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, 
         " ABS(SUM(IF(NOT u.Awal AND u.Jenis = 'P', u.Nilai, 0))) AS BayarBeli, SUM(u.Nilai) AS SaldoAkhir FROM ("_s
         + documents + u") u GROUP BY u.KodeSupp"_s;
     output::ReportConditions outer;
-    wholesale::balanceCondition(outer, f.sign, f.saldo1, f.saldo2, u"x.SaldoAkhir"_s);
+    trade::balanceCondition(outer, f.sign, f.saldo1, f.saldo2, u"x.SaldoAkhir"_s);
     if (f.aktif)
         outer.add(u"IFNULL(NULLIF(x.Aktif, ''), 'Y') = 'Y'"_s);
     c.sql = u"SELECT x.* FROM (SELECT g.KodeSupp, s.NamaSupp, s.Alamat, s.Kota, s.Aktif, g.SaldoAwal, g.Pembelian,"
@@ -115,7 +115,7 @@ output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, 
 // --- the stored balances ------------------------------------------------------
 
 TFPrintPosisiHutang::TFPrintPosisiHutang(QWidget *parent)
-    : wholesale::StoredPositionForm(supplierStoredPosition(), parent), dbKodeSupp(dbKode), lNamaSupplier(lNama),
+    : trade::StoredPositionForm(supplierStoredPosition(), parent), dbKodeSupp(dbKode), lNamaSupplier(lNama),
       edHutang1(edSaldo1), edHutang2(edSaldo2), btnHutang(btnPrint)
 {
 }
@@ -136,9 +136,9 @@ TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
     cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
-    rbSemua = wholesale::signButton(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = wholesale::signButton(this, u"Hutang > 0"_s, u"rbPositif"_s);
-    rbTidakNol = wholesale::signButton(this, u"Hutang > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbSemua = trade::signButton(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = trade::signButton(this, u"Hutang > 0"_s, u"rbPositif"_s);
+    rbTidakNol = trade::signButton(this, u"Hutang > 0 dan < 0"_s, u"rbTidakNol"_s);
     rbTidakNol->setChecked(true);
 
     // The same "Template" row as the stored list; the list prints on its own
@@ -196,7 +196,7 @@ void TfPrintPosisiHutangPeriode::showEvent(QShowEvent *event)
     if (m_prepared)
         return;
     m_prepared = true;
-    m_sort = wholesale::PositionSort{u"KodeSupp"_s};
+    m_sort = trade::PositionSort{u"KodeSupp"_s};
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
     dbKodeSupp->setFocus(Qt::OtherFocusReason);
@@ -208,9 +208,9 @@ PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
     f.from = dtAwal->value();
     f.to = dtAkhir->value();
     f.kodeSupp = dbKodeSupp->text();
-    f.saldo1 = wholesale::rangeValue(edHutang1->text());
-    f.saldo2 = wholesale::rangeValue(edHutang2->text());
-    f.sign = wholesale::signOf(rbSemua, rbPositif);
+    f.saldo1 = trade::rangeValue(edHutang1->text());
+    f.saldo2 = trade::rangeValue(edHutang2->text());
+    f.sign = trade::signOf(rbSemua, rbPositif);
     f.aktif = cbAktif->isChecked();
     return f;
 }

@@ -2,15 +2,15 @@
 
 // The payables positions, the supplier side of the receivables positions:
 // `TFPrintPosisiHutang`, "Laporan Posisi Hutang" (the balances stored in
-// tm_supplier, on wholesale::StoredPositionForm), and
+// tm_supplier, on trade::StoredPositionForm), and
 // `TfPrintPosisiHutangPeriode`, "Laporan Posisi Hutang Periode" (the
 // balances counted from the documents for a period). A double click opens
 // the payables card of the row's supplier.
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
-#include "wholesale/PosisiPiutang.h"
-#include "wholesale/PosisiPiutangData.h"
+#include "trade/StoredPositionForm.h"
+#include "trade/PosisiPiutangData.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,7 +28,7 @@ struct PayablesPeriodFilter {
     QDate from, to;
     QString kodeSupp;
     std::optional<double> saldo1, saldo2; // a range on SaldoAkhir; when given, it alone applies
-    wholesale::BalanceSign sign = wholesale::BalanceSign::NonZero;
+    trade::BalanceSign sign = trade::BalanceSign::NonZero;
     bool aktif = true; // checked: the active suppliers; unchecked: all
 };
 // One row per supplier: the opening balance, the period's purchases, returns
@@ -36,7 +36,7 @@ struct PayablesPeriodFilter {
 // counts (so the closing balance is the supplier's payable at the end date).
 output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, const QString &orderBy);
 
-class TFPrintPosisiHutang : public wholesale::StoredPositionForm {
+class TFPrintPosisiHutang : public trade::StoredPositionForm {
     Q_OBJECT
 public:
     explicit TFPrintPosisiHutang(QWidget *parent = nullptr);
@@ -60,7 +60,7 @@ public:
     void GridDblClick();
     void titleClick(const QString &field);
     void CekKodeSupp();
-    const wholesale::PositionSort &sortState() const { return m_sort; }
+    const trade::PositionSort &sortState() const { return m_sort; }
 
     QLineEdit *dbKodeSupp;
     QLabel *lNamaSupplier;
@@ -82,7 +82,7 @@ private:
     void openList();
     void pickSupplier();
 
-    wholesale::PositionSort m_sort{QStringLiteral("KodeSupp")};
+    trade::PositionSort m_sort{QStringLiteral("KodeSupp")};
     bool m_prepared = false;
 };
 

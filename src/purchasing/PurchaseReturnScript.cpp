@@ -7,9 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace purchasing {
 
-const wholesale::Settlement &purchaseSettlement()
+const trade::Settlement &purchaseSettlement()
 {
-    static const wholesale::Settlement s{
+    static const trade::Settlement s{
         .documentTable = u"tr_beli_m"_s,
         .documentNumber = u"NoBeli"_s,
         .allocationTable = u"tr_scrbayarbeli"_s,
@@ -77,7 +77,7 @@ VELMORA_TABLE(RetBeliD);
 
 namespace {
 
-QString saveLog(bool editMode, const wholesale::ReturnHeader &h)
+QString saveLog(bool editMode, const trade::ReturnHeader &h)
 {
     return u"Transaksi %1 Retur Beli, No Retur: %2, Nilai: %3, Supp: %4"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, h.NoRetJ, h.Nilai.toDisplay(2), h.KodeCust);
@@ -85,10 +85,10 @@ QString saveLog(bool editMode, const wholesale::ReturnHeader &h)
 
 } // namespace
 
-const wholesale::ReturnSide &supplierReturn()
+const trade::ReturnSide &supplierReturn()
 {
     static const QString value = u"IFNULL(Konv,1)*IFNULL(Jml,0)*IFNULL(Harga,0)*(1-IFNULL(Disc,0)/100)"_s;
-    static const wholesale::ReturnSide side{
+    static const trade::ReturnSide side{
         .headerTable = u"tr_retbeli_m"_s,
         .lineTable = u"tr_retbeli_d"_s,
         .codeField = u"TransRetB"_s,

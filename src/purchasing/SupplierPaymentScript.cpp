@@ -72,9 +72,9 @@ const db::Table &BayarBeliD()
 }
 VELMORA_TABLE(BayarBeliD);
 
-const wholesale::PaymentSide &supplierPayment()
+const trade::PaymentSide &supplierPayment()
 {
-    static const wholesale::PaymentSide side{
+    static const trade::PaymentSide side{
         .headerTable = u"tr_bayarbeli_m"_s,
         .allocationTable = u"tr_scrbayarbeli"_s,
         .meansTable = u"tr_bayarbeli_d"_s,

@@ -1,20 +1,20 @@
 #pragma once
 
-// The supplier side of the payment design (wholesale/PaymentScript.h): money
+// The supplier side of the payment design (trade/PaymentScript.h): money
 // paid for purchases. Its script has no refusals of its own (the form's
 // check that both sides have the same whole amount is the guard) and no paid
 // date; a payment may only settle purchases of this PC's warehouse.
 
-#include "wholesale/PaymentScript.h"
+#include "trade/PaymentScript.h"
 
 namespace purchasing {
 
-const wholesale::PaymentSide &supplierPayment();
+const trade::PaymentSide &supplierPayment();
 const db::Table &BayarBeliM();
 const db::Table &ScrBayarBeli();
 const db::Table &BayarBeliD();
 
-using wholesale::equalFloors;
+using trade::equalFloors;
 extern const QString kUnequalFloors; // "Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"
 
 // The warehouse of a purchase: that of its first line (lowest ItemBeli) with

@@ -15,9 +15,9 @@ namespace purchasing {
 
 namespace {
 
-const wholesale::PaymentFormSide &supplierPaymentForm()
+const trade::PaymentFormSide &supplierPaymentForm()
 {
-    static const wholesale::PaymentFormSide form{
+    static const trade::PaymentFormSide form{
         .side = &supplierPayment,
         .objectName = u"FTransBayarBeliNew"_s,
         .title = u"Pembayaran Penbelian Grosir"_s,
@@ -40,9 +40,9 @@ const wholesale::PaymentFormSide &supplierPaymentForm()
 
 } // namespace
 
-TFTransBayarBeliNew::TFTransBayarBeliNew(QWidget *parent) : wholesale::PaymentForm(supplierPaymentForm(), parent) {}
+TFTransBayarBeliNew::TFTransBayarBeliNew(QWidget *parent) : trade::PaymentForm(supplierPaymentForm(), parent) {}
 
-wholesale::PaymentPartner TFTransBayarBeliNew::choosePartner()
+trade::PaymentPartner TFTransBayarBeliNew::choosePartner()
 {
     masterdata::TFlistSupplier list(this);
     list.AktifSaja = true;
@@ -52,7 +52,7 @@ wholesale::PaymentPartner TFTransBayarBeliNew::choosePartner()
     return {list.KodeSupp, list.NamaSupp, list.Alamat, list.Kota};
 }
 
-wholesale::PaymentPartner TFTransBayarBeliNew::partnerByCode(const QString &code)
+trade::PaymentPartner TFTransBayarBeliNew::partnerByCode(const QString &code)
 {
     // As the list: active suppliers only.
     db::Query q(connection(), u"SELECT KodeSupp, NamaSupp, Alamat, Kota FROM tm_supplier"
@@ -72,7 +72,7 @@ QString TFTransBayarBeliNew::choosePayment()
     return list.NoBayarBTerpilih;
 }
 
-wholesale::PaymentForm::ChosenDocument TFTransBayarBeliNew::chooseDocument(const QString &partner)
+trade::PaymentForm::ChosenDocument TFTransBayarBeliNew::chooseDocument(const QString &partner)
 {
     TFlistPembelian list(this);
     list.KondisiTambahan = u" kodesupp="_s + connection().quote(partner) + u" and IFNULL(sisa,0) > 1"_s;

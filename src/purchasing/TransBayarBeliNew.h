@@ -2,26 +2,26 @@
 
 // `TFTransBayarBeliNew`, "Pembayaran Penbelian Grosir": money paid to a
 // supplier, allocated to the supplier's open purchases, the supplier side of
-// the payment form (wholesale/TransBayarJualNew.h). A purchase of another
+// the payment form (trade/PaymentForm.h). A purchase of another
 // warehouse than this PC's (by its first line) is refused, the open amount
 // comes from the purchase list, and both sides must have the same whole
 // amount.
 
-#include "wholesale/TransBayarJualNew.h"
+#include "trade/PaymentForm.h"
 
 namespace purchasing {
 
-class TFTransBayarBeliNew : public wholesale::PaymentForm {
+class TFTransBayarBeliNew : public trade::PaymentForm {
     Q_OBJECT
 public:
     explicit TFTransBayarBeliNew(QWidget *parent = nullptr);
 
 protected:
-    wholesale::PaymentPartner choosePartner() override;
+    trade::PaymentPartner choosePartner() override;
     QString choosePayment() override;
     ChosenDocument chooseDocument(const QString &partner) override;
     QString documentRefusal(const QString &number) override;
-    wholesale::PaymentPartner partnerByCode(const QString &code) override;
+    trade::PaymentPartner partnerByCode(const QString &code) override;
 };
 
 } // namespace purchasing

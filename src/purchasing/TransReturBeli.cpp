@@ -10,9 +10,9 @@ namespace purchasing {
 
 namespace {
 
-const wholesale::ReturnFormSide &supplierReturnForm()
+const trade::ReturnFormSide &supplierReturnForm()
 {
-    static const wholesale::ReturnFormSide form{
+    static const trade::ReturnFormSide form{
         .side = &supplierReturn,
         .objectName = u"FTransReturBeli"_s,
         .title = u"Transaksi Retur Pembelian"_s,
@@ -37,7 +37,7 @@ const wholesale::ReturnFormSide &supplierReturnForm()
 
 } // namespace
 
-TFTransReturBeli::TFTransReturBeli(QWidget *parent) : wholesale::ReturnForm(supplierReturnForm(), parent) {}
+TFTransReturBeli::TFTransReturBeli(QWidget *parent) : trade::ReturnForm(supplierReturnForm(), parent) {}
 
 QString TFTransReturBeli::chooseSource()
 {

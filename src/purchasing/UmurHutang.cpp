@@ -8,7 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Layout.h"
-#include "wholesale/UmurPiutangData.h"
+#include "trade/UmurPiutangData.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +22,9 @@ namespace {
 
 // The suppliers' side: the purchase less what was paid at the purchase,
 // plain amounts; a document cancelled by the cut-off drops out.
-const wholesale::AgeingSide &supplierAgeing()
+const trade::AgeingSide &supplierAgeing()
 {
-    static const wholesale::AgeingSide side{
+    static const trade::AgeingSide side{
         u"tr_beli_m"_s, u"TransBeli"_s, u"NoBeli"_s, u"TglBeli"_s, u"KodeSupp"_s,
         u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s,
         u"tr_retbeli_m"_s, u"TglRetB"_s, u"TransBeli"_s,
@@ -65,7 +65,7 @@ output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const Agei
         + u" FROM (SELECT p.Partner AS kodesupp, s.NamaSupp AS namasupp, p.Trans AS transbeli, p.NoDok AS nobeli,"
           " b.TglBeli AS tglbeli, b.NoSJ AS nosj, b.TglJT AS tgljt, p.Nilai AS nilaihutang,"
           " DATEDIFF(:CutOff, b.TglJT) AS Hari FROM ("_s
-        + wholesale::openAmountsSql(supplierAgeing())
+        + trade::openAmountsSql(supplierAgeing())
         + u") p LEFT JOIN tr_beli_m b ON b.TransBeli = p.Trans AND b.NoBeli = p.NoDok"
           " LEFT JOIN tm_supplier s ON s.KodeSupp = p.Partner) x ORDER BY x.namasupp, x.tgljt, x.nobeli"_s;
     c.values = {{u"CutOff"_s, cutOff}, {u"Batas"_s, cutOff.addDays(1)}};

@@ -4,7 +4,7 @@
 // date, its balance in one of six columns by the days from its due date to
 // the cut-off, with column bounds from the "UmurHut" settings, its print and
 // its workbook. The open amounts are those of the receivables ageing, on the
-// supplier side (wholesale::openAmountsSql).
+// supplier side (trade::openAmountsSql).
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"

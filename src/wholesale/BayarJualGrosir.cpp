@@ -3,7 +3,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -167,7 +167,7 @@ void TFBayarJualGrosir::btnApplyClick()
 void TFBayarJualGrosir::btnCCardClick()
 {
     m_binder.commitAll();
-    pos::TFCreditCard card(this);
+    trade::TFCreditCard card(this);
     card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
     for (const char *name : kCard)
         card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());

@@ -17,7 +17,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/KartuPiutang.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 #include <QComboBox>
 #include <QIntValidator>
@@ -258,7 +258,7 @@ void TfLapEvaluasiPiutang::FormShow()
         dbSales->addItem(sales.field(u"KodeSales"_s).asString());
     dbDivisi->clear();
     dbDivisi->addItem(QString());
-    for (const BranchDivision &d : branchDivisions(conn))
+    for (const trade::BranchDivision &d : trade::branchDivisions(conn))
         dbDivisi->addItem(d.cabang, d.urut);
     dbDivisi->setVisible(dbDivisi->count() > 1);
     lblDivisi->setVisible(dbDivisi->count() > 1);
@@ -275,7 +275,7 @@ EvaluationFilter TfLapEvaluasiPiutang::filter() const
     f.sistemBayar = dbSistemBayar->currentText();
     f.divisi = dbDivisi->currentText();
     f.divisiUrut = dbDivisi->currentData().toInt();
-    const BranchDivisions divisions = branchDivisions(app::Dmodul->dbMydac);
+    const trade::BranchDivisions divisions = trade::branchDivisions(app::Dmodul->dbMydac);
     f.split = divisions.size() > 1;
     f.divisi1 = divisions.empty() ? QString() : divisions.front().cabang;
     f.umur = {dbTipeFilter->currentText(), dbUmur1->text().toInt(), dbUmur2->text().toInt()};

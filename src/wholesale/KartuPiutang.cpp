@@ -143,10 +143,10 @@ TFPrintKartuPiutang::~TFPrintKartuPiutang()
 void TFPrintKartuPiutang::loadDivisions()
 {
     const QString kept = dbDivisiJual->currentText();
-    m_divisions = branchDivisions(app::Dmodul->dbMydac);
+    m_divisions = trade::branchDivisions(app::Dmodul->dbMydac);
     dbDivisiJual->clear();
     dbDivisiJual->addItem(QString());
-    for (const BranchDivision &d : m_divisions)
+    for (const trade::BranchDivision &d : m_divisions)
         dbDivisiJual->addItem(d.cabang);
     dbDivisiJual->setCurrentText(kept);
     const int at = dbDivisiJual->findText(kept, Qt::MatchFixedString);
@@ -199,10 +199,10 @@ void TFPrintKartuPiutang::pickCustomer()
     EditKodeCust();
 }
 
-void TFPrintKartuPiutang::store(const std::vector<CardRow> &rows)
+void TFPrintKartuPiutang::store(const std::vector<trade::CardRow> &rows)
 {
     dmdData.clear();
-    for (const CardRow &r : rows) {
+    for (const trade::CardRow &r : rows) {
         dmdData.append();
         dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
         dmdData.field(u"Kode"_s).setValue(r.kode);
@@ -239,7 +239,7 @@ void TFPrintKartuPiutang::btnDisplayClick()
         return;
     }
     db::Connection &conn = app::Dmodul->dbMydac;
-    const output::ReportConditions s = cardStatement(code, chosenDivision());
+    const output::ReportConditions s = trade::cardStatement(code, chosenDivision());
     db::Query q(conn, s.sql);
     s.bindTo(q);
     q.open();
@@ -247,12 +247,12 @@ void TFPrintKartuPiutang::btnDisplayClick()
     name.bind(u"Kode"_s, code);
     name.open();
     m_header = code + u" - "_s + name.field(u"NamaCust"_s).asString();
-    store(computeCard(q, m_divisions, !chosenDivision().isEmpty(), ui::Clock::now()));
+    store(trade::computeCard(q, m_divisions, !chosenDivision().isEmpty(), ui::Clock::now()));
     m_sortField = u"NoBukti"_s;
     m_sortDescending = false;
     // The caches are the database's own recount of the customer, never the
     // figure of this (possibly one-division) card.
-    recountReceivables(conn, {code});
+    trade::recountReceivables(conn, {code});
 }
 
 void TFPrintKartuPiutang::sortBy(const QString &field)
@@ -265,12 +265,12 @@ void TFPrintKartuPiutang::sortBy(const QString &field)
     if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
         m_sortDescending = !m_sortDescending;
     m_sortField = field;
-    output::ReportConditions s = cardStatement(code, chosenDivision());
+    output::ReportConditions s = trade::cardStatement(code, chosenDivision());
     s.sql = db::withOrderBy(s.sql, db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
     db::Query q(app::Dmodul->dbMydac, s.sql);
     s.bindTo(q);
     q.open();
-    store(computeResortedCard(q, ui::Clock::now()));
+    store(trade::computeResortedCard(q, ui::Clock::now()));
     Grid->setSortState(field, m_sortDescending);
 }
 

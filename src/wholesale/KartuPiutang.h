@@ -10,7 +10,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 class QComboBox;
 class QGroupBox;
@@ -44,7 +44,7 @@ public:
     void sortBy(const QString &field);
 
     report::Layout layout() const;
-    const BranchDivisions &divisions() const { return m_divisions; }
+    const trade::BranchDivisions &divisions() const { return m_divisions; }
 
     QLineEdit *dbKodeCust;
     QPushButton *btnKodeCust;
@@ -63,9 +63,9 @@ private:
     void loadDivisions();
     void pickCustomer();
     QString chosenDivision() const;
-    void store(const std::vector<CardRow> &rows);
+    void store(const std::vector<trade::CardRow> &rows);
 
-    BranchDivisions m_divisions;
+    trade::BranchDivisions m_divisions;
     QString m_header;
     QString m_sortField = QStringLiteral("NoBukti");
     bool m_sortDescending = false;

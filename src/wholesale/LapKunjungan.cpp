@@ -14,7 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -163,7 +163,7 @@ void TfLapRKS::FormShow()
     }
     dbDivisiJual->clear();
     dbDivisiJual->addItem(QString());
-    for (const BranchDivision &d : branchDivisions(conn))
+    for (const trade::BranchDivision &d : trade::branchDivisions(conn))
         dbDivisiJual->addItem(d.cabang, d.urut);
     setColumnsFor(-1);
 }
@@ -172,7 +172,7 @@ void TfLapRKS::btnDisplayClick()
 {
     if (m_row >= 0)
         writeRow(m_row);
-    const BranchDivisions divisions = branchDivisions(app::Dmodul->dbMydac);
+    const trade::BranchDivisions divisions = trade::branchDivisions(app::Dmodul->dbMydac);
     if (dbDivisiJual->currentText().isEmpty() && !divisions.empty()) {
         ui::Dialogs::information(u"Divisi wajib dipilih"_s);
         return;

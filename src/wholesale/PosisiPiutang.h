@@ -10,8 +10,9 @@
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
-#include "wholesale/KartuPiutangData.h"
-#include "wholesale/PosisiPiutangData.h"
+#include "trade/KartuPiutangData.h"
+#include "trade/PosisiPiutangData.h"
+#include "trade/StoredPositionForm.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <functional>
@@ -32,73 +33,10 @@ class DbGrid;
 
 namespace wholesale {
 
-// The amount typed in a range box; none when the box is empty or not a number.
-std::optional<double> rangeValue(const QString &text);
-// The radio button of a balance sign.
-QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name);
-BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif);
-
-// The stored-balance list of one side: the partner master, its texts and
-// names, its print and the card a double click opens.
-struct StoredPositionSide {
-    PositionSide data;
-    QString objectName;   // "FPrintPosisiPiutang"
-    QString caption;      // "Laporan Posisi Piutang"
-    QString partnerWord;  // "Customer": the filter row and the unknown-code warning
-    QString codeBox;      // "dbKodeCust"
-    QString nameLabel;    // "lNamaCustomer"
-    QString nameField;    // "NamaCust"
-    QString rangeCaption; // "Saldo Akhir Piutang"
-    QString rangeBox1, rangeBox2; // "edPiutang1", "edPiutang2"
-    QString balanceWord;  // "Piutang": the sign buttons' captions
-    QString printCaption; // "F9 - &Piutang"
-    QString printName;    // "btnPiutang"
-    int templateId = 0;   // 805
-    QString layout;       // "LapPosisiPiutang"
-    std::vector<ui::Column> columns;
-    // The partner pick list: the chosen code and name (empty when none).
-    std::function<std::pair<QString, QString>(QWidget *)> pick;
-    // The partner's card, filled for the code, shown modally.
-    std::function<void(QWidget *, const QString &code, const QString &name)> openCard;
-};
-
-class StoredPositionForm : public ui::ModalForm {
-    Q_OBJECT
-public:
-    StoredPositionForm(const StoredPositionSide &side, QWidget *parent);
-    ~StoredPositionForm() override;
-
-    StoredPositionFilter filter() const;
-    void btnDisplayClick();
-    // The printed list in the preview.
-    void printList();
-    // Enter in the code box: the stored code and name, or the warning.
-    void checkCode();
-    void GridDblClick();
-    void sortBy(const QString &field);
-
-    QLineEdit *dbKode;
-    QLabel *lNama;
-    QLineEdit *edSaldo1, *edSaldo2;
-    QCheckBox *cbAktif;
-    QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
-    QLineEdit *edSearch;
-    QPushButton *btnDisplay, *btnPrint, *btnKeluar;
-    QGroupBox *gbDesign;
-    ui::DbGrid *Grid;
-    db::Query QList;
-
-private:
-    void pickPartner();
-    const StoredPositionSide &m_side;
-    QString m_sortField;
-    bool m_descending = false;
-};
-
 // The customers' side.
-const StoredPositionSide &customerStoredPosition();
+const trade::StoredPositionSide &customerStoredPosition();
 
-class TFPrintPosisiPiutang : public StoredPositionForm {
+class TFPrintPosisiPiutang : public trade::StoredPositionForm {
     Q_OBJECT
 public:
     explicit TFPrintPosisiPiutang(QWidget *parent = nullptr);
@@ -118,12 +56,12 @@ public:
     explicit TFPrintPosisiPiutangPeriode(QWidget *parent = nullptr);
     ~TFPrintPosisiPiutangPeriode() override;
 
-    PeriodPositionFilter filter() const;
+    trade::PeriodPositionFilter filter() const;
     void btnHitungPiutangClick();
     void GridDblClick();
     void titleClick(const QString &field);
     void CekKodeCust();
-    const PositionSort &sortState() const { return m_sort; }
+    const trade::PositionSort &sortState() const { return m_sort; }
 
     QLineEdit *dbKodeCust;
     QLabel *lNamaCustomer;
@@ -147,10 +85,10 @@ private:
     void fillSales();
     void pickCustomer();
 
-    BranchDivisions m_divisions;
+    trade::BranchDivisions m_divisions;
     bool m_split = false;
     bool m_prepared = false;
-    PositionSort m_sort;
+    trade::PositionSort m_sort;
     // The division, area and payment system of the last display.
     QString m_divisi, m_area, m_sistemBayar;
     int m_divisiUrut = 0;

@@ -1,6 +1,5 @@
 #include "wholesale/Register.h"
 
-#include "admin/LapApprovalPiutang.h"
 #include "app/FormRegistry.h"
 #include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutang.h"
@@ -28,8 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
-namespace {
-
 void openReceivablesCard(const QString &kodeCust, const QString &divisi, const QString &namaCust)
 {
     TFPrintKartuPiutang card;
@@ -40,8 +37,6 @@ void openReceivablesCard(const QString &kodeCust, const QString &divisi, const Q
     card.btnDisplayClick();
     card.showModal();
 }
-
-} // namespace
 
 void registerForms()
 {
@@ -58,7 +53,7 @@ void registerForms()
     app::FormRegistry::addChild<TFLapReturJual>(u"TFLapReturJual"_s);
     app::FormRegistry::addModal<TfLapProdukFokus>(u"TfLapProdukFokus"_s);
 
-    // Receivables reports; the approval report's double click opens the card.
+    // Receivables reports.
     app::FormRegistry::addModal<TFPrintKartuPiutang>(u"TFPrintKartuPiutang"_s);
     app::FormRegistry::addModal<TFPrintPosisiPiutang>(u"TFPrintPosisiPiutang"_s);
     app::FormRegistry::addChild<TFPrintPosisiPiutangPeriode>(u"TFPrintPosisiPiutangPeriode"_s);
@@ -67,7 +62,6 @@ void registerForms()
     app::FormRegistry::addChild<TfRKS>(u"TfRKS"_s);
     app::FormRegistry::addChild<TfLapEvaluasiPiutang>(u"TfLapEvaluasiPiutang"_s);
     app::FormRegistry::addChild<TfLapRKS>(u"TfLapRKS"_s);
-    admin::TfLapApprovalPiutang::setCardOpener(openReceivablesCard);
 }
 
 } // namespace wholesale

@@ -11,8 +11,8 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "wholesale/KartuPiutang.h"
-#include "wholesale/KartuPiutangData.h"
-#include "wholesale/UmurPiutangData.h"
+#include "trade/KartuPiutangData.h"
+#include "trade/UmurPiutangData.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     // The customer's balance at the cut-off as the receivable caches count
     // it, per invoice: each return and settlement counts for the customer of
     // its own document, so a customer's rows add up to its balance.
-    const QString open = openAmountsSql(customerAgeing());
+    const QString open = trade::openAmountsSql(trade::customerAgeing());
     const QString term = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) <> DATE(x.tgljual))"_s;
     const QString same = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) = DATE(x.tgljual))"_s;
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
@@ -165,7 +165,7 @@ void TFUmurPiutang::showEvent(QShowEvent *event)
     m_divisionNames.clear();
     dbDivisiJual->clear();
     dbDivisiJual->addItem(QString());
-    for (const BranchDivision &d : branchDivisions(conn)) {
+    for (const trade::BranchDivision &d : trade::branchDivisions(conn)) {
         m_divisionNames << d.cabang;
         dbDivisiJual->addItem(d.cabang);
     }

@@ -21,8 +21,8 @@
 #include "purchasing/PurchaseOrderScript.h"
 #include "purchasing/PurchaseReturnScript.h"
 #include "purchasing/SupplierPaymentScript.h"
-#include "wholesale/PaymentScript.h"
-#include "wholesale/ReturnScript.h"
+#include "trade/PaymentScript.h"
+#include "trade/ReturnScript.h"
 #include "wholesale/SalesOrderStore.h"
 
 #include "support/AppSession.h"
@@ -98,35 +98,35 @@ QString purchaseOrder(db::Connection &c)
 }
 
 // A return of one of the first line of `source` (an invoice or a purchase).
-QString goodsReturn(db::Connection &c, const wholesale::ReturnSide &side, const QString &code, const QString &source)
+QString goodsReturn(db::Connection &c, const trade::ReturnSide &side, const QString &code, const QString &source)
 {
-    const wholesale::ReturnSource from = wholesale::loadReturnSource(c, side, source);
+    const trade::ReturnSource from = trade::loadReturnSource(c, side, source);
     if (from.lines.empty())
         throw std::runtime_error("nothing to return from " + source.toStdString());
-    wholesale::ReturnHeader h = from.header;
+    trade::ReturnHeader h = from.header;
     h.TransRetJ = code;
-    h.NoRetJ = wholesale::drawReturnNumber(c, side, code, today());
+    h.NoRetJ = trade::drawReturnNumber(c, side, code, today());
     h.TglRetJ = QDateTime(today(), QTime(0, 0));
-    std::vector<wholesale::ReturnLine> lines{from.lines.front()};
+    std::vector<trade::ReturnLine> lines{from.lines.front()};
     lines.front().Jml = 1;
-    wholesale::computeReturnTotals(side, h, lines, from);
+    trade::computeReturnTotals(side, h, lines, from);
     app::DocumentScript script(c, side.saveDebugFile, environment());
-    wholesale::buildReturnSave(script, side, h, lines, false);
+    trade::buildReturnSave(script, side, h, lines, false);
     script.run();
     return h.NoRetJ;
 }
 
 QString supplierPayment(db::Connection &c, const QString &purchase)
 {
-    const wholesale::PaymentSide &side = purchasing::supplierPayment();
-    const QString number = wholesale::drawPaymentNumber(c, side, u"YB"_s, today());
-    wholesale::PaymentDocument doc;
+    const trade::PaymentSide &side = purchasing::supplierPayment();
+    const QString number = trade::drawPaymentNumber(c, side, u"YB"_s, today());
+    trade::PaymentDocument doc;
     doc.header = {{u"TglBayarB"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeSupp"_s, u"BZS"_s}};
     doc.allocations.push_back({{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, purchase},
                                {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
     doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s}, {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
     app::DocumentScript script(c, side.saveDebugFile, environment());
-    wholesale::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
+    trade::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
     script.run(app::DocumentScript::Opening::LoneCommit);
     return number;
 }
@@ -289,7 +289,7 @@ TEST(RestoredBranchSavesTest, AfterTheProgramsBackupAndRestoreEveryKindOfDocumen
         {"cash-desk sale", "tr_jualr_m", "NoJualR", [&] { return sale = busy(Kind::Sale); }},
         {"sales order", "tr_pojual_m", "NoPO", [] { return salesOrder(); }},
         {"sales return", "tr_retjual_m", "NoRetJ",
-         [&] { return goodsReturn(c, wholesale::customerReturn(), u"RJ"_s, invoice); }},
+         [&] { return goodsReturn(c, trade::customerReturn(), u"RJ"_s, invoice); }},
         {"purchase order", "tr_pobeli_m", "NoPO", [&] { return purchaseOrder(c); }},
         {"purchase return", "tr_retbeli_m", "NoRetB",
          [&] { return goodsReturn(c, purchasing::supplierReturn(), u"RB"_s, purchase); }},

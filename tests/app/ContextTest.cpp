@@ -113,4 +113,40 @@ TEST(SourceRules, NoAreaReadsTheMainWindowsFieldsDirectly)
     EXPECT_EQ(sourceLinesMatching(pointer, {u"app/"_s, u"main/"_s}), QStringList());
 }
 
+// The layers of src/, lowest first: a folder includes its own files and
+// those of the layers below it, never those of a layer above; the areas
+// share a layer and include none of each other's files. The program wires
+// them all.
+TEST(SourceRules, IncludesPointDownTheLayers)
+{
+    const QList<QStringList> layers{
+        {u"platform"_s},
+        {u"app"_s},
+        {u"output"_s},
+        {u"masterdata"_s},
+        {u"trade"_s},
+        {u"admin"_s, u"pos"_s, u"wholesale"_s, u"purchasing"_s, u"inventory"_s},
+        {u"main"_s},
+    };
+    auto layerOf = [&](const QString &folder) {
+        for (qsizetype i = 0; i < layers.size(); ++i)
+            if (layers[i].contains(folder))
+                return i;
+        return qsizetype(-1);
+    };
+    const QRegularExpression include(u"^\\s*#\\s*include\\s*\"(\\w+)/"_s);
+    QStringList wrong;
+    for (const QString &hit : sourceLinesMatching(include, {})) {
+        const QString from = hit.section(u'/', 0, 0);
+        const QString text = hit.section(u": "_s, 1);
+        const QString to = include.match(text).captured(1);
+        const qsizetype a = layerOf(from), b = layerOf(to);
+        if (a < 0 || b < 0)
+            wrong << hit + u" (a folder of no layer)"_s;
+        else if (b > a || (a == b && from != to && layers[a].size() > 1))
+            wrong << hit;
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 #include "pos/BayarJualRetail.h"
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Edits.h"
@@ -156,7 +156,7 @@ TEST_F(PaymentDialogsTest, CardDialogRefusesEachMissingEntry)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message ? c.message : "accepted");
         clearMessages();
-        pos::TFCreditCard card;
+        trade::TFCreditCard card;
         QString focusAfter;
         bool openAfter = false;
         run(card, [&] {
@@ -196,7 +196,7 @@ TEST_F(PaymentDialogsTest, CardPaymentComesBackIntoThePayment)
         type(u"dbBayarTunai"_s, u"60000"_s);
         press(Qt::Key_Return);
         answerDialog([&](QDialog &d) {
-            auto &card = dynamic_cast<pos::TFCreditCard &>(d);
+            auto &card = dynamic_cast<trade::TFCreditCard &>(d);
             for (int i = 0; i < card.dbPerkiraan->count(); ++i)
                 if (!card.dbPerkiraan->itemText(i).isEmpty())
                     accounts << card.dbPerkiraan->itemText(i);

@@ -4,7 +4,7 @@
 
 #include "pos/TransJualRetail.h"
 #include "pos/BayarJualRetail.h"
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 #include "pos/RetailSwalayanTmp.h"
 #include "pos/TransJualRtlSwalayan.h"
 
@@ -479,7 +479,7 @@ TEST_F(TransJualRetailTest, ACardSaleWhoseAccountIsNotInTheChartOfItsYearIsRefus
     addLine(f, u"BRG0002"_s);
     answerDialog([this](QDialog &d) {
         answerDialog([this](QDialog &c) {
-            auto &card = dynamic_cast<TFCreditCard &>(c);
+            auto &card = dynamic_cast<trade::TFCreditCard &>(c);
             card.dbTipeCard->setCurrentIndex(1);
             type(u"dbNoCard"_s, u"4111"_s);
             type(u"dbBank"_s, u"Mandiri"_s);

@@ -59,7 +59,7 @@ protected:
         s.bindTo(q);
         q.open();
         QStringList out;
-        for (const wholesale::CardRow &r : wholesale::computeRunningCard(q))
+        for (const trade::CardRow &r : trade::computeRunningCard(q))
             out << QStringList{r.tanggal.date().toString(u"MM-dd"_s), r.kode, r.ref, r.noBukti,
                                QString::number(r.debet.toDouble()), QString::number(r.kredit.toDouble()),
                                QString::number(r.saldo.toDouble())}

@@ -29,7 +29,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace purchasing;
-using wholesale::PaymentReportFilter;
+using trade::PaymentReportFilter;
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(LapBayarBeliTest, TheFiltersComposeThePaymentStatement)
     for (const Case &c : cases) {
         PaymentReportFilter f = start();
         c.set(f);
-        EXPECT_EQ(rows(wholesale::paymentStatement(supplierPaymentReport(), f, u"NoBayarB"_s),
+        EXPECT_EQ(rows(trade::paymentStatement(supplierPaymentReport(), f, u"NoBayarB"_s),
                        {u"NoBayarB"_s, u"KodeGD"_s}),
                   c.payments)
             << c.name;
@@ -135,21 +135,21 @@ TEST_F(LapBayarBeliTest, ARateOfZeroCountsAsOneAndPurchasesShowBesideAMeansRow)
 {
     const auto &side = supplierPaymentReport();
     PaymentReportFilter f = start();
-    EXPECT_EQ(rows(wholesale::meansStatement(side, f), {u"KodeByr"_s, u"NilaiRp"_s}, u"Y1"_s),
+    EXPECT_EQ(rows(trade::meansStatement(side, f), {u"KodeByr"_s, u"NilaiRp"_s}, u"Y1"_s),
               (QStringList{u"Transfer/600"_s, u"BG/200"_s}));
-    EXPECT_EQ(rows(wholesale::settledStatement(side, f), {u"NoBeli"_s, u"NilaiRp"_s}, u"Y1"_s),
+    EXPECT_EQ(rows(trade::settledStatement(side, f), {u"NoBeli"_s, u"NilaiRp"_s}, u"Y1"_s),
               (QStringList{u"P1/500"_s, u"P2/300"_s}));
     // No means row: no settled purchases.
-    EXPECT_EQ(rows(wholesale::settledStatement(side, f), {u"NoBeli"_s}, u"Y2"_s), QStringList{});
+    EXPECT_EQ(rows(trade::settledStatement(side, f), {u"NoBeli"_s}, u"Y2"_s), QStringList{});
     // The detail filter on a kind the payment lacks empties both lists.
     f.filterDetail = true;
     f.jenis = u"Retur"_s;
-    EXPECT_EQ(rows(wholesale::meansStatement(side, f), {u"KodeByr"_s}, u"Y1"_s), QStringList{});
-    EXPECT_EQ(rows(wholesale::settledStatement(side, f), {u"NoBeli"_s}, u"Y1"_s), QStringList{});
+    EXPECT_EQ(rows(trade::meansStatement(side, f), {u"KodeByr"_s}, u"Y1"_s), QStringList{});
+    EXPECT_EQ(rows(trade::settledStatement(side, f), {u"NoBeli"_s}, u"Y1"_s), QStringList{});
     // The detail filter on the purchase number keeps that purchase's line.
     f.jenis.clear();
     f.document = u"P2"_s;
-    EXPECT_EQ(rows(wholesale::settledStatement(side, f), {u"NoBeli"_s}, u"Y1"_s), QStringList{u"P2"_s});
+    EXPECT_EQ(rows(trade::settledStatement(side, f), {u"NoBeli"_s}, u"Y1"_s), QStringList{u"P2"_s});
 }
 
 TEST_F(LapBayarBeliTest, BlueRowsFollowTheFilledFields)

@@ -62,7 +62,7 @@ protected:
         PayablesPeriodFilter f;
         f.from = QDate(2026, 3, 1);
         f.to = QDate(2026, 3, 31);
-        f.sign = wholesale::BalanceSign::Semua;
+        f.sign = trade::BalanceSign::Semua;
         f.aktif = false;
         return f;
     }
@@ -112,7 +112,7 @@ TEST_F(PosisiHutangTest, TheRangeWinsOverTheSignAndValuesAreBound)
     const Case cases[] = {
         {"all", [](PayablesPeriodFilter &) {}, {u"S1"_s, u"S2"_s}},
         {"active only", [](PayablesPeriodFilter &f) { f.aktif = true; }, {u"S1"_s}},
-        {"range alone applies", [](PayablesPeriodFilter &f) { f.sign = wholesale::BalanceSign::Positive; f.saldo2 = 100; },
+        {"range alone applies", [](PayablesPeriodFilter &f) { f.sign = trade::BalanceSign::Positive; f.saldo2 = 100; },
          {u"S2"_s}},
         {"first bound only", [](PayablesPeriodFilter &f) { f.saldo1 = 100; }, {u"S1"_s}},
         {"supplier", [](PayablesPeriodFilter &f) { f.kodeSupp = u"S2"_s; }, {u"S2"_s}},

@@ -22,7 +22,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using namespace wholesale;
+using namespace trade;
 using purchasing::supplierReturn;
 using db::Currency;
 using testsupport::scalar;
@@ -233,9 +233,9 @@ Currency money(const char *text)
     return *Currency::parse(QString::fromLatin1(text));
 }
 
-wholesale::PaymentDocument payment(const QString &partner, const QString &noBeli, const char *nilai)
+trade::PaymentDocument payment(const QString &partner, const QString &noBeli, const char *nilai)
 {
-    wholesale::PaymentDocument doc;
+    trade::PaymentDocument doc;
     doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 3, 6), QTime(0, 0))}, {partner, u"S1"_s}};
     doc.allocations = {{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, noBeli}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};
     doc.means = {{{u"KodeByr"_s, u"Tunai"_s}, {u"Bank"_s, u"111001"_s}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};

@@ -4,7 +4,7 @@
 // always the database's own recount of the customer.
 
 #include "wholesale/KartuPiutang.h"
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
@@ -63,29 +63,29 @@ protected:
             branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('KRT-D2', DATABASE(), 'Ya', 2)"_s.arg(cabang));
     }
 
-    std::vector<CardRow> card(const QString &code, const QString &divisi)
+    std::vector<trade::CardRow> card(const QString &code, const QString &divisi)
     {
-        const output::ReportConditions s = cardStatement(code, divisi);
+        const output::ReportConditions s = trade::cardStatement(code, divisi);
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
-        return computeCard(q, branchDivisions(*branch), !divisi.isEmpty(), QDateTime(QDate(2026, 3, 11), QTime(12, 0)));
+        return trade::computeCard(q, trade::branchDivisions(*branch), !divisi.isEmpty(), QDateTime(QDate(2026, 3, 11), QTime(12, 0)));
     }
 
     static QString money(db::Currency c) { return QString::number(c.toDouble(), 'f', 0); }
 
-    static QStringList rows(const std::vector<CardRow> &card)
+    static QStringList rows(const std::vector<trade::CardRow> &card)
     {
         QStringList out;
-        for (const CardRow &r : card)
+        for (const trade::CardRow &r : card)
             out << QStringList{r.kode, r.noBukti, r.ref, money(r.debet), money(r.kredit), money(r.saldo)}.join(u'|');
         return out;
     }
 
-    static QStringList limits(const std::vector<CardRow> &card)
+    static QStringList limits(const std::vector<trade::CardRow> &card)
     {
         QStringList out;
-        for (const CardRow &r : card)
+        for (const trade::CardRow &r : card)
             out << QStringList{money(r.plafonLimit), money(r.saldoPlafon), money(r.plafonLimitSekarang)}.join(u'|');
         return out;
     }
@@ -109,7 +109,7 @@ protected:
 TEST_F(KartuPiutangTest, RowsComeByDayThenKindWithTheRunningBalance)
 {
     divisions(0);
-    const std::vector<CardRow> c = card(u"C1"_s, {});
+    const std::vector<trade::CardRow> c = card(u"C1"_s, {});
     EXPECT_EQ(rows(c), (QStringList{
                            u"SALDO AWAL|||0|0|70"_s,
                            u"JUAL GROSIR|JT-J1|JT-J1|400|0|470"_s,

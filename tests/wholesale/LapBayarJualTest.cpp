@@ -22,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace wholesale;
+using namespace trade;
 
 namespace {
 

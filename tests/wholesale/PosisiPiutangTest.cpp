@@ -63,19 +63,19 @@ protected:
                 .arg(testsupport::sharedDatabase()));
     }
 
-    static PeriodPositionFilter march()
+    static trade::PeriodPositionFilter march()
     {
-        PeriodPositionFilter f;
+        trade::PeriodPositionFilter f;
         f.from = QDate(2026, 3, 1);
         f.to = QDate(2026, 3, 31);
-        f.sign = BalanceSign::Semua;
+        f.sign = trade::BalanceSign::Semua;
         f.aktif = false;
         return f;
     }
 
-    QStringList period(const PeriodPositionFilter &f, const QStringList &columns)
+    QStringList period(const trade::PeriodPositionFilter &f, const QStringList &columns)
     {
-        const output::ReportConditions s = periodPositionStatement(f, u"KodeCust"_s);
+        const output::ReportConditions s = trade::periodPositionStatement(f, u"KodeCust"_s);
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
@@ -89,9 +89,9 @@ protected:
         return out;
     }
 
-    QStringList stored(const StoredPositionFilter &f)
+    QStringList stored(const trade::StoredPositionFilter &f)
     {
-        const output::ReportConditions s = storedPositionStatement(f, u"KodeCust"_s);
+        const output::ReportConditions s = trade::storedPositionStatement(f, u"KodeCust"_s);
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
@@ -115,7 +115,7 @@ TEST_F(PosisiPiutangTest, ThePeriodCountsEachPartBeforeAndInThePeriod)
                            u"C2|80|0|0|0|0|0|0|0|80|0|80|-80"_s,
                            u"C3|0|0|0|0|0|300|0|0|0|300|300|0"_s}));
     // One division of sale: the documents of its invoices only.
-    PeriodPositionFilter d2 = march();
+    trade::PeriodPositionFilter d2 = march();
     d2.divisi = u"D2"_s;
     EXPECT_EQ(period(d2, {u"SaldoAkhirNon"_s, u"SaldoAkhirTotal"_s}), QStringList{u"C1|300|300"_s});
 }
@@ -124,25 +124,25 @@ TEST_F(PosisiPiutangTest, TheRangeWinsOverTheSignAndTheOtherFiltersAreBound)
 {
     struct Case {
         const char *name;
-        std::function<void(PeriodPositionFilter &)> set;
+        std::function<void(trade::PeriodPositionFilter &)> set;
         QStringList customers;
     };
     const Case cases[] = {
-        {"range alone applies", [](PeriodPositionFilter &f) { f.sign = BalanceSign::Positive; f.saldo2 = 100; },
+        {"range alone applies", [](trade::PeriodPositionFilter &f) { f.sign = trade::BalanceSign::Positive; f.saldo2 = 100; },
          {u"C2"_s}},
-        {"first bound only", [](PeriodPositionFilter &f) { f.saldo1 = 300; }, {u"C1"_s, u"C3"_s}},
-        {"positive", [](PeriodPositionFilter &f) { f.sign = BalanceSign::Positive; }, {u"C1"_s, u"C2"_s, u"C3"_s}},
-        {"active only", [](PeriodPositionFilter &f) { f.aktif = true; }, {u"C1"_s, u"C3"_s}},
-        {"visit day", [](PeriodPositionFilter &f) { f.hari = u"Senin"_s; }, {u"C1"_s, u"C3"_s}},
-        {"salesman", [](PeriodPositionFilter &f) { f.sales = u"S2"_s; }, {u"C2"_s, u"C3"_s}},
-        {"area", [](PeriodPositionFilter &f) { f.area = u"UTARA"_s; }, {u"C1"_s}},
-        {"payment system", [](PeriodPositionFilter &f) { f.sistemBayar = u"Angsur"_s; }, {u"C2"_s}},
-        {"customer", [](PeriodPositionFilter &f) { f.kodeCust = u"C3"_s; }, {u"C3"_s}},
-        {"quote in the customer", [](PeriodPositionFilter &f) { f.kodeCust = u"C1' OR '1'='1"_s; }, {}},
-        {"quote in the area", [](PeriodPositionFilter &f) { f.area = u"x' OR '1'='1"_s; }, {}},
+        {"first bound only", [](trade::PeriodPositionFilter &f) { f.saldo1 = 300; }, {u"C1"_s, u"C3"_s}},
+        {"positive", [](trade::PeriodPositionFilter &f) { f.sign = trade::BalanceSign::Positive; }, {u"C1"_s, u"C2"_s, u"C3"_s}},
+        {"active only", [](trade::PeriodPositionFilter &f) { f.aktif = true; }, {u"C1"_s, u"C3"_s}},
+        {"visit day", [](trade::PeriodPositionFilter &f) { f.hari = u"Senin"_s; }, {u"C1"_s, u"C3"_s}},
+        {"salesman", [](trade::PeriodPositionFilter &f) { f.sales = u"S2"_s; }, {u"C2"_s, u"C3"_s}},
+        {"area", [](trade::PeriodPositionFilter &f) { f.area = u"UTARA"_s; }, {u"C1"_s}},
+        {"payment system", [](trade::PeriodPositionFilter &f) { f.sistemBayar = u"Angsur"_s; }, {u"C2"_s}},
+        {"customer", [](trade::PeriodPositionFilter &f) { f.kodeCust = u"C3"_s; }, {u"C3"_s}},
+        {"quote in the customer", [](trade::PeriodPositionFilter &f) { f.kodeCust = u"C1' OR '1'='1"_s; }, {}},
+        {"quote in the area", [](trade::PeriodPositionFilter &f) { f.area = u"x' OR '1'='1"_s; }, {}},
     };
     for (const Case &c : cases) {
-        PeriodPositionFilter f = march();
+        trade::PeriodPositionFilter f = march();
         c.set(f);
         EXPECT_EQ(period(f, {}), c.customers) << c.name;
     }
@@ -152,21 +152,21 @@ TEST_F(PosisiPiutangTest, TheStoredBalancesFollowTheirFilters)
 {
     struct Case {
         const char *name;
-        std::function<void(StoredPositionFilter &)> set;
+        std::function<void(trade::StoredPositionFilter &)> set;
         QStringList customers;
     };
     const Case cases[] = {
-        {"not zero, active", [](StoredPositionFilter &) {}, {u"C1"_s, u"C3"_s, u"C4"_s}},
-        {"unchecked: only the inactive", [](StoredPositionFilter &f) { f.aktif = false; f.sign = BalanceSign::Semua; },
+        {"not zero, active", [](trade::StoredPositionFilter &) {}, {u"C1"_s, u"C3"_s, u"C4"_s}},
+        {"unchecked: only the inactive", [](trade::StoredPositionFilter &f) { f.aktif = false; f.sign = trade::BalanceSign::Semua; },
          {u"C2"_s}},
-        {"positive", [](StoredPositionFilter &f) { f.sign = BalanceSign::Positive; }, {u"C1"_s, u"C4"_s}},
-        {"a code ignores the sign", [](StoredPositionFilter &f) { f.kodeCust = u"C%"_s; f.sign = BalanceSign::Positive; },
+        {"positive", [](trade::StoredPositionFilter &f) { f.sign = trade::BalanceSign::Positive; }, {u"C1"_s, u"C4"_s}},
+        {"a code ignores the sign", [](trade::StoredPositionFilter &f) { f.kodeCust = u"C%"_s; f.sign = trade::BalanceSign::Positive; },
          {u"C1"_s, u"C3"_s, u"C4"_s}},
-        {"upper bound only, negatives in", [](StoredPositionFilter &f) { f.piutang2 = 10; }, {u"C3"_s, u"C4"_s}},
-        {"quote", [](StoredPositionFilter &f) { f.kodeCust = u"C1' OR '1'='1"_s; }, {}},
+        {"upper bound only, negatives in", [](trade::StoredPositionFilter &f) { f.piutang2 = 10; }, {u"C3"_s, u"C4"_s}},
+        {"quote", [](trade::StoredPositionFilter &f) { f.kodeCust = u"C1' OR '1'='1"_s; }, {}},
     };
     for (const Case &c : cases) {
-        StoredPositionFilter f;
+        trade::StoredPositionFilter f;
         c.set(f);
         EXPECT_EQ(stored(f), c.customers) << c.name;
     }
@@ -174,7 +174,7 @@ TEST_F(PosisiPiutangTest, TheStoredBalancesFollowTheirFilters)
 
 TEST(PositionSortTest, AColumnClickedTwiceReversesAtEveryOpening)
 {
-    PositionSort s;
+    trade::PositionSort s;
     QStringList orders;
     orders << s.open();
     s.click(u"KodeCust"_s);

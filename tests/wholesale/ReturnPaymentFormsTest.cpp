@@ -16,7 +16,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 
 #include "support/MasterFormTest.h"
 #include "support/GridLimits.h"
@@ -66,12 +66,12 @@ TEST(PembayaranGrosir, AmountDueSplitAndChange)
 
 TEST(ReturnPrint, ShownForTheBrandingColoursThatPrintReturns)
 {
-    EXPECT_TRUE(returnPrintShown(app::clOlive));
-    EXPECT_TRUE(returnPrintShown(app::clNavy));
-    EXPECT_TRUE(returnPrintShown(app::clHotLight));
-    EXPECT_FALSE(returnPrintShown(app::clHighlight));
-    EXPECT_FALSE(returnPrintShown(app::kDesignColor));
-    EXPECT_FALSE(returnPrintShown(app::clSkyBlue));
+    EXPECT_TRUE(trade::returnPrintShown(app::clOlive));
+    EXPECT_TRUE(trade::returnPrintShown(app::clNavy));
+    EXPECT_TRUE(trade::returnPrintShown(app::clHotLight));
+    EXPECT_FALSE(trade::returnPrintShown(app::clHighlight));
+    EXPECT_FALSE(trade::returnPrintShown(app::kDesignColor));
+    EXPECT_FALSE(trade::returnPrintShown(app::clSkyBlue));
 }
 
 class WholesaleFormsTest : public testsupport::MasterFormTest {
@@ -565,7 +565,7 @@ TEST_F(WholesaleFormsTest, ThePaymentDialogSplitsAndCancelHandsNothingBack)
             type(u"dbBayarTunai"_s, u"1200000"_s);
             press(Qt::Key_Return);
             answerDialog([](QDialog &d) {
-                auto &card = dynamic_cast<pos::TFCreditCard &>(d);
+                auto &card = dynamic_cast<trade::TFCreditCard &>(d);
                 card.Hasil = false;
                 return int(QDialog::Rejected);
             });

@@ -4,9 +4,9 @@
 // (stock back, Diretur, the invoice's open amount and paid date, the
 // customer's receivable, the journal), the payment's refusals and its delete.
 
-#include "wholesale/PaymentScript.h"
-#include "wholesale/ReturnScript.h"
-#include "wholesale/Settlement.h"
+#include "trade/PaymentScript.h"
+#include "trade/ReturnScript.h"
+#include "trade/Settlement.h"
 
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
@@ -91,9 +91,9 @@ protected:
     QString q(const QString &sql) { return scalar(*c, sql); }
 
     // A return of the invoice with the given quantities per invoice line (0: line left out).
-    ReturnHeader returnHeader(const QString &number, const QDate &date = QDate(2025, 3, 5))
+    trade::ReturnHeader returnHeader(const QString &number, const QDate &date = QDate(2025, 3, 5))
     {
-        ReturnHeader h;
+        trade::ReturnHeader h;
         h.TransRetJ = u"RJ"_s;
         h.NoRetJ = number;
         h.TglRetJ = QDateTime(date, QTime(0, 0));
@@ -104,12 +104,12 @@ protected:
         return h;
     }
 
-    std::vector<ReturnLine> returnLines(std::initializer_list<double> quantities)
+    std::vector<trade::ReturnLine> returnLines(std::initializer_list<double> quantities)
     {
-        std::vector<ReturnLine> lines = loadReturnSource(*c, customerReturn(), u"J0001"_s).lines;
-        std::vector<ReturnLine> chosen;
+        std::vector<trade::ReturnLine> lines = trade::loadReturnSource(*c, trade::customerReturn(), u"J0001"_s).lines;
+        std::vector<trade::ReturnLine> chosen;
         auto jml = quantities.begin();
-        for (ReturnLine l : lines) {
+        for (trade::ReturnLine l : lines) {
             if (jml == quantities.end())
                 break;
             if (*jml > 0) {
@@ -121,10 +121,10 @@ protected:
         return chosen;
     }
 
-    void saveReturn(const ReturnHeader &h, const std::vector<ReturnLine> &lines, bool edit = false)
+    void saveReturn(const trade::ReturnHeader &h, const std::vector<trade::ReturnLine> &lines, bool edit = false)
     {
-        app::DocumentScript script(*c, customerReturn().saveDebugFile, environment());
-        buildReturnSave(script, customerReturn(), h, lines, edit);
+        app::DocumentScript script(*c, trade::customerReturn().saveDebugFile, environment());
+        trade::buildReturnSave(script, trade::customerReturn(), h, lines, edit);
         script.run();
     }
 
@@ -139,18 +139,18 @@ protected:
     void savePayment(const QString &number, const QDate &date, std::vector<QVariantMap> allocations,
                      std::vector<QVariantMap> meansLines, bool edit = false)
     {
-        PaymentDocument doc;
+        trade::PaymentDocument doc;
         doc.header = {{u"TglBayarJ"_s, QDateTime(date, QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s}};
         doc.allocations = std::move(allocations);
         doc.means = std::move(meansLines);
-        app::DocumentScript script(*c, customerPayment().saveDebugFile, environment());
-        buildPaymentSave(script, customerPayment(), doc, number, date, edit, {});
+        app::DocumentScript script(*c, trade::customerPayment().saveDebugFile, environment());
+        trade::buildPaymentSave(script, trade::customerPayment(), doc, number, date, edit, {});
         script.run();
     }
     void deletePayment(const QString &number, const QDate &date)
     {
-        app::DocumentScript script(*c, customerPayment().deleteDebugFile, environment());
-        buildPaymentDelete(script, customerPayment(), number, date);
+        app::DocumentScript script(*c, trade::customerPayment().deleteDebugFile, environment());
+        trade::buildPaymentDelete(script, trade::customerPayment(), number, date);
         script.run(app::DocumentScript::Opening::LoneCommit);
     }
 
@@ -172,12 +172,12 @@ TEST(ReturnRules, RemainingQuantityIsComparedAtFourDecimals)
         bool above;
     } cases[] = {{6, 6, false}, {6.0001, 6, true}, {6.00004, 6, false}, {5.9999, 6, false}, {0.0001, 0, true}};
     for (const auto &k : cases)
-        EXPECT_EQ(aboveRemaining(k.jml, k.sisa), k.above) << k.jml << " of " << k.sisa;
+        EXPECT_EQ(trade::aboveRemaining(k.jml, k.sisa), k.above) << k.jml << " of " << k.sisa;
 }
 
 TEST(ReturnRules, QuantitiesMustBeAboveZeroAndWithinWhatIsLeft)
 {
-    ReturnLine l;
+    trade::ReturnLine l;
     l.KodeBrg = u"BRG1"_s;
     l.SisaRetur = 6;
     const struct {
@@ -190,7 +190,7 @@ TEST(ReturnRules, QuantitiesMustBeAboveZeroAndWithinWhatIsLeft)
                  {-1, "Jumlah Retur harus lebih besar dari 0, Kode Barang : BRG1 ..!"}};
     for (const auto &k : cases) {
         l.Jml = k.jml;
-        EXPECT_EQ(checkReturnLines({l}), QString::fromUtf8(k.refusal)) << k.jml;
+        EXPECT_EQ(trade::checkReturnLines({l}), QString::fromUtf8(k.refusal)) << k.jml;
     }
 }
 
@@ -206,20 +206,20 @@ TEST(ReturnRules, APartialReturnCarriesItsShareOfTheInvoiceHeader)
         {"1000", "100", "0", "0"},             // an invoice without value carries none
     };
     for (const auto &k : cases)
-        EXPECT_EQ(headerShare(money(k.amount), money(k.part), money(k.whole)).toSql(), QString::fromLatin1(k.share))
+        EXPECT_EQ(trade::headerShare(money(k.amount), money(k.part), money(k.whole)).toSql(), QString::fromLatin1(k.share))
             << k.part << " of " << k.whole;
 
-    ReturnSource source;
+    trade::ReturnSource source;
     source.found = true;
     source.header.DiscRp = money("1000");
     source.header.Tambahan = money("500");
     source.lineValue = money("19500");
-    ReturnLine l;
+    trade::ReturnLine l;
     l.Jml = 4;
     l.Harga = money("1000");
-    ReturnHeader h;
+    trade::ReturnHeader h;
     h.PPN = 10;
-    computeReturnTotals(h, {l}, source);
+    trade::computeReturnTotals(h, {l}, source);
     EXPECT_EQ(QStringList({h.SubTotal.toSql(), h.DiscRp.toSql(), h.Tambahan.toSql(), h.PPNRps.toSql(), h.Nilai.toSql()}),
               QStringList({u"4000"_s, u"205.1282"_s, u"102.5641"_s, u"389.7436"_s, u"4287.1795"_s}));
 }
@@ -239,8 +239,8 @@ TEST(PaymentRules, AllocationsMayTakeTheOpenAmountPlusWhatThePaymentHadStored)
         {"0", money("400"), "600", false},
     };
     for (const auto &k : cases)
-        EXPECT_EQ(overAllocated(money(k.nilai), k.saved, money(k.sisa)), k.refused) << k.nilai;
-    EXPECT_EQ(overAllocationMessage(customerPayment(), money("1000")),
+        EXPECT_EQ(trade::overAllocated(money(k.nilai), k.saved, money(k.sisa)), k.refused) << k.nilai;
+    EXPECT_EQ(trade::overAllocationMessage(trade::customerPayment(), money("1000")),
               u"Nilai pembayaran tidak boleh lebih dari sisa penjualan (1.000,00)"_s);
 }
 
@@ -251,17 +251,17 @@ TEST(PaymentRules, TheAutomaticMeansLineAddsTheCurrentDifference)
         const char *oldNilai, *newNilai;
         const char *added; // "" for none
     } steps[] = {{"0", "250", "250"}, {"250", "300", "50"}, {"300", "300", ""}, {"300", "120", "-180"}};
-    PaymentTotals totals;
+    trade::PaymentTotals totals;
     for (const auto &k : steps) {
         totals.TotalScr = totals.TotalScr - money(k.oldNilai) + money(k.newNilai);
-        const std::optional<Currency> added = automaticMeans(true, totals);
+        const std::optional<Currency> added = trade::automaticMeans(true, totals);
         EXPECT_EQ(added ? added->toSql() : QString(), QString::fromLatin1(k.added)) << k.oldNilai << " -> " << k.newNilai;
         if (added)
             totals.TotalDetail += *added;
         EXPECT_TRUE(totals.selisih().isZero());
     }
     totals.TotalScr += money("10");
-    EXPECT_FALSE(automaticMeans(false, totals));
+    EXPECT_FALSE(trade::automaticMeans(false, totals));
 }
 
 TEST(PaymentRules, TheScreenChecksTheDifferenceAtTwoDecimalsAndDuplicatesByInvoice)
@@ -271,17 +271,17 @@ TEST(PaymentRules, TheScreenChecksTheDifferenceAtTwoDecimalsAndDuplicatesByInvoi
         bool balanced;
     } cases[] = {{"0", true}, {"0.003", true}, {"-0.004", true}, {"0.005", false}, {"0.01", false}, {"-1", false}};
     for (const auto &k : cases)
-        EXPECT_EQ(balancedOnScreen(money(k.selisih)), k.balanced) << k.selisih;
-    EXPECT_EQ(duplicateDocumentMessage(customerPayment(), {u"J1"_s, u"J2"_s}), QString());
-    EXPECT_EQ(duplicateDocumentMessage(customerPayment(), {u"J1"_s, u"J2"_s, u"J1"_s}),
+        EXPECT_EQ(trade::balancedOnScreen(money(k.selisih)), k.balanced) << k.selisih;
+    EXPECT_EQ(trade::duplicateDocumentMessage(trade::customerPayment(), {u"J1"_s, u"J2"_s}), QString());
+    EXPECT_EQ(trade::duplicateDocumentMessage(trade::customerPayment(), {u"J1"_s, u"J2"_s, u"J1"_s}),
               u"Nomor Jual : JT-J1 sudah ada!\nProses simpan gagal!. \nTidak boleh input nota dobel dalam 1 pembayaran"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTexts)
 {
-    ReturnHeader h = returnHeader(u"R0000001"_s);
+    trade::ReturnHeader h = returnHeader(u"R0000001"_s);
     h.Keterangan = u"rusak 'basah' \"kena\" hujan"_s;
-    ReturnLine l;
+    trade::ReturnLine l;
     l.ItemRetJ = 1;
     l.NoJual = u"J0001"_s;
     l.ItemJual = 2;
@@ -304,18 +304,18 @@ TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTex
     for (const auto &k : cases) {
         const app::ScriptEnvironment env = environment(k.divisions, QString::fromLatin1(k.kodeGd));
         app::DocumentScript save(*c, u"x.sql"_s, env), line(*c, u"x.sql"_s, env), pay(*c, u"x.sql"_s, env);
-        buildReturnSave(save, customerReturn(), h, {l}, false);
-        buildReturnLineDelete(line, customerReturn(), h, l);
-        PaymentDocument doc;
+        trade::buildReturnSave(save, trade::customerReturn(), h, {l}, false);
+        trade::buildReturnLineDelete(line, trade::customerReturn(), h, l);
+        trade::PaymentDocument doc;
         doc.header = {{u"KodeCust"_s, u"C1"_s}, {u"Keterangan"_s, h.Keterangan}};
-        buildPaymentSave(pay, customerPayment(), doc, u"P0000001"_s, QDate(2025, 3, 5), true, money("1250"));
+        trade::buildPaymentSave(pay, trade::customerPayment(), doc, u"P0000001"_s, QDate(2025, 3, 5), true, money("1250"));
         EXPECT_EQ(journalLines(save.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
         EXPECT_EQ(journalLines(line.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
         EXPECT_EQ(journalLines(pay.lines()), QString::fromLatin1(k.paymentJournal)) << k.kodeGd;
     }
 
     app::DocumentScript save(*c, u"x.sql"_s, environment());
-    buildReturnSave(save, customerReturn(), h, {l}, false);
+    trade::buildReturnSave(save, trade::customerReturn(), h, {l}, false);
     const QStringList s = testsupport::withoutSharedLocks(save.lines());
     ASSERT_GE(s.size(), 6);
     EXPECT_EQ(s.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2025-03-05');"_s,
@@ -330,7 +330,7 @@ TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTex
 
     // A delete takes the balance back too and writes no audit row.
     app::DocumentScript del(*c, u"x.sql"_s, environment());
-    buildReturnDelete(del, customerReturn(), h);
+    trade::buildReturnDelete(del, trade::customerReturn(), h);
     EXPECT_EQ(del.lines().filter(u"PiutangBefore('ReturJual', 'R0000001')"_s).size(), 1);
     EXPECT_TRUE(del.lines().filter(u"userlog"_s).isEmpty());
     EXPECT_EQ(del.lines().last(), u"CALL DeleteJurnal_ReturGrosir('R0000001');"_s);
@@ -346,7 +346,7 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
     EXPECT_EQ(before, u"90"_s);
     EXPECT_EQ(q(u"SELECT Piutang FROM tm_customer WHERE KodeCust='C1'"_s), u"20900"_s);
 
-    std::vector<ReturnLine> lines = returnLines({4});
+    std::vector<trade::ReturnLine> lines = returnLines({4});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].HargaAVG.toSql(), u"600"_s); // the invoice line's cost, not the item's
     saveReturn(returnHeader(u"R0000001"_s), lines);
@@ -361,7 +361,7 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ' AND Nobukti_Rtl='R0000001'"_s), u"1"_s);
 
     // What is left to return: 10 sold, 4 returned -> 6; the whole second line.
-    const ReturnSource left = loadReturnSource(*c, customerReturn(), u"J0001"_s);
+    const trade::ReturnSource left = trade::loadReturnSource(*c, trade::customerReturn(), u"J0001"_s);
     ASSERT_EQ(left.lines.size(), 2u);
     EXPECT_EQ(left.lines[0].SisaRetur, 6.0);
     EXPECT_EQ(left.lines[0].Jml, 6.0);
@@ -371,7 +371,7 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
 
     // A second return of 2; reopened, the first holds its own 4 plus the 4 still left.
     saveReturn(returnHeader(u"R0000002"_s), returnLines({2}));
-    const std::vector<ReturnLine> reopened = loadReturnLines(*c, customerReturn(), u"R0000001"_s);
+    const std::vector<trade::ReturnLine> reopened = trade::loadReturnLines(*c, trade::customerReturn(), u"R0000001"_s);
     ASSERT_EQ(reopened.size(), 1u);
     EXPECT_EQ(reopened[0].Jml, 4.0);
     EXPECT_EQ(reopened[0].SisaRetur, 8.0);
@@ -383,13 +383,13 @@ TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)
     EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG2' AND KodeGd='GD1'"_s), u"97"_s);
 
     // The line delete recomputes the value and the VAT as the save does, with the shares.
-    ReturnHeader h;
-    ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
-    std::vector<ReturnLine> lines = loadReturnLines(*c, customerReturn(), u"R0000001"_s);
+    trade::ReturnHeader h;
+    ASSERT_TRUE(trade::loadReturnHeader(*c, trade::customerReturn(), u"R0000001"_s, h));
+    std::vector<trade::ReturnLine> lines = trade::loadReturnLines(*c, trade::customerReturn(), u"R0000001"_s);
     ASSERT_EQ(lines.size(), 2u);
     {
-        app::DocumentScript script(*c, customerReturn().deleteDebugFile, environment());
-        buildReturnLineDelete(script, customerReturn(), h, lines[1]);
+        app::DocumentScript script(*c, trade::customerReturn().deleteDebugFile, environment());
+        trade::buildReturnLineDelete(script, trade::customerReturn(), h, lines[1]);
         script.run(app::DocumentScript::Opening::LoneCommit);
     }
     EXPECT_EQ(q(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='BRG2' AND KodeGd='GD1'"_s), u"95"_s);
@@ -401,10 +401,10 @@ TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)
     EXPECT_EQ(q(u"SELECT Diretur FROM tr_jual_d WHERE NoJual='J0001' AND ItemJual=2"_s), u"0"_s);
 
     // The whole delete: stock, Diretur, open amount and receivable back.
-    ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
+    ASSERT_TRUE(trade::loadReturnHeader(*c, trade::customerReturn(), u"R0000001"_s, h));
     {
-        app::DocumentScript script(*c, customerReturn().deleteDebugFile, environment());
-        buildReturnDelete(script, customerReturn(), h);
+        app::DocumentScript script(*c, trade::customerReturn().deleteDebugFile, environment());
+        trade::buildReturnDelete(script, trade::customerReturn(), h);
         script.run(app::DocumentScript::Opening::LoneCommit);
     }
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_retjual_d"_s), u"0"_s);
@@ -450,7 +450,7 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
         {"P1 2025-03-02 999;P2 2025-03-06 1", "", "P2", "1.0000 2025-03-02"},
         {"P1 2025-03-02 600;P2 2025-03-06 400", "", "P2", "400.0000 -"},
     };
-    const Settlement &s = invoiceSettlement();
+    const trade::Settlement &s = trade::invoiceSettlement();
     for (const auto &k : cases) {
         c->exec(u"DELETE FROM tr_scrbayarjual; DELETE FROM tr_bayarjual_m; DELETE FROM tr_retjual_m"_s);
         for (const QString &p : QString::fromLatin1(k.payments).split(u';', Qt::SkipEmptyParts)) {
@@ -465,8 +465,8 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
                         .arg(f[0], f[1], f[2]));
         }
         const QString without = *k.without ? c->quote(QString::fromLatin1(k.without)) : QString();
-        c->exec(openAmountStatement(s, u"NoJual='J0001'"_s, without));
-        c->exec(paidDateStatement(s, u"NoJual='J0001'"_s, without));
+        c->exec(trade::openAmountStatement(s, u"NoJual='J0001'"_s, without));
+        c->exec(trade::paidDateStatement(s, u"NoJual='J0001'"_s, without));
         EXPECT_EQ(invoiceState(), QString::fromLatin1(k.state)) << k.payments << " / " << k.returns;
     }
 }
@@ -521,11 +521,11 @@ TEST_F(ReturnPaymentScriptTest, AnInvoicePaidInTwoPaymentsIsReopenedByDeletingTh
               u"Velmora 1.0: Hapus Pembayaran Penjualan, No Bayar: P0000002"_s);
 
     // A posted journal refuses the delete before anything runs.
-    EXPECT_FALSE(journalPosted(*c, u"YJ"_s, u"P0000001"_s));
+    EXPECT_FALSE(trade::journalPosted(*c, u"YJ"_s, u"P0000001"_s));
     c->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Sandi_Trans_Id='YJ' AND Nobukti_Rtl='P0000001'"_s);
-    EXPECT_TRUE(journalPosted(*c, u"YJ"_s, u"P0000001"_s));
-    EXPECT_FALSE(journalPosted(*c, u"YJ"_s, u"P0000009"_s));
-    EXPECT_EQ(journalPostedMessage(customerPayment(), u"YJ"_s, u"P0000001"_s),
+    EXPECT_TRUE(trade::journalPosted(*c, u"YJ"_s, u"P0000001"_s));
+    EXPECT_FALSE(trade::journalPosted(*c, u"YJ"_s, u"P0000009"_s));
+    EXPECT_EQ(trade::journalPostedMessage(trade::customerPayment(), u"YJ"_s, u"P0000001"_s),
               u"No Pembayaran Penjualan : YJ-P0000001, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s);
 }
 
@@ -564,16 +564,16 @@ TEST_F(ReturnPaymentScriptTest, APaymentOfSeveralInvoicesSettlesEachOfThemAndNoO
 TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromTheSeries)
 {
     c->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C2','LAIN') ON DUPLICATE KEY UPDATE NamaCust='LAIN'"_s);
-    const PaymentSide &side = customerPayment();
-    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s}, u"C1"_s), QString());
-    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s, u"J9999"_s}, u"C1"_s), side.invalidDocument);
-    EXPECT_EQ(documentPartnerMessage(*c, side, {u"J0001"_s}, u"C2"_s), side.otherPartner);
+    const trade::PaymentSide &side = trade::customerPayment();
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C1"_s), QString());
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s, u"J9999"_s}, u"C1"_s), side.invalidDocument);
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C2"_s), side.otherPartner);
 
-    const QString first = drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
-    const QString second = drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
+    const QString first = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
+    const QString second = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
     EXPECT_FALSE(first.isEmpty());
     EXPECT_NE(first, second);
-    EXPECT_FALSE(drawReturnNumber(*c, customerReturn(), u"RJ"_s, QDate(2025, 3, 5)).isEmpty());
+    EXPECT_FALSE(trade::drawReturnNumber(*c, trade::customerReturn(), u"RJ"_s, QDate(2025, 3, 5)).isEmpty());
 }
 
 } // namespace
@@ -596,16 +596,16 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
               u"0"_s);
 
     const QDate today = QDate::currentDate();
-    ReturnSource source = loadReturnSource(c, customerReturn(), u"DEMOJT001"_s);
+    trade::ReturnSource source = trade::loadReturnSource(c, trade::customerReturn(), u"DEMOJT001"_s);
     ASSERT_EQ(source.lines.size(), 1u);
     source.lines[0].Jml = 4;
-    ReturnHeader h = source.header;
+    trade::ReturnHeader h = source.header;
     h.TransRetJ = u"RJ"_s;
-    h.NoRetJ = drawReturnNumber(c, customerReturn(), h.TransRetJ, today);
+    h.NoRetJ = trade::drawReturnNumber(c, trade::customerReturn(), h.TransRetJ, today);
     h.TglRetJ = QDateTime(today, QTime(0, 0));
     {
-        app::DocumentScript script(c, customerReturn().saveDebugFile, environment());
-        buildReturnSave(script, customerReturn(), h, source.lines, false);
+        app::DocumentScript script(c, trade::customerReturn().saveDebugFile, environment());
+        trade::buildReturnSave(script, trade::customerReturn(), h, source.lines, false);
         script.run();
     }
     EXPECT_EQ(scalar(c, stock), u"84"_s);
@@ -614,14 +614,14 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ'"_s), u"1"_s);
 
     const auto pay = [&](const char *amount, std::vector<QVariantMap> means) {
-        PaymentDocument doc;
+        trade::PaymentDocument doc;
         doc.header = {{u"TglBayarJ"_s, QDateTime(today, QTime(0, 0))}, {u"KodeCust"_s, u"C0001"_s}};
         doc.allocations = {{{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, u"DEMOJT001"_s},
                             {u"Nilai"_s, QVariant::fromValue(money(amount))}}};
         doc.means = std::move(means);
-        const QString number = drawPaymentNumber(c, customerPayment(), u"YJ"_s, today);
-        app::DocumentScript script(c, customerPayment().saveDebugFile, environment());
-        buildPaymentSave(script, customerPayment(), doc, number, today, false, money(amount));
+        const QString number = trade::drawPaymentNumber(c, trade::customerPayment(), u"YJ"_s, today);
+        app::DocumentScript script(c, trade::customerPayment().saveDebugFile, environment());
+        trade::buildPaymentSave(script, trade::customerPayment(), doc, number, today, false, money(amount));
         script.run(app::DocumentScript::Opening::LoneCommit);
         return number;
     };
@@ -635,8 +635,8 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
               u"0 1"_s);
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);
 
-    app::DocumentScript del(c, customerPayment().deleteDebugFile, environment());
-    buildPaymentDelete(del, customerPayment(), second, today);
+    app::DocumentScript del(c, trade::customerPayment().deleteDebugFile, environment());
+    trade::buildPaymentDelete(del, trade::customerPayment(), second, today);
     del.run(app::DocumentScript::Opening::LoneCommit);
     EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), IFNULL(TglLunas, '-')) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
               u"467920 -"_s);
@@ -652,10 +652,10 @@ TEST_F(ReturnPaymentScriptTest, AClosedPeriodKeepsItsReturnsAndPaymentsWhateverD
     c->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
     const QDate open(2025, 4, 2);
     const auto returnRun = [&](auto build) {
-        ReturnHeader h;
-        ASSERT_TRUE(loadReturnHeader(*c, customerReturn(), u"R0000001"_s, h));
+        trade::ReturnHeader h;
+        ASSERT_TRUE(trade::loadReturnHeader(*c, trade::customerReturn(), u"R0000001"_s, h));
         h.TglRetJ = QDateTime(open, QTime(0, 0));
-        app::DocumentScript script(*c, customerReturn().saveDebugFile, environment());
+        app::DocumentScript script(*c, trade::customerReturn().saveDebugFile, environment());
         build(script, h);
         script.run();
     };
@@ -664,12 +664,12 @@ TEST_F(ReturnPaymentScriptTest, AClosedPeriodKeepsItsReturnsAndPaymentsWhateverD
         std::function<void()> attempt;
     } cases[] = {
         {"return moved out",
-         [&] { returnRun([&](auto &s, auto &h) { buildReturnSave(s, customerReturn(), h, returnLines({4, 2}), true); }); }},
+         [&] { returnRun([&](auto &s, auto &h) { trade::buildReturnSave(s, trade::customerReturn(), h, returnLines({4, 2}), true); }); }},
         {"return deleted",
-         [&] { returnRun([&](auto &s, auto &h) { buildReturnDelete(s, customerReturn(), h); }); }},
+         [&] { returnRun([&](auto &s, auto &h) { trade::buildReturnDelete(s, trade::customerReturn(), h); }); }},
         {"return line deleted", [&] {
              returnRun([&](auto &s, auto &h) {
-                 buildReturnLineDelete(s, customerReturn(), h, loadReturnLines(*c, customerReturn(), u"R0000001"_s)[1]);
+                 trade::buildReturnLineDelete(s, trade::customerReturn(), h, trade::loadReturnLines(*c, trade::customerReturn(), u"R0000001"_s)[1]);
              });
          }},
         {"payment moved out",

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace wholesale {
+namespace trade {
 
 // The balance radio buttons of both positions.
 enum class BalanceSign { Semua, Positive, NonZero };
@@ -69,4 +69,4 @@ struct PositionSort {
     QString open();
 };
 
-} // namespace wholesale
+} // namespace trade

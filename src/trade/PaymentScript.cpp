@@ -1,4 +1,4 @@
-#include "wholesale/PaymentScript.h"
+#include "trade/PaymentScript.h"
 
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 const db::Table &BayarJualM()
 {
@@ -300,4 +300,4 @@ void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const
     script.audit(u": Hapus %1, No Bayar: %2"_s.arg(s.auditDeleteWord, number));
 }
 
-} // namespace wholesale
+} // namespace trade

@@ -11,12 +11,12 @@
 // customerPayment() is the customer side.
 //
 // The script rewrites the payment whole, recomputes the open amount of every
-// document it settles and their paid dates (wholesale/Settlement.h), and
+// document it settles and their paid dates (trade/Settlement.h), and
 // refuses a payment whose two sides differ or that over-pays a document by
 // more than 2.
 
 #include "platform/db/Currency.h"
-#include "wholesale/Settlement.h"
+#include "trade/Settlement.h"
 
 #include <QDate>
 #include <QString>
@@ -35,7 +35,7 @@ class Connection;
 class Table;
 } // namespace db
 
-namespace wholesale {
+namespace trade {
 
 struct PaymentSide {
     QString headerTable;      // "tr_bayarjual_m"
@@ -137,4 +137,4 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &side, Paym
                       const QString &number, const QDate &date, bool editMode, db::Currency totalScr);
 void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &side, const QString &number, const QDate &date);
 
-} // namespace wholesale
+} // namespace trade

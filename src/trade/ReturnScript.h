@@ -21,7 +21,7 @@
 // store the same figures.
 
 #include "platform/db/Currency.h"
-#include "wholesale/Settlement.h"
+#include "trade/Settlement.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,7 +39,7 @@ class Connection;
 class Table;
 } // namespace db
 
-namespace wholesale {
+namespace trade {
 
 struct ReturnSide {
     // The return.
@@ -185,4 +185,4 @@ void buildReturnDelete(app::DocumentScript &script, const ReturnSide &side, cons
 void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header,
                            const ReturnLine &line);
 
-} // namespace wholesale
+} // namespace trade

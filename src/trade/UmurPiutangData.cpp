@@ -1,8 +1,8 @@
-#include "wholesale/UmurPiutangData.h"
+#include "trade/UmurPiutangData.h"
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 const AgeingSide &customerAgeing()
 {
@@ -52,4 +52,4 @@ QString openAmountsSql(const AgeingSide &side)
           " HAVING SUM(Nilai) >= 1 OR SUM(Nilai) <= -1"_s;
 }
 
-} // namespace wholesale
+} // namespace trade

@@ -13,7 +13,7 @@
 
 #include <QString>
 
-namespace wholesale {
+namespace trade {
 
 struct Settlement {
     // The settled document.
@@ -59,4 +59,4 @@ QString openAmountStatement(const Settlement &s, const QString &where, const QSt
 QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
 QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
 
-} // namespace wholesale
+} // namespace trade

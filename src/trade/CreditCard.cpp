@@ -1,9 +1,9 @@
-#include "pos/CreditCard.h"
+#include "trade/CreditCard.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "platform/db/Table.h"
-#include "pos/SaleStore.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -18,7 +18,27 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pos {
+namespace trade {
+
+namespace {
+
+// The card columns of the retail sale header, which the wholesale header
+// shares in size.
+const db::Table &SaleCardColumns()
+{
+    using db::FieldType;
+    static const db::Table t(u"tr_jualr_m"_s, {
+        {u"TipeCard"_s, FieldType::String, 20},
+        {u"NoCard"_s, FieldType::String, 20},
+        {u"BankCard"_s, FieldType::String, 20},
+        {u"NamaCard"_s, FieldType::String, 30},
+        {u"BankPerkiraan"_s, FieldType::String, 10},
+    });
+    return t;
+}
+VELMORA_TABLE(SaleCardColumns);
+
+} // namespace
 
 TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
 {
@@ -51,8 +71,8 @@ TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
     m_binder.bind(dbBayarCard, u"BayarCard"_s, ui::Format::Money);
     m_binder.bind(dbPerkiraan, u"BankPerkiraan"_s);
     // The card columns of the sale headers that take them (retail and wholesale alike).
-    m_binder.limitTo(JualRM());
-    ui::limitLength(dbTipeCard->lineEdit(), JualRM().size(u"TipeCard"_s));
+    m_binder.limitTo(SaleCardColumns());
+    ui::limitLength(dbTipeCard->lineEdit(), SaleCardColumns().size(u"TipeCard"_s));
 
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
@@ -130,4 +150,4 @@ void TFCreditCard::btnApplyClick()
     accept();
 }
 
-} // namespace pos
+} // namespace trade

@@ -4,7 +4,7 @@
 // (a "111…" account of the work year) that receives the card payment. The
 // payment dialogs of the cash desk and of the wholesale desk open it:
 //
-//   pos::TFCreditCard card(this);
+//   trade::TFCreditCard card(this);
 //   card.setTipeCard(tipe);  card.dmdData.field(u"NoCard"_s).setValue(no);  ...
 //   card.showModal();
 //   if (card.Hasil) { ... card.dmdData.field(u"BankPerkiraan"_s).asString() ... }
@@ -25,7 +25,7 @@ namespace ui {
 class LookupCombo;
 }
 
-namespace pos {
+namespace trade {
 
 class TFCreditCard : public ui::ModalForm {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     ui::RecordBinder m_binder{dmdData, this};
 };
 
-} // namespace pos
+} // namespace trade

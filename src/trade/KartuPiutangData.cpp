@@ -1,4 +1,4 @@
-#include "wholesale/KartuPiutangData.h"
+#include "trade/KartuPiutangData.h"
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 BranchDivisions branchDivisions(db::Connection &connection)
 {
@@ -218,4 +218,4 @@ void recountReceivables(db::Connection &connection, const QStringList &customers
     t.commit();
 }
 
-} // namespace wholesale
+} // namespace trade

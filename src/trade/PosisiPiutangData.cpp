@@ -1,10 +1,10 @@
-#include "wholesale/PosisiPiutangData.h"
+#include "trade/PosisiPiutangData.h"
 
 #include "platform/db/SqlText.h"
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 namespace {
 
@@ -154,4 +154,4 @@ QString PositionSort::open()
     return db::quoteIdentifier(c) + u' ' + d;
 }
 
-} // namespace wholesale
+} // namespace trade

@@ -20,7 +20,7 @@ class Connection;
 class Dataset;
 }
 
-namespace wholesale {
+namespace trade {
 
 // One division of the branch (tm_cabang of the shared database, split "Ya").
 struct BranchDivision {
@@ -67,4 +67,4 @@ std::vector<CardRow> computeRunningCard(db::Dataset &result);
 // their documents (the engine's own definition), in one transaction.
 void recountReceivables(db::Connection &connection, const QStringList &customers);
 
-} // namespace wholesale
+} // namespace trade

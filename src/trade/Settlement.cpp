@@ -1,8 +1,8 @@
-#include "wholesale/Settlement.h"
+#include "trade/Settlement.h"
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 const Settlement &invoiceSettlement()
 {
@@ -66,4 +66,4 @@ QString paidDateStatement(const Settlement &s, const QString &where, const QStri
     return paidDateStatement(s, SettledDocuments{{}, where}, withoutPayment);
 }
 
-} // namespace wholesale
+} // namespace trade

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace wholesale {
+namespace trade {
 
 struct AgeingSide {
     // The document and its partner.
@@ -49,4 +49,4 @@ const AgeingSide &customerAgeing();
 // and left out.
 QString openAmountsSql(const AgeingSide &side);
 
-} // namespace wholesale
+} // namespace trade

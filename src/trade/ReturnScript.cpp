@@ -1,17 +1,17 @@
-#include "wholesale/ReturnScript.h"
+#include "trade/ReturnScript.h"
 
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
-#include "pos/ReturnStore.h"
+#include "trade/LineValues.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 const QString kAboveRemaining = u"Jumlah Retur tidak boleh lebih besar dari sisa retur"_s;
 
@@ -195,7 +195,7 @@ bool aboveRemaining(double jml, double sisaRetur)
 
 db::Currency headerShare(db::Currency amount, db::Currency part, db::Currency whole)
 {
-    return pos::shareOf(amount, part, whole);
+    return shareOf(amount, part, whole);
 }
 
 ReturnSource loadSourceShare(db::Connection &connection, const ReturnSide &s, const QString &sourceNumber)
@@ -498,4 +498,4 @@ void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, con
     script.journal(s.journalWord, h.NoRetJ);
 }
 
-} // namespace wholesale
+} // namespace trade

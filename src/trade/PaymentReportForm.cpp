@@ -1,0 +1,475 @@
+#include "trade/PaymentReportForm.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "output/ZoralExcel.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace trade {
+
+const PaymentReportSide &customerPaymentReport()
+{
+    static const PaymentReportSide s{
+        .objectName = u"FBrowseBayarJual"_s,
+        .caption = u"Laporan Pembayaran Penjualan Grosir"_s,
+        .header = u"tr_bayarjual_m"_s,
+        .number = u"NoBayarJ"_s,
+        .date = u"TglBayarJ"_s,
+        .partner = u"KodeCust"_s,
+        .partnerTable = u"tm_customer"_s,
+        .partnerName = u"NamaCust"_s,
+        .partnerMutasi = u"CustomerMutasi"_s,
+        .settled = u"tr_scrbayarjual"_s,
+        .settledItem = u"ItemSBayarJ"_s,
+        .docCode = u"TransJual"_s,
+        .docNumber = u"NoJual"_s,
+        .docTable = u"tr_jual_m"_s,
+        .docDate = u"TglJual"_s,
+        .docLines = u"tr_jual_d"_s,
+        .docLineItem = u"ItemJual"_s,
+        .means = u"tr_bayarjual_d"_s,
+        .meansItem = u"ItemDBayarJ"_s,
+        .trans = u"JT"_s,
+        .partnerField = u"dbCustomer"_s,
+        .partnerCaption = u"Customer"_s,
+        .documentField = u"dbNojual"_s,
+        .documentCaption = u"Nomor Jual"_s,
+        .templateId = 0,
+        .templateSubgroup = {},
+        .layout = u"LapBayarJualPembayaran"_s,
+        .kindGroup = u"Kode Bayar Jual"_s,
+        .invoiceFacts = true,
+        .proofNumber = false,
+        .settledFollowsMeans = false,
+        .meansAtRate = false,
+    };
+    return s;
+}
+
+namespace {
+
+// An amount in rupiah: a rate of 0 (or none) counts as 1.
+QString atRate(const QString &alias)
+{
+    return u"CASE WHEN IFNULL(%1.ExRate, 0) = 0 THEN %1.Nilai ELSE ROUND(%1.Nilai * %1.ExRate, 4) END"_s.arg(alias);
+}
+
+QString meansValue(const PaymentReportSide &s, const QString &alias)
+{
+    return s.meansAtRate ? atRate(alias) : alias + u".Nilai"_s;
+}
+
+// The settled lines that count: transaction code and document number (LIKE).
+output::ReportConditions settledConditions(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                           const QString &alias, const QString &suffix)
+{
+    output::ReportConditions c;
+    c.likeIfGiven(alias + u'.' + s.docCode, u"Trans"_s + suffix, f.trans.trimmed());
+    c.likeIfGiven(alias + u'.' + s.docNumber, u"NoDok"_s + suffix, f.document.trimmed());
+    return c;
+}
+
+// A means row of the kind and, on the supplier side, of the proof number:
+// its NoBukti, or its giro number NoBG when the kind is "BG".
+output::ReportConditions meansConditions(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                         const QString &alias, const QString &suffix)
+{
+    output::ReportConditions c;
+    const QString kind = f.jenis.trimmed();
+    c.likeIfGiven(alias + u".KodeByr"_s, u"Jenis"_s + suffix, kind);
+    if (s.proofNumber)
+        c.likeIfGiven(alias + (kind == u"BG" ? u".NoBG"_s : u".NoBukti"_s), u"NoBukti"_s + suffix,
+                      f.noBukti.trimmed());
+    return c;
+}
+
+output::ReportConditions paymentConditions(const PaymentReportSide &s, const PaymentReportFilter &f)
+{
+    output::ReportConditions c;
+    const output::ReportConditions means = meansConditions(s, f, u"k"_s, QString());
+    if (!means.sql.isEmpty())
+        c.add(u"EXISTS (SELECT 1 FROM %1 k WHERE k.%2 = h.%2%3)"_s.arg(s.means, s.number, means.sql), means.values);
+    const QString batal = output::triStateClause(f.batal, u"h.TglBatal IS NOT NULL AND h.TglBatal > '1900-01-01'"_s,
+                                                 u"(h.TglBatal IS NULL OR h.TglBatal < '1900-01-01')"_s);
+    if (!batal.isEmpty())
+        c.add(batal);
+    c.likeOrBetween(u"h."_s + s.number, u"Nomor"_s, f.nomer1, f.nomer2);
+    c.likeOrBetween(u"h."_s + s.partner, u"Partner"_s, f.partner1, f.partner2);
+    if (f.mutasi != u"Semua")
+        c.equalIfGiven(u"c."_s + s.partnerMutasi, u"Mutasi"_s, f.mutasi.trimmed());
+    c.append(output::periodConditions(output::PeriodRule::Open, u"h."_s + s.date, f.tgl1, f.tgl2));
+    if (!f.gudang.trimmed().isEmpty())
+        c.add(u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) = :Gudang"_s.arg(
+                  s.docLines, s.docNumber, s.docLineItem),
+              {{u"Gudang"_s, f.gudang.trimmed() == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
+    if (s.invoiceFacts)
+        c.equalIfGiven(u"j.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
+    return c;
+}
+
+// The settled lines shown: with "Filter (Detail)" those of the transaction
+// and document; on a side whose settled list follows the means list, only
+// while the payment has a means row that the list shows.
+output::ReportConditions settledLineConditions(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                               const QString &suffix)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = settledConditions(s, f, u"s"_s, suffix);
+    if (s.settledFollowsMeans) {
+        const output::ReportConditions means =
+            f.filterDetail ? meansConditions(s, f, u"m"_s, u"M"_s + suffix) : output::ReportConditions{};
+        c.add(u"EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = s.%2%3)"_s.arg(s.means, s.number, means.sql), means.values);
+    }
+    return c;
+}
+
+output::ReportConditions meansLineConditions(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                             const QString &suffix)
+{
+    return f.filterDetail ? meansConditions(s, f, u"d"_s, suffix) : output::ReportConditions{};
+}
+
+QString settledSelect(const PaymentReportSide &s)
+{
+    return u"SELECT s.*, j.%1, %2 NilaiRp FROM %3 s LEFT JOIN %4 j ON j.%5 = s.%5 AND j.%6 = s.%6"_s.arg(
+        s.docDate, atRate(u"s"_s), s.settled, s.docTable, s.docCode, s.docNumber);
+}
+
+QString meansSelect(const PaymentReportSide &s)
+{
+    return u"SELECT d.*, %1 NilaiRp FROM %2 d"_s.arg(meansValue(s, u"d"_s), s.means);
+}
+
+void mergeValues(output::ReportConditions &into, const output::ReportConditions &from)
+{
+    for (auto it = from.values.cbegin(); it != from.values.cend(); ++it)
+        into.values.insert(it.key(), it.value());
+}
+
+} // namespace
+
+output::ReportConditions paymentStatement(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                          const QString &orderBy)
+{
+    const output::ReportConditions first = settledConditions(s, f, u"x"_s, QString());
+    output::ReportConditions c = paymentConditions(s, f);
+    mergeValues(c, first);
+    const QString kodeGd = u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) KodeGD"_s.arg(
+        s.docLines, s.docNumber, s.docLineItem);
+    const QString facts = s.invoiceFacts ? u" j.DivisiJual, j.TglJual, s.NoJual,"_s : QString();
+    const QString age = s.invoiceFacts ? u", DATEDIFF(h.TglBayarJ, j.TglJual) UmurBayar"_s : QString();
+    const QString invoice = s.invoiceFacts ? u" LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual"_s : QString();
+    c.sql = u"SELECT * FROM (SELECT h.*,"_s + facts + u' ' + kodeGd + u", c."_s + s.partnerName + age
+        + u" FROM %1 h JOIN %2 c ON c.%3 = h.%3 JOIN %4 s ON s.%5 = h.%5 AND s.%6 ="
+          " (SELECT MIN(x.%6) FROM %4 x WHERE x.%5 = h.%5"_s.arg(s.header, s.partnerTable, s.partner, s.settled,
+                                                                 s.number, s.settledItem)
+        + first.sql + u")"_s + invoice + u" WHERE TRUE"_s + c.sql + u") x ORDER BY "_s + orderBy;
+    return c;
+}
+
+output::ReportConditions settledStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
+{
+    output::ReportConditions c = settledLineConditions(s, f, QString());
+    c.sql = settledSelect(s) + u" WHERE s.%1 = :%1"_s.arg(s.number) + c.sql + u" ORDER BY s."_s + s.settledItem;
+    return c;
+}
+
+output::ReportConditions meansStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
+{
+    output::ReportConditions c = meansLineConditions(s, f, QString());
+    c.sql = meansSelect(s) + u" WHERE d.%1 = :%1"_s.arg(s.number) + c.sql + u" ORDER BY d."_s + s.meansItem;
+    return c;
+}
+
+output::ReportConditions allSettledStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
+{
+    output::ReportConditions c = paymentStatement(s, f, s.number);
+    const output::ReportConditions lines = settledLineConditions(s, f, u"D"_s);
+    c.sql = settledSelect(s) + u" WHERE s.%1 IN (SELECT %1 FROM ("_s.arg(s.number) + c.sql + u") p)"_s + lines.sql
+        + u" ORDER BY s.%1, s.%2"_s.arg(s.number, s.settledItem);
+    mergeValues(c, lines);
+    return c;
+}
+
+output::ReportConditions allMeansStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
+{
+    output::ReportConditions c = paymentStatement(s, f, s.number);
+    const output::ReportConditions lines = meansLineConditions(s, f, u"D"_s);
+    c.sql = meansSelect(s) + u" WHERE d.%1 IN (SELECT %1 FROM ("_s.arg(s.number) + c.sql + u") p)"_s + lines.sql
+        + u" ORDER BY d.%1, d.%2"_s.arg(s.number, s.meansItem);
+    mergeValues(c, lines);
+    return c;
+}
+
+output::ReportConditions customerPaymentStatement(const PaymentReportFilter &f, const QString &orderBy)
+{
+    return paymentStatement(customerPaymentReport(), f, orderBy);
+}
+
+output::ReportConditions settledInvoiceStatement(const PaymentReportFilter &f)
+{
+    return settledStatement(customerPaymentReport(), f);
+}
+
+output::ReportConditions paymentMeansStatement(const PaymentReportFilter &f)
+{
+    return meansStatement(customerPaymentReport(), f);
+}
+
+output::ReportConditions paymentExportStatement(const PaymentReportFilter &f)
+{
+    output::ReportConditions c = output::periodConditions(output::PeriodRule::Open, u"h.TglBayarJ"_s, f.tgl1, f.tgl2);
+    c.likeOrBetween(u"h.NoBayarJ"_s, u"Nomor"_s, f.nomer1, f.nomer2);
+    c.likeOrBetween(u"h.KodeCust"_s, u"Cust"_s, f.partner1, f.partner2);
+    c.equalIfGiven(u"s.NoJual"_s, u"NoJual"_s, f.document.trimmed());
+    c.likeIfGiven(u"d.KodeByr"_s, u"Jenis"_s, f.jenis.trimmed());
+    if (f.mutasi != u"Semua")
+        c.equalIfGiven(u"c.CustomerMutasi"_s, u"Mutasi"_s, f.mutasi.trimmed());
+    c.equalIfGiven(u"j.DivisiJual"_s, u"Divisi"_s, f.divisi.trimmed());
+    c.sql = u"SELECT h.NoBayarJ, h.KodeCust, c.NamaCust, s.ItemSBayarJ NoUrut, s.NoJual, s.Nilai, d.KodeByr, d.Bank,"
+            " DATE(h.TglBayarJ) TglBayarJ, j.TglJual, DATEDIFF(h.TglBayarJ, j.TglJual) UmurBayar, j.DivisiJual,"
+            " c.CustomerMutasi"
+            " FROM tr_scrbayarjual s JOIN tr_bayarjual_m h ON h.NoBayarJ = s.NoBayarJ"
+            " LEFT JOIN tr_bayarjual_d d ON d.NoBayarJ = s.NoBayarJ AND d.ItemDBayarJ = s.ItemSBayarJ"
+            " LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual LEFT JOIN tm_customer c ON c.KodeCust = h.KodeCust"
+            " WHERE TRUE"_s
+        + c.sql + u" ORDER BY h.NoBayarJ, s.ItemSBayarJ"_s;
+    return c;
+}
+
+// --- the form -------------------------------------------------------------------
+
+PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *parent)
+    : output::ReportForm(parent, side.objectName, side.caption, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QScrBayar(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac),
+      QAllScr(app::Dmodul->dbMydac), QAllMeans(app::Dmodul->dbMydac), m_side(side), m_sortField(side.number)
+{
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dtAwal->clear();
+    dtAkhir->clear();
+    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+
+    dbTrans2 = addEntry(u"dbTrans2"_s, 3);
+    dbTrans2->setText(side.trans);
+    dbTrans2->setEnabled(false);
+    dbDocument = addEntry(side.documentField, 12);
+    dbJenis = ui::make<QComboBox>(this, u"dbJenis"_s);
+    if (side.kindGroup.isEmpty()) {
+        dbJenis->setEditable(true);
+    } else {
+        dbJenis->addItem(QString());
+        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(side.kindGroup))
+            if (kind.visible == u"Y")
+                dbJenis->addItem(kind.text + u"  "_s + kind.remark, kind.text);
+    }
+    if (side.proofNumber)
+        dbNoBukti = addEntry(u"dbNoBukti"_s, 12);
+    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
+    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
+    dbFilter->setText(u"Filter (Detail)"_s);
+    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
+    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
+    dbPartner1 = addEntry(side.partnerField + u'1', 11);
+    dbPartner2 = addEntry(side.partnerField + u'2', 11);
+    const auto drop = [this](QLineEdit *target, void (PaymentReportForm::*pick)(QLineEdit *)) {
+        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
+                          [this, target, pick] { (this->*pick)(target); });
+    };
+    dbMutasi = ui::make<QComboBox>(this, u"dbMutasi"_s);
+    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
+    dbKodeGD = ui::make<QComboBox>(this, u"dbKodeGD"_s);
+    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
+    lblGudang = new QLabel(u"Gudang"_s, this);
+    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
+    dbKodeGD->setVisible(qdz);
+    lblGudang->setVisible(qdz);
+    if (side.invoiceFacts) {
+        dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
+        dbDivisi->addItem(QString());
+        db::Query q(app::Dmodul->dbMydac,
+                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            dbDivisi->addItem(q.field(u"Cabang"_s).asString());
+    }
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    m_report = addReport({side.templateId, side.templateSubgroup, side.layout, nullptr, true});
+    btnBayar = addPrintButton(u"F8 - Sesuai Pembayaran"_s, u"btnBayar"_s, m_report);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_report);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    makeSortable(dbgMaster, edSearch, side.number);
+    dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openLines(); }));
+    dbgScrBayar = ui::make<ui::DbGrid>(this, u"dbgScrBayar"_s);
+    dbgScrBayar->setDataset(&QScrBayar);
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+
+    ui::FieldGrid filters;
+    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
+        .row(u"Nomor"_s, {dbNomer1, drop(dbNomer1, &PaymentReportForm::pickPayment), new QLabel(u"s/d"_s, this),
+                          dbNomer2, drop(dbNomer2, &PaymentReportForm::pickPayment)})
+        .row(side.partnerCaption, {dbPartner1, drop(dbPartner1, &PaymentReportForm::pickPartner),
+                                   new QLabel(u"s/d"_s, this), dbPartner2,
+                                   drop(dbPartner2, &PaymentReportForm::pickPartner)})
+        .row(side.documentCaption, {dbTrans2, dbDocument, drop(dbDocument, &PaymentReportForm::pickDocument)});
+    if (dbNoBukti)
+        filters.row(u"Nomor Bukti"_s, {dbJenis, dbNoBukti, DBBatal, dbFilter});
+    else
+        filters.row(u"Nomor Bukti"_s, {dbJenis, DBBatal, dbFilter});
+    if (dbDivisi)
+        filters.row(u"Mutasi Cabang"_s, {dbMutasi, new QLabel(u"Divisi"_s, this), dbDivisi, lblGudang, dbKodeGD});
+    else
+        filters.row(u"Mutasi Cabang"_s, {dbMutasi, lblGudang, dbKodeGD});
+    filters.row(u"Search"_s, {edSearch});
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(filters.layout());
+    auto *lines = new QWidget(this);
+    auto *linesBox = new QHBoxLayout(lines);
+    linesBox->setContentsMargins(0, 0, 0, 0);
+    linesBox->addWidget(dbgScrBayar);
+    linesBox->addWidget(dbgDetail);
+    finishLayout(filterBox, {dbgMaster, lines});
+}
+
+PaymentReportForm::~PaymentReportForm()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgScrBayar->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+PaymentReportFilter PaymentReportForm::filter() const
+{
+    PaymentReportFilter f;
+    f.tgl1 = dtAwal->value();
+    f.tgl2 = dtAkhir->value();
+    f.trans = dbTrans2->text();
+    f.document = dbDocument->text();
+    f.jenis = dbJenis->isEditable() ? dbJenis->currentText() : dbJenis->currentData().toString();
+    f.noBukti = dbNoBukti ? dbNoBukti->text() : QString();
+    f.batal = DBBatal->checkState();
+    f.nomer1 = dbNomer1->text();
+    f.nomer2 = dbNomer2->text();
+    f.partner1 = dbPartner1->text();
+    f.partner2 = dbPartner2->text();
+    f.mutasi = dbMutasi->currentText();
+    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
+    f.divisi = dbDivisi ? dbDivisi->currentText() : QString();
+    f.filterDetail = dbFilter->isChecked();
+    return f;
+}
+
+// A title click: on the current column the direction turns; another column
+// keeps the direction of the last turn.
+void PaymentReportForm::titleClicked(const QString &field)
+{
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortDescending = !m_sortDescending;
+    else
+        m_sortField = field;
+    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    if (isDisplayed())
+        openMaster();
+}
+
+void PaymentReportForm::openResults()
+{
+    m_shown = filter();
+    openMaster();
+}
+
+void PaymentReportForm::openMaster()
+{
+    const output::ReportConditions s = paymentStatement(
+        m_side, m_shown, db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+    s.reopen(QMaster);
+    openLines();
+}
+
+void PaymentReportForm::closeResults()
+{
+    QMaster.close();
+    QScrBayar.close();
+    QDetail.close();
+}
+
+void PaymentReportForm::openLines()
+{
+    if (!QMaster.isActive()) {
+        QScrBayar.close();
+        QDetail.close();
+        return;
+    }
+    const QString number = QMaster.recNo() >= 0 ? QMaster.field(m_side.number).asString() : QString();
+    const output::ReportConditions s = settledStatement(m_side, m_shown);
+    QScrBayar.close();
+    QScrBayar.setSql(s.sql);
+    s.bindTo(QScrBayar);
+    QScrBayar.bind(m_side.number, number);
+    QScrBayar.open();
+    const output::ReportConditions m = meansStatement(m_side, m_shown);
+    QDetail.close();
+    QDetail.setSql(m.sql);
+    m.bindTo(QDetail);
+    QDetail.bind(m_side.number, number);
+    QDetail.open();
+}
+
+void PaymentReportForm::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    const output::ReportConditions s = allSettledStatement(m_side, m_shown);
+    s.reopen(QAllScr);
+    data.setPipeline(u"nota"_s, QAllScr);
+    const output::ReportConditions m = allMeansStatement(m_side, m_shown);
+    m.reopen(QAllMeans);
+    data.setPipeline(u"bayar"_s, QAllMeans);
+}
+
+QString PaymentReportForm::periodText(const QDate &from, const QDate &to) const
+{
+    return output::periodRangeCaption(from, to);
+}
+
+void PaymentReportForm::exportPaymentsWith(bool settledDocuments)
+{
+    if (!isDisplayed() || !QMaster.isActive())
+        return;
+    const output::ReportConditions lines =
+        settledDocuments ? settledStatement(m_side, m_shown) : meansStatement(m_side, m_shown);
+    db::Query q(app::Dmodul->dbMydac);
+    q.setSql(lines.sql);
+    lines.bindTo(q);
+    auto exporter = output::TZoralExport::CreateMasterDetail(QMaster, q, output::TZoralExport::followMaster({m_side.number}));
+    exporter->AutoFitColumns = true;
+    exporter->FreezeHeader = true;
+    exporter->Execute();
+}
+
+} // namespace trade

@@ -1,0 +1,171 @@
+#pragma once
+
+// The payment reports of both sides, on one form class given its side as
+// data (`PaymentReportSide`): the payments under a set of filters, with the
+// documents the current payment settles and the means it was paid with; the
+// print "sesuai Pembayaran" and a right-click workbook.
+//
+// `wholesale::TFBrowseBayarJual`, "Laporan Pembayaran Penjualan Grosir", is the
+// customer side: a payment of several invoices shows the date, division and
+// warehouse of its first settled invoice; its workbook pairs invoice lines
+// with means rows. The supplier side (`purchasing::TFBrowsePembayaranPembelian`)
+// adds the proof-number filter and the highlighting, and exports the
+// payments with their purchases or their means.
+//
+// A rate of 0 counts as 1 in every amount in rupiah (`NilaiRp`).
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace trade {
+
+// Tables, columns and texts of one side, and the rules in which the sides
+// differ.
+struct PaymentReportSide {
+    QString objectName;    // "FBrowseBayarJual"
+    QString caption;
+    QString header;        // tr_bayarjual_m
+    QString number;        // NoBayarJ
+    QString date;          // TglBayarJ
+    QString partner;       // KodeCust
+    QString partnerTable;  // tm_customer
+    QString partnerName;   // NamaCust
+    QString partnerMutasi; // CustomerMutasi
+    QString settled;       // tr_scrbayarjual
+    QString settledItem;   // ItemSBayarJ
+    QString docCode;       // TransJual
+    QString docNumber;     // NoJual
+    QString docTable;      // tr_jual_m
+    QString docDate;       // TglJual
+    QString docLines;      // tr_jual_d
+    QString docLineItem;   // ItemJual
+    QString means;         // tr_bayarjual_d
+    QString meansItem;     // ItemDBayarJ
+    QString trans;         // the transaction field: "JT"
+    // Widget names and captions of the partner and document rows.
+    QString partnerField;  // "dbCustomer" (1 and 2 appended)
+    QString partnerCaption;
+    QString documentField; // "dbNojual"
+    QString documentCaption;
+    // The "Template" row and built-in layout of the print.
+    int templateId = 0;
+    QString templateSubgroup;
+    QString layout;
+    // `tm_setupall` group of the payment kinds offered; empty: the kind is typed.
+    QString kindGroup;
+    // The row carries the first settled invoice's division, date and the payment's age; the division filter.
+    bool invoiceFacts = false;
+    // The proof-number filter (`NoBukti`, or `NoBG` for the kind "BG").
+    bool proofNumber = false;
+    // The settled documents follow the means list: shown only while it has a row.
+    bool settledFollowsMeans = false;
+    // `NilaiRp` of a means row: its Nilai (customer) or Nilai x ExRate.
+    bool meansAtRate = false;
+};
+
+const PaymentReportSide &customerPaymentReport();
+
+struct PaymentReportFilter {
+    QDate tgl1, tgl2;
+    QString trans = QStringLiteral("JT");
+    QString document;  // the settled document's number (NoJual, NoBeli)
+    QString jenis;     // payment kind (KodeByr)
+    QString noBukti;   // proof number of a means row (supplier side)
+    Qt::CheckState batal = Qt::Unchecked;
+    QString nomer1, nomer2;
+    QString partner1, partner2;
+    QString mutasi;
+    QString gudang;    // "", "Dawelu" (GD) or any other (GDT)
+    QString divisi;
+    bool filterDetail = false;
+};
+using CustomerPaymentFilter = PaymentReportFilter;
+
+output::ReportConditions paymentStatement(const PaymentReportSide &side, const PaymentReportFilter &f,
+                                          const QString &orderBy);
+// The documents settled by payment :<number>.
+output::ReportConditions settledStatement(const PaymentReportSide &side, const PaymentReportFilter &f);
+// The means of payment :<number>.
+output::ReportConditions meansStatement(const PaymentReportSide &side, const PaymentReportFilter &f);
+// Every settled line and every means row of the payments listed, for the print.
+output::ReportConditions allSettledStatement(const PaymentReportSide &side, const PaymentReportFilter &f);
+output::ReportConditions allMeansStatement(const PaymentReportSide &side, const PaymentReportFilter &f);
+
+// The customer side's statements.
+output::ReportConditions customerPaymentStatement(const PaymentReportFilter &f, const QString &orderBy);
+output::ReportConditions settledInvoiceStatement(const PaymentReportFilter &f);
+output::ReportConditions paymentMeansStatement(const PaymentReportFilter &f);
+// The customer workbook: one row per settled-invoice line, with the means
+// row of the same line number; cancelled payments included.
+output::ReportConditions paymentExportStatement(const PaymentReportFilter &f);
+
+class PaymentReportForm : public output::ReportForm {
+    Q_OBJECT
+public:
+    PaymentReportForm(const PaymentReportSide &side, QWidget *parent);
+    ~PaymentReportForm() override;
+
+    const PaymentReportSide &side() const { return m_side; }
+    PaymentReportFilter filter() const;
+    void titleClicked(const QString &field);
+
+    QLineEdit *dbTrans2, *dbDocument;
+    QComboBox *dbJenis;
+    QLineEdit *dbNoBukti = nullptr; // supplier side
+    QCheckBox *DBBatal, *dbFilter;
+    QLineEdit *dbNomer1, *dbNomer2;
+    QLineEdit *dbPartner1, *dbPartner2;
+    QComboBox *dbMutasi, *dbKodeGD;
+    QComboBox *dbDivisi = nullptr; // customer side
+    QLabel *lblGudang;
+    QLineEdit *edSearch;
+    QPushButton *btnBayar;
+    ui::DbGrid *dbgMaster, *dbgScrBayar, *dbgDetail;
+
+    db::Query QMaster;
+    db::Query QScrBayar;
+    db::Query QDetail;
+    mutable db::Query QAllScr;
+    mutable db::Query QAllMeans;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    QString periodText(const QDate &from, const QDate &to) const override;
+
+    // The pick lists of the partner, payment-number and document fields.
+    virtual void pickPartner(QLineEdit *target) = 0;
+    virtual void pickPayment(QLineEdit *target) = 0;
+    virtual void pickDocument(QLineEdit *target) = 0;
+
+    // The displayed payments with their settled documents (or their means)
+    // into one workbook, detail filters included.
+    void exportPaymentsWith(bool settledDocuments);
+
+    int m_report = 0;
+
+private:
+    void openMaster();
+    void openLines();
+
+    const PaymentReportSide &m_side;
+    PaymentReportFilter m_shown;
+    QString m_sortField;
+    bool m_sortDescending = false;
+};
+
+} // namespace trade

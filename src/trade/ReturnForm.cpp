@@ -1,0 +1,588 @@
+#include "trade/ReturnForm.h"
+
+#include "app/Context.h"
+#include "app/DocumentScript.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "app/Utama.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace trade {
+
+namespace {
+
+using app::mainFields;
+
+QVariant current(const db::MemTable &table, const QString &field)
+{
+    return table.currentValue(table.fieldIndex(field));
+}
+
+QString firstOf(db::Connection &c, const QString &group)
+{
+    const QStringList values = app::SetupTable(c).list(group);
+    return values.isEmpty() ? QString() : values.first();
+}
+
+} // namespace
+
+bool returnPrintShown(app::ColorCode color)
+{
+    return color == app::clOlive || color == app::clNavy || color == app::clHotLight;
+}
+
+ReturnForm::ReturnForm(const ReturnFormSide &formSide, QWidget *parent)
+    : ui::MdiForm(parent), m_form(formSide), m_side(formSide.side())
+{
+    setOpenMaximized(true);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String}, {u"TglRetJ"_s, FieldType::Date},
+             {u"KodeCust"_s, FieldType::String}, {u"NamaCust"_s, FieldType::String}, {u"Alamat"_s, FieldType::String},
+             {u"Kota"_s, FieldType::String}, {u"Keterangan"_s, FieldType::String}, {u"TRansJual"_s, FieldType::String},
+             {u"NoJual"_s, FieldType::String}, {u"DiscRp"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
+             {u"PPN"_s, FieldType::Float}, {u"PPNRps"_s, FieldType::Currency}, {u"Nilai"_s, FieldType::Currency},
+             {u"Valas"_s, FieldType::String}, {u"ExRate"_s, FieldType::Currency}, {u"SubTotal"_s, FieldType::Currency}})
+        QMaster.addField(name, type);
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {u"ItemRetJ"_s, FieldType::Integer}, {u"TransJual"_s, FieldType::String}, {u"NoJual"_s, FieldType::String},
+             {u"ItemJual"_s, FieldType::Integer}, {u"KodeBrg"_s, FieldType::String}, {u"NamaBrg"_s, FieldType::String},
+             {u"Jml"_s, FieldType::Float}, {u"Satuan"_s, FieldType::String}, {u"Harga"_s, FieldType::Currency},
+             {u"Disc"_s, FieldType::Currency}, {u"Total"_s, FieldType::Currency}, {u"KodeGd"_s, FieldType::String},
+             {u"Konv"_s, FieldType::Float}, {u"HargaAVG"_s, FieldType::Currency}, {u"SisaRetur"_s, FieldType::Float},
+             {u"UpdRetJX"_s, FieldType::Integer}})
+        QDetail.addField(name, type);
+    QDetail.beforePost = [this](db::MemTable &) { detailBeforePost(); };
+    QDetail.afterPost = [this](db::MemTable &) { recompute(); };
+    QDetail.afterDelete = [this](db::MemTable &) { recompute(); };
+    build();
+    newReturn();
+}
+
+ReturnForm::~ReturnForm()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+db::Connection &ReturnForm::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool ReturnForm::editMode() const
+{
+    return app::isEditMode();
+}
+
+void ReturnForm::build()
+{
+    setObjectName(m_form.objectName);
+    setWindowTitle(m_form.title);
+    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
+    QFont big = LblForm->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    LblForm->setFont(big);
+
+    auto readOnly = [](QLineEdit *e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), u"KodeCust"_s));
+    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerNameBox), u"NamaCust"_s));
+    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
+    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
+    ui::fitWidth(dbKodeCust, 11);
+    ui::fitWidth(dbNamaCust, 40);
+    ui::fitWidth(dbAlamat, 40);
+    ui::fitWidth(dbKota, 25);
+    ui::FieldGrid customer;
+    customer.row(u"Kode"_s, dbKodeCust).row(u"Nama"_s, dbNamaCust).row(u"Alamat"_s, dbAlamat).row(u"Kota"_s, dbKota);
+
+    dbTransRetJ = ui::make<QLabel>(this, m_form.numberCode);
+    dbNoRetJ = ui::make<QLineEdit>(this, m_form.numberBox);
+    ui::limitLength(dbNoRetJ, 11);
+    ui::fitWidth(dbNoRetJ, 12);
+    btnNoRetJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoRetJCustomDlg(); });
+    lblF1 = new QLabel(u"F1"_s, this);
+    dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
+    dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
+    dbNoJual = ui::make<QLineEdit>(this, m_form.sourceBox);
+    ui::limitLength(dbNoJual, 11);
+    ui::fitWidth(dbNoJual, 12);
+    if (m_form.supplier) {
+        // Filled from the purchase list only.
+        dbNoJual->setReadOnly(true);
+    } else {
+        connect(dbNoJual, &QLineEdit::textEdited, this, [this](const QString &t) {
+            const int at = dbNoJual->cursorPosition();
+            dbNoJual->setText(t.toUpper());
+            dbNoJual->setCursorPosition(at);
+        });
+        connect(dbNoJual, &QLineEdit::editingFinished, this, ui::guarded([this] { LoadInvoiceLines(); }));
+    }
+    btnNoJual = ui::button(this, u"..."_s, m_form.sourceButton, [this] { dbNoJualCustomDlg(); });
+    ui::FieldGrid trans;
+    trans.row(u"No. Retur*"_s, {dbTransRetJ, dbNoRetJ, btnNoRetJ, lblF1})
+        .row(u"Tanggal"_s, dbTglRetJ)
+        .row(m_form.sourceCaption, {dbTransJual, dbNoJual, btnNoJual, new QLabel(u"F2"_s, this)});
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ui::group(this, m_form.partnerGroup, customer.layout()));
+    top->addWidget(ui::group(this, u"Transaksi"_s, trans.layout()));
+    top->addStretch(1);
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&QDetail);
+    using C = ui::Column;
+    if (m_form.supplier) {
+        GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                               C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                               C(u"SisaRetur"_s, u"Sisa Retur"_s, 9, u"#,##0.00"_s),
+                               C(u"Jml"_s, u"Jml Retur"_s, 9, u"#,##0.00"_s).editable(), C(u"Satuan"_s, u"SATUAN"_s, 7),
+                               C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s).editable(),
+                               C(u"Disc"_s, u"DISKON"_s, 8, u"#,##0.00"_s).editable(),
+                               C(u"Total"_s, u"Total"_s, 13, u"#,##0.00"_s)});
+        GridDetil->setTitleSorting(true);
+    } else {
+        GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"NoJual"_s, u"NO. JUAL"_s, 11),
+                               C(u"ItemJual"_s, u"ITEM JUAL"_s, 5), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                               C(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                               C(u"Jml"_s, u"JUMLAH"_s, 9, u"#,##0.00"_s).editable(), C(u"Satuan"_s, u"SATUAN"_s, 7),
+                               C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0.00"_s),
+                               C(u"Disc"_s, u"DISC"_s, 10, u"#,##0.00"_s).editable(),
+                               C(u"Total"_s, u"TOTAL"_s, 13, u"#,##0.00"_s), C(u"KodeGd"_s, u"GUDANG"_s, 6)});
+    }
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
+
+    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
+    dbValas->setEnabled(false);
+    dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
+    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    ui::limitLength(dbKeterangan, 200);
+    ui::fitWidth(dbKeterangan, 40);
+    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
+    // Typing the purchase side's discount, extra charge or VAT recomputes the
+    // VAT amount and the value, keeping what was typed.
+    const auto headerEdited = [this] { recompute(false); };
+    dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, headerEdited);
+    dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money,
+                               headerEdited);
+    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, headerEdited);
+    if (!m_form.supplier)
+        for (QLineEdit *e : {dbDiscRp, dbTambahan, dbPPN})
+            readOnly(e);
+    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
+    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
+    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
+        ui::fitWidth(amount, 16);
+    ui::fitWidth(dbPPN, 6);
+    m_binder.limitTo(m_side.header());
+    GridDetil->limitTo(m_side.lines());
+    ui::FieldGrid foot;
+    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
+        .at(1, 0, u"Rate"_s, {dbExRate})
+        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
+        .at(0, 1, u"Total"_s, {dbSubTotal})
+        .at(1, 1, u"Discount"_s, {dbDiscRp});
+    if (m_form.supplier)
+        foot.at(2, 1, u"Tambahan"_s, {dbTambahan})
+            .at(3, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps})
+            .at(4, 1, u"Grand Total"_s, {dbNilai});
+    else
+        foot.at(2, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps}).at(3, 1, u"Grand Total"_s, {dbNilai});
+    dbTambahan->setVisible(m_form.supplier);
+
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(foot.layout());
+    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
+
+    keys().bindButtons();
+    keys().bind(Qt::Key_F1, [this] { if (dbNoRetJ->isVisible()) dbNoRetJCustomDlg(); });
+    keys().bind(Qt::Key_F2, [this] { if (!dbNoRetJ->isVisible()) dbNoJualCustomDlg(); });
+    keys().onEnter(dbNoRetJ, [this] { openReturn(dbNoRetJ->text().trimmed()); });
+    // The print button is reached with the mouse or its accelerator only.
+    for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8})
+        keys().bind(key, [] {});
+    keys().keepEnter(GridDetil);
+}
+
+void ReturnForm::FormShow()
+{
+    btnCetak->setVisible(false);
+    if (!m_form.supplier)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = dynamic_cast<app::TFUtama *>(w))
+                btnCetak->setVisible(returnPrintShown(main->Color()));
+    dbValas->clear();
+    dbValas->addItems(app::SetupTable(connection()).list(u"Valas"_s));
+    dbTransJual->setText(firstOf(connection(), m_side.sourceCodeGroup));
+    m_code = firstOf(connection(), m_side.codeGroup);
+    dbTransRetJ->setText(m_code);
+    const bool edit = editMode();
+    dbNoJual->setEnabled(!edit);
+    btnNoJual->setEnabled(!edit);
+    dbNoRetJ->setVisible(edit);
+    btnNoRetJ->setVisible(edit);
+    lblF1->setVisible(edit);
+    LblForm->setText((edit ? u"Edit Transaksi Retur "_s : u"Transaksi Retur "_s) + m_form.documentWord);
+    newReturn();
+    QMaster.field(u"TglRetJ"_s).setValue(ui::Clock::today());
+    (edit ? static_cast<QWidget *>(dbNoRetJ) : static_cast<QWidget *>(dbNoJual))->setFocus();
+}
+
+void ReturnForm::newReturn()
+{
+    m_loading = true;
+    QDetail.cancel();
+    QDetail.clear();
+    QMaster.cancel();
+    QMaster.clear();
+    QMaster.append();
+    for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai", "SubTotal"})
+        QMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+    QMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    QMaster.field(u"PPN"_s).setValue(0.0);
+    m_source = trade::ReturnSource();
+    m_loadedJual.clear();
+    m_loading = false;
+    dbNoRetJ->clear();
+}
+
+void ReturnForm::showHeader(const trade::ReturnHeader &h)
+{
+    QMaster.field(u"TransRetJ"_s).setValue(h.TransRetJ);
+    QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
+    QMaster.field(u"TglRetJ"_s).setValue(h.TglRetJ.date());
+    QMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
+    QMaster.field(u"NamaCust"_s).setValue(h.NamaCust);
+    QMaster.field(u"Alamat"_s).setValue(h.Alamat);
+    QMaster.field(u"Kota"_s).setValue(h.Kota);
+    QMaster.field(u"Keterangan"_s).setValue(h.Keterangan);
+    QMaster.field(u"TRansJual"_s).setValue(h.TRansJual);
+    QMaster.field(u"NoJual"_s).setValue(h.NoJual);
+    QMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
+    QMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
+    QMaster.field(u"PPN"_s).setValue(h.PPN);
+    QMaster.field(u"Valas"_s).setValue(h.Valas);
+    QMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    dbNoJual->setText(h.NoJual);
+}
+
+void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool share)
+{
+    m_loading = true;
+    QDetail.cancel();
+    QDetail.clear();
+    for (const trade::ReturnLine &l : lines) {
+        QDetail.append();
+        QDetail.field(u"ItemRetJ"_s).setValue(l.ItemRetJ);
+        QDetail.field(u"TransJual"_s).setValue(l.TransJual);
+        QDetail.field(u"NoJual"_s).setValue(l.NoJual);
+        QDetail.field(u"ItemJual"_s).setValue(l.ItemJual);
+        QDetail.field(u"KodeBrg"_s).setValue(l.KodeBrg);
+        QDetail.field(u"NamaBrg"_s).setValue(l.NamaBrg);
+        QDetail.field(u"Satuan"_s).setValue(l.Satuan);
+        QDetail.field(u"Harga"_s).setValue(l.Harga);
+        QDetail.field(u"Disc"_s).setValue(l.Disc);
+        QDetail.field(u"KodeGd"_s).setValue(l.KodeGd);
+        QDetail.field(u"Konv"_s).setValue(l.Konv);
+        QDetail.field(u"HargaAVG"_s).setValue(l.HargaAVG);
+        QDetail.field(u"SisaRetur"_s).setValue(l.SisaRetur);
+        QDetail.field(u"UpdRetJX"_s).setValue(l.UpdRetJX);
+        QDetail.field(u"Jml"_s).setValue(l.Jml);
+        QDetail.post();
+    }
+    if (!QDetail.isEmpty())
+        QDetail.first();
+    m_loading = false;
+    recompute(share);
+}
+
+std::vector<trade::ReturnLine> ReturnForm::lines() const
+{
+    std::vector<trade::ReturnLine> out;
+    for (int r = 0; r < QDetail.recordCount(); ++r) {
+        auto cell = [&](const char *f) { return QDetail.cell(r, QDetail.fieldIndex(QString::fromLatin1(f))); };
+        trade::ReturnLine l;
+        l.KodeBrg = cell("KodeBrg").toString();
+        if (l.KodeBrg.trimmed().isEmpty())
+            continue;
+        l.ItemRetJ = int(db::values::toInteger(cell("ItemRetJ")));
+        l.TransJual = cell("TransJual").toString();
+        l.NoJual = cell("NoJual").toString();
+        l.ItemJual = int(db::values::toInteger(cell("ItemJual")));
+        l.NamaBrg = cell("NamaBrg").toString();
+        l.KodeGd = cell("KodeGd").toString();
+        l.Satuan = cell("Satuan").toString();
+        l.Jml = db::values::toFloat(cell("Jml"));
+        l.Harga = db::values::toCurrency(cell("Harga"));
+        l.Disc = db::values::toCurrency(cell("Disc"));
+        l.Konv = cell("Konv").isNull() ? 1.0 : db::values::toFloat(cell("Konv"));
+        l.HargaAVG = db::values::toCurrency(cell("HargaAVG"));
+        l.SisaRetur = db::values::toFloat(cell("SisaRetur"));
+        l.UpdRetJX = cell("UpdRetJX");
+        out.push_back(l);
+    }
+    return out;
+}
+
+trade::ReturnHeader ReturnForm::header()
+{
+    m_binder.commitAll();
+    auto text = [&](const char *f) { return QMaster.field(QString::fromLatin1(f)).asString(); };
+    trade::ReturnHeader h;
+    h.TransRetJ = m_code;
+    h.NoRetJ = text("NoRetJ");
+    h.TglRetJ = QDateTime(QMaster.field(u"TglRetJ"_s).asDate(), QTime(0, 0));
+    h.KodeCust = text("KodeCust");
+    h.NamaCust = text("NamaCust");
+    h.Keterangan = text("Keterangan");
+    h.TRansJual = text("TRansJual").isEmpty() ? m_side.sourceCode : text("TRansJual");
+    h.NoJual = text("NoJual");
+    h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = QMaster.field(u"Tambahan"_s).asCurrency();
+    h.PPN = QMaster.field(u"PPN"_s).asFloat();
+    h.PPNRps = QMaster.field(u"PPNRps"_s).asCurrency();
+    h.Nilai = QMaster.field(u"Nilai"_s).asCurrency();
+    return h;
+}
+
+trade::ReturnLine ReturnForm::currentLine()
+{
+    trade::ReturnLine l;
+    l.KodeBrg = current(QDetail, u"KodeBrg"_s).toString();
+    l.Jml = db::values::toFloat(current(QDetail, u"Jml"_s));
+    l.SisaRetur = db::values::toFloat(current(QDetail, u"SisaRetur"_s));
+    l.Harga = db::values::toCurrency(current(QDetail, u"Harga"_s));
+    l.Disc = db::values::toCurrency(current(QDetail, u"Disc"_s));
+    const QVariant konv = current(QDetail, u"Konv"_s);
+    l.Konv = konv.isNull() ? 1.0 : db::values::toFloat(konv);
+    return l;
+}
+
+void ReturnForm::detailBeforePost()
+{
+    const trade::ReturnLine l = currentLine();
+    if (!m_loading) {
+        const QString refusal = trade::checkReturnLines({l});
+        if (!refusal.isEmpty())
+            throw platform::Error(refusal);
+    }
+    QDetail.field(u"Total"_s).setValue(l.total(m_side));
+}
+
+void ReturnForm::recompute(bool share)
+{
+    if (m_loading)
+        return;
+    trade::ReturnHeader h;
+    h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = QMaster.field(u"Tambahan"_s).asCurrency();
+    h.PPN = QMaster.field(u"PPN"_s).asFloat();
+    trade::computeReturnTotals(m_side, h, lines(), share ? m_source : trade::ReturnSource());
+    QMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
+    QMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
+    QMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
+    QMaster.field(u"PPNRps"_s).setValue(h.PPNRps);
+    QMaster.field(u"Nilai"_s).setValue(h.Nilai);
+}
+
+void ReturnForm::dbNoJualCustomDlg()
+{
+    if (editMode())
+        return;
+    const QString chosen = chooseSource();
+    if (chosen.isEmpty())
+        return;
+    dbNoJual->setText(chosen);
+    LoadInvoiceLines();
+    GridDetil->setFocus();
+}
+
+void ReturnForm::LoadInvoiceLines()
+{
+    const QString noJual = dbNoJual->text().trimmed();
+    if (noJual.isEmpty() || noJual == m_loadedJual || editMode())
+        return;
+    trade::ReturnSource source = trade::loadReturnSource(connection(), m_side, noJual);
+    if (!source.found)
+        return;
+    newReturn();
+    trade::ReturnHeader h = source.header;
+    h.TransRetJ = m_code;
+    h.TglRetJ = QDateTime(app::workDate(), QTime(0, 0));
+    showHeader(h);
+    m_source = source;
+    m_loadedJual = noJual;
+    showLines(source.lines);
+}
+
+void ReturnForm::dbNoRetJCustomDlg()
+{
+    if (!editMode())
+        return;
+    const QString chosen = chooseReturn();
+    if (!chosen.isEmpty())
+        openReturn(chosen);
+}
+
+void ReturnForm::openReturn(const QString &number)
+{
+    trade::ReturnHeader h;
+    if (number.isEmpty() || !trade::loadReturnHeader(connection(), m_side, number, h))
+        return;
+    newReturn();
+    showHeader(h);
+    m_code = h.TransRetJ.isEmpty() ? m_code : h.TransRetJ;
+    dbNoRetJ->setText(number);
+    m_source = trade::loadSourceShare(connection(), m_side, h.NoJual);
+    m_loadedJual = h.NoJual;
+    // The purchase side keeps the discount and extra charge stored with the return.
+    showLines(trade::loadReturnLines(connection(), m_side, number), m_side.scriptShare);
+}
+
+void ReturnForm::btnSimpanClick()
+{
+    // A line still being entered is kept only with an item and a total.
+    if (QDetail.state() != db::Dataset::State::Browse) {
+        const trade::ReturnLine l = currentLine();
+        if (l.KodeBrg.trimmed().isEmpty() || l.total(m_side) <= db::Currency())
+            QDetail.cancel();
+        else
+            QDetail.post();
+    }
+    m_binder.commitAll();
+    std::vector<trade::ReturnLine> rows = lines();
+    if (rows.empty()) {
+        if (m_form.emptyLinesAsWarning)
+            ui::Dialogs::warning(m_form.emptyLines);
+        else
+            ui::Dialogs::error(m_form.emptyLines);
+        GridDetil->setFocus();
+        return;
+    }
+    const bool edit = editMode();
+    if (edit && (dbNoRetJ->text().trimmed().isEmpty() || dbNoJual->text().trimmed().isEmpty())) {
+        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
+        dbNoRetJ->setFocus();
+        return;
+    }
+    const QString refusal = trade::checkReturnLines(rows);
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        GridDetil->setFocus();
+        return;
+    }
+    trade::ReturnHeader h = header();
+    if (h.NoRetJ.trimmed().isEmpty()) {
+        // The number stays in the header, also when the script below fails.
+        h.NoRetJ = trade::drawReturnNumber(connection(), m_side, m_code, h.TglRetJ.date());
+        QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
+    }
+    app::DocumentScript script(connection(), m_side.saveDebugFile, app::ScriptEnvironment::current());
+    trade::buildReturnSave(script, m_side, h, rows, edit);
+    script.run();
+    ui::Dialogs::message(u"Proses simpan retur "_s + m_form.documentWord.toLower() + u" no "_s + m_code + u"-"_s + h.NoRetJ + u" berhasil!"_s);
+    newReturn();
+    dbNoJual->clear();
+}
+
+void ReturnForm::btnHapusClick()
+{
+    if (!dbNoRetJ->isVisible()) {
+        if (QDetail.isEmpty())
+            return;
+        const QString question = u"Yakin Hapus Input Detil Retur %1, No Item %2 : "_s.arg(m_form.documentWord,
+                                                                                          m_form.itemWord)
+                                 + QDetail.field(u"ItemJual"_s).asString() + u", No %1 : '"_s.arg(m_form.documentWord)
+                                 + dbNoJual->text().trimmed() + u"' ..?"_s;
+        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+            QDetail.remove();
+        return;
+    }
+    const QString number = dbNoRetJ->text().trimmed();
+    trade::ReturnHeader stored;
+    if (number.isEmpty() || !trade::loadReturnHeader(connection(), m_side, number, stored))
+        return;
+    app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());
+    if (QDetail.recordCount() <= 1) {
+        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Retur "_s + m_form.documentWord + u" No Retur : '"_s + number + u"' ..?"_s, {},
+                                  ui::Buttons::OkCancel))
+            return;
+        trade::buildReturnDelete(script, m_side, stored);
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        newReturn();
+        return;
+    }
+    const std::vector<trade::ReturnLine> rows = lines();
+    const int at = QDetail.recNo();
+    if (at < 0 || at >= int(rows.size()))
+        return;
+    const trade::ReturnLine &line = rows[size_t(at)];
+    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Retur "_s + m_form.documentWord + u", No : "_s + QString::number(line.ItemRetJ)
+                                  + u", No Retur : '"_s + number + u"' ..?"_s,
+                              {}, ui::Buttons::OkCancel))
+        return;
+    trade::buildReturnLineDelete(script, m_side, stored, line);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    openReturn(number);
+}
+
+void ReturnForm::btnCetakClick()
+{
+    const QString number = dbNoRetJ->text().trimmed();
+    if (number.isEmpty())
+        return;
+    db::Query q(connection(),
+                u"SELECT d.*, IFNULL(d.Harga,0) * IFNULL(d.Jml,0) * IFNULL(Konv,1) Total, m.*, b.NamaBrg,"
+                u" (SELECT NmNeraca FROM mkonfigurasi LIMIT 1) NamaNeraca FROM tr_retjual_d d\n"
+                u"LEFT JOIN tr_retjual_m m ON m.NoRetJ=d.NoRetJ\n"
+                u"LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust\n"
+                u"LEFT JOIN tm_barang b ON b.KodeBrg=d.KodeBrg\n"
+                u"WHERE d.NoRetJ=:NoRetJ"_s);
+    q.bind(u"NoRetJ"_s, number);
+    q.open();
+    const QString base = app::programFolder();
+    report::Data data;
+    data.setPipeline(u"main"_s, q);
+    data.setPrintTime(ui::Clock::now());
+    report::Output::preview(report::loadLayout(base + u"/Report"_s, u"LapReturGrosir"_s), data, windowTitle());
+}
+
+} // namespace trade

@@ -1,0 +1,222 @@
+#include "trade/StoredPositionForm.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace trade {
+
+std::optional<double> rangeValue(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // "1.234,50" as shown, or "1234.5" as typed.
+    if (t.contains(u','))
+        t = t.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name)
+{
+    auto *r = ui::make<QRadioButton>(parent, name);
+    r->setText(caption);
+    return r;
+}
+
+trade::BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif)
+{
+    return semua->isChecked() ? trade::BalanceSign::Semua : positif->isChecked() ? trade::BalanceSign::Positive : trade::BalanceSign::NonZero;
+}
+
+StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *parent)
+    : ui::ModalForm(parent), QList(app::Dmodul->dbMydac), m_side(side), m_sortField(side.data.code)
+{
+    setObjectName(side.objectName);
+    setWindowTitle(side.caption);
+    dbKode = ui::make<ui::MaskEdit>(this, side.codeBox);
+    static_cast<ui::MaskEdit *>(dbKode)->setUpperCaseInput(true);
+    ui::fitWidth(dbKode, 11);
+    auto *btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
+    lNama = ui::make<QLabel>(this, side.nameLabel);
+    edSaldo1 = ui::make<QLineEdit>(this, side.rangeBox1);
+    edSaldo2 = ui::make<QLineEdit>(this, side.rangeBox2);
+    ui::fitWidth(edSaldo1, 16);
+    ui::fitWidth(edSaldo2, 16);
+    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
+    cbAktif->setText(u"Aktif"_s);
+    cbAktif->setChecked(true);
+    rbSemua = signButton(this, u"Semua"_s, u"rbSemua"_s);
+    rbPositif = signButton(this, side.balanceWord + u" > 0"_s, u"rbPositif"_s);
+    rbTidakNol = signButton(this, side.balanceWord + u" > 0 dan < 0"_s, u"rbTidakNol"_s);
+    rbTidakNol->setChecked(true);
+    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnPrint = ui::button(this, side.printCaption, side.printName, [this] { printList(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
+                             report::Data data;
+                             data.setPipeline(u"main"_s, QList);
+                             report::LayoutEditor editor(report::builtinLayout(m_side.layout), data,
+                                                         app::runFolder() + u"/Report/"_s + m_side.layout + u".rtm"_s,
+                                                         this);
+                             ui::Dialogs::exec(editor);
+                         })}));
+    gbDesign->setVisible(app::isSuperUser());
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&QList);
+    Grid->setColumns(side.columns);
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
+    Grid->setTitleSorting(true);
+    Grid->setSearchBox(edSearch);
+    Grid->setSearchField(side.data.code);
+    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
+
+    ui::FieldGrid filters;
+    filters.row(side.partnerWord, {dbKode, btnKode, lNama})
+        .row(side.rangeCaption, {edSaldo1, new QLabel(u"s/d"_s, this), edSaldo2})
+        .row({cbAktif, rbSemua, rbPositif, rbTidakNol})
+        .row(u"Search :"_s, {edSearch});
+    auto *top = new QHBoxLayout;
+    top->addLayout(filters.layout());
+    top->addStretch(1);
+    top->addWidget(gbDesign);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnKeluar}));
+    layout->addWidget(Grid, 1);
+    keys().bindButtons();
+    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bind(Qt::Key_F1, [this] { pickPartner(); });
+    keys().bind(Qt::Key_F2, [this] { pickPartner(); });
+    keys().onEnter(dbKode, [this] {
+        if (!dbKode->text().trimmed().isEmpty())
+            checkCode();
+        else
+            keys().focusNext();
+    });
+    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(side.templateId, side.layout, side.layout + u".rtm"_s);
+}
+
+StoredPositionForm::~StoredPositionForm()
+{
+    Grid->setDataset(nullptr);
+}
+
+trade::StoredPositionFilter StoredPositionForm::filter() const
+{
+    trade::StoredPositionFilter f;
+    f.kodeCust = dbKode->text();
+    f.sign = signOf(rbSemua, rbPositif);
+    f.piutang1 = rangeValue(edSaldo1->text());
+    f.piutang2 = rangeValue(edSaldo2->text());
+    f.aktif = cbAktif->isChecked();
+    return f;
+}
+
+void StoredPositionForm::btnDisplayClick()
+{
+    const output::ReportConditions s = trade::storedPositionStatement(
+        filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()), m_side.data);
+    s.reopen(QList);
+    Grid->setSortState(m_sortField, m_descending);
+}
+
+void StoredPositionForm::sortBy(const QString &field)
+{
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_descending = !m_descending;
+    m_sortField = field;
+    Grid->setSearchField(field);
+    btnDisplayClick();
+}
+
+void StoredPositionForm::checkCode()
+{
+    db::Query q(app::Dmodul->dbMydac, u"SELECT %1, %2 FROM %3 WHERE %1 = :Kode"_s.arg(m_side.data.code,
+                                                                                     m_side.nameField, m_side.data.table));
+    q.bind(u"Kode"_s, dbKode->text().trimmed());
+    q.open();
+    if (q.isEmpty()) {
+        lNama->clear();
+        ui::Dialogs::warning(u"Kode "_s + m_side.partnerWord + u' ' + dbKode->text().trimmed() + u" Tidak Ada ..!"_s);
+        dbKode->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    dbKode->setText(q.field(m_side.data.code).asString());
+    lNama->setText(q.field(m_side.nameField).asString());
+    keys().focusNext();
+}
+
+void StoredPositionForm::pickPartner()
+{
+    const auto [code, name] = m_side.pick(this);
+    if (code.isEmpty())
+        return;
+    dbKode->setText(code);
+    lNama->setText(name);
+    checkCode();
+}
+
+void StoredPositionForm::GridDblClick()
+{
+    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
+        return;
+    m_side.openCard(this, QList.field(m_side.data.code).asString(), {});
+}
+
+void StoredPositionForm::printList()
+{
+    if (!QList.isActive())
+        return;
+    const report::Layout builtIn = report::builtinLayout(m_side.layout);
+    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), m_side.layout);
+    report::Data data;
+    data.setPipeline(u"main"_s, QList);
+    data.setPrintTime(ui::Clock::now());
+    const QFileInfo info(file);
+    report::Output::preview(file.isEmpty() ? builtIn : report::loadLayout(builtIn, info.path(), info.completeBaseName()),
+                            data, windowTitle());
+}
+
+} // namespace trade

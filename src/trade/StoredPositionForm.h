@@ -1,0 +1,96 @@
+#pragma once
+
+// The stored-balance list of both sides, on one form class given its side as
+// data (`StoredPositionSide`): the partners' balances as the partner master
+// holds them, filtered by code, range, sign and activity, sorted by a title
+// click and printed; a double click opens the partner's card. The customer
+// side is `wholesale::TFPrintPosisiPiutang`, the supplier side
+// `purchasing::TFPrintPosisiHutang`.
+
+#include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Form.h"
+#include "trade/PosisiPiutangData.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace trade {
+
+// The amount typed in a range box; none when the box is empty or not a number.
+std::optional<double> rangeValue(const QString &text);
+// The radio button of a balance sign.
+QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name);
+BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif);
+
+// The stored-balance list of one side: the partner master, its texts and
+// names, its print and the card a double click opens.
+struct StoredPositionSide {
+    PositionSide data;
+    QString objectName;   // "FPrintPosisiPiutang"
+    QString caption;      // "Laporan Posisi Piutang"
+    QString partnerWord;  // "Customer": the filter row and the unknown-code warning
+    QString codeBox;      // "dbKodeCust"
+    QString nameLabel;    // "lNamaCustomer"
+    QString nameField;    // "NamaCust"
+    QString rangeCaption; // "Saldo Akhir Piutang"
+    QString rangeBox1, rangeBox2; // "edPiutang1", "edPiutang2"
+    QString balanceWord;  // "Piutang": the sign buttons' captions
+    QString printCaption; // "F9 - &Piutang"
+    QString printName;    // "btnPiutang"
+    int templateId = 0;   // 805
+    QString layout;       // "LapPosisiPiutang"
+    std::vector<ui::Column> columns;
+    // The partner pick list: the chosen code and name (empty when none).
+    std::function<std::pair<QString, QString>(QWidget *)> pick;
+    // The partner's card, filled for the code, shown modally.
+    std::function<void(QWidget *, const QString &code, const QString &name)> openCard;
+};
+
+class StoredPositionForm : public ui::ModalForm {
+    Q_OBJECT
+public:
+    StoredPositionForm(const StoredPositionSide &side, QWidget *parent);
+    ~StoredPositionForm() override;
+
+    StoredPositionFilter filter() const;
+    void btnDisplayClick();
+    // The printed list in the preview.
+    void printList();
+    // Enter in the code box: the stored code and name, or the warning.
+    void checkCode();
+    void GridDblClick();
+    void sortBy(const QString &field);
+
+    QLineEdit *dbKode;
+    QLabel *lNama;
+    QLineEdit *edSaldo1, *edSaldo2;
+    QCheckBox *cbAktif;
+    QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
+    QLineEdit *edSearch;
+    QPushButton *btnDisplay, *btnPrint, *btnKeluar;
+    QGroupBox *gbDesign;
+    ui::DbGrid *Grid;
+    db::Query QList;
+
+private:
+    void pickPartner();
+    const StoredPositionSide &m_side;
+    QString m_sortField;
+    bool m_descending = false;
+};
+
+} // namespace trade
