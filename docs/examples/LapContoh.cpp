@@ -1,6 +1,8 @@
 #include "LapContoh.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -8,12 +10,38 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace contoh {
+
+// The filters, written once: their widgets, their rows and their conditions.
+static const output::ReportFilter<TFLapContoh, ContohFilter> &filters()
+{
+    using W = TFLapContoh;
+    using F = ContohFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2).where(u"m.TglJual"_s)              // the base's period boxes
+            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2,
+                   &F::barang1, &F::barang2)
+            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)                             // a condition of the lines
+            .pick(masterdata::itemPick())                                   // "..." and F1: the item list
+            .triState(u"Batal"_s, u"cbBatal"_s, &W::cbBatal, &F::batal, Qt::Unchecked)
+            .clauses(u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s)  // grey: no condition
+            .entry(u"Cari"_s, u"edSearch"_s, 20, &W::edSearch);             // the grid's search box
+    return d;
+}
+
+output::ReportConditions contohStatement(const ContohFilter &f)
+{
+    output::ReportConditions c = filters().conditions(f);
+    c.append(filters().lineConditions(f, {u"d"_s}));                        // %1 of the lines is "d"
+    c.sql = u"SELECT d.KodeBrg, SUM(d.Jml) AS Jml FROM tr_jualr_m m JOIN tr_jualr_d d"
+            u" ON d.TransRetail = m.TransRetail AND d.NoJualR = m.NoJualR WHERE TRUE"_s
+        + c.sql + u" GROUP BY d.KodeBrg ORDER BY d.KodeBrg"_s;
+    return c;
+}
 
 TFLapContoh::TFLapContoh(QWidget *parent)
     : output::ReportForm(parent, u"FLapContoh"_s, u"Laporan Contoh"_s, output::PeriodRule::Required),
@@ -23,18 +51,14 @@ TFLapContoh::TFLapContoh(QWidget *parent)
     const int summary = addReport({0, u"LapContohSum"_s, u"LapContohSummary"_s, &QLap});
     addPrintButton(u"F7 - Summary"_s, u"btnSummary"_s, summary);  // right click: the workbook
     addDesignButton(u"1"_s, u"btnDesign1"_s, summary);            // shown to super users
-    dbKodeBarang1 = addEntry(u"dbKodeBarang1"_s, 20);        // a filter entry, 20 characters wide
-    dbKodeBarang2 = addEntry(u"dbKodeBarang2"_s, 20);
-    edSearch = addEntry(u"edSearch"_s, 20);
+    filters().create(*this);                                 // the filter widgets, in the order Enter takes
     grid = ui::make<ui::DbGrid>(this, u"grid"_s);
     grid->setDataset(&QLap);
     grid->setColumns({{u"KodeBrg"_s, u"Kode Barang"_s, 15}, {u"Jml"_s, u"Jumlah"_s, 10, u"#,##0"_s}});
     makeSortable(grid, edSearch, u"KodeBrg"_s);
-    ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Kode Barang"_s, {dbKodeBarang1, dbKodeBarang2})
-        .row(u"Cari"_s, edSearch);
-    finishLayout(filters.layout(), {grid});
+    ui::FieldGrid rows;
+    filters().place(*this, rows);                            // captioned rows; the pick buttons after the grid
+    finishLayout(rows.layout(), {grid});
 }
 
 TFLapContoh::~TFLapContoh()
@@ -44,14 +68,7 @@ TFLapContoh::~TFLapContoh()
 
 void TFLapContoh::openResults()                            // after the lock and the period rule
 {
-    output::ReportConditions c = output::periodConditions(periodRule(), u"m.TglJual"_s, dtAwal->value(), dtAkhir->value());
-    c.likeOrBetween(u"d.KodeBrg"_s, u"Brg"_s, dbKodeBarang1->text(), dbKodeBarang2->text());
-    QLap.close();
-    QLap.setSql(u"SELECT d.KodeBrg, SUM(d.Jml) AS Jml FROM tr_jualr_m m JOIN tr_jualr_d d"
-                u" ON d.TransRetail = m.TransRetail AND d.NoJualR = m.NoJualR WHERE TRUE"_s
-                + c.sql + u" GROUP BY d.KodeBrg ORDER BY d.KodeBrg"_s);
-    c.bindTo(QLap);
-    QLap.open();
+    contohStatement(filters().read(*this)).reopen(QLap);
 }
 
 void TFLapContoh::closeResults()

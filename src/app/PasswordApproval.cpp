@@ -53,7 +53,7 @@ TFPasswordApproval::TFPasswordApproval(QWidget *parent) : ui::ModalForm(parent)
         grid->addWidget(edit, at, 1);
         label->setVisible(shown);
         edit->setVisible(shown);
-        m_boxes.append({edit, row});
+        m_boxes.append({edit, row, caption, {}});
     };
     box(edJualGrosir, u"edJualGrosir"_s, u"Password Piutang > Max JT"_s, u"JualGrosir"_s);
     box(edPlafon, u"edPlafon"_s, u"Password Limit Plafon"_s, {});
@@ -97,8 +97,10 @@ void TFPasswordApproval::FormShow()
         return;
     const QHash<QString, QString> stored =
         SetupTable(Dmodul->dbMydac).decryptedTexts(kGroup, Dmodul->secrets().ApprovalPasswordKey);
-    for (const Box &b : std::as_const(m_boxes))
-        b.edit->setText(stored.value(b.row.isEmpty() ? plafonRowRead(Dmodul->HakAkses) : b.row));
+    for (Box &b : m_boxes) {
+        b.loaded = stored.value(b.row.isEmpty() ? plafonRowRead(Dmodul->HakAkses) : b.row);
+        b.edit->setText(b.loaded);
+    }
 }
 
 void TFPasswordApproval::showEvent(QShowEvent *event)
@@ -117,12 +119,23 @@ void TFPasswordApproval::btnSimpanClick()
 {
     if (!Dmodul)
         return;
+    // No empty password is stored: a box emptied by hand is refused.
+    for (const Box &b : std::as_const(m_boxes))
+        if (b.edit->text().isEmpty() && b.edit->text() != b.loaded) {
+            ui::Dialogs::warning(b.caption + u" belum diisi ..!"_s);
+            b.edit->setFocus();
+            return;
+        }
     const SetupTable setup(Dmodul->dbMydac);
     const QString key = Dmodul->secrets().ApprovalPasswordKey;
     try {
         db::Transaction tx(Dmodul->dbMydac);
-        // Hidden boxes go back with what they were loaded with.
+        // Only a typed password is written: an untouched box (a hidden one,
+        // or one whose stored password does not decrypt) leaves its rows as
+        // they are.
         for (const Box &b : std::as_const(m_boxes)) {
+            if (b.edit->text() == b.loaded)
+                continue;
             const QStringList rows = b.row.isEmpty() ? plafonRowsWritten(Dmodul->HakAkses) : QStringList{b.row};
             for (const QString &row : rows)
                 setup.putEncrypted(kGroup, row, b.edit->text(), key);
@@ -132,6 +145,8 @@ void TFPasswordApproval::btnSimpanClick()
         ui::Dialogs::error(u"Proses simpan gagal!\n"_s + e.message());
         return;
     }
+    for (Box &b : m_boxes)
+        b.loaded = b.edit->text();
     ui::Dialogs::information(u"Password berhasil diset"_s);
 }
 

@@ -4,7 +4,9 @@
 // settings table, stored encrypted by the server under the approval key):
 // one masked box per password, filled with the stored ones when the editor
 // opens, written back by "F9 - &Simpan". Rows are only updated, never
-// created. It works on app::Dmodul's branch connection and session.
+// created; a password changes only when a new one is typed in its box, and
+// a box emptied by hand is refused (a stored password that does not decrypt
+// under the key shows empty and stays as it is). It works on app::Dmodul's branch connection and session.
 
 #include "platform/ui/Form.h"
 
@@ -54,6 +56,8 @@ private:
     struct Box {
         QLineEdit *edit;
         QString row; // empty: the plafond rows of the level
+        QString caption;
+        QString loaded; // the text the box was filled with
     };
     QList<Box> m_boxes;
 };

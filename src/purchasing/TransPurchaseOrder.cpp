@@ -8,6 +8,7 @@
 #include "masterdata/ListSupplier.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
@@ -448,9 +449,10 @@ void TFTransPurchaseOrder::fillItem(const QString &code)
     db::Query q(connection(), u"select NamaBrg, Satuan, HargaAvg from tm_barang where KodeBrg=:KodeBrg"_s);
     q.bind(u"KodeBrg"_s, code);
     q.open();
-    // An unknown item leaves the line as it was.
+    // No such item: the code is refused when typed; the cell keeps it for
+    // correction and the line stays as it was.
     if (q.isEmpty())
-        return;
+        throw db::Error::usage(u"Kode Barang "_s + code + u", Tidak Ada di Master Barang ..!"_s);
     m_filling = true;
     try {
         dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());

@@ -682,13 +682,19 @@ void TFTransJualGrosir::dbKodeBrgCustomDlg()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
+    // The chosen item goes into a new line (or the current one while it has
+    // no item), and the line is posted at once, as a cell typed into the grid
+    // is: the line rule prices it and adds it to the totals. Left unposted,
+    // the line was never shown and the next move dropped it.
     if (dmdDetil.state() == db::Dataset::State::Browse) {
-        if (dmdDetil.isEmpty())
+        if (dmdDetil.isEmpty() || !dmdDetil.field(u"KodeBrg"_s).asString().isEmpty())
             dmdDetil.append();
         else
             dmdDetil.edit();
     }
     dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    dmdDetil.post();
+    GridDetil->setFocus();
 }
 
 void TFTransJualGrosir::dbKodeSOCustomDlg()

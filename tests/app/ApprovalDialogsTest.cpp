@@ -188,12 +188,35 @@ TEST_F(ApprovalDialogsTest, TheEditorShowsAndWritesThePasswordsOfTheUsersLevel)
             else if (c.plafonWritten.contains(row))
                 value = u"baru-plafon"_s;
             else if (row == u"JualTunai")
-                value = u""_s; // saved with what the box was loaded with
+                value = u"<null>"_s; // under another key: shown empty, left as stored
             expected << row + u"="_s + value;
         }
         expected.sort();
         EXPECT_EQ(stored(), expected.join(u' '));
+        EXPECT_TRUE(stored(u"kunci-lain"_s).contains(u"JualTunai=lama-JualTunai"_s));
     }
+}
+
+// No empty password is stored: a box emptied by hand refuses the save, naming
+// the password, and nothing is written.
+TEST_F(ApprovalDialogsTest, AnEmptiedPasswordIsRefused)
+{
+    for (const QString &row : kRows)
+        storePassword(row, u"lama-"_s + row);
+    const QString before = stored();
+    answerDialog([this](QDialog &d) {
+        type(u"edHapusSO"_s, u"baru-so"_s);
+        focus(u"edReprint"_s);
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        click(u"btnSimpan"_s);
+        EXPECT_EQ(focusedName(), u"edReprint"_s);
+        return d.result();
+    });
+    TFPasswordApproval editor;
+    editor.showModal();
+    EXPECT_EQ(messageTexts(), QStringList{u"Password Cetak / Reprint belum diisi ..!"_s});
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(ApprovalDialogsTest, AChangedPasswordDecidesAndTheOldOneNoLonger)

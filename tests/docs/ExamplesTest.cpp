@@ -9,12 +9,14 @@
 #include "SharedContoh.h"
 
 #include "app/FormRegistry.h"
+#include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -90,14 +92,17 @@ TEST_F(MasterContohTest, TheRegisteredFormsOpenByTheirClassNames)
     app::FormRegistry::remove(u"TFLapContoh"_s);
 }
 
-TEST_F(MasterContohTest, TheReportListsThePeriodAndTheItemRange)
+// The report's filters come from its one description: the period, the item
+// range (a condition of the lines, F1 opens the item list) and the
+// three-state "Batal" (unchecked: cancelled sales left out).
+TEST_F(MasterContohTest, TheReportListsThePeriodTheItemRangeAndTheCancelledSales)
 {
     branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
-                 "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual) VALUES ('JR', 'C1', '2025-03-14'),"
-                 " ('JR', 'C2', '2025-03-20'), ('JR', 'C3', '2025-04-02');"
+                 "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglBatal) VALUES ('JR', 'C1', '2025-03-14', NULL),"
+                 " ('JR', 'C2', '2025-03-20', NULL), ('JR', 'C3', '2025-04-02', NULL), ('JR', 'C4', '2025-03-21', '2025-03-21');"
                  "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Jml) VALUES"
                  " ('JR', 'C1', 1, 'A01', 2), ('JR', 'C1', 2, 'B01', 1), ('JR', 'C2', 1, 'A01', 3),"
-                 " ('JR', 'C3', 1, 'A01', 7)"_s);
+                 " ('JR', 'C3', 1, 'A01', 7), ('JR', 'C4', 1, 'B01', 40)"_s);
     TFLapContoh &form = open<TFLapContoh>();
     const auto rows = [&form] {
         QStringList out;
@@ -109,9 +114,26 @@ TEST_F(MasterContohTest, TheReportListsThePeriodAndTheItemRange)
     form.dtAkhir->setValue(QDate(2025, 3, 31));
     press(Qt::Key_F3);
     EXPECT_EQ(rows(), (QStringList{u"A01=5"_s, u"B01=1"_s}));
-    type(u"dbKodeBarang1"_s, u"B%"_s);                 // the first box alone: a pattern
+    form.cbBatal->setCheckState(Qt::Checked);              // only the cancelled sales
     press(Qt::Key_F3);
-    EXPECT_EQ(rows(), QStringList{u"B01=1"_s});
+    EXPECT_EQ(rows(), QStringList{u"B01=40"_s});
+    form.cbBatal->setCheckState(Qt::PartiallyChecked);     // grey: every sale
+    press(Qt::Key_F3);
+    EXPECT_EQ(rows(), (QStringList{u"A01=5"_s, u"B01=41"_s}));
+
+    answerDialog([](QDialog &d) {                           // F1 in the first box: the item list
+        dynamic_cast<masterdata::TFlistBarang &>(d).KodeBrg = u"B01"_s;
+        return int(QDialog::Accepted);
+    });
+    focus(u"dbKodeBarang1"_s);
+    press(Qt::Key_F1);
+    EXPECT_EQ(form.dbKodeBarang1->text(), u"B01"_s);
+    press(Qt::Key_F3);
+    EXPECT_EQ(rows(), QStringList{u"B01=41"_s});
+    type(u"dbKodeBarang1"_s, u"A%"_s);                     // the first box alone: a pattern
+    press(Qt::Key_F3);
+    EXPECT_EQ(rows(), QStringList{u"A01=5"_s});
+
     form.dtAkhir->setValue(QDate(2025, 2, 1));
     press(Qt::Key_F3);
     EXPECT_EQ(messageTexts().last(), u"Tgl Awal <= Tgl Akhir"_s);

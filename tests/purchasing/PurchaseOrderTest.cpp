@@ -323,6 +323,29 @@ TEST_F(PurchaseOrderTest, FormRefusesALineWithoutQuantity)
     }
 }
 
+// An item code the item master does not hold is refused when it is typed
+// into a line, naming the code; the cell is edited again with it and the
+// line stays without an item.
+TEST_F(PurchaseOrderTest, FormRefusesAnUnknownItemCodeWhenTyped)
+{
+    fields().StatusPO = u"Buat"_s;
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    form.GridDetil->setFocus();
+    press(Qt::Key_Down); // a new line
+    ASSERT_EQ(form.dmdDetil.recordCount(), 1);
+    const QModelIndex code = form.GridDetil->model()->index(0, 1);
+    QLineEdit *editor = typeInCell(form.GridDetil->view(), code, u"XX9"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Barang XX9, Tidak Ada di Master Barang ..!"_s});
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), u"XX9"_s);
+    EXPECT_TRUE(form.dmdDetil.field(u"KodeBrg"_s).asString().isEmpty());
+
+    clearMessages();
+    EXPECT_EQ(typeInCell(form.GridDetil->view(), code, u"X1"_s), nullptr);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.dmdDetil.field(u"NamaBrg"_s).asString(), u"Barang Satu"_s);
+}
+
 // Editing: a loaded order keeps its date through a save, and deleting one of
 // its lines stores the recomputed value at once.
 TEST_F(PurchaseOrderTest, FormEditKeepsTheDateAndDeletesALine)

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -351,6 +352,23 @@ void FormTest::settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QLineEdit *FormTest::typeInCell(QTableView *view, const QModelIndex &cell, const QString &text)
+{
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+    if (!editor) {
+        ADD_FAILURE() << "no text editor in the cell " << cell.row() << "," << cell.column();
+        return nullptr;
+    }
+    editor->setText(text);
+    QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    settle();
+    return qobject_cast<QLineEdit *>(view->indexWidget(cell));
 }
 
 void FormTest::answerYes()

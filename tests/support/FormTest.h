@@ -17,6 +17,9 @@
 #include <memory>
 
 class QDialog;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
 class QWidget;
 
 namespace db {
@@ -98,6 +101,10 @@ protected:
     QString focusedName() const;
     // Lets queued events (deferred deletes, queued signals) run.
     static void settle();
+    // Opens the text editor of a grid cell, types `text` into it and leaves
+    // it as the view does; gives the cell's editor that is open afterwards
+    // (a refused text is edited again), or null.
+    static QLineEdit *typeInCell(QTableView *view, const QModelIndex &cell, const QString &text);
 
     // --- dialogs -------------------------------------------------------
     void answerYes();

@@ -7,6 +7,7 @@
 #include "app/ApprovalComponent.h"
 #include "app/Branding.h"
 #include "app/PengajuanApproval.h"
+#include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
@@ -66,6 +67,19 @@ protected:
                 row = &r;
         fields().NamaCabang = row ? row->NamaCabang : QString();
         fields().NamaCabangPendek = row ? row->NamaCabangPendek : QString();
+    }
+
+    // F5 answered with customer C1 of the list.
+    void chooseCustomer()
+    {
+        answerDialog([](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistCustomerEdit &>(d);
+            list.KodeCust = u"C1"_s;
+            list.NamaCust = u"TOKO MAJU"_s;
+            list.KodeSales = u"S1"_s;
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F5);
     }
 
     QString stock(const QString &kode)
@@ -887,24 +901,14 @@ TEST_F(TransJualGrosirTest, TextPathPrintsWithoutCounters)
 TEST_F(TransJualGrosirTest, CustomerChoiceNeedsCompleteData)
 {
     auto &form = open<wholesale::TFTransJualGrosir>();
-    const auto choose = [this] {
-        answerDialog([](QDialog &d) {
-            auto &list = dynamic_cast<masterdata::TFlistCustomerEdit &>(d);
-            list.KodeCust = u"C1"_s;
-            list.NamaCust = u"TOKO MAJU"_s;
-            list.KodeSales = u"S1"_s;
-            return int(QDialog::Accepted);
-        });
-        press(Qt::Key_F5);
-    };
-    choose();
+    chooseCustomer();
     EXPECT_TRUE(messageTexts().contains(u"Pengisian Data Customer Tidak Lengkap* ..!"_s));
     EXPECT_TRUE(form.dmdMaster.field(u"KodeCust"_s).asString().isEmpty());
 
     branch->exec(u"UPDATE tm_customer SET Alamat='Jl. A', Kecamatan='Laweyan', Telp='0271', LevelToko='TB 1', Fax='-',"
                  " webpage='-', KodeSales='S1', isPPN='Ya', CreditLimit=500000, PiutangGalvalum=200000 WHERE KodeCust='C1'"_s);
     clearMessages();
-    choose();
+    chooseCustomer();
     EXPECT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
     EXPECT_EQ(form.dmdMaster.field(u"NamaSales"_s).asString(), u"Sales Satu"_s);
     EXPECT_EQ(form.dmdMaster.field(u"IsTransPPN"_s).asString(), u"Ya"_s);
@@ -933,6 +937,43 @@ TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)
     EXPECT_EQ(form.dmdDetil.field(u"Harga"_s).asCurrency(), db::Currency::fromInteger(10000));
     EXPECT_EQ(form.dmdDetil.field(u"ItemJual"_s).asInteger(), 1);
     EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(30000));
+}
+
+// F4 on the lines: the item chosen in the list (double click or Enter)
+// becomes a line, named and priced as a typed code would be.
+TEST_F(TransJualGrosirTest, AnItemPickedWithF4BecomesALine)
+{
+    branch->exec(u"UPDATE tm_customer SET Alamat='Jl. A', Kecamatan='Laweyan', Telp='0271', LevelToko='TB 1', Fax='-',"
+                 " webpage='-', KodeSales='S1', isPPN='Ya' WHERE KodeCust='C1';"
+                 "UPDATE tm_barang SET DefaultGdJual='GD'"_s); // the list shows the stock of each item's own warehouse
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    chooseCustomer();
+    ASSERT_EQ(form.dmdMaster.field(u"KodeCust"_s).asString(), u"C1"_s);
+    // B2 chosen with a double click, then B1 with Enter: a line each, priced.
+    for (const bool enter : {false, true}) {
+        answerDialog([this, enter](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistBarang &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"KodeBrg"_s, enter ? u"B1"_s : u"B2"_s));
+            if (enter) {
+                list.Gridlist->setFocus();
+                press(Qt::Key_Return);
+            } else {
+                list.GridlistDblClick();
+            }
+            return d.result();
+        });
+        press(Qt::Key_F4);
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    QStringList lines;
+    for (int r = 0; r < 2; ++r) {
+        form.dmdDetil.moveTo(r);
+        lines << form.dmdDetil.field(u"KodeBrg"_s).asString() + u' ' + form.dmdDetil.field(u"NamaBrg"_s).asString()
+                + u' ' + form.dmdDetil.field(u"Harga"_s).asCurrency().toSql();
+    }
+    EXPECT_EQ(lines, (QStringList{u"B2 Paku 10000"_s, u"B1 Seng 800"_s}));
+    EXPECT_EQ(form.dmdMaster.field(u"SubTotal"_s).asCurrency(), db::Currency::fromInteger(10800));
 }
 
 // The item code typed into a line takes no more than its column holds.

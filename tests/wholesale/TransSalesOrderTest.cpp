@@ -498,20 +498,9 @@ TEST_F(TransSalesOrderTest, LettersTypedIntoAQuantityAreRefusedWithAMessageAndKe
 {
     auto &f = open<TFTransSalesOrder>();
     addLine(f, u"B2"_s, 10);
-    QTableView *view = f.GridDetil->view();
-    const QModelIndex quantity = f.GridDetil->model()->index(0, 3);
-    view->setCurrentIndex(quantity);
-    view->edit(quantity);
-    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
-    ASSERT_TRUE(editor);
-    editor->setText(u"1O"_s);
-    QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
-    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    settle();
+    QLineEdit *editor = typeInCell(f.GridDetil->view(), f.GridDetil->model()->index(0, 3), u"1O"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"JUMLAH 1O Bukan Angka ..!"_s});
     EXPECT_EQ(grid(f), u"1|B2|10|1000|10000"_s);
-    editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), u"1O"_s);
 }
