@@ -52,14 +52,9 @@ db::Connection &connection()
     return app::Dmodul->dbMydac;
 }
 
-QVariant current(const db::MemTable &t, const QString &field)
-{
-    return t.currentValue(t.fieldIndex(field));
-}
-
 } // namespace
 
-TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
+TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     setObjectName(u"FBarangRusak"_s);
@@ -72,7 +67,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
         dmdDetil.addField(name, type);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (!m_filling && t.fieldName(field) == kKodeBrg)
+        if (!isFilling() && t.fieldName(field) == kKodeBrg)
             itemTyped();
     };
 
@@ -83,12 +78,6 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     dbNoBuangGd = ui::make<QLineEdit>(this, u"dbNoBuangGd"_s);
     ui::limitLength(dbNoBuangGd, 11);
     ui::fitWidth(dbNoBuangGd, 12);
-    connect(dbNoBuangGd, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoBuangGd->cursorPosition();
-        dbNoBuangGd->setText(t.toUpper());
-        dbNoBuangGd->setModified(true);
-        dbNoBuangGd->setCursorPosition(at);
-    });
     btnNoBuangGd = ui::button(this, u"..."_s, u"btnNoBuangGd"_s, [this] { dbNoBuangGdCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
@@ -109,11 +98,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
                            ui::Column(kTotHarga, u"TotHarga"_s, 14, u"#,##0"_s)});
     GridDetil->setFooterSum(kTotHarga);
 
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     BtSave = ui::button(this, u"F9 - &Save"_s, u"BtSave"_s, [this] { BtSaveClick(); });
@@ -137,14 +122,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : ui::MdiForm(parent)
     layout->addLayout(ui::buttonBar({btnHapus, BtSave, btnClose}));
 
     keys().bindButtons();
-    keys().onEnter(dbNoBuangGd, [this] { loadDocument(); });
-    // A number typed and left loads too.
-    connect(dbNoBuangGd, &QLineEdit::editingFinished, this, ui::guarded([this] {
-        if (!dbNoBuangGd->isModified())
-            return;
-        dbNoBuangGd->setModified(false);
-        loadDocument();
-    }));
+    bindNumberBox(dbNoBuangGd, true, [this] { loadDocument(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBuangGdCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
@@ -176,8 +154,7 @@ void TFBarangRusak::FormShow()
     if (!choices.empty())
         cbGudang->setCurrentIndex(0);
     const bool edit = editMode();
-    for (QWidget *w : std::initializer_list<QWidget *>{dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer})
-        w->setVisible(edit);
+    showInEditMode({dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer}, edit);
     dbTglBuangGd->setValue(app::workDate());
     clearDocument();
     (edit ? static_cast<QWidget *>(dbNoBuangGd) : static_cast<QWidget *>(dbTglBuangGd))->setFocus();
@@ -203,8 +180,7 @@ void TFBarangRusak::clearDocument()
 
 void TFBarangRusak::beforePost()
 {
-    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
-        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    numberLine(dmdDetil, kItemDet);
     if (current(dmdDetil, kKodeGdAsal).toString().isEmpty()) {
         const QString header = cbGudang->currentKey().toString();
         if (header.isEmpty())
@@ -229,20 +205,21 @@ void TFBarangRusak::itemTyped()
     db::Query q(connection(), u"SELECT NamaBrg, Satuan, HargaAvg FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
     q.bind(u"kode"_s, code);
     q.open();
-    m_filling = true;
     if (q.isEmpty()) {
-        dmdDetil.field(kSatuan).setValue(QString());
-        m_filling = false;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.field(kSatuan).setValue(QString());
+        }
         ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
         return;
     }
+    const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(code);
     dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
     dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
     // A typed code is valued at the item's average cost, as a chosen one.
     dmdDetil.field(kHarga).setValue(q.field(u"HargaAvg"_s).asCurrency());
     dmdDetil.field(kKonv).setValue(1.0);
-    m_filling = false;
 }
 
 void TFBarangRusak::dbKodeBrgCustomDlg()
@@ -254,32 +231,18 @@ void TFBarangRusak::dbKodeBrgCustomDlg()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    m_filling = true;
-    if (dmdDetil.isEmpty() || dmdDetil.state() == db::Dataset::State::Browse) {
-        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.append();
-        else
-            dmdDetil.edit();
+    {
+        const auto filling = fillingLines();
+        lineForPick(dmdDetil, kKodeBrg);
+        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
+        dmdDetil.field(kSatuan).setValue(list.Satuan);
+        dmdDetil.field(kHarga).setValue(list.HargaAvg);
+        dmdDetil.field(kKonv).setValue(1.0);
+        if (current(dmdDetil, kJumlah).isNull())
+            dmdDetil.field(kJumlah).setValue(1.0);
     }
-    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-    dmdDetil.field(kSatuan).setValue(list.Satuan);
-    dmdDetil.field(kHarga).setValue(list.HargaAvg);
-    dmdDetil.field(kKonv).setValue(1.0);
-    if (current(dmdDetil, kJumlah).isNull())
-        dmdDetil.field(kJumlah).setValue(1.0);
-    m_filling = false;
     dmdDetil.post();
-}
-
-void TFBarangRusak::postPending()
-{
-    if (dmdDetil.state() == db::Dataset::State::Browse)
-        return;
-    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
-        dmdDetil.cancel();
-    else
-        dmdDetil.post();
 }
 
 std::vector<BarangRusakLine> TFBarangRusak::gridLines()
@@ -307,7 +270,7 @@ void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
 {
     dmdDetil.cancel();
     dmdDetil.clear();
-    m_filling = true;
+    const auto filling = fillingLines();
     for (const BarangRusakLine &l : lines) {
         dmdDetil.append();
         dmdDetil.field(kItemDet).setValue(l.ItemDet);
@@ -320,7 +283,6 @@ void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
         dmdDetil.field(kKonv).setValue(l.Konv);
         dmdDetil.post();
     }
-    m_filling = false;
     if (!dmdDetil.isEmpty())
         dmdDetil.first();
 }
@@ -358,39 +320,23 @@ void TFBarangRusak::dbNoBuangGdCustomDlg()
 
 void TFBarangRusak::BtSaveClick()
 {
-    postPending();
+    postPendingLine(dmdDetil, kKodeBrg);
     BarangRusakHeader header;
     header.NoBuangGd = dbNoBuangGd->text();
     header.TglBuangGd = dbTglBuangGd->value();
     header.Keterangan = dbKeterangan->text();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
                                                    [](const QString &q) { return ui::Dialogs::confirm(q); });
-    switch (result.outcome) {
-    case StockSaveResult::Invalid:
-    case StockSaveResult::Refused:
-        ui::Dialogs::warning(result.message);
-        if (result.focus == StockSaveResult::Focus::Number)
-            dbNoBuangGd->setFocus();
-        else if (result.focus == StockSaveResult::Focus::Grid)
-            GridDetil->setFocus();
-        return;
-    case StockSaveResult::Declined:
-        return;
-    case StockSaveResult::Saved:
-        break;
-    }
-    clearDocument();
+    if (showOutcome(result, dbNoBuangGd, GridDetil))
+        clearDocument();
 }
 
 void TFBarangRusak::Hapus()
 {
     if (!editMode()) {
-        if (dmdDetil.isEmpty())
-            return;
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
-                                     + dmdDetil.field(kItemDet).asString() + u"'..?"_s,
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        if (!dmdDetil.isEmpty())
+            removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
+                                          + dmdDetil.field(kItemDet).asString() + u"'..?"_s);
         return;
     }
     const QString number = dbNoBuangGd->text().trimmed();

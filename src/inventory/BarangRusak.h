@@ -7,7 +7,7 @@
 #include "inventory/BarangRusakStore.h"
 
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
+#include "app/DocumentForm.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ class LookupCombo;
 
 namespace inventory {
 
-class TFBarangRusak : public ui::MdiForm {
+class TFBarangRusak : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFBarangRusak(QWidget *parent = nullptr);
@@ -57,13 +57,11 @@ private:
     std::vector<BarangRusakLine> gridLines();
     void showLines(const std::vector<BarangRusakLine> &lines);
     void clearDocument();
-    void postPending();
     void beforePost();
     void itemTyped();
 
     QString m_akunBeban, m_akunPersediaan;
     QStringList m_warehouses;
-    bool m_filling = false;
 };
 
 } // namespace inventory

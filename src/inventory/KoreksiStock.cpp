@@ -58,11 +58,6 @@ db::Connection &connection()
     return app::Dmodul->dbMydac;
 }
 
-QVariant current(const db::MemTable &t, const QString &field)
-{
-    return t.currentValue(t.fieldIndex(field));
-}
-
 // The stop of a post that shows nothing (a line without an item code).
 class SilentAbandon : public platform::Error {
 public:
@@ -71,7 +66,7 @@ public:
 
 } // namespace
 
-TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
+TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     setObjectName(u"FKoreksiStock"_s);
@@ -85,7 +80,7 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
         dmdDetil.addField(name, type);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (!m_filling && t.fieldName(field) == kKodeBrg)
+        if (!isFilling() && t.fieldName(field) == kKodeBrg)
             itemEntered();
     };
 
@@ -151,14 +146,7 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : ui::MdiForm(parent)
     keys().bind(Qt::Key_F1, [this] { dbNoKoreksiCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
-    keys().onEnter(dbNoKoreksi, [this] { loadDocument(); });
-    // A number typed and left loads too.
-    connect(dbNoKoreksi, &QLineEdit::editingFinished, this, ui::guarded([this] {
-        if (!dbNoKoreksi->isModified())
-            return;
-        dbNoKoreksi->setModified(false);
-        loadDocument();
-    }));
+    bindNumberBox(dbNoKoreksi, false, [this] { loadDocument(); });
     keys().keepEnter(GridDetil);
     QMasterJenisKoreksiChange();
 }
@@ -184,8 +172,7 @@ QString TFKoreksiStock::jenis() const
 void TFKoreksiStock::FormShow()
 {
     const bool edit = editMode();
-    for (QWidget *w : std::initializer_list<QWidget *>{dbNoKoreksi, btnNoKoreksi, lblNomer, btnCetak})
-        w->setVisible(edit);
+    showInEditMode({dbNoKoreksi, btnNoKoreksi, lblNomer, btnCetak}, edit);
     newDocument(true);
     (edit ? static_cast<QWidget *>(dbNoKoreksi) : static_cast<QWidget *>(dbTglKoreksi))->setFocus();
 }
@@ -266,8 +253,7 @@ void TFKoreksiStock::itemEntered()
     q.bind(u"kode"_s, code);
     q.bind(u"gd"_s, gudang);
     q.open();
-    m_filling = true;
-    const auto done = qScopeGuard([this] { m_filling = false; });
+    const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(code);
     if (q.isEmpty()) {
         ui::Dialogs::message(u"KodeBrg "_s + code + u" tidak ada!"_s);
@@ -298,18 +284,7 @@ void TFKoreksiStock::beforePost()
     l.Harga = db::values::toCurrency(current(dmdDetil, kHarga));
     dmdDetil.field(kJmlSesudah).setValue(isTambah(kind) ? l.JmlSebelum + l.SelisihLebih : l.JmlSebelum - l.SelisihKurang);
     dmdDetil.field(kTotal).setValue(l.total(kind));
-    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
-        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
-}
-
-void TFKoreksiStock::postPending()
-{
-    if (dmdDetil.state() == db::Dataset::State::Browse)
-        return;
-    if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
-        dmdDetil.cancel();
-    else
-        dmdDetil.post();
+    numberLine(dmdDetil, kItemDet);
 }
 
 void TFKoreksiStock::dbKodeBrgCustomDlg()
@@ -321,12 +296,7 @@ void TFKoreksiStock::dbKodeBrgCustomDlg()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    if (dmdDetil.state() == db::Dataset::State::Browse) {
-        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.append();
-        else
-            dmdDetil.edit();
-    }
+    lineForPick(dmdDetil, kKodeBrg);
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
     dmdDetil.post();
 }
@@ -391,16 +361,17 @@ void TFKoreksiStock::loadDocument()
                               u" WHERE d.NoKoreksi = :no ORDER BY d.ItemDet"_s);
     d.bind(u"no"_s, number);
     d.open();
-    m_filling = true;
-    for (d.first(); !d.eof(); d.next()) {
-        dmdDetil.append();
-        for (const QString &f : {kItemDet, kKodeBrg, kNamaBrg, kJmlSebelum, kSelisihLebih, kSelisihKurang, kJmlSesudah,
-                                 kHarga, kTotal})
-            dmdDetil.field(f).setValue(d.field(f).value());
-        dmdDetil.field(kSavedItemDet).setValue(d.field(kItemDet).value());
-        dmdDetil.post();
+    {
+        const auto filling = fillingLines();
+        for (d.first(); !d.eof(); d.next()) {
+            dmdDetil.append();
+            for (const QString &f : {kItemDet, kKodeBrg, kNamaBrg, kJmlSebelum, kSelisihLebih, kSelisihKurang,
+                                     kJmlSesudah, kHarga, kTotal})
+                dmdDetil.field(f).setValue(d.field(f).value());
+            dmdDetil.field(kSavedItemDet).setValue(d.field(kItemDet).value());
+            dmdDetil.post();
+        }
     }
-    m_filling = false;
     if (!dmdDetil.isEmpty())
         dmdDetil.first();
     QMasterJenisKoreksiChange();
@@ -431,7 +402,7 @@ void TFKoreksiStock::btnSimpanClick()
         ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
         return;
     }
-    postPending();
+    postPendingLine(dmdDetil, kKodeBrg);
     KoreksiHeader h = header();
     if (m_activeWarehouses > 0 && h.KodeGDKoreksi.trimmed().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih gudang terlebih dahulu!"_s);
@@ -476,10 +447,8 @@ void TFKoreksiStock::XPButton1Click()
                 newDocument(false);
             return;
         }
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Koreksi, Kode Barang : '"_s
-                                     + current(dmdDetil, kKodeBrg).toString() + u"'..?"_s,
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Koreksi, Kode Barang : '"_s
+                                      + current(dmdDetil, kKodeBrg).toString() + u"'..?"_s);
         return;
     }
     if (dmdDetil.recordCount() < 2) {

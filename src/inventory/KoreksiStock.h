@@ -9,7 +9,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
+#include "app/DocumentForm.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ class LookupCombo;
 
 namespace inventory {
 
-class TFKoreksiStock : public ui::MdiForm {
+class TFKoreksiStock : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFKoreksiStock(QWidget *parent = nullptr);
@@ -80,12 +80,10 @@ private:
     void beforePost();
     void afterPost();
     void itemEntered();
-    void postPending();
     void removeLine();
 
     QHBoxLayout *m_debetRow = nullptr, *m_kreditRow = nullptr;
     int m_activeWarehouses = 0;
-    bool m_filling = false;
     int m_accountYear = 0;
 };
 

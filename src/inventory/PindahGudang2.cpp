@@ -23,7 +23,6 @@
 #include "platform/ui/Layout.h"
 
 #include <QGroupBox>
-#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,14 +61,9 @@ db::Connection &connection()
     return app::Dmodul->dbMydac;
 }
 
-QVariant current(const db::MemTable &t, const QString &field)
-{
-    return t.currentValue(t.fieldIndex(field));
-}
-
 } // namespace
 
-TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
+TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     setObjectName(u"FPindahGudang2"_s);
@@ -86,7 +80,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { afterPost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (m_filling)
+        if (isFilling())
             return;
         if (t.fieldName(field) == kKodeBrg)
             itemTyped();
@@ -99,12 +93,6 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     dbNoPindah = ui::make<QLineEdit>(this, u"dbNoPindah"_s);
     ui::limitLength(dbNoPindah, 11);
     ui::fitWidth(dbNoPindah, 12);
-    connect(dbNoPindah, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoPindah->cursorPosition();
-        dbNoPindah->setText(t.toUpper());
-        dbNoPindah->setModified(true);
-        dbNoPindah->setCursorPosition(at);
-    });
     btnNoPindah = ui::button(this, u"..."_s, u"btnNoPindah"_s, [this] { dbNoPindahCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
@@ -119,11 +107,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     GridDetil->limitTo(PindahGdD());
     GridDetil->setDataset(&dmdDetil);
 
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     btnHapus = ui::button(this, u"- &Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"&Cetak SJ"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -150,14 +134,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : ui::MdiForm(parent)
     layout->addLayout(ui::buttonBar({btnHapus, btnCetak, btnSimpan, btnClose}));
 
     keys().bindButtons();
-    keys().onEnter(dbNoPindah, [this] { loadDocument(); });
-    // A number typed and left loads too.
-    connect(dbNoPindah, &QLineEdit::editingFinished, this, ui::guarded([this] {
-        if (!dbNoPindah->isModified())
-            return;
-        dbNoPindah->setModified(false);
-        loadDocument();
-    }));
+    bindNumberBox(dbNoPindah, true, [this] { loadDocument(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoPindahCustomDlg(); });
     keys().bind(Qt::Key_F3, [this] { cbGudangTujuan->setFocus(); cbGudangTujuan->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
@@ -193,13 +170,6 @@ QString TFPindahGudang2::warehouseName(const QString &code) const
 
 void TFPindahGudang2::FormShow()
 {
-    // A transaction some other work left open is ended (and said where it
-    // began) before this form writes.
-    if (connection().inTransaction()) {
-        qWarning().noquote() << "FPindahGudang2: a transaction left open was committed; it began with:"
-                             << connection().transactionOpener();
-        connection().commit();
-    }
     m_warehouses = activeWarehouses(connection());
     std::vector<std::pair<QVariant, QString>> choices;
     for (const auto &[code, name] : m_warehouses)
@@ -224,8 +194,7 @@ void TFPindahGudang2::FormShow()
         GridDetil->setFooterSum(kTotalJual);
 
     const bool edit = editMode();
-    for (QWidget *w : std::initializer_list<QWidget *>{dbNoPindah, btnNoPindah, lblF1, lblNomer})
-        w->setVisible(edit);
+    showInEditMode({dbNoPindah, btnNoPindah, lblF1, lblNomer}, edit);
     resetDocument();
     (edit ? static_cast<QWidget *>(dbNoPindah) : static_cast<QWidget *>(dbTglPindah))->setFocus();
 }
@@ -278,16 +247,15 @@ void TFPindahGudang2::unitChosen()
             konv = q.field(u"Konv"_s + QString::number(i)).asFloat();
             break;
         }
-    m_filling = true;
+    const auto filling = fillingLines();
     dmdDetil.field(kKonv).setValue(konv == 0 ? 1.0 : konv);
-    m_filling = false;
 }
 
 void TFPindahGudang2::setItem(const QString &code, const QString &name, const QString &unit, db::Currency hargaAvg,
                               db::Currency hargaAvgProd)
 {
     const LinePrice price = transferPrice(pcWarehouse(), hargaAvg, hargaAvgProd);
-    m_filling = true;
+    const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(code);
     dmdDetil.field(kNamaBrg).setValue(name);
     dmdDetil.field(kSatuan).setValue(unit);
@@ -297,7 +265,6 @@ void TFPindahGudang2::setItem(const QString &code, const QString &name, const QS
         dmdDetil.field(kHargaJual).setValue(*price.hargaJual);
     else
         dmdDetil.field(kHargaJual).setValue(QVariant());
-    m_filling = false;
 }
 
 void TFPindahGudang2::itemTyped()
@@ -309,9 +276,10 @@ void TFPindahGudang2::itemTyped()
     q.bind(u"kode"_s, code);
     q.open();
     if (q.isEmpty()) {
-        m_filling = true;
-        dmdDetil.field(kSatuan).setValue(QString());
-        m_filling = false;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.field(kSatuan).setValue(QString());
+        }
         ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
         return;
     }
@@ -328,16 +296,12 @@ void TFPindahGudang2::dbKodeBrgCustomDlg()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    if (dmdDetil.state() == db::Dataset::State::Browse) {
-        if (dmdDetil.isEmpty() || !current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.append();
-        else
-            dmdDetil.edit();
-    }
+    lineForPick(dmdDetil, kKodeBrg);
     setItem(list.KodeBrg, list.NamaBrg, list.Satuan, list.HargaAvg, list.HargaAVGProd);
-    m_filling = true;
-    dmdDetil.field(kJumlah).setValue(1.0);
-    m_filling = false;
+    {
+        const auto filling = fillingLines();
+        dmdDetil.field(kJumlah).setValue(1.0);
+    }
     dmdDetil.post();
 }
 
@@ -345,8 +309,7 @@ void TFPindahGudang2::beforePost()
 {
     if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
         return;  // removed after the post
-    if (current(dmdDetil, kItemDet).isNull() || db::values::toInteger(current(dmdDetil, kItemDet)) == 0)
-        dmdDetil.field(kItemDet).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    numberLine(dmdDetil, kItemDet);
     const QString headerAsal = cbGudangAsal->currentKey().toString();
     const QString headerTujuan = cbGudangTujuan->currentKey().toString();
     if (current(dmdDetil, kKodeGdAsal).toString().isEmpty()) {
@@ -427,7 +390,7 @@ void TFPindahGudang2::loadDocument()
     dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
     cbGudangAsal->setCurrentKey(q.field(u"KodeGDAsal"_s).asString());
     cbGudangTujuan->setCurrentKey(q.field(u"KodeGDTujuan"_s).asString());
-    m_filling = true;
+    const auto filling = fillingLines();
     for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
         dmdDetil.append();
         dmdDetil.field(kItemDet).setValue(l.ItemDet);
@@ -446,7 +409,6 @@ void TFPindahGudang2::loadDocument()
         dmdDetil.field(kTotalJual).setValue(l.totalJual());
         dmdDetil.post();
     }
-    m_filling = false;
     if (!dmdDetil.isEmpty())
         dmdDetil.first();
 }
@@ -480,20 +442,8 @@ void TFPindahGudang2::btnSimpanClick()
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     const StockSaveResult result = savePindahGudang(connection(), header, gridLines(), settings,
                                                     [](const QString &q) { return ui::Dialogs::confirm(q); });
-    switch (result.outcome) {
-    case StockSaveResult::Invalid:
-    case StockSaveResult::Refused:
-        ui::Dialogs::warning(result.message);
-        if (result.focus == StockSaveResult::Focus::Number)
-            dbNoPindah->setFocus();
-        else if (result.focus == StockSaveResult::Focus::Grid)
-            GridDetil->setFocus();
+    if (!showOutcome(result, dbNoPindah, GridDetil))
         return;
-    case StockSaveResult::Declined:
-        return;
-    case StockSaveResult::Saved:
-        break;
-    }
     for (const QString &warning : result.warnings)
         ui::Dialogs::warning(warning);
     dbNoPindah->setText(result.number);
@@ -506,12 +456,9 @@ void TFPindahGudang2::btnSimpanClick()
 void TFPindahGudang2::Hapus()
 {
     if (!editMode()) {
-        if (dmdDetil.isEmpty())
-            return;
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
-                                     + dmdDetil.field(kItemDet).asString() + u"'..?"_s,
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        if (!dmdDetil.isEmpty())
+            removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
+                                          + dmdDetil.field(kItemDet).asString() + u"'..?"_s);
         return;
     }
     const QString number = dbNoPindah->text().trimmed();

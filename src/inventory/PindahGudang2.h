@@ -8,7 +8,7 @@
 #include "inventory/PindahGudangStore.h"
 
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
+#include "app/DocumentForm.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ class LookupCombo;
 
 namespace inventory {
 
-class TFPindahGudang2 : public ui::MdiForm {
+class TFPindahGudang2 : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFPindahGudang2(QWidget *parent = nullptr);
@@ -75,7 +75,6 @@ private:
     QString warehouseName(const QString &code) const;
 
     std::vector<std::pair<QString, QString>> m_warehouses;
-    bool m_filling = false;
 };
 
 } // namespace inventory

@@ -292,7 +292,7 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     }
 
     // A deadlock runs the transaction again, with the number of its first run.
-    QString drawn;
+    app::DrawnNumber drawn;
     return db::retryDeadlocks([&] {
         StockSaveResult run = result;
         db::Transaction tx(connection);
@@ -310,10 +310,10 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         QString number = header.NoPindahGd;
         if (!settings.editMode) {
             try {
-                number = insertTransferHeader(connection, header,
-                                              drawn.isEmpty() ? nextTransferNumber(connection, header.TglPindahGd) : drawn,
-                                              settings.userId, totAvg, totJual);
-                drawn = number;
+                number = insertTransferHeader(
+                    connection, header, drawn.take([&] { return nextTransferNumber(connection, header.TglPindahGd); }),
+                    settings.userId, totAvg, totJual);
+                drawn.keep(number);
             } catch (const TransferNumberError &e) {
                 run.outcome = StockSaveResult::Refused;
                 run.message = e.message();

@@ -2,8 +2,10 @@
 
 // What the stock documents of this folder (correction, damaged goods,
 // warehouse transfer) share without widgets: the outcome of a save or a
-// delete, the question callback, the posting-period check, the stock of an
+// delete and the question callback (app/DocumentStore.h), the posting-period check, the stock of an
 // item in a warehouse and the active warehouses.
+
+#include "app/DocumentStore.h"
 
 #include <QDate>
 #include <QString>
@@ -19,32 +21,9 @@ class Connection;
 
 namespace inventory {
 
-// Asks the user a question; true for Yes/OK.
-using Confirm = std::function<bool(const QString &question)>;
-
-struct StockSaveResult {
-    enum Outcome {
-        Invalid,   // an input check: nothing sent
-        Declined,  // "No" to the question: nothing written
-        Refused,   // a refusal found on the way: everything rolled back
-        Saved,
-    };
-    enum class Focus { None, Number, Grid, Warehouse };
-    Outcome outcome = Invalid;
-    QString message;
-    Focus focus = Focus::None;
-    QString number;
-    bool isNew = false;
-    // Warnings found inside the transaction, shown after the commit.
-    QStringList warnings;
-};
-
-struct StockDeleteResult {
-    enum Outcome { Deleted, Declined, Refused };
-    Outcome outcome = Declined;
-    QString message;
-    bool headerDeleted = false;
-};
+using Confirm = app::Confirm;
+using StockSaveResult = app::DocumentSaveResult;
+using StockDeleteResult = app::DocumentDeleteResult;
 
 // A condition true for a document whose cancellation date column
 // `tglBatal` says it is not cancelled: no date, or one not after 1900-01-01

@@ -79,9 +79,8 @@ QString storeNewCustomer(db::Connection &connection, const QString &nama, const 
 {
     // Our commit would end the caller's transaction with it: a half-saved
     // document would be committed.
-    if (connection.inTransaction())
-        throw db::Error::usage(u"Customer baru %1 tidak disimpan: masih ada transaksi lain yang belum selesai ..!"_s
-                                   .arg(nama.trimmed()));
+    connection.refuseOpenTransaction(
+        u"Customer baru %1 tidak disimpan: masih ada transaksi lain yang belum selesai ..!"_s.arg(nama.trimmed()));
     db::Transaction tx(connection);
     db::Query code(connection, u"SELECT genkodecust(:Awalan) AS kodecust"_s);
     code.bind(u"Awalan"_s, nama.left(3));

@@ -7,8 +7,7 @@ namespace db {
 
 AutocommitBracket::AutocommitBracket(Connection &connection) : m_connection(connection)
 {
-    if (m_connection.inTransaction())
-        throw Error::usage(QStringLiteral("Transaksi sebelumnya masih berjalan"));
+    m_connection.refuseOpenTransaction(QStringLiteral("Transaksi sebelumnya masih berjalan"));
     m_connection.exec(QStringLiteral("Set autocommit=0"));
     m_open = true;
 }

@@ -5,6 +5,7 @@
 
 #include <mysql.h>
 
+#include <QDebug>
 #include <QHostAddress>
 #include <QUuid>
 
@@ -243,10 +244,17 @@ void Connection::ping()
     open();
 }
 
+void Connection::refuseOpenTransaction(const QString &refusal) const
+{
+    if (!inTransaction())
+        return;
+    qWarning().noquote() << "refused:" << refusal << "; a transaction is open, it began with:" << m_transactionOpener;
+    throw Error::usage(refusal);
+}
+
 void Connection::begin()
 {
-    if (inTransaction())
-        throw Error::usage(QStringLiteral("Transaksi sebelumnya masih berjalan"));
+    refuseOpenTransaction(QStringLiteral("Transaksi sebelumnya masih berjalan"));
     exec(QStringLiteral("START TRANSACTION"));
 }
 

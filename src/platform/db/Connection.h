@@ -71,6 +71,14 @@ public:
     // empty when none is. Code that finds a transaction open where none
     // should be names it in its log.
     QString transactionOpener() const { return inTransaction() ? m_transactionOpener : QString(); }
+    // The rule for a transaction that someone else left open: it is never
+    // committed or rolled back by work that did not open it. Code about to
+    // begin its own (begin(), db::AutocommitBracket, a save that must not
+    // commit another's rows) calls this first: while one is open it throws
+    // Error::Usage with `refusal` and logs the statement that opened it;
+    // nothing is sent. (app::DocumentScript and the batch importer still end
+    // a transaction they find open: they are to follow this rule.)
+    void refuseOpenTransaction(const QString &refusal) const;
     void begin();
     void commit();
     // Commits; when the answer to COMMIT is lost and no commit mark tells

@@ -1,0 +1,99 @@
+#pragma once
+
+// `app::DocumentForm`: what the header-plus-lines document forms share
+// (damaged goods, stock correction, warehouse transfer). The document's save
+// and deletes are GUI-free functions that answer an app::DocumentSaveResult
+// or app::DocumentDeleteResult (app/DocumentStore.h); the form gathers its
+// entries, calls them and shows the outcome here.
+//
+// The pieces:
+// - the number box: typed in upper case (when asked), Enter or leaving it
+//   after a change loads the document; shown with its captions in mode Edit
+//   only (showInEditMode);
+// - the lines grid over a working table (`lines()`): a line numbered on post
+//   (numberLine), a pending line posted or dropped before a save
+//   (postPendingLine), the row a pick fills (lineForPick);
+// - the "Hapus" pop-up on the grid and the unsaved line's removal
+//   (removeLineAsked);
+// - fillingLines(): the scope guard under which the form fills cells itself,
+//   so that its own change hooks (an item typed) stay quiet.
+
+#include "app/DocumentStore.h"
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace db {
+class MemTable;
+}
+namespace ui {
+class DbGrid;
+}
+
+namespace app {
+
+class DocumentForm : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit DocumentForm(QWidget *parent = nullptr);
+
+    // True while the form fills cells itself (a FillingLines is alive).
+    bool isFilling() const { return m_filling > 0; }
+
+    // Sets isFilling() for its lifetime; nests, and ends on an exception too.
+    class FillingLines {
+    public:
+        explicit FillingLines(DocumentForm &form) : m_form(form) { ++m_form.m_filling; }
+        ~FillingLines() { --m_form.m_filling; }
+        FillingLines(const FillingLines &) = delete;
+        FillingLines &operator=(const FillingLines &) = delete;
+
+    private:
+        DocumentForm &m_form;
+    };
+    [[nodiscard]] FillingLines fillingLines() { return FillingLines(*this); }
+
+    // The current line's value of `field` (the edit buffer while editing).
+    static QVariant current(const db::MemTable &lines, const QString &field);
+    // The line's number (field `itemField`) when it has none: the count of
+    // lines, the one being inserted included.
+    static void numberLine(db::MemTable &lines, const QString &itemField);
+    // Before a save: a line being edited is posted, or dropped when its
+    // `keyField` (the item code) is empty.
+    static void postPendingLine(db::MemTable &lines, const QString &keyField);
+    // The row a pick from the item list fills: the line being edited, an
+    // empty current line, or a new one.
+    static void lineForPick(db::MemTable &lines, const QString &keyField);
+    // Mode Buat's "Hapus": asks `question` (OK/Cancel) and removes the
+    // current line; false when there is none or the user cancels.
+    static bool removeLineAsked(db::MemTable &lines, const QString &question);
+
+    // Shows a refused or invalid save and moves the focus to the entry it
+    // names (`number`, `grid`, `warehouse`, each may be null); true when the
+    // document was saved.
+    static bool showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid,
+                            QWidget *warehouse = nullptr);
+
+protected:
+    // The number box: upper case as typed when `upperCase`; Enter, and
+    // leaving it after a change, run `load`.
+    void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load);
+    // The "Hapus" pop-up on the grid, running `hapus` through the guard.
+    QMenu *addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus);
+    // Shows the widgets in mode Edit, hides them in mode Buat.
+    static void showInEditMode(std::initializer_list<QWidget *> widgets, bool edit);
+
+private:
+    int m_filling = 0;
+};
+
+} // namespace app

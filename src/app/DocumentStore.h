@@ -1,0 +1,68 @@
+#pragma once
+
+// What the GUI-free save and delete of a header-plus-lines document hand
+// back to their form: the outcome, the message, the entry to focus, the
+// number written and the warnings found inside the transaction. The form
+// shows them with app::DocumentForm::showOutcome.
+//
+// Which save a new document takes: one db::Transaction around the header and
+// every line (docs/architecture.md, "A header-plus-lines document").
+// db::AutocommitBracket is for the documents that already send their
+// statements one by one, app::DocumentScript for those that call the
+// database's bookkeeping routines in one script.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace app {
+
+// Asks the user a question; true for Yes/OK.
+using Confirm = std::function<bool(const QString &question)>;
+
+struct DocumentSaveResult {
+    enum Outcome {
+        Invalid,   // an input check: nothing sent
+        Declined,  // "No" to the question: nothing written
+        Refused,   // a refusal found on the way: everything rolled back
+        Saved,
+    };
+    enum class Focus { None, Number, Grid, Warehouse };
+    Outcome outcome = Invalid;
+    QString message;
+    Focus focus = Focus::None;
+    QString number;
+    bool isNew = false;
+    // Warnings found inside the transaction, shown after the commit.
+    QStringList warnings;
+};
+
+struct DocumentDeleteResult {
+    enum Outcome { Deleted, Declined, Refused };
+    Outcome outcome = Declined;
+    QString message;
+    bool headerDeleted = false;
+};
+
+// The number of a new document across the runs of one save: drawn on the
+// first run, the same on every run db::retryDeadlocks makes after a deadlock
+// (a number drawn again would leave a gap, or take the next document's).
+class DrawnNumber {
+public:
+    // The number drawn before, or draw()'s answer, kept.
+    QString take(const std::function<QString()> &draw)
+    {
+        if (m_number.isEmpty())
+            m_number = draw();
+        return m_number;
+    }
+    // Keeps a number a run drew itself (a header written with a retry of its own).
+    void keep(const QString &number) { m_number = number; }
+    const QString &number() const { return m_number; }
+
+private:
+    QString m_number;
+};
+
+} // namespace app

@@ -1,0 +1,205 @@
+#include "app/DocumentForm.h"
+#include "app/DocumentStore.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MdiHost.h"
+
+#include "support/FormTest.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A document form with a number box, one entry and a lines grid; it counts
+// the loads and the item codes its change hook saw outside filling.
+class TFDokumenUji : public app::DocumentForm {
+public:
+    explicit TFDokumenUji(QWidget *parent = nullptr) : app::DocumentForm(parent)
+    {
+        setObjectName(u"FDokumenUji"_s);
+        lines.addField(u"ItemDet"_s, db::FieldType::Integer);
+        lines.addField(u"KodeBrg"_s, db::FieldType::String);
+        lines.beforePost = [this](db::MemTable &t) { numberLine(t, u"ItemDet"_s); };
+        lines.onFieldChange = [this](db::MemTable &t, int field) {
+            if (!isFilling() && t.fieldName(field) == u"KodeBrg")
+                typed << t.currentValue(field).toString();
+        };
+        dbNo = ui::make<QLineEdit>(this, u"dbNo"_s);
+        dbKet = ui::make<QLineEdit>(this, u"dbKet"_s);
+        grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+        grid->setDataset(&lines);
+        grid->setColumns({ui::Column(u"ItemDet"_s, u"No."_s, 3), ui::Column(u"KodeBrg"_s, u"Kode"_s, 10).editable()});
+        menu = addHapusMenu(grid, [this] { ++hapus; });
+        bindNumberBox(dbNo, true, [this] { loaded << dbNo->text(); });
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(dbNo);
+        layout->addWidget(dbKet);
+        layout->addWidget(grid);
+    }
+    ~TFDokumenUji() override { grid->setDataset(nullptr); }
+
+    void addLine(const QString &code)
+    {
+        lines.append();
+        lines.field(u"KodeBrg"_s).setValue(code);
+        lines.post();
+    }
+
+    using app::DocumentForm::lineForPick;
+    using app::DocumentForm::postPendingLine;
+
+    db::MemTable lines;
+    QLineEdit *dbNo, *dbKet;
+    ui::DbGrid *grid;
+    QMenu *menu;
+    QStringList loaded, typed;
+    int hapus = 0;
+};
+
+class DocumentFormTest : public testsupport::FormTest {
+protected:
+    TFDokumenUji *open()
+    {
+        auto *form = host().open<TFDokumenUji>();
+        showWindow(form->window());
+        return form;
+    }
+};
+
+TEST_F(DocumentFormTest, FillingLinesNestsAndEndsOnAnException)
+{
+    TFDokumenUji *f = open();
+    f->lines.append();
+    {
+        const auto outer = f->fillingLines();
+        {
+            const auto inner = f->fillingLines();
+            f->lines.field(u"KodeBrg"_s).setValue(u"A"_s);
+        }
+        EXPECT_TRUE(f->isFilling());
+        f->lines.field(u"KodeBrg"_s).setValue(u"B"_s);
+    }
+    EXPECT_FALSE(f->isFilling());
+    try {
+        const auto filling = f->fillingLines();
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(f->isFilling());
+    f->lines.field(u"KodeBrg"_s).setValue(u"C"_s);
+    EXPECT_EQ(f->typed, QStringList{u"C"_s});  // only the cell set outside filling
+}
+
+TEST_F(DocumentFormTest, NumberBoxTypesUpperCaseAndLoadsOnEnterOrOnLeavingAfterAChange)
+{
+    TFDokumenUji *f = open();
+    type(u"dbNo"_s, u"br26000001"_s);
+    EXPECT_EQ(f->dbNo->text(), u"BR26000001"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(f->loaded, QStringList{u"BR26000001"_s});
+    // Left without a change: no second load.
+    focus(u"dbKet"_s);
+    EXPECT_EQ(f->loaded.size(), 1);
+    type(u"dbNo"_s, u"br2"_s);
+    focus(u"dbKet"_s);
+    EXPECT_EQ(f->loaded, (QStringList{u"BR26000001"_s, u"BR2"_s}));
+}
+
+TEST_F(DocumentFormTest, HapusOnTheGridsMenuAndTheUnsavedLinesRemoval)
+{
+    TFDokumenUji *f = open();
+    ASSERT_EQ(f->menu->actions().size(), 1);
+    EXPECT_EQ(f->menu->actions().first()->text(), u"Hapus"_s);
+    f->menu->actions().first()->trigger();
+    EXPECT_EQ(f->hapus, 1);
+
+    // An empty grid asks nothing; Cancel keeps the line, OK removes it.
+    EXPECT_FALSE(TFDokumenUji::removeLineAsked(f->lines, u"Hapus baris ..?"_s));
+    EXPECT_TRUE(messages().isEmpty());
+    f->addLine(u"A"_s);
+    f->addLine(u"B"_s);
+    EXPECT_EQ(f->lines.field(u"ItemDet"_s).asInteger(), 2);  // numbered on post
+    answerNo();  // Cancel
+    EXPECT_FALSE(TFDokumenUji::removeLineAsked(f->lines, u"Hapus baris B ..?"_s));
+    EXPECT_EQ(f->lines.recordCount(), 2);
+    answerYes();
+    EXPECT_TRUE(TFDokumenUji::removeLineAsked(f->lines, u"Hapus baris B ..?"_s));
+    EXPECT_EQ(f->lines.recordCount(), 1);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Hapus baris B ..?"_s, u"Hapus baris B ..?"_s}));
+}
+
+TEST_F(DocumentFormTest, PendingLineIsPostedOrDroppedAndAPickFillsAnEmptyLine)
+{
+    TFDokumenUji *f = open();
+    f->lines.append();  // a line begun and left without an item code
+    TFDokumenUji::postPendingLine(f->lines, u"KodeBrg"_s);
+    EXPECT_EQ(f->lines.recordCount(), 0);
+    f->lines.append();
+    f->lines.field(u"KodeBrg"_s).setValue(u"A"_s);
+    TFDokumenUji::postPendingLine(f->lines, u"KodeBrg"_s);
+    EXPECT_EQ(f->lines.recordCount(), 1);
+    EXPECT_EQ(f->lines.state(), db::Dataset::State::Browse);
+
+    // A pick on a filled line adds one; on a line being typed it fills that one.
+    TFDokumenUji::lineForPick(f->lines, u"KodeBrg"_s);
+    EXPECT_EQ(f->lines.state(), db::Dataset::State::Insert);
+    TFDokumenUji::lineForPick(f->lines, u"KodeBrg"_s);
+    f->lines.field(u"KodeBrg"_s).setValue(u"B"_s);
+    f->lines.post();
+    EXPECT_EQ(f->lines.recordCount(), 2);
+}
+
+TEST_F(DocumentFormTest, OutcomeShowsTheRefusalAndFocusesTheEntryItNames)
+{
+    using R = app::DocumentSaveResult;
+    struct Case {
+        R::Outcome outcome;
+        R::Focus focus;
+        bool saved;
+        QString focused;  // empty: the focus stays on dbKet
+        bool warned;
+    };
+    const Case cases[] = {
+        {R::Invalid, R::Focus::Number, false, u"dbNo"_s, true},
+        {R::Refused, R::Focus::Grid, false, u"grid"_s, true},
+        {R::Refused, R::Focus::Warehouse, false, {}, true},  // no warehouse entry given
+        {R::Declined, R::Focus::None, false, {}, false},
+        {R::Saved, R::Focus::None, true, {}, false},
+    };
+    TFDokumenUji *f = open();
+    for (const Case &c : cases) {
+        focus(u"dbKet"_s);
+        clearMessages();
+        R result;
+        result.outcome = c.outcome;
+        result.focus = c.focus;
+        result.message = u"Dokumen ditolak ..!"_s;
+        EXPECT_EQ(TFDokumenUji::showOutcome(result, f->dbNo, f->grid), c.saved);
+        EXPECT_EQ(focusedName(), c.focused.isEmpty() ? u"dbKet"_s : c.focused) << int(c.outcome);
+        EXPECT_EQ(messageTexts(), c.warned ? QStringList{u"Dokumen ditolak ..!"_s} : QStringList{});
+    }
+}
+
+TEST(DrawnNumberTest, DrawsOnceAndKeepsTheNumberThroughTheRuns)
+{
+    app::DrawnNumber drawn;
+    int draws = 0;
+    const auto draw = [&] { return u"BR2600000%1"_s.arg(++draws); };
+    EXPECT_EQ(drawn.take(draw), u"BR26000001"_s);
+    EXPECT_EQ(drawn.take(draw), u"BR26000001"_s);
+    EXPECT_EQ(draws, 1);
+    drawn.keep(u"BR26000007"_s);  // the header took a later number itself
+    EXPECT_EQ(drawn.take(draw), u"BR26000007"_s);
+    EXPECT_EQ(draws, 1);
+}
+
+} // namespace
