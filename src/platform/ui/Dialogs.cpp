@@ -204,6 +204,11 @@ Answer Dialogs::ask(const QString &text, Buttons buttons, const QString &title)
 
 int Dialogs::exec(QDialog &dialog)
 {
+    // A pick list's end hands the activation back to the main window only
+    // later, by the window manager; a box raised at once after it (a refused
+    // choice) would find no focus to return to, and the form's keys would be
+    // dead until the user clicks into it.
+    const FocusReturn focus;
     return backend().exec(dialog);
 }
 

@@ -335,4 +335,32 @@ TEST_F(DialogsTest, AfterABoxTheFocusIsBackInTheFormAndFieldThatRaisedIt)
     }
 }
 
+TEST_F(DialogsTest, AfterAPickListAndTheRefusalOfItsChoiceTheFormKeepsTheFocus)
+{
+    auto *group = new MasterForm(QStringLiteral("Group"));
+    auto *rakitan = new MasterForm(QStringLiteral("Rakitan"));
+    host().addForm(group);
+    host().addForm(rakitan);
+    showWindow(&host());
+    focus(rakitan->dbJumlah->objectName());
+
+    // The list closes and the desktop hands the activation to another form;
+    // the choice is then refused with a box.
+    answerDialog([&](QDialog &) {
+        host().setActiveSubWindow(group->subWindow());
+        group->btnKeluar->setFocus();
+        return QDialog::Accepted;
+    });
+    PickForm list;
+    list.showModal();
+    Dialogs::warning(QStringLiteral("Pengisian Data Customer Tidak Lengkap* ..!"));
+    settle();
+
+    EXPECT_EQ(host().activeSubWindow(), rakitan->subWindow());
+    EXPECT_EQ(focusedName(), QStringLiteral("dbJumlahRakitan"));
+    group->closeForm();
+    rakitan->closeForm();
+    settle();
+}
+
 } // namespace
