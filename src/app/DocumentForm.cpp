@@ -50,31 +50,39 @@ void DocumentForm::lineForPick(db::MemTable &lines, const QString &keyField)
         lines.edit();
 }
 
+bool DocumentForm::askOkCancel(const QString &question)
+{
+    return ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel);
+}
+
 bool DocumentForm::removeLineAsked(db::MemTable &lines, const QString &question)
 {
-    if (lines.isEmpty() || !ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
+    if (lines.isEmpty() || !askOkCancel(question))
         return false;
     lines.remove();
     return true;
 }
 
-bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid, QWidget *warehouse)
+bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid, QWidget *warehouse,
+                               QWidget *partner)
+{
+    using F = DocumentSaveResult::Focus;
+    return showOutcome(result, {{F::Number, number}, {F::Grid, grid}, {F::Warehouse, warehouse}, {F::Partner, partner}});
+}
+
+bool DocumentForm::showOutcome(const DocumentSaveResult &result, std::initializer_list<FocusEntry> entries)
 {
     switch (result.outcome) {
     case DocumentSaveResult::Invalid:
-    case DocumentSaveResult::Refused: {
-        ui::Dialogs::warning(result.message);
-        QWidget *focus = nullptr;
-        switch (result.focus) {
-        case DocumentSaveResult::Focus::Number: focus = number; break;
-        case DocumentSaveResult::Focus::Grid: focus = grid; break;
-        case DocumentSaveResult::Focus::Warehouse: focus = warehouse; break;
-        case DocumentSaveResult::Focus::None: break;
-        }
-        if (focus)
-            focus->setFocus();
+    case DocumentSaveResult::Refused:
+        if (result.asError)
+            ui::Dialogs::error(result.message);
+        else
+            ui::Dialogs::warning(result.message);
+        for (const auto &[focus, entry] : entries)
+            if (focus == result.focus && focus != DocumentSaveResult::Focus::None && entry)
+                entry->setFocus();
         return false;
-    }
     case DocumentSaveResult::Declined:
         return false;
     case DocumentSaveResult::Saved:
@@ -83,7 +91,14 @@ bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number
     return true;
 }
 
-void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load)
+bool DocumentForm::showOutcome(const DocumentDeleteResult &result)
+{
+    if (result.outcome == DocumentDeleteResult::Refused)
+        ui::Dialogs::warning(result.message);
+    return result.outcome == DocumentDeleteResult::Deleted;
+}
+
+void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave)
 {
     if (upperCase)
         connect(number, &QLineEdit::textEdited, this, [number](const QString &t) {
@@ -96,6 +111,8 @@ void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::functio
         number->setModified(false);
         load();
     });
+    if (!loadOnLeave)
+        return;
     // A number typed and left loads too.
     connect(number, &QLineEdit::editingFinished, this, ui::guarded([number, load] {
         if (!number->isModified())
@@ -113,6 +130,13 @@ QMenu *DocumentForm::addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus)
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
             [menu, grid](const QPoint &at) { menu->popup(grid->view()->viewport()->mapToGlobal(at)); });
     return menu;
+}
+
+QLineEdit *DocumentForm::readOnly(QLineEdit *entry)
+{
+    entry->setReadOnly(true);
+    entry->setFocusPolicy(Qt::NoFocus);
+    return entry;
 }
 
 void DocumentForm::showInEditMode(std::initializer_list<QWidget *> widgets, bool edit)

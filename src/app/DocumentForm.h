@@ -16,7 +16,10 @@
 // - the "Hapus" pop-up on the grid and the unsaved line's removal
 //   (removeLineAsked);
 // - fillingLines(): the scope guard under which the form fills cells itself,
-//   so that its own change hooks (an item typed) stay quiet.
+//   so that its own change hooks (an item typed) stay quiet;
+// - loadingDocument(): the scope guard under which a stored document is
+//   shown, so that the questions and totals of an entry stay quiet;
+// - readOnly(): the displays beside the entries (names, totals).
 
 #include "app/DocumentStore.h"
 
@@ -27,6 +30,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QLineEdit;
 class QMenu;
@@ -62,6 +66,22 @@ public:
     };
     [[nodiscard]] FillingLines fillingLines() { return FillingLines(*this); }
 
+    // True while the form shows a stored document (a LoadingDocument is alive).
+    bool isLoading() const { return m_loading > 0; }
+
+    // Sets isLoading() for its lifetime; nests, and ends on an exception too.
+    class LoadingDocument {
+    public:
+        explicit LoadingDocument(DocumentForm &form) : m_form(form) { ++m_form.m_loading; }
+        ~LoadingDocument() { --m_form.m_loading; }
+        LoadingDocument(const LoadingDocument &) = delete;
+        LoadingDocument &operator=(const LoadingDocument &) = delete;
+
+    private:
+        DocumentForm &m_form;
+    };
+    [[nodiscard]] LoadingDocument loadingDocument() { return LoadingDocument(*this); }
+
     // The current line's value of `field` (the edit buffer while editing).
     static QVariant current(const db::MemTable &lines, const QString &field);
     // The line's number (field `itemField`) when it has none: the count of
@@ -73,27 +93,39 @@ public:
     // The row a pick from the item list fills: the line being edited, an
     // empty current line, or a new one.
     static void lineForPick(db::MemTable &lines, const QString &keyField);
+    // A delete's question: OK/Cancel, true for OK.
+    static bool askOkCancel(const QString &question);
     // Mode Buat's "Hapus": asks `question` (OK/Cancel) and removes the
     // current line; false when there is none or the user cancels.
     static bool removeLineAsked(db::MemTable &lines, const QString &question);
 
     // Shows a refused or invalid save and moves the focus to the entry it
-    // names (`number`, `grid`, `warehouse`, each may be null); true when the
-    // document was saved.
+    // names (`number`, `grid`, `warehouse`, `partner`, each may be null);
+    // true when the document was saved.
     static bool showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid,
-                            QWidget *warehouse = nullptr);
+                            QWidget *warehouse = nullptr, QWidget *partner = nullptr);
+    // The same for a form whose entries are named by focus (an entry not
+    // listed keeps the focus where it is).
+    using FocusEntry = std::pair<DocumentSaveResult::Focus, QWidget *>;
+    static bool showOutcome(const DocumentSaveResult &result, std::initializer_list<FocusEntry> entries);
+    // Shows a refused delete; true when something was deleted.
+    static bool showOutcome(const DocumentDeleteResult &result);
 
 protected:
     // The number box: upper case as typed when `upperCase`; Enter, and
-    // leaving it after a change, run `load`.
-    void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load);
+    // leaving it after a change when `loadOnLeave`, run `load`.
+    void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave = true);
     // The "Hapus" pop-up on the grid, running `hapus` through the guard.
     QMenu *addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus);
+    // A display: an entry that shows a value (a name, a total) and takes
+    // neither typing nor the focus.
+    static QLineEdit *readOnly(QLineEdit *entry);
     // Shows the widgets in mode Edit, hides them in mode Buat.
     static void showInEditMode(std::initializer_list<QWidget *> widgets, bool edit);
 
 private:
     int m_filling = 0;
+    int m_loading = 0;
 };
 
 } // namespace app

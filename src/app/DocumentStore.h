@@ -28,10 +28,13 @@ struct DocumentSaveResult {
         Refused,   // a refusal found on the way: everything rolled back
         Saved,
     };
-    enum class Focus { None, Number, Grid, Warehouse };
+    // The entry the form moves the focus to after an Invalid or Refused save.
+    enum class Focus { None, Number, Grid, Warehouse, Partner, Date, DueDate };
     Outcome outcome = Invalid;
     QString message;
     Focus focus = Focus::None;
+    // The message is shown as an error (else as a warning).
+    bool asError = false;
     QString number;
     bool isNew = false;
     // Warnings found inside the transaction, shown after the commit.

@@ -39,11 +39,6 @@ namespace {
 
 using app::mainFields;
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 QString firstOf(db::Connection &c, const QString &group)
 {
     const QStringList values = app::SetupTable(c).list(group);
@@ -58,7 +53,7 @@ bool returnPrintShown(app::ColorCode color)
 }
 
 ReturnForm::ReturnForm(const ReturnFormSide &formSide, QWidget *parent)
-    : ui::MdiForm(parent), m_form(formSide), m_side(formSide.side())
+    : app::DocumentForm(parent), m_form(formSide), m_side(formSide.side())
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -110,11 +105,6 @@ void ReturnForm::build()
     big.setBold(true);
     LblForm->setFont(big);
 
-    auto readOnly = [](QLineEdit *e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
     dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), u"KodeCust"_s));
     dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerNameBox), u"NamaCust"_s));
     dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
@@ -235,7 +225,7 @@ void ReturnForm::build()
     keys().bindButtons();
     keys().bind(Qt::Key_F1, [this] { if (dbNoRetJ->isVisible()) dbNoRetJCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { if (!dbNoRetJ->isVisible()) dbNoJualCustomDlg(); });
-    keys().onEnter(dbNoRetJ, [this] { openReturn(dbNoRetJ->text().trimmed()); });
+    bindNumberBox(dbNoRetJ, false, [this] { openReturn(dbNoRetJ->text().trimmed()); }, false);
     // The print button is reached with the mouse or its accelerator only.
     for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8})
         keys().bind(key, [] {});
@@ -257,9 +247,7 @@ void ReturnForm::FormShow()
     const bool edit = editMode();
     dbNoJual->setEnabled(!edit);
     btnNoJual->setEnabled(!edit);
-    dbNoRetJ->setVisible(edit);
-    btnNoRetJ->setVisible(edit);
-    lblF1->setVisible(edit);
+    showInEditMode({dbNoRetJ, btnNoRetJ, lblF1}, edit);
     LblForm->setText((edit ? u"Edit Transaksi Retur "_s : u"Transaksi Retur "_s) + m_form.documentWord);
     newReturn();
     QMaster.field(u"TglRetJ"_s).setValue(ui::Clock::today());
@@ -268,19 +256,20 @@ void ReturnForm::FormShow()
 
 void ReturnForm::newReturn()
 {
-    m_loading = true;
-    QDetail.cancel();
-    QDetail.clear();
-    QMaster.cancel();
-    QMaster.clear();
-    QMaster.append();
-    for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai", "SubTotal"})
-        QMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
-    QMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
-    QMaster.field(u"PPN"_s).setValue(0.0);
-    m_source = trade::ReturnSource();
-    m_loadedJual.clear();
-    m_loading = false;
+    {
+        const auto loading = loadingDocument();
+        QDetail.cancel();
+        QDetail.clear();
+        QMaster.cancel();
+        QMaster.clear();
+        QMaster.append();
+        for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai", "SubTotal"})
+            QMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+        QMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+        QMaster.field(u"PPN"_s).setValue(0.0);
+        m_source = trade::ReturnSource();
+        m_loadedJual.clear();
+    }
     dbNoRetJ->clear();
 }
 
@@ -306,31 +295,32 @@ void ReturnForm::showHeader(const trade::ReturnHeader &h)
 
 void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool share)
 {
-    m_loading = true;
-    QDetail.cancel();
-    QDetail.clear();
-    for (const trade::ReturnLine &l : lines) {
-        QDetail.append();
-        QDetail.field(u"ItemRetJ"_s).setValue(l.ItemRetJ);
-        QDetail.field(u"TransJual"_s).setValue(l.TransJual);
-        QDetail.field(u"NoJual"_s).setValue(l.NoJual);
-        QDetail.field(u"ItemJual"_s).setValue(l.ItemJual);
-        QDetail.field(u"KodeBrg"_s).setValue(l.KodeBrg);
-        QDetail.field(u"NamaBrg"_s).setValue(l.NamaBrg);
-        QDetail.field(u"Satuan"_s).setValue(l.Satuan);
-        QDetail.field(u"Harga"_s).setValue(l.Harga);
-        QDetail.field(u"Disc"_s).setValue(l.Disc);
-        QDetail.field(u"KodeGd"_s).setValue(l.KodeGd);
-        QDetail.field(u"Konv"_s).setValue(l.Konv);
-        QDetail.field(u"HargaAVG"_s).setValue(l.HargaAVG);
-        QDetail.field(u"SisaRetur"_s).setValue(l.SisaRetur);
-        QDetail.field(u"UpdRetJX"_s).setValue(l.UpdRetJX);
-        QDetail.field(u"Jml"_s).setValue(l.Jml);
-        QDetail.post();
+    {
+        const auto loading = loadingDocument();
+        QDetail.cancel();
+        QDetail.clear();
+        for (const trade::ReturnLine &l : lines) {
+            QDetail.append();
+            QDetail.field(u"ItemRetJ"_s).setValue(l.ItemRetJ);
+            QDetail.field(u"TransJual"_s).setValue(l.TransJual);
+            QDetail.field(u"NoJual"_s).setValue(l.NoJual);
+            QDetail.field(u"ItemJual"_s).setValue(l.ItemJual);
+            QDetail.field(u"KodeBrg"_s).setValue(l.KodeBrg);
+            QDetail.field(u"NamaBrg"_s).setValue(l.NamaBrg);
+            QDetail.field(u"Satuan"_s).setValue(l.Satuan);
+            QDetail.field(u"Harga"_s).setValue(l.Harga);
+            QDetail.field(u"Disc"_s).setValue(l.Disc);
+            QDetail.field(u"KodeGd"_s).setValue(l.KodeGd);
+            QDetail.field(u"Konv"_s).setValue(l.Konv);
+            QDetail.field(u"HargaAVG"_s).setValue(l.HargaAVG);
+            QDetail.field(u"SisaRetur"_s).setValue(l.SisaRetur);
+            QDetail.field(u"UpdRetJX"_s).setValue(l.UpdRetJX);
+            QDetail.field(u"Jml"_s).setValue(l.Jml);
+            QDetail.post();
     }
     if (!QDetail.isEmpty())
         QDetail.first();
-    m_loading = false;
+    }
     recompute(share);
 }
 
@@ -399,7 +389,7 @@ trade::ReturnLine ReturnForm::currentLine()
 void ReturnForm::detailBeforePost()
 {
     const trade::ReturnLine l = currentLine();
-    if (!m_loading) {
+    if (!isLoading()) {
         const QString refusal = trade::checkReturnLines({l});
         if (!refusal.isEmpty())
             throw platform::Error(refusal);
@@ -409,7 +399,7 @@ void ReturnForm::detailBeforePost()
 
 void ReturnForm::recompute(bool share)
 {
-    if (m_loading)
+    if (isLoading())
         return;
     trade::ReturnHeader h;
     h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
@@ -489,35 +479,18 @@ void ReturnForm::btnSimpanClick()
     }
     m_binder.commitAll();
     std::vector<trade::ReturnLine> rows = lines();
-    if (rows.empty()) {
-        if (m_form.emptyLinesAsWarning)
-            ui::Dialogs::warning(m_form.emptyLines);
-        else
-            ui::Dialogs::error(m_form.emptyLines);
-        GridDetil->setFocus();
-        return;
-    }
     const bool edit = editMode();
-    if (edit && (dbNoRetJ->text().trimmed().isEmpty() || dbNoJual->text().trimmed().isEmpty())) {
-        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
-        dbNoRetJ->setFocus();
+    const bool numbersGiven = !dbNoRetJ->text().trimmed().isEmpty() && !dbNoJual->text().trimmed().isEmpty();
+    if (!showOutcome(trade::checkReturnSave(rows, edit, numbersGiven, texts()), dbNoRetJ, GridDetil))
         return;
-    }
-    const QString refusal = trade::checkReturnLines(rows);
-    if (!refusal.isEmpty()) {
-        ui::Dialogs::warning(refusal);
-        GridDetil->setFocus();
-        return;
-    }
     trade::ReturnHeader h = header();
     if (h.NoRetJ.trimmed().isEmpty()) {
         // The number stays in the header, also when the script below fails.
         h.NoRetJ = trade::drawReturnNumber(connection(), m_side, m_code, h.TglRetJ.date());
         QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
     }
-    app::DocumentScript script(connection(), m_side.saveDebugFile, app::ScriptEnvironment::current());
-    trade::buildReturnSave(script, m_side, h, rows, edit);
-    script.run();
+    if (!showOutcome(trade::writeReturn(connection(), app::ScriptEnvironment::current(), m_side, h, rows, edit), {}))
+        return;
     ui::Dialogs::message(u"Proses simpan retur "_s + m_form.documentWord.toLower() + u" no "_s + m_code + u"-"_s + h.NoRetJ + u" berhasil!"_s);
     newReturn();
     dbNoJual->clear();
@@ -528,26 +501,22 @@ void ReturnForm::btnHapusClick()
     if (!dbNoRetJ->isVisible()) {
         if (QDetail.isEmpty())
             return;
-        const QString question = u"Yakin Hapus Input Detil Retur %1, No Item %2 : "_s.arg(m_form.documentWord,
+        removeLineAsked(QDetail, u"Yakin Hapus Input Detil Retur %1, No Item %2 : "_s.arg(m_form.documentWord,
                                                                                           m_form.itemWord)
-                                 + QDetail.field(u"ItemJual"_s).asString() + u", No %1 : '"_s.arg(m_form.documentWord)
-                                 + dbNoJual->text().trimmed() + u"' ..?"_s;
-        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            QDetail.remove();
+                                     + QDetail.field(u"ItemJual"_s).asString()
+                                     + u", No %1 : '"_s.arg(m_form.documentWord) + dbNoJual->text().trimmed()
+                                     + u"' ..?"_s);
         return;
     }
     const QString number = dbNoRetJ->text().trimmed();
     trade::ReturnHeader stored;
     if (number.isEmpty() || !trade::loadReturnHeader(connection(), m_side, number, stored))
         return;
-    app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());
+    const app::ScriptEnvironment environment = app::ScriptEnvironment::current();
     if (QDetail.recordCount() <= 1) {
-        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi Retur "_s + m_form.documentWord + u" No Retur : '"_s + number + u"' ..?"_s, {},
-                                  ui::Buttons::OkCancel))
-            return;
-        trade::buildReturnDelete(script, m_side, stored);
-        script.run(app::DocumentScript::Opening::LoneCommit);
-        newReturn();
+        if (showOutcome(trade::deleteReturnAsked(connection(), environment, m_side, number, stored, nullptr, texts(),
+                                                 askOkCancel)))
+            newReturn();
         return;
     }
     const std::vector<trade::ReturnLine> rows = lines();
@@ -555,13 +524,14 @@ void ReturnForm::btnHapusClick()
     if (at < 0 || at >= int(rows.size()))
         return;
     const trade::ReturnLine &line = rows[size_t(at)];
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Retur "_s + m_form.documentWord + u", No : "_s + QString::number(line.ItemRetJ)
-                                  + u", No Retur : '"_s + number + u"' ..?"_s,
-                              {}, ui::Buttons::OkCancel))
-        return;
-    trade::buildReturnLineDelete(script, m_side, stored, line);
-    script.run(app::DocumentScript::Opening::LoneCommit);
-    openReturn(number);
+    if (showOutcome(trade::deleteReturnAsked(connection(), environment, m_side, number, stored, &line, texts(),
+                                             askOkCancel)))
+        openReturn(number);
+}
+
+trade::ReturnTexts ReturnForm::texts() const
+{
+    return {m_form.documentWord, m_form.emptyLines, m_form.emptyLinesAsWarning};
 }
 
 void ReturnForm::btnCetakClick()

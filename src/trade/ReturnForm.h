@@ -10,8 +10,8 @@
 // `ReturnForm` is the one form, a side's subclass gives its texts and lists.
 
 #include "app/Branding.h"
+#include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "trade/ReturnScript.h"
 
@@ -54,7 +54,7 @@ struct ReturnFormSide {
     bool supplier = false;
 };
 
-class ReturnForm : public ui::MdiForm {
+class ReturnForm : public app::DocumentForm {
     Q_OBJECT
 public:
     ~ReturnForm() override;
@@ -104,13 +104,13 @@ private:
     // The totals; `share` proposes the source's discount and extra charge
     // for the lines on the screen again.
     void recompute(bool share = true);
+    trade::ReturnTexts texts() const;
 
     const ReturnFormSide &m_form;
     const trade::ReturnSide &m_side;
     QString m_code;         // the return's code ("Trans Retur Jual")
     QString m_loadedJual;   // the source document whose lines the grid holds
     trade::ReturnSource m_source;  // its discount, extra charge and line value
-    bool m_loading = false;
     ui::RecordBinder m_binder{QMaster, this};
 };
 

@@ -498,4 +498,62 @@ void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &s, con
     script.journal(s.journalWord, h.NoRetJ);
 }
 
+app::DocumentSaveResult checkReturnSave(const std::vector<ReturnLine> &lines, bool editMode, bool numbersGiven,
+                                        const ReturnTexts &texts)
+{
+    using R = app::DocumentSaveResult;
+    R result;
+    if (lines.empty()) {
+        result.message = texts.emptyLines;
+        result.asError = !texts.emptyLinesAsWarning;
+        result.focus = R::Focus::Grid;
+    } else if (editMode && !numbersGiven) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = R::Focus::Number;
+    } else if (QString refusal = checkReturnLines(lines); !refusal.isEmpty()) {
+        result.message = std::move(refusal);
+        result.focus = R::Focus::Grid;
+    } else {
+        result.outcome = R::Saved;
+    }
+    return result;
+}
+
+app::DocumentSaveResult writeReturn(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                    const ReturnSide &side, const ReturnHeader &header,
+                                    const std::vector<ReturnLine> &lines, bool editMode)
+{
+    app::DocumentScript script(connection, side.saveDebugFile, environment);
+    buildReturnSave(script, side, header, lines, editMode);
+    script.run();
+    app::DocumentSaveResult result;
+    result.outcome = app::DocumentSaveResult::Saved;
+    result.number = header.NoRetJ;
+    result.isNew = !editMode;
+    return result;
+}
+
+app::DocumentDeleteResult deleteReturnAsked(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                            const ReturnSide &side, const QString &number, const ReturnHeader &stored,
+                                            const ReturnLine *line, const ReturnTexts &texts,
+                                            const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    const QString question =
+        line ? u"Yakin Hapus Input Detil Retur "_s + texts.documentWord + u", No : "_s + QString::number(line->ItemRetJ)
+                   + u", No Retur : '"_s + number + u"' ..?"_s
+             : u"Yakin Hapus Transaksi Retur "_s + texts.documentWord + u" No Retur : '"_s + number + u"' ..?"_s;
+    if (!confirm(question))
+        return result;
+    app::DocumentScript script(connection, side.deleteDebugFile, environment);
+    if (line)
+        buildReturnLineDelete(script, side, stored, *line);
+    else
+        buildReturnDelete(script, side, stored);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = !line;
+    return result;
+}
+
 } // namespace trade

@@ -20,6 +20,7 @@
 // recomputes that share with the value, so the save and the line delete
 // store the same figures.
 
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 #include "trade/Settlement.h"
 
@@ -184,5 +185,33 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &side, const 
 void buildReturnDelete(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header);
 void buildReturnLineDelete(app::DocumentScript &script, const ReturnSide &side, const ReturnHeader &header,
                            const ReturnLine &line);
+
+// --- the return form's save and deletes, without widgets --------------------
+
+// What a side's form says in its questions and refusals.
+struct ReturnTexts {
+    QString documentWord;        // "Penjualan"
+    QString emptyLines;          // the refusal of a return without lines
+    bool emptyLinesAsWarning = false;
+};
+
+// The entries checked before a save: a line at least, in mode Edit the
+// return's and the source's numbers, then the lines' own refusal. Saved when
+// nothing is missing.
+app::DocumentSaveResult checkReturnSave(const std::vector<ReturnLine> &lines, bool editMode, bool numbersGiven,
+                                        const ReturnTexts &texts);
+
+// The save once the number is in the header (drawn by the form, so that it
+// stays there when the script fails). A database error is thrown.
+app::DocumentSaveResult writeReturn(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                    const ReturnSide &side, const ReturnHeader &header,
+                                    const std::vector<ReturnLine> &lines, bool editMode);
+
+// Mode Edit: the whole stored return `number`, or one of its lines (`line`
+// given), deleted after the question (OK/Cancel through `confirm`).
+app::DocumentDeleteResult deleteReturnAsked(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                            const ReturnSide &side, const QString &number, const ReturnHeader &stored,
+                                            const ReturnLine *line, const ReturnTexts &texts,
+                                            const app::Confirm &confirm);
 
 } // namespace trade

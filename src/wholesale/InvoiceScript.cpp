@@ -382,4 +382,91 @@ app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEn
     return s;
 }
 
+app::DocumentSaveResult checkInvoiceEntries(const std::vector<InvoiceLine> &lines, bool divisionMissing,
+                                            const QDate &tglJual, const QDate &tglJT)
+{
+    using R = app::DocumentSaveResult;
+    R result;
+    if (lines.empty()) {
+        result.message = u"Rincian barang belum diisi!"_s;
+        result.asError = true;
+    } else if (divisionMissing) {
+        result.message = u"Mohon pilih divisi terlebih dahulu!"_s;
+        result.asError = true;
+    } else if (!tglJual.isValid()) {
+        result.message = u"Tanggal tidak boleh kosong!"_s;
+        result.focus = R::Focus::Date;
+    } else if (!tglJT.isValid()) {
+        result.message = u"Tanggal jatuh tempo tidak boleh kosong!"_s;
+        result.focus = R::Focus::DueDate;
+    } else {
+        result.outcome = R::Saved;
+    }
+    return result;
+}
+
+app::DocumentSaveResult writeInvoice(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                     InvoiceSave &save)
+{
+    using R = app::DocumentSaveResult;
+    R result;
+    result.number = save.header.NoJual;
+    result.isNew = !save.edit;
+    numberLines(save);
+    std::vector<std::pair<int, int>> moved;
+    for (const InvoiceLine &l : save.lines)
+        if (l.SavedItemJual != 0)
+            moved.emplace_back(l.SavedItemJual, l.ItemJual);
+    if (QString refusal = returnRefusal(connection, save.header.NoJual, moved); !refusal.isEmpty()) {
+        result.outcome = R::Refused;
+        result.message = std::move(refusal);
+        return result;
+    }
+    saveScript(connection, environment, save).run();
+    result.outcome = R::Saved;
+    return result;
+}
+
+namespace {
+
+// A delete of the invoice form: the question, the refusal of the returns
+// that point to what goes (`item`; none: every line), then the script.
+app::DocumentDeleteResult askedDelete(db::Connection &connection, const QString &noJual, std::optional<int> item,
+                                      const QString &question, const app::Confirm &confirm,
+                                      app::DocumentScript script)
+{
+    using R = app::DocumentDeleteResult;
+    R result;
+    if (!confirm(question))
+        return result;
+    if (QString refusal = returnRefusalForDelete(connection, noJual, item); !refusal.isEmpty()) {
+        result.outcome = R::Refused;
+        result.message = std::move(refusal);
+        return result;
+    }
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    result.outcome = R::Deleted;
+    result.headerDeleted = !item;
+    return result;
+}
+
+} // namespace
+
+app::DocumentDeleteResult deleteInvoiceLine(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                            const LineDelete &line, const app::Confirm &confirm)
+{
+    return askedDelete(connection, line.noJual, line.itemJual,
+                       u"Yakin Hapus Input Detil Penjualan, KodeBrg: %1 No Nota: %2, No Jual : JT-%3 ..?"_s.arg(
+                           line.kodeBrg, QString::number(line.itemJual), line.noJual),
+                       confirm, lineDeleteScript(connection, environment, line));
+}
+
+app::DocumentDeleteResult deleteInvoice(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                        const InvoiceDelete &invoice, const app::Confirm &confirm)
+{
+    return askedDelete(connection, invoice.noJual, std::nullopt,
+                       u"Yakin Hapus Satu Nota Penjualan No : '%1' ..?"_s.arg(invoice.noJual), confirm,
+                       deleteScript(connection, environment, invoice));
+}
+
 } // namespace wholesale

@@ -11,6 +11,7 @@
 //   script.run();
 
 #include "app/DocumentScript.h"
+#include "app/DocumentStore.h"
 #include "wholesale/Invoice.h"
 
 #include <QDate>
@@ -110,5 +111,29 @@ struct InvoiceDelete {
 };
 app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEnvironment &environment,
                                  const InvoiceDelete &invoice);
+
+// --- the invoice form's save and deletes, without widgets ---------------------
+
+// The entries checked before any approval is asked: a line at least, the
+// division on a branch split into divisions (`divisionMissing`), the date and
+// the due date. Saved when nothing is missing.
+app::DocumentSaveResult checkInvoiceEntries(const std::vector<InvoiceLine> &lines, bool divisionMissing,
+                                            const QDate &tglJual, const QDate &tglJT);
+
+// The save once the approvals passed and the user said yes (the number of a
+// new invoice drawn into save.header): the lines numbered, a renumbering that
+// returns point to refused, then the script. A database error is thrown.
+app::DocumentSaveResult writeInvoice(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                     InvoiceSave &save);
+
+// One saved line of an edited invoice deleted, after the question (`confirm`)
+// and unless a return points to it.
+app::DocumentDeleteResult deleteInvoiceLine(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                            const LineDelete &line, const app::Confirm &confirm);
+
+// The whole stored invoice deleted, after the question and unless a return
+// points to one of its lines.
+app::DocumentDeleteResult deleteInvoice(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                        const InvoiceDelete &invoice, const app::Confirm &confirm);
 
 } // namespace wholesale

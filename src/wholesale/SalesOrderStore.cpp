@@ -194,6 +194,73 @@ QString SalesOrderStore::save(const SalesOrderHeader &header, const std::vector<
     return number;
 }
 
+app::DocumentSaveResult SalesOrderStore::saveAsked(const SalesOrderHeader &header,
+                                                   const std::vector<SalesOrderLine> &lines, const QString &transCode,
+                                                   bool editMode, const app::Confirm &confirm)
+{
+    using R = app::DocumentSaveResult;
+    R result;
+    if (editMode && header.NoPo.isEmpty()) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = R::Focus::Number;
+        return result;
+    }
+    if (header.KodeCust.trimmed().isEmpty()) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = R::Focus::Partner;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = R::Focus::Grid;
+        return result;
+    }
+    QString question = u"Simpan Data Baru ..?"_s;
+    if (editMode)
+        question = exists(header.NoPo) ? u"Simpan Edit Data No : "_s + header.NoPo + u" ..?"_s
+                                       : u"Simpan Data Baru No : "_s + header.NoPo + u" ..?"_s;
+    if (!confirm(question)) {
+        result.outcome = R::Declined;
+        return result;
+    }
+    result.isNew = !editMode;
+    result.number = save(header, lines, transCode);
+    result.outcome = R::Saved;
+    return result;
+}
+
+app::DocumentDeleteResult SalesOrderStore::removeAsked(const QString &number, std::optional<int> itemPo,
+                                                       const app::Confirm &confirm)
+{
+    using R = app::DocumentDeleteResult;
+    R result;
+    if (storedLineCount(number) > 0) {
+        if (!itemPo
+            || !confirm(u"Yakin Hapus Detil salesorder, No Sales Order : "_s + q(number) + u", No Item : "_s
+                        + QString::number(*itemPo) + u"..?"_s))
+            return result;
+        removeLine(number, *itemPo);
+    } else {
+        if (!confirm(u"Yakin Hapus Transaksi salesorder, No salesorder : "_s + q(number) + u"..?"_s))
+            return result;
+        removeHeader(number);
+        result.headerDeleted = true;
+    }
+    result.outcome = R::Deleted;
+    return result;
+}
+
+app::DocumentDeleteResult SalesOrderStore::removeOrderAsked(const QString &number, const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    if (!confirm(u"Yakin Hapus Semua Transaksi salesorder, No salesorder : "_s + q(number) + u"..?"_s))
+        return result;
+    removeOrder(number);
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
+}
+
 void SalesOrderStore::removeLine(const QString &number, int itemPo)
 {
     db::Transaction tx(branch());

@@ -6,10 +6,13 @@
 // its audit rows included. The statements go one by one; the order's value
 // is computed by the server from the stored lines.
 
+#include "app/DocumentStore.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -80,6 +83,18 @@ public:
     static void removeLine(const QString &number, int itemPo);
     static void removeHeader(const QString &number);
     static void removeOrder(const QString &number);
+
+    // The order form's save: the entries' checks (the number in mode Edit,
+    // the customer, a line at least), the question (`confirm`), then save().
+    // A database error is thrown, as save() throws it.
+    static app::DocumentSaveResult saveAsked(const SalesOrderHeader &header, const std::vector<SalesOrderLine> &lines,
+                                             const QString &transCode, bool editMode, const app::Confirm &confirm);
+    // The order form's "Hapus" in mode Edit: the stored line `itemPo` (none:
+    // the grid is empty) or, when no line is stored, the header; asked first.
+    static app::DocumentDeleteResult removeAsked(const QString &number, std::optional<int> itemPo,
+                                                 const app::Confirm &confirm);
+    // "Hapus Semua": the whole order, asked first.
+    static app::DocumentDeleteResult removeOrderAsked(const QString &number, const app::Confirm &confirm);
 
     // The order report's removals: one line, after which the order's Nilai
     // is the value of its remaining lines with VAT, as the save computes it;

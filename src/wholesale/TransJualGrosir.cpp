@@ -99,7 +99,7 @@ QString f(const char *name) { return QString::fromLatin1(name); }
 } // namespace
 
 TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
-    : ui::MdiForm(parent), QPecahDivisi(app::Dmodul->dbMydac), QHarga(app::Dmodul->dbMydac)
+    : app::DocumentForm(parent), QPecahDivisi(app::Dmodul->dbMydac), QHarga(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
     for (const auto &[name, type] : kMaster)
@@ -108,7 +108,7 @@ TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
         dmdDetil.addField(f(name), type);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &, int field) {
-        if (!m_loading && dmdDetil.fieldName(field).compare(u"KodeBrg"_s, Qt::CaseInsensitive) == 0)
+        if (!isFilling() && !isLoading() && dmdDetil.fieldName(field).compare(u"KodeBrg"_s, Qt::CaseInsensitive) == 0)
             itemChanged();
     };
     dmdDetil.beforeDelete = [this](db::MemTable &) {
@@ -153,11 +153,6 @@ void TFTransJualGrosir::build()
 {
     setObjectName(u"FTransJualGrosir"_s);
     setWindowTitle(u"Transaksi Penjualan Grosir"_s);
-    const auto readOnly = [](QLineEdit *e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
 
     gbCustomer = new QGroupBox(u"Customer"_s, this);
     gbCustomer->setObjectName(u"gbCustomer"_s);
@@ -270,7 +265,8 @@ void TFTransJualGrosir::build()
         {btnKeluar, btnSimpan, btnHapus, btnHapusAll, btnCetak, btnCetakSJ, btnDesign, btnDesignSJ, XPButton1}));
 
     keys().bindButtons();
-    keys().onEnter(dbNoJual, [this] { EditNoJual(); });
+    // The number loads on Enter only: loading asks whether to edit it.
+    bindNumberBox(dbNoJual, false, [this] { EditNoJual(); }, false);
     keys().onEnter(dbKodeSO, [this] { EditKodeSO(); });
     keys().onEnter(dbKodeSales, [this] { dbKodeSalesExit(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualCustomDlg(); });
@@ -338,10 +334,7 @@ void TFTransJualGrosir::FormShow()
     dbKodeSO->setEnabled(!edit);
     btnKodeSO->setEnabled(!edit);
     dbDivisiJual->setEnabled(!edit);
-    btnCetak->setVisible(edit);
-    dbNoJual->setVisible(edit);
-    btnNoJual->setVisible(edit);
-    lblF1->setVisible(edit);
+    showInEditMode({btnCetak, dbNoJual, btnNoJual, lblF1}, edit);
     dbKodeCust->setEnabled(!edit);
     btnKodeCust->setEnabled(!edit);
     setWindowTitle(edit ? u"Edit Transaksi Penjualan Grosir"_s : u"Transaksi Penjualan Grosir"_s);
@@ -424,7 +417,7 @@ InvoiceLine TFTransJualGrosir::currentLine()
 void TFTransJualGrosir::writeLine(const InvoiceLine &l)
 {
     auto set = [&](const char *n, const QVariant &value) { dmdDetil.field(f(n)).setValue(value); };
-    m_loading = true;
+    const auto filling = fillingLines();
     set("ItemJual", l.ItemJual == 0 ? QVariant() : QVariant(l.ItemJual));
     set("SavedItemJual", l.SavedItemJual);
     set("NOPO", l.NOPO);
@@ -451,7 +444,6 @@ void TFTransJualGrosir::writeLine(const InvoiceLine &l)
     set("Total", QVariant::fromValue(l.Total));
     set("OldTotal", QVariant::fromValue(l.OldTotal));
     set("OldSubTotalBerat", l.OldSubTotalBerat);
-    m_loading = false;
 }
 
 std::vector<InvoiceLine> TFTransJualGrosir::gridLines()
@@ -500,7 +492,7 @@ std::optional<double> TFTransJualGrosir::stockOf(const QString &kodeBrg)
 
 void TFTransJualGrosir::detilBeforePost()
 {
-    if (m_loading)
+    if (isFilling() || isLoading())
         return;
     InvoiceLine l = currentLine();
     InvoiceTotals t = totals();
@@ -523,9 +515,10 @@ void TFTransJualGrosir::itemChanged()
     if (code.isEmpty())
         return;
     if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
-        m_loading = true;
-        dmdDetil.field(u"KodeBrg"_s).setValue(QString());
-        m_loading = false;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.field(u"KodeBrg"_s).setValue(QString());
+        }
         throw std::runtime_error("Mohon pilih divisi terlebih dahulu!");
     }
     if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty()) {
@@ -869,56 +862,56 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         ui::Dialogs::error(u"Gudang tidak sama!"_s);
         return false;
     }
-    m_loading = true;
-    newInvoice();
-    dbNoJual->setText(number);
-    for (const char *n : {"TransJual", "NoJual", "TglJual", "TglJT", "KodeCust", "NamaCust", "Kota", "KodeSales",
-                          "Kendaraan", "NoPol", "IsTransPPN", "DivisiJual", "Keterangan", "PPN", "PPNRps", "Nilai",
-                          "NilaiLama", "Sisa", "Tambahan", "DiscRp", "TotalBerat", "SubTotal", "Kasir"})
-        dmdMaster.field(f(n)).setValue(h.field(f(n)).value());
-    dmdMaster.field(u"Alamat"_s).setValue(h.field(u"AlamatCust"_s).asString());
-    if (!h.field(u"KodeSales"_s).asString().isEmpty())
-        dmdMaster.field(u"NamaSales"_s).setValue(h.field(u"Sales"_s).asString());
-    (h.field(u"JenisTransaksi"_s).asString() != u"Tempo" ? rbTunai : rbTempo)->setChecked(true);
-    const QString division = h.field(u"DivisiJual"_s).asString();
-    dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
-    int order = 0;
-    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
-        if (!division.isEmpty() && QPecahDivisi.field(u"Cabang"_s).asString() == division)
-            order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
-    dmdMaster.field(u"UrutDivisi"_s).setValue(division.isEmpty() ? 0 : (order == 0 ? -1 : order));
-    for (d.first(); !d.eof(); d.next()) {
-        InvoiceLine l;
-        l.ItemJual = l.SavedItemJual = int(d.field(u"ItemJual"_s).asInteger());
-        l.NOPO = d.field(u"NOPO"_s).asString();
-        l.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
-        l.KodeBrg = l.LoadedKodeBrg = d.field(u"KodeBrg"_s).asString();
-        l.NamaBrg = d.field(u"NamaBrg"_s).asString();
-        l.Satuan = d.field(u"Satuan"_s).asString();
-        l.Jml = l.SavedJml = d.field(u"Jml"_s).asFloat();
-        l.Konv = d.field(u"Konv"_s).isNull() ? 1 : d.field(u"Konv"_s).asFloat();
-        l.Harga = d.field(u"Harga"_s).asCurrency();
-        l.Disc = d.field(u"Disc"_s).asCurrency();
-        l.DiscPersen = d.field(u"DiscPersen"_s).asFloat();
-        l.Berat = d.field(u"Berat"_s).asFloat();
-        l.SubTotalBerat = l.OldSubTotalBerat = d.field(u"SubTotalBerat"_s).asFloat();
-        l.KodeGd = d.field(u"KodeGd"_s).asString();
-        l.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
-        if (!d.field(u"AvgSimpan"_s).isNull())
-            l.AvgSimpan = d.field(u"AvgSimpan"_s).asCurrency();
-        l.PromoJual = d.field(u"PromoJual"_s).asString();
-        l.Total = l.OldTotal = l.value();
-        if (!m_kodeList.contains(l.KodeBrg))
-            m_kodeList << l.KodeBrg;
-        dmdDetil.append();
-        writeLine(l);
-        m_loading = true;
-        dmdDetil.post();
+    {
+        const auto loading = loadingDocument();
+        newInvoice();
+        dbNoJual->setText(number);
+        for (const char *n : {"TransJual", "NoJual", "TglJual", "TglJT", "KodeCust", "NamaCust", "Kota", "KodeSales",
+                              "Kendaraan", "NoPol", "IsTransPPN", "DivisiJual", "Keterangan", "PPN", "PPNRps", "Nilai",
+                              "NilaiLama", "Sisa", "Tambahan", "DiscRp", "TotalBerat", "SubTotal", "Kasir"})
+            dmdMaster.field(f(n)).setValue(h.field(f(n)).value());
+        dmdMaster.field(u"Alamat"_s).setValue(h.field(u"AlamatCust"_s).asString());
+        if (!h.field(u"KodeSales"_s).asString().isEmpty())
+            dmdMaster.field(u"NamaSales"_s).setValue(h.field(u"Sales"_s).asString());
+        (h.field(u"JenisTransaksi"_s).asString() != u"Tempo" ? rbTunai : rbTempo)->setChecked(true);
+        const QString division = h.field(u"DivisiJual"_s).asString();
+        dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
+        int order = 0;
+        for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+            if (!division.isEmpty() && QPecahDivisi.field(u"Cabang"_s).asString() == division)
+                order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+        dmdMaster.field(u"UrutDivisi"_s).setValue(division.isEmpty() ? 0 : (order == 0 ? -1 : order));
+        for (d.first(); !d.eof(); d.next()) {
+            InvoiceLine l;
+            l.ItemJual = l.SavedItemJual = int(d.field(u"ItemJual"_s).asInteger());
+            l.NOPO = d.field(u"NOPO"_s).asString();
+            l.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
+            l.KodeBrg = l.LoadedKodeBrg = d.field(u"KodeBrg"_s).asString();
+            l.NamaBrg = d.field(u"NamaBrg"_s).asString();
+            l.Satuan = d.field(u"Satuan"_s).asString();
+            l.Jml = l.SavedJml = d.field(u"Jml"_s).asFloat();
+            l.Konv = d.field(u"Konv"_s).isNull() ? 1 : d.field(u"Konv"_s).asFloat();
+            l.Harga = d.field(u"Harga"_s).asCurrency();
+            l.Disc = d.field(u"Disc"_s).asCurrency();
+            l.DiscPersen = d.field(u"DiscPersen"_s).asFloat();
+            l.Berat = d.field(u"Berat"_s).asFloat();
+            l.SubTotalBerat = l.OldSubTotalBerat = d.field(u"SubTotalBerat"_s).asFloat();
+            l.KodeGd = d.field(u"KodeGd"_s).asString();
+            l.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
+            if (!d.field(u"AvgSimpan"_s).isNull())
+                l.AvgSimpan = d.field(u"AvgSimpan"_s).asCurrency();
+            l.PromoJual = d.field(u"PromoJual"_s).asString();
+            l.Total = l.OldTotal = l.value();
+            if (!m_kodeList.contains(l.KodeBrg))
+                m_kodeList << l.KodeBrg;
+            dmdDetil.append();
+            writeLine(l);
+            dmdDetil.post();
     }
     m_counter = dmdDetil.recordCount();
     if (!dmdDetil.isEmpty())
         dmdDetil.first();
-    m_loading = false;
+    }
     readCustomer();
     dbKodeCust->setEnabled(false);
     btnKodeCust->setEnabled(false);
@@ -1318,31 +1311,13 @@ void TFTransJualGrosir::XPButton1Click()
 void TFTransJualGrosir::btnSimpanClick()
 {
     m_binder.commitAll();
-    if (dmdDetil.state() != db::Dataset::State::Browse) {
-        if (dmdDetil.field(u"KodeBrg"_s).asString().isEmpty())
-            dmdDetil.cancel();
-        else
-            dmdDetil.post();
-    }
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
     std::vector<InvoiceLine> lines = gridLines();
-    if (lines.empty()) {
-        ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
+    using Focus = app::DocumentSaveResult::Focus;
+    if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty(),
+                                         dmdMaster.field(u"TglJual"_s).asDate(), dmdMaster.field(u"TglJT"_s).asDate()),
+                     {{Focus::Date, dbTglJual}, {Focus::DueDate, dbJatuhTempo}}))
         return;
-    }
-    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
-        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
-        return;
-    }
-    if (!dmdMaster.field(u"TglJual"_s).asDate().isValid()) {
-        ui::Dialogs::warning(u"Tanggal tidak boleh kosong!"_s);
-        dbTglJual->setFocus();
-        return;
-    }
-    if (!dmdMaster.field(u"TglJT"_s).asDate().isValid()) {
-        ui::Dialogs::warning(u"Tanggal jatuh tempo tidak boleh kosong!"_s);
-        dbJatuhTempo->setFocus();
-        return;
-    }
     if (!cashControl())
         return;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -1414,16 +1389,8 @@ void TFTransJualGrosir::btnSimpanClick()
         stored.open();
         save.storedDate = stored.field(u"Tgl"_s).asDate();
     }
-    numberLines(save);
-    std::vector<std::pair<int, int>> moved;
-    for (const InvoiceLine &l : save.lines)
-        if (l.SavedItemJual != 0)
-            moved.emplace_back(l.SavedItemJual, l.ItemJual);
-    if (const QString refusal = returnRefusal(connection(), h.NoJual, moved); !refusal.isEmpty()) {
-        ui::Dialogs::warning(refusal);
+    if (!showOutcome(writeInvoice(connection(), app::ScriptEnvironment::current(), save), {}))
         return;
-    }
-    saveScript(connection(), app::ScriptEnvironment::current(), save).run();
     finishRequests();
     if (!edit) {
         if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(dbTransJual->text(), h.NoJual)))
@@ -1482,10 +1449,8 @@ void TFTransJualGrosir::btnHapusClick()
             deleteInvoice();
             return;
         }
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Penjualan, Kode Barang : '%1'..?"_s.arg(
-                                     dmdDetil.field(u"KodeBrg"_s).asString()),
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Penjualan, Kode Barang : '%1'..?"_s.arg(
+                                      dmdDetil.field(u"KodeBrg"_s).asString()));
         return;
     }
     if (hasPayments(connection(), dbNoJual->text().trimmed())) {
@@ -1511,39 +1476,27 @@ void TFTransJualGrosir::deleteLine()
 {
     const QString number = dbNoJual->text().trimmed();
     const InvoiceLine l = currentLine();
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil Penjualan, KodeBrg: %1 No Nota: %2, No Jual : JT-%3 ..?"_s.arg(
-                                  l.KodeBrg, QString::number(l.SavedItemJual), number),
-                              {}, ui::Buttons::OkCancel))
+    const LineDelete del{number, dmdMaster.field(u"TglJual"_s).asDate(), l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
+                         dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString()};
+    if (!showOutcome(deleteInvoiceLine(connection(), app::ScriptEnvironment::current(), del, askOkCancel)))
         return;
-    if (const QString refusal = returnRefusalForDelete(connection(), number, l.SavedItemJual); !refusal.isEmpty()) {
-        ui::Dialogs::warning(refusal);
-        return;
+    {
+        const auto filling = fillingLines();
+        dmdDetil.remove();
     }
-    LineDelete del{number, dmdMaster.field(u"TglJual"_s).asDate(), l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
-                   dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString()};
-    lineDeleteScript(connection(), app::ScriptEnvironment::current(), del).run(app::DocumentScript::Opening::LoneCommit);
-    m_loading = true;
-    dmdDetil.remove();
-    m_loading = false;
     loadInvoice(number, false);
 }
 
 void TFTransJualGrosir::deleteInvoice()
 {
     if (!editMode()) {
-        if (ui::Dialogs::confirm(u"Yakin Hapus Satu Nota ..?"_s, {}, ui::Buttons::OkCancel))
+        if (askOkCancel(u"Yakin Hapus Satu Nota ..?"_s))
             newInvoice();
         return;
     }
     const QString number = dbNoJual->text().trimmed();
     if (number.isEmpty())
         return;
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Satu Nota Penjualan No : '%1' ..?"_s.arg(number), {}, ui::Buttons::OkCancel))
-        return;
-    if (const QString refusal = returnRefusalForDelete(connection(), number, std::nullopt); !refusal.isEmpty()) {
-        ui::Dialogs::warning(refusal);
-        return;
-    }
     InvoiceDelete del;
     del.noJual = number;
     del.tglJual = dmdMaster.field(u"TglJual"_s).asDate();
@@ -1560,7 +1513,8 @@ void TFTransJualGrosir::deleteInvoice()
     shared.open();
     if (shared.field(u"n"_s).asInteger() > 0)
         del.transferTable = app::Dmodul->sharedTable(u"tr_mutasi_m"_s);
-    deleteScript(connection(), app::ScriptEnvironment::current(), del).run(app::DocumentScript::Opening::LoneCommit);
+    if (!showOutcome(wholesale::deleteInvoice(connection(), app::ScriptEnvironment::current(), del, askOkCancel)))
+        return;
     newInvoice();
     dbNoJual->setFocus();
 }

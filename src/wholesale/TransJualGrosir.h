@@ -9,10 +9,10 @@
 // the order of the steps.
 
 #include "app/Approval.h"
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "wholesale/Invoice.h"
 #include "wholesale/InvoicePrint.h"
@@ -45,7 +45,7 @@ class DbGrid;
 
 namespace wholesale {
 
-class TFTransJualGrosir : public ui::MdiForm {
+class TFTransJualGrosir : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransJualGrosir(QWidget *parent = nullptr);
@@ -179,7 +179,6 @@ private:
     // A control run silently (the save, "Check Req") shows no approved box.
     bool m_jtSilent = false, m_plSilent = false;
     app::TPrivilegeSet m_granted{};
-    bool m_loading = false;
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

@@ -70,14 +70,9 @@ using app::mainFields;
 
 using app::workDate;
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 double currentNumber(const db::MemTable &table, const QString &field)
 {
-    return db::values::toFloat(current(table, field));
+    return db::values::toFloat(app::DocumentForm::current(table, field));
 }
 
 QString weightText(double kg)
@@ -87,7 +82,7 @@ QString weightText(double kg)
 
 } // namespace
 
-TFTransSalesOrder::TFTransSalesOrder(QWidget *parent) : ui::MdiForm(parent)
+TFTransSalesOrder::TFTransSalesOrder(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -179,9 +174,7 @@ void TFTransSalesOrder::build()
     lNamaCust = ui::make<QLabel>(this, u"lNamaCust"_s);
     lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
     lKota = ui::make<QLabel>(this, u"lKota"_s);
-    dbCreditLimit = m_binder.bind(ui::make<QLineEdit>(this, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money);
-    dbCreditLimit->setReadOnly(true);
-    dbCreditLimit->setFocusPolicy(Qt::NoFocus);
+    dbCreditLimit = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money));
     ui::fitWidth(dbCreditLimit, 14);
     lblDivisiJual = ui::make<QLabel>(this, u"lblDivisiJual"_s);
     lblDivisiJual->setText(u"Divisi Jual"_s);
@@ -212,19 +205,10 @@ void TFTransSalesOrder::build()
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
     setGridColumns();
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     dbValas = ui::make<QComboBox>(this, u"dbValas"_s);
     connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
-    auto readOnly = [](QLineEdit *e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
     dbRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbRate"_s), u"ExRate"_s, ui::Format::Money);
     dbTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotal"_s), u"SubTotal"_s, ui::Format::Money));
     dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals,
@@ -263,7 +247,8 @@ void TFTransSalesOrder::build()
 
     keys().bindButtons();
     btnCetak->installEventFilter(this);
-    keys().onEnter(dbNoPo, [this] { EditNoPo(); });
+    // The number loads on Enter only: loading asks whether to edit it.
+    bindNumberBox(dbNoPo, false, [this] { EditNoPo(); }, false);
     // An unknown salesman keeps the focus in its box: the handler moves on itself.
     keys().bind(Qt::Key_Return, [this] { EditKodeSales(); }, dbKodeSales);
     keys().bind(Qt::Key_Enter, [this] { EditKodeSales(); }, dbKodeSales);
@@ -362,8 +347,7 @@ void TFTransSalesOrder::FormShow()
     lblDivisiJual->setVisible(m_hasDivisions);
 
     const bool edit = editMode();
-    dbNoPo->setVisible(edit);
-    lblNoPo->setVisible(edit);
+    showInEditMode({dbNoPo, lblNoPo}, edit);
     LblForm->setText(edit ? u"Edit Transaksi Sales Order Grosir"_s : u"Transaksi Sales Order Grosir"_s);
     newHeader();
     clearLines();
@@ -374,7 +358,7 @@ void TFTransSalesOrder::FormShow()
 
 void TFTransSalesOrder::newHeader()
 {
-    m_loading = true;
+    const auto loading = loadingDocument();
     dmdMaster.cancel();
     dmdMaster.clear();
     dmdMaster.append();
@@ -396,7 +380,6 @@ void TFTransSalesOrder::newHeader()
     m_areaCust.clear();
     m_customerMutasi.clear();
     m_subtotal.reset();
-    m_loading = false;
 }
 
 void TFTransSalesOrder::clearLines()
@@ -435,7 +418,7 @@ void TFTransSalesOrder::refreshWeightFooter()
 
 void TFTransSalesOrder::recomputeHeader()
 {
-    if (m_loading)
+    if (isLoading())
         return;
     const salesorder::HeaderTotals t = salesorder::headerTotals(
         m_subtotal.value(), dmdMaster.field(u"PPN"_s).asFloat(), dmdMaster.field(u"DiscRp"_s).asCurrency().toDouble(),
@@ -478,25 +461,25 @@ void TFTransSalesOrder::EditNoPo()
         clearLines();
         return;
     }
-    m_loading = true;
-    newHeader();
-    m_loading = true;
-    for (const QString &f : {u"DivisiJual"_s, u"KodeCust"_s, u"KodeSales"_s, u"Valas"_s, u"ExRate"_s,
-                             u"Keterangan"_s, u"DiscRp"_s, u"Tambahan"_s, u"KetTambahan"_s, u"PPN"_s,
-                             u"SyaratByr"_s, u"KetSyaratByr"_s})
-        dmdMaster.field(f).setValue(q.field(f).value());
-    dmdMaster.field(u"Nopo"_s).setValue(number);
-    dmdMaster.field(u"Tglpo"_s).setValue(q.field(u"TglPO"_s).value());
-    dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
-    dmdMaster.field(u"KetLimitPlafon"_s).setValue(q.field(u"KetLimitPlafon"_s).asString());
-    dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
-    dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
-    const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
-    dbDivisiJual->setCurrentIndex(division);
-    dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
-    showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
-    openCustomerRow(q.field(u"KodeCust"_s).asString());
-    m_loading = false;
+    {
+        const auto loading = loadingDocument();
+        newHeader();
+        for (const QString &f : {u"DivisiJual"_s, u"KodeCust"_s, u"KodeSales"_s, u"Valas"_s, u"ExRate"_s,
+                                 u"Keterangan"_s, u"DiscRp"_s, u"Tambahan"_s, u"KetTambahan"_s, u"PPN"_s,
+                                 u"SyaratByr"_s, u"KetSyaratByr"_s})
+            dmdMaster.field(f).setValue(q.field(f).value());
+        dmdMaster.field(u"Nopo"_s).setValue(number);
+        dmdMaster.field(u"Tglpo"_s).setValue(q.field(u"TglPO"_s).value());
+        dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
+        dmdMaster.field(u"KetLimitPlafon"_s).setValue(q.field(u"KetLimitPlafon"_s).asString());
+        dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
+        dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
+        const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
+        dbDivisiJual->setCurrentIndex(division);
+        dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
+        showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
+        openCustomerRow(q.field(u"KodeCust"_s).asString());
+    }
     dbTglPo->setFocus();
     RefreshGrid();
 }
@@ -504,39 +487,39 @@ void TFTransSalesOrder::EditNoPo()
 void TFTransSalesOrder::RefreshGrid()
 {
     const QString number = dbNoPo->text().trimmed();
-    m_loading = true;
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    m_subtotal.reset();
-    db::Query q(connection(), u"Select a.*, (select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg"
-                              " from tr_pojual_d a where a.NoPo=:NoPo order by a.ItemPo"_s);
-    q.bind(u"NoPo"_s, number);
-    q.open();
-    m_lineLoad = true;
-    for (q.first(); !q.eof(); q.next()) {
-        dmdDetil.append();
-        dmdDetil.field(kNoPo).setValue(q.field(u"NoPo"_s).value());
-        dmdDetil.field(kItemPo).setValue(q.field(u"ItemPo"_s).value());
-        dmdDetil.field(kKodeBrg).setValue(q.field(u"KodeBrg"_s).value());
-        dmdDetil.field(kNamaBrg).setValue(q.field(u"namabrg"_s).value());
-        dmdDetil.field(kKeterangan).setValue(q.field(u"Keterangan"_s).value());
-        dmdDetil.field(kHarga).setValue(q.field(u"Harga"_s).asFloat());
-        dmdDetil.field(kDisc).setValue(q.field(u"Disc"_s).asFloat());
-        dmdDetil.field(kJml).setValue(q.field(u"Jml"_s).asFloat());
-        dmdDetil.field(kBeratTotal).setValue(q.field(u"BeratPO"_s).asFloat());
-        dmdDetil.field(kBerat).setValue(q.field(u"BeratSatuan"_s).asFloat());
-        dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).value());
-        dmdDetil.field(kKonv).setValue(q.field(u"Konv"_s).asFloat());
-        // Today's minimum came per base unit; the line's unit is the stored one.
-        dmdDetil.field(kHargaMinim)
-            .setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHargaMinim), 1, q.field(u"Konv"_s).asFloat()));
-        dmdDetil.field(kSdhTerima).setValue(q.field(u"SdhTerima"_s).asFloat());
-        dmdDetil.field(kTglFinish).setValue(q.field(u"TglFinish"_s).value());
-        dmdDetil.field(kStored).setValue(u"Y"_s);
-        dmdDetil.post();
+    {
+        const auto loading = loadingDocument();
+        dmdDetil.cancel();
+        dmdDetil.clear();
+        m_subtotal.reset();
+        db::Query q(connection(), u"Select a.*, (select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg"
+                                  " from tr_pojual_d a where a.NoPo=:NoPo order by a.ItemPo"_s);
+        q.bind(u"NoPo"_s, number);
+        q.open();
+        const auto filling = fillingLines();
+        for (q.first(); !q.eof(); q.next()) {
+            dmdDetil.append();
+            dmdDetil.field(kNoPo).setValue(q.field(u"NoPo"_s).value());
+            dmdDetil.field(kItemPo).setValue(q.field(u"ItemPo"_s).value());
+            dmdDetil.field(kKodeBrg).setValue(q.field(u"KodeBrg"_s).value());
+            dmdDetil.field(kNamaBrg).setValue(q.field(u"namabrg"_s).value());
+            dmdDetil.field(kKeterangan).setValue(q.field(u"Keterangan"_s).value());
+            dmdDetil.field(kHarga).setValue(q.field(u"Harga"_s).asFloat());
+            dmdDetil.field(kDisc).setValue(q.field(u"Disc"_s).asFloat());
+            dmdDetil.field(kJml).setValue(q.field(u"Jml"_s).asFloat());
+            dmdDetil.field(kBeratTotal).setValue(q.field(u"BeratPO"_s).asFloat());
+            dmdDetil.field(kBerat).setValue(q.field(u"BeratSatuan"_s).asFloat());
+            dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).value());
+            dmdDetil.field(kKonv).setValue(q.field(u"Konv"_s).asFloat());
+            // Today's minimum came per base unit; the line's unit is the stored one.
+            dmdDetil.field(kHargaMinim)
+                .setValue(salesorder::unitPrice(currentNumber(dmdDetil, kHargaMinim), 1, q.field(u"Konv"_s).asFloat()));
+            dmdDetil.field(kSdhTerima).setValue(q.field(u"SdhTerima"_s).asFloat());
+            dmdDetil.field(kTglFinish).setValue(q.field(u"TglFinish"_s).value());
+            dmdDetil.field(kStored).setValue(u"Y"_s);
+            dmdDetil.post();
+        }
     }
-    m_lineLoad = false;
-    m_loading = false;
     if (!dmdDetil.isEmpty())
         dmdDetil.first();
     recomputeHeader();
@@ -672,7 +655,7 @@ void TFTransSalesOrder::itemCodeChanged()
     const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
     if (code.isEmpty())
         return;
-    if (!m_lineLoad) {
+    if (!isFilling()) {
         if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
             ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
             return;
@@ -706,7 +689,7 @@ void TFTransSalesOrder::applyPrices()
     if (!q.locate(u"KodeBrg"_s, code))
         return;
     const salesorder::LinePrice p = salesorder::linePrice(salesorder::pricesOf(q), m_marginControl, m_areaCust);
-    if (p.minimumNotSet && !m_loading)
+    if (p.minimumNotSet && !isLoading())
         ui::Dialogs::message(u"Harga minim belum diset!"_s);
     dmdDetil.field(kHarga).setValue(p.Harga);
     dmdDetil.field(kHargaMinim).setValue(p.HargaMinim);
@@ -733,7 +716,7 @@ QStringList TFTransSalesOrder::unitsOfCurrentItem()
 
 void TFTransSalesOrder::unitChosen()
 {
-    if (m_lineLoad)
+    if (isFilling())
         return;
     const QString unit = current(dmdDetil, kSatuan).toString();
     db::Query q(connection(), u"select satuan, satuan1, satuan2, satuan3, konv1, konv2, konv3 from tm_barang"
@@ -757,7 +740,7 @@ void TFTransSalesOrder::unitChosen()
 
 void TFTransSalesOrder::detilBeforePost()
 {
-    if (!m_loading) {
+    if (!isLoading()) {
         const QString warning = salesorder::minimumPriceWarning(m_customerMutasi, current(dmdDetil, kNamaBrg).toString(),
                                                                 currentNumber(dmdDetil, kHarga),
                                                                 currentNumber(dmdDetil, kHargaMinim));
@@ -831,9 +814,11 @@ void TFTransSalesOrder::dbKodeBrgCustomDlg()
         if (inGrid.contains(code))
             continue;
         dmdDetil.append();
-        m_lineLoad = true;
-        dmdDetil.field(kKodeBrg).setValue(code);
-        m_lineLoad = false;
+        {
+            // The item is the list's: its price comes, its name and unit are set below.
+            const auto filling = fillingLines();
+            dmdDetil.field(kKodeBrg).setValue(code);
+        }
         dmdDetil.field(kNamaBrg).setValue(list.dmdAmbil.field(u"NamaBrg"_s).value());
         dmdDetil.field(kJml).setValue(list.dmdAmbil.field(u"Jml"_s).asFloat());
         dmdDetil.field(kBerat).setValue(list.dmdAmbil.field(u"Berat"_s).asFloat());
@@ -906,40 +891,20 @@ std::vector<SalesOrderLine> TFTransSalesOrder::gridLines() const
 void TFTransSalesOrder::btnSimpanClick()
 {
     GridDetil->commitEdit();
-    if (dmdDetil.state() != db::Dataset::State::Browse) {
-        if (current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
-            dmdDetil.cancel();
-        else
-            dmdDetil.post();
-    }
+    postPendingLine(dmdDetil, kKodeBrg);
     const bool edit = editMode();
-    const SalesOrderHeader h = header();
+    SalesOrderHeader h = header();
     if (!edit && !dmdMaster.field(u"CreditLimit"_s).value().isNull()
         && dmdMaster.field(u"Total"_s).asCurrency() > dmdMaster.field(u"CreditLimit"_s).asCurrency())
         ui::Dialogs::message(u"Piutang customer ini melebihi credit limit!"_s);
-    if (edit && h.NoPo.isEmpty()) {
-        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
-        dbNoPo->setFocus();
+    // An emptied customer box is no customer, in mode Edit too.
+    if (dbKodeCust->text().trimmed().isEmpty())
+        h.KodeCust.clear();
+    const app::DocumentSaveResult result = SalesOrderStore::saveAsked(
+        h, gridLines(), m_transCode, edit, [](const QString &question) { return ui::Dialogs::confirm(question); });
+    if (!showOutcome(result, dbNoPo, GridDetil, nullptr, dbKodeCust))
         return;
-    }
-    if (dbKodeCust->text().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
-        dbKodeCust->setFocus();
-        return;
-    }
-    const std::vector<SalesOrderLine> lines = gridLines();
-    if (lines.empty()) {
-        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        GridDetil->setFocus();
-        return;
-    }
-    QString question = u"Simpan Data Baru ..?"_s;
-    if (edit)
-        question = SalesOrderStore::exists(h.NoPo) ? u"Simpan Edit Data No : "_s + h.NoPo + u" ..?"_s
-                                                   : u"Simpan Data Baru No : "_s + h.NoPo + u" ..?"_s;
-    if (!ui::Dialogs::confirm(question))
-        return;
-    const QString number = SalesOrderStore::save(h, lines, m_transCode);
+    const QString number = result.number;
     dbNoPo->setText(number);
     if (!edit) {
         ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
@@ -962,33 +927,18 @@ void TFTransSalesOrder::Hapus()
     const bool storedLine = !dmdDetil.isEmpty() && current(dmdDetil, kStored).toString() == u"Y";
     // A line not saved yet leaves the grid alone, whatever its number.
     if (!editMode() || (!dmdDetil.isEmpty() && !storedLine)) {
-        if (dmdDetil.isEmpty())
-            return;
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil Sales Order, Kode Barang : "_s
-                                     + connection().quote(current(dmdDetil, kKodeBrg).toString()) + u"..?"_s,
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        if (!dmdDetil.isEmpty())
+            removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Sales Order, Kode Barang : "_s
+                                          + connection().quote(current(dmdDetil, kKodeBrg).toString()) + u"..?"_s);
         return;
     }
     const QString number = dbNoPo->text().trimmed();
     if (number.isEmpty())
         return;
-    const QString quoted = connection().quote(number);
-    if (SalesOrderStore::storedLineCount(number) > 0) {
-        if (dmdDetil.isEmpty())
-            return;
-        const int item = int(db::values::toInteger(current(dmdDetil, kItemPo)));
-        if (!ui::Dialogs::confirm(u"Yakin Hapus Detil salesorder, No Sales Order : "_s + quoted + u", No Item : "_s
-                                      + QString::number(item) + u"..?"_s,
-                                  {}, ui::Buttons::OkCancel))
-            return;
-        SalesOrderStore::removeLine(number, item);
-    } else {
-        if (!ui::Dialogs::confirm(u"Yakin Hapus Transaksi salesorder, No salesorder : "_s + quoted + u"..?"_s, {},
-                                  ui::Buttons::OkCancel))
-            return;
-        SalesOrderStore::removeHeader(number);
-    }
+    const std::optional<int> item =
+        dmdDetil.isEmpty() ? std::nullopt : std::optional<int>(int(db::values::toInteger(current(dmdDetil, kItemPo))));
+    if (!showOutcome(SalesOrderStore::removeAsked(number, item, askOkCancel)))
+        return;
     dbNoPo->setFocus();
     RefreshGrid();
 }
@@ -1002,11 +952,8 @@ void TFTransSalesOrder::btnHapusAllClick()
     const QString number = dbNoPo->text().trimmed();
     if (number.isEmpty())
         return;
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Transaksi salesorder, No salesorder : "_s
-                                  + connection().quote(number) + u"..?"_s,
-                              {}, ui::Buttons::OkCancel))
+    if (!showOutcome(SalesOrderStore::removeOrderAsked(number, askOkCancel)))
         return;
-    SalesOrderStore::removeOrder(number);
     dbNoPo->setFocus();
     RefreshGrid();
 }
@@ -1071,7 +1018,7 @@ bool TFTransSalesOrder::eventFilter(QObject *watched, QEvent *event)
         ui::runGuarded([this] { designPrint(); });
         return true;
     }
-    return ui::MdiForm::eventFilter(watched, event);
+    return app::DocumentForm::eventFilter(watched, event);
 }
 
 } // namespace wholesale

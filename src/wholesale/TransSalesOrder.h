@@ -8,9 +8,9 @@
 // in wholesale/SalesOrderStore.h, the text print in
 // wholesale/CetakSalesOrder.h.
 
+#include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "wholesale/SalesOrderLines.h"
 #include "wholesale/SalesOrderStore.h"
@@ -38,7 +38,7 @@ class DbGrid;
 
 namespace wholesale {
 
-class TFTransSalesOrder : public ui::MdiForm {
+class TFTransSalesOrder : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransSalesOrder(QWidget *parent = nullptr);
@@ -125,8 +125,6 @@ private:
     QString m_transCode;
     bool m_marginControl = false;
     bool m_discOn = false;
-    bool m_loading = false;
-    bool m_lineLoad = false;
     bool m_hasDivisions = false;
     QString m_areaCust;
     QString m_customerMutasi;

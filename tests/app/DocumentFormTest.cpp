@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +55,13 @@ public:
         lines.post();
     }
 
+    void bindEnterOnly(QLineEdit *box)
+    {
+        bindNumberBox(box, false, [this, box] { loaded << box->text(); }, false);
+    }
+
     using app::DocumentForm::lineForPick;
+    using app::DocumentForm::readOnly;
     using app::DocumentForm::postPendingLine;
 
     db::MemTable lines;
@@ -97,6 +104,17 @@ TEST_F(DocumentFormTest, FillingLinesNestsAndEndsOnAnException)
     EXPECT_FALSE(f->isFilling());
     f->lines.field(u"KodeBrg"_s).setValue(u"C"_s);
     EXPECT_EQ(f->typed, QStringList{u"C"_s});  // only the cell set outside filling
+
+    // Loading a document is a guard of its own, beside filling.
+    try {
+        const auto loading = f->loadingDocument();
+        const auto again = f->loadingDocument();
+        EXPECT_TRUE(f->isLoading());
+        EXPECT_FALSE(f->isFilling());
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(f->isLoading());
 }
 
 TEST_F(DocumentFormTest, NumberBoxTypesUpperCaseAndLoadsOnEnterOrOnLeavingAfterAChange)
@@ -112,6 +130,22 @@ TEST_F(DocumentFormTest, NumberBoxTypesUpperCaseAndLoadsOnEnterOrOnLeavingAfterA
     type(u"dbNo"_s, u"br2"_s);
     focus(u"dbKet"_s);
     EXPECT_EQ(f->loaded, (QStringList{u"BR26000001"_s, u"BR2"_s}));
+
+    // A display takes neither typing nor the focus.
+    QLineEdit *display = TFDokumenUji::readOnly(ui::make<QLineEdit>(f, u"dbNama"_s));
+    EXPECT_TRUE(display->isReadOnly());
+    EXPECT_EQ(display->focusPolicy(), Qt::NoFocus);
+
+    // A box that loads on Enter only stays quiet when left.
+    auto *enterOnly = ui::make<QLineEdit>(f, u"dbNoEnter"_s);
+    f->layout()->addWidget(enterOnly);
+    f->bindEnterOnly(enterOnly);
+    type(u"dbNoEnter"_s, u"so1"_s);
+    focus(u"dbKet"_s);
+    EXPECT_EQ(f->loaded.size(), 2);
+    focus(u"dbNoEnter"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(f->loaded.last(), u"so1"_s);
 }
 
 TEST_F(DocumentFormTest, HapusOnTheGridsMenuAndTheUnsavedLinesRemoval)
@@ -172,10 +206,13 @@ TEST_F(DocumentFormTest, OutcomeShowsTheRefusalAndFocusesTheEntryItNames)
         {R::Invalid, R::Focus::Number, false, u"dbNo"_s, true},
         {R::Refused, R::Focus::Grid, false, u"grid"_s, true},
         {R::Refused, R::Focus::Warehouse, false, {}, true},  // no warehouse entry given
+        {R::Invalid, R::Focus::Partner, false, u"dbKet2"_s, true},
         {R::Declined, R::Focus::None, false, {}, false},
         {R::Saved, R::Focus::None, true, {}, false},
     };
     TFDokumenUji *f = open();
+    auto *partner = ui::make<QLineEdit>(f, u"dbKet2"_s);
+    f->layout()->addWidget(partner);
     for (const Case &c : cases) {
         focus(u"dbKet"_s);
         clearMessages();
@@ -183,9 +220,27 @@ TEST_F(DocumentFormTest, OutcomeShowsTheRefusalAndFocusesTheEntryItNames)
         result.outcome = c.outcome;
         result.focus = c.focus;
         result.message = u"Dokumen ditolak ..!"_s;
-        EXPECT_EQ(TFDokumenUji::showOutcome(result, f->dbNo, f->grid), c.saved);
+        EXPECT_EQ(TFDokumenUji::showOutcome(result, f->dbNo, f->grid, nullptr, partner), c.saved);
         EXPECT_EQ(focusedName(), c.focused.isEmpty() ? u"dbKet"_s : c.focused) << int(c.outcome);
         EXPECT_EQ(messageTexts(), c.warned ? QStringList{u"Dokumen ditolak ..!"_s} : QStringList{});
+    }
+
+    // A refusal the store marks as an error is shown as one.
+    clearMessages();
+    R error;
+    error.message = u"Rincian barang belum diisi!"_s;
+    error.asError = true;
+    EXPECT_FALSE(TFDokumenUji::showOutcome(error, f->dbNo, f->grid));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
+
+    // A delete: the refusal is shown, only a delete answers true.
+    using D = app::DocumentDeleteResult;
+    for (const auto &[outcome, deleted, warned] :
+         {std::tuple{D::Deleted, true, false}, {D::Declined, false, false}, {D::Refused, false, true}}) {
+        clearMessages();
+        EXPECT_EQ(TFDokumenUji::showOutcome(D{outcome, u"Tidak dapat dihapus ..!"_s, false}), deleted);
+        EXPECT_EQ(messageTexts(), warned ? QStringList{u"Tidak dapat dihapus ..!"_s} : QStringList{});
     }
 }
 

@@ -184,3 +184,43 @@ TEST_F(SalesOrderStoreTest, ThePriceQueryReadsEveryLevelOfQuotedCodes)
 }
 
 } // namespace
+
+namespace {
+
+// The form's save without its widgets: each missing entry names the entry to
+// focus and writes nothing, a "No" writes nothing, a yes saves.
+TEST_F(SalesOrderStoreTest, TheFormsSaveChecksItsEntriesAsksAndAnswersTheOutcome)
+{
+    using R = app::DocumentSaveResult;
+    struct Case {
+        QString number, customer;
+        bool withLine, edit, yes;
+        R::Outcome outcome;
+        R::Focus focus;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {{}, u"C01"_s, true, true, false, R::Invalid, R::Focus::Number, {}},
+        {{}, u" "_s, true, false, false, R::Invalid, R::Focus::Partner, {}},
+        {{}, u"C01"_s, false, false, false, R::Invalid, R::Focus::Grid, {}},
+        {{}, u"C01"_s, true, false, false, R::Declined, R::Focus::None, {u"Simpan Data Baru ..?"_s}},
+        {u"SO1"_s, u"C01"_s, true, true, true, R::Saved, R::Focus::None, {u"Simpan Data Baru No : SO1 ..?"_s}},
+    };
+    for (const Case &c : cases) {
+        SalesOrderHeader h = header(c.number);
+        h.KodeCust = c.customer;
+        QStringList asked;
+        const R result = SalesOrderStore::saveAsked(
+            h, c.withLine ? std::vector{line(u"B1"_s, 1, 100)} : std::vector<SalesOrderLine>{}, u"SO"_s, c.edit,
+            [&](const QString &q) {
+                asked << q;
+                return c.yes;
+            });
+        EXPECT_EQ(result.outcome, c.outcome) << c.customer.toStdString();
+        EXPECT_EQ(result.focus, c.focus);
+        EXPECT_EQ(asked, c.asked);
+    }
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pojual_m"_s), u"SO1"_s);
+}
+
+} // namespace
