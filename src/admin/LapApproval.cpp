@@ -1,6 +1,7 @@
 #include "admin/LapApproval.h"
 
 #include "app/Dmodul.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -53,33 +54,67 @@ void fillCodes(QComboBox *combo, const QString &sql)
     }
 }
 
+// The filters of the report; the period asks for a request raised or
+// decided in it (the statement's own), the kind is the lookup's key.
+const output::ReportFilter<TfLapApproval, ApprovalReportFilter> &approvalFilters()
+{
+    using W = TfLapApproval;
+    using F = ApprovalReportFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .period(&F::tglStart, &F::tglEnd)
+                                                    .custom(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, 20)
+                                                    .choice(u"Pemohon"_s, u"cbKasir"_s, &W::cbKasir, &F::kasir)
+                                                    .wide(20)
+                                                    .where(u"UserIDKasir"_s, u"Kasir"_s)
+                                                    .choice(u"Admin"_s, u"cbAdmin"_s, &W::cbAdmin, &F::admin)
+                                                    .wide(20)
+                                                    .where(u"UserIDAdmin"_s, u"Admin"_s)
+                                                    .choice(u"Customer"_s, u"cbCustomer"_s, &W::cbCustomer,
+                                                            &F::kodeCust)
+                                                    .wide(20)
+                                                    .where(u"KodeCust"_s, u"KodeCust"_s);
+    return d;
+}
+
 } // namespace
 
-TfLapApproval::TfLapApproval(QWidget *parent) : ui::MdiForm(parent), QLap(app::Dmodul->dbMydac)
+output::ReportConditions approvalReportStatement(const ApprovalReportFilter &f)
 {
-    setObjectName(u"fLapApproval"_s);
-    setWindowTitle(u"Laporan Approval"_s);
+    output::ReportConditions c = approvalFilters().conditions(f);
+    c.equalIfGiven(u"JenisTrans"_s, u"Tipe"_s, f.tipe);
+    c.add(u"(TglNaik BETWEEN :TglStart AND :TglEnd OR TglTurun BETWEEN :TglStart AND :TglEnd)"_s,
+          {{u"TglStart"_s, f.tglStart.isValid() ? QVariant(f.tglStart) : QVariant()},
+           {u"TglEnd"_s, f.tglEnd.isValid() ? QVariant(f.tglEnd) : QVariant()}});
+    for (size_t i = 0; i < f.privileges.size(); ++i) {
+        // Column names of our own list, never the user's text.
+        if (f.privileges[i])
+            c.add(QString::fromLatin1(privilegeColumns()[i].column) + u" = 'Ya'"_s);
+    }
+    c.sql = u"SELECT KodeCust, NamaCust, KeteranganApprove, "
+            u"CASE JenisTrans WHEN 'BE' THEN 'Edit Pembelian' WHEN 'JE' THEN 'Edit Penjualan' "
+            u"WHEN 'PL' THEN 'Plafon' WHEN 'JT' THEN 'JatuhTempo' ELSE '' END AS JenisTrans, "
+            u"TglNaik, TglTurun, NoTransaksi, UserIDKasir AS Pemohon, UserIDAdmin AS Pengapprove, ApprovalStatus, "
+            u"HapusSatuNota, HapusBrg, UbahTanggalTransaksi, UbahTanggalJT, UbahKodeBrg, UbahJmlBrg, UbahHargaBrg, "
+            u"UbahKodeSales "
+            u"FROM tr_approval WHERE TRUE"_s
+        + c.sql + u" ORDER BY TglNaik, UID"_s;
+    return c;
+}
 
-    mdFilter.addField(u"TglStart"_s, db::FieldType::Date);
-    mdFilter.addField(u"TglEnd"_s, db::FieldType::Date);
-    mdFilter.addField(u"Tipe"_s, db::FieldType::String);
-    mdFilter.addField(u"Admin"_s, db::FieldType::String);
-    mdFilter.addField(u"Kasir"_s, db::FieldType::String);
-    mdFilter.addField(u"KodeCust"_s, db::FieldType::String);
-    mdFilter.append();
-
-    dtStart = ui::make<ui::DateEdit>(this, u"dtStart"_s);
-    dtEnd = ui::make<ui::DateEdit>(this, u"dtEnd"_s);
-    cbTipe = ui::make<ui::LookupCombo>(this, u"cbTipe"_s);
+TfLapApproval::TfLapApproval(QWidget *parent)
+    : output::ReportForm(parent, u"fLapApproval"_s, u"Laporan Approval"_s, output::PeriodRule::Open),
+      QLap(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(false);
+    dtStart = dtAwal;
+    dtStart->setObjectName(u"dtStart"_s);
+    dtEnd = dtAkhir;
+    dtEnd->setObjectName(u"dtEnd"_s);
+    gbDesign->setVisible(false); // the report is a workbook, no layout to design
+    approvalFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}, {u"JE"_s, u"Edit Penjualan"_s},
                   {u"BE"_s, u"Edit Pembelian"_s}},
                  true);
-    cbKasir = ui::make<QComboBox>(this, u"cbKasir"_s);
-    cbAdmin = ui::make<QComboBox>(this, u"cbAdmin"_s);
-    cbCustomer = ui::make<QComboBox>(this, u"cbCustomer"_s);
-    for (QComboBox *combo : {static_cast<QComboBox *>(cbTipe), cbKasir, cbAdmin, cbCustomer})
-        ui::fitWidth(combo, 20);
-
     auto *modeEdit = new QGroupBox(u"Mode Edit"_s, this);
     modeEdit->setObjectName(u"gbModeEdit"_s);
     auto *modeLayout = new QGridLayout(modeEdit);
@@ -89,13 +124,6 @@ TfLapApproval::TfLapApproval(QWidget *parent) : ui::MdiForm(parent), QLap(app::D
         cbPrivileges[i]->setText(QString::fromUtf8(p.caption));
         modeLayout->addWidget(cbPrivileges[i], int(i % 4), int(i / 4));
     }
-
-    m_binder.bind(dtStart, u"TglStart"_s);
-    m_binder.bind(dtEnd, u"TglEnd"_s);
-    m_binder.bind(cbTipe, u"Tipe"_s);
-    m_binder.bind(cbKasir, u"Kasir"_s);
-    m_binder.bind(cbAdmin, u"Admin"_s);
-    m_binder.bind(cbCustomer, u"KodeCust"_s);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QLap);
@@ -115,23 +143,15 @@ TfLapApproval::TfLapApproval(QWidget *parent) : ui::MdiForm(parent), QLap(app::D
                               .checkBox());
     Grid->setColumns(std::move(columns));
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnPrint = ui::button(this, u"F8 - Print"_s, u"btnPrint"_s, [this] { btnPrintClick(); });
-    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+    btnDisplay->setText(u"Display"_s);
+    btnPrint = addButton(u"F8 - Print"_s, u"btnPrint"_s, [this] { btnPrintClick(); });
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtStart, new QLabel(u"s/d"_s, this), dtEnd});
-    filters.row(u"Tipe"_s, cbTipe).row(u"Pemohon"_s, cbKasir).row(u"Admin"_s, cbAdmin).row(u"Customer"_s, cbCustomer);
-
+    approvalFilters().place(*this, filters);
     auto *top = new QHBoxLayout;
     top->addLayout(filters.layout());
     top->addWidget(modeEdit);
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnClose}));
-    layout->addWidget(Grid, 1);
-    keys().bindButtons();
+    finishLayout(top, {Grid});
 }
 
 TfLapApproval::~TfLapApproval()
@@ -146,46 +166,36 @@ void TfLapApproval::FormShow()
 
 void TfLapApproval::fillLookups()
 {
-    m_binder.withoutWriting([this] {
-        fillCodes(cbKasir, u"SELECT UserID FROM tuser ORDER BY UserID"_s);
-        fillCodes(cbAdmin, u"SELECT UserID FROM tuser ORDER BY UserID"_s);
-        fillCodes(cbCustomer, u"SELECT KodeCust, NamaCust FROM tm_customer ORDER BY KodeCust"_s);
-    });
-    m_binder.showAll();
+    fillCodes(cbKasir, u"SELECT UserID FROM tuser ORDER BY UserID"_s);
+    fillCodes(cbAdmin, u"SELECT UserID FROM tuser ORDER BY UserID"_s);
+    fillCodes(cbCustomer, u"SELECT KodeCust, NamaCust FROM tm_customer ORDER BY KodeCust"_s);
 }
 
-void TfLapApproval::btnDisplayClick()
+ApprovalReportFilter TfLapApproval::filter() const
 {
-    m_binder.commitAll();
-    QString sql =
-        u"SELECT KodeCust, NamaCust, KeteranganApprove, "
-        u"CASE JenisTrans WHEN 'BE' THEN 'Edit Pembelian' WHEN 'JE' THEN 'Edit Penjualan' "
-        u"WHEN 'PL' THEN 'Plafon' WHEN 'JT' THEN 'JatuhTempo' ELSE '' END AS JenisTrans, "
-        u"TglNaik, TglTurun, NoTransaksi, UserIDKasir AS Pemohon, UserIDAdmin AS Pengapprove, ApprovalStatus, "
-        u"HapusSatuNota, HapusBrg, UbahTanggalTransaksi, UbahTanggalJT, UbahKodeBrg, UbahJmlBrg, UbahHargaBrg, "
-        u"UbahKodeSales "
-        u"FROM tr_approval "
-        u"WHERE (JenisTrans = :Tipe OR IFNULL(:Tipe, '') = '') "
-        u"AND (UserIDAdmin = :Admin OR IFNULL(:Admin, '') = '') "
-        u"AND (UserIDKasir = :Kasir OR IFNULL(:Kasir, '') = '') "
-        u"AND (TglNaik BETWEEN :TglStart AND :TglEnd OR TglTurun BETWEEN :TglStart AND :TglEnd) "
-        u"AND (KodeCust = :KodeCust OR IFNULL(:KodeCust, '') = '')"_s;
-    for (size_t i = 0; i < cbPrivileges.size(); ++i) {
-        // Column names of our own list, never the user's text.
-        if (cbPrivileges[i]->isChecked())
-            sql += u" AND "_s + QString::fromLatin1(privilegeColumns()[i].column) + u" = 'Ya'"_s;
-    }
-    sql += u" ORDER BY TglNaik, UID"_s;
-    QLap.setSql(sql);
-    for (const QString &name : {u"TglStart"_s, u"TglEnd"_s, u"Tipe"_s, u"Admin"_s, u"Kasir"_s, u"KodeCust"_s})
-        QLap.bind(name, mdFilter.field(name).value());
+    ApprovalReportFilter f = approvalFilters().read(*this);
+    f.tipe = cbTipe->currentKey().toString();
+    for (size_t i = 0; i < cbPrivileges.size(); ++i)
+        f.privileges[i] = cbPrivileges[i]->isChecked();
+    return f;
+}
+
+void TfLapApproval::openResults()
+{
     try {
-        QLap.open();
+        approvalReportStatement(filter()).reopen(QLap);
     } catch (...) {
         QLap.close();
         throw;
     }
 }
+
+void TfLapApproval::closeResults()
+{
+    QLap.close();
+}
+
+void TfLapApproval::fillReportData(int, report::Data &) const {}
 
 void TfLapApproval::btnPrintClick()
 {
@@ -194,11 +204,6 @@ void TfLapApproval::btnPrintClick()
     exporter->AutoFitColumns = true;
     exporter->FreezeHeader = true;
     exporter->Execute();
-}
-
-void TfLapApproval::btnCloseClick()
-{
-    closeForm();
 }
 
 } // namespace admin

@@ -3,14 +3,13 @@
 // `TfLapApproval`, "Laporan Approval": the approval requests of the plafond,
 // overdue and edit kinds with the privileges they asked for, by period of
 // raising or deciding, kind, requester, administrator, customer and the
-// privileges ticked under "Mode Edit". The filters are one working record
-// whose fields are the values of the statement, bound, never spliced in.
+// privileges ticked under "Mode Edit". The filters are one description whose
+// values are bound in the statement, never spliced in.
 
-#include "platform/db/MemTable.h"
+#include "output/ReportForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -37,20 +36,27 @@ struct PrivilegeColumn {
 const std::array<PrivilegeColumn, 8> &privilegeColumns();
 
 
-class TfLapApproval : public ui::MdiForm {
+// The values of the report's filters.
+struct ApprovalReportFilter {
+    QDate tglStart, tglEnd; // raised or decided in the period; either missing: none
+    QString tipe;           // JenisTrans
+    QString kasir, admin, kodeCust;
+    std::array<bool, 8> privileges{}; // the "Mode Edit" boxes: each ticked asks for 'Ya'
+};
+
+output::ReportConditions approvalReportStatement(const ApprovalReportFilter &f);
+
+class TfLapApproval : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TfLapApproval(QWidget *parent = nullptr);
     ~TfLapApproval() override;
 
     void FormShow() override;
-    // Reads the requests again with the filters shown.
-    void btnDisplayClick();
+    ApprovalReportFilter filter() const;
     // F8: the requests of the filters into a workbook.
     void btnPrintClick();
-    void btnCloseClick();
-
-    ui::DateEdit *dtStart;
+    ui::DateEdit *dtStart; // the base's period boxes
     ui::DateEdit *dtEnd;
     ui::LookupCombo *cbTipe;
     QComboBox *cbKasir;
@@ -58,16 +64,17 @@ public:
     QComboBox *cbCustomer;
     std::array<QCheckBox *, 8> cbPrivileges{};
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnPrint;
-    QPushButton *btnClose;
-
-    db::MemTable mdFilter; // TglStart, TglEnd, Tipe, Admin, Kasir, KodeCust
     db::Query QLap;
+
+protected:
+    // Reads the requests again with the filters shown.
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void fillLookups();
-    ui::RecordBinder m_binder{mdFilter, this};
 };
 
 } // namespace admin

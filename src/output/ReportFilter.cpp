@@ -82,6 +82,18 @@ QWidget *label(QWidget *form, const QString &text)
     return new QLabel(text, form);
 }
 
+std::optional<double> amount(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(u','))
+        t = t.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 void addCondition(ReportConditions &c, const Condition &condition, const Values &values, const QStringList &aliases)
 {
     const auto named = [&aliases](QString text) {
@@ -126,6 +138,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
             c.add(clause);
         return;
     }
+    case Kind::Amounts:
     case Kind::Entry:
     case Kind::Place:
         return;

@@ -49,6 +49,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace output {
@@ -74,6 +75,7 @@ enum class Kind {
     Period,     // the base's period boxes
     Range,      // two entries: the first alone "like", both "between"
     ExactRange, // two entries: both "between", the first alone "=", the second alone "<=" (upTo)
+    Amounts,    // two entries of amounts: no condition, the statement reads the numbers
     Text,       // one entry: "=" (or "like" as typed) when given
     Choice,     // a drop-down list: "=" its text when given
     Options,    // radio buttons: "=" the value of the checked one when it has one
@@ -97,6 +99,9 @@ QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick);
 // A row of widgets in one box, for a FieldGrid row.
 QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets);
 QWidget *label(QWidget *form, const QString &text);
+// The amount typed in an entry ("1.234,50" as shown, or "1234.5" as typed);
+// none when it is empty or not a number.
+std::optional<double> amount(const QString &text);
 
 // The condition of one filter over its values (texts as the user typed them).
 struct Values {
@@ -151,6 +156,20 @@ public:
         f.edit2 = second;
         f.text1 = value1;
         f.text2 = value2;
+        return push(f);
+    }
+    // Two entries of amounts with "s/d" between them; each gives its number
+    // (none while empty or not a number).
+    ReportFilter &amounts(const QString &caption, const QString &objectStem, int width, QLineEdit *W::*first,
+                          QLineEdit *W::*second, std::optional<double> F::*value1, std::optional<double> F::*value2)
+    {
+        Field f = field(filter::Kind::Amounts, caption);
+        f.objectName = objectStem;
+        f.width = width;
+        f.edit1 = first;
+        f.edit2 = second;
+        f.amount1 = value1;
+        f.amount2 = value2;
         return push(f);
     }
     // One entry.
@@ -430,6 +449,8 @@ private:
         QDate F::*date2 = nullptr;
         Qt::CheckState F::*state = nullptr;
         bool F::*flag = nullptr;
+        std::optional<double> F::*amount1 = nullptr;
+        std::optional<double> F::*amount2 = nullptr;
         QStringList items;
         std::vector<Option> options;
         int checked = -1;
@@ -467,6 +488,7 @@ private:
         switch (f.kind) {
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
+        case filter::Kind::Amounts:
             form.*f.edit1 = filter::entry(&form, f.objectName + u'1', f.width);
             form.*f.edit2 = filter::entry(&form, f.objectName + u'2', f.width);
             break;
@@ -514,6 +536,7 @@ private:
             break;
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
+        case filter::Kind::Amounts:
             lineEdit(form.*f.edit1);
             out.push_back(filter::label(&form, QStringLiteral("s/d")));
             lineEdit(form.*f.edit2);
@@ -558,6 +581,10 @@ private:
         case filter::Kind::ExactRange:
             out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
             out.*f.text2 = shown(form.*f.edit2) ? text((form.*f.edit2)->text()) : QString();
+            break;
+        case filter::Kind::Amounts:
+            out.*f.amount1 = shown(form.*f.edit1) ? filter::amount((form.*f.edit1)->text()) : std::nullopt;
+            out.*f.amount2 = shown(form.*f.edit2) ? filter::amount((form.*f.edit2)->text()) : std::nullopt;
             break;
         case filter::Kind::Text:
             out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();

@@ -283,6 +283,13 @@ int ReportForm::addReport(const Report &report)
     return int(m_reports.size()) - 1;
 }
 
+QPushButton *ReportForm::addButton(const QString &caption, const QString &objectName, std::function<void()> click)
+{
+    auto *b = ui::button(this, caption, objectName, std::move(click));
+    m_printButtons.push_back(b);
+    return b;
+}
+
 QPushButton *ReportForm::addPrintButton(const QString &caption, const QString &objectName, int report)
 {
     auto *b = ui::button(this, caption, objectName, [this, report] { printReport(reportToPrint(report)); });

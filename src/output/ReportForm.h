@@ -213,6 +213,9 @@ protected:
     // A print button of a report; a right click exports it. The F-key of the
     // caption ("F7 - &Summary") presses it.
     QPushButton *addPrintButton(const QString &caption, const QString &objectName, int report);
+    // A button of the bar after the print buttons that is no print (a
+    // report's "Excel" of the grid); its click runs under the guard.
+    QPushButton *addButton(const QString &caption, const QString &objectName, std::function<void()> click);
     // A button of the "Design Report" box.
     QPushButton *addDesignButton(const QString &caption, const QString &objectName, int report);
     // Switches the `Pajak` lock on, with the refusal the form shows; with

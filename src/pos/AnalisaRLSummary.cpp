@@ -4,7 +4,8 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
@@ -24,6 +25,37 @@ using namespace Qt::StringLiterals;
 
 namespace pos {
 
+namespace {
+
+// The filters of the summary; the kind of sale and the salesman are lookup
+// lists whose keys the form reads.
+const output::ReportFilter<TFAnalisaRLSummary, ProfitSummaryFilter> &summaryFilters()
+{
+    using W = TFAnalisaRLSummary;
+    using F = ProfitSummaryFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::from, &F::to)
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
+            .trimmed()
+            .with(&W::lblNamaBrg)
+            .text(u"Jenis Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::kodeGol)
+            .trimmed()
+            .pick(masterdata::groupPick())
+            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .placedLater()
+            .place()
+            .with(&W::lblJnsPenjualan)
+            .with(&W::dbJnsPenjualan)
+            .custom(u"Marketing"_s, u"cbSales"_s, &W::cbSales, 25)
+            .choice(u"Teknisi"_s, u"cbTeknisi"_s, &W::cbTeknisi, &F::teknisi)
+            .wide(25)
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
+}
+
+} // namespace
+
 TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
     : output::ReportForm(parent, u"FAnalisaRLSummary"_s, u"Analisa Rugi Laba Summary"_s,
                          output::PeriodRule::Required),
@@ -34,19 +66,9 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
 
-    dbKodeBrg = ui::make<QLineEdit>(this, u"dbKodeBrg"_s);
-    ui::fitWidth(dbKodeBrg, 20);
+    summaryFilters().create(*this);
     lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
-    dbKodeGol = ui::make<QLineEdit>(this, u"dbKodeGol"_s);
-    ui::fitWidth(dbKodeGol, 10);
-    auto *btnGol = ui::button(this, u"..."_s, u"btnGolongan"_s, [this] { pickGolongan(); });
     lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
-    dbJnsPenjualan = ui::make<ui::LookupCombo>(this, u"dbJnsPenjualan"_s);
-    ui::fitWidth(dbJnsPenjualan, 20);
-    cbSales = ui::make<ui::LookupCombo>(this, u"cbSales"_s);
-    ui::fitWidth(cbSales, 25);
-    cbTeknisi = ui::make<QComboBox>(this, u"cbTeknisi"_s);
-    ui::fitWidth(cbTeknisi, 25);
     // At most one of salesman and technician applies: choosing one clears the other.
     connect(cbSales, &QComboBox::currentIndexChanged, this, [this] {
         if (!cbSales->currentText().isEmpty())
@@ -56,7 +78,6 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
         if (!cbTeknisi->currentText().isEmpty())
             cbSales->setCurrentIndex(0);
     });
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     reportSummary = addReport({865, u"LapAnalisaJualSum"_s, u"LapAnalisaPenjualanSummary"_s, &QSummary, true});
     btnDisplay->setText(u"Display"_s);
@@ -80,13 +101,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
     makeSortable(dbgSummary, edSearch, u"TotQty"_s);
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Kode Barang"_s, {dbKodeBrg, lblNamaBrg})
-        .row(u"Jenis Barang"_s, {dbKodeGol, btnGol})
-        .row({lblJnsPenjualan, dbJnsPenjualan})
-        .row(u"Marketing"_s, cbSales)
-        .row(u"Teknisi"_s, cbTeknisi)
-        .row(u"Search"_s, edSearch);
+    summaryFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgSummary});
@@ -123,17 +138,12 @@ void TFAnalisaRLSummary::fillLists()
 
 ProfitSummaryFilter TFAnalisaRLSummary::filter() const
 {
-    ProfitSummaryFilter f;
-    f.from = dtAwal->value();
-    f.to = dtAkhir->value();
-    f.kodeBrg = dbKodeBrg->text().trimmed();
-    f.kodeGol = dbKodeGol->text().trimmed();
+    ProfitSummaryFilter f = summaryFilters().read(*this);
     if (dbJnsPenjualan->isVisibleTo(this)) {
         f.jenisKode = dbJnsPenjualan->currentKey().toString();
         f.jenisLength = m_jenisLength.value(f.jenisKode);
     }
     f.kodeSales = cbSales->currentKey().toString();
-    f.teknisi = cbTeknisi->currentText();
     return f;
 }
 
@@ -165,14 +175,6 @@ void TFAnalisaRLSummary::pickBarang()
         lblNamaBrg->setText(list.NamaBrg);
     }
     dbKodeBrg->setFocus(Qt::OtherFocusReason);
-}
-
-void TFAnalisaRLSummary::pickGolongan()
-{
-    masterdata::TFlistGolongan list(this);
-    list.showModal();
-    if (!list.KodeGol.isEmpty())
-        dbKodeGol->setText(list.KodeGol);
 }
 
 void TFAnalisaRLSummary::showNamaBrg()

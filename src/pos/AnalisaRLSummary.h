@@ -30,7 +30,6 @@ public:
     ProfitSummaryFilter filter() const;
 
     void pickBarang();
-    void pickGolongan();
     void showNamaBrg();
 
     QLineEdit *dbKodeBrg;

@@ -5,6 +5,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
@@ -29,12 +30,50 @@ namespace pos {
 
 namespace {
 
-QComboBox *choices(QWidget *parent, const QString &name, const QStringList &items)
+// The filters of the report; the statements read their values (the kinds of
+// sale are the radio buttons beside them). A list shown only in some branches
+// counts only while it is shown.
+const output::ReportFilter<TFAnalisaRugiLabaRetail, ProfitFilter> &profitFilters()
 {
-    auto *box = ui::make<QComboBox>(parent, name);
-    box->addItems(items);
-    ui::fitWidth(box, 14);
-    return box;
+    using W = TFAnalisaRugiLabaRetail;
+    using F = ProfitFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::from, &F::to)
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
+            .trimmed()
+            .with(&W::lblNamaBrg)
+            .text(u"Nama Barang"_s, u"dbNamaBrg"_s, 30, &W::dbNamaBrg, &F::namaBrg)
+            .text(u"Kode Cust"_s, u"dbKodeCust"_s, 12, &W::dbKodeCust, &F::kodeCust)
+            .trimmed()
+            .with(&W::lblNamaCust)
+            .choice(u"Jenis Barang"_s, u"cbJenisBarang"_s, &W::cbJenisBarang, &F::jenisBarang,
+                    {QString(), u"Besi"_s, u"Non Besi"_s})
+            .wide(14)
+            .choice(u"Mutasi Cabang"_s, u"cbMutasi"_s, &W::cbMutasi, &F::mutasi,
+                    {QString(), u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+            .wide(14)
+            .choice(u"Divisi"_s, u"cbDivisi"_s, &W::cbDivisi, &F::divisi, {QString()})
+            .wide(14)
+            .whenShown()
+            .choice(QString(), u"cbGalvalum"_s, &W::cbGalvalum, &F::galvalum,
+                    {QString(), u"Galvalum"_s, u"Non Galvalum"_s})
+            .wide(14)
+            .whenShown()
+            .sameRow()
+            .choice(u"Asal"_s, u"cbArea"_s, &W::cbArea, &F::area, {QString()})
+            .wide(14)
+            .choice(QString(), u"cbGudang"_s, &W::cbGudang, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
+            .wide(14)
+            .whenShown()
+            .placedLater()
+            .place()
+            .with(&W::lblGudang)
+            .with(&W::cbGudang)
+            .choice(u"Filter Promo"_s, u"cbPromo"_s, &W::cbPromo, &F::promo, {u"Semua"_s, u"Promo"_s, u"Non Promo"_s})
+            .wide(14)
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
 }
 
 TFAnalisaRugiLabaRetail::StockCardOpener &stockCardOpener()
@@ -79,22 +118,10 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     QGroupBox *gbPenjualan = ui::group(this, u"Penjualan"_s, kindRow);
     gbPenjualan->setObjectName(u"rgPenjualan"_s);
 
-    dbKodeBrg = ui::make<QLineEdit>(this, u"dbKodeBrg"_s);
-    ui::fitWidth(dbKodeBrg, 20);
+    profitFilters().create(*this);
     lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
-    dbNamaBrg = ui::make<QLineEdit>(this, u"dbNamaBrg"_s);
-    ui::fitWidth(dbNamaBrg, 30);
-    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
-    ui::fitWidth(dbKodeCust, 12);
     lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
-    cbJenisBarang = choices(this, u"cbJenisBarang"_s, {QString(), u"Besi"_s, u"Non Besi"_s});
-    cbMutasi = choices(this, u"cbMutasi"_s, {QString(), u"Semua"_s, u"Ya"_s, u"Tidak"_s});
-    cbDivisi = choices(this, u"cbDivisi"_s, {QString()});
-    cbGalvalum = choices(this, u"cbGalvalum"_s, {QString(), u"Galvalum"_s, u"Non Galvalum"_s});
-    cbArea = choices(this, u"cbArea"_s, {QString()});
-    cbGudang = choices(this, u"cbGudang"_s, {QString(), u"Dawelu"_s, u"Fostra"_s});
     lblGudang = new QLabel(u"Gudang"_s, this);
-    cbPromo = choices(this, u"cbPromo"_s, {u"Semua"_s, u"Promo"_s, u"Non Promo"_s});
 
     reportSummary = addReport({865, u"LapAnalisaJualSum"_s, u"LapAnalisaPenjualanSummary"_s, &QSummary, true});
     reportDetail = addReport({866, u"LapAnalisaJualDtl"_s, u"LapAnalisaPenjualanDetail"_s, &QDetail, true});
@@ -104,7 +131,6 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
 
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
     dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
     dbgSummary->setDataset(&QSummary);
     dbgSummary->setColumns({
@@ -162,17 +188,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     }));
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Kode Barang"_s, {dbKodeBrg, lblNamaBrg})
-        .row(u"Nama Barang"_s, dbNamaBrg)
-        .row(u"Kode Cust"_s, {dbKodeCust, lblNamaCust})
-        .row(u"Jenis Barang"_s, cbJenisBarang)
-        .row(u"Mutasi Cabang"_s, cbMutasi)
-        .row(u"Divisi"_s, {cbDivisi, cbGalvalum})
-        .row(u"Asal"_s, cbArea)
-        .row({lblGudang, cbGudang})
-        .row(u"Filter Promo"_s, cbPromo)
-        .row(u"Search"_s, edSearch);
+    profitFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     filterBox->addWidget(gbPenjualan, 0, Qt::AlignTop);
@@ -222,26 +238,11 @@ void TFAnalisaRugiLabaRetail::fillLists()
 
 ProfitFilter TFAnalisaRugiLabaRetail::filter() const
 {
-    ProfitFilter f;
-    f.from = dtAwal->value();
-    f.to = dtAkhir->value();
+    ProfitFilter f = profitFilters().read(*this);
     f.kinds = rbRetail->isChecked()    ? ProfitKinds::Retail
               : rbGrosir->isChecked()  ? ProfitKinds::Grosir
               : rbRakitan->isChecked() ? ProfitKinds::Rakitan
                                        : ProfitKinds::Semua;
-    f.kodeBrg = dbKodeBrg->text().trimmed();
-    f.namaBrg = dbNamaBrg->text();
-    f.kodeCust = dbKodeCust->text().trimmed();
-    f.jenisBarang = cbJenisBarang->currentText();
-    f.mutasi = cbMutasi->currentText();
-    if (cbGalvalum->isVisibleTo(this))
-        f.galvalum = cbGalvalum->currentText();
-    if (cbDivisi->isVisibleTo(this))
-        f.divisi = cbDivisi->currentText();
-    f.area = cbArea->currentText();
-    if (cbGudang->isVisibleTo(this))
-        f.gudang = cbGudang->currentText();
-    f.promo = cbPromo->currentText();
     return f;
 }
 

@@ -1,9 +1,8 @@
 #include "purchasing/LapReturBeli.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -28,16 +27,33 @@ namespace purchasing {
 
 namespace {
 
-// A filter field: no condition while it is NULL or empty, else equality.
-QString nullOrEqual(const QString &column, const QString &name)
+// The filters of the report: an empty field adds nothing, a filled one asks
+// for equality. The period is the statement's own (both dates needed).
+const output::ReportFilter<TFLapReturBeli, PurchaseReturnFilter> &returnFilters()
 {
-    return u" AND (:%1 IS NULL OR :%1 = '' OR %2 = :%1)"_s.arg(name, column);
-}
-
-QVariant textOrNull(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
+    using W = TFLapReturBeli;
+    using F = PurchaseReturnFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tglStart, &F::tglEnd)
+            .text(u"No Retur"_s, u"dbNoRetur"_s, 12, &W::dbNoRetur, &F::noRetur)
+            .where(u"a.NoRetB"_s, u"NoRetur"_s)
+            .trimmed()
+            .pick(output::pickFrom(&TFListReturBeli::NoRetBTerpilih))
+            .text(u"Supplier"_s, u"dbKodeSupp"_s, 12, &W::dbKodeSupp, &F::kodeSupp)
+            .where(u"a.KodeSupp"_s, u"KodeSupp"_s)
+            .trimmed()
+            .pick(masterdata::supplierPick())
+            .text(u"Group Barang"_s, u"dbKodeGol"_s, 20, &W::dbKodeGol, &F::kodeGol)
+            .where(u"c.KodeGol"_s, u"KodeGol"_s)
+            .trimmed()
+            .pick(masterdata::groupPick())
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
+            .where(u"b.KodeBrg"_s, u"KodeBrg"_s)
+            .trimmed()
+            .pick(masterdata::itemPick())
+            .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
 }
 
 QVariant dateOrNull(const QDate &date)
@@ -55,19 +71,16 @@ const QString kLines = u"SELECT d.TransBeli, d.NoBeli, d.ItemBeli, d.NoPO, d.Ite
 
 output::ReportConditions purchaseReturnStatement(const PurchaseReturnFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c;
-    c.values = {{u"TglStart"_s, dateOrNull(f.tglStart)}, {u"TglEnd"_s, dateOrNull(f.tglEnd)},
-                {u"NoRetur"_s, textOrNull(f.noRetur)},   {u"KodeSupp"_s, textOrNull(f.kodeSupp)},
-                {u"KodeGol"_s, textOrNull(f.kodeGol)},   {u"KodeBrg"_s, textOrNull(f.kodeBrg)}};
+    output::ReportConditions c = returnFilters().conditions(f);
+    c.values.insert(u"TglStart"_s, dateOrNull(f.tglStart));
+    c.values.insert(u"TglEnd"_s, dateOrNull(f.tglEnd));
     c.sql = u"SELECT * FROM (SELECT a.*,"
             " (SELECT TglBeli FROM tr_beli_m WHERE NoBeli = a.NoBeli ORDER BY TransBeli LIMIT 1) TglBeli,"
             " (SELECT NamaSupp FROM tm_supplier WHERE KodeSupp = a.KodeSupp) Namasupp"
             " FROM tr_retbeli_m a LEFT JOIN tr_retbeli_d b ON b.NoRetB = a.NoRetB"
             " LEFT JOIN tm_barang c ON c.KodeBrg = b.KodeBrg"
             " WHERE TRUE AND a.TglRetB >= :TglStart AND a.TglRetB <= :TglEnd"_s
-        + nullOrEqual(u"a.NoRetB"_s, u"NoRetur"_s) + nullOrEqual(u"a.KodeSupp"_s, u"KodeSupp"_s)
-        + nullOrEqual(u"c.KodeGol"_s, u"KodeGol"_s) + nullOrEqual(u"b.KodeBrg"_s, u"KodeBrg"_s)
-        + u" GROUP BY a.NoRetB) r ORDER BY "_s + orderBy;
+        + c.sql + u" GROUP BY a.NoRetB) r ORDER BY "_s + orderBy;
     return c;
 }
 
@@ -104,38 +117,14 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     : output::ReportForm(parent, u"FLapReturBeli"_s, u"Laporan Retur Beli"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac)
 {
-    vtFilter.addField(u"TglStart"_s, db::FieldType::Date);
-    vtFilter.addField(u"TglEnd"_s, db::FieldType::Date);
-    vtFilter.addField(u"NoRetur"_s, db::FieldType::String);
-    vtFilter.addField(u"KodeSupp"_s, db::FieldType::String);
-    vtFilter.addField(u"KodeGol"_s, db::FieldType::String);
-    vtFilter.addField(u"KodeBrg"_s, db::FieldType::String);
-    vtFilter.append();
     const QDate today = ui::Clock::today();
-    vtFilter.setCurrentValue(vtFilter.fieldIndex(u"TglStart"_s), QDate(today.year(), today.month(), 1));
-    vtFilter.setCurrentValue(vtFilter.fieldIndex(u"TglEnd"_s),
-                             QDate(today.year(), today.month(), today.daysInMonth()));
-
-    dbNoRetur = addEntry(u"dbNoRetur"_s, 12);
+    dtAwal->setValue(QDate(today.year(), today.month(), 1));
+    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    returnFilters().create(*this);
     dbNoRetur->setMaxLength(12);
-    dbKodeSupp = addEntry(u"dbKodeSupp"_s, 12);
     dbKodeSupp->setMaxLength(12);
-    dbKodeGol = addEntry(u"dbKodeGol"_s, 20);
     dbKodeGol->setMaxLength(40);
-    dbKodeBrg = addEntry(u"dbKodeBrg"_s, 20);
     dbKodeBrg->setMaxLength(50);
-    m_binder.bind(dtAwal, u"TglStart"_s);
-    m_binder.bind(dtAkhir, u"TglEnd"_s);
-    m_binder.bind(dbNoRetur, u"NoRetur"_s);
-    m_binder.bind(dbKodeSupp, u"KodeSupp"_s);
-    m_binder.bind(dbKodeGol, u"KodeGol"_s);
-    m_binder.bind(dbKodeBrg, u"KodeBrg"_s);
-    m_binder.showAll();
-    const auto drop = [this](QLineEdit *target, int which) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, which] { pick(target, which); });
-    };
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     Report summary{0, QString(), u"LapReturPembelianSummary"_s, &QMaster, true};
     summary.programReportFolder = true;
@@ -183,12 +172,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     });
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"No Retur"_s, {dbNoRetur, drop(dbNoRetur, 0)})
-        .row(u"Supplier"_s, {dbKodeSupp, drop(dbKodeSupp, 1)})
-        .row(u"Group Barang"_s, {dbKodeGol, drop(dbKodeGol, 2)})
-        .row(u"Kode Barang"_s, {dbKodeBrg, drop(dbKodeBrg, 3)})
-        .row(u"Search"_s, {edSearch});
+    returnFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
@@ -200,17 +184,9 @@ TFLapReturBeli::~TFLapReturBeli()
     dbgDetail->setDataset(nullptr);
 }
 
-PurchaseReturnFilter TFLapReturBeli::filter()
+PurchaseReturnFilter TFLapReturBeli::filter() const
 {
-    m_binder.commitAll();
-    PurchaseReturnFilter f;
-    f.tglStart = vtFilter.field(u"TglStart"_s).asDate();
-    f.tglEnd = vtFilter.field(u"TglEnd"_s).asDate();
-    f.noRetur = vtFilter.field(u"NoRetur"_s).asString();
-    f.kodeSupp = vtFilter.field(u"KodeSupp"_s).asString();
-    f.kodeGol = vtFilter.field(u"KodeGol"_s).asString();
-    f.kodeBrg = vtFilter.field(u"KodeBrg"_s).asString();
-    return f;
+    return returnFilters().read(*this);
 }
 
 void TFLapReturBeli::openResults()
@@ -271,31 +247,6 @@ void TFLapReturBeli::exportReturnsWithLines()
     exporter->AutoFitColumns = true;
     exporter->FreezeHeader = true;
     exporter->Execute();
-}
-
-void TFLapReturBeli::pick(QLineEdit *target, int which)
-{
-    QString chosen;
-    if (which == 0) {
-        TFListReturBeli list(this);
-        list.showModal();
-        chosen = list.NoRetBTerpilih;
-    } else if (which == 1) {
-        masterdata::TFlistSupplier list(this);
-        list.showModal();
-        chosen = list.KodeSupp;
-    } else if (which == 2) {
-        masterdata::TFlistGolongan list(this);
-        list.showModal();
-        chosen = list.KodeGol;
-    } else {
-        masterdata::TFlistBarang list(this);
-        list.showModal();
-        chosen = list.KodeBrg;
-    }
-    if (!chosen.isEmpty())
-        target->setText(chosen);
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace purchasing

@@ -1,8 +1,8 @@
 #pragma once
 
-// `TFLapReturBeli`, "Laporan Retur Beli": purchase returns under the filter
-// record `vtFilter` (period, return number, supplier, item group, item code;
-// an empty field adds nothing, a filled one asks for equality), with every
+// `TFLapReturBeli`, "Laporan Retur Beli": purchase returns under the filters
+// (period, return number, supplier, item group, item code; an empty field
+// adds nothing, a filled one asks for equality), with every
 // line of the purchase the current return was made against; the summary and
 // detail prints (a file of the same name in the Report folder beside the
 // program replaces the built-in layout) and their workbooks (right click).
@@ -12,7 +12,6 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/RecordBinder.h"
 
 #include <QDate>
 #include <QString>
@@ -48,7 +47,7 @@ public:
     explicit TFLapReturBeli(QWidget *parent = nullptr);
     ~TFLapReturBeli() override;
 
-    PurchaseReturnFilter filter();
+    PurchaseReturnFilter filter() const;
     void exportReturnsWithLines();
 
     QLineEdit *dbNoRetur, *dbKodeSupp, *dbKodeGol, *dbKodeBrg;
@@ -56,7 +55,6 @@ public:
     QPushButton *btnSummary, *btnDetail;
     ui::DbGrid *dbgMaster, *dbgDetail;
 
-    db::MemTable vtFilter;
     db::Query QMaster;
     db::MemTable QDetail;
     mutable db::MemTable QAllLines;
@@ -69,9 +67,6 @@ protected:
 
 private:
     void openDetail();
-    void pick(QLineEdit *target, int which);
-
-    ui::RecordBinder m_binder{vtFilter, this};
     PurchaseReturnFilter m_shown;
     int m_summary = 0;
     int m_detail = 0;

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListSupplier.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -122,19 +123,42 @@ TFPrintPosisiHutang::TFPrintPosisiHutang(QWidget *parent)
 
 // --- the balances of a period -------------------------------------------------
 
+namespace {
+
+// The filters of the period's balances; the amount range and the sign are
+// the statement's to read, the code is checked as it is entered.
+const output::ReportFilter<TfPrintPosisiHutangPeriode, PayablesPeriodFilter> &periodFilters()
+{
+    using W = TfPrintPosisiHutangPeriode;
+    using F = PayablesPeriodFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Supplier"_s, u"dbKodeSupp"_s, 11, &W::dbKodeSupp, &F::kodeSupp)
+            .with(&W::btnKodeSupp)
+            .with(&W::lNamaSupplier)
+            .amounts(u"Saldo Akhir Hutang"_s, u"edHutang"_s, 16, &W::edHutang1, &W::edHutang2, &F::saldo1,
+                     &F::saldo2)
+            .period(&F::from, &F::to)
+            .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+            .place()
+            .sameRow()
+            .with(&W::rbSemua)
+            .with(&W::rbPositif)
+            .with(&W::rbTidakNol);
+    return d;
+}
+
+} // namespace
+
 TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     : output::ReportForm(parent, u"fPrintPosisiHutangPeriode"_s, u"Laporan Posisi Hutang Periode"_s,
                          output::PeriodRule::Open),
       QList(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    dbKodeSupp = addEntry(u"dbKodeSupp"_s, 11);
-    auto *btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
+    periodFilters().create(*this);
+    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
     lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
-    edHutang1 = addEntry(u"edHutang1"_s, 16);
-    edHutang2 = addEntry(u"edHutang2"_s, 16);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
     rbSemua = trade::signButton(this, u"Semua"_s, u"rbSemua"_s);
     rbPositif = trade::signButton(this, u"Hutang > 0"_s, u"rbPositif"_s);
@@ -168,10 +192,7 @@ TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     });
 
     ui::FieldGrid filters;
-    filters.row(u"Supplier"_s, {dbKodeSupp, btnKodeSupp, lNamaSupplier})
-        .row(u"Saldo Akhir Hutang"_s, {edHutang1, new QLabel(u"s/d"_s, this), edHutang2})
-        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row({cbAktif, rbSemua, rbPositif, rbTidakNol});
+    periodFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
@@ -204,14 +225,8 @@ void TfPrintPosisiHutangPeriode::showEvent(QShowEvent *event)
 
 PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
 {
-    PayablesPeriodFilter f;
-    f.from = dtAwal->value();
-    f.to = dtAkhir->value();
-    f.kodeSupp = dbKodeSupp->text();
-    f.saldo1 = trade::rangeValue(edHutang1->text());
-    f.saldo2 = trade::rangeValue(edHutang2->text());
+    PayablesPeriodFilter f = periodFilters().read(*this);
     f.sign = trade::signOf(rbSemua, rbPositif);
-    f.aktif = cbAktif->isChecked();
     return f;
 }
 

@@ -63,6 +63,7 @@ public:
     const trade::PositionSort &sortState() const { return m_sort; }
 
     QLineEdit *dbKodeSupp;
+    QPushButton *btnKodeSupp;
     QLabel *lNamaSupplier;
     QLineEdit *edHutang1, *edHutang2;
     QCheckBox *cbAktif;

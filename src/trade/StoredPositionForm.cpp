@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -44,15 +45,7 @@ namespace trade {
 
 std::optional<double> rangeValue(const QString &text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    // "1.234,50" as shown, or "1234.5" as typed.
-    if (t.contains(u','))
-        t = t.remove(u'.').replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return output::filter::amount(text);
 }
 
 QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name)

@@ -3,16 +3,19 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +26,31 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
+namespace {
+
+// The filters of the summary; the age is a number the form checks.
+const output::ReportFilter<TfLapRangkumanEvaluasiPiutang, CollectionSummaryFilter> &summaryFilters()
+{
+    using W = TfLapRangkumanEvaluasiPiutang;
+    using F = CollectionSummaryFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .entry(u"Umur Piutang"_s, u"dbUmur"_s, 6, &W::dbUmur)
+                                                    .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area)
+                                                    .wide(14)
+                                                    .where(u"s.Area"_s, u"Area"_s)
+                                                    .trimmed()
+                                                    .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::sales)
+                                                    .wide(14)
+                                                    .where(u"j.KodeSales"_s, u"Sales"_s)
+                                                    .trimmed();
+    return d;
+}
+
+} // namespace
+
 output::ReportConditions collectionSummaryStatement(const CollectionSummaryFilter &f)
 {
-    output::ReportConditions c;
-    c.equalIfGiven(u"s.Area"_s, u"Area"_s, f.area.trimmed());
-    c.equalIfGiven(u"j.KodeSales"_s, u"Sales"_s, f.sales.trimmed());
+    output::ReportConditions c = summaryFilters().conditions(f);
     c.sql = u"SELECT x.*, DATEDIFF(LAST_DAY(:Now), :Now) AS SisaHari,"
             " x.PembayaranBlnIni / NULLIF(x.Target, 0) * 100 AS Persentase, x.Target - x.PembayaranBlnIni AS SisaTarget,"
             " (x.Target - x.PembayaranBlnIni) / NULLIF(DATEDIFF(LAST_DAY(:Now), :Now), 0) AS TargetHarian FROM ("
@@ -46,22 +69,19 @@ output::ReportConditions collectionSummaryStatement(const CollectionSummaryFilte
 }
 
 TfLapRangkumanEvaluasiPiutang::TfLapRangkumanEvaluasiPiutang(QWidget *parent)
-    : ui::MdiForm(parent), QDisplay(app::Dmodul->dbMydac)
+    : output::ReportForm(parent, u"fLapRangkumanEvaluasiPiutang"_s, u"Laporan Rangkuman Evaluasi Piutang"_s,
+                         output::PeriodRule::Open),
+      QDisplay(app::Dmodul->dbMydac)
 {
-    setObjectName(u"fLapRangkumanEvaluasiPiutang"_s);
-    setWindowTitle(u"Laporan Rangkuman Evaluasi Piutang"_s);
+    setOpenMaximized(false);
+    // No period (the summary runs up to now) and no layout to design.
+    for (QWidget *w : std::initializer_list<QWidget *>{dtAwal, lblSd, dtAkhir, gbDesign})
+        w->setVisible(false);
     auto *heading = new QLabel(u"Laporan Rangkuman Evaluasi Piutang"_s, this);
-    dbUmur = ui::make<QLineEdit>(this, u"dbUmur"_s);
+    summaryFilters().create(*this);
     dbUmur->setValidator(new QIntValidator(0, 100000, dbUmur));
     dbUmur->setText(u"45"_s);
-    ui::fitWidth(dbUmur, 6);
-    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
-    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
-    ui::fitWidth(dbArea, 14);
-    ui::fitWidth(dbSales, 14);
-    btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnExcel = ui::button(this, u"Excel"_s, u"btnExcel"_s, [this] { btnExcelClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    btnExcel = addButton(u"Excel"_s, u"btnExcel"_s, [this] { btnExcelClick(); });
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QDisplay);
     Grid->setColumns({
@@ -77,13 +97,11 @@ TfLapRangkumanEvaluasiPiutang::TfLapRangkumanEvaluasiPiutang(QWidget *parent)
         {u"TargetHarian"_s, u"TargetHarian"_s, 15, u"#,##0"_s},
     });
     ui::FieldGrid filters;
-    filters.row(u"Umur Piutang"_s, {dbUmur}).row(u"Area"_s, {dbArea}).row(u"Sales"_s, {dbSales});
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addLayout(filters.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnExcel, btnKeluar}));
-    layout->addWidget(Grid, 1);
-    keys().bindButtons();
+    summaryFilters().place(*this, filters);
+    auto *filterBox = new QVBoxLayout;
+    filterBox->addWidget(heading);
+    filterBox->addLayout(filters.layout());
+    finishLayout(filterBox, {Grid});
 }
 
 TfLapRangkumanEvaluasiPiutang::~TfLapRangkumanEvaluasiPiutang()
@@ -110,9 +128,9 @@ void TfLapRangkumanEvaluasiPiutang::FormShow()
         dbSales->addItem(sales.field(u"KodeSales"_s).asString());
 }
 
-void TfLapRangkumanEvaluasiPiutang::btnDisplayClick()
+void TfLapRangkumanEvaluasiPiutang::openResults()
 {
-    CollectionSummaryFilter f;
+    CollectionSummaryFilter f = summaryFilters().read(*this);
     bool ok = false;
     f.umur = dbUmur->text().trimmed().toInt(&ok);
     if (!ok) {
@@ -120,12 +138,19 @@ void TfLapRangkumanEvaluasiPiutang::btnDisplayClick()
         dbUmur->setFocus(Qt::OtherFocusReason);
         return;
     }
-    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
-    f.sales = dbSales->currentText();
+    if (f.area.isEmpty())
+        f.area = app::mainFields().Area;
     f.now = ui::Clock::now();
     const output::ReportConditions s = collectionSummaryStatement(f);
     s.reopen(QDisplay);
 }
+
+void TfLapRangkumanEvaluasiPiutang::closeResults()
+{
+    QDisplay.close();
+}
+
+void TfLapRangkumanEvaluasiPiutang::fillReportData(int, report::Data &) const {}
 
 void TfLapRangkumanEvaluasiPiutang::btnExcelClick()
 {

@@ -7,7 +7,6 @@
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 
 #include <QDateTime>
 
@@ -30,21 +29,25 @@ struct CollectionSummaryFilter {
 // Each invoice enters Total and Target once, whatever its payment lines.
 output::ReportConditions collectionSummaryStatement(const CollectionSummaryFilter &f);
 
-class TfLapRangkumanEvaluasiPiutang : public ui::MdiForm {
+class TfLapRangkumanEvaluasiPiutang : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TfLapRangkumanEvaluasiPiutang(QWidget *parent = nullptr);
     ~TfLapRangkumanEvaluasiPiutang() override;
 
     void FormShow() override;
-    void btnDisplayClick();
     void btnExcelClick();
 
     QLineEdit *dbUmur;
     QComboBox *dbArea, *dbSales;
-    QPushButton *btnDisplay, *btnExcel, *btnKeluar;
+    QPushButton *btnExcel;
     ui::DbGrid *Grid;
     db::Query QDisplay;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 };
 
 } // namespace wholesale

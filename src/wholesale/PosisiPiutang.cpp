@@ -5,6 +5,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListCustomer.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
@@ -119,28 +120,58 @@ TFPrintPosisiPiutang::TFPrintPosisiPiutang(QWidget *parent)
 
 // --- the balances of a period -------------------------------------------------
 
+namespace {
+
+// The filters of the period's balances; the amount range and the sign are
+// the statement's to read, the code is checked as it is entered. Division,
+// area and payment system count as they were at the last display (a title
+// click lists that display again).
+const output::ReportFilter<TFPrintPosisiPiutangPeriode, trade::PeriodPositionFilter> &periodFilters()
+{
+    using W = TFPrintPosisiPiutangPeriode;
+    using F = trade::PeriodPositionFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Customer"_s, u"dbKodeCust"_s, 11, &W::dbKodeCust, &F::kodeCust)
+            .with(&W::btnKodeCust)
+            .with(&W::lNamaCustomer)
+            .amounts(u"Saldo Akhir Piutang"_s, u"edSaldo"_s, 16, &W::edSaldo1, &W::edSaldo2, &F::saldo1,
+                     &F::saldo2)
+            .period(&F::from, &F::to)
+            .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area)
+            .wide(18)
+            .choice(u"Sistem Bayar"_s, u"dbSistemBayar"_s, &W::dbSistemBayar, &F::sistemBayar,
+                    {QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s})
+            .wide(18)
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi)
+            .wide(18)
+            .choice(u"Hari RKS"_s, u"dbHari"_s, &W::dbHari, &F::hari,
+                    {u"Semua"_s, u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s,
+                     u"Minggu"_s})
+            .wide(18)
+            .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::sales)
+            .wide(18)
+            .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+            .place()
+            .sameRow()
+            .with(&W::rbSemua)
+            .with(&W::rbPositif)
+            .with(&W::rbTidakNol)
+            .with(&W::btnHitungPiutang);
+    return d;
+}
+
+} // namespace
+
 TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
     : output::ReportForm(parent, u"FPrintPosisiPiutangPeriode"_s, u"Laporan Posisi Piutang Periode"_s,
                          output::PeriodRule::Open),
       QList(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    dbKodeCust = addEntry(u"dbKodeCust"_s, 11);
-    auto *btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
+    periodFilters().create(*this);
+    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
     lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
-    edSaldo1 = addEntry(u"edSaldo1"_s, 16);
-    edSaldo2 = addEntry(u"edSaldo2"_s, 16);
-    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
-    dbSistemBayar = ui::make<QComboBox>(this, u"dbSistemBayar"_s);
-    dbSistemBayar->addItems({QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s});
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    dbHari = ui::make<QComboBox>(this, u"dbHari"_s);
-    dbHari->addItems({u"Semua"_s, u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s});
-    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
-    for (QComboBox *box : {dbArea, dbSistemBayar, dbDivisiJual, dbHari, dbSales})
-        ui::fitWidth(box, 18);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
     rbSemua = trade::signButton(this, u"Semua"_s, u"rbSemua"_s);
     rbPositif = trade::signButton(this, u"Piutang > 0"_s, u"rbPositif"_s);
@@ -184,15 +215,7 @@ TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
     });
 
     ui::FieldGrid filters;
-    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer})
-        .row(u"Saldo Akhir Piutang"_s, {edSaldo1, new QLabel(u"s/d"_s, this), edSaldo2})
-        .row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Area"_s, {dbArea})
-        .row(u"Sistem Bayar"_s, {dbSistemBayar})
-        .row(u"Divisi"_s, {dbDivisiJual})
-        .row(u"Hari RKS"_s, {dbHari})
-        .row(u"Sales"_s, {dbSales})
-        .row({cbAktif, rbSemua, rbPositif, rbTidakNol, btnHitungPiutang});
+    periodFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
@@ -262,21 +285,13 @@ void TFPrintPosisiPiutangPeriode::fillSales()
 
 trade::PeriodPositionFilter TFPrintPosisiPiutangPeriode::filter() const
 {
-    trade::PeriodPositionFilter f;
-    f.from = dtAwal->value();
-    f.to = dtAkhir->value();
-    f.kodeCust = dbKodeCust->text();
-    f.saldo1 = trade::rangeValue(edSaldo1->text());
-    f.saldo2 = trade::rangeValue(edSaldo2->text());
+    trade::PeriodPositionFilter f = periodFilters().read(*this);
     f.sign = trade::signOf(rbSemua, rbPositif);
-    f.aktif = cbAktif->isChecked();
     f.split = m_split;
     f.divisi = m_divisi;
     f.divisiUrut = m_divisiUrut;
     f.area = m_area;
     f.sistemBayar = m_sistemBayar;
-    f.hari = dbHari->currentText();
-    f.sales = dbSales->currentText();
     return f;
 }
 

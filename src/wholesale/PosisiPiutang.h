@@ -64,6 +64,7 @@ public:
     const trade::PositionSort &sortState() const { return m_sort; }
 
     QLineEdit *dbKodeCust;
+    QPushButton *btnKodeCust;
     QLabel *lNamaCustomer;
     QLineEdit *edSaldo1, *edSaldo2;
     QComboBox *dbArea, *dbSistemBayar, *dbDivisiJual, *dbHari, *dbSales;

@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "masterdata/ListCustomer.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -24,13 +25,51 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
+namespace {
+
+// The filters of the ageing; the cut-off is the base's first date box, the
+// payment system a text the customer's contains (the statement's own).
+const output::ReportFilter<TFUmurPiutang, AgeingFilter> &ageingFilters()
+{
+    using W = TFUmurPiutang;
+    using F = AgeingFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .place(u"Tgl Cut Off"_s)
+            .with(&W::dbTglCutOff)
+            .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi, {QString(), u"Galvalum"_s, u"Non Galvalum"_s})
+            .wide(14)
+            .where(u"j.Divisi"_s, u"Divisi"_s)
+            .trimmed()
+            .choice(QString(), u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisiJual)
+            .wide(14)
+            .sameRow()
+            .whenShown()
+            .where(u"j.DivisiJual"_s, u"DivisiJual"_s)
+            .trimmed()
+            .text(u"Customer"_s, u"dbCustomer1"_s, 11, &W::dbCustomer1, &F::kodeCust)
+            .where(u"p.Partner"_s, u"KodeCust"_s)
+            .trimmed()
+            .with(&W::btnCustomer1)
+            .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::kodeSales)
+            .wide(12)
+            .where(u"j.KodeSales"_s, u"KodeSales"_s)
+            .trimmed()
+            .text(u"Sistem Bayar"_s, u"dbSistemBayar"_s, 20, &W::dbSistemBayar, &F::sistemBayar)
+            .trimmed()
+            .entry(QString(), u"edSearch"_s, 0, &W::edSearch)
+            .placedLater()
+            .place()
+            .with(&W::lblCari)
+            .with(&W::edSearch);
+    return d;
+}
+
+} // namespace
+
 output::ReportConditions ageingStatement(const AgeingFilter &f)
 {
-    output::ReportConditions c;
-    c.equalIfGiven(u"j.Divisi"_s, u"Divisi"_s, f.divisi.trimmed());
-    c.equalIfGiven(u"j.DivisiJual"_s, u"DivisiJual"_s, f.divisiJual.trimmed());
-    c.equalIfGiven(u"p.Partner"_s, u"KodeCust"_s, f.kodeCust.trimmed());
-    c.equalIfGiven(u"j.KodeSales"_s, u"KodeSales"_s, f.kodeSales.trimmed());
+    output::ReportConditions c = ageingFilters().conditions(f);
     if (!f.sistemBayar.trimmed().isEmpty())
         c.add(u"c.SistemPembayaran LIKE CONCAT('%', :SistemBayar, '%')"_s, {{u"SistemBayar"_s, f.sistemBayar.trimmed()}});
     // The customer's balance at the cut-off as the receivable caches count
@@ -74,18 +113,9 @@ TFUmurPiutang::TFUmurPiutang(QWidget *parent)
     dtAkhir->setVisible(false);
     lblSd->setVisible(false);
 
-    dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
-    dbDivisi->addItems({QString(), u"Galvalum"_s, u"Non Galvalum"_s});
-    ui::fitWidth(dbDivisi, 14);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    ui::fitWidth(dbDivisiJual, 14);
+    ageingFilters().create(*this);
     dbDivisiJual->setVisible(false);
-    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
-    ui::fitWidth(dbSales, 12);
-    dbCustomer1 = addEntry(u"dbCustomer1"_s, 11);
-    auto *btnCustomer = ui::button(this, u"..."_s, u"btnCustomer1"_s, [this] { pickCustomer(); });
-    dbSistemBayar = addEntry(u"dbSistemBayar"_s, 20);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    btnCustomer1 = ui::button(this, u"..."_s, u"btnCustomer1"_s, [this] { pickCustomer(); });
     lblCari = new QLabel(u"Cari Nama Cust"_s, this);
     lblCari->setObjectName(u"lblCari"_s);
 
@@ -132,12 +162,7 @@ TFUmurPiutang::TFUmurPiutang(QWidget *parent)
     connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
 
     ui::FieldGrid filters;
-    filters.row(u"Tgl Cut Off"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Divisi"_s, {dbDivisi, dbDivisiJual})
-        .row(u"Customer"_s, {dbCustomer1, btnCustomer})
-        .row(u"Sales"_s, {dbSales})
-        .row(u"Sistem Bayar"_s, {dbSistemBayar})
-        .row({lblCari, edSearch});
+    ageingFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
@@ -175,13 +200,8 @@ void TFUmurPiutang::showEvent(QShowEvent *event)
 
 AgeingFilter TFUmurPiutang::filter() const
 {
-    AgeingFilter f;
+    AgeingFilter f = ageingFilters().read(*this);
     f.cutOff = dbTglCutOff->value();
-    f.divisi = dbDivisi->currentText();
-    f.divisiJual = dbDivisiJual->isVisibleTo(this) ? dbDivisiJual->currentText() : QString();
-    f.kodeCust = dbCustomer1->text();
-    f.kodeSales = dbSales->currentText();
-    f.sistemBayar = dbSistemBayar->text();
     return f;
 }
 

@@ -49,6 +49,7 @@ public:
     QComboBox *dbDivisiJual;
     QComboBox *dbSales;
     QLineEdit *dbCustomer1;
+    QPushButton *btnCustomer1;
     QLineEdit *dbSistemBayar;
     QLineEdit *edSearch;
     QLabel *lblCari;

@@ -24,6 +24,7 @@ struct SampleFilter {
     QString brg1, brg2;
     QString kode1, kode2;
     QString nama;
+    std::optional<double> nilai1, nilai2;
     QString cust;
     QString kota;
     QString ppn;
@@ -63,7 +64,7 @@ public:
     void closeResults() override { Q.close(); }
     void fillReportData(int, report::Data &) const override {}
 
-    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *edSearch;
+    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch;
     QComboBox *dbCust, *dbKota, *dbExtra;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
@@ -92,6 +93,7 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .text(u"Nama"_s, u"dbNama"_s, 20, &W::dbNama, &F::nama)
             .where(u"m.NamaCust"_s, u"Nama"_s)
             .like()
+            .amounts(u"Nilai"_s, u"dbNilai"_s, 14, &W::dbNilai1, &W::dbNilai2, &F::nilai1, &F::nilai2)
             .custom(QString(), u"dbExtra"_s, &W::dbExtra)
             .placedLater()
             .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::cust, {QString(), u"Agus"_s, u"Budi"_s})
@@ -217,7 +219,8 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     // Made in the order written (the order Enter goes), placed where a later
     // row takes it; the pick buttons are made after the entries.
     EXPECT_EQ(form.dbExtra->objectName(), u"dbExtra"_s);
-    EXPECT_EQ(form.dbNama->nextInFocusChain(), form.dbExtra);
+    EXPECT_EQ(form.dbNama->nextInFocusChain(), form.dbNilai1);
+    EXPECT_EQ(form.dbNilai2->nextInFocusChain(), form.dbExtra);
     EXPECT_EQ(form.dbNomor1->nextInFocusChain(), form.dbNomor2);
     EXPECT_EQ(form.dbExtra->parentWidget(), form.dbNama->parentWidget());
     // The boxes and the extra button share their rows.
@@ -237,7 +240,11 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     form.rbNonPPN->setChecked(true);
     form.cbSisa->setChecked(true);
     form.DBBatal->setCheckState(Qt::Unchecked);
+    type(u"dbNilai1"_s, u"1.234,50"_s);
+    type(u"dbNilai2"_s, u"banyak"_s);
     const SampleFilter f = sampleFilters().read(form);
+    EXPECT_EQ(f.nilai1, 1234.5); // as shown; an amount range is the statement's to read
+    EXPECT_EQ(f.nilai2, std::nullopt); // not a number: none
     EXPECT_EQ(f.nomor1, u"A1"_s);
     EXPECT_EQ(f.nomor2, u"A2"_s);
     EXPECT_EQ(f.kota, u"Kudus"_s);
