@@ -31,6 +31,7 @@ struct SampleFilter {
     Qt::CheckState batal = Qt::PartiallyChecked;
     bool sisa = false;
     bool filterDetail = false;
+    int umur = 0;
 };
 
 class SampleFilterReport;
@@ -63,7 +64,7 @@ public:
     void closeResults() override { Q.close(); }
     void fillReportData(int, report::Data &) const override {}
 
-    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *edSearch;
+    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *edSearch, *dbUmur;
     QComboBox *dbCust, *dbKota, *dbExtra;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
@@ -117,7 +118,8 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .sameRow()
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
             .place(u"Lain"_s)
-            .with(&W::dbExtra);
+            .with(&W::dbExtra)
+            .number(u"Umur"_s, u"dbUmur"_s, 4, &W::dbUmur, &F::umur);
     return d;
 }
 
@@ -237,6 +239,7 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     form.rbNonPPN->setChecked(true);
     form.cbSisa->setChecked(true);
     form.DBBatal->setCheckState(Qt::Unchecked);
+    type(u"dbUmur"_s, u"30"_s);
     const SampleFilter f = sampleFilters().read(form);
     EXPECT_EQ(f.nomor1, u"A1"_s);
     EXPECT_EQ(f.nomor2, u"A2"_s);
@@ -245,6 +248,9 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     EXPECT_TRUE(f.sisa);
     EXPECT_FALSE(f.filterDetail);
     EXPECT_EQ(f.batal, Qt::Unchecked);
+    EXPECT_EQ(f.umur, 30);
+    type(u"dbUmur"_s, u"3x"_s);
+    EXPECT_EQ(sampleFilters().read(form).umur, 0) << "not a whole number: none";
 
     // Hostile text stays a value.
     form.cbSisa->setChecked(false);
