@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,7 @@ TfLapStockMinim::TfLapStockMinim(QWidget *parent)
     const int list = addReport({0, {}, u"LapStockMinim"_s, nullptr, false, true});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, list);
     btnClose->setText(u"F10 - &Keluar"_s);
+    gbDesign->hide(); // the list has no layout to design here
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);
