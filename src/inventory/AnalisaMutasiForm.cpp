@@ -4,8 +4,8 @@
 #include "app/MainFields.h"
 #include "app/Utama.h"
 #include "inventory/PrintKartuStock.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
@@ -68,6 +68,30 @@ std::vector<ui::Column> columns()
     return c;
 }
 
+// The filters: the period, the group, item and warehouse codes, the
+// division and "Abaikan Saldo 0"; the statements read their values.
+const output::ReportFilter<TFAnalisaMutasi, MutasiFilter> &mutasiFilters()
+{
+    using W = TFAnalisaMutasi;
+    using F = MutasiFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .period(&F::tgl1, &F::tgl2)
+            .text(u"Golongan"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::KodeGol)
+            .trimmed()
+            .pick(masterdata::groupPick())
+            .text(u"KodeBrg"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang, &F::KodeBrg)
+            .trimmed()
+            .pick(masterdata::itemPick())
+            .text(u"Kode Gd"_s, u"dbCabang"_s, 10, &W::dbCabang, &F::KodeGd)
+            .trimmed()
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::Divisi, {QString()})
+            .check(u"Abaikan Saldo 0"_s, u"chkSaldo0"_s, &W::chkSaldo0, &F::abaikanSaldo0)
+            .entry(u"Cari Nama Barang"_s, u"Search"_s, 30, &W::Search)
+            .with(&W::btnUpdate);
+    return d;
+}
+
 } // namespace
 
 TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
@@ -82,8 +106,7 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
     const QDate work = workDate();
     dtAwal->setValue(QDate(work.year(), work.month(), 1));
     dtAkhir->setValue(QDate(work.year(), work.month(), work.daysInMonth()));
-    dbKodeGol = addEntry(u"dbKodeGol"_s, 10);
-    dbKodeBarang = addEntry(u"dbKodeBarang"_s, 20);
+    mutasiFilters().create(*this);
     connect(dbKodeBarang, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (t != t.toUpper()) {
             const int at = dbKodeBarang->cursorPosition();
@@ -91,22 +114,16 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
             dbKodeBarang->setCursorPosition(at);
         }
     });
-    dbCabang = addEntry(u"dbCabang"_s, 10);
     dbCabang->setText(u"GD"_s);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    dbDivisiJual->addItem(QString());
     db::Query divisi(app::Dmodul->dbMydac,
                      u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
                          .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
     divisi.open();
     for (divisi.first(); !divisi.eof(); divisi.next())
         dbDivisiJual->addItem(divisi.field(0).asString());
-    chkSaldo0 = new QCheckBox(u"Abaikan Saldo 0"_s, this);
-    chkSaldo0->setObjectName(u"chkSaldo0"_s);
     chkSaldo0->setChecked(true);
     pg = ui::make<QProgressBar>(this, u"pg"_s);
     pg->setValue(0);
-    Search = addEntry(u"Search"_s, 30);
     connect(Search, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty() && !dmdDisplay.isEmpty())
             dmdDisplay.locate(u"NamaBarang"_s, t, db::LocateOptions{false, true});
@@ -131,26 +148,11 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
     }));
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Golongan"_s, dbKodeGol)
-        .row(u"KodeBrg"_s, dbKodeBarang)
-        .row(u"Kode Gd"_s, dbCabang)
-        .row(u"Divisi"_s, dbDivisiJual)
-        .row({chkSaldo0})
-        .row(u"Cari Nama Barang"_s, {Search, btnUpdate});
+    mutasiFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {wwDBGrid1, pg});
 
-    auto pick = [this](QLineEdit *box, auto chooser) {
-        keys().bind(Qt::Key_F1, [this, box, chooser] {
-            const QString code = chooser(this);
-            if (!code.isEmpty())
-                box->setText(code);
-        }, box);
-    };
-    pick(dbKodeBarang, [](QWidget *p) { masterdata::TFlistBarang l(p); l.showModal(); return l.KodeBrg; });
-    pick(dbKodeGol, [](QWidget *p) { masterdata::TFlistGolongan l(p); l.showModal(); return l.KodeGol; });
 }
 
 TFAnalisaMutasi::~TFAnalisaMutasi()
@@ -160,15 +162,8 @@ TFAnalisaMutasi::~TFAnalisaMutasi()
 
 MutasiFilter TFAnalisaMutasi::filter() const
 {
-    MutasiFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.KodeGol = dbKodeGol->text().trimmed();
-    f.KodeBrg = dbKodeBarang->text().trimmed();
-    f.KodeGd = dbCabang->text().trimmed();
-    f.Divisi = dbDivisiJual->currentText();
+    MutasiFilter f = mutasiFilters().read(*this);
     f.Cabang = app::mainFields().NamaCabang;
-    f.abaikanSaldo0 = chkSaldo0->isChecked();
     return f;
 }
 

@@ -5,9 +5,8 @@
 #include "app/SetupTable.h"
 #include "app/Utama.h"
 #include "inventory/PrintKartuStock.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
-#include "masterdata/ListGudang.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/DbGrid.h"
@@ -62,6 +61,35 @@ std::vector<ui::Column> columns(const QStringList &buckets)
     return c;
 }
 
+// The filters (made in the order Enter goes through them: the age after the
+// warehouse code, placed below the division); the statement reads their values.
+const output::ReportFilter<TfLapUmurBarang, AgeFilter> &ageFilters()
+{
+    using W = TfLapUmurBarang;
+    using F = AgeFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::KodeBrg)
+            .pick(masterdata::itemPick())
+            .text(u"Group Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::KodeGol)
+            .pick(masterdata::groupPick())
+            .text(u"Kode Gudang"_s, u"dbKodeGd"_s, 10, &W::dbKodeGd, &F::KodeGd)
+            .pick(masterdata::warehousePick())
+            .number(u"Umur >="_s, u"edUmur"_s, 6, &W::edUmur, &F::umurMin)
+            .placedLater()
+            .choice(u"Gudang Barang"_s, u"cbGudangBrg"_s, &W::cbGudangBrg, &F::GudangBrg)
+            .choice(u"Divisi"_s, u"cbDivisi"_s, &W::cbDivisi, &F::Divisi)
+            .place(u"Umur >="_s)
+            .with(&W::edUmur)
+            .place(u"Hari"_s)
+            .sameRow()
+            .choice(u"Kondisi"_s, u"cbKondisi"_s, &W::cbKondisi, &F::Kondisi, {u"Semua"_s, u"Bagus"_s, u"Afkir"_s})
+            .place()
+            .with(&W::btnHitungBuffer)
+            .with(&W::ProgressBar1);
+    return d;
+}
+
 } // namespace
 
 TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
@@ -90,16 +118,9 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     for (int b = 1; b <= 7; ++b)
         QRows.addField(u"Umur%1"_s.arg(b), db::FieldType::Integer);
 
-    dbKodeBrg = addEntry(u"dbKodeBrg"_s, 20);
-    dbKodeGol = addEntry(u"dbKodeGol"_s, 10);
-    dbKodeGd = addEntry(u"dbKodeGd"_s, 10);
-    edUmur = addEntry(u"edUmur"_s, 6);
+    ageFilters().create(*this);
     edUmur->setValidator(new QIntValidator(1, 10000, edUmur));
-    cbGudangBrg = ui::make<QComboBox>(this, u"cbGudangBrg"_s);
     cbGudangBrg->setPlaceholderText(u"Pilih Gudang"_s);
-    cbDivisi = ui::make<QComboBox>(this, u"cbDivisi"_s);
-    cbKondisi = ui::make<QComboBox>(this, u"cbKondisi"_s);
-    cbKondisi->addItems({u"Semua"_s, u"Bagus"_s, u"Afkir"_s});
     ProgressBar1 = ui::make<QProgressBar>(this, u"ProgressBar1"_s);
     ProgressBar1->setValue(0);
 
@@ -137,30 +158,12 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     }));
 
     ui::FieldGrid filters;
-    filters.row(u"Kode Barang"_s, dbKodeBrg)
-        .row(u"Group Barang"_s, dbKodeGol)
-        .row(u"Kode Gudang"_s, dbKodeGd)
-        .row(u"Gudang Barang"_s, cbGudangBrg)
-        .row(u"Divisi"_s, cbDivisi)
-        .row(u"Umur >="_s, {edUmur, new QLabel(u"Hari"_s, this)})
-        .row(u"Kondisi"_s, cbKondisi)
-        .row({btnHitungBuffer, ProgressBar1});
+    ageFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {GridLap});
 
     keys().bind(Qt::Key_F4, [this] { btnDisplayClick(); });
-    auto pick = [this](QLineEdit *box, auto chooser) {
-        keys().bind(Qt::Key_F1, [this, box, chooser] {
-            const QString code = chooser(this);
-            if (!code.isEmpty())
-                box->setText(code);
-        }, box);
-    };
-    pick(dbKodeBrg, [](QWidget *p) { masterdata::TFlistBarang l(p); l.showModal(); return l.KodeBrg; });
-    pick(dbKodeGol, [](QWidget *p) { masterdata::TFlistGolongan l(p); l.showModal(); return l.KodeGol; });
-    pick(dbKodeGd, [](QWidget *p) { masterdata::TFlistGudang l(p); l.showModal(); return l.KodeGd; });
-
     cbGudangBrg->addItem(QString());
     cbGudangBrg->addItems(app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s));
     cbDivisi->addItem(QString());
@@ -179,15 +182,7 @@ TfLapUmurBarang::~TfLapUmurBarang()
 
 AgeFilter TfLapUmurBarang::filter() const
 {
-    AgeFilter f;
-    f.KodeBrg = dbKodeBrg->text();
-    f.KodeGol = dbKodeGol->text();
-    f.KodeGd = dbKodeGd->text();
-    f.GudangBrg = cbGudangBrg->currentText();
-    f.Divisi = cbDivisi->currentText();
-    f.Kondisi = cbKondisi->currentText();
-    f.umurMin = edUmur->text().toInt();
-    return f;
+    return ageFilters().read(*this);
 }
 
 void TfLapUmurBarang::setBucketTitles(const QStringList &titles)

@@ -40,7 +40,7 @@ TFPrintKartuSO::TFPrintKartuSO(QWidget *parent)
     GridData->setFooterText(u"SisaPO"_s, ui::formatValue(QVariant::fromValue(db::Currency()), db::FieldType::Currency, u"#,##0.00"_s));
 
     auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filterRows(false, false));
+    filterBox->addLayout(filterRows(false));
     finishLayout(filterBox, {GridData});
 }
 

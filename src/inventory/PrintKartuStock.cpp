@@ -104,11 +104,7 @@ void TFPrintKartuStock::openResults()
         if (!q.isEmpty())
             jenis = q.field(0).asString();
     }
-    KartuStockFilter f;
-    f.kodeBrg = item;
-    f.kodeGd = kodeGd();
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
+    KartuStockFilter f = cardFilter<KartuStockFilter>();
     f.sharedDatabase = app::Dmodul->sharedDatabase;
     const output::ReportConditions s = BuatSQLKartuStock(f);
     db::Query q(c);

@@ -74,11 +74,7 @@ void TFPrintKartuStockBaru::openResults()
 {
     if (!requireItem())
         return;
-    LedgerCardFilter f;
-    f.kodeBrg = kodeBrg();
-    f.kodeGd = kodeGd();
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
+    const LedgerCardFilter f = cardFilter<LedgerCardFilter>();
     const output::ReportConditions s = ledgerCardStatement(f);
     db::Query q(app::Dmodul->dbMydac);
     q.setSql(s.sql);

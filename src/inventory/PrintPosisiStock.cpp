@@ -9,6 +9,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/ListGudang.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -56,6 +57,33 @@ QLineEdit *upperEntry(QLineEdit *e)
     return e;
 }
 
+// The filters; the list's statement reads their values. The pick lists are
+// the form's keys (F1 warehouse, F2 group, F4 item).
+const output::ReportFilter<TFPrintPosisiStock, PositionFilter> &positionFilters()
+{
+    using W = TFPrintPosisiStock;
+    using F = PositionFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode Gudang"_s, u"dbKodeGd"_s, 10, &W::dbKodeGd, &F::kodeGd)
+            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
+            .text(u"Group Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::kodeGol)
+            .with(&W::lblNamaGol)
+            .text(u"Nama Barang"_s, u"dbNamaBrg"_s, 30, &W::dbNamaBrg, &F::namaBrg)
+            .choice(u"Gudang Barang"_s, u"cbGudangBrg"_s, &W::cbGudangBrg, &F::gudangBrg)
+            .choice(u"Departemen"_s, u"cbDivisi"_s, &W::cbDivisi, &F::divisi)
+            .choice({}, u"cbStock"_s, &W::cbStock, &F::stockChoice, stockChoices())
+            .placedLater()
+            .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+            .with(&W::cbStock)
+            .with(&W::btnCekStockPO)
+            .with(&W::btnTransferExcel)
+            .with(&W::btnPosisi)
+            .place()
+            .with(&W::ProgressBar1);
+    return d;
+}
+
 } // namespace
 
 TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
@@ -65,18 +93,11 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     dtAwal->hide();
     dtAkhir->hide();
     lblSd->hide();
-    dbKodeGd = upperEntry(addEntry(u"dbKodeGd"_s, 10));
-    dbKodeBrg = upperEntry(addEntry(u"dbKodeBrg"_s, 20));
-    dbKodeGol = upperEntry(addEntry(u"dbKodeGol"_s, 10));
-    lblNamaGol = ui::make<QLabel>(this, u"lblNamaGol"_s);
-    dbNamaBrg = addEntry(u"dbNamaBrg"_s, 30);
-    cbGudangBrg = ui::make<QComboBox>(this, u"cbGudangBrg"_s);
-    cbDivisi = ui::make<QComboBox>(this, u"cbDivisi"_s);
-    cbStock = ui::make<QComboBox>(this, u"cbStock"_s);
-    cbStock->addItems(stockChoices());
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
+    positionFilters().create(*this);
+    for (QLineEdit *e : {dbKodeGd, dbKodeBrg, dbKodeGol})
+        upperEntry(e);
     cbAktif->setChecked(true);
+    lblNamaGol = ui::make<QLabel>(this, u"lblNamaGol"_s);
     ProgressBar1 = ui::make<QProgressBar>(this, u"ProgressBar1"_s);
     ProgressBar1->setVisible(false);
 
@@ -166,14 +187,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     openSalesOrderCard = [this](const QString &kodeBrg) { TFPrintKartuSO::showFor(this, kodeBrg); };
 
     ui::FieldGrid filters;
-    filters.row(u"Kode Gudang"_s, dbKodeGd)
-        .row(u"Kode Barang"_s, dbKodeBrg)
-        .row(u"Group Barang"_s, {dbKodeGol, lblNamaGol})
-        .row(u"Nama Barang"_s, dbNamaBrg)
-        .row(u"Gudang Barang"_s, cbGudangBrg)
-        .row(u"Departemen"_s, cbDivisi)
-        .row({cbAktif, cbStock, btnCekStockPO, btnTransferExcel, btnPosisi})
-        .row({ProgressBar1});
+    positionFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {GridLap});
@@ -239,16 +253,7 @@ void TFPrintPosisiStock::FormShow()
 
 PositionFilter TFPrintPosisiStock::filter() const
 {
-    PositionFilter f;
-    f.kodeGd = dbKodeGd->text();
-    f.kodeBrg = dbKodeBrg->text();
-    f.kodeGol = dbKodeGol->text();
-    f.namaBrg = dbNamaBrg->text();
-    f.gudangBrg = cbGudangBrg->currentText();
-    f.divisi = cbDivisi->currentText();
-    f.stockChoice = cbStock->currentText();
-    f.aktif = cbAktif->isChecked();
-    return f;
+    return positionFilters().read(*this);
 }
 
 QString TFPrintPosisiStock::orderBy() const

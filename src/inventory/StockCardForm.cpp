@@ -1,6 +1,7 @@
 #include "inventory/StockCardForm.h"
 
 #include "app/Dmodul.h"
+#include "inventory/StockCard.h"
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -25,7 +26,7 @@ StockCardForm::StockCardForm(QWidget *parent, const QString &objectName, const Q
 {
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
-    dbKodeBrg = addEntry(u"dbKodeBrg"_s, 20);
+    cardFilters<KartuStockFilter>().create(*this);
     connect(dbKodeBrg, &QLineEdit::textEdited, dbKodeBrg, [this](const QString &text) {
         if (text != text.toUpper()) {
             const int at = dbKodeBrg->cursorPosition();
@@ -33,13 +34,11 @@ StockCardForm::StockCardForm(QWidget *parent, const QString &objectName, const Q
             dbKodeBrg->setCursorPosition(at);
         }
     });
-    btnKodeBrg = ui::button(this, u"..."_s, u"btnKodeBrg"_s, [this] { dbKodeBrgCustomDlg(); });
-    lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
-    dbKodeGd = ui::make<QComboBox>(this, u"dbKodeGd"_s);
+    btnKodeBrg->setText(u"..."_s);
+    btnKodeBrg->setAutoDefault(false);
+    ui::onClicked(btnKodeBrg, [this] { dbKodeBrgCustomDlg(); });
     dbKodeGd->setEditable(true);
     dbKodeGd->setInsertPolicy(QComboBox::NoInsert);
-    ui::fitWidth(dbKodeGd, 10);
-    lblNamaGd = ui::make<QLabel>(this, u"lblNamaGd"_s);
     if (app::Dmodul) {
         db::Query q(app::Dmodul->dbMydac, u"SELECT KodeGd, NamaGd FROM tm_gudang ORDER BY KodeGd"_s);
         q.open();
@@ -75,18 +74,13 @@ QString StockCardForm::kodeGd() const
     return dbKodeGd->currentText().trimmed();
 }
 
-QLayout *StockCardForm::filterRows(bool withWarehouse, bool withPeriod)
+QLayout *StockCardForm::filterRows(bool withWarehouseAndPeriod)
 {
     ui::FieldGrid filters;
-    filters.row(u"Kode Barang*"_s, {dbKodeBrg, btnKodeBrg, lblNamaBrg});
-    if (withWarehouse)
-        filters.row(u"Kode Gudang"_s, {dbKodeGd, lblNamaGd});
-    else
-        { dbKodeGd->hide(); lblNamaGd->hide(); }
-    if (withPeriod)
-        filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir});
-    else
-        { dtAwal->hide(); dtAkhir->hide(); lblSd->hide(); }
+    cardFilters<KartuStockFilter>(withWarehouseAndPeriod).place(*this, filters);
+    if (!withWarehouseAndPeriod)
+        for (QWidget *w : std::initializer_list<QWidget *>{dbKodeGd, lblNamaGd, dtAwal, dtAkhir, lblSd})
+            w->hide();
     return filters.layout();
 }
 

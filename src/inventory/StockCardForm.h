@@ -4,12 +4,12 @@
 // (button, F1) and check (Enter), the warehouse code with its drop-down
 // (F2), the period boxes, and the item's and warehouse's names beside them.
 
-#include "output/ReportForm.h"
+#include "output/ReportFilter.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace inventory {
 
@@ -30,6 +30,9 @@ public:
 
     QString kodeBrg() const;
     QString kodeGd() const;
+    // The card's filters as entered (`F`: a card statement's filter).
+    template <class F>
+    F cardFilter() const;
 
     QLineEdit *dbKodeBrg;
     QPushButton *btnKodeBrg;
@@ -38,8 +41,9 @@ public:
     QLabel *lblNamaGd;
 
 protected:
-    // The filter rows (item, warehouse, period) for the member's layout.
-    QLayout *filterRows(bool withWarehouse = true, bool withPeriod = true);
+    // The filter rows for the member's layout: item, warehouse and period,
+    // or the item alone (the others hidden).
+    QLayout *filterRows(bool withWarehouseAndPeriod = true);
     // The name of an item / warehouse; empty when unknown.
     static QString namaBrg(const QString &kode);
     static QString namaGd(const QString &kode);
@@ -47,5 +51,42 @@ protected:
     // in the item field when it is empty; returns whether it is filled.
     bool requireItem(const QString &message = QStringLiteral("Kode Barang harus diisi"));
 };
+
+// The filters of the cards, written once for every card's filter values `F`
+// (members kodeBrg, kodeGd, tgl1, tgl2): the item with its list button and
+// name, the warehouse with its name, the period; or the item alone.
+template <class F>
+const output::ReportFilter<StockCardForm, F> &cardFilters(bool withWarehouseAndPeriod = true)
+{
+    using W = StockCardForm;
+    const auto make = [](bool full) {
+        output::ReportFilter<W, F> d;
+        d.text(QStringLiteral("Kode Barang*"), QStringLiteral("dbKodeBrg"), 20, &W::dbKodeBrg, &F::kodeBrg)
+            .trimmed()
+            .custom(QString(), QStringLiteral("btnKodeBrg"), &W::btnKodeBrg)
+            .sameRow()
+            .custom(QString(), QStringLiteral("lblNamaBrg"), &W::lblNamaBrg)
+            .sameRow()
+            .choice(QStringLiteral("Kode Gudang"), QStringLiteral("dbKodeGd"), &W::dbKodeGd, &F::kodeGd)
+            .trimmed()
+            .wide(10);
+        if (!full)
+            d.placedLater();
+        d.custom(QString(), QStringLiteral("lblNamaGd"), &W::lblNamaGd).sameRow();
+        if (!full)
+            d.placedLater();
+        else
+            d.period(&F::tgl1, &F::tgl2);
+        return d;
+    };
+    static const output::ReportFilter<W, F> full = make(true), itemOnly = make(false);
+    return withWarehouseAndPeriod ? full : itemOnly;
+}
+
+template <class F>
+F StockCardForm::cardFilter() const
+{
+    return cardFilters<F>().read(*this);
+}
 
 } // namespace inventory

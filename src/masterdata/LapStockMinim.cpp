@@ -3,8 +3,8 @@
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListBarang.h"
-#include "masterdata/ListGolongan.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ReportFilter.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,10 +29,25 @@ namespace masterdata {
 
 namespace {
 
-QString reportFolder()
+// The filters: the item and the group with their lists, the comparison and
+// the zero minimum; the conditions are built from their values.
+const output::ReportFilter<TfLapStockMinim, StockMinimFilter> &stockMinimFilters()
 {
-    const QString base = app::programFolder();
-    return base + u"/Report"_s;
+    using W = TfLapStockMinim;
+    using F = StockMinimFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode Barang"_s, u"edKodeBrg"_s, 20, &W::edKodeBrg, &F::kodeBrg)
+            .pick(itemPick())
+            .text(u"Group Barang"_s, u"edKodeGol"_s, 10, &W::edKodeGol, &F::kodeGol)
+            .pick(groupPick())
+            .options({}, &F::comparison,
+                     {{&W::rbKurang, u"rbKurang"_s, u"Stock < Stock Minim"_s, u"<"_s},
+                      {&W::rbKurangSama, u"rbKurangSama"_s, u"Stock <= Stock Minim"_s, u"<="_s}},
+                     0)
+            .check(u"Tampilkan StockMin 0"_s, u"cbStockMin0"_s, &W::cbStockMin0, &F::showZeroMinimum)
+            .sameRow();
+    return d;
 }
 
 } // namespace
@@ -56,25 +72,21 @@ QString stockMinimSql(const StockMinimConditions &c)
            + c.stock + c.group + c.item + c.minimum + u" order by a.KodeBrg"_s;
 }
 
-TfLapStockMinim::TfLapStockMinim(QWidget *parent) : ui::MdiForm(parent), QList(app::Dmodul->dbMydac)
+TfLapStockMinim::TfLapStockMinim(QWidget *parent)
+    : output::ReportForm(parent, u"fLapStockMinim"_s, u"Daftar Stock Minim"_s, output::PeriodRule::Open),
+      QList(app::Dmodul->dbMydac)
 {
-    setObjectName(u"fLapStockMinim"_s);
-    setWindowTitle(u"Daftar Stock Minim"_s);
-
-    edKodeBrg = ui::make<QLineEdit>(this, u"edKodeBrg"_s);
-    edKodeGol = ui::make<QLineEdit>(this, u"edKodeGol"_s);
-    ui::fitWidth(edKodeBrg, 20);
-    ui::fitWidth(edKodeGol, 10);
-    btnBarang = ui::button(this, u"..."_s, u"btnBarang"_s, [this] { btnBarangClick(); });
-    btnGroup = ui::button(this, u"..."_s, u"btnGroup"_s, [this] { btnGroupClick(); });
-    rbKurang = ui::make<QRadioButton>(this, u"rbKurang"_s);
-    rbKurang->setText(u"Stock < Stock Minim"_s);
-    rbKurang->setChecked(true);
-    rbKurangSama = ui::make<QRadioButton>(this, u"rbKurangSama"_s);
-    rbKurangSama->setText(u"Stock <= Stock Minim"_s);
-    cbStockMin0 = ui::make<QCheckBox>(this, u"cbStockMin0"_s);
-    cbStockMin0->setText(u"Tampilkan StockMin 0"_s);
+    setOpenMaximized(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{dtAwal, lblSd, dtAkhir})
+        w->hide();
+    stockMinimFilters().create(*this);
     connect(cbStockMin0, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { cbStockMin0Click(); }); });
+
+    // The file of the program's Report folder replaces the built-in layout.
+    const int list = addReport({0, {}, u"LapStockMinim"_s, nullptr, false, true});
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, list);
+    btnClose->setText(u"F10 - &Keluar"_s);
+    gbDesign->hide(); // the list has no layout to design here
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);
@@ -85,20 +97,9 @@ TfLapStockMinim::TfLapStockMinim(QWidget *parent) : ui::MdiForm(parent), QList(a
                       {u"StockAkhir"_s, u"Stock Akhir"_s, 10, u"#,##0.##"_s},
                       {u"StockMin"_s, u"Stock Minim"_s, 10, u"#,##0.##"_s}});
 
-    btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
-
     ui::FieldGrid fields;
-    fields.row(u"Kode Barang"_s, {edKodeBrg, btnBarang})
-        .row(u"Group Barang"_s, {edKodeGol, btnGroup})
-        .row({rbKurang, rbKurangSama, cbStockMin0});
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnCetak, btnKeluar}));
-    layout->addWidget(Grid, 1);
-    keys().bindButtons();
+    stockMinimFilters().place(*this, fields);
+    finishLayout(fields.layout(), {Grid});
 
     btnDisplayClick();
 }
@@ -106,6 +107,11 @@ TfLapStockMinim::TfLapStockMinim(QWidget *parent) : ui::MdiForm(parent), QList(a
 TfLapStockMinim::~TfLapStockMinim()
 {
     Grid->setDataset(nullptr);
+}
+
+void TfLapStockMinim::FormShow()
+{
+    edKodeBrg->setFocus(Qt::OtherFocusReason);
 }
 
 void TfLapStockMinim::openList()
@@ -119,10 +125,10 @@ void TfLapStockMinim::openList()
     QList.open();
 }
 
-void TfLapStockMinim::btnDisplayClick()
+void TfLapStockMinim::openResults()
 {
-    m_conditions = stockMinimConditions(rbKurangSama->isChecked(), edKodeGol->text(), edKodeBrg->text(),
-                                        cbStockMin0->isChecked());
+    const StockMinimFilter f = stockMinimFilters().read(*this);
+    m_conditions = stockMinimConditions(f.comparison == u"<="_s, f.kodeGol, f.kodeBrg, f.showZeroMinimum);
     openList();
 }
 
@@ -132,36 +138,9 @@ void TfLapStockMinim::cbStockMin0Click()
     openList();
 }
 
-void TfLapStockMinim::btnBarangClick()
+void TfLapStockMinim::fillReportData(int, report::Data &data) const
 {
-    TFlistBarang list(this);
-    list.showModal();
-    if (!list.KodeBrg.isEmpty())
-        edKodeBrg->setText(list.KodeBrg);
-    edKodeBrg->setFocus(Qt::OtherFocusReason);
-}
-
-void TfLapStockMinim::btnGroupClick()
-{
-    TFlistGolongan list(this);
-    list.showModal();
-    if (!list.KodeGol.isEmpty())
-        edKodeGol->setText(list.KodeGol);
-    edKodeGol->setFocus(Qt::OtherFocusReason);
-}
-
-report::Layout TfLapStockMinim::layout()
-{
-    return report::loadLayout(reportFolder(), u"LapStockMinim"_s);
-}
-
-void TfLapStockMinim::btnCetakClick()
-{
-    report::Data data;
     data.setPipeline(u"main"_s, QList);
-    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
-    data.setPrintTime(ui::Clock::now());
-    report::Output::preview(layout(), data, windowTitle());
 }
 
 } // namespace masterdata

@@ -8,8 +8,8 @@
 // opens. F8 prints it on the layout "LapStockMinim" (a file of that name in
 // the program's Report folder replaces the built-in one).
 
+#include "output/ReportForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -47,39 +47,39 @@ StockMinimConditions stockMinimConditions(bool orEqual, const QString &kodeGol, 
 // The list's statement of the conditions.
 QString stockMinimSql(const StockMinimConditions &conditions);
 
-class TfLapStockMinim : public ui::MdiForm {
+// The filters as entered: the item and group codes, "<" or "<=" and
+// "Tampilkan StockMin 0".
+struct StockMinimFilter {
+    QString kodeBrg, kodeGol, comparison;
+    bool showZeroMinimum = false;
+};
+
+class TfLapStockMinim : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TfLapStockMinim(QWidget *parent = nullptr);
     ~TfLapStockMinim() override;
 
-    // "&Display": builds every condition from the fields and reads the list.
-    void btnDisplayClick();
-    // "F8 - &Cetak": the list in the print preview.
-    void btnCetakClick();
-    // The pick lists of the item and the group; the chosen code goes in its field.
-    void btnBarangClick();
-    void btnGroupClick();
+    void FormShow() override;
+
     // Ticking or clearing "Tampilkan StockMin 0" reads the list again with
     // the other conditions as the last display built them.
     void cbStockMin0Click();
 
-    // The layout F8 prints on.
-    static report::Layout layout();
-
     QLineEdit *edKodeBrg;
     QLineEdit *edKodeGol;
-    QPushButton *btnBarang;
-    QPushButton *btnGroup;
     QRadioButton *rbKurang;
     QRadioButton *rbKurangSama;
     QCheckBox *cbStockMin0;
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnCetak;
-    QPushButton *btnKeluar;
 
     db::Query QList;
+
+protected:
+    // "&Display" and F3: builds every condition from the fields and reads the list.
+    void openResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void openList();

@@ -183,6 +183,15 @@ public:
         f.text1 = value;
         return push(f);
     }
+    // One entry of a whole number (empty or not a number: 0); it carries its
+    // value only.
+    ReportFilter &number(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit,
+                         int F::*value)
+    {
+        text(caption, objectName, width, edit, nullptr);
+        last().number = value;
+        return *this;
+    }
     // An entry without a value (the grid's search box; a display the form fills).
     ReportFilter &entry(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit)
     {
@@ -451,6 +460,7 @@ private:
         bool F::*flag = nullptr;
         std::optional<double> F::*amount1 = nullptr;
         std::optional<double> F::*amount2 = nullptr;
+        int F::*number = nullptr;
         QStringList items;
         std::vector<Option> options;
         int checked = -1;
@@ -587,7 +597,10 @@ private:
             out.*f.amount2 = shown(form.*f.edit2) ? filter::amount((form.*f.edit2)->text()) : std::nullopt;
             break;
         case filter::Kind::Text:
-            out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
+            if (f.number)
+                out.*f.number = shown(form.*f.edit1) ? (form.*f.edit1)->text().trimmed().toInt() : 0;
+            else
+                out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
             break;
         case filter::Kind::Choice: {
             QComboBox *c = form.*f.combo;

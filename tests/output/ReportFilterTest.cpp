@@ -32,6 +32,7 @@ struct SampleFilter {
     Qt::CheckState batal = Qt::PartiallyChecked;
     bool sisa = false;
     bool filterDetail = false;
+    int umur = 0;
 };
 
 class SampleFilterReport;
@@ -64,7 +65,7 @@ public:
     void closeResults() override { Q.close(); }
     void fillReportData(int, report::Data &) const override {}
 
-    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch;
+    QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch, *dbUmur;
     QComboBox *dbCust, *dbKota, *dbExtra;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
@@ -119,7 +120,8 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .sameRow()
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
             .place(u"Lain"_s)
-            .with(&W::dbExtra);
+            .with(&W::dbExtra)
+            .number(u"Umur"_s, u"dbUmur"_s, 4, &W::dbUmur, &F::umur);
     return d;
 }
 
@@ -242,6 +244,7 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     form.DBBatal->setCheckState(Qt::Unchecked);
     type(u"dbNilai1"_s, u"1.234,50"_s);
     type(u"dbNilai2"_s, u"banyak"_s);
+    type(u"dbUmur"_s, u"30"_s);
     const SampleFilter f = sampleFilters().read(form);
     EXPECT_EQ(f.nilai1, 1234.5); // as shown; an amount range is the statement's to read
     EXPECT_EQ(f.nilai2, std::nullopt); // not a number: none
@@ -252,6 +255,9 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     EXPECT_TRUE(f.sisa);
     EXPECT_FALSE(f.filterDetail);
     EXPECT_EQ(f.batal, Qt::Unchecked);
+    EXPECT_EQ(f.umur, 30);
+    type(u"dbUmur"_s, u"3x"_s);
+    EXPECT_EQ(sampleFilters().read(form).umur, 0) << "not a whole number: none";
 
     // Hostile text stays a value.
     form.cbSisa->setChecked(false);
