@@ -5,9 +5,11 @@
 // ";" between exactly 20 fields, CR LF after every line, Windows-1252.
 //
 // A run is one transaction on the branch connection: each exported invoice
-// keeps the tax number already stored on it (`NoFPajak`) or draws the next
-// one (`GenNoFaktur()`) and stores it with `TglFPajak`; the file is written
-// before the commit, and a failed commit removes it. A run that stops
+// keeps the tax number already stored on it (`NoFPajak`); the invoices
+// without one get the next numbers all at once (`GenNoFakturBanyak`, the
+// numbers `GenNoFaktur()` would draw for them one by one), stored with
+// `TglFPajak`; the file is written before the commit, and a failed commit
+// removes it. A run that stops
 // (numbers used up, an error) stores no number. Cancelled invoices and
 // invoices without VAT are not exported; the invoice's DPP and VAT use its
 // own rate, and its OF records share them out so that they add up to it.
