@@ -4,6 +4,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListSupplier.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
@@ -73,7 +74,7 @@ output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, 
     // Each amount once, signed, `Awal` when it lies before the period; the
     // same kinds before and in the period, as the supplier balance counts.
     const QString supplier = u" AND IFNULL(%1.KodeSupp, '') <> '' AND (:KodeSupp = '' OR %1.KodeSupp = :KodeSupp)"_s;
-    const QString cancelled = u"stk_IsBatal(%1.TglBatal) AND %1.TglBatal < :Batas"_s;
+    const QString cancelled = db::cancelledSql(u"%1.TglBatal"_s) + u" AND %1.TglBatal < :Batas"_s;
     const QString documents =
         u"SELECT b.KodeSupp, b.TglBeli < :TglAwal AS Awal, 'B' AS Jenis,"
         " IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0) AS Nilai FROM tr_beli_m b WHERE b.TglBeli < :Batas"_s
