@@ -222,7 +222,8 @@ std::optional<QHash<QString, QString>> drawNumbers(db::Connection &connection, c
 
 } // namespace
 
-EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path)
+EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path,
+                           const ui::ProgressStep &progress)
 {
     EFakturResult result;
     db::Transaction transaction(connection);
@@ -230,15 +231,27 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
     db::Query invoices(connection, s.sql);
     s.bindTo(invoices);
     invoices.open();
-    // Used up: the transaction gives every number back.
+    // The stages: the numbers, the lines, a step per 500 records, the file.
+    constexpr int kPerStep = 500;
+    const qint64 total = 4 + invoices.recordCount() / kPerStep;
+    // A stop, like numbers used up, returns before the commit: the
+    // transaction gives every number back and no file is written.
+    const auto goOn = [&](qint64 done) {
+        result.cancelled = progress && !progress(done, total);
+        return !result.cancelled;
+    };
+    if (!goOn(0))
+        return result;
     const std::optional<QHash<QString, QString>> drawn = drawNumbers(connection, filter);
-    if (!drawn)
+    if (!drawn || !goOn(1))
         return result;
     const output::ReportConditions ls = lineStatement(filter);
     db::Query lines(connection, ls.sql);
     ls.bindTo(lines);
     lines.open();
     lines.first();
+    if (!goOn(2))
+        return result;
 
     QStringList text = efakturHeadings();
     for (invoices.first(); !invoices.eof(); invoices.next()) {
@@ -274,8 +287,11 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         efakturShareOut(inv, items);
         for (const EFakturLine &line : items)
             text << efakturOfRecord(line);
-        ++result.invoices;
+        if (++result.invoices % kPerStep == 0 && !goOn(2 + result.invoices / kPerStep))
+            return result;
     }
+    if (!goOn(total - 1))
+        return result;
 
     QByteArray bytes;
     for (const QString &line : std::as_const(text))
@@ -290,6 +306,8 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         throw;
     }
     result.written = true;
+    if (progress)
+        progress(total, total);
     return result;
 }
 
