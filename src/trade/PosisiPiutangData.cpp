@@ -109,18 +109,15 @@ output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, 
         " g.BayarPenjualan, g.PenjualanNon, g.ReturPenjualanNon, g.BayarPenjualanNon, g.SaldoAkhir, g.SaldoAkhirNon,"
         " g.SaldoAkhir + g.SaldoAkhirNon AS SaldoAkhirTotal, IFNULL(c.CreditLimit, 0) - g.SaldoAkhir AS SisaCredit,"
         " IFNULL(c.CreditLimitNon, 0) - g.SaldoAkhirNon AS SisaCreditNon,"
-        " IFNULL(nj.JmlNota, 0) AS JmlNota, nj.TglJualAkhir,"
+        " (SELECT COUNT(*) FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust AND n.Sisa > 10) AS JmlNota,"
+        " (SELECT MAX(n.TglJual) FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust) AS TglJualAkhir,"
         " (SELECT n.Target1 FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust AND n.Sisa > 1 ORDER BY n.TglJual LIMIT 1)"
         " AS TargetHO,"
         " IF(:Pecah, NULL, "_s
         + areaOf.arg(u"c.KodeSales"_s) + u") AS Area, IF(:Pecah, "_s + areaOf.arg(u"c.SalesDivisi1"_s)
         + u", NULL) AS Area1, IF(:Pecah, "_s + areaOf.arg(u"c.SalesDivisi2"_s)
         + u", NULL) AS Area2, :TglAwal AS TglAwal, :TglAkhir AS TglAkhir FROM ("_s + grouped
-        + u") g LEFT JOIN tm_customer c ON c.KodeCust = g.KodeCust"
-          // The customer's open invoices and last invoice date, from one
-          // grouping of the invoices rather than two subqueries per customer.
-          " LEFT JOIN (SELECT n.KodeCust, SUM(n.Sisa > 10) AS JmlNota, MAX(n.TglJual) AS TglJualAkhir"
-          " FROM tr_jual_m n GROUP BY n.KodeCust) nj ON nj.KodeCust = g.KodeCust"_s;
+        + u") g LEFT JOIN tm_customer c ON c.KodeCust = g.KodeCust"_s;
     inner.values.insert(u"Pecah"_s, f.split ? 1 : 0);
     inner.values.insert(u"TglAkhir"_s, f.to);
 

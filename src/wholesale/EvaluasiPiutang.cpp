@@ -73,15 +73,13 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
     const QString paid = u"FROM tr_scrbayarjual l JOIN tr_bayarjual_m b ON b.NoBayarJ = l.NoBayarJ"_s;
     // The customer's last payment month and what its payments settled in that
     // month, each counted once per customer (a subquery per invoice row read
-    // the customer's payments again for every payment), from one grouping of
-    // the payments by customer and month: a grouping joined by customer alone
-    // was grouped again for every customer.
-    const QString lastMonth =
-        u" LEFT JOIN (SELECT k.KodeCust, k.Bln, k.Total FROM (SELECT b.KodeCust,"
-        " DATE_FORMAT(b.TglBayarJ, '%Y/%m') AS Bln, IF(MAX(b.TglBayarJ) IS NULL, NULL, SUM(l.Nilai)) AS Total,"
-        " ROW_NUMBER() OVER (PARTITION BY b.KodeCust ORDER BY DATE_FORMAT(b.TglBayarJ, '%Y/%m') DESC) AS Urut"
-        " FROM tr_bayarjual_m b LEFT JOIN tr_scrbayarjual l ON l.NoBayarJ = b.NoBayarJ"
-        " GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m')) k WHERE k.Urut = 1) lm ON lm.KodeCust = c.KodeCust"_s
+    // the customer's payments again for every payment).
+    const QString lastMonth = u" LEFT JOIN (SELECT b.KodeCust, DATE_FORMAT(MAX(b.TglBayarJ), '%Y/%m') AS Bln"
+                              " FROM tr_bayarjual_m b GROUP BY b.KodeCust) lm ON lm.KodeCust = c.KodeCust"
+                              " LEFT JOIN (SELECT b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m') AS Bln,"
+                              " SUM(l.Nilai) AS Total "_s
+        + paid + u" GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m')) lt"
+                 " ON lt.KodeCust = c.KodeCust AND lt.Bln = lm.Bln"_s
         // What each invoice's payments settled, and the latest of them
         // (date and amount), read once for all invoices rather than twice
         // per invoice row.
@@ -98,7 +96,7 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         " j.Target1 AS TargetHO1, j.Target2 AS TargetHO2, j.Target3 AS TargetLunasSPV, j.TargetNominal,"
         " j.KeteranganTarget AS KeteranganSPVAdmin, j.KetHistory AS KeteranganHO,"
         " IFNULL(pj.TotBayar, 0) AS TotBayar, pj.HisBayar,"
-        " lm.Bln AS BlnByrAkhir, lm.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
+        " lm.Bln AS BlnByrAkhir, lt.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
           " j.KodeSales AS SalesTransaksi FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
           " LEFT JOIN tm_sales sm ON sm.KodeSales = "_s
         + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales + lastMonth
