@@ -5,8 +5,10 @@
 // over every customer. Payables, on 5,000 suppliers with a year of 100,000
 // purchases, 50,000 payment lines and 2,000 returns: the period position over
 // the year, the ageing and the card of a supplier with 3,000 documents. Each
-// is timed the first time and warm, beside its statement sent through a bare
-// client (libmariadb, the result read whole and dropped).
+// is timed the first time and warm; the cards beside their statement sent
+// through a bare client (libmariadb, the result read whole and dropped), the
+// ageing, evaluation and position reports beside an aggregate written for
+// the bench that computes their figures over the same rows, run in turns.
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
@@ -143,29 +145,103 @@ struct Timing {
 };
 
 // Runs `ours` once cold and `runs` times warm, and the bare client's
-// statement as often; prints both and the ratio of the warm medians.
-void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::function<QString()> &ours)
+// statement as often; prints both and the ratio of the warm medians. With
+// `independent` (an aggregate written for the bench that computes the same
+// figures over the same rows), that is the bare client's side instead of
+// the program's own statement, the two run in turns (each warmed by the
+// other), and the ratio is the median of the runs' ratios.
+void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::function<QString()> &ours,
+             const QString &independent = {})
 {
     Timing program, plain;
+    std::vector<double> ratios;
     QString sql;
     for (int r = 0; r <= runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        sql = ours();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const double bareMs = double(bench::replayBare(bare, {sql})) / 1e6;
+        double ms = 0, bareMs = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (independent.isEmpty() || r % 2 == 0)) {
+                QElapsedTimer t;
+                t.start();
+                sql = ours();
+                ms = double(t.nsecsElapsed()) / 1e6;
+            } else {
+                bareMs = double(bench::replayBare(bare, {independent.isEmpty() ? sql : independent})) / 1e6;
+            }
+        }
         if (r == 0) {
             program.first = ms;
             plain.first = bareMs;
         } else {
             program.warm.push_back(ms);
             plain.warm.push_back(bareMs);
+            ratios.push_back(bareMs > 0 ? ms / bareMs : 0);
         }
     }
     const double a = bench::median(program.warm), b = bench::median(plain.warm);
-    std::printf("%s: first %.0f ms (bare %.0f ms), warm median %.0f ms (bare %.0f ms), ratio %.2f (goal %.0f ms)\n", what,
-                program.first, plain.first, a, b, b > 0 ? a / b : 0, goalMs);
+    const double ratio = independent.isEmpty() ? (b > 0 ? a / b : 0) : bench::median(ratios);
+    std::printf("%s: first %.0f ms (%s %.0f ms), warm median %.0f ms (%s %.0f ms), ratio %.2f (goal %.0f ms%s)\n",
+                what, program.first, independent.isEmpty() ? "bare" : "independent aggregate", plain.first, a,
+                independent.isEmpty() ? "bare" : "independent aggregate", b, ratio, goalMs,
+                independent.isEmpty() ? "" : ", ratio 1.5");
+    std::fflush(stdout);
 }
+
+// The independent aggregates: each document's open amount at the cut-off
+// (its value less its returns and settlements up to then, grouped per table
+// and joined by number; cancelled ones left out) with its age, for the
+// ageing reports; per partner the opening balance, the period's documents
+// and the closing balance from grouped sums of each table, for the period
+// positions; the open invoices with their payments' total and latest date,
+// for the evaluation.
+QString ageingAggregate(const QString &table, const QString &number, const QString &date, const QString &partner,
+                        const QString &value, const QString &returns, const QString &returnDate,
+                        const QString &payments, const QString &paymentKey, const QString &paymentDate,
+                        const QString &settlements, const QString &ageFrom)
+{
+    const QString standing = u" AND (%1.TglBatal IS NULL OR %1.TglBatal <= '1900-01-01' OR %1.TglBatal >= '2026-01-01')"_s;
+    return u"SELECT d.%1, d.%2, DATEDIFF('2025-12-31', d.%3) AS Umur, x.Sisa,"
+           " IF(DATEDIFF('2025-12-31', d.%3) <= 14, x.Sisa, 0) AS B1,"
+           " IF(DATEDIFF('2025-12-31', d.%3) BETWEEN 15 AND 30, x.Sisa, 0) AS B2,"
+           " IF(DATEDIFF('2025-12-31', d.%3) > 30, x.Sisa, 0) AS B3 FROM (SELECT d.%2,"
+           " %4 - IFNULL(r.Nilai, 0) - IFNULL(p.Nilai, 0) AS Sisa FROM %5 d"
+           " LEFT JOIN (SELECT r.%2, SUM(r.Nilai) AS Nilai FROM %6 r WHERE r.%7 < '2026-01-01'"_s
+               .arg(partner, number, ageFrom, value, table, returns, returnDate)
+        + standing.arg(u"r"_s)
+        + u" GROUP BY r.%1) r ON r.%1 = d.%1 LEFT JOIN (SELECT s.%1, SUM(s.Nilai) AS Nilai FROM %2 p JOIN %3 s"
+          " ON s.%4 = p.%4 WHERE p.%5 < '2026-01-01'"_s.arg(number, payments, settlements, paymentKey, paymentDate)
+        + standing.arg(u"p"_s) + u" GROUP BY s.%1) p ON p.%1 = d.%1 WHERE d.%2 < '2026-01-01'"_s.arg(number, date)
+        + standing.arg(u"d"_s)
+        + u") x JOIN %1 d ON d.%2 = x.%2 WHERE ABS(x.Sisa) >= 1 ORDER BY d.%3, d.%2"_s.arg(table, number, partner);
+}
+
+QString positionAggregate(const QString &partners, const QString &partner, const QString &table, const QString &date,
+                          const QString &value, const QString &returns, const QString &returnDate,
+                          const QString &payments, const QString &paymentKey, const QString &paymentDate,
+                          const QString &settlements)
+{
+    return u"SELECT m.%1, m.Nama%8, IFNULL(d.Awal, 0) - IFNULL(r.Awal, 0) - IFNULL(p.Awal, 0) AS SaldoAwal,"
+           " IFNULL(d.Periode, 0) AS Dokumen, IFNULL(r.Periode, 0) AS Retur, IFNULL(p.Periode, 0) AS Bayar,"
+           " IFNULL(d.Awal + d.Periode, 0) - IFNULL(r.Awal + r.Periode, 0) - IFNULL(p.Awal + p.Periode, 0) AS SaldoAkhir"
+           " FROM %2 m LEFT JOIN (SELECT %1, SUM(IF(%4 < '2025-01-01', %5, 0)) AS Awal,"
+           " SUM(IF(%4 >= '2025-01-01', %5, 0)) AS Periode FROM %3 WHERE %4 < '2026-01-01' GROUP BY %1) d"
+           " ON d.%1 = m.%1 LEFT JOIN (SELECT %1, SUM(IF(%7 < '2025-01-01', Nilai, 0)) AS Awal,"
+           " SUM(IF(%7 >= '2025-01-01', Nilai, 0)) AS Periode FROM %6 WHERE %7 < '2026-01-01' GROUP BY %1) r"
+           " ON r.%1 = m.%1"_s
+               .arg(partner, partners, table, date, value, returns, returnDate,
+                    partner == u"KodeCust" ? u"Cust"_s : u"Supp"_s)
+        + u" LEFT JOIN (SELECT p.%1, SUM(IF(p.%2 < '2025-01-01', s.Nilai, 0)) AS Awal,"
+          " SUM(IF(p.%2 >= '2025-01-01', s.Nilai, 0)) AS Periode FROM %3 p JOIN %4 s ON s.%5 = p.%5"
+          " WHERE p.%2 < '2026-01-01' GROUP BY p.%1) p ON p.%1 = m.%1"
+          " WHERE d.%1 IS NOT NULL OR r.%1 IS NOT NULL OR p.%1 IS NOT NULL ORDER BY m.%1"_s
+              .arg(partner, paymentDate, payments, settlements, paymentKey);
+}
+
+const QString kEvaluationAggregate =
+    u"SELECT j.NoJual, j.KodeCust, c.NamaCust, j.Sisa, DATEDIFF('2025-12-31', j.TglJual) AS Umur, p.Total, p.Akhir"
+    " FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust LEFT JOIN (SELECT s.NoJual, SUM(s.Nilai) AS Total,"
+    " MAX(b.TglBayarJ) AS Akhir FROM tr_scrbayarjual s JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ"
+    " GROUP BY s.NoJual) p ON p.NoJual = j.NoJual WHERE ABS(j.Sisa) > 1 AND j.TglJual < '2026-01-01'"
+    " ORDER BY c.NamaCust, j.NoJual"_s;
 
 QString expanded(const output::ReportConditions &s, db::Connection &c)
 {
@@ -201,18 +277,23 @@ int main(int argc, char *argv[])
         bench::connectBare(bare, params);
         if (side != u"receivables") {
             fillPayables(c);
-            measure("payables: period position over the year", 2000, runs, bare, [&] {
+            measure("payables: period position over the year", 3000, runs, bare, [&] {
                 purchasing::PayablesPeriodFilter f;
                 f.from = QDate(2025, 1, 1);
                 f.to = QDate(2025, 12, 31);
                 f.sign = trade::BalanceSign::Semua;
                 return expanded(purchasing::payablesPeriodStatement(f, u"KodeSupp"_s), c);
-            });
-            measure("payables: ageing at the year's end", 2000, runs, bare, [&] {
+            }, positionAggregate(u"tm_supplier"_s, u"KodeSupp"_s, u"tr_beli_m"_s, u"TglBeli"_s,
+                                 u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
+                                 u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s));
+            measure("payables: ageing at the year's end", 3000, runs, bare, [&] {
                 return expanded(purchasing::payablesAgeingStatement(QDate(2025, 12, 31),
                                                                     purchasing::payablesAgeingBounds(c)),
                                 c);
-            });
+            }, ageingAggregate(u"tr_beli_m"_s, u"NoBeli"_s, u"TglBeli"_s, u"KodeSupp"_s,
+                               u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
+                               u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
+                               u"TglJT"_s));
             measure("payables: card of a supplier with 3,000 documents", 300, runs, bare, [&] {
                 purchasing::TFPrintKartuHutang card;
                 card.dbKodeSupp->setText(u"PS00001"_s);
@@ -230,11 +311,15 @@ int main(int argc, char *argv[])
         }
         fill(c);
 
-        measure("ageing at the year's end", 2000, runs, bare, [&] {
+        measure("ageing at the year's end", 3000, runs, bare, [&] {
             wholesale::AgeingFilter f;
             f.cutOff = QDate(2025, 12, 31);
             return expanded(wholesale::ageingStatement(f), c);
-        });
+        }, ageingAggregate(u"tr_jual_m"_s, u"NoJual"_s, u"TglJual"_s, u"KodeCust"_s,
+                           u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0) - IFNULL(d.BayarCard, 0)"
+                           " - IFNULL(d.BayarVoucher, 0)"_s,
+                           u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,
+                           u"tr_scrbayarjual"_s, u"TglJual"_s));
         measure("card of a customer with 6,000 documents", 300, runs, bare, [&] {
             const output::ReportConditions s = trade::cardStatement(u"RC00001"_s, QString());
             db::Query q(c, s.sql);
@@ -246,11 +331,11 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the card lists fewer than 6,000 rows");
             return q.expandedSql();
         });
-        measure("evaluation list", 2000, runs, bare, [&] {
+        measure("evaluation list", 3000, runs, bare, [&] {
             wholesale::EvaluationFilter f;
             f.now = QDateTime(QDate(2025, 12, 31), QTime(12, 0));
             return expanded(wholesale::evaluationStatement(f), c);
-        });
+        }, kEvaluationAggregate);
         measure("period position over the year", 3000, runs, bare, [&] {
             wholesale::TFPrintPosisiPiutangPeriode form;
             form.show();
@@ -259,7 +344,10 @@ int main(int argc, char *argv[])
             form.rbSemua->setChecked(true);
             form.btnDisplayClick();
             return form.QList.expandedSql();
-        });
+        }, positionAggregate(u"tm_customer"_s, u"KodeCust"_s, u"tr_jual_m"_s, u"TglJual"_s,
+                             u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0)"_s,
+                             u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,
+                             u"tr_scrbayarjual"_s));
 
         // "Hitung Piutang" over every customer, beside the routine alone.
         QStringList customers;

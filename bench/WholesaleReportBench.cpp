@@ -6,10 +6,13 @@
 // customer payment report over the year. Each is shown with its first run
 // (cold) and the median of the later ones, beside the statements it sent
 // replayed in the same run through a bare client (libmariadb, each result
-// read whole and dropped).
+// read whole and dropped); the e-Faktur file beside an aggregate of its
+// figures written for the bench (efakturAggregate), the two run in turns,
+// as the median of the runs' ratios. "--only efaktur" runs the e-Faktur
+// file alone.
 //
 //   build/bench/velmora_bench_wholesale_reports [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--invoices N] [--runs N]
+//       [--user U] [--database NAME] [--invoices N] [--runs N] [--only efaktur]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_wr") must be loaded first:
@@ -113,6 +116,38 @@ void giveNumbersBack(db::Connection &c)
            u" NULL, 'Y')"_s);
 }
 
+// The e-Faktur run's figures computed by the server alone, written for the
+// bench: the exported invoices with their customer, DPP and VAT at their own
+// rate, and each line's running share of the DPP and VAT (the window sums of
+// the lines' values after their discount), read whole; then a tax number
+// for each of them in the run's order stored on the invoice with its date,
+// the range's last number kept, in one statement each.
+QStringList efakturAggregate(const QDate &from, const QDate &to)
+{
+    const QString period = u"m.TglJual >= '%1' AND m.TglJual < '%2'"_s.arg(from.toString(Qt::ISODate),
+                                                                           to.addDays(1).toString(Qt::ISODate));
+    const QString exported = u" AND (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01') AND IFNULL(m.PPN, 0) <> 0"
+                             " AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s;
+    return {
+        u"SELECT x.*, ROUND(x.Dpp * x.NettoSampai / NULLIF(x.NettoNota, 0)) AS DppSampai,"
+        " ROUND(x.Ppn * x.NettoSampai / NULLIF(x.NettoNota, 0)) AS PpnSampai FROM ("
+        "SELECT m.NoJual, m.TglJual, c.NPWP, c.NPWPNama, c.NPWPAlamat, c.Email, c.Fax, c.webpage,"
+        " d.KodeBrg, d.NamaBrg, d.Harga, d.Jml, d.Harga * d.Jml AS Total,"
+        " ROUND(m.Nilai / (1 + m.PPN / 100)) AS Dpp, m.Nilai - ROUND(m.Nilai / (1 + m.PPN / 100)) AS Ppn,"
+        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY m.TransJual, m.NoJual ORDER BY d.ItemJual) AS NettoSampai,"
+        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY m.TransJual, m.NoJual) AS NettoNota"
+        " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
+        " JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual WHERE "_s
+            + period + exported + u") x ORDER BY x.TglJual, x.NoJual"_s,
+        u"UPDATE tr_jual_m m JOIN (SELECT m.TransJual, m.NoJual, ROW_NUMBER() OVER (ORDER BY m.TglJual, m.NoJual) AS n"
+        " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust WHERE "_s
+            + period + exported
+            + u") o ON o.TransJual = m.TransJual AND o.NoJual = m.NoJual"
+              " SET m.NoFPajak = CONCAT('010.000-26.', LPAD(o.n, 8, '0')), m.TglFPajak = DATE(m.TglJual)"_s,
+        u"UPDATE tm_faktur SET NoTerpakai = (SELECT MAX(NoFPajak) FROM tr_jual_m)"_s,
+    };
+}
+
 // The first run (cold) apart from the median of the later ones (warm); the
 // bare client's median over every run.
 void printResult(const char *what, const bench::Replayed &m, double limitMs)
@@ -140,6 +175,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int invoices = options.integer(u"--invoices"_s, 200000, 1000);
     const int runs = options.runs;
+    const QString only = options.text(u"--only"_s);
 
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     app::MainFields fields;
@@ -168,7 +204,7 @@ int main(int argc, char *argv[])
                     bench::count(c, u"SELECT COUNT(*) FROM tr_bayarjual_m"_s),
                     runs);
 
-        {
+        if (only != u"efaktur") {
             wholesale::TFBrowsePenjualan report;
             report.dtAwal->setValue(monthStart);
             report.dtAkhir->setValue(today);
@@ -202,10 +238,42 @@ int main(int argc, char *argv[])
             f.tgl1 = from;
             f.tgl2 = today;
             const QString path = folder.filePath(u"faktur.csv"_s);
-            printResult("e-Faktur file written",
-                        measure(c, bare, runs, [&] { wholesale::writeEFaktur(c, f, path); }, [&] { giveNumbersBack(c); }),
-                        20000);
+            const QStringList independent = efakturAggregate(from, today);
+            // Alternately, both warmed by the other's run: the program's run,
+            // then the aggregate, then the other way round.
+            std::vector<double> program, plain, ratios;
+            for (int run = 0; run <= runs; ++run) {
+                double p = 0, b = 0;
+                for (int side = 0; side < 2; ++side) {
+                    QElapsedTimer t;
+                    t.start();
+                    if ((side == 0) == (run % 2 == 0))
+                        p = wholesale::writeEFaktur(c, f, path).written ? double(t.nsecsElapsed()) / 1e6 : -1;
+                    else
+                        b = double(bench::replayBare(bare, independent)) / 1e6;
+                    giveNumbersBack(c);
+                }
+                if (run == 0) {
+                    std::printf("e-Faktur file, first run: program %.1f ms, independent aggregate %.1f ms\n", p, b);
+                    continue;
+                }
+                program.push_back(p);
+                plain.push_back(b);
+                ratios.push_back(p / b);
+            }
+            const double pm = bench::median(program);
+            std::printf("%-46s warm median %9.1f ms  independent aggregate %9.1f ms  median ratio %5.2f  goal %s 10000 ms,"
+                        " ratio %s 1.5\n",
+                        "e-Faktur file written", pm, bench::median(plain), bench::median(ratios),
+                        pm <= 10000 ? "met" : "MISSED", bench::median(ratios) <= 1.5 ? "met" : "MISSED");
             std::printf("  (%lld invoices with VAT in the period)\n", exported);
+            std::fflush(stdout);
+        }
+        if (only == u"efaktur") {
+            mysql_close(bare);
+            app::Dmodul = nullptr;
+            app::FUtama = nullptr;
+            return rc;
         }
         {
             wholesale::TFBrowseBayarJual report;

@@ -5,6 +5,7 @@
 #include "masterdata/ListSupplier.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
@@ -74,26 +75,36 @@ output::ReportConditions payablesPeriodStatement(const PayablesPeriodFilter &f, 
     // Each amount once, signed, `Awal` when it lies before the period; the
     // same kinds before and in the period, as the supplier balance counts.
     const QString supplier = u" AND IFNULL(%1.KodeSupp, '') <> '' AND (:KodeSupp = '' OR %1.KodeSupp = :KodeSupp)"_s;
-    const QString cancelled = u"stk_IsBatal(%1.TglBatal) AND %1.TglBatal < :Batas"_s;
+    const QString cancelled = db::cancelledSql(u"%1.TglBatal"_s) + u" AND %1.TglBatal < :Batas"_s;
+    // Each kind summed per supplier and side of the period first, so that the
+    // union holds a few rows per supplier rather than one per document.
+    const auto part = [](const QString &alias, const QString &awal, const QString &jenis, const QString &nilai,
+                         const QString &from) {
+        return u"SELECT %1.KodeSupp, %2 AS Awal, '%3' AS Jenis, SUM(%4) AS Nilai "_s.arg(alias, awal, jenis, nilai)
+            + from + u" GROUP BY 1, 2"_s;
+    };
     const QString documents =
-        u"SELECT b.KodeSupp, b.TglBeli < :TglAwal AS Awal, 'B' AS Jenis,"
-        " IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0) AS Nilai FROM tr_beli_m b WHERE b.TglBeli < :Batas"_s
-        + supplier.arg(u"b"_s)
-        + u" UNION ALL SELECT b.KodeSupp, b.TglBatal < :TglAwal, 'X', -IFNULL(b.Nilai, 0) FROM tr_beli_m b WHERE "_s
-        + cancelled.arg(u"b"_s) + supplier.arg(u"b"_s)
-        + u" UNION ALL SELECT r.KodeSupp, r.TglRetB < :TglAwal, 'R', -IFNULL(r.Nilai, 0) FROM tr_retbeli_m r"
-          " WHERE r.TglRetB < :Batas"_s
-        + supplier.arg(u"r"_s)
-        + u" UNION ALL SELECT p.KodeSupp, p.TglBayarB < :TglAwal, 'P', -IFNULL(s.Nilai, 0) FROM tr_bayarbeli_m p"
-          " JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB WHERE p.TglBayarB < :Batas"_s
-        + supplier.arg(u"p"_s)
-        + u" UNION ALL SELECT p.KodeSupp, p.TglBayarB < :TglAwal, 'D', IFNULL(d.Nilai, 0) FROM tr_bayarbeli_m p"
-          " JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB WHERE d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')"
-          " AND p.TglBayarB < :Batas"_s
-        + supplier.arg(u"p"_s)
-        + u" UNION ALL SELECT p.KodeSupp, p.TglBatal < :TglAwal, 'X', -IFNULL(d.Nilai, 0) FROM tr_bayarbeli_m p"
-          " JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB WHERE d.KodeByr = 'Titipan' AND "_s
-        + cancelled.arg(u"p"_s) + supplier.arg(u"p"_s);
+        part(u"b"_s, u"b.TglBeli < :TglAwal"_s, u"B"_s, u"IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0)"_s,
+             u"FROM tr_beli_m b WHERE b.TglBeli < :Batas"_s + supplier.arg(u"b"_s))
+        + u" UNION ALL "_s
+        + part(u"b"_s, u"b.TglBatal < :TglAwal"_s, u"X"_s, u"-IFNULL(b.Nilai, 0)"_s,
+               u"FROM tr_beli_m b WHERE "_s + cancelled.arg(u"b"_s) + supplier.arg(u"b"_s))
+        + u" UNION ALL "_s
+        + part(u"r"_s, u"r.TglRetB < :TglAwal"_s, u"R"_s, u"-IFNULL(r.Nilai, 0)"_s,
+               u"FROM tr_retbeli_m r WHERE r.TglRetB < :Batas"_s + supplier.arg(u"r"_s))
+        + u" UNION ALL "_s
+        + part(u"p"_s, u"p.TglBayarB < :TglAwal"_s, u"P"_s, u"-IFNULL(s.Nilai, 0)"_s,
+               u"FROM tr_bayarbeli_m p JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB WHERE p.TglBayarB < :Batas"_s
+                   + supplier.arg(u"p"_s))
+        + u" UNION ALL "_s
+        + part(u"p"_s, u"p.TglBayarB < :TglAwal"_s, u"D"_s, u"IFNULL(d.Nilai, 0)"_s,
+               u"FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB"
+               " WHERE d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan') AND p.TglBayarB < :Batas"_s
+                   + supplier.arg(u"p"_s))
+        + u" UNION ALL "_s
+        + part(u"p"_s, u"p.TglBatal < :TglAwal"_s, u"X"_s, u"-IFNULL(d.Nilai, 0)"_s,
+               u"FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB WHERE d.KodeByr = 'Titipan'"
+               " AND "_s + cancelled.arg(u"p"_s) + supplier.arg(u"p"_s));
     const QString grouped =
         u"SELECT u.KodeSupp, SUM(IF(u.Awal, u.Nilai, 0)) AS SaldoAwal,"
         " SUM(IF(NOT u.Awal AND u.Jenis = 'B', u.Nilai, 0)) AS Pembelian,"

@@ -67,23 +67,26 @@ output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, 
     const QString rate = u"IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s;
     const QString divisi = u" AND (IFNULL(:Divisi, '') = '' OR j.DivisiJual = :Divisi)"
                            " AND (:KodeCust = '' OR %1.KodeCust = :KodeCust)"_s;
+    // Each kind summed per customer, class and side of the period first, so
+    // that the union holds a few rows per customer rather than one per
+    // document.
     const QString documents =
         u"SELECT j.KodeCust, IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non, j.TglJual < :TglAwal AS Awal, 'J' AS Jenis,"
-        " (IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0) - IFNULL(j.BayarVoucher, 0)) * "_s
-        + rate.arg(u"j"_s) + u" AS Nilai FROM tr_jual_m j WHERE j.TglJual < :Batas"_s + divisi.arg(u"j"_s)
-        + u" UNION ALL SELECT r.KodeCust, IFNULL(j.Divisi = 'Non Galvalum', 0), r.TglRetJ < :TglAwal, 'R',"
-          " -IFNULL(r.Nilai, 0) * "_s
+        " SUM((IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0) - IFNULL(j.BayarVoucher, 0)) * "_s
+        + rate.arg(u"j"_s) + u") AS Nilai FROM tr_jual_m j WHERE j.TglJual < :Batas"_s + divisi.arg(u"j"_s)
+        + u" GROUP BY 1, 2, 3 UNION ALL SELECT r.KodeCust, IFNULL(j.Divisi = 'Non Galvalum', 0), r.TglRetJ < :TglAwal,"
+          " 'R', SUM(-IFNULL(r.Nilai, 0) * "_s
         + rate.arg(u"r"_s)
-        + u" FROM tr_retjual_m r LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual"
+        + u") FROM tr_retjual_m r LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual"
           " AND j.TransJual = IFNULL(NULLIF(r.TransJual, ''), j.TransJual) WHERE r.TglRetJ < :Batas"_s
         + divisi.arg(u"r"_s)
-        + u" UNION ALL SELECT b.KodeCust, IFNULL(j.Divisi = 'Non Galvalum', 0), b.TglBayarJ < :TglAwal, 'B',"
-          " -IFNULL(s.Nilai, 0) * "_s
+        + u" GROUP BY 1, 2, 3 UNION ALL SELECT b.KodeCust, IFNULL(j.Divisi = 'Non Galvalum', 0), b.TglBayarJ < :TglAwal,"
+          " 'B', SUM(-IFNULL(s.Nilai, 0) * "_s
         + rate.arg(u"s"_s)
-        + u" FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ LEFT JOIN tr_jual_m j"
+        + u") FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ LEFT JOIN tr_jual_m j"
           " ON j.NoJual = s.NoJual AND j.TransJual = IFNULL(NULLIF(s.TransJual, ''), j.TransJual)"
           " WHERE b.TglBayarJ < :Batas"_s
-        + divisi.arg(u"b"_s);
+        + divisi.arg(u"b"_s) + u" GROUP BY 1, 2, 3"_s;
     const auto part = [](const QString &non, const QString &when) {
         return u"SUM(IF(u.Non = %1 AND %2, u.Nilai, 0))"_s.arg(non, when);
     };

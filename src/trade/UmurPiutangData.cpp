@@ -1,5 +1,7 @@
 #include "trade/UmurPiutangData.h"
 
+#include "platform/db/SqlText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace trade {
@@ -25,7 +27,8 @@ QString openAmountsSql(const AgeingSide &side)
     };
     const auto standing = [&side](const QString &alias) {
         return side.countCancelled ? QString()
-                                   : u" AND NOT (stk_IsBatal(%1.TglBatal) AND %1.TglBatal < :Batas)"_s.arg(alias);
+                                   : u" AND NOT ("_s + db::cancelledSql(alias + u".TglBatal"_s)
+                                         + u" AND %1.TglBatal < :Batas)"_s.arg(alias);
     };
     const QString code = side.codeField, number = side.numberField;
     // The returned or settled document, found by number and by its code

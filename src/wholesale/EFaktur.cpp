@@ -8,7 +8,10 @@
 #include "platform/print/Windows1252.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -177,9 +180,50 @@ output::ReportConditions lineStatement(const EFakturFilter &f)
     return c;
 }
 
+// The invoices of the run that have no tax number yet, in the run's order
+// (Giliran), for GenNoFakturBanyak.
+output::ReportConditions unnumberedStatement(const EFakturFilter &f)
+{
+    output::ReportConditions c = conditions(f);
+    c.sql = u"INSERT INTO tmp_efaktur (Giliran, TransJual, NoJual, TglJual)"
+            " SELECT ROW_NUMBER() OVER (ORDER BY m.TglJual, m.NoJual, m.TransJual), m.TransJual, m.NoJual, m.TglJual"_s
+        + kInvoices + kExported + c.sql + u" AND TRIM(IFNULL(m.NoFPajak, '')) = ''"_s;
+    return c;
+}
+
+// Draws the numbers of every invoice of the run without one at once and
+// stores them; the numbers by invoice (TransJual + "/" + NoJual), or none
+// when the ranges ran out.
+std::optional<QHash<QString, QString>> drawNumbers(db::Connection &connection, const EFakturFilter &filter)
+{
+    connection.exec(u"CREATE OR REPLACE TEMPORARY TABLE tmp_efaktur (Giliran BIGINT NOT NULL PRIMARY KEY,"
+                    " TransJual VARCHAR(2) NOT NULL, NoJual VARCHAR(11) NOT NULL, TglJual DATETIME NULL,"
+                    " NoFPajak VARCHAR(20) NULL, KEY (TransJual, NoJual)) ENGINE = MEMORY"_s);
+    const output::ReportConditions u = unnumberedStatement(filter);
+    db::Query fill(connection, u.sql);
+    u.bindTo(fill);
+    fill.exec();
+    db::Query draw(connection, u"CALL GenNoFakturBanyak()"_s);
+    draw.open();
+    const bool enough = !draw.isEmpty() && draw.field(u"Cukup"_s).asInteger() == 1;
+    draw.close();
+    std::optional<QHash<QString, QString>> numbers;
+    if (enough) {
+        numbers.emplace();
+        db::Query drawn(connection, u"SELECT TransJual, NoJual, NoFPajak FROM tmp_efaktur"_s);
+        drawn.open();
+        for (drawn.first(); !drawn.eof(); drawn.next())
+            numbers->insert(drawn.field(0).asString() + u'/' + drawn.field(1).asString(),
+                            drawn.field(2).asString().trimmed());
+    }
+    connection.exec(u"DROP TEMPORARY TABLE IF EXISTS tmp_efaktur"_s);
+    return numbers;
+}
+
 } // namespace
 
-EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path)
+EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path,
+                           const ui::ProgressStep &progress)
 {
     EFakturResult result;
     db::Transaction transaction(connection);
@@ -187,14 +231,27 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
     db::Query invoices(connection, s.sql);
     s.bindTo(invoices);
     invoices.open();
+    // The stages: the numbers, the lines, a step per 500 records, the file.
+    constexpr int kPerStep = 500;
+    const qint64 total = 4 + invoices.recordCount() / kPerStep;
+    // A stop, like numbers used up, returns before the commit: the
+    // transaction gives every number back and no file is written.
+    const auto goOn = [&](qint64 done) {
+        result.cancelled = progress && !progress(done, total);
+        return !result.cancelled;
+    };
+    if (!goOn(0))
+        return result;
+    const std::optional<QHash<QString, QString>> drawn = drawNumbers(connection, filter);
+    if (!drawn || !goOn(1))
+        return result;
     const output::ReportConditions ls = lineStatement(filter);
     db::Query lines(connection, ls.sql);
     ls.bindTo(lines);
     lines.open();
     lines.first();
-    db::Query draw(connection, u"SELECT GenNoFaktur() NoFaktur"_s);
-    db::Query store(connection, u"UPDATE tr_jual_m SET NoFPajak = :No, TglFPajak = :Tgl"
-                                " WHERE TransJual = :TransJual AND NoJual = :NoJual"_s);
+    if (!goOn(2))
+        return result;
 
     QStringList text = efakturHeadings();
     for (invoices.first(); !invoices.eof(); invoices.next()) {
@@ -210,20 +267,8 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         inv.dpp = invoices.field(u"JumlahDpp"_s).asCurrency();
         inv.ppn = invoices.field(u"JumlahPpn"_s).asCurrency();
         const QString transJual = invoices.field(u"TransJual"_s).asString();
-
-        QString number = invoices.field(u"NoFPajak"_s).asString().trimmed();
-        if (number.isEmpty()) {
-            draw.close();
-            draw.open();
-            number = draw.isEmpty() ? QString() : draw.field(u"NoFaktur"_s).asString().trimmed();
-            if (number.isEmpty())
-                return result; // used up: the transaction gives every number back
-            store.bind(u"No"_s, number);
-            store.bind(u"Tgl"_s, inv.tglJual);
-            store.bind(u"TransJual"_s, transJual);
-            store.bind(u"NoJual"_s, inv.noJual);
-            store.exec();
-        }
+        const QString number =
+            drawn->value(transJual + u'/' + inv.noJual, invoices.field(u"NoFPajak"_s).asString().trimmed());
         text << efakturFkRecord(inv, number);
 
         std::vector<EFakturLine> items;
@@ -242,8 +287,11 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         efakturShareOut(inv, items);
         for (const EFakturLine &line : items)
             text << efakturOfRecord(line);
-        ++result.invoices;
+        if (++result.invoices % kPerStep == 0 && !goOn(2 + result.invoices / kPerStep))
+            return result;
     }
+    if (!goOn(total - 1))
+        return result;
 
     QByteArray bytes;
     for (const QString &line : std::as_const(text))
@@ -258,6 +306,8 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         throw;
     }
     result.written = true;
+    if (progress)
+        progress(total, total);
     return result;
 }
 

@@ -5,14 +5,17 @@
 // ";" between exactly 20 fields, CR LF after every line, Windows-1252.
 //
 // A run is one transaction on the branch connection: each exported invoice
-// keeps the tax number already stored on it (`NoFPajak`) or draws the next
-// one (`GenNoFaktur()`) and stores it with `TglFPajak`; the file is written
-// before the commit, and a failed commit removes it. A run that stops
+// keeps the tax number already stored on it (`NoFPajak`); the invoices
+// without one get the next numbers all at once (`GenNoFakturBanyak`, the
+// numbers `GenNoFaktur()` would draw for them one by one), stored with
+// `TglFPajak`; the file is written before the commit, and a failed commit
+// removes it. A run that stops
 // (numbers used up, an error) stores no number. Cancelled invoices and
 // invoices without VAT are not exported; the invoice's DPP and VAT use its
 // own rate, and its OF records share them out so that they add up to it.
 
 #include "platform/db/Currency.h"
+#include "platform/ui/Progress.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -77,15 +80,21 @@ void efakturShareOut(const EFakturInvoice &invoice, std::vector<EFakturLine> &li
 QString efakturFileName(const QDate &from, const QDate &to);
 
 struct EFakturResult {
-    // False when the numbers ran out: nothing was stored or written.
+    // False when the numbers ran out or the run was stopped: nothing was
+    // stored or written.
     bool written = false;
+    bool cancelled = false; // stopped by `progress`
     int invoices = 0;
 };
 
 // Runs the export into `path` (see above). Throws db::Error on a database
 // error and platform::Error when the file cannot be written; the
-// transaction is rolled back either way.
-EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path);
+// transaction is rolled back either way. `progress` hears of each stage
+// (the invoices read, their numbers drawn, their lines read, every 500
+// records, the file written) and may stop the run before the file is
+// written: the transaction is rolled back, as for numbers used up.
+EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path,
+                           const ui::ProgressStep &progress = {});
 
 inline const QString kEFakturPenuh = QStringLiteral("Nomer Faktur Penuh! Silahkan Setting Ulang Nomer Faktur");
 

@@ -79,7 +79,15 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
                               " LEFT JOIN (SELECT b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m') AS Bln,"
                               " SUM(l.Nilai) AS Total "_s
         + paid + u" GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m')) lt"
-                 " ON lt.KodeCust = c.KodeCust AND lt.Bln = lm.Bln"_s;
+                 " ON lt.KodeCust = c.KodeCust AND lt.Bln = lm.Bln"_s
+        // What each invoice's payments settled, and the latest of them
+        // (date and amount), read once for all invoices rather than twice
+        // per invoice row.
+        + u" LEFT JOIN (SELECT k.NoJual, k.TotBayar, k.HisBayar FROM (SELECT l.NoJual,"
+          " SUM(l.Nilai) OVER (PARTITION BY l.NoJual) AS TotBayar,"
+          " CONCAT(DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.')) AS HisBayar,"
+          " ROW_NUMBER() OVER (PARTITION BY l.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC) AS Urut "_s
+        + paid + u") k WHERE k.Urut = 1) pj ON pj.NoJual = j.NoJual"_s;
     const QString sql =
         u"SELECT s.Area AS AREA, s.NamaSales AS Sales, c.KodeCust, c.NamaCust, j.NoJual, DATE(j.TglJual) AS TglJual,"
         " DATE(j.TglJT) AS TglJT, c.SistemPembayaran, c.MJatuhTempo AS Top, DATEDIFF(:Now, j.TglJual) AS UmurNota,"
@@ -87,10 +95,8 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         " UPPER(IF(:Pecah, IF(j.DivisiJual = :Divisi1, c.Hari1, c.Hari2), c.Hari)) AS Hari, j.StatusPenjualan,"
         " j.Target1 AS TargetHO1, j.Target2 AS TargetHO2, j.Target3 AS TargetLunasSPV, j.TargetNominal,"
         " j.KeteranganTarget AS KeteranganSPVAdmin, j.KetHistory AS KeteranganHO,"
-        " IFNULL((SELECT SUM(l.Nilai) "_s + paid + u" WHERE l.NoJual = j.NoJual), 0) AS TotBayar,"
-        " (SELECT CONCAT(DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.')) "_s
-        + paid + u" WHERE l.NoJual = j.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC LIMIT 1) AS HisBayar,"
-          " lm.Bln AS BlnByrAkhir, lt.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
+        " IFNULL(pj.TotBayar, 0) AS TotBayar, pj.HisBayar,"
+        " lm.Bln AS BlnByrAkhir, lt.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
           " j.KodeSales AS SalesTransaksi FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
           " LEFT JOIN tm_sales sm ON sm.KodeSales = "_s
         + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales + lastMonth

@@ -19,7 +19,6 @@
 #include "wholesale/SalesReportFilters.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -501,15 +500,12 @@ void TFBrowsePenjualan::btnEFakturClick()
         return;
     if (!path.endsWith(u".csv"_s, Qt::CaseInsensitive))
         path += u".csv"_s;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    EFakturResult result;
-    try {
-        result = writeEFaktur(app::Dmodul->dbMydac, f, path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    // The run shows how far it is and may be stopped ("Batal"): a stopped
+    // run stores no number and writes no file.
+    ui::Progress progress(this, u"e-Faktur"_s);
+    const EFakturResult result = writeEFaktur(app::Dmodul->dbMydac, f, path, progress.step());
+    if (result.cancelled)
+        return;
     if (!result.written) {
         ui::Dialogs::error(kEFakturPenuh);
         return;

@@ -184,6 +184,84 @@ TEST_F(NumberingTest, TaxInvoiceNumbersWalkTheRangesUntilSpent)
     EXPECT_EQ(unique.size(), threads * perThread);
 }
 
+// A run's numbers drawn at once (GenNoFakturBanyak) are those GenNoFaktur
+// draws one invoice after another, stored on the same invoices, with the
+// same last used numbers left on the ranges; a run the ranges cannot serve
+// runs out in both.
+TEST_F(NumberingTest, ARunsTaxInvoiceNumbersAreThoseDrawnOneByOne)
+{
+    const QString own = testsupport::createBranchDatabase(QStringLiteral("fakturbanyak"));
+    Connection c(testsupport::paramsFor(own));
+    struct Case {
+        const char *name;
+        const char *ranges; // NoUrut, TglExpire, NoStart, NoEnd, NoTerpakai, Aktif
+        int invoices;
+    };
+    const Case cases[] = {
+        {"expired, inactive, used and stored numbers passed over",
+         "(1, '2020-12-31', '000-20.00000001', '000-20.00000099', NULL, 'Y'),"
+         "(2, NULL, '000-21.00000001', '000-21.00000099', NULL, 'N'),"
+         "(3, CURDATE(), '000-24.00000003', '000-24.00000008', '000-24.00000003', 'Y'),"
+         "(4, NULL, '000-24.00000100', '000-24.00000100', '', 'Y')",
+         4},
+        {"more than the ranges hold", "(3, CURDATE(), '000-24.00000003', '000-24.00000008', NULL, 'Y')", 7},
+        {"overlapping ranges: the second passes over the first's numbers",
+         "(1, NULL, '000-24.00000001', '000-24.00000003', NULL, 'Y'),"
+         "(2, NULL, '000-24.00000002', '000-24.00000009', NULL, 'Y')",
+         6},
+        // A blank of the pattern is kept (nmr_IsiPola dropped it).
+        {"no end: as many as the digits hold, punctuation at both ends",
+         "(1, NULL, '/9.7-', NULL, NULL, 'Y'), (2, NULL, 'FP 9.98', '', NULL, 'Y'),"
+         "(3, NULL, 'FP 3.00', '3.99', NULL, 'Y')",
+         7},
+        {"a range spent exactly by the run", "(1, NULL, '010.000-26.00000001', '010.000-26.00000003', NULL, 'Y')", 3},
+    };
+    const auto state = [&c] {
+        return testsupport::scalar(
+            c, QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(NoJual, '=', IFNULL(NoFPajak, '-'), '@',"
+                              " IFNULL(DATE(TglFPajak), '-') ORDER BY NoJual) FROM tr_jual_m), ' | ',"
+                              " (SELECT GROUP_CONCAT(NoUrut, '=', IFNULL(NoTerpakai, '-') ORDER BY NoUrut)"
+                              " FROM tm_faktur))"));
+    };
+    for (const Case &k : cases) {
+        c.exec(QStringLiteral("DELETE FROM tm_faktur; DELETE FROM tr_jual_m;"
+                              "INSERT INTO tm_faktur (NoUrut, TglExpire, NoStart, NoEnd, NoTerpakai, Aktif) VALUES ")
+               + QString::fromLatin1(k.ranges)
+               + QStringLiteral(";INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, NoFPajak) VALUES"
+                                " ('JT', 'K1', '2026-01-01', '000-24.00000005'), ('JT', 'K2', '2026-01-01', 'FP 3.01')"));
+        for (int n = 1; n <= k.invoices; ++n)
+            c.exec(QStringLiteral("INSERT INTO tr_jual_m (TransJual, NoJual, TglJual) VALUES ('JT', 'A%1', '2026-02-%2 10:00')")
+                       .arg(n)
+                       .arg(10 + n));
+
+        c.begin();
+        QString oneByOne;
+        for (int n = 1; n <= k.invoices && oneByOne.isEmpty(); ++n) {
+            const QString number = draw(c, QStringLiteral("IFNULL(GenNoFaktur(), 'habis')"));
+            if (number == QStringLiteral("habis"))
+                oneByOne = number;
+            else
+                c.exec(QStringLiteral("UPDATE tr_jual_m SET NoFPajak = '%1', TglFPajak = DATE(TglJual)"
+                                      " WHERE NoJual = 'A%2'").arg(number).arg(n));
+        }
+        if (oneByOne.isEmpty())
+            oneByOne = state();
+        c.rollback();
+
+        c.begin();
+        c.exec(QStringLiteral(
+            "CREATE OR REPLACE TEMPORARY TABLE tmp_efaktur (Giliran BIGINT NOT NULL PRIMARY KEY, TransJual VARCHAR(2),"
+            " NoJual VARCHAR(11), TglJual DATETIME, NoFPajak VARCHAR(20)) ENGINE = MEMORY;"
+            "INSERT INTO tmp_efaktur (Giliran, TransJual, NoJual, TglJual) SELECT ROW_NUMBER() OVER (ORDER BY TglJual),"
+            " TransJual, NoJual, TglJual FROM tr_jual_m WHERE NoJual LIKE 'A%'"));
+        const QString enough = testsupport::scalar(c, QStringLiteral("CALL GenNoFakturBanyak()"));
+        const QString atOnce = enough == QStringLiteral("1") ? state() : QStringLiteral("habis");
+        c.rollback();
+        EXPECT_EQ(atOnce, oneByOne) << k.name;
+    }
+    EXPECT_EQ(draw(c, QStringLiteral("nmr_IsiPola('FP 9.98', '999')")), QStringLiteral("FP 9.99"));
+}
+
 TEST_F(NumberingTest, NumbersAlreadyStoredAreSkipped)
 {
     Connection c(testsupport::paramsFor(database));

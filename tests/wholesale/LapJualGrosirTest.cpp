@@ -305,6 +305,35 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
     EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
 }
 
+// The run tells how far it is, and a run stopped at any stage stores no
+// number, keeps the ranges as they were and writes no file.
+TEST_F(LapJualGrosirTest, AnEFakturRunStoppedAtAnyStageLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"faktur.csv"_s);
+    EFakturFilter f;
+    f.tgl1 = QDate(2026, 3, 1);
+    f.tgl2 = QDate(2026, 3, 31);
+    ranges(5);
+    for (qint64 stopAt : {0, 1, 2, 3}) {
+        const EFakturResult r = writeEFaktur(*branch, f, path, [stopAt](qint64 done, qint64) { return done < stopAt; });
+        EXPECT_TRUE(r.cancelled) << stopAt;
+        EXPECT_FALSE(r.written) << stopAt;
+        EXPECT_FALSE(QFile::exists(path)) << stopAt;
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"0"_s) << stopAt;
+        EXPECT_EQ(value(u"SELECT IFNULL(NoTerpakai, '-') FROM tm_faktur"_s), u"-"_s) << stopAt;
+    }
+    std::vector<qint64> steps;
+    const EFakturResult r = writeEFaktur(*branch, f, path, [&steps](qint64 done, qint64 total) {
+        steps.push_back(done);
+        return done < total;
+    });
+    EXPECT_TRUE(r.written);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(steps, (std::vector<qint64>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"3"_s);
+}
+
 TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
 {
     auto &f = open<TFBrowsePenjualan>();

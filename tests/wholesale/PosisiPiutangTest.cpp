@@ -114,6 +114,8 @@ TEST_F(PosisiPiutangTest, ThePeriodCountsEachPartBeforeAndInThePeriod)
               (QStringList{u"C1|450|200|600|20|450|200|30|70|580|300|880|4420"_s,
                            u"C2|80|0|0|0|0|0|0|0|80|0|80|-80"_s,
                            u"C3|0|0|0|0|0|300|0|0|0|300|300|0"_s}));
+    // The open invoices counted per customer (more than 10 open), whatever the period.
+    EXPECT_EQ(period(march(), {u"JmlNota"_s}), (QStringList{u"C1|3"_s, u"C2|1"_s, u"C3|1"_s}));
     // One division of sale: the documents of its invoices only.
     trade::PeriodPositionFilter d2 = march();
     d2.divisi = u"D2"_s;

@@ -283,15 +283,15 @@ BEGIN
 END$$
 
 -- pAngka (digits only) written into the digit places of pPola, keeping its
--- dots and dashes: nmr_IsiPola('010.000-24.00000001', '0100002400000002')
--- gives 010.000-24.00000002.
+-- dots, dashes and blanks: nmr_IsiPola('010.000-24.00000001', '0100002400000002')
+-- gives 010.000-24.00000002. (A CHAR(1) would drop a blank: VARCHAR.)
 CREATE OR REPLACE FUNCTION nmr_IsiPola(pPola VARCHAR(40), pAngka VARCHAR(40)) RETURNS VARCHAR(40)
 DETERMINISTIC NO SQL
 BEGIN
   DECLARE vHasil VARCHAR(40) DEFAULT '';
   DECLARE i INT DEFAULT 1;
   DECLARE j INT DEFAULT 1;
-  DECLARE vHuruf CHAR(1);
+  DECLARE vHuruf VARCHAR(1);
   WHILE i <= CHAR_LENGTH(pPola) DO
     SET vHuruf = SUBSTRING(pPola, i, 1);
     IF vHuruf REGEXP '[0-9]' THEN
@@ -361,6 +361,132 @@ BEGIN
   END LOOP;
   CLOSE cRange;
   RETURN NULL;
+END$$
+
+-- Tax-invoice numbers for many invoices at once, the numbers GenNoFaktur
+-- would draw for them one after another: the invoices of the caller's
+-- temporary table tmp_efaktur (Giliran 1..n in the run's order, TransJual,
+-- NoJual, TglJual) get the next free numbers of the ranges, in the order and
+-- with the rules of GenNoFaktur (numbers stored on an invoice passed over, a
+-- spent range remembered as spent); each number is stored on its invoice
+-- with TglFPajak, the day of the invoice, and in tmp_efaktur.NoFPajak, and the
+-- ranges keep the last used number as GenNoFaktur leaves it. The candidates
+-- of a range are tried a batch at a time: one statement writes the range's
+-- punctuation into each of them and passes over the stored ones. Returns
+-- one row, Cukup: 0 when the ranges ran out before the last invoice (some
+-- numbers may be stored by then: the caller rolls back).
+CREATE OR REPLACE PROCEDURE GenNoFakturBanyak()
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vUrutan INT;
+  DECLARE vStart VARCHAR(20);
+  DECLARE vEnd VARCHAR(20);
+  DECLARE vPakai VARCHAR(20);
+  DECLARE vLebar INT;
+  DECLARE vAngka DECIMAL(40,0);
+  DECLARE vBatas DECIMAL(40,0);
+  DECLARE vJumlah BIGINT;
+  DECLARE vPerlu BIGINT;
+  DECLARE vSudah BIGINT DEFAULT 0;
+  DECLARE vAwalRange BIGINT;
+  DECLARE vPola TEXT;
+  DECLARE vRun INT;
+  DECLARE vPosisi INT;
+  DECLARE i INT;
+  DECLARE vHuruf VARCHAR(4);
+  DECLARE cRange CURSOR FOR
+    SELECT NoUrut, NoStart, NoEnd, NoTerpakai FROM tm_faktur
+     WHERE Aktif = 'Y' AND (TglExpire IS NULL OR TglExpire >= CURDATE())
+       AND IFNULL(NoStart, '') REGEXP '[0-9]'
+     ORDER BY NoUrut
+     FOR UPDATE;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+
+  SELECT COUNT(*) INTO vPerlu FROM tmp_efaktur;
+  CREATE OR REPLACE TEMPORARY TABLE tmp_efaktur_calon (
+    Giliran BIGINT NOT NULL PRIMARY KEY,
+    NoFaktur VARCHAR(20) NOT NULL
+  ) ENGINE = MEMORY;
+
+  IF vPerlu > 0 THEN
+    OPEN cRange;
+    rentang: LOOP
+      FETCH cRange INTO vUrutan, vStart, vEnd, vPakai;
+      IF vSelesai THEN
+        LEAVE rentang;
+      END IF;
+      SET vLebar = CHAR_LENGTH(REGEXP_REPLACE(vStart, '[^0-9]', ''));
+      SET vBatas = CAST(RPAD('9', vLebar, '9') AS DECIMAL(40,0));
+      IF IFNULL(vEnd, '') REGEXP '[0-9]' THEN
+        SET vBatas = LEAST(vBatas, CAST(REGEXP_REPLACE(vEnd, '[^0-9]', '') AS DECIMAL(40,0)));
+      END IF;
+      SET vAngka = CAST(REGEXP_REPLACE(vStart, '[^0-9]', '') AS DECIMAL(40,0));
+      IF IFNULL(vPakai, '') REGEXP '[0-9]' THEN
+        SET vAngka = GREATEST(vAngka, CAST(REGEXP_REPLACE(vPakai, '[^0-9]', '') AS DECIMAL(40,0)) + 1);
+      END IF;
+      -- The range's punctuation around runs of the number's digits (d.D),
+      -- as nmr_IsiPola writes it.
+      SET vPola = '';
+      SET vRun = 0;
+      SET vPosisi = 1;
+      SET i = 1;
+      WHILE i <= CHAR_LENGTH(vStart) + 1 DO
+        SET vHuruf = SUBSTRING(vStart, i, 1);
+        IF i <= CHAR_LENGTH(vStart) AND vHuruf REGEXP '[0-9]' THEN
+          SET vRun = vRun + 1;
+        ELSE
+          IF vRun > 0 THEN
+            SET vPola = CONCAT(vPola, ', SUBSTRING(d.D, ', vPosisi, ', ', vRun, ')');
+            SET vPosisi = vPosisi + vRun;
+            SET vRun = 0;
+          END IF;
+          IF i <= CHAR_LENGTH(vStart) THEN
+            SET vPola = CONCAT(vPola, ', ', QUOTE(vHuruf));
+          END IF;
+        END IF;
+        SET i = i + 1;
+      END WHILE;
+      SET vAwalRange = vSudah;
+      WHILE vSudah < vPerlu AND vAngka <= vBatas DO
+        SET vJumlah = LEAST(vPerlu - vSudah, vBatas - vAngka + 1);
+        SET @efk_sql = CONCAT(
+          'INSERT INTO tmp_efaktur_calon (Giliran, NoFaktur)',
+          ' SELECT ', vSudah, ' + ROW_NUMBER() OVER (ORDER BY c.Angka), c.NoFaktur FROM (',
+          'SELECT d.Angka, CONCAT(''''', vPola, ') AS NoFaktur FROM (',
+          'SELECT ', vAngka, ' + s.seq AS Angka, LPAD(CAST(', vAngka, ' + s.seq AS CHAR), ', vLebar, ', ''0'') AS D',
+          ' FROM seq_0_to_4294967295 s WHERE s.seq < ', vJumlah, ') d) c',
+          ' WHERE NOT EXISTS (SELECT 1 FROM tr_jual_m j WHERE j.NoFPajak = c.NoFaktur)');
+        PREPARE efk FROM @efk_sql;
+        EXECUTE efk;
+        DEALLOCATE PREPARE efk;
+        -- Stored at once, so that a later range passes them over.
+        UPDATE tr_jual_m j
+          JOIN tmp_efaktur t ON t.TransJual = j.TransJual AND t.NoJual = j.NoJual
+          JOIN tmp_efaktur_calon c ON c.Giliran = t.Giliran
+           SET j.NoFPajak = c.NoFaktur, j.TglFPajak = DATE(t.TglJual)
+         WHERE c.Giliran > vSudah;
+        SELECT COUNT(*) INTO vSudah FROM tmp_efaktur_calon;
+        SET vAngka = vAngka + vJumlah;
+      END WHILE;
+      IF vSudah >= vPerlu THEN
+        UPDATE tm_faktur SET NoTerpakai = (SELECT NoFaktur FROM tmp_efaktur_calon WHERE Giliran = vSudah)
+         WHERE NoUrut = vUrutan;
+        LEAVE rentang;
+      END IF;
+      -- spent: the last number drawn from it, then the end, as GenNoFaktur's
+      -- draw and its next call leave it
+      UPDATE tm_faktur
+         SET NoTerpakai = IFNULL(vEnd, IFNULL((SELECT NoFaktur FROM tmp_efaktur_calon
+                                                WHERE Giliran = vSudah AND vSudah > vAwalRange), NoTerpakai))
+       WHERE NoUrut = vUrutan;
+    END LOOP;
+    CLOSE cRange;
+  END IF;
+
+  UPDATE tmp_efaktur t JOIN tmp_efaktur_calon c ON c.Giliran = t.Giliran SET t.NoFPajak = c.NoFaktur;
+  DROP TEMPORARY TABLE tmp_efaktur_calon;
+  SELECT IF(vSudah >= vPerlu, 1, 0) AS Cukup;
 END$$
 
 -- The id of a text ("BM-" + number), handed out once per text from the

@@ -178,4 +178,9 @@ QString quoteIdentifier(const QString &name)
     return u'`' + quoted + u'`';
 }
 
+QString cancelledSql(const QString &tglBatal)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %1 > '1900-01-01')").arg(tglBatal);
+}
+
 } // namespace db

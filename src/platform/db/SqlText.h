@@ -21,4 +21,10 @@ QString orderByOf(const QString &sql);
 // A column name quoted for the server: `Nama``Aneh`.
 QString quoteIdentifier(const QString &name);
 
+// The database's rule for a cancelled document (stk_IsBatal) written out on
+// a cancellation date column: a date after 1900-01-01 (1899-12-30 and the
+// zero date mean "not cancelled"). A report over many rows writes the rule
+// into its statement rather than calling the function once per row.
+QString cancelledSql(const QString &tglBatal);
+
 } // namespace db
