@@ -3,6 +3,8 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -27,28 +29,40 @@ constexpr int kDuplicateKey = 1062;
 // it (the key column holds one character more than the moment).
 const QString kSuffixes = u"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
 
+// tr_savetmp kept in HeldLines; the key, the moment and the cashier are
+// given beside a line.
+const db::RecordTable<HeldLine> &SaveTmp()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = HeldLine;
+    static const db::RecordTable<HeldLine> t(u"tr_savetmp"_s, {
+        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
+        {u"ItemJual"_s, &L::itemJual, 0, Column::Key},
+        {u"KodeBrg"_s, &L::kodeBrg, 20},
+        {u"NamaBrg"_s, &L::namaBrg, 50},
+        {u"KodeGd"_s, &L::kodeGd, 5},
+        {u"Harga"_s, &L::harga},
+        {u"HargaAvg"_s, &L::hargaAvg},
+        {u"Satuan"_s, &L::satuan, 10},
+        {u"Disc"_s, FieldType::Currency, &L::disc},
+        {u"DiscPersen"_s, &L::discPersen},
+        {u"Konv"_s, &L::konv},
+        {u"Jml"_s, &L::jml},
+        {u"Jam"_s, FieldType::DateTime},
+        {u"kasir"_s, &L::kasir, 10},
+        {u"priceedits"_s, FieldType::String, 1, Column::ReadOnly},
+        {u"cashr"_s, FieldType::Integer, 0, Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(SaveTmp);
+
 void insertLine(db::Connection &c, const QString &key, int itemJual, const HeldLine &l, const QString &kasir,
                 const QDateTime &now)
 {
-    db::Query q(c, u"INSERT INTO tr_savetmp (NoJualR, ItemJual, KodeBrg, NamaBrg, KodeGd, Harga, HargaAvg, Satuan,"
-                   " Disc, DiscPersen, Konv, Jml, Jam, kasir)"
-                   " VALUES (:NoJualR, :ItemJual, :KodeBrg, :NamaBrg, :KodeGd, :Harga, :HargaAvg, :Satuan,"
-                   " :Disc, :DiscPersen, :Konv, :Jml, :Jam, :kasir)"_s);
-    q.bind(u"NoJualR"_s, key);
-    q.bind(u"ItemJual"_s, itemJual);
-    q.bind(u"KodeBrg"_s, l.kodeBrg);
-    q.bind(u"NamaBrg"_s, l.namaBrg);
-    q.bind(u"KodeGd"_s, l.kodeGd);
-    q.bind(u"Harga"_s, l.harga);
-    q.bind(u"HargaAvg"_s, l.hargaAvg);
-    q.bind(u"Satuan"_s, l.satuan);
-    q.bind(u"Disc"_s, l.disc);
-    q.bind(u"DiscPersen"_s, l.discPersen);
-    q.bind(u"Konv"_s, l.konv);
-    q.bind(u"Jml"_s, l.jml);
-    q.bind(u"Jam"_s, now);
-    q.bind(u"kasir"_s, kasir);
-    q.exec();
+    SaveTmp().insert(c, SaveTmp().valuesOf(l, {{u"NoJualR"_s, key}, {u"ItemJual"_s, itemJual}, {u"Jam"_s, now},
+                                               {u"kasir"_s, kasir}}));
 }
 
 } // namespace
@@ -90,22 +104,10 @@ QString park(db::Connection &connection, db::Dataset &lines, const QString &kasi
 {
     std::vector<HeldLine> held;
     for (int row = 0; row < lines.recordCount(); ++row) {
-        auto text = [&](const QString &f) { return db::values::toString(lines.cell(row, lines.fieldIndex(f))); };
-        auto money = [&](const QString &f) { return db::values::toCurrency(lines.cell(row, lines.fieldIndex(f))); };
-        auto number = [&](const QString &f) { return db::values::toFloat(lines.cell(row, lines.fieldIndex(f))); };
         HeldLine l;
-        l.kodeBrg = text(u"KodeBrg"_s);
+        SaveTmp().readRow(lines, row, l);
         if (l.kodeBrg.trimmed().isEmpty())
             continue;
-        l.namaBrg = text(u"NamaBrg"_s);
-        l.kodeGd = text(u"KodeGd"_s);
-        l.satuan = text(u"Satuan"_s);
-        l.harga = money(u"Harga"_s);
-        l.hargaAvg = money(u"HargaAvg"_s);
-        l.disc = number(u"Disc"_s);
-        l.discPersen = number(u"DiscPersen"_s);
-        l.konv = number(u"Konv"_s);
-        l.jml = number(u"Jml"_s);
         held.push_back(l);
     }
     return park(connection, held, kasir, now);
@@ -113,29 +115,9 @@ QString park(db::Connection &connection, db::Dataset &lines, const QString &kasi
 
 std::vector<HeldLine> load(db::Connection &connection, const QString &key)
 {
-    std::vector<HeldLine> lines;
     if (key.isEmpty())
-        return lines;
-    db::Query q(connection, u"SELECT * FROM tr_savetmp WHERE NoJualR = :NoJualR ORDER BY ItemJual"_s);
-    q.bind(u"NoJualR"_s, key);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        HeldLine l;
-        l.itemJual = int(q.field(u"ItemJual"_s).asInteger());
-        l.kodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.namaBrg = q.field(u"NamaBrg"_s).asString();
-        l.kodeGd = q.field(u"KodeGd"_s).asString();
-        l.satuan = q.field(u"Satuan"_s).asString();
-        l.kasir = q.field(u"kasir"_s).asString();
-        l.harga = q.field(u"Harga"_s).asCurrency();
-        l.hargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-        l.disc = q.field(u"Disc"_s).asFloat();
-        l.discPersen = q.field(u"DiscPersen"_s).asFloat();
-        l.konv = q.field(u"Konv"_s).asFloat();
-        l.jml = q.field(u"Jml"_s).asFloat();
-        lines.push_back(l);
-    }
-    return lines;
+        return {};
+    return SaveTmp().loadAll(connection, {key});
 }
 
 void remove(db::Connection &connection, const QString &key)

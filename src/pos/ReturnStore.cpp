@@ -25,53 +25,6 @@ namespace {
 // Quantities are floats; a difference below this is none.
 constexpr double kQuantityEpsilon = 1e-9;
 
-QVariant money(db::Currency v)
-{
-    return QVariant::fromValue(v);
-}
-
-QVariant headerValue(const ReturnHeader &h, const QString &column)
-{
-    const QString c = column.toLower();
-    if (c == u"transretj") return h.TransRetJ;
-    if (c == u"noretj") return h.NoRetJ;
-    if (c == u"tglretj") return h.TglRetJ;
-    if (c == u"namacust") return h.NamaCust;
-    if (c == u"alamat") return h.Alamat;
-    if (c == u"kota") return h.Kota;
-    if (c == u"keterangan") return h.Keterangan;
-    if (c == u"transjual") return h.TransJual;
-    if (c == u"nojual") return h.NoJual;
-    if (c == u"discrp") return money(h.DiscRp);
-    if (c == u"tambahan") return money(h.Tambahan);
-    if (c == u"kettambahan") return h.KetTambahan;
-    if (c == u"ppn") return h.PPN;
-    if (c == u"ppnrps") return money(h.PPNRps);
-    if (c == u"nilai") return money(h.Nilai);
-    if (c == u"valas") return h.Valas;
-    if (c == u"exrate") return money(h.ExRate);
-    return {};
-}
-
-QVariant lineValue(const ReturnHeader &h, const ReturnLine &l, const QString &column)
-{
-    const QString c = column.toLower();
-    if (c == u"transretj") return h.TransRetJ;
-    if (c == u"noretj") return h.NoRetJ;
-    if (c == u"itemretj") return l.ItemRetJ;
-    if (c == u"transjual") return l.TransJual;
-    if (c == u"nojual") return l.NoJual;
-    if (c == u"itemjual") return l.ItemJual;
-    if (c == u"kodebrg") return l.KodeBrg;
-    if (c == u"kodegd") return l.KodeGd;
-    if (c == u"harga") return money(l.Harga);
-    if (c == u"disc") return money(l.Disc);
-    if (c == u"jml") return l.Jml;
-    if (c == u"satuan") return l.Satuan;
-    if (c == u"konv") return l.Konv;
-    return {};
-}
-
 void cekTglPosting(db::Connection &connection, const QDate &date)
 {
     db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
@@ -152,69 +105,73 @@ QString checkLimits(db::Connection &connection, const std::vector<ReturnLine> &l
     return {};
 }
 
-ReturnLine lineFrom(db::Query &q)
-{
-    ReturnLine l;
-    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    l.KodeGd = q.field(u"KodeGd"_s).asString();
-    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    l.Harga = q.field(u"Harga"_s).asCurrency();
-    l.Disc = q.field(u"Disc"_s).asCurrency();
-    l.Satuan = q.field(u"Satuan"_s).asString();
-    l.Konv = q.field(u"Konv"_s).asFloat();
-    l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-    return l;
-}
-
 } // namespace
 
-const db::Table &RetJualRM()
+const db::RecordTable<ReturnHeader> &RetJualRM()
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retjualr_m"_s, {
-        {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
-        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
-        {u"TglRetJ"_s, FieldType::Date},
+    using H = ReturnHeader;
+    static const db::RecordTable<ReturnHeader> t(u"tr_retjualr_m"_s, {
+        {u"TransRetJ"_s, &H::TransRetJ, 2, Column::Key},
+        {u"NoRetJ"_s, &H::NoRetJ, 11, Column::Key},
+        {u"TglRetJ"_s, &H::TglRetJ},
         {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
-        {u"NamaCust"_s, FieldType::String, 50},
-        {u"Alamat"_s, FieldType::String, 50},
-        {u"Kota"_s, FieldType::String, 30},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {u"TransJual"_s, FieldType::String, 2},
-        {u"NoJual"_s, FieldType::String, 11},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"KetTambahan"_s, FieldType::String, 50},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
+        {u"NamaCust"_s, &H::NamaCust, 50},
+        {u"Alamat"_s, &H::Alamat, 50},
+        {u"Kota"_s, &H::Kota, 30},
+        {u"Keterangan"_s, &H::Keterangan, 200},
+        {u"TransJual"_s, &H::TransJual, 2},
+        {u"NoJual"_s, &H::NoJual, 11},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan, 50},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
         {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
     });
     return t;
 }
 VELMORA_TABLE(RetJualRM);
 
-const db::Table &RetJualRD()
+const db::RecordTable<ReturnLine> &RetJualRD()
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retjualr_d"_s, {
+    using L = ReturnLine;
+    // The item's name, and the cost of a unit: the sale line's, or the
+    // item's current average times the factor when that sale line is gone.
+    const auto itemName = [](const db::Connection &, const QString &) {
+        return u"(select b.NamaBrg from tm_barang b where b.KodeBrg=tr_retjualr_d.KodeBrg)"_s;
+    };
+    const auto unitCost = [](const db::Connection &, const QString &) {
+        return u"coalesce((select s.HargaAvg from tr_jualr_d s where s.NoJualR=tr_retjualr_d.NoJual"
+               u" and s.TransRetail=tr_retjualr_d.TransJual and s.ItemJual=tr_retjualr_d.ItemJual),"
+               u" (select b.HargaAvg from tm_barang b where b.KodeBrg=tr_retjualr_d.KodeBrg)"
+               u" * if(ifnull(tr_retjualr_d.Konv,0)=0, 1, tr_retjualr_d.Konv), 0)"_s;
+    };
+    static const db::RecordTable<ReturnLine> t(u"tr_retjualr_d"_s, {
+        // The return's key, given beside the line.
         {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
         {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemRetJ"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransJual"_s, FieldType::String, 2},
-        {u"NoJual"_s, FieldType::String, 11},
-        {u"ItemJual"_s, FieldType::Integer},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Currency},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Konv"_s, FieldType::Float},
+        {u"ItemRetJ"_s, &L::ItemRetJ, 0, Column::Key},
+        {u"TransJual"_s, &L::TransJual, 2},
+        {u"NoJual"_s, &L::NoJual, 11},
+        {u"ItemJual"_s, &L::ItemJual},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        db::MappedColumn<ReturnLine>(u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display).with({}, itemName),
+        db::MappedColumn<ReturnLine>(u"HargaAvg"_s, &L::HargaAvg, 0, Column::Display).with({}, unitCost),
+        // The most the line may return, kept by the form.
+        {u"Jmlx"_s, &L::Jmlx, 0, Column::Display},
     });
     return t;
 }
@@ -282,10 +239,10 @@ std::vector<ReturnLine> saleLinesToReturn(db::Connection &connection, const QStr
     q.open();
     std::vector<ReturnLine> lines;
     for (q.first(); !q.eof(); q.next()) {
-        ReturnLine l = lineFrom(q);
+        // The sale line's columns the return line shares its names with.
+        ReturnLine l = RetJualRD().read(q);
         l.TransJual = transJual;
         l.NoJual = noJual;
-        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
         l.Jml = std::max(q.field(u"Jml"_s).asFloat() - q.field(u"Diretur"_s).asFloat(), 0.0);
         l.Jmlx = l.Jml;
         lines.push_back(l);
@@ -296,27 +253,9 @@ std::vector<ReturnLine> saleLinesToReturn(db::Connection &connection, const QStr
 std::vector<ReturnLine> storedReturnLines(db::Connection &connection, const QString &transRetJ,
                                           const QString &noRetJ)
 {
-    db::Query q(connection,
-                u"Select a.*, b.NamaBrg,"
-                u" coalesce(s.HargaAvg, b.HargaAvg * if(ifnull(a.Konv,0)=0, 1, a.Konv), 0) as HargaAvg"
-                u" from tr_retjualr_d a"
-                u" left join tm_barang b on b.KodeBrg=a.KodeBrg"
-                u" left join tr_jualr_d s on s.NoJualR=a.NoJual and s.TransRetail=a.TransJual and s.ItemJual=a.ItemJual"
-                u" where a.NoRetJ=:no and a.TransRetJ=:code order by a.ItemRetJ"_s);
-    q.bind(u"no"_s, noRetJ);
-    q.bind(u"code"_s, transRetJ);
-    q.open();
-    std::vector<ReturnLine> lines;
-    for (q.first(); !q.eof(); q.next()) {
-        ReturnLine l = lineFrom(q);
-        l.ItemRetJ = int(q.field(u"ItemRetJ"_s).asInteger());
-        l.TransJual = q.field(u"TransJual"_s).asString();
-        l.NoJual = q.field(u"NoJual"_s).asString();
-        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
-        l.Jml = q.field(u"Jml"_s).asFloat();
+    std::vector<ReturnLine> lines = RetJualRD().loadAll(connection, {transRetJ, noRetJ});
+    for (ReturnLine &l : lines)
         l.Jmlx = l.Jml;
-        lines.push_back(l);
-    }
     return lines;
 }
 
@@ -420,16 +359,16 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
         }
         header.NoRetJ = drawn;
     }
-    const auto hv = [&](const db::Column &c) { return headerValue(header, c.name); };
     if (isNew)
-        RetJualRM().insert(connection, hv);
+        RetJualRM().insert(connection, header);
     else
-        RetJualRM().update(connection, hv);
+        RetJualRM().update(connection, header);
 
     int n = 0;
     for (ReturnLine &line : lines) {
         line.ItemRetJ = ++n;
-        const auto lv = [&](const db::Column &c) { return lineValue(header, line, c.name); };
+        const db::Table::ValueOf lv =
+            RetJualRD().valuesOf(line, {{u"TransRetJ"_s, header.TransRetJ}, {u"NoRetJ"_s, header.NoRetJ}});
         if (!isNew && RetJualRD().exists(connection, {code, header.NoRetJ, n})) {
             app::WriteUserLog(u"Transaksi Update Retur Penjualan Retail (NoRetur="_s + header.NoRetJ + u")"_s);
             RetJualRD().update(connection, lv);
@@ -520,24 +459,11 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
         bracket.rollback();
         return posted();
     }
-    db::Query head(connection, u"select * from tr_retjualr_m where NoRetJ=:no and TransRetJ=:code"_s);
-    head.bind(u"no"_s, number);
-    head.bind(u"code"_s, code);
-    head.open();
-    if (head.isEmpty()) {
+    ReturnHeader h;
+    if (!RetJualRM().load(connection, {code, number}, h)) {
         bracket.rollback();
         return result;
     }
-    ReturnHeader h;
-    h.TransRetJ = code;
-    h.NoRetJ = number;
-    h.TglRetJ = head.field(u"TglRetJ"_s).asDate();
-    h.NamaCust = head.field(u"NamaCust"_s).asString();
-    h.TransJual = head.field(u"TransJual"_s).asString();
-    h.NoJual = head.field(u"NoJual"_s).asString();
-    h.DiscRp = head.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = head.field(u"Tambahan"_s).asCurrency();
-    h.PPN = head.field(u"PPN"_s).asFloat();
 
     db::Query stored(connection, u"select NoRetJ as jml from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code limit 1"_s);
     stored.bind(u"no"_s, number);

@@ -18,21 +18,14 @@
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
 
 #include <vector>
 
-namespace db {
-class Connection;
-class Table;
-}
-
 namespace pos {
-
-const db::Table &RetJualRM();
-const db::Table &RetJualRD();
 
 struct ReturnHeader {
     QString TransRetJ, NoRetJ;
@@ -65,6 +58,11 @@ struct ReturnLine {
     db::Currency total() const;     // (Harga - Disc) x Jml
     db::Currency totalAvg() const;  // HargaAvg x Jml
 };
+
+// tr_retjualr_m and tr_retjualr_d kept in a ReturnHeader and ReturnLines; a
+// line's item name and unit cost are read with it.
+const db::RecordTable<ReturnHeader> &RetJualRM();
+const db::RecordTable<ReturnLine> &RetJualRD();
 
 // The sale a return takes its share of the header discount and surcharge
 // from: its whole DiscRp and Tambahan and the sum of its lines.

@@ -21,83 +21,58 @@ namespace pos {
 
 namespace {
 
-std::vector<db::Column> headerColumns(bool withEntryTime)
+std::vector<db::MappedColumn<SaleHeader>> headerColumns(bool withEntryTime)
 {
     using db::Column;
     using db::FieldType;
+    using H = SaleHeader;
     const int entry = withEntryTime ? 0 : Column::ReadOnly;
     return {
-        {u"TransRetail"_s, FieldType::String, 2, Column::Key},
-        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
-        {u"TglJual"_s, FieldType::Date},
+        {u"TransRetail"_s, &H::TransRetail, 2, Column::Key},
+        {u"NoJualR"_s, &H::NoJualR, 11, Column::Key},
+        {u"TglJual"_s, &H::TglJual},
+        // A new sale's moment of its first save, given beside the header.
         {u"TglEntry"_s, FieldType::DateTime, 0, entry},
         {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
-        {u"NamaCust"_s, FieldType::String, 50},
-        {u"Alamat"_s, FieldType::String, 50},
-        {u"Kota"_s, FieldType::String, 30},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"KetTambahan"_s, FieldType::String, 200},
-        {u"BayarVoucher"_s, FieldType::Currency},
-        {u"BayarTunai"_s, FieldType::Currency},
-        {u"BayarCard"_s, FieldType::Currency},
-        {u"TipeCard"_s, FieldType::String, 20},
-        {u"NoCard"_s, FieldType::String, 20},
-        {u"BankCard"_s, FieldType::String, 20},
-        {u"NamaCard"_s, FieldType::String, 30},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"NoClose"_s, FieldType::String, 11},
-        {u"kasir"_s, FieldType::String, 10},
-        {u"KodeSales"_s, FieldType::String, 10},
+        {u"NamaCust"_s, &H::NamaCust, 50},
+        {u"Alamat"_s, &H::Alamat, 50},
+        {u"Kota"_s, &H::Kota, 30},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan, 200},
+        {u"BayarVoucher"_s, &H::BayarVoucher},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"BayarCard"_s, &H::BayarCard},
+        {u"TipeCard"_s, &H::TipeCard, 20},
+        {u"NoCard"_s, &H::NoCard, 20},
+        {u"BankCard"_s, &H::BankCard, 20},
+        {u"NamaCard"_s, &H::NamaCard, 30},
+        {u"Nilai"_s, &H::Nilai},
+        {u"NoClose"_s, &H::NoClose, 11},
+        {u"kasir"_s, &H::Kasir, 10},
+        {u"KodeSales"_s, &H::KodeSales, 10},
         // Kept by others: the salesman's and technician's names, the
         // adjusted value.
         {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
         {u"Teknisi"_s, FieldType::String, 50, Column::ReadOnly},
         {u"NilaiPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"BankPerkiraan"_s, FieldType::String, 10},
+        {u"BankPerkiraan"_s, &H::BankPerkiraan, 10},
+        // The sums of the lines the form keeps for the journal.
+        {u"GtAvg"_s, &H::GtAvg, 0, Column::Display},
+        {u"GtDiskon"_s, &H::GtDiskon, 0, Column::Display},
+        {u"Service"_s, &H::Service, 0, Column::Display},
     };
 }
 
 // A new sale of mode "Buat" stores the moment of its first save.
-const db::Table &JualRMBaru()
+const db::RecordTable<SaleHeader> &JualRMBaru()
 {
-    static const db::Table t(u"tr_jualr_m"_s, headerColumns(true));
+    static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, headerColumns(true));
     return t;
 }
 VELMORA_TABLE(JualRMBaru);
-
-QVariant headerValue(const SaleHeader &h, const QString &column, const QDateTime &now)
-{
-    const QString c = column.toLower();
-    auto money = [](db::Currency v) { return QVariant::fromValue(v); };
-    if (c == u"transretail") return h.TransRetail;
-    if (c == u"nojualr") return h.NoJualR;
-    if (c == u"tgljual") return h.TglJual;
-    if (c == u"tglentry") return now;
-    if (c == u"namacust") return h.NamaCust;
-    if (c == u"alamat") return h.Alamat;
-    if (c == u"kota") return h.Kota;
-    if (c == u"discrp") return money(h.DiscRp);
-    if (c == u"ppn") return h.PPN;
-    if (c == u"ppnrps") return money(h.PPNRps);
-    if (c == u"tambahan") return money(h.Tambahan);
-    if (c == u"kettambahan") return h.KetTambahan;
-    if (c == u"bayarvoucher") return money(h.BayarVoucher);
-    if (c == u"bayartunai") return money(h.BayarTunai);
-    if (c == u"bayarcard") return money(h.BayarCard);
-    if (c == u"tipecard") return h.TipeCard;
-    if (c == u"nocard") return h.NoCard;
-    if (c == u"bankcard") return h.BankCard;
-    if (c == u"namacard") return h.NamaCard;
-    if (c == u"nilai") return money(h.Nilai);
-    if (c == u"noclose") return h.NoClose;
-    if (c == u"kasir") return h.Kasir;
-    if (c == u"kodesales") return h.KodeSales;
-    if (c == u"bankperkiraan") return h.BankPerkiraan;
-    return {};
-}
 
 SaveResult refused(const QString &message)
 {
@@ -161,26 +136,9 @@ QString followDayJournals(db::Connection &c, const QString &code, const SaleSett
 
 } // namespace
 
-QVariant saleLineValue(const SaleHeader &h, const SaleLine &l, int n, const QString &column)
+db::Table::ValueOf saleLineValues(const SaleHeader &h, const SaleLine &l, int n)
 {
-    const QString c = column.toLower();
-    auto money = [](db::Currency v) { return QVariant::fromValue(v); };
-    if (c == u"transretail") return h.TransRetail;
-    if (c == u"nojualr") return h.NoJualR;
-    if (c == u"itemjual") return n;
-    if (c == u"kodebrg") return l.KodeBrg;
-    if (c == u"kodegd") return l.KodeGd;
-    if (c == u"namabrg") return l.NamaBrg;
-    if (c == u"harga") return money(l.Harga);
-    if (c == u"disc") return money(l.Disc);
-    if (c == u"discpersen") return l.DiscPersen;
-    if (c == u"jml") return l.Jml;
-    if (c == u"satuan") return l.Satuan;
-    if (c == u"konv") return l.Konv;
-    if (c == u"hargaretail") return money(l.HargaRetail);
-    if (c == u"hargaavg") return money(l.HargaAvg);
-    if (c == u"total") return money(l.Total);
-    return {};
+    return JualRD().valuesOf(l, {{u"TransRetail"_s, h.TransRetail}, {u"NoJualR"_s, h.NoJualR}, {u"ItemJual"_s, n}});
 }
 
 void CekTglPosting(db::Connection &connection, const QDate &date)
@@ -190,36 +148,38 @@ void CekTglPosting(db::Connection &connection, const QDate &date)
     q.exec();
 }
 
-const db::Table &JualRM()
+const db::RecordTable<SaleHeader> &JualRM()
 {
-    static const db::Table t(u"tr_jualr_m"_s, headerColumns(false));
+    static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, headerColumns(false));
     return t;
 }
 VELMORA_TABLE(JualRM);
 
-const db::Table &JualRD()
+const db::RecordTable<SaleLine> &JualRD()
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_jualr_d"_s, {
+    using L = SaleLine;
+    static const db::RecordTable<SaleLine> t(u"tr_jualr_d"_s, {
+        // The sale's key, given beside the line.
         {u"TransRetail"_s, FieldType::String, 2, Column::Key},
         {u"NoJualR"_s, FieldType::String, 11, Column::Key},
-        {u"ItemJual"_s, FieldType::Integer, 0, Column::Key},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"NamaBrg"_s, FieldType::String, 50},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Currency},
-        {u"DiscPersen"_s, FieldType::Float},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Konv"_s, FieldType::Float},
-        {u"HargaRetail"_s, FieldType::Currency},
-        {u"HargaAvg"_s, FieldType::Currency},
+        {u"ItemJual"_s, &L::ItemJual, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"NamaBrg"_s, &L::NamaBrg, 50},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        {u"DiscPersen"_s, &L::DiscPersen},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        {u"HargaRetail"_s, &L::HargaRetail},
+        {u"HargaAvg"_s, &L::HargaAvg},
         // Kept by the returns, the cost routines and the adjustment columns.
         {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"total"_s, FieldType::Currency},
+        {u"total"_s, &L::Total},
         {u"HargaPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
         {u"JmlPeny"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
@@ -378,13 +338,12 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
     if (isNew)
         header.Kasir = settings.userId;
-    const auto hv = [&](const db::Column &c) { return headerValue(header, c.name, now); };
     if (!isNew)
-        JualRM().update(connection, hv);
+        JualRM().update(connection, header);
     else if (settings.editMode)
-        JualRM().insert(connection, hv);
+        JualRM().insert(connection, header);
     else
-        JualRMBaru().insert(connection, hv);
+        JualRMBaru().insert(connection, JualRMBaru().valuesOf(header, {{u"TglEntry"_s, now}}));
 
     QStringList warnings;
     int n = 0;
@@ -394,7 +353,7 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         // order, whatever number a line brought along. A stored sale finds each
         // stored line by the number it was loaded with.
         const int item = settings.editMode && line.ItemJual > 0 ? line.ItemJual : n;
-        const auto lv = [&](const db::Column &c) { return saleLineValue(header, line, n, c.name); };
+        const db::Table::ValueOf lv = saleLineValues(header, line, n);
         if (JualRD().exists(connection, {code, header.NoJualR, item})) {
             // A returned line keeps its number: the return points to it.
             if (item != n) {
@@ -500,26 +459,13 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         bracket.rollback();
         return result;
     }
-    db::Query head(connection, u"select * from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
-    head.bind(u"code"_s, code);
-    head.bind(u"no"_s, number);
-    head.open();
-    if (head.isEmpty()) {
+    SaleHeader h;
+    if (!JualRM().load(connection, {code, number}, h)) {
         bracket.rollback();
         return result;
     }
     const bool dayJournalSale = inDayJournal(connection, code, number);
-    const QString cashier = head.field(u"kasir"_s).asString();
-    SaleHeader h;
-    h.TransRetail = code;
-    h.NoJualR = number;
-    h.TglJual = head.field(u"TglJual"_s).asDate();
-    h.NamaCust = head.field(u"NamaCust"_s).asString();
-    h.DiscRp = head.field(u"DiscRp"_s).asCurrency();
-    h.PPN = head.field(u"PPN"_s).asFloat();
-    h.Tambahan = head.field(u"Tambahan"_s).asCurrency();
-    h.BayarCard = head.field(u"BayarCard"_s).asCurrency();
-    h.BankPerkiraan = head.field(u"BankPerkiraan"_s).asString();
+    const QString cashier = h.Kasir;
     CekTglPosting(connection, h.TglJual);
 
     app::JournalWriter::Result written = app::JournalWriter::Written;

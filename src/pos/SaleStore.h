@@ -18,6 +18,7 @@
 
 #include "pos/SaleLines.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,16 +28,7 @@
 #include <functional>
 #include <vector>
 
-namespace db {
-class Connection;
-class Table;
-}
-
 namespace pos {
-
-// tr_jualr_m and tr_jualr_d as the cash desk reads and writes them.
-const db::Table &JualRM();
-const db::Table &JualRD();
 
 struct SaleHeader {
     QString TransRetail;
@@ -96,11 +88,16 @@ struct SaveResult {
     QStringList warnings;         // minimum-stock warnings, to show after the commit
 };
 
+// tr_jualr_m and tr_jualr_d as the cash desk reads and writes them, kept in
+// a SaleHeader and SaleLines.
+const db::RecordTable<SaleHeader> &JualRM();
+const db::RecordTable<SaleLine> &JualRD();
+
 using Confirm = std::function<bool(const QString &question)>;
 
-// The value of a `tr_jualr_d` column for a line stored as number `itemJual`
-// of the sale `header` (null for a column the line does not carry).
-QVariant saleLineValue(const SaleHeader &header, const SaleLine &line, int itemJual, const QString &column);
+// The `tr_jualr_d` values of a line stored as number `itemJual` of the sale
+// `header`.
+db::Table::ValueOf saleLineValues(const SaleHeader &header, const SaleLine &line, int itemJual);
 
 // "CALL CekTglPosting": a date in a closed posting period throws the
 // server's refusal.

@@ -136,7 +136,7 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
     int n = 0;
     for (const SaleLine &line : lines) {
         ++n;
-        const auto value = [&](const db::Column &col) { return saleLineValue(h, line, n, col.name); };
+        const db::Table::ValueOf value = saleLineValues(h, line, n);
         if (stored.contains(n))
             JualRD().update(c, value, {h.TransRetail, h.NoJualR, n});
         else

@@ -721,55 +721,21 @@ void TFTransJualRetail::btnSimpanClick()
     m_binder.commitAll();
     const bool edit = editMode();
 
-    SaleHeader h;
+    // The header and the lines as the description reads them from the
+    // working records; the number is the one typed, the surcharge's note is
+    // not kept by the cash desk.
+    SaleHeader h = JualRM().read(dmdMaster);
     h.TransRetail = m_transRetail;
     h.NoJualR = edit ? dbNoJualR->text().trimmed() : QString();
-    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
-    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency(); };
-    h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
-    h.NamaCust = text(u"NamaCust"_s);
-    h.Alamat = text(u"Alamat"_s);
-    h.Kota = text(u"Kota"_s);
-    h.DiscRp = money(u"DiscRp"_s);
-    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
-    h.PPNRps = money(u"PpnRps"_s);
-    h.Tambahan = money(u"Tambahan"_s);
     h.KetTambahan = QString();
-    h.BayarVoucher = money(u"BayarVoucher"_s);
-    h.BayarTunai = money(u"BayarTunai"_s);
-    h.BayarCard = money(u"BayarCard"_s);
-    h.TipeCard = text(u"TipeCard"_s);
-    h.NoCard = text(u"NoCard"_s);
-    h.BankCard = text(u"BankCard"_s);
-    h.NamaCard = text(u"NamaCard"_s);
-    h.Nilai = money(u"Nilai"_s);
-    h.NoClose = text(u"NoClose"_s);
-    h.Kasir = text(u"Kasir"_s);
-    h.KodeSales = text(u"KodeSales"_s);
-    h.BankPerkiraan = text(u"BankPerkiraan"_s);
-    h.GtAvg = money(u"GtAvg"_s);
-    h.GtDiskon = money(u"GtDiskon"_s);
-    h.Service = money(u"Service"_s);
 
     std::vector<SaleLine> lines;
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
         SaleLine l;
-        l.KodeBrg = cell(kKodeBrg).toString();
+        JualRD().readRow(dmdDetil, r, l);
         if (l.KodeBrg.isEmpty())
             continue;
-        l.ItemJual = int(db::values::toInteger(cell(kItemJual)));
-        l.KodeGd = cell(kKodeGd).toString();
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.Harga = db::values::toCurrency(cell(kHarga));
-        l.Disc = db::values::toCurrency(cell(kDisc));
-        l.DiscPersen = db::values::toFloat(cell(kDiscPersen));
-        l.Jml = db::values::toFloat(cell(kJml));
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = db::values::toFloat(cell(kKonv));
         l.HargaRetail = db::Currency();
-        l.HargaAvg = db::values::toCurrency(cell(kHargaAvg));
-        l.Total = db::values::toCurrency(cell(kTotal));
         lines.push_back(l);
     }
 

@@ -296,24 +296,10 @@ std::vector<ReturnLine> TFTransReturJualR::gridLines()
 {
     std::vector<ReturnLine> lines;
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
         ReturnLine l;
-        l.KodeBrg = cell(kKodeBrg).toString();
+        RetJualRD().readRow(dmdDetil, r, l);
         if (l.KodeBrg.isEmpty())
             continue;
-        l.ItemRetJ = int(db::values::toInteger(cell(kItemRetJ)));
-        l.TransJual = cell(kTransJual).toString();
-        l.NoJual = cell(kNoJual).toString();
-        l.ItemJual = int(db::values::toInteger(cell(kItemJual)));
-        l.KodeGd = cell(kKodeGd).toString();
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.Harga = db::values::toCurrency(cell(kHarga));
-        l.Disc = db::values::toCurrency(cell(kDisc));
-        l.Jml = db::values::toFloat(cell(kJml));
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = db::values::toFloat(cell(kKonv));
-        l.HargaAvg = db::values::toCurrency(cell(kHargaAvg));
-        l.Jmlx = db::values::toFloat(cell(kJmlx));
         lines.push_back(l);
     }
     return lines;
@@ -322,24 +308,15 @@ std::vector<ReturnLine> TFTransReturJualR::gridLines()
 ReturnHeader TFTransReturJualR::header()
 {
     m_binder.commitAll();
-    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
-    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency(); };
-    ReturnHeader h;
+    // The header as the description reads it from the working record; the
+    // numbers are the ones typed, the currency the one chosen.
+    ReturnHeader h = RetJualRM().read(dmdMaster);
     h.TransRetJ = m_transRetJ;
     h.NoRetJ = dbNoRetJ->text().trimmed();
-    h.TglRetJ = dmdMaster.field(u"TglRetJ"_s).asDate();
-    h.NamaCust = text(u"NamaCust"_s);
-    h.Alamat = text(u"Alamat"_s);
-    h.Kota = text(u"Kota"_s);
-    h.Keterangan = text(u"Keterangan"_s);
-    h.TransJual = text(kTransJual).isEmpty() ? m_transJual : text(kTransJual);
+    if (h.TransJual.isEmpty())
+        h.TransJual = m_transJual;
     h.NoJual = dbNoJualR->text().trimmed();
-    h.DiscRp = money(u"DiscRp"_s);
-    h.Tambahan = money(u"Tambahan"_s);
-    h.KetTambahan = text(u"KetTambahan"_s);
-    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
     h.Valas = dbValas->currentText();
-    h.ExRate = money(u"ExRate"_s);
     h.Kasir = m_kasir;
     return h;
 }
@@ -348,10 +325,7 @@ void TFTransReturJualR::recompute()
 {
     if (m_loading)
         return;
-    ReturnHeader h;
-    h.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
-    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    ReturnHeader h = RetJualRM().read(dmdMaster);
     computeTotals(h, gridLines(), m_sale);
     dmdMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
     dmdMaster.field(u"GtAvg"_s).setValue(h.GtAvg);
@@ -369,11 +343,7 @@ void TFTransReturJualR::detilBeforePost()
         itemCodeTyped();
     if (current(dmdDetil, kItemRetJ).isNull() || db::values::toInteger(current(dmdDetil, kItemRetJ)) == 0)
         dmdDetil.field(kItemRetJ).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
-    ReturnLine l;
-    l.Harga = db::values::toCurrency(current(dmdDetil, kHarga));
-    l.Disc = db::values::toCurrency(current(dmdDetil, kDisc));
-    l.Jml = db::values::toFloat(current(dmdDetil, kJml));
-    l.HargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
+    const ReturnLine l = RetJualRD().read(dmdDetil);
     dmdDetil.field(kTotal).setValue(l.total());
     dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
 }
@@ -420,21 +390,10 @@ void TFTransReturJualR::addLines(const std::vector<ReturnLine> &lines)
 {
     for (const ReturnLine &l : lines) {
         dmdDetil.append();
-        if (l.ItemRetJ > 0)
-            dmdDetil.field(kItemRetJ).setValue(l.ItemRetJ);
-        dmdDetil.field(kTransJual).setValue(l.TransJual);
-        dmdDetil.field(kNoJual).setValue(l.NoJual);
-        dmdDetil.field(kItemJual).setValue(l.ItemJual);
-        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-        dmdDetil.field(kSatuan).setValue(l.Satuan);
-        dmdDetil.field(kKonv).setValue(l.Konv);
-        dmdDetil.field(kHarga).setValue(l.Harga);
-        dmdDetil.field(kDisc).setValue(l.Disc);
-        dmdDetil.field(kKodeGd).setValue(l.KodeGd);
-        dmdDetil.field(kHargaAvg).setValue(l.HargaAvg);
-        dmdDetil.field(kJml).setValue(l.Jml);
-        dmdDetil.field(kJmlx).setValue(l.Jmlx);
+        RetJualRD().write(l, dmdDetil);
+        // A line not stored yet is numbered when it is posted.
+        if (l.ItemRetJ <= 0)
+            dmdDetil.field(kItemRetJ).clear();
         dmdDetil.post();
     }
     if (!dmdDetil.isEmpty())

@@ -68,11 +68,12 @@ const std::map<QString, QString> kDescribedOtherwise{
     {u"tr_retjual_m.PPN"_s, u"decimal"_s},
 };
 
-// The tables the sources describe: the names of every "db::Table t(u"...").
+// The tables the sources describe: the names of every "db::Table t(u"...")
+// and "db::RecordTable<...> t(u"...").
 QSet<QString> describedInSources()
 {
     const QString root = testsupport::sourcePath(u"src"_s);
-    const QRegularExpression description(uR"re(db::Table t\(u"(\w+)"_s)re"_s);
+    const QRegularExpression description(uR"re(db::(?:Record)?Table(?:<\w+>)? t\(u"(\w+)"_s)re"_s);
     QSet<QString> names;
     QDirIterator it(root, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -106,6 +107,8 @@ TEST(TableSchema, EveryDescriptionHoldsWhatTheDemoBranchHolds)
     for (db::TableDescription d : db::registeredTables()) {
         const db::Table &table = d();
         for (const db::Column &col : table.columns()) {
+            if (!col.stored())
+                continue; // a display field of the working record
             const std::string where = (table.name() + u'.' + col.name).toStdString();
             q.bind(u"t"_s, table.name());
             q.bind(u"c"_s, col.name);

@@ -59,7 +59,8 @@ QStringList Table::columnNames() const
 {
     QStringList out;
     for (const Column &c : m_columns)
-        out << c.name;
+        if (c.stored())
+            out << c.name;
     return out;
 }
 
@@ -83,14 +84,16 @@ void Table::defineFields(MemTable &record) const
         record.addField(c.name, c.type, m_name + u'.' + c.name);
 }
 
-QString Table::whereKey(const Connection &connection, const QVariantList &key) const
+QString Table::whereKey(const Connection &connection, const QVariantList &key, bool prefix) const
 {
     if (m_keys.empty())
         throw Error::usage(QStringLiteral("Tabel %1 tidak punya kunci").arg(m_name));
-    if (key.size() != qsizetype(m_keys.size()))
+    if (prefix ? key.size() > qsizetype(m_keys.size()) : key.size() != qsizetype(m_keys.size()))
         throw Error::usage(QStringLiteral("Kunci tabel %1 butuh %2 nilai").arg(m_name).arg(m_keys.size()));
+    if (key.isEmpty())
+        return {};
     QStringList parts;
-    for (size_t k = 0; k < m_keys.size(); ++k) {
+    for (size_t k = 0; k < size_t(key.size()); ++k) {
         const Column &c = m_columns[size_t(m_keys[k])];
         parts << c.name + QStringLiteral(" = ") + valueLiteral(connection, c.type, key[qsizetype(k)]);
     }
@@ -100,7 +103,7 @@ QString Table::whereKey(const Connection &connection, const QVariantList &key) c
 QString Table::selectSql() const
 {
     QStringList where;
-    for (int i : m_keys)
+    for (int i : m_keys) // keys are columns of the table
         where << m_columns[size_t(i)].name + QStringLiteral(" = :") + m_columns[size_t(i)].name;
     QString sql = QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_name;
     if (!where.isEmpty())
@@ -120,12 +123,11 @@ QString Table::insertSql(const Connection &connection, const std::vector<ValueOf
     QStringList names;
     std::vector<QStringList> values(rows.size());
     for (const Column &c : m_columns) {
-        if (!c.is(Column::StampedOnInsert) && !c.written())
+        if (!c.is(Column::StampedOnInsert) && !c.inserted())
             continue;
         names << c.name;
         for (size_t r = 0; r < rows.size(); ++r)
-            values[r] << (c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()")
-                                                        : valueLiteral(connection, c.type, rows[r](c)));
+            values[r] << (c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()") : written(connection, c, rows[r](c)));
     }
     QStringList tuples;
     for (const QStringList &row : values)
@@ -143,10 +145,21 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
         if (c.is(Column::Key))
             key << v;
         if (c.written())
-            assignments << c.name + QStringLiteral(" = ") + valueLiteral(connection, c.type, v);
+            assignments << c.name + QStringLiteral(" = ") + written(connection, c, v);
     }
     return QStringLiteral("UPDATE ") + m_name + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
         + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
+}
+
+QString Table::written(const Connection &connection, const Column &column, const QVariant &value) const
+{
+    const QString literal = valueLiteral(connection, column.type, value);
+    return column.writeAs ? column.writeAs(connection, literal) : literal;
+}
+
+QString Table::insertIgnoreSql(const Connection &connection, const ValueOf &value) const
+{
+    return insertSql(connection, value).replace(0, 6, QStringLiteral("INSERT IGNORE"));
 }
 
 QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
@@ -164,6 +177,17 @@ Table::ValueOf Table::valuesOf(Dataset &record)
     return [&record](const Column &c) {
         const int i = record.fieldIndex(c.name);
         return i < 0 ? QVariant() : record.currentValue(i);
+    };
+}
+
+Table::ValueOf Table::withValues(ValueOf value, const QVariantMap &given)
+{
+    QVariantMap lower;
+    for (auto it = given.begin(); it != given.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    return [value = std::move(value), lower = std::move(lower)](const Column &c) {
+        const auto found = lower.find(c.name.toLower());
+        return found == lower.end() ? value(c) : found.value();
     };
 }
 
@@ -191,10 +215,37 @@ QVariantList Table::keyOf(Dataset &record) const
     return key;
 }
 
+QString Table::selectList(const Connection &connection) const
+{
+    QStringList list;
+    for (const Column &c : m_columns) {
+        if (c.readAs)
+            list << c.readAs(connection, c.name) + QStringLiteral(" AS ") + c.name;
+        else if (c.stored())
+            list << c.name;
+    }
+    return list.join(QStringLiteral(", "));
+}
+
+int Table::loadRows(Connection &connection, const QVariantList &keyPrefix,
+                    const std::function<void(Dataset &row)> &each) const
+{
+    QStringList order;
+    for (int i : m_keys)
+        order << m_columns[size_t(i)].name;
+    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + m_name
+                            + whereKey(connection, keyPrefix, true) + QStringLiteral(" ORDER BY ")
+                            + order.join(QStringLiteral(", ")));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        each(q);
+    return q.recordCount();
+}
+
 bool Table::load(Connection &connection, const QVariantList &key, Dataset &record) const
 {
-    Query q(connection, QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                            + m_name + whereKey(connection, key));
+    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + m_name
+                            + whereKey(connection, key));
     q.open();
     if (q.isEmpty())
         return false;
@@ -221,6 +272,11 @@ std::int64_t Table::insert(Connection &connection, Dataset &record) const
 std::int64_t Table::insert(Connection &connection, const ValueOf &value) const
 {
     return connection.exec(insertSql(connection, value));
+}
+
+std::int64_t Table::insertIgnore(Connection &connection, const ValueOf &value) const
+{
+    return connection.exec(insertIgnoreSql(connection, value));
 }
 
 std::int64_t Table::update(Connection &connection, Dataset &record, const QVariantList &oldKey) const

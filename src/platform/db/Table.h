@@ -12,13 +12,31 @@
 //   Golongan.update(connection, dmdData);
 //
 // Values enter the statements as escaped literals of the column's type.
+//
+// A document held in a plain struct is described with db::RecordTable: each
+// column names the member it is kept in, so that the one description gives
+// the working record's fields, the copies between a record and the struct,
+// and the statements:
+//
+//   static const db::RecordTable<SaleLine> t(u"tr_jualr_d"_s, {
+//       {u"NoJualR"_s, &SaleLine::NoJualR, 11, Column::Key},
+//       {u"Harga"_s, &SaleLine::Harga},                 // type from the member
+//       {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},   // in no member
+//   });
+//   t.insert(connection, line);
+//   t.read(dmdDetil, line);                             // the current record
 
+#include "platform/db/Dataset.h"
 #include "platform/db/Values.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
+
+#include <QDate>
+#include <QDateTime>
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +46,6 @@
 namespace db {
 
 class Connection;
-class Dataset;
 class MemTable;
 
 // A value written into a statement as a literal of a field type: NULL,
@@ -42,17 +59,36 @@ struct Column {
         AutoIncrement = 2,  // drawn by the server: read, never written
         ReadOnly = 4,       // kept by others (triggers, routines): read, never written
         StampedOnInsert = 8, // the server's time when the row is inserted; never updated
+        InsertOnly = 16,    // written by the insert, kept as it is by every update
+        // A field of the working record that is no column of the table (a
+        // looked-up name, a figure of the form): never written; read
+        // through `readAs` when it has one, else left to the form.
+        Display = 32,
     };
+    // SQL around a value or a column: `inner` is the value's literal (for
+    // writeAs) or the column's name (for readAs).
+    using Expression = std::function<QString(const Connection &connection, const QString &inner)>;
+
     QString name;
     FieldType type = FieldType::String;
     // Characters a text column holds (an entry is limited to it); 0 for
     // other types and for texts left unlimited.
     int size = 0;
     int flags = 0;
+    // What a written value goes through (an encrypting function); empty
+    // writes the literal itself.
+    Expression writeAs = {};
+    // What the column is read as (the decrypting function, a display
+    // field's look-up); empty reads the column itself.
+    Expression readAs = {};
 
     bool is(Flag flag) const { return (flags & flag) != 0; }
+    // A column of the table (not a display field of the record only).
+    bool stored() const { return !is(Display); }
+    // Written by an insert with a value of the row.
+    bool inserted() const { return !(flags & (AutoIncrement | ReadOnly | StampedOnInsert | Display)); }
     // Written by an update with a value of the row.
-    bool written() const { return !(flags & (AutoIncrement | ReadOnly | StampedOnInsert)); }
+    bool written() const { return inserted() && !is(InsertOnly); }
 };
 
 class Table {
@@ -60,23 +96,27 @@ public:
     Table(QString name, std::vector<Column> columns);
 
     const QString &name() const { return m_name; }
+    // The columns, display fields included.
     const std::vector<Column> &columns() const { return m_columns; }
     // The column of that name (ignoring case), or null.
     const Column *column(const QString &name) const;
     // Throws db::Error (usage) when there is no such column.
     const Column &at(const QString &name) const;
+    // The table's own columns (no display fields).
     QStringList columnNames() const;
     QStringList keyNames() const;
     // The characters a text column holds; 0 when unknown or unlimited.
     int size(const QString &name) const;
 
-    // Adds one field per column, in order, to an empty working record.
+    // Adds one field per column and display field, in order, to an empty
+    // working record.
     void defineFields(MemTable &record) const;
 
     // The value a column takes from a row; an absent value writes NULL.
     using ValueOf = std::function<QVariant(const Column &)>;
 
-    // "SELECT <every column> FROM <table> WHERE <key> = :<key> ..."
+    // "SELECT <every column> FROM <table> WHERE <key> = :<key> ..."; a
+    // column's readAs and the display fields are left to load.
     QString selectSql() const;
     // The INSERT and UPDATE texts of one row, for a script of several
     // statements. The update finds the row by `oldKey` when it is given (a
@@ -88,6 +128,8 @@ public:
     // them in one statement instead of one round of parsing per row. Empty
     // without rows.
     QString insertSql(const Connection &connection, const std::vector<ValueOf> &rows) const;
+    // The insert that leaves a row whose key is taken as it is.
+    QString insertIgnoreSql(const Connection &connection, const ValueOf &value) const;
     QString updateSql(const Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     QString deleteSql(const Connection &connection, const QVariantList &key) const;
     // The insert, and on a duplicate key the update of `updateColumns` with
@@ -100,10 +142,17 @@ public:
     // no such row.
     bool load(Connection &connection, const QVariantList &key, Dataset &record) const;
     bool exists(Connection &connection, const QVariantList &key) const;
+    // The rows whose first key columns hold `keyPrefix` (a document's lines
+    // by its number), in key order; `each` is called with every row current
+    // in a dataset of every column and display field read as described.
+    // Returns the rows read.
+    int loadRows(Connection &connection, const QVariantList &keyPrefix,
+                 const std::function<void(Dataset &row)> &each) const;
 
     // Run the statements above; return the affected rows.
     std::int64_t insert(Connection &connection, Dataset &record) const;
     std::int64_t insert(Connection &connection, const ValueOf &value) const;
+    std::int64_t insertIgnore(Connection &connection, const ValueOf &value) const;
     std::int64_t update(Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     std::int64_t update(Connection &connection, const ValueOf &value, const QVariantList &oldKey = {}) const;
     std::int64_t remove(Connection &connection, const QVariantList &key) const;
@@ -112,13 +161,197 @@ public:
     QVariantList keyOf(Dataset &record) const;
     // A value of a record's field, or absent when the record lacks it.
     static ValueOf valuesOf(Dataset &record);
+    // `value`, with the columns of `given` (by name, any case) taking the
+    // values given there: a line's document key, its number.
+    static ValueOf withValues(ValueOf value, const QVariantMap &given);
 
 private:
-    QString whereKey(const Connection &connection, const QVariantList &key) const;
+    QString whereKey(const Connection &connection, const QVariantList &key, bool prefix = false) const;
+    QString selectList(const Connection &connection) const;
+    QString written(const Connection &connection, const Column &column, const QVariant &value) const;
 
     QString m_name;
     std::vector<Column> m_columns;
     std::vector<int> m_keys;
+};
+
+namespace detail {
+
+// The field type a member of a struct is kept as, and its copies to and from
+// a record's value.
+template <class M> struct MemberType;
+template <> struct MemberType<QString> {
+    static constexpr FieldType type = FieldType::String;
+    static QString from(const QVariant &v) { return values::toString(v); }
+};
+template <> struct MemberType<int> {
+    static constexpr FieldType type = FieldType::Integer;
+    static int from(const QVariant &v) { return int(values::toInteger(v)); }
+};
+template <> struct MemberType<qint64> {
+    static constexpr FieldType type = FieldType::Integer;
+    static qint64 from(const QVariant &v) { return values::toInteger(v); }
+};
+template <> struct MemberType<double> {
+    static constexpr FieldType type = FieldType::Float;
+    static double from(const QVariant &v) { return values::toFloat(v); }
+};
+template <> struct MemberType<Currency> {
+    static constexpr FieldType type = FieldType::Currency;
+    static Currency from(const QVariant &v) { return values::toCurrency(v); }
+};
+template <> struct MemberType<QDate> {
+    static constexpr FieldType type = FieldType::Date;
+    static QDate from(const QVariant &v) { return values::toDate(v); }
+};
+template <> struct MemberType<QDateTime> {
+    static constexpr FieldType type = FieldType::DateTime;
+    static QDateTime from(const QVariant &v) { return values::toDateTime(v); }
+};
+template <> struct MemberType<bool> {
+    static constexpr FieldType type = FieldType::Boolean;
+    static bool from(const QVariant &v) { return values::toBoolean(v); }
+};
+
+} // namespace detail
+
+// One column of a RecordTable: a column (or display field) and the member of
+// T it is kept in, if any.
+template <class T>
+struct MappedColumn {
+    Column column;
+    std::function<QVariant(const T &)> get;
+    std::function<void(T &, const QVariant &)> set;
+
+    // A column kept in no member of T (kept by others, or written through
+    // withValues).
+    MappedColumn(QString name, FieldType type, int size = 0, int flags = 0)
+        : column{std::move(name), type, size, flags}
+    {
+    }
+    MappedColumn(Column c) : column(std::move(c)) {}
+    // A column kept in `member`, of the member's type.
+    template <class M>
+    MappedColumn(QString name, M T::*member, int size = 0, int flags = 0)
+        : MappedColumn(std::move(name), detail::MemberType<M>::type, member, size, flags)
+    {
+    }
+    // A column kept in `member` but stored as another type.
+    template <class M>
+    MappedColumn(QString name, FieldType type, M T::*member, int size = 0, int flags = 0)
+        : column{std::move(name), type, size, flags},
+          get([member](const T &row) { return QVariant::fromValue(row.*member); }),
+          set([member](T &row, const QVariant &v) { row.*member = detail::MemberType<M>::from(v); })
+    {
+    }
+    // The same with the column's write and read expressions.
+    MappedColumn with(Column::Expression writeAs, Column::Expression readAs = {}) &&
+    {
+        column.writeAs = std::move(writeAs);
+        column.readAs = std::move(readAs);
+        return std::move(*this);
+    }
+};
+
+// A table description whose rows are kept in a struct T.
+template <class T>
+class RecordTable : public Table {
+public:
+    RecordTable(QString name, std::vector<MappedColumn<T>> columns)
+        : Table(std::move(name), columnsOf(columns)), m_mapped(std::move(columns))
+    {
+    }
+
+    using Table::insert;
+    using Table::insertIgnore;
+    using Table::insertSql;
+    using Table::load;
+    using Table::update;
+    using Table::updateSql;
+    using Table::valuesOf;
+
+    // The columns' values of a row; a column kept in no member is absent.
+    ValueOf valuesOf(const T &row) const
+    {
+        return [this, &row](const Column &c) {
+            const MappedColumn<T> *m = mapped(c.name);
+            return m && m->get ? m->get(row) : QVariant();
+        };
+    }
+    // The same, with the columns of `given` taking the values given there.
+    ValueOf valuesOf(const T &row, const QVariantMap &given) const { return withValues(valuesOf(row), given); }
+
+    // The members kept in the fields `from` has, from its current record.
+    void read(Dataset &from, T &row) const
+    {
+        for (const MappedColumn<T> &m : m_mapped) {
+            const int i = m.set ? from.fieldIndex(m.column.name) : -1;
+            if (i >= 0)
+                m.set(row, from.currentValue(i));
+        }
+    }
+    T read(Dataset &from) const
+    {
+        T row;
+        read(from, row);
+        return row;
+    }
+    // The same from row `r` of `from`.
+    void readRow(const Dataset &from, int r, T &row) const
+    {
+        for (const MappedColumn<T> &m : m_mapped) {
+            const int i = m.set ? from.fieldIndex(m.column.name) : -1;
+            if (i >= 0)
+                m.set(row, from.cell(r, i));
+        }
+    }
+    // The fields `to` has, in its current record (in edit or insert state),
+    // from the members.
+    void write(const T &row, Dataset &to) const
+    {
+        for (const MappedColumn<T> &m : m_mapped) {
+            const int i = m.get ? to.fieldIndex(m.column.name) : -1;
+            if (i >= 0)
+                to.setCurrentValue(i, m.get(row));
+        }
+    }
+
+    // The row with `key` into `row`; false, and `row` untouched, without one.
+    bool load(Connection &connection, const QVariantList &key, T &row) const
+    {
+        return loadRows(connection, key, [&](Dataset &q) { read(q, row); }) > 0;
+    }
+    // The rows whose first key columns hold `keyPrefix`, in key order.
+    std::vector<T> loadAll(Connection &connection, const QVariantList &keyPrefix) const
+    {
+        std::vector<T> rows;
+        loadRows(connection, keyPrefix, [&](Dataset &q) { rows.push_back(read(q)); });
+        return rows;
+    }
+
+    std::int64_t insert(Connection &connection, const T &row) const { return insert(connection, valuesOf(row)); }
+    std::int64_t update(Connection &connection, const T &row, const QVariantList &oldKey = {}) const
+    {
+        return update(connection, valuesOf(row), oldKey);
+    }
+
+private:
+    static std::vector<Column> columnsOf(const std::vector<MappedColumn<T>> &columns)
+    {
+        std::vector<Column> out;
+        for (const MappedColumn<T> &m : columns)
+            out.push_back(m.column);
+        return out;
+    }
+    const MappedColumn<T> *mapped(const QString &name) const
+    {
+        for (const MappedColumn<T> &m : m_mapped)
+            if (m.column.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &m;
+        return nullptr;
+    }
+
+    std::vector<MappedColumn<T>> m_mapped;
 };
 
 } // namespace db

@@ -2,7 +2,8 @@
 
 // Every table description of the program in one registry, so that one test
 // can check them all against the schema. A description is a function that
-// returns its db::Table; the file that defines it registers it right after:
+// returns its db::Table (or db::RecordTable); the file that defines it
+// registers it right after:
 //
 //   const db::Table &Golongan()
 //   {
@@ -33,4 +34,5 @@ const std::vector<TableDescription> &registeredTables();
 #define VELMORA_TABLE_NAME2(a, b) a##b
 #define VELMORA_TABLE_NAME(a, b) VELMORA_TABLE_NAME2(a, b)
 #define VELMORA_TABLE(description)                                                                                   \
-    static const ::db::TableRegistration VELMORA_TABLE_NAME(velmoraTableRegistration, __COUNTER__)(&description)
+    static const ::db::TableRegistration VELMORA_TABLE_NAME(velmoraTableRegistration, __COUNTER__)(                  \
+        +[]() -> const ::db::Table & { return description(); })

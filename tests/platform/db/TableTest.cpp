@@ -29,6 +29,46 @@ const db::Table &items()
     return table;
 }
 
+// A document's line kept in a struct: one description gives the record's
+// fields, the copies and the statements.
+struct Line {
+    QString No;
+    int Item = 0;
+    QString Kode, Nama, Rahasia, Dibuat;
+    double Jml = 0;
+    Currency Harga;
+};
+
+const db::RecordTable<Line> &lines()
+{
+    const auto encrypted = [](const db::Connection &c, const QString &literal) {
+        return QStringLiteral("AES_ENCRYPT(%1, %2)").arg(literal, c.quote(QStringLiteral("kunci")));
+    };
+    const auto decrypted = [](const db::Connection &c, const QString &column) {
+        return QStringLiteral("CAST(AES_DECRYPT(%1, %2) AS CHAR)").arg(column, c.quote(QStringLiteral("kunci")));
+    };
+    const auto itemName = [](const db::Connection &, const QString &) {
+        return QStringLiteral("(SELECT Nama FROM items WHERE items.Kode = doc_lines.Kode)");
+    };
+    static const db::RecordTable<Line> table(QStringLiteral("doc_lines"),
+                                             {
+                                                 {QStringLiteral("No"), &Line::No, 10, Column::Key},
+                                                 {QStringLiteral("Item"), &Line::Item, 0, Column::Key},
+                                                 {QStringLiteral("Kode"), &Line::Kode, 10},
+                                                 {QStringLiteral("Jml"), &Line::Jml},
+                                                 {QStringLiteral("Harga"), &Line::Harga},
+                                                 db::MappedColumn<Line>(QStringLiteral("Rahasia"), FieldType::Blob,
+                                                                        &Line::Rahasia)
+                                                     .with(encrypted, decrypted),
+                                                 {QStringLiteral("Dibuat"), &Line::Dibuat, 10, Column::InsertOnly},
+                                                 {QStringLiteral("Catatan"), FieldType::String, 20},
+                                                 db::MappedColumn<Line>(QStringLiteral("Nama"), &Line::Nama, 0,
+                                                                        Column::Display)
+                                                     .with({}, itemName),
+                                             });
+    return table;
+}
+
 class TableTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -37,6 +77,9 @@ protected:
         db::Connection c(testsupport::paramsFor(database));
         c.exec(QStringLiteral("CREATE TABLE items (Kode VARCHAR(10) PRIMARY KEY, Nama VARCHAR(30), "
                               "Harga DECIMAL(19,4), Konv DOUBLE, Tgl DATE, Jumlah INT, Saldo DECIMAL(19,4) DEFAULT 7)"));
+        c.exec(QStringLiteral("CREATE TABLE doc_lines (No VARCHAR(10), Item INT, Kode VARCHAR(10), Jml DOUBLE, "
+                              "Harga DECIMAL(19,4), Rahasia VARBINARY(64), Dibuat VARCHAR(10), Catatan VARCHAR(20), "
+                              "PRIMARY KEY (No, Item))"));
     }
 
     void SetUp() override
@@ -44,6 +87,7 @@ protected:
         conn.setParams(testsupport::paramsFor(database));
         conn.connect();
         conn.exec(QStringLiteral("DELETE FROM items"));
+        conn.exec(QStringLiteral("DELETE FROM doc_lines"));
         items().defineFields(record);
         record.append();
     }
@@ -104,6 +148,63 @@ TEST_F(TableTest, DescribesItsColumns)
               QStringLiteral("SELECT Kode, Nama, Harga, Konv, Tgl, Jumlah, Saldo FROM items WHERE Kode = :Kode"));
     // The key of a delete must be given in full.
     EXPECT_THROW(items().deleteSql(conn, {}), db::Error);
+}
+
+TEST_F(TableTest, StructRowsThroughTheirDescription)
+{
+    conn.exec(QStringLiteral("INSERT INTO items (Kode, Nama) VALUES ('K1', 'Kunci')"));
+    Line first{QStringLiteral("N1"), 2, QStringLiteral("K1"), QStringLiteral("ignored"), QStringLiteral("sandi"),
+               QStringLiteral("awal"), 1.5, Currency::fromInteger(10)};
+    // The document's key and the line's number given beside the struct.
+    lines().insert(conn, lines().valuesOf(first, {{QStringLiteral("item"), 1}}));
+    first.Item = 2;
+    first.Kode = QStringLiteral("K2");
+    lines().insert(conn, first);
+    Line other;
+    other.No = QStringLiteral("N2");
+    other.Item = 1;
+    lines().insert(conn, other);
+
+    // Loaded in key order, the encrypted value and the display field read as described.
+    std::vector<Line> loaded = lines().loadAll(conn, {QStringLiteral("N1")});
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].Item, 1);
+    EXPECT_EQ(loaded[0].Nama, QStringLiteral("Kunci"));
+    EXPECT_EQ(loaded[0].Rahasia, QStringLiteral("sandi"));
+    EXPECT_EQ(loaded[0].Harga, Currency::fromInteger(10));
+    EXPECT_TRUE(loaded[1].Nama.isEmpty());
+    db::Query raw(conn, QStringLiteral("SELECT Rahasia FROM doc_lines WHERE Item = 1 AND No = 'N1'"));
+    raw.open();
+    EXPECT_NE(raw.field(0).asString(), QStringLiteral("sandi"));
+
+    // An update keeps what is written on insert only; an insert-ignore leaves the stored row.
+    loaded[0].Dibuat = QStringLiteral("nanti");
+    loaded[0].Jml = 4;
+    EXPECT_EQ(lines().update(conn, loaded[0]), 1);
+    loaded[0].Jml = 9;
+    EXPECT_EQ(lines().insertIgnore(conn, lines().valuesOf(loaded[0])), 0);
+    Line again;
+    ASSERT_TRUE(lines().load(conn, {QStringLiteral("N1"), 1}, again));
+    EXPECT_EQ(again.Dibuat, QStringLiteral("awal"));
+    EXPECT_DOUBLE_EQ(again.Jml, 4);
+    EXPECT_FALSE(lines().load(conn, {QStringLiteral("N9"), 1}, again));
+
+    // A working record from the description: its fields to and from the struct.
+    db::MemTable grid;
+    lines().defineFields(grid);
+    EXPECT_EQ(grid.fieldCount(), 9);
+    EXPECT_EQ(lines().columnNames().size(), 8);
+    grid.append();
+    lines().write(again, grid);
+    EXPECT_EQ(grid.field(QStringLiteral("Nama")).asString(), QStringLiteral("Kunci"));
+    grid.field(QStringLiteral("Jml")).setValue(7.0);
+    grid.post();
+    Line fromRecord = lines().read(grid);
+    EXPECT_EQ(fromRecord.Kode, QStringLiteral("K1"));
+    EXPECT_DOUBLE_EQ(fromRecord.Jml, 7);
+    Line fromRow;
+    lines().readRow(grid, 0, fromRow);
+    EXPECT_EQ(fromRow.Rahasia, QStringLiteral("sandi"));
 }
 
 } // namespace
