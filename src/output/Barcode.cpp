@@ -94,7 +94,7 @@ TFBarcode::TFBarcode(QWidget *parent) : ui::MdiForm(parent)
     designLayout->addStretch();
 
     BtPrint = ui::button(this, u"Print"_s, u"BtPrint"_s, [this] { BtPrintClick(); });
-    BtClose = ui::button(this, u"Close"_s, u"BtClose"_s, [this] { closeForm(); });
+    BtClose = ui::button(this, u"Keluar"_s, u"BtClose"_s, [this] { closeForm(); });
 
     auto *kode = new QHBoxLayout;
     kode->setSpacing(0);

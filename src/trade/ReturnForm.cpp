@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -170,7 +171,10 @@ void ReturnForm::build()
                                C(u"Disc"_s, u"DISC"_s, 10, u"#,##0.00"_s).editable(),
                                C(u"Total"_s, u"TOTAL"_s, 13, u"#,##0.00"_s), C(u"KodeGd"_s, u"GUDANG"_s, 6)});
     }
-    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
+    connect(GridDetil, &ui::DbGrid::failed, this, [this](const QString &message) {
+        m_lineRefused = true;
+        ui::Dialogs::warning(message);
+    });
 
     dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
     dbValas->setEnabled(false);
@@ -469,6 +473,27 @@ void ReturnForm::openReturn(const QString &number)
 
 void ReturnForm::btnSimpanClick()
 {
+    // A cell still being typed into: its line takes what was typed when that
+    // leaves it a total, and keeps what it had otherwise; a refused quantity
+    // ends the save.
+    const int typedRow = GridDetil->view()->currentIndex().row();
+    QVariantList before;
+    for (const QString &f : {u"Jml"_s, u"Harga"_s, u"Disc"_s})
+        before << (typedRow >= 0 ? QDetail.cell(typedRow, QDetail.fieldIndex(f)) : QVariant());
+    m_lineRefused = false;
+    if (GridDetil->commitEdit()) {
+        if (m_lineRefused)
+            return;
+        const trade::ReturnLine typed = currentLine();
+        if (typedRow >= 0 && (typed.KodeBrg.trimmed().isEmpty() || typed.total(m_side) <= db::Currency())) {
+            QDetail.moveTo(typedRow);
+            QDetail.edit();
+            int i = 0;
+            for (const QString &f : {u"Jml"_s, u"Harga"_s, u"Disc"_s})
+                QDetail.field(f).setValue(before.at(i++));
+            QDetail.post();
+        }
+    }
     // A line still being entered is kept only with an item and a total.
     if (QDetail.state() != db::Dataset::State::Browse) {
         const trade::ReturnLine l = currentLine();

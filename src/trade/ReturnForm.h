@@ -111,6 +111,7 @@ private:
     QString m_code;         // the return's code ("Trans Retur Jual")
     QString m_loadedJual;   // the source document whose lines the grid holds
     trade::ReturnSource m_source;  // its discount, extra charge and line value
+    bool m_lineRefused = false; // the grid refused what was typed into a cell
     ui::RecordBinder m_binder{QMaster, this};
 };
 

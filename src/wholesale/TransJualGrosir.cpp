@@ -11,6 +11,7 @@
 #include "masterdata/ListBarang.h"
 #include "output/DocumentPrinter.h"
 #include "platform/report/Engine.h"
+#include "platform/report/Format.h"
 #include "platform/report/Layout.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
@@ -1731,7 +1732,8 @@ void TFTransJualGrosir::btnCetakSJClick()
     addDeliveryHeader(data, header, rows);
     const QString programFolder = app::programFolder();
     const QString folder = programFolder + u"/Report"_s;
-    const QString date = dmdMaster.field(u"TglJual"_s).asDate().toString(u"dd-MMM-yyyy"_s);
+    // The program's month names ("05-Agu-2024"), as every printed date has them.
+    const QString date = report::formatValue(dmdMaster.field(u"TglJual"_s).asDate(), u"dd-mmm-yyyy"_s);
     // The delivery note and the loading order share one counter, read once:
     // a reprint is controlled once for both, and the first print of the two
     // prints them both.

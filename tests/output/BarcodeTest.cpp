@@ -436,6 +436,8 @@ TEST_F(BarcodeTest, TheDesignButtonOpensTheLayoutEditorOnTheLabel)
 TEST_F(BarcodeTest, CloseClosesTheForm)
 {
     openForm();
+    // Its caption speaks the program's language, as every closing button's does.
+    EXPECT_EQ(host().find<TFBarcode>()->findChild<QPushButton *>(QStringLiteral("BtClose"))->text(), "Keluar");
     click(QStringLiteral("BtClose"));
     settle();
     EXPECT_EQ(host().find<TFBarcode>(), nullptr);

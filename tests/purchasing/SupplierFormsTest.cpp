@@ -23,6 +23,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,54 @@ TEST_F(SupplierFormsTest, AReturnCarriesItsPurchasesOwnCode)
     EXPECT_TRUE(setCell(f.GridDetil, 0, 4, u"1"_s));
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT CONCAT(TransBeli, ' ', NoBeli, ' ', ROUND(Nilai)) FROM tr_retbeli_m"_s), u"BK B0003 200"_s);
+}
+
+// F9 while a cell is still being typed into: the line is kept with what was
+// typed when it has a quantity and a total, its typing dropped when its total
+// comes to nothing, and a refused quantity stops the save.
+TEST_F(SupplierFormsTest, TheLineBeingTypedIsKeptOnlyWithATotal)
+{
+    struct Case {
+        int column; // 4 Jml Retur, 6 HARGA
+        QString typed;
+        QString stored; // the returned boxes and kilos, "<null>" for nothing saved
+        QString message;
+    };
+    const Case cases[] = {
+        {4, u"2"_s, u"2 5"_s, {}},
+        {6, u"0"_s, u"12 5"_s, {}},
+        {4, u"0"_s, u"<null>"_s, u"Jumlah Retur harus lebih besar dari 0, Kode Barang : BRG1 ..!"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " in column " + std::to_string(c.column));
+        auto &f = open<TFTransReturBeli>();
+        answerDialog([](QDialog &d) {
+            dynamic_cast<TFlistPembelian &>(d).GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F2);
+        ASSERT_EQ(f.QDetail.recordCount(), 2);
+        QTableView *view = f.GridDetil->view();
+        const QModelIndex cell = f.GridDetil->model()->index(0, c.column);
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        settle();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ROUND(Jml) ORDER BY ItemBeli SEPARATOR ' ') FROM tr_retbeli_d"_s), c.stored);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messageTexts().last(), c.message);
+        }
+        f.close();
+        settle();
+        branch->exec(u"DELETE FROM tr_retbeli_d; DELETE FROM tr_retbeli_m; UPDATE tr_beli_d SET Diretur=0;"
+                     u"UPDATE tr_beli_m SET Sisa=Nilai"_s);
+    }
 }
 
 TEST_F(SupplierFormsTest, ABoxPurchaseIsPartlyReturnedAndTheReturnDeletedLineByLine)

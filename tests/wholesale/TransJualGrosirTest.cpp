@@ -193,6 +193,33 @@ TEST_F(TransJualGrosirTest, DeliveryNoteAndLoadingOrderShareOneCount)
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), ' ', MIN(ApprovalStatus)) FROM tr_approval"_s), u"1 Done"_s);
 }
 
+// The delivery note and the loading order print the invoice's date with the
+// program's month names.
+TEST_F(TransJualGrosirTest, DeliveryNoteDatesSpeakIndonesian)
+{
+    fields().TglKerja = QDate(2024, 8, 5);
+    setNow(QDateTime(QDate(2024, 8, 5), QTime(9, 0)));
+    report::OutputRecorder recorder;
+    const auto previous = wholesale::TFTransJualGrosir::setPrinterChoice(
+        [](QWidget *) -> std::optional<QString> { return u"lp0"_s; });
+    open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerYes(); // "Cetak Surat Jalan ..?"
+    answerYes(); // "Cetak DO Muat?"
+    press(Qt::Key_F9);
+    wholesale::TFTransJualGrosir::setPrinterChoice(previous);
+    QStringList dates;
+    for (const report::OutputJob &job : recorder.jobs())
+        if (job.kind == report::OutputKind::Preview)
+            for (const report::PlacedBand &band : job.document.pages.front().bands)
+                if (band.item(u"lblTglSJ"_s))
+                    dates << job.target + u" "_s + band.text(u"lblTglSJ"_s);
+    EXPECT_EQ(dates, (QStringList{u"LapSuratJalan 05-Agu-2024"_s, u"LapDOMuat 05-Agu-2024"_s}));
+}
+
 // The printed invoice takes its layout by the settings and the customer (the
 // receipt, the virtual-account invoice) and shows the branch's logo from the
 // program's Images folder.

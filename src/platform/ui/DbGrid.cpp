@@ -378,12 +378,14 @@ void DbGrid::dropDown(const QString &field)
     }
 }
 
-void DbGrid::commitEdit()
+bool DbGrid::commitEdit()
 {
     QTableView *table = view();
     QWidget *focused = QApplication::focusWidget();
-    if (focused && focused != table && table->viewport()->isAncestorOf(focused))
-        table->setFocus();
+    if (!focused || focused == table || !table->viewport()->isAncestorOf(focused))
+        return false;
+    table->setFocus();
+    return true;
 }
 
 DbGrid::~DbGrid()
@@ -489,7 +491,11 @@ QSize DbGrid::sizeHint() const
                   + m_view->verticalScrollBar()->sizeHint().width();
     if (!m_view->verticalHeader()->isHidden())
         columns += m_view->verticalHeader()->sizeHint().width();
-    return {std::max(hint.width(), columns), hint.height()};
+    // Room for a page of rows to read, where the window has it.
+    const int rows = m_view->horizontalHeader()->sizeHint().height()
+                     + kRowsShown * m_view->verticalHeader()->defaultSectionSize() + 2 * m_view->frameWidth()
+                     + m_view->horizontalScrollBar()->sizeHint().height();
+    return {std::max(hint.width(), columns), hint.height() + std::max(0, rows - m_view->sizeHint().height())};
 }
 
 void DbGrid::applyWidths()

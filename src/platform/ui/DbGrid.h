@@ -53,8 +53,8 @@ public:
     explicit DbGrid(QWidget *parent = nullptr);
     ~DbGrid() override;
 
-    // As wide as its columns, so that the window of a report or a list
-    // opens showing them all where the screen has room.
+    // As wide as its columns and as tall as a page of rows, so that the
+    // window of a report or a list opens showing them where the screen has room.
     QSize sizeHint() const override;
 
     void setDataset(db::Dataset *dataset);
@@ -66,8 +66,8 @@ public:
     // The dataset's current row.
     int currentRow() const;
     // Ends an open cell edit, writing what was typed, so that a save started
-    // by a function key sees it.
-    void commitEdit();
+    // by a function key sees it; true when a cell was being edited.
+    bool commitEdit();
     // Opens the current row's cell of `field` for editing, with the focus
     // in it; a cell edited by a drop-down (Column::choices) shows its list.
     void dropDown(const QString &field);
@@ -157,6 +157,8 @@ private:
     void applyWidths();
     void widenToValues(int first, int count);
     static constexpr int kRowsMeasured = 100;
+    // The rows a grid asks room for: a window sized to its grid reads a page of them.
+    static constexpr int kRowsShown = 18;
     void updateFrozenView();
     void invalidateFooter();
     void refreshFooter() const;

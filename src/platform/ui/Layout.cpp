@@ -22,6 +22,9 @@ constexpr char kFitted[] = "velmoraFitted";
 constexpr int kUnlimitedLength = 32767;
 // The widest a combo box grows to show its longest item.
 constexpr int kComboMostCharacters = 60;
+// The widest a long entry is made, and the least of one sharing a row.
+constexpr int kEntryMostCharacters = 45;
+constexpr int kSharedLeast = 20;
 
 // The room of `characters` characters of the widget's font, with its frame
 // (and a combo box's arrow).
@@ -112,14 +115,20 @@ QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
 {
     auto *box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
+    // Long entries side by side share the width one of them would take.
+    int toFit = 0;
+    for (QWidget *w : widgets)
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
+            ++toFit;
+    const int most = toFit > 1 ? std::max(kSharedLeast, kEntryMostCharacters / toFit) : kEntryMostCharacters;
     for (QWidget *w : widgets) {
         if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
-            fitToContent(edit);
+            fitToContent(edit, 4, most);
         // A combo box that takes typing holds as much as its entry takes.
         else if (auto *combo = qobject_cast<QComboBox *>(w);
                  combo && combo->isEditable() && !combo->property(kFitted).toBool()
                  && lengthLimit(combo->lineEdit()) < kUnlimitedLength)
-            fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, 45));
+            fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, kEntryMostCharacters));
         box->addWidget(w);
     }
     box->addStretch(1);

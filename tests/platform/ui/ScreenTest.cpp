@@ -98,14 +98,24 @@ TEST_F(ScreenTest, EntriesThatTakeTypingAreAsWideAsWhatTheyTake)
     // An entry limited to its column is as wide as the column, not more.
     auto *order = new QLineEdit;
     ui::limitLength(order, 11);
+    // Long entries side by side take together what one long entry takes.
+    const auto limited = [](int length) {
+        auto *edit = new QLineEdit;
+        ui::limitLength(edit, length);
+        return edit;
+    };
+    QLineEdit *armada = limited(100), *npwpName = limited(100), *npwpAddress = limited(200);
     ui::FieldGrid fields;
-    fields.row(u"Satuan"_s, unit).row(u"No SO"_s, order);
+    fields.row(u"Satuan"_s, unit).row(u"No SO"_s, order).row(u"Jumlah Armada"_s, armada);
+    fields.row(u"NPWP (Nama / Alamat)"_s, {npwpName, npwpAddress});
     window.setLayout(fields.layout());
     window.resize(900, 100);
     showWindow(&window);
     EXPECT_GE(unit->lineEdit()->width(), unit->fontMetrics().horizontalAdvance(u"PCSMNM-001"_s));
     EXPECT_LT(order->width(), order->fontMetrics().horizontalAdvance(QString(20, u'0')));
     EXPECT_GE(order->width(), order->fontMetrics().horizontalAdvance(u"SO250100001"_s));
+    EXPECT_LE(npwpName->geometry().left(), armada->geometry().left());
+    EXPECT_LE(npwpAddress->geometry().right(), armada->geometry().right() + 12);
 }
 
 TEST_F(ScreenTest, TheNoDateShowsEmptyAndMonthsAreIndonesian)
@@ -236,6 +246,9 @@ TEST_F(ScreenTest, AReportWindowOpensAsWideAsItsGridWithinTheScreenAndResizes)
     ReportWindow report;
     answerDialog([&](QDialog &dialog) {
         EXPECT_GE(report.grid->width(), std::min(columnsWidth(*report.grid), room.width() - 60));
+        // A page of rows to read, where the screen has room.
+        const int rowHeight = report.grid->view()->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(report.grid->view()->viewport()->height(), std::min(15 * rowHeight, room.height() / 2));
         EXPECT_LE(dialog.width(), room.width());
         EXPECT_LE(dialog.height(), room.height());
         EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
