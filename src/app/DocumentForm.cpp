@@ -60,17 +60,28 @@ bool DocumentForm::removeLineAsked(db::MemTable &lines, const QString &question)
 
 bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid, QWidget *warehouse)
 {
+    return showOutcome(result, OutcomeEntries{number, grid, warehouse, {}});
+}
+
+bool DocumentForm::showOutcome(const DocumentSaveResult &result, const OutcomeEntries &entries)
+{
     switch (result.outcome) {
     case DocumentSaveResult::Invalid:
     case DocumentSaveResult::Refused: {
-        ui::Dialogs::warning(result.message);
         QWidget *focus = nullptr;
         switch (result.focus) {
-        case DocumentSaveResult::Focus::Number: focus = number; break;
-        case DocumentSaveResult::Focus::Grid: focus = grid; break;
-        case DocumentSaveResult::Focus::Warehouse: focus = warehouse; break;
+        case DocumentSaveResult::Focus::Number: focus = entries.number; break;
+        case DocumentSaveResult::Focus::Grid:
+            // The line at fault is shown while its refusal is read.
+            if (result.line >= 0 && entries.line)
+                entries.line(result.line);
+            focus = entries.grid;
+            break;
+        case DocumentSaveResult::Focus::Warehouse: focus = entries.warehouse; break;
+        case DocumentSaveResult::Focus::Field: focus = entries.field ? entries.field(result.field) : nullptr; break;
         case DocumentSaveResult::Focus::None: break;
         }
+        ui::Dialogs::warning(result.message);
         if (focus)
             focus->setFocus();
         return false;

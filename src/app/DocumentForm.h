@@ -41,26 +41,39 @@ class DbGrid;
 
 namespace app {
 
+// A flag that is up while a Raised from raise() is alive: the forms' guards
+// ("the form fills cells itself", "a line is being dropped", "a document
+// loads"). It nests, and drops on an exception too.
+class ScopedFlag {
+public:
+    class Raised {
+    public:
+        explicit Raised(ScopedFlag &flag) : m_flag(flag) { ++m_flag.m_depth; }
+        ~Raised() { --m_flag.m_depth; }
+        Raised(const Raised &) = delete;
+        Raised &operator=(const Raised &) = delete;
+
+    private:
+        ScopedFlag &m_flag;
+    };
+    [[nodiscard]] Raised raise() { return Raised(*this); }
+    bool isUp() const { return m_depth > 0; }
+
+private:
+    int m_depth = 0;
+};
+
 class DocumentForm : public ui::MdiForm {
     Q_OBJECT
 public:
     explicit DocumentForm(QWidget *parent = nullptr);
 
     // True while the form fills cells itself (a FillingLines is alive).
-    bool isFilling() const { return m_filling > 0; }
+    bool isFilling() const { return m_filling.isUp(); }
 
     // Sets isFilling() for its lifetime; nests, and ends on an exception too.
-    class FillingLines {
-    public:
-        explicit FillingLines(DocumentForm &form) : m_form(form) { ++m_form.m_filling; }
-        ~FillingLines() { --m_form.m_filling; }
-        FillingLines(const FillingLines &) = delete;
-        FillingLines &operator=(const FillingLines &) = delete;
-
-    private:
-        DocumentForm &m_form;
-    };
-    [[nodiscard]] FillingLines fillingLines() { return FillingLines(*this); }
+    using FillingLines = ScopedFlag::Raised;
+    [[nodiscard]] FillingLines fillingLines() { return m_filling.raise(); }
 
     // The current line's value of `field` (the edit buffer while editing).
     static QVariant current(const db::MemTable &lines, const QString &field);
@@ -82,6 +95,17 @@ public:
     // document was saved.
     static bool showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid,
                             QWidget *warehouse = nullptr);
+    // The entries an outcome's focus can name; `field` finds the header
+    // entry of a field (Focus::Field), e.g. a ui::RecordBinder's widgetFor.
+    struct OutcomeEntries {
+        QWidget *number = nullptr;
+        QWidget *grid = nullptr;
+        QWidget *warehouse = nullptr;
+        std::function<QWidget *(const QString &field)> field;
+        // Moves the grid to the line at fault (DocumentSaveResult::line).
+        std::function<void(int line)> line;
+    };
+    static bool showOutcome(const DocumentSaveResult &result, const OutcomeEntries &entries);
 
 protected:
     // The number box: upper case as typed when `upperCase`; Enter, and
@@ -93,7 +117,7 @@ protected:
     static void showInEditMode(std::initializer_list<QWidget *> widgets, bool edit);
 
 private:
-    int m_filling = 0;
+    ScopedFlag m_filling;
 };
 
 } // namespace app

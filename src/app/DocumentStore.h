@@ -28,10 +28,15 @@ struct DocumentSaveResult {
         Refused,   // a refusal found on the way: everything rolled back
         Saved,
     };
-    enum class Focus { None, Number, Grid, Warehouse };
+    // Field: the header entry of `field`.
+    enum class Focus { None, Number, Grid, Warehouse, Field };
     Outcome outcome = Invalid;
     QString message;
     Focus focus = Focus::None;
+    QString field;
+    // With Focus::Grid: the line at fault (0-based among the document's
+    // lines), -1 for none.
+    int line = -1;
     QString number;
     bool isNew = false;
     // Warnings found inside the transaction, shown after the commit.
