@@ -60,7 +60,7 @@ bool DocumentForm::removeLineAsked(db::MemTable &lines, const QString &question)
 
 bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid, QWidget *warehouse)
 {
-    return showOutcome(result, OutcomeEntries{number, grid, warehouse, {}});
+    return showOutcome(result, OutcomeEntries{number, grid, warehouse, {}, {}});
 }
 
 bool DocumentForm::showOutcome(const DocumentSaveResult &result, const OutcomeEntries &entries)
