@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +67,63 @@ QString counterResetSql(const QVariant &next)
     return u"ALTER TABLE tm_faktur AUTO_INCREMENT = "_s + QString::number(number);
 }
 
-TFMasterFaktur::TFMasterFaktur(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
+app::DocumentSaveResult saveFaktur(db::Connection &connection, db::MemTable &range, const app::Confirm &confirm)
+{
+    app::DocumentSaveResult result;
+    const struct {
+        QString field;
+        QString refusal;
+    } required[] = {
+        {u"TglMinta"_s, u"Tgl Minta Harus Diisi ..!"_s},
+        {u"TglExpire"_s, u"Tgl Expire Harus Diisi ..!"_s},
+        {u"NoStart"_s, u"Nomer Start Harus Diisi ..!"_s},
+        {u"NoEnd"_s, u"Nomer End Harus Diisi ..!"_s},
+    };
+    for (const auto &r : required) {
+        if (range.field(r.field).asString().isEmpty()) {
+            result.message = r.refusal;
+            result.focus = app::DocumentSaveResult::Focus::Field;
+            result.field = r.field;
+            return result;
+        }
+    }
+    const bool edit = !range.field(kNoUrut).asString().isEmpty();
+    result.isNew = !edit;
+    if (!confirm(edit ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
+        result.outcome = app::DocumentSaveResult::Declined;
+        return result;
+    }
+    if (edit)
+        Faktur().update(connection, range);
+    else
+        Faktur().insert(connection, range);
+    result.outcome = app::DocumentSaveResult::Saved;
+    result.number = range.field(kNoUrut).asString();
+    return result;
+}
+
+app::DocumentDeleteResult deleteFaktur(db::Connection &connection, const QVariant &number, const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    const QString quoted = u'\'' + db::values::toString(number) + u'\'';
+    if (!confirm(u"Yakin Hapus Faktur, No Urut = "_s + quoted + u" ?"_s))
+        return result;
+    Faktur().remove(connection, {number});
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
+}
+
+void resetFakturCounter(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT MAX(NoUrut)+1  NoAkhir FROM tm_faktur"_s);
+    q.open();
+    const QVariant next = q.field(u"NoAkhir"_s).value();
+    q.close();
+    connection.exec(counterResetSql(next));
+}
+
+TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGrid(app::Dmodul->dbMydac)
 {
     setObjectName(u"FMasterFaktur"_s);
     setWindowTitle(u"Master Nomor Faktur"_s);
@@ -150,10 +205,9 @@ void TFMasterFaktur::dbNoUrutExit()
 
 void TFMasterFaktur::loadRange()
 {
-    if (m_loading)
+    if (m_loading.isUp())
         return;
-    m_loading = true;
-    const auto done = qScopeGuard([this] { m_loading = false; });
+    const auto loading = m_loading.raise();
     const QVariant number = dmdData.field(kNoUrut).value();
     emptyRecord();
     db::MemTable found;
@@ -191,30 +245,15 @@ void TFMasterFaktur::btnSimpanClick()
         loadRange();
         return;
     }
-    const struct {
-        QString field;
-        QWidget *widget;
-        QString refusal;
-    } required[] = {
-        {u"TglMinta"_s, dbTglMinta, u"Tgl Minta Harus Diisi ..!"_s},
-        {u"TglExpire"_s, dbTglExpire, u"Tgl Expire Harus Diisi ..!"_s},
-        {u"NoStart"_s, dbNoStart, u"Nomer Start Harus Diisi ..!"_s},
-        {u"NoEnd"_s, dbNoEnd, u"Nomer End Harus Diisi ..!"_s},
-    };
-    for (const auto &r : required) {
-        if (dmdData.field(r.field).asString().isEmpty()) {
-            ui::Dialogs::warning(r.refusal);
-            r.widget->setFocus();
-            return;
-        }
+    const app::DocumentSaveResult result =
+        saveFaktur(connection(), dmdData, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (result.outcome == app::DocumentSaveResult::Invalid) {
+        OutcomeEntries entries;
+        entries.field = [this](const QString &f) { return m_binder.widgetFor(f); };
+        showOutcome(result, entries);
+        return;
     }
-    const bool edit = !number.isEmpty();
-    if (ui::Dialogs::confirm(edit ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
-        if (edit)
-            Faktur().update(connection(), dmdData);
-        else
-            Faktur().insert(connection(), dmdData);
-    }
+    // Saved or not, the form starts again with an empty range.
     QGrid.refresh();
     emptyRecord();
     dbNoUrut->setFocus();
@@ -226,21 +265,16 @@ void TFMasterFaktur::btnHapusClick()
     const QVariant number = dmdData.field(kNoUrut).value();
     if (number.isNull())
         return;
-    const QString quoted = u'\'' + db::values::toString(number) + u'\'';
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Faktur, No Urut = "_s + quoted + u" ?"_s, {}, ui::Buttons::OkCancel))
+    const app::DocumentDeleteResult result = deleteFaktur(
+        connection(), number, [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome != app::DocumentDeleteResult::Deleted)
         return;
-    db::Connection &c = connection();
-    Faktur().remove(c, {number});
     emptyRecord();
     QGrid.refresh();
     dbNoUrut->setFocus();
     // The next new range takes the number after the highest one left; the
     // delete stands should this fail.
-    db::Query q(c, u"SELECT MAX(NoUrut)+1  NoAkhir FROM tm_faktur"_s);
-    q.open();
-    const QVariant next = q.field(u"NoAkhir"_s).value();
-    q.close();
-    c.exec(counterResetSql(next));
+    resetFakturCounter(connection());
 }
 
 void TFMasterFaktur::btnKeluarClick()

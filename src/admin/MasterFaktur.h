@@ -3,9 +3,10 @@
 // `TFMasterFaktur`: the tax-invoice number ranges, "Master Nomor Faktur":
 // the list of ranges and the one being added or edited.
 
+#include "app/DocumentForm.h"
+#include "app/DocumentStore.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace db {
+class Connection;
 class Table;
 }
 namespace ui {
@@ -34,7 +36,16 @@ const db::Table &Faktur();
 // else throws db::Error before a statement is built.
 QString counterResetSql(const QVariant &next);
 
-class TFMasterFaktur : public ui::MdiForm {
+// The range in `range` (a record of Faktur(); NoUrut null for a new one)
+// checked and stored: Invalid naming the entry to fill (Focus::Field),
+// Declined at "No" to the question, Saved.
+app::DocumentSaveResult saveFaktur(db::Connection &connection, db::MemTable &range, const app::Confirm &confirm);
+// Range `number` deleted after the question (OK/Cancel): Deleted or Declined.
+app::DocumentDeleteResult deleteFaktur(db::Connection &connection, const QVariant &number, const app::Confirm &confirm);
+// The ranges' counter set to the number after the highest range left.
+void resetFakturCounter(db::Connection &connection);
+
+class TFMasterFaktur : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFMasterFaktur(QWidget *parent = nullptr);
@@ -69,7 +80,7 @@ private:
     QString m_loadedNo;
     // While a range loads: moving the focus out of "No Urut" then does not
     // load it a second time.
-    bool m_loading = false;
+    app::ScopedFlag m_loading;
 };
 
 } // namespace admin

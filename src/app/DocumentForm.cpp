@@ -66,23 +66,63 @@ bool DocumentForm::removeLineAsked(db::MemTable &lines, const QString &question)
 bool DocumentForm::showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid, QWidget *warehouse,
                                QWidget *partner)
 {
-    using F = DocumentSaveResult::Focus;
-    return showOutcome(result, {{F::Number, number}, {F::Grid, grid}, {F::Warehouse, warehouse}, {F::Partner, partner}});
+    OutcomeEntries entries;
+    entries.number = number;
+    entries.grid = grid;
+    entries.warehouse = warehouse;
+    entries.partner = partner;
+    return showOutcome(result, entries);
 }
 
 bool DocumentForm::showOutcome(const DocumentSaveResult &result, std::initializer_list<FocusEntry> entries)
 {
+    using F = DocumentSaveResult::Focus;
+    OutcomeEntries named;
+    for (const auto &[focus, entry] : entries) {
+        switch (focus) {
+        case F::Number: named.number = entry; break;
+        case F::Grid: named.grid = entry; break;
+        case F::Warehouse: named.warehouse = entry; break;
+        case F::Partner: named.partner = entry; break;
+        case F::Date: named.date = entry; break;
+        case F::DueDate: named.dueDate = entry; break;
+        case F::Field:
+        case F::None: break;
+        }
+    }
+    return showOutcome(result, named);
+}
+
+bool DocumentForm::showOutcome(const DocumentSaveResult &result, const OutcomeEntries &entries)
+{
     switch (result.outcome) {
     case DocumentSaveResult::Invalid:
-    case DocumentSaveResult::Refused:
+    case DocumentSaveResult::Refused: {
+        using F = DocumentSaveResult::Focus;
+        QWidget *focus = nullptr;
+        switch (result.focus) {
+        case F::Number: focus = entries.number; break;
+        case F::Grid:
+            // The line at fault is shown while its refusal is read.
+            if (result.line >= 0 && entries.line)
+                entries.line(result.line);
+            focus = entries.grid;
+            break;
+        case F::Warehouse: focus = entries.warehouse; break;
+        case F::Partner: focus = entries.partner; break;
+        case F::Date: focus = entries.date; break;
+        case F::DueDate: focus = entries.dueDate; break;
+        case F::Field: focus = entries.field ? entries.field(result.field) : nullptr; break;
+        case F::None: break;
+        }
         if (result.asError)
             ui::Dialogs::error(result.message);
         else
             ui::Dialogs::warning(result.message);
-        for (const auto &[focus, entry] : entries)
-            if (focus == result.focus && focus != DocumentSaveResult::Focus::None && entry)
-                entry->setFocus();
+        if (focus)
+            focus->setFocus();
         return false;
+    }
     case DocumentSaveResult::Declined:
         return false;
     case DocumentSaveResult::Saved:

@@ -45,42 +45,46 @@ class DbGrid;
 
 namespace app {
 
+// A flag that is up while a Raised from raise() is alive: the forms' guards
+// ("the form fills cells itself", "a line is being dropped", "a document
+// loads"). It nests, and drops on an exception too.
+class ScopedFlag {
+public:
+    class Raised {
+    public:
+        explicit Raised(ScopedFlag &flag) : m_flag(flag) { ++m_flag.m_depth; }
+        ~Raised() { --m_flag.m_depth; }
+        Raised(const Raised &) = delete;
+        Raised &operator=(const Raised &) = delete;
+
+    private:
+        ScopedFlag &m_flag;
+    };
+    [[nodiscard]] Raised raise() { return Raised(*this); }
+    bool isUp() const { return m_depth > 0; }
+
+private:
+    int m_depth = 0;
+};
+
 class DocumentForm : public ui::MdiForm {
     Q_OBJECT
 public:
     explicit DocumentForm(QWidget *parent = nullptr);
 
     // True while the form fills cells itself (a FillingLines is alive).
-    bool isFilling() const { return m_filling > 0; }
+    bool isFilling() const { return m_filling.isUp(); }
 
     // Sets isFilling() for its lifetime; nests, and ends on an exception too.
-    class FillingLines {
-    public:
-        explicit FillingLines(DocumentForm &form) : m_form(form) { ++m_form.m_filling; }
-        ~FillingLines() { --m_form.m_filling; }
-        FillingLines(const FillingLines &) = delete;
-        FillingLines &operator=(const FillingLines &) = delete;
-
-    private:
-        DocumentForm &m_form;
-    };
-    [[nodiscard]] FillingLines fillingLines() { return FillingLines(*this); }
+    using FillingLines = ScopedFlag::Raised;
+    [[nodiscard]] FillingLines fillingLines() { return m_filling.raise(); }
 
     // True while the form shows a stored document (a LoadingDocument is alive).
-    bool isLoading() const { return m_loading > 0; }
+    bool isLoading() const { return m_loading.isUp(); }
 
     // Sets isLoading() for its lifetime; nests, and ends on an exception too.
-    class LoadingDocument {
-    public:
-        explicit LoadingDocument(DocumentForm &form) : m_form(form) { ++m_form.m_loading; }
-        ~LoadingDocument() { --m_form.m_loading; }
-        LoadingDocument(const LoadingDocument &) = delete;
-        LoadingDocument &operator=(const LoadingDocument &) = delete;
-
-    private:
-        DocumentForm &m_form;
-    };
-    [[nodiscard]] LoadingDocument loadingDocument() { return LoadingDocument(*this); }
+    using LoadingDocument = ScopedFlag::Raised;
+    [[nodiscard]] LoadingDocument loadingDocument() { return m_loading.raise(); }
 
     // The current line's value of `field` (the edit buffer while editing).
     static QVariant current(const db::MemTable &lines, const QString &field);
@@ -108,6 +112,20 @@ public:
     // listed keeps the focus where it is).
     using FocusEntry = std::pair<DocumentSaveResult::Focus, QWidget *>;
     static bool showOutcome(const DocumentSaveResult &result, std::initializer_list<FocusEntry> entries);
+    // The entries an outcome's focus can name; `field` finds the header
+    // entry of a field (Focus::Field), e.g. a ui::RecordBinder's widgetFor.
+    struct OutcomeEntries {
+        QWidget *number = nullptr;
+        QWidget *grid = nullptr;
+        QWidget *warehouse = nullptr;
+        std::function<QWidget *(const QString &field)> field;
+        // Moves the grid to the line at fault (DocumentSaveResult::line).
+        std::function<void(int line)> line;
+        QWidget *partner = nullptr;
+        QWidget *date = nullptr;
+        QWidget *dueDate = nullptr;
+    };
+    static bool showOutcome(const DocumentSaveResult &result, const OutcomeEntries &entries);
     // Shows a refused delete; true when something was deleted.
     static bool showOutcome(const DocumentDeleteResult &result);
 
@@ -124,8 +142,8 @@ protected:
     static void showInEditMode(std::initializer_list<QWidget *> widgets, bool edit);
 
 private:
-    int m_filling = 0;
-    int m_loading = 0;
+    ScopedFlag m_filling;
+    ScopedFlag m_loading;
 };
 
 } // namespace app

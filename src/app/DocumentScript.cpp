@@ -268,17 +268,11 @@ void DocumentScript::send(const QString &sql)
 
 void DocumentScript::open(Opening opening, const std::function<void(const QString &)> &openingFailed)
 {
-    if (opening == Opening::CommitOpenTransaction) {
-        if (!m_connection.inTransaction())
-            return;
-        qCWarning(lcScript).noquote() << "a transaction was left open before" << m_debugFileName
-                                      << "; committed. It began with:" << m_connection.transactionOpener();
-        send(u"COMMIT;"_s);
+    // Another's open transaction is neither committed with this script nor
+    // rolled back by it: the save is refused before anything is sent.
+    m_connection.refuseOpenTransaction();
+    if (opening != Opening::LoneCommit)
         return;
-    }
-    if (m_connection.inTransaction())
-        qCWarning(lcScript).noquote() << "a transaction was left open before" << m_debugFileName
-                                      << "; committed. It began with:" << m_connection.transactionOpener();
     try {
         send(u"COMMIT;"_s);
     } catch (const db::Error &e) {

@@ -24,8 +24,9 @@
 // run() writes the debug copy (when asked for) before anything is sent,
 // runs the script's statements in the server's strict mode (a value its
 // column cannot hold is refused with a message naming the column),
-// commits a transaction that other work left open (or sends a lone
-// "COMMIT;"), sends the script as one batch and commits it through the
+// refuses to start while a transaction that other work left open is still
+// open (db::Connection::refuseOpenTransaction: nothing is sent, the other
+// work's rows stay as they are), sends a lone "COMMIT;" when asked, sends the script as one batch and commits it through the
 // connection, which tells a lost answer to COMMIT as it ended: stored (run
 // returns) or not (Error::TransactionLost). On any failure it sends
 // "ROLLBACK;" and rethrows the first error, whose text is the database's
@@ -142,12 +143,12 @@ public:
     QString debugFilePath() const;
 
     enum class Opening {
-        CommitOpenTransaction, // a transaction left open by other work is committed (and logged)
-        LoneCommit,            // "COMMIT;" is sent first; a failure there is rolled back and reported
+        Direct,     // the script's batch is sent first
+        LoneCommit, // "COMMIT;" is sent first; a failure there is rolled back and reported
     };
     // Runs the script (see above). `openingFailed` hears the text of a
     // failed lone "COMMIT;" (the documents that show it); the save goes on.
-    void run(Opening opening = Opening::CommitOpenTransaction,
+    void run(Opening opening = Opening::Direct,
              const std::function<void(const QString &)> &openingFailed = {});
 
     // Test seam: told each text as it is sent to the server by run().

@@ -28,11 +28,16 @@ struct DocumentSaveResult {
         Refused,   // a refusal found on the way: everything rolled back
         Saved,
     };
-    // The entry the form moves the focus to after an Invalid or Refused save.
-    enum class Focus { None, Number, Grid, Warehouse, Partner, Date, DueDate };
+    // The entry the form moves the focus to after an Invalid or Refused save;
+    // Field: the header entry of `field`.
+    enum class Focus { None, Number, Grid, Warehouse, Partner, Date, DueDate, Field };
     Outcome outcome = Invalid;
     QString message;
     Focus focus = Focus::None;
+    QString field;
+    // With Focus::Grid: the line at fault (0-based among the document's
+    // lines), -1 for none.
+    int line = -1;
     // The message is shown as an error (else as a warning).
     bool asError = false;
     QString number;

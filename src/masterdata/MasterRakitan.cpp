@@ -55,12 +55,6 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
     return l;
 }
 
-// The value of a memory table's field in its current record, edit buffer included.
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 } // namespace
 
 const db::Table &RakitanM()
@@ -177,7 +171,64 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
     });
 }
 
-TFMasterRakitan::TFMasterRakitan(QWidget *parent) : ui::MdiForm(parent)
+app::DocumentSaveResult saveRakitan(db::Connection &connection, const RakitanHeader &header,
+                                    const std::vector<RakitanLine> &lines, const app::Confirm &confirm)
+{
+    app::DocumentSaveResult result;
+    if (header.KodeRakitan.isEmpty()) {
+        result.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
+        result.focus = app::DocumentSaveResult::Focus::Number;
+        return result;
+    }
+    if (lines.empty()) {
+        result.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+        result.focus = app::DocumentSaveResult::Focus::Grid;
+        return result;
+    }
+    const bool exists = RakitanM().exists(connection, {header.KodeRakitan});
+    result.isNew = !exists;
+    result.number = header.KodeRakitan;
+    if (!confirm((exists ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + header.KodeRakitan + u" ..?"_s)) {
+        result.outcome = app::DocumentSaveResult::Declined;
+        return result;
+    }
+    simpanRakitan(connection, header, lines, exists);
+    result.outcome = app::DocumentSaveResult::Saved;
+    return result;
+}
+
+app::DocumentDeleteResult deleteRakitan(db::Connection &connection, const QString &code, qint64 item,
+                                        const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    db::Query stored(connection, u"select KodeRakitan as jml from tm_rakitan_d where KodeRakitan=:kode"_s);
+    stored.bind(u"kode"_s, code);
+    stored.open();
+    if (stored.isEmpty()) {
+        if (!confirm(u"Yakin Hapus Transaksi MasterRakitan, No MasterRakitan : "_s + quotedCode(code) + u"..?"_s))
+            return result;
+        RakitanM().remove(connection, {code});
+        result.headerDeleted = true;
+    } else {
+        if (!confirm(u"Yakin Hapus Detil MasterRakitan, Kode Rakitan : "_s + quotedCode(code) + u", No Item : "_s
+                     + QString::number(item) + u"..?"_s))
+            return result;
+        // The stored value keeps equal to the sum of the stored lines.
+        db::Transaction tx(connection);
+        RakitanD().remove(connection, {code, item});
+        db::Query nilai(connection, u"update tm_rakitan_m set Nilai=(select coalesce(sum(Jml*(Harga-Disc)),0) "
+                                    u"from tm_rakitan_d where KodeRakitan=:kode) where KodeRakitan=:kode"_s);
+        nilai.bind(u"kode"_s, code);
+        nilai.exec();
+        tx.commit([&] {
+            return !db::rowStored(connection, u"tm_rakitan_d"_s, {{u"KodeRakitan"_s, code}, {u"ItemRakitan"_s, item}});
+        });
+    }
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    return result;
+}
+
+TFMasterRakitan::TFMasterRakitan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     RakitanM().defineFields(dmdMaster);
@@ -272,11 +323,7 @@ void TFMasterRakitan::build()
     setTabOrder(cbAktif, dbgDetil);
     setTabOrder(dbgDetil, dbKeterangan);
 
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { btnHapusClick(); });
-    dbgDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dbgDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(dbgDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(dbgDetil, [this] { btnHapusClick(); });
 
     keys().bindButtons();
     keys().onEnter(dbKodeRakitan, [this] { dbKodeRakitanExit(); });
@@ -395,8 +442,8 @@ void TFMasterRakitan::loadLines(const QString &code)
     q.open();
     dmdDetil.cancel();
     dmdDetil.clear();
-    m_filling = true;
-    try {
+    {
+        const auto filling = fillingLines();
         for (int r = 0; r < q.recordCount(); ++r) {
             dmdDetil.append();
             for (int f = 0; f < dmdDetil.fieldCount(); ++f) {
@@ -406,11 +453,7 @@ void TFMasterRakitan::loadLines(const QString &code)
             }
             dmdDetil.post();
         }
-    } catch (...) {
-        m_filling = false;
-        throw;
     }
-    m_filling = false;
     dmdDetil.first();
     showNilai();
 }
@@ -422,7 +465,7 @@ void TFMasterRakitan::detilBeforePost()
     const QString stored = dmdDetil.state() == db::Dataset::State::Insert || dmdDetil.recNo() < 0
                                ? QString()
                                : dmdDetil.cell(dmdDetil.recNo(), kode).toString();
-    if (!m_filling && !code.isEmpty() && code != stored)
+    if (!isFilling() && !code.isEmpty() && code != stored)
         fillLineFromItem(code);
     const db::Currency total = rakitanLineTotal(db::values::toFloat(current(dmdDetil, kJml)),
                                                 db::values::toCurrency(current(dmdDetil, kHarga)),
@@ -476,7 +519,7 @@ void TFMasterRakitan::PilihBarang()
         if (dmdDetil.isEmpty())
             TambahBaris();
         dmdDetil.edit();
-        m_filling = true;
+        const auto filling = fillingLines();
         dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
         dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
         dmdDetil.field(kSatuan).setValue(list.Satuan);
@@ -488,7 +531,6 @@ void TFMasterRakitan::PilihBarang()
         dmdDetil.cancel();
         ui::Dialogs::error(QString::fromUtf8(e.what()));
     }
-    m_filling = false;
     dbgDetil->setFocus();
 }
 
@@ -583,28 +625,16 @@ void TFMasterRakitan::btnSimpanClick()
     m_binder.commitAll();
     const QString code = dbKodeRakitan->text();
     dmdMaster.field(u"KodeRakitan"_s).setValue(code);
-    if (code.isEmpty()) {
-        ui::Dialogs::warning(u"Pengisian Data Tidak Lengkap* ..!"_s);
-        dbKodeRakitan->setFocus();
-        return;
-    }
-    const std::vector<RakitanLine> lines = filledLines();
-    if (lines.empty()) {
-        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        dbgDetil->setFocus();
-        return;
-    }
     RakitanHeader header;
     header.KodeRakitan = code;
     header.TglRakitan = dmdMaster.field(u"TglRakitan"_s).asDate();
     header.NamaRakitan = dmdMaster.field(u"NamaRakitan"_s).asString();
     header.Keterangan = dmdMaster.field(u"Keterangan"_s).asString();
     header.Aktif = dmdMaster.field(u"Aktif"_s).asString() == u"Y" ? u"Y"_s : u"N"_s;
-    const bool exists = RakitanM().exists(connection(), {code});
-    const QString question = (exists ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + code + u" ..?"_s;
-    if (!ui::Dialogs::confirm(question))
+    const app::DocumentSaveResult result =
+        saveRakitan(connection(), header, filledLines(), [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (!showOutcome(result, dbKodeRakitan, dbgDetil))
         return;
-    simpanRakitan(connection(), header, lines, exists);
     if (m_status == Status::Buat) {
         ui::Dialogs::information(u"Simpan Data Baru No : "_s + code + u", Berhasil .."_s);
         dmdDetil.clear();
@@ -625,41 +655,16 @@ void TFMasterRakitan::btnHapusClick()
     const bool lineStored = !dmdDetil.isEmpty() && !dmdDetil.field(kItem).isNull();
     if (m_status == Status::Buat || (!lineStored && !dmdDetil.isEmpty())) {
         // A line that exists only in the grid.
-        if (dmdDetil.isEmpty())
-            return;
-        const QString question = u"Yakin Hapus Input Detil Master Rakitan, Kode Barang : "_s
-                                 + quotedCode(dmdDetil.field(kKodeBrg).asString()) + u"..?"_s;
-        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Master Rakitan, Kode Barang : "_s
+                                      + quotedCode(dmdDetil.isEmpty() ? QString() : dmdDetil.field(kKodeBrg).asString())
+                                      + u"..?"_s);
         return;
     }
-    db::Query stored(connection(), u"select KodeRakitan as jml from tm_rakitan_d where KodeRakitan=:kode"_s);
-    stored.bind(u"kode"_s, code);
-    stored.open();
-    if (stored.isEmpty()) {
-        const QString question =
-            u"Yakin Hapus Transaksi MasterRakitan, No MasterRakitan : "_s + quotedCode(code) + u"..?"_s;
-        if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            return;
-        RakitanM().remove(connection(), {code});
-    } else {
-        const qint64 item = dmdDetil.field(kItem).asInteger();
-        const QString question = u"Yakin Hapus Detil MasterRakitan, Kode Rakitan : "_s + quotedCode(code)
-                                 + u", No Item : "_s + QString::number(item) + u"..?"_s;
-        if (!ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            return;
-        // The stored value keeps equal to the sum of the stored lines.
-        db::Connection &c = connection();
-        db::Transaction tx(c);
-        RakitanD().remove(c, {code, item});
-        db::Query nilai(c, u"update tm_rakitan_m set Nilai=(select coalesce(sum(Jml*(Harga-Disc)),0) "
-                           u"from tm_rakitan_d where KodeRakitan=:kode) where KodeRakitan=:kode"_s);
-        nilai.bind(u"kode"_s, code);
-        nilai.exec();
-        tx.commit([&] {
-            return !db::rowStored(c, u"tm_rakitan_d"_s, {{u"KodeRakitan"_s, code}, {u"ItemRakitan"_s, item}});
-        });
-    }
+    const app::DocumentDeleteResult result =
+        deleteRakitan(connection(), code, dmdDetil.isEmpty() ? 0 : dmdDetil.field(kItem).asInteger(),
+                      [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome != app::DocumentDeleteResult::Deleted)
+        return;
     dbKodeRakitan->setFocus();
     loadLines(code);
 }

@@ -4,9 +4,10 @@
 // (`tm_rakitan_m`) and its numbered component lines (`tm_rakitan_d`); its
 // value is the sum of the line totals.
 
+#include "app/DocumentForm.h"
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 
 #include <QDate>
@@ -68,7 +69,18 @@ struct RakitanLine {
 void simpanRakitan(db::Connection &connection, const RakitanHeader &header, const std::vector<RakitanLine> &lines,
                    bool exists);
 
-class TFMasterRakitan : public ui::MdiForm {
+// The form's save: Invalid when the code is empty (Focus::Number) or no line
+// names an item (Focus::Grid); then the question (Declined at "No"), and
+// simpanRakitan. Saved, isNew when the recipe was not stored before.
+app::DocumentSaveResult saveRakitan(db::Connection &connection, const RakitanHeader &header,
+                                    const std::vector<RakitanLine> &lines, const app::Confirm &confirm);
+// The form's delete in a stored recipe, after the question: the recipe when
+// none of its lines is stored (headerDeleted), otherwise its line `item`,
+// with the recipe's value kept equal to the sum of the lines left.
+app::DocumentDeleteResult deleteRakitan(db::Connection &connection, const QString &code, qint64 item,
+                                        const app::Confirm &confirm);
+
+class TFMasterRakitan : public app::DocumentForm {
     Q_OBJECT
 public:
     enum class Status { Kosong, Buat, Edit };
@@ -139,7 +151,6 @@ private:
     Status m_status = Status::Kosong;
     bool m_quantityOn = false;
     bool m_diskonOn = false;
-    bool m_filling = false;
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

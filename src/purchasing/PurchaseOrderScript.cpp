@@ -229,4 +229,98 @@ void runPurchaseOrderScript(app::DocumentScript &script, const app::ScriptEnviro
     }
 }
 
+app::DocumentSaveResult checkPurchaseOrderHeader(const PurchaseOrder &order)
+{
+    app::DocumentSaveResult result;
+    result.focus = app::DocumentSaveResult::Focus::Field;
+    if (!order.TglPO.isValid()) {
+        result.message = QStringLiteral("Tanggal transaksi wajib diisi!");
+        result.field = QStringLiteral("TglPO");
+    } else if (order.KodeSupp.trimmed().isEmpty()) {
+        result.message = QStringLiteral("Kode Supplier wajib diisi!");
+        result.field = QStringLiteral("KodeSupp");
+    } else {
+        result.outcome = app::DocumentSaveResult::Saved;
+        result.focus = app::DocumentSaveResult::Focus::None;
+    }
+    return result;
+}
+
+app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOrder order, const QString &number,
+                                          const app::ScriptEnvironment &environment,
+                                          const std::function<void(const PurchaseOrder &)> &shown,
+                                          const std::function<void(const QString &)> &openingFailed)
+{
+    using Focus = app::DocumentSaveResult::Focus;
+    app::DocumentSaveResult result;
+    const auto invalid = [&](const QString &message, Focus focus, const QString &field = {}, int line = -1) {
+        result.message = message;
+        result.focus = focus;
+        result.field = field;
+        result.line = line;
+        return result;
+    };
+    if (const app::DocumentSaveResult header = checkPurchaseOrderHeader(order);
+        header.outcome != app::DocumentSaveResult::Saved)
+        return header;
+    if (order.lines.empty())
+        return invalid(QStringLiteral("Detail rincian barang wajib diisi!"), Focus::Grid);
+    // An order line orders something: a quantity of 0 or below is refused
+    // at the line, before a number is drawn.
+    for (size_t i = 0; i < order.lines.size(); ++i) {
+        if (!(order.lines[i].Jml > 0))
+            return invalid(QStringLiteral("Jumlah Barang harus lebih besar dari 0, Kode Barang : %1 ..!")
+                               .arg(order.lines[i].KodeBrg.trimmed()),
+                           Focus::Grid, {}, int(i));
+    }
+    result.isNew = number.isEmpty();
+    // A new order draws a number on every attempt.
+    result.number = result.isNew ? drawPurchaseOrderNumber(connection) : number;
+    prepareForSave(order, result.number);
+    if (shown)
+        shown(order);
+    app::DocumentScript script = purchaseOrderScript(connection, environment);
+    buildSaveScript(script, order, result.isNew);
+    runPurchaseOrderScript(script, environment, openingFailed);
+    result.outcome = app::DocumentSaveResult::Saved;
+    return result;
+}
+
+app::DocumentDeleteResult deletePurchaseOrderLine(db::Connection &connection, const QString &noPO, int itemPO,
+                                                  const QString &kodeBrg, const app::Confirm &confirm,
+                                                  const app::ScriptEnvironment &environment,
+                                                  const std::function<void(const QString &)> &openingFailed)
+{
+    app::DocumentDeleteResult result;
+    if (!confirm(QStringLiteral("Yakin Hapus Input Detil PO, KodeBrg: %1 No Nota: %2, No PO : %3 ..?")
+                     .arg(kodeBrg)
+                     .arg(itemPO)
+                     .arg(noPO)))
+        return result;
+    app::ScriptEnvironment env = environment;
+    env.debugCopy = false;
+    app::DocumentScript script = purchaseOrderScript(connection, env);
+    buildLineDeleteScript(script, noPO, itemPO);
+    runPurchaseOrderScript(script, env, openingFailed);
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    return result;
+}
+
+app::DocumentDeleteResult deletePurchaseOrder(db::Connection &connection, const QString &noPO,
+                                              const app::Confirm &confirm, const app::ScriptEnvironment &environment,
+                                              const std::function<void(const QString &)> &openingFailed)
+{
+    app::DocumentDeleteResult result;
+    if (!confirm(QStringLiteral("Hapus transaksi nomor PO : %1 ?").arg(noPO)))
+        return result;
+    app::ScriptEnvironment env = environment;
+    env.debugCopy = false;
+    app::DocumentScript script = purchaseOrderScript(connection, env);
+    buildDeleteScript(script, noPO);
+    runPurchaseOrderScript(script, env, openingFailed);
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
+}
+
 } // namespace purchasing

@@ -11,6 +11,7 @@
 // triggers; the order's own UpdatePO survives the rewrite and is raised by one.
 
 #include "app/DocumentScript.h"
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -106,5 +107,28 @@ app::DocumentScript purchaseOrderScript(db::Connection &connection, app::ScriptE
 // a copy. Throws the database's error after "ROLLBACK;".
 void runPurchaseOrderScript(app::DocumentScript &script, const app::ScriptEnvironment &environment,
                             const std::function<void(const QString &)> &openingFailed = {});
+
+// The header's input checks (the date, the supplier): Invalid naming the
+// entry, or Saved when they pass. savePurchaseOrder makes them too; the form
+// makes them before it touches its lines.
+app::DocumentSaveResult checkPurchaseOrderHeader(const PurchaseOrder &order);
+// The order form's save. The input checks first (Invalid: the date, the
+// supplier, no line, a line whose quantity is 0 or below, with its index in
+// `line`), before a number is drawn; then the number (`number`, or one drawn
+// when empty), prepareForSave, `shown` told the order as it is stored, and
+// the script run. Saved with the number; the database's error is thrown.
+app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOrder order, const QString &number,
+                                          const app::ScriptEnvironment &environment,
+                                          const std::function<void(const PurchaseOrder &)> &shown,
+                                          const std::function<void(const QString &)> &openingFailed);
+// One line of a saved order removed after the question (`kodeBrg` names it).
+app::DocumentDeleteResult deletePurchaseOrderLine(db::Connection &connection, const QString &noPO, int itemPO,
+                                                  const QString &kodeBrg, const app::Confirm &confirm,
+                                                  const app::ScriptEnvironment &environment,
+                                                  const std::function<void(const QString &)> &openingFailed);
+// The whole order removed after the question.
+app::DocumentDeleteResult deletePurchaseOrder(db::Connection &connection, const QString &noPO,
+                                              const app::Confirm &confirm, const app::ScriptEnvironment &environment,
+                                              const std::function<void(const QString &)> &openingFailed);
 
 } // namespace purchasing

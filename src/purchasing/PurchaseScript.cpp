@@ -418,4 +418,86 @@ void buildDelete(app::DocumentScript &s, const Row &header, const std::vector<Ro
             + u"NoNota: "_s + text(header, u"NoSJ"_s) + u", NoBeli : BT-"_s + number + u" (Hapus 1 Transaksi) "_s);
 }
 
+app::DocumentSaveResult checkPurchaseHeader(const Row &header, bool editMode, const QString &shownNumber)
+{
+    using Focus = app::DocumentSaveResult::Focus;
+    app::DocumentSaveResult result;
+    const auto empty = [&](const QString &field) { return header.value(field).toString().trimmed().isEmpty(); };
+    if (editMode && shownNumber.trimmed().isEmpty()) {
+        result.message = QStringLiteral("Nomor pembelian salah!");
+        result.focus = Focus::Number;
+    } else if (empty(QStringLiteral("NoSJ"))) {
+        result.message = QStringLiteral("Surat jalan wajib diisi ..!");
+        result.focus = Focus::Field;
+        result.field = QStringLiteral("NoSJ");
+    } else if (empty(QStringLiteral("KodeSupp"))) {
+        result.message = QStringLiteral("Supplier wajib diisi ..!");
+        result.focus = Focus::Field;
+        result.field = QStringLiteral("KodeSupp");
+    } else {
+        result.outcome = app::DocumentSaveResult::Saved;
+    }
+    return result;
+}
+
+app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std::vector<Row> lines,
+                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown)
+{
+    app::DocumentSaveResult result;
+    result.focus = app::DocumentSaveResult::Focus::Grid;
+    if (lines.empty()) {
+        result.message = QStringLiteral("Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!");
+        return result;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].value(QStringLiteral("KodeGd")).toString().trimmed().isEmpty()) {
+            result.message = QStringLiteral("Kode Gudang Barang %1 Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!")
+                                 .arg(lines[i].value(QStringLiteral("KodeBrg")).toString().trimmed());
+            result.line = int(i);
+            return result;
+        }
+    }
+    result.focus = app::DocumentSaveResult::Focus::None;
+    if (transBeli.isEmpty()) {
+        result.message = QStringLiteral(
+            "Kode Transaksi Pembelian (Setup \"Trans Beli\") Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!");
+        return result;
+    }
+    QString number = header.value(QStringLiteral("NoBeli")).toString().trimmed();
+    result.isNew = number.isEmpty();
+    if (number.isEmpty()) {
+        db::Query q(connection, buatNoSql(connection, transBeli, header.value(QStringLiteral("TglBeli")).toDate()));
+        q.open();
+        number = q.field(QStringLiteral("NoBeli")).asString();
+    }
+    header[QStringLiteral("NoBeli")] = number;
+    header[QStringLiteral("TransBeli")] = transBeli;
+    header[QStringLiteral("Valas")] = QStringLiteral("IDR");
+    header[QStringLiteral("ExRate")] = QVariant::fromValue(db::Currency::fromInteger(1));
+
+    // Lines 1..n in order; a line a return points to keeps its number.
+    std::vector<int> stored;
+    for (const Row &line : lines)
+        stored.push_back(int(db::values::toInteger(line.value(QStringLiteral("OldItemBeli")))));
+    QSet<int> kept;
+    if (options.editMode)
+        for (const auto &[item, ret] : returnedLines(connection, number))
+            kept.insert(item);
+    const std::vector<int> numbers = renumberLines(stored, kept);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i][QStringLiteral("ItemBeli")] = numbers[i];
+        lines[i][QStringLiteral("NoBeli")] = number;
+        lines[i][QStringLiteral("TransBeli")] = transBeli;
+    }
+    if (shown)
+        shown(header, lines, options);
+
+    app::DocumentScript script(connection, QStringLiteral("simpan_pembelian.sql"), app::ScriptEnvironment::current());
+    buildSave(script, header, lines, options);
+    script.run();
+    result.outcome = app::DocumentSaveResult::Saved;
+    result.number = number;
+    return result;
+}
+
 } // namespace purchasing

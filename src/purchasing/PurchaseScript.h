@@ -7,6 +7,7 @@
 // -> value) and hands them here; tests do the same without a window.
 
 #include "app/DocumentScript.h"
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -115,6 +117,24 @@ void buildLineDelete(app::DocumentScript &script, const Row &header, const Row &
 // The delete of the whole purchase; `lines`: the lines loaded in the form.
 void buildDelete(app::DocumentScript &script, const Row &header, const std::vector<Row> &lines,
                  const ScriptOptions &options);
+
+// The purchase form's header checks: the number shown (mode Edit), the
+// delivery note, the supplier. Invalid naming the entry, or Saved.
+app::DocumentSaveResult checkPurchaseHeader(const Row &header, bool editMode, const QString &shownNumber);
+// The purchase form's save, with the form's empty lines left out already:
+// Invalid when no line is left (Focus::Grid), when a line names no warehouse
+// (Focus::Grid, its index in `line`: its stock would go to no warehouse) or
+// when the setup names no purchase code (`transBeli`); then the number (the
+// header's NoBeli, drawn when empty), the header's code, currency and rate,
+// the lines numbered 1..n (a line a return points to keeps its number),
+// `shown` told the header and lines as they are to be stored (the form
+// shows them, so that a number drawn by a failed attempt is used again, and
+// hands back the rows and options as it then holds them), and the script
+// "simpan_pembelian.sql" run. Saved with the number; the database's error
+// is thrown.
+using ShownPurchase = std::function<void(Row &header, std::vector<Row> &lines, ScriptOptions &options)>;
+app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std::vector<Row> lines,
+                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown);
 
 // The distinct non-empty NoPO values of the lines, in first-seen order.
 QStringList orderNumbers(const std::vector<Row> &lines);

@@ -46,11 +46,6 @@ using app::mainFields;
 
 using app::workDate;
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 class Refusal : public platform::Error {
 public:
     using platform::Error::Error;
@@ -58,7 +53,7 @@ public:
 
 } // namespace
 
-TFTransBeli::TFTransBeli(QWidget *parent) : ui::MdiForm(parent)
+TFTransBeli::TFTransBeli(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     BeliM().defineFields(dmdMaster);
@@ -70,7 +65,7 @@ TFTransBeli::TFTransBeli(QWidget *parent) : ui::MdiForm(parent)
     dmdDetil.afterPost = [this](db::MemTable &) { recompute(); };
     dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (m_loading)
+        if (isFilling())
             return;
         const QString name = t.fieldName(field);
         if (name == u"KodeBrg")
@@ -307,48 +302,50 @@ void TFTransBeli::applyDefaultPpn()
 
 void TFTransBeli::newHeader()
 {
-    m_loading = true;
-    dmdMaster.cancel();
-    dmdMaster.clear();
-    dmdMaster.append();
-    dmdMaster.field(u"TglBeli"_s).setValue(workDate());
-    dmdMaster.field(u"TglJT"_s).setValue(workDate());
-    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
-    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
-    dmdMaster.field(u"IsTransPPN"_s).setValue(u"Tidak"_s);
-    for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai"})
-        dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
-    dmdMaster.field(u"PPN"_s).setValue(0.0);
-    if (!editMode())
-        applyDefaultPpn();
-    const std::optional<app::SetupTable::Row> ppn = app::SetupTable(connection()).findSubgroup(u"PPN"_s);
-    if (ppn && !(m_defaultPpn && !editMode()))
-        dmdMaster.field(u"PPN"_s).setValue(ppn->number.toDouble());
-    m_loading = false;
+    {
+        const auto filling = fillingLines();
+        dmdMaster.cancel();
+        dmdMaster.clear();
+        dmdMaster.append();
+        dmdMaster.field(u"TglBeli"_s).setValue(workDate());
+        dmdMaster.field(u"TglJT"_s).setValue(workDate());
+        dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
+        dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+        dmdMaster.field(u"IsTransPPN"_s).setValue(u"Tidak"_s);
+        for (const char *f : {"DiscRp", "Tambahan", "PPNRps", "Nilai"})
+            dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
+        dmdMaster.field(u"PPN"_s).setValue(0.0);
+        if (!editMode())
+            applyDefaultPpn();
+        const std::optional<app::SetupTable::Row> ppn = app::SetupTable(connection()).findSubgroup(u"PPN"_s);
+        if (ppn && !(m_defaultPpn && !editMode()))
+            dmdMaster.field(u"PPN"_s).setValue(ppn->number.toDouble());
+    }
     loadLines(QString());
 }
 
 void TFTransBeli::loadLines(const QString &number)
 {
-    m_loading = true;
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    if (!number.isEmpty()) {
-        db::Query q(connection(), u"SELECT *, ItemBeli OldItemBeli FROM tr_beli_d a WHERE NoBeli = :NoBeli "
-                                  "ORDER BY NoBeli, ItemBeli"_s);
-        q.bind(u"NoBeli"_s, number);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            dmdDetil.append();
-            for (int i = 0; i < dmdDetil.fieldCount(); ++i) {
-                const QString f = dmdDetil.fieldName(i);
-                if (q.hasField(f))
-                    dmdDetil.field(i).setValue(q.field(f).value());
+    {
+        const auto filling = fillingLines();
+        dmdDetil.cancel();
+        dmdDetil.clear();
+        if (!number.isEmpty()) {
+            db::Query q(connection(), u"SELECT *, ItemBeli OldItemBeli FROM tr_beli_d a WHERE NoBeli = :NoBeli "
+                                      "ORDER BY NoBeli, ItemBeli"_s);
+            q.bind(u"NoBeli"_s, number);
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                dmdDetil.append();
+                for (int i = 0; i < dmdDetil.fieldCount(); ++i) {
+                    const QString f = dmdDetil.fieldName(i);
+                    if (q.hasField(f))
+                        dmdDetil.field(i).setValue(q.field(f).value());
+                }
+                dmdDetil.post();
             }
-            dmdDetil.post();
         }
     }
-    m_loading = false;
     recompute();
 }
 
@@ -382,7 +379,7 @@ void TFTransBeli::setTransferLocks(bool locked)
 // Totals from the lines: Subtotal, then VAT and grand total.
 void TFTransBeli::recompute()
 {
-    if (m_loading)
+    if (isFilling())
         return;
     db::Currency sum;
     const int total = dmdDetil.fieldIndex(u"total"_s);
@@ -402,7 +399,7 @@ void TFTransBeli::recompute()
 
 void TFTransBeli::detilBeforePost()
 {
-    if (m_loading)
+    if (isFilling())
         return;
     const QVariant konv = current(dmdDetil, u"Konv"_s);
     if (konv.isNull() || db::values::toFloat(konv) == 0)
@@ -423,7 +420,7 @@ void TFTransBeli::itemDefaults()
     q.open();
     if (q.isEmpty())
         throw Refusal(u"Kode Barang "_s + code + u" tidak ada ..!"_s);
-    m_loading = true;
+    const auto filling = fillingLines();
     dmdDetil.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
     dmdDetil.field(u"Harga"_s).setValue(q.field(u"HargaAvg"_s).asCurrency());
     dmdDetil.field(u"Konv"_s).setValue(1.0);
@@ -432,7 +429,6 @@ void TFTransBeli::itemDefaults()
     dmdDetil.field(u"Disc"_s).setValue(0.0);
     dmdDetil.field(u"KodeGd"_s).setValue(mainFields().KodeGD);
     dmdDetil.field(u"total"_s).setValue(lineTotal(1, 1, q.field(u"HargaAvg"_s).asCurrency(), 0));
-    m_loading = false;
 }
 
 // A chosen unit brings its factor; the price stays per base unit.
@@ -441,9 +437,8 @@ void TFTransBeli::unitChosen()
     const QString unit = current(dmdDetil, u"Satuan"_s).toString();
     for (const Unit &u : itemUnits(connection(), current(dmdDetil, u"KodeBrg"_s).toString())) {
         if (u.Satuan == unit) {
-            m_loading = true;
+            const auto filling = fillingLines();
             dmdDetil.field(u"Konv"_s).setValue(u.Konversi);
-            m_loading = false;
             return;
         }
     }
@@ -524,14 +519,13 @@ void TFTransBeli::takeOrder(const QString &NoPO)
             dmdDetil.field(u"ItemPO"_s).setValue(l.ItemPO);
             dmdDetil.field(u"KodeBrg"_s).setValue(l.KodeBrg); // the item defaults first
             dmdDetil.field(u"NoPO"_s).setValue(NoPO);
-            m_loading = true;
+            const auto filling = fillingLines();
             dmdDetil.field(u"Jml"_s).setValue(l.Jml);
             dmdDetil.field(u"Satuan"_s).setValue(l.Satuan);
             dmdDetil.field(u"Harga"_s).setValue(l.Harga);
             dmdDetil.field(u"Konv"_s).setValue(l.Konv);
             dmdDetil.field(u"Disc"_s).setValue(l.Disc);
             dmdDetil.field(u"KodeGd"_s).setValue(mainFields().KodeGD);
-            m_loading = false;
         });
     }
     recompute();
@@ -612,7 +606,7 @@ void TFTransBeli::MutasiExit()
             const int no = int(d.field(u"NoItem"_s).asInteger());
             addLine([&] {
                 dmdDetil.field(u"KodeBrg"_s).setValue(code);
-                m_loading = true;
+                const auto filling = fillingLines();
                 dmdDetil.field(u"ItemBeli"_s).setValue(no);
                 dmdDetil.field(u"UIDMutasi"_s).setValue(uid);
                 dmdDetil.field(u"ItemMutasi"_s).setValue(no);
@@ -622,11 +616,9 @@ void TFTransBeli::MutasiExit()
                 dmdDetil.field(u"Konv"_s).setValue(d.field(u"Konv"_s).asFloat());
                 dmdDetil.field(u"Disc"_s).setValue(0.0);
                 dmdDetil.field(u"KodeGd"_s).setValue(gd);
-                m_loading = false;
             });
         }
     } catch (...) {
-        m_loading = false;
         setTransferLocks(true);
         shared.disconnect();
         throw;
@@ -673,21 +665,22 @@ void TFTransBeli::openPurchase(const QString &number)
     const QString status = todaysApproval(connection(), number);
     btnSimpan->setEnabled(false);
     btnHapus->setEnabled(false);
-    m_loading = true;
-    dmdMaster.cancel();
-    dmdMaster.clear();
     db::Query h(connection(), u"SELECT (SELECT SUM(IFNULL(Total,0)) FROM tr_beli_d WHERE NoBeli=a.NoBeli) Subtotal, a.*, "
                               "b.NamaSupp, b.Alamat, b.Kota FROM tr_beli_m a LEFT JOIN tm_supplier b ON "
                               "b.KodeSupp=a.KodeSupp WHERE NoBeli=:NoBeli"_s);
     h.bind(u"NoBeli"_s, number);
-    h.open();
-    dmdMaster.append();
-    for (int i = 0; i < dmdMaster.fieldCount(); ++i) {
-        const QString f = dmdMaster.fieldName(i);
-        if (!h.isEmpty() && h.hasField(f))
-            dmdMaster.field(i).setValue(h.field(f).value());
+    {
+        const auto filling = fillingLines();
+        dmdMaster.cancel();
+        dmdMaster.clear();
+        h.open();
+        dmdMaster.append();
+        for (int i = 0; i < dmdMaster.fieldCount(); ++i) {
+            const QString f = dmdMaster.fieldName(i);
+            if (!h.isEmpty() && h.hasField(f))
+                dmdMaster.field(i).setValue(h.field(f).value());
+        }
     }
-    m_loading = false;
     if (h.isEmpty()) {
         newHeader();
         return;
@@ -792,21 +785,13 @@ void TFTransBeli::btnSimpanClick()
 {
     m_binder.commitAll();
     GridDetil->commitEdit();
-    if (editMode() && dbNoBeli->text().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Nomor pembelian salah!"_s);
-        dbNoBeli->setFocus();
+    const OutcomeEntries entries{.number = dbNoBeli,
+                                 .grid = GridDetil,
+                                 .warehouse = nullptr,
+                                 .field = [this](const QString &f) { return m_binder.widgetFor(f); },
+                                 .line = [this](int line) { dmdDetil.moveTo(line); }};
+    if (!showOutcome(checkPurchaseHeader(headerRow(), editMode(), dbNoBeli->text()), entries))
         return;
-    }
-    if (dmdMaster.field(u"NoSJ"_s).asString().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Surat jalan wajib diisi ..!"_s);
-        dbNoSJ->setFocus();
-        return;
-    }
-    if (dmdMaster.field(u"KodeSupp"_s).asString().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Supplier wajib diisi ..!"_s);
-        dbKodeSupp->setFocus();
-        return;
-    }
     if (dmdDetil.state() != db::Dataset::State::Browse) {
         if (!current(dmdDetil, u"KodeBrg"_s).toString().trimmed().isEmpty()
             && db::values::toCurrency(current(dmdDetil, u"total"_s)) > db::Currency())
@@ -815,83 +800,49 @@ void TFTransBeli::btnSimpanClick()
             dmdDetil.cancel();
     }
     // Empty lines (a transfer's trailing one) are left out.
-    m_loading = true;
-    for (int r = dmdDetil.recordCount() - 1; r >= 0; --r) {
-        if (dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeBrg"_s)).toString().trimmed().isEmpty()) {
-            dmdDetil.moveTo(r);
-            dmdDetil.remove();
+    {
+        const auto filling = fillingLines();
+        for (int r = dmdDetil.recordCount() - 1; r >= 0; --r) {
+            if (dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeBrg"_s)).toString().trimmed().isEmpty()) {
+                dmdDetil.moveTo(r);
+                dmdDetil.remove();
+            }
         }
-    }
-    m_loading = false;
-    if (dmdDetil.isEmpty()) {
-        ui::Dialogs::warning(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        GridDetil->setFocus();
-        return;
-    }
-    // A line without warehouse would put its stock in a row of no warehouse
-    // (a PC whose settings name no warehouse fills none).
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        if (dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeGd"_s)).toString().trimmed().isEmpty()) {
-            dmdDetil.moveTo(r);
-            ui::Dialogs::warning(u"Kode Gudang Barang "_s + current(dmdDetil, u"KodeBrg"_s).toString().trimmed()
-                                 + u" Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-            GridDetil->setFocus();
-            return;
-        }
-    }
-    if (m_transBeli.isEmpty()) {
-        ui::Dialogs::warning(u"Kode Transaksi Pembelian (Setup \"Trans Beli\") Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        return;
-    }
-    dbNoSJ->setReadOnly(false);
-
-    db::Connection &c = connection();
-    // A number drawn by a failed attempt stays in the header and is used again.
-    QString number = dmdMaster.field(u"NoBeli"_s).asString().trimmed();
-    if (number.isEmpty()) {
-        db::Query q(c, buatNoSql(c, m_transBeli, dmdMaster.field(u"TglBeli"_s).asDate()));
-        q.open();
-        number = q.field(u"NoBeli"_s).asString();
-        dmdMaster.field(u"NoBeli"_s).setValue(number);
-    }
-    dmdMaster.field(u"TransBeli"_s).setValue(m_transBeli);
-    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
-    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
-
-    // Lines 1..n in grid order; a line a return points to keeps its number.
-    std::vector<int> stored;
-    const int oldField = dmdDetil.fieldIndex(u"OldItemBeli"_s);
-    for (int r = 0; r < dmdDetil.recordCount(); ++r)
-        stored.push_back(int(db::values::toInteger(dmdDetil.cell(r, oldField))));
-    QSet<int> kept;
-    if (editMode())
-        for (const auto &[item, ret] : returnedLines(c, number))
-            kept.insert(item);
-    const std::vector<int> numbers = renumberLines(stored, kept);
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        dmdDetil.moveTo(r);
-        dmdDetil.edit();
-        dmdDetil.field(u"ItemBeli"_s).setValue(numbers[size_t(r)]);
-        dmdDetil.field(u"NoBeli"_s).setValue(number);
-        dmdDetil.field(u"TransBeli"_s).setValue(m_transBeli);
-        dmdDetil.post();
     }
     recompute();
-
-    app::DocumentScript script(c, u"simpan_pembelian.sql"_s, app::ScriptEnvironment::current());
-    buildSave(script, headerRow(), lineRows(), scriptOptions());
+    // The form shows what is stored: the number (a number drawn by a failed
+    // attempt stays in the header and is used again) and the lines' numbers.
+    const ShownPurchase shown = [this](Row &header, std::vector<Row> &lines, ScriptOptions &options) {
+        dbNoSJ->setReadOnly(false);
+        for (const char *f : {"NoBeli", "TransBeli", "Valas", "ExRate"})
+            dmdMaster.field(QString::fromLatin1(f)).setValue(header.value(QString::fromLatin1(f)));
+        for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+            dmdDetil.moveTo(r);
+            dmdDetil.edit();
+            for (const char *f : {"ItemBeli", "NoBeli", "TransBeli"})
+                dmdDetil.field(QString::fromLatin1(f)).setValue(lines[size_t(r)].value(QString::fromLatin1(f)));
+            dmdDetil.post();
+        }
+        recompute();
+        header = headerRow();
+        lines = lineRows();
+        options = scriptOptions();
+    };
+    app::DocumentSaveResult result;
     try {
-        script.run();
+        result = savePurchase(connection(), headerRow(), lineRows(), m_transBeli, scriptOptions(), shown);
     } catch (...) {
         dbKodeSupp->setReadOnly(false);
         throw;
     }
-    ui::Dialogs::information(u"Proses simpan pembelian no "_s + m_transBeli + u"-"_s + number + u" berhasil!"_s);
+    if (!showOutcome(result, entries))
+        return;
+    ui::Dialogs::information(u"Proses simpan pembelian no "_s + m_transBeli + u"-"_s + result.number + u" berhasil!"_s);
     if (editMode()) {
-        const QString shown = dbNoBeli->text().trimmed();
+        const QString shownNumber = dbNoBeli->text().trimmed();
         resetEntry();
-        dbNoBeli->setText(shown);
-        openPurchase(shown);
+        dbNoBeli->setText(shownNumber);
+        openPurchase(shownNumber);
     } else {
         resetEntry();
     }

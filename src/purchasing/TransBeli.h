@@ -8,9 +8,9 @@
 // and the arithmetic live in purchasing/PurchaseScript.h.
 
 #include "app/Approval.h"
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "purchasing/PurchaseScript.h"
 
@@ -36,7 +36,7 @@ class DbGrid;
 
 namespace purchasing {
 
-class TFTransBeli : public ui::MdiForm {
+class TFTransBeli : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransBeli(QWidget *parent = nullptr);
@@ -121,7 +121,6 @@ private:
     std::unique_ptr<app::TApproval> m_editRequest;
     void followEditRequest(const QString &number);
     bool m_transfer = false;
-    bool m_loading = false;
     bool m_discountEditable = false;
     db::Currency m_subtotal;
     ui::RecordBinder m_binder{dmdMaster, this};

@@ -100,7 +100,7 @@ QString stateText(const PurchaseOrder &o)
 
 } // namespace
 
-TFTransPurchaseOrder::TFTransPurchaseOrder(QWidget *parent) : ui::MdiForm(parent)
+TFTransPurchaseOrder::TFTransPurchaseOrder(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     PurchaseOrderHeaderTable().defineFields(dmdMaster);
@@ -259,8 +259,7 @@ void TFTransPurchaseOrder::build()
 void TFTransPurchaseOrder::FormShow()
 {
     const bool edit = editMode();
-    for (QWidget *w : std::initializer_list<QWidget *>{lblNoPo, dbNoPo, btnNoPo, lblF1})
-        w->setVisible(edit);
+    showInEditMode({lblNoPo, dbNoPo, btnNoPo, lblF1}, edit);
     resetForm();
     (edit ? static_cast<QWidget *>(dbNoPo) : static_cast<QWidget *>(dbKodeSupp))->setFocus();
 }
@@ -278,7 +277,6 @@ void TFTransPurchaseOrder::newHeader()
 
 void TFTransPurchaseOrder::resetForm()
 {
-    m_renumbering = false;
     if (!editMode())
         m_noPO.clear();
     if (m_noPO.isEmpty() || !openOrder(m_noPO)) {
@@ -323,8 +321,8 @@ void TFTransPurchaseOrder::loadLines(const QString &noPO)
     db::Query q(connection(), u"select * from tr_pobeli_d where NoPO=:NoPO order by ItemPO"_s);
     q.bind(u"NoPO"_s, noPO);
     q.open();
-    m_filling = true;
-    try {
+    {
+        const auto filling = fillingLines();
         for (q.first(); !q.eof(); q.next()) {
             dmdDetil.append();
             for (int i = 0; i < dmdDetil.fieldCount(); ++i) {
@@ -334,11 +332,7 @@ void TFTransPurchaseOrder::loadLines(const QString &noPO)
             }
             dmdDetil.post();
         }
-    } catch (...) {
-        m_filling = false;
-        throw;
     }
-    m_filling = false;
     if (!dmdDetil.isEmpty())
         dmdDetil.moveTo(0);
     recompute();
@@ -416,12 +410,7 @@ void TFTransPurchaseOrder::btnKodeBrgClick()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    if (dmdDetil.state() == db::Dataset::State::Browse || dmdDetil.isEmpty()) {
-        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-            dmdDetil.append();
-        else
-            dmdDetil.edit();
-    }
+    lineForPick(dmdDetil, kKodeBrg);
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
     dmdDetil.post();
     GridDetil->setFocus();
@@ -432,15 +421,11 @@ void TFTransPurchaseOrder::TambahBaris(bool before)
     postPendingLine();
     // Posted while filling: the drop of a line without an item waits for
     // the line's own edits, and the save leaves it out.
-    m_filling = true;
-    try {
+    {
+        const auto filling = fillingLines();
         before ? dmdDetil.insert() : dmdDetil.append();
         dmdDetil.post();
-    } catch (...) {
-        m_filling = false;
-        throw;
     }
-    m_filling = false;
     GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
 }
 
@@ -453,27 +438,21 @@ void TFTransPurchaseOrder::fillItem(const QString &code)
     // correction and the line stays as it was.
     if (q.isEmpty())
         throw db::Error::usage(u"Kode Barang "_s + code + u", Tidak Ada di Master Barang ..!"_s);
-    m_filling = true;
-    try {
-        dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
-        dmdDetil.field(kJml).setValue(1.0);
-        dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
-        dmdDetil.field(kKonv).setValue(1.0);
-        dmdDetil.field(kHarga).setValue(QVariant::fromValue(q.field(u"HargaAvg"_s).asCurrency()));
-        dmdDetil.field(kTipeDisc).setValue(kPersen);
-        dmdDetil.field(kDisc).setValue(0.0);
-        dmdDetil.field(kDiscPersen).setValue(0.0);
-        dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(db::Currency()));
-    } catch (...) {
-        m_filling = false;
-        throw;
-    }
-    m_filling = false;
+    const auto filling = fillingLines();
+    dmdDetil.field(kNamaBrg).setValue(q.field(u"NamaBrg"_s).asString());
+    dmdDetil.field(kJml).setValue(1.0);
+    dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
+    dmdDetil.field(kKonv).setValue(1.0);
+    dmdDetil.field(kHarga).setValue(QVariant::fromValue(q.field(u"HargaAvg"_s).asCurrency()));
+    dmdDetil.field(kTipeDisc).setValue(kPersen);
+    dmdDetil.field(kDisc).setValue(0.0);
+    dmdDetil.field(kDiscPersen).setValue(0.0);
+    dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(db::Currency()));
 }
 
 void TFTransPurchaseOrder::detilFieldChanged(int field)
 {
-    if (m_filling)
+    if (isFilling())
         return;
     const QString name = dmdDetil.fieldName(field);
     if (name == kKodeBrg) {
@@ -493,60 +472,42 @@ void TFTransPurchaseOrder::detilFieldChanged(int field)
     l.Jml = dmdDetil.field(kJml).asFloat();
     l.Konv = dmdDetil.field(kKonv).isNull() ? 1.0 : dmdDetil.field(kKonv).asFloat();
     l.applyDiscount();
-    m_filling = true;
-    try {
-        dmdDetil.field(kDiscPersen).setValue(l.DiscPersen);
-        dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(l.DiscRp));
-        dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
-    } catch (...) {
-        m_filling = false;
-        throw;
-    }
-    m_filling = false;
+    const auto filling = fillingLines();
+    dmdDetil.field(kDiscPersen).setValue(l.DiscPersen);
+    dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(l.DiscRp));
+    dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
 }
 
 void TFTransPurchaseOrder::detilAfterPost()
 {
-    if (m_filling || m_dropping)
+    if (isFilling() || m_dropping.isUp())
         return;
     // A line without an item does not stay.
     if (dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty()) {
-        m_dropping = true;
-        try {
-            dmdDetil.remove();
-        } catch (...) {
-            m_dropping = false;
-            throw;
-        }
-        m_dropping = false;
+        const auto dropping = m_dropping.raise();
+        dmdDetil.remove();
         return;
     }
     const PurchaseOrderLine l = lineAt(dmdDetil, dmdDetil.recNo());
     if (l.value() != l.Total) {
-        m_filling = true;
+        const auto filling = fillingLines();
         dmdDetil.edit();
         dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
         dmdDetil.post();
-        m_filling = false;
     }
-    if (!m_renumbering)
+    if (!m_renumbering.isUp())
         recompute();
 }
 
 void TFTransPurchaseOrder::postPendingLine()
 {
     GridDetil->commitEdit();
-    if (dmdDetil.state() == db::Dataset::State::Browse)
-        return;
-    if (dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
-        dmdDetil.cancel();
-    else
-        dmdDetil.post();
+    app::DocumentForm::postPendingLine(dmdDetil, kKodeBrg);
 }
 
 void TFTransPurchaseOrder::recompute()
 {
-    if (m_renumbering || dmdMaster.state() == db::Dataset::State::Inactive)
+    if (m_renumbering.isUp() || dmdMaster.state() == db::Dataset::State::Inactive)
         return;
     m_binder.commitAll();
     PurchaseOrder o;
@@ -595,79 +556,60 @@ bool TFTransPurchaseOrder::hasChanges() const
 void TFTransPurchaseOrder::btnSimpanClick()
 {
     m_binder.commitAll();
-    if (dbTglPO->isEmpty()) {
-        ui::Dialogs::warning(u"Tanggal transaksi wajib diisi!"_s);
-        dbTglPO->setFocus();
-        return;
-    }
-    if (dmdMaster.field(u"KodeSupp"_s).asString().trimmed().isEmpty()) {
-        ui::Dialogs::warning(u"Kode Supplier wajib diisi!"_s);
-        dbKodeSupp->setFocus();
-        return;
-    }
-    postPendingLine();
-    PurchaseOrder o = order();
-    if (o.lines.empty()) {
-        ui::Dialogs::warning(u"Detail rincian barang wajib diisi!"_s);
-        GridDetil->setFocus();
-        return;
-    }
-    // An order line orders something: a quantity of 0 or below is refused
-    // at the line, before a number is drawn.
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        if (!dmdDetil.moveTo(r) || dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
-            continue;
-        if (!(dmdDetil.field(kJml).asFloat() > 0)) {
-            ui::Dialogs::warning(u"Jumlah Barang harus lebih besar dari 0, Kode Barang : "_s
-                                 + dmdDetil.field(kKodeBrg).asString().trimmed() + u" ..!"_s);
-            GridDetil->setFocus();
-            return;
+    OutcomeEntries entries;
+    entries.grid = GridDetil;
+    entries.field = [this](const QString &f) { return m_binder.widgetFor(f); };
+    entries.line = [this](int line) {
+        // The line among those with an item.
+        for (int r = 0, n = 0; r < dmdDetil.recordCount(); ++r) {
+            if (dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)).toString().trimmed().isEmpty())
+                continue;
+            if (n++ == line) {
+                dmdDetil.moveTo(r);
+                return;
+            }
         }
-    }
+    };
+    if (!showOutcome(checkPurchaseOrderHeader(order()), entries))
+        return;
+    postPendingLine();
     const bool newOrder = !editMode() || m_noPO.isEmpty();
-    // A new order draws a number on every attempt.
-    const QString number = newOrder ? drawPurchaseOrderNumber(connection()) : m_noPO;
-    prepareForSave(o, number);
+    const app::DocumentSaveResult result = savePurchaseOrder(
+        connection(), order(), newOrder ? QString() : m_noPO, app::ScriptEnvironment::current(),
+        [this](const PurchaseOrder &o) { showSaved(o); }, [](const QString &message) { ui::Dialogs::error(message); });
+    if (!showOutcome(result, entries))
+        return;
+    const QString number = result.number;
+    if (editMode())
+        m_noPO = number;
+    if (ui::Dialogs::confirm(u"Proses simpan berhasil, cetak?"_s)) {
+        const QString kept = m_noPO;
+        m_noPO = number;
+        print(false);
+        m_noPO = kept;
+    }
+    resetForm();
+}
 
-    // The form shows what is saved: the number and the lines as numbered.
-    m_renumbering = true;
-    m_filling = true;
-    try {
-        dmdMaster.field(u"NoPO"_s).setValue(number);
+void TFTransPurchaseOrder::showSaved(const PurchaseOrder &o)
+{
+    {
+        const auto renumbering = m_renumbering.raise();
+        const auto filling = fillingLines();
+        dmdMaster.field(u"NoPO"_s).setValue(o.NoPO);
         int row = 0;
         for (int r = 0; r < dmdDetil.recordCount(); ++r) {
             if (!dmdDetil.moveTo(r) || dmdDetil.field(kKodeBrg).asString().trimmed().isEmpty())
                 continue;
             dmdDetil.edit();
-            dmdDetil.field(u"NoPO"_s).setValue(number);
+            dmdDetil.field(u"NoPO"_s).setValue(o.NoPO);
             dmdDetil.field(kItemPO).setValue(o.lines[size_t(row)].ItemPO);
             dmdDetil.field(kTotal).setValue(QVariant::fromValue(o.lines[size_t(row)].Total));
             dmdDetil.post();
             ++row;
         }
-    } catch (...) {
-        m_renumbering = false;
-        m_filling = false;
-        throw;
     }
-    m_renumbering = false;
-    m_filling = false;
     recompute();
-
-    const app::ScriptEnvironment env = app::ScriptEnvironment::current();
-    app::DocumentScript script = purchaseOrderScript(connection(), env);
-    buildSaveScript(script, o, newOrder);
-    runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
-
-    if (editMode())
-        m_noPO = number;
-    if (ui::Dialogs::confirm(u"Proses simpan berhasil, cetak?"_s)) {
-        const QString saved = m_noPO;
-        m_noPO = number;
-        print(false);
-        m_noPO = saved;
-    }
-    resetForm();
 }
 
 void TFTransPurchaseOrder::btnHapusClick()
@@ -681,38 +623,33 @@ void TFTransPurchaseOrder::btnHapusClick()
                 resetForm();
             return;
         }
-        if (ui::Dialogs::confirm(u"Yakin Hapus Input Detil PO, Kode Barang : '%1'..?"_s.arg(dmdDetil.field(kKodeBrg).asString()),
-                                 {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil PO, Kode Barang : '%1'..?"_s.arg(dmdDetil.field(kKodeBrg).asString()));
         return;
     }
+    const auto askOkCancel = [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); };
+    const auto openingFailed = [](const QString &message) { ui::Dialogs::error(message); };
     if (dmdDetil.recordCount() >= 2) {
-        const QString kode = dmdDetil.field(kKodeBrg).asString();
-        const int item = int(dmdDetil.field(kItemPO).asInteger());
-        if (!ui::Dialogs::confirm(u"Yakin Hapus Input Detil PO, KodeBrg: %1 No Nota: %2, No PO : %3 ..?"_s.arg(kode).arg(item).arg(m_noPO),
-                                  {}, ui::Buttons::OkCancel))
+        const app::DocumentDeleteResult result =
+            deletePurchaseOrderLine(connection(), m_noPO, int(dmdDetil.field(kItemPO).asInteger()),
+                                    dmdDetil.field(kKodeBrg).asString(), askOkCancel, app::ScriptEnvironment::current(),
+                                    openingFailed);
+        if (result.outcome != app::DocumentDeleteResult::Deleted)
             return;
-        app::ScriptEnvironment env = app::ScriptEnvironment::current();
-        env.debugCopy = false;
-        app::DocumentScript script = purchaseOrderScript(connection(), env);
-        buildLineDeleteScript(script, m_noPO, item);
-        runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
-        m_filling = true;
-        dmdDetil.remove();
-        m_filling = false;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.remove();
+        }
         recompute();
         m_loadedState = stateText(order());
         return;
     }
     if (dbNoPo->text().trimmed().isEmpty())
         return;
-    if (!ui::Dialogs::confirm(u"Hapus transaksi nomor PO : %1 ?"_s.arg(m_noPO)))
+    const app::DocumentDeleteResult result =
+        deletePurchaseOrder(connection(), m_noPO, [](const QString &q) { return ui::Dialogs::confirm(q); },
+                            app::ScriptEnvironment::current(), openingFailed);
+    if (result.outcome != app::DocumentDeleteResult::Deleted)
         return;
-    app::ScriptEnvironment env = app::ScriptEnvironment::current();
-    env.debugCopy = false;
-    app::DocumentScript script = purchaseOrderScript(connection(), env);
-    buildDeleteScript(script, m_noPO);
-    runPurchaseOrderScript(script, env, [](const QString &message) { ui::Dialogs::error(message); });
     m_noPO.clear();
     resetForm();
 }
@@ -726,18 +663,16 @@ void TFTransPurchaseOrder::btnHapusSemuaClick()
         recompute();
         return;
     }
-    if (!ui::Dialogs::confirm(u"Hapus transaksi nomor PO : %1 ?"_s.arg(m_noPO)))
-        return;
-    app::ScriptEnvironment env = app::ScriptEnvironment::current();
-    env.debugCopy = false;
-    app::DocumentScript script = purchaseOrderScript(connection(), env);
-    buildDeleteScript(script, m_noPO);
+    app::DocumentDeleteResult result;
     try {
-        runPurchaseOrderScript(script, env);
+        result = deletePurchaseOrder(connection(), m_noPO, [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                     app::ScriptEnvironment::current(), {});
     } catch (const platform::Error &e) {
         ui::Dialogs::error(u"Proses hapus gagal!\r"_s + e.message());
         return;
     }
+    if (result.outcome != app::DocumentDeleteResult::Deleted)
+        return;
     ui::Dialogs::information(u"Proses hapus berhasil!"_s);
     m_noPO.clear();
     resetForm();
@@ -798,7 +733,7 @@ void TFTransPurchaseOrder::closeEvent(QCloseEvent *event)
         if (hasChanges() && ui::Dialogs::confirm(u"Ada perubahan yang belum disimpan, simpan sekarang?"_s))
             btnSimpanClick();
     });
-    ui::MdiForm::closeEvent(event);
+    app::DocumentForm::closeEvent(event);
 }
 
 } // namespace purchasing

@@ -9,8 +9,8 @@
 // their Alt accelerators. The arithmetic and the scripts live in
 // purchasing/PurchaseOrderScript.h.
 
+#include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "purchasing/PurchaseOrderScript.h"
 
@@ -30,7 +30,7 @@ class DbGrid;
 
 namespace purchasing {
 
-class TFTransPurchaseOrder : public ui::MdiForm {
+class TFTransPurchaseOrder : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransPurchaseOrder(QWidget *parent = nullptr);
@@ -102,15 +102,18 @@ private:
     void detilFieldChanged(int field);
     void detilAfterPost();
     void fillItem(const QString &code);
+    // The grid's edit ended and the line being edited posted (or dropped
+    // when it has no item).
     void postPendingLine();
     bool hasChanges() const;
+    // The saved order shown: its number and its lines as numbered.
+    void showSaved(const PurchaseOrder &o);
     void print(bool design);
 
     QString m_noPO;          // the order last opened (edit mode)
     QString m_loadedState;   // the order as loaded or saved, to see unsaved changes
-    bool m_filling = false;
-    bool m_dropping = false;
-    bool m_renumbering = false;
+    app::ScopedFlag m_dropping;    // a line without an item is being removed
+    app::ScopedFlag m_renumbering; // the saved numbers are being shown
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

@@ -244,6 +244,42 @@ TEST_F(DocumentFormTest, OutcomeShowsTheRefusalAndFocusesTheEntryItNames)
     }
 }
 
+// A refusal may name a header entry by its field, or a line of the grid:
+// the line is current while the refusal is read, then the focus moves.
+TEST_F(DocumentFormTest, OutcomeFocusesTheFieldsEntryOrTheLineAtFault)
+{
+    using R = app::DocumentSaveResult;
+    TFDokumenUji *f = open();
+    f->addLine(u"A"_s);
+    f->addLine(u"B"_s);
+    f->addLine(u"C"_s);
+    int rowWhenWarned = -1;
+    const TFDokumenUji::OutcomeEntries entries{
+        .number = f->dbNo,
+        .grid = f->grid,
+        .field = [f](const QString &field) { return field == u"Keterangan" ? f->dbKet : nullptr; },
+        .line = [f](int line) { f->lines.moveTo(line); }};
+
+    R onField;
+    onField.message = u"Keterangan wajib diisi ..!"_s;
+    onField.focus = R::Focus::Field;
+    onField.field = u"Keterangan"_s;
+    focus(u"dbNo"_s);
+    EXPECT_FALSE(TFDokumenUji::showOutcome(onField, entries));
+    EXPECT_EQ(focusedName(), u"dbKet"_s);
+
+    R onLine;
+    onLine.message = u"Jumlah Barang B harus lebih besar dari 0 ..!"_s;
+    onLine.focus = R::Focus::Grid;
+    onLine.line = 1;
+    f->lines.moveTo(2);
+    onBoxShown([&] { rowWhenWarned = f->lines.recNo(); });
+    EXPECT_FALSE(TFDokumenUji::showOutcome(onLine, entries));
+    onBoxShown({});
+    EXPECT_EQ(rowWhenWarned, 1);
+    EXPECT_EQ(focusedName(), u"grid"_s);
+}
+
 TEST(DrawnNumberTest, DrawsOnceAndKeepsTheNumberThroughTheRuns)
 {
     app::DrawnNumber drawn;

@@ -1,8 +1,10 @@
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
+#include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/export/BatchImporter.h"
 
 #include "support/FormTest.h"
 #include "support/TestDatabase.h"
@@ -210,32 +212,65 @@ TEST_F(DocumentScriptTest, TheDebugCopyIsWrittenBeforeTheRunAndReplacedByTheNext
         EXPECT_EQ(ScriptEnvironment::debugRequested(a.args), a.debug) << a.args.join(u' ').toStdString();
 }
 
-// A transaction that other work left open is committed first, and the
-// connection can name the statement that opened it.
-TEST_F(DocumentScriptTest, ATransactionLeftOpenIsCommittedAndItsOpenerKnown)
+// One rule for a transaction that other work left open, whichever way a
+// save begins: refused before anything is sent, with the statement that
+// opened it known; the other work's rows stay uncommitted and its
+// transaction open, for it to end.
+TEST_F(DocumentScriptTest, ATransactionLeftOpenIsRefusedByEveryWayOfSaving)
 {
     EXPECT_EQ(conn->transactionOpener(), QString());
-    conn->exec(u"SET autocommit=0"_s);
-    conn->exec(insertGroup(u"ZS4"_s));
-    EXPECT_TRUE(conn->inTransaction());
-    EXPECT_EQ(conn->transactionOpener(), u"SET autocommit=0"_s);
-    conn->exec(u"SET autocommit=1"_s); // commits implicitly
-    conn->exec(u"START TRANSACTION"_s);
-    conn->exec(insertGroup(u"ZS5"_s));
-    EXPECT_EQ(conn->transactionOpener(), u"START TRANSACTION"_s);
+    struct Case {
+        const char *name;
+        std::function<void()> save;
+    };
+    const std::vector<Case> cases{
+        {"begin", [&] { conn->begin(); }},
+        {"db::Transaction", [&] { db::Transaction t(*conn); }},
+        {"the autocommit bracket", [&] { db::AutocommitBracket b(*conn); }},
+        {"the script runner",
+         [&] {
+             DocumentScript script(*conn, u"simpan_uji.sql"_s, env);
+             script.startTransaction();
+             script.add(insertGroup(u"ZS6"_s));
+             script.run();
+         }},
+        {"the script runner, lone COMMIT first",
+         [&] {
+             DocumentScript script(*conn, u"simpan_uji.sql"_s, env);
+             script.startTransaction();
+             script.run(DocumentScript::Opening::LoneCommit);
+         }},
+        {"the batch importer",
+         [&] {
+             dataexport::BatchImporter importer(*conn, u"tm_golongan"_s, {u"KodeGol"_s, u"NamaGol"_s});
+             importer.run({{1, {u"ZS7"_s, u"Uji"_s}, {}}});
+         }},
+    };
+    for (const QString &opener : {u"START TRANSACTION"_s, u"SET autocommit=0"_s}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " after " + opener.toStdString());
+            conn->exec(opener);
+            conn->exec(insertGroup(u"ZS4"_s));
+            ASSERT_TRUE(conn->inTransaction());
+            EXPECT_EQ(conn->transactionOpener(), opener);
+            try {
+                c.save();
+                ADD_FAILURE() << "not refused";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.code(), db::Error::Usage);
+                EXPECT_EQ(e.message(), db::Connection::kOpenTransactionRefusal);
+            }
+            EXPECT_TRUE(conn->inTransaction());
+            EXPECT_EQ(conn->transactionOpener(), opener);
+            EXPECT_EQ(count(u"tm_golongan"_s, u"KodeGol LIKE 'ZS%'"_s), u"1"_s);
+            conn->exec(u"ROLLBACK"_s);
+            conn->exec(u"SET autocommit=1"_s);
+            EXPECT_EQ(count(u"tm_golongan"_s, u"KodeGol LIKE 'ZS%'"_s), u"0"_s);
+        }
+    }
 
-    DocumentScript script(*conn, u"simpan_uji.sql"_s, env);
-    script.startTransaction();
-    script.showError(u"Gagal ..!"_s, u"1"_s);
+    // Nothing open: the run starts with its own batch, or with a lone COMMIT when asked.
     QStringList sent;
-    script.setSentHook([&](const QString &s) { sent << s; });
-    EXPECT_THROW(script.run(), db::Error);
-    EXPECT_EQ(sent.value(0), u"COMMIT;"_s);
-    EXPECT_EQ(count(u"tm_golongan"_s, u"KodeGol IN ('ZS4', 'ZS5')"_s), u"2"_s);
-    EXPECT_EQ(conn->transactionOpener(), QString());
-
-    // Nothing open: the run starts with its own batch; a lone COMMIT goes first anyway.
-    sent.clear();
     DocumentScript plain(*conn, u"simpan_uji.sql"_s, env);
     plain.startTransaction();
     plain.setSentHook([&](const QString &s) { sent << s; });

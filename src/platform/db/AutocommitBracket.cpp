@@ -7,7 +7,7 @@ namespace db {
 
 AutocommitBracket::AutocommitBracket(Connection &connection) : m_connection(connection)
 {
-    m_connection.refuseOpenTransaction(QStringLiteral("Transaksi sebelumnya masih berjalan"));
+    m_connection.refuseOpenTransaction();
     m_connection.exec(QStringLiteral("Set autocommit=0"));
     m_open = true;
 }

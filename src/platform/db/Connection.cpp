@@ -254,7 +254,7 @@ void Connection::refuseOpenTransaction(const QString &refusal) const
 
 void Connection::begin()
 {
-    refuseOpenTransaction(QStringLiteral("Transaksi sebelumnya masih berjalan"));
+    refuseOpenTransaction();
     exec(QStringLiteral("START TRANSACTION"));
 }
 

@@ -76,9 +76,10 @@ public:
     // begin its own (begin(), db::AutocommitBracket, a save that must not
     // commit another's rows) calls this first: while one is open it throws
     // Error::Usage with `refusal` and logs the statement that opened it;
-    // nothing is sent. (app::DocumentScript and the batch importer still end
-    // a transaction they find open: they are to follow this rule.)
-    void refuseOpenTransaction(const QString &refusal) const;
+    // nothing is sent. app::DocumentScript and the batch importer follow it
+    // too.
+    void refuseOpenTransaction(const QString &refusal = kOpenTransactionRefusal) const;
+    static inline const QString kOpenTransactionRefusal = QStringLiteral("Transaksi sebelumnya masih berjalan");
     void begin();
     void commit();
     // Commits; when the answer to COMMIT is lost and no commit mark tells

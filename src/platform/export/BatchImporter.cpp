@@ -68,9 +68,9 @@ ImportResult BatchImporter::run(const std::vector<ImportRow> &rows)
     const int total = int(rows.size());
 
     ImportResult result;
-    // The caller's open transaction would be committed with the first batch.
-    if (m_connection.inTransaction())
-        m_connection.rollback();
+    // The caller's open transaction would be committed with the first batch:
+    // the import is refused before anything is sent.
+    m_connection.refuseOpenTransaction();
     // A value the column cannot hold is refused, not cut or clamped. Declared
     // before the transaction, so that the mode is restored after it ended.
     StrictMode strict(m_connection);

@@ -40,9 +40,11 @@ struct ImportResult {
 // server's strict mode, so a text too long for its column or a number out of
 // its column's range is refused as well, never stored cut or clamped. A refused row (or one whose
 // cells could not be read, or a cancellation before a row) rolls back the
-// rows of its batch; earlier batches stay committed. A transaction the
-// connection has open when the import starts is rolled back first, since its
-// statements would otherwise be committed with the first batch. When the
+// rows of its batch; earlier batches stay committed. While the connection
+// has a transaction open that other work began, the import is refused before
+// anything is sent (db::Connection::refuseOpenTransaction throws), since
+// that work's statements would otherwise be committed with the first batch
+// and the importer is not the one to end them. When the
 // answer to a batch's COMMIT is lost, its rows are looked up by the table's
 // primary key: counted as stored when they are there, reported as the
 // failure of the batch's last row when they are not.

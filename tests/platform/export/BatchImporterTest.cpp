@@ -219,14 +219,20 @@ TEST_F(BatchImporterTest, CancellingBehavesLikeAnError)
     EXPECT_FALSE(conn.inTransaction());
 }
 
-TEST_F(BatchImporterTest, AnOpenTransactionIsRolledBackFirst)
+// Another's open transaction is neither committed with the first batch nor
+// rolled back: the import is refused and that work ends it.
+TEST_F(BatchImporterTest, AnOpenTransactionIsRefusedAndLeftToItsOpener)
 {
     conn.begin();
     conn.exec(QStringLiteral("INSERT INTO t_barang (KodeBrg) VALUES ('X999')"));
     ASSERT_TRUE(conn.inTransaction());
-    const ImportResult r = importer(10).run(items(3));
-    EXPECT_TRUE(r.succeeded());
-    EXPECT_EQ(storedCodes(), codes(1, 3));
+    EXPECT_THROW(importer(10).run(items(3)), db::Error);
+    EXPECT_TRUE(conn.inTransaction());
+    EXPECT_EQ(storedCodes(), QStringList()); // nothing committed
+    // The opener's row is still there, in its transaction.
+    EXPECT_EQ(testsupport::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM t_barang WHERE KodeBrg = 'X999'")),
+              QStringLiteral("1"));
+    conn.rollback();
 }
 
 TEST_F(BatchImporterTest, NullsAndUnmappedColumns)
