@@ -290,13 +290,44 @@ void TFMasterCustomer::build()
     setOpenMaximized(true);
     setObjectName(u"FMasterCustomer"_s);
     setWindowTitle(u"Master Customer"_s);
-    using ui::Format;
-    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
     ui::FieldGrid header, profileFields, divisionFields, noteFields;
     ui::FieldRows rows(this, m_binder);
     rows.limitTo(Customer());
+    buildHeader(rows, header);
+    buildProfile(rows, profileFields);
+    buildDivisions(rows, divisionFields);
+    // Tab "Keterangan".
+    rows.into(noteFields);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
-    // Header.
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+
+    auto *profile = new QWidget(this);
+    auto *profileLayout = new QVBoxLayout(profile);
+    profileLayout->addLayout(profileFields.layout());
+    profileLayout->addWidget(pnlDivisi);
+    profileLayout->addStretch(1);
+    auto *note = new QWidget(this);
+    note->setLayout(noteFields.layout());
+    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
+    PageControl->addTab(profile, u"Profile"_s);
+    PageControl->addTab(note, u"Keterangan"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header.layout());
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
+
+    // F9 saves, as its caption says and as on every other master form.
+    keys().bindButtons();
+}
+
+void TFMasterCustomer::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
+{
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
     rows.into(header);
     dbKode = rows.add<ui::MaskEdit>(u"Kode *"_s, u"dbKode"_s,
                                     {.length = Customer().size(kKodeCust),
@@ -330,9 +361,14 @@ void TFMasterCustomer::build()
     header.at(2, 1, {}, {dbPiutang});
     header.layout()->addWidget(lblPiutang2, 3, 2);
     header.at(3, 1, {}, {dbPiutang2});
+}
 
-    // Tab "Profile", two columns of fields.
+void TFMasterCustomer::buildProfile(ui::FieldRows &rows, ui::FieldGrid &profileFields)
+{
+    using ui::Format;
+    // Two columns of fields.
     rows.into(profileFields);
+
     const auto edit = [&rows](const QString &caption, const QString &name, const QString &field, ui::Cell at) {
         return rows.add<QLineEdit>(caption, name, {.field = field, .at = at});
     };
@@ -391,9 +427,15 @@ void TFMasterCustomer::build()
     dbNPWPAlamat = rows.add<QLineEdit>({}, u"dbNPWPAlamat"_s, {.field = u"NPWPAlamat"_s, .sameRow = true});
     dbBankVA = edit(u"Bank VA"_s, u"dbBankVA"_s, u"BankVA"_s, {8, 1});
     dbNoVA = edit(u"NoVA"_s, u"dbNoVA"_s, u"NoVA"_s, {9, 1});
+}
 
+void TFMasterCustomer::buildDivisions(ui::FieldRows &rows, ui::FieldGrid &divisionFields)
+{
+    using ui::Format;
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
     // The divisions' own limit, sales, day and account, one column each.
     rows.into(divisionFields);
+
     lblPlafon1 = label(u"lblPlafon1"_s);
     lblPlafon2 = label(u"lblPlafon2"_s);
     lblSales1 = label(u"lblSales1"_s);
@@ -432,34 +474,6 @@ void TFMasterCustomer::build()
     }
     pnlDivisi = ui::group(this, u"Divisi"_s, divisionFields.layout());
     pnlDivisi->setObjectName(u"pnlDivisi"_s);
-
-    // Tab "Keterangan".
-    rows.into(noteFields);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
-
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-
-    auto *profile = new QWidget(this);
-    auto *profileLayout = new QVBoxLayout(profile);
-    profileLayout->addLayout(profileFields.layout());
-    profileLayout->addWidget(pnlDivisi);
-    profileLayout->addStretch(1);
-    auto *note = new QWidget(this);
-    note->setLayout(noteFields.layout());
-    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
-    PageControl->addTab(profile, u"Profile"_s);
-    PageControl->addTab(note, u"Keterangan"_s);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header.layout());
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
-
-    // F9 saves, as its caption says and as on every other master form.
-    keys().bindButtons();
 }
 
 bool TFMasterCustomer::eventFilter(QObject *watched, QEvent *event)
