@@ -1,14 +1,18 @@
 #include "MasterContoh.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/FilterPicks.h"
+#include "platform/db/Query.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +26,7 @@ const db::Table &Contoh()            // one description per table
         {u"Kode"_s, db::FieldType::String, 10, db::Column::Key},
         {u"Nama"_s, db::FieldType::String, 50},
         {u"Harga"_s, db::FieldType::Currency},
+        {u"KodeSupp"_s, db::FieldType::String, 10},
     });
     return t;
 }
@@ -33,23 +38,33 @@ TFMasterContoh::TFMasterContoh(QWidget *parent) : ui::MdiForm(parent)
     setWindowTitle(u"Master Contoh"_s);
     Contoh().defineFields(dmdData);
 
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
-    dbNama = ui::make<QLineEdit>(this, u"dbNama"_s);
-    dbHarga = ui::make<QLineEdit>(this, u"dbHarga"_s);
-    auto *btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-
-    m_binder.bind(dbKode, u"Kode"_s);
-    m_binder.bind(dbNama, u"Nama"_s);
-    m_binder.bind(dbHarga, u"Harga"_s, ui::Format::Money);
-    m_binder.limitTo(Contoh());
-
     auto *layout = new QVBoxLayout(this);
     ui::FieldGrid fields;
-    fields.row(u"Kode"_s, dbKode).row(u"Nama"_s, dbNama).row(u"Harga"_s, dbHarga);
+    ui::FieldRows rows(this, m_binder);             // one line per entry, placed and bound;
+    rows.limitTo(Contoh()).into(fields);            // Enter walks them in this order
+    dbKode = rows.add<ui::MaskEdit>(u"Kode"_s, u"dbKode"_s, {.field = u"Kode"_s});
+    dbNama = rows.add<QLineEdit>(u"Nama"_s, u"dbNama"_s, {.field = u"Nama"_s});
+    dbHarga = rows.add<QLineEdit>(u"Harga"_s, u"dbHarga"_s,
+                                  {.field = u"Harga"_s, .format = ui::Format::Money, .width = 14});
+    lblNamaSupp = ui::make<QLabel>(this, u"lblNamaSupp"_s);
+    dbKodeSupp = rows.add<QLineEdit>(u"Supplier"_s, u"dbKodeSupp"_s,
+                                     {.field = u"KodeSupp"_s,
+                                      .pick = {.list = masterdata::supplierPick()}, // "..." and F1
+                                      .leave = [this] { showSupplierName(); },
+                                      .beside = {lblNamaSupp}});
+    auto *btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnSimpan}));
     keys().bindButtons();                          // F9 clicks "F9 - &Simpan"
     dmdData.append();
+}
+
+void TFMasterContoh::showSupplierName()            // the leave hook, after the field is written
+{
+    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
+    q.bind(u"Kode"_s, dbKodeSupp->text());
+    q.open();
+    lblNamaSupp->setText(q.recordCount() > 0 ? q.cell(0, 0).toString() : QString());
 }
 
 void TFMasterContoh::FormShow()                    // once, when first shown

@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace contoh {
@@ -19,9 +20,11 @@ public:
     void FormShow() override;
     void btnSimpanClick();
     ui::MaskEdit *dbKode;
-    QLineEdit *dbNama, *dbHarga;
+    QLineEdit *dbNama, *dbHarga, *dbKodeSupp;
+    QLabel *lblNamaSupp;
     db::MemTable dmdData;             // the working record
 private:
+    void showSupplierName();
     ui::RecordBinder m_binder{dmdData, this};
 };
 

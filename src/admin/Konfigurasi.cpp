@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -98,28 +99,33 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
     setWindowTitle(u"Setting Konfigurasi"_s);
     Konfigurasi().defineFields(dmdData);
 
-    const auto entry = [this](const QString &field, ui::Format format = ui::Format::Text) {
-        return m_binder.bind(ui::make<QLineEdit>(this, u"db"_s + field), field, format);
+    ui::FieldGrid alamat, tandaTangan, perkiraan;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(Konfigurasi());
+    const auto entry = [&rows](const QString &caption, const QString &field, int width = 0) {
+        return rows.add<QLineEdit>(caption, u"db"_s + field,
+                                   {.field = field, .format = width ? ui::Format::Whole : ui::Format::Text,
+                                    .width = width});
     };
-    dbAlamatKantor = entry(u"AlamatKantor"_s);
-    dbKotaTdTgn = entry(u"KotaTdTgn"_s);
-    dbTelepon = entry(u"Telepon"_s);
-    dbJbtNeraca = entry(u"JbtNeraca"_s);
-    dbNmNeraca = entry(u"NmNeraca"_s);
-    dbJbtRugiLaba = entry(u"JbtRugiLaba"_s);
-    dbNmRugiLaba = entry(u"NmRugiLaba"_s);
-    dbJbtJurnal = entry(u"JbtJurnal"_s);
-    dbNmJurnal = entry(u"NmJurnal"_s);
-    dbJbtBukuBesar = entry(u"JbtBukuBesar"_s);
-    dbNmBukuBesar = entry(u"NmBukuBesar"_s);
-    dbPanjangKodePerk = entry(u"PanjangKodePerk"_s, ui::Format::Whole);
-    dbPanjangSubKodePerk = entry(u"PanjangSubKodePerk"_s, ui::Format::Whole);
-    dbPerkiraanSHUThnLalu = entry(u"PerkiraanSHUThnLalu"_s);
-    dbPerkiraanSHUThnBerjalan = entry(u"PerkiraanSHUThnBerjalan"_s);
-    dbPerkiraanTaksiranPajak = entry(u"PerkiraanTaksiranPajak"_s);
-    m_binder.limitTo(Konfigurasi());
-    for (QLineEdit *length : {dbPanjangKodePerk, dbPanjangSubKodePerk})
-        ui::fitWidth(length, 4);
+    rows.into(alamat);
+    dbAlamatKantor = entry(u"Alamat Kantor"_s, u"AlamatKantor"_s);
+    dbKotaTdTgn = entry(u"Kota"_s, u"KotaTdTgn"_s);
+    dbTelepon = entry(u"Telp."_s, u"Telepon"_s);
+    rows.into(tandaTangan);
+    dbJbtNeraca = entry(u"Jabatan Neraca"_s, u"JbtNeraca"_s);
+    dbNmNeraca = entry(u"Nama Neraca"_s, u"NmNeraca"_s);
+    dbJbtRugiLaba = entry(u"Jabatan Rugi Laba"_s, u"JbtRugiLaba"_s);
+    dbNmRugiLaba = entry(u"Nama Rugi Laba"_s, u"NmRugiLaba"_s);
+    dbJbtJurnal = entry(u"Jabatan Jurnal"_s, u"JbtJurnal"_s);
+    dbNmJurnal = entry(u"Nama  Jurnal"_s, u"NmJurnal"_s);
+    dbJbtBukuBesar = entry(u"Jabatan Buku Besar"_s, u"JbtBukuBesar"_s);
+    dbNmBukuBesar = entry(u"Nama  Buku Besar"_s, u"NmBukuBesar"_s);
+    rows.into(perkiraan);
+    dbPanjangKodePerk = entry(u"Panjang Perkiraan"_s, u"PanjangKodePerk"_s, 4);
+    dbPanjangSubKodePerk = entry(u"Panjang Sub Perkiraan"_s, u"PanjangSubKodePerk"_s, 4);
+    dbPerkiraanSHUThnLalu = entry(u"Perkiraan Laba Rugi Tahun Lalu"_s, u"PerkiraanSHUThnLalu"_s);
+    dbPerkiraanSHUThnBerjalan = entry(u"Perkiraan Laba Rugi Tahun Berjalan"_s, u"PerkiraanSHUThnBerjalan"_s);
+    dbPerkiraanTaksiranPajak = entry(u"Perkiraan Taksiran Pajak"_s, u"PerkiraanTaksiranPajak"_s);
 
     edIdKonfigurasi = ui::make<QLineEdit>(this, u"edIdKonfigurasi"_s);
     edIdKonfigurasi->hide();
@@ -128,9 +134,10 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
     lblCabang = ui::make<QLabel>(this, u"lblCabang"_s);
     lblCabang->setText(u"Cabang"_s);
     lblCabang->hide();
-    connect(cbCabang, &ui::LookupCombo::currentKeyChanged, this, [this](const QVariant &key) {
+    ui::onChanged(cbCabang, &ui::LookupCombo::currentKeyChanged, [this] {
         if (m_binder.isShowing())
             return;
+        const QVariant key = cbCabang->currentKey();
         dmdData.field(u"Cabang"_s).setValue(key);
         dmdData.field(u"Nama_cabang"_s).setValue(key.isNull() ? QVariant() : QVariant(cbCabang->currentText()));
     });
@@ -138,24 +145,6 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-
-    ui::FieldGrid alamat;
-    alamat.row(u"Alamat Kantor"_s, dbAlamatKantor).row(u"Kota"_s, dbKotaTdTgn).row(u"Telp."_s, dbTelepon);
-    ui::FieldGrid tandaTangan;
-    tandaTangan.row(u"Jabatan Neraca"_s, dbJbtNeraca)
-        .row(u"Nama Neraca"_s, dbNmNeraca)
-        .row(u"Jabatan Rugi Laba"_s, dbJbtRugiLaba)
-        .row(u"Nama Rugi Laba"_s, dbNmRugiLaba)
-        .row(u"Jabatan Jurnal"_s, dbJbtJurnal)
-        .row(u"Nama  Jurnal"_s, dbNmJurnal)
-        .row(u"Jabatan Buku Besar"_s, dbJbtBukuBesar)
-        .row(u"Nama  Buku Besar"_s, dbNmBukuBesar);
-    ui::FieldGrid perkiraan;
-    perkiraan.row(u"Panjang Perkiraan"_s, dbPanjangKodePerk)
-        .row(u"Panjang Sub Perkiraan"_s, dbPanjangSubKodePerk)
-        .row(u"Perkiraan Laba Rugi Tahun Lalu"_s, dbPerkiraanSHUThnLalu)
-        .row(u"Perkiraan Laba Rugi Tahun Berjalan"_s, dbPerkiraanSHUThnBerjalan)
-        .row(u"Perkiraan Taksiran Pajak"_s, dbPerkiraanTaksiranPajak);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ui::group(this, u"Setting Alamat Kantor"_s, alamat.layout()));

@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -77,51 +78,37 @@ TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
     setWindowTitle(u"Setting Konfigurasi Produk"_s);
     Produk().defineFields(dmdData);
 
-    dbKode = ui::make<QLineEdit>(this, u"dbKode"_s);
-    dbKode->setMaxLength(Produk().size(kKode));
-    dbJenis = m_binder.bind(ui::make<QLineEdit>(this, u"dbJenis"_s), kJenis);
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(Produk()).into(fields);
+    dbKode = rows.add<QLineEdit>(u"Kode Produk"_s, u"dbKode"_s,
+                                 {.length = Produk().size(kKode),
+                                  .pick = {.open = [this] { dbKodePilih(); }, .anywhere = true, .keyOnly = true},
+                                  .enter = [this] { dbKodeExit(); }});
+    dbJenis = rows.add<QLineEdit>(u"Jenis Produk"_s, u"dbJenis"_s, {.field = kJenis});
     dbJenis->setReadOnly(true);
-    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), kNama);
-    const auto amount = [this](const QString &name, const QString &field) {
-        return m_binder.bind(ui::make<QLineEdit>(this, name), field, ui::Format::Money);
+    dbNama = rows.add<QLineEdit>(u"Nama Produk"_s, u"dbNama"_s, {.field = kNama});
+    const auto amount = [&rows](const QString &caption, const QString &name, const QString &field) {
+        return rows.add<QLineEdit>(caption, name, {.field = field, .format = ui::Format::Money});
     };
-    dbSaldoMin = amount(u"dbSaldoMin"_s, u"saldo_min"_s);
-    dbSetorMin = amount(u"dbSetorMin"_s, u"setor_min"_s);
-    dbBunga = amount(u"dbBunga"_s, u"bunga"_s);
-    dbAdm = amount(u"dbAdm"_s, u"adm"_s);
-    dbSaldoKenaPajak = amount(u"dbSaldoKenaPajak"_s, u"saldo_kena_pajak"_s);
-    dbPajak = amount(u"dbPajak"_s, u"pajak"_s);
-    cbNoAkun = account(u"No_akun"_s, lblNoAkun);
-    cbBungaNoAkun = account(u"bunga_no_akun"_s, lblBungaNoAkun);
-    cbPenutupanNoAkun = account(u"penutupan_no_akun"_s, lblPenutupanNoAkun);
-    cbTitipBungaNoAkun = account(u"titip_bunga_no_akun"_s, lblTitipBungaNoAkun);
-    cbPinaltyNoAkun = account(u"pinalty_no_akun"_s, lblPinaltyNoAkun);
-    cbBiayaAdmNoAkun = account(u"Biaya_adm_no_akun"_s, lblBiayaAdmNoAkun);
+    cbNoAkun = account(rows, u"Kode Perk.Produk"_s, u"No_akun"_s, lblNoAkun);
+    dbSaldoMin = amount(u"Saldo Minimum"_s, u"dbSaldoMin"_s, u"saldo_min"_s);
+    dbSetorMin = amount(u"Setoran Minimum"_s, u"dbSetorMin"_s, u"setor_min"_s);
+    dbBunga = amount(u"Bunga"_s, u"dbBunga"_s, u"bunga"_s);
+    cbBungaNoAkun = account(rows, u"Kode Perk.Bunga"_s, u"bunga_no_akun"_s, lblBungaNoAkun);
+    cbPenutupanNoAkun = account(rows, u"Kode Perk.Penutupan"_s, u"penutupan_no_akun"_s, lblPenutupanNoAkun);
+    cbTitipBungaNoAkun = account(rows, u"Kode Perk. Titip Bunga"_s, u"titip_bunga_no_akun"_s, lblTitipBungaNoAkun);
+    cbPinaltyNoAkun = account(rows, u"Kode Perk.Pinalty"_s, u"pinalty_no_akun"_s, lblPinaltyNoAkun);
+    dbAdm = amount(u"Biaya ADM"_s, u"dbAdm"_s, u"adm"_s);
+    cbBiayaAdmNoAkun = account(rows, u"Kode Perk.Adm"_s, u"Biaya_adm_no_akun"_s, lblBiayaAdmNoAkun);
+    dbSaldoKenaPajak = amount(u"Saldo Bunga Kena Pajak"_s, u"dbSaldoKenaPajak"_s, u"saldo_kena_pajak"_s);
+    dbPajak = amount(u"Pajak (%)"_s, u"dbPajak"_s, u"pajak"_s);
     // The tax account is a number to the savings side: digits only.
-    cbPajakNoAkun = account(u"pajak_no_akun"_s, lblPajakNoAkun, true);
-    m_binder.limitTo(Produk());
+    cbPajakNoAkun = account(rows, u"Kode Perk.Pajak"_s, u"pajak_no_akun"_s, lblPajakNoAkun, true);
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-
-    ui::FieldGrid fields;
-    fields.row(u"Kode Produk"_s, dbKode)
-        .row(u"Jenis Produk"_s, dbJenis)
-        .row(u"Nama Produk"_s, dbNama)
-        .row(u"Kode Perk.Produk"_s, {cbNoAkun, lblNoAkun})
-        .row(u"Saldo Minimum"_s, dbSaldoMin)
-        .row(u"Setoran Minimum"_s, dbSetorMin)
-        .row(u"Bunga"_s, dbBunga)
-        .row(u"Kode Perk.Bunga"_s, {cbBungaNoAkun, lblBungaNoAkun})
-        .row(u"Kode Perk.Penutupan"_s, {cbPenutupanNoAkun, lblPenutupanNoAkun})
-        .row(u"Kode Perk. Titip Bunga"_s, {cbTitipBungaNoAkun, lblTitipBungaNoAkun})
-        .row(u"Kode Perk.Pinalty"_s, {cbPinaltyNoAkun, lblPinaltyNoAkun})
-        .row(u"Biaya ADM"_s, dbAdm)
-        .row(u"Kode Perk.Adm"_s, {cbBiayaAdmNoAkun, lblBiayaAdmNoAkun})
-        .row(u"Saldo Bunga Kena Pajak"_s, dbSaldoKenaPajak)
-        .row(u"Pajak (%)"_s, dbPajak)
-        .row(u"Kode Perk.Pajak"_s, {cbPajakNoAkun, lblPajakNoAkun});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
@@ -129,12 +116,11 @@ TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
     layout->addStretch(1);
 
     keys().bindButtons();
-    keys().onEnter(dbKode, [this] { dbKodeExit(); });
-    keys().bind(Qt::Key_F1, [this] { dbKodePilih(); });
     emptyRecord();
 }
 
-QComboBox *TFKonfigurasiProduk::account(const QString &field, QLabel *&name, bool digitsOnly)
+QComboBox *TFKonfigurasiProduk::account(ui::FieldRows &rows, const QString &caption, const QString &field,
+                                        QLabel *&name, bool digitsOnly)
 {
     auto *combo = ui::make<QComboBox>(this, u"cb"_s + field);
     // The list shows each account's code and name; the combo holds the code.
@@ -146,14 +132,15 @@ QComboBox *TFKonfigurasiProduk::account(const QString &field, QLabel *&name, boo
     combo->setModel(new QStandardItemModel(0, 2, combo));
     combo->setView(view);
     combo->setModelColumn(0);
-    ui::fitWidth(combo, 12);
     name = ui::make<QLabel>(this, u"lbl"_s + field);
     name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 30);
-    m_binder.bind(combo, field);
-    connect(combo, &QComboBox::currentIndexChanged, this, [combo, name](int index) {
+    QLabel *shown = name;
+    rows.entry(caption, combo, {.field = field, .width = 12, .beside = {name}});
+    ui::onChanged(combo, &QComboBox::currentIndexChanged, [combo, shown] {
         const auto *model = static_cast<QStandardItemModel *>(combo->model());
+        const int index = combo->currentIndex();
         const QStandardItem *item = index >= 0 ? model->item(index, 1) : nullptr;
-        name->setText(item ? item->text() : QString());
+        shown->setText(item ? item->text() : QString());
     });
     m_accounts.push_back({combo, name, digitsOnly});
     return combo;

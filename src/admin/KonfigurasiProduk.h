@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace ui {
+class FieldRows;
+}
+
 namespace db {
 class Table;
 }
@@ -60,7 +64,9 @@ private:
         bool digitsOnly;
     };
 
-    QComboBox *account(const QString &field, QLabel *&name, bool digitsOnly = false);
+    // An account list with its name beside it, declared as a row.
+    QComboBox *account(ui::FieldRows &rows, const QString &caption, const QString &field, QLabel *&name,
+                       bool digitsOnly = false);
     void emptyRecord();
 
     ui::RecordBinder m_binder{dmdData, this};

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -42,10 +43,12 @@ TFLevelUser::TFLevelUser(QWidget *parent) : ui::MdiForm(parent)
     setWindowTitle(u"Setting Level User"_s);
     defineFields();
 
-    dbUserlevel = ui::make<QLineEdit>(this, u"dbUserlevel"_s);
-    dbUserlevel->setMaxLength(2);
-    dbKet_level = ui::make<QLineEdit>(this, u"dbKet_level"_s);
-    dbKet_level->setMaxLength(20);
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this);
+    rows.into(fields);
+    dbUserlevel = rows.add<QLineEdit>(u"Level"_s, u"dbUserlevel"_s,
+                                      {.length = 2, .enter = [this] { dbUserlevelKeyDown(); }});
+    dbKet_level = rows.add<QLineEdit>(u"Keterangan Level"_s, u"dbKet_level"_s, {.length = 20});
 
     wwDBGrid1 = ui::make<ui::DbGrid>(this, u"wwDBGrid1"_s);
     wwDBGrid1->setDataset(&DmdTampil);
@@ -60,8 +63,6 @@ TFLevelUser::TFLevelUser(QWidget *parent) : ui::MdiForm(parent)
 
     auto *group = new QGroupBox(u"Setting User"_s, this);
     auto *inGroup = new QVBoxLayout(group);
-    ui::FieldGrid fields;
-    fields.row(u"Level"_s, dbUserlevel).row(u"Keterangan Level"_s, dbKet_level);
     inGroup->addLayout(fields.layout());
     inGroup->addWidget(wwDBGrid1, 1);
     inGroup->addLayout(ui::buttonBar({btnPilih}));
@@ -71,11 +72,9 @@ TFLevelUser::TFLevelUser(QWidget *parent) : ui::MdiForm(parent)
     layout->addWidget(group, 1);
     layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
 
-    setTabOrder(dbUserlevel, dbKet_level);
-    setTabOrder(dbKet_level, wwDBGrid1);
+    rows.follow(wwDBGrid1);
 
     keys().bindButtons();
-    keys().onEnter(dbUserlevel, [this] { dbUserlevelKeyDown(); });
     connect(wwDBGrid1, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }
 

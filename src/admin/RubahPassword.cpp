@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -43,34 +44,24 @@ TFRubahPassword::TFRubahPassword(QWidget *parent) : ui::MdiForm(parent)
     setObjectName(u"FRubahPassword"_s);
     setWindowTitle(u"Rubah Password"_s);
 
-    dbUserName = ui::make<QLineEdit>(this, u"dbUserName"_s);
-    dbUserName->setMaxLength(User().size(u"UserName"_s));
-    dbUserId = ui::make<QLineEdit>(this, u"dbUserId"_s);
-    dbUserId->setMaxLength(User().size(u"Userid"_s));
-    dbUserId->setEnabled(false);
-    dbPassLama = ui::make<QLineEdit>(this, u"dbPassLama"_s);
-    dbPassBaru = ui::make<QLineEdit>(this, u"dbPassBaru"_s);
-    dbPassBaru2 = ui::make<QLineEdit>(this, u"dbPassBaru2"_s);
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this);
+    rows.into(fields);
+    dbUserName = rows.add<QLineEdit>(u"Nama"_s, u"dbUserName"_s, {.length = User().size(u"UserName"_s)});
+    dbUserId = rows.add<QLineEdit>(u"User Id"_s, u"dbUserId"_s, {.length = User().size(u"Userid"_s)});
+    dbUserId->setEnabled(false); // shown, never entered
+    dbPassLama = rows.add<QLineEdit>(u"Password Lama"_s, u"dbPassLama"_s, {.length = kPasswordLength});
+    dbPassBaru = rows.add<QLineEdit>(u"Password Baru"_s, u"dbPassBaru"_s, {.length = kPasswordLength});
+    dbPassBaru2 = rows.add<QLineEdit>(u"Ulangi Password Baru"_s, u"dbPassBaru2"_s, {.length = kPasswordLength});
     for (QLineEdit *edit : {dbPassLama, dbPassBaru, dbPassBaru2})
         passwordEntry(edit, kPasswordLength);
     BtnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"BtnSimpan"_s, [this] { BtnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
 
-    ui::FieldGrid fields;
-    fields.row(u"Nama"_s, dbUserName)
-        .row(u"User Id"_s, dbUserId)
-        .row(u"Password Lama"_s, dbPassLama)
-        .row(u"Password Baru"_s, dbPassBaru)
-        .row(u"Ulangi Password Baru"_s, dbPassBaru2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({BtnSimpan, btnKeluar}));
     layout->addStretch(1);
-
-    setTabOrder(dbUserName, dbPassLama);
-    setTabOrder(dbPassLama, dbPassBaru);
-    setTabOrder(dbPassBaru, dbPassBaru2);
-
     keys().bindButtons();
 
     dbUserName->setText(app::Dmodul->UserName);

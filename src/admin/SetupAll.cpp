@@ -6,6 +6,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -116,14 +117,15 @@ TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
                            ui::Column(kNilaiChar, u"NILAI CHAR"_s, 40).editable()});
     GridSetup->view()->setItemDelegate(new SetupDelegate(GridSetup));
 
-    dbKetNilai = ui::make<QLineEdit>(this, u"dbKetNilai"_s);
-    dbKetNilai->setMaxLength(kKetNilaiSize);
-    m_binder.bind(dbKetNilai, kKetNilai);
+    ui::FieldGrid remark;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(remark);
     // The remark edits the current row of the grid.
-    connect(dbKetNilai, &QLineEdit::textEdited, this, [this] {
-        if (mtSetup.state() == db::Dataset::State::Browse && !mtSetup.isEmpty())
-            mtSetup.edit();
-    });
+    dbKetNilai = rows.add<QLineEdit>(u"Keterangan Nilai"_s, u"dbKetNilai"_s,
+                                     {.field = kKetNilai, .length = kKetNilaiSize, .edited = [this] {
+                                          if (mtSetup.state() == db::Dataset::State::Browse && !mtSetup.isEmpty())
+                                              mtSetup.edit();
+                                      }});
 
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
@@ -137,8 +139,6 @@ TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
 
     auto *right = new QVBoxLayout;
     right->addWidget(GridSetup, 1);
-    ui::FieldGrid remark;
-    remark.row(u"Keterangan Nilai"_s, dbKetNilai);
     right->addLayout(remark.layout());
     auto *body = new QHBoxLayout;
     body->addWidget(ListGroups);
@@ -163,8 +163,7 @@ TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
                 },
                 GridSetup);
 
-    connect(ListGroups, &QListWidget::currentRowChanged, this,
-            [this] { ui::runGuarded([this] { ListGroupsClick(); }); });
+    ui::onChanged(ListGroups, &QListWidget::currentRowChanged, [this] { ListGroupsClick(); });
     connect(GridSetup, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }
 

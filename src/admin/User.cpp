@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,20 +76,24 @@ TFUser::TFUser(QWidget *parent) : ui::MdiForm(parent)
     for (const QString &name : {kUserid, kUserName, kPassword, kSuperUser, kIpLogin})
         DmdTampil.addField(name, db::FieldType::String);
 
-    dbUserId = ui::make<QLineEdit>(this, u"dbUserId"_s);
-    dbUserId->setMaxLength(User().size(kUserid));
-    btnUserId = ui::make<QToolButton>(this, u"btnUserId"_s);
-    btnUserId->setText(u"..."_s);
-    btnUserId->setFocusPolicy(Qt::NoFocus);
-    ui::onClicked(btnUserId, [this] { dbUserIdCustomDlg(); });
-    auto *lblF1 = new QLabel(u"F1"_s, this);
-    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), kUserName);
-    dbPassword = m_binder.bind(ui::make<QLineEdit>(this, u"dbPassword"_s), kPassword);
+    ui::FieldGrid userFields, menuFields;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(User()).into(userFields);
+    dbUserId = rows.add<QLineEdit>(u"User ID"_s, u"dbUserId"_s,
+                                   {.length = User().size(kUserid),
+                                    .pick = {.open = [this] { dbUserIdCustomDlg(); }, .button = u"btnUserId"_s,
+                                             .anywhere = true},
+                                    .enter = [this] { EditUser(); },
+                                    .beside = {new QLabel(u"F1"_s, this)}});
+    btnUserId = rows.pickButton(dbUserId);
+    dbNama = rows.add<QLineEdit>(u"Nama User"_s, u"dbNama"_s, {.field = kUserName});
+    dbPassword = rows.add<QLineEdit>(u"Password"_s, u"dbPassword"_s, {.field = kPassword, .length = kPasswordLength});
     passwordEntry(dbPassword, kPasswordLength);
-    dbIp = m_binder.bind(ui::make<QLineEdit>(this, u"dbIp"_s), kIpLogin);
-    m_binder.limitTo(User());
+    dbIp = rows.add<QLineEdit>(u"Ip Login"_s, u"dbIp"_s, {.field = kIpLogin});
+    userFields.row({new QLabel(u"Ip Login = *  User bisa login dari semua komputer"_s, this)});
 
     // The level: typed or chosen from the levels with their descriptions.
+    rows.into(menuFields);
     cbHakakses = ui::make<QComboBox>(this, u"cbHakakses"_s);
     cbHakakses->setEditable(true);
     cbHakakses->setInsertPolicy(QComboBox::NoInsert);
@@ -102,26 +106,15 @@ TFUser::TFUser(QWidget *parent) : ui::MdiForm(parent)
     levelView->horizontalHeader()->setStretchLastSection(true);
     cbHakakses->setModel(levels);
     cbHakakses->setView(levelView);
-    ui::fitWidth(cbHakakses, 6);
     lblKet_level = ui::make<QLabel>(this, u"lblKet_level"_s);
-    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
-    dbArea->addItem(QString());
-    dbArea->addItems(userAreas());
-    dbSuperUser = ui::make<QCheckBox>(this, u"dbSuperUser"_s);
-    dbSuperUser->setText(u"Administrator"_s);
+    rows.entry(u"Level User"_s, cbHakakses,
+               {.width = 6, .changed = [this] { cbHakaksesCloseUp(); }, .beside = {lblKet_level}});
+    dbArea = rows.add<QComboBox>(u"Area"_s, u"dbArea"_s, {.items = QStringList{QString()} + userAreas()});
+    dbSuperUser = rows.check(u"Administrator"_s, u"dbSuperUser"_s);
 
     XPButton3 = ui::button(this, u"&Hapus"_s, u"XPButton3"_s, [this] { XPButton3Click(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     XPButton2 = ui::button(this, u"F10 - &Keluar"_s, u"XPButton2"_s, [this] { XPButton2Click(); });
-
-    ui::FieldGrid userFields;
-    userFields.row(u"User ID"_s, {dbUserId, btnUserId, lblF1})
-        .row(u"Nama User"_s, dbNama)
-        .row(u"Password"_s, dbPassword)
-        .row(u"Ip Login"_s, dbIp)
-        .row({new QLabel(u"Ip Login = *  User bisa login dari semua komputer"_s, this)});
-    ui::FieldGrid menuFields;
-    menuFields.row(u"Level User"_s, {cbHakakses, lblKet_level}).row(u"Area"_s, dbArea).row({dbSuperUser});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(titlePanel(this, u"Setting User"_s));
@@ -129,18 +122,7 @@ TFUser::TFUser(QWidget *parent) : ui::MdiForm(parent)
     layout->addWidget(ui::group(this, u"Setting Menu"_s, menuFields.layout()));
     layout->addLayout(ui::buttonBar({XPButton3, btnSimpan, XPButton2}));
     layout->addStretch(1);
-
-    setTabOrder(dbUserId, dbNama);
-    setTabOrder(dbNama, dbPassword);
-    setTabOrder(dbPassword, dbIp);
-    setTabOrder(dbIp, cbHakakses);
-    setTabOrder(cbHakakses, dbArea);
-    setTabOrder(dbArea, dbSuperUser);
-
     keys().bindButtons();
-    keys().onEnter(dbUserId, [this] { EditUser(); });
-    keys().bind(Qt::Key_F1, [this] { dbUserIdCustomDlg(); });
-    connect(cbHakakses, &QComboBox::currentTextChanged, this, [this] { cbHakaksesCloseUp(); });
 
     DmdTampil.append();
 }

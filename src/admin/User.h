@@ -17,7 +17,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace db {
 class Table;
@@ -55,7 +54,7 @@ public:
     const QString &loadedUserId() const { return m_loadedUserId; }
 
     QLineEdit *dbUserId;
-    QToolButton *btnUserId;
+    QPushButton *btnUserId;
     QLineEdit *dbNama;
     QLineEdit *dbPassword;
     QLineEdit *dbIp;

@@ -14,6 +14,7 @@
 #include "platform/export/ImportDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -68,6 +69,15 @@ QString numbered(const QString &stem, int n)
 // Amount entries: room for a price in the millions with its separators.
 constexpr int kAmountWidth = 12;
 
+// An amount entry; `sameRow`: beside the entry declared before it.
+QLineEdit *amountEntry(ui::FieldRows &rows, const QString &caption, const QString &name, const QString &field,
+                       ui::Format format, std::function<void()> leave = {}, bool sameRow = false)
+{
+    return rows.add<QLineEdit>(caption, name,
+                               {.field = field, .format = format, .width = kAmountWidth, .leave = std::move(leave),
+                                .sameRow = sameRow});
+}
+
 } // namespace
 
 TFMasterBarang::TFMasterBarang(QWidget *parent) : ui::MdiForm(parent)
@@ -95,121 +105,18 @@ ItemStore TFMasterBarang::store()
 
 void TFMasterBarang::build()
 {
-    using ui::Format;
-    const auto edit = [this](const QString &name) { return ui::make<QLineEdit>(this, name); };
-    const auto amountEdit = [&](const QString &name, const QString &field, Format format,
-                                std::function<void()> leave = {}) {
-        QLineEdit *e = m_binder.bind(edit(name), field, format, std::move(leave));
-        ui::fitWidth(e, kAmountWidth);
-        return e;
-    };
-    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
-
-    // Header.
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
-    dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(itemTable().size(u"KodeBrg"_s));
-    m_binder.onLeave(dbKode, [this] {
-        if (!dbKode->text().isEmpty())
-            codeLeft();
-    });
-    dbNamaBrg = m_binder.bind(edit(u"dbNamaBrg"_s), u"NamaBrg"_s);
-    dbKodeGol = m_binder.bind(edit(u"dbKodeGol"_s), u"KodeGol"_s);
-    lblNamaGol = label(u"lblNamaGol"_s);
-    auto *divisions = ui::make<DivisionCombo>(this, u"dbDivisi"_s);
-    divisions->beforePopup = [this] { refillDivisions(); };
-    dbDivisi = m_binder.bind(divisions, u"DivisiBrg"_s);
-    dbBerat = amountEdit(u"dbBerat"_s, u"Berat"_s, Format::TwoDecimals);
-    dbAktif = ui::make<QCheckBox>(this, u"dbAktif"_s);
-    dbAktif->setText(u" Aktif"_s);
-    dbAktif->setChecked(true);
-    dbPersenMinim = amountEdit(u"dbPersenMinim"_s, u"PersenMinim"_s, Format::Percent);
-    dbPersenMinim->hide();
-    dbJenisBrg = ui::make<QComboBox>(this, u"dbJenisBrg"_s);
-    dbKondisi = m_binder.bind(ui::make<QComboBox>(this, u"dbKondisi"_s), u"Kondisi"_s);
-    dbKondisi->addItems({QString(), u"Bagus"_s, u"Afkir"_s});
-    dbGudangBrg = m_binder.bind(ui::make<QComboBox>(this, u"dbGudangBrg"_s), u"GudangBrg"_s);
-    dbGudangBrg->setToolTip(u"Pilih Gudang"_s);
-    dbSatuan = ui::make<QComboBox>(this, u"dbSatuan"_s);
-    dbSatuan->setEditable(true);
-    m_binder.bind(dbSatuan, u"Satuan"_s);
-    connect(dbSatuan, &QComboBox::activated, this, [this] {
-        if (dbKode->text().isEmpty())
-            refuseWithoutCode();
-    });
-    connect(dbSatuan, &QComboBox::currentTextChanged, this, [this] { showBaseUnitBehindFactors(); });
-    for (QWidget *list : std::initializer_list<QWidget *>{dbDivisi, dbJenisBrg, dbKondisi, dbGudangBrg, dbSatuan})
-        ui::fitWidth(list, 20);
-
+    ui::FieldGrid header, prices, stockFields, restockFields, defaultFields, supplier, hiddenFields, remark;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(itemTable());
+    buildHeader(rows, header);
     // Tab "Profile": costs and prices, stock, default warehouses, supplier.
-    lblHargaAvg = label(u"lblHargaAvg"_s);
-    lblHargaAvg->setText(u"Harga Beli (Avg)"_s);
-    const auto cost = [this] { recomputeMargins(true, true); };
-    dbHargaAvg = amountEdit(u"dbHargaAvg"_s, u"HargaAvg"_s, Format::Money, cost);
-    dbHargaAvg->setReadOnly(true);
-    dbHargaAVGProd = amountEdit(u"dbHargaAVGProd"_s, u"HargaAVGProd"_s, Format::TwoDecimals, cost);
-    dbHargaAVGProd->setReadOnly(true);
-    dbHargaGrosir = amountEdit(u"dbHargaGrosir"_s, u"HargaGrosir"_s, Format::Money,
-                               [this] { marginFromPrice(u"HargaGrosir"_s, u"PersenGrosir"_s); });
-    dbPersenGrosir = amountEdit(u"dbPersenGrosir"_s, u"PersenGrosir"_s, Format::Percent,
-                                [this] { priceFromMarginField(u"PersenGrosir"_s, u"HargaGrosir"_s); });
-    dbHargaMinim = amountEdit(u"dbHargaMinim"_s, u"HargaMinim"_s, Format::Money);
-    for (int n = 1; n <= 5; ++n) {
-        const int k = n - 1;
-        const QString price = numbered(u"HargaGrosir"_s, n), margin = numbered(u"PersenGrosir"_s, n);
-        // A locked area row is passed through without recomputing it.
-        dbHargaGrosirArea[k] = amountEdit(u"db"_s + price, price, Format::Money, [this, k, price, margin] {
-            if (!dbHargaGrosirArea[k]->isReadOnly())
-                marginFromPrice(price, margin);
-        });
-        dbPersenGrosirArea[k] = amountEdit(u"db"_s + margin, margin, Format::Percent, [this, k, price, margin] {
-            if (!dbPersenGrosirArea[k]->isReadOnly())
-                priceFromMarginField(margin, price);
-        });
-        dbHargaMinimArea[k] = amountEdit(numbered(u"dbHargaMinim"_s, n), numbered(u"HargaMinim"_s, n), Format::Money);
-    }
-    dbStockMin = amountEdit(u"dbStockMin"_s, u"StockMin"_s, Format::Whole);
-    dbStockMax = amountEdit(u"dbStockMax"_s, u"StockMax"_s, Format::Whole);
-    dbRestockLokal = amountEdit(u"dbRestockLokal"_s, u"RestockLokal"_s, Format::Whole);
-    dbRestockImport = amountEdit(u"dbRestockImport"_s, u"RestockImport"_s, Format::Whole);
-    // The default warehouses and the supplier are written by their checks.
-    dbDefaultGdBeli = edit(u"dbDefaultGdBeli"_s);
-    dbDefaultGdBeli->setMaxLength(itemTable().size(u"DefaultGdBeli"_s));
-    lblNamaGdBeli = label(u"lblNamaGdBeli"_s);
-    dbDefaultGdJual = edit(u"dbDefaultGdJual"_s);
-    dbDefaultGdJual->setMaxLength(itemTable().size(u"DefaultGdJual"_s));
-    lblNamaGdJual = label(u"lblNamaGdJual"_s);
-    dbKodeSupp = edit(u"dbKodeSupp"_s);
-    dbKodeSupp->setMaxLength(itemTable().size(u"KodeSupp"_s));
-    lblNamaSupp = label(u"lblNamaSupp"_s);
-
-    // Not shown: larger units, retail price, last purchase costs.
-    for (int n = 1; n <= 3; ++n) {
-        const int k = n - 1;
-        dbsatuan[k] = ui::make<QComboBox>(this, numbered(u"dbsatuan"_s, n));
-        dbsatuan[k]->setEditable(true);
-        ui::fitWidth(dbsatuan[k], itemTable().size(numbered(u"Satuan"_s, n)));
-        m_binder.bind(dbsatuan[k], numbered(u"Satuan"_s, n));
-        dbKonv[k] = amountEdit(numbered(u"dbKonv"_s, n), numbered(u"Konv"_s, n), Format::Factor,
-                               [this, k] { recomputeMargins(k == 0, k != 0); });
-        lblSatuanKonv[k] = label(numbered(u"lblSatuanKonv"_s, n));
-        dbHargaSet[k] = amountEdit(numbered(u"dbHargaSet"_s, n), numbered(u"HargaSet"_s, n), Format::WholeGrouped);
-        dbKodeBrgBesar[k] = m_binder.bind(edit(numbered(u"dbKodeBrg"_s, n)), numbered(u"KodeBrg"_s, n));
-    }
-    dbHargaRetail = amountEdit(u"dbHargaRetail"_s, u"HargaRetail"_s, Format::Money,
-                               [this] { marginFromPrice(u"HargaRetail"_s, u"PersenRetail"_s); });
-    dbPersenRetail = amountEdit(u"dbPersenRetail"_s, u"PersenRetail"_s, Format::TwoDecimals,
-                                [this] { priceFromMarginField(u"PersenRetail"_s, u"HargaRetail"_s); });
-    dbHargaAvgAkhir = amountEdit(u"dbHargaAvgAkhir"_s, u"HargaAvg"_s, Format::Money);
-    dbHargaAvgAkhir->setReadOnly(true);
-    for (int n = 1; n <= 3; ++n) {
-        dbHargaAvgBesar[n - 1] = amountEdit(numbered(u"dbHargaAvg"_s, n), numbered(u"HargaAvg"_s, n), Format::Money);
-        dbHargaAvgBesar[n - 1]->setReadOnly(true);
-    }
+    buildPrices(rows, prices);
+    buildStock(rows, stockFields, restockFields, defaultFields, supplier);
+    buildHiddenUnits(rows, hiddenFields);
 
     // Tab "Keterangan".
-    dbKeterangan = m_binder.bind(edit(u"dbKeterangan"_s), u"Keterangan"_s);
-    m_binder.limitTo(itemTable());
+    rows.into(remark);
+    dbKeterangan = rows.add<QLineEdit>({}, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -217,46 +124,14 @@ void TFMasterBarang::build()
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnExport = ui::button(this, u"F12 - &Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
     btnImport = ui::button(this, u"F11 - &Import Excel"_s, u"btnImport"_s, [this] { btnImportClick(); });
+    rows.follow({btnKeluar, btnSimpan, btnHapus, btnCetak, btnExport, btnImport});
 
     // Placing.
-    ui::FieldGrid header;
-    header.row(u"Kode Barang*"_s, dbKode)
-        .row(u"Nama Barang*"_s, dbNamaBrg)
-        .row(u"Kode Golongan*"_s, {dbKodeGol, lblNamaGol})
-        .row(u"Departemen"_s, dbDivisi)
-        .row(u"Berat (kg)"_s, {dbBerat, dbAktif})
-        .row(u"Jenis Barang"_s, dbJenisBrg)
-        .row(u"Kondisi"_s, dbKondisi)
-        .row(u"Gudang Barang"_s, dbGudangBrg)
-        .row(u"Satuan"_s, dbSatuan);
-
     PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
     auto *profile = ui::make<QWidget>(PageControl, u"tsProfile"_s);
     PageControl->addTab(profile, u"Profile"_s);
-
-    const auto columnTitle = [](const QString &text) {
-        auto *title = new QLabel(text);
-        ui::fitWidth(title, kAmountWidth);
-        return title;
-    };
-    ui::FieldGrid prices;
-    prices.at(0, 0, QString(), {dbHargaAvg})
-        .row(u"Harga Beli Produksi"_s, dbHargaAVGProd)
-        .row({columnTitle(QString()), columnTitle(u"% Margin"_s), columnTitle(u"% Minimum"_s)})
-        .row(u"Harga Default"_s, {dbHargaGrosir, dbPersenGrosir, dbHargaMinim});
-    prices.layout()->addWidget(lblHargaAvg, 0, 0);
-    for (int k = 0; k < 5; ++k)
-        prices.row(u"Harga Area %1"_s.arg(k + 1), {dbHargaGrosirArea[k], dbPersenGrosirArea[k], dbHargaMinimArea[k]});
-
-    ui::FieldGrid stockFields, restockFields, defaultFields, hiddenFields;
-    stockFields.row(u"Minimum"_s, dbStockMin).row(u"Maximum"_s, dbStockMax);
-    restockFields.row(u"Lokal"_s, dbRestockLokal).row(u"Impor"_s, dbRestockImport);
-    defaultFields.row(u"Gudang Beli"_s, {dbDefaultGdBeli, lblNamaGdBeli})
-        .row(u"Gudang Jual"_s, {dbDefaultGdJual, lblNamaGdJual});
     gbDefault = ui::group(profile, u"Default"_s, defaultFields.layout());
     gbDefault->setObjectName(u"gbDefault"_s);
-    ui::FieldGrid supplier;
-    supplier.row(u"Kode Supplier"_s, {dbKodeSupp, lblNamaSupp});
     auto *side = new QVBoxLayout;
     side->addWidget(ui::group(profile, u"Stock"_s, stockFields.layout()));
     side->addWidget(ui::group(profile, u"Lama Restock"_s, restockFields.layout()));
@@ -265,11 +140,6 @@ void TFMasterBarang::build()
     side->addStretch(1);
 
     pnlTersembunyi = ui::make<QWidget>(profile, u"pnlTersembunyi"_s);
-    for (int k = 0; k < 3; ++k)
-        hiddenFields.row(u"1(satu)"_s, {dbsatuan[k], new QLabel(u"="_s), dbKonv[k], lblSatuanKonv[k], dbHargaSet[k],
-                                         dbKodeBrgBesar[k]});
-    hiddenFields.row(u"Harga Retail"_s, {dbHargaRetail, new QLabel(u"% Dari Harga Beli (Avg)"_s), dbPersenRetail})
-        .row(u"Harga Beli Akhir"_s, {dbHargaAvgAkhir, dbHargaAvgBesar[0], dbHargaAvgBesar[1], dbHargaAvgBesar[2]});
     pnlTersembunyi->setLayout(hiddenFields.layout());
     pnlTersembunyi->hide();
 
@@ -283,8 +153,6 @@ void TFMasterBarang::build()
     auto *keterangan = ui::make<QWidget>(PageControl, u"tsKeterangan"_s);
     PageControl->addTab(keterangan, u"Keterangan"_s);
     auto *ketLayout = new QVBoxLayout(keterangan);
-    ui::FieldGrid remark;
-    remark.row({dbKeterangan});
     ketLayout->addLayout(remark.layout());
     ketLayout->addStretch(1);
 
@@ -292,25 +160,160 @@ void TFMasterBarang::build()
     layout->addLayout(header.layout());
     layout->addWidget(PageControl, 1);
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnExport, btnImport}));
+}
 
-    // Enter walks the fields in this order; " Aktif" follows the supplier,
-    // as a pick of the supplier does.
-    std::vector<QWidget *> order{dbKode, dbNamaBrg, dbKodeGol, dbDivisi, dbBerat, dbJenisBrg, dbKondisi,
-                                 dbGudangBrg, dbSatuan, dbHargaAvg, dbHargaAVGProd, dbHargaGrosir,
-                                 dbPersenGrosir, dbHargaMinim};
-    for (int k = 0; k < 5; ++k)
-        order.insert(order.end(), {dbHargaGrosirArea[k], dbPersenGrosirArea[k], dbHargaMinimArea[k]});
-    order.insert(order.end(), {dbStockMin, dbStockMax, dbRestockLokal, dbRestockImport, dbDefaultGdBeli,
-                               dbDefaultGdJual, dbKodeSupp, dbAktif, dbKeterangan, btnKeluar, btnSimpan, btnHapus,
-                               btnCetak, btnExport, btnImport});
-    for (size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    connect(dbKode, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // A scanner types the whole code and sends nothing after it.
-        if (app::mainFields().ModeBarcode.toUpper() == u"Y" && text.size() >= 20)
-            dbNamaBrg->setFocus(Qt::TabFocusReason);
+void TFMasterBarang::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
+{
+    using ui::Format;
+    rows.into(header);
+    dbKode = rows.add<ui::MaskEdit>(u"Kode Barang*"_s, u"dbKode"_s,
+                                    {.length = itemTable().size(u"KodeBrg"_s),
+                                     .leave = [this] {
+                                         if (!dbKode->text().isEmpty())
+                                             codeLeft();
+                                     },
+                                     .edited = [this] {
+                                         // A scanner types the whole code and sends nothing after it.
+                                         if (app::mainFields().ModeBarcode.toUpper() == u"Y"
+                                             && dbKode->text().size() >= 20)
+                                             dbNamaBrg->setFocus(Qt::TabFocusReason);
+                                     }});
+    dbKode->setUpperCaseInput(true);
+    dbNamaBrg = rows.add<QLineEdit>(u"Nama Barang*"_s, u"dbNamaBrg"_s, {.field = u"NamaBrg"_s});
+    lblNamaGol = ui::make<QLabel>(this, u"lblNamaGol"_s);
+    dbKodeGol =
+        rows.add<QLineEdit>(u"Kode Golongan*"_s, u"dbKodeGol"_s, {.field = u"KodeGol"_s, .beside = {lblNamaGol}});
+    auto *divisions = ui::make<DivisionCombo>(this, u"dbDivisi"_s);
+    divisions->beforePopup = [this] { refillDivisions(); };
+    dbDivisi = rows.entry(u"Departemen"_s, divisions, {.field = u"DivisiBrg"_s, .width = 20});
+    dbAktif = ui::make<QCheckBox>(this, u"dbAktif"_s);
+    dbAktif->setText(u" Aktif"_s);
+    dbAktif->setChecked(true);
+    dbBerat = rows.add<QLineEdit>(u"Berat (kg)"_s, u"dbBerat"_s,
+                                  {.field = u"Berat"_s, .format = Format::TwoDecimals, .width = kAmountWidth,
+                                   .beside = {dbAktif}});
+    dbPersenMinim = m_binder.bind(ui::make<QLineEdit>(this, u"dbPersenMinim"_s), u"PersenMinim"_s, Format::Percent);
+    ui::fitWidth(dbPersenMinim, kAmountWidth);
+    dbPersenMinim->hide();
+    dbJenisBrg = rows.add<QComboBox>(u"Jenis Barang"_s, u"dbJenisBrg"_s, {.width = 20});
+    dbKondisi = rows.add<QComboBox>(u"Kondisi"_s, u"dbKondisi"_s,
+                                    {.field = u"Kondisi"_s, .width = 20, .items = {QString(), u"Bagus"_s, u"Afkir"_s}});
+    dbGudangBrg = rows.add<QComboBox>(u"Gudang Barang"_s, u"dbGudangBrg"_s, {.field = u"GudangBrg"_s, .width = 20});
+    dbGudangBrg->setToolTip(u"Pilih Gudang"_s);
+    dbSatuan = ui::make<QComboBox>(this, u"dbSatuan"_s);
+    dbSatuan->setEditable(true);
+    rows.entry(u"Satuan"_s, dbSatuan,
+               {.field = u"Satuan"_s, .width = 20, .changed = [this] { showBaseUnitBehindFactors(); }});
+    connect(dbSatuan, &QComboBox::activated, this, [this] {
+        if (dbKode->text().isEmpty())
+            refuseWithoutCode();
     });
+}
+
+void TFMasterBarang::buildPrices(ui::FieldRows &rows, ui::FieldGrid &prices)
+{
+    using ui::Format;
+    rows.into(prices);
+    lblHargaAvg = ui::make<QLabel>(this, u"lblHargaAvg"_s);
+    lblHargaAvg->setText(u"Harga Beli (Avg)"_s);
+    prices.layout()->addWidget(lblHargaAvg, 0, 0);
+    const auto cost = [this] { recomputeMargins(true, true); };
+    dbHargaAvg = amountEntry(rows, {}, u"dbHargaAvg"_s, u"HargaAvg"_s, Format::Money, cost);
+    dbHargaAvg->setReadOnly(true);
+    dbHargaAVGProd =
+        amountEntry(rows, u"Harga Beli Produksi"_s, u"dbHargaAVGProd"_s, u"HargaAVGProd"_s, Format::TwoDecimals, cost);
+    dbHargaAVGProd->setReadOnly(true);
+    const auto columnTitle = [](const QString &text) {
+        auto *title = new QLabel(text);
+        ui::fitWidth(title, kAmountWidth);
+        return title;
+    };
+    prices.row({columnTitle(QString()), columnTitle(u"% Margin"_s), columnTitle(u"% Minimum"_s)});
+    dbHargaGrosir = amountEntry(rows, u"Harga Default"_s, u"dbHargaGrosir"_s, u"HargaGrosir"_s, Format::Money,
+                                [this] { marginFromPrice(u"HargaGrosir"_s, u"PersenGrosir"_s); });
+    dbPersenGrosir = amountEntry(rows, {}, u"dbPersenGrosir"_s, u"PersenGrosir"_s, Format::Percent,
+                                 [this] { priceFromMarginField(u"PersenGrosir"_s, u"HargaGrosir"_s); }, true);
+    dbHargaMinim = amountEntry(rows, {}, u"dbHargaMinim"_s, u"HargaMinim"_s, Format::Money, {}, true);
+    for (int n = 1; n <= 5; ++n) {
+        const int k = n - 1;
+        const QString price = numbered(u"HargaGrosir"_s, n), margin = numbered(u"PersenGrosir"_s, n);
+        // A locked area row is passed through without recomputing it.
+        dbHargaGrosirArea[k] = amountEntry(rows, u"Harga Area %1"_s.arg(n), u"db"_s + price, price, Format::Money,
+                                           [this, k, price, margin] {
+                                               if (!dbHargaGrosirArea[k]->isReadOnly())
+                                                   marginFromPrice(price, margin);
+                                           });
+        dbPersenGrosirArea[k] = amountEntry(
+            rows, {}, u"db"_s + margin, margin, Format::Percent,
+            [this, k, price, margin] {
+                if (!dbPersenGrosirArea[k]->isReadOnly())
+                    priceFromMarginField(margin, price);
+            },
+            true);
+        dbHargaMinimArea[k] = amountEntry(rows, {}, numbered(u"dbHargaMinim"_s, n), numbered(u"HargaMinim"_s, n),
+                                          Format::Money, {}, true);
+    }
+}
+
+void TFMasterBarang::buildStock(ui::FieldRows &rows, ui::FieldGrid &stockFields, ui::FieldGrid &restockFields,
+                               ui::FieldGrid &defaultFields, ui::FieldGrid &supplier)
+{
+    using ui::Format;
+    rows.into(stockFields);
+    dbStockMin = amountEntry(rows, u"Minimum"_s, u"dbStockMin"_s, u"StockMin"_s, Format::Whole);
+    dbStockMax = amountEntry(rows, u"Maximum"_s, u"dbStockMax"_s, u"StockMax"_s, Format::Whole);
+    rows.into(restockFields);
+    dbRestockLokal = amountEntry(rows, u"Lokal"_s, u"dbRestockLokal"_s, u"RestockLokal"_s, Format::Whole);
+    dbRestockImport = amountEntry(rows, u"Impor"_s, u"dbRestockImport"_s, u"RestockImport"_s, Format::Whole);
+    // The default warehouses and the supplier are written by their checks.
+    rows.into(defaultFields);
+    lblNamaGdBeli = ui::make<QLabel>(this, u"lblNamaGdBeli"_s);
+    dbDefaultGdBeli = rows.add<QLineEdit>(u"Gudang Beli"_s, u"dbDefaultGdBeli"_s,
+                                          {.length = itemTable().size(u"DefaultGdBeli"_s), .beside = {lblNamaGdBeli}});
+    lblNamaGdJual = ui::make<QLabel>(this, u"lblNamaGdJual"_s);
+    dbDefaultGdJual = rows.add<QLineEdit>(u"Gudang Jual"_s, u"dbDefaultGdJual"_s,
+                                          {.length = itemTable().size(u"DefaultGdJual"_s), .beside = {lblNamaGdJual}});
+    rows.into(supplier);
+    lblNamaSupp = ui::make<QLabel>(this, u"lblNamaSupp"_s);
+    dbKodeSupp = rows.add<QLineEdit>(u"Kode Supplier"_s, u"dbKodeSupp"_s,
+                                     {.length = itemTable().size(u"KodeSupp"_s), .beside = {lblNamaSupp}});
+    // " Aktif" follows the supplier, as a pick of the supplier does.
+    rows.follow(dbAktif);
+}
+
+void TFMasterBarang::buildHiddenUnits(ui::FieldRows &rows, ui::FieldGrid &hiddenFields)
+{
+    using ui::Format;
+    // Not shown: larger units, retail price, last purchase costs.
+    rows.into(hiddenFields);
+    for (int n = 1; n <= 3; ++n) {
+        const int k = n - 1;
+        dbsatuan[k] = ui::make<QComboBox>(this, numbered(u"dbsatuan"_s, n));
+        dbsatuan[k]->setEditable(true);
+        rows.entry(u"1(satu)"_s, dbsatuan[k],
+                   {.field = numbered(u"Satuan"_s, n), .width = itemTable().size(numbered(u"Satuan"_s, n)),
+                    .beside = {new QLabel(u"="_s)}});
+        dbKonv[k] = amountEntry(rows, {}, numbered(u"dbKonv"_s, n), numbered(u"Konv"_s, n), Format::Factor,
+                                [this, k] { recomputeMargins(k == 0, k != 0); }, true);
+        lblSatuanKonv[k] = ui::make<QLabel>(this, numbered(u"lblSatuanKonv"_s, n));
+        hiddenFields.append(hiddenFields.rowCount() - 1, 0, lblSatuanKonv[k]);
+        dbHargaSet[k] = amountEntry(rows, {}, numbered(u"dbHargaSet"_s, n), numbered(u"HargaSet"_s, n),
+                                    Format::WholeGrouped, {}, true);
+        dbKodeBrgBesar[k] =
+            rows.add<QLineEdit>({}, numbered(u"dbKodeBrg"_s, n), {.field = numbered(u"KodeBrg"_s, n), .sameRow = true});
+    }
+    dbHargaRetail = amountEntry(rows, u"Harga Retail"_s, u"dbHargaRetail"_s, u"HargaRetail"_s, Format::Money,
+                                [this] { marginFromPrice(u"HargaRetail"_s, u"PersenRetail"_s); });
+    hiddenFields.append(hiddenFields.rowCount() - 1, 0, new QLabel(u"% Dari Harga Beli (Avg)"_s));
+    dbPersenRetail = amountEntry(rows, {}, u"dbPersenRetail"_s, u"PersenRetail"_s, Format::TwoDecimals,
+                                 [this] { priceFromMarginField(u"PersenRetail"_s, u"HargaRetail"_s); }, true);
+    dbHargaAvgAkhir = amountEntry(rows, u"Harga Beli Akhir"_s, u"dbHargaAvgAkhir"_s, u"HargaAvg"_s, Format::Money);
+    dbHargaAvgAkhir->setReadOnly(true);
+    for (int n = 1; n <= 3; ++n) {
+        dbHargaAvgBesar[n - 1] =
+            amountEntry(rows, {}, numbered(u"dbHargaAvg"_s, n), numbered(u"HargaAvg"_s, n), Format::Money, {}, true);
+        dbHargaAvgBesar[n - 1]->setReadOnly(true);
+    }
 }
 
 void TFMasterBarang::bindKeys()

@@ -22,6 +22,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace ui {
+class FieldGrid;
+class FieldRows;
 class MaskEdit;
 }
 
@@ -119,6 +121,12 @@ public:
 
 private:
     void build();
+    // The parts of build(), in the order of the tab order.
+    void buildHeader(ui::FieldRows &rows, ui::FieldGrid &header);
+    void buildPrices(ui::FieldRows &rows, ui::FieldGrid &prices);
+    void buildStock(ui::FieldRows &rows, ui::FieldGrid &stockFields, ui::FieldGrid &restockFields,
+                    ui::FieldGrid &defaultFields, ui::FieldGrid &supplier);
+    void buildHiddenUnits(ui::FieldRows &rows, ui::FieldGrid &hiddenFields);
     void bindKeys();
 
     // Working record <-> controls.

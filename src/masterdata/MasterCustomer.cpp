@@ -15,6 +15,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -289,35 +290,61 @@ void TFMasterCustomer::build()
     setOpenMaximized(true);
     setObjectName(u"FMasterCustomer"_s);
     setWindowTitle(u"Master Customer"_s);
-    using ui::Format;
-    const auto edit = [this](const QString &name, const QString &field, Format format = Format::Text,
-                             std::function<void()> leave = {}) {
-        return m_binder.bind(ui::make<QLineEdit>(this, name), field, format, std::move(leave));
-    };
-    const auto combo = [this](const QString &name, const QString &field, const QStringList &items = {}) {
-        auto *c = ui::make<QComboBox>(this, name);
-        c->addItems(items);
-        return m_binder.bind(c, field);
-    };
-    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
-    const auto salesCombo = [this](const QString &name, const QString &field) {
-        return m_binder.bind(ui::make<ui::LookupCombo>(this, name), field);
-    };
+    ui::FieldGrid header, profileFields, divisionFields, noteFields;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(Customer());
+    buildHeader(rows, header);
+    buildProfile(rows, profileFields);
+    buildDivisions(rows, divisionFields);
+    // Tab "Keterangan".
+    rows.into(noteFields);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
-    // Header.
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+
+    auto *profile = new QWidget(this);
+    auto *profileLayout = new QVBoxLayout(profile);
+    profileLayout->addLayout(profileFields.layout());
+    profileLayout->addWidget(pnlDivisi);
+    profileLayout->addStretch(1);
+    auto *note = new QWidget(this);
+    note->setLayout(noteFields.layout());
+    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
+    PageControl->addTab(profile, u"Profile"_s);
+    PageControl->addTab(note, u"Keterangan"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header.layout());
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
+
+    // F9 saves, as its caption says and as on every other master form.
+    keys().bindButtons();
+}
+
+void TFMasterCustomer::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
+{
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
+    rows.into(header);
+    dbKode = rows.add<ui::MaskEdit>(u"Kode *"_s, u"dbKode"_s,
+                                    {.length = Customer().size(kKodeCust),
+                                     .pick = {.open = [this] { dbKodeCustomDlg(); }, .button = u"btnList"_s,
+                                              .anywhere = true},
+                                     .leave = [this] {
+                                         if (!dbKode->text().trimmed().isEmpty())
+                                             codeLeft();
+                                     }});
     dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(Customer().size(kKodeCust));
-    m_binder.onLeave(dbKode, [this] {
-        if (!dbKode->text().trimmed().isEmpty())
-            codeLeft();
-    });
-    btnList = ui::button(this, u"..."_s, u"btnList"_s, [this] { dbKodeCustomDlg(); });
-    btnList->setFocusPolicy(Qt::NoFocus);
-    dbNama = edit(u"dbNama"_s, kNamaCust, Format::Text, [this] { traceName(); });
+    btnList = rows.pickButton(dbKode);
+    dbNama = rows.add<QLineEdit>(u"Nama *"_s, u"dbNama"_s, {.field = kNamaCust, .leave = [this] { traceName(); }});
     dbJatuhTempo = ui::make<QSpinBox>(this, u"dbJatuhTempo"_s);
     dbJatuhTempo->setRange(0, 9999);
-    m_binder.bind(dbJatuhTempo, kJatuhTempo);
+    rows.entry(u"Jatuh Tempo"_s, dbJatuhTempo, {.field = kJatuhTempo});
+    dbTglLahir = rows.add<ui::DateEdit>(u"Tgl Lahir"_s, u"dbTglLahir"_s, {.field = u"TglLhrCust"_s});
+    cbPPN = rows.check(u"PPN"_s, u"cbPPN"_s, {.field = kPPN, .on = kYa, .off = kTidak});
     lblPiutang = label(u"lblPiutang"_s);
     lblPiutang->setText(u"Piutang"_s);
     dbPiutang = ui::make<QLineEdit>(this, u"dbPiutang"_s);
@@ -330,12 +357,22 @@ void TFMasterCustomer::build()
         receivable->setAlignment(Qt::AlignRight);
         ui::fitWidth(receivable, 16);
     }
-    dbTglLahir = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglLahir"_s), u"TglLhrCust"_s);
-    cbPPN = m_binder.bind(new QCheckBox(u"PPN"_s, this), kPPN, kYa, kTidak);
-    cbPPN->setObjectName(u"cbPPN"_s);
+    header.layout()->addWidget(lblPiutang, 2, 2);
+    header.at(2, 1, {}, {dbPiutang});
+    header.layout()->addWidget(lblPiutang2, 3, 2);
+    header.at(3, 1, {}, {dbPiutang2});
+}
 
-    // Tab "Profile".
-    dbAlamat = edit(u"dbAlamat"_s, u"Alamat"_s);
+void TFMasterCustomer::buildProfile(ui::FieldRows &rows, ui::FieldGrid &profileFields)
+{
+    using ui::Format;
+    // Two columns of fields.
+    rows.into(profileFields);
+
+    const auto edit = [&rows](const QString &caption, const QString &name, const QString &field, ui::Cell at) {
+        return rows.add<QLineEdit>(caption, name, {.field = field, .at = at});
+    };
+    dbAlamat = edit(u"Alamat"_s, u"dbAlamat"_s, u"Alamat"_s, {0, 0});
     cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
     cbKota->setEditable(true);
     cbKota->setInsertPolicy(QComboBox::NoInsert);
@@ -348,161 +385,95 @@ void TFMasterCustomer::build()
     cbKota->setModel(m_cities);
     cbKota->setView(cityView);
     cbKota->setModelColumn(0);
-    m_binder.bind(cbKota, kKota);
-    connect(cbKota, &QComboBox::currentTextChanged, this, [this] {
-        if (!m_binder.isShowing())
-            ui::runGuarded([this] { fillSubDistricts(); });
-    });
+    rows.entry(u"Kota"_s, cbKota, {.field = kKota, .changed = [this] {
+                                       if (!m_binder.isShowing())
+                                           fillSubDistricts();
+                                   }, .at = {1, 0}});
     cbKecamatan = ui::make<QComboBox>(this, u"cbKecamatan"_s);
     cbKecamatan->setEditable(true);
     cbKecamatan->setInsertPolicy(QComboBox::NoInsert);
-    m_binder.bind(cbKecamatan, u"Kecamatan"_s);
-    dbTelp = edit(u"dbTelp"_s, u"Telp"_s);
-    dbPemilik = edit(u"dbPemilik"_s, u"Fax"_s);
-    dbAlamatPemilik = edit(u"dbAlamatPemilik"_s, u"webpage"_s);
-    dbKTP = edit(u"dbKTP"_s, u"email"_s);
-    cbCustType = combo(u"cbCustType"_s, u"CustType"_s);
-    cbArea = combo(u"cbArea"_s, u"Area"_s);
-    dbCreditLimit = edit(u"dbCreditLimit"_s, kCreditLimit, Format::Money);
-    dbJmlArmada = edit(u"dbJmlArmada"_s, u"JmlArmada"_s);
-    cbLevelToko = combo(u"cbLevelToko"_s, u"LevelToko"_s,
-                        {u""_s, u"TB 1"_s, u"TB 2"_s, u"TB 3"_s, u"TK KERAMIK 1"_s, u"TK KERAMIK 2"_s,
-                         u"TK KERAMIK 3"_s, u"APLIKATOR 1"_s, u"APLIKATOR 2"_s, u"APLIKATOR 3"_s, u"AGEN"_s,
-                         u"BAD DEBT"_s, u"TUTUP/PAILIT"_s});
-    cbSistemPembayaran = combo(u"cbSistemPembayaran"_s, u"SistemPembayaran"_s,
-                               {u""_s, u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s, u"Angsur 3x Lunas"_s});
-    dbStatusKepemilikan = edit(u"dbStatusKepemilikan"_s, u"StatusKepemilikan"_s);
-    cbSales = salesCombo(u"cbSales"_s, kKodeSales);
-    cbHari = combo(u"cbHari"_s, kHari, weekdays());
-    dbNPWP = edit(u"dbNPWP"_s, u"NPWP"_s);
-    dbNPWPNama = edit(u"dbNPWPNama"_s, u"NPWPNama"_s);
-    dbNPWPAlamat = edit(u"dbNPWPAlamat"_s, u"NPWPAlamat"_s);
-    dbBankVA = edit(u"dbBankVA"_s, u"BankVA"_s);
-    dbNoVA = edit(u"dbNoVA"_s, u"NoVA"_s);
-    cbAktif = m_binder.bind(new QCheckBox(u" Aktif"_s, this), kAktif);
-    cbAktif->setObjectName(u"cbAktif"_s);
-    cbMutasi = m_binder.bind(new QCheckBox(u" Mutasi Cabang"_s, this), kMutasi, kYa, kTidak);
-    cbMutasi->setObjectName(u"cbMutasi"_s);
-
-    lblPlafon1 = label(u"lblPlafon1"_s);
-    lblPlafon2 = label(u"lblPlafon2"_s);
-    dbCreditLimit1 = edit(u"dbCreditLimit1"_s, kLimit1, Format::Money, [this] { dbCreditLimit1Exit(); });
-    dbCreditLimit2 = edit(u"dbCreditLimit2"_s, kLimit2, Format::Money, [this] { dbCreditLimit2Exit(); });
-    // The value a division limit had when the box was entered, which the
-    // ceiling puts back.
-    dbCreditLimit1->installEventFilter(this);
-    dbCreditLimit2->installEventFilter(this);
-    lblSales1 = label(u"lblSales1"_s);
-    lblSales2 = label(u"lblSales2"_s);
-    cbSales1 = salesCombo(u"cbSales1"_s, kSales1);
-    cbSales2 = salesCombo(u"cbSales2"_s, kSales2);
-    lblHari1 = label(u"lblHari1"_s);
-    lblHari2 = label(u"lblHari2"_s);
-    cbHari1 = combo(u"cbHari1"_s, kHari1, weekdays());
-    cbHari2 = combo(u"cbHari2"_s, kHari2, weekdays());
-    lblBankVA1 = label(u"lblBankVA1"_s);
-    lblBankVA2 = label(u"lblBankVA2"_s);
-    dbBankVA1 = edit(u"dbBankVA1"_s, u"BankVA1"_s);
-    dbBankVA2 = edit(u"dbBankVA2"_s, u"BankVA2"_s);
-    lblNoVA1 = label(u"lblNoVA1"_s);
-    lblNoVA2 = label(u"lblNoVA2"_s);
-    dbNoVA1 = edit(u"dbNoVA1"_s, u"NoVA1"_s);
-    dbNoVA2 = edit(u"dbNoVA2"_s, u"NoVA2"_s);
-
-    // Tab "Keterangan".
-    dbKeterangan = edit(u"dbKeterangan"_s, u"Keterangan"_s);
-    m_binder.limitTo(Customer());
+    rows.entry(u"Kecamatan"_s, cbKecamatan, {.field = u"Kecamatan"_s, .at = {2, 0}});
     for (QComboBox *typed : {cbKota, cbKecamatan})
         if (QLineEdit *line = typed->lineEdit())
             line->setMaxLength(Customer().size(typed == cbKota ? kKota : u"Kecamatan"_s));
-    for (QLineEdit *money : {dbCreditLimit, dbCreditLimit1, dbCreditLimit2})
-        ui::fitWidth(money, 14);
+    dbTelp = edit(u"Telp"_s, u"dbTelp"_s, u"Telp"_s, {3, 0});
+    dbPemilik = edit(u"Pemilik Toko"_s, u"dbPemilik"_s, u"Fax"_s, {4, 0});
+    dbAlamatPemilik = edit(u"Alamat Pemilik"_s, u"dbAlamatPemilik"_s, u"webpage"_s, {5, 0});
+    dbKTP = edit(u"No KTP"_s, u"dbKTP"_s, u"email"_s, {6, 0});
+    cbCustType = rows.add<QComboBox>(u"Customer Type"_s, u"cbCustType"_s, {.field = u"CustType"_s, .at = {7, 0}});
+    cbArea = rows.add<QComboBox>(u"Area"_s, u"cbArea"_s, {.field = u"Area"_s, .at = {8, 0}});
+    dbCreditLimit = rows.add<QLineEdit>(u"Plafon Piutang"_s, u"dbCreditLimit"_s,
+                                        {.field = kCreditLimit, .format = Format::Money, .width = 14, .at = {9, 0}});
+    cbAktif = rows.check(u" Aktif"_s, u"cbAktif"_s, {.field = kAktif, .at = {10, 0}});
+    cbMutasi = rows.check(u" Mutasi Cabang"_s, u"cbMutasi"_s,
+                          {.field = kMutasi, .on = kYa, .off = kTidak, .sameRow = true});
+    dbJmlArmada = edit(u"Jumlah Armada"_s, u"dbJmlArmada"_s, u"JmlArmada"_s, {0, 1});
+    cbLevelToko = rows.add<QComboBox>(
+        u"Level Toko"_s, u"cbLevelToko"_s,
+        {.field = u"LevelToko"_s,
+         .items = {u""_s, u"TB 1"_s, u"TB 2"_s, u"TB 3"_s, u"TK KERAMIK 1"_s, u"TK KERAMIK 2"_s, u"TK KERAMIK 3"_s,
+                   u"APLIKATOR 1"_s, u"APLIKATOR 2"_s, u"APLIKATOR 3"_s, u"AGEN"_s, u"BAD DEBT"_s, u"TUTUP/PAILIT"_s},
+         .at = {1, 1}});
+    cbSistemPembayaran = rows.add<QComboBox>(
+        u"Sistem Pembayaran"_s, u"cbSistemPembayaran"_s,
+        {.field = u"SistemPembayaran"_s,
+         .items = {u""_s, u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s, u"Angsur 3x Lunas"_s},
+         .at = {2, 1}});
+    dbStatusKepemilikan = edit(u"Status Kepemilikan Toko"_s, u"dbStatusKepemilikan"_s, u"StatusKepemilikan"_s, {3, 1});
+    cbSales = rows.add<ui::LookupCombo>(u"Sales"_s, u"cbSales"_s, {.field = kKodeSales, .at = {4, 1}});
+    cbHari = rows.add<QComboBox>(u"Hari RKS"_s, u"cbHari"_s, {.field = kHari, .items = weekdays(), .at = {5, 1}});
+    dbNPWP = edit(u"NPWP (No)"_s, u"dbNPWP"_s, u"NPWP"_s, {6, 1});
+    dbNPWPNama = edit(u"NPWP (Nama / Alamat)"_s, u"dbNPWPNama"_s, u"NPWPNama"_s, {7, 1});
+    dbNPWPAlamat = rows.add<QLineEdit>({}, u"dbNPWPAlamat"_s, {.field = u"NPWPAlamat"_s, .sameRow = true});
+    dbBankVA = edit(u"Bank VA"_s, u"dbBankVA"_s, u"BankVA"_s, {8, 1});
+    dbNoVA = edit(u"NoVA"_s, u"dbNoVA"_s, u"NoVA"_s, {9, 1});
+}
 
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+void TFMasterCustomer::buildDivisions(ui::FieldRows &rows, ui::FieldGrid &divisionFields)
+{
+    using ui::Format;
+    const auto label = [this](const QString &name) { return ui::make<QLabel>(this, name); };
+    // The divisions' own limit, sales, day and account, one column each.
+    rows.into(divisionFields);
 
-    // Placing.
-    ui::FieldGrid header;
-    header.row(u"Kode *"_s, {dbKode, btnList})
-        .row(u"Nama *"_s, dbNama)
-        .row(u"Jatuh Tempo"_s, dbJatuhTempo)
-        .row(u"Tgl Lahir"_s, dbTglLahir)
-        .row({cbPPN});
-    header.layout()->addWidget(lblPiutang, 2, 2);
-    header.at(2, 1, {}, {dbPiutang});
-    header.layout()->addWidget(lblPiutang2, 3, 2);
-    header.at(3, 1, {}, {dbPiutang2});
-
-    ui::FieldGrid profileFields;
-    profileFields.at(0, 0, u"Alamat"_s, {dbAlamat})
-        .at(1, 0, u"Kota"_s, {cbKota})
-        .at(2, 0, u"Kecamatan"_s, {cbKecamatan})
-        .at(3, 0, u"Telp"_s, {dbTelp})
-        .at(4, 0, u"Pemilik Toko"_s, {dbPemilik})
-        .at(5, 0, u"Alamat Pemilik"_s, {dbAlamatPemilik})
-        .at(6, 0, u"No KTP"_s, {dbKTP})
-        .at(7, 0, u"Customer Type"_s, {cbCustType})
-        .at(8, 0, u"Area"_s, {cbArea})
-        .at(9, 0, u"Plafon Piutang"_s, {dbCreditLimit})
-        .at(10, 0, {}, {cbAktif, cbMutasi})
-        .at(0, 1, u"Jumlah Armada"_s, {dbJmlArmada})
-        .at(1, 1, u"Level Toko"_s, {cbLevelToko})
-        .at(2, 1, u"Sistem Pembayaran"_s, {cbSistemPembayaran})
-        .at(3, 1, u"Status Kepemilikan Toko"_s, {dbStatusKepemilikan})
-        .at(4, 1, u"Sales"_s, {cbSales})
-        .at(5, 1, u"Hari RKS"_s, {cbHari})
-        .at(6, 1, u"NPWP (No)"_s, {dbNPWP})
-        .at(7, 1, u"NPWP (Nama / Alamat)"_s, {dbNPWPNama, dbNPWPAlamat})
-        .at(8, 1, u"Bank VA"_s, {dbBankVA})
-        .at(9, 1, u"NoVA"_s, {dbNoVA});
-
-    ui::FieldGrid divisionFields;
-    const auto divisionRow = [&divisionFields](int row, QLabel *l1, QWidget *w1, QLabel *l2, QWidget *w2) {
-        divisionFields.layout()->addWidget(l1, row, 0);
-        divisionFields.at(row, 0, {}, {w1});
-        divisionFields.layout()->addWidget(l2, row, 2);
-        divisionFields.at(row, 1, {}, {w2});
-    };
-    divisionRow(0, lblPlafon1, dbCreditLimit1, lblPlafon2, dbCreditLimit2);
-    divisionRow(1, lblSales1, cbSales1, lblSales2, cbSales2);
-    divisionRow(2, lblHari1, cbHari1, lblHari2, cbHari2);
-    divisionRow(3, lblBankVA1, dbBankVA1, lblBankVA2, dbBankVA2);
-    divisionRow(4, lblNoVA1, dbNoVA1, lblNoVA2, dbNoVA2);
+    lblPlafon1 = label(u"lblPlafon1"_s);
+    lblPlafon2 = label(u"lblPlafon2"_s);
+    lblSales1 = label(u"lblSales1"_s);
+    lblSales2 = label(u"lblSales2"_s);
+    lblHari1 = label(u"lblHari1"_s);
+    lblHari2 = label(u"lblHari2"_s);
+    lblBankVA1 = label(u"lblBankVA1"_s);
+    lblBankVA2 = label(u"lblBankVA2"_s);
+    lblNoVA1 = label(u"lblNoVA1"_s);
+    lblNoVA2 = label(u"lblNoVA2"_s);
+    QLabel *const captions[2][5] = {{lblPlafon1, lblSales1, lblHari1, lblBankVA1, lblNoVA1},
+                                   {lblPlafon2, lblSales2, lblHari2, lblBankVA2, lblNoVA2}};
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 5; ++row)
+            divisionFields.layout()->addWidget(captions[column][row], row, column * 2);
+    for (int n = 1; n <= 2; ++n) {
+        const bool first = n == 1;
+        const int column = n - 1;
+        const QString number = QString::number(n);
+        QLineEdit *&limit = first ? dbCreditLimit1 : dbCreditLimit2;
+        limit = rows.add<QLineEdit>({}, u"dbCreditLimit"_s + number,
+                                    {.field = first ? kLimit1 : kLimit2, .format = Format::Money, .width = 14,
+                                     .leave = [this, first] { first ? dbCreditLimit1Exit() : dbCreditLimit2Exit(); },
+                                     .at = {0, column}});
+        // The value a division limit had when the box was entered, which the
+        // ceiling puts back.
+        limit->installEventFilter(this);
+        (first ? cbSales1 : cbSales2) = rows.add<ui::LookupCombo>(
+            {}, u"cbSales"_s + number, {.field = first ? kSales1 : kSales2, .at = {1, column}});
+        (first ? cbHari1 : cbHari2) = rows.add<QComboBox>(
+            {}, u"cbHari"_s + number, {.field = first ? kHari1 : kHari2, .items = weekdays(), .at = {2, column}});
+        (first ? dbBankVA1 : dbBankVA2) =
+            rows.add<QLineEdit>({}, u"dbBankVA"_s + number, {.field = u"BankVA"_s + number, .at = {3, column}});
+        (first ? dbNoVA1 : dbNoVA2) =
+            rows.add<QLineEdit>({}, u"dbNoVA"_s + number, {.field = u"NoVA"_s + number, .at = {4, column}});
+    }
     pnlDivisi = ui::group(this, u"Divisi"_s, divisionFields.layout());
     pnlDivisi->setObjectName(u"pnlDivisi"_s);
-
-    auto *profile = new QWidget(this);
-    auto *profileLayout = new QVBoxLayout(profile);
-    profileLayout->addLayout(profileFields.layout());
-    profileLayout->addWidget(pnlDivisi);
-    profileLayout->addStretch(1);
-    ui::FieldGrid noteFields;
-    noteFields.row(u"Keterangan"_s, dbKeterangan);
-    auto *note = new QWidget(this);
-    note->setLayout(noteFields.layout());
-    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
-    PageControl->addTab(profile, u"Profile"_s);
-    PageControl->addTab(note, u"Keterangan"_s);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header.layout());
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
-
-    QWidget *const order[] = {dbKode, dbNama, dbJatuhTempo, dbTglLahir, cbPPN, dbAlamat, cbKota, cbKecamatan,
-                              dbTelp, dbPemilik, dbAlamatPemilik, dbKTP, cbCustType, cbArea, dbCreditLimit,
-                              cbAktif, cbMutasi, dbJmlArmada, cbLevelToko, cbSistemPembayaran, dbStatusKepemilikan,
-                              cbSales, cbHari, dbNPWP, dbNPWPNama, dbNPWPAlamat, dbBankVA, dbNoVA,
-                              dbCreditLimit1, cbSales1, cbHari1, dbBankVA1, dbNoVA1,
-                              dbCreditLimit2, cbSales2, cbHari2, dbBankVA2, dbNoVA2, dbKeterangan};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    // F9 saves, as its caption says and as on every other master form.
-    keys().bindButtons();
-    keys().bind(Qt::Key_F1, [this] { dbKodeCustomDlg(); });
 }
 
 bool TFMasterCustomer::eventFilter(QObject *watched, QEvent *event)

@@ -33,6 +33,8 @@ class Table;
 }
 namespace ui {
 class DateEdit;
+class FieldGrid;
+class FieldRows;
 class LookupCombo;
 class MaskEdit;
 }
@@ -189,6 +191,10 @@ protected:
 private:
     db::Connection &connection();
     void build();
+    // The parts of build(), in the order of the tab order.
+    void buildHeader(ui::FieldRows &rows, ui::FieldGrid &header);
+    void buildProfile(ui::FieldRows &rows, ui::FieldGrid &profileFields);
+    void buildDivisions(ui::FieldRows &rows, ui::FieldGrid &divisionFields);
     void fillSalesmen();
     void fillCities();
     void fillSubDistricts();

@@ -190,7 +190,7 @@ TfMasterKelompokBrg::TfMasterKelompokBrg(QWidget *parent) : ui::MdiForm(parent),
                 },
                 GridMaster);
 
-    connect(edCari, &QLineEdit::textChanged, this, [this](const QString &text) { edCariChange(text); });
+    ui::onChanged(edCari, &QLineEdit::textChanged, [this] { edCariChange(edCari->text()); });
     for (ui::DbGrid *grid : {GridMaster, GridDetail})
         connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
@@ -63,17 +64,15 @@ void TFMasterKode::build()
     setObjectName(m_member.objectName);
     setWindowTitle(m_member.caption);
 
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+    m_rows.limitTo(*m_member.table).into(m_fields);
+    dbKode = m_rows.add<ui::MaskEdit>(u"Kode"_s, u"dbKode"_s,
+                                      {.length = m_member.table->size(m_member.keyColumn),
+                                       .pick = {.open = [this] { dbKodePilih(); }, .keyOnly = true},
+                                       .enter = [this] { dbKodeExit(); }});
     dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(m_member.table->size(m_member.keyColumn));
-    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), m_member.nameColumn);
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), kKeterangan);
-    cbAktif = m_binder.bind(new QCheckBox(u"Aktif"_s, this), kAktif);
-    cbAktif->setObjectName(u"cbAktif"_s);
-    m_binder.limitTo(*m_member.table);
-
-    m_fields.row(u"Kode"_s, dbKode).row(u"Nama"_s, dbNama).row(u"Keterangan"_s, dbKeterangan);
-    m_fields.at(10, 0, {}, {cbAktif});
+    dbNama = m_rows.add<QLineEdit>(u"Nama"_s, u"dbNama"_s, {.field = m_member.nameColumn});
+    dbKeterangan = m_rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = kKeterangan});
+    cbAktif = m_rows.check(u"Aktif"_s, u"cbAktif"_s, {.field = kAktif, .at = {10, 0}});
 
     DBGrid1 = ui::make<ui::DbGrid>(this, u"DBGrid1"_s);
     DBGrid1->setDataset(&QGrid);
@@ -100,13 +99,7 @@ void TFMasterKode::build()
     layout->addLayout(m_buttons);
     layout->addWidget(DBGrid1, 1);
 
-    setTabOrder(dbKode, dbNama);
-    setTabOrder(dbNama, dbKeterangan);
-    setTabOrder(dbKeterangan, cbAktif);
-
     keys().bindButtons();
-    keys().onEnter(dbKode, [this] { dbKodeExit(); });
-    keys().bind(Qt::Key_F1, [this] { dbKodePilih(); }, dbKode);
     keys().keepEnter(DBGrid1);
 
     connect(DBGrid1, &ui::DbGrid::chosen, this, ui::guarded([this] { DBGrid1DblClick(); }));

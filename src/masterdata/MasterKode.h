@@ -9,6 +9,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RecordBinder.h"
@@ -101,8 +102,9 @@ protected:
     db::Connection &connection();
     ui::RecordBinder &binder() { return m_binder; }
 
-    // Where members put their extra fields: rows 3 to 9, above the check.
-    ui::FieldGrid &fields() { return m_fields; }
+    // Where members declare their extra fields: rows 3 to 9 of the grid,
+    // above the check.
+    ui::FieldRows &rows() { return m_rows; }
     QHBoxLayout *buttonRow() const { return m_buttons; }
 
     // Binds the parameters that the member's grid and load queries take
@@ -129,6 +131,7 @@ private:
     KodeMember m_member;
     ui::RecordBinder m_binder{dmdData, this};
     ui::FieldGrid m_fields;
+    ui::FieldRows m_rows{this, keys(), &m_binder};
     QHBoxLayout *m_buttons = nullptr;
     QString m_loadedCode;
 };

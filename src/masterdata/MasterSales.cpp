@@ -82,11 +82,7 @@ TFMasterSales::TFMasterSales(QWidget *parent) : TFMasterKode(sales(), parent)
 {
     auto *combo = ui::make<AreaCombo>(this, u"cbArea"_s);
     combo->beforePopup = [this] { ui::runGuarded([this] { fillAreas(); }); };
-    cbArea = combo;
-    binder().bind(cbArea, kArea);
-    fields().at(3, 0, u"Area"_s, {cbArea});
-    setTabOrder(dbKeterangan, cbArea);
-    setTabOrder(cbArea, cbAktif);
+    cbArea = rows().entry(u"Area"_s, combo, {.field = kArea, .at = {3, 0}, .after = dbKeterangan});
     btnCetak->installEventFilter(this);
 }
 

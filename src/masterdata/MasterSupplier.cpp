@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -107,51 +108,39 @@ void TFMasterSupplier::build()
     setObjectName(u"FMasterSupplier"_s);
     setWindowTitle(u"Master Supplier"_s);
 
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
+    ui::FieldGrid header, profileFields, noteFields;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(Supplier()).into(header);
+    dbKode = rows.add<ui::MaskEdit>(u"Kode *"_s, u"dbKode"_s,
+                                    {.length = Supplier().size(kKodeSupp),
+                                     .pick = {.open = [this] { dbKodeCustomDlg(); }, .button = u"btnList"_s,
+                                              .anywhere = true},
+                                     .enter = [this] { EditKodeSupp(); }});
     dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(Supplier().size(kKodeSupp));
-    btnList = ui::button(this, u"..."_s, u"btnList"_s, [this] { dbKodeCustomDlg(); });
-    btnList->setFocusPolicy(Qt::NoFocus);
-    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), kNamaSupp);
-    cbPPN = m_binder.bind(new QCheckBox(u"PPN"_s, this), kPPN, kYa, kTidak);
-    cbPPN->setObjectName(u"cbPPN"_s);
+    btnList = rows.pickButton(dbKode);
+    dbNama = rows.add<QLineEdit>(u"Nama *"_s, u"dbNama"_s, {.field = kNamaSupp});
+    cbPPN = rows.check(u"PPN"_s, u"cbPPN"_s, {.field = kPPN, .on = kYa, .off = kTidak});
 
-    dbAlamat = m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s);
+    rows.into(profileFields);
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s});
     cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
     cbKota->setEditable(true);
     cbKota->setInsertPolicy(QComboBox::NoInsert);
-    m_binder.bind(cbKota, kKota);
-    dbTelp = m_binder.bind(ui::make<QLineEdit>(this, u"dbTelp"_s), u"Telp"_s);
-    dbFax = m_binder.bind(ui::make<QLineEdit>(this, u"dbFax"_s), u"Fax"_s);
-    dbEmail = m_binder.bind(ui::make<QLineEdit>(this, u"dbEmail"_s), u"email"_s);
-    dbWebPage = m_binder.bind(ui::make<QLineEdit>(this, u"dbWebPage"_s), u"webpage"_s);
-    cbSuppType = m_binder.bind(ui::make<QComboBox>(this, u"cbSuppType"_s), kSuppType);
-    cbAktif = m_binder.bind(new QCheckBox(u" Aktif"_s, this), kAktif);
-    cbAktif->setObjectName(u"cbAktif"_s);
-    cbMutasi = m_binder.bind(new QCheckBox(u" Mutasi Cabang"_s, this), kMutasi, kYa, kTidak);
-    cbMutasi->setObjectName(u"cbMutasi"_s);
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    m_binder.limitTo(Supplier());
+    rows.entry(u"Kota"_s, cbKota, {.field = kKota});
     if (QLineEdit *city = cbKota->lineEdit())
         city->setMaxLength(Supplier().size(kKota));
+    dbTelp = rows.add<QLineEdit>(u"Telp"_s, u"dbTelp"_s, {.field = u"Telp"_s});
+    dbFax = rows.add<QLineEdit>(u"Fax"_s, u"dbFax"_s, {.field = u"Fax"_s});
+    dbEmail = rows.add<QLineEdit>(u"Email"_s, u"dbEmail"_s, {.field = u"email"_s});
+    dbWebPage = rows.add<QLineEdit>(u"Web Page"_s, u"dbWebPage"_s, {.field = u"webpage"_s});
+    cbSuppType = rows.add<QComboBox>(u"Supplier Type"_s, u"cbSuppType"_s, {.field = kSuppType});
+    cbAktif = rows.check(u" Aktif"_s, u"cbAktif"_s, {.field = kAktif});
+    cbMutasi = rows.check(u" Mutasi Cabang"_s, u"cbMutasi"_s, {.field = kMutasi, .on = kYa, .off = kTidak});
+    rows.into(noteFields);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
-    ui::FieldGrid header;
-    header.row(u"Kode *"_s, {dbKode, btnList}).row(u"Nama *"_s, dbNama).row({cbPPN});
-
-    ui::FieldGrid profileFields;
-    profileFields.row(u"Alamat"_s, dbAlamat)
-        .row(u"Kota"_s, cbKota)
-        .row(u"Telp"_s, dbTelp)
-        .row(u"Fax"_s, dbFax)
-        .row(u"Email"_s, dbEmail)
-        .row(u"Web Page"_s, dbWebPage)
-        .row(u"Supplier Type"_s, cbSuppType)
-        .row({cbAktif})
-        .row({cbMutasi});
     auto *profile = new QWidget(this);
     profile->setLayout(profileFields.layout());
-    ui::FieldGrid noteFields;
-    noteFields.row(u"Keterangan"_s, dbKeterangan);
     auto *note = new QWidget(this);
     note->setLayout(noteFields.layout());
     PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
@@ -167,23 +156,7 @@ void TFMasterSupplier::build()
     layout->addLayout(header.layout());
     layout->addWidget(PageControl, 1);
     layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
-
-    setTabOrder(dbKode, dbNama);
-    setTabOrder(dbNama, cbPPN);
-    setTabOrder(cbPPN, dbAlamat);
-    setTabOrder(dbAlamat, cbKota);
-    setTabOrder(cbKota, dbTelp);
-    setTabOrder(dbTelp, dbFax);
-    setTabOrder(dbFax, dbEmail);
-    setTabOrder(dbEmail, dbWebPage);
-    setTabOrder(dbWebPage, cbSuppType);
-    setTabOrder(cbSuppType, cbAktif);
-    setTabOrder(cbAktif, cbMutasi);
-    setTabOrder(cbMutasi, dbKeterangan);
-
     keys().bindButtons();
-    keys().onEnter(dbKode, [this] { EditKodeSupp(); });
-    keys().bind(Qt::Key_F1, [this] { dbKodeCustomDlg(); });
 }
 
 void TFMasterSupplier::FormShow()

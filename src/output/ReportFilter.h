@@ -38,6 +38,7 @@
 
 #include "output/ReportForm.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Layout.h"
 
 #include <QCheckBox>
@@ -55,18 +56,8 @@
 namespace output {
 
 // Opens a pick list over `parent` and gives the code chosen; empty: none.
-using PickList = std::function<QString(QWidget *parent)>;
-
-// The pick list of a list form whose field `code` holds the choice.
-template <class List>
-PickList pickFrom(QString List::*code)
-{
-    return [code](QWidget *parent) {
-        List list(parent);
-        list.showModal();
-        return list.*code;
-    };
-}
+using PickList = ui::PickList;
+using ui::pickFrom;
 
 namespace filter {
 

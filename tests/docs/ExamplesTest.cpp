@@ -10,6 +10,7 @@
 
 #include "app/FormRegistry.h"
 #include "masterdata/ListBarang.h"
+#include "masterdata/ListSupplier.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DbGrid.h"
 
@@ -29,7 +30,7 @@ namespace {
 // The example tables are the examples' own; the test makes them.
 const QString kExampleTables =
     u"CREATE TABLE IF NOT EXISTS tm_contoh (Kode VARCHAR(10) NOT NULL PRIMARY KEY, Nama VARCHAR(50) NULL,"
-    " Harga DECIMAL(19,4) NULL);"
+    " Harga DECIMAL(19,4) NULL, KodeSupp VARCHAR(10) NULL);"
     "CREATE TABLE IF NOT EXISTS tr_contoh_m (NoDok VARCHAR(11) NOT NULL PRIMARY KEY, Tgl DATE NULL,"
     " Keterangan VARCHAR(50) NULL);"
     "CREATE TABLE IF NOT EXISTS tr_contoh_d (NoDok VARCHAR(11) NOT NULL, Item INT NOT NULL, KodeBrg VARCHAR(20) NULL,"
@@ -79,6 +80,44 @@ TEST_F(MasterContohTest, TheFormFromOpenToClose)
     form.closeForm();
     settle();
     EXPECT_TRUE(host().findChildren<TFMasterContoh *>().isEmpty());
+}
+
+// The field rows: Enter walks the entries in the order they were declared;
+// F1 in the supplier entry, or its "...", opens the supplier list, whose
+// choice fills the entry and its field; leaving it runs its hook.
+TEST_F(MasterContohTest, FieldRowsWalkInOrderPickAndRunTheirLeaveHook)
+{
+    branch->exec(u"DELETE FROM tm_supplier; INSERT INTO tm_supplier (KodeSupp, NamaSupp, Aktif)"
+                 " VALUES ('S1', 'Sumber Makmur', 'Y'), ('S2', 'Dua Saudara', 'Y')"_s);
+    TFMasterContoh &form = open<TFMasterContoh>();
+    QStringList walked{focusedName()};
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Return);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked, (QStringList{u"dbKode"_s, u"dbNama"_s, u"dbHarga"_s, u"dbKodeSupp"_s}));
+
+    const auto choose = [this](const QString &code) {
+        answerDialog([code](QDialog &d) {
+            dynamic_cast<masterdata::TFlistSupplier &>(d).KodeSupp = code;
+            return int(QDialog::Accepted);
+        });
+    };
+    choose(u"S1"_s);
+    press(Qt::Key_F1);
+    EXPECT_EQ(form.dbKodeSupp->text(), u"S1"_s);
+    EXPECT_EQ(focusedName(), u"dbKodeSupp"_s);
+    press(Qt::Key_Escape);                         // back to "Harga": the hook shows the name
+    EXPECT_EQ(form.lblNamaSupp->text(), u"Sumber Makmur"_s);
+    EXPECT_EQ(form.dmdData.field(u"KodeSupp"_s).asString(), u"S1"_s);
+
+    choose(u"S2"_s);
+    click(u"dbKodeSuppBtn"_s);
+    type(u"dbKode"_s, u"K3"_s);
+    EXPECT_EQ(form.lblNamaSupp->text(), u"Dua Saudara"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT KodeSupp FROM tm_contoh WHERE Kode = 'K3'"_s), u"S2"_s);
 }
 
 TEST_F(MasterContohTest, TheRegisteredFormsOpenByTheirClassNames)

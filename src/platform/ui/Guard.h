@@ -7,10 +7,12 @@
 //
 //   ui::onClicked(btnSimpan, [this] { btnSimpanClick(); });
 //   keys().bind(Qt::Key_F1, [this] { pilihBarang(); });   // guarded by KeyBindings
+//   ui::onChanged(cbKota, &QComboBox::currentTextChanged, [this] { fillSubDistricts(); });
 //
 // A handler that must do more than show the error (undo a widget, move the
 // focus back) still catches what it expects.
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
@@ -36,6 +38,15 @@ std::function<void()> guarded(std::function<void()> handler);
 // Connects a click (or a menu action) to a guarded handler.
 void onClicked(QAbstractButton *button, std::function<void()> handler);
 void onTriggered(QAction *action, std::function<void()> handler);
+
+// Connects a change signal (a text, a choice, a check changed) to a guarded
+// handler, as a click is: `ui::onChanged(cbKota, &QComboBox::currentTextChanged,
+// [this] { fillSubDistricts(); })`. The handler reads the widget itself.
+template <class Sender, class Signal>
+QMetaObject::Connection onChanged(Sender *sender, Signal signal, std::function<void()> handler)
+{
+    return QObject::connect(sender, signal, sender, guarded(std::move(handler)));
+}
 
 // A form's button: named for the tests and the function-key bindings, never
 // a dialog's default button (Enter moves between fields there), clicking a

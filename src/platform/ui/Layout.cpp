@@ -73,6 +73,20 @@ private:
     qreal m_largest;
 };
 
+// Line edits that have not been given a width get one from their length,
+// and so do combo boxes whose typing is limited.
+// A line edit is at most `most` characters wide.
+void fitEntry(QWidget *w, int most = kEntryMostCharacters)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
+        fitToContent(edit, 4, most);
+    // A combo box that takes typing holds as much as its entry takes.
+    else if (auto *combo = qobject_cast<QComboBox *>(w);
+             combo && combo->isEditable() && !combo->property(kFitted).toBool()
+             && lengthLimit(combo->lineEdit()) < kUnlimitedLength)
+        fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, kEntryMostCharacters));
+}
+
 } // namespace
 
 void shrinkFontToFit(QLineEdit *edit)
@@ -111,7 +125,7 @@ FieldGrid::FieldGrid() : m_grid(new QGridLayout)
     m_grid->setColumnStretch(100, 1);
 }
 
-QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
+QHBoxLayout *FieldGrid::widgetsBox(const std::vector<QWidget *> &widgets)
 {
     auto *box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
@@ -122,13 +136,7 @@ QHBoxLayout *FieldGrid::widgetsBox(std::initializer_list<QWidget *> widgets)
             ++toFit;
     const int most = toFit > 1 ? std::max(kSharedLeast, kEntryMostCharacters / toFit) : kEntryMostCharacters;
     for (QWidget *w : widgets) {
-        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->property(kFitted).toBool())
-            fitToContent(edit, 4, most);
-        // A combo box that takes typing holds as much as its entry takes.
-        else if (auto *combo = qobject_cast<QComboBox *>(w);
-                 combo && combo->isEditable() && !combo->property(kFitted).toBool()
-                 && lengthLimit(combo->lineEdit()) < kUnlimitedLength)
-            fitWidth(combo, std::clamp(lengthLimit(combo->lineEdit()), 4, kEntryMostCharacters));
+        fitEntry(w, most);
         box->addWidget(w);
     }
     box->addStretch(1);
@@ -152,14 +160,30 @@ FieldGrid &FieldGrid::row(std::initializer_list<QWidget *> widgets)
 
 FieldGrid &FieldGrid::at(int row, int column, const QString &caption, std::initializer_list<QWidget *> widgets)
 {
+    return at(row, column, caption, std::vector<QWidget *>(widgets));
+}
+
+FieldGrid &FieldGrid::at(int row, int column, const QString &caption, const std::vector<QWidget *> &widgets)
+{
     if (!caption.isEmpty()) {
         m_grid->addWidget(new QLabel(caption), row, column * 2);
         // The entry's caption, for messages that name it (limitLength).
-        if (widgets.size() > 0 && *widgets.begin() && !(*widgets.begin())->property("caption").isValid())
-            (*widgets.begin())->setProperty("caption", caption);
+        if (!widgets.empty() && widgets.front() && !widgets.front()->property("caption").isValid())
+            widgets.front()->setProperty("caption", caption);
     }
     m_grid->addLayout(widgetsBox(widgets), row, column * 2 + 1);
     m_next = std::max(m_next, row + 1);
+    return *this;
+}
+
+FieldGrid &FieldGrid::append(int row, int column, QWidget *widget)
+{
+    QLayoutItem *cell = m_grid->itemAtPosition(row, column * 2 + 1);
+    auto *box = cell ? qobject_cast<QHBoxLayout *>(cell->layout()) : nullptr;
+    if (!box)
+        return at(row, column, QString(), {widget});
+    fitEntry(widget);
+    box->insertWidget(box->count() - 1, widget); // before the stretch
     return *this;
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <vector>
 
 class QBoxLayout;
 class QComboBox;
@@ -66,12 +67,16 @@ public:
     // A caption and widgets placed in the given row and column of the grid
     // (two columns of fields side by side).
     FieldGrid &at(int row, int column, const QString &caption, std::initializer_list<QWidget *> widgets);
+    FieldGrid &at(int row, int column, const QString &caption, const std::vector<QWidget *> &widgets);
+
+    // One more widget at the end of the widgets placed in a cell by at().
+    FieldGrid &append(int row, int column, QWidget *widget);
 
     QGridLayout *layout() const { return m_grid; }
     int rowCount() const { return m_next; }
 
 private:
-    QHBoxLayout *widgetsBox(std::initializer_list<QWidget *> widgets);
+    QHBoxLayout *widgetsBox(const std::vector<QWidget *> &widgets);
 
     QGridLayout *m_grid;
     int m_next = 0;

@@ -221,17 +221,28 @@ void RecordBinder::withoutWriting(const std::function<void()> &change)
 
 void RecordBinder::limitTo(const db::Table &table)
 {
-    for (const Binding &b : m_bindings) {
-        if (b.kind != Binding::Line && b.kind != Binding::Combo)
-            continue;
-        const int size = table.size(b.field);
-        if (size <= 0 || (b.kind == Binding::Line && b.format != Format::Text))
-            continue;
-        if (auto *edit = qobject_cast<QLineEdit *>(b.widget.data()))
-            limitLength(edit, size);
-        else if (auto *combo = qobject_cast<QComboBox *>(b.widget.data()); combo && combo->lineEdit())
-            limitLength(combo->lineEdit(), size);
-    }
+    for (const Binding &b : m_bindings)
+        limit(b, table);
+}
+
+void RecordBinder::limitTo(const db::Table &table, const QWidget *widget)
+{
+    for (const Binding &b : m_bindings)
+        if (b.widget == widget)
+            limit(b, table);
+}
+
+void RecordBinder::limit(const Binding &b, const db::Table &table)
+{
+    if (b.kind != Binding::Line && b.kind != Binding::Combo)
+        return;
+    const int size = table.size(b.field);
+    if (size <= 0 || (b.kind == Binding::Line && b.format != Format::Text))
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(b.widget.data()))
+        limitLength(edit, size);
+    else if (auto *combo = qobject_cast<QComboBox *>(b.widget.data()); combo && combo->lineEdit())
+        limitLength(combo->lineEdit(), size);
 }
 
 bool RecordBinder::editable() const

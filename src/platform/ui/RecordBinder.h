@@ -87,6 +87,8 @@ public:
     // Text entries take no more characters than their columns hold; more,
     // typed or pasted, is refused with a message (ui::limitLength).
     void limitTo(const db::Table &table);
+    // The same for the one entry `widget` (bound already).
+    void limitTo(const db::Table &table, const QWidget *widget);
 
     // Shows every field (after a load) or one.
     void showAll();
@@ -124,6 +126,7 @@ private:
     void datasetDestroyed() override { m_record = nullptr; }
 
     bool editable() const;
+    void limit(const Binding &b, const db::Table &table);
     void show(const Binding &b);
     void commit(const Binding &b);
     void write(const QString &field, const QVariant &value);

@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -27,6 +28,8 @@
 
 using db::Currency;
 using ui::Format;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -231,6 +234,33 @@ TEST_F(ToolkitFormTest, GuardShowsErrorsOfKeyAndButtonHandlersAndTheFormStays)
     type(QStringLiteral("dbNama"), QStringLiteral("MUR"));
     press(Qt::Key_F9);
     EXPECT_EQ(form->saved, QStringLiteral("MUR"));
+}
+
+// A field row's change handlers run through the guard as clicks do, and an
+// entry declared `after` another takes its place in the tab order there.
+TEST_F(ToolkitFormTest, FieldRowChangeHandlersAreGuardedAndTheTabOrderFollowsTheDeclarations)
+{
+    TFToolkitContoh *form = open();
+    ui::FieldRows rows(form, form->binder);
+    int edited = 0;
+    auto *first = rows.add<QLineEdit>(u"Satu"_s, u"edSatu"_s, {.edited = [&edited] { ++edited; }});
+    auto *last = rows.add<QLineEdit>(u"Tiga"_s, u"edTiga"_s);
+    auto *kota = rows.add<QComboBox>(u"Kota"_s, u"cbKota"_s,
+                                     {.items = {u"A"_s, u"B"_s},
+                                      .changed = [] { throw std::runtime_error("kota gagal"); },
+                                      .after = first});
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(last), static_cast<QWidget *>(kota)})
+        w->show();
+
+    kota->setCurrentIndex(1);
+    EXPECT_EQ(messageTexts(), QStringList{u"kota gagal"_s});
+    EXPECT_TRUE(form->isVisible());
+    type(u"edSatu"_s, u"ab"_s);
+    EXPECT_EQ(edited, 2);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), u"cbKota"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), u"edTiga"_s);
 }
 
 TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
