@@ -110,7 +110,6 @@ TfLapApproval::TfLapApproval(QWidget *parent)
     dtStart->setObjectName(u"dtStart"_s);
     dtEnd = dtAkhir;
     dtEnd->setObjectName(u"dtEnd"_s);
-    gbDesign->setVisible(false); // the report is a workbook, no layout to design
     approvalFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}, {u"JE"_s, u"Edit Penjualan"_s},
                   {u"BE"_s, u"Edit Pembelian"_s}},

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,7 +85,6 @@ TfLapStockMinim::TfLapStockMinim(QWidget *parent)
     const int list = addReport({0, {}, u"LapStockMinim"_s, nullptr, false, true});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, list);
     btnClose->setText(u"F10 - &Keluar"_s);
-    gbDesign->hide(); // the list has no layout to design here
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);

@@ -269,7 +269,7 @@ ReportForm::ReportForm(QWidget *parent, const QString &objectName, const QString
     auto *designRow = new QHBoxLayout;
     gbDesign = ui::group(this, u"Design Report"_s, designRow);
     gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(isSuperUser());
+    gbDesign->setVisible(false); // shown with its first button, to super users
 }
 
 ReportForm::~ReportForm() = default;
@@ -304,6 +304,7 @@ QPushButton *ReportForm::addDesignButton(const QString &caption, const QString &
 {
     auto *b = ui::button(gbDesign, caption, objectName, [this, report] { designReport(report); });
     gbDesign->layout()->addWidget(b);
+    gbDesign->setVisible(isSuperUser());
     m_designButtons.push_back(b);
     return b;
 }

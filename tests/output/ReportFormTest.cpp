@@ -34,7 +34,7 @@ namespace {
 // The smallest member of the base: the retail sales of a period.
 class SampleReport : public output::ReportForm {
 public:
-    explicit SampleReport(QWidget *parent = nullptr)
+    explicit SampleReport(QWidget *parent = nullptr, bool designable = true)
         : ReportForm(parent, u"FSampleReport"_s, u"Contoh"_s, output::PeriodRule::Open), Q(app::Dmodul->dbMydac)
     {
         grid = ui::make<ui::DbGrid>(this, u"grid"_s);
@@ -43,7 +43,8 @@ public:
         search = ui::make<QLineEdit>(this, u"search"_s);
         report = addReport({9901, u"LapContohBase"_s, u"QRepMasterPrint"_s, &Q, true});
         btnPrint = addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, report);
-        addDesignButton(u"1"_s, u"btnDesign1"_s, report);
+        if (designable)
+            addDesignButton(u"1"_s, u"btnDesign1"_s, report);
         ui::FieldGrid filters;
         filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir}).row(u"Search"_s, search);
         auto *box = new QVBoxLayout;
@@ -79,6 +80,12 @@ public:
     db::Query Q;
     int report = 0;
     int opened = 0;
+};
+
+// A list with nothing to design: no design box, for a super user neither.
+class ListOnlyReport : public SampleReport {
+public:
+    explicit ListOnlyReport(QWidget *parent = nullptr) : SampleReport(parent, false) {}
 };
 
 class ReportFormTest : public testsupport::MasterFormTest {
@@ -254,6 +261,8 @@ TEST_F(ReportFormTest, DesignBoxForSuperUsersAndATemplateFileReplacesTheLayout)
     dm().SuperUser = u"Y"_s;
     auto &form = open<SampleReport>();
     EXPECT_TRUE(form.gbDesign->isVisibleTo(&form));
+    auto &list = open<ListOnlyReport>();
+    EXPECT_FALSE(list.gbDesign->isVisibleTo(&list));
     EXPECT_EQ(form.layoutOf(form.report).name, u"QRepMasterPrint"_s); // no file: the built-in one
     EXPECT_EQ(form.layoutPath(form.report), folder.path() + u"/Report/QRepMasterPrint.rtm"_s);
 
