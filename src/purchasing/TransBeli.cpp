@@ -168,6 +168,7 @@ void TFTransBeli::build()
     dbSubtotal = ui::make<QLineEdit>(this, u"dbSubtotal"_s);
     dbSubtotal->setReadOnly(true);
     dbSubtotal->setFocusPolicy(Qt::NoFocus);
+    dbSubtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // an amount, as the others below it
     auto totals = [this] { recompute(); };
     dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, totals);
     dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money, totals);

@@ -169,6 +169,7 @@ TEST_F(TransBeliTest, AnItemChosenWithF4IsALineAtOnce)
     EXPECT_EQ(f.dmdDetil.field(u"KodeGd"_s).asString(), u"GD1"_s);
     EXPECT_EQ(f.dbSubtotal->text(), u"1.000,00"_s);
     EXPECT_EQ(f.dbNilai->text(), u"1.000"_s);
+    EXPECT_EQ(f.dbSubtotal->alignment() & Qt::AlignHorizontal_Mask, f.dbNilai->alignment() & Qt::AlignHorizontal_Mask);
 }
 
 TEST_F(TransBeliTest, WithoutItsTransactionCodeAPurchaseIsNotSaved)
