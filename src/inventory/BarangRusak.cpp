@@ -15,6 +15,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -75,16 +76,29 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     lblNomer->setText(u"Nomer *"_s);
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"BR"_s);
-    dbNoBuangGd = ui::make<QLineEdit>(this, u"dbNoBuangGd"_s);
-    ui::limitLength(dbNoBuangGd, 11);
-    ui::fitWidth(dbNoBuangGd, 12);
-    btnNoBuangGd = ui::button(this, u"..."_s, u"btnNoBuangGd"_s, [this] { dbNoBuangGdCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    dbTglBuangGd = ui::make<ui::DateEdit>(this, u"dbTglBuangGd"_s);
+    ui::FieldRows rows(this);
+    // The number row is laid out below: its code "BR" stands before the box,
+    // and its caption shows and hides with it. F1 lists the documents in mode Edit.
+    dbNoBuangGd = rows.add<QLineEdit>(
+        {}, u"dbNoBuangGd"_s,
+        {.width = 12,
+         .pick = {.open = [this] { if (editMode()) dbNoBuangGdCustomDlg(); }, .button = u"btnNoBuangGd"_s,
+                  .anywhere = true}});
+    ui::limitLength(dbNoBuangGd, 11);
+    btnNoBuangGd = rows.pickButton(dbNoBuangGd);
+    ui::FieldGrid head;
+    head.row({lblKode, dbNoBuangGd, btnNoBuangGd, lblF1});
+    head.layout()->addWidget(lblNomer, 0, 0);
+    rows.into(head);
+    dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s);
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
     ui::limitLength(dbKeterangan, BuangGdM().size(u"Keterangan"_s));
-    cbGudang = ui::make<ui::LookupCombo>(this, u"cbGudang"_s);
+    rows.entry(u"Keterangan"_s, dbKeterangan);
+    ui::FieldGrid gudang;
+    rows.into(gudang);
+    cbGudang = rows.add<ui::LookupCombo>({}, u"cbGudang"_s);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(BuangGdD());
@@ -104,16 +118,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     BtSave = ui::button(this, u"F9 - &Save"_s, u"BtSave"_s, [this] { BtSaveClick(); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
-    ui::FieldGrid head;
-    head.row({lblKode, dbNoBuangGd, btnNoBuangGd, lblF1})
-        .row(u"Tanggal"_s, dbTglBuangGd)
-        .row(u"Keterangan"_s, dbKeterangan);
-    // The caption shows and hides with the number box.
-    head.layout()->addWidget(lblNomer, 0, 0);
     auto *top = new QHBoxLayout;
     top->addLayout(head.layout());
-    ui::FieldGrid gudang;
-    gudang.row({cbGudang});
     top->addWidget(ui::group(this, u"Gudang Asal"_s, gudang.layout()));
     top->addStretch(1);
     auto *layout = new QVBoxLayout(this);
@@ -123,7 +129,6 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
 
     keys().bindButtons();
     bindNumberBox(dbNoBuangGd, true, [this] { loadDocument(); });
-    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBuangGdCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().keepEnter(GridDetil);

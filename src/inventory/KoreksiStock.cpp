@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -86,21 +87,30 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
 
     lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
     lblNomer->setText(u"Nomer *"_s);
-    dbNoKoreksi = ui::make<QLineEdit>(this, u"dbNoKoreksi"_s);
+    ui::FieldRows rows(this);
+    ui::FieldGrid head;
+    rows.into(head);
+    dbNoKoreksi = rows.add<QLineEdit>(
+        {}, u"dbNoKoreksi"_s,
+        {.width = 15,
+         .pick = {.open = [this] { dbNoKoreksiCustomDlg(); }, .button = u"btnNoKoreksi"_s, .anywhere = true}});
     ui::limitLength(dbNoKoreksi, 15);
-    ui::fitWidth(dbNoKoreksi, 15);
-    btnNoKoreksi = ui::button(this, u"..."_s, u"btnNoKoreksi"_s, [this] { dbNoKoreksiCustomDlg(); });
-    dbTglKoreksi = ui::make<ui::DateEdit>(this, u"dbTglKoreksi"_s);
-    connect(dbTglKoreksi, &ui::DateEdit::dateChanged, this, ui::guarded([this] { readAccounts(); }));
+    btnNoKoreksi = rows.pickButton(dbNoKoreksi);
+    // The caption shows and hides with the number box.
+    head.layout()->addWidget(lblNomer, 0, 0);
+    dbTglKoreksi = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglKoreksi"_s, {.changed = [this] { readAccounts(); }});
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
     ui::limitLength(dbKeterangan, 255);
+    rows.entry(u"Keterangan"_s, dbKeterangan);
+    // The accounts stand beside the entries, in the rows the kind puts them in,
+    // and come next after the remark.
     cbPersediaan = ui::make<QComboBox>(this, u"cbPersediaan"_s);
     cbPersediaan->addItem(kAkunPersediaanKoreksi + u" (Persediaan)"_s);
     cbKodePerk = ui::make<ui::LookupCombo>(this, u"cbKodePerk"_s);
-    cbJenis = ui::make<QComboBox>(this, u"cbJenis"_s);
-    cbJenis->addItems({u"Tambah"_s, u"Kurang"_s});
-    connect(cbJenis, &QComboBox::currentIndexChanged, this, ui::guarded([this] { QMasterJenisKoreksiChange(); }));
-    cbGudang = ui::make<ui::LookupCombo>(this, u"cbGudang"_s);
+    rows.follow({cbPersediaan, cbKodePerk});
+    cbJenis = rows.add<QComboBox>(u"Jenis"_s, u"cbJenis"_s,
+                                  {.items = {u"Tambah"_s, u"Kurang"_s}, .changed = [this] { QMasterJenisKoreksiChange(); }});
+    cbGudang = rows.add<ui::LookupCombo>(u"Kode GD"_s, u"cbGudang"_s);
     lblDebet = new QLabel(u"Debet"_s, this);
     lblKredit = new QLabel(u"Kredit"_s, this);
 
@@ -114,14 +124,6 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
 
     m_debetRow = new QHBoxLayout;
     m_kreditRow = new QHBoxLayout;
-    ui::FieldGrid head;
-    head.row({dbNoKoreksi, btnNoKoreksi})
-        .row(u"Tanggal"_s, dbTglKoreksi)
-        .row(u"Keterangan"_s, dbKeterangan)
-        .row(u"Jenis"_s, cbJenis)
-        .row(u"Kode GD"_s, cbGudang);
-    // The caption shows and hides with the number box.
-    head.layout()->addWidget(lblNomer, 0, 0);
     auto *accounts = new QVBoxLayout;
     auto *debet = new QHBoxLayout;
     debet->addWidget(lblDebet);
@@ -143,7 +145,6 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
 
     // F8, F9 and F10 click the buttons that name them.
     keys().bindButtons();
-    keys().bind(Qt::Key_F1, [this] { dbNoKoreksiCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     bindNumberBox(dbNoKoreksi, false, [this] { loadDocument(); });

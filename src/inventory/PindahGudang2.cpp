@@ -18,6 +18,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -90,18 +91,31 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
 
     lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
     lblNomer->setText(u"Nomer *"_s);
-    dbNoPindah = ui::make<QLineEdit>(this, u"dbNoPindah"_s);
-    ui::limitLength(dbNoPindah, 11);
-    ui::fitWidth(dbNoPindah, 12);
-    btnNoPindah = ui::button(this, u"..."_s, u"btnNoPindah"_s, [this] { dbNoPindahCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    dbTglPindah = ui::make<ui::DateEdit>(this, u"dbTglPindah"_s);
+    ui::FieldRows rows(this);
+    ui::FieldGrid head, asal, tujuan;
+    rows.into(head);
+    // F1 lists the documents in mode Edit.
+    dbNoPindah = rows.add<QLineEdit>(
+        {}, u"dbNoPindah"_s,
+        {.width = 12,
+         .pick = {.open = [this] { if (editMode()) dbNoPindahCustomDlg(); }, .button = u"btnNoPindah"_s,
+                  .anywhere = true},
+         .beside = {lblF1}});
+    ui::limitLength(dbNoPindah, 11);
+    btnNoPindah = rows.pickButton(dbNoPindah);
+    // The caption shows and hides with the number box.
+    head.layout()->addWidget(lblNomer, 0, 0);
+    dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s);
     dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
     ui::limitLength(dbKeterangan, PindahGdM().size(u"Keterangan"_s));
-    cbGudangAsal = ui::make<ui::LookupCombo>(this, u"cbGudangAsal"_s);
+    rows.entry(u"Keterangan"_s, dbKeterangan);
+    rows.into(asal);
+    cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s, {.beside = {new QLabel(u"F2"_s, this)}});
     cbGudangAsal->setEnabled(false);
-    cbGudangTujuan = ui::make<ui::LookupCombo>(this, u"cbGudangTujuan"_s);
+    rows.into(tujuan);
+    cbGudangTujuan = rows.add<ui::LookupCombo>({}, u"cbGudangTujuan"_s, {.beside = {new QLabel(u"F3"_s, this)}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(PindahGdD());
@@ -114,15 +128,6 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
-    ui::FieldGrid head;
-    head.row({dbNoPindah, btnNoPindah, lblF1})
-        .row(u"Tanggal"_s, dbTglPindah)
-        .row(u"Keterangan"_s, dbKeterangan);
-    // The caption shows and hides with the number box.
-    head.layout()->addWidget(lblNomer, 0, 0);
-    ui::FieldGrid asal, tujuan;
-    asal.row({cbGudangAsal, new QLabel(u"F2"_s, this)});
-    tujuan.row({cbGudangTujuan, new QLabel(u"F3"_s, this)});
     auto *top = new QHBoxLayout;
     top->addLayout(head.layout());
     top->addWidget(ui::group(this, u"Gudang Asal"_s, asal.layout()));
@@ -135,7 +140,6 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
 
     keys().bindButtons();
     bindNumberBox(dbNoPindah, true, [this] { loadDocument(); });
-    keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoPindahCustomDlg(); });
     keys().bind(Qt::Key_F3, [this] { cbGudangTujuan->setFocus(); cbGudangTujuan->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F8, [this] { resetDocument(); });
