@@ -399,9 +399,18 @@ void ReportForm::btnDisplayClick()
 bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
 {
     ui::Progress progress(this, windowTitle());
-    progress.dialog()->setRange(0, 0); // no measure of a single statement: a busy bar
+    QProgressDialog *dialog = progress.dialog();
+    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
+    // Until the dialog shows (and holds the window), keys and clicks wait
+    // for the rows as they did for a read on this thread: no second display
+    // and no closing of the form under the read.
     const auto rows = db::readCancellable(statement.connection().params(), statement.expandedSql(),
-                                          [step = progress.step()] { return step(0, 0); });
+                                          [dialog, step = progress.step()] {
+                                              if (dialog->isVisible())
+                                                  return step(0, 0);
+                                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                              return !dialog->wasCanceled();
+                                          });
     if (!rows) {
         m_stopped = true;
         return false;
