@@ -5,6 +5,8 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "output/ZoralExport.h"
+#include "platform/db/CancellableRead.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Progress.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QProgressDialog>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -373,16 +377,46 @@ void ReportForm::btnDisplayClick()
         return;
     }
     BusyCursor busy;
+    const bool wasDisplayed = m_displayed;
     m_displayed = false;
+    m_stopped = false;
     try {
         openResults();
     } catch (...) {
         closeResults();
         throw;
     }
+    if (m_stopped) {
+        // "Batal": what was shown before stays, with its period.
+        m_displayed = wasDisplayed;
+        return;
+    }
     m_displayed = true;
     m_shownFrom = from;
     m_shownTo = to;
+}
+
+bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
+{
+    ui::Progress progress(this, windowTitle());
+    QProgressDialog *dialog = progress.dialog();
+    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
+    // Until the dialog shows (and holds the window), keys and clicks wait
+    // for the rows as they did for a read on this thread: no second display
+    // and no closing of the form under the read.
+    const auto rows = db::readCancellable(statement.connection().params(), statement.expandedSql(),
+                                          [dialog, step = progress.step()] {
+                                              if (dialog->isVisible())
+                                                  return step(0, 0);
+                                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                              return !dialog->wasCanceled();
+                                          });
+    if (!rows) {
+        m_stopped = true;
+        return false;
+    }
+    into.loadFrom(*rows);
+    return true;
 }
 
 void ReportForm::btnCloseClick()

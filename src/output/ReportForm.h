@@ -43,6 +43,7 @@ class QVBoxLayout;
 
 namespace db {
 class Dataset;
+class MemTable;
 class Query;
 }
 namespace report {
@@ -232,6 +233,11 @@ protected:
     // `{dtAwal, lblSd, dtAkhir}`, where it wants it) beside the design box,
     // the buttons, then the grids, the last one stretching.
     void finishLayout(QLayout *filters, const std::vector<QWidget *> &grids);
+    // For openResults() of a long report: runs the statement (its values
+    // bound) on a session of its own under a progress dialog with "Batal",
+    // and loads its rows into `into`. A stopped run leaves `into` and the
+    // display (its period included) as they were and answers false.
+    bool readResults(db::Query &statement, db::MemTable &into);
 
     // --- what the member gives ------------------------------------------------
 
@@ -265,6 +271,7 @@ private:
     std::vector<QPushButton *> m_printButtons;
     std::vector<QPushButton *> m_designButtons;
     bool m_displayed = false;
+    bool m_stopped = false; // openResults() was stopped by the user
     QDate m_shownFrom;
     QDate m_shownTo;
 };

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
@@ -75,8 +76,7 @@ output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const Agei
 }
 
 TFUmurHutang::TFUmurHutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open),
-      QAging(app::Dmodul->dbMydac)
+    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open)
 {
     dbTglCutOff = dtAwal;
     dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
@@ -135,19 +135,20 @@ void TFUmurHutang::showEvent(QShowEvent *event)
 
 void TFUmurHutang::openResults()
 {
-    QAging.close();
     const QDate cutOff = dbTglCutOff->value();
-    if (!cutOff.isValid())
+    if (!cutOff.isValid()) {
+        QAging.clearFields();
         return;
+    }
     const output::ReportConditions s = payablesAgeingStatement(cutOff, m_bounds);
-    QAging.setSql(s.sql);
-    s.bindTo(QAging);
-    QAging.open();
+    db::Query statement(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(statement);
+    readResults(statement, QAging);
 }
 
 void TFUmurHutang::closeResults()
 {
-    QAging.close();
+    QAging.clearFields();
 }
 
 void TFUmurHutang::fillReportData(int, report::Data &data) const

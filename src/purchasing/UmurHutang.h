@@ -7,7 +7,7 @@
 // supplier side (trade::openAmountsSql).
 
 #include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "platform/db/MemTable.h"
 
 #include <QDate>
 #include <QString>
@@ -44,7 +44,8 @@ public:
     ui::DateEdit *dbTglCutOff; // the base's first period box
     QPushButton *BtPrint;
     ui::DbGrid *Grid;
-    db::Query QAging;
+    // The rows shown, read on a session of their own ("Batal" stops it).
+    db::MemTable QAging;
 
 protected:
     void openResults() override;

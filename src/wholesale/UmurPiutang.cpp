@@ -4,6 +4,7 @@
 #include "masterdata/ListCustomer.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
@@ -105,8 +106,7 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
 }
 
 TFUmurPiutang::TFUmurPiutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open),
-      QAging(app::Dmodul->dbMydac)
+    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open)
 {
     dbTglCutOff = dtAwal;
     dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
@@ -207,20 +207,21 @@ AgeingFilter TFUmurPiutang::filter() const
 
 void TFUmurPiutang::openResults()
 {
-    QAging.close();
     const AgeingFilter f = filter();
-    if (!f.cutOff.isValid())
+    if (!f.cutOff.isValid()) {
+        QAging.clearFields();
         return;
+    }
     const output::ReportConditions s = ageingStatement(f);
-    QAging.setSql(s.sql);
-    s.bindTo(QAging);
-    QAging.open();
-    adaptColumns();
+    db::Query statement(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(statement);
+    if (readResults(statement, QAging))
+        adaptColumns();
 }
 
 void TFUmurPiutang::closeResults()
 {
-    QAging.close();
+    QAging.clearFields();
 }
 
 void TFUmurPiutang::adaptColumns()

@@ -6,7 +6,7 @@
 // workbook, and the receivables card of a row's customer on a double click.
 
 #include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "platform/db/MemTable.h"
 
 #include <QDate>
 #include <QString>
@@ -56,7 +56,8 @@ public:
     QPushButton *BtPrint, *BitBtn1;
     ui::DbGrid *Grid;
 
-    db::Query QAging;
+    // The rows shown, read on a session of their own ("Batal" stops it).
+    db::MemTable QAging;
 
 protected:
     void openResults() override;

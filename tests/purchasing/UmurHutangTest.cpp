@@ -11,6 +11,9 @@
 
 #include "support/MasterFormTest.h"
 
+#include <QProgressDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +119,29 @@ TEST_F(UmurHutangTest, TheFormReadsItsBoundsAndNeedsACutOff)
     form.dbTglCutOff->setValue(kCutOff);
     press(Qt::Key_F3);
     EXPECT_EQ(form.QAging.recordCount(), 10);
+}
+
+// "Batal" while the ageing is read keeps the rows and the cut-off shown
+// before, without a message.
+TEST_F(UmurHutangTest, AStoppedDisplayKeepsTheRowsShownBefore)
+{
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurHutang>();
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QAging.recordCount(), 10);
+    db::Connection holder(branch->params());
+    holder.connect();
+    holder.exec(u"LOCK TABLES tr_beli_m WRITE"_s);
+    form.dbTglCutOff->setValue(kCutOff.addDays(-40));
+    QTimer::singleShot(200, &form, [&form] {
+        if (auto *progress = form.findChild<QProgressDialog *>(u"progress"_s))
+            progress->cancel();
+    });
+    press(Qt::Key_F3);
+    holder.exec(u"UNLOCK TABLES"_s);
+    EXPECT_EQ(form.QAging.recordCount(), 10);
+    EXPECT_EQ(form.shownFrom(), kCutOff);
+    EXPECT_TRUE(messageTexts().isEmpty());
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -224,6 +226,40 @@ TEST_F(UmurPiutangTest, TheFormListsAndOpensTheCardOfARow)
     });
     emit form.Grid->chosen(0);
     EXPECT_EQ(shown, u"C2|1"_s);
+}
+
+// "Batal" while the ageing is read ends the reading and keeps the rows shown
+// before, without a message; the next display reads as before.
+TEST_F(UmurPiutangTest, AStoppedDisplayKeepsTheRowsShownBefore)
+{
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    form.dbCustomer1->setText(u"C2"_s);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QAging.recordCount(), 1);
+
+    // Another session holds the invoices: the reading waits until stopped.
+    db::Connection holder(branch->params());
+    holder.connect();
+    holder.exec(u"LOCK TABLES tr_jual_m WRITE"_s);
+    form.dbCustomer1->clear();
+    bool stopped = false;
+    QTimer::singleShot(700, &form, [&form, &stopped] {
+        auto *progress = form.findChild<QProgressDialog *>(u"progress"_s);
+        stopped = progress && progress->isVisible();
+        if (progress)
+            progress->cancel();
+    });
+    press(Qt::Key_F3);
+    holder.exec(u"UNLOCK TABLES"_s);
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(form.QAging.recordCount(), 1);
+    EXPECT_EQ(form.QAging.field(u"kodecust"_s).asString(), u"C2"_s);
+    EXPECT_TRUE(form.isDisplayed());
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.QAging.recordCount(), 16);
 }
 
 TEST_F(UmurPiutangTest, BothPrintsShowTheCutOffAndTheAgeColumns)
