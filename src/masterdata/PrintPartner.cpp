@@ -7,6 +7,7 @@
 #include "masterdata/ListCustomer.h"
 #include "masterdata/ListSales.h"
 #include "masterdata/ListSupplier.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutEditor.h"
@@ -195,12 +196,15 @@ ReportStatement customerReportStatement(const CustomerReportFilter &f, const QSt
         add(u"IFNULL(p.PiutangGalvalum, 0) <> 0"_s);
     if (!f.kota.isEmpty())
         add(u"a.Kota = :Kota"_s, u"Kota"_s, f.kota);
-    if (f.termin)
-        add(u"IFNULL(a.MJatuhTempo, 0) >= :Termin"_s, u"Termin"_s, *f.termin);
+    bool hasTermin = false;
+    const int termin = f.termin.trimmed().toInt(&hasTermin);
+    if (hasTermin)
+        add(u"IFNULL(a.MJatuhTempo, 0) >= :Termin"_s, u"Termin"_s, termin);
     if (!f.kecamatan.isEmpty())
         add(u"a.Kecamatan = :Kecamatan"_s, u"Kecamatan"_s, f.kecamatan);
-    if (f.aktif)
-        add(*f.aktif ? u"IFNULL(a.Aktif, 'Y') = 'Y'"_s : u"IFNULL(a.Aktif, 'Y') = 'N'"_s);
+    const QString aktif = output::triStateClause(f.aktif, u"IFNULL(a.Aktif, 'Y') = 'Y'"_s, u"IFNULL(a.Aktif, 'Y') = 'N'"_s);
+    if (!aktif.isEmpty())
+        add(aktif);
     const QString youngOpenInvoice =
         u"EXISTS (SELECT 1 FROM tr_jual_m n WHERE n.KodeCust = a.KodeCust AND n.Sisa > 0 AND n.TglJual >= :Batas45)"_s;
     if (f.notaSampai45)
@@ -232,53 +236,79 @@ ReportStatement supplierReportStatement(const SupplierReportFilter &f)
 
 // --- TFPrintCustomer --------------------------------------------------------------
 
-TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustomer(app::Dmodul->dbMydac)
-{
-    setObjectName(u"FPrintCustomer"_s);
-    setWindowTitle(u"Laporan Customer"_s);
+namespace {
 
-    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
-    ui::fitWidth(dbKodeCust, 12);
+// The customer report's filters, in the order Enter goes through them.
+const output::ReportFilter<TFPrintCustomer, CustomerReportFilter> &customerFilters()
+{
+    using W = TFPrintCustomer;
+    using F = CustomerReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode Customer"_s, u"dbKodeCust"_s, 12, &W::dbKodeCust, &F::kodeCust)
+            .trimmed()
+            .custom(QString(), u"btnKodeCust"_s, &W::btnKodeCust)
+            .sameRow()
+            .custom(QString(), u"lblNamaCust"_s, &W::lblNamaCust)
+            .sameRow()
+            .text(u"Kode Sales"_s, u"dbKodeSales"_s, 12, &W::dbKodeSales, &F::kodeSales)
+            .trimmed()
+            .custom(QString(), u"btnKodeSales"_s, &W::btnKodeSales)
+            .sameRow()
+            .custom(QString(), u"lblNamaSales"_s, &W::lblNamaSales)
+            .sameRow()
+            .choice(u"Area"_s, u"cbArea"_s, &W::cbArea, &F::area)
+            .trimmed()
+            .wide(14)
+            .choice(u"Kota"_s, u"cbKota"_s, &W::cbKota, &F::kota)
+            .wide(24)
+            .choice(u"Kecamatan"_s, u"cbKecamatan"_s, &W::cbKecamatan, &F::kecamatan)
+            .wide(24)
+            .period(&F::tglAwal, &F::tglAkhir)
+            .choice(u"Hari RKS"_s, u"cbHari"_s, &W::cbHari, &F::hari, QStringList{QString()} + kDays)
+            .text(u"Termin   >="_s, u"edTermin"_s, 6, &W::edTermin, &F::termin)
+            .check(u"Piutang <> 0"_s, u"cbPiutang"_s, &W::cbPiutang, &F::piutangTidakNol)
+            .check(u"Nota <= 45 Hari"_s, u"cbNota45Kurang"_s, &W::cbNota45Kurang, &F::notaSampai45)
+            .sameRow()
+            .check(u"Nota > 45 Hari"_s, u"cbNota45Lebih"_s, &W::cbNota45Lebih, &F::notaLebih45)
+            .sameRow()
+            .triState(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif, Qt::PartiallyChecked)
+            .sameRow()
+            .entry(u"Search :"_s, u"edCari"_s, 20, &W::edCari)
+            .placedLater();
+    return d;
+}
+
+} // namespace
+
+TFPrintCustomer::TFPrintCustomer(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintCustomer"_s, u"Laporan Customer"_s, output::PeriodRule::Open),
+      QCustomer(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(false);
+    btnDisplay->setText(u"Display"_s);
+    btnKeluar = btnClose;
+    btnKeluar->setText(u"F10 - &Keluar"_s);
+    btnKeluar->setObjectName(u"btnKeluar"_s);
+
+    customerFilters().create(*this);
     connect(dbKodeCust, &QLineEdit::textEdited, dbKodeCust, [this](const QString &text) {
         const int at = dbKodeCust->cursorPosition();
         dbKodeCust->setText(text.toUpper());
         dbKodeCust->setCursorPosition(at);
     });
-    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
-    lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
-    dbKodeSales = ui::make<QLineEdit>(this, u"dbKodeSales"_s);
-    ui::fitWidth(dbKodeSales, 12);
-    btnKodeSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { pickSales(); });
-    lblNamaSales = ui::make<QLabel>(this, u"lblNamaSales"_s);
-    cbArea = ui::make<QComboBox>(this, u"cbArea"_s);
-    ui::fitWidth(cbArea, 14);
-    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
-    ui::fitWidth(cbKota, 24);
-    cbKecamatan = ui::make<QComboBox>(this, u"cbKecamatan"_s);
-    ui::fitWidth(cbKecamatan, 24);
+    for (QPushButton *pick : {btnKodeCust, btnKodeSales})
+        pick->setText(u"..."_s);
+    ui::onClicked(btnKodeCust, [this] { pickCustomer(); });
+    ui::onClicked(btnKodeSales, [this] { pickSales(); });
     connect(cbKota, &QComboBox::currentTextChanged, this, [this] { ui::runGuarded([this] { fillKecamatan(); }); });
-    dtAwal = ui::make<ui::DateEdit>(this, u"dtAwal"_s);
-    dtAkhir = ui::make<ui::DateEdit>(this, u"dtAkhir"_s);
+    // The base made the period first; Enter reaches it after the district.
+    QWidget::setTabOrder(cbKecamatan, dtAwal);
+    QWidget::setTabOrder(dtAwal, dtAkhir);
     dtAwal->setDisplayFormat(u"dd/MM/yyyy"_s);
     dtAkhir->setDisplayFormat(u"dd/MM/yyyy"_s);
-    cbHari = ui::make<QComboBox>(this, u"cbHari"_s);
-    cbHari->addItem(QString());
-    cbHari->addItems(kDays);
-    edTermin = ui::make<QLineEdit>(this, u"edTermin"_s);
     edTermin->setValidator(new QIntValidator(0, 99999, edTermin));
-    ui::fitWidth(edTermin, 6);
-    cbPiutang = ui::make<QCheckBox>(this, u"cbPiutang"_s);
-    cbPiutang->setText(u"Piutang <> 0"_s);
     cbPiutang->setChecked(true);
-    cbNota45Kurang = ui::make<QCheckBox>(this, u"cbNota45Kurang"_s);
-    cbNota45Kurang->setText(u"Nota <= 45 Hari"_s);
-    cbNota45Lebih = ui::make<QCheckBox>(this, u"cbNota45Lebih"_s);
-    cbNota45Lebih->setText(u"Nota > 45 Hari"_s);
-    cbAktif = ui::make<ui::TriStateCheck>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
-    cbAktif->setCheckState(Qt::PartiallyChecked);
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    ui::fitWidth(edCari, 20);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QCustomer);
@@ -326,50 +356,32 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     Grid->setSearchBox(edCari);
     Grid->setSortState(m_orderField, m_descending);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnCustomer = ui::button(this, u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
-    btnPiutang = ui::button(this, u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    m_customerReport = addReport({kTemplateLapCustomer, kLapCustomer, kLapCustomer, nullptr, false});
+    m_summaryReport = addReport({kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary, nullptr, false});
+    btnCustomer = addButton(u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
+    btnPiutang = addButton(u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
     btnPiutang->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnPiutang, &QWidget::customContextMenuRequested, this,
             [this] { ui::runGuarded([this] { btnPiutangRightClick(); }); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
-    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designCustomer(); });
-    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designPiutang(); });
-    auto *designRow = new QHBoxLayout;
-    designRow->addWidget(btnDesign1);
-    designRow->addWidget(btnDesign2);
-    gbDesign = ui::group(this, u"Design Report"_s, designRow);
-    gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(isSuperUser());
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_customerReport);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
 
     ui::FieldGrid fields;
-    fields.row(u"Kode Customer"_s, {dbKodeCust, btnKodeCust, lblNamaCust})
-        .row(u"Kode Sales"_s, {dbKodeSales, btnKodeSales, lblNamaSales})
-        .row(u"Area"_s, cbArea)
-        .row(u"Kota"_s, cbKota)
-        .row(u"Kecamatan"_s, cbKecamatan)
-        .row(u"Periode"_s, {dtAwal, new QLabel(u"s/d"_s, this), dtAkhir})
-        .row(u"Hari RKS"_s, cbHari)
-        .row(u"Termin   >="_s, edTermin)
-        .row({cbPiutang, cbNota45Kurang, cbNota45Lebih, cbAktif});
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields.layout());
-    top->addWidget(gbDesign, 0, Qt::AlignTop);
-    top->addStretch(1);
+    customerFilters().place(*this, fields);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(fields.layout());
+    // The search box sits between the buttons and the list.
+    auto *results = new QWidget(this);
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Search :"_s, this));
+    search->addWidget(new QLabel(u"Search :"_s, results));
     search->addWidget(edCari);
     search->addStretch(1);
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addLayout(search);
+    resultsLayout->addWidget(Grid, 1);
+    finishLayout(filterBox, {results});
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnCustomer, btnPiutang, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(Grid, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, btnDisplay);
     keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F1, [this] { pickSales(); }, dbKodeSales);
@@ -377,9 +389,6 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     keys().bind(Qt::Key_Return, [this] { checkKodeCust() ? keys().focusNext() : dbKodeCust->setFocus(); }, dbKodeCust);
 
     db::Connection &c = app::Dmodul->dbMydac;
-    app::SetupTable setup(c);
-    setup.registerTemplate(kTemplateLapCustomer, kLapCustomer, kLapCustomer + u".rtm"_s);
-    setup.registerTemplate(kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary + u".rtm"_s);
 
     // The period: this month.
     const QDate today = ui::Clock::today();
@@ -390,7 +399,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     const QString userArea = app::mainFields().Area.trimmed();
     if (userArea.isEmpty()) {
         cbArea->addItem(QString());
-        cbArea->addItems(setup.list(u"Area"_s));
+        cbArea->addItems(app::SetupTable(c).list(u"Area"_s));
     } else {
         cbArea->addItem(userArea);
     }
@@ -472,25 +481,10 @@ void TFPrintCustomer::setDivisionTitles()
 
 CustomerReportFilter TFPrintCustomer::filter() const
 {
-    CustomerReportFilter f;
-    f.kodeCust = dbKodeCust->text().trimmed();
-    f.kodeSales = dbKodeSales->text().trimmed();
+    CustomerReportFilter f = customerFilters().read(*this);
     const QString userArea = app::mainFields().Area.trimmed();
-    f.area = userArea.isEmpty() ? cbArea->currentText().trimmed() : userArea;
-    f.kota = cbKota->currentText();
-    f.kecamatan = cbKecamatan->currentText();
-    f.tglAwal = dtAwal->value();
-    f.tglAkhir = dtAkhir->value();
-    f.hari = cbHari->currentText();
-    bool ok = false;
-    const int termin = edTermin->text().trimmed().toInt(&ok);
-    if (ok)
-        f.termin = termin;
-    f.piutangTidakNol = cbPiutang->isChecked();
-    f.notaSampai45 = cbNota45Kurang->isChecked();
-    f.notaLebih45 = cbNota45Lebih->isChecked();
-    if (cbAktif->checkState() != Qt::PartiallyChecked)
-        f.aktif = cbAktif->checkState() == Qt::Checked;
+    if (!userArea.isEmpty())
+        f.area = userArea;
     f.today = ui::Clock::today();
     f.divisi1 = m_divisi1;
     f.divisi2 = m_divisi2;
@@ -499,9 +493,8 @@ CustomerReportFilter TFPrintCustomer::filter() const
     return f;
 }
 
-void TFPrintCustomer::btnDisplayClick()
+void TFPrintCustomer::openResults()
 {
-    BusyCursor busy;
     db::Connection &c = app::Dmodul->dbMydac;
     c.exec(customerReceivableCall());
     prepareReport(QCustomer, customerReportStatement(filter(), m_customerColumns));
@@ -510,13 +503,13 @@ void TFPrintCustomer::btnDisplayClick()
     if (saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         saved.write(QCustomer.expandedSql().toUtf8());
 
-    try {
-        QCustomer.open();
-    } catch (...) {
-        QCustomer.close();
-        throw;
-    }
+    QCustomer.open();
     Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintCustomer::closeResults()
+{
+    QCustomer.close();
 }
 
 void TFPrintCustomer::orderBy(const QString &field)
@@ -582,58 +575,41 @@ report::Layout TFPrintCustomer::summaryLayout()
     return reportLayout(kLapCustomerSummary);
 }
 
-void TFPrintCustomer::btnCustomerClick()
+void TFPrintCustomer::fillReportData(int, report::Data &data) const
 {
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
     data.setPipeline(u"main"_s, QCustomer);
     setCompany(data);
-    report::Output::preview(customerLayout(), data, windowTitle());
+}
+
+void TFPrintCustomer::printShown(int report)
+{
+    if (!isDisplayed())
+        btnDisplayClick();
+    printReport(report);
+}
+
+void TFPrintCustomer::btnCustomerClick()
+{
+    printShown(m_customerReport);
 }
 
 void TFPrintCustomer::btnPiutangClick()
 {
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QCustomer);
-    setCompany(data);
-    report::Output::preview(summaryLayout(), data, windowTitle());
+    printShown(m_summaryReport);
 }
 
 void TFPrintCustomer::btnPiutangRightClick()
 {
-    if (!QCustomer.isActive())
+    if (!isDisplayed())
         btnDisplayClick();
+    if (!QCustomer.isActive())
+        return;
     auto exporter = output::TZoralExcel::Create(QCustomer);
     exporter->ShowFinishedMessage = true;
     exporter->ColourHeader = true;
     exporter->BandRows = true;
     exporter->Borders = true;
     exporter->Execute();
-}
-
-void TFPrintCustomer::design(const report::Layout &builtIn, const QString &name)
-{
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QCustomer);
-    setCompany(data);
-    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
-    editor.setWindowTitle(u"Design Report - "_s + name);
-    ui::Dialogs::exec(editor);
-}
-
-void TFPrintCustomer::designCustomer()
-{
-    design(report::builtinLayout(kLapCustomer), kLapCustomer);
-}
-
-void TFPrintCustomer::designPiutang()
-{
-    design(report::builtinLayout(kLapCustomerSummary), kLapCustomerSummary);
 }
 
 // --- TFPrintSupplier --------------------------------------------------------------
