@@ -10,7 +10,6 @@
 #include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
@@ -26,8 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -66,8 +63,6 @@ QString orderClause(const QString &field, bool descending)
 }
 
 
-using app::isSuperUser;
-
 // The layout a report prints on: the file its "Template" row names in the
 // program's folder when there is one, else the built-in layout.
 report::Layout reportLayout(const QString &name)
@@ -79,14 +74,6 @@ report::Layout reportLayout(const QString &name)
     return report::loadLayout(report::builtinLayout(name), info.path(), info.completeBaseName());
 }
 
-QString templatePath(const QString &name)
-{
-    const app::SetupTable::Setting s = app::SetupTable(app::Dmodul->dbMydac).callsetup(u"Template"_s, name);
-    const QString folder = s.text.isEmpty() ? u"Report"_s : s.text;
-    const QString file = s.remark.isEmpty() ? name + u".rtm"_s : s.remark;
-    return app::runFolder() + u'/' + folder + u'/' + file;
-}
-
 void setCompany(report::Data &data)
 {
     const app::MainFields &main = app::mainFields();
@@ -96,21 +83,47 @@ void setCompany(report::Data &data)
     data.setPrintTime(ui::Clock::now());
 }
 
-// The hourglass while a display runs, and the normal cursor again however it ends.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 // The customer columns the report computes itself under the same names
 // (names compare ignoring case: the report's AREA, the salesman's area,
 // stands for the customer's own Area).
 const QSet<QString> kComputedCustomerColumns{u"area"_s,           u"hari"_s,       u"salesdivisi1"_s,
                                              u"salesdivisi2"_s,   u"piutang"_s,    u"piutanggalvalum"_s,
                                              u"piutangnon"_s,     u"piutangdivisi1"_s, u"piutangdivisi2"_s};
+
+// The partner reports keep their own captions of "Display" and of the close
+// button ("btnKeluar"); gives the close button.
+QPushButton *partnerButtons(output::ReportForm &form)
+{
+    form.btnDisplay->setText(u"Display"_s);
+    form.btnClose->setText(u"F10 - &Keluar"_s);
+    form.btnClose->setObjectName(u"btnKeluar"_s);
+    return form.btnClose;
+}
+
+// A code entry with its "..." button and the name beside it, in one row.
+template <class W, class F>
+void codeRow(output::ReportFilter<W, F> &d, const QString &caption, const QString &name, QLineEdit *W::*edit,
+             QString F::*value, QPushButton *W::*button, const QString &buttonName, QLabel *W::*label,
+             const QString &labelName)
+{
+    d.text(caption, name, 12, edit, value).trimmed().custom(QString(), buttonName, button).sameRow();
+    d.custom(QString(), labelName, label).sameRow();
+}
+
+// The search box above the list, below the buttons.
+QWidget *searchAbove(QWidget *form, QLineEdit *search, QWidget *grid)
+{
+    auto *results = new QWidget(form);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(u"Search :"_s, results));
+    row->addWidget(search);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(results);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(grid, 1);
+    return results;
+}
 
 } // namespace
 
@@ -243,21 +256,13 @@ const output::ReportFilter<TFPrintCustomer, CustomerReportFilter> &customerFilte
 {
     using W = TFPrintCustomer;
     using F = CustomerReportFilter;
-    static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .text(u"Kode Customer"_s, u"dbKodeCust"_s, 12, &W::dbKodeCust, &F::kodeCust)
-            .trimmed()
-            .custom(QString(), u"btnKodeCust"_s, &W::btnKodeCust)
-            .sameRow()
-            .custom(QString(), u"lblNamaCust"_s, &W::lblNamaCust)
-            .sameRow()
-            .text(u"Kode Sales"_s, u"dbKodeSales"_s, 12, &W::dbKodeSales, &F::kodeSales)
-            .trimmed()
-            .custom(QString(), u"btnKodeSales"_s, &W::btnKodeSales)
-            .sameRow()
-            .custom(QString(), u"lblNamaSales"_s, &W::lblNamaSales)
-            .sameRow()
-            .choice(u"Area"_s, u"cbArea"_s, &W::cbArea, &F::area)
+    static const output::ReportFilter<W, F> d = [] {
+        output::ReportFilter<W, F> d;
+        codeRow(d, u"Kode Customer"_s, u"dbKodeCust"_s, &W::dbKodeCust, &F::kodeCust, &W::btnKodeCust,
+                u"btnKodeCust"_s, &W::lblNamaCust, u"lblNamaCust"_s);
+        codeRow(d, u"Kode Sales"_s, u"dbKodeSales"_s, &W::dbKodeSales, &F::kodeSales, &W::btnKodeSales,
+                u"btnKodeSales"_s, &W::lblNamaSales, u"lblNamaSales"_s);
+        d.choice(u"Area"_s, u"cbArea"_s, &W::cbArea, &F::area)
             .trimmed()
             .wide(14)
             .choice(u"Kota"_s, u"cbKota"_s, &W::cbKota, &F::kota)
@@ -276,6 +281,8 @@ const output::ReportFilter<TFPrintCustomer, CustomerReportFilter> &customerFilte
             .sameRow()
             .entry(u"Search :"_s, u"edCari"_s, 20, &W::edCari)
             .placedLater();
+        return d;
+    }();
     return d;
 }
 
@@ -286,10 +293,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
       QCustomer(app::Dmodul->dbMydac)
 {
     setOpenMaximized(false);
-    btnDisplay->setText(u"Display"_s);
-    btnKeluar = btnClose;
-    btnKeluar->setText(u"F10 - &Keluar"_s);
-    btnKeluar->setObjectName(u"btnKeluar"_s);
+    btnKeluar = partnerButtons(*this);
 
     customerFilters().create(*this);
     connect(dbKodeCust, &QLineEdit::textEdited, dbKodeCust, [this](const QString &text) {
@@ -370,17 +374,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
     customerFilters().place(*this, fields);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(fields.layout());
-    // The search box sits between the buttons and the list.
-    auto *results = new QWidget(this);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Search :"_s, results));
-    search->addWidget(edCari);
-    search->addStretch(1);
-    auto *resultsLayout = new QVBoxLayout(results);
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->addLayout(search);
-    resultsLayout->addWidget(Grid, 1);
-    finishLayout(filterBox, {results});
+    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
 
     keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
@@ -614,28 +608,49 @@ void TFPrintCustomer::btnPiutangRightClick()
 
 // --- TFPrintSupplier --------------------------------------------------------------
 
-TFPrintSupplier::TFPrintSupplier(QWidget *parent) : ui::MdiForm(parent), QSupplier(app::Dmodul->dbMydac)
-{
-    setObjectName(u"FPrintSupplier"_s);
-    setWindowTitle(u"Laporan Supplier"_s);
+namespace {
 
-    dbKodeSupp = ui::make<QLineEdit>(this, u"dbKodeSupp"_s);
-    ui::fitWidth(dbKodeSupp, 12);
+const output::ReportFilter<TFPrintSupplier, SupplierReportFilter> &supplierFilters()
+{
+    using W = TFPrintSupplier;
+    using F = SupplierReportFilter;
+    static const output::ReportFilter<W, F> d = [] {
+        output::ReportFilter<W, F> d;
+        codeRow(d, u"Kode Supplier"_s, u"dbKodeSupp"_s, &W::dbKodeSupp, &F::kodeSupp, &W::btnKodeSupp,
+                u"btnKodeSupp"_s, &W::lblNamaSupp, u"lblNamaSupp"_s);
+        d.check(u"Hutang <> 0"_s, u"cbHutang"_s, &W::cbHutang, &F::hutangTidakNol)
+            .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+            .sameRow()
+            .entry(u"Search :"_s, u"edCari"_s, 20, &W::edCari)
+            .placedLater();
+        return d;
+    }();
+    return d;
+}
+
+} // namespace
+
+TFPrintSupplier::TFPrintSupplier(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintSupplier"_s, u"Laporan Supplier"_s, output::PeriodRule::Open),
+      QSupplier(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(false);
+    btnKeluar = partnerButtons(*this);
+    // The report has no period.
+    dtAwal->hide();
+    dtAkhir->hide();
+    lblSd->hide();
+
+    supplierFilters().create(*this);
     connect(dbKodeSupp, &QLineEdit::textEdited, dbKodeSupp, [this](const QString &text) {
         const int at = dbKodeSupp->cursorPosition();
         dbKodeSupp->setText(text.toUpper());
         dbKodeSupp->setCursorPosition(at);
     });
-    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
-    lblNamaSupp = ui::make<QLabel>(this, u"lblNamaSupp"_s);
-    cbHutang = ui::make<QCheckBox>(this, u"cbHutang"_s);
-    cbHutang->setText(u"Hutang <> 0"_s);
+    btnKodeSupp->setText(u"..."_s);
+    ui::onClicked(btnKodeSupp, [this] { pickSupplier(); });
     cbHutang->setChecked(true);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    ui::fitWidth(edCari, 20);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QSupplier);
@@ -656,49 +671,28 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent) : ui::MdiForm(parent), QSuppli
     Grid->setSearchBox(edCari);
     Grid->setSortState(m_orderField, m_descending);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnSupplier = ui::button(this, u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
-    btnHutang = ui::button(this, u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
-    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designSupplier(); });
-    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designHutang(); });
-    auto *designRow = new QHBoxLayout;
-    designRow->addWidget(btnDesign1);
-    designRow->addWidget(btnDesign2);
-    gbDesign = ui::group(this, u"Design Report"_s, designRow);
-    gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(isSuperUser());
+    m_supplierReport = addReport({kTemplateLapSupplier, kLapSupplier, kLapSupplier, nullptr, false});
+    m_summaryReport = addReport({kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary, nullptr, false});
+    btnSupplier = addButton(u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
+    btnHutang = addButton(u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_supplierReport);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
 
     ui::FieldGrid fields;
-    fields.row(u"Kode Supplier"_s, {dbKodeSupp, btnKodeSupp, lblNamaSupp}).row({cbHutang, cbAktif});
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields.layout());
-    top->addWidget(gbDesign, 0, Qt::AlignTop);
-    top->addStretch(1);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Search :"_s, this));
-    search->addWidget(edCari);
-    search->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnSupplier, btnHutang, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(Grid, 1);
+    supplierFilters().place(*this, fields);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(fields.layout());
+    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
 
     // The captions' keys are not the keys that print: F8 prints the list,
     // F9 the summary.
-    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bindButtons(false);
     keys().bind(Qt::Key_F8, btnSupplier);
     keys().bind(Qt::Key_F9, btnHutang);
     keys().bind(Qt::Key_F10, btnKeluar);
     keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_F2, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_Return, [this] { checkKodeSupp() ? keys().focusNext() : dbKodeSupp->setFocus(); }, dbKodeSupp);
-
-    app::SetupTable setup(app::Dmodul->dbMydac);
-    setup.registerTemplate(kTemplateLapSupplier, kLapSupplier, kLapSupplier + u".rtm"_s);
-    setup.registerTemplate(kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary + u".rtm"_s);
 }
 
 TFPrintSupplier::~TFPrintSupplier()
@@ -713,26 +707,22 @@ void TFPrintSupplier::FormShow()
 
 SupplierReportFilter TFPrintSupplier::filter() const
 {
-    SupplierReportFilter f;
-    f.kodeSupp = dbKodeSupp->text().trimmed();
-    f.hutangTidakNol = cbHutang->isChecked();
-    f.aktif = cbAktif->isChecked();
+    SupplierReportFilter f = supplierFilters().read(*this);
     f.orderField = m_orderField;
     f.descending = m_descending;
     return f;
 }
 
-void TFPrintSupplier::btnDisplayClick()
+void TFPrintSupplier::openResults()
 {
-    BusyCursor busy;
     prepareReport(QSupplier, supplierReportStatement(filter()));
-    try {
-        QSupplier.open();
-    } catch (...) {
-        QSupplier.close();
-        throw;
-    }
+    QSupplier.open();
     Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintSupplier::closeResults()
+{
+    QSupplier.close();
 }
 
 void TFPrintSupplier::orderBy(const QString &field)
@@ -787,46 +777,27 @@ report::Layout TFPrintSupplier::summaryLayout()
     return reportLayout(kLapSupplierSummary);
 }
 
-void TFPrintSupplier::btnSupplierClick()
+void TFPrintSupplier::fillReportData(int, report::Data &data) const
 {
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
     data.setPipeline(u"main"_s, QSupplier);
     setCompany(data);
-    report::Output::preview(supplierLayout(), data, windowTitle());
+}
+
+void TFPrintSupplier::printShown(int report)
+{
+    if (!isDisplayed())
+        btnDisplayClick();
+    printReport(report);
+}
+
+void TFPrintSupplier::btnSupplierClick()
+{
+    printShown(m_supplierReport);
 }
 
 void TFPrintSupplier::btnHutangClick()
 {
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QSupplier);
-    setCompany(data);
-    report::Output::preview(summaryLayout(), data, windowTitle());
-}
-
-void TFPrintSupplier::design(const report::Layout &builtIn, const QString &name)
-{
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QSupplier);
-    setCompany(data);
-    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
-    editor.setWindowTitle(u"Design Report - "_s + name);
-    ui::Dialogs::exec(editor);
-}
-
-void TFPrintSupplier::designSupplier()
-{
-    design(report::builtinLayout(kLapSupplier), kLapSupplier);
-}
-
-void TFPrintSupplier::designHutang()
-{
-    design(report::builtinLayout(kLapSupplierSummary), kLapSupplierSummary);
+    printShown(m_summaryReport);
 }
 
 } // namespace masterdata

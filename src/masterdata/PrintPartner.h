@@ -21,7 +21,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -157,7 +156,7 @@ private:
 };
 
 // "Laporan Supplier".
-class TFPrintSupplier : public ui::MdiForm {
+class TFPrintSupplier : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFPrintSupplier(QWidget *parent = nullptr);
@@ -165,14 +164,12 @@ public:
 
     void FormShow() override;
 
-    void btnDisplayClick();
-    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9).
+    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9), displayed first
+    // when nothing is shown.
     void btnSupplierClick();
     void btnHutangClick();
     void pickSupplier();
     bool checkKodeSupp();
-    void designSupplier();
-    void designHutang();
 
     SupplierReportFilter filter() const;
     void orderBy(const QString &field);
@@ -187,20 +184,22 @@ public:
     QCheckBox *cbAktif;
     QLineEdit *edCari;
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnSupplier;
     QPushButton *btnHutang;
-    QPushButton *btnKeluar;
-    QGroupBox *gbDesign;
-    QPushButton *btnDesign1;
-    QPushButton *btnDesign2;
+    QPushButton *btnKeluar; // the base's close button under its own caption
 
     db::Query QSupplier;
 
-private:
-    QString layoutPath(const QString &report) const;
-    void design(const report::Layout &builtIn, const QString &report);
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
+private:
+    void printShown(int report);
+
+    int m_supplierReport = 0;
+    int m_summaryReport = 0;
     QString m_orderField = QStringLiteral("KodeSupp");
     bool m_descending = false;
 };
