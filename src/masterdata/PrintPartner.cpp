@@ -7,9 +7,9 @@
 #include "masterdata/ListCustomer.h"
 #include "masterdata/ListSales.h"
 #include "masterdata/ListSupplier.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
@@ -25,8 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -65,8 +63,6 @@ QString orderClause(const QString &field, bool descending)
 }
 
 
-using app::isSuperUser;
-
 // The layout a report prints on: the file its "Template" row names in the
 // program's folder when there is one, else the built-in layout.
 report::Layout reportLayout(const QString &name)
@@ -78,14 +74,6 @@ report::Layout reportLayout(const QString &name)
     return report::loadLayout(report::builtinLayout(name), info.path(), info.completeBaseName());
 }
 
-QString templatePath(const QString &name)
-{
-    const app::SetupTable::Setting s = app::SetupTable(app::Dmodul->dbMydac).callsetup(u"Template"_s, name);
-    const QString folder = s.text.isEmpty() ? u"Report"_s : s.text;
-    const QString file = s.remark.isEmpty() ? name + u".rtm"_s : s.remark;
-    return app::runFolder() + u'/' + folder + u'/' + file;
-}
-
 void setCompany(report::Data &data)
 {
     const app::MainFields &main = app::mainFields();
@@ -95,21 +83,47 @@ void setCompany(report::Data &data)
     data.setPrintTime(ui::Clock::now());
 }
 
-// The hourglass while a display runs, and the normal cursor again however it ends.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 // The customer columns the report computes itself under the same names
 // (names compare ignoring case: the report's AREA, the salesman's area,
 // stands for the customer's own Area).
 const QSet<QString> kComputedCustomerColumns{u"area"_s,           u"hari"_s,       u"salesdivisi1"_s,
                                              u"salesdivisi2"_s,   u"piutang"_s,    u"piutanggalvalum"_s,
                                              u"piutangnon"_s,     u"piutangdivisi1"_s, u"piutangdivisi2"_s};
+
+// The partner reports keep their own captions of "Display" and of the close
+// button ("btnKeluar"); gives the close button.
+QPushButton *partnerButtons(output::ReportForm &form)
+{
+    form.btnDisplay->setText(u"Display"_s);
+    form.btnClose->setText(u"F10 - &Keluar"_s);
+    form.btnClose->setObjectName(u"btnKeluar"_s);
+    return form.btnClose;
+}
+
+// A code entry with its "..." button and the name beside it, in one row.
+template <class W, class F>
+void codeRow(output::ReportFilter<W, F> &d, const QString &caption, const QString &name, QLineEdit *W::*edit,
+             QString F::*value, QPushButton *W::*button, const QString &buttonName, QLabel *W::*label,
+             const QString &labelName)
+{
+    d.text(caption, name, 12, edit, value).trimmed().custom(QString(), buttonName, button).sameRow();
+    d.custom(QString(), labelName, label).sameRow();
+}
+
+// The search box above the list, below the buttons.
+QWidget *searchAbove(QWidget *form, QLineEdit *search, QWidget *grid)
+{
+    auto *results = new QWidget(form);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(u"Search :"_s, results));
+    row->addWidget(search);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(results);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(grid, 1);
+    return results;
+}
 
 } // namespace
 
@@ -195,12 +209,15 @@ ReportStatement customerReportStatement(const CustomerReportFilter &f, const QSt
         add(u"IFNULL(p.PiutangGalvalum, 0) <> 0"_s);
     if (!f.kota.isEmpty())
         add(u"a.Kota = :Kota"_s, u"Kota"_s, f.kota);
-    if (f.termin)
-        add(u"IFNULL(a.MJatuhTempo, 0) >= :Termin"_s, u"Termin"_s, *f.termin);
+    bool hasTermin = false;
+    const int termin = f.termin.trimmed().toInt(&hasTermin);
+    if (hasTermin)
+        add(u"IFNULL(a.MJatuhTempo, 0) >= :Termin"_s, u"Termin"_s, termin);
     if (!f.kecamatan.isEmpty())
         add(u"a.Kecamatan = :Kecamatan"_s, u"Kecamatan"_s, f.kecamatan);
-    if (f.aktif)
-        add(*f.aktif ? u"IFNULL(a.Aktif, 'Y') = 'Y'"_s : u"IFNULL(a.Aktif, 'Y') = 'N'"_s);
+    const QString aktif = output::triStateClause(f.aktif, u"IFNULL(a.Aktif, 'Y') = 'Y'"_s, u"IFNULL(a.Aktif, 'Y') = 'N'"_s);
+    if (!aktif.isEmpty())
+        add(aktif);
     const QString youngOpenInvoice =
         u"EXISTS (SELECT 1 FROM tr_jual_m n WHERE n.KodeCust = a.KodeCust AND n.Sisa > 0 AND n.TglJual >= :Batas45)"_s;
     if (f.notaSampai45)
@@ -232,53 +249,70 @@ ReportStatement supplierReportStatement(const SupplierReportFilter &f)
 
 // --- TFPrintCustomer --------------------------------------------------------------
 
-TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustomer(app::Dmodul->dbMydac)
-{
-    setObjectName(u"FPrintCustomer"_s);
-    setWindowTitle(u"Laporan Customer"_s);
+namespace {
 
-    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
-    ui::fitWidth(dbKodeCust, 12);
+// The customer report's filters, in the order Enter goes through them.
+const output::ReportFilter<TFPrintCustomer, CustomerReportFilter> &customerFilters()
+{
+    using W = TFPrintCustomer;
+    using F = CustomerReportFilter;
+    static const output::ReportFilter<W, F> d = [] {
+        output::ReportFilter<W, F> d;
+        codeRow(d, u"Kode Customer"_s, u"dbKodeCust"_s, &W::dbKodeCust, &F::kodeCust, &W::btnKodeCust,
+                u"btnKodeCust"_s, &W::lblNamaCust, u"lblNamaCust"_s);
+        codeRow(d, u"Kode Sales"_s, u"dbKodeSales"_s, &W::dbKodeSales, &F::kodeSales, &W::btnKodeSales,
+                u"btnKodeSales"_s, &W::lblNamaSales, u"lblNamaSales"_s);
+        d.choice(u"Area"_s, u"cbArea"_s, &W::cbArea, &F::area)
+            .trimmed()
+            .wide(14)
+            .choice(u"Kota"_s, u"cbKota"_s, &W::cbKota, &F::kota)
+            .wide(24)
+            .choice(u"Kecamatan"_s, u"cbKecamatan"_s, &W::cbKecamatan, &F::kecamatan)
+            .wide(24)
+            .period(&F::tglAwal, &F::tglAkhir)
+            .choice(u"Hari RKS"_s, u"cbHari"_s, &W::cbHari, &F::hari, QStringList{QString()} + kDays)
+            .text(u"Termin   >="_s, u"edTermin"_s, 6, &W::edTermin, &F::termin)
+            .check(u"Piutang <> 0"_s, u"cbPiutang"_s, &W::cbPiutang, &F::piutangTidakNol)
+            .check(u"Nota <= 45 Hari"_s, u"cbNota45Kurang"_s, &W::cbNota45Kurang, &F::notaSampai45)
+            .sameRow()
+            .check(u"Nota > 45 Hari"_s, u"cbNota45Lebih"_s, &W::cbNota45Lebih, &F::notaLebih45)
+            .sameRow()
+            .triState(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif, Qt::PartiallyChecked)
+            .sameRow()
+            .entry(u"Search :"_s, u"edCari"_s, 20, &W::edCari)
+            .placedLater();
+        return d;
+    }();
+    return d;
+}
+
+} // namespace
+
+TFPrintCustomer::TFPrintCustomer(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintCustomer"_s, u"Laporan Customer"_s, output::PeriodRule::Open),
+      QCustomer(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(false);
+    btnKeluar = partnerButtons(*this);
+
+    customerFilters().create(*this);
     connect(dbKodeCust, &QLineEdit::textEdited, dbKodeCust, [this](const QString &text) {
         const int at = dbKodeCust->cursorPosition();
         dbKodeCust->setText(text.toUpper());
         dbKodeCust->setCursorPosition(at);
     });
-    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
-    lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
-    dbKodeSales = ui::make<QLineEdit>(this, u"dbKodeSales"_s);
-    ui::fitWidth(dbKodeSales, 12);
-    btnKodeSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { pickSales(); });
-    lblNamaSales = ui::make<QLabel>(this, u"lblNamaSales"_s);
-    cbArea = ui::make<QComboBox>(this, u"cbArea"_s);
-    ui::fitWidth(cbArea, 14);
-    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
-    ui::fitWidth(cbKota, 24);
-    cbKecamatan = ui::make<QComboBox>(this, u"cbKecamatan"_s);
-    ui::fitWidth(cbKecamatan, 24);
+    for (QPushButton *pick : {btnKodeCust, btnKodeSales})
+        pick->setText(u"..."_s);
+    ui::onClicked(btnKodeCust, [this] { pickCustomer(); });
+    ui::onClicked(btnKodeSales, [this] { pickSales(); });
     connect(cbKota, &QComboBox::currentTextChanged, this, [this] { ui::runGuarded([this] { fillKecamatan(); }); });
-    dtAwal = ui::make<ui::DateEdit>(this, u"dtAwal"_s);
-    dtAkhir = ui::make<ui::DateEdit>(this, u"dtAkhir"_s);
+    // The base made the period first; Enter reaches it after the district.
+    QWidget::setTabOrder(cbKecamatan, dtAwal);
+    QWidget::setTabOrder(dtAwal, dtAkhir);
     dtAwal->setDisplayFormat(u"dd/MM/yyyy"_s);
     dtAkhir->setDisplayFormat(u"dd/MM/yyyy"_s);
-    cbHari = ui::make<QComboBox>(this, u"cbHari"_s);
-    cbHari->addItem(QString());
-    cbHari->addItems(kDays);
-    edTermin = ui::make<QLineEdit>(this, u"edTermin"_s);
     edTermin->setValidator(new QIntValidator(0, 99999, edTermin));
-    ui::fitWidth(edTermin, 6);
-    cbPiutang = ui::make<QCheckBox>(this, u"cbPiutang"_s);
-    cbPiutang->setText(u"Piutang <> 0"_s);
     cbPiutang->setChecked(true);
-    cbNota45Kurang = ui::make<QCheckBox>(this, u"cbNota45Kurang"_s);
-    cbNota45Kurang->setText(u"Nota <= 45 Hari"_s);
-    cbNota45Lebih = ui::make<QCheckBox>(this, u"cbNota45Lebih"_s);
-    cbNota45Lebih->setText(u"Nota > 45 Hari"_s);
-    cbAktif = ui::make<ui::TriStateCheck>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
-    cbAktif->setCheckState(Qt::PartiallyChecked);
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    ui::fitWidth(edCari, 20);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QCustomer);
@@ -326,50 +360,22 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     Grid->setSearchBox(edCari);
     Grid->setSortState(m_orderField, m_descending);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnCustomer = ui::button(this, u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
-    btnPiutang = ui::button(this, u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    m_customerReport = addReport({kTemplateLapCustomer, kLapCustomer, kLapCustomer, nullptr, false});
+    m_summaryReport = addReport({kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary, nullptr, false});
+    btnCustomer = addButton(u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
+    btnPiutang = addButton(u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
     btnPiutang->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnPiutang, &QWidget::customContextMenuRequested, this,
             [this] { ui::runGuarded([this] { btnPiutangRightClick(); }); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
-    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designCustomer(); });
-    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designPiutang(); });
-    auto *designRow = new QHBoxLayout;
-    designRow->addWidget(btnDesign1);
-    designRow->addWidget(btnDesign2);
-    gbDesign = ui::group(this, u"Design Report"_s, designRow);
-    gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(isSuperUser());
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_customerReport);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
 
     ui::FieldGrid fields;
-    fields.row(u"Kode Customer"_s, {dbKodeCust, btnKodeCust, lblNamaCust})
-        .row(u"Kode Sales"_s, {dbKodeSales, btnKodeSales, lblNamaSales})
-        .row(u"Area"_s, cbArea)
-        .row(u"Kota"_s, cbKota)
-        .row(u"Kecamatan"_s, cbKecamatan)
-        .row(u"Periode"_s, {dtAwal, new QLabel(u"s/d"_s, this), dtAkhir})
-        .row(u"Hari RKS"_s, cbHari)
-        .row(u"Termin   >="_s, edTermin)
-        .row({cbPiutang, cbNota45Kurang, cbNota45Lebih, cbAktif});
+    customerFilters().place(*this, fields);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(fields.layout());
+    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
 
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields.layout());
-    top->addWidget(gbDesign, 0, Qt::AlignTop);
-    top->addStretch(1);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Search :"_s, this));
-    search->addWidget(edCari);
-    search->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnCustomer, btnPiutang, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(Grid, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, btnDisplay);
     keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F1, [this] { pickSales(); }, dbKodeSales);
@@ -377,9 +383,6 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     keys().bind(Qt::Key_Return, [this] { checkKodeCust() ? keys().focusNext() : dbKodeCust->setFocus(); }, dbKodeCust);
 
     db::Connection &c = app::Dmodul->dbMydac;
-    app::SetupTable setup(c);
-    setup.registerTemplate(kTemplateLapCustomer, kLapCustomer, kLapCustomer + u".rtm"_s);
-    setup.registerTemplate(kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary + u".rtm"_s);
 
     // The period: this month.
     const QDate today = ui::Clock::today();
@@ -390,7 +393,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent) : ui::MdiForm(parent), QCustom
     const QString userArea = app::mainFields().Area.trimmed();
     if (userArea.isEmpty()) {
         cbArea->addItem(QString());
-        cbArea->addItems(setup.list(u"Area"_s));
+        cbArea->addItems(app::SetupTable(c).list(u"Area"_s));
     } else {
         cbArea->addItem(userArea);
     }
@@ -472,25 +475,10 @@ void TFPrintCustomer::setDivisionTitles()
 
 CustomerReportFilter TFPrintCustomer::filter() const
 {
-    CustomerReportFilter f;
-    f.kodeCust = dbKodeCust->text().trimmed();
-    f.kodeSales = dbKodeSales->text().trimmed();
+    CustomerReportFilter f = customerFilters().read(*this);
     const QString userArea = app::mainFields().Area.trimmed();
-    f.area = userArea.isEmpty() ? cbArea->currentText().trimmed() : userArea;
-    f.kota = cbKota->currentText();
-    f.kecamatan = cbKecamatan->currentText();
-    f.tglAwal = dtAwal->value();
-    f.tglAkhir = dtAkhir->value();
-    f.hari = cbHari->currentText();
-    bool ok = false;
-    const int termin = edTermin->text().trimmed().toInt(&ok);
-    if (ok)
-        f.termin = termin;
-    f.piutangTidakNol = cbPiutang->isChecked();
-    f.notaSampai45 = cbNota45Kurang->isChecked();
-    f.notaLebih45 = cbNota45Lebih->isChecked();
-    if (cbAktif->checkState() != Qt::PartiallyChecked)
-        f.aktif = cbAktif->checkState() == Qt::Checked;
+    if (!userArea.isEmpty())
+        f.area = userArea;
     f.today = ui::Clock::today();
     f.divisi1 = m_divisi1;
     f.divisi2 = m_divisi2;
@@ -499,9 +487,8 @@ CustomerReportFilter TFPrintCustomer::filter() const
     return f;
 }
 
-void TFPrintCustomer::btnDisplayClick()
+void TFPrintCustomer::openResults()
 {
-    BusyCursor busy;
     db::Connection &c = app::Dmodul->dbMydac;
     c.exec(customerReceivableCall());
     prepareReport(QCustomer, customerReportStatement(filter(), m_customerColumns));
@@ -510,13 +497,13 @@ void TFPrintCustomer::btnDisplayClick()
     if (saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         saved.write(QCustomer.expandedSql().toUtf8());
 
-    try {
-        QCustomer.open();
-    } catch (...) {
-        QCustomer.close();
-        throw;
-    }
+    QCustomer.open();
     Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintCustomer::closeResults()
+{
+    QCustomer.close();
 }
 
 void TFPrintCustomer::orderBy(const QString &field)
@@ -582,30 +569,35 @@ report::Layout TFPrintCustomer::summaryLayout()
     return reportLayout(kLapCustomerSummary);
 }
 
-void TFPrintCustomer::btnCustomerClick()
+void TFPrintCustomer::fillReportData(int, report::Data &data) const
 {
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
     data.setPipeline(u"main"_s, QCustomer);
     setCompany(data);
-    report::Output::preview(customerLayout(), data, windowTitle());
+}
+
+void TFPrintCustomer::printShown(int report)
+{
+    if (!isDisplayed())
+        btnDisplayClick();
+    printReport(report);
+}
+
+void TFPrintCustomer::btnCustomerClick()
+{
+    printShown(m_customerReport);
 }
 
 void TFPrintCustomer::btnPiutangClick()
 {
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QCustomer);
-    setCompany(data);
-    report::Output::preview(summaryLayout(), data, windowTitle());
+    printShown(m_summaryReport);
 }
 
 void TFPrintCustomer::btnPiutangRightClick()
 {
-    if (!QCustomer.isActive())
+    if (!isDisplayed())
         btnDisplayClick();
+    if (!QCustomer.isActive())
+        return;
     auto exporter = output::TZoralExcel::Create(QCustomer);
     exporter->ShowFinishedMessage = true;
     exporter->ColourHeader = true;
@@ -614,52 +606,51 @@ void TFPrintCustomer::btnPiutangRightClick()
     exporter->Execute();
 }
 
-void TFPrintCustomer::design(const report::Layout &builtIn, const QString &name)
-{
-    if (!QCustomer.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QCustomer);
-    setCompany(data);
-    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
-    editor.setWindowTitle(u"Design Report - "_s + name);
-    ui::Dialogs::exec(editor);
-}
-
-void TFPrintCustomer::designCustomer()
-{
-    design(report::builtinLayout(kLapCustomer), kLapCustomer);
-}
-
-void TFPrintCustomer::designPiutang()
-{
-    design(report::builtinLayout(kLapCustomerSummary), kLapCustomerSummary);
-}
-
 // --- TFPrintSupplier --------------------------------------------------------------
 
-TFPrintSupplier::TFPrintSupplier(QWidget *parent) : ui::MdiForm(parent), QSupplier(app::Dmodul->dbMydac)
-{
-    setObjectName(u"FPrintSupplier"_s);
-    setWindowTitle(u"Laporan Supplier"_s);
+namespace {
 
-    dbKodeSupp = ui::make<QLineEdit>(this, u"dbKodeSupp"_s);
-    ui::fitWidth(dbKodeSupp, 12);
+const output::ReportFilter<TFPrintSupplier, SupplierReportFilter> &supplierFilters()
+{
+    using W = TFPrintSupplier;
+    using F = SupplierReportFilter;
+    static const output::ReportFilter<W, F> d = [] {
+        output::ReportFilter<W, F> d;
+        codeRow(d, u"Kode Supplier"_s, u"dbKodeSupp"_s, &W::dbKodeSupp, &F::kodeSupp, &W::btnKodeSupp,
+                u"btnKodeSupp"_s, &W::lblNamaSupp, u"lblNamaSupp"_s);
+        d.check(u"Hutang <> 0"_s, u"cbHutang"_s, &W::cbHutang, &F::hutangTidakNol)
+            .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+            .sameRow()
+            .entry(u"Search :"_s, u"edCari"_s, 20, &W::edCari)
+            .placedLater();
+        return d;
+    }();
+    return d;
+}
+
+} // namespace
+
+TFPrintSupplier::TFPrintSupplier(QWidget *parent)
+    : output::ReportForm(parent, u"FPrintSupplier"_s, u"Laporan Supplier"_s, output::PeriodRule::Open),
+      QSupplier(app::Dmodul->dbMydac)
+{
+    setOpenMaximized(false);
+    btnKeluar = partnerButtons(*this);
+    // The report has no period.
+    dtAwal->hide();
+    dtAkhir->hide();
+    lblSd->hide();
+
+    supplierFilters().create(*this);
     connect(dbKodeSupp, &QLineEdit::textEdited, dbKodeSupp, [this](const QString &text) {
         const int at = dbKodeSupp->cursorPosition();
         dbKodeSupp->setText(text.toUpper());
         dbKodeSupp->setCursorPosition(at);
     });
-    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
-    lblNamaSupp = ui::make<QLabel>(this, u"lblNamaSupp"_s);
-    cbHutang = ui::make<QCheckBox>(this, u"cbHutang"_s);
-    cbHutang->setText(u"Hutang <> 0"_s);
+    btnKodeSupp->setText(u"..."_s);
+    ui::onClicked(btnKodeSupp, [this] { pickSupplier(); });
     cbHutang->setChecked(true);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
     cbAktif->setChecked(true);
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    ui::fitWidth(edCari, 20);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QSupplier);
@@ -680,49 +671,28 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent) : ui::MdiForm(parent), QSuppli
     Grid->setSearchBox(edCari);
     Grid->setSortState(m_orderField, m_descending);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnSupplier = ui::button(this, u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
-    btnHutang = ui::button(this, u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
-    btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] { designSupplier(); });
-    btnDesign2 = ui::button(this, u"2"_s, u"btnDesign2"_s, [this] { designHutang(); });
-    auto *designRow = new QHBoxLayout;
-    designRow->addWidget(btnDesign1);
-    designRow->addWidget(btnDesign2);
-    gbDesign = ui::group(this, u"Design Report"_s, designRow);
-    gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(isSuperUser());
+    m_supplierReport = addReport({kTemplateLapSupplier, kLapSupplier, kLapSupplier, nullptr, false});
+    m_summaryReport = addReport({kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary, nullptr, false});
+    btnSupplier = addButton(u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
+    btnHutang = addButton(u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_supplierReport);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
 
     ui::FieldGrid fields;
-    fields.row(u"Kode Supplier"_s, {dbKodeSupp, btnKodeSupp, lblNamaSupp}).row({cbHutang, cbAktif});
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields.layout());
-    top->addWidget(gbDesign, 0, Qt::AlignTop);
-    top->addStretch(1);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Search :"_s, this));
-    search->addWidget(edCari);
-    search->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnSupplier, btnHutang, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(Grid, 1);
+    supplierFilters().place(*this, fields);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(fields.layout());
+    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
 
     // The captions' keys are not the keys that print: F8 prints the list,
     // F9 the summary.
-    keys().bind(Qt::Key_F3, btnDisplay);
+    keys().bindButtons(false);
     keys().bind(Qt::Key_F8, btnSupplier);
     keys().bind(Qt::Key_F9, btnHutang);
     keys().bind(Qt::Key_F10, btnKeluar);
     keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_F2, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_Return, [this] { checkKodeSupp() ? keys().focusNext() : dbKodeSupp->setFocus(); }, dbKodeSupp);
-
-    app::SetupTable setup(app::Dmodul->dbMydac);
-    setup.registerTemplate(kTemplateLapSupplier, kLapSupplier, kLapSupplier + u".rtm"_s);
-    setup.registerTemplate(kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary + u".rtm"_s);
 }
 
 TFPrintSupplier::~TFPrintSupplier()
@@ -737,26 +707,22 @@ void TFPrintSupplier::FormShow()
 
 SupplierReportFilter TFPrintSupplier::filter() const
 {
-    SupplierReportFilter f;
-    f.kodeSupp = dbKodeSupp->text().trimmed();
-    f.hutangTidakNol = cbHutang->isChecked();
-    f.aktif = cbAktif->isChecked();
+    SupplierReportFilter f = supplierFilters().read(*this);
     f.orderField = m_orderField;
     f.descending = m_descending;
     return f;
 }
 
-void TFPrintSupplier::btnDisplayClick()
+void TFPrintSupplier::openResults()
 {
-    BusyCursor busy;
     prepareReport(QSupplier, supplierReportStatement(filter()));
-    try {
-        QSupplier.open();
-    } catch (...) {
-        QSupplier.close();
-        throw;
-    }
+    QSupplier.open();
     Grid->setSortState(m_orderField, m_descending);
+}
+
+void TFPrintSupplier::closeResults()
+{
+    QSupplier.close();
 }
 
 void TFPrintSupplier::orderBy(const QString &field)
@@ -811,46 +777,27 @@ report::Layout TFPrintSupplier::summaryLayout()
     return reportLayout(kLapSupplierSummary);
 }
 
-void TFPrintSupplier::btnSupplierClick()
+void TFPrintSupplier::fillReportData(int, report::Data &data) const
 {
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
     data.setPipeline(u"main"_s, QSupplier);
     setCompany(data);
-    report::Output::preview(supplierLayout(), data, windowTitle());
+}
+
+void TFPrintSupplier::printShown(int report)
+{
+    if (!isDisplayed())
+        btnDisplayClick();
+    printReport(report);
+}
+
+void TFPrintSupplier::btnSupplierClick()
+{
+    printShown(m_supplierReport);
 }
 
 void TFPrintSupplier::btnHutangClick()
 {
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QSupplier);
-    setCompany(data);
-    report::Output::preview(summaryLayout(), data, windowTitle());
-}
-
-void TFPrintSupplier::design(const report::Layout &builtIn, const QString &name)
-{
-    if (!QSupplier.isActive())
-        btnDisplayClick();
-    report::Data data;
-    data.setPipeline(u"main"_s, QSupplier);
-    setCompany(data);
-    report::LayoutEditor editor(builtIn, data, templatePath(name), this);
-    editor.setWindowTitle(u"Design Report - "_s + name);
-    ui::Dialogs::exec(editor);
-}
-
-void TFPrintSupplier::designSupplier()
-{
-    design(report::builtinLayout(kLapSupplier), kLapSupplier);
-}
-
-void TFPrintSupplier::designHutang()
-{
-    design(report::builtinLayout(kLapSupplierSummary), kLapSupplierSummary);
+    printShown(m_summaryReport);
 }
 
 } // namespace masterdata

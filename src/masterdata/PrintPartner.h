@@ -10,6 +10,7 @@
 // the statement as a bound value; the code filters keep "%" and "_" as
 // wildcards.
 
+#include "output/ReportForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 
@@ -18,11 +19,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <optional>
-
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,9 +29,7 @@ namespace report {
 class Layout;
 }
 namespace ui {
-class DateEdit;
 class DbGrid;
-class TriStateCheck;
 } // namespace ui
 
 namespace masterdata {
@@ -56,11 +52,11 @@ struct CustomerReportFilter {
     QString kecamatan;         // empty: any
     QDate tglAwal, tglAkhir;   // the period of the sales and payments, both days included
     QString hari;              // the visit day; empty: any
-    std::optional<int> termin; // the least payment term; none: no condition
+    QString termin;            // the least payment term as typed; empty or no number: no condition
     bool piutangTidakNol = true;
     bool notaSampai45 = false; // no open invoice younger than 45 days
     bool notaLebih45 = false;  // an open invoice younger than 45 days
-    std::optional<bool> aktif; // none: active and inactive customers
+    Qt::CheckState aktif = Qt::PartiallyChecked; // grey: active and inactive customers
     QDate today;
     QString divisi1 = QStringLiteral("xx"); // the branch's divisions, "xx" when missing
     QString divisi2 = QStringLiteral("xx");
@@ -86,7 +82,7 @@ struct SupplierReportFilter {
 ReportStatement supplierReportStatement(const SupplierReportFilter &filter);
 
 // "Laporan Customer".
-class TFPrintCustomer : public ui::MdiForm {
+class TFPrintCustomer : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFPrintCustomer(QWidget *parent = nullptr);
@@ -94,10 +90,9 @@ public:
 
     void FormShow() override;
 
-    // "Display" (F3): the receivable counted afresh, the list read again.
-    void btnDisplayClick();
-    // "F7 - &Customer" and "F8 - &Piutang": the rows of the last display in
-    // the customer list or the receivable summary layout.
+    // "F7 - &Customer" and "F8 - &Piutang": the rows of the last display
+    // (displayed first when there is none) in the customer list or the
+    // receivable summary layout.
     void btnCustomerClick();
     void btnPiutangClick();
     // The right mouse button on "F8 - &Piutang": the rows, every column, to Excel.
@@ -108,9 +103,6 @@ public:
     // Enter in the code box: the code must exist (false, with a warning,
     // when it does not); an empty code passes.
     bool checkKodeCust();
-    // "1" and "2" of "Design Report".
-    void designCustomer();
-    void designPiutang();
 
     // The filters as the boxes hold them now.
     CustomerReportFilter filter() const;
@@ -129,32 +121,33 @@ public:
     QComboBox *cbArea;
     QComboBox *cbKota;
     QComboBox *cbKecamatan;
-    ui::DateEdit *dtAwal;
-    ui::DateEdit *dtAkhir;
     QComboBox *cbHari;
     QLineEdit *edTermin;
     QCheckBox *cbPiutang;
     QCheckBox *cbNota45Kurang;
     QCheckBox *cbNota45Lebih;
-    ui::TriStateCheck *cbAktif;
+    QCheckBox *cbAktif;
     QLineEdit *edCari;
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnCustomer;
     QPushButton *btnPiutang;
-    QPushButton *btnKeluar;
-    QGroupBox *gbDesign;
-    QPushButton *btnDesign1;
-    QPushButton *btnDesign2;
+    QPushButton *btnKeluar; // the base's close button under its own caption
 
     db::Query QCustomer;
+
+protected:
+    // "Display" (F3): the receivable counted afresh, the list read again.
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void fillKecamatan();
     void setDivisionTitles();
-    QString layoutPath(const QString &report) const;
-    void design(const report::Layout &builtIn, const QString &report);
+    void printShown(int report);
 
+    int m_customerReport = 0;
+    int m_summaryReport = 0;
     QStringList m_customerColumns;
     QString m_divisi1 = QStringLiteral("xx");
     QString m_divisi2 = QStringLiteral("xx");
@@ -163,7 +156,7 @@ private:
 };
 
 // "Laporan Supplier".
-class TFPrintSupplier : public ui::MdiForm {
+class TFPrintSupplier : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFPrintSupplier(QWidget *parent = nullptr);
@@ -171,14 +164,12 @@ public:
 
     void FormShow() override;
 
-    void btnDisplayClick();
-    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9).
+    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9), displayed first
+    // when nothing is shown.
     void btnSupplierClick();
     void btnHutangClick();
     void pickSupplier();
     bool checkKodeSupp();
-    void designSupplier();
-    void designHutang();
 
     SupplierReportFilter filter() const;
     void orderBy(const QString &field);
@@ -193,20 +184,22 @@ public:
     QCheckBox *cbAktif;
     QLineEdit *edCari;
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnSupplier;
     QPushButton *btnHutang;
-    QPushButton *btnKeluar;
-    QGroupBox *gbDesign;
-    QPushButton *btnDesign1;
-    QPushButton *btnDesign2;
+    QPushButton *btnKeluar; // the base's close button under its own caption
 
     db::Query QSupplier;
 
-private:
-    QString layoutPath(const QString &report) const;
-    void design(const report::Layout &builtIn, const QString &report);
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
+private:
+    void printShown(int report);
+
+    int m_supplierReport = 0;
+    int m_summaryReport = 0;
     QString m_orderField = QStringLiteral("KodeSupp");
     bool m_descending = false;
 };

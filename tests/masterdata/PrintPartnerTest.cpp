@@ -338,6 +338,19 @@ TEST_F(PrintPartnerTest, AnUnknownCodeIsRefusedOnEnter)
     EXPECT_TRUE(supplier.lblNamaSupp->text().isEmpty());
 }
 
+TEST_F(PrintPartnerTest, EnterWalksTheCustomerFiltersInTheirOrder)
+{
+    open<TFPrintCustomer>();
+    focus(u"cbArea"_s);
+    QStringList walked{focusedName()};
+    for (int i = 0; i < 11; ++i) {
+        press(Qt::Key_Return);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(u' '), u"cbArea cbKota cbKecamatan dtAwal dtAkhir cbHari edTermin cbPiutang "
+                                  "cbNota45Kurang cbNota45Lebih cbAktif edCari"_s);
+}
+
 TEST_F(PrintPartnerTest, TheCustomerPrintsAndTheExcelExportTakeTheDisplayedRows)
 {
     report::OutputRecorder recorder;
