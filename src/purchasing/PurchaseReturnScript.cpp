@@ -23,54 +23,25 @@ const trade::Settlement &purchaseSettlement()
     return s;
 }
 
-const db::Table &RetBeliM()
+const db::RecordTable<trade::ReturnHeader> &RetBeliM()
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retbeli_m"_s, {
-        {u"TransRetB"_s, FieldType::String, 2},
-        {u"NoRetB"_s, FieldType::String, 11, Column::Key},
-        {u"TglRetB"_s, FieldType::DateTime},
-        {u"TglBatal"_s, FieldType::DateTime},
-        {u"KodeSupp"_s, FieldType::String, 10},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {u"TRansBeli"_s, FieldType::String, 2},
-        {u"NoBeli"_s, FieldType::String, 11},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"KetTambahan"_s, FieldType::String, 50},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-        {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"TransUIDRetBeli"_s, FieldType::Integer, 0, Column::ReadOnly},
-    });
+    static const db::RecordTable<trade::ReturnHeader> t(
+        u"tr_retbeli_m"_s, trade::returnHeaderColumns(supplierReturn(), u"TRansBeli"_s, u"valas"_s, {
+            {u"TransUIDRetBeli"_s, FieldType::Integer, 0, Column::ReadOnly},
+        }));
     return t;
 }
 VELMORA_TABLE(RetBeliM);
 
-const db::Table &RetBeliD()
+const db::RecordTable<trade::ReturnLine> &RetBeliD()
 {
-    using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retbeli_d"_s, {
-        {u"TransRetB"_s, FieldType::String, 2},
-        {u"NoRetB"_s, FieldType::String, 11, Column::Key},
-        {u"ItemRetB"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransBeli"_s, FieldType::String, 2},
-        {u"NoBeli"_s, FieldType::String, 11},
-        {u"ItemBeli"_s, FieldType::Integer},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Float},
-        {u"Konv"_s, FieldType::Float},
+    static const db::RecordTable<trade::ReturnLine> t(u"tr_retbeli_d"_s, trade::returnLineColumns(supplierReturn(), {
+        // Not carried by the form: written empty.
         {u"UpdRetBX"_s, FieldType::Integer},
-    });
+    }));
     return t;
 }
 VELMORA_TABLE(RetBeliD);

@@ -15,7 +15,7 @@ namespace purchasing {
 // tr_beli_m settled by tr_scrbayarbeli and tr_retbeli_m (no paid date).
 const trade::Settlement &purchaseSettlement();
 const trade::ReturnSide &supplierReturn();
-const db::Table &RetBeliM();
-const db::Table &RetBeliD();
+const db::RecordTable<trade::ReturnHeader> &RetBeliM();
+const db::RecordTable<trade::ReturnLine> &RetBeliD();
 
 } // namespace purchasing

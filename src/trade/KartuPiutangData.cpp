@@ -81,7 +81,8 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
 
 namespace {
 
-void copyCommon(db::Dataset &r, CardRow &row, const QDateTime &now)
+// The columns every card copies as the statement gives them.
+void copyColumns(db::Dataset &r, CardRow &row)
 {
     row.urut = r.field(u"Urut"_s).asString();
     row.kode = r.field(u"Kode"_s).asString();
@@ -90,6 +91,11 @@ void copyCommon(db::Dataset &r, CardRow &row, const QDateTime &now)
     row.debet = r.field(u"Debet"_s).asCurrency();
     row.kredit = r.field(u"Kredit"_s).asCurrency();
     row.noBukti = r.field(u"NoBukti"_s).asString();
+}
+
+void copyCommon(db::Dataset &r, CardRow &row, const QDateTime &now)
+{
+    copyColumns(r, row);
     if (row.umurLunas.trimmed().isEmpty() && row.kode == u"JUAL GROSIR" && row.debet > db::Currency())
         row.umurNota = int(row.tanggal.secsTo(now) / 86400);
 }
@@ -176,13 +182,7 @@ std::vector<CardRow> computeRunningCard(db::Dataset &r)
         CardRow row;
         s += r.field(u"Debet"_s).asCurrency() - r.field(u"Kredit"_s).asCurrency();
         row.saldo = s;
-        row.urut = r.field(u"Urut"_s).asString();
-        row.kode = r.field(u"Kode"_s).asString();
-        row.ref = r.field(u"Ref"_s).asString();
-        row.tanggal = r.field(u"Tanggal"_s).asDateTime();
-        row.debet = r.field(u"Debet"_s).asCurrency();
-        row.kredit = r.field(u"Kredit"_s).asCurrency();
-        row.noBukti = r.field(u"NoBukti"_s).asString();
+        copyColumns(r, row);
         rows.push_back(row);
     }
     return rows;

@@ -15,56 +15,92 @@ namespace trade {
 
 const QString kAboveRemaining = u"Jumlah Retur tidak boleh lebih besar dari sisa retur"_s;
 
-const db::Table &RetJualM()
+std::vector<db::MappedColumn<ReturnHeader>> returnHeaderColumns(const ReturnSide &s, const QString &sourceCodeColumn,
+                                                                const QString &currencyColumn,
+                                                                const std::vector<db::MappedColumn<ReturnHeader>> &own)
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retjual_m"_s, {
-        {u"TransRetJ"_s, FieldType::String, 2},
-        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
-        {u"TglRetJ"_s, FieldType::DateTime},
-        {u"TglBatal"_s, FieldType::DateTime},
-        {u"KodeCust"_s, FieldType::String, 10},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {u"TRansJual"_s, FieldType::String, 2},
-        {u"NoJual"_s, FieldType::String, 11},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
+    using H = ReturnHeader;
+    std::vector<db::MappedColumn<H>> columns{
+        {s.codeField, &H::TransRetJ, 2},
+        {s.numberField, &H::NoRetJ, 11, Column::Key},
+        {s.dateField, &H::TglRetJ},
+        {u"TglBatal"_s, FieldType::DateTime, &H::TglBatal},
+        {s.partnerField, &H::KodeCust, 10},
+        {u"Keterangan"_s, &H::Keterangan, 200},
+        {sourceCodeColumn, &H::TRansJual, 2},
+        {s.sourceNumber, &H::NoJual, 11},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
         {u"KetTambahan"_s, FieldType::String, 50},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+        {currencyColumn, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
         {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"TransUIDRetJual"_s, FieldType::Integer, 0, Column::ReadOnly},
-        {u"PlafonLimitTransaksi"_s, FieldType::Currency, 0, Column::ReadOnly},
+    };
+    columns.insert(columns.end(), own.begin(), own.end());
+    columns.insert(columns.end(), {
+        {u"NamaPartner"_s, &H::NamaCust, 0, Column::Display},
+        {u"AlamatPartner"_s, &H::Alamat, 0, Column::Display},
+        {u"KotaPartner"_s, &H::Kota, 0, Column::Display},
     });
+    return columns;
+}
+
+std::vector<db::MappedColumn<ReturnLine>> returnLineColumns(const ReturnSide &s,
+                                                            const std::vector<db::MappedColumn<ReturnLine>> &own)
+{
+    using db::Column;
+    using db::FieldType;
+    using L = ReturnLine;
+    std::vector<db::MappedColumn<L>> columns{
+        // The return's code and number, given beside the line.
+        {s.codeField, FieldType::String, 2},
+        {s.numberField, FieldType::String, 11, Column::Key},
+        {s.itemField, &L::ItemRetJ, 0, Column::Key},
+        {s.sourceCodeField, &L::TransJual, 2},
+        {s.sourceNumber, &L::NoJual, 11},
+        {s.sourceItem, &L::ItemJual},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, s.discountPercent ? FieldType::Float : FieldType::Currency, &L::Disc},
+        {u"Konv"_s, &L::Konv},
+    };
+    columns.insert(columns.end(), own.begin(), own.end());
+    columns.insert(columns.end(), {
+        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
+        {u"SisaRetur"_s, &L::SisaRetur, 0, Column::Display},
+    });
+    return columns;
+}
+
+const db::RecordTable<ReturnHeader> &RetJualM()
+{
+    using db::Column;
+    using db::FieldType;
+    static const db::RecordTable<ReturnHeader> t(
+        u"tr_retjual_m"_s, returnHeaderColumns(customerReturn(), u"TRansJual"_s, u"Valas"_s, {
+            {u"TransUIDRetJual"_s, FieldType::Integer, 0, Column::ReadOnly},
+            {u"PlafonLimitTransaksi"_s, FieldType::Currency, 0, Column::ReadOnly},
+        }));
     return t;
 }
 VELMORA_TABLE(RetJualM);
 
-const db::Table &RetJualD()
+const db::RecordTable<ReturnLine> &RetJualD()
 {
-    using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_retjual_d"_s, {
-        {u"TransRetJ"_s, FieldType::String, 2},
-        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemRetJ"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransJual"_s, FieldType::String, 2},
-        {u"NoJual"_s, FieldType::String, 11},
-        {u"ItemJual"_s, FieldType::Integer},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Currency},
-        {u"Konv"_s, FieldType::Float},
-        {u"HargaAVG"_s, FieldType::Currency},
-        {u"UpdRetJX"_s, FieldType::Integer},
-    });
+    using L = ReturnLine;
+    static const db::RecordTable<ReturnLine> t(u"tr_retjual_d"_s, returnLineColumns(customerReturn(), {
+        {u"HargaAVG"_s, &L::HargaAVG},
+        {u"UpdRetJX"_s, FieldType::Integer, &L::UpdRetJX},
+    }));
     return t;
 }
 VELMORA_TABLE(RetJualD);
@@ -127,18 +163,13 @@ qint64 tenThousandths(double v)
     return std::llround(v * 10000.0);
 }
 
+// A line as `q` holds it: a return line, or a source line (whose item, store,
+// unit, price and discount columns carry the return's names).
 ReturnLine lineFrom(db::Query &q, const ReturnSide &s)
 {
-    ReturnLine l;
-    l.TransJual = q.field(s.sourceCodeField).asString();
-    l.NoJual = q.field(s.sourceNumber).asString();
-    l.ItemJual = int(q.field(s.sourceItem).asInteger());
-    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    l.KodeGd = q.field(u"KodeGd"_s).asString();
-    l.Satuan = q.field(u"Satuan"_s).asString();
-    l.Harga = q.field(u"Harga"_s).asCurrency();
-    l.Disc = q.field(u"Disc"_s).asCurrency();
+    ReturnLine l = s.lines().read(q);
+    if (q.field(u"Konv"_s).isNull())
+        l.Konv = 1.0;
     return l;
 }
 
@@ -269,25 +300,7 @@ bool loadReturnHeader(db::Connection &connection, const ReturnSide &s, const QSt
     q.open();
     if (q.isEmpty())
         return false;
-    h = ReturnHeader();
-    h.TransRetJ = q.field(s.codeField).asString();
-    h.NoRetJ = q.field(s.numberField).asString();
-    h.TglRetJ = q.field(s.dateField).asDateTime();
-    h.TglBatal = q.field(u"TglBatal"_s).value();
-    h.KodeCust = q.field(s.partnerField).asString();
-    h.NamaCust = q.field(u"NamaPartner"_s).asString();
-    h.Alamat = q.field(u"AlamatPartner"_s).asString();
-    h.Kota = q.field(u"KotaPartner"_s).asString();
-    h.Keterangan = q.field(u"Keterangan"_s).asString();
-    h.TRansJual = q.field(s.sourceCodeField).asString();
-    h.NoJual = q.field(s.sourceNumber).asString();
-    h.DiscRp = q.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = q.field(u"Tambahan"_s).asCurrency();
-    h.PPN = q.field(u"PPN"_s).asFloat();
-    h.PPNRps = q.field(u"PPNRps"_s).asCurrency();
-    h.Nilai = q.field(u"Nilai"_s).asCurrency();
-    h.Valas = q.field(u"Valas"_s).asString();
-    h.ExRate = q.field(u"ExRate"_s).asCurrency();
+    h = s.header().read(q);
     return true;
 }
 
@@ -303,16 +316,7 @@ std::vector<ReturnLine> loadReturnLines(db::Connection &connection, const Return
     q.open();
     std::vector<ReturnLine> lines;
     for (q.first(); !q.eof(); q.next()) {
-        ReturnLine l = lineFrom(q, s);
-        l.ItemRetJ = int(q.field(s.itemField).asInteger());
-        l.Jml = q.field(u"Jml"_s).asFloat();
-        l.Konv = q.field(u"Konv"_s).isNull() ? 1.0 : q.field(u"Konv"_s).asFloat();
-        if (s.lines().column(u"HargaAVG"_s))
-            l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
-        if (s.lines().column(u"UpdRetJX"_s))
-            l.UpdRetJX = q.field(u"UpdRetJX"_s).value();
-        l.SisaRetur = q.field(u"SisaRetur"_s).asFloat();
-        lines.push_back(l);
+        lines.push_back(lineFrom(q, s));
     }
     return lines;
 }
@@ -396,47 +400,14 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
     callBoth(script, u"StockBefore"_s, s, number);
     script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
     script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
-    script.add(s.header().insertSql(c, [&](const db::Column &col) -> QVariant {
-        const QString n = col.name;
-        if (n == s.codeField) return h.TransRetJ;
-        if (n == s.numberField) return h.NoRetJ;
-        if (n == s.dateField) return h.TglRetJ;
-        if (n == u"TglBatal") return h.TglBatal;
-        if (n == s.partnerField) return h.KodeCust;
-        if (n == u"Keterangan") return h.Keterangan;
-        if (n.compare(s.sourceCodeField, Qt::CaseInsensitive) == 0) return h.TRansJual;
-        if (n == s.sourceNumber) return h.NoJual;
-        if (n == u"DiscRp") return QVariant::fromValue(h.DiscRp);
-        if (n == u"Tambahan") return QVariant::fromValue(h.Tambahan);
-        if (n == u"PPN") return h.PPN;
-        if (n == u"PPNRps") return QVariant::fromValue(h.PPNRps);
-        if (n == u"Nilai") return QVariant::fromValue(h.Nilai);
-        if (n.compare(u"Valas", Qt::CaseInsensitive) == 0) return u"IDR"_s;
-        if (n == u"ExRate") return 1;
-        return {};
-    }) + u";"_s);
+    // A return is stored in rupiah, whatever the source's currency.
+    script.add(s.header().insertSql(c, s.header().valuesOf(h, {{u"Valas"_s, u"IDR"_s}, {u"ExRate"_s, 1}})) + u";"_s);
     int item = 0;
     for (const ReturnLine &l : lines) {
         ++item;
-        script.add(s.lines().insertSql(c, [&](const db::Column &col) -> QVariant {
-            const QString n = col.name;
-            if (n == s.codeField) return h.TransRetJ;
-            if (n == s.numberField) return h.NoRetJ;
-            if (n == s.itemField) return item;
-            if (n == s.sourceCodeField) return l.TransJual;
-            if (n == s.sourceNumber) return l.NoJual;
-            if (n == s.sourceItem) return l.ItemJual;
-            if (n == u"KodeBrg") return l.KodeBrg;
-            if (n == u"KodeGd") return l.KodeGd;
-            if (n == u"Jml") return l.Jml;
-            if (n == u"Satuan") return l.Satuan;
-            if (n == u"Harga") return QVariant::fromValue(l.Harga);
-            if (n == u"Disc") return QVariant::fromValue(l.Disc);
-            if (n == u"Konv") return l.Konv;
-            if (n == u"HargaAVG") return QVariant::fromValue(l.HargaAVG);
-            if (n == u"UpdRetJX") return l.UpdRetJX;
-            return {};
-        }) + u";"_s);
+        script.add(s.lines().insertSql(
+                       c, s.lines().valuesOf(l, {{s.codeField, h.TransRetJ}, {s.numberField, h.NoRetJ}, {s.itemField, item}}))
+                   + u";"_s);
     }
     addValueStatements(script, s, number);
     addSettlementStatements(script, s, source);

@@ -22,6 +22,7 @@
 
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 #include "trade/Settlement.h"
 
 #include <QDateTime>
@@ -37,10 +38,12 @@ struct ScriptEnvironment;
 } // namespace app
 namespace db {
 class Connection;
-class Table;
 } // namespace db
 
 namespace trade {
+
+struct ReturnHeader;
+struct ReturnLine;
 
 struct ReturnSide {
     // The return.
@@ -94,15 +97,15 @@ struct ReturnSide {
     bool scriptShare = true;
     // The save's log text (without version label) when set; else the
     // auditDocument text with the version label.
-    QString (*saveLog)(bool editMode, const struct ReturnHeader &header) = nullptr;
-    // The row descriptions the inserts are written from.
-    const db::Table &(*header)();
-    const db::Table &(*lines)();
+    QString (*saveLog)(bool editMode, const ReturnHeader &header) = nullptr;
+    // The descriptions of the return's rows: the stored return is read and
+    // its inserts written from them. The lines' description takes the
+    // return's code, number and line number beside the line, and reads the
+    // item's name (NamaBrg) and SisaRetur as display fields.
+    const db::RecordTable<ReturnHeader> &(*header)();
+    const db::RecordTable<ReturnLine> &(*lines)();
 };
 
-const ReturnSide &customerReturn();
-const db::Table &RetJualM();
-const db::Table &RetJualD();
 
 struct ReturnLine {
     int ItemRetJ = 0;
@@ -138,6 +141,20 @@ struct ReturnHeader {
     // Not stored: the sum of the line totals.
     db::Currency SubTotal;
 };
+
+const ReturnSide &customerReturn();
+const db::RecordTable<ReturnHeader> &RetJualM();
+const db::RecordTable<ReturnLine> &RetJualD();
+
+// A side's return columns under its names: the header's (`sourceCodeColumn`
+// and `currencyColumn` as the side's table spells them) and the lines' (Disc a
+// float when it is a percent), each with the side's `own` columns after the
+// shared ones and the display fields last.
+std::vector<db::MappedColumn<ReturnHeader>> returnHeaderColumns(const ReturnSide &side, const QString &sourceCodeColumn,
+                                                                const QString &currencyColumn,
+                                                                const std::vector<db::MappedColumn<ReturnHeader>> &own);
+std::vector<db::MappedColumn<ReturnLine>> returnLineColumns(const ReturnSide &side,
+                                                            const std::vector<db::MappedColumn<ReturnLine>> &own);
 
 // The source document as a new return starts from it: its header, the whole
 // discount and extra charge with its line value (for the share), and the

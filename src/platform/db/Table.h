@@ -212,6 +212,10 @@ template <> struct MemberType<bool> {
     static constexpr FieldType type = FieldType::Boolean;
     static bool from(const QVariant &v) { return values::toBoolean(v); }
 };
+// A value carried as it was read (a column's type is then given with it).
+template <> struct MemberType<QVariant> {
+    static QVariant from(const QVariant &v) { return v; }
+};
 
 } // namespace detail
 
