@@ -165,20 +165,14 @@ void TFTransBeli::build()
     dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
     dbExRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money);
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbSubtotal = ui::make<QLineEdit>(this, u"dbSubtotal"_s);
-    dbSubtotal->setReadOnly(true);
-    dbSubtotal->setFocusPolicy(Qt::NoFocus);
+    dbSubtotal = readOnly(ui::make<QLineEdit>(this, u"dbSubtotal"_s));
     dbSubtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // an amount, as the others below it
     auto totals = [this] { recompute(); };
     dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, totals);
     dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money, totals);
     dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, totals);
-    dbPPNRps = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money);
-    dbNilai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money);
-    for (QLineEdit *e : {dbPPNRps, dbNilai}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
+    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
     for (QLineEdit *e : {dbExRate, dbSubtotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
         ui::fitWidth(e, 16);
     ui::fitWidth(dbPPN, 6);
