@@ -43,18 +43,18 @@ double factor(double konv)
 }
 
 // Writes the journal for `action`; empty when done, else the refusal.
-QString writeJournal(db::Connection &connection, app::JournalWriter::Action action, const QString &number,
+QString writeJournal(db::Connection &connection, ledger::JournalWriter::Action action, const QString &number,
                      const QDate &date, db::Currency total, const BarangRusakSettings &settings)
 {
     if (!settings.autojurnal)
         return {};
-    const app::JournalWriter writer(connection);
+    const ledger::JournalWriter writer(connection);
     try {
         if (writer.write(action, barangRusakJournalDocument(number, date, settings.userName),
                          barangRusakJournal(total, settings))
-            == app::JournalWriter::Posted)
+            == ledger::JournalWriter::Posted)
             return postedMessage(number);
-    } catch (const app::JournalWriter::AccountError &e) {
+    } catch (const ledger::JournalWriter::AccountError &e) {
         return e.message() + u" ..!"_s;
     }
     return {};
@@ -104,13 +104,13 @@ db::Currency barangRusakTotal(const std::vector<BarangRusakLine> &lines)
     return sum;
 }
 
-std::vector<app::JournalWriter::Line> barangRusakJournal(db::Currency total, const BarangRusakSettings &settings)
+std::vector<ledger::JournalWriter::Line> barangRusakJournal(db::Currency total, const BarangRusakSettings &settings)
 {
     return {{settings.akunBeban, total, db::Currency(), u"BebanBarangRusak"_s},
             {settings.akunPersediaan, db::Currency(), total, u"PersediaanBarang"_s}};
 }
 
-app::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
+ledger::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
                                                         const QString &userName)
 {
     // The numbers drawn for this document carry the code already ("BR26000001");
@@ -235,7 +235,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     }
 
     const QString journal = writeJournal(connection,
-                                         stored ? app::JournalWriter::Action::Update : app::JournalWriter::Action::Insert,
+                                         stored ? ledger::JournalWriter::Action::Update : ledger::JournalWriter::Action::Insert,
                                          number, header.TglBuangGd, barangRusakTotal(lines), settings);
     if (!journal.isEmpty()) {
         bracket.rollback();
@@ -276,8 +276,8 @@ StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &n
                 rest += l.total();
     }
     const QString journal = writeJournal(connection,
-                                         whole ? app::JournalWriter::Action::DeleteMaster
-                                               : app::JournalWriter::Action::DeleteDetail,
+                                         whole ? ledger::JournalWriter::Action::DeleteMaster
+                                               : ledger::JournalWriter::Action::DeleteDetail,
                                          number, date, rest, settings);
     if (!journal.isEmpty()) {
         bracket.rollback();

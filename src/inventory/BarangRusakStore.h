@@ -14,7 +14,7 @@
 
 #include "inventory/StockCommon.h"
 
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -59,8 +59,8 @@ struct BarangRusakSettings {
 };
 
 db::Currency barangRusakTotal(const std::vector<BarangRusakLine> &lines);
-std::vector<app::JournalWriter::Line> barangRusakJournal(db::Currency total, const BarangRusakSettings &settings);
-app::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
+std::vector<ledger::JournalWriter::Line> barangRusakJournal(db::Currency total, const BarangRusakSettings &settings);
+ledger::JournalWriter::Document barangRusakJournalDocument(const QString &number, const QDate &date,
                                                         const QString &userName);
 
 // The stored lines of a document in ItemDet order, with the item names.

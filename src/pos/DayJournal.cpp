@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace pos {
 
-std::vector<app::JournalWriter::Line> dayJournalLines(const DayJournalSums &s, const JournalAccounts &a)
+std::vector<ledger::JournalWriter::Line> dayJournalLines(const DayJournalSums &s, const JournalAccounts &a)
 {
     struct Row {
         QString account;
@@ -27,7 +27,7 @@ std::vector<app::JournalWriter::Line> dayJournalLines(const DayJournalSums &s, c
         {a.pendapatanPenjualan, u"PendapatanPenjualan"_s, s.gross, false},
     };
     const db::Currency zero;
-    std::vector<app::JournalWriter::Line> lines;
+    std::vector<ledger::JournalWriter::Line> lines;
     for (const Row &r : rows) {
         if (r.amount == zero)
             continue;
@@ -63,12 +63,12 @@ DayJournalSums DayJournal::sums(const QDate &date, const QString &cashier) const
     return s;
 }
 
-app::JournalWriter::Result DayJournal::write(const QDate &date, const QString &cashier) const
+ledger::JournalWriter::Result DayJournal::write(const QDate &date, const QString &cashier) const
 {
-    const std::vector<app::JournalWriter::Line> lines = dayJournalLines(sums(date, cashier), m_accounts);
-    app::JournalWriter::Document document{m_code, cashier, date, description(date, cashier), m_userName, true};
-    const app::JournalWriter writer(m_connection);
-    return writer.write(lines.empty() ? app::JournalWriter::Action::DeleteMaster : app::JournalWriter::Action::Insert,
+    const std::vector<ledger::JournalWriter::Line> lines = dayJournalLines(sums(date, cashier), m_accounts);
+    ledger::JournalWriter::Document document{m_code, cashier, date, description(date, cashier), m_userName, true};
+    const ledger::JournalWriter writer(m_connection);
+    return writer.write(lines.empty() ? ledger::JournalWriter::Action::DeleteMaster : ledger::JournalWriter::Action::Insert,
                         document, lines);
 }
 
@@ -76,7 +76,7 @@ bool DayJournal::isPosted(const QDate &date, const QString &cashier) const
 {
     if (cashier.isEmpty())
         return false;
-    const std::optional<app::JournalWriter::Found> found = app::JournalWriter(m_connection).find(m_code, cashier, date);
+    const std::optional<ledger::JournalWriter::Found> found = ledger::JournalWriter(m_connection).find(m_code, cashier, date);
     return found && found->posted;
 }
 

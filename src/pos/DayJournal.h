@@ -7,7 +7,7 @@
 // client journal writer:
 //
 //   pos::DayJournal journal(connection, retailCode, accounts, userName);
-//   if (journal.write(saleDate, cashier) == app::JournalWriter::Posted) {
+//   if (journal.write(saleDate, cashier) == ledger::JournalWriter::Posted) {
 //       transaction rolls back;
 //       ui::Dialogs::warning(pos::DayJournal::postedMessage(saleDate, cashier));
 //   }
@@ -23,7 +23,7 @@
 // so that no sale reaches the books twice. A date whose sums are all 0 keeps
 // no journal. A posted journal is never touched.
 
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/Currency.h"
 #include "pos/SaleLines.h"
 
@@ -49,7 +49,7 @@ struct DayJournalSums {
 // order: cost of goods (debit), cash received H - D (debit), discounts
 // (debit), stock (credit), revenue gross H (credit). A negative amount goes
 // to the other side. Debits equal credits: C + H.
-std::vector<app::JournalWriter::Line> dayJournalLines(const DayJournalSums &sums, const JournalAccounts &accounts);
+std::vector<ledger::JournalWriter::Line> dayJournalLines(const DayJournalSums &sums, const JournalAccounts &accounts);
 
 class DayJournal {
 public:
@@ -63,10 +63,10 @@ public:
     // Posted when the journal is posted: nothing is written, the caller
     // rolls back and warns with postedMessage(). An "AutoJurnal" account
     // missing from the chart of the sale's year throws
-    // app::JournalWriter::AccountError (the caller rolls back and shows it).
+    // ledger::JournalWriter::AccountError (the caller rolls back and shows it).
     // A sale edited away from its date or cashier needs the journal of the
     // old date and cashier written as well.
-    app::JournalWriter::Result write(const QDate &date, const QString &cashier) const;
+    ledger::JournalWriter::Result write(const QDate &date, const QString &cashier) const;
 
     // True when the journal of the date and cashier exists and is posted.
     bool isPosted(const QDate &date, const QString &cashier) const;

@@ -259,7 +259,7 @@ std::vector<ReturnLine> storedReturnLines(db::Connection &connection, const QStr
     return lines;
 }
 
-std::vector<app::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Currency nilai,
+std::vector<ledger::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Currency nilai,
                                                     const JournalAccounts &accounts)
 {
     struct Row {
@@ -272,12 +272,12 @@ std::vector<app::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Curr
         {accounts.persediaanBarang, u"PersediaanBarang"_s, gtAvg, {}},
         {accounts.pendapatanPenjualan, u"PendapatanPenjualan"_s, nilai, {}},
     };
-    std::vector<app::JournalWriter::Line> lines;
+    std::vector<ledger::JournalWriter::Line> lines;
     for (const Row &r : rows) {
         const db::Currency amount = r.debit - r.credit; // debit positive
         if (amount.isZero())
             continue;
-        app::JournalWriter::Line l;
+        ledger::JournalWriter::Line l;
         l.account = r.account;
         l.setting = r.setting;
         if (amount > db::Currency())
@@ -289,7 +289,7 @@ std::vector<app::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Curr
     return lines;
 }
 
-app::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, const QString &userName)
+ledger::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, const QString &userName)
 {
     return {h.TransRetJ, h.NoRetJ, h.TglRetJ,
             u"Retur Penjualan Retail No: "_s + h.TransJual + u"-"_s + h.NoJual + u", Kasir: "_s + h.Kasir + u", a.n "_s
@@ -396,20 +396,20 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     }
 
     if (settings.autojurnal) {
-        const std::vector<app::JournalWriter::Line> rows = returnJournal(header.GtAvg, header.Nilai, settings.accounts);
+        const std::vector<ledger::JournalWriter::Line> rows = returnJournal(header.GtAvg, header.Nilai, settings.accounts);
         if (!rows.empty()) {
-            const app::JournalWriter writer(connection);
-            app::JournalWriter::Result written = app::JournalWriter::Written;
+            const ledger::JournalWriter writer(connection);
+            ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
             try {
-                written = writer.write(isNew ? app::JournalWriter::Action::Insert : app::JournalWriter::Action::Update,
+                written = writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
                                        returnJournalDocument(header, settings.userName), rows);
-            } catch (const app::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::AccountError &e) {
                 bracket.rollback();
                 return refused(e.message() + u" ..!"_s);
             }
-            if (written == app::JournalWriter::Posted) {
+            if (written == ledger::JournalWriter::Posted) {
                 bracket.rollback();
-                return refused(app::JournalWriter::postedMessage(u"No Retur Penjualan : "_s, code, header.NoRetJ));
+                return refused(ledger::JournalWriter::postedMessage(u"No Retur Penjualan : "_s, code, header.NoRetJ));
             }
         }
     }
@@ -449,10 +449,10 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     db::AutocommitBracket bracket(connection);
-    const app::JournalWriter writer(connection);
+    const ledger::JournalWriter writer(connection);
     auto posted = [&] {
         result.outcome = DeleteResult::Refused;
-        result.message = app::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
+        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
         return result;
     };
     if (writer.isPosted(code, number)) {
@@ -480,7 +480,7 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
     }
     cekTglPosting(connection, h.TglRetJ);
 
-    app::JournalWriter::Result written = app::JournalWriter::Written;
+    ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
     if (detil) {
         app::WriteUserLog(u"Transaksi Hapus Detail Retur Penjualan Retail (NoRetur="_s + number + u", Item="_s
                           + QString::number(itemRetJ) + u")"_s);
@@ -501,12 +501,12 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
         upd.bind(u"no"_s, number);
         upd.bind(u"code"_s, code);
         upd.exec();
-        const std::vector<app::JournalWriter::Line> rows = returnJournal(h.GtAvg, h.Nilai, settings.accounts);
+        const std::vector<ledger::JournalWriter::Line> rows = returnJournal(h.GtAvg, h.Nilai, settings.accounts);
         if (settings.autojurnal && !rows.empty()) {
             try {
-                written = writer.write(app::JournalWriter::Action::DeleteDetail,
+                written = writer.write(ledger::JournalWriter::Action::DeleteDetail,
                                        returnJournalDocument(h, settings.userName), rows);
-            } catch (const app::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::AccountError &e) {
                 bracket.rollback();
                 result.outcome = DeleteResult::Refused;
                 result.message = e.message() + u" ..!"_s;
@@ -517,9 +517,9 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
         app::WriteUserLog(u"Transaksi Hapus Retur Penjualan Retail (NoRetur="_s + number + u")"_s);
         RetJualRM().remove(connection, {code, number});
         // The journal goes with its return, whatever the PC's journal switch.
-        written = writer.write(app::JournalWriter::Action::DeleteMaster, returnJournalDocument(h, settings.userName), {});
+        written = writer.write(ledger::JournalWriter::Action::DeleteMaster, returnJournalDocument(h, settings.userName), {});
     }
-    if (written == app::JournalWriter::Posted) {
+    if (written == ledger::JournalWriter::Posted) {
         bracket.rollback();
         return posted();
     }

@@ -91,9 +91,9 @@ std::vector<ReturnLine> storedReturnLines(db::Connection &connection, const QStr
 
 // The journal rows of a return: cost of sales and cash credited, stock and
 // revenue debited; a negative amount on the other side; rows of 0 left out.
-std::vector<app::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Currency nilai,
+std::vector<ledger::JournalWriter::Line> returnJournal(db::Currency gtAvg, db::Currency nilai,
                                                     const JournalAccounts &accounts);
-app::JournalWriter::Document returnJournalDocument(const ReturnHeader &header, const QString &userName);
+ledger::JournalWriter::Document returnJournalDocument(const ReturnHeader &header, const QString &userName);
 
 struct ReturnSettings {
     bool editMode = false;    // StatusForm "Edit"

@@ -168,7 +168,7 @@ HeaderAmounts headerAmounts(db::Currency subtotal, db::Currency discRp, double p
     return h;
 }
 
-std::vector<app::JournalWriter::Line> journalLines(const JournalFigures &f, const JournalAccounts &a)
+std::vector<ledger::JournalWriter::Line> journalLines(const JournalFigures &f, const JournalAccounts &a)
 {
     struct Row {
         QString account;
@@ -188,7 +188,7 @@ std::vector<app::JournalWriter::Line> journalLines(const JournalFigures &f, cons
         {f.bankPerkiraan, u"BankPerkiraan"_s, f.bayarCard, true},
     };
     const db::Currency zero;
-    std::vector<app::JournalWriter::Line> lines;
+    std::vector<ledger::JournalWriter::Line> lines;
     for (const Row &r : rows) {
         if (r.amount == zero)
             continue;

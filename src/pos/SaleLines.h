@@ -5,7 +5,7 @@
 // sums of the lines, the header amounts and the rows of the sale's
 // automatic journal.
 
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/Currency.h"
 
 #include <QString>
@@ -142,6 +142,6 @@ struct JournalFigures {
 // the card, the line discounts, revenue credited gross (before the line
 // discounts) and the service lines. A negative amount goes to the other
 // side. Debits equal credits: cost + amount due + line discounts.
-std::vector<app::JournalWriter::Line> journalLines(const JournalFigures &figures, const JournalAccounts &accounts);
+std::vector<ledger::JournalWriter::Line> journalLines(const JournalFigures &figures, const JournalAccounts &accounts);
 
 } // namespace pos

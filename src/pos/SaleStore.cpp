@@ -103,7 +103,7 @@ QString cardAccountRefusal(db::Connection &c, const QString &account, int year)
 // day journal of its date and cashier, as a checkout sale is.
 bool inDayJournal(db::Connection &c, const QString &code, const QString &number)
 {
-    return !app::JournalWriter(c).find(code, number);
+    return !ledger::JournalWriter(c).find(code, number);
 }
 
 // Recomputes the day journal of a date and cashier after one of its sales
@@ -112,12 +112,12 @@ bool inDayJournal(db::Connection &c, const QString &code, const QString &number)
 QString followDayJournal(db::Connection &c, const QString &code, const SaleSettings &s, const QDate &date,
                          const QString &cashier)
 {
-    if (!s.dayJournal && !app::JournalWriter(c).find(code, cashier, date))
+    if (!s.dayJournal && !ledger::JournalWriter(c).find(code, cashier, date))
         return {};
     try {
-        if (DayJournal(c, code, s.accounts, s.userName).write(date, cashier) == app::JournalWriter::Posted)
+        if (DayJournal(c, code, s.accounts, s.userName).write(date, cashier) == ledger::JournalWriter::Posted)
             return DayJournal::postedMessage(date, cashier);
-    } catch (const app::JournalWriter::AccountError &e) {
+    } catch (const ledger::JournalWriter::AccountError &e) {
         return e.message() + u" ..!"_s;
     }
     return {};
@@ -245,7 +245,7 @@ bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString 
     return true;
 }
 
-std::vector<app::JournalWriter::Line> saleJournal(const SaleHeader &h, const JournalAccounts &accounts)
+std::vector<ledger::JournalWriter::Line> saleJournal(const SaleHeader &h, const JournalAccounts &accounts)
 {
     JournalFigures f;
     f.gtAvg = h.GtAvg;
@@ -257,7 +257,7 @@ std::vector<app::JournalWriter::Line> saleJournal(const SaleHeader &h, const Jou
     return journalLines(f, accounts);
 }
 
-app::JournalWriter::Document journalDocument(const SaleHeader &h, const QString &userName)
+ledger::JournalWriter::Document journalDocument(const SaleHeader &h, const QString &userName)
 {
     return {h.TransRetail, h.NoJualR, h.TglJual,
             u"Penjualan Retail No: "_s + h.TransRetail + u"-"_s + h.NoJualR + u" a.n "_s + h.NamaCust, userName};
@@ -388,18 +388,18 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
             return refused(refusal);
         }
     } else if (settings.autojurnal) {
-        const app::JournalWriter writer(connection);
-        app::JournalWriter::Result written = app::JournalWriter::Written;
+        const ledger::JournalWriter writer(connection);
+        ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
         try {
-            written = writer.write(isNew ? app::JournalWriter::Action::Insert : app::JournalWriter::Action::Update,
+            written = writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
                                    journalDocument(header, settings.userName), saleJournal(header, settings.accounts));
-        } catch (const app::JournalWriter::AccountError &e) {
+        } catch (const ledger::JournalWriter::AccountError &e) {
             bracket.rollback();
             return refused(e.message() + u" ..!"_s);
         }
-        if (written == app::JournalWriter::Posted) {
+        if (written == ledger::JournalWriter::Posted) {
             bracket.rollback();
-            return refused(app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, header.NoJualR));
+            return refused(ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, header.NoJualR));
         }
     }
     bracket.commit();
@@ -430,10 +430,10 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
                           const QString &kodeBrg, const SaleSettings &settings, const Confirm &confirm)
 {
     DeleteResult result;
-    const app::JournalWriter writer(connection);
+    const ledger::JournalWriter writer(connection);
     if (writer.isPosted(code, number)) {
         result.outcome = DeleteResult::Refused;
-        result.message = app::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
         return result;
     }
     db::AutocommitBracket bracket(connection);
@@ -468,7 +468,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     const QString cashier = h.Kasir;
     CekTglPosting(connection, h.TglJual);
 
-    app::JournalWriter::Result written = app::JournalWriter::Written;
+    ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
     if (linesLeft) {
         app::WriteUserLog(u"Transaksi Hapus Detail Penjualan Retail (NoJual="_s + number + u", KodeBrg="_s + kodeBrg
                           + u")"_s);
@@ -501,9 +501,9 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         upd.exec();
         if (settings.autojurnal && !dayJournalSale) {
             try {
-                written = writer.write(app::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
+                written = writer.write(ledger::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
                                        saleJournal(h, settings.accounts));
-            } catch (const app::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::AccountError &e) {
                 bracket.rollback();
                 result.outcome = DeleteResult::Refused;
                 result.message = e.message() + u" ..!"_s;
@@ -517,12 +517,12 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         del.bind(u"no"_s, number);
         del.exec();
         // The journal goes with its sale, whatever the PC's journal switch.
-        written = writer.write(app::JournalWriter::Action::DeleteMaster, journalDocument(h, settings.userName), {});
+        written = writer.write(ledger::JournalWriter::Action::DeleteMaster, journalDocument(h, settings.userName), {});
     }
-    if (written == app::JournalWriter::Posted) {
+    if (written == ledger::JournalWriter::Posted) {
         bracket.rollback();
         result.outcome = DeleteResult::Refused;
-        result.message = app::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
         return result;
     }
     if (dayJournalSale) {

@@ -116,8 +116,8 @@ bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString 
               QStringList &warnings, QString &shortage);
 
 // The journal of the sale as it stands (its figures and accounts).
-std::vector<app::JournalWriter::Line> saleJournal(const SaleHeader &header, const JournalAccounts &accounts);
-app::JournalWriter::Document journalDocument(const SaleHeader &header, const QString &userName);
+std::vector<ledger::JournalWriter::Line> saleJournal(const SaleHeader &header, const JournalAccounts &accounts);
+ledger::JournalWriter::Document journalDocument(const SaleHeader &header, const QString &userName);
 
 struct DeleteResult {
     enum Outcome { Deleted, Declined, Refused } outcome = Declined;

@@ -1,6 +1,6 @@
 #include "pos/SwalayanStore.h"
 
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
@@ -51,7 +51,7 @@ bool writeDayJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
 {
     if (!s.dayJournal)
         return true;
-    return dayJournal(c, h, s).write(h.TglJual, cashierOf(h, s)) != app::JournalWriter::Posted;
+    return dayJournal(c, h, s).write(h.TglJual, cashierOf(h, s)) != ledger::JournalWriter::Posted;
 }
 
 QString postedMessage(const QDate &date, const QString &kasir)
@@ -157,7 +157,7 @@ bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
 {
     if (!s.autojurnal)
         return true;
-    const app::JournalWriter writer(c);
+    const ledger::JournalWriter writer(c);
     if (!writer.find(h.TransRetail, h.NoJualR))
         return true;
     db::Query stored(c, u"SELECT m.*, (SELECT COALESCE(SUM(d.HargaAvg*d.Jml),0) FROM tr_jualr_d d"
@@ -180,14 +180,14 @@ bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
     own.GtAvg = stored.field(u"GtAvg"_s).asCurrency();
     own.GtDiskon = stored.field(u"GtDiskon"_s).asCurrency();
     own.Service = stored.field(u"Service"_s).asCurrency();
-    return writer.write(app::JournalWriter::Action::Update, journalDocument(own, s.userName),
+    return writer.write(ledger::JournalWriter::Action::Update, journalDocument(own, s.userName),
                         saleJournal(own, s.accounts))
-           != app::JournalWriter::Posted;
+           != ledger::JournalWriter::Posted;
 }
 
 QString ownPostedMessage(const SaleHeader &h)
 {
-    return app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, h.TransRetail, h.NoJualR);
+    return ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, h.TransRetail, h.NoJualR);
 }
 
 db::Currency sumOf(const std::vector<SaleLine> &lines)
@@ -332,12 +332,12 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     if (const QString refusal = returnRefusal(connection, header, 1); !refusal.isEmpty())
         return refused(refusal, header.NoJualR);
-    const app::JournalWriter writer(connection);
+    const ledger::JournalWriter writer(connection);
     if (writer.isPosted(header.TransRetail, header.NoJualR))
         return refused(ownPostedMessage(header), header.NoJualR);
     app::WriteUserLog(u"Transaksi Hapus penjualan retail (NoJual="_s + header.NoJualR + u")"_s);
     // A journal of the sale's own goes with it.
-    writer.write(app::JournalWriter::Action::DeleteMaster, journalDocument(header, settings.userName), {});
+    writer.write(ledger::JournalWriter::Action::DeleteMaster, journalDocument(header, settings.userName), {});
     // The lines go with their header (the header's delete trigger).
     db::Query del(connection, u"DELETE FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
     del.bind(u"code"_s, header.TransRetail);

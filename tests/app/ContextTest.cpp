@@ -124,8 +124,10 @@ TEST(SourceRules, IncludesPointDownTheLayers)
         {u"app"_s},
         {u"output"_s},
         {u"masterdata"_s},
+        {u"ledger"_s},
         {u"trade"_s},
-        {u"admin"_s, u"pos"_s, u"wholesale"_s, u"purchasing"_s, u"inventory"_s},
+        {u"admin"_s, u"pos"_s, u"wholesale"_s, u"purchasing"_s, u"inventory"_s, u"statements"_s, u"kits"_s,
+         u"production"_s, u"interbranch"_s, u"assets"_s},
         {u"main"_s},
     };
     auto layerOf = [&](const QString &folder) {

@@ -98,7 +98,7 @@ TEST_F(DayJournalTest, TheRowsFollowTheSumsOfTheDay)
     for (const Case &c : cases) {
         QStringList rows;
         db::Currency debit, credit;
-        for (const app::JournalWriter::Line &l : dayJournalLines(c.sums, {u"511"_s, u"111"_s, u"412"_s, u"114"_s, u"411"_s, {}})) {
+        for (const ledger::JournalWriter::Line &l : dayJournalLines(c.sums, {u"511"_s, u"111"_s, u"412"_s, u"114"_s, u"411"_s, {}})) {
             rows << u"%1:%2:%3"_s.arg(l.account).arg(l.debit.toDouble()).arg(l.credit.toDouble());
             debit += l.debit;
             credit += l.credit;
@@ -149,14 +149,14 @@ TEST_F(DayJournalTest, TheJournalOfADayAndCashierFollowsItsSales)
     sale(u"S9"_s, u"KASIR2"_s, day, 3, 1000, 0, 600);
     sale(u"S8"_s, u"KASIR1"_s, day.addDays(1), 4, 1000, 0, 600);
     DayJournal dj = journal();
-    ASSERT_EQ(dj.write(day, u"KASIR2"_s), app::JournalWriter::Written);
+    ASSERT_EQ(dj.write(day, u"KASIR2"_s), ledger::JournalWriter::Written);
     const QString second = stored(day, u"KASIR2"_s);
     EXPECT_EQ(second, u"1:511:1800:0,2:111:3000:0,3:114:0:1800,4:411:0:3000|seimbang"_s);
 
     for (const Step &s : steps) {
         if (s.sql != u"-"_s)
             branch->exec(s.sql);
-        ASSERT_EQ(dj.write(day, u"KASIR1"_s), app::JournalWriter::Written) << s.name;
+        ASSERT_EQ(dj.write(day, u"KASIR1"_s), ledger::JournalWriter::Written) << s.name;
         EXPECT_EQ(stored(day, u"KASIR1"_s), s.rows) << s.name;
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='KASIR1'"_s), s.rows.isEmpty() ? u"0"_s : u"1"_s)
             << s.name;
@@ -171,7 +171,7 @@ TEST_F(DayJournalTest, TheJournalOfADayAndCashierFollowsItsSales)
 TEST_F(DayJournalTest, TheHeaderNamesTheDayAndCashier)
 {
     sale(u"S1"_s, u"KASIR1"_s, day, 2, 1000, 0, 600);
-    ASSERT_EQ(journal().write(day, u"KASIR1"_s), app::JournalWriter::Written);
+    ASSERT_EQ(journal().write(day, u"KASIR1"_s), ledger::JournalWriter::Written);
     EXPECT_EQ(value(u"SELECT CONCAT(Keterangan, '|', Tanggal, '|', Status_Val, '|', Pst, '|', User, '|', Tgl_validasi)"
                     u" FROM tjurnal_m"_s),
               u"Penjualan Retail Tanggal: 14 Mar 2025, Kasir: KASIR1|0000-00-00|0|0|Kasir Satu|2025-03-14"_s);
@@ -183,7 +183,7 @@ TEST_F(DayJournalTest, APostedJournalIsNeverTouched)
 {
     sale(u"S1"_s, u"KASIR1"_s, day, 2, 1000, 0, 600);
     DayJournal dj = journal();
-    ASSERT_EQ(dj.write(day, u"KASIR1"_s), app::JournalWriter::Written);
+    ASSERT_EQ(dj.write(day, u"KASIR1"_s), ledger::JournalWriter::Written);
     EXPECT_FALSE(dj.isPosted(day, u"KASIR1"_s));
     branch->exec(u"UPDATE tjurnal_m SET Pst=1"_s);
     const QString before = stored(day, u"KASIR1"_s);
@@ -192,9 +192,9 @@ TEST_F(DayJournalTest, APostedJournalIsNeverTouched)
     EXPECT_FALSE(dj.isPosted(day, QString()));
 
     sale(u"S2"_s, u"KASIR1"_s, day, 5, 1000, 0, 600);
-    EXPECT_EQ(dj.write(day, u"KASIR1"_s), app::JournalWriter::Posted);
+    EXPECT_EQ(dj.write(day, u"KASIR1"_s), ledger::JournalWriter::Posted);
     branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m"_s);
-    EXPECT_EQ(dj.write(day, u"KASIR1"_s), app::JournalWriter::Posted);
+    EXPECT_EQ(dj.write(day, u"KASIR1"_s), ledger::JournalWriter::Posted);
     EXPECT_EQ(stored(day, u"KASIR1"_s), before);
 }
 

@@ -76,7 +76,7 @@ TEST(ReturnTotals, APartialReturnCarriesItsShareOfTheHeaderDiscountAndSurcharge)
 TEST(ReturnJournal, CreditsCostAndCashAndDebitsStockAndRevenue)
 {
     const JournalAccounts accounts{u"511"_s, u"111"_s, u"412"_s, u"114"_s, u"411"_s, u"421"_s};
-    auto text = [](const std::vector<app::JournalWriter::Line> &rows) {
+    auto text = [](const std::vector<ledger::JournalWriter::Line> &rows) {
         QStringList out;
         for (const auto &r : rows)
             out << r.account + u":"_s + r.debit.toSql() + u":"_s + r.credit.toSql();

@@ -5,7 +5,7 @@
 #include "pos/SaleStore.h"
 
 #include "app/Dmodul.h"
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"

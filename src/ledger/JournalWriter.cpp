@@ -1,4 +1,4 @@
-#include "app/JournalWriter.h"
+#include "ledger/JournalWriter.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace app {
+namespace ledger {
 
 namespace {
 
@@ -292,4 +292,4 @@ const db::Table &consolidatedChartTable()
 }
 VELMORA_TABLE(consolidatedChartTable);
 
-} // namespace app
+} // namespace ledger

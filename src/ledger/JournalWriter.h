@@ -3,11 +3,11 @@
 // The automatic journal ("JK") that a document form writes itself, inside the
 // document's open transaction (db::AutocommitBracket or db::Transaction):
 //
-//   app::JournalWriter writer(connection);
-//   app::JournalWriter::Document doc{code, number, date, text, userName};
-//   if (writer.write(app::JournalWriter::Action::Insert, doc, lines) == app::JournalWriter::Posted) {
+//   ledger::JournalWriter writer(connection);
+//   ledger::JournalWriter::Document doc{code, number, date, text, userName};
+//   if (writer.write(ledger::JournalWriter::Action::Insert, doc, lines) == ledger::JournalWriter::Posted) {
 //       bracket.rollback();
-//       ui::Dialogs::warning(app::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, number));
+//       ui::Dialogs::warning(ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, number));
 //   }
 //
 // A document's journal is the header of kind "JK" with the document's
@@ -36,7 +36,7 @@ class Connection;
 class Table;
 }
 
-namespace app {
+namespace ledger {
 
 class JournalWriter {
 public:
@@ -105,4 +105,4 @@ const db::Table &journalLineTable();       // tjurnal_d
 const db::Table &chartTable();             // mperkiraan
 const db::Table &consolidatedChartTable(); // mperkiraan_konsolidasi
 
-} // namespace app
+} // namespace ledger
