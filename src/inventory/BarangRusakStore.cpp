@@ -22,11 +22,6 @@ StockSaveResult refused(const QString &message)
     return r;
 }
 
-QString postedMessage(const QString &number)
-{
-    return u"No Barang Rusak : "_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
-}
-
 // The stored date of a header; invalid when there is none.
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
@@ -49,12 +44,11 @@ QString writeJournal(db::Connection &connection, ledger::JournalWriter::Action a
     if (!settings.autojurnal)
         return {};
     const ledger::JournalWriter writer(connection);
+    const ledger::JournalWriter::Document document = barangRusakJournalDocument(number, date, settings.userName);
     try {
-        if (writer.write(action, barangRusakJournalDocument(number, date, settings.userName),
-                         barangRusakJournal(total, settings))
-            == ledger::JournalWriter::Posted)
-            return postedMessage(number);
-    } catch (const ledger::JournalWriter::AccountError &e) {
+        if (writer.write(action, document, barangRusakJournal(total, settings)) == ledger::JournalWriter::Posted)
+            return ledger::JournalWriter::postedMessage(document);
+    } catch (const ledger::JournalWriter::Refusal &e) {
         return e.message() + u" ..!"_s;
     }
     return {};
@@ -116,7 +110,8 @@ ledger::JournalWriter::Document barangRusakJournalDocument(const QString &number
     // The numbers drawn for this document carry the code already ("BR26000001");
     // only a number without it gets the code in front.
     const QString named = number.startsWith(kCode, Qt::CaseInsensitive) ? number : kCode + u'-' + number;
-    return {kCode, number, date, u"Beban Atas Kerusakan Persediaan Barang No: "_s + named, userName};
+    return {kCode, number, date, u"Beban Atas Kerusakan Persediaan Barang No: "_s + named, userName, false,
+            u"No Barang Rusak : "_s + number};
 }
 
 std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, const QString &number)

@@ -1,6 +1,9 @@
 #include "ledger/JournalWriter.h"
 
+#include "ledger/JournalStore.h"
+
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
@@ -14,7 +17,7 @@ namespace ledger {
 
 namespace {
 
-const QString kKind = u"JK"_s;
+const QString &kKind = kAutomaticJournal;
 
 QVariant dateValue(const QDate &date)
 {
@@ -57,6 +60,20 @@ bool JournalWriter::isPosted(const QString &code, const QString &number) const
     return found && found->posted;
 }
 
+namespace {
+
+QString documentLabel(const JournalWriter::Document &document)
+{
+    return document.label.isEmpty() ? document.code + u"-"_s + document.number : document.label;
+}
+
+} // namespace
+
+QString JournalWriter::postedMessage(const Document &document)
+{
+    return documentLabel(document) + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+}
+
 QString JournalWriter::postedMessage(const QString &label, const QString &code, const QString &number)
 {
     return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
@@ -88,6 +105,37 @@ void JournalWriter::checkAccounts(int year, const std::vector<Line> &lines) cons
     }
 }
 
+void JournalWriter::checkBalance(const Document &document, const std::vector<Line> &lines)
+{
+    db::Currency debit, credit;
+    for (const Line &line : lines) {
+        debit += line.debit;
+        credit += line.credit;
+    }
+    if (debit != credit)
+        throw UnbalancedError(u"%1, Jurnal Tidak Balance (Debet %2, Kredit %3)"_s.arg(
+            documentLabel(document), debit.toDisplay(), credit.toDisplay()));
+}
+
+QString JournalWriter::partnerAccount(Partner partner, const QString &code, const QString &name, int year) const
+{
+    // One routine for the program's journals and the database's own.
+    db::Query q(m_connection, u"select jrn_AkunPartner(:master, :kode, :nama, :tahun) as akun"_s);
+    q.bind(u"master"_s, partner == Partner::Customer ? u"MasterCustomer"_s : u"MasterSupplier"_s);
+    q.bind(u"kode"_s, code.trimmed());
+    q.bind(u"nama"_s, name);
+    q.bind(u"tahun"_s, year);
+    try {
+        q.open();
+    } catch (const db::Error &e) {
+        // The routine's own refusal of a missing master account.
+        if (e.sqlState() == u"45000")
+            throw AccountError(e.message());
+        throw;
+    }
+    return q.field(u"akun"_s).asString();
+}
+
 void JournalWriter::insertLine(const QString &number, const QDate &date, int row, const Line &line) const
 {
     db::Query q(m_connection, u"insert into tjurnal_d(tahun,tanggal,no_bukti,row_id,kode_perk,debet,kredit,jns_jurnal)"
@@ -103,8 +151,7 @@ void JournalWriter::insertLine(const QString &number, const QDate &date, int row
     q.exec();
 }
 
-void JournalWriter::rewrite(const Found &found, const Document &document, const std::vector<Line> &lines,
-                            bool insertMissing) const
+void JournalWriter::rewrite(const Found &found, const Document &document, const std::vector<Line> &lines) const
 {
     // The journal follows its document's date: header, lines and their year.
     db::Query head(m_connection, u"update tjurnal_m set keterangan=:ket, tgl_edit=:now, user=:user,"
@@ -141,8 +188,7 @@ void JournalWriter::rewrite(const Found &found, const Document &document, const 
     for (size_t i = 0; i < lines.size(); ++i) {
         const int row = int(i) + 1;
         if (!stored.count(row)) {
-            if (insertMissing)
-                insertLine(found.number, document.date, row, lines[i]);
+            insertLine(found.number, document.date, row, lines[i]);
             continue;
         }
         db::Query q(m_connection, u"update tjurnal_d set kode_perk=:perk, debet=:debet, kredit=:kredit"
@@ -179,28 +225,34 @@ void JournalWriter::remove(const Found &found) const
     head.exec();
 }
 
-JournalWriter::Result JournalWriter::write(Action action, const Document &document, const std::vector<Line> &lines) const
+JournalWriter::Result JournalWriter::write(Action action, const Document &document, const std::vector<Line> &given) const
 {
     const std::optional<Found> found = document.perDate ? find(document.code, document.number, document.date)
                                                          : find(document.code, document.number);
     if (found && found->posted)
         return Posted;
-    if (action == Action::DeleteMaster) {
+    // A row without an amount takes no row number.
+    std::vector<Line> lines;
+    for (const Line &line : given) {
+        if (!line.debit.isZero() || !line.credit.isZero())
+            lines.push_back(line);
+    }
+    if (action == Action::DeleteMaster || lines.empty()) {
         if (found)
             remove(*found);
         return Written;
     }
     if (!found && action != Action::Insert)
         return Written; // a document stored without a journal keeps none
+    checkBalance(document, lines);
     checkAccounts(document.date.year(), lines);
     if (found) {
-        rewrite(*found, document, lines, action != Action::DeleteDetail);
+        // A line deleted from the document rewrites the rows as a change
+        // does: the stored journal is always the rows it was given.
+        rewrite(*found, document, lines);
         return Written;
     }
-    db::Query no(m_connection, u"select gennobuktijurnal(:prefix) as nobukti"_s);
-    no.bind(u"prefix"_s, document.code + document.date.toString(u"ddMMyy"_s));
-    no.open();
-    const QString number = no.field(u"nobukti"_s).asString();
+    const QString number = JournalStore(m_connection).drawNumber(documentPrefix(document.code, document.date));
     db::Query head(m_connection,
                    u"insert into tjurnal_m(tanggal,no_bukti,keterangan,Sandi_Trans_Id,Status_Val,Nobukti_Rtl,"
                    u"pst,jns_jurnal,tgl_validasi,tgl_edit,user) values ('0000-00-00',:no,:ket,:code,'0',:dok,0,:jns,:tgl,:now,:user)"_s);

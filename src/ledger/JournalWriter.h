@@ -5,22 +5,37 @@
 //
 //   ledger::JournalWriter writer(connection);
 //   ledger::JournalWriter::Document doc{code, number, date, text, userName};
-//   if (writer.write(ledger::JournalWriter::Action::Insert, doc, lines) == ledger::JournalWriter::Posted) {
-//       bracket.rollback();
-//       ui::Dialogs::warning(ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, number));
-//   }
+//   doc.label = u"No Penjualan Retail : "_s + code + u'-' + number;
+//   try {
+//       if (writer.write(ledger::JournalWriter::Action::Insert, doc, lines) == ledger::JournalWriter::Posted) {
+//           bracket.rollback();
+//           ui::Dialogs::warning(ledger::JournalWriter::postedMessage(doc));
+//       }
+//   } catch (const ledger::JournalWriter::Refusal &e) { ... roll back, show e.message() ... }
 //
 // A document's journal is the header of kind "JK" with the document's
 // transaction code in `Sandi_Trans_Id` and its number in `Nobukti_Rtl`,
 // whatever its date: a document whose date changed finds its journal, which
-// moves to the new date with it, and a deleted document takes its journal
-// along. A posted journal (`Pst` 1) is never touched: write() reports
-// Posted and the caller rolls back.
+// moves to the new date with it under the same number, and a deleted
+// document takes its journal along. A posted journal (`Pst` 1) is never
+// touched: write() reports Posted and the caller rolls back and shows
+// postedMessage(), which names the document by the caller's label.
 //
-// Every line's account must be an account of the chart for the document's
-// year; write() checks them before it writes and throws AccountError naming
-// the line's setting ("Akun AutoJurnal 'Kas' belum diisi / tidak ada di
-// perkiraan tahun 2024") instead of the foreign-key error of the store.
+// The lines are the caller's rows in the caller's order. A row without an
+// amount on either side is dropped and takes no row number: the rows left
+// are numbered 1, 2, ... as they come. When no row is left, the document
+// keeps no journal (a found one is removed). The rows left must balance
+// (debits equal credits) and every account must be an account of the chart
+// for the document's year; write() checks both before it writes anything
+// and throws UnbalancedError ("<label>, Jurnal Tidak Balance (Debet ...,
+// Kredit ...)") or AccountError naming the line's setting ("Akun
+// AutoJurnal 'Kas' belum diisi / tidak ada di perkiraan tahun 2024") rather
+// than writing half a journal or meeting the foreign key of the store.
+//
+// The customer's or supplier's own account a document books to comes from
+// partnerAccount(): the chart row under the "MasterCustomer" or
+// "MasterSupplier" account that carries the partner's code, made when the
+// partner has none yet (the database's journals use the same routine).
 
 #include "platform/Error.h"
 #include "platform/db/Currency.h"
@@ -43,7 +58,7 @@ public:
     enum class Action {
         Insert,        // a new document: the journal is written (rewritten when one is found)
         Update,        // a changed document: a found journal is rewritten; none found, nothing is written
-        DeleteDetail,  // a line of the document was deleted: as Update, without inserting rows
+        DeleteDetail,  // a line of the document was deleted: as Update
         DeleteMaster,  // the document was deleted: its journal goes
     };
     enum Result { Written, Posted };
@@ -55,6 +70,8 @@ public:
         QString description;  // `Keterangan`
         QString user;         // `User`: the logged-in user's name
         bool perDate = false; // one journal per date: found by code, number and date (the checkout's day journal)
+        QString label;        // names the document in a refusal: "No Barang Rusak : BR26000001";
+                              // empty: "<code>-<number>"
     };
     struct Line {
         QString account;      // `Kode_perk`
@@ -69,10 +86,21 @@ public:
         bool posted = false;
     };
 
-    class AccountError : public platform::Error {
+    // A journal write() refuses to write; the caller rolls back and shows it.
+    class Refusal : public platform::Error {
     public:
         using platform::Error::Error;
     };
+    class AccountError : public Refusal {
+    public:
+        using Refusal::Refusal;
+    };
+    class UnbalancedError : public Refusal {
+    public:
+        using Refusal::Refusal;
+    };
+
+    enum class Partner { Customer, Supplier };
 
     explicit JournalWriter(db::Connection &connection) : m_connection(connection) {}
 
@@ -85,6 +113,18 @@ public:
 
     Result write(Action action, const Document &document, const std::vector<Line> &lines) const;
 
+    // The account of a customer or supplier in the chart of `year`: the
+    // sub-account under the master account ("MasterCustomer" or
+    // "MasterSupplier") whose `Master_kode` is the partner's code, of that
+    // year, else copied into it from another year, else made as the next
+    // number under the master's code ("Piutang Dagang " / "Hutang Dagang " and
+    // the name with only its first letter in capitals, level 2). An empty
+    // partner code books to the master account itself. A missing master
+    // account throws AccountError.
+    QString partnerAccount(Partner partner, const QString &code, const QString &name, int year) const;
+
+    // "<label>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"
+    static QString postedMessage(const Document &document);
     // "<label><code>-<number>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"
     static QString postedMessage(const QString &label, const QString &code, const QString &number);
     // "<label><code>-<number>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"
@@ -92,8 +132,9 @@ public:
 
 private:
     void checkAccounts(int year, const std::vector<Line> &lines) const;
+    static void checkBalance(const Document &document, const std::vector<Line> &lines);
     void insertLine(const QString &number, const QDate &date, int row, const Line &line) const;
-    void rewrite(const Found &found, const Document &document, const std::vector<Line> &lines, bool insertMissing) const;
+    void rewrite(const Found &found, const Document &document, const std::vector<Line> &lines) const;
     void remove(const Found &found) const;
 
     db::Connection &m_connection;

@@ -66,7 +66,8 @@ DayJournalSums DayJournal::sums(const QDate &date, const QString &cashier) const
 ledger::JournalWriter::Result DayJournal::write(const QDate &date, const QString &cashier) const
 {
     const std::vector<ledger::JournalWriter::Line> lines = dayJournalLines(sums(date, cashier), m_accounts);
-    ledger::JournalWriter::Document document{m_code, cashier, date, description(date, cashier), m_userName, true};
+    const QString text = description(date, cashier);
+    ledger::JournalWriter::Document document{m_code, cashier, date, text, m_userName, true, text};
     const ledger::JournalWriter writer(m_connection);
     return writer.write(lines.empty() ? ledger::JournalWriter::Action::DeleteMaster : ledger::JournalWriter::Action::Insert,
                         document, lines);
@@ -88,7 +89,9 @@ QString DayJournal::description(const QDate &date, const QString &cashier)
 
 QString DayJournal::postedMessage(const QDate &date, const QString &cashier)
 {
-    return description(date, cashier) + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+    ledger::JournalWriter::Document document;
+    document.label = description(date, cashier);
+    return ledger::JournalWriter::postedMessage(document);
 }
 
 } // namespace pos

@@ -63,7 +63,7 @@ public:
     // Posted when the journal is posted: nothing is written, the caller
     // rolls back and warns with postedMessage(). An "AutoJurnal" account
     // missing from the chart of the sale's year throws
-    // ledger::JournalWriter::AccountError (the caller rolls back and shows it).
+    // ledger::JournalWriter::Refusal (the caller rolls back and shows it).
     // A sale edited away from its date or cashier needs the journal of the
     // old date and cashier written as well.
     ledger::JournalWriter::Result write(const QDate &date, const QString &cashier) const;

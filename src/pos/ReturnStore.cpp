@@ -294,7 +294,7 @@ ledger::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, con
     return {h.TransRetJ, h.NoRetJ, h.TglRetJ,
             u"Retur Penjualan Retail No: "_s + h.TransJual + u"-"_s + h.NoJual + u", Kasir: "_s + h.Kasir + u", a.n "_s
                 + h.NamaCust,
-            userName};
+            userName, false, u"No Retur Penjualan : "_s + h.TransRetJ + u"-"_s + h.NoRetJ};
 }
 
 namespace {
@@ -403,13 +403,13 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
             try {
                 written = writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
                                        returnJournalDocument(header, settings.userName), rows);
-            } catch (const ledger::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::Refusal &e) {
                 bracket.rollback();
                 return refused(e.message() + u" ..!"_s);
             }
             if (written == ledger::JournalWriter::Posted) {
                 bracket.rollback();
-                return refused(ledger::JournalWriter::postedMessage(u"No Retur Penjualan : "_s, code, header.NoRetJ));
+                return refused(ledger::JournalWriter::postedMessage(returnJournalDocument(header, settings.userName)));
             }
         }
     }
@@ -506,7 +506,7 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
             try {
                 written = writer.write(ledger::JournalWriter::Action::DeleteDetail,
                                        returnJournalDocument(h, settings.userName), rows);
-            } catch (const ledger::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::Refusal &e) {
                 bracket.rollback();
                 result.outcome = DeleteResult::Refused;
                 result.message = e.message() + u" ..!"_s;

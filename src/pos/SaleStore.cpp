@@ -117,7 +117,7 @@ QString followDayJournal(db::Connection &c, const QString &code, const SaleSetti
     try {
         if (DayJournal(c, code, s.accounts, s.userName).write(date, cashier) == ledger::JournalWriter::Posted)
             return DayJournal::postedMessage(date, cashier);
-    } catch (const ledger::JournalWriter::AccountError &e) {
+    } catch (const ledger::JournalWriter::Refusal &e) {
         return e.message() + u" ..!"_s;
     }
     return {};
@@ -260,7 +260,8 @@ std::vector<ledger::JournalWriter::Line> saleJournal(const SaleHeader &h, const 
 ledger::JournalWriter::Document journalDocument(const SaleHeader &h, const QString &userName)
 {
     return {h.TransRetail, h.NoJualR, h.TglJual,
-            u"Penjualan Retail No: "_s + h.TransRetail + u"-"_s + h.NoJualR + u" a.n "_s + h.NamaCust, userName};
+            u"Penjualan Retail No: "_s + h.TransRetail + u"-"_s + h.NoJualR + u" a.n "_s + h.NamaCust, userName, false,
+            u"No Penjualan Retail : "_s + h.TransRetail + u"-"_s + h.NoJualR};
 }
 
 namespace {
@@ -393,13 +394,13 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         try {
             written = writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
                                    journalDocument(header, settings.userName), saleJournal(header, settings.accounts));
-        } catch (const ledger::JournalWriter::AccountError &e) {
+        } catch (const ledger::JournalWriter::Refusal &e) {
             bracket.rollback();
             return refused(e.message() + u" ..!"_s);
         }
         if (written == ledger::JournalWriter::Posted) {
             bracket.rollback();
-            return refused(ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, code, header.NoJualR));
+            return refused(ledger::JournalWriter::postedMessage(journalDocument(header, settings.userName)));
         }
     }
     bracket.commit();
@@ -503,7 +504,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
             try {
                 written = writer.write(ledger::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
                                        saleJournal(h, settings.accounts));
-            } catch (const ledger::JournalWriter::AccountError &e) {
+            } catch (const ledger::JournalWriter::Refusal &e) {
                 bracket.rollback();
                 result.outcome = DeleteResult::Refused;
                 result.message = e.message() + u" ..!"_s;

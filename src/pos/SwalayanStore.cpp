@@ -187,7 +187,7 @@ bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
 
 QString ownPostedMessage(const SaleHeader &h)
 {
-    return ledger::JournalWriter::postedMessage(u"No Penjualan Retail : "_s, h.TransRetail, h.NoJualR);
+    return ledger::JournalWriter::postedMessage(journalDocument(h, {}));
 }
 
 db::Currency sumOf(const std::vector<SaleLine> &lines)

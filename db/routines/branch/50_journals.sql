@@ -5,7 +5,7 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --
 -- A document's journal is the "JK" header with the document's transaction
 -- code in Sandi_Trans_Id and its number in Nobukti_Rtl, whatever its date
--- (the same rule as the program's own writer, app::JournalWriter). A posted
+-- (the same rule as the program's own writer, ledger::JournalWriter). A posted
 -- journal (Pst 1) is never touched: the routine raises the posted refusal
 -- and the caller rolls back. A rewrite keeps the journal's number and its
 -- validated state and moves it to the document's date.
@@ -122,8 +122,10 @@ END$$
 -- setting ("MasterCustomer" / "MasterSupplier"): the chart row with the
 -- partner's code in Master_kode under the master's prefix, of the year,
 -- else of any year (copied into the year), else a new one numbered after
--- the highest number under the prefix over all years. No partner code: the
--- master account itself.
+-- the highest number under the prefix over all years, as long as the
+-- company row's sub-account length (the prefix and the number's digits; a
+-- length not longer than the prefix leaves three digits). No partner code:
+-- the master account itself.
 CREATE OR REPLACE FUNCTION jrn_AkunPartner(pMaster VARCHAR(50), pKode VARCHAR(20), pNama VARCHAR(100),
                                            pTahun INT) RETURNS VARCHAR(10)
 NOT DETERMINISTIC MODIFIES SQL DATA
@@ -161,7 +163,8 @@ BEGIN
   SELECT IFNULL(MAX(CAST(SUBSTRING(Kode_perk, CHAR_LENGTH(vPrefix) + 1) AS UNSIGNED)), 0) INTO vTerbesar
     FROM mperkiraan
    WHERE Kode_perk LIKE CONCAT(vPrefix, '%') AND SUBSTRING(Kode_perk, CHAR_LENGTH(vPrefix) + 1) REGEXP '^[0-9]+$';
-  SET vKode = LEFT(CONCAT(vPrefix, LPAD(vTerbesar + 1, vSub, '0')), 10);
+  SET vKode = LEFT(CONCAT(vPrefix, LPAD(vTerbesar + 1,
+                                        IF(vSub > CHAR_LENGTH(vPrefix), vSub - CHAR_LENGTH(vPrefix), 3), '0')), 10);
   SET vNama = LEFT(CONCAT(IF(pMaster = 'MasterSupplier', 'Hutang Dagang ', 'Piutang Dagang '),
                           UPPER(LEFT(TRIM(IFNULL(pNama, '')), 1)), LOWER(SUBSTRING(TRIM(IFNULL(pNama, '')), 2))), 50);
   INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Saldo, Sub, Master_kode)
