@@ -14,7 +14,7 @@ INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, NmNeraca, AlamatKantor, KotaTdTg
                                  JbtNeraca, NmRugiLaba, JbtRugiLaba, PanjangKodePerk, PanjangSubKodePerk,
                                  PanjangTPKodePerk, tahuntrs)
 VALUES (1, 'PT DREVANHOLT', 'Jl. Pemuda 12', 'Semarang', '024-8412000',
-        'Direktur', 'PT DREVANHOLT', 'Direktur', 3, 5, 7, YEAR(CURDATE()));
+        'Direktur', 'PT DREVANHOLT', 'Direktur', 3, 6, 7, YEAR(CURDATE()));
 
 -- Level 01 holds every right of the menu catalogue, whatever its rows are.
 INSERT IGNORE INTO tuserlevel (userlevel_id, menu, ket_level, status)
