@@ -74,11 +74,6 @@ QString JournalWriter::postedMessage(const Document &document)
     return documentLabel(document) + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
 }
 
-QString JournalWriter::postedMessage(const QString &label, const QString &code, const QString &number)
-{
-    return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
-}
-
 QString JournalWriter::postedDeleteMessage(const QString &label, const QString &code, const QString &number)
 {
     return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s;

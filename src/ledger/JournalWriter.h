@@ -125,8 +125,6 @@ public:
 
     // "<label>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"
     static QString postedMessage(const Document &document);
-    // "<label><code>-<number>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"
-    static QString postedMessage(const QString &label, const QString &code, const QString &number);
     // "<label><code>-<number>, di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"
     static QString postedDeleteMessage(const QString &label, const QString &code, const QString &number);
 
