@@ -8,6 +8,7 @@
 #include "JournalFixture.h"
 
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -421,6 +422,42 @@ TEST_F(JournalFormTest, EveryAnsweredSaveDrawsANewNumberAndARefusalKeepsTheGrid)
     EXPECT_TRUE(messageTexts().at(1).contains(u"periode yang sudah diposting"_s)) << messageTexts().at(1).toStdString();
     EXPECT_EQ(stored(second), u"<none>"_s);
     EXPECT_NE(form.dbNoBukti->text(), second);
+}
+
+TEST_F(JournalFormTest, TheDivisionIsThePCsUnlessTheUserIsAdmin)
+{
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"
+                 u" ('Divisi', 'Grosir', 1, 'AB', 'G01'), ('Divisi', 'Toko', 1, 'CD', 'G02'),"
+                 u" ('Divisi', 'Produksi', 1, 'PR', 'G03')"_s);
+    fields().KodeGD = u"G02"_s;
+    const struct {
+        QString user;
+        bool locked;
+        QString shown, prefix;
+    } cases[] = {
+        {u"kasir"_s, true, u"Toko"_s, u"JUCD240115"_s},
+        {u"Admin"_s, false, QString(), u"JUAB240115"_s},
+    };
+    for (const auto &c : cases) {
+        dm().UserId = c.user;
+        auto &form = open<TFJurnalUmumEdit>();
+        EXPECT_EQ(!form.cbDivisi->isEnabled(), c.locked) << c.user.toStdString();
+        EXPECT_EQ(form.cbDivisi->currentText(), c.shown) << c.user.toStdString();
+        // "Produksi" is offered in dbvesko only.
+        EXPECT_EQ(form.cbDivisi->findText(u"Produksi"_s), -1);
+        const QString number = form.dbNoBukti->text();
+        EXPECT_TRUE(number.startsWith(c.prefix)) << number.toStdString();
+        enterLine(form, u"611001"_s, u"10"_s, u""_s);
+        enterLine(form, u"111001"_s, u""_s, u"10"_s);
+        saveYes();
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(DISTINCT IFNULL(Divisi, 'NULL')) FROM tjurnal_d WHERE No_bukti = :no"_s,
+                        {{u"no"_s, number}}),
+                  c.shown);
+        // After the save the locked box shows the PC's division again.
+        EXPECT_EQ(form.cbDivisi->currentText(), c.shown);
+        form.closeForm();
+        settle();
+    }
 }
 
 } // namespace

@@ -217,4 +217,28 @@ TEST_F(VoucherFormTest, TheFirstLineMustBeTheMembersAccountAndATypedUnknownCodeI
     EXPECT_NE(form.dbNoBukti->text(), number);
 }
 
+TEST_F(VoucherFormTest, ASavedVoucherIsPrintedWhenAskedAndTheDesignButtonIsForSuperUsers)
+{
+    dm().SuperUser = u"Y"_s;
+    auto &form = open<TFJurnalBKK>();
+    EXPECT_TRUE(form.btnDesign->isVisible());
+    EXPECT_EQ(form.btnDesign->text(), u"&Design BKK"_s);
+    const QString number = form.dbNoBukti->text();
+    form.dbPenerima->setText(u"PLN"_s);
+    enterLine(form, u"111001"_s, {}, u"125.000"_s);
+    enterLine(form, u"611001"_s, {}, {});
+    report::OutputRecorder printed;
+    answerYes();   // "Simpan Data Baru..?"
+    answerYes();   // "Cetak Bukti ..?"
+    press(Qt::Key_F9);
+    ASSERT_EQ(printed.jobs().size(), size_t(1));
+    const report::Page &page = printed.jobs().front().document.pages.at(0);
+    const auto details = page.bandsOf(report::BandKind::Detail);
+    ASSERT_EQ(details.size(), size_t(1));
+    EXPECT_EQ(details.front()->text(u"Kode"_s), u"611001"_s);
+    EXPECT_EQ(details.front()->text(u"Nilai"_s), u"125.000"_s);
+    EXPECT_EQ(page.bandsOf(report::BandKind::Title).front()->text(u"NoBukti"_s), u": "_s + number);
+    EXPECT_EQ(page.bandsOf(report::BandKind::Summary).front()->text(u"Terbilang"_s), u"Seratus Dua Puluh Lima Ribu Rupiah"_s);
+}
+
 } // namespace
