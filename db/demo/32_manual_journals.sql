@@ -9,7 +9,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- as they are.
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
 VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '111002', 'Bank BCA', 'True', 1, 'D');
+       (YEAR(CURDATE()), '111002', 'Bank BCA Giro', 'True', 1, 'D');
 
 SET @jd1 = DATE_SUB(CURDATE(), INTERVAL 2 DAY);
 SET @jd2 = DATE_SUB(CURDATE(), INTERVAL 1 DAY);

@@ -315,13 +315,20 @@ void JournalForm::codeTyped()
 
 void JournalForm::nameChosen()
 {
-    const QString name = dmdJurnal.field(kNama).asString();
+    // The drop-down offers "name - code": two accounts of one name stay apart.
+    const QString chosen = dmdJurnal.field(kNama).asString();
     const auto filling = fillingLines();
     for (const Account &a : m_accounts)
-        if (a.name == name && (!m_voucher || !firstLineCurrent() || m_voucher->firstLineAccount(a.code))) {
+        if (chosen == choiceText(a) || (chosen == a.name && !chosen.contains(u" - "_s))) {
             dmdJurnal.field(kKode).setValue(a.code);
+            dmdJurnal.field(kNama).setValue(a.name);
             return;
         }
+}
+
+QString JournalForm::choiceText(const Account &account)
+{
+    return account.name + u" - "_s + account.code;
 }
 
 bool JournalForm::firstLineCurrent() const
@@ -335,7 +342,7 @@ QStringList JournalForm::nameChoices() const
     const bool first = m_voucher && firstLineCurrent();
     for (const Account &a : m_accounts)
         if (!first || m_voucher->firstLineAccount(a.code))
-            names << a.name;
+            names << choiceText(a);
     return names;
 }
 

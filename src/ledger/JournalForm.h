@@ -98,6 +98,7 @@ private:
     void dropFaultyLines(bool withCurrent);
     void codeTyped();
     void nameChosen();
+    static QString choiceText(const Account &account);
     QStringList nameChoices() const;
     bool firstLineCurrent() const;
 

@@ -57,6 +57,8 @@ protected:
             return out;
         }
         const report::Page &page = recorder.jobs().front().document.pages.at(0);
+        // The title with the voucher's facts heads the page, above the column titles.
+        EXPECT_EQ(page.bands.front().kind, report::BandKind::Title);
         for (const report::PlacedBand &b : page.bands) {
             if (b.kind == report::BandKind::Title) {
                 out.account = b.text(u"KodeAcc"_s);

@@ -90,13 +90,13 @@ TEST_F(VoucherFormTest, EachFormShowsItsKindNumberPartyAndFirstLineAccounts)
         QString kind;
         QStringList firstLine;
     } cases[] = {
-        {u"BKM"_s, {u"Kas"_s}},
-        {u"BKK"_s, {u"Kas"_s}},
-        {u"BBM"_s, {u"Bank BCA"_s, u"Bank Mandiri"_s}},
-        {u"BBK"_s, {u"Bank BCA"_s, u"Bank Mandiri"_s}},
+        {u"BKM"_s, {u"Kas - 111001"_s}},
+        {u"BKK"_s, {u"Kas - 111001"_s}},
+        {u"BBM"_s, {u"Bank BCA - 111002"_s, u"Bank Mandiri - 111003"_s}},
+        {u"BBK"_s, {u"Bank BCA - 111002"_s, u"Bank Mandiri - 111003"_s}},
     };
-    const QStringList everyAccount{u"Kas"_s, u"Bank BCA"_s, u"Bank Mandiri"_s, u"Penjualan"_s, u"Beban Listrik"_s,
-                                   u"Beban Air"_s};
+    const QStringList everyAccount{u"Kas - 111001"_s,      u"Bank BCA - 111002"_s,      u"Bank Mandiri - 111003"_s,
+                                   u"Penjualan - 411001"_s, u"Beban Listrik - 611001"_s, u"Beban Air - 611002"_s};
     for (const auto &c : cases) {
         JournalForm &form = openVoucher(c.kind);
         const VoucherMember &m = *voucherMember(c.kind);
@@ -106,8 +106,14 @@ TEST_F(VoucherFormTest, EachFormShowsItsKindNumberPartyAndFirstLineAccounts)
         ASSERT_TRUE(form.dbPenerima);
         EXPECT_EQ(form.cbDivisi, nullptr);
         EXPECT_EQ(nameChoices(form), c.firstLine) << c.kind.toStdString();
-        enterLine(form, c.firstLine.size() == 1 ? u"111001"_s : u"111002"_s, u"10"_s, {});
+        // The first line's account chosen by name: its code follows.
         form.GridJurnal->setFocus();
+        press(Qt::Key_Down);
+        QAbstractItemModel *model = form.GridJurnal->model();
+        ASSERT_TRUE(model->setData(model->index(0, 1), c.firstLine.last()));
+        EXPECT_EQ(form.dmdJurnal.field(u"Kode_perk"_s).asString(), c.firstLine.last().section(u" - "_s, -1));
+        EXPECT_EQ(form.dmdJurnal.field(u"Nama_perk"_s).asString(), c.firstLine.last().section(u" - "_s, 0, 0));
+        ASSERT_TRUE(model->setData(model->index(0, 2), u"10"_s));
         press(Qt::Key_Down);
         EXPECT_EQ(nameChoices(form), everyAccount) << c.kind.toStdString();
         // Not a super user: no design button.
