@@ -98,19 +98,26 @@ QString lineRefusal(const JournalHeader &header, const JournalLine &line, int po
     return {};
 }
 
-// The accounts of the lines missing in the chart of the year.
+// The accounts of the lines missing in the chart of the year, asked in one statement.
 QStringList missingAccounts(db::Connection &connection, int year, const std::vector<JournalLine> &lines)
 {
-    QStringList missing;
-    for (const JournalLine &l : lines) {
-        db::Query q(connection, u"SELECT 1 FROM mperkiraan WHERE Tahun = :thn AND Kode_perk = :perk"_s);
-        q.bind(u"thn"_s, year);
-        q.bind(u"perk"_s, l.account.trimmed());
-        q.open();
-        if (q.isEmpty() && !missing.contains(l.account.trimmed()))
-            missing << l.account.trimmed();
-    }
-    return missing;
+    QStringList accounts, names;
+    for (const JournalLine &l : lines)
+        if (!accounts.contains(l.account.trimmed())) {
+            names << u":a%1"_s.arg(accounts.size());
+            accounts << l.account.trimmed();
+        }
+    if (accounts.isEmpty())
+        return {};
+    db::Query q(connection, u"SELECT Kode_perk FROM mperkiraan WHERE Tahun = :thn AND Kode_perk IN (%1)"_s.arg(
+                                names.join(u", "_s)));
+    q.bind(u"thn"_s, year);
+    for (int i = 0; i < accounts.size(); ++i)
+        q.bind(u"a%1"_s.arg(i), accounts[i]);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        accounts.removeAll(q.field(u"Kode_perk"_s).asString());
+    return accounts;
 }
 
 app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus, int line = -1)
