@@ -83,6 +83,12 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     setTabOrder(Gridlist, GridDetil);
     rbSemua->setChecked(true);
     m_sortColumn = m_documents.keyField;
+    m_startColumn = m_documents.keyField;
+    if (m_documents.monthOnly) {
+        for (QWidget *w : std::initializer_list<QWidget *>{rbSemua, rbTahun, dbTahun, rbTanggal, dbTanggal})
+            w->hide();
+        rbBulan->setText(u"Periode"_s);
+    }
 
     if (!m_documents.countCaption.isEmpty()) {
         lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
@@ -176,14 +182,21 @@ QString DocumentList::periodCondition(QString &from, QString &to) const
 void DocumentList::FormShow()
 {
     dbcari->setFocus();
-    const QDate today = workDate();
+    const QDate today = periodDate.isValid() ? periodDate : workDate();
+    if (!m_documents.orderSetting.isEmpty()) {
+        m_startColumn = defaultListOrder(m_documents.orderSetting);
+        if (m_startColumn.isEmpty())
+            m_startColumn = orderColumnOf(m_documents.dateColumn.section(u'.', -1));
+    }
     m_building = true;
     dbTahun->setValue(today.year());
     dbBulan->setDate(today);
     dbTanggal->setValue(today);
     QString choice;
     // A setting that cannot be read leaves "Semua".
-    if (!m_documents.filterSetting.isEmpty())
+    if (m_documents.monthOnly)
+        choice = u"bulan"_s;
+    else if (!m_documents.filterSetting.isEmpty())
         ui::runGuarded([&] {
             choice = app::SetupTable(app::Dmodul->dbMydac)
                          .text(u"Default List Filter"_s, m_documents.filterSetting)
@@ -209,7 +222,7 @@ void DocumentList::RefreshGrid()
     if (m_building)
         return;
     if (!m_documents.keepSortOnRefresh) {
-        m_sortColumn = m_documents.keyField;
+        m_sortColumn = m_startColumn;
         m_descending = false;
     }
     if (m_documents.search == DocumentSearch::Position) {
@@ -309,7 +322,12 @@ bool DocumentList::reopenOk()
         m_paged->setPageKeys(std::move(keys), m_descending);
         sql += u"\nORDER BY "_s + order.join(u", "_s);
     } else {
-        const QString order = orderClause(m_sortColumn, m_descending);
+        QString order = orderClause(m_sortColumn, m_descending);
+        // A list ordered by a column other than its key by its settings
+        // keeps the documents of one value in the key's order.
+        if (!m_documents.orderSetting.isEmpty() && !order.isEmpty()
+            && orderColumnOf(m_sortColumn).compare(m_documents.keyField, Qt::CaseInsensitive) != 0)
+            order += u", "_s + orderClause(m_documents.keyField, m_descending);
         if (!order.isEmpty())
             sql += u"\nORDER BY "_s + order;
         if (m_documents.rowLimit > 0 && !m_unlimited)

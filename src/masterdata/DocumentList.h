@@ -47,6 +47,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -150,6 +151,15 @@ struct DocumentListDescription {
     // A title click re-reads the documents without rowLimit, until the next
     // refresh, search or filter.
     bool titleClickDropsLimit = false;
+    // The subgroup of the "Default List Order" row whose column the list
+    // starts ordered and searched by (a value naming none of the list's
+    // columns counts as no row); without one, or without the row, the date
+    // column. The key then follows the sort column in the order. Empty: the
+    // list starts by the key.
+    QString orderSetting{};
+    // The period is one month, picked in "dbBulan" alone (the other choices
+    // are hidden and the "Default List Filter" row is not read).
+    bool monthOnly = false;
 };
 
 class DocumentList : public ListTemplate {
@@ -166,6 +176,10 @@ public:
     // The period as the SQL condition on the date column (":PeriodeAwal" <=
     // date < ":PeriodeAkhir"), with its two values; empty for "Semua".
     QString periodCondition(QString &from, QString &to) const;
+
+    // The day whose month, year or date the period starts on, set before
+    // showing; invalid: the work date.
+    QDate periodDate;
 
     // Reads the documents again under the period and the conditions,
     // ordered by the key (or the clicked order, see keepSortOnRefresh); the
@@ -214,6 +228,7 @@ private:
 
     DocumentListDescription m_documents;
     QString m_sortColumn;
+    QString m_startColumn;   // the column every refresh starts ordered by
     db::PagedQuery *m_paged = nullptr;
     bool m_descending = false;
     bool m_unlimited = false;

@@ -10,21 +10,18 @@
 
 #include "LedgerFixture.h"
 
+#include "support/Money.h"
 #include "support/TestDatabase.h"
 
 using namespace Qt::StringLiterals;
 using ledger::JournalWriter;
+using testsupport::rp;
 using testsupport::scalar;
 
 namespace {
 
 using Action = JournalWriter::Action;
 using Lines = std::vector<JournalWriter::Line>;
-
-db::Currency rp(int amount)
-{
-    return db::Currency::fromInteger(amount);
-}
 
 JournalWriter::Line debit(const char *account, int amount, const char *setting = "")
 {

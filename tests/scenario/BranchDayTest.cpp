@@ -26,6 +26,7 @@
 #include "platform/ui/MdiHost.h"
 
 #include "support/FormTest.h"
+#include "support/Journal.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -205,6 +206,54 @@ protected:
         if (grid->dataset()->recordCount() > 0)
             grid->view()->setCurrentIndex(grid->model()->index(grid->dataset()->recordCount() - 1, 0));
         press(Qt::Key_Down);
+    }
+
+    // Akuntansi > Jurnal Umum: the day's cost of goods as a two-line journal,
+    // its second line prefilled with the credit that balances it.
+    QString manualJournal()
+    {
+        SCOPED_TRACE("manual journal");
+        const QString keys = u"SELECT No_bukti FROM tjurnal_m WHERE Jns_jurnal = 'JU'"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"JurnalUmum1"_s);
+        type(u"dbKeterangan"_s, u"Harga pokok hari ini"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridJurnal"_s);
+        newLine(grid);
+        typeInCell(grid, u"Kode_perk"_s, u"51201"_s);
+        typeInCell(grid, u"Debet"_s, u"45000"_s);
+        newLine(grid);
+        typeInCell(grid, u"Kode_perk"_s, u"11401"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
+    // Akuntansi > Bukti Kas Masuk: cash drawn from the bank, the voucher printed.
+    QString cashReceipt(report::OutputRecorder &printed)
+    {
+        SCOPED_TRACE("cash receipt");
+        const QString keys = u"SELECT No_bukti FROM tjurnal_m WHERE JenisBukti = 'BKM'"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"BKM1"_s);
+        type(u"dbKeterangan"_s, u"Penarikan bank untuk kas"_s);
+        type(u"dbPenerima"_s, u"Kasir Toko"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridJurnal"_s);
+        newLine(grid);
+        typeInCell(grid, u"Kode_perk"_s, u"111001"_s);
+        typeInCell(grid, u"Debet"_s, u"500000"_s);
+        newLine(grid);
+        typeInCell(grid, u"Kode_perk"_s, u"111002"_s);
+        clearMessages();
+        printed.clear();
+        answerYes(); // "Simpan Data Baru..?"
+        answerYes(); // "Cetak Bukti ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
     }
 
     // --- reading the books -------------------------------------------------
@@ -618,6 +667,21 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     {{u"n"_s, pindah}}),
               u"GD|GD2|ATK-002|12"_s);
     EXPECT_EQ(printed.jobs().size(), size_t(1));
+
+    // The ledger: a manual journal and a cash receipt, born validated.
+    const QString ju = manualJournal();
+    const auto journalText = [this](const QString &number) {
+        const auto found = testsupport::journals(*branch, u"m.No_bukti = :n"_s, {{u"n"_s, number}});
+        return found.empty() ? u"<none>"_s
+                             : found.front().status + u'|' + found.front().rows(u"{row}:{account}:{debit}:{credit}"_s);
+    };
+    EXPECT_EQ(journalText(ju), u"1|1:51201:45000:0,2:11401:0:45000"_s);
+    const QString bkm = cashReceipt(printed);
+    EXPECT_EQ(journalText(bkm), u"1|1:111001:500000:0,2:111002:0:500000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JenisBukti, Penerima) FROM tjurnal_m WHERE No_bukti = :n"_s, {{u"n"_s, bkm}}),
+              u"BKM|Kasir Toko"_s);
+    ASSERT_EQ(printed.jobs().size(), size_t(1));
+    EXPECT_EQ(printed.jobs().front().document.pages.at(0).rows().size(), size_t(1));
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

@@ -364,15 +364,23 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         stored = value;
         if (isNumericType(type) && value.typeId() == QMetaType::QString) {
             const QString text = value.toString().trimmed();
+            const auto refuse = [&](const QString &why) {
+                QString title = c.title.isEmpty() ? m_dataset->fieldName(field) : c.title;
+                title.replace(u'~', u' ').replace(u'|', u' ');
+                emit writeFailed(QStringLiteral("%1 %2 %3 ..!").arg(title.simplified(), text, why));
+                return false;
+            };
+            // An amount keeps four decimals; a fifth typed is refused, not rounded away.
+            const qsizetype comma = text.lastIndexOf(u',');
+            const bool tooFine = type == db::FieldType::Currency && comma >= 0 && text.size() - comma - 1 > 4;
             if (text.isEmpty()) {
                 stored = QVariant();
+            } else if (tooFine) {
+                return refuse(QStringLiteral("Lebih Dari 4 Desimal"));
             } else if (const auto amount = db::Currency::parseDisplay(text)) {
                 stored = QVariant::fromValue(*amount);
             } else {
-                QString title = c.title.isEmpty() ? m_dataset->fieldName(field) : c.title;
-                title.replace(u'~', u' ').replace(u'|', u' ');
-                emit writeFailed(QStringLiteral("%1 %2 Bukan Angka ..!").arg(title.simplified(), text));
-                return false;
+                return refuse(QStringLiteral("Bukan Angka"));
             }
         }
     }

@@ -344,6 +344,12 @@ TEST_F(DbGridTableTest, EditedCellsWriteTheTable)
     EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, 2), QStringLiteral("tiga")));
     EXPECT_EQ(lines.cell(1, 2).value<Currency>(), Currency::fromInteger(3000));
     EXPECT_EQ(failures.size(), 1);
+    // An amount keeps four decimals: a fifth is refused, not rounded away.
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, 2), QStringLiteral("1,00005")));
+    EXPECT_EQ(lines.cell(1, 2).value<Currency>(), Currency::fromInteger(3000));
+    EXPECT_EQ(failures.last(), QStringLiteral("HARGA / SATUAN 1,00005 Lebih Dari 4 Desimal ..!"));
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(1, 2), QStringLiteral("1,0001")));
+    EXPECT_EQ(lines.cell(1, 2).value<Currency>(), Currency::fromRaw(10001));
     // The key column was not declared editable.
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
 }

@@ -1,0 +1,542 @@
+#include "ledger/JournalForm.h"
+
+#include "ledger/JournalWriter.h"
+#include "ledger/ListJurnal.h"
+#include "ledger/VoucherPrint.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/FormRegistry.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+const QString kKode = u"Kode_perk"_s;
+const QString kNama = u"Nama_perk"_s;
+const QString kDebet = u"Debet"_s;
+const QString kKredit = u"Kredit"_s;
+const QString kRowId = u"Row_id"_s;
+const QString kJns = u"Jns_jurnal"_s;
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QString reportFolder()
+{
+    return app::programFolder() + u"/Report"_s;
+}
+
+} // namespace
+
+JournalForm::JournalForm(QWidget *parent, const VoucherMember *voucher) : app::DocumentForm(parent), m_voucher(voucher)
+{
+    setOpenMaximized(true);
+    setObjectName(voucher ? u"F"_s + voucher->formClass.mid(2) : u"FJurnalUmumEdit"_s);
+    setWindowTitle(voucher ? voucher->caption : u"Jurnal Umum"_s);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kKode, FieldType::String}, {kNama, FieldType::String}, {kDebet, FieldType::Currency},
+             {kKredit, FieldType::Currency}, {kRowId, FieldType::Integer}, {kJns, FieldType::String}})
+        dmdJurnal.addField(name, type);
+    dmdJurnal.afterPost = [this](db::MemTable &) { showTotals(); };
+    dmdJurnal.afterDelete = [this](db::MemTable &) { showTotals(); };
+    dmdJurnal.onFieldChange = [this](db::MemTable &t, int field) {
+        if (isFilling() || isLoading())
+            return;
+        if (t.fieldName(field) == kKode)
+            codeTyped();
+        else if (t.fieldName(field) == kNama)
+            nameChosen();
+    };
+
+    ui::FieldRows rows(this);
+    ui::FieldGrid head;
+    rows.into(head);
+    dbTanggal = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTanggal"_s);
+    // Leaving the date (or Enter in it) draws a number for a new date.
+    ui::onChanged(dbTanggal, &QAbstractSpinBox::editingFinished, [this] { dateLeft(); });
+    lblJenis = ui::make<QLabel>(this, u"lblJenis"_s);
+    lblJenis->setText(voucher ? voucher->kind : u"JU"_s);
+    dbNoBukti = rows.add<QLineEdit>(
+        u"Nomor Bukti"_s, u"dbNoBukti"_s,
+        {.width = 14, .pick = {.open = [this] { pickJournal(); }, .button = u"btnNoBukti"_s, .anywhere = true}});
+    ui::limitLength(dbNoBukti, 13);
+    dbNoBukti->setToolTip(u"F1"_s);
+    btnNoBukti = rows.pickButton(dbNoBukti);
+    auto *jenis = ui::make<QLabel>(this, u"lblJenisCaption"_s);
+    jenis->setText(u"Jenis"_s);
+    head.row({jenis, lblJenis});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 60, .length = 90});
+    if (voucher) {
+        dbPenerima = rows.add<QLineEdit>(voucher->partyLabel, u"dbPenerima"_s, {.width = 60, .length = 90});
+    } else {
+        cbDivisi = rows.add<ui::LookupCombo>(u"Divisi"_s, u"cbDivisi"_s, {.width = 30});
+    }
+    lblPosting = ui::make<QLabel>(this, u"lblPosting"_s);
+    lblPosting->setStyleSheet(u"color: red; font-weight: bold"_s);
+
+    GridJurnal = ui::make<ui::DbGrid>(this, u"GridJurnal"_s);
+    GridJurnal->setDataset(&dmdJurnal);
+    GridJurnal->limitTo(journalLineTable());
+    GridJurnal->setColumns({ui::Column(kKode, u"Perkiraan"_s, 12).editable(),
+                            ui::Column(kNama, u"Nama Perkiraan"_s, 40).editable().choices([this] { return nameChoices(); }),
+                            ui::Column(kDebet, u"Debet"_s, 16, u"#,##0.00;(#,##0.00)"_s).editable().grouped(u"Mutasi"_s),
+                            ui::Column(kKredit, u"Kredit"_s, 16, u"#,##0.00;(#,##0.00)"_s).editable().grouped(u"Mutasi"_s)});
+    rows.follow(GridJurnal);
+    PopupMenu1 = addHapusMenu(GridJurnal, [this] { removeLine(); });
+    // Leaving a line applies the line rules to it.
+    connect(GridJurnal->model(), &ui::DatasetModel::currentRecordChanged, this,
+            ui::guarded([this] { dropFaultyLines(false); }));
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnBatal = ui::button(this, u"&Batal"_s, u"btnBatal"_s, [this] { btnBatalClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    if (voucher)
+        btnDesign = ui::button(this, voucher->designCaption, u"btnDesign"_s, [this] { btnDesignClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addWidget(lblPosting, 0, Qt::AlignTop);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(GridJurnal, 1);
+    QHBoxLayout *bar = ui::buttonBar({btnHapus, btnBatal, btnSimpan, btnKeluar});
+    if (btnDesign)
+        bar->addWidget(btnDesign);
+    layout->addLayout(bar);
+
+    keys().bindButtons();
+    bindNumberBox(dbNoBukti, true, [this] { loadJournal(); }, false);
+    keys().keepEnter(GridJurnal);
+    keys().bind(Qt::Key_Insert, [this] { addLine(); }, GridJurnal);
+    keys().bind(Qt::Key_Down, [this] {
+        if (dmdJurnal.isEmpty() || GridJurnal->currentRow() >= dmdJurnal.recordCount() - 1)
+            addLine();
+        else
+            dmdJurnal.next();
+    }, GridJurnal);
+    keys().bind(QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), [this] {
+        if (dmdJurnal.isEmpty())
+            return;
+        if (ui::Dialogs::confirm(u"Hapus baris ini ..?"_s, {}, ui::Buttons::OkCancel))
+            removeLine();
+    }, GridJurnal);
+}
+
+JournalForm::~JournalForm()
+{
+    GridJurnal->setDataset(nullptr);
+}
+
+void JournalForm::FormShow()
+{
+    dbTanggal->setValue(app::workDate());
+    readAccounts();
+    if (!m_voucher)
+        readDivisions();
+    btnHapus->setEnabled(false);
+    if (btnDesign)
+        btnDesign->setVisible(app::isSuperUser());
+    clearLines();
+    drawNumber();
+}
+
+void JournalForm::readAccounts()
+{
+    // A voucher's accounts have six characters; the first line's are the
+    // member's cash or bank accounts (nameChoices).
+    db::Query q(connection(), u"SELECT Kode_perk, Nama_perk FROM mperkiraan WHERE Tahun = :thn AND Sub_perk = 'True'"_s
+                                  + (m_voucher ? u" AND CHAR_LENGTH(Kode_perk) = 6"_s : QString())
+                                  + u" ORDER BY Kode_perk"_s);
+    q.bind(u"thn"_s, app::workDate().year());
+    q.open();
+    m_accounts.clear();
+    for (q.first(); !q.eof(); q.next())
+        m_accounts.push_back({q.field(u"Kode_perk"_s).asString(), q.field(u"Nama_perk"_s).asString()});
+}
+
+void JournalForm::readDivisions()
+{
+    m_divisions = JournalStore(connection()).divisions();
+    m_division = chooseDivision(m_divisions, app::Dmodul->UserId, app::mainFields().KodeGD);
+    std::vector<std::pair<QVariant, QString>> choices;
+    for (size_t i = 0; i < m_divisions.size(); ++i)
+        choices.emplace_back(int(i), m_divisions[i].name);
+    cbDivisi->fill(choices, true);
+    cbDivisi->setEnabled(!m_division.locked);
+    // A locked box shows the PC's division; an open one starts empty.
+    cbDivisi->setCurrentKey(m_division.locked ? QVariant(m_division.current) : QVariant());
+}
+
+const Division *JournalForm::currentDivision() const
+{
+    if (m_voucher || m_divisions.empty())
+        return nullptr;
+    const QVariant key = cbDivisi->currentKey();
+    const int index = key.isValid() ? key.toInt() : m_division.current;
+    return index >= 0 && index < int(m_divisions.size()) ? &m_divisions[size_t(index)] : nullptr;
+}
+
+void JournalForm::drawNumber()
+{
+    dbNoBukti->setText(drawJournalNumber(connection(), m_voucher, currentDivision(), dbTanggal->value()));
+    dbNoBukti->setModified(false);
+    m_shownDate = dbTanggal->value();
+    dbNoBukti->setFocus();
+}
+
+void JournalForm::dateLeft()
+{
+    // A number is drawn for a new date only: every draw uses up a number.
+    if (dbTanggal->value().isValid() && dbTanggal->value() != m_shownDate)
+        drawNumber();
+}
+
+void JournalForm::clearLines()
+{
+    dmdJurnal.cancel();
+    dmdJurnal.clear();
+    showTotals();
+}
+
+void JournalForm::resetAfterSave()
+{
+    dbNoBukti->setFocus();
+    clearLines();
+    dbKeterangan->clear();
+    lblPosting->clear();
+    btnHapus->setEnabled(false);
+    m_loaded = false;
+    if (cbDivisi && m_division.locked)
+        cbDivisi->setCurrentKey(m_division.current);
+    if (m_voucher)
+        dbTanggal->setValue(app::workDate());
+    drawNumber();
+}
+
+std::vector<JournalLine> JournalForm::gridLines() const
+{
+    std::vector<JournalLine> lines;
+    for (int r = 0; r < dmdJurnal.recordCount(); ++r) {
+        auto cell = [&](const QString &f) { return dmdJurnal.cell(r, dmdJurnal.fieldIndex(f)); };
+        lines.push_back({cell(kKode).toString().trimmed(), cell(kNama).toString(),
+                         db::values::toCurrency(cell(kDebet)), db::values::toCurrency(cell(kKredit)),
+                         int(db::values::toInteger(cell(kRowId)))});
+    }
+    return lines;
+}
+
+void JournalForm::showTotals()
+{
+    const JournalTotals t = journalTotals(gridLines());
+    // The footer shows two decimals; the balance is checked on four.
+    GridJurnal->setFooterText(kDebet, t.debit.toDisplay(2));
+    GridJurnal->setFooterText(kKredit, t.credit.toDisplay(2));
+}
+
+Prefill JournalForm::prefill() const
+{
+    // The first line starts empty, and so does a line added to a voucher
+    // loaded from the store.
+    if (dmdJurnal.isEmpty() || (m_voucher && m_loaded))
+        return {};
+    return prefillFor(journalTotals(gridLines()), m_voucher ? PrefillRule::Voucher : PrefillRule::Journal);
+}
+
+void JournalForm::dropFaultyLines(bool withCurrent)
+{
+    if (isFilling() || isLoading() || m_dropping.isUp() || dmdJurnal.isEmpty())
+        return;
+    const auto dropping = m_dropping.raise();
+    int current = dmdJurnal.recNo();
+    const std::vector<JournalLine> lines = gridLines();
+    for (int r = int(lines.size()) - 1; r >= 0; --r) {
+        if ((!withCurrent && r == current) || lineFault(lines[size_t(r)]) == LineFault::None)
+            continue;
+        dmdJurnal.moveTo(r);
+        dmdJurnal.remove();
+        if (r < current)
+            --current;
+    }
+    if (!dmdJurnal.isEmpty())
+        dmdJurnal.moveTo(std::clamp(current, 0, dmdJurnal.recordCount() - 1));
+    showTotals();
+}
+
+void JournalForm::codeTyped()
+{
+    const QString code = dmdJurnal.field(kKode).asString().trimmed();
+    const auto filling = fillingLines();
+    for (const Account &a : m_accounts)
+        if (a.code.compare(code, Qt::CaseInsensitive) == 0) {
+            dmdJurnal.field(kKode).setValue(a.code);
+            dmdJurnal.field(kNama).setValue(a.name);
+            return;
+        }
+    dmdJurnal.field(kNama).setValue(QString());
+    // The manual journal takes listed accounts only; a voucher's typed code
+    // is checked by the store against the chart of the voucher's year.
+    if (!m_voucher && !code.isEmpty()) {
+        dmdJurnal.field(kKode).setValue(QString());
+        ui::Dialogs::warning(u"Perkiraan %1 tidak ada di perkiraan tahun %2 ..!"_s.arg(code).arg(app::workDate().year()));
+    }
+}
+
+void JournalForm::nameChosen()
+{
+    // The drop-down offers "name - code": two accounts of one name stay apart.
+    const QString chosen = dmdJurnal.field(kNama).asString();
+    const auto filling = fillingLines();
+    for (const Account &a : m_accounts)
+        if (chosen == choiceText(a) || (chosen == a.name && !chosen.contains(u" - "_s))) {
+            dmdJurnal.field(kKode).setValue(a.code);
+            dmdJurnal.field(kNama).setValue(a.name);
+            return;
+        }
+}
+
+QString JournalForm::choiceText(const Account &account)
+{
+    return account.name + u" - "_s + account.code;
+}
+
+bool JournalForm::firstLineCurrent() const
+{
+    return dmdJurnal.recNo() <= 0;
+}
+
+QStringList JournalForm::nameChoices() const
+{
+    QStringList names;
+    const bool first = m_voucher && firstLineCurrent();
+    for (const Account &a : m_accounts)
+        if (!first || m_voucher->firstLineAccount(a.code))
+            names << choiceText(a);
+    return names;
+}
+
+void JournalForm::addLine()
+{
+    GridJurnal->commitEdit();
+    dmdJurnal.post();
+    dropFaultyLines(true);
+    const Prefill p = prefill();
+    {
+        // Posted at once, so that each cell the user fills is written
+        // through; the line rules wait until the user leaves the line.
+        const auto filling = fillingLines();
+        dmdJurnal.append();
+        if (!p.debit.isZero())
+            dmdJurnal.field(kDebet).setValue(p.debit);
+        if (!p.credit.isZero())
+            dmdJurnal.field(kKredit).setValue(p.credit);
+        dmdJurnal.post();
+    }
+    GridJurnal->setFocus();
+    GridJurnal->view()->setCurrentIndex(GridJurnal->model()->index(dmdJurnal.recNo(), 0));
+    showTotals();
+}
+
+void JournalForm::removeLine()
+{
+    if (dmdJurnal.isEmpty())
+        return;
+    // The line leaves the grid only; the save takes it out of the store.
+    const auto dropping = m_dropping.raise();
+    dmdJurnal.cancel();
+    dmdJurnal.remove();
+    showTotals();
+}
+
+void JournalForm::loadJournal()
+{
+    dbNoBukti->setModified(false);
+    const QString number = dbNoBukti->text().trimmed();
+    const QDate date = dbTanggal->value();
+    const StoredJournal stored = ledger::loadJournal(connection(), date, number, m_voucher ? m_voucher->kind : QString());
+    lblPosting->setText(stored.posted ? u"Transaksi Sudah Diposting ....!"_s : QString());
+    dbKeterangan->setText(stored.description);
+    if (cbDivisi && !stored.division.trimmed().isEmpty())
+        for (size_t i = 0; i < m_divisions.size(); ++i)
+            if (m_divisions[i].name == stored.division.trimmed())
+                cbDivisi->setCurrentKey(int(i));
+    if (dbPenerima && stored.found)
+        dbPenerima->setText(stored.party);
+    clearLines();
+    m_loaded = false;
+    btnHapus->setEnabled(false);
+    if (!stored.found)
+        return;
+    if (!ui::Dialogs::confirm(u"Edit Nomor bukti "_s + number + u"..?"_s)) {
+        dbNoBukti->clear();
+        dbNoBukti->setFocus();
+        return;
+    }
+    {
+        const auto loading = loadingDocument();
+        for (const JournalLine &l : stored.lines) {
+            dmdJurnal.append();
+            dmdJurnal.field(kKode).setValue(l.account);
+            dmdJurnal.field(kNama).setValue(l.name);
+            if (l.debit.raw() > 0)
+                dmdJurnal.field(kDebet).setValue(l.debit);
+            if (l.credit.raw() > 0)
+                dmdJurnal.field(kKredit).setValue(l.credit);
+            dmdJurnal.field(kRowId).setValue(l.rowId);
+            dmdJurnal.field(kJns).setValue(u"JU"_s);
+            dmdJurnal.post();
+        }
+        if (!dmdJurnal.isEmpty())
+            dmdJurnal.first();
+    }
+    showTotals();
+    m_loaded = true;
+    m_loadedDate = date;
+    m_loadedNumber = number;
+    btnHapus->setEnabled(true);
+    dbKeterangan->setFocus();
+}
+
+void JournalForm::pickJournal()
+{
+    TFlistJurnal list(this);
+    list.periodDate = dbTanggal->value();
+    if (m_voucher) {
+        list.JenisBukti = m_voucher->kind;
+    } else if (const Division *d = currentDivision();
+               d && d->numbered && app::Dmodul->UserId.trimmed().toLower() != u"admin"_s) {
+        list.KodeDivisi = d->code;
+    }
+    list.showModal();
+    if (!list.NoBukti.isEmpty()) {
+        dbNoBukti->setText(list.NoBukti);
+        dbTanggal->setValue(list.TglBukti);
+        m_shownDate = list.TglBukti;
+    }
+    dbNoBukti->setFocus();
+    loadJournal();
+}
+
+void JournalForm::btnSimpanClick()
+{
+    GridJurnal->commitEdit();
+    dmdJurnal.post();
+    dropFaultyLines(true);
+    JournalHeader header;
+    header.date = dbTanggal->value();
+    header.number = dbNoBukti->text().trimmed();
+    header.description = dbKeterangan->text();
+    header.voucher = m_voucher;
+    header.party = dbPenerima ? dbPenerima->text() : QString();
+    if (cbDivisi)
+        header.division = cbDivisi->currentKey().isValid() ? cbDivisi->currentText() : QString();
+    header.user = app::Dmodul->UserName;
+    header.loaded = m_loaded && m_loadedNumber == header.number;
+    header.storedDate = m_loadedDate;
+    const std::vector<JournalLine> lines = gridLines();
+    const JournalTotals totals = journalTotals(lines);
+    const app::DocumentSaveResult result =
+        saveJournal(connection(), header, lines, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (result.outcome == app::DocumentSaveResult::Invalid) {
+        showOutcome(result, {.number = dbNoBukti, .grid = GridJurnal, .line = [this](int line) {
+                                 dmdJurnal.moveTo(line);
+                             }});
+        return;
+    }
+    // Every answered question ends the same way: the entries emptied and a
+    // new number, also after "No" and after the server refused.
+    resetAfterSave();
+    if (result.outcome == app::DocumentSaveResult::Refused)
+        ui::Dialogs::error(result.message);
+    if (m_voucher && result.outcome == app::DocumentSaveResult::Saved && !lines.empty()
+        && ui::Dialogs::confirm(u"Cetak Bukti ..?"_s)) {
+        VoucherPrint print(connection(), *m_voucher);
+        print.preview({header.date, result.number, header.party, m_voucher->receipt ? totals.credit : totals.debit},
+                      reportFolder());
+    }
+}
+
+void JournalForm::btnHapusClick()
+{
+    const QString number = dbNoBukti->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const app::DocumentDeleteResult result = deleteJournal(
+        connection(), dbTanggal->value(), number,
+        [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome == app::DocumentDeleteResult::Declined)
+        return;
+    if (result.outcome == app::DocumentDeleteResult::Refused) {
+        ui::Dialogs::warning(result.message);
+        return;
+    }
+    clearLines();
+    m_loaded = false;
+    lblPosting->clear();
+    btnHapus->setEnabled(false);
+    drawNumber();
+}
+
+void JournalForm::btnBatalClick()
+{
+    dbNoBukti->clear();
+    dbKeterangan->clear();
+    clearLines();
+    lblPosting->clear();
+    m_loaded = false;
+    btnHapus->setEnabled(false);
+    dbNoBukti->setFocus();
+}
+
+void JournalForm::btnDesignClick()
+{
+    if (!m_voucher)
+        return;
+    VoucherPrint print(connection(), *m_voucher);
+    print.design({dbTanggal->value(), dbNoBukti->text().trimmed(), dbPenerima->text(), {}}, reportFolder(), this);
+}
+
+TFJurnalUmumEdit::TFJurnalUmumEdit(QWidget *parent) : JournalForm(parent, nullptr) {}
+TFJurnalBKM::TFJurnalBKM(QWidget *parent) : JournalForm(parent, voucherMember(u"BKM"_s)) {}
+TFJurnalBKK::TFJurnalBKK(QWidget *parent) : JournalForm(parent, voucherMember(u"BKK"_s)) {}
+TFJurnalBBM::TFJurnalBBM(QWidget *parent) : JournalForm(parent, voucherMember(u"BBM"_s)) {}
+TFJurnalBBK::TFJurnalBBK(QWidget *parent) : JournalForm(parent, voucherMember(u"BBK"_s)) {}
+
+void registerForms()
+{
+    app::FormRegistry::addChild<TFJurnalUmumEdit>(u"TFJurnalUmumEdit"_s);
+    app::FormRegistry::addChild<TFJurnalBKM>(u"TFJurnalBKM"_s);
+    app::FormRegistry::addChild<TFJurnalBKK>(u"TFJurnalBKK"_s);
+    app::FormRegistry::addChild<TFJurnalBBM>(u"TFJurnalBBM"_s);
+    app::FormRegistry::addChild<TFJurnalBBK>(u"TFJurnalBBK"_s);
+}
+
+} // namespace ledger

@@ -1,0 +1,149 @@
+#pragma once
+
+// The manual journal form `TFJurnalUmumEdit` ("Jurnal Umum") and the four
+// cash and bank voucher forms (`TFJurnalBKM`, `TFJurnalBKK`, `TFJurnalBBM`,
+// `TFJurnalBBK`): one form, given the voucher's member (none for the manual
+// journal). The rules, the load, the save and the delete are
+// ledger/JournalEntry's; the voucher print is ledger/VoucherPrint's.
+//
+// Lines: the account code is typed (the name follows) or the name chosen
+// from its drop-down (the code follows); a line leaves the grid when it is
+// posted without an account, without an amount or with both amounts; Down
+// on the last line, or Insert, adds a line, prefilled with what balances the
+// journal; the pop-up "Hapus" and Ctrl+Del take a line out of the grid, and
+// the next save takes it out of the store.
+
+#include "ledger/JournalEntry.h"
+
+#include "app/DocumentForm.h"
+#include "platform/db/MemTable.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+class LookupCombo;
+}
+
+namespace ledger {
+
+class JournalForm : public app::DocumentForm {
+    Q_OBJECT
+public:
+    ~JournalForm() override;
+
+    const VoucherMember *voucher() const { return m_voucher; }
+
+    void btnSimpanClick();
+    void btnHapusClick();
+    void btnBatalClick();
+    // Enter in the number box: loads the journal of the form's date and number.
+    void loadJournal();
+    // F1 and the number box's button: the journal list.
+    void pickJournal();
+    // The pop-up "Hapus": the current line leaves the grid.
+    void removeLine();
+    // Down on the last line, or Insert: a new line.
+    void addLine();
+    // The design button of a voucher form (super users).
+    void btnDesignClick();
+
+    ui::DateEdit *dbTanggal;
+    QLineEdit *dbNoBukti;
+    QPushButton *btnNoBukti;
+    QLabel *lblJenis;
+    QLineEdit *dbKeterangan;
+    ui::LookupCombo *cbDivisi = nullptr;   // the manual journal's division
+    QLineEdit *dbPenerima = nullptr;       // a voucher's payer or payee
+    QLabel *lblPosting;
+    ui::DbGrid *GridJurnal;
+    QMenu *PopupMenu1;
+    QPushButton *btnHapus, *btnBatal, *btnSimpan, *btnKeluar;
+    QPushButton *btnDesign = nullptr;
+    db::MemTable dmdJurnal;
+
+protected:
+    JournalForm(QWidget *parent, const VoucherMember *voucher);
+    void FormShow() override;
+
+private:
+    struct Account {
+        QString code;
+        QString name;
+    };
+    void readAccounts();
+    void readDivisions();
+    const Division *currentDivision() const;
+    void drawNumber();
+    void dateLeft();
+    // After every save attempt and delete: the entries emptied, the date
+    // back to the work date for a voucher, a new number.
+    void resetAfterSave();
+    void clearLines();
+    std::vector<JournalLine> gridLines() const;
+    void showTotals();
+    // What a new line starts with.
+    Prefill prefill() const;
+    // The line rules: the faulty lines leave the grid, the current one too
+    // when `withCurrent` (it is being left).
+    void dropFaultyLines(bool withCurrent);
+    void codeTyped();
+    void nameChosen();
+    static QString choiceText(const Account &account);
+    QStringList nameChoices() const;
+    bool firstLineCurrent() const;
+
+    const VoucherMember *m_voucher;
+    std::vector<Account> m_accounts;
+    std::vector<Division> m_divisions;
+    DivisionChoice m_division;
+    bool m_loaded = false;       // the last load found the journal
+    QDate m_loadedDate;
+    QString m_loadedNumber;
+    QDate m_shownDate;           // the date the number was drawn for
+    app::ScopedFlag m_dropping;  // a line is being dropped by its rules
+};
+
+class TFJurnalUmumEdit : public JournalForm {
+    Q_OBJECT
+public:
+    explicit TFJurnalUmumEdit(QWidget *parent = nullptr);
+};
+
+class TFJurnalBKM : public JournalForm {
+    Q_OBJECT
+public:
+    explicit TFJurnalBKM(QWidget *parent = nullptr);
+};
+
+class TFJurnalBKK : public JournalForm {
+    Q_OBJECT
+public:
+    explicit TFJurnalBKK(QWidget *parent = nullptr);
+};
+
+class TFJurnalBBM : public JournalForm {
+    Q_OBJECT
+public:
+    explicit TFJurnalBBM(QWidget *parent = nullptr);
+};
+
+class TFJurnalBBK : public JournalForm {
+    Q_OBJECT
+public:
+    explicit TFJurnalBBK(QWidget *parent = nullptr);
+};
+
+// The ledger's forms for the menu.
+void registerForms();
+
+} // namespace ledger
