@@ -5,6 +5,7 @@
 #include "app/PasswordApproval.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
+#include "ledger/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -21,6 +22,7 @@ void registerProgramForms()
     app::registerApprovalForms();
     output::registerBarcodeForms();
     masterdata::registerForms();
+    ledger::registerForms();
     pos::registerForms();
     wholesale::registerForms();
     purchasing::registerForms();
