@@ -184,9 +184,15 @@ TEST_F(LookupComboTest, ACodeComboListsCodeAndNameAndTellsWhenItsListCloses)
     EXPECT_EQ(combo.model()->index(1, 1).data().toString(), QStringLiteral("Toko"));
     EXPECT_EQ(combo.code(), QStringLiteral("TK")); // what was typed stays
 
-    // Closed without a choice, then over a chosen row.
+    // A list hidden that was never opened is no closing.
     combo.hidePopup();
     QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 0);
+    // Closed without a choice, then over a chosen row.
+    combo.showPopup();
+    combo.hidePopup();
+    QCoreApplication::processEvents();
+    combo.showPopup();
     combo.setCurrentIndex(2);
     combo.hidePopup();
     QCoreApplication::processEvents();
