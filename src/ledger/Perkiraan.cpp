@@ -92,7 +92,7 @@ TFPerkiraan::TFPerkiraan(QWidget *parent) : ui::MdiForm(parent), QKodeRek(app::D
     dbDK = rows.entry(u"DK"_s, upperCaseCombo(ui::make<QComboBox>(this, u"dbDK"_s), {u"D"_s, u"K"_s}),
                       {.field = u"DK"_s, .width = 4});
     dbSub = rows.entry(u"Sub Neraca"_s, upperCaseCombo(ui::make<QComboBox>(this, u"dbSub"_s), {u"S"_s, QString()}),
-                       {.field = u"Sub"_s, .width = 4, .sameRow = true});
+                       {.field = u"Sub"_s, .width = 4});
     QGroupBox *kind = radioPair(this, u"Jenis Perkiraan"_s, rbPerkiraan, u"rbPerkiraan"_s, u"Perkiraan"_s,
                                 rbSubPerkiraan, u"rbSubPerkiraan"_s, u"Sub Perkiraan"_s);
     fields.row({kind});

@@ -330,10 +330,10 @@ protected:
         SCOPED_TRACE("chart of accounts");
         const int mainLength = value(u"SELECT PanjangKodePerk FROM mKonfigurasi"_s).toInt();
         const int subLength = value(u"SELECT PanjangSubKodePerk FROM mKonfigurasi"_s).toInt();
-        const QString main = u"1"_s + QString(mainLength - 1, u'9');
-        const QString sub = main + QString(subLength - mainLength - 1, u'0') + u"1"_s;
+        const QString heading = u"1"_s + QString(mainLength - 1, u'9');
+        const QString sub = heading + QString(subLength - mainLength - 1, u'0') + u"1"_s;
         ui::MdiForm &form = openFromMenu(u"Perkiraan1"_s);
-        for (const auto &[code, name] : {std::pair{main, u"BANK LAIN"_s}, std::pair{sub, u"Bank Lain Satu"_s}}) {
+        for (const auto &[code, name] : {std::pair{heading, u"BANK LAIN"_s}, std::pair{sub, u"Bank Lain Satu"_s}}) {
             type(u"dbCode"_s, code);
             press(Qt::Key_Return);
             type(u"dbNamaPerk"_s, name);
