@@ -530,13 +530,5 @@ TFJurnalBKK::TFJurnalBKK(QWidget *parent) : JournalForm(parent, voucherMember(u"
 TFJurnalBBM::TFJurnalBBM(QWidget *parent) : JournalForm(parent, voucherMember(u"BBM"_s)) {}
 TFJurnalBBK::TFJurnalBBK(QWidget *parent) : JournalForm(parent, voucherMember(u"BBK"_s)) {}
 
-void registerForms()
-{
-    app::FormRegistry::addChild<TFJurnalUmumEdit>(u"TFJurnalUmumEdit"_s);
-    app::FormRegistry::addChild<TFJurnalBKM>(u"TFJurnalBKM"_s);
-    app::FormRegistry::addChild<TFJurnalBKK>(u"TFJurnalBKK"_s);
-    app::FormRegistry::addChild<TFJurnalBBM>(u"TFJurnalBBM"_s);
-    app::FormRegistry::addChild<TFJurnalBBK>(u"TFJurnalBBK"_s);
-}
 
 } // namespace ledger

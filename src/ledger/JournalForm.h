@@ -143,7 +143,4 @@ public:
     explicit TFJurnalBBK(QWidget *parent = nullptr);
 };
 
-// The ledger's forms for the menu.
-void registerForms();
-
 } // namespace ledger

@@ -1,6 +1,7 @@
 #include "ledger/VoucherPrint.h"
 
 #include "app/Umum.h"
+#include "platform/report/Format.h"
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"

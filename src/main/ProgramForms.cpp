@@ -5,7 +5,7 @@
 #include "app/PasswordApproval.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
-#include "ledger/JournalForm.h"
+#include "ledger/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -22,11 +22,11 @@ void registerProgramForms()
     app::registerApprovalForms();
     output::registerBarcodeForms();
     masterdata::registerForms();
+    ledger::registerForms();
     pos::registerForms();
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
-    ledger::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

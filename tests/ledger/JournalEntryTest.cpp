@@ -123,9 +123,9 @@ TEST(JournalNumbers, PrefixAndDivisionByTheDivisionsAndTheUser)
     EXPECT_EQ(journalNumberPrefix(voucherMember(u"BKM"_s), &inUse[0], day), u"BKM240115"_s);
 }
 
-class JournalStoreTest : public ledgertest::JournalTest {
+class ManualJournalStoreTest : public ledgertest::JournalTest {
 protected:
-    JournalStoreTest() : JournalTest(u"ljstore"_s) {}
+    ManualJournalStoreTest() : JournalTest(u"ljstore"_s) {}
 
     JournalHeader header(const QString &number, const QDate &date = workDay())
     {
@@ -144,7 +144,7 @@ protected:
     std::vector<JournalLine> twoLines() { return {line(u"611001"_s, "250000", "0"), line(u"111001"_s, "0", "250000")}; }
 };
 
-TEST_F(JournalStoreTest, ANewJournalIsWrittenValidatedWithItsDivision)
+TEST_F(ManualJournalStoreTest, ANewJournalIsWrittenValidatedWithItsDivision)
 {
     QStringList asked;
     const auto r = saveJournal(conn(), header(u"JU240115001"_s), twoLines(), [&](const QString &q) {
@@ -169,7 +169,7 @@ TEST_F(JournalStoreTest, ANewJournalIsWrittenValidatedWithItsDivision)
     EXPECT_EQ(j.division, u"Toko"_s);
 }
 
-TEST_F(JournalStoreTest, AnEditStoresWhatTheGridHoldsWithoutRowIdCollision)
+TEST_F(ManualJournalStoreTest, AnEditStoresWhatTheGridHoldsWithoutRowIdCollision)
 {
     ASSERT_EQ(save(header(u"JU240115002"_s), {line(u"611001"_s, "100", "0"), line(u"611002"_s, "50", "0"),
                                               line(u"111001"_s, "0", "150")})
@@ -193,7 +193,7 @@ TEST_F(JournalStoreTest, AnEditStoresWhatTheGridHoldsWithoutRowIdCollision)
     EXPECT_EQ(stored(u"JU240115002"_s), u"1:611001:100:0,3:111001:0:150,4:611002:50:0"_s);
 }
 
-TEST_F(JournalStoreTest, AClosedPeriodRefusesSaveDateChangeAndDeleteAndKeepsTheStore)
+TEST_F(ManualJournalStoreTest, AClosedPeriodRefusesSaveDateChangeAndDeleteAndKeepsTheStore)
 {
     ASSERT_EQ(save(header(u"JU240110001"_s, {2024, 1, 10}), twoLines()).outcome, app::DocumentSaveResult::Saved);
     ASSERT_EQ(save(header(u"JU240120001"_s, {2024, 1, 20}), twoLines()).outcome, app::DocumentSaveResult::Saved);
@@ -245,7 +245,7 @@ TEST_F(JournalStoreTest, AClosedPeriodRefusesSaveDateChangeAndDeleteAndKeepsTheS
     EXPECT_EQ(stored(u"JU240120001"_s), u"<none>"_s);
 }
 
-TEST_F(JournalStoreTest, BadInputIsRefusedBeforeAnythingIsWritten)
+TEST_F(ManualJournalStoreTest, BadInputIsRefusedBeforeAnythingIsWritten)
 {
     const struct {
         const char *name;
@@ -288,7 +288,7 @@ TEST_F(JournalStoreTest, BadInputIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(value(u"SELECT Keterangan FROM tjurnal_m WHERE No_bukti = 'JU240115010'"_s), h.description);
 }
 
-TEST_F(JournalStoreTest, APostedJournalIsNeitherChangedNorDeleted)
+TEST_F(ManualJournalStoreTest, APostedJournalIsNeitherChangedNorDeleted)
 {
     ASSERT_EQ(save(header(u"JU240115003"_s), twoLines()).outcome, app::DocumentSaveResult::Saved);
     branch->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE No_bukti = 'JU240115003'"_s);

@@ -371,6 +371,28 @@ protected:
         return no;
     }
 
+    // Master > Perkiraan: the accountant opens a main account and a
+    // sub-account under it in the work year, each typed with Enter and
+    // saved with F9. The codes follow the company row's lengths.
+    QString chartAccounts()
+    {
+        SCOPED_TRACE("chart of accounts");
+        const int mainLength = value(u"SELECT PanjangKodePerk FROM mKonfigurasi"_s).toInt();
+        const int subLength = value(u"SELECT PanjangSubKodePerk FROM mKonfigurasi"_s).toInt();
+        const QString heading = u"1"_s + QString(mainLength - 1, u'9');
+        const QString sub = heading + QString(subLength - mainLength - 1, u'0') + u"1"_s;
+        ui::MdiForm &form = openFromMenu(u"Perkiraan1"_s);
+        for (const auto &[code, name] : {std::pair{heading, u"BANK LAIN"_s}, std::pair{sub, u"Bank Lain Satu"_s}}) {
+            type(u"dbCode"_s, code);
+            press(Qt::Key_Return);
+            type(u"dbNamaPerk"_s, name);
+            answerYes(); // "Simpan Data Baru..?"
+            press(Qt::Key_F9);
+        }
+        closeForm(form);
+        return sub;
+    }
+
     // A payment of a partner's open documents: the partner from its list
     // (F2), the document from the open ones (F3), the amount typed over
     // what the form offers, saved with F9.
@@ -667,6 +689,15 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     {{u"n"_s, pindah}}),
               u"GD|GD2|ATK-002|12"_s);
     EXPECT_EQ(printed.jobs().size(), size_t(1));
+
+    // The accountant adds a sub-account to the chart of the year.
+    const QString account = chartAccounts();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nama_perk, Neraca, Sub_perk, DK, Saldo_awal) FROM mperkiraan"
+                    u" WHERE Kode_perk = :k"_s, {{u"k"_s, account}}),
+              u"Bank Lain Satu|2|True|D|0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log = :l"_s,
+                    {{u"l"_s, u"Buat Perkiraan (Kode Perkiraan="_s + account + u')'}}),
+              u"1"_s);
 
     // The ledger: a manual journal and a cash receipt, born validated.
     const QString ju = manualJournal();

@@ -9,10 +9,15 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QValidator>
+
+#include <utility>
 
 namespace ui {
 
@@ -298,6 +303,68 @@ private:
 };
 
 } // namespace
+
+CodeCombo::CodeCombo(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    m_edit = new MaskEdit(this);
+    setLineEdit(m_edit);
+    // A code is typed whole; the list is a choice, not a completion.
+    setCompleter(nullptr);
+    auto *view = new QTableView(this);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setShowGrid(false);
+    setModel(new QStandardItemModel(0, 2, this));
+    setView(view);
+    setModelColumn(0);
+}
+
+void CodeCombo::fill(db::Dataset &rows, const QString &codeField, const QString &nameField)
+{
+    const int code = rows.field(codeField).index();
+    const int name = rows.field(nameField).index();
+    const QString typed = currentText();
+    const QSignalBlocker quiet(this);
+    auto *items = static_cast<QStandardItemModel *>(model());
+    items->removeRows(0, items->rowCount());
+    for (int r = 0; r < rows.recordCount(); ++r)
+        items->appendRow({new QStandardItem(db::values::toString(rows.cell(r, code))),
+                          new QStandardItem(db::values::toString(rows.cell(r, name)))});
+    setCurrentIndex(-1);
+    setEditText(typed);
+    auto *table = static_cast<QTableView *>(view());
+    table->resizeColumnsToContents();
+    table->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+}
+
+void CodeCombo::setCode(const QString &code)
+{
+    const int row = findText(code);
+    if (row >= 0)
+        setCurrentIndex(row);
+    else
+        setEditText(code);
+}
+
+void CodeCombo::showPopup()
+{
+    m_listOpen = true;
+    QComboBox::showPopup();
+}
+
+void CodeCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The combo hides a list that is not open too (losing the focus, a
+    // new model): only the list the user opened closes up.
+    if (!std::exchange(m_listOpen, false))
+        return;
+    // After a choice the combo takes the chosen code once the list is gone.
+    QMetaObject::invokeMethod(this, &CodeCombo::closedUp, Qt::QueuedConnection);
+}
 
 void limitLength(QLineEdit *edit, int size)
 {

@@ -121,6 +121,33 @@ private:
     bool m_allowEmpty = false;
 };
 
+// An editable combo over a list of codes with their names (the accounts of a
+// chart): the entry is a MaskEdit, the list shows each row's code and name,
+// the combo holds the code as typed or chosen. closedUp() tells that its list
+// closed, after a choice or without one, with the code it holds then.
+class CodeCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CodeCombo(QWidget *parent = nullptr);
+
+    MaskEdit *edit() const { return m_edit; }
+    // The rows of an open dataset, the code and name of each; the typed
+    // text stays.
+    void fill(db::Dataset &rows, const QString &codeField, const QString &nameField);
+    QString code() const { return currentText(); }
+    void setCode(const QString &code);
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void closedUp();
+
+private:
+    MaskEdit *m_edit;
+    bool m_listOpen = false;
+};
+
 // Limits an entry to `size` characters, the width of its column. Typing or
 // pasting beyond is refused, never cut: the entry keeps what it held and
 // says "<caption> Terlalu Panjang, Maksimal <size> Karakter ..!" (the

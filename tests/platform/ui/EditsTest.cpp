@@ -5,6 +5,8 @@
 
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -163,3 +165,39 @@ TEST_F(LookupComboTest, AnEmptyItemStandsForNoKey)
 }
 
 } // namespace
+
+TEST_F(LookupComboTest, ACodeComboListsCodeAndNameAndTellsWhenItsListCloses)
+{
+    ui::CodeCombo combo;
+    combo.edit()->setUpperCaseInput(true);
+    int closed = 0;
+    QStringList codes;
+    QObject::connect(&combo, &ui::CodeCombo::closedUp, [&] {
+        ++closed;
+        codes << combo.code();
+    });
+    QTest::keyClicks(combo.edit(), QStringLiteral("tk"));
+    db::Query rows(conn, QStringLiteral("SELECT KodeGd, NamaGd FROM tm_gudang ORDER BY Urut"));
+    rows.open();
+    combo.fill(rows, QStringLiteral("KodeGd"), QStringLiteral("NamaGd"));
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.model()->index(1, 1).data().toString(), QStringLiteral("Toko"));
+    EXPECT_EQ(combo.code(), QStringLiteral("TK")); // what was typed stays
+
+    // A list hidden that was never opened is no closing.
+    combo.hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 0);
+    // Closed without a choice, then over a chosen row.
+    combo.showPopup();
+    combo.hidePopup();
+    QCoreApplication::processEvents();
+    combo.showPopup();
+    combo.setCurrentIndex(2);
+    combo.hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(codes, QStringList({QStringLiteral("TK"), QStringLiteral("RS")}));
+    combo.setCode(QStringLiteral("ZZ"));
+    EXPECT_EQ(combo.code(), QStringLiteral("ZZ"));
+}

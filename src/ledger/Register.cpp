@@ -1,0 +1,23 @@
+#include "ledger/Register.h"
+
+#include "app/FormRegistry.h"
+#include "ledger/JournalForm.h"
+#include "ledger/Perkiraan.h"
+#include "ledger/PrintPerkiraan.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+void registerForms()
+{
+    app::FormRegistry::addChild<TFPerkiraan>(u"TFPerkiraan"_s);
+    app::FormRegistry::addModal<TFPrintPerkiraan>(u"TFPrintPerkiraan"_s);
+    app::FormRegistry::addChild<TFJurnalUmumEdit>(u"TFJurnalUmumEdit"_s);
+    app::FormRegistry::addChild<TFJurnalBKM>(u"TFJurnalBKM"_s);
+    app::FormRegistry::addChild<TFJurnalBKK>(u"TFJurnalBKK"_s);
+    app::FormRegistry::addChild<TFJurnalBBM>(u"TFJurnalBBM"_s);
+    app::FormRegistry::addChild<TFJurnalBBK>(u"TFJurnalBBK"_s);
+}
+
+} // namespace ledger
