@@ -43,7 +43,7 @@ std::vector<JournalId> journalsToChange(ValidationStep step, const std::vector<L
     return out;
 }
 
-QString journalListSql(ValidationStep step, const QString &where, const QString &orderBy)
+QString journalListSql(ValidationStep step, const QString &where)
 {
     QString sql = u"SELECT CAST(m.Status_Val AS UNSIGNED) AS Status_val, m.Tanggal, m.Tgl_validasi, m.Sandi_Trans_Id AS Sandi_trans_id,"
                   u" m.No_bukti, m.Keterangan, m.Jns_jurnal FROM tjurnal_m m"
@@ -51,9 +51,7 @@ QString journalListSql(ValidationStep step, const QString &where, const QString 
         + stateCondition(step);
     if (!where.isEmpty())
         sql += u" AND "_s + where;
-    sql += u" ORDER BY "_s + (orderBy.isEmpty() ? QString() : orderBy + u", "_s)
-         + u"m.Tgl_validasi, m.No_bukti, m.Jns_jurnal"_s;
-    return sql;
+    return sql + u" ORDER BY m.Tgl_validasi, m.No_bukti, m.Jns_jurnal"_s;
 }
 
 QString journalLinesSql(ValidationStep step, bool wholeDate)

@@ -51,10 +51,9 @@ std::vector<JournalId> journalsToChange(ValidationStep step, const std::vector<L
 // The journal list of a step: the automatic journals in the step's state
 // (`Status_Val` "0"; or "1" and not posted) with `Tgl_validasi` from :Awal
 // to :Akhir, one row per journal with the columns Status_val, Tanggal,
-// Tgl_validasi, Sandi_trans_id, No_bukti, Keterangan, Jns_jurnal. `where`
-// adds a condition (the list's filter) on the header `m`; `orderBy` the
-// order, a column of the list.
-QString journalListSql(ValidationStep step, const QString &where = {}, const QString &orderBy = {});
+// Tgl_validasi, Sandi_trans_id, No_bukti, Keterangan, Jns_jurnal, by date
+// and number. `where` adds a condition (the list's filter) on the header `m`.
+QString journalListSql(ValidationStep step, const QString &where = {});
 // The lines of the step's state with the account names of the chart of each
 // line's year: Tanggal, Kode_perk, nama_perk, Debet, Kredit. With a journal
 // bound (:Jenis, :NoBukti, :Tgl) its lines; `wholeDate`: every line of the

@@ -10,8 +10,13 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,49 @@ TEST_F(ValidationTest, TheValidationFormValidatesTheTickedJournals)
     press(Qt::Key_F9);
     EXPECT_EQ(states({a, c}), (QStringList{u"2026-03-10|1|0"_s, u"2026-03-11|1|0"_s}));
     EXPECT_TRUE(listed(f).isEmpty());
+}
+
+TEST_F(ValidationTest, TheTitleOrderAndTheFilterHoldAcrossRefreshes)
+{
+    const JournalId a = automatic(u"BR"_s, u"A1"_s, d1);
+    const JournalId b = automatic(u"BR"_s, u"B1"_s, d1);
+    const JournalId c = automatic(u"JT"_s, u"C1"_s, d1);
+    auto &f = open<ledger::TFValidasiJurnal>();
+    const auto clickTitle = [&](const QString &title) {
+        QHeaderView *header = f.GMaster->view()->horizontalHeader();
+        const int column = f.GMaster->model()->columnOf(u"No_bukti"_s);
+        ASSERT_EQ(f.GMaster->model()->headerData(column, Qt::Horizontal).toString(), title);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+        settle();
+    };
+    const auto refresh = [&] {
+        focus(u"dbTanggal"_s);
+        press(Qt::Key_Return);
+    };
+    const auto filterBy = [&](const QString &text) {
+        answerDialog([&](QDialog &dialog) {
+            auto *kolom = dialog.findChild<QComboBox *>(u"cbKolom"_s);
+            kolom->setCurrentIndex(kolom->findData(u"No_bukti"_s));
+            dialog.findChild<QLineEdit *>(u"edNilai"_s)->setText(text);
+            return int(QDialog::Accepted);
+        });
+        click(u"btnCari"_s);
+    };
+    clickTitle(u"NO_BUKTI"_s);
+    clickTitle(u"NO_BUKTI"_s); // descending
+    const QStringList descending{c.number + u":0"_s, b.number + u":0"_s, a.number + u":0"_s};
+    EXPECT_EQ(listed(f), descending);
+    refresh();
+    EXPECT_EQ(listed(f), descending);
+    // The filter's text is a value, never statement text.
+    filterBy(u"BR' OR '1'='1"_s);
+    EXPECT_TRUE(listed(f).isEmpty());
+    filterBy(u"BR"_s);
+    EXPECT_EQ(listed(f), (QStringList{b.number + u":0"_s, a.number + u":0"_s}));
+    refresh();
+    EXPECT_EQ(listed(f), (QStringList{b.number + u":0"_s, a.number + u":0"_s}));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ValidationTest, TheUndoFormReturnsTheUntickedJournals)
