@@ -75,7 +75,7 @@ int changeValidation(db::Connection &connection, ValidationStep step, const std:
                             ? u"UPDATE tjurnal_m SET Tanggal = Tgl_validasi, Status_Val = '1'"_s
                             : u"UPDATE tjurnal_m SET Tanggal = '0000-00-00', Status_Val = '0'"_s;
     std::vector<QString> statements;
-    // A press of a month's journals sends a few dozen statements.
+    // A press of a month's journals sends a hundred statements or so.
     const size_t chunk = size_t(std::max(1, perStatement));
     for (size_t first = 0; first < journals.size(); first += chunk) {
         QStringList keys;
