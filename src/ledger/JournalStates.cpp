@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -74,18 +75,18 @@ int changeValidation(db::Connection &connection, ValidationStep step, const std:
     const QString set = step == ValidationStep::Validate
                             ? u"UPDATE tjurnal_m SET Tanggal = Tgl_validasi, Status_Val = '1'"_s
                             : u"UPDATE tjurnal_m SET Tanggal = '0000-00-00', Status_Val = '0'"_s;
+    // The journals of one kind and date go up to `perStatement` to a
+    // statement, found on the header's key.
+    std::map<std::pair<QString, QDate>, QStringList> numbers;
+    for (const JournalId &j : journals)
+        numbers[{j.kind, j.date}] << connection.quote(j.number);
+    const qsizetype chunk = std::max(1, perStatement);
     std::vector<QString> statements;
-    // A press of a month's journals sends a hundred statements or so.
-    const size_t chunk = size_t(std::max(1, perStatement));
-    for (size_t first = 0; first < journals.size(); first += chunk) {
-        QStringList keys;
-        const size_t end = std::min(journals.size(), first + chunk);
-        for (size_t i = first; i < end; ++i)
-            keys << u'(' + connection.quote(journals[i].kind) + u',' + connection.quote(journals[i].number) + u','
-                        + connection.literal(journals[i].date) + u')';
-        statements.push_back(set + u" WHERE (Jns_jurnal, No_bukti, Tgl_validasi) IN ("_s + keys.join(u',')
-                             + u") AND Pst = 0"_s);
-    }
+    for (const auto &[group, quoted] : numbers)
+        for (qsizetype first = 0; first < quoted.size(); first += chunk)
+            statements.push_back(set + u" WHERE Jns_jurnal = %1 AND Tgl_validasi = %2 AND No_bukti IN (%3) AND Pst = 0"_s.arg(
+                                           connection.quote(group.first), connection.literal(group.second),
+                                           quoted.mid(first, chunk).join(u',')));
     return db::retryDeadlocks([&] {
         db::Transaction tx(connection);
         std::int64_t changed = 0;

@@ -64,9 +64,9 @@ QString journalLinesSql(ValidationStep step, bool wholeDate);
 // `Tanggal` to `Tgl_validasi` and `Status_Val` "1", the undo sets
 // 0000-00-00 and "0"; a posted journal is left as it is. Any error rolls the
 // whole press back and reaches the caller. Returns how many journals changed.
-// The journals go `perStatement` to a statement, each found on its key (the
-// server reads an IN list of 1,000 values or more as a table and scans the
-// headers for it instead).
+// The journals of a kind and date go `perStatement` to a statement, each
+// found on its key (the server reads an IN list of 1,000 values or more as a
+// table and scans the headers for it instead).
 int changeValidation(db::Connection &connection, ValidationStep step, const std::vector<JournalId> &journals,
                      int perStatement = 500);
 
