@@ -27,7 +27,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -95,11 +97,13 @@ int validateMonth(db::Connection &c)
 struct Pair {
     bench::Figures program, bare;
     std::vector<double> ratios;
+    bench::Figures clientCpu; // the program's own CPU time in a run
     qlonglong statements = 0;
 };
 
 // `work` on the program's connection and its statements replayed bare,
-// in turns; `reset` after each side.
+// in turns; `reset` after each side, then a pause in which the server
+// purges what the reset rewrote, so that it weighs on neither side.
 Pair alternate(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
                const std::function<void()> &reset)
 {
@@ -113,15 +117,19 @@ Pair alternate(db::Connection &c, MYSQL *bare, int runs, const std::function<voi
     for (int run = 0; run < runs; ++run) {
         double program = 0, plain = 0;
         const auto programSide = [&] {
+            const double cpu = bench::cpuMs();
             QElapsedTimer t;
             t.start();
             work();
             program = double(t.nsecsElapsed()) / 1e6;
+            p.clientCpu.addMs(bench::cpuMs() - cpu);
             reset();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         };
         const auto bareSide = [&] {
             plain = double(bench::replayBare(bare, statements)) / 1e6;
             reset();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         };
         if (run % 2 == 0) {
             programSide();
@@ -139,8 +147,14 @@ Pair alternate(db::Connection &c, MYSQL *bare, int runs, const std::function<voi
 
 void report(const char *what, const Pair &p)
 {
-    std::printf("%-34s %9.1f ms (max %9.1f)   bare %9.1f ms   median ratio %5.2f   %lld statements   goal ratio <= 1.5\n",
-                what, p.program.median(), p.program.max(), p.bare.median(), bench::median(p.ratios), p.statements);
+    std::printf("%-34s %9.1f ms (max %9.1f)   bare %9.1f ms   median ratio %5.2f   client CPU %7.1f ms   %lld statements"
+                "   goal ratio <= 1.5\n",
+                what, p.program.median(), p.program.max(), p.bare.median(), bench::median(p.ratios), p.clientCpu.median(),
+                p.statements);
+    std::printf("  ratios:");
+    for (const double r : p.ratios)
+        std::printf(" %.2f", r);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
