@@ -84,29 +84,4 @@ QString JournalStore::drawManualNumber(const QDate &date, const Division *divisi
     return q.field(u"Nobukti"_s).asString();
 }
 
-namespace {
-
-qint64 setValidated(db::Connection &connection, const QDate &tglValidasi, const QString &number, bool validated)
-{
-    db::Query q(connection, validated ? u"update tjurnal set Tanggal = Tgl_validasi, Status_Val = '1'"
-                                        u" where Tgl_validasi = :tgl and No_bukti = :no and Pst = 0"_s
-                                      : u"update tjurnal set Tanggal = '0000-00-00', Status_Val = '0'"
-                                        u" where Tgl_validasi = :tgl and No_bukti = :no and Pst = 0"_s);
-    q.bind(u"tgl"_s, tglValidasi);
-    q.bind(u"no"_s, number);
-    return q.exec();
-}
-
-} // namespace
-
-qint64 JournalStore::validate(const QDate &tglValidasi, const QString &number) const
-{
-    return setValidated(m_connection, tglValidasi, number, true);
-}
-
-qint64 JournalStore::unvalidate(const QDate &tglValidasi, const QString &number) const
-{
-    return setValidated(m_connection, tglValidasi, number, false);
-}
-
 } // namespace ledger

@@ -80,12 +80,6 @@ public:
     // numbers its own, else gennobuktijurnal.
     QString drawManualNumber(const QDate &date, const Division *division) const;
 
-    // Validation and its undo through the view, by the journal's document
-    // date and number: Tanggal becomes Tgl_validasi and Status_Val "1", or
-    // back to '0000-00-00' and "0". A posted journal is left alone. Returns
-    // the headers changed.
-    qint64 validate(const QDate &tglValidasi, const QString &number) const;
-    qint64 unvalidate(const QDate &tglValidasi, const QString &number) const;
 
 private:
     db::Connection &m_connection;

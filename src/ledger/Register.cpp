@@ -4,6 +4,8 @@
 #include "ledger/JournalForm.h"
 #include "ledger/Perkiraan.h"
 #include "ledger/PrintPerkiraan.h"
+#include "ledger/ProsesPosting.h"
+#include "ledger/ValidasiJurnal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +20,9 @@ void registerForms()
     app::FormRegistry::addChild<TFJurnalBKK>(u"TFJurnalBKK"_s);
     app::FormRegistry::addChild<TFJurnalBBM>(u"TFJurnalBBM"_s);
     app::FormRegistry::addChild<TFJurnalBBK>(u"TFJurnalBBK"_s);
+    app::FormRegistry::addChild<TFValidasiJurnal>(u"TFValidasiJurnal"_s);
+    app::FormRegistry::addChild<TFKoreksiValidasiJurnal>(u"TFKoreksiValidasiJurnal"_s);
+    app::FormRegistry::addChild<TFProsesPosting>(u"TFProsesPosting"_s);
 }
 
 } // namespace ledger

@@ -27,6 +27,7 @@ void registerProgramForms()
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
+    ledger::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

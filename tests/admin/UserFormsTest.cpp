@@ -493,7 +493,8 @@ TEST(UserDemoTest, TheDemoBranchHasACashDeskLevelWithFewerRightsAndAUserOfIt)
                                         u" JOIN tmenu m ON m.menu_id = l.menu WHERE l.userlevel_id = '02'"
                                         u" AND l.status = '1' AND l.ket_level = 'Kasir'"_s),
               u"file1,login1,logout1,rubahpassword1,penjualan1,penjualanretail1,penjualanretailbuat1,"
-              u"penjualanretailedit1,returjualretail1,returjualretailbuat1,returjualretailedit1,master1,barang1"_s);
+              u"penjualanretailedit1,returjualretail1,returjualretailbuat1,returjualretailedit1,master1,barang1,"
+              u"proses1,postingharian2"_s);
     EXPECT_EQ(testsupport::scalar(demo, u"SELECT CONCAT_WS('|', UserName, HakAkses, SuperUser, Area, IpLogin,"
                                         u" IFNULL(Password, 'no password')) FROM tuser WHERE Userid = 'kasir'"_s),
               u"Kasir Toko|02|N|AREA 01|*|no password"_s);

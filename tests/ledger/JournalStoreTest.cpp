@@ -2,6 +2,7 @@
 // the balances only once validated, then on its date; the divisions offered
 // and the numbers drawn for manual journals, vouchers and documents.
 
+#include "ledger/JournalStates.h"
 #include "ledger/JournalStore.h"
 #include "ledger/JournalWriter.h"
 
@@ -15,6 +16,9 @@
 using namespace Qt::StringLiterals;
 using ledger::Division;
 using ledger::JournalStore;
+using ledger::ValidationStep;
+using ledger::changeValidation;
+using ledger::kAutomaticJournal;
 using testsupport::scalar;
 
 namespace {
@@ -60,21 +64,21 @@ TEST_F(JournalStoreTest, AnUnvalidatedJournalCountsInTheBalancesOnlyOnceValidate
     EXPECT_EQ(state(number), u"unvalidated"_s);
     EXPECT_EQ(cashAt("2024-01-31"), u"0"_s);
 
-    const JournalStore store(connection);
-    EXPECT_EQ(store.validate(date, number), 1);
+    const auto turn = [&](ValidationStep step) { return changeValidation(connection, step, {{kAutomaticJournal, number, date}}); };
+    EXPECT_EQ(turn(ValidationStep::Validate), 1);
     EXPECT_EQ(state(number), u"validated"_s);
     EXPECT_EQ(cashAt("2024-01-14"), u"0"_s);
     EXPECT_EQ(cashAt("2024-01-15"), u"250"_s);
     EXPECT_EQ(cashAt("2024-01-31"), u"250"_s);
 
-    EXPECT_EQ(store.unvalidate(date, number), 1);
+    EXPECT_EQ(turn(ValidationStep::Undo), 1);
     EXPECT_EQ(state(number), u"unvalidated"_s);
     EXPECT_EQ(cashAt("2024-01-31"), u"0"_s);
 
-    store.validate(date, number);
+    turn(ValidationStep::Validate);
     connection.exec(u"UPDATE tjurnal SET Pst = 1 WHERE Tanggal BETWEEN '2024-01-01' AND '2024-01-31' AND Pst = 0"_s);
     EXPECT_EQ(state(number), u"posted"_s);
-    EXPECT_EQ(store.unvalidate(date, number), 0);
+    EXPECT_EQ(turn(ValidationStep::Undo), 0);
     EXPECT_EQ(cashAt("2024-01-31"), u"250"_s);
 }
 

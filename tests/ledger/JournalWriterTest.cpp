@@ -5,6 +5,7 @@
 // and what it refuses to write (an unbalanced journal, an account missing
 // from the year's chart). The customer's and supplier's own accounts.
 
+#include "ledger/JournalStates.h"
 #include "ledger/JournalStore.h"
 #include "ledger/JournalWriter.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         const auto found = JournalWriter(connection).find(doc.code, doc.number);
         ASSERT_TRUE(found);
-        ASSERT_EQ(ledger::JournalStore(connection).validate(found->date, found->number), 1);
+        ASSERT_EQ(ledger::changeValidation(connection, ledger::ValidationStep::Validate, {{u"JK"_s, found->number, found->date}}), 1);
         connection.exec(u"UPDATE tjurnal SET Pst = 1 WHERE Tanggal BETWEEN '2024-01-01' AND '2024-12-31' AND Pst = 0"_s);
     }
 };
@@ -141,7 +142,7 @@ TEST_F(JournalWriterTest, ADateChangeKeepsTheJournalAndItsNumber)
     ASSERT_EQ(write(Action::Insert, old, kSale), JournalWriter::Written);
     const QString number = journalOf(u"JR"_s, u"D1"_s).section(u' ', 0, 0);
     EXPECT_EQ(number, u"JR311224001"_s);
-    ASSERT_EQ(ledger::JournalStore(connection).validate(old.date, number), 1);
+    ASSERT_EQ(ledger::changeValidation(connection, ledger::ValidationStep::Validate, {{u"JK"_s, number, old.date}}), 1);
 
     const Lines changed{debit("111001", 120), credit("411001", 120)};
     ASSERT_EQ(write(Action::Update, document("D1", QDate(2025, 1, 2)), changed), JournalWriter::Written);

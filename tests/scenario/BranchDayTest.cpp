@@ -16,6 +16,8 @@
 #include "platform/ui/DbGrid.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
+#include "ledger/ProsesPosting.h"
+#include "ledger/ValidasiJurnal.h"
 #include "purchasing/KartuHutang.h"
 #include "purchasing/PosisiHutang.h"
 #include "wholesale/KartuPiutang.h"
@@ -550,6 +552,38 @@ protected:
                       u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('ATK-001', 'ATK-002', 'MNM-001') ORDER BY s.KodeBrg, s.KodeGd"_s);
     }
 
+    // Proses > Validasi Jurnal (or, `undo`, Koreksi Validasi Jurnal) on the
+    // work date: Space on the tick of the journal numbered `number` turns
+    // it, F9 validates the ticked journals (or returns the unticked ones).
+    void turnValidation(const QString &number, bool undo)
+    {
+        SCOPED_TRACE(undo ? "undo of validation" : "validation");
+        auto &form = openFromMenu<ledger::JournalValidationForm>(undo ? u"KoreksiValidasiJurnal1"_s : u"ValidasiJurnal1"_s);
+        const int column = form.dmdData.fieldIndex(u"No_bukti"_s);
+        int row = 0;
+        while (row < form.dmdData.recordCount() && form.dmdData.cell(row, column).toString() != number)
+            ++row;
+        ASSERT_LT(row, form.dmdData.recordCount()) << number.toStdString() << " is not listed";
+        focus(u"GMaster"_s);
+        form.GMaster->view()->setCurrentIndex(form.GMaster->model()->index(row, 0));
+        press(Qt::Key_Space);
+        press(Qt::Key_F9);
+        closeForm(form);
+    }
+
+    // Proses > Posting Harian: the work date's validated journals posted
+    // after the question.
+    void postTheDay()
+    {
+        SCOPED_TRACE("posting");
+        auto &form = openFromMenu<ledger::TFProsesPosting>(u"PostingHarian2"_s);
+        clearMessages();
+        answerYes(); // "Posting jurnal tanggal ... s/d ... ..?"
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts().value(1), u"Proses Posting sudah selesai"_s);
+        closeForm(form);
+    }
+
     // "debit/credit" of the automatic journal of a document, by its code
     // and number; with `account`, the lines of that account only.
     QString journalOf(const QString &code, const QString &number, const QString &account = {})
@@ -713,6 +747,27 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
               u"BKM|Kasir Toko"_s);
     ASSERT_EQ(printed.jobs().size(), size_t(1));
     EXPECT_EQ(printed.jobs().front().document.pages.at(0).rows().size(), size_t(1));
+
+    // The cash desk sale's journal: validated, returned, validated again
+    // and posted, each from its menu form; the day's other journals wait.
+    {
+        const QVariantMap sale{{u"n"_s, retail}};
+        const QString journal = u"SELECT %1 FROM tjurnal_m WHERE Sandi_Trans_Id = 'JR' AND Nobukti_Rtl = :n"_s;
+        const QString number = value(journal.arg(u"No_bukti"_s), sale);
+        const QString state = journal.arg(u"CONCAT_WS('|', Tanggal = Tgl_validasi, Status_Val, Pst)"_s);
+        EXPECT_EQ(value(state, sale), u"0|0|0"_s);
+        turnValidation(number, false);
+        EXPECT_EQ(value(state, sale), u"1|1|0"_s);
+        turnValidation(number, true);
+        EXPECT_EQ(value(state, sale), u"0|0|0"_s);
+        turnValidation(number, false);
+        postTheDay();
+        EXPECT_EQ(value(state, sale), u"1|1|1"_s);
+        // The checkout's day journal, not validated, stays open.
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Status_Val, Pst) FROM tjurnal_m WHERE Jns_jurnal = 'JK'"
+                        u" AND Nobukti_Rtl = 'admin' AND Tgl_validasi = CURDATE()"_s),
+                  u"0|0"_s);
+    }
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.
