@@ -119,7 +119,9 @@ TFFormatRugiLaba::TFFormatRugiLaba(QWidget *parent) : ui::MdiForm(parent), layou
     ForRugiLaba->setFont(QFont(u"DejaVu Sans Mono"_s));
     auto *btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     auto *btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    lblFile = ui::make<QLabel>(this, u"lblFile"_s);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblFile);
     layout->addWidget(ForRugiLaba, 1);
     layout->addLayout(ui::buttonBar({btnSimpan, btnKeluar}));
     keys().bindButtons();
@@ -127,15 +129,17 @@ TFFormatRugiLaba::TFFormatRugiLaba(QWidget *parent) : ui::MdiForm(parent), layou
 
 void TFFormatRugiLaba::FormShow()
 {
+    const QString path = QDir::toNativeSeparators(layoutFile);
     QFile file(layoutFile);
+    ForRugiLaba->setFocus();
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ui::Dialogs::warning(u"File format laporan %1 tidak ditemukan ..!"_s.arg(QDir::toNativeSeparators(layoutFile)));
+        lblFile->setText(u"File %1 belum ada; F9 - Simpan membuatnya."_s.arg(path));
         return;
     }
+    lblFile->setText(u"File %1"_s.arg(path));
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     ForRugiLaba->setPlainText(in.readAll());
-    ForRugiLaba->setFocus();
 }
 
 void TFFormatRugiLaba::btnSimpanClick()
@@ -227,13 +231,16 @@ TFPrintRinRugiLabaBulanan::TFPrintRinRugiLabaBulanan(QWidget *parent)
     ui::FieldGrid more;
     more.row(u"Divisi"_s, {dbDivisi, dbsaldo});
     finish(detailColumns(), more.layout());
+}
+
+void TFPrintRinRugiLabaBulanan::FormShow()
+{
+    StatementForm::FormShow();
     fillDivisions();
 }
 
 void TFPrintRinRugiLabaBulanan::fillDivisions()
 {
-    if (!app::Dmodul)
-        return;
     const QString typed = dbDivisi->currentText();
     dbDivisi->clear();
     dbDivisi->addItem(QString());

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 
 namespace statements {
@@ -42,7 +43,8 @@ protected:
 };
 
 // File > Format Laporan Rugi Laba: the layout file in a text box; F9 saves
-// it over the file and closes, F10 closes.
+// it over the file and closes, F10 closes. The file's path stands above the
+// text, and when there is no file yet it says so: F9 writes it.
 class TFFormatRugiLaba : public ui::MdiForm {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ public:
     void btnSimpanClick();
     QString layoutFile;
     QPlainTextEdit *ForRugiLaba;
+    QLabel *lblFile;
 };
 
 // Laporan > Akuntansi > Rincian Neraca: every account of the balance-sheet
@@ -82,6 +85,7 @@ class TFPrintRinRugiLabaBulanan : public StatementForm {
     Q_OBJECT
 public:
     explicit TFPrintRinRugiLabaBulanan(QWidget *parent = nullptr);
+    void FormShow() override;
     QComboBox *dbDivisi;
     QCheckBox *dbsaldo;
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,12 +162,22 @@ TEST_F(StatementFormsTest, TheProfitStatementFollowsItsLayoutFileAndTheEditorCha
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::Detail, u"Uraian"_s),
               (QStringList{u"PENDAPATAN"_s, u"Penjualan"_s, u"JUMLAH"_s}));
 
-    // Without the file: its name, and nothing printed.
+    // Without the file: its name, and nothing printed; the editor says it
+    // is not there and writes it.
+    const QString path = QDir::toNativeSeparators(folder.filePath(u"Report/LapRugiLaba.txt"_s));
     QFile::remove(folder.filePath(u"Report/LapRugiLaba.txt"_s));
     press(Qt::Key_F8);
     EXPECT_EQ(recorder.jobs().size(), 2u);
-    EXPECT_EQ(messageTexts().last(), u"File format laporan %1 tidak ditemukan ..!"_s.arg(
-                                         QDir::toNativeSeparators(folder.filePath(u"Report/LapRugiLaba.txt"_s))));
+    EXPECT_EQ(messageTexts().last(), u"File format laporan %1 tidak ditemukan ..!"_s.arg(path));
+    again.closeForm();
+    settle();
+    clearMessages();
+    auto &fresh = open<TFFormatRugiLaba>();
+    EXPECT_EQ(fresh.lblFile->text(), u"File %1 belum ada; F9 - Simpan membuatnya."_s.arg(path));
+    EXPECT_TRUE(messages().isEmpty());
+    fresh.ForRugiLaba->setPlainText(u"PENDAPATAN"_s);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"Report/LapRugiLaba.txt"_s)));
 }
 
 TEST_F(StatementFormsTest, TheDetailedStatementsPrintASectionPerPageWithTheirTotalsAndFooters)
