@@ -71,19 +71,47 @@ QString movementsOf(const Range &r)
         .arg(where);
 }
 
+// The three-level runs read the journals once: every account's debits and
+// credits before the report date and up to it, summed into a temporary table
+// of the session that the balance steps join (a year of journal lines read
+// four times was most of a statement's time).
+void sumMovementsOnce(const Range &upTo)
+{
+    ExecSQL(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_saldo_gerak (Kode_perk VARCHAR(10) NOT NULL, "
+                           "debet_kemarin DECIMAL(19,4) NOT NULL, kredit_kemarin DECIMAL(19,4) NOT NULL, "
+                           "debet DECIMAL(19,4) NOT NULL, kredit DECIMAL(19,4) NOT NULL, PRIMARY KEY (Kode_perk)) "
+                           "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci"));
+    ExecSQL(QStringLiteral("DELETE FROM tmp_saldo_gerak"));
+    QString where = QStringLiteral("Tanggal >= %1 AND Tanggal <= %2").arg(upTo.from, upTo.to);
+    if (!upTo.division.isEmpty())
+        where += QStringLiteral(" AND Divisi = %1").arg(upTo.division);
+    ExecSQL(QStringLiteral("INSERT INTO tmp_saldo_gerak (Kode_perk, debet_kemarin, kredit_kemarin, debet, kredit) "
+                           "SELECT Kode_perk, SUM(IF(Tanggal < %1, Debet, 0)), SUM(IF(Tanggal < %1, Kredit, 0)), "
+                           "SUM(Debet), SUM(Kredit) FROM tjurnal WHERE %2 GROUP BY Kode_perk")
+                .arg(upTo.to, where));
+}
+
+QString summedMovements(bool throughTo)
+{
+    return throughTo ? QStringLiteral("(SELECT Kode_perk, debet, kredit FROM tmp_saldo_gerak)")
+                     : QStringLiteral("(SELECT Kode_perk, debet_kemarin AS debet, kredit_kemarin AS kredit "
+                                      "FROM tmp_saldo_gerak)");
+}
+
 enum class Opening { UnknownStaysEmpty, MissingIsZero };
 
 // The two statements that give the rows of `table` a balance in `column`:
 // "D" accounts first, then "K" accounts on the rows still empty. Rows of
 // other sides stay NULL. `rowFilter` limits the rows (a level), or is empty.
-void setBalances(const QString &table, const QString &column, const QString &rowFilter, int year, const Range &range,
-                 Opening opening)
+// `movements` is a table of Kode_perk, debet and kredit (movementsOf).
+void setBalances(const QString &table, const QString &column, const QString &rowFilter, int year,
+                 const QString &movements, Opening opening)
 {
     const QString saldoAwal =
         opening == Opening::MissingIsZero ? QStringLiteral("IFNULL(m.Saldo_awal, 0)") : QStringLiteral("m.Saldo_awal");
     const QString joined = QStringLiteral("UPDATE %1 a JOIN mperkiraan m ON m.Tahun = %2 AND m.Kode_perk = a.kode_perk "
                                           "LEFT JOIN %3 j ON j.Kode_perk = a.kode_perk ")
-                               .arg(table, QString::number(year), movementsOf(range));
+                               .arg(table, QString::number(year), movements);
     const QString rows = rowFilter.isEmpty() ? QString() : QStringLiteral(" AND ") + rowFilter;
 
     ExecSQL(joined
@@ -124,10 +152,11 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
     ExecSQL(QStringLiteral("UPDATE neracaawal SET saldo_kemarin = NULL, saldo_hariini = NULL, saldo1 = NULL"));
 
     const QString level2 = QStringLiteral("a.neraca = 2");
-    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level2, year,
-                {quotedDate(from), quotedDate(date), false, division}, Opening::UnknownStaysEmpty);
-    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level2, year,
-                {quotedDate(from), quotedDate(date), true, division}, Opening::MissingIsZero);
+    sumMovementsOnce({quotedDate(from), quotedDate(date), true, division});
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level2, year, summedMovements(false),
+                Opening::UnknownStaysEmpty);
+    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level2, year, summedMovements(true),
+                Opening::MissingIsZero);
 
     // A main account is the sum of the sub-accounts that start with its code;
     // every account without such sub-accounts is left empty for the next step.
@@ -184,11 +213,11 @@ void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBln
     const QString from = quotedDate(firstOfYear(date));
     const QString level3 = QStringLiteral("a.neraca = 3");
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level3, year,
-                {from, quotedDate(date), false, {}}, Opening::UnknownStaysEmpty);
+                movementsOf({from, quotedDate(date), false, {}}), Opening::UnknownStaysEmpty);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level3, year,
-                {from, quotedDate(date), true, {}}, Opening::MissingIsZero);
+                movementsOf({from, quotedDate(date), true, {}}), Opening::MissingIsZero);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_blnLalu"), level3, year,
-                {from, quotedDate(previous), true, {}}, Opening::MissingIsZero);
+                movementsOf({from, quotedDate(previous), true, {}}), Opening::MissingIsZero);
 
     ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 3 GROUP BY LEFT(kode_perk, %2)) n "
@@ -230,7 +259,7 @@ void HitungSaldoBukuBesar(const QString &tanggal)
     ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
     copyChartToLedgerTable(QString::number(year));
     setBalances(QStringLiteral("bukubesarawal"), QStringLiteral("saldo_kemarin"), QString(), year,
-                {quotedDate(firstOfYear(date)), quotedDate(date), false, {}}, Opening::UnknownStaysEmpty);
+                movementsOf({quotedDate(firstOfYear(date)), quotedDate(date), false, {}}), Opening::UnknownStaysEmpty);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/Register.h"
 #include "purchasing/Register.h"
+#include "statements/Register.h"
 #include "wholesale/Register.h"
 
 namespace program {
@@ -27,7 +28,7 @@ void registerProgramForms()
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
-    ledger::registerForms();
+    statements::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

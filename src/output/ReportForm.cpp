@@ -363,9 +363,14 @@ void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &gr
 
 void ReportForm::btnDisplayClick()
 {
+    display(true);
+}
+
+void ReportForm::display(bool pajakLock)
+{
     const QDate from = dtAwal->value();
     const QDate to = dtAkhir->value();
-    if (!m_pajakMessage.isEmpty() && pajakLocked(app::mainFields().Pajak, from, to, m_pajakEmptyIsEarly)) {
+    if (pajakLock && !m_pajakMessage.isEmpty() && pajakLocked(app::mainFields().Pajak, from, to, m_pajakEmptyIsEarly)) {
         ui::Dialogs::error(m_pajakMessage);
         return;
     }
@@ -380,11 +385,16 @@ void ReportForm::btnDisplayClick()
     const bool wasDisplayed = m_displayed;
     m_displayed = false;
     m_stopped = false;
+    m_refused = false;
     try {
         openResults();
     } catch (...) {
         closeResults();
         throw;
+    }
+    if (m_refused) {
+        closeResults();
+        return;
     }
     if (m_stopped) {
         // "Batal": what was shown before stays, with its period.
@@ -484,6 +494,10 @@ QString ReportForm::layoutPath(int report) const
 
 void ReportForm::printReport(int report)
 {
+    if (m_reports.at(size_t(report)).displayOnPrint) {
+        m_displayed = false; // a refused or failed build prints nothing
+        display(true);
+    }
     if (!m_displayed)
         return;
     report::Data data;
@@ -493,6 +507,10 @@ void ReportForm::printReport(int report)
 
 void ReportForm::exportReport(int report)
 {
+    if (m_reports.at(size_t(report)).displayOnPrint) {
+        m_displayed = false; // a refused or failed build prints nothing
+        display(false);
+    }
     if (m_displayed && m_reports.at(size_t(report)).exporter) {
         m_reports.at(size_t(report)).exporter();
         return;

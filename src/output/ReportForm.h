@@ -164,6 +164,10 @@ public:
         // A member's own export for the right click (a master-detail
         // workbook), used instead of exportData.
         std::function<void()> exporter{};
+        // The print and the right click display first, so that each builds
+        // the report afresh (a statement printed from the work tables it
+        // fills); the right click passes the `Pajak` lock.
+        bool displayOnPrint = false;
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
@@ -238,6 +242,9 @@ protected:
     // and loads its rows into `into`. A stopped run leaves `into` and the
     // display (its period included) as they were and answers false.
     bool readResults(db::Query &statement, db::MemTable &into);
+    // For openResults() that refused its input (and said why): the display
+    // ends with nothing shown, and a print waits for the next display.
+    void refuseResults() { m_refused = true; }
 
     // --- what the member gives ------------------------------------------------
 
@@ -263,6 +270,8 @@ protected:
 
 private:
     void fillData(int report, report::Data &data) const;
+    // Display with or without the `Pajak` lock.
+    void display(bool pajakLock);
 
     PeriodRule m_rule;
     QString m_pajakMessage;
@@ -272,6 +281,7 @@ private:
     std::vector<QPushButton *> m_designButtons;
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user
+    bool m_refused = false; // openResults() refused its input
     QDate m_shownFrom;
     QDate m_shownTo;
 };

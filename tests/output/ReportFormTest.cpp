@@ -88,6 +88,27 @@ public:
     explicit ListOnlyReport(QWidget *parent = nullptr) : SampleReport(parent, false) {}
 };
 
+// A report built afresh by each print, whose build refuses the years
+// before 2024.
+class RebuiltReport : public SampleReport {
+public:
+    explicit RebuiltReport(QWidget *parent = nullptr) : SampleReport(parent, false)
+    {
+        Report r;
+        r.layout = u"QRepMasterPrint"_s;
+        r.exportData = &Q;
+        r.displayOnPrint = true;
+        btnRebuilt = addPrintButton(u"F7 - Cetak"_s, u"btnRebuilt"_s, addReport(r));
+    }
+    void openResults() override
+    {
+        if (dtAwal->value().year() < 2024)
+            return refuseResults();
+        SampleReport::openResults();
+    }
+    QPushButton *btnRebuilt;
+};
+
 class ReportFormTest : public testsupport::MasterFormTest {
 protected:
     ReportFormTest() : MasterFormTest(u"repbase"_s) {}
@@ -251,6 +272,27 @@ TEST_F(ReportFormTest, DisplaySortsByTitleSearchesAndExportsOnRightClick)
     ASSERT_EQ(openedFiles().size(), 1);
     const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
     EXPECT_EQ(sheet.rowCount, 4); // the titles and the three sales
+}
+
+TEST_F(ReportFormTest, AReportBuiltOnEachPrintPrintsNothingWhenItsBuildIsRefused)
+{
+    auto &form = open<RebuiltReport>();
+    report::OutputRecorder recorder;
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    form.dtAkhir->setValue(QDate(2024, 3, 3));
+    click(u"btnRebuilt"_s); // no display before: the print builds
+    EXPECT_EQ(form.opened, 1);
+    EXPECT_EQ(recorder.jobs().size(), 1u);
+    click(u"btnRebuilt"_s);
+    EXPECT_EQ(form.opened, 2);
+    EXPECT_EQ(recorder.jobs().size(), 2u);
+
+    form.dtAwal->setValue(QDate(2023, 3, 1));
+    click(u"btnRebuilt"_s);
+    EXPECT_EQ(recorder.jobs().size(), 2u);
+    EXPECT_FALSE(form.isDisplayed());
+    click(u"btnPrint"_s); // nor does the plain print show the rows of before
+    EXPECT_EQ(recorder.jobs().size(), 2u);
 }
 
 TEST_F(ReportFormTest, DesignBoxForSuperUsersAndATemplateFileReplacesTheLayout)

@@ -584,6 +584,53 @@ protected:
         closeForm(form);
     }
 
+    // The balance sheet and the detailed profit and loss of the work date,
+    // printed from the menu: "assets|liabilities and equity|result" as
+    // printed, and the messages the prints showed.
+    QString statementsOfTheDay(QStringList &shown)
+    {
+        report::OutputRecorder printed;
+        const auto print = [&](const QString &action, report::BandKind kind, const QStringList &elements) {
+            answerDialog([this](QDialog &) {
+                press(Qt::Key_F8);
+                return int(QDialog::Rejected);
+            });
+            main->mainMenu()->action(action)->trigger();
+            settle();
+            QStringList texts;
+            if (printed.jobs().empty())
+                return texts;
+            for (const report::Page &page : printed.jobs().back().document.pages)
+                for (const report::PlacedBand *band : page.bandsOf(kind))
+                    for (const QString &e : elements)
+                        texts << band->text(e);
+            printed.clear();
+            return texts;
+        };
+        QStringList figures = print(u"Neraca1"_s, report::BandKind::Summary, {u"TotalA"_s, u"TotalP"_s});
+        figures += print(u"RincianRugiLaba1"_s, report::BandKind::Summary, {u"vShu"_s});
+        shown = messageTexts();
+        return figures.join(u'|');
+    }
+
+    // The same figures summed straight from the validated journals of the
+    // year and the opening balances (an asset kept on the credit side
+    // counted against the assets).
+    QString statementsFromTheJournals()
+    {
+        const QString balances =
+            u"(SELECT p.Kode_perk, p.DK, IFNULL(p.Saldo_awal, 0) + IF(p.DK = 'K', -1, 1) * IFNULL(SUM(d.Debet - d.Kredit), 0) AS B"
+            u" FROM mperkiraan p LEFT JOIN (tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal"
+            u" AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
+            u" AND m.Tanggal BETWEEN MAKEDATE(YEAR(CURDATE()), 1) AND CURDATE())"
+            u" ON d.Tahun = p.Tahun AND d.Kode_perk = p.Kode_perk WHERE p.Tahun = YEAR(CURDATE()) AND p.Neraca = 2"
+            u" GROUP BY p.Kode_perk, p.DK, p.Saldo_awal) b"_s;
+        const QString result = u"SUM(CASE LEFT(Kode_perk, 1) WHEN '4' THEN B WHEN '5' THEN -B WHEN '6' THEN -B ELSE 0 END)"_s;
+        return value(u"SELECT CONCAT_WS('|', FORMAT(SUM(IF(LEFT(Kode_perk, 1) = '1', IF(DK = 'K', -B, B), 0)), 2, 'id_ID'),"
+                     u" FORMAT(SUM(IF(LEFT(Kode_perk, 1) IN ('2', '3'), B, 0)) + %1, 2, 'id_ID'), FORMAT(%1, 2, 'id_ID'))"
+                     u" FROM %2"_s.arg(result, balances));
+    }
+
     // "debit/credit" of the automatic journal of a document, by its code
     // and number; with `account`, the lines of that account only.
     QString journalOf(const QString &code, const QString &number, const QString &account = {})
@@ -767,6 +814,22 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Status_Val, Pst) FROM tjurnal_m WHERE Jns_jurnal = 'JK'"
                         u" AND Nobukti_Rtl = 'admin' AND Tgl_validasi = CURDATE()"_s),
                   u"0|0"_s);
+    }
+
+    // The statements of the day, from the menu: the balance sheet balances
+    // and, like the profit and loss, shows what the validated journals of
+    // the year hold; the day's documents wait for their validation.
+    {
+        QStringList shown;
+        clearMessages();
+        const QString figures = statementsOfTheDay(shown);
+        EXPECT_EQ(figures, statementsFromTheJournals());
+        const QStringList parts = figures.split(u'|');
+        ASSERT_EQ(parts.size(), 3) << figures.toStdString();
+        EXPECT_EQ(parts[0], parts[1]);
+        EXPECT_EQ(shown, QStringList());
+        EXPECT_NE(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Jns_jurnal = 'JK' AND Tgl_validasi = CURDATE()"
+                        u" AND Tanggal = '0000-00-00'"_s), u"0"_s);
     }
 
     // --- the books after the day ---------------------------------------

@@ -71,3 +71,70 @@ CREATE TABLE IF NOT EXISTS mperkiraan_konsolidasi (
   Saldo     DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (Tahun, Kode_perk)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- --- financial statements ------------------------------------------------------
+-- Each statement empties and refills its table inside one transaction of the
+-- branch connection and reads its print back before the COMMIT, so two PCs
+-- printing at once follow each other. Amounts are the printed texts; the
+-- detailed balance sheet keeps its subtotals and totals as numbers too, so
+-- that its balance check never reads display text back.
+
+-- The balance sheet's two columns: assets and liabilities with equity.
+-- Lines of one Row_id print side by side; 999 holds the column's total.
+CREATE TABLE IF NOT EXISTS LapNeracaA (
+  Row_id    INT          NOT NULL,
+  No        VARCHAR(5)   NULL,
+  Nama_perk VARCHAR(30)  NULL,
+  Kode_perk VARCHAR(10)  NULL,
+  jumlah    VARCHAR(30)  NULL,
+  KEY ix_row (Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS LapNeracaP (
+  Row_id    INT          NOT NULL,
+  No        VARCHAR(5)   NULL,
+  Nama_perk VARCHAR(60)  NULL,
+  Kode_perk VARCHAR(10)  NULL,
+  jumlah    VARCHAR(30)  NULL,
+  KEY ix_row (Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The profit and loss statement as its layout file lays it out: one row per
+-- line of the file, Kelompok the page group ("~" opens the next).
+CREATE TABLE IF NOT EXISTS laprugilaba (
+  Kelompok INT          NOT NULL,
+  Row_id   VARCHAR(10)  NOT NULL,
+  Uraian   VARCHAR(80)  NULL,
+  perk1    VARCHAR(15)  NULL,
+  perk2    VARCHAR(15)  NULL,
+  kode     VARCHAR(3)   NULL,
+  jumlah1  VARCHAR(30)  NULL,
+  jumlah2  VARCHAR(30)  NULL,
+  KEY ix_laprugilaba (Kelompok)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The detailed balance sheet: "AKTIVA" then "PASIVA", Row_id the line within
+-- the side in code order, 999 the side's total. Tot_Nilai is the subtotal or
+-- total as a number (NULL on account lines).
+CREATE TABLE IF NOT EXISTS laprincianneraca (
+  Jenis      VARCHAR(10)   NOT NULL,
+  Row_id     BIGINT        NOT NULL,
+  Kode_Perk  VARCHAR(10)   NULL,
+  Nama_Perk  VARCHAR(50)   NULL,
+  Jumlah     VARCHAR(60)   NULL,
+  Tot_Jumlah VARCHAR(60)   NULL,
+  Tot_Nilai  DECIMAL(19,4) NULL,
+  PRIMARY KEY (Jenis, Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The detailed profit and loss, also of a period and of a division:
+-- " PENDAPATAN" (its blank sorts it first) then "BEBAN", 999 the section total.
+CREATE TABLE IF NOT EXISTS LapRincianRugiLaba (
+  Jenis      VARCHAR(15)  NOT NULL,
+  Row_id     INT          NOT NULL,
+  Kode_perk  VARCHAR(10)  NULL,
+  Nama_perk  VARCHAR(60)  NULL,
+  jumlah     VARCHAR(30)  NULL,
+  tot_jumlah VARCHAR(30)  NULL,
+  KEY ix_laprincianrugilaba (Jenis, Row_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,99 @@
+#include "statements/StatementForm.h"
+
+#include "platform/report/Engine.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace statements {
+
+QString longDate(const QDate &date)
+{
+    return report::formatValue(date, u"dd mmmm yyyy"_s);
+}
+
+StatementForm::StatementForm(QWidget *parent, const QString &objectName, const QString &caption,
+                             const QString &layout, bool period)
+    : output::ReportForm(parent, objectName, caption,
+                         period ? output::PeriodRule::Required : output::PeriodRule::Open)
+{
+    if (!period) {
+        dtAkhir->hide();
+        lblSd->hide();
+    }
+    Report r;
+    r.layout = layout;
+    r.exportData = &exported;
+    r.programReportFolder = true;
+    r.displayOnPrint = true;
+    report = addReport(r);
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
+    addDesignButton(u"Design"_s, u"btnDesign"_s, report);
+    grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+    grid->setDataset(&print);
+}
+
+StatementForm::~StatementForm()
+{
+    grid->setDataset(nullptr);
+}
+
+void StatementForm::finish(const std::vector<ui::Column> &columns, QLayout *moreFilters)
+{
+    grid->setColumns(columns);
+    ui::FieldGrid rows;
+    rows.row(u"Tanggal"_s, {dtAwal, lblSd, dtAkhir});
+    auto *filters = new QVBoxLayout;
+    filters->addLayout(rows.layout());
+    if (moreFilters)
+        filters->addLayout(moreFilters);
+    finishLayout(filters, {grid});
+}
+
+void StatementForm::FormShow()
+{
+    dtAwal->setValue(workDate());
+    dtAkhir->setValue(workDate());
+    dtAwal->setFocus();
+}
+
+QDate StatementForm::date() const
+{
+    return dtAkhir->isHidden() ? dtAwal->value() : dtAkhir->value();
+}
+
+void StatementForm::refuse(const QString &message)
+{
+    ui::Dialogs::warning(message);
+    refuseResults();
+}
+
+void StatementForm::setSignature(const QString &kota, const QDate &on, const QString &jabatan, const QString &nama)
+{
+    setValue(u"KotaTdtgn"_s, kota + u", "_s + longDate(on));
+    setValue(u"JabatanTdtgn"_s, jabatan);
+    setValue(u"NamaTdtgn"_s, nama);
+}
+
+void StatementForm::closeResults()
+{
+    print.clear();
+    exported.clear();
+}
+
+void StatementForm::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, print);
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        data.setParameter(it.key(), it.value());
+}
+
+} // namespace statements

@@ -1,0 +1,438 @@
+#include "statements/StatementStore.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringConverter>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace statements {
+
+namespace {
+
+const db::RecordTable<SheetLine> &sheetColumn(const QString &name)
+{
+    using C = db::MappedColumn<SheetLine>;
+    static const auto columns = [](const QString &table, int nameSize) {
+        return db::RecordTable<SheetLine>(table, {C(u"Row_id"_s, &SheetLine::row), C(u"No"_s, &SheetLine::no, 5),
+                                                  C(u"Nama_perk"_s, &SheetLine::nama, nameSize),
+                                                  C(u"Kode_perk"_s, &SheetLine::kode, 10),
+                                                  C(u"jumlah"_s, &SheetLine::jumlah, 30)});
+    };
+    static const db::RecordTable<SheetLine> a = columns(u"LapNeracaA"_s, 30);
+    static const db::RecordTable<SheetLine> p = columns(u"LapNeracaP"_s, 60);
+    return name == u"LapNeracaA" ? a : p;
+}
+const db::Table &LapNeracaA() { return sheetColumn(u"LapNeracaA"_s); }
+const db::Table &LapNeracaP() { return sheetColumn(u"LapNeracaP"_s); }
+VELMORA_TABLE(LapNeracaA);
+VELMORA_TABLE(LapNeracaP);
+
+const db::Table &LapRugiLaba()
+{
+    static const db::Table t(u"laprugilaba"_s, {
+        {u"Kelompok"_s, db::FieldType::Integer},
+        {u"Row_id"_s, db::FieldType::String, 10},
+        {u"Uraian"_s, db::FieldType::String, 80},
+        {u"perk1"_s, db::FieldType::String, 15},
+        {u"perk2"_s, db::FieldType::String, 15},
+        {u"kode"_s, db::FieldType::String, 3},
+        {u"jumlah1"_s, db::FieldType::String, 30},
+        {u"jumlah2"_s, db::FieldType::String, 30},
+    });
+    return t;
+}
+VELMORA_TABLE(LapRugiLaba);
+
+const db::RecordTable<DetailLine> &LapRincianRugiLaba()
+{
+    using C = db::MappedColumn<DetailLine>;
+    static const db::RecordTable<DetailLine> t(u"LapRincianRugiLaba"_s, {
+        C(u"Jenis"_s, &DetailLine::jenis, 15),
+        C(u"Row_id"_s, &DetailLine::row),
+        C(u"Kode_perk"_s, &DetailLine::kode, 10),
+        C(u"Nama_perk"_s, &DetailLine::nama, 60),
+        C(u"jumlah"_s, &DetailLine::jumlah, 30),
+        C(u"tot_jumlah"_s, &DetailLine::totJumlah, 30),
+    });
+    return t;
+}
+VELMORA_TABLE(LapRincianRugiLaba);
+
+db::Connection &branch()
+{
+    return app::Dmodul->dbMydac;
+}
+
+QString isoDate(const QDate &date)
+{
+    return date.toString(u"yyyy-MM-dd"_s);
+}
+
+void readInto(db::Connection &c, const QString &sql, const QVariantMap &values, db::MemTable &into)
+{
+    db::Query q(c, sql);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    into.loadFrom(q);
+}
+
+// The accounts of a year in code order, with their balances.
+std::vector<ChartRow> chartOf(db::Connection &c, int year, const QString &condition = {})
+{
+    db::Query q(c, u"SELECT Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo FROM mperkiraan WHERE Tahun = :Tahun"_s
+                       + condition + u" ORDER BY Kode_perk"_s);
+    q.bind(u"Tahun"_s, year);
+    q.open();
+    std::vector<ChartRow> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(0).asString(), q.field(1).asString(), int(q.field(2).asInteger()),
+                        q.field(3).asString().trimmed(), q.field(4).asString(),
+                        db::Currency::fromDouble(q.field(5).asFloat())});
+    return rows;
+}
+
+// The current year's result from the balances of the run: class 4 less
+// classes 5 and 6 (class 6 only below its heading when `class6Detail`).
+db::Currency currentResult(db::Connection &c, bool class6Detail)
+{
+    db::Query q(c, u"SELECT IFNULL(SUM(CASE LEFT(kode_perk, 1) WHEN '4' THEN saldo_hariini WHEN '5' THEN -saldo_hariini "
+                   u"WHEN '6' THEN IF(:Detail AND CHAR_LENGTH(kode_perk) <= 3, 0, -saldo_hariini) END), 0) "
+                   u"FROM neracaawal"_s);
+    q.bind(u"Detail"_s, class6Detail ? 1 : 0);
+    q.open();
+    return q.field(0).asCurrency();
+}
+
+QString missingSetting(const QString &caption)
+{
+    return u"%1 belum diisi di Konfigurasi ..!"_s.arg(caption);
+}
+
+// An amount text of the work tables as a number: "(1.234,50)" is -1234.5,
+// "-  " and an empty text 0.
+QString amountOf(const QString &column)
+{
+    return u"CAST(REPLACE(REPLACE(REPLACE(REPLACE(IF(TRIM(IFNULL(%1, '')) IN ('', '-'), '0', TRIM(%1)), '.', ''), "
+           u"',', '.'), '(', '-'), ')', '') AS DECIMAL(15,2))"_s
+        .arg(column);
+}
+
+enum class Need { RetainedEarnings, CurrentResult, TaxAccount, MainLength, SubLength };
+
+// Why a run of `year` cannot start: no chart of the year, or a value of the
+// company row it needs left empty; empty when it can.
+QString inputRefusal(db::Connection &c, int year, const CompanySettings &s, std::initializer_list<Need> needs)
+{
+    const QString chart = chartRefusal(c, year);
+    if (!chart.isEmpty())
+        return chart;
+    for (Need n : needs) {
+        switch (n) {
+        case Need::RetainedEarnings:
+            if (s.retainedEarnings.isEmpty())
+                return missingSetting(u"Perkiraan Laba Rugi Tahun Lalu"_s);
+            break;
+        case Need::CurrentResult:
+            if (s.currentResult.isEmpty())
+                return missingSetting(u"Perkiraan Laba Rugi Tahun Berjalan"_s);
+            break;
+        case Need::TaxAccount:
+            if (s.taxAccount.isEmpty())
+                return missingSetting(u"Perkiraan Taksiran Pajak"_s);
+            break;
+        case Need::MainLength:
+        case Need::SubLength:
+            if ((n == Need::MainLength ? s.mainLength : s.subLength) <= 0)
+                return missingSetting(u"Panjang Kode Perkiraan"_s);
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+CompanySettings readCompanySettings(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT PerkiraanSHUThnLalu, PerkiraanSHUThnBerjalan, PerkiraanTaksiranPajak, "
+                            u"PanjangKodePerk, PanjangSubKodePerk, Kotatdtgn, NmNeraca, JbtNeraca, NmRugiLaba, "
+                            u"JbtRugiLaba FROM mKonfigurasi WHERE idKonfigurasi = 1"_s);
+    q.open();
+    CompanySettings s;
+    if (q.isEmpty())
+        return s;
+    s.retainedEarnings = q.field(0).asString().trimmed();
+    s.currentResult = q.field(1).asString().trimmed();
+    s.taxAccount = q.field(2).asString().trimmed();
+    s.mainLength = int(q.field(3).asInteger());
+    s.subLength = int(q.field(4).asInteger());
+    s.kota = q.field(5).asString();
+    s.nmNeraca = q.field(6).asString();
+    s.jbtNeraca = q.field(7).asString();
+    s.nmRugiLaba = q.field(8).asString();
+    s.jbtRugiLaba = q.field(9).asString();
+    return s;
+}
+
+QString chartRefusal(db::Connection &connection, int year)
+{
+    db::Query q(connection, u"SELECT 1 FROM mperkiraan WHERE Tahun = :Tahun LIMIT 1"_s);
+    q.bind(u"Tahun"_s, year);
+    q.open();
+    return q.isEmpty() ? u"Belum ada data saldo awal tahun %1"_s.arg(year) : QString();
+}
+
+// --- balance sheet ------------------------------------------------------------
+
+BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemTable &exported)
+{
+    db::Connection &c = branch();
+    BalanceSheetRun run;
+    const CompanySettings s = readCompanySettings(c);
+    run.refusal = inputRefusal(c, date.year(), s, {Need::RetainedEarnings, Need::MainLength});
+    if (!run.refusal.isEmpty())
+        return run;
+
+    db::Transaction tx(c);
+    app::HitungSaldoAwal(isoDate(date));
+    run.sheet = buildBalanceSheet(chartOf(c, date.year()), {s.retainedEarnings, s.mainLength}, currentResult(c, false));
+    c.exec(u"DELETE FROM LapNeracaA"_s);
+    c.exec(u"DELETE FROM LapNeracaP"_s);
+    const auto insert = [&c](const db::RecordTable<SheetLine> &table, const std::vector<SheetLine> &lines) {
+        std::vector<db::Table::ValueOf> rows;
+        for (const SheetLine &l : lines)
+            rows.push_back(table.valuesOf(l));
+        c.exec(table.insertSql(c, rows));
+    };
+    insert(sheetColumn(u"LapNeracaA"_s), run.sheet.assets);
+    insert(sheetColumn(u"LapNeracaP"_s), run.sheet.liabilities);
+
+    // Either column may be the longer one: its lines stand beside empty ones.
+    const QString sideBySide =
+        u"SELECT a.Row_id, a.No AS ano, a.Nama_perk AS anama_perk, a.Kode_perk AS akode_perk, %1 AS ajumlah, "
+        u"b.No AS bno, b.Nama_perk AS bnama_Perk, b.Kode_perk AS bkodeperk, %2 AS bjumlah "
+        u"FROM LapNeracaA a LEFT JOIN LapNeracaP b ON b.Row_id = a.Row_id WHERE a.Row_id <> 999 "
+        u"UNION ALL SELECT b.Row_id, a.No, a.Nama_perk, a.Kode_perk, %1, b.No, b.Nama_perk, b.Kode_perk, %2 "
+        u"FROM LapNeracaP b LEFT JOIN LapNeracaA a ON a.Row_id = b.Row_id WHERE a.Row_id IS NULL%3 "
+        u"ORDER BY Row_id"_s;
+    readInto(c, sideBySide.arg(u"a.jumlah"_s, u"b.jumlah"_s, u" AND b.Row_id <> 999"_s), {}, print);
+    readInto(c, sideBySide.arg(amountOf(u"a.jumlah"_s), amountOf(u"b.jumlah"_s), QString())
+                    .replace(u"WHERE a.Row_id <> 999 "_s, QString()),
+             {}, exported);
+    tx.commit();
+    return run;
+}
+
+// --- profit and loss by layout file --------------------------------------------
+
+QString profitLayoutFile()
+{
+    return app::programFolder() + u"/Report/LapRugiLaba.txt"_s;
+}
+
+ProfitRun runProfitStatement(const QDate &date, const QString &layoutFile, db::MemTable &print)
+{
+    db::Connection &c = branch();
+    ProfitRun run;
+    QFile file(layoutFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        run.refusal = u"File format laporan %1 tidak ditemukan ..!"_s.arg(QDir::toNativeSeparators(layoutFile));
+        return run;
+    }
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    QStringList fileLines;
+    while (!in.atEnd())
+        fileLines << in.readLine();
+
+    const CompanySettings s = readCompanySettings(c);
+    run.refusal = inputRefusal(c, date.year(), s, {Need::MainLength, Need::SubLength});
+    const ParsedLayout layout = parseProfitLayout(fileLines, s.mainLength, s.subLength);
+    if (run.refusal.isEmpty())
+        run.refusal = layout.refusal;
+    if (!run.refusal.isEmpty())
+        return run;
+
+    db::Transaction tx(c);
+    app::HitungSaldoAwal(isoDate(date));
+    QHash<QString, db::Currency> balances;
+    for (const ChartRow &r : chartOf(c, date.year()))
+        balances.insert(r.kode, r.saldo);
+    const std::vector<ProfitRow> rows = evaluateProfitLayout(
+        layout.lines, [&balances](const QString &kode) { return balances.value(kode); }, s.mainLength);
+    c.exec(u"DELETE FROM laprugilaba"_s);
+    std::vector<db::Table::ValueOf> values;
+    for (const ProfitRow &r : rows)
+        values.push_back([&r](const db::Column &col) -> QVariant {
+            const auto amount = [](const std::optional<db::Currency> &a) {
+                return a ? app::FormatAmount(1, *a) : QString();
+            };
+            if (col.name == u"Kelompok") return r.kelompok;
+            if (col.name == u"Row_id") return QString::number(r.rowId);
+            if (col.name == u"Uraian") return r.uraian;
+            if (col.name == u"perk1") return r.perk1;
+            if (col.name == u"perk2") return r.perk2;
+            if (col.name == u"kode") return r.kode;
+            if (col.name == u"jumlah1") return amount(r.jumlah1);
+            return amount(r.jumlah2);
+        });
+    if (!values.empty())
+        c.exec(LapRugiLaba().insertSql(c, values));
+    readInto(c, u"SELECT * FROM laprugilaba ORDER BY Kelompok, CAST(Row_id AS UNSIGNED)"_s, {}, print);
+    tx.commit();
+    return run;
+}
+
+// --- detailed balance sheet ------------------------------------------------------
+
+namespace {
+
+// The balance of an account of the chart in the sign of its side of the sheet.
+const QString kSignedSaldo = u"IF(LEFT(Kode_perk, 1) = '1' AND DK = 'K', -1, 1) * IFNULL(Saldo, 0)"_s;
+
+} // namespace
+
+DetailedSheetRun runDetailedBalanceSheet(const QDate &date, db::MemTable &print, db::MemTable &exported)
+{
+    db::Connection &c = branch();
+    DetailedSheetRun run;
+    const CompanySettings s = readCompanySettings(c);
+    run.refusal = inputRefusal(c, date.year(), s, {Need::CurrentResult, Need::MainLength});
+    if (!run.refusal.isEmpty())
+        return run;
+
+    db::Transaction tx(c);
+    app::HitungSaldoAwal(isoDate(date));
+    const db::Currency result = currentResult(c, false);
+    c.exec(u"DELETE FROM laprincianneraca"_s);
+    // An asset kept on the credit side counts against the assets, as in
+    // the balance sheet. The order key K: the side's letter and the code padded with "0" (an
+    // account) or "9" (its main account's subtotal) to the longest code of
+    // the year, at least six characters; the totals come last. Lines are
+    // numbered in that order by the window function, the totals are 999.
+    db::Query build(c, uR"(
+INSERT INTO laprincianneraca (Jenis, Row_id, Kode_Perk, Nama_Perk, Jumlah, Tot_Jumlah, Tot_Nilai)
+SELECT Jenis, IF(Total = 1, 999, ROW_NUMBER() OVER (PARTITION BY Jenis ORDER BY Total, K)),
+       Kode, Nama, Jumlah, Tot_Jumlah, Tot_Nilai
+FROM (
+  SELECT IF(LEFT(p.Kode_perk, 1) = '1', 'AKTIVA', 'PASIVA') AS Jenis, 0 AS Total,
+         CONCAT(IF(LEFT(p.Kode_perk, 1) = '1', 'A', 'P'), RPAD(p.Kode_perk, w.W, '0')) AS K,
+         p.Kode_perk AS Kode, p.Nama_perk AS Nama,
+         IF(p.Neraca IN (0, 1), '', FormatAkuntansi(IF(p.Kode_perk = :CR, :R, %1))) AS Jumlah,
+         '' AS Tot_Jumlah, NULL AS Tot_Nilai
+    FROM mperkiraan p JOIN w
+   WHERE p.Tahun = :Tahun AND LEFT(p.Kode_perk, 1) IN ('1', '2', '3')
+     AND NOT (LEFT(p.Kode_perk, 1) = '1' AND p.Neraca = 0)
+  UNION ALL
+  SELECT IF(LEFT(p.Kode_perk, 1) = '1', 'AKTIVA', 'PASIVA'), 0,
+         CONCAT(IF(LEFT(p.Kode_perk, 1) = '1', 'A', 'P'), RPAD(CONCAT(p.Kode_perk, '999'), w.W, '9')),
+         '', '', '', FormatAkuntansi(IFNULL(s.Nilai, 0)), IFNULL(s.Nilai, 0)
+    FROM mperkiraan p JOIN w
+    LEFT JOIN (SELECT LEFT(Kode_perk, :L) AS Kode, SUM(%1) AS Nilai FROM mperkiraan
+                WHERE Tahun = :Tahun AND Neraca = 2 GROUP BY LEFT(Kode_perk, :L)) s ON s.Kode = p.Kode_perk
+   WHERE p.Tahun = :Tahun AND p.Neraca = 1 AND LEFT(p.Kode_perk, 1) IN ('1', '2', '3')
+  UNION ALL
+  SELECT 'AKTIVA', 1, 'A', '', 'TOTAL AKTIVA', '', FormatAkuntansi(t.Nilai), t.Nilai
+    FROM (SELECT IFNULL(SUM(%1), 0) AS Nilai FROM mperkiraan
+           WHERE Tahun = :Tahun AND Neraca = 2 AND LEFT(Kode_perk, 1) = '1') t
+  UNION ALL
+  SELECT 'PASIVA', 1, 'P', '', 'TOTAL KEWAJIBAN & EQUITAS', '', FormatAkuntansi(t.Nilai + :R), t.Nilai + :R
+    FROM (SELECT IFNULL(SUM(Saldo), 0) AS Nilai FROM mperkiraan
+           WHERE Tahun = :Tahun AND Neraca = 2 AND LEFT(Kode_perk, 1) IN ('2', '3')) t
+) x)"_s.arg(kSignedSaldo).replace(u"FROM mperkiraan p JOIN w"_s,
+                u"FROM mperkiraan p JOIN (SELECT GREATEST(6, IFNULL(MAX(CHAR_LENGTH(Kode_perk)), 0)) AS W "
+                u"FROM mperkiraan WHERE Tahun = :Tahun) w"_s));
+    build.bind(u"Tahun"_s, date.year());
+    build.bind(u"CR"_s, s.currentResult);
+    build.bind(u"R"_s, result);
+    build.bind(u"L"_s, s.mainLength);
+    build.exec();
+
+    db::Query totals(c, u"SELECT Jenis, Tot_Nilai FROM laprincianneraca WHERE Row_id = 999"_s);
+    totals.open();
+    for (totals.first(); !totals.eof(); totals.next())
+        (totals.field(0).asString() == u"AKTIVA" ? run.totalAssets : run.totalLiabilities) = totals.field(1).asCurrency();
+    readInto(c, u"SELECT l.Jenis, l.Row_id, l.Kode_Perk, l.Nama_Perk, l.Jumlah, l.Tot_Jumlah, t.Nama_Perk AS TotalNama, "
+                u"t.Tot_Jumlah AS TotalJumlah FROM laprincianneraca l "
+                u"LEFT JOIN laprincianneraca t ON t.Jenis = l.Jenis AND t.Row_id = 999 "
+                u"WHERE l.Row_id <> 999 ORDER BY l.Jenis, l.Row_id"_s,
+             {}, print);
+    readInto(c, u"SELECT Jenis, Row_id, Kode_Perk, Nama_Perk, Jumlah, Tot_Jumlah FROM laprincianneraca "
+                u"ORDER BY Jenis, Row_id"_s,
+             {}, exported);
+    tx.commit();
+    return run;
+}
+
+// --- detailed profit and loss -------------------------------------------------
+
+DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::MemTable &print, db::MemTable &exported)
+{
+    db::Connection &c = branch();
+    DetailedProfitRun run;
+    const int year = request.date.year();
+    const bool period = request.from.isValid();
+    const CompanySettings s = readCompanySettings(c);
+    run.refusal = inputRefusal(c, year, s, {Need::CurrentResult, Need::TaxAccount, Need::MainLength});
+    if (!run.refusal.isEmpty())
+        return run;
+
+    db::Transaction tx(c);
+    if (period)
+        app::HitungSaldoAwalDivisi(isoDate(request.date), isoDate(request.from), request.division);
+    else
+        app::HitungSaldoAwal(isoDate(request.date));
+    run.result = currentResult(c, period);
+    const std::vector<ChartRow> source =
+        chartOf(c, year, u" AND LEFT(Kode_perk, 1) > '3' AND LEFT(Kode_perk, 1) < '6'"_s
+                             + (request.nonZeroOnly ? u" AND IFNULL(Saldo, 0) <> 0"_s : QString()));
+    c.exec(u"DELETE FROM LapRincianRugiLaba"_s);
+    std::vector<db::Table::ValueOf> rows;
+    const std::vector<DetailLine> lines = buildDetailedProfit(source, run.result, s.currentResult);
+    for (const DetailLine &l : lines)
+        rows.push_back(LapRincianRugiLaba().valuesOf(l));
+    c.exec(LapRincianRugiLaba().insertSql(c, rows));
+
+    // The footer: the names of the result and income-tax accounts and the
+    // tax, all of the statement's own year.
+    db::Query footer(c, u"SELECT (SELECT Nama_perk FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = :CR), "
+                        u"(SELECT Nama_perk FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = :Pajak), "
+                        u"IF(:Periode, (SELECT IFNULL(SUM(Saldo), 0) FROM mperkiraan WHERE Tahun = :Tahun "
+                        u"AND LEFT(Kode_perk, 1) = LEFT(:Pajak, 1) AND CHAR_LENGTH(Kode_perk) > 3), "
+                        u"(SELECT IFNULL(Saldo, 0) FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = LEFT(:Pajak, :L)))"_s);
+    footer.bind(u"Tahun"_s, year);
+    footer.bind(u"CR"_s, s.currentResult);
+    footer.bind(u"Pajak"_s, s.taxAccount);
+    footer.bind(u"Periode"_s, period ? 1 : 0);
+    footer.bind(u"L"_s, s.mainLength);
+    footer.open();
+    run.resultName = footer.field(0).asString();
+    run.taxName = footer.field(1).asString();
+    run.tax = db::Currency::fromDouble(footer.field(2).asFloat());
+
+    readInto(c, u"SELECT l.Jenis, l.Row_id, l.Kode_perk, l.Nama_perk, l.jumlah, l.tot_jumlah, t.Nama_perk AS TotalNama, "
+                u"t.tot_jumlah AS TotalJumlah FROM LapRincianRugiLaba l "
+                u"LEFT JOIN LapRincianRugiLaba t ON t.Jenis = l.Jenis AND t.Row_id = 999 "
+                u"WHERE l.Row_id <> 999 ORDER BY l.Jenis, l.Row_id"_s,
+             {}, print);
+    readInto(c, u"SELECT Jenis, Row_id, Kode_perk AS Kode_Perk, Nama_perk AS Nama_Perk, %1 AS Jumlah, %2 AS TotJumlah "
+                u"FROM LapRincianRugiLaba ORDER BY Jenis, Row_id"_s.arg(amountOf(u"jumlah"_s), amountOf(u"tot_jumlah"_s)),
+             {}, exported);
+    tx.commit();
+    return run;
+}
+
+} // namespace statements
