@@ -3,6 +3,7 @@
 #include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
+#include "interbranch/Register.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
 #include "masterdata/ListBarang.h"
@@ -25,6 +26,7 @@ void registerProgramForms()
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
+    interbranch::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();
