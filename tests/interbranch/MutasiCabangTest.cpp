@@ -14,10 +14,12 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/TypingPause.h"
 
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -109,14 +111,16 @@ protected:
     }
 
     // A new transfer from A to B of two items, saved by the sender.
-    QString sendTwo(const QDate &date = QDate(2025, 3, 14))
+    QString sendTwo(const QDate &date = QDate(2025, 3, 14), const QString &remark = {}, const QString &from = kA,
+                    const QString &to = kB)
     {
         MutasiHeader h;
         h.TglKirim = date;
-        h.CabangTujuan = kB;
+        h.CabangTujuan = to;
+        h.Keterangan = remark;
         const app::DocumentSaveResult r =
             saveMutasi(conn(), h, {line(u"MC1"_s, 2, 50000, 50000), line(u"MC2"_s, 10, 1000, 1000)},
-                       {Side::Sender, kA, u"ADMIN"_s, true});
+                       {Side::Sender, from, u"ADMIN"_s, true});
         EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
         return r.number;
     }
@@ -444,6 +448,60 @@ TEST_F(MutasiCabangTest, AnInitialledTransferLockedMovesTheStockOfBothBranches)
     }
     EXPECT_EQ(arrived, QString::number(stockB1.toInt() + 2));
     EXPECT_EQ(stockOf(receiver(), u"MC2"_s), u"510"_s);
+}
+
+// --- the list and the report ---------------------------------------------------------
+
+// The list of this branch's transfers by mode, the "Belum Terima" box and the
+// search in the column clicked, typed text taken as it is ("%", quotes).
+TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
+{
+    fields().TglKerja = QDate(2025, 3, 14);
+    const QString sent = sendTwo(QDate(2025, 3, 10), u"50% diskon"_s);
+    const QString received = sendTwo(QDate(2025, 3, 12), u"Titip O'Neil"_s);
+    ASSERT_EQ(saveAs(Side::Receiver, kB, received, stored(received)).outcome, app::DocumentSaveResult::Saved);
+    const QString earlier = sendTwo(QDate(2025, 2, 1), u"bulan lalu"_s);
+    const QString incoming = sendTwo(QDate(2025, 3, 11), u"dari B"_s, kB, kA);
+    struct Case {
+        const char *what;
+        QString mode;
+        bool belumTerima;
+        QString column;  // the title clicked, empty: none
+        QString search;
+        QStringList numbers;
+    };
+    const std::vector<Case> cases{
+        {"sent this month", u"CabangAsal"_s, false, {}, {}, {sent, received}},
+        {"received this month", u"CabangTujuan"_s, false, {}, {}, {incoming}},
+        {"not received yet", u"CabangAsal"_s, true, {}, {}, {sent}},
+        {"by number", u"CabangAsal"_s, false, {}, received.right(3), {received}},
+        {"a percent sign is a character", u"CabangAsal"_s, false, u"Keterangan"_s, u"%"_s, {sent}},
+        {"a quote is a character", u"CabangAsal"_s, false, u"Keterangan"_s, u"O'N"_s, {received}},
+        {"nothing matches", u"CabangAsal"_s, false, u"Keterangan"_s, u"zzz"_s, {}},
+    };
+    for (const Case &c : cases) {
+        TFListMutasi list(nullptr, c.mode);
+        QStringList numbers;
+        answerDialog([&](QDialog &) {
+            EXPECT_TRUE(list.rbBulan->isChecked());
+            if (c.belumTerima)
+                list.cbBelumTerima->setChecked(true);
+            if (!c.column.isEmpty())
+                list.sortBy(c.column);
+            if (!c.search.isEmpty()) {
+                type(u"dbcari"_s, c.search);
+                ui::TypingPause::flushAll();
+            }
+            db::Dataset &rows = list.shownRows();
+            for (int r = 0; r < rows.recordCount(); ++r)
+                numbers << rows.cell(r, rows.fieldIndex(u"NoMutasi"_s)).toString();
+            return int(QDialog::Rejected);
+        });
+        list.showModal();
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+        EXPECT_FALSE(list.Pilih) << c.what;
+    }
+    EXPECT_FALSE(earlier.isEmpty());
 }
 
 } // namespace
