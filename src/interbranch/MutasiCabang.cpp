@@ -440,6 +440,8 @@ void MutasiCabangForm::dbKodeBrgCustomDlg()
     if (!mayAddLines() && dmdDetil.isEmpty())
         return;
     masterdata::TFlistBarang list(this);
+    // A transfer moves the stock of "GD".
+    list.FilterGudang = connection().quote(u"GD"_s);
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
@@ -449,6 +451,14 @@ void MutasiCabangForm::dbKodeBrgCustomDlg()
         dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
     }
     itemTyped();
+    // A line that passes its checks is posted; a production branch's line
+    // waits in the grid for its price.
+    MutasiLine line;
+    line.Harga = db::values::toFloat(current(dmdDetil, kHarga));
+    line.HargaAvg = db::values::toFloat(current(dmdDetil, kHargaAvg));
+    line.Jml = db::values::toFloat(current(dmdDetil, kJml));
+    if (checkLine(line).isEmpty())
+        dmdDetil.post();
 }
 
 void MutasiCabangForm::beforePost()

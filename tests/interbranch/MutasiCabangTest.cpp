@@ -8,6 +8,9 @@
 #include "interbranch/MutasiCabangStore.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/ListBarang.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
 #include "app/MainFields.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
@@ -19,6 +22,7 @@
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
 #include <QDialog>
@@ -149,6 +153,33 @@ protected:
         return scalar(c, u"SELECT IFNULL((SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = :b"
                          u" AND KodeGd = 'GD'), 0)"_s,
                       {{u"b"_s, item}});
+    }
+
+    // F4 in the grid answered with `code` from the item list.
+    void pickItem(const QString &code)
+    {
+        answerDialog([code](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistBarang &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"KodeBrg"_s, code));
+            list.GridlistDblClick();
+            return d.result();
+        });
+        press(Qt::Key_F4);
+    }
+    // A cell of the current line typed as the grid's editor writes it; false when refused.
+    static bool setCell(ui::DbGrid *grid, const QString &field, const QVariant &v, int role = Qt::EditRole)
+    {
+        ui::DatasetModel *model = grid->model();
+        const int c = model->columnOf(field);
+        EXPECT_GE(c, 0) << field.toStdString();
+        return model->setData(model->index(grid->dataset()->recNo(), c), v, role);
+    }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const testsupport::ShownMessage &m : messages())
+            texts << m.text;
+        return texts;
     }
 
     static inline QString other;
@@ -448,6 +479,113 @@ TEST_F(MutasiCabangTest, AnInitialledTransferLockedMovesTheStockOfBothBranches)
     }
     EXPECT_EQ(arrived, QString::number(stockB1.toInt() + 2));
     EXPECT_EQ(stockOf(receiver(), u"MC2"_s), u"510"_s);
+}
+
+// --- the forms ---------------------------------------------------------------------
+
+TEST_F(MutasiCabangTest, TheSenderEntersANewTransferSavesItAndPrintsTheDeliveryNote)
+{
+    fields().StatusMutasiKirim = u"Buat"_s;
+    auto &form = open<TfMutasiCabangKirim>();
+    EXPECT_FALSE(form.dbNoMutasi->isVisible());
+    EXPECT_TRUE(form.btnHapus->isVisible());
+    ASSERT_TRUE(form.cbTujuan->setCurrentKey(kB));
+    form.GridDetil->setFocus();
+    pickItem(u"MC1"_s);
+    ASSERT_TRUE(setCell(form.GridDetil, u"Jml"_s, u"3"_s));
+    pickItem(u"MC2"_s);
+    report::OutputRecorder recorder;
+    answerYes();  // "Cetak Surat Jalan ..?"
+    press(Qt::Key_F9);
+    const QString no = shared1(u"SELECT MAX(NoMutasi) FROM `%1`.tr_mutasicabang_m WHERE CabangAsal = 'CAB-A'"_s);
+    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil. No Transaksi : MC-"_s + no)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(shared1(u"SELECT CONCAT(CabangTujuan, '|', TotalJual, '|', TotalBerat) FROM `%1`.tr_mutasicabang_m"
+                      u" WHERE NoMutasi = '"_s + no + u"'"_s),
+              u"CAB-B|151000|121"_s);
+    EXPECT_EQ(lineState(no), u"1:Ya/Tidak=Tidak,2:Ya/Tidak=Tidak"_s);
+    // The delivery note: a row per line, the destination's address.
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    const report::Page &page = recorder.jobs().front().document.pages.front();
+    EXPECT_EQ(page.rows().size(), 2u);
+    EXPECT_EQ(page.bandsOf(report::BandKind::Title).front()->text(u"AlamatCustomer"_s), u"Jl. Dua"_s);
+    // A new empty transfer follows.
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// Refused entries keep what was entered; nothing is written.
+TEST_F(MutasiCabangTest, TheSenderFormRefusesBadInputAndKeepsTheEntries)
+{
+    fields().StatusMutasiKirim = u"Buat"_s;
+    auto &form = open<TfMutasiCabangKirim>();
+    const QString count = shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasicabang_m"_s);
+    ASSERT_TRUE(form.cbTujuan->setCurrentKey(kB));
+    form.GridDetil->setFocus();
+    pickItem(u"MC1"_s);
+    EXPECT_FALSE(setCell(form.GridDetil, u"Jml"_s, u"-1"_s));
+    EXPECT_TRUE(shownTexts().contains(u"Jumlah tidak boleh minus!"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(form.dmdDetil.field(u"Jml"_s).asFloat(), 1.0);
+    // A closed period: the database's refusal, the entries stay.
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-12-31', 'Ya')"_s);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(shownTexts().join(u'|').contains(u"periode yang sudah diposting"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(form.cbTujuan->currentKey().toString(), kB);
+    EXPECT_EQ(shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasicabang_m"_s), count);
+}
+
+// The poll hands a transfer to the receiving form: B receives, initials and locks it.
+TEST_F(MutasiCabangTest, TheReceiverOpensTheTransferFromThePollInitialsAndLocksIt)
+{
+    const QString no = sendTwo();
+    fields().NamaCabang = kB;
+    fields().StatusMutasiTerima = u"Edit"_s;
+    fields().NoMutasiCabang = no;
+    answerYes();  // "Edit Mutasi No: ...?"
+    auto &form = open<TfMutasiCabangTerima>();
+    EXPECT_TRUE(fields().NoMutasiCabang.isEmpty());
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(form.cbAsal->currentKey().toString(), kA);
+    // Lines of an active sender cannot be added or deleted here.
+    form.dmdDetil.first();
+    press(Qt::Key_F9);
+    EXPECT_TRUE(shownTexts().contains(u"Tanggal terima belum diisi!"_s)) << shownTexts().join(u'|').toStdString();
+    form.dbTglTerima->setValue(QDate(2025, 3, 15));
+    for (int r = 0; r < 2; ++r) {
+        form.dmdDetil.moveTo(r);
+        EXPECT_TRUE(setCell(form.GridDetil, u"Paraf"_s, Qt::Checked, Qt::CheckStateRole));
+    }
+    answerYes();  // the lock question
+    press(Qt::Key_F9);
+    EXPECT_TRUE(shownTexts().contains(u"Posting transaksi berhasil"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(shared1(u"SELECT CONCAT(StatusMutasi, '|', TglTerima, '|', AdminPenerima) FROM `%1`.tr_mutasicabang_m"
+                      u" WHERE NoMutasi = '"_s + no + u"'"_s),
+              u"Terkunci|2025-03-15|ADMIN"_s);
+    // The quantity of a locked transfer is not changed on screen.
+    form.dmdDetil.first();
+    EXPECT_THROW(
+        {
+            form.dmdDetil.edit();
+            form.dmdDetil.field(u"Jml"_s).setValue(1.0);
+            form.dmdDetil.post();
+        },
+        platform::Error);
+    form.dmdDetil.cancel();
+}
+
+TEST_F(MutasiCabangTest, ATransferOfAnotherBranchIsNotOpened)
+{
+    const QString no = sendTwo();
+    fields().NamaCabang = u"CAB-X"_s;
+    fields().StatusMutasiTerima = u"Edit"_s;
+    auto &form = open<TfMutasiCabangTerima>();
+    form.dbNoMutasi->setFocus();
+    type(u"dbNoMutasi"_s, no);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(shownTexts().contains(u"No Mutasi "_s + no + u" ini bukan transaksi mutasi kirim ke CAB-X!"_s))
+        << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.dbNoMutasi->text(), QString());
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
 }
 
 // --- the list and the report ---------------------------------------------------------
