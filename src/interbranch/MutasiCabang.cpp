@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,10 +86,6 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
              {kStoredJml, FieldType::Float}})
         dmdDetil.addField(name, type);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
-    dmdDetil.afterPost = [this](db::MemTable &t) {
-        if (current(t, kKodeBrg).toString().trimmed().isEmpty())
-            t.remove();
-    };
     dmdDetil.beforeInsert = [this](db::MemTable &) {
         if (!isFilling() && !isLoading() && !mayAddLines())
             throw platform::Error(u"Mutasi ini tidak dapat ditambah barangnya ..!"_s);
@@ -133,6 +130,30 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
     GridDetil->setDataset(&dmdDetil);
     addHapusMenu(GridDetil, [this] { btnHapusClick(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    // Insert, and Down on the last line, start a new line where lines may be added.
+    // A blank line waits for its item; the save leaves blank lines out.
+    const auto newLine = [this] {
+        if (!mayAddLines())
+            return;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.append();
+            dmdDetil.post();
+        }
+        dmdDetil.last();
+        GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
+    };
+    keys().bind(Qt::Key_Insert, newLine, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this, newLine] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            newLine();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
 
     if (side == Side::Sender) {
         btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
