@@ -642,4 +642,52 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
     EXPECT_FALSE(earlier.isEmpty());
 }
 
+// The report lists each transfer once, whatever the item filter finds in
+// its lines, and its Status choice filters the state.
+TEST_F(MutasiCabangTest, TheReportListsEachTransferOnceByItemBranchAndState)
+{
+    const QString sent = sendTwo(QDate(2025, 3, 10));
+    const QString received = sendTwo(QDate(2025, 3, 12));
+    ASSERT_EQ(saveAs(Side::Receiver, kB, received, stored(received)).outcome, app::DocumentSaveResult::Saved);
+    const QString incoming = sendTwo(QDate(2025, 3, 11), {}, kB, kA);
+    const QString outside = sendTwo(QDate(2025, 4, 1));
+    // A second line of MC1 in one transfer.
+    std::vector<MutasiLine> lines = stored(sent);
+    lines.push_back(line(u"MC1"_s, 1, 50000, 50000));
+    ASSERT_EQ(saveAs(Side::Sender, kA, sent, lines).outcome, app::DocumentSaveResult::Saved);
+    struct Case {
+        const char *what;
+        MutasiReportFilter filter;
+        QStringList numbers;
+    };
+    const QDate from(2025, 3, 1), to(2025, 3, 31);
+    const std::vector<Case> cases{
+        {"the period", {from, to, {}, {}, {}, {}}, {sent, received, incoming}},
+        {"an item on two lines", {from, to, u"MC1"_s, {}, {}, {}}, {sent, received, incoming}},
+        {"an item on none", {from, to, u"NONE"_s, {}, {}, {}}, {}},
+        {"from B", {from, to, {}, kB, {}, {}}, {incoming}},
+        {"to B", {from, to, {}, {}, kB, {}}, {sent, received}},
+        {"received", {from, to, {}, {}, {}, kSudahTerima}, {received}},
+        {"not received", {from, to, {}, kA, {}, kBelumTerima}, {sent}},
+    };
+    for (const Case &c : cases) {
+        db::Query q(conn());
+        mutasiReportStatement(c.filter, u"NoMutasi"_s).reopen(q);
+        QStringList numbers;
+        for (q.first(); !q.eof(); q.next())
+            numbers << q.field(u"NoMutasi"_s).asString();
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
+    EXPECT_FALSE(outside.isEmpty());
+
+    // The form: displayed for the month, the lines of the current transfer, the workbook.
+    setNow(QDateTime(QDate(2025, 3, 20), QTime(9, 0)));
+    fields().TglKerja = QDate(2025, 3, 20);
+    auto &form = open<TFLapMutasiCabangBaru1>();
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.QMaster.recordCount(), 3);
+    form.QMaster.locate(u"NoMutasi"_s, sent);
+    EXPECT_EQ(form.QDetail.recordCount(), 3);
+}
+
 } // namespace
