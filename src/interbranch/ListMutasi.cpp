@@ -74,7 +74,7 @@ QStringList TFListMutasi::conditions() const
 
 void TFListMutasi::bindConditions(db::Query &query) const
 {
-    query.bind(u"Cabang"_s, app::mainFields().NamaCabang);
+    query.bind(u"Cabang"_s, ownBranch(app::Dmodul->dbMydac, app::mainFields().NamaCabang));
 }
 
 } // namespace interbranch

@@ -185,7 +185,9 @@ MutasiCabangForm::~MutasiCabangForm()
 
 QString MutasiCabangForm::cabang() const
 {
-    return mainFields().NamaCabang;
+    if (m_cabang.isEmpty())
+        m_cabang = ownBranch(connection(), mainFields().NamaCabang);
+    return m_cabang;
 }
 
 bool MutasiCabangForm::editMode() const

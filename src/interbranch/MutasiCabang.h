@@ -78,6 +78,7 @@ private:
     void offerLock(const QString &number);
 
     Side m_side;
+    mutable QString m_cabang;  // this branch in the shared branch table
     QString m_loaded;     // the number shown
     QString m_status;     // its stored state
     QString m_sourceBox;  // the box before a load that was cancelled

@@ -407,6 +407,15 @@ TEST_F(MutasiCabangTest, LinesRemovedOnScreenAreGoneAfterTheSave)
     EXPECT_EQ(shared1(u"SELECT TotalJual FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '"_s + no + u"'"_s), u"10000"_s);
 }
 
+// This branch is the row its NamaCabang names, else the row of its database.
+TEST_F(MutasiCabangTest, ThisBranchIsFoundByItsNameOrItsDatabase)
+{
+    EXPECT_EQ(ownBranch(conn(), kA), kA);
+    EXPECT_EQ(ownBranch(conn(), kB), kB);
+    EXPECT_EQ(ownBranch(conn(), u"Drevanholt"_s), kA);
+    EXPECT_EQ(ownBranch(receiver(), u"Drevanholt"_s), kB);
+}
+
 TEST_F(MutasiCabangTest, ABranchDatabaseNameIsUsedOnlyWhenTheServerHoldsIt)
 {
     EXPECT_EQ(checkedDatabase(conn(), kB, other), u"`"_s + other + u"`"_s);

@@ -16,7 +16,6 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
@@ -673,11 +672,8 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
 
     // A branch transfer to a second branch, locked: GD moves in both.
     {
-        // The transfer forms reach the shared database the demo was loaded
-        // with, where this branch is the row named after its database.
+        // The transfer forms reach the shared database the demo was loaded with.
         app::Dmodul->sharedDatabase = testsupport::sharedDatabaseName();
-        app::mainFields().NamaCabang = value(u"SELECT Cabang FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE()"_s.arg(
-            testsupport::sharedDatabaseName()));
         const QString secondBranch = testsupport::createScratchDatabase(u"day_b"_s);
         const testsupport::ScriptRun load = testsupport::loadDemo(secondBranch);
         ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
