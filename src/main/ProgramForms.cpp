@@ -3,6 +3,7 @@
 #include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
 #include "app/PasswordApproval.h"
+#include "interbranch/Register.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
 #include "ledger/Register.h"
@@ -29,6 +30,7 @@ void registerProgramForms()
     purchasing::registerForms();
     inventory::registerForms();
     statements::registerForms();
+    interbranch::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

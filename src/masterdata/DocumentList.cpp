@@ -340,7 +340,7 @@ bool DocumentList::reopenOk()
     }
     bindConditions(*QList);
     if (searching)
-        QList->bind(u"Cari"_s, u'%' + search + u'%');
+        QList->bind(u"Cari"_s, db::likeContaining(search));
     else if (starting)
         QList->bind(u"Cari"_s, search);
     ListFilter::bind(*QList, filterValues);

@@ -902,7 +902,7 @@ TEST_F(UtamaTimersTest, TransferPopupListsTheTransfersWaitingForThisBranch)
                // to itself: both sides wait
                "('250000003', 1, 'QDZ', 'QDZ', 'Tidak', 'Tidak', 'Tidak'),"
                // approved, initialled by this branch as sender or receiver, or not ours
-               "('250000004', 1, 'QDZ', 'Orvado', 'Tidak', 'Tidak', 'Ya'),"
+               "('250000004', 1, 'QDZ', 'Orvado', 'Ya', 'Ya', 'Ya'),"
                "('250000005', 1, 'QDZ', 'Orvado', 'Ya', 'Tidak', 'Tidak'),"
                "('250000006', 1, 'Orvado', 'QDZ', 'Tidak', 'Ya', 'Tidak'),"
                "('250000007', 1, 'Orvado', 'Larvo', 'Tidak', 'Tidak', 'Tidak')")

@@ -253,8 +253,8 @@ TEST_F(StockPositionTest, ALockedBranchTransferMovesTheStockOfBothBranches)
         c->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('MC-A', 'SEMEN', 'PCS', 0)"_s);
     a.exec(u"INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan, StatusMutasi)"
            " VALUES ('2400000001', '2024-07-01', '2024-07-03', 'TRF-A', 'TRF-B', 'Sudah Terima');"
-           "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga)"
-           " VALUES ('2400000001', 1, 'MC-A', 2, 10, 700)"_s.arg(shared));
+           "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga, ParafPengirim,"
+           " ParafPenerima) VALUES ('2400000001', 1, 'MC-A', 2, 10, 700, 'Ya', 'Ya')"_s.arg(shared));
     // not locked: no stock moves
     a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
     EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"0.0000"_s);
@@ -278,12 +278,16 @@ TEST_F(StockPositionTest, ALockedBranchTransferMovesTheStockOfBothBranches)
                             .arg(shared)),
               u"0"_s);
 
-    // applying again changes nothing; a transfer that is no longer locked moves nothing
+    // applying again changes nothing; a lock cannot be taken back, and a
+    // transfer that is gone moves nothing
     a.exec(u"INSERT INTO `%1`.tb_antrian_stock (DatabaseName, Sumber, NoDokumen) VALUES (%2, 'tr_mutasicabang', '2400000001')"_s
                .arg(shared, a.quote(database)));
     a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
     EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"-20.0000"_s);
     a.exec(u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Sudah Terima' WHERE NoMutasi = '2400000001'"_s.arg(shared));
+    EXPECT_EQ(scalar(a, u"SELECT StatusMutasi FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '2400000001'"_s.arg(shared)),
+              u"Terkunci"_s);
+    a.exec(u"DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '2400000001'"_s.arg(shared));
     a.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
     b.exec(u"CALL HitungPosisiStock('MC-A', 'GD')"_s);
     EXPECT_EQ(stock(a, u"MC-A"_s, u"GD"_s), u"0.0000"_s);

@@ -90,7 +90,7 @@ protected:
 DELETE FROM tb_saldoawal; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m; DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m;
 DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m; DELETE FROM tr_hasilproduksi_d; DELETE FROM tr_hasilproduksi_m;
 DELETE FROM tm_barang; DELETE FROM tm_stockbrg; DELETE FROM tr_kartustock_new; DELETE FROM tr_bufferstock;
-DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'UM%'; DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'UM%';
+DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'UM%'; DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'UM%';
 DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon LIKE 'UM%'; DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon LIKE 'UM%';
 DELETE FROM tm_setupall WHERE Groups = 'UmurBarang';
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum) VALUES ('UmurBarang', 'Umur1', 7), ('UmurBarang', 'Umur2', 14),
@@ -124,7 +124,7 @@ INSERT INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, 
     void TearDown() override
     {
         branch->exec(uR"(
-DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'UM%'; DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'UM%';
+DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'UM%'; DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'UM%';
 DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon LIKE 'UM%'; DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon LIKE 'UM%';
 )"_s.arg(testsupport::sharedDatabase()));
         MasterFormTest::TearDown();

@@ -51,7 +51,7 @@ DELETE FROM tr_bbKeluar_m; DELETE FROM tr_bbKeluar_d; DELETE FROM tr_jualrakitan
 DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_retjualrakitan_d;
 DELETE FROM `%1`.tr_jualmaklon_d; DELETE FROM `%1`.tr_jualmaklon_m; DELETE FROM `%1`.tr_belimaklon_d;
 DELETE FROM `%1`.tr_belimaklon_m; DELETE FROM `%1`.tr_returmaklon_d; DELETE FROM `%1`.tr_returmaklon_m;
-DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'MC%'; DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'MC%';
+DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'MC%'; DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'MC%';
 DELETE FROM `%1`.tb_antrian_stock;
 DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE() OR Cabang IN ('CABX', 'CABY');
 INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('CABX', DATABASE());

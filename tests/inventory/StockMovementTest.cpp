@@ -101,7 +101,7 @@ UPDATE tm_barang SET HargaAvg = 50 WHERE KodeBrg = 'A1';
     void TearDown() override
     {
         branch->exec(uR"(
-DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'MM%'; DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'MM%';
+DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi LIKE 'MM%'; DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi LIKE 'MM%';
 DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon LIKE 'MBM%'; DELETE FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon LIKE 'MBM%';
 DELETE FROM `%1`.tr_jualmaklon_d WHERE NoJualMaklon LIKE 'MJM%'; DELETE FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon LIKE 'MJM%';
 DELETE FROM `%1`.tr_returmaklon_d WHERE NoReturMaklon LIKE 'MRM%'; DELETE FROM `%1`.tr_returmaklon_m WHERE NoReturMaklon LIKE 'MRM%';

@@ -14,6 +14,9 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "app/Dmodul.h"
+#include "interbranch/MutasiCabangStore.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
 #include "ledger/ProsesPosting.h"
@@ -542,6 +545,54 @@ protected:
         return no;
     }
 
+    // Lain-Lain > Kirim Mutasi Cabang > Buat: goods sent to a second demo
+    // branch on the same server, which receives and initials them (its own
+    // save, on its database); then Edit: the sender saves again and locks it.
+    QString branchTransfer(const QString &otherDatabase)
+    {
+        SCOPED_TRACE("branch transfer");
+        const QString other = value(u"SELECT Cabang FROM `%1`.tm_cabang WHERE DatabaseName = :d"_s.arg(
+                                        testsupport::sharedDatabaseName()),
+                                    {{u"d"_s, otherDatabase}});
+        const QString keys = u"SELECT NoMutasi FROM `%1`.tr_mutasicabang_m"_s.arg(testsupport::sharedDatabaseName());
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"MutasiCabangKirimBuat1"_s);
+        EXPECT_TRUE(widget<ui::LookupCombo>(u"cbTujuan"_s)->setCurrentKey(other));
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"ATK-009"_s);
+        typeInCell(grid, u"Jml"_s, u"5"_s);
+        clearMessages();
+        answerNo(); // "Cetak Surat Jalan ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+
+        db::Connection receiver(testsupport::paramsFor(otherDatabase));
+        interbranch::MutasiHeader header = *interbranch::loadHeader(receiver, no);
+        header.TglTerima = header.TglKirim;
+        std::vector<interbranch::MutasiLine> lines = interbranch::loadLines(receiver, no);
+        for (interbranch::MutasiLine &l : lines)
+            l.ParafPenerima = interbranch::kYa;
+        EXPECT_EQ(interbranch::saveMutasi(receiver, header, lines, {interbranch::Side::Receiver, other, u"admin"_s, false})
+                      .outcome,
+                  app::DocumentSaveResult::Saved);
+
+        ui::MdiForm &edit = openFromMenu(u"MutasiCabangKirimEdit1"_s);
+        type(u"dbNoMutasi"_s, no);
+        answerYes(); // "Edit Mutasi No: ...?"
+        press(Qt::Key_Return);
+        clearMessages();
+        answerYes(); // "... kunci transaksi ini dan pindahkan stock barang?"
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(), (QStringList{u"Proses simpan berhasil. No Transaksi : MC-"_s + no,
+                                               u"Transaksi sudah mendapat approval dari pengirim dan penerima, kunci"
+                                               u" transaksi ini dan pindahkan stock barang?"_s,
+                                               u"Posting transaksi berhasil"_s}));
+        closeForm(edit);
+        return no;
+    }
+
     // "KodeBrg/KodeGd=position/ledger" of the touched items: the stock row
     // and the sum of the stock ledger's rows.
     QStringList stockOfTouchedItems()
@@ -830,6 +881,38 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(shown, QStringList());
         EXPECT_NE(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Jns_jurnal = 'JK' AND Tgl_validasi = CURDATE()"
                         u" AND Tanggal = '0000-00-00'"_s), u"0"_s);
+    }
+
+    // A branch transfer to a second branch, locked: GD moves in both.
+    {
+        // The transfer forms reach the shared database the demo was loaded with.
+        app::Dmodul->sharedDatabase = testsupport::sharedDatabaseName();
+        const QString secondBranch = testsupport::createScratchDatabase(u"day_b"_s);
+        const testsupport::ScriptRun load = testsupport::loadDemo(secondBranch);
+        ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+        const QString gdStock = u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = 'ATK-009' AND KodeGd = 'GD'"_s;
+        db::Connection second(testsupport::paramsFor(secondBranch));
+        const int senderBefore = value(gdStock).toInt();
+        const int receiverBefore = testsupport::scalar(second, gdStock).toInt();
+        const QString mc = branchTransfer(secondBranch);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', StatusMutasi, (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Jml, ':', Approved))"
+                        u" FROM `%1`.tr_mutasicabang_d d WHERE d.NoMutasi = m.NoMutasi)) FROM `%1`.tr_mutasicabang_m m"
+                        u" WHERE NoMutasi = :n"_s.arg(testsupport::sharedDatabaseName()),
+                        {{u"n"_s, mc}}),
+                  u"Terkunci|ATK-009:5:Ya"_s);
+        // Queued for both branches; each one's event applies its side.
+        EXPECT_EQ(value(u"SELECT COUNT(DISTINCT DatabaseName) FROM `%1`.tb_antrian_stock WHERE NoDokumen = :n"_s.arg(
+                            testsupport::sharedDatabaseName()),
+                        {{u"n"_s, mc}}),
+                  u"2"_s);
+        QString sent, arrived;
+        for (int i = 0; i < 300 && (sent.toInt() != senderBefore - 5 || arrived.toInt() != receiverBefore + 5); ++i) {
+            QTest::qWait(100);
+            sent = value(gdStock);
+            arrived = testsupport::scalar(second, gdStock);
+        }
+        EXPECT_EQ(sent.toInt(), senderBefore - 5);
+        EXPECT_EQ(arrived.toInt(), receiverBefore + 5);
     }
 
     // --- the books after the day ---------------------------------------

@@ -183,4 +183,13 @@ QString cancelledSql(const QString &tglBatal)
     return QStringLiteral("(%1 IS NOT NULL AND %1 > '1900-01-01')").arg(tglBatal);
 }
 
+QString likeContaining(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
 } // namespace db

@@ -21,6 +21,11 @@ QString orderByOf(const QString &sql);
 // A column name quoted for the server: `Nama``Aneh`.
 QString quoteIdentifier(const QString &name);
 
+// A text typed into a search box as the value of `LIKE` that finds it
+// anywhere: "%" + text + "%", with the text's own "\\", "%" and "_" escaped
+// (the server's escape character), so that "50%" finds "50%" and not "50".
+QString likeContaining(const QString &text);
+
 // The database's rule for a cancelled document (stk_IsBatal) written out on
 // a cancellation date column: a date after 1900-01-01 (1899-12-30 and the
 // zero date mean "not cancelled"). A report over many rows writes the rule

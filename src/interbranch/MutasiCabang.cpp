@@ -1,0 +1,631 @@
+#include "interbranch/MutasiCabang.h"
+
+#include "interbranch/ListMutasi.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
+#include "platform/Error.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/report/Engine.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace interbranch {
+
+namespace {
+
+const QString kNoItem = u"NoItem"_s;
+const QString kKodeBrg = u"KodeBrg"_s;
+const QString kNamaBrg = u"NamaBrg"_s;
+const QString kKodeGol = u"KodeGol"_s;
+const QString kNamaGol = u"NamaGol"_s;
+const QString kHarga = u"Harga"_s;
+const QString kHargaAvg = u"HargaAvg"_s;
+const QString kJml = u"Jml"_s;
+const QString kSatuan = u"Satuan"_s;
+const QString kKonv = u"Konv"_s;
+const QString kBeratSatuan = u"BeratSatuan"_s;
+const QString kBeratSubTotal = u"BeratSubTotal"_s;
+const QString kTotal = u"Total"_s;
+const QString kTotalAvg = u"TotalAvg"_s;
+const QString kParaf = u"Paraf"_s;
+const QString kHargaAwal = u"HargaAwal"_s;
+const QString kHargaApproved = u"HargaApproved"_s;
+const QString kPengirim = u"Pengirim"_s;
+const QString kPenerima = u"Penerima"_s;
+const QString kParafPengirim = u"ParafPengirim"_s;
+const QString kParafPenerima = u"ParafPenerima"_s;
+const QString kApproved = u"Approved"_s;
+const QString kChangedBy = u"ChangedBy"_s;
+const QString kStoredJml = u"StoredJml"_s;
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+using app::mainFields;
+
+} // namespace
+
+MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentForm(parent), m_side(side)
+{
+    setOpenMaximized(true);
+    using db::FieldType;
+    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
+             {kNoItem, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
+             {kKodeGol, FieldType::String}, {kNamaGol, FieldType::String}, {kHarga, FieldType::Float},
+             {kHargaAvg, FieldType::Float}, {kJml, FieldType::Float}, {kSatuan, FieldType::String},
+             {kKonv, FieldType::Float}, {kBeratSatuan, FieldType::Float}, {kBeratSubTotal, FieldType::Float},
+             {kTotal, FieldType::Float}, {kTotalAvg, FieldType::Float}, {kParaf, FieldType::Integer},
+             {kHargaAwal, FieldType::Float}, {kHargaApproved, FieldType::Float}, {kPengirim, FieldType::String},
+             {kPenerima, FieldType::String}, {kParafPengirim, FieldType::String},
+             {kParafPenerima, FieldType::String}, {kApproved, FieldType::String}, {kChangedBy, FieldType::String},
+             {kStoredJml, FieldType::Float}})
+        dmdDetil.addField(name, type);
+    dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
+    dmdDetil.beforeInsert = [this](db::MemTable &) {
+        if (!isFilling() && !isLoading() && !mayAddLines())
+            throw platform::Error(u"Mutasi ini tidak dapat ditambah barangnya ..!"_s);
+    };
+    dmdDetil.beforeDelete = [this](db::MemTable &t) {
+        if (isFilling() || isLoading())
+            return;
+        if (m_side == Side::Receiver)
+            throw platform::Error(u"Barang mutasi tidak dapat dihapus dari cabang penerima ..!"_s);
+        if (m_status == kTerkunci)
+            throw platform::Error(u"Mutasi "_s + shownNumber(m_loaded)
+                                  + u" sudah terkunci, barisnya tidak dapat dihapus ..!"_s);
+        (void)t;
+    };
+    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
+        if (!isFilling() && !isLoading() && t.fieldName(field) == kKodeBrg)
+            itemTyped();
+    };
+
+    lblNomor = ui::make<QLabel>(this, u"lblNomor"_s);
+    lblNomor->setText(u"No Mutasi"_s);
+    ui::FieldRows rows(this);
+    ui::FieldGrid head;
+    rows.into(head);
+    dbNoMutasi = rows.add<QLineEdit>({}, u"dbNoMutasi"_s,
+                                     {.length = 10,
+                                      .pick = {.open = [this] { dbNoMutasiCustomDlg(); }, .button = u"btnNoMutasi"_s}});
+    btnNoMutasi = rows.pickButton(dbNoMutasi);
+    head.layout()->addWidget(lblNomor, 0, 0);
+    dbTglKirim = rows.add<ui::DateEdit>(u"Tgl Kirim"_s, u"dbTglKirim"_s);
+    if (side == Side::Receiver)
+        dbTglTerima = rows.add<ui::DateEdit>(u"Tgl Terima"_s, u"dbTglTerima"_s);
+    cbAsal = rows.add<ui::LookupCombo>(u"Asal"_s, u"cbAsal"_s);
+    cbTujuan = rows.add<ui::LookupCombo>(u"Tujuan"_s, u"cbTujuan"_s);
+    cbAsal->setEnabled(false);
+    cbTujuan->setEnabled(side == Side::Sender);
+    if (side == Side::Sender)
+        dbNoPol = rows.add<QLineEdit>(u"NoPol"_s, u"dbNoPol"_s, {.length = 15});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 500});
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->setDataset(&dmdDetil);
+    addHapusMenu(GridDetil, [this] { btnHapusClick(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    // Insert, and Down on the last line, start a new line where lines may be added.
+    // A blank line waits for its item; the save leaves blank lines out.
+    const auto newLine = [this] {
+        if (!mayAddLines())
+            return;
+        {
+            const auto filling = fillingLines();
+            dmdDetil.append();
+            dmdDetil.post();
+        }
+        dmdDetil.last();
+        GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
+    };
+    keys().bind(Qt::Key_Insert, newLine, GridDetil);
+    keys().bind(Qt::Key_Down,
+                [this, newLine] {
+                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
+                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
+                            newLine();
+                    } else {
+                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
+                    }
+                },
+                GridDetil);
+
+    if (side == Side::Sender) {
+        btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+        btnCetak = ui::button(this, u"Cetak SJ"_s, u"btnCetak"_s, [this] {
+            if (!dbNoMutasi->text().trimmed().isEmpty())
+                static_cast<TfMutasiCabangKirim *>(this)->CetakSJ(dbNoMutasi->text().trimmed(), false);
+        });
+    }
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(side == Side::Sender ? ui::buttonBar({btnHapus, btnCetak, btnSimpan, btnClose})
+                                           : ui::buttonBar({btnSimpan, btnClose}));
+    keys().bindButtons();
+    bindNumberBox(dbNoMutasi, false, [this] { loadDocument(); });
+    keys().keepEnter(GridDetil);
+}
+
+MutasiCabangForm::~MutasiCabangForm()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+QString MutasiCabangForm::cabang() const
+{
+    if (m_cabang.isEmpty())
+        m_cabang = ownBranch(connection(), mainFields().NamaCabang);
+    return m_cabang;
+}
+
+bool MutasiCabangForm::editMode() const
+{
+    if (m_side == Side::Receiver)
+        return true;
+    if (m_mode == Mode::Unset)
+        m_mode = mainFields().StatusMutasiKirim == u"Edit" ? Mode::Edit : Mode::New;
+    return m_mode == Mode::Edit;
+}
+
+void MutasiCabangForm::FormShow()
+{
+    const std::optional<Branch> own = findBranch(connection(), cabang());
+    m_produksi = own && own->aktif && own->produksi;
+    std::vector<std::pair<QVariant, QString>> choices;
+    const QStringList branches = m_side == Side::Sender ? activeBranches(connection(), cabang())
+                                                         : allBranches(connection());
+    for (const QString &b : branches)
+        choices.emplace_back(b, b);
+    cbTujuan->fill(choices, true);
+    std::vector<std::pair<QVariant, QString>> all;
+    for (const QString &b : allBranches(connection()))
+        all.emplace_back(b, b);
+    cbAsal->fill(all, true);
+    showInEditMode({dbNoMutasi, btnNoMutasi, lblNomor}, editMode());
+    if (btnHapus)
+        btnHapus->setVisible(!editMode());
+    NewData();
+    // A transfer handed over by the main window's poll is loaded once.
+    const QString notified = mainFields().NoMutasiCabang;
+    mainFields().NoMutasiCabang.clear();
+    if (!notified.isEmpty()) {
+        dbNoMutasi->setText(notified);
+        loadDocument();
+    }
+    (editMode() ? static_cast<QWidget *>(dbNoMutasi) : static_cast<QWidget *>(dbTglKirim))->setFocus();
+}
+
+void MutasiCabangForm::setColumns()
+{
+    using C = ui::Column;
+    const bool locked = m_status == kTerkunci;
+    std::vector<C> columns{C(kNoItem, u"No"_s, 3), C(kKodeBrg, u"KodeBrg"_s, 13).editable(!locked),
+                           C(kNamaBrg, u"NamaBrg"_s, 28),
+                           C(kHarga, u"Harga"_s, 11, u"#,##0.00"_s).editable(m_side == Side::Sender && m_produksi
+                                                                             && !locked),
+                           C(kJml, u"Jml"_s, 8, u"#,##0.00"_s).editable(!locked), C(kSatuan, u"Satuan"_s, 6),
+                           C(kBeratSatuan, u"BeratSatuan"_s, 8, u"#,##0.00"_s),
+                           C(kBeratSubTotal, u"BeratTotal"_s, 9, u"#,##0.00"_s), C(kTotal, u"Total"_s, 13, u"#,##0.00"_s)};
+    // A new transfer is initialled by its sender as it is saved.
+    if (editMode())
+        columns.push_back(C(kParaf, u"Approve"_s, 6).editable().checkBox());
+    if (m_side == Side::Sender && m_produksi)
+        columns.push_back(C(kHargaAvg, u"HargaAvg"_s, 11, u"#,##0.00"_s));
+    if (app::Dmodul->HakAkses == u"01" && !locked) {
+        columns.push_back(C(kHargaAwal, u"HargaAwal"_s, 11, u"#,##0.00"_s));
+        columns.push_back(C(kHargaApproved, u"HargaApproved"_s, 11, u"#,##0.00"_s));
+    }
+    GridDetil->setColumns(columns);
+    GridDetil->setFooterText(kSatuan, u"Total : "_s);
+    GridDetil->setFooterSum(kBeratSubTotal);
+    GridDetil->setFooterSum(kTotal);
+}
+
+void MutasiCabangForm::NewData()
+{
+    m_loaded.clear();
+    m_status.clear();
+    m_sender.reset();
+    dbNoMutasi->clear();
+    dbNoMutasi->setModified(false);
+    {
+        const auto loading = loadingDocument();
+        dmdDetil.cancel();
+        dmdDetil.clear();
+    }
+    dbTglKirim->setValue(ui::Clock::today());
+    if (dbTglTerima)
+        dbTglTerima->setValue(QDate());
+    cbAsal->setCurrentKey(m_side == Side::Sender ? QVariant(cabang()) : QVariant());
+    cbTujuan->setCurrentKey(m_side == Side::Receiver ? QVariant(cabang()) : QVariant());
+    if (dbNoPol)
+        dbNoPol->clear();
+    dbKeterangan->clear();
+    cbTujuan->setEnabled(m_side == Side::Sender);
+    setColumns();
+}
+
+MutasiLine MutasiCabangForm::lineAt(int r) const
+{
+    auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
+    MutasiLine l;
+    l.NoItem = int(db::values::toInteger(cell(kNoItem)));
+    l.KodeBrg = cell(kKodeBrg).toString().trimmed();
+    l.NamaBrg = cell(kNamaBrg).toString();
+    l.KodeGol = cell(kKodeGol).toString();
+    l.NamaGol = cell(kNamaGol).toString();
+    l.Harga = db::values::toFloat(cell(kHarga));
+    l.HargaAvg = db::values::toFloat(cell(kHargaAvg));
+    l.Jml = db::values::toFloat(cell(kJml));
+    l.Satuan = cell(kSatuan).toString();
+    l.Konv = cell(kKonv).isNull() ? 1.0 : db::values::toFloat(cell(kKonv));
+    l.BeratSatuan = db::values::toFloat(cell(kBeratSatuan));
+    l.Pengirim = cell(kPengirim).toString();
+    l.Penerima = cell(kPenerima).toString();
+    l.ParafPengirim = cell(kParafPengirim).toString();
+    l.ParafPenerima = cell(kParafPenerima).toString();
+    if (l.ParafPengirim.isEmpty())
+        l.ParafPengirim = kTidak;
+    if (l.ParafPenerima.isEmpty())
+        l.ParafPenerima = kTidak;
+    // The "Approve" box is this side's initials.
+    if (editMode()) {
+        const QString mine = db::values::toInteger(cell(kParaf)) != 0 ? kYa : kTidak;
+        (m_side == Side::Sender ? l.ParafPengirim : l.ParafPenerima) = mine;
+    }
+    if (!cell(kStoredJml).isNull())
+        l.storedJml = db::values::toFloat(cell(kStoredJml));
+    return l;
+}
+
+std::vector<MutasiLine> MutasiCabangForm::gridLines() const
+{
+    std::vector<MutasiLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        if (!dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)).toString().trimmed().isEmpty())
+            lines.push_back(lineAt(r));
+    return lines;
+}
+
+void MutasiCabangForm::putLine(const MutasiLine &l)
+{
+    dmdDetil.field(kNoItem).setValue(l.NoItem);
+    dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
+    dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
+    dmdDetil.field(kKodeGol).setValue(l.KodeGol);
+    dmdDetil.field(kNamaGol).setValue(l.NamaGol);
+    dmdDetil.field(kHarga).setValue(l.Harga);
+    dmdDetil.field(kHargaAvg).setValue(l.HargaAvg);
+    dmdDetil.field(kJml).setValue(l.Jml);
+    dmdDetil.field(kSatuan).setValue(l.Satuan);
+    dmdDetil.field(kKonv).setValue(l.Konv);
+    dmdDetil.field(kBeratSatuan).setValue(l.BeratSatuan);
+    dmdDetil.field(kBeratSubTotal).setValue(l.beratSubTotal());
+    dmdDetil.field(kTotal).setValue(l.total());
+    dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
+    dmdDetil.field(kPengirim).setValue(l.Pengirim);
+    dmdDetil.field(kPenerima).setValue(l.Penerima);
+    dmdDetil.field(kParafPengirim).setValue(l.ParafPengirim);
+    dmdDetil.field(kParafPenerima).setValue(l.ParafPenerima);
+    dmdDetil.field(kApproved).setValue(l.Approved);
+    dmdDetil.field(kChangedBy).setValue(l.ChangedBy);
+    dmdDetil.field(kParaf).setValue(l.paraf(m_side, cabang()) == kYa ? 1 : 0);
+    dmdDetil.field(kHargaAwal).setValue(l.HargaAwal ? QVariant(*l.HargaAwal) : QVariant());
+    dmdDetil.field(kHargaApproved).setValue(l.HargaApproved ? QVariant(*l.HargaApproved) : QVariant());
+    dmdDetil.field(kStoredJml).setValue(l.storedJml ? QVariant(*l.storedJml) : QVariant());
+}
+
+void MutasiCabangForm::showDocument(const MutasiHeader &h, const std::vector<MutasiLine> &lines)
+{
+    const auto loading = loadingDocument();
+    m_loaded = h.NoMutasi;
+    m_status = h.StatusMutasi;
+    m_sender = findBranch(connection(), h.CabangAsal);
+    dbTglKirim->setValue(h.TglKirim);
+    if (dbTglTerima)
+        dbTglTerima->setValue(h.TglTerima);
+    cbAsal->setCurrentKey(h.CabangAsal);
+    cbTujuan->setCurrentKey(h.CabangTujuan);
+    cbTujuan->setEnabled(m_side == Side::Sender && h.StatusMutasi == kBelumTerima);
+    if (dbNoPol)
+        dbNoPol->setText(h.NoPol);
+    dbKeterangan->setText(h.Keterangan);
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    for (const MutasiLine &l : lines) {
+        dmdDetil.append();
+        putLine(l);
+        dmdDetil.post();
+    }
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+    setColumns();
+}
+
+void MutasiCabangForm::loadDocument()
+{
+    dbNoMutasi->setModified(false);
+    const QString number = dbNoMutasi->text().trimmed();
+    if (number.isEmpty() || number == m_loaded)
+        return;
+    const QString refusal = openRefusal(connection(), m_side, cabang(), number);
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        NewData();
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit Mutasi No: "_s + number + u"?"_s, {}, ui::Buttons::OkCancel)) {
+        dbNoMutasi->setText(m_loaded);
+        return;
+    }
+    showDocument(*loadHeader(connection(), number), loadLines(connection(), number));
+}
+
+void MutasiCabangForm::dbNoMutasiCustomDlg()
+{
+    if (!editMode())
+        return;
+    TFListMutasi list(this, m_side == Side::Sender ? u"CabangAsal"_s : u"CabangTujuan"_s);
+    list.showModal();
+    if (!list.Pilih || list.NoMutasi.isEmpty())
+        return;
+    dbNoMutasi->setText(list.NoMutasi);
+    loadDocument();
+}
+
+bool MutasiCabangForm::mayAddLines() const
+{
+    if (m_side == Side::Sender)
+        return m_status != kTerkunci;
+    // The receiver adds lines only to a transfer from a branch that is not in use.
+    return !m_loaded.isEmpty() && m_status != kTerkunci && !(m_sender && m_sender->aktif);
+}
+
+QString MutasiCabangForm::itemDatabase() const
+{
+    if (m_side == Side::Receiver && m_sender && m_sender->aktif)
+        return checkedDatabase(connection(), m_sender->Cabang, m_sender->DatabaseName);
+    return {};
+}
+
+void MutasiCabangForm::setItem(const ItemForLine &item)
+{
+    const MutasiLine fresh = m_side == Side::Sender ? senderLine(item, m_produksi)
+                                                    : receiverLine(item, mainFields().KodeGD.isEmpty()
+                                                                             ? u"GD"_s
+                                                                             : mainFields().KodeGD);
+    const auto filling = fillingLines();
+    dmdDetil.field(kKodeBrg).setValue(fresh.KodeBrg);
+    dmdDetil.field(kNamaBrg).setValue(fresh.NamaBrg);
+    dmdDetil.field(kKodeGol).setValue(fresh.KodeGol);
+    dmdDetil.field(kNamaGol).setValue(fresh.NamaGol);
+    dmdDetil.field(kSatuan).setValue(fresh.Satuan);
+    dmdDetil.field(kKonv).setValue(1.0);
+    dmdDetil.field(kHarga).setValue(fresh.Harga);
+    dmdDetil.field(kHargaAvg).setValue(fresh.HargaAvg);
+    if (m_side == Side::Sender)
+        dmdDetil.field(kBeratSatuan).setValue(fresh.BeratSatuan);
+    if (current(dmdDetil, kJml).isNull())
+        dmdDetil.field(kJml).setValue(1.0);
+}
+
+void MutasiCabangForm::itemTyped()
+{
+    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
+    if (code.isEmpty())
+        return;
+    const std::optional<ItemForLine> item = findItem(connection(), code, itemDatabase());
+    if (!item) {
+        ui::Dialogs::warning(u"Barang "_s + code + u" tidak ada"_s
+                             + (m_side == Side::Receiver && m_sender && m_sender->aktif
+                                    ? u" di cabang "_s + m_sender->Cabang
+                                    : QString())
+                             + u" ..!"_s);
+        return;
+    }
+    setItem(*item);
+}
+
+void MutasiCabangForm::dbKodeBrgCustomDlg()
+{
+    if (!mayAddLines() && dmdDetil.isEmpty())
+        return;
+    masterdata::TFlistBarang list(this);
+    // A transfer moves the stock of "GD".
+    list.FilterGudang = connection().quote(u"GD"_s);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    lineForPick(dmdDetil, kKodeBrg);
+    {
+        const auto filling = fillingLines();
+        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
+    }
+    itemTyped();
+    // A line that passes its checks is posted; a production branch's line
+    // waits in the grid for its price.
+    MutasiLine line;
+    line.Harga = db::values::toFloat(current(dmdDetil, kHarga));
+    line.HargaAvg = db::values::toFloat(current(dmdDetil, kHargaAvg));
+    line.Jml = db::values::toFloat(current(dmdDetil, kJml));
+    if (checkLine(line).isEmpty())
+        dmdDetil.post();
+}
+
+void MutasiCabangForm::beforePost()
+{
+    if (isLoading() || current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
+        return;
+    numberLine(dmdDetil, kNoItem);
+    MutasiLine line;
+    line.Harga = db::values::toFloat(current(dmdDetil, kHarga));
+    line.HargaAvg = db::values::toFloat(current(dmdDetil, kHargaAvg));
+    line.Jml = db::values::toFloat(current(dmdDetil, kJml));
+    line.BeratSatuan = db::values::toFloat(current(dmdDetil, kBeratSatuan));
+    const QString refusal = checkLine(line);
+    if (!refusal.isEmpty())
+        throw platform::Error(refusal);
+    if (m_status == kTerkunci && !current(dmdDetil, kStoredJml).isNull()
+        && db::values::toFloat(current(dmdDetil, kStoredJml)) != line.Jml)
+        throw platform::Error(u"Mutasi "_s + shownNumber(m_loaded)
+                              + u" sudah terkunci, jumlah barangnya tidak dapat diubah ..!"_s);
+    dmdDetil.field(kBeratSubTotal).setValue(line.beratSubTotal());
+    dmdDetil.field(kTotal).setValue(line.total());
+    dmdDetil.field(kTotalAvg).setValue(line.totalAvg());
+}
+
+void MutasiCabangForm::btnHapusClick()
+{
+    if (dmdDetil.isEmpty())
+        return;
+    if (m_side == Side::Receiver || m_status == kTerkunci) {
+        dmdDetil.remove();  // refused by the line's delete rule
+        return;
+    }
+    removeLineAsked(dmdDetil, u"Hapus item ini ("_s + dmdDetil.field(kKodeBrg).asString() + u":"_s
+                                  + dmdDetil.field(kNamaBrg).asString() + u")?"_s);
+}
+
+void MutasiCabangForm::btnSimpanClick()
+{
+    postPendingLine(dmdDetil, kKodeBrg);
+    MutasiHeader header;
+    header.NoMutasi = editMode() ? dbNoMutasi->text().trimmed() : QString();
+    header.TglKirim = dbTglKirim->value();
+    if (dbTglTerima)
+        header.TglTerima = dbTglTerima->value();
+    header.CabangAsal = cbAsal->currentKey().toString();
+    header.CabangTujuan = cbTujuan->currentKey().toString();
+    header.Keterangan = dbKeterangan->text();
+    if (dbNoPol)
+        header.NoPol = dbNoPol->text();
+    SaveContext context;
+    context.side = m_side;
+    context.cabang = cabang();
+    context.userId = app::Dmodul->UserId;
+    context.isNew = !editMode();
+    btnSimpan->setEnabled(false);
+    const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
+    // A refused or failed save keeps what was entered.
+    const app::DocumentSaveResult result = saveMutasi(connection(), header, gridLines(), context);
+    OutcomeEntries entries;
+    entries.number = dbNoMutasi;
+    entries.grid = GridDetil;
+    entries.date = m_side == Side::Sender ? static_cast<QWidget *>(dbTglKirim) : static_cast<QWidget *>(dbTglTerima);
+    entries.field = [this](const QString &) { return cbTujuan; };
+    entries.line = [this](int line) {
+        if (line >= 0 && line < dmdDetil.recordCount())
+            dmdDetil.moveTo(line);
+    };
+    if (!showOutcome(result, entries)) {
+        if (result.focus == app::DocumentSaveResult::Focus::Number && !result.message.startsWith(u"Nomor"))
+            NewData();
+        return;
+    }
+    ui::Dialogs::information(result.message);
+    if (result.isNew) {
+        afterNewSave(result.number);
+        NewData();
+        return;
+    }
+    offerLock(result.number);
+    m_loaded.clear();
+    dbNoMutasi->setText(result.number);
+    showDocument(*loadHeader(connection(), result.number), loadLines(connection(), result.number));
+}
+
+void MutasiCabangForm::offerLock(const QString &number)
+{
+    if (!lockOffered(connection(), number))
+        return;
+    if (!ui::Dialogs::confirm(u"Transaksi sudah mendapat approval dari pengirim dan penerima, kunci transaksi ini"
+                              u" dan pindahkan stock barang?"_s))
+        return;
+    try {
+        lockMutasi(connection(), number, m_side == Side::Sender ? dbTglKirim->value() : dbTglTerima->value());
+    } catch (const platform::Error &e) {
+        ui::Dialogs::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    ui::Dialogs::information(u"Posting transaksi berhasil"_s);
+}
+
+// --- the sender ----------------------------------------------------------------------
+
+TfMutasiCabangKirim::TfMutasiCabangKirim(QWidget *parent) : MutasiCabangForm(parent, Side::Sender)
+{
+    setObjectName(u"fMutasiCabangKirim"_s);
+    setWindowTitle(u"Mutasi Cabang Kirim"_s);
+}
+
+void TfMutasiCabangKirim::fillNoteData(db::Connection &c, const QString &number, report::Data &data, db::Query &rows)
+{
+    rows.setSql(u"SELECT NOW() AS TglCetak, m.*, t.Telp AS TelpCustomer, t.Alamat AS AlamatCustomer,"
+                u" t.Kota AS KotaCustomer, s.Telp AS TelpPengirim, s.Alamat AS AlamatPengirim,"
+                u" s.Kota AS KotaPengirim, d.kodebrg, d.jml, d.harga, d.NoItem AS itemjual, d.namabrg, d.satuan,"
+                u" d.Total, ROUND(m.TotalJual / 1.11) AS sHitungDPP, m.TotalJual - ROUND(m.TotalJual / 1.11)"
+                u" AS sHitungPPn FROM %1 m JOIN %2 d ON d.NoMutasi = m.NoMutasi"
+                u" LEFT JOIN %3 t ON t.Cabang = m.CabangTujuan LEFT JOIN %3 s ON s.Cabang = m.CabangAsal"
+                u" WHERE m.NoMutasi = :No ORDER BY d.NoItem"_s.arg(shared(u"tr_mutasicabang_m"_s),
+                                                               shared(u"tr_mutasicabang_d"_s),
+                                                               shared(u"tm_cabang"_s)));
+    rows.bind(u"No"_s, number);
+    rows.open();
+    (void)c;
+    data.setPipeline(u"main"_s, rows);
+    data.setParameter(u"Nomor"_s, shownNumber(number));
+    data.setPrintTime(ui::Clock::now());
+}
+
+void TfMutasiCabangKirim::CetakSJ(const QString &number, bool ask)
+{
+    if (ask && !ui::Dialogs::confirm(u"Cetak Surat Jalan ..?"_s))
+        return;
+    db::Query rows(connection());
+    report::Data data;
+    fillNoteData(connection(), number, data, rows);
+    const report::Layout layout = report::loadLayout(app::programFolder() + u"/Report"_s, u"LapSuratJalanMutasi"_s);
+    report::Output::preview(layout, data, u"Surat Jalan"_s);
+}
+
+// --- the receiver --------------------------------------------------------------------
+
+TfMutasiCabangTerima::TfMutasiCabangTerima(QWidget *parent) : MutasiCabangForm(parent, Side::Receiver)
+{
+    setObjectName(u"fMutasiCabangTerima"_s);
+    setWindowTitle(u"Mutasi Cabang Terima"_s);
+}
+
+} // namespace interbranch
