@@ -2,6 +2,7 @@
 
 #include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
+#include "assets/Register.h"
 #include "app/PasswordApproval.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
@@ -25,6 +26,7 @@ void registerProgramForms()
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
+    assets::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();
