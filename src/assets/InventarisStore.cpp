@@ -4,11 +4,14 @@
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <QSet>
+
+#include <functional>
 
 #include <cmath>
 #include <map>
@@ -359,6 +362,12 @@ int replacementAge(const QDate &issued, const QDate &today)
     return issued.isValid() ? int(issued.daysTo(today)) : 0;
 }
 
+void settleQuantity(InventarisLine &line)
+{
+    if (!line.KodeInventaris.trimmed().isEmpty() || !line.NomorSurat.trimmed().isEmpty())
+        line.Jml = 1;
+}
+
 LineCheck checkLine(InventarisLine &line, const QString &kind, const QString &mode)
 {
     LineCheck check;
@@ -372,8 +381,7 @@ LineCheck checkLine(InventarisLine &line, const QString &kind, const QString &mo
         check.refusal = u"Harga wajib diisi!"_s;
         return check;
     }
-    if (!line.KodeInventaris.trimmed().isEmpty() || !line.NomorSurat.trimmed().isEmpty())
-        line.Jml = 1;
+    settleQuantity(line);
     if (line.Jml <= 0) {
         check.refusal = u"Jumlah "_s + nounOf(mode) + u" barang "_s + line.KodeBrg + u" harus lebih dari 0 ..!"_s;
         return check;
@@ -486,6 +494,38 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
     });
 }
 
+InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value)
+{
+    InventarisLine l;
+    const auto text = [&](const QString &f) { return value(f).toString(); };
+    l.NoItem = int(db::values::toInteger(value(u"NoItem"_s)));
+    l.KodeBrg = text(u"KodeBrg"_s).trimmed();
+    l.NamaBrg = text(u"NamaBrg"_s);
+    l.Kelompok = text(u"Kelompok"_s);
+    l.Satuan = text(u"Satuan"_s);
+    l.StdUmur = int(db::values::toInteger(value(u"StdUmur"_s)));
+    l.TipeBarang = text(u"TipeBarang"_s);
+    l.KodeKendaraan = text(u"KodeKendaraan"_s);
+    l.InputNamaKendaraan = text(u"InputNamaKendaraan"_s);
+    l.InputNoPol = text(u"InputNoPol"_s);
+    l.KodeInventaris = text(u"KodeInventaris"_s);
+    l.NomorSurat = text(u"NomorSurat"_s);
+    l.NomorSuratLama = text(u"NomorSuratLama"_s);
+    l.TglNomorSuratLama = value(u"TglNomorSuratLama"_s).toDate();
+    if (!value(u"UmurGanti"_s).isNull())
+        l.UmurGanti = int(db::values::toInteger(value(u"UmurGanti"_s)));
+    l.PenanggungJawab = text(u"PenanggungJawab"_s);
+    l.PemegangInventaris = text(u"PemegangInventaris"_s);
+    l.Mengetahui = text(u"Mengetahui"_s);
+    l.Lokasi = text(u"Lokasi"_s);
+    l.Posisi = text(u"Posisi"_s);
+    l.Jml = db::values::toFloat(value(u"Jml"_s));
+    if (!value(u"Harga"_s).isNull())
+        l.Harga = db::values::toFloat(value(u"Harga"_s));
+    l.Keterangan = text(u"Keterangan"_s);
+    return l;
+}
+
 bool loadInventaris(db::Connection &connection, const QString &number, const QString &mode, InventarisHeader &header,
                     std::vector<InventarisLine> &lines)
 {
@@ -507,33 +547,7 @@ bool loadInventaris(db::Connection &connection, const QString &number, const QSt
     d.bind(u"t"_s, mode);
     d.open();
     for (d.first(); !d.eof(); d.next()) {
-        const auto s = [&](const char *f) { return d.field(QString::fromLatin1(f)).asString(); };
-        InventarisLine l;
-        l.NoItem = int(d.field(u"NoItem"_s).asInteger());
-        l.KodeBrg = s("KodeBrg");
-        l.NamaBrg = s("NamaBrg");
-        l.Kelompok = s("Kelompok");
-        l.Satuan = s("Satuan");
-        l.StdUmur = int(d.field(u"StdUmur"_s).asInteger());
-        l.TipeBarang = s("TipeBarang");
-        l.KodeKendaraan = s("KodeKendaraan");
-        l.InputNamaKendaraan = s("InputNamaKendaraan");
-        l.InputNoPol = s("InputNoPol");
-        l.KodeInventaris = s("KodeInventaris");
-        l.NomorSurat = s("NomorSurat");
-        l.NomorSuratLama = s("NomorSuratLama");
-        l.TglNomorSuratLama = d.field(u"TglNomorSuratLama"_s).asDate();
-        if (!d.field(u"UmurGanti"_s).isNull())
-            l.UmurGanti = int(d.field(u"UmurGanti"_s).asInteger());
-        l.PenanggungJawab = s("PenanggungJawab");
-        l.PemegangInventaris = s("PemegangInventaris");
-        l.Mengetahui = s("Mengetahui");
-        l.Lokasi = s("Lokasi");
-        l.Posisi = s("Posisi");
-        l.Jml = d.field(u"Jml"_s).asFloat();
-        if (!d.field(u"Harga"_s).isNull())
-            l.Harga = d.field(u"Harga"_s).asFloat();
-        l.Keterangan = s("Keterangan");
+        InventarisLine l = lineFrom([&](const QString &f) { return d.field(f).value(); });
         lines.push_back(l);
     }
     return true;
@@ -600,6 +614,12 @@ QString nextVehicleCode(db::Connection &connection)
     return q.field(u"Nomor"_s).asString();
 }
 
+QString firstReceiptLine(const QString &column)
+{
+    return u" WHERE d."_s + db::quoteIdentifier(column)
+           + u" = :id AND d.KodeBrg = :brg AND d.TipeTransaksi = 'Masuk' ORDER BY d.NoTransaksi, d.NoItem LIMIT 1"_s;
+}
+
 bool writePieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
                       const QString &idValue, const PieceStatus &status)
 {
@@ -607,9 +627,8 @@ bool writePieceStatus(db::Connection &connection, const QString &tipeId, const Q
     if (column.isEmpty())
         return false;
     db::Transaction tx(connection);
-    db::Query find(connection, u"SELECT NoTransaksi, NoItem FROM tr_inventaris_d WHERE "_s + column
-                                   + u" = :id AND KodeBrg = :brg AND TipeTransaksi = 'Masuk'"
-                                     " ORDER BY NoTransaksi, NoItem LIMIT 1 FOR UPDATE"_s);
+    db::Query find(connection, u"SELECT d.NoTransaksi, d.NoItem FROM tr_inventaris_d d"_s + firstReceiptLine(column)
+                                   + u" FOR UPDATE"_s);
     find.bind(u"id"_s, idValue);
     find.bind(u"brg"_s, kodeBrg);
     find.open();

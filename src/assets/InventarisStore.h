@@ -17,6 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +91,9 @@ struct InventarisLine {
     double total() const;
 };
 
+// A line from its columns' values (a stored row, a grid row).
+InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value);
+
 // The open receipt an issue line is priced from: the oldest receipt line of
 // the item with a price and an open remainder that shares the vehicle code,
 // the document number or the inventory code with the line.
@@ -109,6 +115,8 @@ struct LineCheck {
     QString warning;
 };
 LineCheck checkLine(InventarisLine &line, const QString &kind, const QString &mode);
+// A piece with an inventory code or a document number is one piece.
+void settleQuantity(InventarisLine &line);
 
 // Whole days from the old serial's issue date to `today`.
 int replacementAge(const QDate &issued, const QDate &today);
@@ -145,6 +153,11 @@ QString nextVehicleCode(db::Connection &connection);
 // The status change of a received piece: the first receipt line of the item
 // with that value in its identifying column gets the five values. False
 // when there is no such line.
+// The condition and order after "FROM tr_inventaris_d d ..." that finds
+// the first receipt line of a piece by `column` (pieceColumn) = :id and
+// its item :brg.
+QString firstReceiptLine(const QString &column);
+
 struct PieceStatus {
     QString Lokasi, Posisi, PenanggungJawab, PemegangInventaris, Mengetahui;
 };

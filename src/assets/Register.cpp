@@ -1,5 +1,6 @@
 #include "assets/Register.h"
 
+#include "assets/Inventaris.h"
 #include "assets/MasterInventaris.h"
 
 #include "app/FormRegistry.h"
@@ -12,6 +13,8 @@ void registerForms()
 {
     app::FormRegistry::addModal<TfMasterInventaris>(u"TfMasterInventaris"_s);
     app::FormRegistry::addModal<TfMasterKendaraan>(u"TfMasterKendaraan"_s);
+    // A new receipt or issue form at every menu click, in that item's mode.
+    app::FormRegistry::addChild<TfInventaris>(u"TfInventaris"_s);
 }
 
 } // namespace assets
