@@ -620,6 +620,24 @@ QString firstReceiptLine(const QString &column)
            + u" = :id AND d.KodeBrg = :brg AND d.TipeTransaksi = 'Masuk' ORDER BY d.NoTransaksi, d.NoItem LIMIT 1"_s;
 }
 
+std::optional<PieceStatus> readPieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
+                                           const QString &idValue)
+{
+    const QString column = pieceColumn(tipeId);
+    if (column.isEmpty())
+        return std::nullopt;
+    db::Query q(connection, u"SELECT d.Lokasi, d.Posisi, d.PenanggungJawab, d.PemegangInventaris, d.Mengetahui"
+                            " FROM tr_inventaris_d d"_s + firstReceiptLine(column));
+    q.bind(u"id"_s, idValue);
+    q.bind(u"brg"_s, kodeBrg);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return PieceStatus{q.field(u"Lokasi"_s).asString(), q.field(u"Posisi"_s).asString(),
+                       q.field(u"PenanggungJawab"_s).asString(), q.field(u"PemegangInventaris"_s).asString(),
+                       q.field(u"Mengetahui"_s).asString()};
+}
+
 bool writePieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
                       const QString &idValue, const PieceStatus &status)
 {

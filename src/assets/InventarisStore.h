@@ -161,6 +161,9 @@ QString firstReceiptLine(const QString &column);
 struct PieceStatus {
     QString Lokasi, Posisi, PenanggungJawab, PemegangInventaris, Mengetahui;
 };
+// The five values of the piece's first receipt line; none without one.
+std::optional<PieceStatus> readPieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
+                                           const QString &idValue);
 bool writePieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
                       const QString &idValue, const PieceStatus &status);
 
