@@ -10,10 +10,13 @@
 #include "AssetsFixture.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,37 @@ TEST_F(AssetFormsTest, TheDocumentListShowsOneModeAndPiecesOncePerIdentifier)
                        + q.field(u"NoPol"_s).asString();
         EXPECT_EQ(out.join(u' '), QString::fromLatin1(c.pieces)) << c.kind;
     }
+}
+
+TEST_F(AssetFormsTest, EmployeesComeFromThePayrollDatabase)
+{
+    const QString payroll = testsupport::createScratchDatabase(u"payroll"_s);
+    const QString p = db::quoteIdentifier(payroll);
+    branch->exec(u"CREATE TABLE %1.tm_perusahaan (KodePerusahaan VARCHAR(10), NamaPerusahaan VARCHAR(100));"
+                 "CREATE TABLE %1.tm_departemen (KodePerusahaan VARCHAR(10), KodeDepartemen VARCHAR(10), NamaDepartemen VARCHAR(100));"
+                 "CREATE TABLE %1.tm_unit (KodePerusahaan VARCHAR(10), KodeUnit VARCHAR(10), NamaUnit VARCHAR(100));"
+                 "CREATE TABLE %1.tm_karyawan (NIK VARCHAR(20), NamaKaryawan VARCHAR(100), NomorWhatsApp VARCHAR(20),"
+                 " KodePerusahaan VARCHAR(10), KodeDepartemen VARCHAR(10), KodeDivisi VARCHAR(10));"
+                 "INSERT INTO %1.tm_perusahaan VALUES ('A', 'PT A'), ('B', 'PT B');"
+                 "INSERT INTO %1.tm_departemen VALUES ('A', 'D1', 'Umum'), ('B', 'D1', 'Gudang');"
+                 "INSERT INTO %1.tm_unit VALUES ('A', 'U1', 'Kantor'), ('B', 'U1', 'Pabrik');"
+                 "INSERT INTO %1.tm_karyawan VALUES ('K2', 'Sri', '0812', 'B', 'D1', 'U1'), ('K1', 'Budi', '0813', 'A', 'D1', 'U1')"_s
+                     .arg(p));
+    setPayrollDatabase(payroll);
+    answerDialog([this, payroll](QDialog &d) {
+        auto &list = dynamic_cast<TfListKaryawan &>(d);
+        EXPECT_EQ(listed(employeeListStatement(payroll), u"NIK"_s), u"K1 K2"_s);
+        EXPECT_TRUE(list.shownRows().locate(u"NIK"_s, u"K2"_s));
+        EXPECT_EQ(list.shownRows().field(u"NamaDepartemen"_s).asString() + u'/' + list.shownRows().field(u"NamaUnit"_s).asString()
+                      + u'/' + list.shownRows().field(u"NamaPerusahaan"_s).asString(),
+                  u"Gudang/Pabrik/PT B"_s);
+        list.GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    TfListKaryawan list;
+    list.showModal();
+    setPayrollDatabase(u"dbpayroll"_s);
+    EXPECT_EQ(list.NIK + u' ' + list.NamaKaryawan, u"K2 Sri"_s);
 }
 
 } // namespace
