@@ -48,11 +48,6 @@ const QStringList kTextFields{u"KodeBrg"_s,        u"NamaBrg"_s,           u"Kel
                               u"PenanggungJawab"_s, u"PemegangInventaris"_s, u"Mengetahui"_s,   u"Lokasi"_s,
                               u"Posisi"_s,         u"Keterangan"_s};
 
-QString cell(const db::MemTable &t, int row, const QString &f)
-{
-    return t.cell(row, t.fieldIndex(f)).toString();
-}
-
 } // namespace
 
 TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
@@ -131,6 +126,14 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
     bindNumberBox(dbNoTransaksi, true, [this] { loadDocument(); });
     keys().bindButtons();
     keys().keepEnter(GridDetail);
+    bindLineKeys(GridDetail, QDetail, u"KodeBrg"_s, [this] {
+        if (!kind().isEmpty())
+            return true;
+        ui::Dialogs::warning(u"Mohon pilih tipe inventaris / aset terlebih dahulu!"_s);
+        dbTipeBrg->setFocus();
+        dbTipeBrg->showPopup();
+        return false;
+    });
     // In the grid: F1 the item list, F2 the vehicle list, Delete empties the vehicle.
     keys().bind(Qt::Key_F2, [this] { dbKodeKendaraanCustomDlg(); }, GridDetail->view());
     keys().bind(Qt::Key_F1, [this] { dbKodeBrgCustomDlg(); }, GridDetail->view());
@@ -143,17 +146,6 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
         for (const QString &f : {u"KodeKendaraan"_s, u"InputNamaKendaraan"_s, u"InputNoPol"_s})
             QDetail.field(f).clear();
     }, GridDetail->view());
-    // Entering the lines asks for the kind first.
-    GridDetail->view()->installEventFilter(this);
-    connect(GridDetail->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (kind().isEmpty() && GridDetail->view()->hasFocus()) {
-            ui::runGuarded([this] {
-                ui::Dialogs::warning(u"Mohon pilih tipe inventaris / aset terlebih dahulu!"_s);
-                dbTipeBrg->setFocus();
-                dbTipeBrg->showPopup();
-            });
-        }
-    });
 }
 
 TfInventaris::~TfInventaris()
