@@ -86,18 +86,20 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
     lblTanggal = ui::make<QLabel>(this, u"lblTanggal"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
+    // The number and date rows are laid out here: the code "IM"/"IK" stands
+    // before the number, and the captions change with the mode.
     ui::FieldRows rows(this);
     ui::FieldGrid head;
-    rows.into(head);
     dbNoTransaksi = rows.add<QLineEdit>(
         {}, u"dbNoTransaksi"_s,
         {.length = 12,
          .pick = {.open = [this] { if (m_edit) dbNoTransaksiCustomDlg(); }, .button = u"btnNoTransaksi"_s,
                   .anywhere = true}});
     btnNoTransaksi = rows.pickButton(dbNoTransaksi);
-    head.row({lblNo, lblKode, dbNoTransaksi, btnNoTransaksi, lblF1});
     dbTglTransaksi = rows.add<ui::DateEdit>({}, u"dbTglTransaksi"_s);
+    head.row({lblNo, lblKode, dbNoTransaksi, btnNoTransaksi, lblF1});
     head.row({lblTanggal, dbTglTransaksi});
+    rows.into(head);
     dbDivisi = rows.add<QComboBox>(u"Departemen"_s, u"dbDivisi"_s, {.width = 16});
     dbTipeBrg = rows.add<QComboBox>(u"Inventaris/Aset"_s, u"dbTipeBrg"_s,
                                     {.width = 14, .changed = [this] { kindChanged(); }});
@@ -160,7 +162,6 @@ QString TfInventaris::kind() const
 
 void TfInventaris::FormShow()
 {
-    GridDetail->setFooterText(u"Total"_s, u"0"_s);
     setWindowTitle(u"Inventaris Masuk"_s);
     lblNo->setText(u"No. "_s + m_mode);
     lblTanggal->setText(u"Tanggal "_s + m_mode);

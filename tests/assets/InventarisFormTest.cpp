@@ -79,6 +79,7 @@ TEST_F(InventarisFormTest, ReceiptsAndAnIssueAtFifoPricesFromTheForm)
     EXPECT_TRUE(in.GridDetail->view()->isColumnHidden(in.GridDetail->model()->columnOf(u"KodeInventaris"_s)));
     addLine(in, u"sp01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
     EXPECT_EQ(in.QDetail.field(u"NamaBrg"_s).asString(), u"Filter Oli"_s);
+    EXPECT_EQ(in.GridDetail->footerText(u"Total"_s), u"200"_s);
     // a serial number makes the quantity one
     addLine(in, u"SP02"_s, {{u"Jml"_s, 5}, {u"Harga"_s, 40}, {u"NomorSurat"_s, u"SN-9"_s}});
     EXPECT_EQ(in.QDetail.field(u"Jml"_s).asFloat(), 1.0);

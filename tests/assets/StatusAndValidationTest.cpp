@@ -104,7 +104,7 @@ TEST_F(StatusAndValidationTest, AVehicleLentWithItsLoanReceipt)
     ASSERT_EQ(recorder.jobs().size(), 1u);
     QString title, printed, signs;
     for (const report::Page &page : recorder.jobs().back().document.pages) {
-        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Title))
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::PageHeader))
             title = band->text(u"Judul"_s);
         for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
             printed = band->text(u"KodeKendaraan"_s) + u' ' + band->text(u"NamaKendaraan"_s) + u' ' + band->text(u"NoPol"_s);
