@@ -162,6 +162,37 @@ void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::functio
     }));
 }
 
+void DocumentForm::bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
+                                std::function<bool()> mayAdd)
+{
+    const auto add = [grid, &lines, mayAdd] {
+        if (mayAdd && !mayAdd())
+            return;
+        lines.append();
+        lines.post();
+        lines.last();
+        int column = 0;
+        const auto &columns = grid->columns();
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].canEdit && !grid->view()->isColumnHidden(int(i))) {
+                column = int(i);
+                break;
+            }
+        grid->view()->setCurrentIndex(grid->model()->index(lines.recNo(), column));
+    };
+    keys().bind(Qt::Key_Insert, add, grid->view());
+    keys().bind(Qt::Key_Down,
+                [&lines, keyField, add] {
+                    if (!lines.isEmpty() && lines.recNo() < lines.recordCount() - 1) {
+                        lines.moveTo(lines.recNo() + 1);
+                        return;
+                    }
+                    if (lines.isEmpty() || !current(lines, keyField).toString().trimmed().isEmpty())
+                        add();
+                },
+                grid->view());
+}
+
 QMenu *DocumentForm::addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus)
 {
     auto *menu = ui::make<QMenu>(this, u"PopupMenu1"_s);

@@ -133,6 +133,12 @@ protected:
     // The number box: upper case as typed when `upperCase`; Enter, and
     // leaving it after a change when `loadOnLeave`, run `load`.
     void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave = true);
+    // The keys of a lines grid: Down moves to the next line, and on the last
+    // line (one with its `keyField` filled, or none yet) adds an empty line
+    // and moves to its first editable column; Insert adds one at once.
+    // `mayAdd`, when given, may refuse a new line (it says why itself).
+    void bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
+                      std::function<bool()> mayAdd = {});
     // The "Hapus" pop-up on the grid, running `hapus` through the guard.
     QMenu *addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus);
     // A display: an entry that shows a value (a name, a total) and takes

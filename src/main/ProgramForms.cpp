@@ -2,6 +2,7 @@
 
 #include "admin/LapApprovalPiutang.h"
 #include "admin/Register.h"
+#include "assets/Register.h"
 #include "app/PasswordApproval.h"
 #include "interbranch/Register.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
@@ -31,6 +32,7 @@ void registerProgramForms()
     inventory::registerForms();
     statements::registerForms();
     interbranch::registerForms();
+    assets::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -40,6 +41,7 @@ public:
         grid->setDataset(&lines);
         grid->setColumns({ui::Column(u"ItemDet"_s, u"No."_s, 3), ui::Column(u"KodeBrg"_s, u"Kode"_s, 10).editable()});
         menu = addHapusMenu(grid, [this] { ++hapus; });
+        bindLineKeys(grid, lines, u"KodeBrg"_s, [this] { return !refuseNewLine; });
         bindNumberBox(dbNo, true, [this] { loaded << dbNo->text(); });
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(dbNo);
@@ -70,6 +72,7 @@ public:
     QMenu *menu;
     QStringList loaded, typed;
     int hapus = 0;
+    bool refuseNewLine = false;
 };
 
 class DocumentFormTest : public testsupport::FormTest {
@@ -169,6 +172,31 @@ TEST_F(DocumentFormTest, HapusOnTheGridsMenuAndTheUnsavedLinesRemoval)
     EXPECT_TRUE(TFDokumenUji::removeLineAsked(f->lines, u"Hapus baris B ..?"_s));
     EXPECT_EQ(f->lines.recordCount(), 1);
     EXPECT_EQ(messageTexts(), (QStringList{u"Hapus baris B ..?"_s, u"Hapus baris B ..?"_s}));
+}
+
+TEST_F(DocumentFormTest, DownAddsALineAfterTheLastFilledOneAndInsertAddsOneAtOnce)
+{
+    TFDokumenUji *f = open();
+    f->grid->view()->setFocus();
+    press(Qt::Key_Down);   // an empty grid: the first line, its code cell current
+    ASSERT_EQ(f->lines.recordCount(), 1);
+    EXPECT_EQ(f->grid->view()->currentIndex().column(), 1);
+    press(Qt::Key_Down);   // the last line has no code yet: no second one
+    EXPECT_EQ(f->lines.recordCount(), 1);
+    f->lines.edit();
+    f->lines.field(u"KodeBrg"_s).setValue(u"A"_s);
+    f->lines.post();
+    press(Qt::Key_Down);
+    EXPECT_EQ(f->lines.recordCount(), 2);
+    f->lines.moveTo(0);
+    press(Qt::Key_Down);   // not the last line: only moves
+    EXPECT_EQ(f->lines.recNo(), 1);
+    EXPECT_EQ(f->lines.recordCount(), 2);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(f->lines.recordCount(), 3);
+    f->refuseNewLine = true;
+    press(Qt::Key_Insert);
+    EXPECT_EQ(f->lines.recordCount(), 3);
 }
 
 TEST_F(DocumentFormTest, PendingLineIsPostedOrDroppedAndAPickFillsAnEmptyLine)

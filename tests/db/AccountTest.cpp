@@ -58,6 +58,9 @@ protected:
     {
         Connection admin(testsupport::serverParams());
         dropAccount(admin);
+        // the payroll database of another application, as the demo has it
+        admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS dbpayroll;"
+                                  " CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (NIK VARCHAR(20) NOT NULL PRIMARY KEY)"));
         admin.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `%1`.p_probe_%2").arg(shared, suffix()));
     }
 
@@ -123,6 +126,8 @@ const Probe kProbes[] = {
     {"read a toll receipt's open amount through the view of the shared receipts",
      "SELECT GetSisaBeliMaklon('BM-NONE') Sisa", true},
     {"reset the tax-invoice ranges' counter", "ALTER TABLE tm_faktur AUTO_INCREMENT = 1", true},
+    {"read the payroll database", "SELECT COUNT(*) FROM dbpayroll.tm_karyawan", true},
+    {"write the payroll database", "UPDATE dbpayroll.tm_karyawan SET NIK = NIK WHERE FALSE", false},
     {"create a table", "CREATE TABLE t_baru (a INT)", false},
     {"alter a table", "ALTER TABLE tm_barang ADD COLUMN t_probe INT", false},
     {"reset another table's counter", "ALTER TABLE tm_setupall AUTO_INCREMENT = 1", false},
@@ -152,6 +157,9 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
     {
         Connection admin(testsupport::serverParams());
         dropAccount(admin);
+        // the payroll database of another application, as the demo has it
+        admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS dbpayroll;"
+                                  " CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (NIK VARCHAR(20) NOT NULL PRIMARY KEY)"));
         if (GetParam().olderSetup) {
             for (const char *host : {"127.0.0.1", "localhost"}) {
                 const QString who = QStringLiteral("'%1'@'%2'").arg(accountName(), QLatin1String(host));

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -258,6 +259,40 @@ protected:
         press(Qt::Key_F9);
         const QString no = added(before, keys);
         closeForm(form);
+        return no;
+    }
+
+    // Lain-Lain > Inventaris Masuk > Buat: spare parts received for the
+    // office, then their journal made in Laporan > Inventaris > Validasi
+    // Jurnal Inventaris (a click on the mark's title, F9).
+    QString officeInventoryReceipt()
+    {
+        SCOPED_TRACE("office inventory receipt");
+        const QString keys = u"SELECT NoTransaksi FROM tr_inventaris_m WHERE Tipe = 'Masuk'"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"InventarisMasukBuat1"_s);
+        widget<QComboBox>(u"dbTipeBrg"_s)->setCurrentText(u"SPAREPART"_s);
+        widget<QComboBox>(u"dbDivisi"_s)->setCurrentText(u"DREVANHOLT"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetail"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"SP-FLT01"_s);
+        typeInCell(grid, u"Jml"_s, u"6"_s);
+        typeInCell(grid, u"Harga"_s, u"45000"_s);
+        clearMessages();
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : IM-"_s + no});
+        closeForm(form);
+
+        ui::MdiForm &validation = openFromMenu(u"ValidasiJurnalInventaris1"_s);
+        click(u"btnDisplay"_s);
+        auto *documents = widget<ui::DbGrid>(u"GridHeader"_s);
+        EXPECT_EQ(documents->dataset()->recordCount(), 1);
+        emit documents->view()->horizontalHeader()->sectionClicked(0);
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses validasi selesai!"_s});
+        closeForm(validation);
         return no;
     }
 
@@ -914,6 +949,16 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(sent.toInt(), senderBefore - 5);
         EXPECT_EQ(arrived.toInt(), receiverBefore + 5);
     }
+
+    // Spare parts received for the office: the stock of the inventory, not
+    // of the goods, and the journal the validation made.
+    const QString inventaris = officeInventoryReceipt();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.TipeBarang, m.Divisi, m.Total, d.KodeBrg, d.PerubahanStock, d.SisaFifo)"
+                    u" FROM tr_inventaris_m m JOIN tr_inventaris_d d ON d.NoTransaksi = m.NoTransaksi"
+                    u" AND d.TipeTransaksi = m.Tipe WHERE m.NoTransaksi = :n AND m.Tipe = 'Masuk'"_s, {{u"n"_s, inventaris}}),
+              u"SPAREPART|DREVANHOLT|270000|SP-FLT01|6|6"_s);
+    EXPECT_EQ(journalOf(u"IM"_s, inventaris), u"270000/270000"_s);
+    EXPECT_EQ(journalOf(u"IM"_s, inventaris, u"11410"_s), u"270000/0"_s);
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

@@ -82,3 +82,104 @@ CREATE TABLE IF NOT EXISTS tb_fifo_kotor (
   KodeBrg VARCHAR(20) NOT NULL,
   PRIMARY KEY (KodeBrg)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Items of office inventory and the inventory's vehicles, kept by their
+-- master forms; the receipt lines copy name, group and unit from the item.
+CREATE TABLE IF NOT EXISTS tm_inventaris (
+  KodeBrg     VARCHAR(15)  NOT NULL,
+  NamaBrg     VARCHAR(200) NULL,
+  Kelompok    VARCHAR(40)  NULL,
+  Satuan      VARCHAR(20)  NULL,
+  StandarUmur INT          NULL,
+  PRIMARY KEY (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tm_kendaraan (
+  KodeKendaraan  VARCHAR(50)  NOT NULL,
+  NamaKendaraan  VARCHAR(200) NULL,
+  JenisKendaraan VARCHAR(100) NULL,
+  Model          VARCHAR(100) NULL,
+  Merk           VARCHAR(100) NULL,
+  Tahun          INT          NULL,
+  TglPengambilan DATE         NULL,
+  TglLunas       DATE         NULL,
+  NoRangka       VARCHAR(50)  NULL,
+  NoMesin        VARCHAR(50)  NULL,
+  NoPol          VARCHAR(15)  NULL,
+  TglPajak       DATE         NULL,
+  TglSTNK        DATE         NULL,
+  TglKIR         DATE         NULL,
+  PRIMARY KEY (KodeKendaraan),
+  CONSTRAINT ck_tm_kendaraan_tahun CHECK (Tahun IS NULL OR Tahun BETWEEN 1950 AND 2100)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The registers of general assets and of vehicles (the vehicle pick list
+-- reads the latter; its codes agree with tm_kendaraan's).
+CREATE TABLE IF NOT EXISTS tm_aset_umum (
+  KodeAset              VARCHAR(20)  NOT NULL,
+  JenisAset             VARCHAR(14)  NULL,
+  NamaAset              VARCHAR(150) NULL,
+  AtasNama              VARCHAR(100) NULL,
+  KeteranganAset        VARCHAR(250) NULL,
+  NoDokumen             VARCHAR(100) NULL,
+  StatusSertifikat      VARCHAR(15)  NULL,
+  Harga                 DOUBLE       NULL,
+  StatusPembelian       VARCHAR(6)   NULL,
+  TglBeli               DATE         NULL,
+  TglLunas              DATE         NULL,
+  NoBeli                VARCHAR(20)  NULL,
+  KodeSupp              VARCHAR(20)  NULL,
+  Posted                VARCHAR(5)   NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  PRIMARY KEY (KodeAset)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS tm_aset_kendaraan (
+  KodeKendaraan         VARCHAR(20)  NOT NULL,
+  NamaKendaraan         VARCHAR(150) NULL,
+  JenisKendaraan        VARCHAR(10)  NULL,
+  Merk                  VARCHAR(100) NULL,
+  Tahun                 INT          NULL,
+  NoPol                 VARCHAR(15)  NULL,
+  NoMesin               VARCHAR(50)  NULL,
+  NoRangka              VARCHAR(50)  NULL,
+  Harga                 DOUBLE       NULL,
+  NoBPKB                VARCHAR(50)  NULL,
+  AtasNama              VARCHAR(50)  NULL,
+  StatusBPKB            VARCHAR(15)  NULL,
+  StatusPembelian       VARCHAR(6)   NULL,
+  TglBeli               DATE         NULL,
+  TglCicilan            DATE         NULL,
+  TglKIR                DATE         NULL,
+  TglLunas              DATE         NULL,
+  TglSTNK               DATE         NULL,
+  TglSuratPajak         DATE         NULL,
+  TglMulaiPerawatan     DATE         NULL,
+  TglSelesaiPerawatan   DATE         NULL,
+  Keterangan            VARCHAR(255) NULL,
+  NoBeli                VARCHAR(20)  NULL,
+  KodeSupp              VARCHAR(20)  NULL,
+  Posted                VARCHAR(5)   NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  PRIMARY KEY (KodeKendaraan)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

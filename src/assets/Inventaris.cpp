@@ -1,0 +1,545 @@
+#include "assets/Inventaris.h"
+
+#include "assets/AssetLists.h"
+#include "assets/AssetPrints.h"
+
+#include "app/Branding.h"
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace assets {
+
+namespace {
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+// The line fields as the grid holds them.
+const QStringList kTextFields{u"KodeBrg"_s,        u"NamaBrg"_s,           u"Kelompok"_s,       u"Satuan"_s,
+                              u"TipeBarang"_s,     u"KodeKendaraan"_s,     u"InputNamaKendaraan"_s,
+                              u"InputNoPol"_s,     u"KodeInventaris"_s,    u"NomorSurat"_s,     u"NomorSuratLama"_s,
+                              u"PenanggungJawab"_s, u"PemegangInventaris"_s, u"Mengetahui"_s,   u"Lokasi"_s,
+                              u"Posisi"_s,         u"Keterangan"_s};
+
+} // namespace
+
+TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"fInventaris"_s);
+    setWindowTitle(u"Inventaris Masuk"_s);
+    // The mode pair of the menu item that made this form, for its whole life.
+    m_mode = app::mainFields().JenisInventaris == kKeluar ? kKeluar : kMasuk;
+    m_edit = app::mainFields().StatusInventaris == u"Edit";
+
+    QDetail.addField(u"NoItem"_s, db::FieldType::Integer);
+    for (const QString &f : kTextFields)
+        QDetail.addField(f, db::FieldType::String);
+    QDetail.addField(u"StdUmur"_s, db::FieldType::Integer);
+    QDetail.addField(u"UmurGanti"_s, db::FieldType::Integer);
+    QDetail.addField(u"TglNomorSuratLama"_s, db::FieldType::Date);
+    QDetail.addField(u"Jml"_s, db::FieldType::Float);
+    QDetail.addField(u"Harga"_s, db::FieldType::Float);
+    QDetail.addField(u"Total"_s, db::FieldType::Float);
+    QDetail.beforePost = [this](db::MemTable &) { beforePost(); };
+    QDetail.onFieldChange = [this](db::MemTable &t, int field) {
+        if (isFilling() || isLoading())
+            return;
+        const QString name = t.fieldName(field);
+        if (name == u"KodeBrg")
+            itemEntered();
+        else if (name == u"NomorSuratLama")
+            oldSerialChosen();
+        else if (name == u"NomorSurat" && m_mode == kKeluar)
+            lookUpIssuePrice(true);
+    };
+
+    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
+    lblNo = ui::make<QLabel>(this, u"lblNo"_s);
+    lblTanggal = ui::make<QLabel>(this, u"lblTanggal"_s);
+    lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
+    lblF1->setText(u"F1"_s);
+    // The number and date rows are laid out here: the code "IM"/"IK" stands
+    // before the number, and the captions change with the mode.
+    ui::FieldRows rows(this);
+    ui::FieldGrid head;
+    dbNoTransaksi = rows.add<QLineEdit>(
+        {}, u"dbNoTransaksi"_s,
+        {.length = 12,
+         .pick = {.open = [this] { if (m_edit) dbNoTransaksiCustomDlg(); }, .button = u"btnNoTransaksi"_s,
+                  .anywhere = true}});
+    btnNoTransaksi = rows.pickButton(dbNoTransaksi);
+    dbTglTransaksi = rows.add<ui::DateEdit>({}, u"dbTglTransaksi"_s);
+    head.row({lblNo, lblKode, dbNoTransaksi, btnNoTransaksi, lblF1});
+    head.row({lblTanggal, dbTglTransaksi});
+    rows.into(head);
+    dbDivisi = rows.add<QComboBox>(u"Departemen"_s, u"dbDivisi"_s, {.width = 16});
+    dbTipeBrg = rows.add<QComboBox>(u"Inventaris/Aset"_s, u"dbTipeBrg"_s,
+                                    {.width = 14, .changed = [this] { kindChanged(); }});
+    dbTipeBrg->setEditable(true);
+    dbTipeBrg->addItems({QString(), u"INVENTARIS"_s, u"SPAREPART"_s});
+
+    GridDetail = ui::make<ui::DbGrid>(this, u"GridDetail"_s);
+    GridDetail->limitTo(InventarisD());
+    GridDetail->setDataset(&QDetail);
+    GridDetail->setFooterText(u"Harga"_s, u"Total : "_s);
+    GridDetail->setFooterSum(u"Total"_s);
+
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(head.layout());
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GridDetail, 1);
+    layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnCetak, btnKeluar}));
+
+    bindNumberBox(dbNoTransaksi, true, [this] { loadDocument(); });
+    keys().bindButtons();
+    keys().keepEnter(GridDetail);
+    bindLineKeys(GridDetail, QDetail, u"KodeBrg"_s, [this] {
+        if (!kind().isEmpty())
+            return true;
+        ui::Dialogs::warning(u"Mohon pilih tipe inventaris / aset terlebih dahulu!"_s);
+        dbTipeBrg->setFocus();
+        dbTipeBrg->showPopup();
+        return false;
+    });
+    // In the grid: F1 the item list, F2 the vehicle list, Delete empties the vehicle.
+    keys().bind(Qt::Key_F2, [this] { dbKodeKendaraanCustomDlg(); }, GridDetail->view());
+    keys().bind(Qt::Key_F1, [this] { dbKodeBrgCustomDlg(); }, GridDetail->view());
+    keys().bind(Qt::Key_Delete, [this] {
+        if (QDetail.isEmpty() || GridDetail->columns().at(size_t(GridDetail->view()->currentIndex().column())).field
+                                     != u"KodeKendaraan")
+            return;
+        const auto filling = fillingLines();
+        QDetail.edit();
+        for (const QString &f : {u"KodeKendaraan"_s, u"InputNamaKendaraan"_s, u"InputNoPol"_s})
+            QDetail.field(f).clear();
+    }, GridDetail->view());
+}
+
+TfInventaris::~TfInventaris()
+{
+    GridDetail->setDataset(nullptr);
+}
+
+QString TfInventaris::kind() const
+{
+    return dbTipeBrg->currentText().trimmed().toUpper();
+}
+
+void TfInventaris::FormShow()
+{
+    setWindowTitle(u"Inventaris Masuk"_s);
+    lblNo->setText(u"No. "_s + m_mode);
+    lblTanggal->setText(u"Tanggal "_s + m_mode);
+    lblKode->setText(m_mode == kKeluar ? u"IK"_s : u"IM"_s);
+    btnCetak->setVisible(m_mode == kKeluar);
+    showInEditMode({dbNoTransaksi, btnNoTransaksi, lblF1, lblKode, lblNo}, m_edit);
+    dbDivisi->clear();
+    dbDivisi->addItem(QString());
+    dbDivisi->addItems(divisions());
+    clearTransaction();
+    presetDivision();
+    (m_edit ? static_cast<QWidget *>(dbNoTransaksi) : static_cast<QWidget *>(dbTglTransaksi))->setFocus();
+}
+
+void TfInventaris::presetDivision()
+{
+    // The "Q7V Larvoseta" branch enters its documents for "Q7V".
+    const app::BrandingRow *q7v = app::brandingForColor(app::clHighlight);
+    if (q7v && app::mainFields().NamaCabang == q7v->NamaCabang)
+        dbDivisi->setCurrentText(u"Q7V"_s);
+}
+
+void TfInventaris::clearTransaction()
+{
+    InventarisHeader header;
+    std::vector<InventarisLine> lines;
+    if (!m_loaded.isEmpty())
+        loadInventaris(connection(), m_loaded, m_mode, header, lines);
+    dbDivisi->setCurrentText(header.Divisi);
+    dbTipeBrg->setCurrentText(header.TipeBarang);
+    dbTglTransaksi->setValue(ui::Clock::today());
+    showLines(lines);
+    kindChanged();
+}
+
+void TfInventaris::loadDocument()
+{
+    dbNoTransaksi->setModified(false);
+    m_loaded = dbNoTransaksi->text().trimmed().toUpper();
+    InventarisHeader header;
+    std::vector<InventarisLine> lines;
+    if (m_loaded.isEmpty() || !loadInventaris(connection(), m_loaded, m_mode, header, lines)) {
+        m_loaded.clear();
+        clearTransaction();
+        return;
+    }
+    const auto loading = loadingDocument();
+    dbTglTransaksi->setValue(header.TglTransaksi);
+    dbDivisi->setCurrentText(header.Divisi);
+    dbTipeBrg->setCurrentText(header.TipeBarang);
+    showLines(lines);
+    kindChanged();
+}
+
+void TfInventaris::dbNoTransaksiCustomDlg()
+{
+    TfListInventaris list(this);
+    list.Mode = m_mode;
+    list.showModal();
+    if (list.NoTransaksi.isEmpty())
+        return;
+    dbNoTransaksi->setText(list.NoTransaksi);
+    loadDocument();
+}
+
+void TfInventaris::kindChanged()
+{
+    using C = ui::Column;
+    const QString k = kind();
+    const bool issue = m_mode == kKeluar;
+    const bool dokumen = k == u"DOKUMEN", kendaraan = k == u"KENDARAAN", inventaris = k == u"INVENTARIS",
+               sparepart = k == u"SPAREPART";
+    struct Shown {
+        C column;
+        bool visible;
+    };
+    const QString serialTitle = sparepart ? u"No. Seri"_s : u"No. Dokumen"_s;
+    const bool nameEditable = !(dokumen && issue);
+    std::vector<Shown> shown{
+        {C(u"NoItem"_s, u"No"_s, 4), true},
+        {C(u"KodeBrg"_s, u"Kode"_s, 10).editable(), !k.isEmpty()},
+        {C(u"NamaBrg"_s, u"Nama Inventaris"_s, 24), !k.isEmpty()},
+        {C(u"KodeKendaraan"_s, u"KodeKendaraan"_s, 10), dokumen || kendaraan || (sparepart && issue)},
+        {C(u"InputNamaKendaraan"_s, u"NamaKendaraan"_s, 16), dokumen || kendaraan || (sparepart && issue)},
+        {C(u"InputNoPol"_s, u"NoPol"_s, 10), dokumen || kendaraan || (sparepart && issue)},
+        {C(u"KodeInventaris"_s, u"KodeInventaris"_s, 12).editable(), inventaris},
+        {C(u"NomorSuratLama"_s, u"No. Seri Lama"_s, 12).editable().choices([this] { return oldSerials(); }),
+         sparepart && issue},
+        {dokumen && issue ? C(u"NomorSurat"_s, serialTitle, 14).editable().choices([this] { return receivedDocuments(); })
+                          : C(u"NomorSurat"_s, serialTitle, 14).editable(),
+         dokumen || sparepart},
+        {C(u"TipeBarang"_s, inventaris ? u"Nama Barang"_s : u"Nama Dokumen"_s, 18).editable(nameEditable),
+         dokumen || inventaris},
+        {C(u"PenanggungJawab"_s, u"Pemberi"_s, 12).editable(), true},
+        {C(u"PemegangInventaris"_s, u"Penerima"_s, 12).editable(), true},
+        {C(u"Lokasi"_s, u"Lokasi"_s, 12).editable(), true},
+        {C(u"Posisi"_s, u"Detail Tambahan"_s, 14).editable(), true},
+        {C(u"Satuan"_s, u"Satuan"_s, 6), inventaris || sparepart},
+        {C(u"Jml"_s, u"Jml"_s, 6, u"#,##0.##"_s).editable(), inventaris || sparepart},
+        {C(u"Harga"_s, u"Harga"_s, 12, u"#,##0.##"_s).editable(!issue), inventaris || sparepart},
+        {C(u"Total"_s, u"Total"_s, 14, u"#,##0"_s), inventaris || sparepart},
+        {C(u"Keterangan"_s, u"Keterangan"_s, 16).editable(), true},
+        {C(u"TglNomorSuratLama"_s, u"TglNomorSuratLama"_s, 10, u"dd/mm/yyyy"_s), sparepart && issue},
+    };
+    std::vector<C> columns;
+    for (const Shown &s : shown)
+        columns.push_back(s.column);
+    GridDetail->setColumns(columns);
+    for (size_t i = 0; i < shown.size(); ++i)
+        GridDetail->view()->setColumnHidden(int(i), !shown[i].visible);
+}
+
+QStringList TfInventaris::oldSerials() const
+{
+    // Serial numbers of issue lines of the kind's groups, with their issue date.
+    auto &self = const_cast<TfInventaris &>(*this);
+    self.m_serialDates.clear();
+    const DocumentKind *d = documentKind(kind());
+    QString sql = u"SELECT d.NomorSurat, MAX(m.TglTransaksi) AS Tgl FROM tr_inventaris_d d JOIN tr_inventaris_m m"
+                  " ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
+                  " WHERE d.TipeTransaksi = 'Keluar' AND IFNULL(d.NomorSurat, '') <> ''"_s;
+    if (d) {
+        QStringList quoted;
+        for (const QString &g : d->groups)
+            quoted << connection().quote(g);
+        sql += u" AND d.Kelompok IN ("_s + quoted.join(u',') + u')';
+    }
+    db::Query q(connection(), sql + u" GROUP BY d.NomorSurat ORDER BY d.NomorSurat"_s);
+    q.open();
+    QStringList serials{QString()};
+    for (q.first(); !q.eof(); q.next()) {
+        serials << q.field(u"NomorSurat"_s).asString();
+        self.m_serialDates[serials.last()] = q.field(u"Tgl"_s).asDate();
+    }
+    return serials;
+}
+
+QStringList TfInventaris::receivedDocuments() const
+{
+    db::Query q(connection(), u"SELECT DISTINCT NomorSurat FROM tr_inventaris_d WHERE TipeTransaksi = 'Masuk'"
+                              " AND Kelompok IN ('DOKUMEN', 'SURAT JAMINAN') AND IFNULL(NomorSurat, '') <> ''"
+                              " ORDER BY NomorSurat"_s);
+    q.open();
+    QStringList numbers{QString()};
+    for (q.first(); !q.eof(); q.next())
+        numbers << q.field(u"NomorSurat"_s).asString();
+    return numbers;
+}
+
+void TfInventaris::itemEntered()
+{
+    const QString code = current(QDetail, u"KodeBrg"_s).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"SELECT * FROM tm_inventaris WHERE KodeBrg = :kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return;   // an unknown code changes nothing
+    {
+        const auto filling = fillingLines();
+        QDetail.field(u"KodeBrg"_s).setValue(q.field(u"KodeBrg"_s).asString());
+        QDetail.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
+        QDetail.field(u"Kelompok"_s).setValue(q.field(u"Kelompok"_s).asString());
+        QDetail.field(u"Satuan"_s).setValue(q.field(u"Satuan"_s).asString());
+        QDetail.field(u"StdUmur"_s).setValue(q.field(u"StandarUmur"_s).asInteger());
+        QDetail.field(u"Jml"_s).setValue(1.0);
+        QDetail.field(u"Harga"_s).setValue(0.0);
+    }
+    if (m_mode == kKeluar)
+        lookUpIssuePrice(false);
+}
+
+void TfInventaris::lookUpIssuePrice(bool zeroWhenNone)
+{
+    const auto price = issuePrice(connection(), currentLine());
+    const auto filling = fillingLines();
+    if (price)
+        QDetail.field(u"Harga"_s).setValue(price->Harga);
+    else if (zeroWhenNone)
+        QDetail.field(u"Harga"_s).setValue(0.0);
+}
+
+void TfInventaris::oldSerialChosen()
+{
+    const QString serial = current(QDetail, u"NomorSuratLama"_s).toString().trimmed();
+    if (serial.isEmpty())
+        return;
+    if (m_serialDates.find(serial) == m_serialDates.end())
+        oldSerials();
+    const auto found = m_serialDates.find(serial);
+    if (found == m_serialDates.end())
+        return;
+    {
+        const auto filling = fillingLines();
+        QDetail.field(u"TglNomorSuratLama"_s).setValue(found->second);
+        QDetail.field(u"UmurGanti"_s).setValue(replacementAge(found->second, ui::Clock::today()));
+    }
+    InventarisLine l = currentLine();
+    const LineCheck check = checkLine(l, kind(), m_mode);
+    if (!check.warning.isEmpty())
+        ui::Dialogs::warning(check.warning);   // the line is still accepted
+}
+
+InventarisLine TfInventaris::lineAt(int row) const
+{
+    return lineFrom([&](const QString &f) { return QDetail.cell(row, QDetail.fieldIndex(f)); });
+}
+
+InventarisLine TfInventaris::currentLine() const
+{
+    return lineFrom([&](const QString &f) { return current(QDetail, f); });
+}
+
+void TfInventaris::beforePost()
+{
+    // The grid stores every cell as it is typed: the line is completed here,
+    // and checked whole when the document is saved.
+    InventarisLine l = currentLine();
+    settleQuantity(l);
+    const auto filling = fillingLines();
+    if (l.Jml != db::values::toFloat(current(QDetail, u"Jml"_s)))
+        QDetail.field(u"Jml"_s).setValue(l.Jml);
+    numberLine(QDetail, u"NoItem"_s);
+    QDetail.field(u"Total"_s).setValue(l.total());
+}
+
+std::vector<InventarisLine> TfInventaris::gridLines() const
+{
+    std::vector<InventarisLine> lines;
+    for (int r = 0; r < QDetail.recordCount(); ++r) {
+        InventarisLine l = lineAt(r);
+        if (!l.KodeBrg.isEmpty())
+            lines.push_back(l);
+    }
+    return lines;
+}
+
+void TfInventaris::showLines(const std::vector<InventarisLine> &lines)
+{
+    QDetail.cancel();
+    QDetail.clear();
+    const auto filling = fillingLines();
+    for (const InventarisLine &l : lines) {
+        QDetail.append();
+        QDetail.field(u"NoItem"_s).setValue(l.NoItem);
+        const std::pair<const char *, QString> texts[] = {
+            {"KodeBrg", l.KodeBrg}, {"NamaBrg", l.NamaBrg}, {"Kelompok", l.Kelompok}, {"Satuan", l.Satuan},
+            {"TipeBarang", l.TipeBarang}, {"KodeKendaraan", l.KodeKendaraan},
+            {"InputNamaKendaraan", l.InputNamaKendaraan}, {"InputNoPol", l.InputNoPol},
+            {"KodeInventaris", l.KodeInventaris}, {"NomorSurat", l.NomorSurat}, {"NomorSuratLama", l.NomorSuratLama},
+            {"PenanggungJawab", l.PenanggungJawab}, {"PemegangInventaris", l.PemegangInventaris},
+            {"Mengetahui", l.Mengetahui}, {"Lokasi", l.Lokasi}, {"Posisi", l.Posisi}, {"Keterangan", l.Keterangan}};
+        for (const auto &[f, v] : texts)
+            QDetail.field(QString::fromLatin1(f)).setValue(v);
+        QDetail.field(u"StdUmur"_s).setValue(l.StdUmur);
+        if (l.UmurGanti)
+            QDetail.field(u"UmurGanti"_s).setValue(*l.UmurGanti);
+        if (l.TglNomorSuratLama.isValid())
+            QDetail.field(u"TglNomorSuratLama"_s).setValue(l.TglNomorSuratLama);
+        QDetail.field(u"Jml"_s).setValue(l.Jml);
+        if (l.Harga)
+            QDetail.field(u"Harga"_s).setValue(*l.Harga);
+        QDetail.field(u"Total"_s).setValue(l.total());
+        QDetail.post();
+    }
+    if (!QDetail.isEmpty())
+        QDetail.first();
+}
+
+void TfInventaris::dbKodeBrgCustomDlg()
+{
+    TfListBarangInventaris list(this);
+    list.Jenis = kind();
+    list.showModal();
+    if (!list.Pilih || list.KodeBrg.isEmpty())
+        return;
+    {
+        const auto filling = fillingLines();
+        lineForPick(QDetail, u"KodeBrg"_s);
+        QDetail.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    }
+    itemEntered();
+}
+
+void TfInventaris::dbKodeKendaraanCustomDlg()
+{
+    TfListKendaraan list(this);
+    list.showModal();
+    if (!list.Pilih)
+        return;
+    {
+        const auto filling = fillingLines();
+        if (QDetail.state() == db::Dataset::State::Browse) {
+            if (QDetail.isEmpty())
+                QDetail.append();
+            else
+                QDetail.edit();
+        }
+        QDetail.field(u"KodeKendaraan"_s).setValue(list.KodeKendaraan);
+        QDetail.field(u"InputNoPol"_s).setValue(list.NoPol);
+        QDetail.field(u"InputNamaKendaraan"_s).setValue(list.NamaKendaraan);
+    }
+    if (m_mode == kKeluar)
+        lookUpIssuePrice(true);
+}
+
+void TfInventaris::btnSimpanClick()
+{
+    postPendingLine(QDetail, u"KodeBrg"_s);
+    InventarisHeader header;
+    header.NoTransaksi = m_edit ? m_loaded : QString();
+    header.TglTransaksi = dbTglTransaksi->value();
+    header.Divisi = dbDivisi->currentText();
+    header.TipeBarang = kind();
+    btnSimpan->setEnabled(false);
+    app::DocumentSaveResult result;
+    try {
+        result = saveInventaris(connection(), header, gridLines(), {m_mode, m_edit});
+    } catch (...) {
+        btnSimpan->setEnabled(true);
+        throw;   // shown by the guard; the entries stay for correction
+    }
+    btnSimpan->setEnabled(true);
+    const bool saved = showOutcome(
+        result, OutcomeEntries{.number = dbNoTransaksi,
+                               .grid = GridDetail,
+                               .field = [this](const QString &f) -> QWidget * {
+                                   return f == u"Divisi" ? static_cast<QWidget *>(dbDivisi) : dbTipeBrg;
+                               },
+                               .line = [this](int line) { QDetail.moveTo(line); },
+                               .date = dbTglTransaksi});
+    if (!saved) {
+        if (result.outcome == app::DocumentSaveResult::Invalid && result.field == u"Divisi")
+            dbDivisi->showPopup();
+        return;
+    }
+    ui::Dialogs::information(result.message);
+    m_lastSaved = result.number;
+    clearTransaction();
+    presetDivision();
+}
+
+void TfInventaris::btnHapusClick()
+{
+    if (!m_edit) {
+        // A new document: the date's period is checked, the rest stays in the form.
+        db::Query q(connection(), u"CALL CekTglPosting(:tgl)"_s);
+        q.bind(u"tgl"_s, dbTglTransaksi->value().toString(u"yyyy-MM-dd"_s));
+        q.exec();
+        if (QDetail.recordCount() < 2) {
+            showLines({});
+            dbTipeBrg->setCurrentText(QString());
+            dbDivisi->setCurrentText(QString());
+            return;
+        }
+        removeLineAsked(QDetail, u"Hapus item ini"_s);
+        return;
+    }
+    if (m_loaded.isEmpty())
+        return;
+    const int item = QDetail.isEmpty() ? 0 : int(QDetail.field(u"NoItem"_s).asInteger());
+    const app::DocumentDeleteResult result = deleteInventaris(
+        connection(), m_loaded, m_mode, item, [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
+    if (result.outcome != app::DocumentDeleteResult::Deleted)
+        return;
+    ui::Dialogs::information(result.message);
+    if (result.headerDeleted)
+        m_loaded.clear();
+    clearTransaction();
+}
+
+void TfInventaris::btnCetakClick()
+{
+    const QString number = m_edit ? m_loaded : m_lastSaved;
+    if (number.isEmpty())
+        return;
+    printHandover(connection(), number, m_mode);
+}
+
+} // namespace assets

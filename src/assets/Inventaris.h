@@ -1,0 +1,83 @@
+#pragma once
+
+// `TfInventaris` ("Inventaris Masuk"): the receipt ("Masuk") or issue
+// ("Keluar") of office inventory, in the mode pair the menu item set
+// (JenisInventaris "Masuk"/"Keluar", StatusInventaris "Buat"/"Edit"); the
+// main window makes a new one at every menu click. The kind of the document
+// decides the lines' columns, lookups and identifying field. The save and
+// the deletes are assets/InventarisStore's; "F8 - &Cetak" prints the
+// handover receipt of an issue.
+
+#include "assets/InventarisStore.h"
+
+#include "app/DocumentForm.h"
+#include "platform/db/MemTable.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace assets {
+
+class TfInventaris : public app::DocumentForm {
+    Q_OBJECT
+public:
+    explicit TfInventaris(QWidget *parent = nullptr);
+    ~TfInventaris() override;
+
+    void btnSimpanClick();
+    void btnHapusClick();
+    void btnCetakClick();
+    void dbNoTransaksiCustomDlg();
+    void dbKodeBrgCustomDlg();
+    void dbKodeKendaraanCustomDlg();
+    void loadDocument();
+
+    QLabel *lblKode, *lblNo, *lblTanggal, *lblF1;
+    QLineEdit *dbNoTransaksi;
+    QPushButton *btnNoTransaksi;
+    ui::DateEdit *dbTglTransaksi;
+    QComboBox *dbDivisi, *dbTipeBrg;
+    ui::DbGrid *GridDetail;
+    QPushButton *btnSimpan, *btnHapus, *btnCetak, *btnKeluar;
+    db::MemTable QDetail;
+
+    const QString &mode() const { return m_mode; }
+    bool editMode() const { return m_edit; }
+
+protected:
+    void FormShow() override;
+
+private:
+    void clearTransaction();
+    void kindChanged();
+    void itemEntered();
+    void lookUpIssuePrice(bool zeroWhenNone);
+    void oldSerialChosen();
+    void beforePost();
+    void showLines(const std::vector<InventarisLine> &lines);
+    std::vector<InventarisLine> gridLines() const;
+    InventarisLine lineAt(int row) const;
+    InventarisLine currentLine() const;
+    QString kind() const;
+    void presetDivision();
+    QStringList oldSerials() const;
+    QStringList receivedDocuments() const;
+
+    QString m_mode;
+    bool m_edit = false;
+    QString m_loaded;   // the number last loaded (mode Edit)
+    QString m_lastSaved;  // the number last saved (mode Buat), for the print
+    std::map<QString, QDate> m_serialDates;
+};
+
+} // namespace assets

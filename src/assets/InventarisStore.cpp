@@ -1,0 +1,705 @@
+#include "assets/InventarisStore.h"
+
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+
+#include <QSet>
+
+#include <functional>
+
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace assets {
+
+const db::Table &InventarisM()
+{
+    static const db::Table t(u"tr_inventaris_m"_s, {
+        {u"NoTransaksi"_s, db::FieldType::String, 12, db::Column::Key},
+        {u"Tipe"_s, db::FieldType::String, 6, db::Column::Key},
+        {u"TglTransaksi"_s, db::FieldType::Date},
+        {u"Divisi"_s, db::FieldType::String, 50},
+        {u"TipeBarang"_s, db::FieldType::String, 10},
+        {u"Keterangan"_s, db::FieldType::String, 250},
+        {u"Total"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+        {u"TglEntry"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(InventarisM);
+
+const db::Table &InventarisD()
+{
+    static const db::Table t(u"tr_inventaris_d"_s, {
+        {u"TipeTransaksi"_s, db::FieldType::String, 6, db::Column::Key},
+        {u"NoTransaksi"_s, db::FieldType::String, 12, db::Column::Key},
+        {u"NoItem"_s, db::FieldType::Integer, 0, db::Column::Key},
+        {u"KodeBrg"_s, db::FieldType::String, 20},
+        {u"NamaBrg"_s, db::FieldType::String, 200},
+        {u"Kelompok"_s, db::FieldType::String, 100},
+        {u"Satuan"_s, db::FieldType::String, 20},
+        {u"StdUmur"_s, db::FieldType::Integer},
+        {u"TipeBarang"_s, db::FieldType::String, 250},
+        {u"KodeKendaraan"_s, db::FieldType::String, 50},
+        {u"InputNamaKendaraan"_s, db::FieldType::String, 50},
+        {u"InputNoPol"_s, db::FieldType::String, 30},
+        {u"KodeInventaris"_s, db::FieldType::String, 50},
+        {u"NomorSurat"_s, db::FieldType::String, 100},
+        {u"NomorSuratLama"_s, db::FieldType::String, 100},
+        {u"TglNomorSuratLama"_s, db::FieldType::Date},
+        {u"UmurGanti"_s, db::FieldType::Integer},
+        {u"PenanggungJawab"_s, db::FieldType::String, 50},
+        {u"PemegangInventaris"_s, db::FieldType::String, 50},
+        {u"Mengetahui"_s, db::FieldType::String, 50},
+        {u"Lokasi"_s, db::FieldType::String, 100},
+        {u"Posisi"_s, db::FieldType::String, 250},
+        {u"Jml"_s, db::FieldType::Float},
+        {u"Harga"_s, db::FieldType::Float},
+        {u"Total"_s, db::FieldType::Float},
+        {u"Keterangan"_s, db::FieldType::String, 250},
+        {u"Debet"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+        {u"Kredit"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+        {u"PerubahanStock"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+        {u"SisaFifo"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(InventarisD);
+
+const db::Table &MasterInventaris()
+{
+    static const db::Table t(u"tm_inventaris"_s, {
+        {u"KodeBrg"_s, db::FieldType::String, 15, db::Column::Key},
+        {u"NamaBrg"_s, db::FieldType::String, 200},
+        {u"Kelompok"_s, db::FieldType::String, 40},
+        {u"Satuan"_s, db::FieldType::String, 20},
+        {u"StandarUmur"_s, db::FieldType::Integer},
+    });
+    return t;
+}
+VELMORA_TABLE(MasterInventaris);
+
+const db::Table &MasterKendaraan()
+{
+    static const db::Table t(u"tm_kendaraan"_s, {
+        {u"KodeKendaraan"_s, db::FieldType::String, 50, db::Column::Key},
+        {u"NamaKendaraan"_s, db::FieldType::String, 200},
+        {u"JenisKendaraan"_s, db::FieldType::String, 100},
+        {u"Model"_s, db::FieldType::String, 100},
+        {u"Merk"_s, db::FieldType::String, 100},
+        {u"Tahun"_s, db::FieldType::Integer},
+        {u"TglPengambilan"_s, db::FieldType::Date},
+        {u"TglLunas"_s, db::FieldType::Date},
+        {u"NoRangka"_s, db::FieldType::String, 50},
+        {u"NoMesin"_s, db::FieldType::String, 50},
+        {u"NoPol"_s, db::FieldType::String, 15},
+        {u"TglPajak"_s, db::FieldType::Date},
+        {u"TglSTNK"_s, db::FieldType::Date},
+        {u"TglKIR"_s, db::FieldType::Date},
+    });
+    return t;
+}
+VELMORA_TABLE(MasterKendaraan);
+
+const std::vector<DocumentKind> &documentKinds()
+{
+    static const std::vector<DocumentKind> kinds{
+        {u"INVENTARIS"_s, {u"INVENTARIS KANTOR"_s}, u"KodeInventaris"_s},
+        {u"DOKUMEN"_s, {u"SURAT JAMINAN"_s, u"DOKUMEN"_s}, u"NomorSurat"_s},
+        {u"KENDARAAN"_s, {u"KENDARAAN"_s}, u"KodeKendaraan"_s},
+        {u"SPAREPART"_s, {u"PERALATAN"_s, u"SPAREPART"_s}, u"NomorSurat"_s},
+    };
+    return kinds;
+}
+
+const DocumentKind *documentKind(const QString &kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    for (const DocumentKind &d : documentKinds())
+        if (d.kind == k)
+            return &d;
+    return nullptr;
+}
+
+const QStringList &divisions()
+{
+    static const QStringList codes{u"Q7V"_s,        u"WUJ"_s,        u"JQT LARVOSETA"_s,
+                                   u"JQT VENTOK"_s, u"UZT LARVOSETA"_s, u"UZT VENTOK"_s,
+                                   u"DREVANHOLT"_s, u"JQT ORVADO"_s,   u"QDZ"_s};
+    return codes;
+}
+
+QString pieceColumn(const QString &tipeId)
+{
+    static const QStringList columns{u"KodeKendaraan"_s, u"KodeInventaris"_s, u"NomorSurat"_s};
+    for (const QString &c : columns)
+        if (c.compare(tipeId.trimmed(), Qt::CaseInsensitive) == 0)
+            return c;
+    return {};
+}
+
+QString likeContains(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+bool codeHasForbiddenCharacters(const QString &code)
+{
+    for (const QChar c : code)
+        if (c == u'\'' || c == u'"' || c == u'%' || c == u'\\' || c == u'`')
+            return true;
+    return false;
+}
+
+double InventarisLine::total() const
+{
+    return std::round(Harga.value_or(0) * Jml * 10000.0) / 10000.0;
+}
+
+namespace {
+
+const QString kPriceSql =
+    u"SELECT d.Harga, d.NoTransaksi, d.NoItem, m.TglTransaksi, m.Divisi, d.Keterangan, d.SisaFifo"
+    " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
+    " WHERE d.TipeTransaksi = 'Masuk' AND d.KodeBrg = :brg AND IFNULL(d.Harga, 0) <> 0 AND d.SisaFifo > 0"
+    " AND (IFNULL(d.KodeKendaraan, '') = :kend OR IFNULL(d.NomorSurat, '') = :surat"
+    "      OR IFNULL(d.KodeInventaris, '') = :inv)"
+    " ORDER BY d.NoTransaksi, d.NoItem"_s;
+
+void bindPiece(db::Query &q, const InventarisLine &line)
+{
+    q.bind(u"brg"_s, line.KodeBrg);
+    q.bind(u"kend"_s, line.KodeKendaraan);
+    q.bind(u"surat"_s, line.NomorSurat);
+    q.bind(u"inv"_s, line.KodeInventaris);
+}
+
+QString nounOf(const QString &mode)
+{
+    return mode == kKeluar ? u"Inventaris Keluar"_s : u"Inventaris Masuk"_s;
+}
+
+QString codeOf(const QString &mode)
+{
+    return mode == kKeluar ? u"IK"_s : u"IM"_s;
+}
+
+app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
+                                const QString &field = {}, int line = -1)
+{
+    app::DocumentSaveResult r;
+    r.outcome = app::DocumentSaveResult::Invalid;
+    r.message = message;
+    r.focus = focus;
+    r.field = field;
+    r.line = line;
+    return r;
+}
+
+void cekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.exec();
+}
+
+// The items' rows in key order, before the document's own rows: two saves
+// of documents sharing items then wait for each other instead of
+// deadlocking in the FIFO recount.
+void lockItems(db::Connection &connection, QStringList items)
+{
+    items.removeDuplicates();
+    items.removeAll(QString());
+    if (items.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &i : items)
+        quoted << connection.quote(i);
+    db::Query q(connection, u"SELECT KodeBrg FROM tm_inventaris WHERE KodeBrg IN ("_s + quoted.join(u',')
+                                + u") ORDER BY KodeBrg FOR UPDATE"_s);
+    q.open();
+}
+
+void recount(db::Connection &connection, QStringList items)
+{
+    items.removeDuplicates();
+    items.removeAll(QString());
+    items.sort();
+    for (const QString &item : items) {
+        db::Query q(connection, u"CALL HitungFifoInventaris(:brg)"_s);
+        q.bind(u"brg"_s, item);
+        q.exec();
+    }
+}
+
+QStringList storedItems(db::Connection &connection, const QString &number, const QString &mode)
+{
+    db::Query q(connection, u"SELECT DISTINCT KodeBrg FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t"_s);
+    q.bind(u"no"_s, number);
+    q.bind(u"t"_s, mode);
+    q.open();
+    QStringList items;
+    for (q.first(); !q.eof(); q.next())
+        items << q.field(u"KodeBrg"_s).asString();
+    return items;
+}
+
+// The stored header's date, read under a lock; invalid when there is none.
+std::optional<QDate> lockedHeaderDate(db::Connection &connection, const QString &number, const QString &mode)
+{
+    db::Query q(connection, u"SELECT TglTransaksi FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t FOR UPDATE"_s);
+    q.bind(u"no"_s, number);
+    q.bind(u"t"_s, mode);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.field(u"TglTransaksi"_s).asDate();
+}
+
+QVariant textOrNull(const QString &s)
+{
+    return s;
+}
+
+db::Table::ValueOf lineValues(const InventarisLine &l, const QString &number, const QString &mode)
+{
+    return [&l, number, mode](const db::Column &c) -> QVariant {
+        const QString &f = c.name;
+        if (f == u"TipeTransaksi") return mode;
+        if (f == u"NoTransaksi") return number;
+        if (f == u"NoItem") return l.NoItem;
+        if (f == u"KodeBrg") return l.KodeBrg;
+        if (f == u"NamaBrg") return l.NamaBrg;
+        if (f == u"Kelompok") return l.Kelompok;
+        if (f == u"Satuan") return l.Satuan;
+        if (f == u"StdUmur") return l.StdUmur;
+        if (f == u"TipeBarang") return l.TipeBarang;
+        if (f == u"KodeKendaraan") return textOrNull(l.KodeKendaraan);
+        if (f == u"InputNamaKendaraan") return l.InputNamaKendaraan;
+        if (f == u"InputNoPol") return l.InputNoPol;
+        if (f == u"KodeInventaris") return textOrNull(l.KodeInventaris);
+        if (f == u"NomorSurat") return textOrNull(l.NomorSurat);
+        if (f == u"NomorSuratLama") return l.NomorSuratLama;
+        if (f == u"TglNomorSuratLama") return l.TglNomorSuratLama.isValid() ? QVariant(l.TglNomorSuratLama) : QVariant();
+        if (f == u"UmurGanti") return l.UmurGanti ? QVariant(*l.UmurGanti) : QVariant();
+        if (f == u"PenanggungJawab") return l.PenanggungJawab;
+        if (f == u"PemegangInventaris") return l.PemegangInventaris;
+        if (f == u"Mengetahui") return l.Mengetahui;
+        if (f == u"Lokasi") return l.Lokasi;
+        if (f == u"Posisi") return l.Posisi;
+        if (f == u"Jml") return l.Jml;
+        if (f == u"Harga") return l.Harga.value_or(0);
+        if (f == u"Total") return l.total();
+        if (f == u"Keterangan") return l.Keterangan;
+        return {};
+    };
+}
+
+// An issue line as taken from the open receipts, oldest first, one part per
+// receipt at its price; `taken` carries what earlier lines of the document
+// took. Empty when the receipts hold less than the line's quantity.
+std::vector<InventarisLine> issueParts(db::Connection &connection, const InventarisLine &line,
+                                       std::map<QString, double> &taken)
+{
+    db::Query q(connection, kPriceSql);
+    bindPiece(q, line);
+    q.open();
+    std::vector<InventarisLine> parts;
+    double left = line.Jml;
+    for (q.first(); !q.eof() && left > 1e-9; q.next()) {
+        const QString key = q.field(u"NoTransaksi"_s).asString() + u'/' + q.field(u"NoItem"_s).asString();
+        const double open = q.field(u"SisaFifo"_s).asFloat() - taken[key];
+        if (open <= 1e-9)
+            continue;
+        const double part = std::min(open, left);
+        taken[key] += part;
+        left -= part;
+        InventarisLine p = line;
+        p.Jml = part;
+        p.Harga = q.field(u"Harga"_s).asFloat();
+        parts.push_back(p);
+    }
+    if (left > 1e-9)
+        return {};
+    return parts;
+}
+
+} // namespace
+
+std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line)
+{
+    db::Query q(connection, kPriceSql + u" LIMIT 1"_s);
+    bindPiece(q, line);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    IssuePrice p;
+    p.Harga = q.field(u"Harga"_s).asFloat();
+    p.NoTransaksi = q.field(u"NoTransaksi"_s).asString();
+    p.TglTransaksi = q.field(u"TglTransaksi"_s).asDate();
+    p.Divisi = q.field(u"Divisi"_s).asString();
+    p.Keterangan = q.field(u"Keterangan"_s).asString();
+    p.SisaFifo = q.field(u"SisaFifo"_s).asFloat();
+    return p;
+}
+
+int replacementAge(const QDate &issued, const QDate &today)
+{
+    return issued.isValid() ? int(issued.daysTo(today)) : 0;
+}
+
+void settleQuantity(InventarisLine &line)
+{
+    if (!line.KodeInventaris.trimmed().isEmpty() || !line.NomorSurat.trimmed().isEmpty())
+        line.Jml = 1;
+}
+
+LineCheck checkLine(InventarisLine &line, const QString &kind, const QString &mode)
+{
+    LineCheck check;
+    if (kind.trimmed().toUpper() == u"DOKUMEN" && line.NomorSurat.trimmed().isEmpty()) {
+        check.refusal = u"Nomor Dokumen / Surat wajib diisi!"_s;
+        return check;
+    }
+    if (line.UmurGanti.value_or(0) < line.StdUmur && !line.NomorSuratLama.trimmed().isEmpty())
+        check.warning = u"Peringatan!! Umur penggantian di bawah standar umur!"_s;
+    if (!line.Harga) {
+        check.refusal = u"Harga wajib diisi!"_s;
+        return check;
+    }
+    settleQuantity(line);
+    if (line.Jml <= 0) {
+        check.refusal = u"Jumlah "_s + nounOf(mode) + u" barang "_s + line.KodeBrg + u" harus lebih dari 0 ..!"_s;
+        return check;
+    }
+    return check;
+}
+
+app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHeader &header,
+                                       std::vector<InventarisLine> lines, const InventarisSettings &settings)
+{
+    using Focus = app::DocumentSaveResult::Focus;
+    const QString mode = settings.mode;
+    if (header.TipeBarang.trimmed().isEmpty())
+        return invalid(u"Tipe barang harus diisi!"_s, Focus::Field, u"TipeBarang"_s);
+    if (!header.TglTransaksi.isValid())
+        return invalid(u"Tanggal harus diisi!"_s, Focus::Date);
+    if (header.Divisi.trimmed().isEmpty())
+        return invalid(u"Departemen harus diisi!"_s, Focus::Field, u"Divisi"_s);
+    header.NoTransaksi = header.NoTransaksi.trimmed().toUpper();
+    if (settings.editMode && header.NoTransaksi.isEmpty())
+        return invalid(u"No Transaksi "_s + nounOf(mode) + u" belum diisi ..!"_s, Focus::Number);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineCheck check = checkLine(lines[i], header.TipeBarang, mode);
+        if (!check.refusal.isEmpty())
+            return invalid(check.refusal, Focus::Grid, {}, int(i));
+    }
+    header.Tipe = mode;
+
+    app::DrawnNumber drawn;
+    return db::retryDeadlocks([&]() -> app::DocumentSaveResult {
+        app::DocumentSaveResult result;
+        db::Transaction tx(connection);
+        QString number = header.NoTransaksi;
+        QStringList items;
+        for (const InventarisLine &l : lines)
+            items << l.KodeBrg;
+        const QStringList before = settings.editMode ? storedItems(connection, number, mode) : QStringList();
+        lockItems(connection, items + before);
+
+        cekTglPosting(connection, header.TglTransaksi);
+        std::optional<QDate> storedDate;
+        if (settings.editMode) {
+            storedDate = lockedHeaderDate(connection, number, mode);
+            if (storedDate && *storedDate != header.TglTransaksi)
+                cekTglPosting(connection, *storedDate);
+        } else {
+            number = drawn.take([&] {
+                db::Query q(connection, u"SELECT NoBaru(:Trans, DATE(NOW()), :Keterangan) Nomor"_s);
+                q.bind(u"Trans"_s, codeOf(mode));
+                q.bind(u"Keterangan"_s, u"Transaksi "_s + nounOf(mode));
+                q.open();
+                return q.field(u"Nomor"_s).asString();
+            });
+        }
+
+        const auto headerValue = [&](const db::Column &c) -> QVariant {
+            const QString &f = c.name;
+            if (f == u"NoTransaksi") return number;
+            if (f == u"Tipe") return mode;
+            if (f == u"TglTransaksi") return header.TglTransaksi;
+            if (f == u"Divisi") return header.Divisi;
+            if (f == u"TipeBarang") return header.TipeBarang.trimmed().toUpper();
+            if (f == u"Keterangan") return header.Keterangan;
+            return {};
+        };
+        if (storedDate)
+            InventarisM().update(connection, headerValue);
+        else
+            InventarisM().insert(connection, headerValue);
+
+        db::Query clear(connection, u"DELETE FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t"_s);
+        clear.bind(u"no"_s, number);
+        clear.bind(u"t"_s, mode);
+        clear.exec();
+
+        std::vector<InventarisLine> stored;
+        if (mode == kKeluar) {
+            // What the document held before is open again for its new lines.
+            recount(connection, before);
+            std::map<QString, double> taken;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const std::vector<InventarisLine> parts = issueParts(connection, lines[i], taken);
+                if (parts.empty()) {
+                    result.outcome = app::DocumentSaveResult::Refused;
+                    result.message = u"Sisa penerimaan barang "_s + lines[i].KodeBrg
+                                     + u" tidak cukup untuk dikeluarkan ..!"_s;
+                    result.focus = Focus::Grid;
+                    result.line = int(i);
+                    return result;   // rolled back
+                }
+                stored.insert(stored.end(), parts.begin(), parts.end());
+            }
+        } else {
+            stored = lines;
+        }
+        int n = 0;
+        for (InventarisLine &l : stored) {
+            l.NoItem = ++n;
+            InventarisD().insert(connection, lineValues(l, number, mode));
+        }
+        recount(connection, items + before);
+        tx.commit();
+        drawn.keep(number);
+        header.NoTransaksi = number;
+        result.outcome = app::DocumentSaveResult::Saved;
+        result.number = number;
+        result.isNew = !storedDate.has_value();
+        result.message = u"Proses simpan berhasil. No Transaksi : "_s + codeOf(mode) + u'-' + number;
+        return result;
+    });
+}
+
+InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value)
+{
+    InventarisLine l;
+    const auto text = [&](const QString &f) { return value(f).toString(); };
+    l.NoItem = int(db::values::toInteger(value(u"NoItem"_s)));
+    l.KodeBrg = text(u"KodeBrg"_s).trimmed();
+    l.NamaBrg = text(u"NamaBrg"_s);
+    l.Kelompok = text(u"Kelompok"_s);
+    l.Satuan = text(u"Satuan"_s);
+    l.StdUmur = int(db::values::toInteger(value(u"StdUmur"_s)));
+    l.TipeBarang = text(u"TipeBarang"_s);
+    l.KodeKendaraan = text(u"KodeKendaraan"_s);
+    l.InputNamaKendaraan = text(u"InputNamaKendaraan"_s);
+    l.InputNoPol = text(u"InputNoPol"_s);
+    l.KodeInventaris = text(u"KodeInventaris"_s);
+    l.NomorSurat = text(u"NomorSurat"_s);
+    l.NomorSuratLama = text(u"NomorSuratLama"_s);
+    l.TglNomorSuratLama = value(u"TglNomorSuratLama"_s).toDate();
+    if (!value(u"UmurGanti"_s).isNull())
+        l.UmurGanti = int(db::values::toInteger(value(u"UmurGanti"_s)));
+    l.PenanggungJawab = text(u"PenanggungJawab"_s);
+    l.PemegangInventaris = text(u"PemegangInventaris"_s);
+    l.Mengetahui = text(u"Mengetahui"_s);
+    l.Lokasi = text(u"Lokasi"_s);
+    l.Posisi = text(u"Posisi"_s);
+    l.Jml = db::values::toFloat(value(u"Jml"_s));
+    if (!value(u"Harga"_s).isNull())
+        l.Harga = db::values::toFloat(value(u"Harga"_s));
+    l.Keterangan = text(u"Keterangan"_s);
+    return l;
+}
+
+bool loadInventaris(db::Connection &connection, const QString &number, const QString &mode, InventarisHeader &header,
+                    std::vector<InventarisLine> &lines)
+{
+    db::Query h(connection, u"SELECT * FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t"_s);
+    h.bind(u"no"_s, number);
+    h.bind(u"t"_s, mode);
+    h.open();
+    lines.clear();
+    if (h.isEmpty())
+        return false;
+    header.NoTransaksi = h.field(u"NoTransaksi"_s).asString();
+    header.Tipe = mode;
+    header.TglTransaksi = h.field(u"TglTransaksi"_s).asDate();
+    header.Divisi = h.field(u"Divisi"_s).asString();
+    header.TipeBarang = h.field(u"TipeBarang"_s).asString();
+    header.Keterangan = h.field(u"Keterangan"_s).asString();
+    db::Query d(connection, u"SELECT * FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t ORDER BY NoItem"_s);
+    d.bind(u"no"_s, number);
+    d.bind(u"t"_s, mode);
+    d.open();
+    for (d.first(); !d.eof(); d.next()) {
+        InventarisLine l = lineFrom([&](const QString &f) { return d.field(f).value(); });
+        lines.push_back(l);
+    }
+    return true;
+}
+
+app::DocumentDeleteResult deleteInventaris(db::Connection &connection, const QString &number, const QString &mode,
+                                           int noItem, const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    InventarisHeader header;
+    std::vector<InventarisLine> lines;
+    if (!loadInventaris(connection, number, mode, header, lines))
+        return result;
+    // A closed period refuses before any question.
+    cekTglPosting(connection, header.TglTransaksi);
+    const bool whole = lines.size() < 2;
+    QString kodeBrg;
+    for (const InventarisLine &l : lines)
+        if (l.NoItem == noItem)
+            kodeBrg = l.KodeBrg;
+    if (!whole && kodeBrg.isEmpty())
+        return result;
+    if (!confirm(whole ? u"Hapus transaksi ini?"_s : u"Hapus item ini?"_s))
+        return result;
+    return db::retryDeadlocks([&]() -> app::DocumentDeleteResult {
+        app::DocumentDeleteResult run;
+        db::Transaction tx(connection);
+        const QStringList items = storedItems(connection, number, mode);
+        lockItems(connection, items);
+        const std::optional<QDate> date = lockedHeaderDate(connection, number, mode);
+        if (!date)
+            return run;
+        cekTglPosting(connection, *date);
+        const QString audit = u"Hapus "_s + header.TipeBarang + u' ' + mode + u" NoTrans: "_s + number;
+        if (whole) {
+            db::Query q(connection, u"DELETE FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t"_s);
+            q.bind(u"no"_s, number);
+            q.bind(u"t"_s, mode);
+            q.exec();
+            run.headerDeleted = true;
+        } else {
+            db::Query q(connection, u"DELETE FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t AND NoItem = :i"_s);
+            q.bind(u"no"_s, number);
+            q.bind(u"t"_s, mode);
+            q.bind(u"i"_s, noItem);
+            q.exec();
+        }
+        recount(connection, items);
+        if (app::Dmodul)
+            app::WriteUserLog(whole ? audit : audit + u" KodeBrg: "_s + kodeBrg);
+        tx.commit();
+        run.outcome = app::DocumentDeleteResult::Deleted;
+        run.message = u"Proses hapus berhasil"_s;
+        return run;
+    });
+}
+
+QString nextVehicleCode(db::Connection &connection)
+{
+    db::Query q(connection,
+                u"SELECT CONCAT('1', LPAD(IFNULL(MAX(CAST(RIGHT(KodeKendaraan, 6) AS UNSIGNED)), 0) + 1, 6, '0')) AS Nomor"
+                " FROM tm_kendaraan WHERE CHAR_LENGTH(KodeKendaraan) = 7 AND RIGHT(KodeKendaraan, 6) REGEXP '^[0-9]{6}$'"_s);
+    q.open();
+    return q.field(u"Nomor"_s).asString();
+}
+
+QString firstReceiptLine(const QString &column)
+{
+    return u" WHERE d."_s + db::quoteIdentifier(column)
+           + u" = :id AND d.KodeBrg = :brg AND d.TipeTransaksi = 'Masuk' ORDER BY d.NoTransaksi, d.NoItem LIMIT 1"_s;
+}
+
+std::optional<PieceStatus> readPieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
+                                           const QString &idValue)
+{
+    const QString column = pieceColumn(tipeId);
+    if (column.isEmpty())
+        return std::nullopt;
+    db::Query q(connection, u"SELECT d.Lokasi, d.Posisi, d.PenanggungJawab, d.PemegangInventaris, d.Mengetahui"
+                            " FROM tr_inventaris_d d"_s + firstReceiptLine(column));
+    q.bind(u"id"_s, idValue);
+    q.bind(u"brg"_s, kodeBrg);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return PieceStatus{q.field(u"Lokasi"_s).asString(), q.field(u"Posisi"_s).asString(),
+                       q.field(u"PenanggungJawab"_s).asString(), q.field(u"PemegangInventaris"_s).asString(),
+                       q.field(u"Mengetahui"_s).asString()};
+}
+
+bool writePieceStatus(db::Connection &connection, const QString &tipeId, const QString &kodeBrg,
+                      const QString &idValue, const PieceStatus &status)
+{
+    const QString column = pieceColumn(tipeId);
+    if (column.isEmpty())
+        return false;
+    db::Transaction tx(connection);
+    db::Query find(connection, u"SELECT d.NoTransaksi, d.NoItem FROM tr_inventaris_d d"_s + firstReceiptLine(column)
+                                   + u" FOR UPDATE"_s);
+    find.bind(u"id"_s, idValue);
+    find.bind(u"brg"_s, kodeBrg);
+    find.open();
+    if (find.isEmpty())
+        return false;
+    db::Query q(connection, u"UPDATE tr_inventaris_d SET Lokasi = :lok, Posisi = :pos, PenanggungJawab = :pj,"
+                            " PemegangInventaris = :pi, Mengetahui = :mg"
+                            " WHERE TipeTransaksi = 'Masuk' AND NoTransaksi = :no AND NoItem = :item"_s);
+    q.bind(u"lok"_s, status.Lokasi);
+    q.bind(u"pos"_s, status.Posisi);
+    q.bind(u"pj"_s, status.PenanggungJawab);
+    q.bind(u"pi"_s, status.PemegangInventaris);
+    q.bind(u"mg"_s, status.Mengetahui);
+    q.bind(u"no"_s, find.field(u"NoTransaksi"_s).asString());
+    q.bind(u"item"_s, find.field(u"NoItem"_s).asInteger());
+    q.exec();
+    tx.commit();
+    return true;
+}
+
+void runValidation(db::Connection &connection, const std::vector<ValidationMark> &marks)
+{
+    if (marks.empty())
+        return;
+    db::retryDeadlocks([&] {
+        db::Transaction tx(connection);
+        for (const ValidationMark &m : marks) {
+            const QString function = (m.journal ? u"SimpanJurnal_Inventaris"_s : u"DeleteJurnal_Inventaris"_s)
+                                     + (m.Tipe == kKeluar ? kKeluar : kMasuk);
+            db::Query q(connection, u"SELECT "_s + function + u"(:no) Hasil FROM DUAL"_s);
+            q.bind(u"no"_s, m.NoTransaksi);
+            q.open();
+        }
+        tx.commit();
+    });
+}
+
+QString validationStatement(const QString &tipe)
+{
+    QStringList parts;
+    for (const QString &t : {kMasuk, kKeluar}) {
+        if (!tipe.isEmpty() && tipe != t)
+            continue;
+        const QString code = codeOf(t);
+        parts << u"SELECT IF(EXISTS (SELECT 1 FROM tjurnal_m j WHERE j.No_bukti = CONCAT('%1', m.NoTransaksi)),"
+                 " 'Yes', 'No') AS ProsesJurnal, m.Divisi, m.TglTransaksi, m.Tipe, m.NoTransaksi, m.TipeBarang,"
+                 " m.Total, m.TglEntry, m.Keterangan, %2 AS Urut"
+                 " FROM tr_inventaris_m m"
+                 " WHERE m.Tipe = '%3' AND m.TipeBarang = 'SPAREPART' AND m.TglTransaksi BETWEEN :TglStart AND :TglEnd"
+                 " AND EXISTS (SELECT 1 FROM tr_inventaris_d d WHERE d.NoTransaksi = m.NoTransaksi"
+                 " AND d.TipeTransaksi = m.Tipe)"_s.arg(code, t == kMasuk ? u"1"_s : u"2"_s, t);
+    }
+    return u"SELECT * FROM ("_s + parts.join(u" UNION ALL "_s) + u") v ORDER BY Urut, TglTransaksi, NoTransaksi"_s;
+}
+
+} // namespace assets

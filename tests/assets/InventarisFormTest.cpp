@@ -1,0 +1,189 @@
+// The receipt and issue form driven through its widgets: the mode pair of
+// the menu item, the kind's columns, the item typed and its issue price,
+// the line checks, the refusals that keep the entries, the edit and delete
+// of a stored document, and the handover print.
+
+#include "assets/Inventaris.h"
+
+#include "AssetsFixture.h"
+
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace assets;
+
+namespace {
+
+class InventarisFormTest : public assetstest::AssetsTest {
+protected:
+    InventarisFormTest() : AssetsTest(u"invform"_s) {}
+
+    TfInventaris &openAs(const QString &mode, const QString &status)
+    {
+        fields().JenisInventaris = mode;
+        fields().StatusInventaris = status;
+        return open<TfInventaris>();
+    }
+
+    static void setCell(ui::DbGrid *grid, int row, const QString &field, const QVariant &v)
+    {
+        ui::DatasetModel *model = grid->model();
+        const int c = model->columnOf(field);
+        ASSERT_GE(c, 0) << field.toStdString();
+        EXPECT_TRUE(model->setData(model->index(row, c), v)) << field.toStdString();
+    }
+
+    // A new line: its item code typed, the line stored, then its other cells typed.
+    void addLine(TfInventaris &f, const QString &item, std::initializer_list<std::pair<QString, QVariant>> cells)
+    {
+        f.QDetail.append();
+        f.QDetail.field(u"KodeBrg"_s).setValue(item);
+        f.QDetail.post();
+        const int row = f.QDetail.recNo();
+        for (const auto &[field, v] : cells)
+            setCell(f.GridDetail, row, field, v);
+    }
+
+    void header(TfInventaris &f, const QString &kind, const QString &division = u"WUJ"_s)
+    {
+        f.dbTipeBrg->setCurrentText(kind);
+        f.dbDivisi->setCurrentText(division);
+    }
+
+    QString lines()
+    {
+        return value(u"SELECT GROUP_CONCAT(CONCAT(TipeTransaksi, ' ', KodeBrg, ' ', Jml, '@', Harga, ' ', IFNULL(NomorSurat, ''))"
+                     " ORDER BY TipeTransaksi DESC, NoTransaksi, NoItem SEPARATOR '; ') FROM tr_inventaris_d"_s);
+    }
+};
+
+TEST_F(InventarisFormTest, ReceiptsAndAnIssueAtFifoPricesFromTheForm)
+{
+    auto &in = openAs(kMasuk, u"Buat"_s);
+    EXPECT_EQ(in.windowTitle(), u"Inventaris Masuk"_s);
+    EXPECT_FALSE(in.dbNoTransaksi->isVisible());
+    EXPECT_FALSE(in.btnCetak->isVisible());
+    EXPECT_EQ(in.dbDivisi->count(), 10);
+    header(in, u"SPAREPART"_s);
+    EXPECT_FALSE(in.GridDetail->view()->isColumnHidden(in.GridDetail->model()->columnOf(u"Harga"_s)));
+    EXPECT_TRUE(in.GridDetail->view()->isColumnHidden(in.GridDetail->model()->columnOf(u"KodeInventaris"_s)));
+    addLine(in, u"sp01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
+    EXPECT_EQ(in.QDetail.field(u"NamaBrg"_s).asString(), u"Filter Oli"_s);
+    EXPECT_EQ(in.GridDetail->footerText(u"Total"_s), u"200"_s);
+    // a serial number makes the quantity one
+    addLine(in, u"SP02"_s, {{u"Jml"_s, 5}, {u"Harga"_s, 40}, {u"NomorSurat"_s, u"SN-9"_s}});
+    EXPECT_EQ(in.QDetail.field(u"Jml"_s).asFloat(), 1.0);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(messageTexts().last().startsWith(u"Proses simpan berhasil. No Transaksi : IM-IM"_s))
+        << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(in.QDetail.isEmpty());
+    header(in, u"SPAREPART"_s);
+    addLine(in, u"SP01"_s, {{u"Jml"_s, 5}, {u"Harga"_s, 120}});
+    press(Qt::Key_F9);
+    in.close();
+    settle();
+
+    auto &out = openAs(kKeluar, u"Buat"_s);
+    EXPECT_TRUE(out.btnCetak->isVisible());
+    header(out, u"SPAREPART"_s);
+    EXPECT_FALSE(out.GridDetail->view()->isColumnHidden(out.GridDetail->model()->columnOf(u"NomorSuratLama"_s)));
+    addLine(out, u"SP01"_s, {{u"Jml"_s, 3}});
+    EXPECT_EQ(out.QDetail.field(u"Harga"_s).asFloat(), 100.0);   // the oldest open receipt's
+    press(Qt::Key_F9);
+    EXPECT_EQ(lines(), u"Masuk SP01 2@100 ; Masuk SP02 1@40 SN-9; Masuk SP01 5@120 ; Keluar SP01 2@100 ; Keluar SP01 1@120 "_s);
+
+    // the handover receipt of the issue just saved
+    report::OutputRecorder recorder;
+    fields().programFolder = u"/nonexistent-velmora"_s;
+    fields().NamaCabang = u"QDZ"_s;
+    click(u"btnCetak"_s);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    QStringList printed;
+    QString town;
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            printed << band->text(u"KodeBrg"_s) + u' ' + band->text(u"Jml"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+            town = band->text(u"TanggalKota"_s);
+    }
+    EXPECT_EQ(printed, (QStringList{u"SP01 2"_s, u"SP01 1"_s}));
+    EXPECT_EQ(town, u"Wistenoro, 14 Maret 2025"_s);
+}
+
+TEST_F(InventarisFormTest, ARefusedSaveKeepsTheEntries)
+{
+    auto &f = openAs(kMasuk, u"Buat"_s);
+    // the lines wait for a kind
+    header(f, QString());
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Tipe barang harus diisi!"_s);
+    header(f, u"SPAREPART"_s, QString());
+    addLine(f, u"SP01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Departemen harus diisi!"_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 1);
+    f.dbDivisi->hidePopup();   // dropped down for the choice
+
+    // a closed period: the server's refusal, nothing stored, the line still there
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    f.dbDivisi->setCurrentText(u"QDZ"_s);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(messageTexts().last().contains(u"periode yang sudah diposting"_s)) << messageTexts().last().toStdString();
+    EXPECT_EQ(f.QDetail.recordCount(), 1);
+    EXPECT_EQ(f.dbDivisi->currentText(), u"QDZ"_s);
+    EXPECT_TRUE(f.btnSimpan->isEnabled());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_inventaris_m"_s), u"0"_s);
+
+    // a line of an unknown item has no price: refused at the save, naming it
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    addLine(f, u"NOPE"_s, {{u"Jml"_s, 1}});
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Harga wajib diisi!"_s);
+    EXPECT_EQ(f.QDetail.recNo(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_inventaris_m"_s), u"0"_s);
+}
+
+TEST_F(InventarisFormTest, AStoredReceiptIsChangedAndDeletedInModeEdit)
+{
+    {
+        auto &in = openAs(kMasuk, u"Buat"_s);
+        header(in, u"SPAREPART"_s);
+        addLine(in, u"SP01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
+        addLine(in, u"SP02"_s, {{u"Jml"_s, 1}, {u"Harga"_s, 50}});
+        press(Qt::Key_F9);
+        in.close();
+        settle();
+    }
+    const QString number = value(u"SELECT NoTransaksi FROM tr_inventaris_m"_s);
+    auto &f = openAs(kMasuk, u"Edit"_s);
+    EXPECT_TRUE(f.dbNoTransaksi->isVisible());
+    type(u"dbNoTransaksi"_s, number.toLower());
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.QDetail.recordCount(), 2);
+    EXPECT_EQ(f.dbTipeBrg->currentText(), u"SPAREPART"_s);
+    setCell(f.GridDetail, 0, u"Jml"_s, 4);
+    press(Qt::Key_F9);
+    EXPECT_EQ(lines(), u"Masuk SP01 4@100 ; Masuk SP02 1@50 "_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 2);   // the saved document shown again
+
+    f.QDetail.moveTo(1);
+    answerYes();   // "Hapus item ini?"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(lines(), u"Masuk SP01 4@100 "_s);
+    answerYes();   // "Hapus transaksi ini?"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_inventaris_m"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"2"_s);
+}
+
+} // namespace
