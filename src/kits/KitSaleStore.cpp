@@ -103,6 +103,10 @@ const db::RecordTable<KitSaleLine> &JualRakitanD()
         {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"Konv"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
+        // The form's working fields beside the stored ones.
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+        {u"JmlResep"_s, &L::JmlResep, 0, Column::Display},
+        {u"Total"_s, FieldType::Currency, 0, Column::Display},
     });
     return t;
 }
@@ -392,6 +396,38 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoJual = typed; // nothing stored: the number drawn is not the sale's
     return r;
+}
+
+std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &kode, QString &nama)
+{
+    db::Query head(connection, u"select NamaRakitan from tm_rakitan_m where KodeRakitan=:kode"_s);
+    head.bind(u"kode"_s, kode);
+    head.open();
+    std::vector<RecipeLine> lines;
+    if (head.isEmpty())
+        return lines;
+    nama = head.field(u"NamaRakitan"_s).asString();
+    db::Query q(connection, u"select d.ItemRakitan, d.KodeBrg, d.NamaBrg, d.Satuan, d.Jml, d.Harga, d.Disc,"
+                            u" b.DefaultGdJual as kodegdm, b.JenisBrg as jenis, b.HargaAvg"
+                            u" from tm_rakitan_d d left join tm_barang b on b.KodeBrg=d.KodeBrg"
+                            u" where d.KodeRakitan=:kode order by d.ItemRakitan"_s);
+    q.bind(u"kode"_s, kode);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        RecipeLine r;
+        r.ItemRakitan = int(q.field(u"ItemRakitan"_s).asInteger());
+        r.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        r.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        r.Satuan = q.field(u"Satuan"_s).asString();
+        r.Jml = q.field(u"Jml"_s).asFloat();
+        r.Harga = q.field(u"Harga"_s).asCurrency();
+        r.Disc = q.field(u"Disc"_s).asCurrency();
+        r.KodeGd = q.field(u"kodegdm"_s).asString();
+        r.JenisBrg = q.field(u"jenis"_s).asString();
+        r.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+        lines.push_back(r);
+    }
+    return lines;
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)

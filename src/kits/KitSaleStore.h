@@ -71,6 +71,11 @@ SaveResult checkSale(const KitSale &sale, bool editMode);
 SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings,
                        const Confirm &confirm);
 
+// The components of a kit recipe, with each item's default sale
+// warehouse, kind and average cost; `nama` takes the recipe's name. Empty
+// when there is no such recipe.
+std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &kode, QString &nama);
+
 // What kit payments and kit returns already settle of a sale, at their rates.
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number);
 

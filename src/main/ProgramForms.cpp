@@ -5,6 +5,7 @@
 #include "app/PasswordApproval.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
+#include "kits/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -25,6 +26,7 @@ void registerProgramForms()
     wholesale::registerForms();
     purchasing::registerForms();
     inventory::registerForms();
+    kits::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

@@ -5,8 +5,10 @@
 // the deletes.
 
 #include "kits/KitSaleStore.h"
+#include "kits/TransJualRakitan.h"
 
 #include "app/Dmodul.h"
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
@@ -14,6 +16,8 @@
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +57,13 @@ protected:
             u" (2025, '412001', 'Diskon', 'True', 2, 'D'), (2025, '511001', 'Hpp', 'True', 2, 'D');"
             u"INSERT INTO tr_pojualrakitan_m (NoPo, KodeRakitan, JmlRakitan, SdhTerima) VALUES ('PO1', 'SEPEDA', 5, 0);"
             u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima) VALUES"
-            u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"_s);
+            u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"
+            u"DELETE FROM tm_rakitan_d; DELETE FROM tm_rakitan_m;"
+            u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'KR');"
+            u"INSERT INTO tm_rakitan_m (KodeRakitan, NamaRakitan, Aktif) VALUES ('SEPEDA', 'Sepeda Anak', 'Y');"
+            u"INSERT INTO tm_rakitan_d (KodeRakitan, ItemRakitan, KodeBrg, NamaBrg, Jml, Satuan, Harga, Disc) VALUES"
+            u" ('SEPEDA', 1, 'RODA', 'Roda', 2, 'PCS', 50000, 0), ('SEPEDA', 2, 'RAKIT', 'Ongkos Rakit', 1, 'JASA', 25000, 0);"_s);
     }
 
     void SetUp() override
@@ -306,6 +316,39 @@ TEST_F(KitSaleStoreTest, DeletesFollowTheLinesLeft)
     EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/', (SELECT COUNT(*) FROM tjurnal_m))"_s),
               u"0/0"_s);
     EXPECT_EQ(autocommit(), u"1"_s);
+}
+
+// The form: a kit chosen by its code, the kit count entered, a customer,
+// F9; a count that is no number is refused and the entries stay.
+TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    auto &form = open<TFTransJualRakitan>();
+    type(u"dbTeknisi"_s, u"Tono"_s);
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form.sale().lines().size(), 2u);
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"2"_s);
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    type(u"dbKodeCust"_s, u"C001"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg, ':', Jml, ':', IFNULL(Teknisi, ''))"
+                    u" ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
+              u"1:RODA:4:,2:RAKIT:2:Tono"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(KodeRakitan, '|', JmlRakitan, '|', KodeCust, '|', StatusCash, '|', Nilai)"
+                    u" FROM tr_jualrakitan_m"_s),
+              u"SEPEDA|2|C001|N|250000.0000"_s);
+    EXPECT_TRUE(form.sale().lines().empty());
 }
 
 } // namespace
