@@ -6,7 +6,6 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListMasterRakitan.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -156,9 +155,8 @@ bool TFTransJualRakitan::editMode() const
 void TFTransJualRakitan::FormShow()
 {
     const app::SetupTable setup(connection());
-    db::Query code(connection(), u"Select nilaichar from tm_setupall where groups='Trans Jual Rakitan' order by subgroups"_s);
-    code.open();
-    m_transJual = code.isEmpty() ? QString() : code.field(u"nilaichar"_s).asString();
+    // The document code: the first of its group by subgroup.
+    m_transJual = setup.list(u"Trans Jual Rakitan"_s).value(0);
     lblTransJual->setText(m_transJual);
     m_cashCustomer = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
     m_accounts = readJournalAccounts(connection());

@@ -280,6 +280,19 @@ TEST_F(KitSaleStoreTest, AReSaveKeepsTheOpenAmountNetOfPaymentsAndReturns)
     EXPECT_EQ(value(u"SELECT Sisa FROM tr_jualrakitan_m"_s), u"250000"_s);
 }
 
+// A stored sale read back knows which of its lines are services, so its
+// figures (and the journal a re-save or a delete writes) keep them apart.
+TEST_F(KitSaleStoreTest, AReopenedSaleKnowsItsServiceLines)
+{
+    KitSale s = sale({line(u"RODA"_s, 1, 50000, 0, 30000), line(u"RAKIT"_s, 1, 25000, 0, 0, u"Service"_s)});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    KitSale again;
+    ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, again));
+    EXPECT_EQ(again.header.Service, rp(25000));
+    EXPECT_EQ(again.header.GtAvg, rp(30000));
+    EXPECT_EQ(again.header.Nilai, rp(75000));
+}
+
 TEST_F(KitSaleStoreTest, OrderCountersAreSumsOverItsSales)
 {
     for (int i = 0; i < 2; ++i) {
