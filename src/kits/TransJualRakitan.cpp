@@ -6,6 +6,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListMasterRakitan.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -84,7 +85,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
 
     ui::FieldGrid customer;
     rows.into(customer);
-    dbKodeCust = rows.add<QLineEdit>(u"Kode*"_s, u"dbKodeCust"_s, {.width = 10, .length = 10});
+    dbKodeCust = rows.add<QLineEdit>(u"Kode*"_s, u"dbKodeCust"_s,
+                                     {.width = 10, .length = 10, .enter = [this] { customerEntered(); }});
     dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50});
     dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50});
     dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30});
@@ -320,6 +322,26 @@ void TFTransJualRakitan::kitCountEntered()
     m_sale.setKitCount(count);
     dbJmlRakitan->setText(QString::number(m_sale.header.JmlRakitan));
     showLines();
+}
+
+void TFTransJualRakitan::customerEntered()
+{
+    const QString code = dbKodeCust->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Customer Tidak Ada..!"_s);
+        for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota})
+            e->clear();
+        dbKodeCust->setFocus();
+        return;
+    }
+    dbNamaCust->setText(q.field(u"NamaCust"_s).asString());
+    dbAlamat->setText(q.field(u"Alamat"_s).asString());
+    dbKota->setText(q.field(u"Kota"_s).asString());
 }
 
 void TFTransJualRakitan::headerAmountsEntered()

@@ -38,6 +38,8 @@ public:
     void expandKit();
     // Enter in the kit count.
     void kitCountEntered();
+    // Enter in the customer code: the customer's name, address and city.
+    void customerEntered();
     // Enter in the discount, the charge or the VAT percent.
     void headerAmountsEntered();
     // Edit mode: the sale of the number box.

@@ -331,8 +331,9 @@ TEST_F(KitSaleStoreTest, DeletesFollowTheLinesLeft)
     EXPECT_EQ(autocommit(), u"1"_s);
 }
 
-// The form: a kit chosen by its code, the kit count entered, a customer,
-// F9; a count that is no number is refused and the entries stay.
+// The form: a kit chosen by its code, the kit count entered, a customer
+// looked up by code, F9; a count that is no number and an unknown customer
+// are refused.
 TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
 {
     fields().StatusForm = u"Buat"_s;
@@ -351,16 +352,22 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    type(u"dbKodeCust"_s, u"C999"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Kode Customer Tidak Ada..!"_s);
+    EXPECT_TRUE(widget<QLineEdit>(u"dbKodeCust"_s)->text().isEmpty());
+    clearMessages();
     type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
     answerYes();
     press(Qt::Key_F9);
     settle();
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg, ':', Jml, ':', IFNULL(Teknisi, ''))"
                     u" ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
               u"1:RODA:4:,2:RAKIT:2:Tono"_s);
-    EXPECT_EQ(value(u"SELECT CONCAT(KodeRakitan, '|', JmlRakitan, '|', KodeCust, '|', StatusCash, '|', Nilai)"
-                    u" FROM tr_jualrakitan_m"_s),
-              u"SEPEDA|2|C001|N|250000.0000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(KodeRakitan, '|', JmlRakitan, '|', KodeCust, '|', NamaCust, '|', StatusCash, '|',"
+                    u" Nilai) FROM tr_jualrakitan_m"_s),
+              u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
     EXPECT_TRUE(form.sale().lines().empty());
 }
 
