@@ -8,6 +8,7 @@
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
 #include "ledger/Register.h"
+#include "kits/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -33,6 +34,7 @@ void registerProgramForms()
     statements::registerForms();
     interbranch::registerForms();
     assets::registerForms();
+    kits::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

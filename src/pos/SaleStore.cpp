@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
+#include "trade/LineStock.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
 
@@ -143,9 +144,7 @@ db::Table::ValueOf saleLineValues(const SaleHeader &h, const SaleLine &l, int n)
 
 void CekTglPosting(db::Connection &connection, const QDate &date)
 {
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, date);
-    q.exec();
+    trade::CekTglPosting(connection, date);
 }
 
 const db::RecordTable<SaleHeader> &JualRM()
@@ -228,13 +227,9 @@ SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &line
 bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
               QStringList &warnings, QString &shortage)
 {
-    db::Query q(connection, u"select a.stockakhir, (select stockmin from tm_barang where kodebrg=a.kodebrg) as minim"
-                            u" from tm_stockbrg a where a.kodegd=:gd and a.kodebrg=:brg"_s);
-    q.bind(u"gd"_s, kodeGd);
-    q.bind(u"brg"_s, kodeBrg);
-    q.open();
-    const double stock = q.isEmpty() ? 0 : q.field(u"stockakhir"_s).asFloat();
-    const double minimum = q.isEmpty() ? 0 : q.field(u"minim"_s).asFloat();
+    const trade::LineStock s = trade::lineStock(connection, kodeBrg, kodeGd);
+    const double stock = s.stock;
+    const double minimum = s.minimum;
     const QString item = u"Stock Kode Barang : "_s + kodeBrg + u", Di Gudang : "_s + kodeGd;
     if (stock >= 0 && stock < minimum && peringatanStock)
         warnings << item + u", sudah atau kurang dari minimal!"_s;

@@ -1,0 +1,149 @@
+#include "kits/KitSale.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+bool KitSaleLine::isService() const
+{
+    return JenisBrg.compare(u"Service"_s, Qt::CaseInsensitive) == 0;
+}
+
+db::Currency KitSaleLine::total() const
+{
+    return (Harga - Disc) * Jml;
+}
+
+db::Currency KitSaleLine::totalAvg() const
+{
+    return HargaAvg * Jml;
+}
+
+db::Currency KitSaleLine::totalDiskon() const
+{
+    return Disc * Jml;
+}
+
+void KitSale::expandRecipe(const QString &kode, const QString &nama, const std::vector<RecipeLine> &recipe,
+                           const QString &sales, const QString &teknisi)
+{
+    header.KodeRakitan = kode;
+    header.NamaRakitan = nama;
+    header.NoPO.clear();
+    m_lines.clear();
+    const int count = std::max(header.JmlRakitan, 1);
+    for (const RecipeLine &r : recipe) {
+        KitSaleLine l;
+        l.ItemJual = r.ItemRakitan;
+        l.KodeBrg = r.KodeBrg;
+        l.NamaBrg = r.NamaBrg;
+        l.Satuan = r.Satuan;
+        l.KodeGd = r.KodeGd;
+        l.JenisBrg = r.JenisBrg;
+        l.Harga = r.Harga;
+        l.Disc = r.Disc;
+        l.HargaAvg = r.HargaAvg;
+        l.JmlResep = r.Jml;
+        l.Jml = r.Jml * count;
+        if (l.isService())
+            l.Teknisi = teknisi;
+        else
+            l.Sales = sales;
+        if (l.KodeBrg.isEmpty())
+            continue;
+        settleDiscount(l);
+        m_lines.push_back(std::move(l));
+    }
+    recompute();
+}
+
+void KitSale::setKitCount(int count)
+{
+    header.JmlRakitan = count == 0 ? 1 : count;
+    for (KitSaleLine &l : m_lines)
+        if (l.JmlResep != 0)
+            l.Jml = l.JmlResep * header.JmlRakitan;
+    recompute();
+}
+
+void KitSale::settleDiscount(KitSaleLine &l) const
+{
+    if (m_discountPercent)
+        l.Disc = (l.Harga * (l.DiscPersen / 100)).rounded(0, db::RoundMode::HalfEven);
+    else if (!l.Harga.isZero())
+        l.DiscPersen = double(l.Disc.ratio(l.Harga) * 100);
+}
+
+void KitSale::addLine(KitSaleLine line)
+{
+    if (line.KodeBrg.trimmed().isEmpty())
+        return;
+    settleDiscount(line);
+    if (line.ItemJual == 0)
+        line.ItemJual = int(m_lines.size()) + 1;
+    m_lines.push_back(std::move(line));
+    recompute();
+}
+
+void KitSale::setLine(int index, KitSaleLine line)
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        return;
+    if (line.KodeBrg.trimmed().isEmpty()) {
+        removeLine(index);
+        return;
+    }
+    settleDiscount(line);
+    m_lines[std::size_t(index)] = std::move(line);
+    recompute();
+}
+
+void KitSale::removeLine(int index)
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        return;
+    m_lines.erase(m_lines.begin() + index);
+    recompute();
+}
+
+void KitSale::setLines(std::vector<KitSaleLine> lines)
+{
+    m_lines = std::move(lines);
+    recompute();
+}
+
+void KitSale::setHeaderAmounts(db::Currency discRp, db::Currency tambahan, double ppn)
+{
+    header.DiscRp = discRp;
+    header.Tambahan = tambahan;
+    header.PPN = ppn;
+    recompute();
+}
+
+void KitSale::setPayments(db::Currency tunai, db::Currency voucher, db::Currency card)
+{
+    header.BayarTunai = tunai;
+    header.BayarVoucher = voucher;
+    header.BayarCard = card;
+    recompute();
+}
+
+void KitSale::recompute()
+{
+    KitSaleHeader &h = header;
+    h.SubTotal = h.GtAvg = h.GtDiskon = h.Service = {};
+    for (const KitSaleLine &l : m_lines) {
+        h.SubTotal += l.total();
+        h.GtAvg += l.totalAvg();
+        h.GtDiskon += l.totalDiskon();
+        if (l.isService())
+            h.Service += l.total();
+    }
+    h.PPNRps = h.SubTotal * (h.PPN / 100);
+    h.Nilai = h.SubTotal - h.DiscRp + h.Tambahan + h.PPNRps;
+    h.Sisa = h.Nilai - h.BayarTunai - h.BayarVoucher - h.BayarCard;
+}
+
+} // namespace kits

@@ -1,0 +1,122 @@
+#pragma once
+
+// The kit sale as a document without widgets: the header of tr_jualrakitan_m
+// with the figures the form shows, and the component lines of
+// tr_jualrakitan_d. A kit recipe is expanded into one line per component;
+// the kit count multiplies each component's recipe quantity (3 kits of a
+// recipe with 2 wheels sell 6 wheels); every change of a line, of the
+// header amounts or of the payments recomputes all figures from the lines,
+// so the totals never drift from what the lines say.
+
+#include "platform/db/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace kits {
+
+struct KitSaleHeader {
+    QString TransJual, NoJual, NoPO;
+    QDate TglJual;
+    QString KodeCust, NamaCust, Sales, Teknisi, Alamat, Kota;
+    QString KodeRakitan, NamaRakitan;
+    int JmlRakitan = 1;
+    db::Currency DiscRp;
+    double PPN = 0;
+    db::Currency PPNRps;
+    QString TipePPN;
+    db::Currency Tambahan;
+    QString KetTambahan;
+    db::Currency Nilai, Sisa;
+    QString KodeSales;
+    QDate TglJt;
+    QString NPWP;
+    db::Currency BayarTunai, BayarVoucher, BayarCard;
+    QString TipeCard, NoCard, BankCard, NamaCard, NoTitip;
+    db::Currency NilaiTitip;
+    QString Valas;
+    db::Currency ExRate = db::Currency::fromInteger(1);
+    QString NoFPajak;
+    QDate TglFPajak;
+    QString Keterangan, Kendaraan, NoPol, StatusCash;
+    // The figures of the lines (not stored): the sum of the line totals, of
+    // their costs, of their discounts and of the service lines' totals.
+    db::Currency SubTotal, GtAvg, GtDiskon, Service;
+};
+
+struct KitSaleLine {
+    int ItemJual = 0;
+    QString NoPO;
+    int ItemPO = 0;
+    QString KodeBrg, NamaBrg, Satuan, KodeGd, Sales, Teknisi;
+    db::Currency Harga, HargaAvg, Disc;
+    double DiscPersen = 0;
+    double Jml = 0;
+    // Not stored: the item's kind ("Service" lines carry the technician) and
+    // the quantity one kit takes (0 for a line not drawn from the recipe).
+    QString JenisBrg;
+    double JmlResep = 0;
+
+    bool isService() const;
+    db::Currency total() const;        // Jml x (Harga - Disc)
+    db::Currency totalAvg() const;     // Jml x HargaAvg
+    db::Currency totalDiskon() const;  // Jml x Disc
+};
+
+// One component of a kit recipe (tm_rakitan_d with the item's default sale
+// warehouse, kind and average cost).
+struct RecipeLine {
+    int ItemRakitan = 0;
+    QString KodeBrg, NamaBrg, Satuan, KodeGd, JenisBrg;
+    double Jml = 0;
+    db::Currency Harga, Disc, HargaAvg;
+};
+
+class KitSale {
+public:
+    // `discountPercent`: the discount is entered as a percent of the price
+    // (settings-file key DiskonPersen "Y"), else as an amount per unit.
+    explicit KitSale(bool discountPercent = false) : m_discountPercent(discountPercent) {}
+
+    KitSaleHeader header;
+
+    const std::vector<KitSaleLine> &lines() const { return m_lines; }
+    bool discountPercent() const { return m_discountPercent; }
+
+    // The recipe's components replace the lines, at the recipe's prices and
+    // the kit count already entered; service components carry `teknisi`,
+    // the others `sales`.
+    void expandRecipe(const QString &kode, const QString &nama, const std::vector<RecipeLine> &recipe,
+                      const QString &sales, const QString &teknisi);
+    // The kit count (0 becomes 1): each recipe line takes count x its recipe
+    // quantity.
+    void setKitCount(int count);
+
+    // A line added, changed or removed; the line's discount follows its
+    // price (DiscPersen from Disc, or Disc from DiscPersen rounded to a whole
+    // amount, halves to even) and every figure is recomputed. A line without
+    // item code is not kept.
+    void addLine(KitSaleLine line);
+    void setLine(int index, KitSaleLine line);
+    void removeLine(int index);
+    // Lines as stored (a reopened sale): taken as they are, numbered as stored.
+    void setLines(std::vector<KitSaleLine> lines);
+
+    void setHeaderAmounts(db::Currency discRp, db::Currency tambahan, double ppn);
+    void setPayments(db::Currency tunai, db::Currency voucher, db::Currency card);
+
+    // Every figure from the lines and the header amounts: SubTotal, GtAvg,
+    // GtDiskon, Service, PPNRps = SubTotal x PPN / 100, Nilai = SubTotal -
+    // DiscRp + Tambahan + PPNRps, Sisa = Nilai - the payments.
+    void recompute();
+
+private:
+    void settleDiscount(KitSaleLine &line) const;
+
+    bool m_discountPercent = false;
+    std::vector<KitSaleLine> m_lines;
+};
+
+} // namespace kits

@@ -1,0 +1,539 @@
+#include "kits/KitSaleStore.h"
+
+#include "app/SetupTable.h"
+#include "app/SharedRows.h"
+#include "app/Umum.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+#include "trade/LineStock.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+const db::RecordTable<KitSaleHeader> &JualRakitanM()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = KitSaleHeader;
+    static const db::RecordTable<KitSaleHeader> t(u"tr_jualrakitan_m"_s, {
+        {u"TransJual"_s, &H::TransJual, 2, Column::Key},
+        {u"NoJual"_s, &H::NoJual, 11, Column::Key},
+        {u"NoPO"_s, &H::NoPO, 11},
+        {u"TglJual"_s, &H::TglJual},
+        {u"KodeCust"_s, &H::KodeCust, 10},
+        {u"NamaCust"_s, &H::NamaCust, 50},
+        {u"Sales"_s, &H::Sales, 20},
+        {u"Teknisi"_s, &H::Teknisi, 20},
+        {u"Alamat"_s, &H::Alamat, 50},
+        {u"Kota"_s, &H::Kota, 30},
+        {u"KodeRakitan"_s, &H::KodeRakitan, 20},
+        {u"NamaRakitan"_s, &H::NamaRakitan, 50},
+        {u"JmlRakitan"_s, &H::JmlRakitan},
+        // Kept by the kit return.
+        {u"ReturRakitan"_s, FieldType::Integer, 0, Column::ReadOnly},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"TipePPN"_s, &H::TipePPN, 3},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan, 50},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Sisa"_s, &H::Sisa},
+        {u"KodeSales"_s, &H::KodeSales, 10},
+        {u"TglJt"_s, &H::TglJt},
+        {u"NPWP"_s, &H::NPWP, 20},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"BayarVoucher"_s, &H::BayarVoucher},
+        {u"BayarCard"_s, &H::BayarCard},
+        {u"TipeCard"_s, &H::TipeCard, 20},
+        {u"NoCard"_s, &H::NoCard, 20},
+        {u"BankCard"_s, &H::BankCard, 20},
+        {u"NamaCard"_s, &H::NamaCard, 30},
+        {u"NoTitip"_s, &H::NoTitip, 11},
+        {u"NilaiTitip"_s, &H::NilaiTitip},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
+        {u"NoFPajak"_s, &H::NoFPajak, 20},
+        {u"TglFPajak"_s, &H::TglFPajak},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"Kendaraan"_s, &H::Kendaraan, 50},
+        {u"NoPol"_s, &H::NoPol, 15},
+        {u"StatusCash"_s, &H::StatusCash, 1},
+        // Read by the number list; no kit-sale form writes them.
+        {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
+        {u"ItemKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(JualRakitanM);
+
+const db::RecordTable<KitSaleLine> &JualRakitanD()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = KitSaleLine;
+    static const db::RecordTable<KitSaleLine> t(u"tr_jualrakitan_d"_s, {
+        {u"TransJual"_s, FieldType::String, 2, Column::Key},
+        {u"NoJual"_s, FieldType::String, 11, Column::Key},
+        {u"ItemJual"_s, &L::ItemJual, 0, Column::Key},
+        {u"NoPO"_s, &L::NoPO, 11},
+        {u"ItemPO"_s, &L::ItemPO},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"NamaBrg"_s, &L::NamaBrg, 50},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"Sales"_s, &L::Sales, 20},
+        {u"Teknisi"_s, &L::Teknisi, 20},
+        {u"Harga"_s, &L::Harga},
+        {u"HargaAvg"_s, &L::HargaAvg},
+        {u"Disc"_s, &L::Disc},
+        {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
+        {u"Jml"_s, &L::Jml},
+        // Kept by the kit return and the stock ledger.
+        {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"Konv"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
+        // The form's working fields beside the stored ones.
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+        {u"JmlResep"_s, &L::JmlResep, 0, Column::Display},
+        {u"Total"_s, FieldType::Currency, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(JualRakitanD);
+
+JournalAccounts readJournalAccounts(db::Connection &connection)
+{
+    const app::SetupTable setup(connection);
+    JournalAccounts a;
+    a.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
+    a.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
+    a.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
+    a.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
+    a.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
+    a.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    a.ppnKeluaran = setup.text(u"AutoJurnal"_s, u"PPNKeluaran"_s);
+    if (a.ppnKeluaran.trimmed().isEmpty())
+        a.ppnKeluaran = a.pendapatanPenjualan;
+    return a;
+}
+
+std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &h, const QString &customerAccount,
+                                                     const JournalAccounts &a)
+{
+    using Line = ledger::JournalWriter::Line;
+    std::vector<Line> rows;
+    // A debit row; a negative amount is a credit of the amount reversed.
+    const auto debit = [&rows](const QString &account, db::Currency amount, const QString &setting) {
+        rows.push_back(amount >= db::Currency() ? Line{account, amount, {}, setting} : Line{account, {}, -amount, setting});
+    };
+    const auto credit = [&debit](const QString &account, db::Currency amount, const QString &setting) {
+        debit(account, -amount, setting);
+    };
+    const db::Currency open = std::max(h.Sisa, db::Currency());
+    debit(a.hpp, h.GtAvg, u"Hpp"_s);
+    debit(a.kas, h.Nilai - open, u"Kas"_s);
+    debit(customerAccount, open, u"MasterCustomer"_s);
+    debit(a.pendapatanDiskon, h.GtDiskon + h.DiscRp, u"PendapatanDiskon"_s);
+    credit(a.persediaanBarang, h.GtAvg, u"PersediaanBarang"_s);
+    credit(a.pendapatanPenjualan, h.SubTotal + h.GtDiskon - h.Service, u"PendapatanPenjualan"_s);
+    credit(a.pendapatanLain, h.Service, u"PendapatanLain"_s);
+    credit(a.pendapatanLain, h.Tambahan, u"PendapatanLain"_s);
+    credit(a.ppnKeluaran, h.PPNRps, u"PPNKeluaran"_s);
+    return rows;
+}
+
+ledger::JournalWriter::Document journalDocument(const KitSaleHeader &h, const QString &userName)
+{
+    return {h.TransJual, h.NoJual, h.TglJual,
+            u"Penjualan Rakitan No: "_s + h.TransJual + u"-"_s + h.NoJual + u" a.n "_s + h.NamaCust, userName, false,
+            u"No Penjualan Rakitan : "_s + h.TransJual + u"-"_s + h.NoJual};
+}
+
+namespace {
+
+SaveResult invalid(const QString &message, SaveResult::Focus focus)
+{
+    SaveResult r;
+    r.message = message;
+    r.focus = focus;
+    return r;
+}
+
+SaveResult refused(const QString &message)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    return r;
+}
+
+// The open amount stored: what the sale leaves open less what payments and
+// returns settled; change given leaves nothing open, never less.
+db::Currency openAmount(db::Currency sisa, db::Currency settled)
+{
+    return std::max(sisa - settled, db::Currency());
+}
+
+// An order line's delivered quantity: the sum of the kit-sale lines that
+// deliver it.
+void recountOrderLine(db::Connection &c, const QString &noPO, int itemPO)
+{
+    db::Query q(c, u"update tr_pojualrakitan_d set sdhterima=(select coalesce(sum(jml),0) from tr_jualrakitan_d"
+                   u" where NoPo=:po and ItemPO=:item) where NoPo=:po and ItemPO=:item"_s);
+    q.bind(u"po"_s, noPO);
+    q.bind(u"item"_s, itemPO);
+    q.exec();
+}
+
+// An order's delivered kits: the sum of the kits of its sales.
+void recountOrder(db::Connection &c, const QString &noPO)
+{
+    db::Query q(c, u"update tr_pojualrakitan_m set sdhterima=(select coalesce(sum(jmlrakitan),0)"
+                   u" from tr_jualrakitan_m where NoPo=:po) where NoPo=:po"_s);
+    q.bind(u"po"_s, noPO);
+    q.exec();
+}
+
+// The journal of the sale as it stands; empty, or the refusal to show.
+QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, const KitSaleHeader &h,
+                     const SaveSettings &s)
+{
+    const ledger::JournalWriter writer(c);
+    try {
+        const QString customer = h.Sisa > db::Currency() && action != ledger::JournalWriter::Action::DeleteMaster
+                                     ? writer.partnerAccount(ledger::JournalWriter::Partner::Customer, h.KodeCust,
+                                                             h.NamaCust, h.TglJual.year())
+                                     : QString();
+        if (writer.write(action, journalDocument(h, s.userName), saleJournal(h, customer, s.accounts))
+            == ledger::JournalWriter::Posted)
+            return ledger::JournalWriter::postedMessage(journalDocument(h, s.userName));
+    } catch (const ledger::JournalWriter::Refusal &e) {
+        return e.message() + u" ..!"_s;
+    }
+    return {};
+}
+
+QString shortageMessage(const KitSaleLine &l)
+{
+    return u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd + u", Tidak Mencukupi ..!"_s;
+}
+
+SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm,
+                    app::DrawnNumber &drawn)
+{
+    KitSaleHeader &h = sale.header;
+    const QString code = h.TransJual;
+    db::AutocommitBracket bracket(connection);
+    app::SharedRows shared;
+    if (!h.KodeCust.isEmpty())
+        shared = {u"tm_customer"_s, u"KodeCust"_s, {h.KodeCust}, {}, {}};
+    for (const KitSaleLine &l : sale.lines())
+        shared.items << l.KodeBrg;
+    if (settings.editMode)
+        shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, h.NoJual};
+    app::lockShared(connection, shared);
+
+    bool isNew = true;
+    QDate storedDate;
+    if (settings.editMode) {
+        db::Query stored(connection, u"select TglJual from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
+        stored.bind(u"code"_s, code);
+        stored.bind(u"no"_s, h.NoJual);
+        stored.open();
+        isNew = stored.isEmpty();
+        if (!isNew)
+            storedDate = stored.field(u"TglJual"_s).asDate();
+        if (!confirm((isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + h.NoJual + u" ..?"_s)) {
+            bracket.rollback();
+            SaveResult r;
+            r.outcome = SaveResult::Declined;
+            return r;
+        }
+    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+        bracket.rollback();
+        SaveResult r;
+        r.outcome = SaveResult::Declined;
+        return r;
+    }
+
+    // A closed period refuses the sale's date, and a stored sale's old date.
+    trade::CekTglPosting(connection, h.TglJual);
+    if (storedDate.isValid() && storedDate != h.TglJual)
+        trade::CekTglPosting(connection, storedDate);
+
+    if (!settings.editMode) {
+        h.NoJual = drawn.take([&] {
+            db::Query no(connection, u"Select BuatNo('Tr_JualRakitan', :code, :tgl, :code, '07000001') as NoJual"_s);
+            no.bind(u"code"_s, code);
+            no.bind(u"tgl"_s, h.TglJual.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            return no.field(u"NoJual"_s).asString();
+        });
+    }
+
+    // The stored open amount is what the payments and returns leave open.
+    KitSaleHeader stored = h;
+    stored.Sisa = openAmount(h.Sisa, HitungBayar(connection, code, h.NoJual));
+    const db::Table::ValueOf values =
+        JualRakitanM().valuesOf(stored, {{u"KodeCust"_s, h.KodeCust.isEmpty() ? QVariant() : QVariant(h.KodeCust)},
+                                         {u"NoPO"_s, h.NoPO}});
+    if (isNew)
+        JualRakitanM().insert(connection, values);
+    else
+        JualRakitanM().update(connection, values);
+
+    // The lines are numbered 1..n in screen order; stored lines beyond them
+    // were removed from the sale.
+    int n = 0;
+    QStringList orders;
+    for (const KitSaleLine &line : sale.lines()) {
+        ++n;
+        const db::Table::ValueOf lv =
+            JualRakitanD().valuesOf(line, {{u"TransJual"_s, code}, {u"NoJual"_s, h.NoJual}, {u"ItemJual"_s, n},
+                                           {u"NoPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.NoPO)},
+                                           {u"ItemPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.ItemPO)}});
+        if (JualRakitanD().exists(connection, {code, h.NoJual, n})) {
+            app::WriteUserLog(u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s);
+            JualRakitanD().update(connection, lv);
+        } else {
+            app::WriteUserLog(u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
+            JualRakitanD().insert(connection, lv);
+        }
+        if (!line.NoPO.isEmpty()) {
+            recountOrderLine(connection, line.NoPO, line.ItemPO);
+            if (!orders.contains(line.NoPO))
+                orders << line.NoPO;
+        }
+        if (!settings.stockMinus && trade::lineStock(connection, line.KodeBrg, line.KodeGd).shortage()) {
+            bracket.rollback();
+            return refused(shortageMessage(line));
+        }
+    }
+    if (!isNew) {
+        db::Query rest(connection,
+                       u"delete from tr_jualrakitan_d where TransJual=:code and NoJual=:no and ItemJual>:n"_s);
+        rest.bind(u"code"_s, code);
+        rest.bind(u"no"_s, h.NoJual);
+        rest.bind(u"n"_s, n);
+        rest.exec();
+    }
+    for (const QString &po : orders)
+        recountOrder(connection, po);
+
+    if (settings.autojurnal) {
+        const QString refusal = writeJournal(
+            connection, isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update, h,
+            settings);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            return refused(refusal);
+        }
+    }
+    bracket.commit();
+    SaveResult r;
+    r.outcome = SaveResult::Saved;
+    r.isNew = isNew;
+    r.number = h.NoJual;
+    return r;
+}
+
+} // namespace
+
+SaveResult checkSale(const KitSale &sale, bool editMode)
+{
+    const KitSaleHeader &h = sale.header;
+    if (editMode && h.NoJual.trimmed().isEmpty())
+        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
+    if (h.KodeCust.trimmed().isEmpty() && h.Sisa > db::Currency())
+        return invalid(u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s, SaveResult::Focus::Partner);
+    if (sale.lines().empty())
+        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                       SaveResult::Focus::Grid);
+    if (h.JmlRakitan < 0)
+        return invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+    if (h.DiscRp < db::Currency() || h.Tambahan < db::Currency() || h.PPN < 0)
+        return invalid(u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+    for (const KitSaleLine &l : sale.lines()) {
+        if (l.Jml < 0 || l.Harga < db::Currency() || l.Disc < db::Currency())
+            return invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg + u" Tidak Boleh Negatif ..!"_s,
+                           SaveResult::Focus::Grid);
+        if (l.Disc > l.Harga)
+            return invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s, SaveResult::Focus::Grid);
+    }
+    SaveResult ok;
+    ok.outcome = SaveResult::Saved;
+    return ok;
+}
+
+SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm)
+{
+    const SaveResult checked = checkSale(sale, settings.editMode);
+    if (checked.outcome != SaveResult::Saved)
+        return checked;
+    KitSaleHeader &h = sale.header;
+    if (h.KodeCust.trimmed().isEmpty() && h.NamaCust.trimmed().isEmpty())
+        h.NamaCust = settings.cashCustomer;
+    h.StatusCash = h.KodeCust.trimmed().isEmpty() ? u"Y"_s : u"N"_s;
+    // A deadlock runs the save again: the user is asked once and the number
+    // is drawn once.
+    std::optional<bool> answer;
+    const Confirm askOnce = db::askedOnce(confirm, answer);
+    app::DrawnNumber drawn;
+    const QString typed = h.NoJual;
+    const SaveResult r =
+        db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, askOnce, drawn); });
+    if (r.outcome != SaveResult::Saved && !settings.editMode)
+        h.NoJual = typed; // nothing stored: the number drawn is not the sale's
+    return r;
+}
+
+std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &kode, QString &nama)
+{
+    db::Query head(connection, u"select NamaRakitan from tm_rakitan_m where KodeRakitan=:kode"_s);
+    head.bind(u"kode"_s, kode);
+    head.open();
+    std::vector<RecipeLine> lines;
+    if (head.isEmpty())
+        return lines;
+    nama = head.field(u"NamaRakitan"_s).asString();
+    db::Query q(connection, u"select d.ItemRakitan, d.KodeBrg, d.NamaBrg, d.Satuan, d.Jml, d.Harga, d.Disc,"
+                            u" b.DefaultGdJual as kodegdm, b.JenisBrg as jenis, b.HargaAvg"
+                            u" from tm_rakitan_d d left join tm_barang b on b.KodeBrg=d.KodeBrg"
+                            u" where d.KodeRakitan=:kode order by d.ItemRakitan"_s);
+    q.bind(u"kode"_s, kode);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        RecipeLine r;
+        r.ItemRakitan = int(q.field(u"ItemRakitan"_s).asInteger());
+        r.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        r.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        r.Satuan = q.field(u"Satuan"_s).asString();
+        r.Jml = q.field(u"Jml"_s).asFloat();
+        r.Harga = q.field(u"Harga"_s).asCurrency();
+        r.Disc = q.field(u"Disc"_s).asCurrency();
+        r.KodeGd = q.field(u"kodegdm"_s).asString();
+        r.JenisBrg = q.field(u"jenis"_s).asString();
+        r.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+        lines.push_back(r);
+    }
+    return lines;
+}
+
+db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)
+{
+    db::Query q(connection,
+                u"select (select coalesce(sum(Nilai*ifnull(exrate,1)),0) from tr_scrBayarJualRakitan"
+                u" where TransJual=:code and NoJual=:no)"
+                u" + (select coalesce(sum(Nilai*ifnull(exrate,1)),0) from tr_retjualrakitan_m"
+                u" where TransJual=:code and NoJual=:no) as bayar"_s);
+    q.bind(u"code"_s, code);
+    q.bind(u"no"_s, number);
+    q.open();
+    return q.field(u"bayar"_s).asCurrency();
+}
+
+bool loadKitSale(db::Connection &connection, const QString &code, const QString &number, KitSale &sale)
+{
+    KitSaleHeader h;
+    if (!JualRakitanM().load(connection, {code, number}, h))
+        return false;
+    std::vector<KitSaleLine> lines = JualRakitanD().loadAll(connection, {code, number});
+    db::Query kinds(connection, u"select distinct b.KodeBrg, b.JenisBrg from tr_jualrakitan_d d"
+                                u" join tm_barang b on b.KodeBrg=d.KodeBrg where d.TransJual=:code and d.NoJual=:no"_s);
+    kinds.bind(u"code"_s, code);
+    kinds.bind(u"no"_s, number);
+    kinds.open();
+    QHash<QString, QString> kindOf;
+    for (kinds.first(); !kinds.eof(); kinds.next())
+        kindOf.insert(kinds.field(u"KodeBrg"_s).asString(), kinds.field(u"JenisBrg"_s).asString());
+    for (KitSaleLine &l : lines)
+        l.JenisBrg = kindOf.value(l.KodeBrg);
+    sale.header = h;
+    sale.setLines(std::move(lines));
+    return true;
+}
+
+DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
+                          const SaveSettings &settings, const Confirm &confirm)
+{
+    DeleteResult result;
+    const ledger::JournalWriter writer(connection);
+    if (writer.isPosted(code, number)) {
+        result.outcome = DeleteResult::Refused;
+        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+        return result;
+    }
+    db::AutocommitBracket bracket(connection);
+    app::SharedRows shared;
+    shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, number};
+    app::lockShared(connection, shared);
+    KitSale sale;
+    if (!loadKitSale(connection, code, number, sale)) {
+        bracket.rollback();
+        return result;
+    }
+    const std::vector<KitSaleLine> &lines = sale.lines();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const KitSaleLine &l) { return l.ItemJual == itemJual; });
+    const bool linesLeft = !lines.empty();
+    const QString question =
+        linesLeft ? u"Yakin Hapus Detil Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number
+                        + u", No Item : "_s + QString::number(itemJual) + u"..?"_s
+                  : u"Yakin Hapus Transaksi Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number + u"..?"_s;
+    if ((linesLeft && line == lines.end()) || !confirm(question)) {
+        bracket.rollback();
+        return result;
+    }
+    trade::CekTglPosting(connection, sale.header.TglJual);
+
+    ledger::JournalWriter::Action action = ledger::JournalWriter::Action::DeleteMaster;
+    if (linesLeft) {
+        const KitSaleLine gone = *line;
+        app::WriteUserLog(u"Transaksi Hapus Detail Penjualan Rakitan (NoJual="_s + number + u", KodeBrg="_s
+                          + gone.KodeBrg + u")"_s);
+        JualRakitanD().remove(connection, {code, number, itemJual});
+        if (!gone.NoPO.isEmpty()) {
+            recountOrderLine(connection, gone.NoPO, gone.ItemPO);
+            recountOrder(connection, gone.NoPO);
+        }
+        // The stored figures follow the lines left, VAT included.
+        sale.removeLine(int(line - lines.begin()));
+        KitSaleHeader &h = sale.header;
+        db::Query upd(connection, u"update tr_jualrakitan_m set PPNRps=:ppn, Nilai=:nilai, Sisa=:sisa"
+                                  u" where TransJual=:code and NoJual=:no"_s);
+        upd.bind(u"ppn"_s, h.PPNRps);
+        upd.bind(u"nilai"_s, h.Nilai);
+        upd.bind(u"sisa"_s, openAmount(h.Sisa, HitungBayar(connection, code, number)));
+        upd.bind(u"code"_s, code);
+        upd.bind(u"no"_s, number);
+        upd.exec();
+        action = ledger::JournalWriter::Action::DeleteDetail;
+    } else {
+        app::WriteUserLog(u"Transaksi Hapus Penjualan Rakitan (NoJual="_s + number + u")"_s);
+        JualRakitanM().remove(connection, {code, number});
+    }
+    // The journal follows (or goes with) the sale whatever this PC's switch.
+    const QString refusal = writeJournal(connection, action, sale.header, settings);
+    if (!refusal.isEmpty()) {
+        bracket.rollback();
+        result.outcome = DeleteResult::Refused;
+        result.message = refusal;
+        return result;
+    }
+    bracket.commit();
+    result.outcome = DeleteResult::Deleted;
+    result.headerDeleted = !linesLeft;
+    return result;
+}
+
+} // namespace kits

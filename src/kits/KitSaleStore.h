@@ -1,0 +1,93 @@
+#pragma once
+
+// The save and the deletes of a kit sale, without widgets. The form asks its
+// questions through `confirm` and shows what comes back.
+//
+// A save sends its statements one by one inside db::AutocommitBracket: the
+// shared rows locked in the one order every save takes them, the posting
+// period of the sale's new and stored date (CekTglPosting), the number
+// (BuatNo) of a new sale, the header, every line numbered 1..n in screen
+// order with its audit row, the delivered counters of the kit sales order it
+// draws on and the read-back stock check, the automatic journal; then
+// "Commit". A refusal (a stock shortage, a posted journal, a journal
+// account) rolls the whole sale back, and so does a database error, which
+// propagates with the server's message; the bracket has switched autocommit
+// on again in every case.
+
+#include "app/DocumentStore.h"
+#include "kits/KitSale.h"
+#include "ledger/JournalWriter.h"
+#include "platform/db/Table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace kits {
+
+// tr_jualrakitan_m and tr_jualrakitan_d as the kit sale reads and writes them.
+const db::RecordTable<KitSaleHeader> &JualRakitanM();
+const db::RecordTable<KitSaleLine> &JualRakitanD();
+
+// The "AutoJurnal" accounts the kit sale books on.
+struct JournalAccounts {
+    QString hpp, kas, pendapatanDiskon, persediaanBarang, pendapatanPenjualan, pendapatanLain;
+    QString ppnKeluaran; // "PPNKeluaran", else "PendapatanPenjualan"
+};
+JournalAccounts readJournalAccounts(db::Connection &connection);
+
+// The sale's journal rows, in row order: cost of goods, the cash received
+// (Nilai less what stays open), the customer's open amount, the discounts
+// (lines and header), stock, revenue gross of the line discounts without the
+// service lines, the service lines, the extra charge and the VAT. A negative
+// amount goes to the other side. Debits and credits both make GtAvg + Nilai
+// + GtDiskon + DiscRp.
+std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &header, const QString &customerAccount,
+                                                     const JournalAccounts &accounts);
+ledger::JournalWriter::Document journalDocument(const KitSaleHeader &header, const QString &userName);
+
+struct SaveSettings {
+    bool editMode = false;     // StatusForm "Edit"
+    bool autojurnal = false;   // settings file `autojurnal` "Y"
+    bool stockMinus = false;   // `JualStockMinus` "Y": a sale may take the stock below zero
+    QString userName;          // the journal's user
+    QString cashCustomer;      // "Set Cetak Invoice"/"NamaCustLunas"
+    JournalAccounts accounts;
+};
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+using app::Confirm;
+
+// The input checks of a save: outcome Saved when the sale may be saved.
+SaveResult checkSale(const KitSale &sale, bool editMode);
+
+// Saves the sale as it stands; a new sale gets its number in header.NoJual.
+SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings,
+                       const Confirm &confirm);
+
+// The components of a kit recipe, with each item's default sale
+// warehouse, kind and average cost; `nama` takes the recipe's name. Empty
+// when there is no such recipe.
+std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &kode, QString &nama);
+
+// What kit payments and kit returns already settle of a sale, at their rates.
+db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number);
+
+// A stored sale with its lines (their item kinds read from the items);
+// false when there is none.
+bool loadKitSale(db::Connection &connection, const QString &code, const QString &number, KitSale &sale);
+
+// Deletes stored line `itemJual` (the stored totals and the journal follow
+// the lines left), or, when the sale has no stored line left, the sale and
+// its journal. The question names what goes (OK/Cancel); a posted journal
+// or a closed period refuses.
+DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
+                          const SaveSettings &settings, const Confirm &confirm);
+
+} // namespace kits

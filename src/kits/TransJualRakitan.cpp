@@ -1,0 +1,416 @@
+#include "kits/TransJualRakitan.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "masterdata/ListMasterRakitan.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+namespace {
+
+db::Connection &connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+db::Currency amountOf(const QLineEdit *edit)
+{
+    return db::Currency::parseDisplay(edit->text().trimmed()).value_or(db::Currency());
+}
+
+void showAmount(QLineEdit *edit, db::Currency amount)
+{
+    edit->setText(amount.toDisplay(0));
+}
+
+} // namespace
+
+TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FTransJualRakitan"_s);
+    setWindowTitle(u"Transaksi Penjualan Rakitan"_s);
+    JualRakitanD().defineFields(dmdDetil);
+    // A line the user posted changes the figures; the grid is shown again
+    // once its post is over.
+    dmdDetil.afterPost = [this](db::MemTable &) {
+        if (!isFilling())
+            QMetaObject::invokeMethod(this, [this] { linesFromGrid(); }, Qt::QueuedConnection);
+    };
+
+    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
+    lblTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
+    lblNamaRakitan = ui::make<QLabel>(this, u"lblNamaRakitan"_s);
+
+    ui::FieldRows rows(this);
+    ui::FieldGrid transaksi;
+    rows.into(transaksi);
+    dbNoJual = rows.add<QLineEdit>(u"No. Penjualan*"_s, u"dbNoJual"_s, {.width = 12, .beside = {lblTransJual}});
+    ui::limitLength(dbNoJual, 11);
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s);
+    dbKodeSales = rows.add<QLineEdit>(u"Kode Sales*"_s, u"dbKodeSales"_s, {.width = 10, .length = 10});
+    dbKodeRakitan = rows.add<QLineEdit>(
+        u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
+        {.width = 15, .length = 20, .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
+         .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
+    dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
+                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }});
+    dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s, {.width = 20, .length = 20});
+    dbTeknisi = rows.add<QLineEdit>(u"Teknisi"_s, u"dbTeknisi"_s, {.width = 20, .length = 20});
+
+    ui::FieldGrid customer;
+    rows.into(customer);
+    dbKodeCust = rows.add<QLineEdit>(u"Kode*"_s, u"dbKodeCust"_s,
+                                     {.width = 10, .length = 10, .enter = [this] { customerEntered(); }});
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30});
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->limitTo(JualRakitanD());
+    GridDetil->setDataset(&dmdDetil);
+    GridDetil->setColumns({ui::Column(u"ItemJual"_s, u"NO"_s, 3), ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                           ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+                           ui::Column(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.##"_s).editable(),
+                           ui::Column(u"Satuan"_s, u"SATUAN"_s, 6),
+                           ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s).editable(),
+                           ui::Column(u"Disc"_s, u"DISKON"_s, 10, u"#,##0"_s).editable(),
+                           ui::Column(u"Total"_s, u"TOTAL"_s, 14, u"#,##0"_s),
+                           ui::Column(u"KodeGd"_s, u"GUDANG"_s, 6).editable(), ui::Column(u"Sales"_s, u"SALES"_s, 12),
+                           ui::Column(u"Teknisi"_s, u"TEKNISI"_s, 12)});
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
+
+    ui::FieldGrid footer;
+    rows.into(footer);
+    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14});
+    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .enter = [this] { headerAmountsEntered(); }});
+    dbTambahan =
+        rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s, {.width = 14, .enter = [this] { headerAmountsEntered(); }});
+    dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.width = 5, .enter = [this] { headerAmountsEntered(); }, .beside = {dbPPNRp}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s, {.width = 14});
+    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s, {.width = 14});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100});
+    for (QLineEdit *shown : {dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
+        readOnly(shown);
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
+    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblJudul);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(footer.layout());
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+
+    keys().bindButtons();
+    bindNumberBox(dbNoJual, true, [this] { loadSale(); }, false);
+    keys().bind(Qt::Key_F3, [this] {
+        if (!editMode())
+            dbKodeRakitanCustomDlg();
+    });
+    keys().keepEnter(GridDetil);
+}
+
+TFTransJualRakitan::~TFTransJualRakitan()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+bool TFTransJualRakitan::editMode() const
+{
+    return app::isEditMode();
+}
+
+void TFTransJualRakitan::FormShow()
+{
+    const app::SetupTable setup(connection());
+    // The document code: the first of its group by subgroup.
+    m_transJual = setup.list(u"Trans Jual Rakitan"_s).value(0);
+    lblTransJual->setText(m_transJual);
+    m_cashCustomer = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
+    m_accounts = readJournalAccounts(connection());
+    const bool edit = editMode();
+    showInEditMode({dbNoJual}, edit);
+    dbKodeRakitan->setEnabled(!edit);
+    lblJudul->setText(edit ? u"Edit Transaksi Penjualan Rakitan"_s : u"Transaksi Penjualan Rakitan"_s);
+    clearSale();
+    (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+SaveSettings TFTransJualRakitan::settings() const
+{
+    SaveSettings s;
+    s.editMode = editMode();
+    s.autojurnal = app::isOn(app::mainFields().autojurnal);
+    s.stockMinus = app::isOn(app::mainFields().JualStockMinus);
+    s.userName = app::Dmodul->UserName;
+    s.cashCustomer = m_cashCustomer;
+    s.accounts = m_accounts;
+    return s;
+}
+
+void TFTransJualRakitan::clearSale()
+{
+    m_sale = KitSale();
+    m_sale.header.TransJual = m_transJual;
+    m_sale.header.TglJual = app::workDate();
+    m_sale.header.TglJt = m_sale.header.TglJual;
+    m_sale.header.TglFPajak = QDate(1899, 12, 30);
+    for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota, dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan,
+                         dbDiskon, dbTambahan, dbPPN, dbKeterangan})
+        e->clear();
+    lblNamaRakitan->clear();
+    dbJmlRakitan->setText(u"1"_s);
+    showHeader();
+    showLines();
+}
+
+void TFTransJualRakitan::showHeader()
+{
+    const KitSaleHeader &h = m_sale.header;
+    dbTglJual->setValue(h.TglJual);
+    dbKodeCust->setText(h.KodeCust);
+    dbNamaCust->setText(h.NamaCust);
+    dbAlamat->setText(h.Alamat);
+    dbKota->setText(h.Kota);
+    dbKodeSales->setText(h.KodeSales);
+    dbSales->setText(h.Sales);
+    dbTeknisi->setText(h.Teknisi);
+    dbKodeRakitan->setText(h.KodeRakitan);
+    lblNamaRakitan->setText(h.NamaRakitan);
+    dbJmlRakitan->setText(QString::number(h.JmlRakitan));
+    showAmount(dbDiskon, h.DiscRp);
+    showAmount(dbTambahan, h.Tambahan);
+    dbPPN->setText(QString::number(h.PPN));
+    dbKeterangan->setText(h.Keterangan);
+    showTotals();
+}
+
+void TFTransJualRakitan::headerFromEntries()
+{
+    KitSaleHeader &h = m_sale.header;
+    h.TransJual = m_transJual;
+    if (editMode())
+        h.NoJual = dbNoJual->text().trimmed();
+    h.TglJual = dbTglJual->value();
+    h.KodeCust = dbKodeCust->text().trimmed();
+    h.NamaCust = dbNamaCust->text();
+    h.Alamat = dbAlamat->text();
+    h.Kota = dbKota->text();
+    h.KodeSales = dbKodeSales->text().trimmed();
+    h.Sales = dbSales->text();
+    h.Teknisi = dbTeknisi->text();
+    h.Keterangan = dbKeterangan->text();
+    m_sale.setHeaderAmounts(amountOf(dbDiskon), amountOf(dbTambahan), dbPPN->text().toDouble());
+}
+
+void TFTransJualRakitan::showTotals()
+{
+    const KitSaleHeader &h = m_sale.header;
+    showAmount(dbTotal, h.SubTotal);
+    showAmount(dbPPNRp, h.PPNRps);
+    showAmount(dbGrandTotal, h.Nilai);
+    showAmount(dbSisa, h.Sisa);
+}
+
+void TFTransJualRakitan::showLines()
+{
+    const auto filling = fillingLines();
+    dmdDetil.cancel();
+    dmdDetil.clear();
+    for (const KitSaleLine &l : m_sale.lines()) {
+        dmdDetil.append();
+        JualRakitanD().write(l, dmdDetil);
+        dmdDetil.field(u"Total"_s).setValue(l.total());
+        dmdDetil.post();
+    }
+    if (!dmdDetil.isEmpty())
+        dmdDetil.first();
+    showTotals();
+}
+
+void TFTransJualRakitan::linesFromGrid()
+{
+    std::vector<KitSaleLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        KitSaleLine l;
+        JualRakitanD().readRow(dmdDetil, r, l);
+        if (!l.KodeBrg.trimmed().isEmpty())
+            lines.push_back(l);
+    }
+    // Each line's discount follows its price again, and every figure the lines.
+    KitSale sale(m_sale.discountPercent());
+    sale.header = m_sale.header;
+    for (KitSaleLine &l : lines)
+        sale.addLine(l);
+    m_sale = sale;
+    showLines();
+}
+
+void TFTransJualRakitan::dbKodeRakitanCustomDlg()
+{
+    masterdata::TFlistMasterRakitan list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeRakitan.isEmpty())
+        return;
+    dbKodeRakitan->setText(list.KodeRakitan);
+    expandKit();
+}
+
+void TFTransJualRakitan::expandKit()
+{
+    const QString kode = dbKodeRakitan->text().trimmed();
+    if (kode.isEmpty())
+        return;
+    QString nama;
+    const std::vector<RecipeLine> recipe = readRecipe(connection(), kode, nama);
+    if (recipe.empty()) {
+        ui::Dialogs::warning(u"Kode Rakitan "_s + kode + u" Tidak Ada ..!"_s);
+        dbKodeRakitan->setFocus();
+        return;
+    }
+    headerFromEntries();
+    m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
+    m_sale.expandRecipe(kode, nama, recipe, dbSales->text(), dbTeknisi->text());
+    lblNamaRakitan->setText(nama);
+    showLines();
+}
+
+void TFTransJualRakitan::kitCountEntered()
+{
+    bool ok = false;
+    const int count = dbJmlRakitan->text().trimmed().toInt(&ok);
+    if (!ok || count < 0) {
+        ui::Dialogs::warning(u"Jumlah Rakitan "_s + dbKodeRakitan->text().trimmed() + u" Tidak Valid ..!"_s);
+        dbJmlRakitan->setFocus();
+        return;
+    }
+    m_sale.setKitCount(count);
+    dbJmlRakitan->setText(QString::number(m_sale.header.JmlRakitan));
+    showLines();
+}
+
+void TFTransJualRakitan::customerEntered()
+{
+    const QString code = dbKodeCust->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode Customer Tidak Ada..!"_s);
+        for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota})
+            e->clear();
+        dbKodeCust->setFocus();
+        return;
+    }
+    dbNamaCust->setText(q.field(u"NamaCust"_s).asString());
+    dbAlamat->setText(q.field(u"Alamat"_s).asString());
+    dbKota->setText(q.field(u"Kota"_s).asString());
+}
+
+void TFTransJualRakitan::headerAmountsEntered()
+{
+    headerFromEntries();
+    showTotals();
+}
+
+void TFTransJualRakitan::loadSale()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty())
+        return;
+    KitSale stored;
+    if (!loadKitSale(connection(), m_transJual, number, stored)) {
+        clearSale();
+        dbNoJual->setText(number);
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit No Penjualan Grosir "_s + number + u"..?"_s))
+        return;
+    const auto loading = loadingDocument();
+    m_sale = stored;
+    showHeader();
+    showLines();
+    dbTglJual->setFocus();
+}
+
+void TFTransJualRakitan::btnSimpanClick()
+{
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
+    headerFromEntries();
+    const SaveResult result = saveKitSale(connection(), m_sale, settings(),
+                                          [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (!showOutcome(result, {{SaveResult::Focus::Number, dbNoJual}, {SaveResult::Focus::Grid, GridDetil},
+                              {SaveResult::Focus::Partner, dbKodeCust}}))
+        return;
+    if (!editMode())
+        ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transJual + u" "_s + result.number + u", Berhasil .."_s);
+    clearSale();
+    dbNoJual->clear();
+    (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualRakitan::Hapus()
+{
+    if (!editMode()) {
+        if (!dmdDetil.isEmpty()
+            && removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Penjualan Rakitan, No Item : "_s
+                                             + dmdDetil.field(u"ItemJual"_s).asString() + u"..?"_s))
+            linesFromGrid();
+        return;
+    }
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(u"ItemJual"_s).asInteger());
+    const DeleteResult result = deleteStored(connection(), m_transJual, number, item, settings(), askOkCancel);
+    if (!showOutcome(result))
+        return;
+    KitSale stored;
+    if (loadKitSale(connection(), m_transJual, number, stored)) {
+        m_sale = stored;
+        showHeader();
+        showLines();
+    } else {
+        clearSale();
+    }
+    dbNoJual->setFocus();
+}
+
+} // namespace kits

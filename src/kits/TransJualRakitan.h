@@ -1,0 +1,83 @@
+#pragma once
+
+// `TFTransJualRakitan`, "Transaksi Penjualan Rakitan": the sale of assembled
+// kits as the component lines of their recipe. Mode "Buat" or "Edit" from
+// the main window's StatusForm. The lines and figures are a kits::KitSale;
+// the save and the deletes are kits/KitSaleStore's.
+
+#include "app/DocumentForm.h"
+#include "kits/KitSale.h"
+#include "kits/KitSaleStore.h"
+#include "platform/db/MemTable.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace kits {
+
+class TFTransJualRakitan : public app::DocumentForm {
+    Q_OBJECT
+public:
+    explicit TFTransJualRakitan(QWidget *parent = nullptr);
+    ~TFTransJualRakitan() override;
+
+    void btnSimpanClick();
+    void Hapus();
+    // F3: the recipe list; a chosen kit is expanded.
+    void dbKodeRakitanCustomDlg();
+    // Enter in the kit code: the recipe's lines.
+    void expandKit();
+    // Enter in the kit count.
+    void kitCountEntered();
+    // Enter in the customer code: the customer's name, address and city.
+    void customerEntered();
+    // Enter in the discount, the charge or the VAT percent.
+    void headerAmountsEntered();
+    // Edit mode: the sale of the number box.
+    void loadSale();
+
+    const KitSale &sale() const { return m_sale; }
+
+    QLabel *lblJudul, *lblNamaRakitan, *lblTransJual;
+    QLineEdit *dbNoJual;
+    ui::DateEdit *dbTglJual;
+    QLineEdit *dbKodeCust, *dbNamaCust, *dbAlamat, *dbKota;
+    QLineEdit *dbKodeSales, *dbSales, *dbTeknisi;
+    QLineEdit *dbKodeRakitan, *dbJmlRakitan;
+    QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
+    QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
+    ui::DbGrid *GridDetil;
+    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
+    QMenu *PopupMenu1;
+    db::MemTable dmdDetil;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool editMode() const;
+    SaveSettings settings() const;
+    void clearSale();
+    // The grid shows the sale's lines; the sale takes the grid's.
+    void showLines();
+    void linesFromGrid();
+    void showTotals();
+    void headerFromEntries();
+    void showHeader();
+
+    KitSale m_sale;
+    QString m_transJual;
+    QString m_cashCustomer;
+    JournalAccounts m_accounts;
+};
+
+} // namespace kits

@@ -1,0 +1,31 @@
+#pragma once
+
+// The read-back stock check of a document line: after the line's statement
+// the stock ledger has booked it, so the item's stock in the line's
+// warehouse tells whether the document may go on. Every document that takes
+// stock out line by line (the cash desk, the kit sale, production) reads it
+// here and words its own refusal. Before any of it, the document's dates
+// pass the posting period.
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace trade {
+
+struct LineStock {
+    double stock = 0;     // tm_stockbrg.StockAkhir; no row reads as 0
+    double minimum = 0;   // tm_barang.StockMin; 0 without a stock row
+    bool shortage() const { return stock < 0; }
+};
+
+LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);
+
+// "CALL CekTglPosting": a date in a closed posting period throws the
+// server's refusal.
+void CekTglPosting(db::Connection &connection, const QDate &date);
+
+} // namespace trade

@@ -1,0 +1,374 @@
+// The kit-sale save against the server: the decision table of the stock
+// check, a shortage rolling the whole sale back (order counters, journal and
+// audit rows included), the closed posting period, the journal balancing
+// with the cash received, the open amount net of payments and returns, and
+// the deletes.
+
+#include "kits/KitSaleStore.h"
+#include "kits/TransJualRakitan.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/Journal.h"
+#include "support/MasterFormTest.h"
+#include "support/Money.h"
+#include "support/TestDatabase.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace kits;
+using testsupport::rp;
+
+namespace {
+
+class KitSaleStoreTest : public testsupport::MasterFormTest {
+protected:
+    KitSaleStoreTest() : MasterFormTest(u"kitsave"_s) {}
+
+    void prepareBranch() override
+    {
+        branch->exec(
+            u"DELETE FROM tr_jualrakitan_d; DELETE FROM tr_jualrakitan_m; DELETE FROM tr_scrbayarjualrakitan;"
+            u"DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_pojualrakitan_d; DELETE FROM tr_pojualrakitan_m;"
+            u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog;"
+            u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
+            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"
+            u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
+            u"INSERT INTO mkonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'MasterCustomer', '112');"
+            u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C001', 'TOKO MAJU');"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg, JenisBrg) VALUES"
+            u" ('RODA', 'Roda', 'PCS', 'GD1', 30000, 'Inventory'), ('ADA', 'Bel', 'PCS', 'GD1', 9000, 'Inventory'),"
+            u" ('KOSONG', 'Lampu', 'PCS', 'GD1', 5000, 'Inventory'), ('KURANG', 'Rem', 'PCS', 'GD1', 7000, 'Inventory'),"
+            u" ('RAKIT', 'Ongkos Rakit', 'JASA', 'GD1', 0, 'Service');"
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+            u" ('RODA', 'Roda', 'GD1', 'PCS', 1, 100, 30000), ('ADA', 'Bel', 'GD1', 'PCS', 1, 10, 9000),"
+            u" ('KURANG', 'Rem', 'GD1', 'PCS', 1, 1, 7000), ('RAKIT', 'Ongkos Rakit', 'GD1', 'JASA', 1, 100, 0);"
+            u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK) VALUES"
+            u" (2025, '111001', 'Kas', 'True', 2, 'D'), (2025, '112', 'Piutang Dagang', 'False', 1, 'D'),"
+            u" (2025, '113001', 'Persediaan', 'True', 2, 'D'), (2025, '213001', 'PPN Keluaran', 'True', 2, 'K'),"
+            u" (2025, '411001', 'Penjualan', 'True', 2, 'K'), (2025, '411002', 'Pendapatan Lain', 'True', 2, 'K'),"
+            u" (2025, '412001', 'Diskon', 'True', 2, 'D'), (2025, '511001', 'Hpp', 'True', 2, 'D');"
+            u"INSERT INTO tr_pojualrakitan_m (NoPo, KodeRakitan, JmlRakitan, SdhTerima) VALUES ('PO1', 'SEPEDA', 5, 0);"
+            u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima) VALUES"
+            u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"
+            u"DELETE FROM tm_rakitan_d; DELETE FROM tm_rakitan_m;"
+            u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'KR');"
+            u"INSERT INTO tm_rakitan_m (KodeRakitan, NamaRakitan, Aktif) VALUES ('SEPEDA', 'Sepeda Anak', 'Y');"
+            u"INSERT INTO tm_rakitan_d (KodeRakitan, ItemRakitan, KodeBrg, NamaBrg, Jml, Satuan, Harga, Disc) VALUES"
+            u" ('SEPEDA', 1, 'RODA', 'Roda', 2, 'PCS', 50000, 0), ('SEPEDA', 2, 'RAKIT', 'Ongkos Rakit', 1, 'JASA', 25000, 0);"_s);
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().UserName = u"Admin"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    }
+
+    db::Connection &conn() { return dm().dbMydac; }
+
+    static SaveSettings settings(bool edit = false, bool stockMinus = false)
+    {
+        SaveSettings s;
+        s.editMode = edit;
+        s.autojurnal = true;
+        s.stockMinus = stockMinus;
+        s.userName = u"Admin"_s;
+        s.cashCustomer = u"CASH"_s;
+        s.accounts = {u"511001"_s, u"111001"_s, u"412001"_s, u"113001"_s, u"411001"_s, u"411002"_s, u"213001"_s};
+        return s;
+    }
+
+    static KitSaleLine line(const QString &kode, double jml, double harga, double disc, double avg,
+                            const QString &jenis = u"Inventory"_s)
+    {
+        KitSaleLine l;
+        l.KodeBrg = kode;
+        l.NamaBrg = kode;
+        l.Satuan = u"PCS"_s;
+        l.KodeGd = u"GD1"_s;
+        l.JenisBrg = jenis;
+        l.Jml = jml;
+        l.Harga = rp(harga);
+        l.Disc = rp(disc);
+        l.HargaAvg = rp(avg);
+        return l;
+    }
+
+    // A sale of `lines`, paid `paid` in cash; a customer when something stays open.
+    static KitSale sale(const std::vector<KitSaleLine> &lines, double paid = -1, const QString &number = {})
+    {
+        KitSale s;
+        s.header.TransJual = u"KR"_s;
+        s.header.NoJual = number;
+        s.header.TglJual = QDate(2025, 3, 14);
+        s.header.TglJt = s.header.TglJual;
+        s.header.KodeRakitan = u"SEPEDA"_s;
+        for (const KitSaleLine &l : lines)
+            s.addLine(l);
+        s.setPayments(paid < 0 ? s.header.Nilai : rp(paid), {}, {});
+        if (s.header.Sisa > db::Currency()) {
+            s.header.KodeCust = u"C001"_s;
+            s.header.NamaCust = u"TOKO MAJU"_s;
+        }
+        return s;
+    }
+
+    SaveResult save(KitSale &s, const SaveSettings &st, bool answer = true)
+    {
+        return saveKitSale(conn(), s, st, [answer](const QString &) { return answer; });
+    }
+
+    // Headers/lines/journal headers/journal lines/audit rows/delivered counters.
+    QString leftBehind()
+    {
+        return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/',"
+                     u" (SELECT COUNT(*) FROM tr_jualrakitan_d), '/', (SELECT COUNT(*) FROM tjurnal_m), '/',"
+                     u" (SELECT COUNT(*) FROM tjurnal_d), '/', (SELECT COUNT(*) FROM userlog), '/',"
+                     u" (SELECT SdhTerima FROM tr_pojualrakitan_m WHERE NoPo='PO1'), '/',"
+                     u" (SELECT SUM(SdhTerima) FROM tr_pojualrakitan_d WHERE NoPo='PO1'))"_s);
+    }
+    QString autocommit() { return testsupport::scalar(conn(), u"SELECT @@autocommit"_s); }
+
+    QString journal(const QString &number)
+    {
+        const auto found = testsupport::journals(*branch, u"m.Sandi_Trans_Id='KR' AND m.Nobukti_Rtl=:no"_s,
+                                                 {{u"no"_s, number}});
+        if (found.empty())
+            return u"<none>"_s;
+        return found.front().rows(u"{account} {side} {amount}"_s, u"; "_s) + u" | "_s + found.front().balance();
+    }
+};
+
+TEST_F(KitSaleStoreTest, StockCheckDecisionTable)
+{
+    // The second line is the one the case is about; the first comes from the
+    // kit sales order, whose counters must roll back with the rest.
+    const struct {
+        const char *name;
+        QString item;
+        double jml;
+        bool stockMinus;
+        SaveResult::Outcome outcome;
+    } cases[] = {
+        {"stock row present and enough", u"ADA"_s, 3, false, SaveResult::Saved},
+        {"stock row missing", u"KOSONG"_s, 3, false, SaveResult::Refused},
+        {"stock row short", u"KURANG"_s, 3, false, SaveResult::Refused},
+        {"present, minus allowed", u"ADA"_s, 3, true, SaveResult::Saved},
+        {"missing, minus allowed", u"KOSONG"_s, 3, true, SaveResult::Saved},
+        {"short, minus allowed", u"KURANG"_s, 3, true, SaveResult::Saved},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitSaleLine fromOrder = line(u"RODA"_s, 4, 50000, 0, 30000);
+        fromOrder.NoPO = u"PO1"_s;
+        fromOrder.ItemPO = 1;
+        KitSale s = sale({fromOrder, line(c.item, c.jml, 15000, 0, 9000)});
+        s.header.NoPO = u"PO1"_s;
+        s.header.JmlRakitan = 2;
+        const SaveResult r = save(s, settings(false, c.stockMinus));
+        EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
+        if (c.outcome == SaveResult::Refused) {
+            EXPECT_EQ(r.message, u"Stock Kode Barang : "_s + c.item + u", Di Gudang : GD1, Tidak Mencukupi ..!"_s);
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+            EXPECT_TRUE(s.header.NoJual.isEmpty());
+        } else {
+            EXPECT_EQ(leftBehind(), u"1/2/1/4/2/2/4"_s);
+            EXPECT_EQ(value(u"SELECT CONCAT(StatusCash, '|', NamaCust, '|', Nilai) FROM tr_jualrakitan_m"_s),
+                      u"Y|CASH|245000.0000"_s);
+        }
+        EXPECT_EQ(autocommit(), u"1"_s);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(KitSaleStoreTest, TheJournalBalancesWithTheCashReceived)
+{
+    const struct {
+        const char *name;
+        std::vector<KitSaleLine> lines;
+        double discRp, tambahan, ppn, paid;
+        QString rows;
+    } cases[] = {
+        {"cash sale, no discount, no service",
+         {line(u"RODA"_s, 2, 50000, 0, 30000)}, 0, 0, 0, -1,
+         u"511001 D 60000; 111001 D 100000; 113001 K 60000; 411001 K 100000 | seimbang"_s},
+        {"credit sale, part paid, discounts, charge, VAT and a service line",
+         {line(u"RODA"_s, 2, 50000, 5000, 30000), line(u"RAKIT"_s, 1, 25000, 0, 0, u"Service"_s)},
+         10000, 5000, 10, 50000,
+         // sub 115000, VAT 11500, Nilai 121500, open 71500
+         u"511001 D 60000; 111001 D 50000; 112001 D 71500; 412001 D 20000; 113001 K 60000;"
+         u" 411001 K 100000; 411002 K 25000; 411002 K 5000; 213001 K 11500 | seimbang"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitSale s = sale(c.lines);
+        s.setHeaderAmounts(rp(c.discRp), rp(c.tambahan), c.ppn);
+        s.setPayments(c.paid < 0 ? s.header.Nilai : rp(c.paid), {}, {});
+        if (s.header.Sisa > db::Currency()) {
+            s.header.KodeCust = u"C001"_s;
+            s.header.NamaCust = u"TOKO MAJU"_s;
+        }
+        const SaveResult r = save(s, settings());
+        ASSERT_EQ(r.outcome, SaveResult::Saved) << r.message.toStdString();
+        EXPECT_EQ(journal(r.number), c.rows);
+        EXPECT_EQ(value(u"SELECT Nilai FROM tr_jualrakitan_m"_s), s.header.Nilai.toSql());
+    }
+}
+
+TEST_F(KitSaleStoreTest, AMissingJournalAccountStopsTheSaveNamingTheSetting)
+{
+    KitSale s = sale({line(u"ADA"_s, 1, 15000, 0, 9000)});
+    SaveSettings st = settings();
+    st.accounts.kas.clear();
+    const SaveResult r = save(s, st);
+    EXPECT_EQ(r.outcome, SaveResult::Refused);
+    EXPECT_TRUE(r.message.contains(u"'Kas'"_s)) << r.message.toStdString();
+    EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+}
+
+TEST_F(KitSaleStoreTest, AClosedPeriodRefusesSaveDateChangeAndDelete)
+{
+    KitSale s = sale({line(u"ADA"_s, 1, 15000, 0, 9000)});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    const QString no = s.header.NoJual;
+    branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-02-28', 'Ya')"_s);
+
+    KitSale early = sale({line(u"ADA"_s, 1, 15000, 0, 9000)});
+    early.header.TglJual = QDate(2025, 2, 10);
+    EXPECT_THROW(save(early, settings()), db::Error);
+    KitSale moved = sale({line(u"ADA"_s, 1, 15000, 0, 9000)}, -1, no);
+    moved.header.TglJual = QDate(2025, 2, 27);
+    EXPECT_THROW(save(moved, settings(true)), db::Error);
+
+    branch->exec(u"UPDATE tm_posting SET TglPosting='2025-03-31'"_s);
+    KitSale out = sale({line(u"ADA"_s, 1, 15000, 0, 9000)}, -1, no);
+    out.header.TglJual = QDate(2025, 4, 2);
+    EXPECT_THROW(save(out, settings(true)), db::Error);
+    EXPECT_THROW(deleteStored(conn(), u"KR"_s, no, 1, settings(true), [](const QString &) { return true; }),
+                 db::Error);
+    EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(TglJual)) FROM tr_jualrakitan_d"
+                    u" JOIN tr_jualrakitan_m USING (TransJual, NoJual)"_s),
+              u"1|2025-03-14"_s);
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
+TEST_F(KitSaleStoreTest, AReSaveKeepsTheOpenAmountNetOfPaymentsAndReturns)
+{
+    KitSale s = sale({line(u"RODA"_s, 8, 50000, 0, 30000)}, 0);
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    const QString no = s.header.NoJual;
+    // What the kit payment and the kit return store for the sale.
+    branch->exec(u"INSERT INTO tr_scrbayarjualrakitan (NoBayarJ, ItemsBayarJ, TransJual, NoJual, Nilai, ExRate)"
+                 u" VALUES ('BR1', 1, 'KR', '%1', 100000, 1);"
+                 u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, Nilai, ExRate)"
+                 u" VALUES ('RR', 'RR1', 'KR', '%1', 50000, 1)"_s.arg(no));
+    KitSale again;
+    ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, no, again));
+    EXPECT_EQ(again.header.Sisa, rp(400000));
+    ASSERT_EQ(save(again, settings(true)).outcome, SaveResult::Saved);
+    EXPECT_EQ(value(u"SELECT Sisa FROM tr_jualrakitan_m"_s), u"250000"_s);
+}
+
+// A stored sale read back knows which of its lines are services, so its
+// figures (and the journal a re-save or a delete writes) keep them apart.
+TEST_F(KitSaleStoreTest, AReopenedSaleKnowsItsServiceLines)
+{
+    KitSale s = sale({line(u"RODA"_s, 1, 50000, 0, 30000), line(u"RAKIT"_s, 1, 25000, 0, 0, u"Service"_s)});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    KitSale again;
+    ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, again));
+    EXPECT_EQ(again.header.Service, rp(25000));
+    EXPECT_EQ(again.header.GtAvg, rp(30000));
+    EXPECT_EQ(again.header.Nilai, rp(75000));
+}
+
+TEST_F(KitSaleStoreTest, OrderCountersAreSumsOverItsSales)
+{
+    for (int i = 0; i < 2; ++i) {
+        KitSaleLine fromOrder = line(u"RODA"_s, 2, 50000, 0, 30000);
+        fromOrder.NoPO = u"PO1"_s;
+        fromOrder.ItemPO = 1;
+        KitSale s = sale({fromOrder});
+        s.header.NoPO = u"PO1"_s;
+        s.header.JmlRakitan = 1;
+        ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    }
+    EXPECT_EQ(value(u"SELECT CONCAT(m.SdhTerima, '|', d.SdhTerima) FROM tr_pojualrakitan_m m"
+                    u" JOIN tr_pojualrakitan_d d ON d.NoPo=m.NoPo AND d.ItemPo=1"_s),
+              u"2|4"_s);
+}
+
+TEST_F(KitSaleStoreTest, DeletesFollowTheLinesLeft)
+{
+    KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000), line(u"ADA"_s, 1, 15000, 0, 9000)});
+    s.setHeaderAmounts({}, {}, 10);
+    s.setPayments(s.header.Nilai, {}, {});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    const QString no = s.header.NoJual;
+    const auto yes = [](const QString &) { return true; };
+
+    ASSERT_EQ(deleteStored(conn(), u"KR"_s, no, 2, settings(true), yes).outcome, DeleteResult::Deleted);
+    EXPECT_EQ(value(u"SELECT CONCAT(Nilai, '|', PPNRps) FROM tr_jualrakitan_m"_s), u"110000.0000|10000.0000"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg='ADA'"_s), u"10"_s);
+    EXPECT_TRUE(journal(no).endsWith(u"| seimbang"_s)) << journal(no).toStdString();
+
+    ASSERT_EQ(deleteStored(conn(), u"KR"_s, no, 1, settings(true), yes).outcome, DeleteResult::Deleted);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualrakitan_d"_s), u"0"_s);
+    ASSERT_EQ(deleteStored(conn(), u"KR"_s, no, 0, settings(true), yes).outcome, DeleteResult::Deleted);
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/', (SELECT COUNT(*) FROM tjurnal_m))"_s),
+              u"0/0"_s);
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
+// The form: a kit chosen by its code, the kit count entered, a customer
+// looked up by code, F9; a count that is no number and an unknown customer
+// are refused.
+TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    auto &form = open<TFTransJualRakitan>();
+    type(u"dbTeknisi"_s, u"Tono"_s);
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form.sale().lines().size(), 2u);
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"2"_s);
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    type(u"dbKodeCust"_s, u"C999"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Kode Customer Tidak Ada..!"_s);
+    EXPECT_TRUE(widget<QLineEdit>(u"dbKodeCust"_s)->text().isEmpty());
+    clearMessages();
+    type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
+    answerYes();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg, ':', Jml, ':', IFNULL(Teknisi, ''))"
+                    u" ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
+              u"1:RODA:4:,2:RAKIT:2:Tono"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(KodeRakitan, '|', JmlRakitan, '|', KodeCust, '|', NamaCust, '|', StatusCash, '|',"
+                    u" Nilai) FROM tr_jualrakitan_m"_s),
+              u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
+    EXPECT_TRUE(form.sale().lines().empty());
+}
+
+} // namespace
