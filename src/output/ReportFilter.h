@@ -359,17 +359,26 @@ public:
     // focus goes through them.
     void create(W &form) const
     {
-        // The base made the period's boxes first; they take their turn
-        // after the widgets of the filters written before them.
         QWidget *previous = nullptr;
+        QWidget *beforePeriod = nullptr;
         for (const Field &f : m_fields) {
             create(form, f);
-            if (f.kind == filter::Kind::Period && previous) {
-                QWidget::setTabOrder(previous, form.dtAwal);
-                QWidget::setTabOrder(form.dtAwal, form.dtAkhir);
-            }
+            if (f.kind == filter::Kind::Period)
+                beforePeriod = previous;
             if (QWidget *last = lastMade(form, f))
                 previous = last;
+        }
+        // The base made the period's boxes first; they take their turn after
+        // the widgets of the filters written before them. Qt leaves a widget
+        // where it is when the focus ring already leads to it from the one
+        // before, round through the form after the last widget made; the
+        // widgets made later would then come between. A placeholder at the
+        // end of the ring keeps it from leading round while the boxes move.
+        if (beforePeriod) {
+            QWidget end(&form);
+            end.setFocusPolicy(Qt::StrongFocus);
+            QWidget::setTabOrder(beforePeriod, form.dtAwal);
+            QWidget::setTabOrder(form.dtAwal, form.dtAkhir);
         }
     }
     // Places the rows: a row each, captioned, but boxes carry their own
