@@ -43,17 +43,6 @@ db::ConnectionParams account()
     return maintenanceAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets());
 }
 
-QLabel *titleLabel(QWidget *parent, const QString &text)
-{
-    auto *label = ui::make<QLabel>(parent, u"LblForm"_s);
-    label->setText(text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 QString backupFolder()
@@ -72,7 +61,7 @@ TFBackUP::TFBackUP(QWidget *parent) : ui::ModalForm(parent), m_opened(ui::Clock:
 {
     setObjectName(u"FBackUP"_s);
     setWindowTitle(u"Back UP"_s);
-    LblForm = titleLabel(this, u"Backup database"_s);
+    LblForm = ui::heading(this, u"LblForm"_s, u"Backup database"_s);
     edtNamaFile = ui::make<QLineEdit>(this, u"edtNamaFile"_s);
     edtNamaFile->setReadOnly(true);
     edtKeterangan = ui::make<QLineEdit>(this, u"edtKeterangan"_s);
@@ -116,7 +105,7 @@ TFRestore::TFRestore(QWidget *parent) : ui::ModalForm(parent)
 {
     setObjectName(u"FRestore"_s);
     setWindowTitle(u"Restore"_s);
-    LblForm = titleLabel(this, u"Restore database"_s);
+    LblForm = ui::heading(this, u"LblForm"_s, u"Restore database"_s);
     edtFile = ui::make<QLineEdit>(this, u"edtFile"_s);
     btnBrowse = ui::button(this, u"Browse"_s, u"btnBrowse"_s, [this] { btnBrowseClick(); });
     lblProgress = ui::make<QLabel>(this, u"lblProgress"_s);

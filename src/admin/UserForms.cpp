@@ -6,6 +6,7 @@
 #include "admin/User.h"
 #include "app/FormRegistry.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/Layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,17 +18,12 @@ namespace admin {
 
 QLabel *titlePanel(QWidget *parent, const QString &title)
 {
-    auto *label = new QLabel(title, parent);
-    label->setObjectName(u"lblJudul"_s);
+    QLabel *label = ui::heading(parent, u"lblJudul"_s, title);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, ui::colorFromBgr(0x0080FF));
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    label->setFont(font);
     label->setMargin(8);
     return label;
 }

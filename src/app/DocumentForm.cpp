@@ -4,6 +4,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -141,12 +142,7 @@ bool DocumentForm::showOutcome(const DocumentDeleteResult &result)
 void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave)
 {
     if (upperCase)
-        connect(number, &QLineEdit::textEdited, this, [number](const QString &t) {
-            const int at = number->cursorPosition();
-            number->setText(t.toUpper());
-            number->setModified(true);
-            number->setCursorPosition(at);
-        });
+        ui::typeInCapitals(number);
     keys().onEnter(number, [number, load] {
         number->setModified(false);
         load();
@@ -205,9 +201,7 @@ QMenu *DocumentForm::addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus)
 
 QLineEdit *DocumentForm::readOnly(QLineEdit *entry)
 {
-    entry->setReadOnly(true);
-    entry->setFocusPolicy(Qt::NoFocus);
-    return entry;
+    return ui::readOnly(entry);
 }
 
 void DocumentForm::showInEditMode(std::initializer_list<QWidget *> widgets, bool edit)

@@ -8,11 +8,11 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,40 +51,29 @@ TFLogin::TFLogin(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     closeMainWindow = [] { QApplication::quit(); };
 
-    dbNama = new QLineEdit(this);
-    dbNama->setObjectName(QStringLiteral("dbNama"));
-    dbPassword = new QLineEdit(this);
-    dbPassword->setObjectName(QStringLiteral("dbPassword"));
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this);
+    rows.into(fields);
+    dbNama = rows.add<QLineEdit>(u"Nama"_s, u"dbNama"_s);
+    dbPassword = rows.add<QLineEdit>(u"Password"_s, u"dbPassword"_s);
     dbPassword->setEchoMode(QLineEdit::Password);
     // Users know the box by its "#" per character; the style sheet is the
     // one place Qt lets a single edit choose its mask character.
     dbPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));
-    dbTanggal = new ui::DateEdit(this);
-    dbTanggal->setObjectName(QStringLiteral("dbTanggal"));
+    dbTanggal = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTanggal"_s, {.changed = [this] { dbTanggalChange(); }});
     XPButton1 = ui::button(this, u"&Login"_s, u"XPButton1"_s, [this] { XPButton1Click(); });
     XPButton2 = ui::button(this, u"&Keluar"_s, u"XPButton2"_s, [this] { XPButton2Click(); });
+    rows.follow({XPButton1, XPButton2});
 
-    auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Nama"), this), 0, 0);
-    fields->addWidget(dbNama, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Password"), this), 1, 0);
-    fields->addWidget(dbPassword, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Tanggal"), this), 2, 0);
-    fields->addWidget(dbTanggal, 2, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(XPButton1);
     buttons->addWidget(XPButton2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(fields.layout());
     layout->addLayout(buttons);
-    setTabOrder(dbNama, dbPassword);
-    setTabOrder(dbPassword, dbTanggal);
-    setTabOrder(dbTanggal, XPButton1);
-    setTabOrder(XPButton1, XPButton2);
 
     keys().setEscapeCloses(true);
-    connect(dbTanggal, &QDateEdit::dateChanged, this, [this] { dbTanggalChange(); });
 }
 
 TFLogin::~TFLogin() = default;

@@ -107,13 +107,7 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
     dtAwal->setValue(QDate(work.year(), work.month(), 1));
     dtAkhir->setValue(QDate(work.year(), work.month(), work.daysInMonth()));
     mutasiFilters().create(*this);
-    connect(dbKodeBarang, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int at = dbKodeBarang->cursorPosition();
-            dbKodeBarang->setText(t.toUpper());
-            dbKodeBarang->setCursorPosition(at);
-        }
-    });
+    ui::typeInCapitals(dbKodeBarang);
     dbCabang->setText(u"GD"_s);
     db::Query divisi(app::Dmodul->dbMydac,
                      u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s

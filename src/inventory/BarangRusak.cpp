@@ -72,30 +72,28 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
             itemTyped();
     };
 
-    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
-    lblNomer->setText(u"Nomer *"_s);
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"BR"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
     ui::FieldRows rows(this);
-    // The number row is laid out below: its code "BR" stands before the box,
-    // and its caption shows and hides with it. F1 lists the documents in mode Edit.
-    dbNoBuangGd = rows.add<QLineEdit>(
-        {}, u"dbNoBuangGd"_s,
-        {.width = 12,
-         .pick = {.open = [this] { if (editMode()) dbNoBuangGdCustomDlg(); }, .button = u"btnNoBuangGd"_s,
-                  .anywhere = true}});
-    ui::limitLength(dbNoBuangGd, 11);
-    btnNoBuangGd = rows.pickButton(dbNoBuangGd);
     ui::FieldGrid head;
-    head.row({lblKode, dbNoBuangGd, btnNoBuangGd, lblF1});
-    head.layout()->addWidget(lblNomer, 0, 0);
     rows.into(head);
+    // The code "BR" stands before the number; its caption shows and hides
+    // with it. F1 lists the documents in mode Edit.
+    dbNoBuangGd = rows.add<QLineEdit>(
+        u"Nomer *"_s, u"dbNoBuangGd"_s,
+        {.width = 12,
+         .length = 11,
+         .pick = {.open = [this] { if (editMode()) dbNoBuangGdCustomDlg(); }, .button = u"btnNoBuangGd"_s,
+                  .anywhere = true},
+         .before = {lblKode},
+         .beside = {lblF1},
+         .captionFollows = true});
+    btnNoBuangGd = rows.pickButton(dbNoBuangGd);
+    lblNomer = rows.caption(dbNoBuangGd);
     dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s);
-    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
-    ui::limitLength(dbKeterangan, BuangGdM().size(u"Keterangan"_s));
-    rows.entry(u"Keterangan"_s, dbKeterangan);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = BuangGdM().size(u"Keterangan"_s)});
     ui::FieldGrid gudang;
     rows.into(gudang);
     cbGudang = rows.add<ui::LookupCombo>({}, u"cbGudang"_s);

@@ -85,23 +85,20 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
             itemEntered();
     };
 
-    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
-    lblNomer->setText(u"Nomer *"_s);
     ui::FieldRows rows(this);
     ui::FieldGrid head;
     rows.into(head);
-    dbNoKoreksi = rows.add<QLineEdit>(
-        {}, u"dbNoKoreksi"_s,
-        {.width = 15,
-         .pick = {.open = [this] { dbNoKoreksiCustomDlg(); }, .button = u"btnNoKoreksi"_s, .anywhere = true}});
-    ui::limitLength(dbNoKoreksi, 15);
-    btnNoKoreksi = rows.pickButton(dbNoKoreksi);
     // The caption shows and hides with the number box.
-    head.layout()->addWidget(lblNomer, 0, 0);
+    dbNoKoreksi = rows.add<QLineEdit>(
+        u"Nomer *"_s, u"dbNoKoreksi"_s,
+        {.width = 15,
+         .length = 15,
+         .pick = {.open = [this] { dbNoKoreksiCustomDlg(); }, .button = u"btnNoKoreksi"_s, .anywhere = true},
+         .captionFollows = true});
+    btnNoKoreksi = rows.pickButton(dbNoKoreksi);
+    lblNomer = rows.caption(dbNoKoreksi);
     dbTglKoreksi = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglKoreksi"_s, {.changed = [this] { readAccounts(); }});
-    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
-    ui::limitLength(dbKeterangan, 255);
-    rows.entry(u"Keterangan"_s, dbKeterangan);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = 255});
     // The accounts stand beside the entries, in the rows the kind puts them in,
     // and come next after the remark.
     cbPersediaan = ui::make<QComboBox>(this, u"cbPersediaan"_s);

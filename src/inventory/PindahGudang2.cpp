@@ -89,28 +89,24 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
             unitChosen();
     };
 
-    lblNomer = ui::make<QLabel>(this, u"lblNomer"_s);
-    lblNomer->setText(u"Nomer *"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
     ui::FieldRows rows(this);
     ui::FieldGrid head, asal, tujuan;
     rows.into(head);
-    // F1 lists the documents in mode Edit.
+    // F1 lists the documents in mode Edit; the caption shows and hides with the number box.
     dbNoPindah = rows.add<QLineEdit>(
-        {}, u"dbNoPindah"_s,
+        u"Nomer *"_s, u"dbNoPindah"_s,
         {.width = 12,
+         .length = 11,
          .pick = {.open = [this] { if (editMode()) dbNoPindahCustomDlg(); }, .button = u"btnNoPindah"_s,
                   .anywhere = true},
-         .beside = {lblF1}});
-    ui::limitLength(dbNoPindah, 11);
+         .beside = {lblF1},
+         .captionFollows = true});
     btnNoPindah = rows.pickButton(dbNoPindah);
-    // The caption shows and hides with the number box.
-    head.layout()->addWidget(lblNomer, 0, 0);
+    lblNomer = rows.caption(dbNoPindah);
     dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s);
-    dbKeterangan = ui::make<QLineEdit>(this, u"dbKeterangan"_s);
-    ui::limitLength(dbKeterangan, PindahGdM().size(u"Keterangan"_s));
-    rows.entry(u"Keterangan"_s, dbKeterangan);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = PindahGdM().size(u"Keterangan"_s)});
     rows.into(asal);
     cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s, {.beside = {new QLabel(u"F2"_s, this)}});
     cbGudangAsal->setEnabled(false);

@@ -45,18 +45,6 @@ namespace {
 
 using app::isSuperUser;
 
-QLineEdit *upperEntry(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        if (text != text.toUpper()) {
-            const int at = e->cursorPosition();
-            e->setText(text.toUpper());
-            e->setCursorPosition(at);
-        }
-    });
-    return e;
-}
-
 // The filters; the list's statement reads their values. The pick lists are
 // the form's keys (F1 warehouse, F2 group, F4 item).
 const output::ReportFilter<TFPrintPosisiStock, PositionFilter> &positionFilters()
@@ -95,7 +83,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     lblSd->hide();
     positionFilters().create(*this);
     for (QLineEdit *e : {dbKodeGd, dbKodeBrg, dbKodeGol})
-        upperEntry(e);
+        ui::typeInCapitals(e);
     cbAktif->setChecked(true);
     lblNamaGol = ui::make<QLabel>(this, u"lblNamaGol"_s);
     ProgressBar1 = ui::make<QProgressBar>(this, u"ProgressBar1"_s);

@@ -27,13 +27,7 @@ StockCardForm::StockCardForm(QWidget *parent, const QString &objectName, const Q
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
     cardFilters<KartuStockFilter>().create(*this);
-    connect(dbKodeBrg, &QLineEdit::textEdited, dbKodeBrg, [this](const QString &text) {
-        if (text != text.toUpper()) {
-            const int at = dbKodeBrg->cursorPosition();
-            dbKodeBrg->setText(text.toUpper());
-            dbKodeBrg->setCursorPosition(at);
-        }
-    });
+    ui::typeInCapitals(dbKodeBrg);
     btnKodeBrg->setText(u"..."_s);
     btnKodeBrg->setAutoDefault(false);
     ui::onClicked(btnKodeBrg, [this] { dbKodeBrgCustomDlg(); });

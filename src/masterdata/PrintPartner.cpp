@@ -296,19 +296,12 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
     btnKeluar = partnerButtons(*this);
 
     customerFilters().create(*this);
-    connect(dbKodeCust, &QLineEdit::textEdited, dbKodeCust, [this](const QString &text) {
-        const int at = dbKodeCust->cursorPosition();
-        dbKodeCust->setText(text.toUpper());
-        dbKodeCust->setCursorPosition(at);
-    });
+    ui::typeInCapitals(dbKodeCust);
     for (QPushButton *pick : {btnKodeCust, btnKodeSales})
         pick->setText(u"..."_s);
     ui::onClicked(btnKodeCust, [this] { pickCustomer(); });
     ui::onClicked(btnKodeSales, [this] { pickSales(); });
     connect(cbKota, &QComboBox::currentTextChanged, this, [this] { ui::runGuarded([this] { fillKecamatan(); }); });
-    // The base made the period first; Enter reaches it after the district.
-    QWidget::setTabOrder(cbKecamatan, dtAwal);
-    QWidget::setTabOrder(dtAwal, dtAkhir);
     dtAwal->setDisplayFormat(u"dd/MM/yyyy"_s);
     dtAkhir->setDisplayFormat(u"dd/MM/yyyy"_s);
     edTermin->setValidator(new QIntValidator(0, 99999, edTermin));
@@ -642,11 +635,7 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
     lblSd->hide();
 
     supplierFilters().create(*this);
-    connect(dbKodeSupp, &QLineEdit::textEdited, dbKodeSupp, [this](const QString &text) {
-        const int at = dbKodeSupp->cursorPosition();
-        dbKodeSupp->setText(text.toUpper());
-        dbKodeSupp->setCursorPosition(at);
-    });
+    ui::typeInCapitals(dbKodeSupp);
     btnKodeSupp->setText(u"..."_s);
     ui::onClicked(btnKodeSupp, [this] { pickSupplier(); });
     cbHutang->setChecked(true);

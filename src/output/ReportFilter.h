@@ -359,8 +359,27 @@ public:
     // focus goes through them.
     void create(W &form) const
     {
-        for (const Field &f : m_fields)
+        QWidget *previous = nullptr;
+        QWidget *beforePeriod = nullptr;
+        for (const Field &f : m_fields) {
             create(form, f);
+            if (f.kind == filter::Kind::Period)
+                beforePeriod = previous;
+            if (QWidget *last = lastMade(form, f))
+                previous = last;
+        }
+        // The base made the period's boxes first; they take their turn after
+        // the widgets of the filters written before them. Qt leaves a widget
+        // where it is when the focus ring already leads to it from the one
+        // before, round through the form after the last widget made; the
+        // widgets made later would then come between. A placeholder at the
+        // end of the ring keeps it from leading round while the boxes move.
+        if (beforePeriod) {
+            QWidget end(&form);
+            end.setFocusPolicy(Qt::StrongFocus);
+            QWidget::setTabOrder(beforePeriod, form.dtAwal);
+            QWidget::setTabOrder(form.dtAwal, form.dtAkhir);
+        }
     }
     // Places the rows: a row each, captioned, but boxes carry their own
     // caption and a filter `sameRow` joins the row before it behind its
@@ -519,6 +538,35 @@ private:
         }
         if (f.maker)
             f.maker(form);
+    }
+
+    // The last widget of the filter's own in the focus order (none for the
+    // widgets a form made itself).
+    static QWidget *lastMade(W &form, const Field &f)
+    {
+        switch (f.kind) {
+        case filter::Kind::Period:
+            return form.dtAkhir;
+        case filter::Kind::Range:
+        case filter::Kind::ExactRange:
+        case filter::Kind::Amounts:
+            return form.*f.edit2;
+        case filter::Kind::Text:
+        case filter::Kind::Entry:
+            return form.*f.edit1;
+        case filter::Kind::Choice:
+            return form.*f.combo;
+        case filter::Kind::Options:
+            return f.options.empty() ? nullptr : form.*f.options.back().widget;
+        case filter::Kind::TriState:
+        case filter::Kind::Check:
+            return form.*f.box;
+        case filter::Kind::Date:
+            return form.*f.dateEdit;
+        case filter::Kind::Place:
+            return f.maker ? f.extra.front()(form) : nullptr;
+        }
+        return nullptr;
     }
 
     // The widgets of the filter's row: its own with their pick buttons and

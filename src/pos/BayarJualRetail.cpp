@@ -1,12 +1,12 @@
 #include "pos/BayarJualRetail.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "trade/CreditCard.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,75 +48,37 @@ TFBayarJualRetail::TFBayarJualRetail(QWidget *parent) : ui::ModalForm(parent)
         dmdData.field(QString::fromLatin1(name)).setValue(db::Currency());
     dmdData.field(u"Ppn"_s).setValue(0.0);
 
-    auto entry = [this](const QString &name, bool readOnly) {
-        auto *e = ui::make<QLineEdit>(this, name);
-        e->setReadOnly(readOnly);
-        e->setAlignment(Qt::AlignRight);
-        ui::fitWidth(e, 14);
-        return e;
-    };
-    dbTotal = entry(u"dbTotal"_s, true);
-    dbDiscRp = entry(u"dbDiscRp"_s, false);
-    dbTambahan = entry(u"dbTambahan"_s, false);
-    dbPpn = entry(u"dbPpn"_s, false);
-    ui::fitWidth(dbPpn, 6);
-    dbPpnRps = entry(u"dbPpnRps"_s, true);
-    dbNilai = entry(u"dbNilai"_s, true);
-    dbBayarTunai = entry(u"dbBayarTunai"_s, false);
-    dbBayarVoucher = entry(u"dbBayarVoucher"_s, false);
-    dbCard = entry(u"dbCard"_s, true);
-    dbKembali = entry(u"dbKembali"_s, true);
-
     // Every amount the user types takes effect when the entry is left (Enter
     // moves on and leaves it).
-    m_binder.bind(dbTotal, u"SubTotal"_s, ui::Format::Money);
-    m_binder.bind(dbDiscRp, u"DiscRp"_s, ui::Format::Money, [this] { hitungNilai(); });
-    m_binder.bind(dbTambahan, u"Tambahan"_s, ui::Format::Money, [this] { hitungNilai(); });
-    m_binder.bind(dbPpn, u"Ppn"_s, ui::Format::TwoDecimals, [this] { hitungNilai(); });
-    m_binder.bind(dbPpnRps, u"PpnRps"_s, ui::Format::Money);
-    m_binder.bind(dbNilai, u"Nilai"_s, ui::Format::Money);
-    m_binder.bind(dbBayarTunai, u"BayarTunai"_s, ui::Format::Money, [this] { hitungKembali(); });
-    m_binder.bind(dbBayarVoucher, u"BayarVoucher"_s, ui::Format::Money, [this] { hitungKembali(); });
-    m_binder.bind(dbCard, u"BayarCard"_s, ui::Format::Money, [this] { hitungKembali(); });
-    m_binder.bind(dbKembali, u"Kembali"_s, ui::Format::Money);
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(fields);
+    const auto amount = [&](const QString &caption, const QString &name, const ui::Entry &entry) {
+        return trade::paymentAmount(rows, caption, name, entry, ui::Format::Money);
+    };
+    const trade::PaymentTopRows top = trade::paymentTopRows(rows, this, ui::Format::Money, [this] { hitungNilai(); });
+    dbTotal = top.total;
+    dbDiscRp = top.discount;
+    dbTambahan = top.extra;
+    dbPpn = amount(u"Ppn (%)"_s, u"dbPpn"_s,
+                   {.field = u"Ppn"_s, .format = ui::Format::TwoDecimals, .width = 6, .leave = [this] { hitungNilai(); },
+                    .beside = {new QLabel(u"( + )"_s, this)}});
+    dbPpnRps = amount({}, u"dbPpnRps"_s, {.field = u"PpnRps"_s, .readOnly = true, .sameRow = true});
+    dbNilai = amount(u"Harus Bayar"_s, u"dbNilai"_s, {.field = u"Nilai"_s, .readOnly = true});
+    dbBayarTunai = amount(u"Tunai"_s, u"dbBayarTunai"_s, {.field = u"BayarTunai"_s, .leave = [this] { hitungKembali(); }});
+    dbBayarVoucher = amount(u"Voucher"_s, u"dbBayarVoucher"_s,
+                            {.field = u"BayarVoucher"_s, .leave = [this] { hitungKembali(); }});
+    dbCard = amount(u"Card"_s, u"dbCard"_s, {.field = u"BayarCard"_s, .readOnly = true, .leave = [this] { hitungKembali(); }});
+    dbKembali = amount(u"Kembali"_s, u"dbKembali"_s, {.field = u"Kembali"_s, .readOnly = true});
 
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
     btnCCard = ui::button(this, u"F2 - C.Card"_s, u"btnCCard"_s, [this] { btnCCardClick(); });
 
-    auto mark = [this](const QString &text) {
-        auto *l = new QLabel(text, this);
-        return l;
-    };
-    QLabel *minus = mark(u"( - )"_s);
-    QLabel *plus = mark(u"( + )"_s);
-    ui::FieldGrid fields;
-    fields.row(u"Total"_s, dbTotal)
-        .row(u"Discount"_s, {dbDiscRp, minus})
-        .row(u"Tambahan"_s, {dbTambahan, plus})
-        .row(u"Ppn (%)"_s, {dbPpn, mark(u"( + )"_s), dbPpnRps})
-        .row(u"Harus Bayar"_s, dbNilai)
-        .row(u"Tunai"_s, dbBayarTunai)
-        .row(u"Voucher"_s, dbBayarVoucher)
-        .row(u"Card"_s, dbCard)
-        .row(u"Kembali"_s, dbKembali);
-    // The discount and the extra charge pass through from and back to the
-    // caller; the desk does not edit them here.
-    for (QWidget *w : {static_cast<QWidget *>(dbDiscRp), static_cast<QWidget *>(minus),
-                       static_cast<QWidget *>(dbTambahan), static_cast<QWidget *>(plus)})
-        w->hide();
-    for (int r : {1, 2})
-        for (int c = 0; c < fields.layout()->columnCount(); ++c)
-            if (QLayoutItem *item = fields.layout()->itemAtPosition(r, c))
-                if (item->widget())
-                    item->widget()->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnApply, btnCancel, btnCCard}));
     keys().bindButtons();
-    setTabOrder(dbPpn, dbBayarTunai);
-    setTabOrder(dbBayarTunai, dbBayarVoucher);
 }
 
 void TFBayarJualRetail::showEvent(QShowEvent *event)

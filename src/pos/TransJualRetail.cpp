@@ -23,6 +23,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -154,20 +155,21 @@ void TFTransJualRetail::build()
     gbTransaksi = new QGroupBox(u"Transaksi"_s, this);
     gbTransaksi->setObjectName(u"gbTransaksi"_s);
     dbTransRetail = label(QString(), gbTransaksi, u"dbTransRetail"_s);
-    dbNoJualR = ui::make<QLineEdit>(gbTransaksi, u"dbNoJualR"_s);
-    ui::limitLength(dbNoJualR, JualRM().size(u"NoJualR"_s));
-    ui::fitWidth(dbNoJualR, 12);
     lblF1 = label(u"F1"_s, gbTransaksi, u"lblF1"_s);
-    dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglJual"_s), u"TglJual"_s);
-    dbNamaCust = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNamaCust"_s), u"NamaCust"_s);
-    dbAlamat = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbAlamat"_s), u"Alamat"_s);
-    dbKota = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbKota"_s), u"Kota"_s);
     ui::FieldGrid header;
-    header.row(u"Nomor"_s, {dbTransRetail, dbNoJualR, lblF1})
-        .row(u"Tanggal"_s, dbTglJual)
-        .row(u"Nama"_s, {dbNamaCust, label(u"F2"_s, gbTransaksi)})
-        .row(u"Alamat"_s, dbAlamat)
-        .row(u"Kota"_s, dbKota);
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(JualRM()).into(header);
+    dbNoJualR = rows.add<QLineEdit>(u"Nomor"_s, u"dbNoJualR"_s,
+                                    {.width = 12,
+                                     .length = JualRM().size(u"NoJualR"_s),
+                                     .enter = [this] { EditNoJualR(); },
+                                     .before = {dbTransRetail},
+                                     .beside = {lblF1}});
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.field = u"TglJual"_s});
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s,
+                                     {.field = u"NamaCust"_s, .beside = {label(u"F2"_s, gbTransaksi)}});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .enter = [this] { GridDetil->setFocus(); }});
     gbTransaksi->setLayout(header.layout());
 
     FgNilai = new QGroupBox(u"Total"_s, this);
@@ -228,11 +230,7 @@ void TFTransJualRetail::build()
     layout->addLayout(ui::buttonBar(
         {btnKeluar, btnSimpan, btnHapus, btnCetak, btnBayar, btnDesign, btnClosing, btnPending, btnLoad}));
 
-    setTabOrder(dbNoJualR, dbTglJual);
-    setTabOrder(dbTglJual, dbNamaCust);
-    setTabOrder(dbNamaCust, dbAlamat);
-    setTabOrder(dbAlamat, dbKota);
-    setTabOrder(dbKota, GridDetil);
+    rows.follow(GridDetil);
 
     PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
     ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
@@ -240,11 +238,8 @@ void TFTransJualRetail::build()
     connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
 
-    m_binder.limitTo(JualRM());
     GridDetil->limitTo(JualRD());
     keys().bindButtons();
-    keys().onEnter(dbNoJualR, [this] { EditNoJualR(); });
-    keys().onEnter(dbKota, [this] { GridDetil->setFocus(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualRPilih(); });
     keys().bind(Qt::Key_F2, [this] { dbNamaCust->setFocus(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });

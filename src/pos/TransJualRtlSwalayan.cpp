@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -134,12 +135,6 @@ void TFTransJualRtlSwalayan::build()
 
     pnlTop = ui::make<QWidget>(this, u"pnlTop"_s);
     pnlTop->setAutoFillBackground(true);
-    dbKodeBrg = ui::make<QLineEdit>(pnlTop, u"dbKodeBrg"_s);
-    ui::limitLength(dbKodeBrg, JualRD().size(u"KodeBrg"_s));
-    ui::fitWidth(dbKodeBrg, 16);
-    dbNoJualR = ui::make<QLineEdit>(pnlTop, u"dbNoJualR"_s);
-    ui::limitLength(dbNoJualR, JualRM().size(u"NoJualR"_s));
-    ui::fitWidth(dbNoJualR, 12);
     dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(pnlTop, u"dbTglJual"_s), u"TglJual"_s);
     dbTglJual->setVisible(false);
     lNamaBrg = ui::make<QLabel>(pnlTop, u"lNamaBrg"_s);
@@ -147,11 +142,6 @@ void TFTransJualRtlSwalayan::build()
     dbsatuan = ui::make<QComboBox>(pnlTop, u"dbsatuan"_s);
     dbsatuan->setEditable(true);
     dbsatuan->setInsertPolicy(QComboBox::NoInsert);
-    ui::limitLength(dbsatuan->lineEdit(), JualRD().size(u"Satuan"_s));
-    dbJumlah = ui::make<QLineEdit>(pnlTop, u"dbJumlah"_s);
-    ui::fitWidth(dbJumlah, 8);
-    dbDiskon = ui::make<QLineEdit>(pnlTop, u"dbDiskon"_s);
-    ui::fitWidth(dbDiskon, 10);
 
     gbHarga = new QGroupBox(u"Harga"_s, pnlTop);
     gbHarga->setObjectName(u"gbHarga"_s);
@@ -165,13 +155,29 @@ void TFTransJualRtlSwalayan::build()
     hargaLayout->addWidget(rbGrosir);
     gbHarga->setVisible(false);
 
+    // Enter walks the item's entries round; the number box (mode Edit) stands
+    // second but comes after them.
     ui::FieldGrid entry;
-    entry.row(u"Kode Barang"_s, {dbKodeBrg, lKodeBrg})
-        .row(u"No Penjualan"_s, dbNoJualR)
-        .row(u"Nama Barang"_s, lNamaBrg)
-        .row(u"Satuan"_s, dbsatuan)
-        .row(u"Jumlah"_s, dbJumlah)
-        .row(u"Diskon"_s, dbDiskon);
+    ui::FieldRows rows(this, m_binder);
+    rows.into(entry);
+    dbKodeBrg = rows.add<QLineEdit>(u"Kode Barang"_s, u"dbKodeBrg"_s,
+                                    {.width = 16,
+                                     .length = JualRD().size(u"KodeBrg"_s),
+                                     .enter = [this] { dbKodeBrgKeyDown(); },
+                                     .edited = [this] { dbKodeBrgKeyUp(); },
+                                     .beside = {lKodeBrg}});
+    entry.at(2, 0, u"Nama Barang"_s, {lNamaBrg});
+    rows.entry(u"Satuan"_s, dbsatuan,
+               {.length = JualRD().size(u"Satuan"_s), .enter = [this] { dbJumlah->setFocus(); }});
+    dbJumlah = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJumlah"_s,
+                                   {.width = 8, .leave = [this] { dbJumlahExit(); }, .enter = [this] { dbDiskon->setFocus(); }});
+    dbDiskon = rows.add<QLineEdit>(u"Diskon"_s, u"dbDiskon"_s,
+                                   {.width = 10, .leave = [this] { dbDiskonExit(); }, .enter = [this] { dbKodeBrg->setFocus(); }});
+    dbNoJualR = rows.add<QLineEdit>(u"No Penjualan"_s, u"dbNoJualR"_s,
+                                    {.width = 12,
+                                     .length = JualRM().size(u"NoJualR"_s),
+                                     .enter = [this] { EditNoJualR(number()); },
+                                     .at = {1, 0}});
     auto *topLayout = new QHBoxLayout(pnlTop);
     topLayout->addLayout(entry.layout());
     topLayout->addWidget(dbTglJual);
@@ -252,9 +258,6 @@ void TFTransJualRtlSwalayan::build()
     layout->addWidget(GridDetil, 1);
     layout->addLayout(ui::buttonBar({btnHapus, btnClosing, btnLoad, btnBayar, btnCetak, btnPending, btnBatal}));
 
-    setTabOrder(dbKodeBrg, dbsatuan);
-    setTabOrder(dbsatuan, dbJumlah);
-    setTabOrder(dbJumlah, dbDiskon);
 
     // The form sees every key first: its own keys, then the buttons' F-keys.
     keys().bindButtons();
@@ -267,15 +270,7 @@ void TFTransJualRtlSwalayan::build()
     keys().bind(Qt::Key_F8, [this] { if (btnCetak->isEnabled()) btnCetakClick(); });
     keys().bind(Qt::Key_F10, [this] { btnBatalClick(); });
     keys().setEscapeMovesBack(true);
-    keys().onEnter(dbKodeBrg, [this] { dbKodeBrgKeyDown(); });
-    keys().onEnter(dbsatuan, [this] { dbJumlah->setFocus(); });
-    keys().onEnter(dbJumlah, [this] { dbDiskon->setFocus(); });
-    keys().onEnter(dbDiskon, [this] { dbKodeBrg->setFocus(); });
-    keys().onEnter(dbNoJualR, [this] { EditNoJualR(number()); });
     keys().onEnter(dbBayar, [this] { dbBayarKeyDown(); });
-    connect(dbKodeBrg, &QLineEdit::textEdited, this, ui::guarded([this] { dbKodeBrgKeyUp(); }));
-    m_binder.onLeave(dbJumlah, [this] { dbJumlahExit(); });
-    m_binder.onLeave(dbDiskon, [this] { dbDiskonExit(); });
     for (QWidget *w : std::initializer_list<QWidget *>{dbKodeBrg, dbsatuan, dbJumlah, dbDiskon, dbBayar, dbNoJualR,
                                                        GridDetil->view()})
         w->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -116,27 +117,30 @@ void TFTransReturJualR::build()
     setWindowTitle(u"Transaksi Retur Penjualan Retail"_s);
 
     lblTransRetJ = ui::make<QLabel>(this, u"lblTransRetJ"_s);
-    dbNoRetJ = ui::make<QLineEdit>(this, u"dbNoRetJ"_s);
-    ui::limitLength(dbNoRetJ, RetJualRM().size(u"NoRetJ"_s));
-    ui::fitWidth(dbNoRetJ, 12);
-    btnNoRetJ = ui::button(this, u"..."_s, u"btnNoRetJ"_s, [this] { dbNoRetJCustomDlg(); });
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
     lblTransJual = ui::make<QLabel>(this, u"lblTransJual"_s);
-    dbNoJualR = ui::make<QLineEdit>(this, u"dbNoJualR"_s);
-    ui::limitLength(dbNoJualR, RetJualRM().size(u"NoJual"_s));
-    ui::fitWidth(dbNoJualR, 12);
-    connect(dbNoJualR, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoJualR->cursorPosition();
-        dbNoJualR->setText(t.toUpper());
-        dbNoJualR->setCursorPosition(at);
-    });
+    btnNoRetJ = ui::button(this, u"..."_s, u"btnNoRetJ"_s, [this] { dbNoRetJCustomDlg(); });
     btnNoJualR = ui::button(this, u"..."_s, u"btnNoJualR"_s, [this] { dbNoJualRCustomDlg(); });
     ui::FieldGrid head;
-    head.row(u"No. Retur*"_s, {lblTransRetJ, dbNoRetJ, btnNoRetJ, lblF1})
-        .row(u"Tanggal"_s, dbTglRetJ)
-        .row(u"No. Penjualan"_s, {lblTransJual, dbNoJualR, btnNoJualR, new QLabel(u"F2"_s, this)});
+    ui::FieldRows rows(this, m_binder);
+    rows.into(head);
+    dbNoRetJ = rows.add<QLineEdit>(u"No. Retur*"_s, u"dbNoRetJ"_s,
+                                   {.width = 12,
+                                    .length = RetJualRM().size(u"NoRetJ"_s),
+                                    .enter = [this] { EditNoRetJ(); },
+                                    .before = {lblTransRetJ},
+                                    .beside = {btnNoRetJ, lblF1}});
+    rows.follow(btnNoRetJ);
+    dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s, {.field = u"TglRetJ"_s});
+    dbNoJualR = rows.add<QLineEdit>(u"No. Penjualan"_s, u"dbNoJualR"_s,
+                                    {.width = 12,
+                                     .capitals = true,
+                                     .length = RetJualRM().size(u"NoJual"_s),
+                                     .enter = [this] { EditNoJual(); },
+                                     .before = {lblTransJual},
+                                     .beside = {btnNoJualR, new QLabel(u"F2"_s, this)}});
+    rows.follow(btnNoJualR);
 
     gbCustomer = new QGroupBox(u"Customer"_s, this);
     gbCustomer->setObjectName(u"gbCustomer"_s);
@@ -170,11 +174,7 @@ void TFTransReturJualR::build()
 
     dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
     connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
-    auto readOnly = [this](QLineEdit *e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
+    using ui::readOnly;
     dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
@@ -216,8 +216,6 @@ void TFTransReturJualR::build()
 
     m_binder.limitTo(RetJualRM());
     keys().bindButtons();
-    keys().onEnter(dbNoRetJ, [this] { EditNoRetJ(); });
-    keys().onEnter(dbNoJualR, [this] { EditNoJual(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoRetJCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { if (!editMode()) dbNoJualRCustomDlg(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });

@@ -125,11 +125,7 @@ void TFTransBeli::build()
     lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);
     dbTglBeli = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglBeli"_s), u"TglBeli"_s);
     dbNoSJ = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNoSJ"_s), u"NoSJ"_s);
-    connect(dbNoSJ, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoSJ->cursorPosition();
-        dbNoSJ->setText(t.toUpper());
-        dbNoSJ->setCursorPosition(at);
-    });
+    ui::typeInCapitals(dbNoSJ);
     ui::fitWidth(dbNoSJ, 22);
     btnLoadPO = ui::button(gbTransaksi, u"Load PO"_s, u"btnLoadPO"_s, [this] { btnLoadPOClick(); });
     dbIsTransPPN = m_binder.bind(ui::make<QCheckBox>(gbTransaksi, u"dbIsTransPPN"_s), u"IsTransPPN"_s, u"Ya"_s,

@@ -131,12 +131,7 @@ void TFTransPurchaseOrder::build()
 {
     setObjectName(u"FTransPurchaseOrder"_s);
     setWindowTitle(u"Transaksi Purchase Order Grosir"_s);
-    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
-    lblJudul->setText(u"Transaksi Purchase Order Pembelian"_s);
-    QFont big = lblJudul->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    lblJudul->setFont(big);
+    lblJudul = ui::heading(this, u"lblJudul"_s, u"Transaksi Purchase Order Pembelian"_s);
 
     // Supplier.
     dbKodeSupp = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSupp"_s), u"KodeSupp"_s, ui::Format::Text,

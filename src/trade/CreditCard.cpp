@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -148,6 +149,33 @@ void TFCreditCard::btnApplyClick()
     dmdData.post();
     Hasil = true;
     accept();
+}
+
+QLineEdit *paymentAmount(ui::FieldRows &rows, const QString &caption, const QString &name, ui::Entry entry,
+                         ui::Format format)
+{
+    if (entry.format == ui::Format::Text)
+        entry.format = format;
+    if (entry.width == 0)
+        entry.width = 14;
+    auto *edit = rows.add<QLineEdit>(caption, name, entry);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+PaymentTopRows paymentTopRows(ui::FieldRows &rows, QWidget *form, ui::Format format, const std::function<void()> &recount)
+{
+    auto *minus = new QLabel(u"( - )"_s, form);
+    auto *plus = new QLabel(u"( + )"_s, form);
+    const PaymentTopRows top{
+        paymentAmount(rows, u"Total"_s, u"dbTotal"_s, {.field = u"SubTotal"_s, .readOnly = true}, format),
+        paymentAmount(rows, u"Discount"_s, u"dbDiscRp"_s,
+                      {.field = u"DiscRp"_s, .leave = recount, .beside = {minus}, .captionFollows = true}, format),
+        paymentAmount(rows, u"Tambahan"_s, u"dbTambahan"_s,
+                      {.field = u"Tambahan"_s, .leave = recount, .beside = {plus}, .captionFollows = true}, format)};
+    for (QWidget *w : std::initializer_list<QWidget *>{top.discount, minus, top.extra, plus})
+        w->hide();
+    return top;
 }
 
 } // namespace trade

@@ -14,8 +14,11 @@
 // with one row.
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -26,6 +29,20 @@ class LookupCombo;
 }
 
 namespace trade {
+
+// An amount row of the payment dialogs that open the card dialog: aligned
+// right, 14 characters wide and shown in `format` unless the entry says
+// otherwise.
+QLineEdit *paymentAmount(ui::FieldRows &rows, const QString &caption, const QString &name, ui::Entry entry,
+                         ui::Format format);
+
+// The first rows of those dialogs: the total, and the discount and the extra
+// charge, which only pass through from and back to the caller (their rows
+// hidden); leaving either runs `recount`.
+struct PaymentTopRows {
+    QLineEdit *total, *discount, *extra;
+};
+PaymentTopRows paymentTopRows(ui::FieldRows &rows, QWidget *form, ui::Format format, const std::function<void()> &recount);
 
 class TFCreditCard : public ui::ModalForm {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -139,59 +140,39 @@ void PaymentForm::build()
 {
     setObjectName(m_form.objectName);
     setWindowTitle(m_form.title);
-    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
-    QFont big = LblForm->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    LblForm->setFont(big);
+    LblForm = ui::heading(this, u"LblForm"_s);
 
-    auto readOnly = [](QLineEdit *e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
+    ui::FieldGrid customer, trans;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(customer);
     // A partner is chosen with F2 or typed; a typed code is looked up when the box is left.
-    dbKodeCust = m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), m_side.partnerField, ui::Format::Text,
-                               [this] { dbKodeCustExit(); });
-    ui::limitLength(dbKodeCust, 10);
-    connect(dbKodeCust, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbKodeCust->cursorPosition();
-        dbKodeCust->setText(t.toUpper());
-        dbKodeCust->setCursorPosition(at);
-    });
-    ui::fitWidth(dbKodeCust, 11);
     btnKodeCust = ui::button(this, u"..."_s, m_form.partnerButton, [this] { dbKodeCustCustomDlg(); });
-    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaCust"_s), u"NamaCust"_s));
-    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
-    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
-    ui::fitWidth(dbNamaCust, 40);
-    ui::fitWidth(dbAlamat, 40);
-    ui::fitWidth(dbKota, 25);
-    ui::FieldGrid customer;
-    customer.row(u"Kode"_s, {dbKodeCust, btnKodeCust, new QLabel(u"F2"_s, this)})
-        .row(u"Nama"_s, dbNamaCust)
-        .row(u"Alamat"_s, dbAlamat)
-        .row(u"Kota"_s, dbKota);
+    dbKodeCust = rows.add<QLineEdit>(u"Kode"_s, m_form.partnerBox,
+                                     {.field = m_side.partnerField,
+                                      .width = 11,
+                                      .capitals = true,
+                                      .length = 10,
+                                      .leave = [this] { dbKodeCustExit(); },
+                                      .beside = {btnKodeCust, new QLabel(u"F2"_s, this)}});
+    rows.follow(btnKodeCust);
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.field = u"NamaCust"_s, .width = 40, .readOnly = true});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .width = 40, .readOnly = true});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .width = 25, .readOnly = true});
 
-    dbNoBayarJ = ui::make<QLineEdit>(this, m_form.numberBox);
-    ui::limitLength(dbNoBayarJ, 11);
-    ui::fitWidth(dbNoBayarJ, 12);
-    connect(dbNoBayarJ, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int at = dbNoBayarJ->cursorPosition();
-        dbNoBayarJ->setText(t.toUpper());
-        dbNoBayarJ->setCursorPosition(at);
-    });
+    rows.into(trans);
     btnNoBayarJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoBayarJCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
+    dbNoBayarJ = rows.add<QLineEdit>(u"No. Pembayaran*"_s, m_form.numberBox,
+                                     {.width = 12,
+                                      .capitals = true,
+                                      .length = 11,
+                                      .enter = [this] { openPayment(dbNoBayarJ->text().trimmed()); },
+                                      .beside = {btnNoBayarJ, lblF1}});
+    rows.follow(btnNoBayarJ);
     dbTransBayarJ = ui::make<QLabel>(this, m_form.numberCode);
-    dbTglBayarJ = m_binder.bind(ui::make<ui::DateEdit>(this, m_form.dateBox), m_side.dateField);
-    cbBayarOtomatis = ui::make<QCheckBox>(this, u"cbBayarOtomatis"_s);
-    cbBayarOtomatis->setText(u"Insert Pembayaran Otomatis"_s);
-    ui::FieldGrid trans;
-    trans.row(u"No. Pembayaran*"_s, {dbNoBayarJ, btnNoBayarJ, lblF1})
-        .row(u"Kode *"_s, dbTransBayarJ)
-        .row(u"Tanggal"_s, dbTglBayarJ)
-        .row({cbBayarOtomatis});
+    trans.row(u"Kode *"_s, dbTransBayarJ);
+    dbTglBayarJ = rows.add<ui::DateEdit>(u"Tanggal"_s, m_form.dateBox, {.field = m_side.dateField});
+    cbBayarOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbBayarOtomatis"_s);
 
     auto *top = new QHBoxLayout;
     top->addWidget(ui::group(this, m_form.partnerWord, customer.layout()));
@@ -201,7 +182,7 @@ void PaymentForm::build()
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
     ui::limitLength(dbKeterangan, 200);
     ui::fitWidth(dbKeterangan, 50);
-    dbSelisih = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSelisih"_s), u"Selisih"_s, ui::Format::Money));
+    dbSelisih = ui::readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSelisih"_s), u"Selisih"_s, ui::Format::Money));
     ui::fitWidth(dbSelisih, 16);
     auto *legend = new QHBoxLayout;
     legend->addWidget(new QLabel(u"F3 : Nota "_s + m_form.documentWord + u"   F4 : Kode Bayar"_s, this));
@@ -267,7 +248,6 @@ void PaymentForm::build()
                 GridScrBayarJual);
     keys().bind(Qt::Key_F8, [] {});
     keys().bind(Qt::Key_F9, [this] { btnSimpanClick(); });
-    keys().onEnter(dbNoBayarJ, [this] { openPayment(dbNoBayarJ->text().trimmed()); });
     keys().keepEnter(GridScrBayarJual);
     keys().keepEnter(GridDetil);
 }

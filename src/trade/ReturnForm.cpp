@@ -100,11 +100,7 @@ void ReturnForm::build()
 {
     setObjectName(m_form.objectName);
     setWindowTitle(m_form.title);
-    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
-    QFont big = LblForm->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    LblForm->setFont(big);
+    LblForm = ui::heading(this, u"LblForm"_s);
 
     dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), u"KodeCust"_s));
     dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerNameBox), u"NamaCust"_s));
@@ -132,11 +128,7 @@ void ReturnForm::build()
         // Filled from the purchase list only.
         dbNoJual->setReadOnly(true);
     } else {
-        connect(dbNoJual, &QLineEdit::textEdited, this, [this](const QString &t) {
-            const int at = dbNoJual->cursorPosition();
-            dbNoJual->setText(t.toUpper());
-            dbNoJual->setCursorPosition(at);
-        });
+        ui::typeInCapitals(dbNoJual);
         connect(dbNoJual, &QLineEdit::editingFinished, this, ui::guarded([this] { LoadInvoiceLines(); }));
     }
     btnNoJual = ui::button(this, u"..."_s, m_form.sourceButton, [this] { dbNoJualCustomDlg(); });

@@ -1,11 +1,11 @@
 #include "wholesale/BayarJualGrosir.h"
 
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "trade/CreditCard.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,71 +58,38 @@ TFBayarJualGrosir::TFBayarJualGrosir(QWidget *parent) : ui::ModalForm(parent)
         dmdData.field(QString::fromLatin1(name)).setValue(db::Currency());
     dmdData.field(u"Ppn"_s).setValue(0.0);
 
-    auto entry = [this](const QString &name, bool readOnly) {
-        auto *e = ui::make<QLineEdit>(this, name);
-        e->setReadOnly(readOnly);
-        if (readOnly)
-            e->setFocusPolicy(Qt::NoFocus);
-        e->setAlignment(Qt::AlignRight);
-        ui::fitWidth(e, 14);
-        return e;
-    };
-    dbTotal = entry(u"dbTotal"_s, true);
-    dbDiscRp = entry(u"dbDiscRp"_s, false);
-    dbTambahan = entry(u"dbTambahan"_s, false);
-    dbPpn = entry(u"dbPpn"_s, false);
-    ui::fitWidth(dbPpn, 6);
-    dbPpnRps = entry(u"dbPpnRps"_s, true);
-    dbNilai = entry(u"dbNilai"_s, true);
-    dbBayarTunai = entry(u"dbBayarTunai"_s, false);
-    dbBayarVoucher = entry(u"dbBayarVoucher"_s, false);
-    dbCard = entry(u"dbCard"_s, true);
-    dbSisa = entry(u"dbSisa"_s, true);
-    dbKembali = entry(u"dbKembali"_s, true);
-
     // A typed amount takes effect when its entry is left (Enter moves on).
-    m_binder.bind(dbTotal, u"SubTotal"_s, ui::Format::WholeGrouped);
-    m_binder.bind(dbDiscRp, u"DiscRp"_s, ui::Format::WholeGrouped, [this] { hitungNilai(); });
-    m_binder.bind(dbTambahan, u"Tambahan"_s, ui::Format::WholeGrouped, [this] { hitungNilai(); });
-    m_binder.bind(dbPpn, u"Ppn"_s, ui::Format::TwoDecimals, [this] { hitungNilai(); });
-    m_binder.bind(dbPpnRps, u"PpnRps"_s, ui::Format::WholeGrouped);
-    m_binder.bind(dbNilai, u"Nilai"_s, ui::Format::WholeGrouped);
-    m_binder.bind(dbBayarTunai, u"BayarTunai"_s, ui::Format::WholeGrouped, [this] { hitungSisa(); });
-    m_binder.bind(dbBayarVoucher, u"BayarVoucher"_s, ui::Format::WholeGrouped, [this] { hitungSisa(); });
-    m_binder.bind(dbCard, u"BayarCard"_s, ui::Format::WholeGrouped);
-    m_binder.bind(dbSisa, u"Sisa"_s, ui::Format::WholeGrouped);
-    m_binder.bind(dbKembali, u"Kembali"_s, ui::Format::WholeGrouped);
+    const ui::Format money = ui::Format::WholeGrouped;
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(fields);
+    const auto amount = [&](const QString &caption, const QString &name, const ui::Entry &entry) {
+        return trade::paymentAmount(rows, caption, name, entry, money);
+    };
+    const trade::PaymentTopRows top = trade::paymentTopRows(rows, this, money, [this] { hitungNilai(); });
+    dbTotal = top.total;
+    dbDiscRp = top.discount;
+    dbTambahan = top.extra;
+    dbPpn = amount(u"Ppn (%)"_s, u"dbPpn"_s,
+                   {.field = u"Ppn"_s, .format = ui::Format::TwoDecimals, .width = 6, .leave = [this] { hitungNilai(); }});
+    dbPpnRps = amount({}, u"dbPpnRps"_s,
+                      {.field = u"PpnRps"_s, .readOnly = true, .beside = {new QLabel(u"( + )"_s, this)}, .sameRow = true});
+    dbNilai = amount(u"Harus Bayar"_s, u"dbNilai"_s, {.field = u"Nilai"_s, .readOnly = true});
+    dbBayarTunai = amount(u"Uang Muka"_s, u"dbBayarTunai"_s, {.field = u"BayarTunai"_s, .leave = [this] { hitungSisa(); }});
+    dbBayarVoucher = amount(u"Voucher"_s, u"dbBayarVoucher"_s,
+                            {.field = u"BayarVoucher"_s, .leave = [this] { hitungSisa(); }});
+    dbCard = amount(u"Card"_s, u"dbCard"_s, {.field = u"BayarCard"_s, .readOnly = true});
+    dbSisa = amount(u"Sisa Bayar"_s, u"dbSisa"_s, {.field = u"Sisa"_s, .readOnly = true});
+    dbKembali = amount(u"Kembali"_s, u"dbKembali"_s, {.field = u"Kembali"_s, .readOnly = true});
 
     btnCCard = ui::button(this, u"F2 - C.Card"_s, u"btnCCard"_s, [this] { btnCCardClick(); });
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
 
-    auto *minus = new QLabel(u"( - )"_s, this);
-    auto *plus = new QLabel(u"( + )"_s, this);
-    ui::FieldGrid fields;
-    fields.row(u"Total"_s, dbTotal)
-        .row(u"Discount"_s, {dbDiscRp, minus})
-        .row(u"Tambahan"_s, {dbTambahan, plus})
-        .row(u"Ppn (%)"_s, {dbPpn, dbPpnRps, new QLabel(u"( + )"_s, this)})
-        .row(u"Harus Bayar"_s, dbNilai)
-        .row(u"Uang Muka"_s, dbBayarTunai)
-        .row(u"Voucher"_s, dbBayarVoucher)
-        .row(u"Card"_s, dbCard)
-        .row(u"Sisa Bayar"_s, dbSisa)
-        .row(u"Kembali"_s, dbKembali);
-    // The discount and the extra charge pass through from and back to the caller.
-    for (int r : {1, 2})
-        for (int c = 0; c < fields.layout()->columnCount(); ++c)
-            if (QLayoutItem *item = fields.layout()->itemAtPosition(r, c))
-                if (item->widget())
-                    item->widget()->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnCCard, btnApply, btnCancel}));
     keys().bindButtons();
-    setTabOrder(dbPpn, dbBayarTunai);
-    setTabOrder(dbBayarTunai, dbBayarVoucher);
 }
 
 void TFBayarJualGrosir::showEvent(QShowEvent *event)

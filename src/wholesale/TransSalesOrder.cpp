@@ -148,12 +148,7 @@ void TFTransSalesOrder::build()
 {
     setObjectName(u"FTransSalesOrder"_s);
     setWindowTitle(u"Transaksi Sales Order Grosir"_s);
-    LblForm = ui::make<QLabel>(this, u"LblForm"_s);
-    LblForm->setText(u"Transaksi Sales Order Grosir"_s);
-    QFont big = LblForm->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    LblForm->setFont(big);
+    LblForm = ui::heading(this, u"LblForm"_s, u"Transaksi Sales Order Grosir"_s);
 
     dbTransPo = ui::make<QLabel>(this, u"dbTransPo"_s);
     dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);

@@ -283,4 +283,54 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     EXPECT_EQ(shown(form), (QStringList{u"A2"_s, u"A3"_s}));
 }
 
+// A report whose period comes after another filter.
+struct LaterPeriodFilter {
+    QString kode, nama;
+    QDate tgl1, tgl2;
+};
+
+class LaterPeriodReport;
+const output::ReportFilter<LaterPeriodReport, LaterPeriodFilter> &laterPeriodFilters();
+
+class LaterPeriodReport : public output::ReportForm {
+public:
+    explicit LaterPeriodReport(QWidget *parent = nullptr)
+        : ReportForm(parent, u"FLaterPeriod"_s, u"Periode Kemudian"_s, output::PeriodRule::Open)
+    {
+        ui::FieldGrid filters;
+        laterPeriodFilters().build(*this, filters);
+        auto *box = new QVBoxLayout;
+        box->addLayout(filters.layout());
+        finishLayout(box, {});
+    }
+    void openResults() override {}
+    void closeResults() override {}
+    void fillReportData(int, report::Data &) const override {}
+
+    QLineEdit *dbKode, *dbNama;
+};
+
+const output::ReportFilter<LaterPeriodReport, LaterPeriodFilter> &laterPeriodFilters()
+{
+    using W = LaterPeriodReport;
+    using F = LaterPeriodFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .text(u"Kode"_s, u"dbKode"_s, 10, &W::dbKode, &F::kode)
+                                                    .period(&F::tgl1, &F::tgl2)
+                                                    .text(u"Nama"_s, u"dbNama"_s, 20, &W::dbNama, &F::nama);
+    return d;
+}
+
+TEST_F(ReportFilterFormTest, EnterTakesThePeriodInItsTurn)
+{
+    open<LaterPeriodReport>();
+    focus(u"dbKode"_s);
+    QStringList walked{focusedName()};
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Return);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(u' '), u"dbKode dtAwal dtAkhir dbNama"_s);
+}
+
 } // namespace

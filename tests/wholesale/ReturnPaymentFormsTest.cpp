@@ -558,6 +558,9 @@ TEST_F(WholesaleFormsTest, ThePaymentDialogSplitsAndCancelHandsNothingBack)
         bayar.dmdData.field(u"Nilai"_s).setValue(rp(1000000));
         answerDialog([&](QDialog &) {
             EXPECT_EQ(focusedName(), u"dbBayarTunai"_s);
+            // The discount and the extra charge only pass through: no entries for them.
+            EXPECT_FALSE(bayar.dbDiscRp->isVisible());
+            EXPECT_FALSE(bayar.dbTambahan->isVisible());
             type(u"dbPpn"_s, u"11"_s);
             press(Qt::Key_Return);
             EXPECT_EQ(bayar.dmdData.field(u"PpnRps"_s).asCurrency(), rp(110000));

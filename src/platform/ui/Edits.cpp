@@ -382,6 +382,18 @@ void limitLength(QLineEdit *edit, int size)
     edit->setValidator(new LengthLimit(edit, size));
 }
 
+void typeInCapitals(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        if (text == text.toUpper())
+            return;
+        const int at = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setModified(true);
+        edit->setCursorPosition(at);
+    });
+}
+
 int lengthLimit(const QLineEdit *edit)
 {
     if (const auto *limit = dynamic_cast<const LengthLimit *>(edit->validator()))

@@ -148,6 +148,10 @@ private:
     bool m_listOpen = false;
 };
 
+// Text typed or pasted into the entry turns to capitals as it comes (codes,
+// document numbers); the entry counts as modified, the cursor stays.
+void typeInCapitals(QLineEdit *edit);
+
 // Limits an entry to `size` characters, the width of its column. Typing or
 // pasting beyond is refused, never cut: the entry keeps what it held and
 // says "<caption> Terlalu Panjang, Maksimal <size> Karakter ..!" (the

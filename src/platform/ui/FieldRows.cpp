@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +19,31 @@
 using namespace Qt::StringLiterals;
 
 namespace ui {
+
+namespace {
+
+// Shows and hides a caption as its entry is shown and hidden.
+class CaptionFollower : public QObject {
+public:
+    CaptionFollower(QWidget *entry, QLabel *caption) : QObject(entry), m_caption(caption)
+    {
+        entry->installEventFilter(this);
+        if (entry->testAttribute(Qt::WA_WState_ExplicitShowHide) && entry->isHidden())
+            caption->hide();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_caption && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            m_caption->setVisible(event->type() == QEvent::ShowToParent);
+        return false;
+    }
+
+private:
+    QPointer<QLabel> m_caption;
+};
+
+} // namespace
 
 FieldRows::FieldRows(QWidget *form, KeyBindings &keys, RecordBinder *binder)
     : m_form(form), m_keys(keys), m_binder(binder)
@@ -71,14 +98,32 @@ QPushButton *FieldRows::pickButton(const QWidget *entry) const
     return nullptr;
 }
 
+QLabel *FieldRows::caption(const QWidget *entry) const
+{
+    for (const auto &[owner, label] : m_captions)
+        if (owner == entry)
+            return label;
+    return nullptr;
+}
+
 void FieldRows::declare(const QString &caption, QWidget *widget, const Entry &entry)
 {
     if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !entry.items.isEmpty())
         combo->addItems(entry.items);
     if (entry.width > 0)
         fitWidth(widget, entry.width);
-    if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && entry.length > 0)
-        edit->setMaxLength(entry.length);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (entry.readOnly)
+            readOnly(edit);
+        if (entry.capitals)
+            typeInCapitals(edit);
+    }
+    if (entry.length > 0) {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            limitLength(edit, entry.length);
+        else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
+            limitLength(combo->lineEdit(), entry.length);
+    }
     bind(widget, entry);
     hook(widget, entry);
     QPushButton *pick = entry.pick ? makePick(widget, entry.pick) : nullptr;
@@ -171,7 +216,8 @@ void FieldRows::place(const QString &caption, QWidget *widget, QPushButton *pick
 {
     if (!m_grid)
         return;
-    std::vector<QWidget *> row{widget};
+    std::vector<QWidget *> row(entry.before.begin(), entry.before.end());
+    row.push_back(widget);
     if (pick)
         row.push_back(pick);
     row.insert(row.end(), entry.beside.begin(), entry.beside.end());
@@ -180,8 +226,17 @@ void FieldRows::place(const QString &caption, QWidget *widget, QPushButton *pick
             m_grid->append(m_last.row, m_last.column, w);
         return;
     }
+    // The entry's caption names it in messages (limitLength), not a widget before it.
+    if (!caption.isEmpty() && !widget->property("caption").isValid())
+        widget->setProperty("caption", caption);
     m_last = {entry.at.row >= 0 ? entry.at.row : m_grid->rowCount(), entry.at.column};
     m_grid->at(m_last.row, m_last.column, caption, row);
+    QLabel *label = m_grid->captionAt(m_last.row, m_last.column);
+    if (!label)
+        return;
+    m_captions.emplace_back(widget, label);
+    if (entry.captionFollows)
+        new CaptionFollower(widget, label);
 }
 
 void FieldRows::chainTabs()

@@ -38,6 +38,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -93,7 +94,10 @@ struct Entry {
     QString field{};                   // the field of the working record it shows and writes
     Format format = Format::Text;      // a line edit's display format
     int width = 0;                     // in characters; 0: as wide as its column holds
-    int length = 0;                    // the most characters an entry takes (one not bound to a column)
+    bool readOnly = false;             // a display: shows its field, takes neither typing nor the focus
+    bool capitals = false;             // typed in capitals (ui::typeInCapitals)
+    int length = 0;                    // the most characters an entry takes (one not bound to a column);
+                                       // more, typed or pasted, is refused with a word (ui::limitLength)
     QStringList items{};               // a combo box's fixed items
     Pick pick{};
     std::function<void()> leave{};     // leaving the entry (after its field is written)
@@ -102,7 +106,9 @@ struct Entry {
     std::function<void()> edited{};    // the user typed in it (a line edit)
     QVariant on = QStringLiteral("Y"); // a check box's values
     QVariant off = QStringLiteral("N");
+    std::vector<QWidget *> before{};   // widgets in its row before it (a document's code)
     std::vector<QWidget *> beside{};   // more widgets in its row, after it (and its "...")
+    bool captionFollows = false;       // its caption shows and hides with it (a box of mode Edit only)
     Cell at{};                         // a cell of the grid instead of the next row
     bool sameRow = false;              // in the row of the entry declared before, after its widgets
     QWidget *after = nullptr;          // in the tab order after this one instead of last
@@ -151,6 +157,8 @@ public:
 
     // The "..." button of an entry with a pick list, or null.
     QPushButton *pickButton(const QWidget *entry) const;
+    // The caption of an entry's row, or null (none, or not placed in a grid).
+    QLabel *caption(const QWidget *entry) const;
 
 private:
     void declare(const QString &caption, QWidget *widget, const Entry &entry);
@@ -168,6 +176,7 @@ private:
     const db::Table *m_table = nullptr;
     std::vector<QPointer<QWidget>> m_order;
     std::vector<std::pair<const QWidget *, QPushButton *>> m_picks;
+    std::vector<std::pair<const QWidget *, QLabel *>> m_captions;
 };
 
 } // namespace ui

@@ -187,6 +187,12 @@ FieldGrid &FieldGrid::append(int row, int column, QWidget *widget)
     return *this;
 }
 
+QLabel *FieldGrid::captionAt(int row, int column) const
+{
+    QLayoutItem *cell = m_grid->itemAtPosition(row, column * 2);
+    return cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr;
+}
+
 QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons)
 {
     auto *bar = new QHBoxLayout;
@@ -201,6 +207,24 @@ QGroupBox *group(QWidget *parent, const QString &title, QLayout *layout)
     auto *box = new QGroupBox(title, parent);
     box->setLayout(layout);
     return box;
+}
+
+QLabel *heading(QWidget *parent, const QString &objectName, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit *readOnly(QLineEdit *entry)
+{
+    entry->setReadOnly(true);
+    entry->setFocusPolicy(Qt::NoFocus);
+    return entry;
 }
 
 } // namespace ui

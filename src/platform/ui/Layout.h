@@ -23,6 +23,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QWidget;
@@ -72,6 +73,9 @@ public:
     // One more widget at the end of the widgets placed in a cell by at().
     FieldGrid &append(int row, int column, QWidget *widget);
 
+    // The caption placed at a cell, or null.
+    QLabel *captionAt(int row, int column) const;
+
     QGridLayout *layout() const { return m_grid; }
     int rowCount() const { return m_next; }
 
@@ -87,5 +91,13 @@ QHBoxLayout *buttonBar(std::initializer_list<QWidget *> buttons);
 
 // A titled group around `layout` (a FieldGrid's, say).
 QGroupBox *group(QWidget *parent, const QString &title, QLayout *layout);
+
+// A form's heading over its entries: its text bold, half as large again as
+// the form's font.
+QLabel *heading(QWidget *parent, const QString &objectName, const QString &text = {});
+
+// A display: an entry that shows a value (a name, a total) and takes
+// neither typing nor the focus.
+QLineEdit *readOnly(QLineEdit *entry);
 
 } // namespace ui

@@ -18,7 +18,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -261,6 +263,36 @@ TEST_F(ToolkitFormTest, FieldRowChangeHandlersAreGuardedAndTheTabOrderFollowsThe
     EXPECT_EQ(focusedName(), u"cbKota"_s);
     press(Qt::Key_Return);
     EXPECT_EQ(focusedName(), u"edTiga"_s);
+}
+
+// A row may hold a widget before its entry (a document's code), its caption
+// may show and hide with the entry (a box of mode Edit only), and an entry's
+// length refuses more text with a word, as a column's does.
+TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItAndRefuseTooLongText)
+{
+    TFToolkitContoh *form = open();
+    ui::FieldRows rows(form, form->binder);
+    ui::FieldGrid grid;
+    rows.into(grid);
+    auto *kode = new QLabel(u"BR"_s, form);
+    auto *nomer = rows.add<QLineEdit>(u"Nomer"_s, u"edNomer"_s, {.length = 4, .before = {kode}, .captionFollows = true});
+    static_cast<QVBoxLayout *>(form->layout())->addLayout(grid.layout());
+
+    QLayout *row = grid.layout()->itemAtPosition(0, 1)->layout();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(kode), 0);
+    EXPECT_EQ(row->indexOf(nomer), 1);
+    QLabel *caption = rows.caption(nomer);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), u"Nomer"_s);
+    nomer->hide();
+    EXPECT_TRUE(caption->isHidden());
+    nomer->show();
+    EXPECT_FALSE(caption->isHidden());
+
+    type(u"edNomer"_s, u"AB123"_s);
+    EXPECT_EQ(nomer->text(), u"AB12"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Nomer Terlalu Panjang, Maksimal 4 Karakter ..!"_s});
 }
 
 TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
