@@ -187,6 +187,36 @@ void writeLine(db::Connection &connection, const JournalHeader &header, const Jo
     q.exec();
 }
 
+// The new lines of a journal in one statement.
+void insertLines(db::Connection &connection, const JournalHeader &header,
+                 const std::vector<std::pair<const JournalLine *, int>> &lines)
+{
+    if (lines.empty())
+        return;
+    const bool voucher = header.voucher != nullptr;
+    QString sql = u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal) VALUES"_s
+                      .arg(voucher ? QString() : u", Divisi"_s);
+    for (size_t i = 0; i < lines.size(); ++i)
+        sql += u"%1 (:thn, :tgl, :no, :row%2, :perk%2, :debet%2, :kredit%2%3, :jns)"_s.arg(i ? u","_s : QString())
+                   .arg(i)
+                   .arg(voucher ? QString() : u", :div"_s);
+    db::Query q(connection, sql);
+    q.bind(u"thn"_s, header.date.year());
+    q.bind(u"tgl"_s, sqlDate(header.date));
+    q.bind(u"no"_s, header.number);
+    if (!voucher)
+        q.bind(u"div"_s, header.division);
+    q.bind(u"jns"_s, kManualJournal);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString n = QString::number(i);
+        q.bind(u"row"_s + n, lines[i].second);
+        q.bind(u"perk"_s + n, lines[i].first->account.trimmed());
+        q.bind(u"debet"_s + n, lines[i].first->debit);
+        q.bind(u"kredit"_s + n, lines[i].first->credit);
+    }
+    q.exec();
+}
+
 } // namespace
 
 bool VoucherMember::firstLineAccount(const QString &code) const
@@ -434,9 +464,14 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                     q.bind(u"row"_s, id);
                     q.exec();
                 }
-            for (size_t i = 0; i < lines.size(); ++i)
-                writeLine(connection, header, lines[i], ids[i],
-                          std::find(keep.begin(), keep.end(), ids[i]) != keep.end());
+            std::vector<std::pair<const JournalLine *, int>> added;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (std::find(keep.begin(), keep.end(), ids[i]) != keep.end())
+                    writeLine(connection, header, lines[i], ids[i], true);
+                else
+                    added.emplace_back(&lines[i], ids[i]);
+            }
+            insertLines(connection, header, added);
             tx.commit();
         });
     } catch (const db::Error &e) {
