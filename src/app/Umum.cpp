@@ -11,6 +11,13 @@
 
 namespace app {
 
+void cekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date);
+    q.exec();
+}
+
 void ExecSQL(const QString &sql)
 {
     Dmodul->QryUmum.close();

@@ -14,6 +14,10 @@ class Connection;
 
 namespace app {
 
+// "CALL CekTglPosting": a date in a closed posting period throws the
+// server's refusal.
+void cekTglPosting(db::Connection &connection, const QDate &date);
+
 // Runs one statement on the data module's shared query (closing what it held).
 // Database errors propagate.
 void ExecSQL(const QString &sql);

@@ -1,4 +1,5 @@
 #include "assets/Inventaris.h"
+#include "app/Umum.h"
 
 #include "assets/AssetLists.h"
 #include "assets/AssetPrints.h"
@@ -509,9 +510,7 @@ void TfInventaris::btnHapusClick()
 {
     if (!m_edit) {
         // A new document: the date's period is checked, the rest stays in the form.
-        db::Query q(connection(), u"CALL CekTglPosting(:tgl)"_s);
-        q.bind(u"tgl"_s, dbTglTransaksi->value().toString(u"yyyy-MM-dd"_s));
-        q.exec();
+        app::cekTglPosting(connection(), dbTglTransaksi->value());
         if (QDetail.recordCount() < 2) {
             showLines({});
             dbTipeBrg->setCurrentText(QString());

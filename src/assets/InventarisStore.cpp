@@ -210,13 +210,6 @@ app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult:
     return r;
 }
 
-void cekTglPosting(db::Connection &connection, const QDate &date)
-{
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
-    q.exec();
-}
-
 // The items' rows in key order, before the document's own rows: two saves
 // of documents sharing items then wait for each other instead of
 // deadlocking in the FIFO recount.
@@ -421,12 +414,12 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
         const QStringList before = settings.editMode ? storedItems(connection, number, mode) : QStringList();
         lockItems(connection, items + before);
 
-        cekTglPosting(connection, header.TglTransaksi);
+        app::cekTglPosting(connection, header.TglTransaksi);
         std::optional<QDate> storedDate;
         if (settings.editMode) {
             storedDate = lockedHeaderDate(connection, number, mode);
             if (storedDate && *storedDate != header.TglTransaksi)
-                cekTglPosting(connection, *storedDate);
+                app::cekTglPosting(connection, *storedDate);
         } else {
             number = drawn.take([&] {
                 db::Query q(connection, u"SELECT NoBaru(:Trans, DATE(NOW()), :Keterangan) Nomor"_s);
@@ -562,7 +555,7 @@ app::DocumentDeleteResult deleteInventaris(db::Connection &connection, const QSt
     if (!loadInventaris(connection, number, mode, header, lines))
         return result;
     // A closed period refuses before any question.
-    cekTglPosting(connection, header.TglTransaksi);
+    app::cekTglPosting(connection, header.TglTransaksi);
     const bool whole = lines.size() < 2;
     QString kodeBrg;
     for (const InventarisLine &l : lines)
@@ -580,7 +573,7 @@ app::DocumentDeleteResult deleteInventaris(db::Connection &connection, const QSt
         const std::optional<QDate> date = lockedHeaderDate(connection, number, mode);
         if (!date)
             return run;
-        cekTglPosting(connection, *date);
+        app::cekTglPosting(connection, *date);
         const QString audit = u"Hapus "_s + header.TipeBarang + u' ' + mode + u" NoTrans: "_s + number;
         if (whole) {
             db::Query q(connection, u"DELETE FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t"_s);

@@ -1,4 +1,5 @@
 #include "interbranch/MutasiCabangStore.h"
+#include "app/Umum.h"
 
 #include "app/Dmodul.h"
 #include "platform/Error.h"
@@ -18,12 +19,6 @@ namespace {
 QString dateText(const QDate &date)
 {
     return date.toString(u"yyyy-MM-dd"_s);
-}
-
-// A closed posting period of this branch refuses with the database's message.
-void checkPostingDate(db::Connection &connection, const QDate &date)
-{
-    connection.exec(u"CALL CekTglPosting("_s + connection.quote(dateText(date)) + u')');
 }
 
 app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
@@ -426,11 +421,11 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
 
     // This side's date, and the date stored before, must lie in open periods.
     const QDate own = sender ? header.TglKirim : header.TglTerima;
-    checkPostingDate(connection, own);
+    app::cekTglPosting(connection, own);
     if (stored) {
         const QDate before = sender ? stored->TglKirim : stored->TglTerima;
         if (before.isValid() && before != own)
-            checkPostingDate(connection, before);
+            app::cekTglPosting(connection, before);
     }
 
     app::DrawnNumber drawn;
@@ -470,7 +465,7 @@ bool lockOffered(db::Connection &connection, const QString &number)
 
 void lockMutasi(db::Connection &connection, const QString &number, const QDate &date)
 {
-    checkPostingDate(connection, date);
+    app::cekTglPosting(connection, date);
     db::retryDeadlocks([&] {
         connection.refuseOpenTransaction();
         db::Transaction tx(connection);

@@ -1,4 +1,5 @@
 #include "inventory/BarangRusakStore.h"
+#include "app/Umum.h"
 
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
@@ -173,9 +174,9 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     }
 
     db::AutocommitBracket bracket(connection);
-    cekTglPosting(connection, header.TglBuangGd);
+    app::cekTglPosting(connection, header.TglBuangGd);
     if (oldDate.isValid() && oldDate != header.TglBuangGd)
-        cekTglPosting(connection, oldDate);
+        app::cekTglPosting(connection, oldDate);
 
     if (!settings.editMode) {
         db::Query no(connection, u"SELECT BuatNo('tr_buanggd', 'BR', :tgl, '', '07000001') AS NoBuangGd"_s);
@@ -260,7 +261,7 @@ StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &n
         return result;
 
     db::AutocommitBracket bracket(connection);
-    cekTglPosting(connection, date);
+    app::cekTglPosting(connection, date);
     db::Currency rest;
     if (whole) {
         BuangGdM().remove(connection, {number});

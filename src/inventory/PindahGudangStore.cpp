@@ -303,9 +303,9 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         if (settings.editMode)
             shared.stored = {u"tr_pindahgd_m"_s, u"tr_pindahgd_d"_s, u"NoPindahGd"_s, header.NoPindahGd};
         app::lockShared(connection, shared);
-        cekTglPosting(connection, header.TglPindahGd);
+        app::cekTglPosting(connection, header.TglPindahGd);
         if (oldDate.isValid() && oldDate != header.TglPindahGd)
-            cekTglPosting(connection, oldDate);
+            app::cekTglPosting(connection, oldDate);
 
         QString number = header.NoPindahGd;
         if (!settings.editMode) {
@@ -402,7 +402,7 @@ StockDeleteResult deletePindahGudang(db::Connection &connection, const QString &
         return result;
 
     db::Transaction tx(connection);
-    cekTglPosting(connection, date);
+    app::cekTglPosting(connection, date);
     if (whole) {
         PindahGdM().remove(connection, {number});
         callProcedure(connection, u"CALL DeleteJurnal_MutasiGD(:no, :tgl)"_s, number, date);

@@ -143,9 +143,7 @@ void saveStockTake(db::Connection &connection, OpeningRow row, double baseOpenin
     row.SaldoAwal = baseOpening / row.Konv;
     row.Konv = round4(row.Konv);
     db::Transaction tx(connection);
-    db::Query check(connection, u"CALL CekTglPosting(:tgl)"_s);
-    check.bind(u"tgl"_s, countDate);
-    check.exec();
+    app::cekTglPosting(connection, countDate);
     app::WriteUserLog(u"Opname Awal (KodeBrg="_s + row.KodeBrg + u", KodeGd="_s + row.KodeGd + u")"_s);
     if (SaldoAwal().exists(connection, {row.KodeBrg})) {
         db::Query q(connection, u"UPDATE tb_saldoawal SET NamaBrg = :nama, KodeGol = :gol, KodeGd = :gd, Satuan = :sat, "

@@ -7,13 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace inventory {
 
-void cekTglPosting(db::Connection &connection, const QDate &date)
-{
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
-    q.exec();
-}
-
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
 {
     db::Query q(connection, u"SELECT IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"

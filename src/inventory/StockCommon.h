@@ -31,8 +31,6 @@ using StockDeleteResult = app::DocumentDeleteResult;
 // A cancelled document moves nothing, so stock figures leave its lines out.
 QString notCancelled(const QString &tglBatal);
 
-// "CALL CekTglPosting('yyyy-mm-dd')": a closed period throws the server's refusal.
-void cekTglPosting(db::Connection &connection, const QDate &date);
 
 // StockAkhir of an item in a warehouse (0 without a stock row), base units.
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);

@@ -268,9 +268,9 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     }
 
     // A closed period refuses the sale's date, and a stored sale's old date.
-    trade::CekTglPosting(connection, h.TglJual);
+    app::cekTglPosting(connection, h.TglJual);
     if (storedDate.isValid() && storedDate != h.TglJual)
-        trade::CekTglPosting(connection, storedDate);
+        app::cekTglPosting(connection, storedDate);
 
     if (!settings.editMode) {
         h.NoJual = drawn.take([&] {
@@ -494,7 +494,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         bracket.rollback();
         return result;
     }
-    trade::CekTglPosting(connection, sale.header.TglJual);
+    app::cekTglPosting(connection, sale.header.TglJual);
 
     ledger::JournalWriter::Action action = ledger::JournalWriter::Action::DeleteMaster;
     if (linesLeft) {

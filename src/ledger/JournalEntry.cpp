@@ -1,4 +1,5 @@
 #include "ledger/JournalEntry.h"
+#include "app/Umum.h"
 
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
@@ -26,13 +27,6 @@ QString sqlDate(const QDate &date)
 QString shownDate(const QDate &date)
 {
     return u"'"_s + report::formatValue(date, u"dd-mmm-yyyy"_s) + u"'"_s;
-}
-
-void checkPostingDate(db::Connection &connection, const QDate &date)
-{
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, sqlDate(date));
-    q.exec();
 }
 
 struct HeaderState {
@@ -439,10 +433,10 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
     try {
         db::retryDeadlocks([&] {
             db::Transaction tx(connection);
-            checkPostingDate(connection, header.date);
+            app::cekTglPosting(connection, header.date);
             const bool moved = storedDate != header.date;
             if (moved)
-                checkPostingDate(connection, storedDate);
+                app::cekTglPosting(connection, storedDate);
             const HeaderState stored = headerState(connection, storedDate, number, true);
             if (stored.posted)
                 throw db::Error::usage(postedEditMessage(storedDate, number));
@@ -498,7 +492,7 @@ app::DocumentDeleteResult deleteJournal(db::Connection &connection, const QDate 
     try {
         db::retryDeadlocks([&] {
             db::Transaction tx(connection);
-            checkPostingDate(connection, date);
+            app::cekTglPosting(connection, date);
             if (headerState(connection, date, number, true).posted)
                 throw db::Error::usage(postedDeleteMessage(date, number));
             removeJournal(connection, date, number);

@@ -25,13 +25,6 @@ namespace {
 // Quantities are floats; a difference below this is none.
 constexpr double kQuantityEpsilon = 1e-9;
 
-void cekTglPosting(db::Connection &connection, const QDate &date)
-{
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, date);
-    q.exec();
-}
-
 ReturnSaveResult refused(const QString &message)
 {
     ReturnSaveResult r;
@@ -335,9 +328,9 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     }
 
     // A closed period refuses the return's date, and a stored return's old date.
-    cekTglPosting(connection, header.TglRetJ);
+    app::cekTglPosting(connection, header.TglRetJ);
     if (oldDate.isValid() && oldDate != header.TglRetJ)
-        cekTglPosting(connection, oldDate);
+        app::cekTglPosting(connection, oldDate);
 
     // The sale lines the return takes from are held until the commit.
     std::vector<SaleLineKey> keys;
@@ -478,7 +471,7 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
         bracket.rollback();
         return result;
     }
-    cekTglPosting(connection, h.TglRetJ);
+    app::cekTglPosting(connection, h.TglRetJ);
 
     ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
     if (detil) {

@@ -142,11 +142,6 @@ db::Table::ValueOf saleLineValues(const SaleHeader &h, const SaleLine &l, int n)
     return JualRD().valuesOf(l, {{u"TransRetail"_s, h.TransRetail}, {u"NoJualR"_s, h.NoJualR}, {u"ItemJual"_s, n}});
 }
 
-void CekTglPosting(db::Connection &connection, const QDate &date)
-{
-    trade::CekTglPosting(connection, date);
-}
-
 const db::RecordTable<SaleHeader> &JualRM()
 {
     static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, headerColumns(false));
@@ -307,9 +302,9 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
 
     // A closed period refuses the sale's date, and a stored sale's old date.
-    CekTglPosting(connection, header.TglJual);
+    app::cekTglPosting(connection, header.TglJual);
     if (storedDate.isValid() && storedDate != header.TglJual)
-        CekTglPosting(connection, storedDate);
+        app::cekTglPosting(connection, storedDate);
 
     // The card part of the sale's own journal goes to the account chosen in
     // the card dialog; without one the cashier is told where to choose it.
@@ -462,7 +457,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     }
     const bool dayJournalSale = inDayJournal(connection, code, number);
     const QString cashier = h.Kasir;
-    CekTglPosting(connection, h.TglJual);
+    app::cekTglPosting(connection, h.TglJual);
 
     ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
     if (linesLeft) {

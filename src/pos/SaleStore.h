@@ -99,10 +99,6 @@ using Confirm = std::function<bool(const QString &question)>;
 // `header`.
 db::Table::ValueOf saleLineValues(const SaleHeader &header, const SaleLine &line, int itemJual);
 
-// "CALL CekTglPosting": a date in a closed posting period throws the
-// server's refusal.
-void CekTglPosting(db::Connection &connection, const QDate &date);
-
 // The input checks of a save: empty when the sale may be saved.
 SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode);
 

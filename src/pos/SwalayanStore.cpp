@@ -233,7 +233,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
     if (!isNew)
         shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
     app::lockShared(connection, shared);
-    CekTglPosting(connection, header.TglJual);
+    app::cekTglPosting(connection, header.TglJual);
     if (isNew) {
         if (drawn.isEmpty()) {
             db::Query no(connection, u"SELECT BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') AS NoJualR"_s);
@@ -299,7 +299,7 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
                   const std::vector<SaleLine> &linesLeft, const Settings &settings)
 {
     db::Transaction tx(connection);
-    CekTglPosting(connection, header.TglJual);
+    app::cekTglPosting(connection, header.TglJual);
     if (journalPosted(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     if (const QString refusal = returnRefusal(connection, header, itemJual); !refusal.isEmpty())
@@ -327,7 +327,7 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
 Result removeSale(db::Connection &connection, const SaleHeader &header, const Settings &settings)
 {
     db::Transaction tx(connection);
-    CekTglPosting(connection, header.TglJual);
+    app::cekTglPosting(connection, header.TglJual);
     if (journalPosted(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     if (const QString refusal = returnRefusal(connection, header, 1); !refusal.isEmpty())

@@ -21,11 +21,4 @@ LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QS
     return s;
 }
 
-void CekTglPosting(db::Connection &connection, const QDate &date)
-{
-    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
-    q.bind(u"tgl"_s, date);
-    q.exec();
-}
-
 } // namespace trade

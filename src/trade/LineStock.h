@@ -24,8 +24,4 @@ struct LineStock {
 
 LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);
 
-// "CALL CekTglPosting": a date in a closed posting period throws the
-// server's refusal.
-void CekTglPosting(db::Connection &connection, const QDate &date);
-
 } // namespace trade
