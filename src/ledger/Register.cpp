@@ -3,9 +3,11 @@
 #include "app/FormRegistry.h"
 #include "ledger/JournalForm.h"
 #include "ledger/Perkiraan.h"
+#include "ledger/PostingPeriod.h"
 #include "ledger/PrintPerkiraan.h"
 #include "ledger/ProsesPosting.h"
 #include "ledger/ValidasiJurnal.h"
+#include "ledger/YearEnd.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +25,8 @@ void registerForms()
     app::FormRegistry::addChild<TFValidasiJurnal>(u"TFValidasiJurnal"_s);
     app::FormRegistry::addChild<TFKoreksiValidasiJurnal>(u"TFKoreksiValidasiJurnal"_s);
     app::FormRegistry::addChild<TFProsesPosting>(u"TFProsesPosting"_s);
+    app::FormRegistry::addChild<TFPostingTrans>(u"TFPostingTrans"_s);
+    app::FormRegistry::addModal<TFProsesAkhirtahun>(u"TFProsesAkhirtahun"_s);
 }
 
 } // namespace ledger

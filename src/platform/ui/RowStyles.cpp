@@ -4,12 +4,12 @@
 
 namespace ui {
 
-RowStyleRule inactiveRows(const QString &field)
+RowStyleRule inactiveRows(const QString &field, const QString &inactive)
 {
-    return [field](const db::Dataset &rows, int row) {
+    return [field, inactive](const db::Dataset &rows, int row) {
         RowStyle style;
         const int flag = rows.fieldIndex(field);
-        if (flag >= 0 && db::values::toString(rows.cell(row, flag)) == u"N") {
+        if (flag >= 0 && db::values::toString(rows.cell(row, flag)) == inactive) {
             style.background = colorFromBgr(0xB3FFFF);
             style.selectedForeground = QColor(Qt::red);
         }

@@ -10,9 +10,9 @@
 
 namespace ui {
 
-// Rows whose Y/N flag `field` is "N" (a code no longer in use): pale yellow,
-// red text while highlighted. Rows of a dataset without the field keep the
-// grid's colours.
-RowStyleRule inactiveRows(const QString &field);
+// Rows whose flag `field` holds `inactive` ("N" of a Y/N flag, "Tidak" of a
+// Ya/Tidak one: a row no longer in use): pale yellow, red text while
+// highlighted. Rows of a dataset without the field keep the grid's colours.
+RowStyleRule inactiveRows(const QString &field, const QString &inactive = QStringLiteral("N"));
 
 } // namespace ui

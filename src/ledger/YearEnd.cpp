@@ -1,0 +1,204 @@
+#include "ledger/YearEnd.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/Umum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+// The thirteen columns of the chart, in table order; the copy into the next
+// year names them rather than relying on their positions.
+const QString kChartColumns = u"Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Saldo, KetSub, Sub,"
+                              u" Master_kode, Saldo_BlnLalu, Updater"_s;
+
+struct Company {
+    QString retained;   // PerkiraanSHUThnLalu
+    int mainLength = 0; // PanjangKodePerk
+};
+
+Company readCompany(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT IFNULL(PerkiraanSHUThnLalu, '') AS re, IFNULL(PanjangKodePerk, 0) AS l"
+                            u" FROM mKonfigurasi WHERE idKonfigurasi = 1"_s);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(u"re"_s).asString().trimmed(), int(q.field(u"l"_s).asInteger())};
+}
+
+int count(db::Connection &connection, const QString &sql, const QVariantMap &bound)
+{
+    db::Query q(connection, sql);
+    for (auto it = bound.begin(); it != bound.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return int(q.cell(0, 0).toLongLong());
+}
+
+} // namespace
+
+YearEndCheck checkYearEnd(db::Connection &connection, int year)
+{
+    YearEndCheck check;
+    if (count(connection, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = :y"_s, {{u"y"_s, year}}) == 0) {
+        check.refusal = u"Perkiraan Tahun %1 Belum Ada, Proses Akhir Tahun Tidak Dapat Dilakukan ..!"_s.arg(year);
+        return check;
+    }
+    const Company company = readCompany(connection);
+    if (company.retained.isEmpty()
+        || count(connection, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = :y AND Kode_perk = :k"_s,
+                 {{u"y"_s, year}, {u"k"_s, company.retained}})
+               == 0) {
+        check.refusal = u"Perkiraan SHU Tahun Lalu '%1' Tidak Ada di Perkiraan Tahun %2, Proses Akhir Tahun Tidak"
+                        u" Dapat Dilakukan ..!"_s.arg(company.retained)
+                            .arg(year);
+        return check;
+    }
+    // Unvalidated journals carry the date 0000-00-00; their year is the one
+    // they are kept under.
+    check.unvalidated = count(connection,
+                              u"SELECT COUNT(*) FROM tjurnal_m WHERE Tanggal = '0000-00-00'"
+                              u" AND Tgl_validasi BETWEEN :a AND :b"_s,
+                              {{u"a"_s, QDate(year, 1, 1)}, {u"b"_s, QDate(year, 12, 31)}});
+    return check;
+}
+
+QString yearEndQuestion(int year, int unvalidated)
+{
+    QString question;
+    if (unvalidated > 0)
+        question = u"%1 Jurnal Tahun %2 Belum Divalidasi dan Tidak Ikut Dihitung.\n"_s.arg(unvalidated).arg(year);
+    return question + u"Proses Akhir Tahun %1 ..?"_s.arg(year);
+}
+
+void closeYear(int year)
+{
+    db::Connection &c = app::Dmodul->dbMydac;
+    db::Transaction tx(c);
+    const YearEndCheck check = checkYearEnd(c, year);
+    if (!check.refusal.isEmpty())
+        throw db::Error::usage(check.refusal);
+    const Company company = readCompany(c);
+    const QString y = QString::number(year);
+    const QString next = QString::number(year + 1);
+    const QString l = QString::number(company.mainLength);
+
+    // The balances of every account on the last day of the year.
+    app::HitungSaldoAwal(y + u"-12-31"_s);
+
+    // The year's result and the retained earnings of the years before go to
+    // the retained-earnings account.
+    c.exec(u"UPDATE neracaawal SET saldo_hariini ="
+           u" (SELECT IFNULL(SUM(saldo_kemarin), 0) FROM (SELECT saldo_kemarin FROM neracaawal"
+           u" WHERE kode_perk LIKE '321%') a)"
+           u" + (SELECT IFNULL(SUM(CASE LEFT(kode_perk, 1) WHEN '4' THEN saldo_hariini ELSE -saldo_hariini END), 0)"
+           u" FROM (SELECT kode_perk, saldo_hariini FROM neracaawal WHERE LEFT(kode_perk, 1) IN ('4', '5', '6')) r)"
+           u" WHERE kode_perk = %1"_s.arg(c.quote(company.retained)));
+    // Income and expenses start the next year from nothing.
+    c.exec(u"UPDATE neracaawal SET saldo_kemarin = 0, saldo_hariini = 0 WHERE LEFT(kode_perk, 1) IN ('4', '5', '6')"_s);
+    // The closing balances rolled up again: main accounts from their
+    // sub-accounts, the others their own, the class headings from the mains.
+    c.exec(u"UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo"
+           u" FROM neracaawal WHERE neraca = 2 GROUP BY LEFT(kode_perk, %2)) n ON n.kode = m.Kode_perk"
+           u" SET m.Saldo = n.saldo WHERE m.Tahun = %1"_s.arg(y, l));
+    c.exec(u"UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk"
+           u" SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL"_s.arg(y));
+    c.exec(u"UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
+           u" SET a.saldo1 = IFNULL(m.Saldo, 0)"_s.arg(y));
+    c.exec(u"UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo"
+           u" FROM neracaawal WHERE neraca = 1 GROUP BY LEFT(kode_perk, 1)) n ON n.kelas = LEFT(m.Kode_perk, 1)"
+           u" SET m.Saldo = IFNULL(n.saldo, 0) WHERE m.Tahun = %1 AND m.Neraca = 0"_s.arg(y));
+    // The class headings carry their rolled-up sums into the next year too.
+    c.exec(u"UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
+           u" SET a.saldo1 = m.Saldo WHERE a.neraca = 0"_s.arg(y));
+
+    // The chart of the next year: accounts it lacks are copied, its own rows
+    // stay; every account opens with its closing balance (0 for an account
+    // the closing year does not have).
+    c.exec(u"INSERT INTO mperkiraan (Tahun, %3) SELECT %2, %4 FROM mperkiraan a"
+           u" WHERE a.Tahun = %1 AND NOT EXISTS (SELECT 1 FROM mperkiraan b WHERE b.Tahun = %2"
+           u" AND b.Kode_perk = a.Kode_perk)"_s.arg(y, next, kChartColumns,
+                                                   u"a."_s + QString(kChartColumns).replace(u", "_s, u", a."_s)));
+    c.exec(u"UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk"
+           u" SET m.Saldo_awal = IFNULL(a.saldo1, 0) WHERE m.Tahun = %1"_s.arg(next));
+    c.exec(u"UPDATE mKonfigurasi SET tahuntrs = %1 WHERE idKonfigurasi = 1"_s.arg(next));
+    tx.commit();
+}
+
+TFProsesAkhirtahun::TFProsesAkhirtahun(QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FProsesAkhirtahun"_s);
+    setWindowTitle(u"Proses Akhir Tahun"_s);
+    lblForm = ui::heading(this, u"lblForm"_s, u"Proses Akhir Tahun"_s);
+
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this);
+    rows.into(fields);
+    dbTanggal = rows.add<ui::DateEdit>(u"Tahun"_s, u"dbTanggal"_s);
+    dbTanggal->setDisplayFormat(u"yyyy"_s);
+
+    btnProses = ui::button(this, u"F9 - &Proses"_s, u"btnProses"_s, [this] { btnProsesClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblForm);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnProses, btnKeluar}));
+    keys().bindButtons();
+}
+
+void TFProsesAkhirtahun::showEvent(QShowEvent *event)
+{
+    ui::ModalForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TFProsesAkhirtahun::FormShow()
+{
+    dbTanggal->setValue(app::workDate());
+    dbTanggal->setFocus();
+}
+
+void TFProsesAkhirtahun::btnProsesClick()
+{
+    const QDate date = dbTanggal->value();
+    if (!date.isValid()) {
+        ui::Dialogs::warning(u"Tahun Belum Diisi ..!"_s);
+        dbTanggal->setFocus();
+        return;
+    }
+    const int year = date.year();
+    const YearEndCheck check = checkYearEnd(app::Dmodul->dbMydac, year);
+    if (!check.refusal.isEmpty()) {
+        ui::Dialogs::warning(check.refusal);
+        dbTanggal->setFocus();
+        return;
+    }
+    if (!ui::Dialogs::confirm(yearEndQuestion(year, check.unvalidated)))
+        return;
+    // A failure reaches the guard with the server's message; nothing stays.
+    closeYear(year);
+    ui::Dialogs::warning(u"Proses sudah selesai"_s);
+}
+
+} // namespace ledger
