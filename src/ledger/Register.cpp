@@ -2,10 +2,12 @@
 
 #include "app/FormRegistry.h"
 #include "ledger/JournalForm.h"
+#include "ledger/JournalRebuild.h"
 #include "ledger/Perkiraan.h"
 #include "ledger/PostingPeriod.h"
 #include "ledger/PrintPerkiraan.h"
 #include "ledger/ProsesPosting.h"
+#include "ledger/TaxBatch.h"
 #include "ledger/ValidasiJurnal.h"
 #include "ledger/YearEnd.h"
 
@@ -27,6 +29,8 @@ void registerForms()
     app::FormRegistry::addChild<TFProsesPosting>(u"TFProsesPosting"_s);
     app::FormRegistry::addChild<TFPostingTrans>(u"TFPostingTrans"_s);
     app::FormRegistry::addModal<TFProsesAkhirtahun>(u"TFProsesAkhirtahun"_s);
+    app::FormRegistry::addChild<TFUpdateAutoJurnal>(u"TFUpdateAutoJurnal"_s);
+    app::FormRegistry::addChild<TfProsesPajak>(u"TfProsesPajak"_s);
 }
 
 } // namespace ledger

@@ -1,5 +1,6 @@
 #include "pos/SaleLines.h"
 
+#include "ledger/RetailDayJournal.h"
 #include "platform/db/Dataset.h"
 
 #include <QStringList>
@@ -170,15 +171,9 @@ HeaderAmounts headerAmounts(db::Currency subtotal, db::Currency discRp, double p
 
 std::vector<ledger::JournalWriter::Line> journalLines(const JournalFigures &f, const JournalAccounts &a)
 {
-    struct Row {
-        QString account;
-        QString setting;
-        db::Currency amount;
-        bool debit;
-    };
     const db::Currency kas = f.nilai - f.bayarCard;
     const db::Currency revenue = f.nilai + f.gtDiskon - f.service;
-    const Row rows[] = {
+    return ledger::sidedLines({
         {a.hpp, u"Hpp"_s, f.gtAvg, true},
         {a.kas, u"Kas"_s, kas, true},
         {a.pendapatanDiskon, u"PendapatanDiskon"_s, f.gtDiskon, true},
@@ -186,17 +181,7 @@ std::vector<ledger::JournalWriter::Line> journalLines(const JournalFigures &f, c
         {a.pendapatanPenjualan, u"PendapatanPenjualan"_s, revenue, false},
         {a.pendapatanLain, u"PendapatanLain"_s, f.service, false},
         {f.bankPerkiraan, u"BankPerkiraan"_s, f.bayarCard, true},
-    };
-    const db::Currency zero;
-    std::vector<ledger::JournalWriter::Line> lines;
-    for (const Row &r : rows) {
-        if (r.amount == zero)
-            continue;
-        const bool debit = r.amount > zero ? r.debit : !r.debit;
-        const db::Currency amount = r.amount > zero ? r.amount : -r.amount;
-        lines.push_back({r.account, debit ? amount : zero, debit ? zero : amount, r.setting});
-    }
-    return lines;
+    });
 }
 
 } // namespace pos

@@ -1,0 +1,419 @@
+#include "ledger/JournalRebuild.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "ledger/JournalWriter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStringList>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+const QString kPostedEnding = u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
+
+// Holds the branch database's rebuild lock for its lifetime: a second run
+// waits for the first to finish rather than writing the same journals.
+class RebuildLock {
+public:
+    explicit RebuildLock(db::Connection &connection) : m_connection(connection)
+    {
+        db::Query q(connection, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), 600) AS ok"_s);
+        q.open();
+        if (q.field(u"ok"_s).asInteger() != 1)
+            throw db::Error::usage(u"Update Auto Jurnal Sedang Dijalankan di Komputer Lain, Coba Lagi Nanti ..!"_s);
+    }
+    ~RebuildLock()
+    {
+        try {
+            m_connection.exec(u"DO RELEASE_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()))"_s);
+        } catch (...) {
+            // A lost connection released the lock with its session.
+        }
+    }
+    RebuildLock(const RebuildLock &) = delete;
+    RebuildLock &operator=(const RebuildLock &) = delete;
+
+private:
+    db::Connection &m_connection;
+};
+
+// The posted journals among the rows, as the refusal names them.
+QStringList postedAmong(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
+                        const RebuildSettings &settings)
+{
+    QStringList named;
+    const JournalWriter writer(connection);
+    QSet<QString> seen;
+    for (const RebuildRow &r : rows) {
+        if (kind == RebuildKind::Retail) {
+            const auto found = writer.find(settings.retailCode, r.partner, r.date);
+            if (found && found->posted)
+                named << retailDayDescription(r.date, r.partner);
+            continue;
+        }
+        if (seen.contains(r.number))
+            continue;
+        seen.insert(r.number);
+        // A purchase's journal carries the purchase's own code.
+        db::Query q(connection, kind == RebuildKind::Purchase
+                                    ? u"SELECT COUNT(*) FROM tr_beli_m b JOIN tjurnal_m j ON j.Jns_jurnal = 'JK'"
+                                      u" AND j.Sandi_Trans_Id = b.TransBeli AND j.Nobukti_Rtl = b.NoBeli AND j.Pst = 1"
+                                      u" WHERE b.NoBeli = :n"_s
+                                    : u"SELECT COUNT(*) FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK'"
+                                      u" AND j.Sandi_Trans_Id = :k AND j.Nobukti_Rtl = :n AND j.Pst = 1"_s);
+        q.bind(u"n"_s, r.number);
+        if (kind == RebuildKind::Payment)
+            q.bind(u"k"_s, settings.paymentCode);
+        q.open();
+        if (q.cell(0, 0).toInt() > 0)
+            named << (kind == RebuildKind::Purchase ? u"No Pembelian : "_s + settings.purchaseCode
+                                                    : u"No Pembayaran Pembelian : "_s + settings.paymentCode)
+                         + u'-' + r.number;
+    }
+    return named;
+}
+
+void writeRow(db::Connection &connection, RebuildKind kind, const RebuildRow &r, const RebuildSettings &settings)
+{
+    if (kind == RebuildKind::Purchase) {
+        connection.exec(u"CALL SimpanJurnal_Pembelian(%1)"_s.arg(connection.quote(r.number)));
+        return;
+    }
+    if (kind == RebuildKind::Payment) {
+        connection.exec(u"CALL SimpanJurnal_BayarBeli(%1)"_s.arg(connection.quote(r.number)));
+        return;
+    }
+    const std::vector<JournalWriter::Line> lines = retailDayLines({r.beli, r.jual, r.diskon}, settings.accounts);
+    const QString text = retailDayDescription(r.date, r.partner);
+    const JournalWriter::Document document{settings.retailCode, r.partner, r.date, text, r.partner, true, text};
+    // A day whose amounts are all 0 keeps no journal; the run goes on.
+    JournalWriter(connection)
+        .write(lines.empty() ? JournalWriter::Action::DeleteMaster : JournalWriter::Action::Insert, document, lines);
+}
+
+} // namespace
+
+QString RebuildSettings::code(RebuildKind kind) const
+{
+    switch (kind) {
+    case RebuildKind::Retail:
+        return retailCode;
+    case RebuildKind::Purchase:
+        return purchaseCode;
+    case RebuildKind::Payment:
+        return paymentCode;
+    }
+    return {};
+}
+
+RebuildSettings readRebuildSettings(db::Connection &connection)
+{
+    const app::SetupTable setup(connection);
+    const auto account = [&](const QString &subgroup) { return setup.text(u"AutoJurnal"_s, subgroup).trimmed(); };
+    RebuildSettings s;
+    // The named row of each group, else its first row as the database's
+    // journal routines read it, else their default.
+    const auto code = [&](const QString &group, const QString &subgroup, const QString &fallback) {
+        QString c = setup.text(group, subgroup).trimmed();
+        if (c.isEmpty())
+            c = setup.list(group).value(0).trimmed();
+        return c.isEmpty() ? fallback : c;
+    };
+    s.retailCode = code(u"Trans Jual Retail"_s, u"TrJualR1"_s, u"JR"_s);
+    s.purchaseCode = code(u"Trans Beli"_s, u"TrBeli1"_s, u"BT"_s);
+    s.paymentCode = code(u"Trans Bayar Beli"_s, u"TrBayarBeli1"_s, u"YB"_s);
+    s.accounts = {account(u"Hpp"_s), account(u"Kas"_s), account(u"PendapatanDiskon"_s), account(u"PersediaanBarang"_s),
+                  account(u"PendapatanPenjualan"_s)};
+    return s;
+}
+
+QString checkRebuildRange(const RebuildFilter &filter)
+{
+    if (!filter.from.isValid() || !filter.to.isValid())
+        return u"Tanggal Belum Diisi ..!"_s;
+    if (filter.from > filter.to)
+        return u"Tanggal Awal Lebih Besar dari s/d Tanggal ..!"_s;
+    return {};
+}
+
+QString rebuildSourceSql(RebuildKind kind)
+{
+    switch (kind) {
+    case RebuildKind::Retail:
+        return u"select m.TglJual as TANGGAL, m.kasir as KASIR, '' as NOTRANS, '' as NONOTA,"
+               u" sum(d.Jml*d.HargaAvg) as BELI, sum(d.Jml*d.Harga) as JUAL, sum(d.Jml*d.Disc) as DISCKON"_s
+               + retailDaySalesSql()
+               + u" and m.TglJual between :Awal and :Akhir and (:Kasir = '' or m.kasir = :Kasir)"
+                 u" group by m.TglJual, m.kasir order by m.TglJual, m.kasir"_s;
+    case RebuildKind::Purchase:
+        return u"select DATE(TglBeli) as TANGGAL, KodeSupp as KASIR, NoBeli as NOTRANS, NoSJ as NONOTA,"
+               u" IFNULL(Nilai, 0) as BELI, 0 as JUAL, 0 as DISCKON from tr_beli_m"
+               u" where TglBeli >= :Awal and TglBeli < DATE_ADD(:Akhir, INTERVAL 1 DAY)"
+               u" order by TglBeli, NoBeli"_s;
+    case RebuildKind::Payment:
+        return u"select DATE(m.TglBayarB) as TANGGAL, m.KodeSupp as KASIR, m.NoBayarB as NOTRANS, b.NoSJ as NONOTA,"
+               u" IFNULL(s.Nilai, 0) as BELI, 0 as JUAL, 0 as DISCKON"
+               u" from tr_bayarbeli_m m join tr_scrbayarbeli s on s.NoBayarB = m.NoBayarB"
+               u" left join tr_beli_m b on b.NoBeli = s.NoBeli"
+               u" where m.TglBayarB >= :Awal and m.TglBayarB < DATE_ADD(:Akhir, INTERVAL 1 DAY)"
+               u" order by m.TglBayarB, m.NoBayarB, s.ItemSBayarB"_s;
+    }
+    return {};
+}
+
+void bindRebuildSource(db::Query &query, RebuildKind kind, const RebuildFilter &filter)
+{
+    query.bind(u"Awal"_s, filter.from);
+    query.bind(u"Akhir"_s, filter.to);
+    if (kind == RebuildKind::Retail)
+        query.bind(u"Kasir"_s, filter.cashier.trimmed());
+}
+
+std::vector<RebuildRow> rebuildRows(const db::Dataset &list)
+{
+    std::vector<RebuildRow> rows;
+    const int date = list.fieldIndex(u"TANGGAL"_s), partner = list.fieldIndex(u"KASIR"_s),
+              number = list.fieldIndex(u"NOTRANS"_s), nota = list.fieldIndex(u"NONOTA"_s),
+              beli = list.fieldIndex(u"BELI"_s), jual = list.fieldIndex(u"JUAL"_s),
+              diskon = list.fieldIndex(u"DISCKON"_s);
+    for (int r = 0; r < list.recordCount(); ++r)
+        rows.push_back({db::values::toDate(list.cell(r, date)), db::values::toString(list.cell(r, partner)),
+                        db::values::toString(list.cell(r, number)), db::values::toString(list.cell(r, nota)),
+                        db::values::toCurrency(list.cell(r, beli)), db::values::toCurrency(list.cell(r, jual)),
+                        db::values::toCurrency(list.cell(r, diskon))});
+    return rows;
+}
+
+QString rebuildJournalsSql()
+{
+    return u"select Tgl_validasi, No_bukti, Sandi_Trans_Id, Nobukti_Rtl, Keterangan from tjurnal_m"
+           u" where Jns_jurnal = 'JK' and Sandi_Trans_Id = :Kode and Tgl_validasi between :Awal and :Akhir"
+           u" order by Tgl_validasi, No_bukti"_s;
+}
+
+QString rebuildLinesSql()
+{
+    return u"select d.Tanggal, d.Kode_perk, p.Nama_perk, d.Debet, d.Kredit from tjurnal_d d"
+           u" left join mperkiraan p on p.Tahun = YEAR(d.Tanggal) and p.Kode_perk = d.Kode_perk"
+           u" where d.Jns_jurnal = 'JK' and d.No_bukti = :No and d.Tanggal = :Tgl order by d.Row_id"_s;
+}
+
+app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind kind,
+                                        const std::vector<RebuildRow> &rows, const RebuildSettings &settings,
+                                        const app::Confirm &confirm)
+{
+    app::DocumentSaveResult result;
+    if (rows.empty()) {
+        result.message = u"Tidak Ada Data Yang Di Update, Tekan Display Dahulu ..!"_s;
+        return result;
+    }
+    if (!confirm(u"Yakin Insert atau Update Jurnal ..?"_s)) {
+        result.outcome = app::DocumentSaveResult::Declined;
+        return result;
+    }
+    const RebuildLock lock(connection);
+    db::Transaction tx(connection);
+    const QStringList posted = postedAmong(connection, kind, rows, settings);
+    if (!posted.isEmpty()) {
+        result.outcome = app::DocumentSaveResult::Refused;
+        result.message = posted.join(u",\n"_s) + kPostedEnding;
+        return result;
+    }
+    QSet<QString> written;
+    for (const RebuildRow &r : rows) {
+        // A payment of several invoices is one journal of the whole payment.
+        if (kind != RebuildKind::Retail && written.contains(r.number))
+            continue;
+        written.insert(r.number);
+        writeRow(connection, kind, r, settings);
+    }
+    tx.commit();
+    result.outcome = app::DocumentSaveResult::Saved;
+    return result;
+}
+
+TFUpdateAutoJurnal::TFUpdateAutoJurnal(QWidget *parent)
+    : ui::MdiForm(parent), QJual(app::Dmodul->dbMydac), QJurnal(app::Dmodul->dbMydac, rebuildJournalsSql()),
+      QDetil(app::Dmodul->dbMydac, rebuildLinesSql())
+{
+    setOpenMaximized(true);
+    setObjectName(u"FUpdateAutoJurnal"_s);
+    setWindowTitle(u"Update Auto Jurnal"_s);
+
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this);
+    rows.into(fields);
+    dbTanggal1 = ui::make<ui::DateEdit>(this, u"dbTanggal1"_s);
+    dbTanggal = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTanggal"_s,
+                                       {.enter = [this] { btnDisplayClick(); },
+                                        .beside = {new QLabel(u"s/d Tanggal"_s, this), dbTanggal1}});
+    rows.follow(dbTanggal1);
+    keys().onEnter(dbTanggal1, [this] { btnDisplayClick(); });
+    dbKasir = rows.add<QComboBox>(u"Kasir"_s, u"dbKasir"_s, {.width = 12});
+    dbKasir->setEditable(true);
+
+    auto *kinds = new QGroupBox(u"Jenis Transaksi"_s, this);
+    auto *kindRow = new QHBoxLayout(kinds);
+    rbJual = new QRadioButton(u"Penjualan Retail"_s, kinds);
+    rbJual->setObjectName(u"rbJual"_s);
+    rbBeli = new QRadioButton(u"Pembelian"_s, kinds);
+    rbBeli->setObjectName(u"rbBeli"_s);
+    rbBayarBeli = new QRadioButton(u"Pembayaran Pembelian"_s, kinds);
+    rbBayarBeli->setObjectName(u"rbBayarBeli"_s);
+    rbJual->setChecked(true);
+    for (QRadioButton *b : {rbJual, rbBeli, rbBayarBeli})
+        kindRow->addWidget(b);
+    rows.follow({rbJual, rbBeli, rbBayarBeli});
+
+    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+
+    GJual = ui::make<ui::DbGrid>(this, u"GJual"_s);
+    GJual->setDataset(&QJual);
+    GJual->setColumns({{u"TANGGAL"_s, u"TANGGAL"_s, 11, u"dd/mm/yyyy"_s},
+                       {u"KASIR"_s, u"KASIR/SUPP"_s, 10},
+                       {u"NOTRANS"_s, u"NO. TRANS"_s, 12},
+                       {u"NONOTA"_s, u"NO. NOTA"_s, 14},
+                       ui::Column(u"BELI"_s, u"BELI"_s, 14, u"#,##0"_s).grouped(u"NILAI"_s),
+                       ui::Column(u"JUAL"_s, u"JUAL"_s, 14, u"#,##0"_s).grouped(u"NILAI"_s),
+                       ui::Column(u"DISCKON"_s, u"DISCKON"_s, 14, u"#,##0"_s).grouped(u"NILAI"_s)});
+    GJurnal = ui::make<ui::DbGrid>(this, u"GJurnal"_s);
+    GJurnal->setDataset(&QJurnal);
+    GJurnal->setColumns({{u"Tgl_validasi"_s, u"TGL VALIDASI"_s, 11, u"dd/mm/yyyy"_s},
+                         {u"No_bukti"_s, u"NO. BUKTI"_s, 14},
+                         {u"Sandi_Trans_Id"_s, u"KODE TRANS"_s, 6},
+                         {u"Nobukti_Rtl"_s, u"NO. TRANS"_s, 12},
+                         {u"Keterangan"_s, u"KETERANGAN"_s, 50}});
+    GDetil = ui::make<ui::DbGrid>(this, u"GDetil"_s);
+    GDetil->setDataset(&QDetil);
+    GDetil->setColumns({{u"Tanggal"_s, u"TGL VALIDASI"_s, 11, u"dd/mm/yyyy"_s},
+                        {u"Kode_perk"_s, u"KODE PERK."_s, 10},
+                        {u"Nama_perk"_s, u"NAMA PERK."_s, 30},
+                        {u"Debet"_s, u"DEBET"_s, 14, u"#,##0"_s},
+                        {u"Kredit"_s, u"KREDIT"_s, 14, u"#,##0"_s}});
+    GDetil->setFooterSum(u"Debet"_s);
+    GDetil->setFooterSum(u"Kredit"_s);
+    rows.follow({GJual, GJurnal, GDetil});
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields.layout());
+    top->addWidget(kinds);
+    top->addWidget(btnDisplay);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(GJual, 2);
+    auto *journals = new QHBoxLayout;
+    journals->addWidget(GJurnal, 1);
+    journals->addWidget(GDetil, 1);
+    layout->addLayout(journals, 2);
+    layout->addLayout(ui::buttonBar({btnSimpan, btnKeluar}));
+    keys().bindButtons();
+    keys().keepEnter(GJual);
+    connect(GJurnal->view(), &QAbstractItemView::clicked, this, ui::guarded([this] { RefreshDtlGrid(); }));
+    connect(GJual, &ui::DbGrid::chosen, this, ui::guarded([this] { RefreshDtlGrid(); }));
+}
+
+TFUpdateAutoJurnal::~TFUpdateAutoJurnal()
+{
+    GJual->setDataset(nullptr);
+    GJurnal->setDataset(nullptr);
+    GDetil->setDataset(nullptr);
+}
+
+void TFUpdateAutoJurnal::FormShow()
+{
+    dbTanggal->setValue(app::workDate());
+    dbTanggal1->setValue(app::workDate());
+    m_settings = readRebuildSettings(app::Dmodul->dbMydac);
+    db::Query users(app::Dmodul->dbMydac, u"select Userid from tuser order by Userid"_s);
+    users.open();
+    dbKasir->addItem(QString());
+    for (int r = 0; r < users.recordCount(); ++r)
+        dbKasir->addItem(users.cell(r, 0).toString());
+    dbTanggal1->setFocus();
+}
+
+RebuildKind TFUpdateAutoJurnal::chosenKind() const
+{
+    if (rbBeli->isChecked())
+        return RebuildKind::Purchase;
+    if (rbBayarBeli->isChecked())
+        return RebuildKind::Payment;
+    return RebuildKind::Retail;
+}
+
+void TFUpdateAutoJurnal::btnDisplayClick()
+{
+    const RebuildFilter filter{dbTanggal->value(), dbTanggal1->value(), dbKasir->currentText()};
+    const QString refusal = checkRebuildRange(filter);
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        dbTanggal->setFocus();
+        return;
+    }
+    m_shownKind = chosenKind();
+    QJual.close();
+    QJual.setSql(rebuildSourceSql(m_shownKind));
+    bindRebuildSource(QJual, m_shownKind, filter);
+    QJual.open();
+    QJurnal.close();
+    QJurnal.bind(u"Kode"_s, m_settings.code(m_shownKind));
+    QJurnal.bind(u"Awal"_s, filter.from);
+    QJurnal.bind(u"Akhir"_s, filter.to);
+    QJurnal.open();
+    m_displayed = true;
+    RefreshDtlGrid();
+    GJurnal->setFocus();
+}
+
+void TFUpdateAutoJurnal::RefreshDtlGrid()
+{
+    QDetil.close();
+    const int row = QJurnal.isActive() ? GJurnal->currentRow() : -1;
+    QDetil.bind(u"No"_s, row >= 0 ? QJurnal.cell(row, QJurnal.fieldIndex(u"No_bukti"_s)) : QVariant(QString()));
+    QDetil.bind(u"Tgl"_s, row >= 0 ? QJurnal.cell(row, QJurnal.fieldIndex(u"Tgl_validasi"_s)) : QVariant(QDate()));
+    QDetil.open();
+}
+
+void TFUpdateAutoJurnal::btnSimpanClick()
+{
+    const std::vector<RebuildRow> rows = m_displayed ? rebuildRows(QJual) : std::vector<RebuildRow>{};
+    const app::DocumentSaveResult result =
+        rebuildJournals(app::Dmodul->dbMydac, m_shownKind, rows, m_settings,
+                        [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (result.outcome == app::DocumentSaveResult::Declined)
+        return;
+    if (result.outcome != app::DocumentSaveResult::Saved) {
+        ui::Dialogs::warning(result.message);
+        return;
+    }
+    btnDisplayClick();
+}
+
+} // namespace ledger
