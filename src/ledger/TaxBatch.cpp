@@ -290,9 +290,19 @@ TfProsesPajak::TfProsesPajak(QWidget *parent) : ui::MdiForm(parent)
                                                    QMasterDivisi->setCurrentIndex(m_division);
                                                    return;
                                                }
+                                               const int previous = m_division;
                                                m_division = QMasterDivisi->currentIndex();
-                                               if (m_loaded)
+                                               if (!m_loaded)
+                                                   return;
+                                               try {
                                                    reload();
+                                               } catch (...) {
+                                                   // A refused division leaves the list of the one before.
+                                                   const QSignalBlocker block(QMasterDivisi);
+                                                   QMasterDivisi->setCurrentIndex(previous);
+                                                   m_division = previous;
+                                                   throw;
+                                               }
                                            }});
     vtNomorTahun = entries.add<QSpinBox>(u"Data Sejak"_s, u"vtNomorTahun"_s, {.width = 6, .changed = [this] {
                                              if (vtNomorTahun->value() == m_year)

@@ -214,6 +214,7 @@ TEST_F(TaxBatchTest, ATransactionLeftOpenIsCommittedAndLoggedAndSQLInADatabaseNa
     form.QMasterDivisi->setCurrentIndex(form.QMasterDivisi->findText(u"PAJAKSQL"_s));
     EXPECT_EQ(messageTexts(), QStringList{u"Database Divisi 'x`; DROP TABLE tm_posting; -- ' Tidak Dikenal ..!"_s});
     EXPECT_EQ(shown(form).size(), 6);
+    EXPECT_EQ(form.QMasterDivisi->currentText(), u"PAJAKDIV"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
                     u" AND TABLE_NAME = 'tm_posting'"_s),
               u"1"_s);

@@ -19,6 +19,7 @@
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
+#include "ledger/PostingPeriod.h"
 #include "ledger/ProsesPosting.h"
 #include "ledger/ValidasiJurnal.h"
 #include "purchasing/KartuHutang.h"
@@ -657,6 +658,55 @@ protected:
         closeForm(form);
     }
 
+    // Proses > Posting Semua Transaksi: yesterday closed by a row typed in
+    // the form; a purchase dated yesterday is refused with the database's
+    // message and stored once dated today; the row is then made inactive in
+    // the form again. Returns the purchase's number.
+    QString purchaseAcrossAClosedPeriod()
+    {
+        SCOPED_TRACE("posting period");
+        const QDate today = QDate::currentDate();
+        auto &posting = openFromMenu<ledger::TFPostingTrans>(u"PostingHarian1"_s);
+        posting.dbTglPosting->setFocus();
+        posting.dbTglPosting->setValue(today.addDays(-1));
+        type(u"dbKeterangan"_s, u"Tutup kemarin"_s);
+        press(Qt::Key_F9);
+        const QString row = value(u"SELECT NoPosting FROM tm_posting WHERE Keterangan = 'Tutup kemarin'"_s);
+        closeForm(posting);
+
+        const QString keys = u"SELECT NoBeli FROM tr_beli_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"pembelianbuat1"_s);
+        pickFromList(u"btnKodeSupp"_s, u"PT Sumber"_s);
+        type(u"dbNoSJ"_s, u"SJ-SP01-78"_s);
+        widget<ui::DateEdit>(u"dbTglBeli"_s)->setValue(today.addDays(-1));
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        focus(grid->objectName());
+        pickFromList(Qt::Key_F4, u"BUKU TULIS"_s); // the item list adds the line
+        typeInCell(grid, u"Jml"_s, u"5"_s);
+        typeInCell(grid, u"Harga"_s, u"3200"_s);
+        clearMessages();
+        click(u"btnSimpan"_s);
+        EXPECT_TRUE(messageTexts().join(u'|').contains(u"berada dalam periode yang sudah diposting"_s))
+            << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(column(keys), before);
+        widget<ui::DateEdit>(u"dbTglBeli"_s)->setValue(today);
+        clearMessages();
+        click(u"btnSimpan"_s);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts().size(), 1);
+        EXPECT_TRUE(messageTexts().value(0).endsWith(u"-"_s + no + u" berhasil!"_s)) << messageTexts().join(u'|').toStdString();
+        closeForm(form);
+
+        auto &again = openFromMenu<ledger::TFPostingTrans>(u"PostingHarian1"_s);
+        type(u"dbNoPosting"_s, row);
+        press(Qt::Key_Return);
+        again.cbAktif->click();
+        press(Qt::Key_F9);
+        closeForm(again);
+        return no;
+    }
+
     // Proses > Posting Harian: the work date's validated journals posted
     // after the question.
     void postTheDay()
@@ -960,14 +1010,23 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(journalOf(u"IM"_s, inventaris), u"270000/270000"_s);
     EXPECT_EQ(journalOf(u"IM"_s, inventaris, u"11410"_s), u"270000/0"_s);
 
+    // A closed period refuses a purchase dated inside it and lets it
+    // through dated the day after; the row made inactive closes nothing.
+    const QString beliTutup = purchaseAcrossAClosedPeriod();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', DATE(TglBeli) = CURDATE(), ROUND(Nilai)) FROM tr_beli_m WHERE NoBeli = :n"_s,
+                    {{u"n"_s, beliTutup}}),
+              u"1|16000"_s);
+    EXPECT_EQ(journalOf(u"BT"_s, beliTutup), u"16000/16000"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Aktif) FROM tm_posting WHERE Keterangan = 'Tutup kemarin'"_s), u"Tidak"_s);
+
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.
     EXPECT_EQ(stockBefore, (QStringList{u"ATK-001/GD=117/117"_s, u"ATK-002/GD=50/50"_s, u"MNM-001/GD=366/366"_s,
                                         u"MNM-001/GD2=0/0"_s}));
-    // ATK-001: +120 bought, -3 at the cash desk, -2 sent back; ATK-002: -24
+    // ATK-001: +120 and +5 bought, -3 at the cash desk, -2 sent back; ATK-002: -24
     // invoiced, -2 at the checkout, +4 brought back, -12 moved to GD2;
     // MNM-001: -48 invoiced, -2 and -1 at the tills, +6 found.
-    EXPECT_EQ(stockOfTouchedItems(), (QStringList{u"ATK-001/GD=232/232"_s, u"ATK-002/GD=16/16"_s, u"ATK-002/GD2=12/12"_s,
+    EXPECT_EQ(stockOfTouchedItems(), (QStringList{u"ATK-001/GD=237/237"_s, u"ATK-002/GD=16/16"_s, u"ATK-002/GD2=12/12"_s,
                                                   u"MNM-001/GD=321/321"_s, u"MNM-001/GD2=0/0"_s}));
     // The stock card of each, opened from the menu, closes at the same.
     {
@@ -993,7 +1052,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         });
         main->mainMenu()->action(u"LapKartuStock1"_s)->trigger();
         settle();
-        EXPECT_EQ(cards, (QStringList{u"ATK-001/GD=232"_s, u"ATK-002/GD=16"_s, u"ATK-002/GD2=12"_s, u"MNM-001/GD=321"_s}));
+        EXPECT_EQ(cards, (QStringList{u"ATK-001/GD=237"_s, u"ATK-002/GD=16"_s, u"ATK-002/GD2=12"_s, u"MNM-001/GD=321"_s}));
     }
     // Every document's journal balances and carries its figures: the value
     // typed, and beside a sale or return the cost of its goods (ATK-002 at
@@ -1107,7 +1166,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
             if (item == u"ATK-001" || item == u"ATK-002" || item == u"MNM-001")
                 closing << item + u'=' + QString::number(db::values::toCurrency(analysis.dmdDisplay.cell(r, analysis.dmdDisplay.fieldIndex(u"SaldoAkhir"_s))).toDouble(), 'f', 0);
         }
-        EXPECT_EQ(closing, (QStringList{u"ATK-001=232"_s, u"ATK-002=16"_s, u"MNM-001=321"_s}));
+        EXPECT_EQ(closing, (QStringList{u"ATK-001=237"_s, u"ATK-002=16"_s, u"MNM-001=321"_s}));
         closeForm(analysis);
     }
 
