@@ -39,9 +39,10 @@ const QString kPostedEnding = u", di Jurnal Sudah Diposting, Data Tidak Dapat Di
 // waits for the first to finish rather than writing the same journals.
 class RebuildLock {
 public:
-    explicit RebuildLock(db::Connection &connection) : m_connection(connection)
+    RebuildLock(db::Connection &connection, int waitSeconds) : m_connection(connection)
     {
-        db::Query q(connection, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), 600) AS ok"_s);
+        db::Query q(connection, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), :w) AS ok"_s);
+        q.bind(u"w"_s, waitSeconds);
         q.open();
         if (q.field(u"ok"_s).asInteger() != 1)
             throw db::Error::usage(u"Update Auto Jurnal Sedang Dijalankan di Komputer Lain, Coba Lagi Nanti ..!"_s);
@@ -224,7 +225,7 @@ QString rebuildLinesSql()
 
 app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind kind,
                                         const std::vector<RebuildRow> &rows, const RebuildSettings &settings,
-                                        const app::Confirm &confirm)
+                                        const app::Confirm &confirm, int lockWaitSeconds)
 {
     app::DocumentSaveResult result;
     if (rows.empty()) {
@@ -235,7 +236,7 @@ app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind 
         result.outcome = app::DocumentSaveResult::Declined;
         return result;
     }
-    const RebuildLock lock(connection);
+    const RebuildLock lock(connection, lockWaitSeconds);
     db::Transaction tx(connection);
     const QStringList posted = postedAmong(connection, kind, rows, settings);
     if (!posted.isEmpty()) {

@@ -90,10 +90,11 @@ QString rebuildLinesSql();
 // The run: no rows refused, the question, then the posted check and the
 // rows written in one transaction under the lock (Refused names the posted
 // journals; nothing is written). `user` is the logged-in user's name, the
-// retail journals' is their cashier.
+// retail journals' is their cashier. A run waits up to `lockWaitSeconds` for
+// another run on the branch database to end, then refuses (db::Error).
 app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind kind,
                                         const std::vector<RebuildRow> &rows, const RebuildSettings &settings,
-                                        const app::Confirm &confirm);
+                                        const app::Confirm &confirm, int lockWaitSeconds = 600);
 
 class TFUpdateAutoJurnal : public ui::MdiForm {
     Q_OBJECT

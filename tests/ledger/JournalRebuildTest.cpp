@@ -11,6 +11,7 @@
 
 #include "ledger/JournalWriter.h"
 #include "ledger/RetailDayJournal.h"
+#include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Edits.h"
 
@@ -199,6 +200,27 @@ TEST_F(JournalRebuildTest, PostedJournalsAmongTheRowsStopTheRunBeforeItWrites)
               (QStringList{u"Yakin Insert atau Update Jurnal ..?"_s,
                            u"No Pembelian : BT-B1, di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s}));
     EXPECT_EQ(books(), before);
+}
+
+TEST_F(JournalRebuildTest, ARunWaitsForAnotherRunOnTheBranchAndWritesNothingWhileItHolds)
+{
+    branch->exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'B2');"
+                 u" DELETE FROM tjurnal_m WHERE Nobukti_Rtl = 'B2'"_s);
+    const QString before = books();
+    // Another PC's run holds the branch's rebuild lock.
+    db::Connection other(branch->params());
+    other.connect();
+    ASSERT_EQ(testsupport::scalar(other, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), 0)"_s), u"1"_s);
+    const std::vector<RebuildRow> rows{{QDate(2024, 5, 13), u"S2"_s, u"B2"_s, u"SJ-2"_s, rp("500"), {}, {}}};
+    const auto yes = [](const QString &) { return true; };
+    const RebuildSettings settings = readRebuildSettings(conn());
+    EXPECT_THROW(rebuildJournals(conn(), RebuildKind::Purchase, rows, settings, yes, 1), db::Error);
+    EXPECT_EQ(books(), before);
+    // Once it ends, the run goes through.
+    other.exec(u"DO RELEASE_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()))"_s);
+    EXPECT_EQ(rebuildJournals(conn(), RebuildKind::Purchase, rows, settings, yes, 1).outcome,
+              app::DocumentSaveResult::Saved);
+    EXPECT_TRUE(books().contains(u"BT/B2 2024-05-13"_s)) << books().toStdString();
 }
 
 TEST_F(JournalRebuildTest, BadInputIsRefusedOrChangesNothing)
