@@ -1,6 +1,7 @@
 #include "statements/Register.h"
 
 #include "app/FormRegistry.h"
+#include "statements/BukuBesarFilter.h"
 #include "statements/RekapBukuBesar.h"
 #include "statements/Statements.h"
 
@@ -17,6 +18,7 @@ void registerForms()
     app::FormRegistry::addModalWindow<TFPrintRinRugiLabaBulanan>(u"TFPrintRinRugiLabaBulanan"_s);
     app::FormRegistry::addChild<TFFormatRugiLaba>(u"TFFormatRugiLaba"_s);
     app::FormRegistry::addModalWindow<TFPrintRekapBukuBesar>(u"TFPrintRekapBukuBesar"_s);
+    app::FormRegistry::addChild<TFPrintBukuBesarFilter>(u"TFPrintBukuBesarFilter"_s);
 }
 
 } // namespace statements

@@ -1,9 +1,9 @@
 #pragma once
 
 // A small branch for the ledger reports: the chart of 2026 (cash with an
-// opening balance, a bank, sales, payables, wages that never move), two
-// users, the company row's signatories, and journals written through the
-// journal store's save as the journal and voucher forms write them.
+// opening balance, a bank, sales, payables, wages), three users (one who
+// writes nothing), the company row's signatories, and journals written
+// through the journal store's save as the journal and voucher forms do.
 
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
@@ -37,8 +37,8 @@ protected:
         branch->exec(
             u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
             u"DELETE FROM mperkiraan WHERE Tahun BETWEEN 2020 AND 2030;"
-            u"DELETE FROM tuser WHERE Userid IN ('B01', 'S01');"
-            u"INSERT INTO tuser (Userid, UserName, SuperUser) VALUES ('B01', 'budi', 'N'), ('S01', 'sari', 'N');"
+            u"DELETE FROM tuser WHERE Userid IN ('B01', 'S01', 'T01');"
+            u"INSERT INTO tuser (Userid, UserName, SuperUser) VALUES ('B01', 'budi', 'N'), ('S01', 'sari', 'N'), ('T01', 'tono', 'N');"
             u"DELETE FROM mKonfigurasi WHERE idKonfigurasi = 1;"
             u"INSERT INTO mKonfigurasi (idKonfigurasi, Kotatdtgn, NmBukuBesar, JbtBukuBesar, NmJurnal, JbtJurnal,"
             u" NmNeraca, JbtNeraca, PerkiraanSHUThnLalu, PerkiraanSHUThnBerjalan)"
