@@ -56,11 +56,6 @@ QString running(const QString &sum)
     return u"SUM(%1) OVER (PARTITION BY r.kode_perk ORDER BY %2 ROWS UNBOUNDED PRECEDING)"_s.arg(sum, kLineOrder);
 }
 
-QString dashed(const QDate &date)
-{
-    return report::formatValue(date, u"dd-mm-yyyy"_s);
-}
-
 } // namespace
 
 const QStringList &subsidiaryLedgerFields()
@@ -244,7 +239,7 @@ void TFPrintBukuBesarFilter::fillReportData(int, report::Data &data) const
 
 QString TFPrintBukuBesarFilter::periodText(const QDate &from, const QDate &to) const
 {
-    return u"Tanggal "_s + dashed(from) + u" s/d "_s + dashed(to);
+    return ledgerPeriodText(from, to);
 }
 
 void TFPrintBukuBesarFilter::exportWorkbook()

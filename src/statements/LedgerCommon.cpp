@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 
 #include <QComboBox>
 
@@ -52,6 +53,12 @@ void fillUsers(QComboBox *box, db::Connection &connection)
     q.open();
     for (q.first(); !q.eof(); q.next())
         box->addItem(q.field(0).asString() + u" - "_s + q.field(1).asString(), q.field(1).asString());
+}
+
+QString ledgerPeriodText(const QDate &from, const QDate &to)
+{
+    return u"Tanggal "_s + report::formatValue(from, u"dd-mm-yyyy"_s) + u" s/d "_s
+           + report::formatValue(to, u"dd-mm-yyyy"_s);
 }
 
 QString ledgerRangeRefusal(const QString &code1, const QString &code2, const QDate &from, const QDate &to)

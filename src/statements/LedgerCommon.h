@@ -36,6 +36,9 @@ void fillAccounts(QComboBox *box, db::Connection &connection, int year, int leng
 // with the name as data, which is what the journals store as their writer.
 void fillUsers(QComboBox *box, db::Connection &connection);
 
+// "Tanggal dd-mm-yyyy s/d dd-mm-yyyy", the period line of the ledger reports.
+QString ledgerPeriodText(const QDate &from, const QDate &to);
+
 // Why a ledger of these codes and dates cannot be printed; empty when it can.
 // The codes must both be chosen and in order, and the dates lie in one year
 // (the opening balance counts from the first of January of the first date).

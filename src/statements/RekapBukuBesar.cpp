@@ -34,11 +34,6 @@ const output::ReportFilter<TFPrintRekapBukuBesar, GeneralLedgerFilter> &filters(
     return d;
 }
 
-QString dashed(const QDate &date)
-{
-    return report::formatValue(date, u"dd-mm-yyyy"_s);
-}
-
 } // namespace
 
 output::ReportConditions generalLedgerStatement(const GeneralLedgerFilter &f)
@@ -130,7 +125,7 @@ void TFPrintRekapBukuBesar::openResults()
 
 QString TFPrintRekapBukuBesar::periodText(const QDate &from, const QDate &to) const
 {
-    return u"Tanggal "_s + dashed(from) + u" s/d "_s + dashed(to);
+    return ledgerPeriodText(from, to);
 }
 
 } // namespace statements

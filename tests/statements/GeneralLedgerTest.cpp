@@ -14,29 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using ledgertest::bandTexts;
 using ledgertest::LedgerTest;
+using ledgertest::printed;
 using statements::TFPrintRekapBukuBesar;
-
-// One text per band of a kind on a page: the named elements joined by "|".
-QStringList bandTexts(const report::Page &page, report::BandKind kind, const QStringList &elements)
-{
-    QStringList out;
-    for (const report::PlacedBand *band : page.bandsOf(kind)) {
-        QStringList parts;
-        for (const QString &e : elements)
-            parts << band->text(e);
-        out << parts.join(u'|');
-    }
-    return out;
-}
-
-QStringList allTexts(const report::OutputJob &job, report::BandKind kind, const QStringList &elements)
-{
-    QStringList out;
-    for (const report::Page &page : job.document.pages)
-        out << bandTexts(page, kind, elements);
-    return out;
-}
 
 class GeneralLedgerTest : public LedgerTest {
 protected:
@@ -105,12 +86,12 @@ TEST_F(GeneralLedgerTest, PrintsADayLinePerAccountAndDayFromTheOpeningBalance)
         press(Qt::Key_F8);
         ASSERT_FALSE(recorder.jobs().empty()) << messageTexts().join(u'|').toStdString();
         const report::OutputJob &job = recorder.jobs().back();
-        EXPECT_EQ(allTexts(job, report::BandKind::PageHeader, {u"vLblSaldoAwal"_s, u"vSAkhir"_s}), c.heads);
-        EXPECT_EQ(allTexts(job, report::BandKind::PageHeader, {u"vHal"_s}), QStringList(5, u"Hal.  1"_s));
-        EXPECT_EQ(allTexts(job, report::BandKind::Detail, {u"Tanggal"_s, u"Debet"_s, u"Kredit"_s, u"vSaldo"_s}),
+        EXPECT_EQ(printed(job.document, report::BandKind::PageHeader, {u"vLblSaldoAwal"_s, u"vSAkhir"_s}), c.heads);
+        EXPECT_EQ(printed(job.document, report::BandKind::PageHeader, {u"vHal"_s}), QStringList(5, u"Hal.  1"_s));
+        EXPECT_EQ(printed(job.document, report::BandKind::Detail, {u"Tanggal"_s, u"Debet"_s, u"Kredit"_s, u"vSaldo"_s}),
                   c.days);
-        EXPECT_EQ(allTexts(job, report::BandKind::GroupFooter, {u"vTdebet"_s, u"vTkredit"_s}), c.totals);
-        EXPECT_EQ(allTexts(job, report::BandKind::Summary, {u"KotaTdtgn"_s, u"NamaTdtgn"_s}),
+        EXPECT_EQ(printed(job.document, report::BandKind::GroupFooter, {u"vTdebet"_s, u"vTkredit"_s}), c.totals);
+        EXPECT_EQ(printed(job.document, report::BandKind::Summary, {u"KotaTdtgn"_s, u"NamaTdtgn"_s}),
                   QStringList{u"Semarang, 28-Februari-2026|Budi"_s});
         recorder.clear();
     }

@@ -9,6 +9,7 @@
 #include "support/Money.h"
 
 #include "ledger/JournalEntry.h"
+#include "platform/report/Engine.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -21,6 +22,28 @@
 namespace ledgertest {
 
 using namespace Qt::StringLiterals;
+
+// One text per band of a kind on a page: the named elements joined by "|".
+inline QStringList bandTexts(const report::Page &page, report::BandKind kind, const QStringList &elements)
+{
+    QStringList out;
+    for (const report::PlacedBand *band : page.bandsOf(kind)) {
+        QStringList parts;
+        for (const QString &e : elements)
+            parts << band->text(e);
+        out << parts.join(u'|');
+    }
+    return out;
+}
+
+// The same over every page of a print.
+inline QStringList printed(const report::Document &doc, report::BandKind kind, const QStringList &elements)
+{
+    QStringList out;
+    for (const report::Page &page : doc.pages)
+        out << bandTexts(page, kind, elements);
+    return out;
+}
 
 struct Line {
     const char *kode;
