@@ -2,6 +2,8 @@
 
 #include "app/FormRegistry.h"
 #include "statements/BukuBesarFilter.h"
+#include "statements/LapKomparatif.h"
+#include "statements/PrintJurnal.h"
 #include "statements/RekapBukuBesar.h"
 #include "statements/Statements.h"
 
@@ -19,6 +21,9 @@ void registerForms()
     app::FormRegistry::addChild<TFFormatRugiLaba>(u"TFFormatRugiLaba"_s);
     app::FormRegistry::addModalWindow<TFPrintRekapBukuBesar>(u"TFPrintRekapBukuBesar"_s);
     app::FormRegistry::addChild<TFPrintBukuBesarFilter>(u"TFPrintBukuBesarFilter"_s);
+    app::FormRegistry::addModalWindow<TFPrintJurnal>(u"TFPrintJurnal"_s);
+    app::FormRegistry::addModalWindow<TFLapNeracaKomp>(u"TFLapNeracaKomp"_s);
+    app::FormRegistry::addModalWindow<TFLapBebanKomp>(u"TFLapBebanKomp"_s);
 }
 
 } // namespace statements

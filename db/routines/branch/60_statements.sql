@@ -150,8 +150,10 @@ BEGIN
   baca: LOOP
     FETCH cPerk INTO vKode, vNama, vLevel;
     IF vSelesai = 1 THEN LEAVE baca; END IF;
+    -- A class heading ("1" or "100") holds every account of its class; a
+    -- main account the accounts its code begins.
     SELECT IFNULL(SUM(B), 0), IFNULL(SUM(BL), 0) INTO vB, vBL FROM tmp_lap_saldo
-     WHERE Kode_perk LIKE CONCAT(vKode, '%');
+     WHERE IF(vLevel = 0, LEFT(Kode_perk, 1) = LEFT(vKode, 1), Kode_perk LIKE CONCAT(vKode, '%'));
     IF vLevel = 0 AND LEFT(vKode, 1) = '1' THEN
       SET vJ = 'AKTIVA';
       CALL lap_Baris('neraca', vJ, 999, vKode, CONCAT('TOTAL ', IFNULL(vNama, '')), vB, vBL);
