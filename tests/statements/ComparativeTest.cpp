@@ -15,8 +15,10 @@ using ledgertest::printed;
 using statements::TFLapBebanKomp;
 using statements::TFLapNeracaKomp;
 
-// The chart's class headings are "100", "200", ... as on the demo branch:
-// a heading's total holds its whole class.
+// The chart's class headings are "100", "200", ... as on the demo branch
+// (a heading's total holds its whole class), and a vehicle stands beside
+// its accumulated depreciation, kept on the credit side: assets 1.000 +
+// 300 - 100 against 200 of payables and 1.000 of capital.
 class ComparativeTest : public LedgerTest {
 protected:
     void prepareBranch() override
@@ -24,8 +26,11 @@ protected:
         LedgerTest::prepareBranch();
         branch->exec(
             u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Sub) VALUES"
+            u" (2026, '120', 'Aktiva Tetap', 0, 'False', 1, 'D', ''),"
+            u" (2026, '120001', 'Kendaraan', 300, 'True', 2, 'D', ''),"
+            u" (2026, '120002', 'Akumulasi Penyusutan', 100, 'True', 2, 'K', ''),"
             u" (2026, '300', 'MODAL', 0, 'False', 0, 'K', ''), (2026, '310', 'Modal', 0, 'False', 1, 'K', ''),"
-            u" (2026, '310001', 'Modal Disetor', 800, 'True', 2, 'K', ''),"
+            u" (2026, '310001', 'Modal Disetor', 1000, 'True', 2, 'K', ''),"
             u" (2026, '320', 'Laba Ditahan', 0, 'False', 1, 'K', ''),"
             u" (2026, '320001', 'Laba Ditahan', 0, 'True', 2, 'K', ''),"
             u" (2026, '330', 'Laba Berjalan', 0, 'False', 1, 'K', ''),"
@@ -63,15 +68,16 @@ TEST_F(ComparativeTest, TheBalanceSheetPrintsTheRoutinesRowsWithTheTotalsInBold)
                       {u"Kode_perk"_s, u"Nama_perk"_s, u"JumlahBlnIni"_s, u"JumlahBlnLalu"_s, u"Kode_perkTotal"_s,
                        u"Nama_perkTotal"_s, u"JumlahBlnIniTotal"_s, u"JumlahBlnLaluTotal"_s}),
               (QStringList{u"111|Kas dan Bank|1.350,00|1.470,00||||"_s,
-                           u"||||100|TOTAL AKTIVA|1.350,00|1.470,00"_s,
+                           u"120|Aktiva Tetap|200,00|200,00||||"_s,
+                           u"||||100|TOTAL AKTIVA|1.550,00|1.670,00"_s,
                            u"200|KEWAJIBAN||||||"_s,
                            u"210|Hutang|200,00|200,00||||"_s,
-                           u"310|Modal|800,00|800,00||||"_s,
+                           u"310|Modal|1.000,00|1.000,00||||"_s,
                            u"320|Laba Ditahan||||||"_s,
                            u"330|Laba Berjalan||||||"_s,
                            u"320001|Laba Rugi Tahun Lalu||||||"_s,
                            u"330001|Laba Rugi Tahun Berjalan|350,00|470,00||||"_s,
-                           u"||||300|TOTAL PASIVA|1.350,00|1.470,00"_s}));
+                           u"||||300|TOTAL PASIVA|1.550,00|1.670,00"_s}));
     EXPECT_EQ(printed(*doc, report::BandKind::Summary, {u"KotaTdtgn"_s, u"JabatanTdtgn"_s, u"NamaTdtgn"_s}),
               QStringList{u"Semarang, 30 April 2026|Direktur|Dewi"_s});
     // the chart of accounts keeps its balances
