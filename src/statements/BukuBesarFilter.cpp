@@ -200,6 +200,7 @@ void TFPrintBukuBesarFilter::FormShow()
 
 void TFPrintBukuBesarFilter::openResults()
 {
+    closeResults(); // a refused display shows nothing of the last one
     SubsidiaryLedgerFilter f = filters().read(*this);
     f.from = dtAwal->value();
     f.to = dtAkhir->value();

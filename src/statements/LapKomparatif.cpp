@@ -66,6 +66,7 @@ void ComparativeForm::FormShow()
 
 void ComparativeForm::openResults()
 {
+    closeResults(); // a refused build shows nothing of the last one
     const QDate d = date();
     db::Connection &c = app::Dmodul->dbMydac;
     if (const QString refusal = chartRefusal(c, d.year()); !refusal.isEmpty())

@@ -134,6 +134,7 @@ void TFPrintJurnal::FormShow()
 
 void TFPrintJurnal::openResults()
 {
+    closeResults(); // a refused build shows nothing of the last one
     JournalReportFilter f = filters().read(*this);
     f.from = dtAwal->value();
     f.to = dtAkhir->value();

@@ -94,6 +94,7 @@ void TFPrintRekapBukuBesar::FormShow()
 
 void TFPrintRekapBukuBesar::openResults()
 {
+    closeResults(); // a refused build shows nothing of the last one
     GeneralLedgerFilter f = filters().read(*this);
     f.from = dtAwal->value();
     f.to = dtAkhir->value();
