@@ -62,6 +62,12 @@ QStringList fieldListNames(const QString &fieldList)
 
 QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField)
 {
+    return hashFileText(rows, fields, firstField, hashFileValue);
+}
+
+QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField,
+                     const HashValueText &valueText)
+{
     std::vector<int> columns;
     std::vector<db::FieldType> types;
     std::vector<bool> separated;
@@ -84,7 +90,7 @@ QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString
         for (size_t k = 0; k < columns.size(); ++k) {
             if (separated[k])
                 out += u'#';
-            out += hashFileValue(rows.currentValue(columns[k]), types[k]);
+            out += valueText(rows.currentValue(columns[k]), types[k]);
         }
         out += u"\r\n"_s;
     }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace db {
 class Dataset;
 }
@@ -34,5 +36,10 @@ QStringList fieldListNames(const QString &fieldList);
 // given, "#" before each but `firstField` (compared without regard to
 // case). A field the rows lack is refused naming it.
 QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField);
+// The same with every value written by `valueText` (a report that writes
+// its amounts its own way); hashFileValue is the usual one.
+using HashValueText = std::function<QString(const QVariant &value, db::FieldType type)>;
+QString hashFileText(db::Dataset &rows, const QStringList &fields, const QString &firstField,
+                     const HashValueText &valueText);
 
 } // namespace output

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
@@ -24,6 +25,10 @@
 #include "ledger/ValidasiJurnal.h"
 #include "purchasing/KartuHutang.h"
 #include "purchasing/PosisiHutang.h"
+#include "statements/BukuBesarFilter.h"
+#include "statements/LapKomparatif.h"
+#include "statements/PrintJurnal.h"
+#include "statements/RekapBukuBesar.h"
 #include "wholesale/KartuPiutang.h"
 #include "wholesale/LapJualGrosir.h"
 #include "wholesale/TransJualGrosir.h"
@@ -43,6 +48,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -777,6 +783,80 @@ protected:
                      {{u"c"_s, code}, {u"n"_s, number}, {u"a"_s, account}});
     }
 
+    // Laporan > Akuntansi: the ledger reports of the work date from the menu,
+    // each as the figures it printed or showed: the general ledger's day line
+    // of the cash ("day|debit|credit|balance"), the subsidiary ledger's line
+    // of a journal on the bank ("credit|counter-account"), the journal
+    // report's cash receipts ("numbers|debit|credit|label") and the
+    // comparative balance sheet's totals ("assets|liabilities and equity").
+    struct LedgerReports {
+        QString ledgerDay, bankLine, receipts, comparative;
+    };
+    LedgerReports ledgerReportsOfTheDay(const QString &bankJournal)
+    {
+        SCOPED_TRACE("ledger reports");
+        LedgerReports out;
+        report::OutputRecorder printed;
+        const auto choose = [](QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); };
+        const auto texts = [&](report::BandKind kind, const QStringList &elements) {
+            QStringList found;
+            if (printed.jobs().empty())
+                return found;
+            for (const report::Page &page : printed.jobs().back().document.pages)
+                for (const report::PlacedBand *band : page.bandsOf(kind)) {
+                    QStringList parts;
+                    for (const QString &e : elements)
+                        parts << band->text(e);
+                    found << parts.join(u'|');
+                }
+            return found;
+        };
+        const auto printFromMenu = [&](const QString &item, const std::function<void(QDialog &)> &fill) {
+            printed.clear();
+            answerDialog([&](QDialog &d) {
+                fill(d);
+                press(Qt::Key_F8);
+                return int(QDialog::Rejected);
+            });
+            main->mainMenu()->action(item)->trigger();
+            settle();
+        };
+
+        printFromMenu(u"BukuBesar1"_s, [&](QDialog &d) {
+            auto *form = d.findChild<statements::TFPrintRekapBukuBesar *>();
+            ASSERT_NE(form, nullptr);
+            choose(form->dbPerk1, u"111001"_s);
+            choose(form->dbPerk2, u"111001"_s);
+        });
+        out.ledgerDay = texts(report::BandKind::Detail, {u"Tanggal"_s, u"Debet"_s, u"Kredit"_s, u"vSaldo"_s}).join(u';');
+
+        auto &ledger = openFromMenu<statements::TFPrintBukuBesarFilter>(u"BukuBesarPembantu1"_s);
+        choose(ledger.dbPerk1, u"111002"_s);
+        choose(ledger.dbPerk2, u"111002"_s);
+        press(Qt::Key_F3);
+        for (int r = 0; r < ledger.QMaster.recordCount(); ++r)
+            if (ledger.QMaster.cell(r, ledger.QMaster.fieldIndex(u"no_bukti"_s)).toString() == bankJournal)
+                out.bankLine = QString::number(
+                                   db::values::toCurrency(ledger.QMaster.cell(r, ledger.QMaster.fieldIndex(u"kredit"_s)))
+                                       .toDouble(), 'f', 0)
+                               + u'|' + ledger.QMaster.cell(r, ledger.QMaster.fieldIndex(u"PerkLawan"_s)).toString();
+        closeForm(ledger);
+
+        printFromMenu(u"LaporanJurnal1"_s, [&](QDialog &d) {
+            auto *form = d.findChild<statements::TFPrintJurnal *>();
+            ASSERT_NE(form, nullptr);
+            choose(form->dbJenis, u"BKM"_s);
+        });
+        out.receipts = QStringList{texts(report::BandKind::GroupHeader, {u"No_bukti"_s}).join(u','),
+                                   texts(report::BandKind::Summary, {u"JumlahDebet"_s, u"JumlahKredit"_s, u"lblBalance"_s})
+                                       .join(u';')}
+                           .join(u'|');
+
+        printFromMenu(u"NeracaKomperatif1"_s, [](QDialog &) {});
+        out.comparative = texts(report::BandKind::Detail, {u"JumlahBlnIniTotal"_s}).filter(QRegularExpression(u"."_s)).join(u'|');
+        return out;
+    }
+
     // A double click on a row of a list.
     void chooseRow(ui::DbGrid *grid, int row)
     {
@@ -1018,6 +1098,34 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
               u"1|16000"_s);
     EXPECT_EQ(journalOf(u"BT"_s, beliTutup), u"16000/16000"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(Aktif) FROM tm_posting WHERE Keterangan = 'Tutup kemarin'"_s), u"Tidak"_s);
+
+    // The ledger reports of the day agree with the day's journals: the cash's
+    // day line in the general ledger, the cash receipt on the bank with its
+    // counter-account, the day's cash receipts in the journal report, and a
+    // comparative balance sheet that balances.
+    {
+        clearMessages();
+        const LedgerReports reports = ledgerReportsOfTheDay(bkm);
+        EXPECT_EQ(reports.ledgerDay,
+                  value(u"SELECT CONCAT_WS('|', DATE_FORMAT(CURDATE(), '%d/%m/%Y'),"
+                        u" FORMAT(SUM(IF(j.Tanggal = CURDATE(), j.Debet, 0)), 2, 'id_ID'),"
+                        u" FORMAT(SUM(IF(j.Tanggal = CURDATE(), j.Kredit, 0)), 2, 'id_ID'),"
+                        u" FORMAT(p.Saldo_awal + SUM(j.Debet - j.Kredit), 2, 'id_ID')) FROM mperkiraan p"
+                        u" JOIN tjurnal j ON j.Kode_perk = p.Kode_perk"
+                        u" AND j.Tanggal BETWEEN MAKEDATE(YEAR(CURDATE()), 1) AND CURDATE()"
+                        u" WHERE p.Tahun = YEAR(CURDATE()) AND p.Kode_perk = '111001'"_s));
+        EXPECT_EQ(reports.bankLine, u"500000|111001 : Kas"_s);
+        EXPECT_EQ(reports.receipts,
+                  value(u"SELECT CONCAT(GROUP_CONCAT(DISTINCT m.No_bukti ORDER BY m.No_bukti), '|',"
+                        u" FORMAT(SUM(d.Debet), 0, 'id_ID'), '|', FORMAT(SUM(d.Kredit), 0, 'id_ID'), '|[ Balance ]')"
+                        u" FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+                        u" AND d.Tanggal = m.Tgl_validasi WHERE m.JenisBukti = 'BKM' AND d.Tanggal = CURDATE()"_s));
+        EXPECT_TRUE(reports.receipts.startsWith(bkm)) << reports.receipts.toStdString();
+        const QStringList totals = reports.comparative.split(u'|');
+        ASSERT_EQ(totals.size(), 2) << reports.comparative.toStdString();
+        EXPECT_EQ(totals[0], totals[1]);
+        EXPECT_EQ(messageTexts(), QStringList());
+    }
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

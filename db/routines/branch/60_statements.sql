@@ -124,10 +124,11 @@ BEGIN
   DECLARE vKode VARCHAR(10);
   DECLARE vNama VARCHAR(50);
   DECLARE vLevel INT;
+  DECLARE vDK CHAR(1);
   DECLARE vB, vBL DECIMAL(19,4);
   DECLARE vSelesai INT DEFAULT 0;
   DECLARE cPerk CURSOR FOR
-    SELECT Kode_perk, Nama_perk, IFNULL(Neraca, 0) FROM mperkiraan
+    SELECT Kode_perk, Nama_perk, IFNULL(Neraca, 0), IFNULL(DK, 'D') FROM mperkiraan
      WHERE Tahun = vY AND LEFT(Kode_perk, 1) < '4' AND CHAR_LENGTH(Kode_perk) < 4
      ORDER BY Kode_perk;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
@@ -148,10 +149,15 @@ BEGIN
   DELETE FROM LapNeracaKomperatif;
   OPEN cPerk;
   baca: LOOP
-    FETCH cPerk INTO vKode, vNama, vLevel;
+    FETCH cPerk INTO vKode, vNama, vLevel, vDK;
     IF vSelesai = 1 THEN LEAVE baca; END IF;
-    SELECT IFNULL(SUM(B), 0), IFNULL(SUM(BL), 0) INTO vB, vBL FROM tmp_lap_saldo
-     WHERE Kode_perk LIKE CONCAT(vKode, '%');
+    -- A class heading ("1" or "100") holds every account of its class, a
+    -- main account the accounts its code begins; an account kept on the
+    -- other side (accumulated depreciation under the assets) counts against.
+    SELECT IFNULL(SUM(IF(IFNULL(p.DK, 'D') = vDK, s.B, -s.B)), 0), IFNULL(SUM(IF(IFNULL(p.DK, 'D') = vDK, s.BL, -s.BL)), 0)
+      INTO vB, vBL
+      FROM tmp_lap_saldo s JOIN mperkiraan p ON p.Tahun = vY AND p.Kode_perk = s.Kode_perk
+     WHERE IF(vLevel = 0, LEFT(s.Kode_perk, 1) = LEFT(vKode, 1), s.Kode_perk LIKE CONCAT(vKode, '%'));
     IF vLevel = 0 AND LEFT(vKode, 1) = '1' THEN
       SET vJ = 'AKTIVA';
       CALL lap_Baris('neraca', vJ, 999, vKode, CONCAT('TOTAL ', IFNULL(vNama, '')), vB, vBL);
