@@ -275,7 +275,7 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     ui::FieldGrid grid;
     rows.into(grid);
     auto *kode = new QLabel(u"BR"_s, form);
-    auto *nomer = rows.add<QLineEdit>(u"Nomer"_s, u"edNomer"_s, {.length = 4, .before = {kode}, .captionFollows = true});
+    auto *nomer = rows.add<QLineEdit>(u"Nomer*"_s, u"edNomer"_s, {.length = 4, .before = {kode}, .captionFollows = true});
     static_cast<QVBoxLayout *>(form->layout())->addLayout(grid.layout());
 
     QLayout *row = grid.layout()->itemAtPosition(0, 1)->layout();
@@ -284,7 +284,7 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     EXPECT_EQ(row->indexOf(nomer), 1);
     QLabel *caption = rows.caption(nomer);
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text(), u"Nomer"_s);
+    EXPECT_EQ(caption->text(), u"Nomer*"_s);
     nomer->hide();
     EXPECT_TRUE(caption->isHidden());
     nomer->show();
