@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -33,25 +34,18 @@ TFPasswordApproval::TFPasswordApproval(QWidget *parent) : ui::ModalForm(parent)
 {
     setObjectName(u"FPasswordApproval"_s);
     setWindowTitle(u"Password Approval"_s);
-    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
-    lblJudul->setText(u"Password Approval"_s);
-    QFont bold = lblJudul->font();
-    bold.setBold(true);
-    lblJudul->setFont(bold);
+    lblJudul = ui::heading(this, u"lblJudul"_s, u"Password Approval"_s);
 
     // Editing sales and purchases is the "admin" account's alone.
     const bool admin = Dmodul && Dmodul->UserId.toLower() == u"admin";
-    auto *grid = new QGridLayout;
+    ui::FieldRows rows(this);
+    ui::FieldGrid grid;
+    rows.into(grid);
     auto box = [&](QLineEdit *&edit, const QString &name, const QString &caption, const QString &row,
                    bool shown = true) {
-        edit = ui::make<QLineEdit>(this, name);
+        edit = rows.add<QLineEdit>(caption, name, {.width = 20});
         edit->setEchoMode(QLineEdit::Password);
-        ui::fitWidth(edit, 20);
-        auto *label = new QLabel(caption, this);
-        const int at = grid->rowCount();
-        grid->addWidget(label, at, 0);
-        grid->addWidget(edit, at, 1);
-        label->setVisible(shown);
+        rows.caption(edit)->setVisible(shown);
         edit->setVisible(shown);
         m_boxes.append({edit, row, caption, {}});
     };
@@ -70,7 +64,7 @@ TFPasswordApproval::TFPasswordApproval(QWidget *parent) : ui::ModalForm(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblJudul);
-    layout->addLayout(grid);
+    layout->addLayout(grid.layout());
     layout->addLayout(ui::buttonBar({btnSimpan, btnKeluar}));
     keys().bindButtons();
     FormShow();

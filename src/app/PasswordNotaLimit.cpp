@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -54,20 +55,21 @@ TFPasswordNotaLimit::TFPasswordNotaLimit(QWidget *parent) : ui::ModalForm(parent
 {
     setObjectName(u"FPasswordNotaLimit"_s);
     setWindowFlag(Qt::FramelessWindowHint);
-    Label1 = ui::make<QLabel>(this, u"Label1"_s);
-    edPassword = ui::make<QLineEdit>(this, u"edPassword"_s);
+    ui::FieldRows rows(this);
+    ui::FieldGrid fields;
+    rows.into(fields);
+    edPassword = rows.add<QLineEdit>(u"Password"_s, u"edPassword"_s);
     edPassword->setEchoMode(QLineEdit::Password);
-    lblKeterangan = ui::make<QLabel>(this, u"lblKeterangan"_s);
-    lblKeterangan->setText(u"Keterangan"_s);
-    edKeterangan = ui::make<QLineEdit>(this, u"edKeterangan"_s);
+    Label1 = rows.caption(edPassword);
+    Label1->setObjectName(u"Label1"_s);
+    edKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"edKeterangan"_s);
+    lblKeterangan = rows.caption(edKeterangan);
+    lblKeterangan->setObjectName(u"lblKeterangan"_s);
     btnBuka = ui::button(this, u"&Buka Nota"_s, u"btnBuka"_s, [this] { btnBukaClick(); });
     btnBatal = ui::button(this, u"&Batal"_s, u"btnBatal"_s, [this] { reject(); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(edPassword);
-    layout->addWidget(lblKeterangan);
-    layout->addWidget(edKeterangan);
+    layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnBuka, btnBatal}));
     keys().bind(Qt::Key_Escape, [this] { reject(); });
     setMode(Mode::JatuhTempo);

@@ -4,6 +4,7 @@
 #include "app/Dmodul.h"
 #include "output/ZoralExport.h"
 #include "platform/report/Layout.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 
 #include <QDateEdit>
@@ -140,8 +141,7 @@ TFPrintPerkiraan::TFPrintPerkiraan(QWidget *parent) : output::TFMasterPrint(pare
     label->setBuddy(dbTanggal);
     grid->addWidget(label, 0, 0);
     grid->addWidget(dbTanggal, 0, 1);
-    setTabOrder(dbTanggal, btnCetak);
-    setTabOrder(btnCetak, btnKeluar);
+    ui::FieldRows(this).follow({dbTanggal, btnCetak, btnKeluar});
 
     ui::onClicked(btnCetak, [this] { btnCetakClick(); });
     connect(this, &output::TFMasterPrint::btnCetakRightReleased, this, ui::guarded([this] { btnCetakMouseUp(); }));

@@ -5,6 +5,7 @@
 #include "app/SetupTable.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
@@ -80,7 +81,7 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     GridDetil->setColumns(m_documents.detailColumns);
     if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
         box->insertWidget(box->indexOf(Gridlist) + 1, GridDetil, 1);
-    setTabOrder(Gridlist, GridDetil);
+    ui::FieldRows(this).follow({Gridlist, GridDetil});
     rbSemua->setChecked(true);
     m_sortColumn = m_documents.keyField;
     m_startColumn = m_documents.keyField;

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -104,22 +105,21 @@ TFlistCustomerEdit::TFlistCustomerEdit(QWidget *parent)
     dmdInput.addField(u"Kota"_s, db::FieldType::String);
     dmdInput.append();
 
-    dbNama = m_binder.bind(ui::make<QLineEdit>(this, u"dbNama"_s), u"NamaCust"_s);
-    dbAlamat = m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s);
-    m_binder.limitTo(NewCustomer());
-    cbKota = ui::make<QComboBox>(this, u"cbKota"_s);
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-
+    ui::FieldRows rows(this, m_binder);
+    rows.follow(Gridlist);
     ui::FieldGrid fields;
-    fields.row(u"Nama"_s, dbNama).row(u"Alamat"_s, dbAlamat).row(u"Kota"_s, cbKota).row({btnSimpan});
+    rows.into(fields);
+    dbNama = rows.add<QLineEdit>(u"Nama"_s, u"dbNama"_s, {.field = u"NamaCust"_s});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s});
+    m_binder.limitTo(NewCustomer());
+    cbKota = rows.add<QComboBox>(u"Kota"_s, u"cbKota"_s);
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    fields.row({btnSimpan});
+    rows.follow(btnSimpan);
     QGroupBox *entry = ui::group(this, u"Input Customer"_s, fields.layout());
     entry->setObjectName(u"pnlInput"_s);
     if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
         box->insertWidget(box->count() - 1, entry);
-    setTabOrder(Gridlist, dbNama);
-    setTabOrder(dbNama, dbAlamat);
-    setTabOrder(dbAlamat, cbKota);
-    setTabOrder(cbKota, btnSimpan);
 
     keys().bindButtons();
     keys().bind(Qt::Key_F5, [this] { dbNama->setFocus(); });

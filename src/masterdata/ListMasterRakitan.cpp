@@ -5,6 +5,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListTemplate.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -109,8 +110,7 @@ TFlistMasterRakitan::TFlistMasterRakitan(QWidget *parent)
     layout->addWidget(GridMaster, 3);
     layout->addWidget(GridDetil, 2);
     layout->addLayout(bottom);
-    setTabOrder(dbcari, GridMaster);
-    setTabOrder(GridMaster, GridDetil);
+    ui::FieldRows(this).follow({dbcari, GridMaster, GridDetil});
 
     rbSemua->setChecked(true);
 

@@ -5,6 +5,7 @@
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -137,7 +138,7 @@ ListTemplate::ListTemplate(QWidget *parent, PickListDescription description, QLi
     layout->addLayout(m_top);
     layout->addWidget(Gridlist, 1);
     layout->addLayout(bottom);
-    setTabOrder(dbcari, Gridlist);
+    ui::FieldRows(this).follow({dbcari, Gridlist});
 
     // The grid shows the rows of the text as typed before the user goes there.
     const auto toGrid = [this] {

@@ -17,6 +17,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -270,39 +271,39 @@ void TFMasterRakitan::build()
     dbKodeRakitan = ui::make<ui::MaskEdit>(transaksi, u"dbKodeRakitan"_s);
     dbKodeRakitan->setUpperCaseInput(true);
     dbKodeRakitan->setMaxLength(RakitanM().size(u"KodeRakitan"_s));
-    dbTglRakitan = m_binder.bind(ui::make<ui::DateEdit>(transaksi, u"dbTglRakitan"_s), u"TglRakitan"_s);
-    dbNamaRakitan = m_binder.bind(ui::make<QLineEdit>(transaksi, u"dbNamaRakitan"_s), u"NamaRakitan"_s);
     rbHargaRetail = new QRadioButton(u"Harga Retail"_s, transaksi);
     rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
     rbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, transaksi);
     rbHargaGrosir->setObjectName(u"rbHargaGrosir"_s);
-    cbAktif = m_binder.bind(new QCheckBox(u" Aktif"_s, transaksi), u"Aktif"_s);
-    cbAktif->setObjectName(u"cbAktif"_s);
 
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid header;
-    header.row(u"Kode Rakitan*"_s, {dbKodeRakitan, label(u"F1"_s, transaksi)})
-        .row(u"Tanggal"_s, dbTglRakitan)
-        .row(u"Nama Rakitan"_s, dbNamaRakitan)
-        .row({rbHargaRetail, rbHargaGrosir, cbAktif});
+    rows.into(header);
+    rows.entry(u"Kode Rakitan*"_s, dbKodeRakitan,
+               {.pick = {.open = [this] { dbKodeRakitanPilih(); }, .keyOnly = true},
+                .enter = [this] { dbKodeRakitanExit(); },
+                .beside = {label(u"F1"_s, transaksi)}});
+    dbTglRakitan = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRakitan"_s, {.field = u"TglRakitan"_s});
+    dbNamaRakitan = rows.add<QLineEdit>(u"Nama Rakitan"_s, u"dbNamaRakitan"_s, {.field = u"NamaRakitan"_s});
+    rows.follow({rbHargaRetail, rbHargaGrosir});
+    cbAktif = rows.check(u" Aktif"_s, u"cbAktif"_s, {.field = u"Aktif"_s, .before = {rbHargaRetail, rbHargaGrosir}});
     transaksi->setLayout(header.layout());
 
     dbgDetil = ui::make<ui::DbGrid>(this, u"dbgDetil"_s);
     dbgDetil->setDataset(&dmdDetil);
+    rows.follow(dbgDetil);
 
-    dbNilai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money);
-    dbNilai->setReadOnly(true);
-    dbNilai->setFocusPolicy(Qt::NoFocus);
-    ui::fitWidth(dbNilai, 16);
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    ui::FieldGrid below;
+    rows.into(below);
+    dbNilai = rows.add<QLineEdit>(u"Total"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = ui::Format::Money, .width = 16, .readOnly = true});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     m_binder.limitTo(RakitanM());
     lblQuantity = label(QString(), this, u"lblQuantity"_s);
     lblDiskon = label(QString(), this, u"lblDiskon"_s);
     setColumns();
 
-    ui::FieldGrid below;
-    below.row(u"Total"_s, dbNilai)
-        .row(u"Keterangan"_s, dbKeterangan)
-        .row({label(u"F4"_s, this), label(u"- List Kode Barang"_s, this), label(u"F5"_s, this), lblQuantity,
+    below.row({label(u"F4"_s, this), label(u"- List Kode Barang"_s, this), label(u"F5"_s, this), lblQuantity,
               label(u"F6"_s, this), lblDiskon});
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
@@ -315,19 +316,9 @@ void TFMasterRakitan::build()
     layout->addLayout(below.layout());
     layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
 
-    setTabOrder(dbKodeRakitan, dbTglRakitan);
-    setTabOrder(dbTglRakitan, dbNamaRakitan);
-    setTabOrder(dbNamaRakitan, rbHargaRetail);
-    setTabOrder(rbHargaRetail, rbHargaGrosir);
-    setTabOrder(rbHargaGrosir, cbAktif);
-    setTabOrder(cbAktif, dbgDetil);
-    setTabOrder(dbgDetil, dbKeterangan);
-
     PopupMenu1 = addHapusMenu(dbgDetil, [this] { btnHapusClick(); });
 
     keys().bindButtons();
-    keys().onEnter(dbKodeRakitan, [this] { dbKodeRakitanExit(); });
-    keys().bind(Qt::Key_F1, [this] { dbKodeRakitanPilih(); }, dbKodeRakitan);
     keys().bind(Qt::Key_F4, [this] { PilihBarang(); });
     keys().bind(Qt::Key_F5, [this] { SetQuantity(); });
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });

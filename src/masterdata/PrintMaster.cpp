@@ -14,6 +14,7 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -207,8 +208,9 @@ void TFPrintMasterBase::setSortChoices(const std::vector<SortChoice> &sorts)
 
 void TFPrintMasterBase::setFieldOrder(const std::vector<QWidget *> &widgets)
 {
-    for (size_t i = 1; i < widgets.size(); ++i)
-        setTabOrder(widgets[i - 1], widgets[i]);
+    ui::FieldRows rows(this);
+    for (QWidget *w : widgets)
+        rows.follow(w);
 }
 
 void TFPrintMasterBase::pickStart()

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/print/Windows1252.h"
 #include "platform/report/Format.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -266,37 +267,32 @@ TFTransJualRtlClosing::TFTransJualRtlClosing(QWidget *parent) : ui::ModalForm(pa
     dmdData.addField(u"SaldoAkhir"_s, db::FieldType::Currency);
     dmdData.append();
 
-    auto amountEntry = [this](const QString &name) {
-        auto *e = ui::make<QLineEdit>(this, name);
+    ui::FieldRows rows(this, m_binder);
+    ui::FieldGrid fields;
+    rows.into(fields);
+    const ui::Entry amount{.format = ui::Format::Money, .width = 14};
+    auto amountEntry = [&](const QString &caption, const QString &name, const QString &field, bool display) {
+        ui::Entry entry = amount;
+        entry.field = field;
+        entry.readOnly = display;
+        if (!display)
+            entry.leave = [this] { dbSaldoAwalExit(); };
+        auto *e = rows.add<QLineEdit>(caption, name, entry);
         e->setAlignment(Qt::AlignRight);
-        ui::fitWidth(e, 14);
         return e;
     };
-    dbSaldoAwal = amountEntry(u"dbSaldoAwal"_s);
-    dbBayarTunai = amountEntry(u"dbBayarTunai"_s);
-    dbBayarTunai->setReadOnly(true);
-    dbSaldoAkhir = amountEntry(u"dbSaldoAkhir"_s);
-    dbSaldoAkhir->setReadOnly(true);
-    dbPassword = ui::make<QLineEdit>(this, u"dbPassword"_s);
+    dbSaldoAwal = amountEntry(u"Saldo Awal"_s, u"dbSaldoAwal"_s, u"SaldoAwal"_s, false);
+    dbBayarTunai = amountEntry(u"Uang Masuk"_s, u"dbBayarTunai"_s, u"UangMasuk"_s, true);
+    dbSaldoAkhir = amountEntry(u"Saldo Akhir"_s, u"dbSaldoAkhir"_s, u"SaldoAkhir"_s, true);
+    dbPassword = rows.add<QLineEdit>(u"Password"_s, u"dbPassword"_s,
+                                     {.field = u"Password"_s, .width = 20, .length = 20, .leave = [this] { dbPasswordExit(); }});
     dbPassword->setEchoMode(QLineEdit::Password);
-    dbPassword->setMaxLength(20);
-    ui::fitWidth(dbPassword, 20);
-
-    m_binder.bind(dbSaldoAwal, u"SaldoAwal"_s, ui::Format::Money, [this] { dbSaldoAwalExit(); });
-    m_binder.bind(dbBayarTunai, u"UangMasuk"_s, ui::Format::Money);
-    m_binder.bind(dbSaldoAkhir, u"SaldoAkhir"_s, ui::Format::Money);
-    m_binder.bind(dbPassword, u"Password"_s, ui::Format::Text, [this] { dbPasswordExit(); });
 
     btnClosing = ui::button(this, u"F9 - Closing"_s, u"btnClosing"_s, [this] { btnClosingClick(); });
     btnSaldo = ui::button(this, u"F7 - &Saldo"_s, u"btnSaldo"_s, [this] { btnSaldoClick(); });
     btnClose = ui::button(this, u"F10 - Cancel"_s, u"btnClose"_s, [this] { btnCloseClick(); });
     btnCetak = ui::button(this, u"F8 - &Reprint"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
 
-    ui::FieldGrid fields;
-    fields.row(u"Saldo Awal"_s, dbSaldoAwal)
-        .row(u"Uang Masuk"_s, dbBayarTunai)
-        .row(u"Saldo Akhir"_s, dbSaldoAkhir)
-        .row(u"Password"_s, dbPassword);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnClosing, btnSaldo, btnClose, btnCetak}));

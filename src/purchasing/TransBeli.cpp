@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/report/Format.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -98,93 +99,92 @@ void TFTransBeli::build()
 
     gbSupplier = new QGroupBox(u"Supplier"_s, this);
     gbSupplier->setObjectName(u"gbSupplier"_s);
-    dbKodeSupp = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbKodeSupp"_s), u"KodeSupp"_s);
-    dbKodeSupp->setReadOnly(true);
-    btnKodeSupp = ui::button(gbSupplier, u"..."_s, u"btnKodeSupp"_s, [this] { dbKodeSuppButtonClick(); });
-    dbNamaSupp = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbNamaSupp"_s), u"NamaSupp"_s);
-    dbAlamat = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbAlamat"_s), u"Alamat"_s);
-    dbKota = m_binder.bind(ui::make<QLineEdit>(gbSupplier, u"dbKota"_s), u"Kota"_s);
-    for (QLineEdit *e : {dbNamaSupp, dbAlamat, dbKota}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    // F1 and F2 open the number and supplier lists wherever the focus is.
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid supplier;
-    supplier.row(u"Kode*"_s, {dbKodeSupp, btnKodeSupp, new QLabel(u"F2"_s, gbSupplier)})
-        .row(u"Nama"_s, dbNamaSupp)
-        .row(u"Alamat"_s, dbAlamat)
-        .row(u"Kota"_s, dbKota);
+    rows.into(supplier);
+    dbKodeSupp = rows.add<QLineEdit>(
+        u"Kode*"_s, u"dbKodeSupp"_s,
+        {.field = u"KodeSupp"_s,
+         .pick = {.open = [this] { dbKodeSuppButtonClick(); }, .button = u"btnKodeSupp"_s, .buttonOnly = true},
+         .beside = {new QLabel(u"F2"_s, gbSupplier)}});
+    dbKodeSupp->setReadOnly(true); // filled from the supplier list
+    btnKodeSupp = rows.pickButton(dbKodeSupp);
+    dbNamaSupp = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaSupp"_s, {.field = u"NamaSupp"_s, .readOnly = true});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .readOnly = true});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .readOnly = true});
     gbSupplier->setLayout(supplier.layout());
 
     gbTransaksi = new QGroupBox(u"Transaksi"_s, this);
     gbTransaksi->setObjectName(u"gbTransaksi"_s);
     gbTransaksi->installEventFilter(this);
-    dbNoBeli = ui::make<QLineEdit>(gbTransaksi, u"dbNoBeli"_s);
-    ui::limitLength(dbNoBeli, 11);
-    ui::fitWidth(dbNoBeli, 12);
-    btnNoBeli = ui::button(gbTransaksi, u"..."_s, u"btnNoBeli"_s, [this] { dbNoBeliButtonClick(); });
-    lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);
-    dbTglBeli = m_binder.bind(ui::make<ui::DateEdit>(gbTransaksi, u"dbTglBeli"_s), u"TglBeli"_s);
-    dbNoSJ = m_binder.bind(ui::make<QLineEdit>(gbTransaksi, u"dbNoSJ"_s), u"NoSJ"_s);
-    ui::typeInCapitals(dbNoSJ);
-    ui::fitWidth(dbNoSJ, 22);
-    btnLoadPO = ui::button(gbTransaksi, u"Load PO"_s, u"btnLoadPO"_s, [this] { btnLoadPOClick(); });
-    dbIsTransPPN = m_binder.bind(ui::make<QCheckBox>(gbTransaksi, u"dbIsTransPPN"_s), u"IsTransPPN"_s, u"Ya"_s,
-                                 u"Tidak"_s);
-    dbIsTransPPN->setText(u"PPN"_s);
     ui::FieldGrid trans;
-    trans.row(u"No. Pembelian*"_s, {lblTransBeli, dbNoBeli, btnNoBeli, new QLabel(u"F1"_s, gbTransaksi)})
-        .row(u"Tanggal"_s, dbTglBeli)
-        .row(u"No. Nota*"_s, {dbNoSJ, btnLoadPO, dbIsTransPPN});
+    rows.into(trans);
+    lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);
+    dbNoBeli = rows.add<QLineEdit>(
+        u"No. Pembelian*"_s, u"dbNoBeli"_s,
+        {.width = 12, .length = 11,
+         .pick = {.open = [this] { dbNoBeliButtonClick(); }, .button = u"btnNoBeli"_s, .buttonOnly = true},
+         .enter = [this] { openPurchase(dbNoBeli->text().trimmed()); },
+         .before = {lblTransBeli},
+         .beside = {new QLabel(u"F1"_s, gbTransaksi)}});
+    btnNoBeli = rows.pickButton(dbNoBeli);
+    dbTglBeli = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBeli"_s, {.field = u"TglBeli"_s});
+    btnLoadPO = ui::button(gbTransaksi, u"Load PO"_s, u"btnLoadPO"_s, [this] { btnLoadPOClick(); });
+    dbNoSJ = rows.add<QLineEdit>(u"No. Nota*"_s, u"dbNoSJ"_s,
+                                 {.field = u"NoSJ"_s, .width = 22, .capitals = true, .beside = {btnLoadPO}});
+    rows.follow(btnLoadPO);
+    dbIsTransPPN = rows.check(u"PPN"_s, u"dbIsTransPPN"_s,
+                              {.field = u"IsTransPPN"_s, .on = u"Ya"_s, .off = u"Tidak"_s, .sameRow = true});
     gbTransaksi->setLayout(trans.layout());
 
-    lblMutasi = new QLabel(u"Ambil Mutasi Cabang"_s, this);
+    ui::FieldGrid mutasiRow;
+    rows.into(mutasiRow);
+    dbMutasi = rows.add<QLineEdit>(
+        u"Ambil Mutasi Cabang"_s, u"dbMutasi"_s,
+        {.field = u"UID"_s, .width = 37,
+         .pick = {.open = [this] { dbMutasiButtonClick(); }, .button = u"btnMutasi"_s, .buttonOnly = true},
+         .leave = [this] { MutasiExit(); }});
+    lblMutasi = rows.caption(dbMutasi);
     lblMutasi->setObjectName(u"lblMutasi"_s);
-    dbMutasi = m_binder.bind(ui::make<QLineEdit>(this, u"dbMutasi"_s), u"UID"_s, ui::Format::Text,
-                             [this] { MutasiExit(); });
-    ui::fitWidth(dbMutasi, 37);
-    btnMutasi = ui::button(this, u"..."_s, u"btnMutasi"_s, [this] { dbMutasiButtonClick(); });
+    btnMutasi = rows.pickButton(dbMutasi);
 
     auto *top = new QHBoxLayout;
     top->addWidget(gbSupplier, 1);
     top->addWidget(gbTransaksi, 1);
     auto *mutasi = new QHBoxLayout;
-    mutasi->addWidget(lblMutasi);
-    mutasi->addWidget(dbMutasi);
-    mutasi->addWidget(btnMutasi);
+    mutasi->addLayout(mutasiRow.layout());
     mutasi->addStretch(1);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
     setGridColumns();
 
-    dbTglJT = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglJT"_s), u"TglJT"_s);
-    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
-    dbExRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money);
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbSubtotal = readOnly(ui::make<QLineEdit>(this, u"dbSubtotal"_s));
+    rows.follow(GridDetil);
+
+    ui::FieldGrid foot;
+    rows.into(foot);
+    dbTglJT = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbTglJT"_s, {.field = u"TglJT"_s, .at = {0, 0}});
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .at = {1, 0}});
+    dbExRate = rows.add<QLineEdit>(u"Rate"_s, u"dbExRate"_s,
+                                   {.field = u"ExRate"_s, .format = ui::Format::Money, .width = 16, .at = {2, 0}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .at = {3, 0}});
+    dbSubtotal = rows.add<QLineEdit>(u"Total"_s, u"dbSubtotal"_s, {.width = 16, .readOnly = true, .at = {0, 1}});
     dbSubtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // an amount, as the others below it
     auto totals = [this] { recompute(); };
-    dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, totals);
-    dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money, totals);
-    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, totals);
-    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
-    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
-    for (QLineEdit *e : {dbExRate, dbSubtotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
-        ui::fitWidth(e, 16);
-    ui::fitWidth(dbPPN, 6);
+    dbDiscRp = rows.add<QLineEdit>(u"Discount"_s, u"dbDiscRp"_s,
+                                   {.field = u"DiscRp"_s, .format = ui::Format::Money, .width = 16, .leave = totals, .at = {1, 1}});
+    dbTambahan = rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s,
+                                     {.field = u"Tambahan"_s, .format = ui::Format::Money, .width = 16, .leave = totals, .at = {2, 1}});
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6, .leave = totals, .at = {3, 1}});
+    dbPPNRps = rows.add<QLineEdit>(QString(), u"dbPPNRps"_s,
+                                   {.field = u"PPNRps"_s, .format = ui::Format::Money, .width = 16, .readOnly = true, .sameRow = true});
+    dbNilai = rows.add<QLineEdit>(u"Grand Total"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = ui::Format::Money, .width = 16, .readOnly = true, .at = {4, 1}});
     m_binder.limitTo(BeliM());
     GridDetil->limitTo(BeliD());
     lblDiskon = ui::make<QLabel>(this, u"lblDiskon"_s);
-    ui::FieldGrid foot;
-    foot.at(0, 0, u"Jatuh Tempo"_s, {dbTglJT})
-        .at(1, 0, u"Mata Uang"_s, {dbValas})
-        .at(2, 0, u"Rate"_s, {dbExRate})
-        .at(3, 0, u"Keterangan"_s, {dbKeterangan})
-        .at(0, 1, u"Total"_s, {dbSubtotal})
-        .at(1, 1, u"Discount"_s, {dbDiscRp})
-        .at(2, 1, u"Tambahan"_s, {dbTambahan})
-        .at(3, 1, u"PPN"_s, {dbPPN, dbPPNRps})
-        .at(4, 1, u"Grand Total"_s, {dbNilai});
     auto *hints = new QHBoxLayout;
     hints->addWidget(new QLabel(u"F4"_s, this));
     hints->addWidget(new QLabel(u"- List Kode Barang"_s, this));
@@ -205,7 +205,6 @@ void TFTransBeli::build()
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus}));
 
     keys().bindButtons();
-    keys().onEnter(dbNoBeli, [this] { openPurchase(dbNoBeli->text().trimmed()); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoBeliButtonClick(); });
     keys().bind(Qt::Key_F2, [this] { if (dbKodeSupp->isEnabled()) dbKodeSuppButtonClick(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgButtonClick(); });

@@ -16,6 +16,7 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -134,46 +135,46 @@ void TFTransPurchaseOrder::build()
     lblJudul = ui::heading(this, u"lblJudul"_s, u"Transaksi Purchase Order Pembelian"_s);
 
     // Supplier.
-    dbKodeSupp = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSupp"_s), u"KodeSupp"_s, ui::Format::Text,
-                               [this] { KodeSuppChanged(); });
-    ui::fitWidth(dbKodeSupp, 11);
-    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { btnKodeSuppClick(); });
-    btnKodeSupp->setFocusPolicy(Qt::NoFocus);
+    ui::FieldRows rows(this, m_binder);
+    ui::FieldGrid supplier;
+    rows.into(supplier);
+    dbKodeSupp = rows.add<QLineEdit>(u"Kode*"_s, u"dbKodeSupp"_s,
+                                     {.field = u"KodeSupp"_s, .width = 11,
+                                      .pick = {.open = [this] { btnKodeSuppClick(); }, .button = u"btnKodeSupp"_s},
+                                      .leave = [this] { KodeSuppChanged(); }});
+    btnKodeSupp = rows.pickButton(dbKodeSupp);
     lNamaSupp = ui::make<QLabel>(this, u"lNamaSupp"_s);
     lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
     lKota = ui::make<QLabel>(this, u"lKota"_s);
-    ui::FieldGrid supplier;
-    supplier.row(u"Kode*"_s, {dbKodeSupp, btnKodeSupp}).row(u"Nama"_s, lNamaSupp).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
+    supplier.row(u"Nama"_s, lNamaSupp).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
     QGroupBox *gbSupplier = ui::group(this, u"Supplier"_s, supplier.layout());
 
-    // The order.
-    lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
-    lblNoPo->setText(u"No. P. Order*"_s);
-    dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
-    ui::limitLength(dbNoPo, PurchaseOrderHeaderTable().size(u"NoPO"_s));
-    ui::fitWidth(dbNoPo, 12);
-    btnNoPo = ui::button(this, u"..."_s, u"btnNoPo"_s, [this] { btnNoPoClick(); });
-    btnNoPo->setFocusPolicy(Qt::NoFocus);
+    // The order; its number is an entry of edit mode only.
+    ui::FieldGrid trans;
+    rows.into(trans);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    dbTglPO = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglPO"_s), u"TglPO"_s);
-    dbCabangPO = m_binder.bind(ui::make<QComboBox>(this, u"dbCabangPO"_s), u"CabangPO"_s);
-    dbCabangPO->addItem(QString());
-    dbCabangPO->addItems(cabangPOList());
-    dbNomorPO = m_binder.bind(ui::make<QLineEdit>(this, u"dbNomorPO"_s), u"NomorPO"_s);
-    ui::fitWidth(dbNomorPO, 20);
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    cbRealisasi = ui::make<QCheckBox>(this, u"cbRealisasi"_s);
-    cbRealisasi->setText(u"Realisasi PO"_s);
+    dbNoPo = rows.add<QLineEdit>(u"No. P. Order*"_s, u"dbNoPo"_s,
+                                 {.width = 12,
+                                  .length = PurchaseOrderHeaderTable().size(u"NoPO"_s),
+                                  .pick = {.open = [this] { btnNoPoClick(); }, .button = u"btnNoPo"_s},
+                                  .enter =
+                                      [this] {
+                                          EditNoPo();
+                                          GridDetil->setFocus();
+                                      },
+                                  .beside = {lblF1}});
+    lblNoPo = rows.caption(dbNoPo);
+    lblNoPo->setObjectName(u"lblNoPo"_s);
+    btnNoPo = rows.pickButton(dbNoPo);
+    dbTglPO = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPO"_s, {.field = u"TglPO"_s, .beside = {new QLabel(u"PB"_s, this)}});
+    dbCabangPO = rows.add<QComboBox>(u"Cabang"_s, u"dbCabangPO"_s,
+                                     {.field = u"CabangPO"_s, .items = QStringList{QString()} + cabangPOList()});
+    dbNomorPO = rows.add<QLineEdit>(u"No PO Cab."_s, u"dbNomorPO"_s, {.field = u"NomorPO"_s, .width = 20});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
+    cbRealisasi = rows.check(u"Realisasi PO"_s, u"cbRealisasi"_s);
     connect(cbRealisasi, &QCheckBox::clicked, this, ui::guarded([this] { cbRealisasiClick(); }));
-    dbTglRealisasi = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRealisasi"_s), u"TglRealisasi"_s);
-    ui::FieldGrid trans;
-    trans.row({lblNoPo, dbNoPo, btnNoPo, lblF1})
-        .row(u"Tanggal"_s, {dbTglPO, new QLabel(u"PB"_s, this)})
-        .row(u"Cabang"_s, dbCabangPO)
-        .row(u"No PO Cab."_s, dbNomorPO)
-        .row(u"Keterangan"_s, dbKeterangan)
-        .row({cbRealisasi, dbTglRealisasi});
+    dbTglRealisasi = rows.add<ui::DateEdit>(QString(), u"dbTglRealisasi"_s, {.field = u"TglRealisasi"_s, .sameRow = true});
     QGroupBox *gbTrans = ui::group(this, u"Transaksi"_s, trans.layout());
 
     auto *top = new QHBoxLayout;
@@ -192,18 +193,21 @@ void TFTransPurchaseOrder::build()
     btnKodeBrg = ui::button(this, u"- List Kode Barang"_s, u"btnKodeBrg"_s, [this] { btnKodeBrgClick(); });
     btnKodeBrg->setFocusPolicy(Qt::NoFocus);
 
+    rows.follow(GridDetil);
+
     // The totals.
-    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::TwoDecimals));
-    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, [this] { recompute(); });
-    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::TwoDecimals));
-    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::TwoDecimals));
-    for (QLineEdit *amount : {dbSubTotal, dbPPNRps, dbNilai})
-        ui::fitWidth(amount, 16);
-    ui::fitWidth(dbPPN, 6);
+    ui::FieldGrid foot;
+    rows.into(foot);
+    dbSubTotal = rows.add<QLineEdit>(u"Total"_s, u"dbSubTotal"_s,
+                                     {.field = u"SubTotal"_s, .format = ui::Format::TwoDecimals, .width = 16, .readOnly = true});
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6, .leave = [this] { recompute(); }});
+    dbPPNRps = rows.add<QLineEdit>(QString(), u"dbPPNRps"_s,
+                                   {.field = u"PPNRps"_s, .format = ui::Format::TwoDecimals, .width = 16, .readOnly = true, .sameRow = true});
+    dbNilai = rows.add<QLineEdit>(u"Grand Total"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = ui::Format::TwoDecimals, .width = 16, .readOnly = true});
     m_binder.limitTo(PurchaseOrderHeaderTable());
     GridDetil->limitTo(PurchaseOrderLineTable());
-    ui::FieldGrid foot;
-    foot.row(u"Total"_s, dbSubTotal).row(u"PPN"_s, {dbPPN, dbPPNRps}).row(u"Grand Total"_s, dbNilai);
     auto *footRow = new QHBoxLayout;
     footRow->addWidget(btnKodeBrg, 0, Qt::AlignTop);
     footRow->addStretch();
@@ -224,13 +228,8 @@ void TFTransPurchaseOrder::build()
     layout->addLayout(footRow);
     layout->addLayout(ui::buttonBar({btnKeluar, btnSimpan, btnHapus, btnCetak, btnHapusSemua}));
 
-    // The function keys click the buttons that name them (F8, F9, F10);
-    // Enter in the number box opens the order.
+    // The function keys click the buttons that name them (F8, F9, F10).
     keys().bindButtons();
-    keys().onEnter(dbNoPo, [this] {
-        EditNoPo();
-        GridDetil->setFocus();
-    });
     keys().keepEnter(GridDetil);
     keys().bind(Qt::Key_Insert, [this] { TambahBaris(true); }, GridDetil);
     keys().bind(Qt::Key_Down,

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -52,39 +53,27 @@ TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
     dmdData.append();
     dmdData.field(u"BayarCard"_s).setValue(db::Currency());
 
+    // The card columns of the sale headers that take them (retail and wholesale alike).
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(SaleCardColumns());
+    ui::FieldGrid fields;
+    rows.into(fields);
     dbTipeCard = ui::make<QComboBox>(this, u"dbTipeCard"_s);
     dbTipeCard->setEditable(true);
-    dbTipeCard->addItems({u"Master Card"_s, u"Visa"_s});
+    rows.entry(u"Jenis Card"_s, dbTipeCard,
+               {.width = 20, .length = SaleCardColumns().size(u"TipeCard"_s), .items = {u"Master Card"_s, u"Visa"_s}});
     dbTipeCard->setEditText(u"Master Card"_s);
-    ui::fitWidth(dbTipeCard, 20);
-    dbNoCard = ui::make<QLineEdit>(this, u"dbNoCard"_s);
-    dbBank = ui::make<QLineEdit>(this, u"dbBank"_s);
-    dbNama = ui::make<QLineEdit>(this, u"dbNama"_s);
-    dbBayarCard = ui::make<QLineEdit>(this, u"dbBayarCard"_s);
+    dbNoCard = rows.add<QLineEdit>(u"No Card"_s, u"dbNoCard"_s, {.field = u"NoCard"_s});
+    dbBank = rows.add<QLineEdit>(u"Bank"_s, u"dbBank"_s, {.field = u"BankCard"_s});
+    dbNama = rows.add<QLineEdit>(u"Nama"_s, u"dbNama"_s, {.field = u"NamaCard"_s});
+    dbBayarCard = rows.add<QLineEdit>(u"Nilai"_s, u"dbBayarCard"_s,
+                                      {.field = u"BayarCard"_s, .format = ui::Format::Money, .width = 14});
     dbBayarCard->setAlignment(Qt::AlignRight);
-    ui::fitWidth(dbBayarCard, 14);
-    dbPerkiraan = ui::make<ui::LookupCombo>(this, u"dbPerkiraan"_s);
-    ui::fitWidth(dbPerkiraan, 40);
-
-    m_binder.bind(dbNoCard, u"NoCard"_s);
-    m_binder.bind(dbBank, u"BankCard"_s);
-    m_binder.bind(dbNama, u"NamaCard"_s);
-    m_binder.bind(dbBayarCard, u"BayarCard"_s, ui::Format::Money);
-    m_binder.bind(dbPerkiraan, u"BankPerkiraan"_s);
-    // The card columns of the sale headers that take them (retail and wholesale alike).
-    m_binder.limitTo(SaleCardColumns());
-    ui::limitLength(dbTipeCard->lineEdit(), SaleCardColumns().size(u"TipeCard"_s));
+    dbPerkiraan = rows.add<ui::LookupCombo>(u"Perkiraan"_s, u"dbPerkiraan"_s, {.field = u"BankPerkiraan"_s, .width = 40});
 
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
 
-    ui::FieldGrid fields;
-    fields.row(u"Jenis Card"_s, dbTipeCard)
-        .row(u"No Card"_s, dbNoCard)
-        .row(u"Bank"_s, dbBank)
-        .row(u"Nama"_s, dbNama)
-        .row(u"Nilai"_s, dbBayarCard)
-        .row(u"Perkiraan"_s, dbPerkiraan);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnApply, btnCancel}));

@@ -13,6 +13,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -102,40 +103,40 @@ void ReturnForm::build()
     setWindowTitle(m_form.title);
     LblForm = ui::heading(this, u"LblForm"_s);
 
-    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerBox), u"KodeCust"_s));
-    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(this, m_form.partnerNameBox), u"NamaCust"_s));
-    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbAlamat"_s), u"Alamat"_s));
-    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbKota"_s), u"Kota"_s));
-    ui::fitWidth(dbKodeCust, 11);
-    ui::fitWidth(dbNamaCust, 40);
-    ui::fitWidth(dbAlamat, 40);
-    ui::fitWidth(dbKota, 25);
+    // F1 opens the return list and F2 the source list wherever the focus is.
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid customer;
-    customer.row(u"Kode"_s, dbKodeCust).row(u"Nama"_s, dbNamaCust).row(u"Alamat"_s, dbAlamat).row(u"Kota"_s, dbKota);
+    rows.into(customer);
+    dbKodeCust = rows.add<QLineEdit>(u"Kode"_s, m_form.partnerBox, {.field = u"KodeCust"_s, .width = 11, .readOnly = true});
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, m_form.partnerNameBox, {.field = u"NamaCust"_s, .width = 40, .readOnly = true});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .width = 40, .readOnly = true});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .width = 25, .readOnly = true});
 
+    ui::FieldGrid trans;
+    rows.into(trans);
     dbTransRetJ = ui::make<QLabel>(this, m_form.numberCode);
-    dbNoRetJ = ui::make<QLineEdit>(this, m_form.numberBox);
-    ui::limitLength(dbNoRetJ, 11);
-    ui::fitWidth(dbNoRetJ, 12);
-    btnNoRetJ = ui::button(this, u"..."_s, m_form.numberButton, [this] { dbNoRetJCustomDlg(); });
     lblF1 = new QLabel(u"F1"_s, this);
-    dbTglRetJ = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglRetJ"_s), u"TglRetJ"_s);
+    dbNoRetJ = rows.add<QLineEdit>(
+        u"No. Retur*"_s, m_form.numberBox,
+        {.width = 12, .length = 11,
+         .pick = {.open = [this] { dbNoRetJCustomDlg(); }, .button = m_form.numberButton, .buttonOnly = true},
+         .before = {dbTransRetJ},
+         .beside = {lblF1}});
+    btnNoRetJ = rows.pickButton(dbNoRetJ);
+    dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s, {.field = u"TglRetJ"_s});
     dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
-    dbNoJual = ui::make<QLineEdit>(this, m_form.sourceBox);
-    ui::limitLength(dbNoJual, 11);
-    ui::fitWidth(dbNoJual, 12);
-    if (m_form.supplier) {
+    dbNoJual = rows.add<QLineEdit>(
+        m_form.sourceCaption, m_form.sourceBox,
+        {.width = 12, .capitals = !m_form.supplier, .length = 11,
+         .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = m_form.sourceButton, .buttonOnly = true},
+         .before = {dbTransJual},
+         .beside = {new QLabel(u"F2"_s, this)}});
+    btnNoJual = rows.pickButton(dbNoJual);
+    if (m_form.supplier)
         // Filled from the purchase list only.
         dbNoJual->setReadOnly(true);
-    } else {
-        ui::typeInCapitals(dbNoJual);
+    else
         connect(dbNoJual, &QLineEdit::editingFinished, this, ui::guarded([this] { LoadInvoiceLines(); }));
-    }
-    btnNoJual = ui::button(this, u"..."_s, m_form.sourceButton, [this] { dbNoJualCustomDlg(); });
-    ui::FieldGrid trans;
-    trans.row(u"No. Retur*"_s, {dbTransRetJ, dbNoRetJ, btnNoRetJ, lblF1})
-        .row(u"Tanggal"_s, dbTglRetJ)
-        .row(m_form.sourceCaption, {dbTransJual, dbNoJual, btnNoJual, new QLabel(u"F2"_s, this)});
 
     auto *top = new QHBoxLayout;
     top->addWidget(ui::group(this, m_form.partnerGroup, customer.layout()));
@@ -168,43 +169,40 @@ void ReturnForm::build()
         ui::Dialogs::warning(message);
     });
 
-    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
+    rows.follow(GridDetil);
+
+    // The sales side shows its discount and VAT and has no extra charge.
+    ui::FieldGrid foot;
+    rows.into(foot);
+    const auto money = ui::Format::Money;
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .at = {0, 0}});
     dbValas->setEnabled(false);
-    dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    ui::limitLength(dbKeterangan, 200);
-    ui::fitWidth(dbKeterangan, 40);
-    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
+    dbExRate = rows.add<QLineEdit>(u"Rate"_s, u"dbExRate"_s,
+                                   {.field = u"ExRate"_s, .format = money, .width = 16, .readOnly = true, .at = {1, 0}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .width = 40, .length = 200, .at = {2, 0}});
+    dbSubTotal = rows.add<QLineEdit>(u"Total"_s, u"dbSubTotal"_s,
+                                     {.field = u"SubTotal"_s, .format = money, .width = 16, .readOnly = true, .at = {0, 1}});
     // Typing the purchase side's discount, extra charge or VAT recomputes the
     // VAT amount and the value, keeping what was typed.
     const auto headerEdited = [this] { recompute(false); };
-    dbDiscRp = m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money, headerEdited);
-    dbTambahan = m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money,
-                               headerEdited);
-    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals, headerEdited);
-    if (!m_form.supplier)
-        for (QLineEdit *e : {dbDiscRp, dbTambahan, dbPPN})
-            readOnly(e);
-    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
-    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
-    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbTambahan, dbPPNRps, dbNilai})
-        ui::fitWidth(amount, 16);
-    ui::fitWidth(dbPPN, 6);
+    const bool salesSide = !m_form.supplier;
+    dbDiscRp = rows.add<QLineEdit>(u"Discount"_s, u"dbDiscRp"_s,
+                                   {.field = u"DiscRp"_s, .format = money, .width = 16, .readOnly = salesSide,
+                                    .leave = headerEdited, .at = {1, 1}});
+    dbTambahan = rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s,
+                                     {.field = u"Tambahan"_s, .format = money, .width = 16, .readOnly = salesSide,
+                                      .leave = headerEdited, .captionFollows = true, .at = {2, 1}});
+    dbTambahan->setVisible(m_form.supplier);
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6, .readOnly = salesSide,
+                                 .leave = headerEdited, .beside = {new QLabel(u"% = "_s, this)}, .at = {3, 1}});
+    dbPPNRps = rows.add<QLineEdit>(QString(), u"dbPPNRps"_s,
+                                   {.field = u"PPNRps"_s, .format = money, .width = 16, .readOnly = true, .sameRow = true});
+    dbNilai = rows.add<QLineEdit>(u"Grand Total"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = money, .width = 16, .readOnly = true, .at = {4, 1}});
     m_binder.limitTo(m_side.header());
     GridDetil->limitTo(m_side.lines());
-    ui::FieldGrid foot;
-    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
-        .at(1, 0, u"Rate"_s, {dbExRate})
-        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
-        .at(0, 1, u"Total"_s, {dbSubTotal})
-        .at(1, 1, u"Discount"_s, {dbDiscRp});
-    if (m_form.supplier)
-        foot.at(2, 1, u"Tambahan"_s, {dbTambahan})
-            .at(3, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps})
-            .at(4, 1, u"Grand Total"_s, {dbNilai});
-    else
-        foot.at(2, 1, u"PPN"_s, {dbPPN, new QLabel(u"% = "_s, this), dbPPNRps}).at(3, 1, u"Grand Total"_s, {dbNilai});
-    dbTambahan->setVisible(m_form.supplier);
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });

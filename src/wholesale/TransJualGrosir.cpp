@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -157,61 +158,70 @@ void TFTransJualGrosir::build()
 
     gbCustomer = new QGroupBox(u"Customer"_s, this);
     gbCustomer->setObjectName(u"gbCustomer"_s);
-    dbKodeCust = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbKodeCust"_s), u"KodeCust"_s));
+    // The lists open with their function keys wherever the focus is (F1
+    // number, F2 salesman, F5 customer, F11 order) or with their buttons.
+    ui::FieldRows rows(this, m_binder);
+    ui::FieldGrid customer;
+    rows.into(customer);
+    dbKodeCust = rows.add<QLineEdit>(
+        u"Kode"_s, u"dbKodeCust"_s,
+        {.field = u"KodeCust"_s, .readOnly = true,
+         .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
+         .beside = {new QLabel(u"F5"_s, gbCustomer)}});
     dbKodeCust->setFocusPolicy(Qt::StrongFocus);
-    btnKodeCust = ui::button(gbCustomer, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
-    dbNamaCust = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbNamaCust"_s), u"NamaCust"_s));
-    dbAlamat = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbAlamat"_s), u"Alamat"_s));
-    dbKota = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbKota"_s), u"Kota"_s));
-    dbCreditLimit = readOnly(m_binder.bind(ui::make<QLineEdit>(gbCustomer, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money));
+    btnKodeCust = rows.pickButton(dbKodeCust);
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.field = u"NamaCust"_s, .readOnly = true});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .readOnly = true});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .readOnly = true});
     rbTempo = ui::make<QRadioButton>(gbCustomer, u"rbTempo"_s);
     rbTempo->setText(u"Tempo"_s);
     rbTunai = ui::make<QRadioButton>(gbCustomer, u"rbTunai"_s);
     rbTunai->setText(u"Tunai"_s);
     rbTempo->setChecked(true);
     btnCheckReq = ui::button(gbCustomer, u"Check Req"_s, u"btnCheckReq"_s, [this] { btnCheckReqClick(); });
-    ui::FieldGrid customer;
-    customer.row(u"Kode"_s, {dbKodeCust, btnKodeCust, new QLabel(u"F5"_s, gbCustomer)})
-        .row(u"Nama"_s, dbNamaCust)
-        .row(u"Alamat"_s, dbAlamat)
-        .row(u"Kota"_s, dbKota)
-        .row(u"Credit Limit"_s, {dbCreditLimit, rbTempo, rbTunai, btnCheckReq});
+    dbCreditLimit = rows.add<QLineEdit>(u"Credit Limit"_s, u"dbCreditLimit"_s,
+                                        {.field = u"CreditLimit"_s, .format = ui::Format::Money, .readOnly = true,
+                                         .beside = {rbTempo, rbTunai, btnCheckReq}});
+    rows.follow({rbTempo, rbTunai, btnCheckReq});
     gbCustomer->setLayout(customer.layout());
 
-    dbNoJual = ui::make<QLineEdit>(this, u"dbNoJual"_s);
-    ui::limitLength(dbNoJual, 11);
-    ui::fitWidth(dbNoJual, 12);
-    btnNoJual = ui::button(this, u"..."_s, u"btnNoJual"_s, [this] { dbNoJualCustomDlg(); });
+    ui::FieldGrid trans;
+    rows.into(trans);
     lblF1 = new QLabel(u"F1"_s, this);
     dbTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
     dbTransJual->setText(u"JT"_s);
-    dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglJual"_s), u"TglJual"_s);
-    dbKodeSales = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSales"_s), u"KodeSales"_s);
+    dbNoJual = rows.add<QLineEdit>(
+        u"No. Jual"_s, u"dbNoJual"_s,
+        {.width = 12, .length = 11,
+         .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = u"btnNoJual"_s, .buttonOnly = true},
+         .before = {dbTransJual},
+         .beside = {lblF1}});
+    btnNoJual = rows.pickButton(dbNoJual);
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.field = u"TglJual"_s});
+    dbKodeSales = rows.add<QLineEdit>(
+        u"Sales"_s, u"dbKodeSales"_s,
+        {.field = u"KodeSales"_s, .width = 8,
+         .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true},
+         .enter = [this] { dbKodeSalesExit(); }});
     dbKodeSales->setReadOnly(true);
-    btnKodeSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { dbKodeSalesCustomDlg(); });
-    dbNamaSales = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNamaSales"_s), u"NamaSales"_s));
-    dbKendaraan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKendaraan"_s), u"Kendaraan"_s);
-    dbNopol = m_binder.bind(ui::make<QLineEdit>(this, u"dbNopol"_s), u"NoPol"_s);
-    dbKodeSO = ui::make<QLineEdit>(this, u"dbKodeSO"_s);
-    ui::limitLength(dbKodeSO, 11);
-    btnKodeSO = ui::button(this, u"..."_s, u"btnKodeSO"_s, [this] { dbKodeSOCustomDlg(); });
-    wwCheckBox1 = m_binder.bind(ui::make<QCheckBox>(this, u"wwCheckBox1"_s), u"IsTransPPN"_s, u"Ya"_s, u"Tidak"_s);
-    wwCheckBox1->setText(u"PPN"_s);
-    lblDivisiJual = new QLabel(u"Divisi"_s, this);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    btnKodeSales = rows.pickButton(dbKodeSales);
+    dbNamaSales = rows.add<QLineEdit>(QString(), u"dbNamaSales"_s,
+                                      {.field = u"NamaSales"_s, .width = 24, .readOnly = true,
+                                       .beside = {new QLabel(u"F2"_s, this)}, .sameRow = true});
+    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.field = u"Kendaraan"_s, .width = 24});
+    dbNopol = rows.add<QLineEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.field = u"NoPol"_s, .width = 12});
+    dbKodeSO = rows.add<QLineEdit>(
+        u"No SO"_s, u"dbKodeSO"_s,
+        {.length = 11,
+         .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s, .buttonOnly = true},
+         .enter = [this] { EditKodeSO(); },
+         .beside = {new QLabel(u"F11"_s, this)}});
+    btnKodeSO = rows.pickButton(dbKodeSO);
+    wwCheckBox1 = rows.check(u"PPN"_s, u"wwCheckBox1"_s,
+                             {.field = u"IsTransPPN"_s, .on = u"Ya"_s, .off = u"Tidak"_s, .sameRow = true});
     lblCompany = ui::make<QLabel>(this, u"lblCompany"_s);
-    ui::fitWidth(dbKodeSales, 8);
-    ui::fitWidth(dbNamaSales, 24);
-    ui::fitWidth(dbKendaraan, 24);
-    ui::fitWidth(dbNopol, 12);
-    ui::FieldGrid trans;
-    trans.row(u"No. Jual"_s, {dbTransJual, dbNoJual, btnNoJual, lblF1})
-        .row(u"Tanggal"_s, dbTglJual)
-        .row(u"Sales"_s, {dbKodeSales, btnKodeSales, dbNamaSales, new QLabel(u"F2"_s, this)})
-        .row(u"Kendaraan"_s, dbKendaraan)
-        .row(u"No Pol ( XX9999)"_s, dbNopol)
-        .row(u"No SO"_s, {dbKodeSO, btnKodeSO, new QLabel(u"F11"_s, this), wwCheckBox1})
-        .row({lblDivisiJual, dbDivisiJual, lblCompany});
+    dbDivisiJual = rows.add<QComboBox>(u"Divisi"_s, u"dbDivisiJual"_s, {.beside = {lblCompany}});
+    lblDivisiJual = rows.caption(dbDivisiJual);
     auto *top = new QHBoxLayout;
     top->addWidget(gbCustomer, 1);
     top->addLayout(trans.layout(), 1);
@@ -220,33 +230,34 @@ void TFTransJualGrosir::build()
     GridDetil->setDataset(&dmdDetil);
     applyColumns();
 
-    dbValas = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbValas"_s), u"Valas"_s));
-    dbRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbRate"_s), u"ExRate"_s, ui::Format::Money));
-    dbTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotal"_s), u"SubTotal"_s, ui::Format::Money));
-    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals,
-                          [this] { writeTotals(totals()); });
-    dbPPNRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRp"_s), u"PPNRps"_s, ui::Format::Money));
-    dbGrandTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbGrandTotal"_s), u"Nilai"_s, ui::Format::Money));
-    dbJatuhTempo = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbJatuhTempo"_s), u"TglJT"_s);
-    dbSisa = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSisa"_s), u"Sisa"_s, ui::Format::Money));
-    dbTotalBerat = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotalBerat"_s), u"TotalBerat"_s, ui::Format::TwoDecimals));
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
+    rows.follow(GridDetil);
+
+    ui::FieldGrid foot;
+    rows.into(foot);
+    const auto money = ui::Format::Money;
+    dbValas = rows.add<QLineEdit>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .readOnly = true, .at = {0, 0}});
+    dbRate = rows.add<QLineEdit>(QString(), u"dbRate"_s,
+                                 {.field = u"ExRate"_s, .format = money, .width = 14, .readOnly = true, .sameRow = true});
+    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s,
+                                  {.field = u"SubTotal"_s, .format = money, .width = 14, .readOnly = true, .at = {0, 1}});
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6,
+                                 .leave = [this] { writeTotals(totals()); }, .at = {1, 1}});
+    dbPPNRp = rows.add<QLineEdit>(QString(), u"dbPPNRp"_s,
+                                  {.field = u"PPNRps"_s, .format = money, .width = 14, .readOnly = true, .sameRow = true});
+    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s,
+                                       {.field = u"Nilai"_s, .format = money, .width = 14, .readOnly = true, .at = {2, 1}});
+    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, {.field = u"TglJT"_s, .at = {1, 0}});
+    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s,
+                                 {.field = u"Sisa"_s, .format = money, .width = 14, .readOnly = true, .at = {3, 1}});
+    dbTotalBerat = rows.add<QLineEdit>(u"Total Berat (kg)"_s, u"dbTotalBerat"_s,
+                                       {.field = u"TotalBerat"_s, .format = ui::Format::TwoDecimals, .readOnly = true, .at = {3, 0}});
     lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
     lSetDisc->setText(u"- Set Diskon On"_s);
-    for (QLineEdit *e : {dbRate, dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
-        ui::fitWidth(e, 14);
-    ui::fitWidth(dbPPN, 6);
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .beside = {lSetDisc}, .at = {2, 0}});
     m_binder.limitTo(JualHeader());
     GridDetil->limitTo(JualLine());
-    ui::FieldGrid foot;
-    foot.at(0, 0, u"Mata Uang"_s, {dbValas, dbRate})
-        .at(1, 0, u"Jatuh Tempo"_s, {dbJatuhTempo})
-        .at(2, 0, u"Keterangan"_s, {dbKeterangan, lSetDisc})
-        .at(0, 1, u"Sub Total"_s, {dbTotal})
-        .at(1, 1, u"PPN"_s, {dbPPN, dbPPNRp})
-        .at(2, 1, u"Total"_s, {dbGrandTotal})
-        .at(3, 1, u"Sisa Bayar"_s, {dbSisa})
-        .at(3, 0, u"Total Berat (kg)"_s, {dbTotalBerat});
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -268,8 +279,6 @@ void TFTransJualGrosir::build()
     keys().bindButtons();
     // The number loads on Enter only: loading asks whether to edit it.
     bindNumberBox(dbNoJual, false, [this] { EditNoJual(); }, false);
-    keys().onEnter(dbKodeSO, [this] { EditKodeSO(); });
-    keys().onEnter(dbKodeSales, [this] { dbKodeSalesExit(); });
     keys().bind(Qt::Key_F1, [this] { if (editMode()) dbNoJualCustomDlg(); });
     keys().bind(Qt::Key_F2, [this] { dbKodeSalesCustomDlg(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });

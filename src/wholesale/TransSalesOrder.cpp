@@ -16,6 +16,7 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -151,29 +152,36 @@ void TFTransSalesOrder::build()
     LblForm = ui::heading(this, u"LblForm"_s, u"Transaksi Sales Order Grosir"_s);
 
     dbTransPo = ui::make<QLabel>(this, u"dbTransPo"_s);
-    dbNoPo = ui::make<QLineEdit>(this, u"dbNoPo"_s);
-    ui::limitLength(dbNoPo, 11);
-    ui::fitWidth(dbNoPo, 12);
     lblNoPo = ui::make<QLabel>(this, u"lblNoPo"_s);
     lblNoPo->setText(u"F1"_s);
-    dbTglPo = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglPo"_s), u"Tglpo"_s);
-    dbKodeSales = m_binder.bind(ui::make<QLineEdit>(this, u"dbKodeSales"_s), u"KodeSales"_s);
-    ui::limitLength(dbKodeSales, 10);
-    ui::fitWidth(dbKodeSales, 11);
-    auto *btnSales = ui::button(this, u"..."_s, u"btnKodeSales"_s, [this] { dbKodeSalesCustomDlg(); });
-    dbKodeCust = ui::make<QLineEdit>(this, u"dbKodeCust"_s);
-    ui::limitLength(dbKodeCust, 10);
-    ui::fitWidth(dbKodeCust, 11);
-    auto *btnCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { dbKodeCustCustomDlg(); });
+    ui::FieldRows rows(this, m_binder);
+    ui::FieldGrid head;
+    rows.into(head);
+    // F1 opens the number list and F3 the customer list wherever the focus is.
+    dbNoPo = rows.add<QLineEdit>(u"No. SO"_s, u"dbNoPo"_s, {.width = 12, .length = 11, .before = {dbTransPo}, .beside = {lblNoPo}});
+    dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"Tglpo"_s});
+    dbKodeSales = rows.add<QLineEdit>(
+        u"Sales"_s, u"dbKodeSales"_s,
+        {.field = u"KodeSales"_s, .width = 11,
+         .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true}});
+    dbKodeCust = rows.add<QLineEdit>(
+        u"Customer"_s, u"dbKodeCust"_s,
+        {.width = 11, .length = 10,
+         .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
+         .beside = {new QLabel(u"F3"_s, this)}});
     connect(dbKodeCust, &QLineEdit::editingFinished, this, ui::guarded([this] { dbKodeCustExit(); }));
+    dbCreditLimit = rows.add<QLineEdit>(u"Credit Limit"_s, u"dbCreditLimit"_s,
+                                        {.field = u"CreditLimit"_s, .format = ui::Format::Money, .width = 14, .readOnly = true});
+
     lNamaCust = ui::make<QLabel>(this, u"lNamaCust"_s);
     lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
     lKota = ui::make<QLabel>(this, u"lKota"_s);
-    dbCreditLimit = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbCreditLimit"_s), u"CreditLimit"_s, ui::Format::Money));
-    ui::fitWidth(dbCreditLimit, 14);
-    lblDivisiJual = ui::make<QLabel>(this, u"lblDivisiJual"_s);
-    lblDivisiJual->setText(u"Divisi Jual"_s);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
+    ui::FieldGrid customer;
+    customer.row(u"Nama"_s, lNamaCust).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
+    rows.into(customer);
+    dbDivisiJual = rows.add<QComboBox>(u"Divisi Jual"_s, u"dbDivisiJual"_s);
+    lblDivisiJual = rows.caption(dbDivisiJual);
+    lblDivisiJual->setObjectName(u"lblDivisiJual"_s);
     connect(dbDivisiJual, &QComboBox::activated, this, ui::guarded([this] { dbDivisiJualChange(); }));
     rbHargaRetail = ui::make<QRadioButton>(this, u"rbHargaRetail"_s);
     rbHargaRetail->setText(u"Harga Retail"_s);
@@ -181,17 +189,8 @@ void TFTransSalesOrder::build()
     rbHargaGrosir->setText(u"Harga Grosir"_s);
     rbHargaRetail->setEnabled(false);
     rbHargaGrosir->setEnabled(false);
-
-    ui::FieldGrid head;
-    head.row(u"No. SO"_s, {dbTransPo, dbNoPo, lblNoPo})
-        .row(u"Tanggal"_s, dbTglPo)
-        .row(u"Sales"_s, {dbKodeSales, btnSales})
-        .row(u"Customer"_s, {dbKodeCust, btnCust, new QLabel(u"F3"_s, this)})
-        .row(u"Credit Limit"_s, dbCreditLimit);
-    ui::FieldGrid customer;
-    customer.row(u"Nama"_s, lNamaCust).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota)
-        .row({lblDivisiJual, dbDivisiJual})
-        .row({rbHargaRetail, rbHargaGrosir});
+    customer.row({rbHargaRetail, rbHargaGrosir});
+    rows.follow({rbHargaRetail, rbHargaGrosir});
     auto *top = new QHBoxLayout;
     top->addLayout(head.layout());
     top->addLayout(customer.layout(), 1);
@@ -202,27 +201,24 @@ void TFTransSalesOrder::build()
     setGridColumns();
     PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
-    dbValas = ui::make<QComboBox>(this, u"dbValas"_s);
-    connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
-    dbRate = m_binder.bind(ui::make<QLineEdit>(this, u"dbRate"_s), u"ExRate"_s, ui::Format::Money);
-    dbTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTotal"_s), u"SubTotal"_s, ui::Format::Money));
-    dbPPN = m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals,
-                          [this] { recomputeHeader(); });
-    dbPPNRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRp"_s), u"PpnRps"_s, ui::Format::Money));
-    dbGrandTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbGrandTotal"_s), u"Total"_s, ui::Format::Money));
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    ui::limitLength(dbKeterangan, 100);
-    for (QLineEdit *amount : {dbRate, dbTotal, dbPPNRp, dbGrandTotal})
-        ui::fitWidth(amount, 15);
-    ui::fitWidth(dbPPN, 6);
+    rows.follow(GridDetil);
+
     ui::FieldGrid foot;
-    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
-        .at(1, 0, u"Rate"_s, {dbRate})
-        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
-        .at(3, 0, QString(), {lSetDisc})
-        .at(0, 1, u"Sub Total"_s, {dbTotal})
-        .at(1, 1, u"PPN"_s, {dbPPN, dbPPNRp})
-        .at(2, 1, u"Total"_s, {dbGrandTotal});
+    rows.into(foot);
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.at = {0, 0}});
+    connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.field = u"ExRate"_s, .format = ui::Format::Money, .width = 15, .at = {1, 0}});
+    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s,
+                                  {.field = u"SubTotal"_s, .format = ui::Format::Money, .width = 15, .readOnly = true, .at = {0, 1}});
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6,
+                                 .leave = [this] { recomputeHeader(); }, .at = {1, 1}});
+    dbPPNRp = rows.add<QLineEdit>(QString(), u"dbPPNRp"_s,
+                                  {.field = u"PpnRps"_s, .format = ui::Format::Money, .width = 15, .readOnly = true, .sameRow = true});
+    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s,
+                                       {.field = u"Total"_s, .format = ui::Format::Money, .width = 15, .readOnly = true, .at = {2, 1}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .at = {2, 0}});
+    foot.at(3, 0, QString(), {lSetDisc});
 
     m_binder.limitTo(SalesOrderHeaderTable());
     GridDetil->limitTo(SalesOrderLineTable());

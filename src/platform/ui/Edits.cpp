@@ -290,6 +290,10 @@ private:
         for (QWidget *w = m_edit; w && caption.isEmpty(); w = qobject_cast<QComboBox *>(w->parentWidget()))
             caption = w->property("caption").toString();
         caption.remove(u'&');
+        // A caption's mark of a required entry is no part of its name.
+        while (caption.endsWith(u'*'))
+            caption.chop(1);
+        caption = caption.trimmed();
         ui::Dialogs::warning((caption.isEmpty() ? QStringLiteral("Isian") : caption)
                              + QStringLiteral(" Terlalu Panjang, Maksimal %1 Karakter ..!").arg(m_size));
         m_told = false;

@@ -201,7 +201,8 @@ QPushButton *FieldRows::makePick(QWidget *widget, const Pick &pick)
             if (pick.chosen)
                 pick.chosen();
         };
-    m_keys.bind(Qt::Key_F1, open, pick.anywhere ? nullptr : widget);
+    if (!pick.buttonOnly)
+        m_keys.bind(Qt::Key_F1, open, pick.anywhere ? nullptr : widget);
     if (pick.keyOnly)
         return nullptr;
     QPushButton *button =

@@ -79,6 +79,8 @@ struct Pick {
     bool anywhere = false;
     // F1 alone, no "..." (a form whose grid below lists the rows too).
     bool keyOnly = false;
+    // The "..." alone: F1 stays the form's (whose F1 opens another list).
+    bool buttonOnly = false;
 
     explicit operator bool() const { return open || list; }
 };

@@ -275,7 +275,7 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     ui::FieldGrid grid;
     rows.into(grid);
     auto *kode = new QLabel(u"BR"_s, form);
-    auto *nomer = rows.add<QLineEdit>(u"Nomer"_s, u"edNomer"_s, {.length = 4, .before = {kode}, .captionFollows = true});
+    auto *nomer = rows.add<QLineEdit>(u"Nomer*"_s, u"edNomer"_s, {.length = 4, .before = {kode}, .captionFollows = true});
     static_cast<QVBoxLayout *>(form->layout())->addLayout(grid.layout());
 
     QLayout *row = grid.layout()->itemAtPosition(0, 1)->layout();
@@ -284,7 +284,7 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     EXPECT_EQ(row->indexOf(nomer), 1);
     QLabel *caption = rows.caption(nomer);
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text(), u"Nomer"_s);
+    EXPECT_EQ(caption->text(), u"Nomer*"_s);
     nomer->hide();
     EXPECT_TRUE(caption->isHidden());
     nomer->show();
@@ -293,6 +293,30 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     type(u"edNomer"_s, u"AB123"_s);
     EXPECT_EQ(nomer->text(), u"AB12"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Nomer Terlalu Panjang, Maksimal 4 Karakter ..!"_s});
+}
+
+// A pick list may be a "..." alone, leaving F1 to the form's own list.
+TEST_F(ToolkitFormTest, APickOfTheButtonAloneLeavesF1ToTheForm)
+{
+    TFToolkitContoh *form = open();
+    QStringList opened;
+    form->keys().bind(Qt::Key_F1, [&opened] { opened << u"form"_s; });
+    ui::FieldRows rows(form, form->binder);
+    ui::FieldGrid grid;
+    rows.into(grid);
+    auto *sales = rows.add<QLineEdit>(u"Sales"_s, u"edSales"_s,
+                                      {.pick = {.open = [&opened] { opened << u"sales"_s; }, .buttonOnly = true}});
+    auto *cust = rows.add<QLineEdit>(u"Customer"_s, u"edCust"_s, {.pick = {.open = [&opened] { opened << u"cust"_s; }}});
+    static_cast<QVBoxLayout *>(form->layout())->addLayout(grid.layout());
+    sales->show();
+    cust->show();
+
+    sales->setFocus();
+    press(Qt::Key_F1);
+    cust->setFocus();
+    press(Qt::Key_F1);
+    rows.pickButton(sales)->click();
+    EXPECT_EQ(opened, (QStringList{u"form"_s, u"cust"_s, u"sales"_s}));
 }
 
 TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
