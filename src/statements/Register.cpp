@@ -1,6 +1,7 @@
 #include "statements/Register.h"
 
 #include "app/FormRegistry.h"
+#include "statements/ConsolidationForms.h"
 #include "statements/Statements.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,7 @@ void registerForms()
     app::FormRegistry::addModalWindow<TFPrintRinRugiLaba>(u"TFPrintRinRugiLaba"_s);
     app::FormRegistry::addModalWindow<TFPrintRinRugiLabaBulanan>(u"TFPrintRinRugiLabaBulanan"_s);
     app::FormRegistry::addChild<TFFormatRugiLaba>(u"TFFormatRugiLaba"_s);
+    registerConsolidationForms();
 }
 
 } // namespace statements
