@@ -276,7 +276,7 @@ ConsolidatedSheetRun runConsolidatedBalanceSheet(const QString &entry, const QDa
     db::retryDeadlocks([&] {
         db::Transaction tx(c);
         c.exec(u"CALL %1(%2)"_s.arg(group->routine, c.quote(isoDate(date))));
-        run.sheet = buildBalanceSheet(consolidatedChart(c, date.year()), {s.retainedEarnings, s.mainLength},
+        run.sheet = buildBalanceSheet(consolidatedChart(c, date.year()), {s.retainedEarnings, s.mainLength, true},
                                       consolidatedResult(c, date.year()));
         storeBalanceSheet(c, run.sheet, print, exported);
         tx.commit();
