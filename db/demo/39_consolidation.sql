@@ -16,7 +16,11 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- holding's own company, so only the ones loaded after it
 -- (`scripts/db setup --database NAME`) join the groups "...TanpaDrevanholt".
 -- "Orvado" has no company, to see its refusal. Rows already present are left
--- as they are.
+-- as they are. A branch loaded without its consolidation database on the
+-- server gets only its mapping rows.
+
+SET @velmora_demo_kons_ada = (SELECT COUNT(*) FROM information_schema.SCHEMATA
+                               WHERE SCHEMA_NAME = IFNULL(@velmora_consolidation, ''));
 
 SET @velmora_demo_kons = CONCAT(
   'INSERT IGNORE INTO `', REPLACE(@velmora_consolidation, '`', '``'), '`.mperkiraan',
@@ -50,6 +54,7 @@ SET @velmora_demo_kons = CONCAT(
   ' UNION ALL SELECT ''690'', ''Pajak Penghasilan'', ''D''',
   ' UNION ALL SELECT ''690001'', ''Taksiran Pajak Penghasilan'', ''D''',
   ') v');
+SET @velmora_demo_kons = IF(@velmora_demo_kons_ada = 1, @velmora_demo_kons, 'DO 0');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kons;
 EXECUTE velmora_demo_stmt;
 
@@ -58,6 +63,7 @@ SET @velmora_demo_kons = CONCAT(
   ' (idKonfigurasi, NamaPerusahaan, AlamatKantor, KotaTdTgn, Telepon, NmNeraca, JbtNeraca)',
   ' VALUES (1, ''PT GRUP LARVOSETA'', ''Jl. Pandanaran 88'', ''Semarang'', ''024-8450000'',',
   ' ''PT GRUP LARVOSETA'', ''Direktur Utama'')');
+SET @velmora_demo_kons = IF(@velmora_demo_kons_ada = 1, @velmora_demo_kons, 'DO 0');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kons;
 EXECUTE velmora_demo_stmt;
 
@@ -68,11 +74,13 @@ SET @velmora_demo_kons = CONCAT(
   ' SELECT g.Grup, DATABASE() FROM (SELECT ''AllTanpaDrevanholt'' AS Grup UNION ALL SELECT ''LarvosetaTanpaDrevanholt'') g',
   ' WHERE EXISTS (SELECT 1 FROM `', REPLACE(@velmora_consolidation, '`', '``'), '`.tm_grup_konsolidasi a',
   '  WHERE a.Grup = ''All'' AND a.DatabaseName <> DATABASE())');
+SET @velmora_demo_kons = IF(@velmora_demo_kons_ada = 1, @velmora_demo_kons, 'DO 0');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kons;
 EXECUTE velmora_demo_stmt;
 SET @velmora_demo_kons = CONCAT(
   'INSERT IGNORE INTO `', REPLACE(@velmora_consolidation, '`', '``'), '`.tm_grup_konsolidasi (Grup, DatabaseName)',
   ' VALUES (''All'', DATABASE()), (''Larvoseta'', DATABASE()), (''Ventok'', DATABASE())');
+SET @velmora_demo_kons = IF(@velmora_demo_kons_ada = 1, @velmora_demo_kons, 'DO 0');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kons;
 EXECUTE velmora_demo_stmt;
 DEALLOCATE PREPARE velmora_demo_stmt;
