@@ -119,6 +119,8 @@ void TfMasterPerkiraanKonsolidasi::clearCurrent()
 
 void TfMasterPerkiraanKonsolidasi::btnSimpanClick()
 {
+    // The line the user stands on stays current through the save.
+    const QString current = QPerkiraan.isEmpty() ? QString() : QPerkiraan.field(kKode).asString();
     std::vector<MappingLine> lines;
     QStringList before;
     for (QPerkiraan.first(); !QPerkiraan.eof(); QPerkiraan.next()) {
@@ -130,11 +132,14 @@ void TfMasterPerkiraanKonsolidasi::btnSimpanClick()
         before << QPerkiraan.field(kAsal).asString();
     }
     const QString refusal = saveMapping(app::Dmodul->dbMydac, year, mappingChanges(lines, before));
+    if (refusal.isEmpty())
+        readList();
+    if (!current.isEmpty())
+        QPerkiraan.locate(kKode, current);
     if (!refusal.isEmpty()) {
         ui::Dialogs::warning(refusal);
         return;
     }
-    readList();
     ui::Dialogs::information(u"Proses simpan sukses!"_s);
 }
 

@@ -200,6 +200,7 @@ TEST_F(ConsolidationTest, TheMappingFormListsTheYearsAccountsInScopeAndSavesPick
     EXPECT_EQ(rowOf(form.gridMaster, u"120"_s, 2).data().toString(), QString());
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'MappingPerkiraan' AND NilaiChar = '120'"_s), u"0"_s);
+    EXPECT_EQ(form.QPerkiraan.field(u"Kode_perk"_s).asString(), u"120"_s); // still on its line
 
     // The standard account gone from the standard chart before the save:
     // refused by name, nothing written.
