@@ -253,6 +253,14 @@ void SetupTable::update(const Row &row, int columns) const
     q.exec();
 }
 
+void SetupTable::removeText(const QString &group, const QString &text) const
+{
+    db::Query q(m_connection, QStringLiteral("DELETE FROM tm_setupall WHERE Groups = :grp AND NilaiChar = :txt"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("txt"), text);
+    q.exec();
+}
+
 void SetupTable::remove(int id, const QString &group, const QString &subgroup) const
 {
     db::Query q(m_connection,

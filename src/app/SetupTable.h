@@ -120,6 +120,9 @@ public:
     void update(const Row &row, int columns) const;
     // Deletes the row of that id, group and subgroup.
     void remove(int id, const QString &group, const QString &subgroup) const;
+    // Deletes every row of the group whose text is `text` (the rows a form
+    // keeps one per text, such as an account's mapping).
+    void removeText(const QString &group, const QString &text) const;
 
     // --- texts the server encrypts (the administrator passwords) -------------
 

@@ -456,7 +456,8 @@ void ReportForm::fillData(int report, report::Data &data) const
         data.setParameter(u"Periode"_s, periodText(m_shownFrom, m_shownTo));
     else
         data.setParameter(u"Periode"_s, QString());
-    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
+    if (!KeepHeader)
+        data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
 }
 

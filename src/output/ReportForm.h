@@ -263,6 +263,11 @@ protected:
 
     PeriodRule periodRule() const { return m_rule; }
 
+    // The member heads its prints with a company of its own (its
+    // fillReportData sets `NamaPerusahaan`): the main window's company name
+    // does not replace it.
+    bool KeepHeader = false;
+
     // The right click's workbook of the displayed master rows, each followed
     // by its lines: `lines` selects the lines of every master row, matched on
     // `keys`. Nothing before a display.

@@ -5,6 +5,7 @@
 #include "statements/LapKomparatif.h"
 #include "statements/PrintJurnal.h"
 #include "statements/RekapBukuBesar.h"
+#include "statements/ConsolidationForms.h"
 #include "statements/Statements.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,7 @@ void registerForms()
     app::FormRegistry::addModalWindow<TFPrintJurnal>(u"TFPrintJurnal"_s);
     app::FormRegistry::addModalWindow<TFLapNeracaKomp>(u"TFLapNeracaKomp"_s);
     app::FormRegistry::addModalWindow<TFLapBebanKomp>(u"TFLapBebanKomp"_s);
+    registerConsolidationForms();
 }
 
 } // namespace statements

@@ -107,6 +107,8 @@ private:
     // assets' own sign; one without sub-accounts is its own balance.
     db::Currency mainAssetAmount(const ChartRow &main) const
     {
+        if (m_settings.mainOwnBalance)
+            return assetAmount(main);
         db::Currency sum;
         bool any = false;
         for (const ChartRow &r : m_chart)

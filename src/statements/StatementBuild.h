@@ -41,6 +41,10 @@ struct SheetLine {
 struct SheetSettings {
     QString retainedEarnings; // PerkiraanSHUThnLalu
     int mainLength = 3;       // PanjangKodePerk
+    // A main asset account shows its own balance rather than the sum of its
+    // sub-accounts (the consolidated chart, where a company's account may
+    // be mapped onto the main account itself).
+    bool mainOwnBalance = false;
 };
 
 struct BalanceSheet {

@@ -209,6 +209,13 @@ BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemT
     db::Transaction tx(c);
     app::HitungSaldoAwal(isoDate(date));
     run.sheet = buildBalanceSheet(chartOf(c, date.year()), {s.retainedEarnings, s.mainLength}, currentResult(c, false));
+    storeBalanceSheet(c, run.sheet, print, exported);
+    tx.commit();
+    return run;
+}
+
+void storeBalanceSheet(db::Connection &c, const BalanceSheet &sheet, db::MemTable &print, db::MemTable &exported)
+{
     c.exec(u"DELETE FROM LapNeracaA"_s);
     c.exec(u"DELETE FROM LapNeracaP"_s);
     const auto insert = [&c](const db::RecordTable<SheetLine> &table, const std::vector<SheetLine> &lines) {
@@ -217,8 +224,8 @@ BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemT
             rows.push_back(table.valuesOf(l));
         c.exec(table.insertSql(c, rows));
     };
-    insert(sheetColumn(u"LapNeracaA"_s), run.sheet.assets);
-    insert(sheetColumn(u"LapNeracaP"_s), run.sheet.liabilities);
+    insert(sheetColumn(u"LapNeracaA"_s), sheet.assets);
+    insert(sheetColumn(u"LapNeracaP"_s), sheet.liabilities);
 
     // Either column may be the longer one: its lines stand beside empty ones.
     const QString sideBySide =
@@ -232,8 +239,6 @@ BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemT
     readInto(c, sideBySide.arg(amountOf(u"a.jumlah"_s), amountOf(u"b.jumlah"_s), QString())
                     .replace(u"WHERE a.Row_id <> 999 "_s, QString()),
              {}, exported);
-    tx.commit();
-    return run;
 }
 
 // --- profit and loss by layout file --------------------------------------------
@@ -399,9 +404,17 @@ DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::Me
     const std::vector<ChartRow> source =
         chartOf(c, year, u" AND LEFT(Kode_perk, 1) > '3' AND LEFT(Kode_perk, 1) < '6'"_s
                              + (request.nonZeroOnly ? u" AND IFNULL(Saldo, 0) <> 0"_s : QString()));
+    storeDetailedProfit(c, buildDetailedProfit(source, run.result, s.currentResult),
+                        {year, s.currentResult, s.taxAccount, s.mainLength, period}, run, print, exported);
+    tx.commit();
+    return run;
+}
+
+void storeDetailedProfit(db::Connection &c, const std::vector<DetailLine> &lines, const ProfitFooting &footing,
+                         DetailedProfitRun &run, db::MemTable &print, db::MemTable &exported)
+{
     c.exec(u"DELETE FROM LapRincianRugiLaba"_s);
     std::vector<db::Table::ValueOf> rows;
-    const std::vector<DetailLine> lines = buildDetailedProfit(source, run.result, s.currentResult);
     for (const DetailLine &l : lines)
         rows.push_back(LapRincianRugiLaba().valuesOf(l));
     c.exec(LapRincianRugiLaba().insertSql(c, rows));
@@ -413,11 +426,11 @@ DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::Me
                         u"IF(:Periode, (SELECT IFNULL(SUM(Saldo), 0) FROM mperkiraan WHERE Tahun = :Tahun "
                         u"AND LEFT(Kode_perk, 1) = LEFT(:Pajak, 1) AND CHAR_LENGTH(Kode_perk) > 3), "
                         u"(SELECT IFNULL(Saldo, 0) FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = LEFT(:Pajak, :L)))"_s);
-    footer.bind(u"Tahun"_s, year);
-    footer.bind(u"CR"_s, s.currentResult);
-    footer.bind(u"Pajak"_s, s.taxAccount);
-    footer.bind(u"Periode"_s, period ? 1 : 0);
-    footer.bind(u"L"_s, s.mainLength);
+    footer.bind(u"Tahun"_s, footing.year);
+    footer.bind(u"CR"_s, footing.currentResult);
+    footer.bind(u"Pajak"_s, footing.taxAccount);
+    footer.bind(u"Periode"_s, footing.period ? 1 : 0);
+    footer.bind(u"L"_s, footing.mainLength);
     footer.open();
     run.resultName = footer.field(0).asString();
     run.taxName = footer.field(1).asString();
@@ -431,8 +444,6 @@ DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::Me
     readInto(c, u"SELECT Jenis, Row_id, Kode_perk AS Kode_Perk, Nama_perk AS Nama_Perk, %1 AS Jumlah, %2 AS TotJumlah "
                 u"FROM LapRincianRugiLaba ORDER BY Jenis, Row_id"_s.arg(amountOf(u"jumlah"_s), amountOf(u"tot_jumlah"_s)),
              {}, exported);
-    tx.commit();
-    return run;
 }
 
 } // namespace statements

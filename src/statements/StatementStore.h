@@ -91,4 +91,22 @@ struct DetailedProfitRun {
 DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::MemTable &print,
                                     db::MemTable &exported);
 
+// The halves of the runs above after their balances and builds, for a
+// statement that gets its balances elsewhere (a consolidation), inside the
+// caller's transaction: the work tables emptied and refilled, and the
+// print's rows read back.
+void storeBalanceSheet(db::Connection &connection, const BalanceSheet &sheet, db::MemTable &print,
+                       db::MemTable &exported);
+// The footer's names and tax are read from the chart of `year`.
+struct ProfitFooting {
+    int year = 0;
+    QString currentResult;
+    QString taxAccount;
+    int mainLength = 0;
+    bool period = false;
+};
+void storeDetailedProfit(db::Connection &connection, const std::vector<DetailLine> &lines,
+                         const ProfitFooting &footing, DetailedProfitRun &run, db::MemTable &print,
+                         db::MemTable &exported);
+
 } // namespace statements

@@ -51,6 +51,8 @@ protected:
         shared = testsupport::sharedDatabase();
         extra = testsupport::createScratchDatabase(QStringLiteral("acctextra"));
         Connection admin(testsupport::serverParams());
+        consolidation = testsupport::scalar(
+            admin, QStringLiteral("SELECT NamaDatabase FROM `%1`.tb_basisdata WHERE Peran = 'konsolidasi'").arg(branch));
         admin.exec(QStringLiteral("CREATE TABLE `%1`.kept (a INT)").arg(extra));
     }
 
@@ -96,11 +98,12 @@ protected:
     static inline QString branch;
     static inline QString shared; // this program's own
     static inline QString extra;
+    static inline QString consolidation;
 };
 
 struct Probe {
     const char *what;
-    const char *sql; // %1 branch, %2 shared, %3 the extra database, %4 this program's id
+    const char *sql; // %1 branch, %2 shared, %3 the extra database, %4 this program's id, %5 the consolidation database
     bool allowed;
 };
 
@@ -128,6 +131,8 @@ const Probe kProbes[] = {
     {"reset the tax-invoice ranges' counter", "ALTER TABLE tm_faktur AUTO_INCREMENT = 1", true},
     {"read the payroll database", "SELECT COUNT(*) FROM dbpayroll.tm_karyawan", true},
     {"write the payroll database", "UPDATE dbpayroll.tm_karyawan SET NIK = NIK WHERE FALSE", false},
+    {"read the standard chart of the consolidation database", "SELECT COUNT(*) FROM `%5`.mperkiraan", true},
+    {"write the standard chart", "UPDATE `%5`.mperkiraan SET Nama_perk = Nama_perk WHERE FALSE", false},
     {"create a table", "CREATE TABLE t_baru (a INT)", false},
     {"alter a table", "ALTER TABLE tm_barang ADD COLUMN t_probe INT", false},
     {"reset another table's counter", "ALTER TABLE tm_setupall AUTO_INCREMENT = 1", false},
@@ -180,7 +185,8 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
                                 .replace(QStringLiteral("%1"), branch)
                                 .replace(QStringLiteral("%2"), shared)
                                 .replace(QStringLiteral("%3"), extra)
-                                .replace(QStringLiteral("%4"), suffix());
+                                .replace(QStringLiteral("%4"), suffix())
+                                .replace(QStringLiteral("%5"), consolidation);
         if (probe.allowed) {
             EXPECT_NO_THROW(c.exec(sql));
             continue;

@@ -24,6 +24,7 @@
 #include "ledger/ProsesPosting.h"
 #include "ledger/ValidasiJurnal.h"
 #include "purchasing/KartuHutang.h"
+#include "statements/ConsolidationForms.h"
 #include "purchasing/PosisiHutang.h"
 #include "statements/BukuBesarFilter.h"
 #include "statements/LapKomparatif.h"
@@ -47,6 +48,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableView>
@@ -758,7 +760,7 @@ protected:
     // The same figures summed straight from the validated journals of the
     // year and the opening balances (an asset kept on the credit side
     // counted against the assets).
-    QString statementsFromTheJournals()
+    QString statementsFromTheJournals(db::Connection *on = nullptr)
     {
         const QString balances =
             u"(SELECT p.Kode_perk, p.DK, IFNULL(p.Saldo_awal, 0) + IF(p.DK = 'K', -1, 1) * IFNULL(SUM(d.Debet - d.Kredit), 0) AS B"
@@ -768,9 +770,56 @@ protected:
             u" ON d.Tahun = p.Tahun AND d.Kode_perk = p.Kode_perk WHERE p.Tahun = YEAR(CURDATE()) AND p.Neraca = 2"
             u" GROUP BY p.Kode_perk, p.DK, p.Saldo_awal) b"_s;
         const QString result = u"SUM(CASE LEFT(Kode_perk, 1) WHEN '4' THEN B WHEN '5' THEN -B WHEN '6' THEN -B ELSE 0 END)"_s;
-        return value(u"SELECT CONCAT_WS('|', FORMAT(SUM(IF(LEFT(Kode_perk, 1) = '1', IF(DK = 'K', -B, B), 0)), 2, 'id_ID'),"
-                     u" FORMAT(SUM(IF(LEFT(Kode_perk, 1) IN ('2', '3'), B, 0)) + %1, 2, 'id_ID'), FORMAT(%1, 2, 'id_ID'))"
-                     u" FROM %2"_s.arg(result, balances));
+        const QString sql = u"SELECT CONCAT_WS('|', FORMAT(SUM(IF(LEFT(Kode_perk, 1) = '1', IF(DK = 'K', -B, B), 0)), 2, 'id_ID'),"
+                            u" FORMAT(SUM(IF(LEFT(Kode_perk, 1) IN ('2', '3'), B, 0)) + %1, 2, 'id_ID'), FORMAT(%1, 2, 'id_ID'))"
+                            u" FROM %2"_s.arg(result, balances);
+        return on ? testsupport::scalar(*on, sql) : value(sql);
+    }
+
+    // The consolidation of the day: the mapping form from the menu, as the
+    // demo left it, saved again; then the consolidated balance sheet and
+    // profit and loss of the group "Semua" (the two demo branches) from the
+    // menu, as "assets|liabilities and equity|result".
+    QString consolidationOfTheDay(QStringList &shown)
+    {
+        auto &mapping = openFromMenu<statements::TfMasterPerkiraanKonsolidasi>(u"PerkiraanKonsolidasi1"_s);
+        QStringList lines;
+        for (int r = 0; r < mapping.gridMaster->model()->rowCount(); ++r)
+            if (QStringList{u"100"_s, u"111"_s, u"412"_s}.contains(mapping.gridMaster->model()->index(r, 0).data().toString()))
+                lines << mapping.gridMaster->model()->index(r, 2).data().toString();
+        EXPECT_EQ(lines, (QStringList{u"100 AKTIVA"_s, u"110 Kas dan Setara Kas"_s, u"410 Penjualan"_s}));
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts().value(0), u"Proses simpan sukses!"_s);
+        clearMessages();
+        closeForm(mapping);
+
+        report::OutputRecorder printed;
+        QStringList figures;
+        const auto print = [&](const QString &action, report::BandKind kind, const QStringList &elements) {
+            answerDialog([this](QDialog &d) {
+                auto *group = d.findChild<QComboBox *>(u"dbLevel"_s);
+                if (!group) {
+                    ADD_FAILURE() << "no group drop-down";
+                    return int(QDialog::Rejected);
+                }
+                group->setCurrentText(u"Semua"_s);
+                press(Qt::Key_F8);
+                return int(QDialog::Rejected);
+            });
+            main->mainMenu()->action(action)->trigger();
+            settle();
+            if (printed.jobs().empty())
+                return;
+            for (const report::Page &page : printed.jobs().back().document.pages)
+                for (const report::PlacedBand *band : page.bandsOf(kind))
+                    for (const QString &e : elements)
+                        figures << band->text(e);
+            printed.clear();
+        };
+        print(u"NeracaKonsolidasi1"_s, report::BandKind::Summary, {u"TotalA"_s, u"TotalP"_s});
+        print(u"RugiLabaKonsolidasi1"_s, report::BandKind::Summary, {u"vShu"_s});
+        shown = messageTexts();
+        return figures.join(u'|');
     }
 
     // "debit/credit" of the automatic journal of a document, by its code
@@ -1125,6 +1174,28 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         ASSERT_EQ(totals.size(), 2) << reports.comparative.toStdString();
         EXPECT_EQ(totals[0], totals[1]);
         EXPECT_EQ(messageTexts(), QStringList());
+    }
+
+    // The group of the two demo branches, consolidated from the menu: each
+    // figure is the sum of the two branches' own.
+    {
+        QStringList shown;
+        clearMessages();
+        const QString consolidation = value(u"SELECT NamaDatabase FROM tb_basisdata WHERE Peran = 'konsolidasi'"_s);
+        db::Connection second(testsupport::paramsFor(value(
+            u"SELECT MIN(DatabaseName) FROM `%1`.tm_grup_konsolidasi WHERE Grup = 'All' AND DatabaseName <> DATABASE()"_s
+                .arg(consolidation))));
+        const QStringList own = statementsFromTheJournals().split(u'|');
+        const QStringList other = statementsFromTheJournals(&second).split(u'|');
+        ASSERT_EQ(own.size(), 3);
+        ASSERT_EQ(other.size(), 3);
+        const auto sum = [](const QString &a, const QString &b) {
+            const auto number = [](QString s) { return s.remove(u'.').replace(u',', u'.').toDouble(); };
+            return QLocale(QLocale::Indonesian).toString(number(a) + number(b), 'f', 2);
+        };
+        EXPECT_EQ(consolidationOfTheDay(shown),
+                  QStringList({sum(own[0], other[0]), sum(own[1], other[1]), sum(own[2], other[2])}).join(u'|'));
+        EXPECT_EQ(shown, QStringList());
     }
 
     // --- the books after the day ---------------------------------------

@@ -247,7 +247,8 @@ ScriptRun loadDemo(const QString &database, const QString &shared, const QString
 {
     QStringList arguments{u"--branch"_s, database};
     if (shared.isEmpty())
-        arguments << u"--shared"_s << sharedDatabase() << u"--branch-only"_s;
+        arguments << u"--shared"_s << sharedDatabase() << u"--consolidation"_s << uniqueName(u"consolidation"_s)
+                  << u"--branch-only"_s;
     else
         arguments << u"--shared"_s << shared << u"--consolidation"_s << consolidation;
     return runScript(u"db-load"_s, arguments << u"--demo"_s << u"--quiet"_s);

@@ -70,9 +70,9 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
                     const QList<QPair<QString, QString>> &environment = {});
 
 // Loads db/ with the demo rows into `database`, as `scripts/db setup` loads
-// the demo branch. Without `shared` the branch joins the tests' shared
-// database (its folders only, the shared ones being loaded); with it, into
-// shared and consolidation databases of the test's own.
+// the demo branch. Without `shared` the branch joins the tests' shared and
+// consolidation databases (its folders only, theirs being loaded); with it,
+// into shared and consolidation databases of the test's own.
 ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QString &consolidation = {});
 
 // The definer account that owns every routine, trigger, event and view the

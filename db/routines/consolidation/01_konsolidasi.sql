@@ -5,12 +5,21 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --
 -- A company account maps to the standard account with the same code and
 -- name, else to the standard account of its "MappingPerkiraan" row
--- (SubGroups the standard code, NilaiChar the company's code); unmapped
--- accounts are left out. Balance accounts (codes below "4") count their
--- balance at the last date (opening balance plus the year's validated
--- journals), profit-and-loss accounts their movement from the first date.
--- Only accounts without children are read; every level of the standard
--- chart is the sum of the standard accounts below it.
+-- (SubGroups the standard code, NilaiChar the company's code); an account
+-- without either takes the mapping of its nearest parent (the mapping form
+-- maps main accounts), and one whose parents have none is left out.
+-- Balance accounts (codes below "4") count their balance at the last date
+-- (opening balance plus the year's validated journals), profit-and-loss
+-- accounts their movement from the first date. Only accounts without
+-- children are read; every account of the standard chart is the sum of the
+-- standard accounts below it, a class heading (level 0) of its class.
+--
+-- What stops a run before anything is written, each with a message naming
+-- it: a group without companies, a company database the server does not
+-- have (the names are the owner's text: they are compared with the
+-- server's list and quoted as identifiers before any statement uses them),
+-- a mapping to a code the standard chart of the year lacks, and a period
+-- that ends before it starts.
 --
 -- A company database of the group list is read only when a company row of
 -- the shared database (tm_cabang.DatabaseName) names it: the routine runs as
@@ -43,6 +52,25 @@ BEGIN
   IF pTgl1 IS NULL OR pTgl2 IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tanggal konsolidasi tidak sah';
   END IF;
+  IF pTgl1 > pTgl2 THEN
+    SET vPesan = CONCAT('Periode konsolidasi terbalik: ', DATE_FORMAT(pTgl1, '%d-%m-%Y'), ' s/d ',
+                        DATE_FORMAT(pTgl2, '%d-%m-%Y'), ' ..!');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM tm_grup_konsolidasi WHERE Grup = pGrup) THEN
+    SET vPesan = LEFT(CONCAT('Grup konsolidasi ', IFNULL(pGrup, ''), ' belum mempunyai database anggota ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  -- A name the server does not have (a typing error, a dropped database, a
+  -- text that is no name at all) is never put into a statement.
+  SELECT MIN(g.DatabaseName) INTO vDb FROM tm_grup_konsolidasi g
+   WHERE g.Grup = pGrup
+     AND NOT EXISTS (SELECT 1 FROM information_schema.SCHEMATA s WHERE s.SCHEMA_NAME = g.DatabaseName);
+  IF vDb IS NOT NULL THEN
+    SET vPesan = LEFT(CONCAT('Database ', vDb, ' di grup konsolidasi ', pGrup, ' tidak ada di server ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  SET vSelesai = 0;
 
   -- Every company of the group first, so that a name no company row gives
   -- stops the run before anything is read or written.
@@ -64,6 +92,11 @@ BEGIN
     PRIMARY KEY (Kode_perk)
   ) ENGINE=InnoDB;
   DELETE FROM tmp_kns;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns_peta (
+    Kode_perk VARCHAR(10) NOT NULL,
+    Std       VARCHAR(10) NOT NULL,
+    PRIMARY KEY (Kode_perk)
+  ) ENGINE=InnoDB;
   SET @kns_awal = MAKEDATE(vY, 1);
   SET @kns_t1 = pTgl1;
   SET @kns_t2 = pTgl2;
@@ -74,10 +107,33 @@ BEGIN
     FETCH cDb INTO vDb;
     IF vSelesai = 1 THEN LEAVE baca; END IF;
     SET vQ = CONCAT('`', REPLACE(vDb, '`', '``'), '`');
-    -- debit-positive amounts per standard account
+    -- the company's accounts that map: to themselves, else by their row
+    DELETE FROM tmp_kns_peta;
+    SET @kns_sql = CONCAT(
+      'INSERT INTO tmp_kns_peta (Kode_perk, Std) SELECT p.Kode_perk, COALESCE(s.Kode_perk, mp.Std)',
+      ' FROM ', vQ, '.mperkiraan p',
+      ' LEFT JOIN mperkiraan s ON s.Tahun = ? AND s.Kode_perk = p.Kode_perk AND s.Nama_perk = p.Nama_perk',
+      ' LEFT JOIN (SELECT CONVERT(NilaiChar USING utf8mb4) AS Kode, MIN(NULLIF(TRIM(SubGroups), '''')) AS Std',
+      '   FROM ', vQ, '.tm_setupall WHERE Groups = ''MappingPerkiraan'' GROUP BY CONVERT(NilaiChar USING utf8mb4)) mp',
+      '   ON mp.Kode = p.Kode_perk',
+      ' WHERE p.Tahun = ? AND COALESCE(s.Kode_perk, mp.Std) IS NOT NULL');
+    PREPARE kns_stmt FROM @kns_sql;
+    EXECUTE kns_stmt USING @kns_y, @kns_y;
+    DEALLOCATE PREPARE kns_stmt;
+    SET @kns_salah = NULL;
+    SELECT MIN(CONCAT(t.Kode_perk, ' ke ', t.Std)) INTO @kns_salah FROM tmp_kns_peta t
+     WHERE NOT EXISTS (SELECT 1 FROM mperkiraan s WHERE s.Tahun = vY AND s.Kode_perk = t.Std);
+    IF @kns_salah IS NOT NULL THEN
+      SET vPesan = LEFT(CONCAT('Pemetaan perkiraan ', @kns_salah, ' di database ', vDb,
+                               ' menunjuk perkiraan standar yang tidak ada di tahun ', vY, ' ..!'), 250);
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+    END IF;
+    -- debit-positive amounts per standard account, each account by its own
+    -- mapping or its nearest parent's
     SET @kns_sql = CONCAT(
       'INSERT INTO tmp_kns (Kode_perk, Nilai) SELECT x.Std, SUM(x.Jml) FROM (',
-      ' SELECT COALESCE(s.Kode_perk, mp.Std) AS Std,',
+      ' SELECT (SELECT t.Std FROM tmp_kns_peta t WHERE p.Kode_perk LIKE CONCAT(t.Kode_perk, ''%'')',
+      '          ORDER BY CHAR_LENGTH(t.Kode_perk) DESC LIMIT 1) AS Std,',
       '  IF(LEFT(p.Kode_perk, 1) < ''4'', IF(p.DK = ''K'', -1, 1) * IFNULL(p.Saldo_awal, 0) + IFNULL(g.Neraca, 0),',
       '     IFNULL(g.LabaRugi, 0)) AS Jml',
       ' FROM ', vQ, '.mperkiraan p',
@@ -86,15 +142,12 @@ BEGIN
       '   FROM ', vQ, '.tjurnal_m m JOIN ', vQ, '.tjurnal_d d',
       '     ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi',
       '   WHERE m.Tanggal BETWEEN LEAST(?, ?) AND ? GROUP BY d.Kode_perk) g ON g.Kode_perk = p.Kode_perk',
-      ' LEFT JOIN mperkiraan s ON s.Tahun = ? AND s.Kode_perk = p.Kode_perk AND s.Nama_perk = p.Nama_perk',
-      ' LEFT JOIN (SELECT CONVERT(NilaiChar USING utf8mb4) AS Kode, MIN(SubGroups) AS Std FROM ', vQ, '.tm_setupall',
-      '   WHERE Groups = ''MappingPerkiraan'' GROUP BY CONVERT(NilaiChar USING utf8mb4)) mp ON mp.Kode = p.Kode_perk',
       ' WHERE p.Tahun = ? AND NOT EXISTS (SELECT 1 FROM ', vQ, '.mperkiraan c WHERE c.Tahun = p.Tahun',
       '   AND c.Kode_perk <> p.Kode_perk AND c.Kode_perk LIKE CONCAT(p.Kode_perk, ''%''))',
       ') x WHERE x.Std IS NOT NULL GROUP BY x.Std',
       ' ON DUPLICATE KEY UPDATE tmp_kns.Nilai = tmp_kns.Nilai + VALUES(Nilai)');
     PREPARE kns_stmt FROM @kns_sql;
-    EXECUTE kns_stmt USING @kns_awal, @kns_t2, @kns_t1, @kns_t2, @kns_awal, @kns_t1, @kns_t2, @kns_y, @kns_y;
+    EXECUTE kns_stmt USING @kns_awal, @kns_t2, @kns_t1, @kns_t2, @kns_awal, @kns_t1, @kns_t2, @kns_y;
     DEALLOCATE PREPARE kns_stmt;
   END LOOP;
   CLOSE cDb;
@@ -105,7 +158,8 @@ BEGIN
   DEALLOCATE PREPARE kns_stmt;
   SET @kns_sql = CONCAT('INSERT INTO ', vT, '.mperkiraan_konsolidasi (Tahun, Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo)',
     ' SELECT s.Tahun, s.Kode_perk, s.Nama_perk, s.Neraca, s.Sub, s.DK,',
-    '  IF(s.DK = ''K'', -1, 1) * IFNULL((SELECT SUM(k.Nilai) FROM tmp_kns k WHERE k.Kode_perk LIKE CONCAT(s.Kode_perk, ''%'')), 0)',
+    '  IF(s.DK = ''K'', -1, 1) * IFNULL((SELECT SUM(k.Nilai) FROM tmp_kns k WHERE IF(s.Neraca = 0,',
+    '    LEFT(k.Kode_perk, 1) = LEFT(s.Kode_perk, 1), k.Kode_perk LIKE CONCAT(s.Kode_perk, ''%''))), 0)',
     ' FROM mperkiraan s WHERE s.Tahun = ?');
   PREPARE kns_stmt FROM @kns_sql;
   EXECUTE kns_stmt USING @kns_y;

@@ -1,0 +1,303 @@
+#include "statements/ConsolidationForms.h"
+
+#include "app/Dmodul.h"
+#include "app/FormRegistry.h"
+#include "app/Umum.h"
+#include "platform/report/Format.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+#include "statements/Consolidation.h"
+#include "statements/StatementStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace statements {
+
+namespace {
+
+const QString kKode = u"Kode_perk"_s;
+const QString kNama = u"Nama_perk"_s;
+const QString kStd = u"PerkiraanStd"_s;
+const QString kKodeStd = u"KodePerkStd"_s;
+const QString kAsal = u"Asal"_s; // what the line showed when read
+
+QString dashDate(const QDate &date)
+{
+    return report::formatValue(date, u"dd-mmmm-yyyy"_s);
+}
+
+} // namespace
+
+// --- the mapping ----------------------------------------------------------------
+
+TfMasterPerkiraanKonsolidasi::TfMasterPerkiraanKonsolidasi(QWidget *parent) : ui::MdiForm(parent)
+{
+    setObjectName(u"fMasterPerkiraanKonsolidasi"_s);
+    setWindowTitle(u"Master Perkiraan Konsolidasi"_s);
+    setOpenMaximized(true);
+    for (const QString &f : {kKode, kNama, kStd, kKodeStd, kAsal})
+        QPerkiraan.addField(f, db::FieldType::String);
+
+    gridMaster = ui::make<ui::DbGrid>(this, u"gridMaster"_s);
+    gridMaster->setDataset(&QPerkiraan);
+    gridMaster->setColumns({ui::Column(kKode, u"Kode Perk"_s, 10), ui::Column(kNama, u"Nama Perkiraan"_s, 50),
+                            ui::Column(kStd, u"Perkiraan Standard"_s, 71).editable().choices([this] {
+                                return standardChoices();
+                            })});
+    gridMaster->setFrozenColumns(2);
+    // The clear key takes the standard account off the line.
+    auto *clear = new QShortcut(QKeySequence(Qt::Key_Delete), gridMaster, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(clear, &QShortcut::activated, this, ui::guarded([this] { clearCurrent(); }));
+
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ui::heading(this, u"lblJudul"_s, u"Master Perkiraan Konsolidasi"_s));
+    layout->addWidget(gridMaster, 1);
+    layout->addLayout(ui::buttonBar({btnSimpan, btnKeluar}));
+    keys().bindButtons();
+}
+
+TfMasterPerkiraanKonsolidasi::~TfMasterPerkiraanKonsolidasi()
+{
+    gridMaster->setDataset(nullptr);
+}
+
+void TfMasterPerkiraanKonsolidasi::FormShow()
+{
+    year = ui::Clock::today().year();
+    readList();
+    gridMaster->setFocus();
+}
+
+void TfMasterPerkiraanKonsolidasi::readList()
+{
+    QPerkiraan.clear();
+    for (const MappingLine &l : readMappingList(app::Dmodul->dbMydac, year)) {
+        QPerkiraan.append();
+        QPerkiraan.field(kKode).setValue(l.kode);
+        QPerkiraan.field(kNama).setValue(l.nama);
+        QPerkiraan.field(kStd).setValue(l.perkiraanStd);
+        QPerkiraan.field(kKodeStd).setValue(l.kodePerkStd);
+        QPerkiraan.field(kAsal).setValue(l.perkiraanStd);
+        QPerkiraan.post();
+    }
+    QPerkiraan.first();
+}
+
+QStringList TfMasterPerkiraanKonsolidasi::standardChoices()
+{
+    QStringList out;
+    for (const Account &a : readStandardAccounts(app::Dmodul->dbMydac, year))
+        out << standardText(a);
+    return out;
+}
+
+void TfMasterPerkiraanKonsolidasi::clearCurrent()
+{
+    if (QPerkiraan.isEmpty())
+        return;
+    QPerkiraan.edit();
+    QPerkiraan.field(kStd).setValue(QString());
+    QPerkiraan.field(kKodeStd).setValue(QString());
+    QPerkiraan.post();
+}
+
+void TfMasterPerkiraanKonsolidasi::btnSimpanClick()
+{
+    // The line the user stands on stays current through the save.
+    const QString current = QPerkiraan.isEmpty() ? QString() : QPerkiraan.field(kKode).asString();
+    std::vector<MappingLine> lines;
+    QStringList before;
+    for (QPerkiraan.first(); !QPerkiraan.eof(); QPerkiraan.next()) {
+        const QString shown = QPerkiraan.field(kStd).asString();
+        // A line picked anew names its code in the text it shows.
+        const QString code = shown == QPerkiraan.field(kAsal).asString() ? QPerkiraan.field(kKodeStd).asString()
+                                                                         : shown.section(u' ', 0, 0);
+        lines.push_back({QPerkiraan.field(kKode).asString(), QPerkiraan.field(kNama).asString(), shown, code});
+        before << QPerkiraan.field(kAsal).asString();
+    }
+    const QString refusal = saveMapping(app::Dmodul->dbMydac, year, mappingChanges(lines, before));
+    if (refusal.isEmpty())
+        readList();
+    if (!current.isEmpty())
+        QPerkiraan.locate(kKode, current);
+    if (!refusal.isEmpty()) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    ui::Dialogs::information(u"Proses simpan sukses!"_s);
+}
+
+// --- the consolidated statements ---------------------------------------------------
+
+ConsolidatedForm::ConsolidatedForm(QWidget *parent, const QString &objectName, const QString &caption,
+                                   const QString &layout, bool period)
+    : StatementForm(parent, objectName, caption, layout, period)
+{
+    dbLevel = ui::make<QComboBox>(this, u"dbLevel"_s);
+    for (const ConsolidationGroup &g : consolidationGroups())
+        dbLevel->addItem(g.entry);
+    dbLevel->setCurrentIndex(-1);
+    KeepHeader = true;
+}
+
+void ConsolidatedForm::finishGroup(const std::vector<ui::Column> &columns, QWidget *beside)
+{
+    ui::FieldGrid more;
+    if (beside)
+        more.row(u"Kelompok"_s, {dbLevel, beside});
+    else
+        more.row(u"Kelompok"_s, dbLevel);
+    finish(columns, more.layout());
+}
+
+void ConsolidatedForm::refuseRun(const QString &message, bool noGroup)
+{
+    refuse(message);
+    if (noGroup)
+        dbLevel->setFocus();
+}
+
+void ConsolidatedForm::setHeading(const GroupHeading &heading)
+{
+    setValue(u"NamaPerusahaan"_s, heading.nama);
+    setValue(u"AlamatPerusahaan"_s, heading.alamat);
+    setValue(u"KotaPerusahaan"_s, heading.kota);
+    setValue(u"TeleponPerusahaan"_s, heading.telepon);
+}
+
+namespace {
+
+const std::vector<ui::Column> &detailColumns()
+{
+    static const std::vector<ui::Column> c{
+        {u"Kode_perk"_s, u"KODE PERK."_s, 12}, {u"Nama_perk"_s, u"NAMA PERKIRAAN"_s, 40},
+        {u"Jumlah"_s, u"SALDO"_s, 18}, {u"Tot_Jumlah"_s, u"TOTAL"_s, 18}};
+    return c;
+}
+
+void setProfitValues(const DetailedProfitRun &run, const std::function<void(const QString &, const QVariant &)> &set)
+{
+    set(u"Judul"_s, u"RINCIAN RUGI LABA"_s);
+    set(u"LblSHU"_s, run.resultName);
+    set(u"vShu"_s, app::FormatAmount(1, run.result));
+    set(u"LblPajak"_s, run.taxName);
+    set(u"vPajak"_s, app::FormatAmount(1, run.tax));
+}
+
+} // namespace
+
+TFPrintNeracaKonsolidasi::TFPrintNeracaKonsolidasi(QWidget *parent)
+    : ConsolidatedForm(parent, u"FPrintNeracaKonsolidasi"_s, u"Cetak Neraca"_s, u"LapNeraca"_s, false)
+{
+    setPajakLock(kPajakRefusal);
+    finishGroup({{u"ano"_s, u"NO"_s, 4}, {u"anama_perk"_s, u"NAMA PERKIRAAN"_s, 26}, {u"akode_perk"_s, u"KODE"_s, 8},
+                 {u"ajumlah"_s, u"JUMLAH"_s, 16}, {u"bno"_s, u"NO"_s, 4}, {u"bnama_Perk"_s, u"NAMA PERKIRAAN"_s, 26},
+                 {u"bkodeperk"_s, u"KODE"_s, 8}, {u"bjumlah"_s, u"JUMLAH"_s, 16}});
+}
+
+void TFPrintNeracaKonsolidasi::openResults()
+{
+    const ConsolidatedSheetRun run = runConsolidatedBalanceSheet(dbLevel->currentText(), date(), print, exported);
+    if (!run.refusal.isEmpty())
+        return refuseRun(run.refusal, run.noGroup);
+    setHeading(run.heading);
+    setValue(u"Judul"_s, u"NERACA"_s);
+    setValue(u"TotalANama"_s, run.sheet.assets.back().nama);
+    setValue(u"TotalA"_s, run.sheet.assets.back().jumlah);
+    setValue(u"TotalPNama"_s, run.sheet.liabilities.back().nama);
+    setValue(u"TotalP"_s, run.sheet.liabilities.back().jumlah);
+    setSignature(run.heading.kota, date(), run.heading.jabatan, run.heading.nama);
+    if (!run.sheet.balanced())
+        ui::Dialogs::warning(u"Neraca Tidak Balance ..!"_s);
+}
+
+QString TFPrintNeracaKonsolidasi::periodText(const QDate &from, const QDate &) const
+{
+    return u"Per : "_s + longDate(from);
+}
+
+TFPrintRinRugiLabaKonsolidasi::TFPrintRinRugiLabaKonsolidasi(QWidget *parent)
+    : ConsolidatedForm(parent, u"FPrintRinRugiLabaKonsolidasi"_s, u"Cetak Rincian Rugi Laba "_s,
+                       u"LapRincianRugiLaba"_s, false)
+{
+    finishGroup(detailColumns());
+}
+
+void TFPrintRinRugiLabaKonsolidasi::openResults()
+{
+    const ConsolidatedProfitRun run = runConsolidatedProfit({dbLevel->currentText(), QDate(), date(), false}, print,
+                                                            exported);
+    if (!run.refusal.isEmpty())
+        return refuseRun(run.refusal, run.noGroup);
+    const CompanySettings s = readCompanySettings(app::Dmodul->dbMydac);
+    setHeading(run.heading);
+    setProfitValues(run.profit, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setSignature(s.kota, date(), s.jbtRugiLaba, s.nmRugiLaba);
+}
+
+QString TFPrintRinRugiLabaKonsolidasi::periodText(const QDate &from, const QDate &) const
+{
+    return u"Tanggal "_s + dashDate(from);
+}
+
+TFPrintRinRugiLabaBulananKonsolidasi::TFPrintRinRugiLabaBulananKonsolidasi(QWidget *parent)
+    : ConsolidatedForm(parent, u"FPrintRinRugiLabaBulananKonsolidasi"_s,
+                       u"Cetak Rincian Rugi Laba Periode Konsolidasi "_s, u"LapRincianRugiLaba"_s, true)
+{
+    setPajakLock(kPajakRefusal);
+    dbsaldo = ui::make<QCheckBox>(this, u"dbsaldo"_s);
+    dbsaldo->setText(u"Saldo  <> 0"_s);
+    finishGroup(detailColumns(), dbsaldo);
+}
+
+void TFPrintRinRugiLabaBulananKonsolidasi::openResults()
+{
+    const QDate from = dtAwal->value();
+    const QDate to = dtAkhir->value();
+    const ConsolidatedProfitRun run =
+        runConsolidatedProfit({dbLevel->currentText(), from, to, dbsaldo->isChecked()}, print, exported);
+    if (!run.refusal.isEmpty())
+        return refuseRun(run.refusal, run.noGroup);
+    // A period over the turn of a year is laid out on the chart of its last
+    // day's year; the user is told so.
+    if (from.year() != to.year())
+        ui::Dialogs::warning(u"Periode %1 s/d %2 melewati akhir tahun: rugi laba disusun dengan perkiraan tahun %3 ..!"_s
+                                 .arg(from.toString(u"dd-MM-yyyy"_s), to.toString(u"dd-MM-yyyy"_s),
+                                      QString::number(to.year())));
+    const CompanySettings s = readCompanySettings(app::Dmodul->dbMydac);
+    setHeading(run.heading);
+    setProfitValues(run.profit, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setSignature(s.kota, to, s.jbtRugiLaba, s.nmRugiLaba);
+}
+
+QString TFPrintRinRugiLabaBulananKonsolidasi::periodText(const QDate &from, const QDate &to) const
+{
+    return u"Periode "_s + report::formatValue(from, u"dd-mm-yyyy"_s) + u"  s/d  "_s
+           + report::formatValue(to, u"dd-mm-yyyy"_s);
+}
+
+void registerConsolidationForms()
+{
+    app::FormRegistry::addChild<TfMasterPerkiraanKonsolidasi>(u"TfMasterPerkiraanKonsolidasi"_s);
+    app::FormRegistry::addModalWindow<TFPrintNeracaKonsolidasi>(u"TFPrintNeracaKonsolidasi"_s);
+    app::FormRegistry::addModalWindow<TFPrintRinRugiLabaKonsolidasi>(u"TFPrintRinRugiLabaKonsolidasi"_s);
+    app::FormRegistry::addModalWindow<TFPrintRinRugiLabaBulananKonsolidasi>(u"TFPrintRinRugiLabaBulananKonsolidasi"_s);
+}
+
+} // namespace statements
