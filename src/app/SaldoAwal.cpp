@@ -10,8 +10,8 @@
 // The balance routines are a fixed sequence of statements because the
 // statements and ledgers that call them read the intermediate state: which
 // work amounts stay NULL (not computed, or an unknown opening balance) and
-// which become 0 is part of what they rely on. So each step is its own
-// statement, in order, and NULL is only turned into 0 where a step says so.
+// which become 0 is part of what they rely on. So the steps run in order,
+// and NULL is only turned into 0 where a step says so.
 
 namespace app {
 
