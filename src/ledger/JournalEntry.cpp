@@ -95,22 +95,34 @@ QString lineRefusal(const JournalHeader &header, const JournalLine &line, int po
     return {};
 }
 
+// Every line's account code, trimmed and quoted for the statements, once for
+// the account check and the lines' INSERT.
+QStringList quotedAccounts(const db::Connection &connection, const std::vector<JournalLine> &lines)
+{
+    QStringList quoted;
+    quoted.reserve(qsizetype(lines.size()));
+    for (const JournalLine &l : lines)
+        quoted << connection.quote(l.account.trimmed());
+    return quoted;
+}
+
 // The accounts of the lines missing in the chart of the year, asked in one
-// statement (the codes quoted into its text, as insertLines does).
-QStringList missingAccounts(db::Connection &connection, int year, const std::vector<JournalLine> &lines)
+// statement; `quoted` holds the lines' codes as quotedAccounts gives them.
+QStringList missingAccounts(db::Connection &connection, int year, const std::vector<JournalLine> &lines,
+                            const QStringList &quoted)
 {
     QStringList accounts;
     QSet<QString> seen;
     QString list;
-    for (const JournalLine &l : lines) {
-        const QString account = l.account.trimmed();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString account = lines[i].account.trimmed();
         if (seen.contains(account))
             continue;
         seen.insert(account);
         accounts << account;
         if (!list.isEmpty())
             list += u", "_s;
-        list += connection.quote(account);
+        list += quoted[qsizetype(i)];
     }
     if (accounts.isEmpty())
         return {};
@@ -192,14 +204,15 @@ void writeLine(db::Connection &connection, const JournalHeader &header, const Jo
     q.exec();
 }
 
-// The new lines of a journal in one statement. The values are written into
-// the text with the connection's quoting rather than bound by name: a
-// 50-line journal has some 250 of them, and expanding that many names was
-// most of the client's share of a save.
-void insertLines(db::Connection &connection, const JournalHeader &header,
-                 const std::vector<std::pair<const JournalLine *, int>> &lines)
+// The new lines of a journal in one statement: the lines of `added` (their
+// index in `lines` and their Row_id). The values are written into the text
+// with the connection's quoting rather than bound by name: a 50-line journal
+// has some 250 of them, and expanding that many names was most of the
+// client's share of a save.
+void insertLines(db::Connection &connection, const JournalHeader &header, const std::vector<JournalLine> &lines,
+                 const QStringList &quoted, const std::vector<std::pair<size_t, int>> &added)
 {
-    if (lines.empty())
+    if (added.empty())
         return;
     const bool voucher = header.voucher != nullptr;
     const QString head = u"(%1, %2, %3, "_s.arg(QString::number(header.date.year()), connection.quote(sqlDate(header.date)),
@@ -208,19 +221,19 @@ void insertLines(db::Connection &connection, const JournalHeader &header,
                          + connection.quote(kManualJournal) + u")"_s;
     QString sql = u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal) VALUES "_s
                       .arg(voucher ? QString() : u", Divisi"_s);
-    sql.reserve(sql.size() + qsizetype(lines.size()) * (head.size() + tail.size() + 48));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const JournalLine &line = *lines[i].first;
+    sql.reserve(sql.size() + qsizetype(added.size()) * (head.size() + tail.size() + 48));
+    for (size_t i = 0; i < added.size(); ++i) {
+        const auto [index, rowId] = added[i];
         if (i)
             sql += u", "_s;
         sql += head;
-        sql += QString::number(lines[i].second);
+        sql += QString::number(rowId);
         sql += u", "_s;
-        sql += connection.quote(line.account.trimmed());
+        sql += quoted[qsizetype(index)];
         sql += u", "_s;
-        sql += line.debit.toSql();
+        sql += lines[index].debit.toSql();
         sql += u", "_s;
-        sql += line.credit.toSql();
+        sql += lines[index].credit.toSql();
         sql += tail;
     }
     connection.exec(sql);
@@ -422,10 +435,11 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                        Focus::Number);
     if (!journalTotals(lines).balanced())
         return invalid(u"Debet Dan Kredit Tidak Balance ..!"_s, Focus::Grid);
+    const QStringList quoted = quotedAccounts(connection, lines);
     // A manual journal takes its accounts from the lists; a voucher's typed
     // account is left for the store to refuse.
     if (!header.voucher) {
-        const QStringList missing = missingAccounts(connection, header.date.year(), lines);
+        const QStringList missing = missingAccounts(connection, header.date.year(), lines, quoted);
         if (!missing.isEmpty())
             return invalid(u"Perkiraan %1 tidak ada di perkiraan tahun %2, jurnal %3 tidak disimpan ..!"_s.arg(
                                missing.join(u", "_s))
@@ -474,14 +488,14 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                     q.bind(u"row"_s, id);
                     q.exec();
                 }
-            std::vector<std::pair<const JournalLine *, int>> added;
+            std::vector<std::pair<size_t, int>> added;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (std::find(keep.begin(), keep.end(), ids[i]) != keep.end())
                     writeLine(connection, header, lines[i], ids[i], true);
                 else
-                    added.emplace_back(&lines[i], ids[i]);
+                    added.emplace_back(i, ids[i]);
             }
-            insertLines(connection, header, added);
+            insertLines(connection, header, lines, quoted, added);
             tx.commit();
         });
     } catch (const db::Error &e) {
