@@ -6,7 +6,11 @@
 // runs' ratios.
 //
 //   build/bench/velmora_bench_manual_journal [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N]
+//       [--user U] [--database NAME] [--runs N] [--each 1]
+//
+// --each 1 also prints, statement by statement, the median time from its
+// sending to the next statement's (to the end for the last) on both sides:
+// where the program's extra time falls.
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_manual_journal") is loaded with the whole db/ folder by
@@ -79,14 +83,33 @@ int main(int argc, char **argv)
     lines.push_back({u"111001"_s, {}, {}, total, 0});
 
     QStringList statements;
+    std::vector<qint64> programSent, bareSent;
+    std::vector<std::vector<double>> programEach, bareEach;
+    std::vector<double> programLead; // from the call to its first statement
+    // The time of each statement of a run from the moments they were sent.
+    const auto eachOf = [](const std::vector<qint64> &sent, qint64 end, std::vector<std::vector<double>> &into) {
+        into.resize(std::max(into.size(), sent.size()));
+        for (size_t i = 0; i < sent.size(); ++i)
+            into[i].push_back(double((i + 1 < sent.size() ? sent[i + 1] : end) - sent[i]) / 1e6);
+    };
+    const bool each = options.integer(u"--each"_s, 0) != 0;
     const auto program = [&] {
         statements.clear();
-        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        programSent.clear();
         QElapsedTimer t;
+        c.setStatementHook([&](const QString &sql) {
+            programSent.push_back(t.nsecsElapsed());
+            statements << sql;
+        });
         t.start();
         const auto r = ledger::saveJournal(c, h, lines, [](const QString &) { return true; });
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const qint64 end = t.nsecsElapsed();
+        const double ms = double(end) / 1e6;
         c.setStatementHook({});
+        if (each && !programSent.empty()) {
+            eachOf(programSent, end, programEach);
+            programLead.push_back(double(programSent.front()) / 1e6);
+        }
         if (r.outcome != app::DocumentSaveResult::Saved) {
             std::fprintf(stderr, "bench: not saved: %s\n", qPrintable(r.message));
             std::exit(1);
@@ -95,13 +118,18 @@ int main(int argc, char **argv)
         return ms;
     };
     const auto plain = [&] {
-        const double ms = double(bench::replayBare(bare, statements)) / 1e6;
+        const qint64 end = bench::replayBare(bare, statements, &bareSent);
+        const double ms = double(end) / 1e6;
+        if (each)
+            eachOf(bareSent, end, bareEach);
         takeOut(c);
         return ms;
     };
 
     takeOut(c);
     program();   // warms the caches and gives the first run's statements
+    programEach.clear();
+    programLead.clear();
     std::vector<double> ratios, programMs, plainMs;
     for (int run = 0; run < options.runs; ++run) {
         double pm = 0, bm = 0;
@@ -119,6 +147,13 @@ int main(int argc, char **argv)
     std::printf("50-line manual journal saved: program %.2f ms, bare %.2f ms (%lld statements), median ratio %.3f over"
                 " %d runs, goal <= 1.10\n",
                 median(programMs), median(plainMs), qlonglong(statements.size()), median(ratios), options.runs);
+    if (each) {
+        std::printf("%4s %10s %10s  %s\n", "", "program", "bare", "statement (median ms)");
+        std::printf("%4s %10.3f %10s  %s\n", "0", median(programLead), "", "(checks before the first statement)");
+        for (size_t i = 0; i < programEach.size() && i < bareEach.size(); ++i)
+            std::printf("%4zu %10.3f %10.3f  %s\n", i + 1, median(programEach[i]), median(bareEach[i]),
+                        qPrintable(statements.value(int(i)).simplified().left(90)));
+    }
     mysql_close(bare);
     return 0;
 }

@@ -147,6 +147,17 @@ int main(int argc, char *argv[])
         const double baseFirst = plain.ms.front();
         const double baseWarm = bench::median(std::vector<double>(plain.ms.begin() + 1, plain.ms.end()));
         printFigure("plain aggregate of the balances", plain, baseFirst, baseWarm);
+        // The same aggregate with the join read from the lines' side: both
+        // tables are walked in the order of their keys instead of one look-up
+        // per header in date order. Shown for where a faster plan would put
+        // the floor; the statements and the ratios use the plain aggregate.
+        bench::Figures linesFirst;
+        for (int run = 0; run < runs; ++run)
+            linesFirst.add(bench::timed(c, u"SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_d d"
+                                           " JOIN tjurnal_m m ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+                                           " AND d.Tanggal = m.Tgl_validasi"
+                                           " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s));
+        printFigure("  the same, read from the lines' side", linesFirst, baseFirst, baseWarm);
 
         bench::Figures routine;
         for (int run = 0; run < runs; ++run) {

@@ -10,8 +10,8 @@
 // The balance routines are a fixed sequence of statements because the
 // statements and ledgers that call them read the intermediate state: which
 // work amounts stay NULL (not computed, or an unknown opening balance) and
-// which become 0 is part of what they rely on. So each step is its own
-// statement, in order, and NULL is only turned into 0 where a step says so.
+// which become 0 is part of what they rely on. So the steps run in order,
+// and NULL is only turned into 0 where a step says so.
 
 namespace app {
 
@@ -71,33 +71,6 @@ QString movementsOf(const Range &r)
         .arg(where);
 }
 
-// The three-level runs read the journals once: every account's debits and
-// credits before the report date and up to it, summed into a temporary table
-// of the session that the balance steps join (a year of journal lines read
-// four times was most of a statement's time).
-void sumMovementsOnce(const Range &upTo)
-{
-    ExecSQL(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_saldo_gerak (Kode_perk VARCHAR(10) NOT NULL, "
-                           "debet_kemarin DECIMAL(19,4) NOT NULL, kredit_kemarin DECIMAL(19,4) NOT NULL, "
-                           "debet DECIMAL(19,4) NOT NULL, kredit DECIMAL(19,4) NOT NULL, PRIMARY KEY (Kode_perk)) "
-                           "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci"));
-    ExecSQL(QStringLiteral("DELETE FROM tmp_saldo_gerak"));
-    QString where = QStringLiteral("Tanggal >= %1 AND Tanggal <= %2").arg(upTo.from, upTo.to);
-    if (!upTo.division.isEmpty())
-        where += QStringLiteral(" AND Divisi = %1").arg(upTo.division);
-    ExecSQL(QStringLiteral("INSERT INTO tmp_saldo_gerak (Kode_perk, debet_kemarin, kredit_kemarin, debet, kredit) "
-                           "SELECT Kode_perk, SUM(IF(Tanggal < %1, Debet, 0)), SUM(IF(Tanggal < %1, Kredit, 0)), "
-                           "SUM(Debet), SUM(Kredit) FROM tjurnal WHERE %2 GROUP BY Kode_perk")
-                .arg(upTo.to, where));
-}
-
-QString summedMovements(bool throughTo)
-{
-    return throughTo ? QStringLiteral("(SELECT Kode_perk, debet, kredit FROM tmp_saldo_gerak)")
-                     : QStringLiteral("(SELECT Kode_perk, debet_kemarin AS debet, kredit_kemarin AS kredit "
-                                      "FROM tmp_saldo_gerak)");
-}
-
 enum class Opening { UnknownStaysEmpty, MissingIsZero };
 
 // The two statements that give the rows of `table` a balance in `column`:
@@ -140,6 +113,49 @@ void refillWorkTables(int year)
     copyChartToLedgerTable(y);
 }
 
+// The level-2 balances of the three-level runs from one read: the year's
+// chart joined to the window's movements by account (`window`) and to those
+// of the window's lines on the report date (`onDate`), which "before the
+// date" leaves out; both tables as movementsOf gives them. The
+// amounts are those the balance steps of setBalances give (the opening
+// balance plus or minus the movements by the account's side; NULL for other
+// levels and sides, and before the date for an unknown opening balance).
+// The read is a plain SELECT: inside the statement's transaction an INSERT
+// ... SELECT would lock every journal line it reads, most of a run's time on
+// a large year. The grouped lines are read once for the whole window rather
+// than once per account (the optimizer's lateral split of the derived table,
+// an index look-up per account, is many times slower on a full year).
+void levelTwoBalances(int year, const QString &window, const QString &onDate)
+{
+    const auto balance = [](const QString &saldoAwal, const QString &debet, const QString &kredit) {
+        return QStringLiteral("CAST(CASE WHEN m.Neraca = 2 AND m.DK = 'D' THEN %1 + %2 - %3 "
+                              "WHEN m.Neraca = 2 AND m.DK = 'K' THEN %1 - %2 + %3 END AS DECIMAL(19,4))")
+            .arg(saldoAwal, debet, kredit);
+    };
+    db::Query q(Dmodul->dbMydac,
+                QStringLiteral("SET STATEMENT optimizer_switch = 'split_materialized=off' FOR "
+                               "SELECT m.Kode_perk, m.Neraca, %1 AS saldo_kemarin, %2 AS saldo_hariini "
+                               "FROM mperkiraan m LEFT JOIN %3 j ON j.Kode_perk = m.Kode_perk "
+                               "LEFT JOIN %4 h ON h.Kode_perk = m.Kode_perk WHERE m.Tahun = %5")
+                    .arg(balance(QStringLiteral("m.Saldo_awal"),
+                                 QStringLiteral("(IFNULL(j.debet, 0) - IFNULL(h.debet, 0))"),
+                                 QStringLiteral("(IFNULL(j.kredit, 0) - IFNULL(h.kredit, 0))")),
+                         balance(QStringLiteral("IFNULL(m.Saldo_awal, 0)"), QStringLiteral("IFNULL(j.debet, 0)"),
+                                 QStringLiteral("IFNULL(j.kredit, 0)")),
+                         window, onDate, QString::number(year)));
+    q.open();
+    if (q.isEmpty())
+        return;
+    db::Connection &c = Dmodul->dbMydac;
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << QStringLiteral("(%1, %2, %3, %4)")
+                    .arg(c.literal(q.field(0).value()), c.literal(q.field(1).value()), c.literal(q.field(2).value()),
+                         c.literal(q.field(3).value()));
+    ExecSQL(QStringLiteral("INSERT INTO neracaawal (kode_perk, neraca, saldo_kemarin, saldo_hariini) VALUES ")
+            + rows.join(QStringLiteral(", ")));
+}
+
 // The three-level run; `from` opens the journal window, `division` (quoted)
 // limits it when not empty.
 void threeLevelBalances(const QDate &date, const QDate &from, const QString &division)
@@ -148,15 +164,12 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
     const QString y = QString::number(year);
     const QString l1 = QString::number(readCodeLengths({QStringLiteral("PanjangKodePerk")}).at(0));
 
-    refillWorkTables(year);
-    ExecSQL(QStringLiteral("UPDATE neracaawal SET saldo_kemarin = NULL, saldo_hariini = NULL, saldo1 = NULL"));
-
-    const QString level2 = QStringLiteral("a.neraca = 2");
-    sumMovementsOnce({quotedDate(from), quotedDate(date), true, division});
-    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level2, year, summedMovements(false),
-                Opening::UnknownStaysEmpty);
-    setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level2, year, summedMovements(true),
-                Opening::MissingIsZero);
+    ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
+    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    copyChartToLedgerTable(y);
+    const QString to = quotedDate(date);
+    levelTwoBalances(year, movementsOf({quotedDate(from), to, true, division}),
+                     movementsOf({to, to, from <= date, division}));
 
     // A main account is the sum of the sub-accounts that start with its code;
     // every account without such sub-accounts is left empty for the next step.

@@ -9,6 +9,8 @@
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 
@@ -79,37 +81,58 @@ void removeJournal(db::Connection &connection, const QDate &date, const QString 
 // A line the save cannot write, in the words of the refusals; empty when none.
 QString lineRefusal(const JournalHeader &header, const JournalLine &line, int position)
 {
-    const QString where = u"Baris %1 jurnal %2"_s.arg(position).arg(header.number);
+    const auto refusal = [&](const QString &what) {
+        return u"Baris %1 jurnal %2: "_s.arg(position).arg(header.number) + what;
+    };
     if (line.debit.raw() < 0 || line.credit.raw() < 0)
-        return where + u": Debet dan Kredit tidak boleh negatif ..!"_s;
+        return refusal(u"Debet dan Kredit tidak boleh negatif ..!"_s);
     switch (lineFault(line)) {
-    case LineFault::NoAccount: return where + u": Perkiraan belum diisi ..!"_s;
-    case LineFault::NoAmount: return where + u": Debet atau Kredit belum diisi ..!"_s;
-    case LineFault::BothAmounts: return where + u": hanya Debet atau Kredit yang boleh diisi ..!"_s;
+    case LineFault::NoAccount: return refusal(u"Perkiraan belum diisi ..!"_s);
+    case LineFault::NoAmount: return refusal(u"Debet atau Kredit belum diisi ..!"_s);
+    case LineFault::BothAmounts: return refusal(u"hanya Debet atau Kredit yang boleh diisi ..!"_s);
     case LineFault::None: break;
     }
     return {};
 }
 
-// The accounts of the lines missing in the chart of the year, asked in one statement.
-QStringList missingAccounts(db::Connection &connection, int year, const std::vector<JournalLine> &lines)
+// Every line's account code, trimmed and quoted for the statements, once for
+// the account check and the lines' INSERT.
+QStringList quotedAccounts(const db::Connection &connection, const std::vector<JournalLine> &lines)
 {
-    QStringList accounts, names;
+    QStringList quoted;
+    quoted.reserve(qsizetype(lines.size()));
     for (const JournalLine &l : lines)
-        if (!accounts.contains(l.account.trimmed())) {
-            names << u":a%1"_s.arg(accounts.size());
-            accounts << l.account.trimmed();
-        }
+        quoted << connection.quote(l.account.trimmed());
+    return quoted;
+}
+
+// The accounts of the lines missing in the chart of the year, asked in one
+// statement; `quoted` holds the lines' codes as quotedAccounts gives them.
+QStringList missingAccounts(db::Connection &connection, int year, const std::vector<JournalLine> &lines,
+                            const QStringList &quoted)
+{
+    QStringList accounts;
+    QSet<QString> seen;
+    QString list;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString account = lines[i].account.trimmed();
+        if (seen.contains(account))
+            continue;
+        seen.insert(account);
+        accounts << account;
+        if (!list.isEmpty())
+            list += u", "_s;
+        list += quoted[qsizetype(i)];
+    }
     if (accounts.isEmpty())
         return {};
-    db::Query q(connection, u"SELECT Kode_perk FROM mperkiraan WHERE Tahun = :thn AND Kode_perk IN (%1)"_s.arg(
-                                names.join(u", "_s)));
+    db::Query q(connection, u"SELECT Kode_perk FROM mperkiraan WHERE Tahun = :thn AND Kode_perk IN (%1)"_s.arg(list));
     q.bind(u"thn"_s, year);
-    for (int i = 0; i < accounts.size(); ++i)
-        q.bind(u"a%1"_s.arg(i), accounts[i]);
     q.open();
+    QSet<QString> found;
     for (q.first(); !q.eof(); q.next())
-        accounts.removeAll(q.field(u"Kode_perk"_s).asString());
+        found.insert(q.field(0).asString());
+    accounts.removeIf([&found](const QString &account) { return found.contains(account); });
     return accounts;
 }
 
@@ -181,34 +204,39 @@ void writeLine(db::Connection &connection, const JournalHeader &header, const Jo
     q.exec();
 }
 
-// The new lines of a journal in one statement.
-void insertLines(db::Connection &connection, const JournalHeader &header,
-                 const std::vector<std::pair<const JournalLine *, int>> &lines)
+// The new lines of a journal in one statement: the lines of `added` (their
+// index in `lines` and their Row_id). The values are written into the text
+// with the connection's quoting rather than bound by name: a 50-line journal
+// has some 250 of them, and expanding that many names was most of the
+// client's share of a save.
+void insertLines(db::Connection &connection, const JournalHeader &header, const std::vector<JournalLine> &lines,
+                 const QStringList &quoted, const std::vector<std::pair<size_t, int>> &added)
 {
-    if (lines.empty())
+    if (added.empty())
         return;
     const bool voucher = header.voucher != nullptr;
-    QString sql = u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal) VALUES"_s
+    const QString head = u"(%1, %2, %3, "_s.arg(QString::number(header.date.year()), connection.quote(sqlDate(header.date)),
+                                                connection.quote(header.number));
+    const QString tail = (voucher ? QString() : u", "_s + connection.quote(header.division)) + u", "_s
+                         + connection.quote(kManualJournal) + u")"_s;
+    QString sql = u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal) VALUES "_s
                       .arg(voucher ? QString() : u", Divisi"_s);
-    for (size_t i = 0; i < lines.size(); ++i)
-        sql += u"%1 (:thn, :tgl, :no, :row%2, :perk%2, :debet%2, :kredit%2%3, :jns)"_s.arg(i ? u","_s : QString())
-                   .arg(i)
-                   .arg(voucher ? QString() : u", :div"_s);
-    db::Query q(connection, sql);
-    q.bind(u"thn"_s, header.date.year());
-    q.bind(u"tgl"_s, sqlDate(header.date));
-    q.bind(u"no"_s, header.number);
-    if (!voucher)
-        q.bind(u"div"_s, header.division);
-    q.bind(u"jns"_s, kManualJournal);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QString n = QString::number(i);
-        q.bind(u"row"_s + n, lines[i].second);
-        q.bind(u"perk"_s + n, lines[i].first->account.trimmed());
-        q.bind(u"debet"_s + n, lines[i].first->debit);
-        q.bind(u"kredit"_s + n, lines[i].first->credit);
+    sql.reserve(sql.size() + qsizetype(added.size()) * (head.size() + tail.size() + 48));
+    for (size_t i = 0; i < added.size(); ++i) {
+        const auto [index, rowId] = added[i];
+        if (i)
+            sql += u", "_s;
+        sql += head;
+        sql += QString::number(rowId);
+        sql += u", "_s;
+        sql += quoted[qsizetype(index)];
+        sql += u", "_s;
+        sql += lines[index].debit.toSql();
+        sql += u", "_s;
+        sql += lines[index].credit.toSql();
+        sql += tail;
     }
-    q.exec();
+    connection.exec(sql);
 }
 
 } // namespace
@@ -400,16 +428,18 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
     const HeaderState before = headerState(connection, storedDate, number, false);
     if (before.posted)
         return invalid(postedEditMessage(storedDate, number), Focus::Number);
-    if (!header.loaded && headerState(connection, header.date, number, false).exists)
+    // A new journal's stored date is its date: the header just read is the one that would clash.
+    if (!header.loaded && before.exists)
         return invalid(u"Nomor bukti %1 tanggal %2 sudah dipakai jurnal lain, muat jurnal itu dulu ..!"_s
                            .arg(number, shownDate(header.date)),
                        Focus::Number);
     if (!journalTotals(lines).balanced())
         return invalid(u"Debet Dan Kredit Tidak Balance ..!"_s, Focus::Grid);
+    const QStringList quoted = quotedAccounts(connection, lines);
     // A manual journal takes its accounts from the lists; a voucher's typed
     // account is left for the store to refuse.
     if (!header.voucher) {
-        const QStringList missing = missingAccounts(connection, header.date.year(), lines);
+        const QStringList missing = missingAccounts(connection, header.date.year(), lines, quoted);
         if (!missing.isEmpty())
             return invalid(u"Perkiraan %1 tidak ada di perkiraan tahun %2, jurnal %3 tidak disimpan ..!"_s.arg(
                                missing.join(u", "_s))
@@ -458,14 +488,14 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                     q.bind(u"row"_s, id);
                     q.exec();
                 }
-            std::vector<std::pair<const JournalLine *, int>> added;
+            std::vector<std::pair<size_t, int>> added;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (std::find(keep.begin(), keep.end(), ids[i]) != keep.end())
                     writeLine(connection, header, lines[i], ids[i], true);
                 else
-                    added.emplace_back(&lines[i], ids[i]);
+                    added.emplace_back(i, ids[i]);
             }
-            insertLines(connection, header, added);
+            insertLines(connection, header, lines, quoted, added);
             tx.commit();
         });
     } catch (const db::Error &e) {

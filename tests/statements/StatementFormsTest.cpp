@@ -3,6 +3,8 @@
 #include "app/MainFields.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
+#include "platform/report/Render.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/xlsx/Reader.h"
@@ -18,9 +20,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +43,35 @@ QStringList printed(const report::OutputJob &job, report::BandKind kind, const Q
     for (const report::Page &page : job.document.pages)
         for (const report::PlacedBand *band : page.bandsOf(kind))
             out << band->text(element);
+    return out;
+}
+
+// What a laid-out statement shows on paper: a line per page, then its
+// printed lines top to bottom, each the texts at that height from left to
+// right (rules, boxes and empty texts left out).
+QStringList onPaper(const report::Document &document)
+{
+    QStringList out;
+    for (const report::Page &page : document.pages) {
+        out << u"--- page %1/%2"_s.arg(page.number).arg(page.count);
+        std::vector<const report::PlacedItem *> items;
+        for (const report::PlacedBand &band : page.bands)
+            for (const report::PlacedItem &item : band.items)
+                if (!item.text.trimmed().isEmpty())
+                    items.push_back(&item);
+        // Heights to a tenth of a millimetre, so that items of one line stay together.
+        const auto height = [](const report::PlacedItem *i) { return qRound(i->rect.top() * 10); };
+        std::stable_sort(items.begin(), items.end(), [&](const report::PlacedItem *a, const report::PlacedItem *b) {
+            return height(a) != height(b) ? height(a) < height(b) : a->rect.left() < b->rect.left();
+        });
+        for (size_t i = 0; i < items.size();) {
+            QStringList texts;
+            const int h = height(items[i]);
+            for (; i < items.size() && height(items[i]) == h; ++i)
+                texts << items[i]->text.trimmed();
+            out << texts.join(u" | "_s);
+        }
+    }
     return out;
 }
 
@@ -219,6 +255,62 @@ TEST_F(StatementFormsTest, TheDetailedStatementsPrintASectionPerPageWithTheirTot
     press(Qt::Key_F8);
     EXPECT_EQ(recorder.jobs().size(), 3u);
     EXPECT_EQ(messageTexts().last(), kPajakRefusal);
+}
+
+// Each statement of the fixture's year, printed to PDF from its form, shows
+// what tests/statements/printed/<name>.txt holds: the figures of the fixture
+// worked out by hand (both sides of the sheet 3.050, the result 300).
+TEST_F(StatementFormsTest, EachStatementPrintsToPdfAsItsCheckedFixture)
+{
+    writeLayout("PENDAPATAN\nPenjualan#410\nPendapatan Lain#420\nJUMLAH PENDAPATAN@\nHARGA POKOK\n"
+                "Harga Pokok Penjualan#510\nJUMLAH HARGA POKOK@\nLABA KOTOR$\n~\nBEBAN USAHA@\nBeban Umum#610\n"
+                "Pajak#620\nJUMLAH BEBAN USAHA@\n$\nLABA BERSIH%\n");
+    ui::Clock::set(QDateTime(QDate(2027, 1, 5), QTime(9, 30)));
+    const auto resetClock = qScopeGuard([] { ui::Clock::reset(); });
+    const auto atYearEnd = [this](StatementForm &form) -> StatementForm & {
+        form.dtAwal->setValue(QDate(2026, 12, 31));
+        return form;
+    };
+    struct Case {
+        const char *name;
+        std::function<StatementForm &()> open;
+    };
+    const Case cases[] = {
+        {"neraca", [&]() -> StatementForm & { return atYearEnd(open<TFPrintNeraca>()); }},
+        {"rugilaba", [&]() -> StatementForm & { return atYearEnd(open<TFPrintRugiLaba>()); }},
+        {"rincian-neraca", [&]() -> StatementForm & { return atYearEnd(open<TFPrintRincianNeraca>()); }},
+        {"rincian-rugilaba", [&]() -> StatementForm & { return atYearEnd(open<TFPrintRinRugiLaba>()); }},
+        {"rugilaba-bulanan", [&]() -> StatementForm & {
+             auto &form = open<TFPrintRinRugiLabaBulanan>();
+             form.dtAwal->setValue(QDate(2026, 3, 1));
+             form.dtAkhir->setValue(QDate(2026, 12, 31));
+             form.dbDivisi->setCurrentText(u"Toko"_s);
+             return form;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        StatementForm &form = c.open();
+        press(Qt::Key_F8);
+        ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
+        const report::Document &document = recorder.jobs().back().document;
+
+        const QString pdfPath = folder.filePath(QString::fromLatin1(c.name) + u".pdf"_s);
+        report::writePdf(document, pdfPath);
+        QFile pdf(pdfPath);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type\\s*/Page\\b"_s)), int(document.pages.size()));
+
+        QFile fixture(testsupport::sourcePath(u"tests/statements/printed/%1.txt"_s.arg(QString::fromLatin1(c.name))));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly | QIODevice::Text)) << fixture.fileName().toStdString();
+        const QStringList expected = QString::fromUtf8(fixture.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(onPaper(document), expected) << onPaper(document).join(u'\n').toStdString();
+        form.closeForm();
+        settle();
+    }
 }
 
 } // namespace
