@@ -336,22 +336,26 @@ TEST_F(ProductionStoreTest, AShortageOnALineRollsTheWholeResultBack)
 {
     const QString before = state();
     EXPECT_EQ(before, u"0/0/0/0/100/5/-"_s);
+    // The second line is the one the case is about.
     const struct {
+        const char *name;
+        QString item;
         bool stockMinus;
         app::DocumentSaveResult::Outcome outcome;
         QString after;
     } cases[] = {
-        {false, app::DocumentSaveResult::Refused, before},
+        {"short", u"GULA"_s, false, app::DocumentSaveResult::Refused, before},
+        {"no stock row in the warehouse", u"TELUR"_s, false, app::DocumentSaveResult::Refused, before},
         // Both materials from the production warehouse: the journal nets to nothing.
-        {true, app::DocumentSaveResult::Saved, u"1/2/0/2/98/-1/10"_s},
+        {"short, minus allowed", u"GULA"_s, true, app::DocumentSaveResult::Saved, u"1/2/0/2/98/-1/10"_s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stockMinus);
-        ProductionResult r = result({line(u"TEPUNG"_s, 2, 10000), line(u"GULA"_s, 6, 15000)});
+        SCOPED_TRACE(c.name);
+        ProductionResult r = result({line(u"TEPUNG"_s, 2, 10000), line(c.item, 6, 15000)});
         const app::DocumentSaveResult saved = save(r, settings(false, c.stockMinus));
         EXPECT_EQ(saved.outcome, c.outcome) << saved.message.toStdString();
         if (c.outcome == app::DocumentSaveResult::Refused) {
-            EXPECT_EQ(saved.message, u"Stock Kode Barang : GULA, Di Gudang : GP, Tidak Mencukupi ..!"_s);
+            EXPECT_EQ(saved.message, u"Stock Kode Barang : "_s + c.item + u", Di Gudang : GP, Tidak Mencukupi ..!"_s);
             EXPECT_TRUE(r.header.NoProduksi.isEmpty());
         }
         EXPECT_EQ(state(), c.after);
