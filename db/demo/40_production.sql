@@ -61,3 +61,8 @@ INSERT IGNORE INTO tm_produk_d (KodeProduk, ItemBrg, KodeBrg, NamaBrg, KodeGd, H
 VALUES ('RCP-ROTI', 1, 'BB-TEPUNG', 'TEPUNG TERIGU', 'GD', 12000, 0, 2.5, 'KG'),
        ('RCP-ROTI', 2, 'BB-GULA', 'GULA PASIR', 'GD', 16000, 0, 0.5, 'KG'),
        ('RCP-ROTI', 3, 'BB-MENTEGA', 'MENTEGA', 'GD', 40000, 0, 0.25, 'KG');
+
+-- The print mode the result shares with the kit sale: previewed first.
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, KetNilai)
+SELECT 'Penjualan Rakitan', 'ModeCetak', 'Lihat', 'Cetak, Lihat'
+WHERE NOT EXISTS (SELECT 1 FROM tm_setupall WHERE Groups = 'Penjualan Rakitan' AND SubGroups = 'ModeCetak');

@@ -79,7 +79,7 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoProduksi = rows.add<QLineEdit>(u"No. Produksi*"_s, u"dbNoProduksi"_s,
-                                       {.width = 12, .length = 10, .captionFollows = true});
+                                       {.width = 12, .length = 10, .beside = {lblTransProd}, .captionFollows = true});
     dbTglProduksi = rows.add<ui::DateEdit>(u"Tanggal Produksi"_s, u"dbTglProduksi"_s);
     dbKodeMaster = rows.add<QLineEdit>(u"Load Master"_s, u"dbKodeMaster"_s,
                                        {.width = 15, .capitals = true, .length = 15,
@@ -138,6 +138,8 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     rows.follow(GridDetil, dbJmlProses);
 
     keys().bindButtons();
+    // F8 prints in both modes, whatever the button shows.
+    keys().bind(Qt::Key_F8, [this] { btnCetakClick(); });
     bindNumberBox(dbNoProduksi, true, [this] { loadStored(); }, false);
     keys().bind(Qt::Key_F1, [this] {
         if (editMode())
@@ -200,7 +202,7 @@ void TFHasilProduksi::FormShow()
     btnCetak->setEnabled(!caption.isEmpty());
     btnDesign->setVisible(app::isSuperUser());
     const bool edit = editMode();
-    showInEditMode({dbNoProduksi, btnCetak}, edit);
+    showInEditMode({dbNoProduksi, lblTransProd, btnCetak}, edit);
     dbKodeMaster->setEnabled(!edit);
     dbKodeProduk->setReadOnly(edit);
     lblJudul->setText(edit ? u"Edit Transaksi Hasil Produksi"_s : u"Transaksi Hasil Produksi"_s);

@@ -172,8 +172,7 @@ void TFMasterProduksi::showNilai()
     const int total = dmdDetil.fieldIndex(kTotal);
     for (int r = 0; r < dmdDetil.recordCount(); ++r)
         nilai += db::values::toCurrency(dmdDetil.cell(r, total));
-    if (dmdMaster.recordCount() > 0)
-        dmdMaster.field(u"Nilai"_s).setValue(nilai);
+    dmdMaster.field(u"Nilai"_s).setValue(nilai);
 }
 
 void TFMasterProduksi::loadRecipeCode()

@@ -52,7 +52,8 @@ ResultPrint::ResultPrint(db::Connection &connection) : m_connection(connection),
 
 void ResultPrint::open(const QString &number)
 {
-    m_rows.setSql(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.itembrg, b.namabrg, b.satuan,"
+    // The line's unit under a name of its own: the header has a "satuan" too.
+    m_rows.setSql(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.itembrg, b.namabrg, b.satuan as SatuanBrg,"
                   u" b.Jml*(b.Harga-b.Disc) as Total"
                   u" from tr_hasilproduksi_m a join tr_hasilproduksi_d b"
                   u" on b.TransProd=a.TransProd and b.NoProduksi=a.NoProduksi"

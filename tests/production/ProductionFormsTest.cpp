@@ -304,6 +304,7 @@ TEST_F(ProductionFormsTest, ThePrintSuppressesHeaderAndFooterBeyondItsRowsPerPag
             ResultLine l;
             l.KodeBrg = u"GULA"_s;
             l.NamaBrg = u"Gula"_s;
+            l.Satuan = u"KG"_s;
             l.KodeGd = u"GP"_s;
             l.Jml = 1;
             l.Harga = rp(15000);
@@ -323,6 +324,8 @@ TEST_F(ProductionFormsTest, ThePrintSuppressesHeaderAndFooterBeyondItsRowsPerPag
         EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageFooter).empty(), c.suppressed && doc.pages.size() > 1);
         EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Nomor"_s),
                   u" : HP "_s + r.header.NoProduksi);
+        // The line's own unit, not the header's.
+        EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::Detail).front()->text(u"Satuan"_s), u"KG"_s);
     }
     // The print mode shared with the kit sale names the button.
     branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Penjualan Rakitan', 'ModeCetak', 'lihat')"_s);
