@@ -20,6 +20,7 @@ db::Currency RecipeLine::total() const
 const db::RecordTable<RecipeHeader> &ProdukM()
 {
     using db::Column;
+    using db::FieldType;
     using H = RecipeHeader;
     static const db::RecordTable<RecipeHeader> t(u"tm_produk_m"_s, {
         {u"KodeMaster"_s, &H::KodeMaster, 15, Column::Key},
@@ -30,7 +31,7 @@ const db::RecordTable<RecipeHeader> &ProdukM()
         {u"Keterangan"_s, &H::Keterangan, 60},
         {u"JenisProduksi"_s, &H::JenisProduksi, 5},
         {u"Aktif"_s, &H::Aktif, 2},
-        {u"Jml"_s, &H::Jml},
+        {u"Jml"_s, FieldType::Currency, &H::Jml},
         {u"Nilai"_s, &H::Nilai},
     });
     return t;
@@ -49,8 +50,8 @@ const db::RecordTable<RecipeLine> &ProdukD()
         {u"NamaBrg"_s, &L::NamaBrg, 40},
         {u"KodeGd"_s, &L::KodeGd, 10},
         {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, &L::Disc},
-        {u"Jml"_s, &L::Jml},
+        {u"Disc"_s, FieldType::Currency, &L::Disc},
+        {u"Jml"_s, FieldType::Currency, &L::Jml},
         {u"Satuan"_s, &L::Satuan, 15},
     });
     return t;

@@ -18,6 +18,7 @@ namespace production {
 const db::RecordTable<ResultHeader> &HasilProduksiM()
 {
     using db::Column;
+    using db::FieldType;
     using H = ResultHeader;
     static const db::RecordTable<ResultHeader> t(u"tr_hasilproduksi_m"_s, {
         {u"TransProd"_s, &H::TransProd, 5, Column::Key},
@@ -27,18 +28,18 @@ const db::RecordTable<ResultHeader> &HasilProduksiM()
         {u"KodeProduk"_s, &H::KodeProduk, 15},
         {u"NamaProduk"_s, &H::NamaProduk, 40},
         {u"Nilai"_s, &H::Nilai},
-        {u"JmlProsesProduksi"_s, &H::JmlProsesProduksi},
-        {u"JmlProduksi"_s, &H::JmlProduksi},
-        {u"hslProduksi"_s, &H::hslProduksi},
-        {u"nilaiselisih"_s, &H::nilaiselisih},
+        {u"JmlProsesProduksi"_s, FieldType::Currency, &H::JmlProsesProduksi},
+        {u"JmlProduksi"_s, FieldType::Currency, &H::JmlProduksi},
+        {u"hslProduksi"_s, FieldType::Currency, &H::hslProduksi},
+        {u"nilaiselisih"_s, FieldType::Currency, &H::nilaiselisih},
         {u"tukang"_s, &H::tukang, 50},
         {u"kodegol"_s, &H::kodegol, 10},
         {u"JenisProduksi"_s, &H::JenisProduksi, 5},
         {u"Keterangan"_s, &H::Keterangan, 100},
         {u"satuan"_s, &H::satuan, 10},
         {u"KodeGD"_s, &H::KodeGD, 10},
-        {u"BeratBrg"_s, &H::BeratBrg},
-        {u"TotalBerat"_s, &H::TotalBerat},
+        {u"BeratBrg"_s, FieldType::Currency, &H::BeratBrg},
+        {u"TotalBerat"_s, FieldType::Currency, &H::TotalBerat},
     });
     return t;
 }
@@ -59,12 +60,12 @@ const db::RecordTable<ResultLine> &HasilProduksiD()
         {u"Satuan"_s, &L::Satuan, 10},
         {u"KodeGd"_s, &L::KodeGd, 10},
         {u"Harga"_s, &L::Harga},
-        {u"Konv"_s, &L::Konv},
+        {u"Konv"_s, FieldType::Currency, &L::Konv},
         {u"Disc"_s, &L::Disc},
-        {u"DiscPersen"_s, &L::DiscPersen},
+        {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
         {u"Total"_s, &L::Total},
-        {u"JmlSebelum"_s, &L::JmlSebelum},
-        {u"Jml"_s, &L::Jml},
+        {u"JmlSebelum"_s, FieldType::Currency, &L::JmlSebelum},
+        {u"Jml"_s, FieldType::Currency, &L::Jml},
         // The form's working field beside the stored ones.
         {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
     });

@@ -268,7 +268,7 @@ protected:
     // Produksi > Transaksi Produksi > Pembuatan: three batches of the demo's
     // bread. A PC on the sales warehouse is refused; the production PC
     // (KodeGD=GP in its settings file) saves, the sugar taken from the
-    // raw-material store "GB" by the GUDANG cell's list.
+    // raw-material store "GPB" by the GUDANG cell's list.
     QString productionResult()
     {
         SCOPED_TRACE("production result");
@@ -292,7 +292,7 @@ protected:
         auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
         focus(u"GridDetil"_s);
         grid->view()->setCurrentIndex(grid->model()->index(1, grid->model()->columnOf(u"KodeGd"_s)));
-        pickFromList(Qt::Key_Return, u"GB"_s);
+        pickFromList(Qt::Key_Return, u"GPB"_s);
         clearMessages();
         answerYes(); // "Simpan Data Baru ..?"
         press(Qt::Key_F9);
@@ -1005,11 +1005,11 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     {
         const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', 0e0 + ROUND(StockAkhir, 2))"
                               u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg WHERE KodeBrg LIKE 'B_-%'"_s;
-        EXPECT_EQ(value(stock), u"BB-GULA/GB=50,BB-GULA/GP=20,BB-MENTEGA/GB=20,BB-MENTEGA/GP=12,"
-                                u"BB-TEPUNG/GB=100,BB-TEPUNG/GP=50"_s);
+        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=50,BB-MENTEGA/GP=12,BB-MENTEGA/GPB=20,"
+                                u"BB-TEPUNG/GP=50,BB-TEPUNG/GPB=100"_s);
         const QString hp = productionResult();
-        EXPECT_EQ(value(stock), u"BB-GULA/GB=48.5,BB-GULA/GP=20,BB-MENTEGA/GB=20,BB-MENTEGA/GP=11.25,"
-                                u"BB-TEPUNG/GB=100,BB-TEPUNG/GP=42.5,BJ-ROTI/GP=150"_s);
+        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=48.5,BB-MENTEGA/GP=11.25,BB-MENTEGA/GPB=20,"
+                                u"BB-TEPUNG/GP=42.5,BB-TEPUNG/GPB=100,BJ-ROTI/GP=150"_s);
         EXPECT_EQ(value(u"SELECT CONCAT(0e0 + Nilai, '|', 0e0 + JmlProduksi) FROM tr_hasilproduksi_m WHERE NoProduksi = :n"_s,
                         {{u"n"_s, hp}}),
                   u"144000|150"_s);
