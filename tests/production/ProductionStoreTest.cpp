@@ -386,6 +386,24 @@ TEST_F(ProductionStoreTest, TheResultMovesStockCostAndJournal)
               u"Transaksi Proses Produksi Baru (NoJual="_s + saved.number + u")"_s);
 }
 
+TEST_F(ProductionStoreTest, AStoredResultSavedAgainKeepsExactlyTheLinesShown)
+{
+    ProductionResult r = result({line(u"TEPUNG"_s, 2, 10000), line(u"GULA"_s, 1, 15000),
+                                 line(u"TELUR"_s, 10, 2000, u"BB"_s)}, 20);
+    ASSERT_EQ(save(r, settings()).outcome, app::DocumentSaveResult::Saved);
+    ProductionResult stored;
+    ASSERT_TRUE(loadResult(conn(), r.header.NoProduksi, stored));
+    stored.removeLine(1);
+    const app::DocumentSaveResult again = save(stored, settings(true));
+    ASSERT_EQ(again.outcome, app::DocumentSaveResult::Saved) << again.message.toStdString();
+    EXPECT_FALSE(again.isNew);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemBrg, ':', KodeBrg) ORDER BY ItemBrg) FROM tr_hasilproduksi_d"_s),
+              u"1:TEPUNG,2:TELUR"_s);
+    EXPECT_EQ(value(u"SELECT 0e0 + Nilai FROM tr_hasilproduksi_m"_s), u"40000"_s);
+    // The sugar is back in the warehouse.
+    EXPECT_EQ(state(), u"1/2/1/5/98/5/20"_s);
+}
+
 TEST_F(ProductionStoreTest, AClosedPeriodRollsBackWithTheServersMessage)
 {
     branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-02-28', 'Ya')"_s);
