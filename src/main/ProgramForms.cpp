@@ -9,6 +9,7 @@
 #include "inventory/Register.h"
 #include "ledger/Register.h"
 #include "kits/Register.h"
+#include "production/Register.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/Register.h"
 #include "output/Barcode.h"
@@ -35,6 +36,7 @@ void registerProgramForms()
     interbranch::registerForms();
     assets::registerForms();
     kits::registerForms();
+    production::registerForms();
     output::TFBarcode::setItemPicker([](QWidget *owner) {
         masterdata::TFlistBarang list(owner);
         list.showModal();

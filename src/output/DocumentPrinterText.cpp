@@ -79,7 +79,21 @@ Layout readLayout(const QString &group)
 db::Query &openSale(const QString &kind, const QString &code, const QString &number, bool receiptColumns)
 {
     QString header, lines, codeColumn, numberColumn;
-    if (kind == u"Retail") {
+    QString headerColumns = QStringLiteral("a.*");
+    QString lineOrder = QStringLiteral("b.ItemJual");
+    if (kind == u"Produksi") {
+        // A production result (kind "Produksi"): its finished item where a
+        // sale has its customer, no payments, no tax.
+        header = QStringLiteral("tr_hasilproduksi_m");
+        lines = QStringLiteral("tr_hasilproduksi_d");
+        codeColumn = QStringLiteral("TransProd");
+        numberColumn = QStringLiteral("NoProduksi");
+        headerColumns = QStringLiteral(
+            "a.*, a.NoProduksi AS NoJual, a.TglProduksi AS TglJual, a.TglProduksi AS TglJt, a.NamaProduk AS NamaCust,"
+            " '' AS Alamat, '' AS Kota, '' AS Valas, 1 AS ExRate, 0 AS PpnRps, 0 AS BayarTunai, 0 AS BayarVoucher,"
+            " 0 AS BayarCard");
+        lineOrder = QStringLiteral("b.ItemBrg");
+    } else if (kind == u"Retail") {
         header = QStringLiteral("tr_jualr_m");
         lines = QStringLiteral("tr_jualr_d");
         codeColumn = QStringLiteral("TransRetail");
@@ -102,9 +116,9 @@ db::Query &openSale(const QString &kind, const QString &code, const QString &num
     // their line order.
     db::Query &q = app::Dmodul->QryUmum;
     q.close();
-    q.setSql(QStringLiteral("SELECT a.*, %1 FROM %2 a INNER JOIN %3 b ON a.%4 = b.%4 AND a.%5 = b.%5 "
-                            "WHERE a.%4 = :code AND a.%5 = :number ORDER BY b.ItemJual")
-                 .arg(columns, header, lines, codeColumn, numberColumn));
+    q.setSql(QStringLiteral("SELECT %6, %1 FROM %2 a INNER JOIN %3 b ON a.%4 = b.%4 AND a.%5 = b.%5 "
+                            "WHERE a.%4 = :code AND a.%5 = :number ORDER BY %7")
+                 .arg(columns, header, lines, codeColumn, numberColumn, headerColumns, lineOrder));
     q.bind(QStringLiteral("code"), code);
     q.bind(QStringLiteral("number"), number);
     q.open();

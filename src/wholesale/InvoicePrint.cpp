@@ -1,5 +1,6 @@
 #include "wholesale/InvoicePrint.h"
 
+#include "output/InvoicePages.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -59,15 +60,12 @@ bool hasVirtualAccount(const QString &va)
 
 bool suppressHeaderAndFooter(int rows, int rowsPerPage)
 {
-    // No setting (0) sets no limit.
-    return rowsPerPage > 0 && rows > rowsPerPage;
+    return output::suppressHeaderAndFooter(rows, rowsPerPage);
 }
 
 void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
 {
-    const bool suppress = suppressHeaderAndFooter(rows, rowsPerPage);
-    layout.pageFooterOnFirstPage = !suppress;
-    layout.pageHeaderOnLastPage = !suppress;
+    output::applyPageRule(layout, rows, rowsPerPage);
 }
 
 void showNamed(report::Layout &layout, const QString &list, bool visible)

@@ -274,6 +274,44 @@ protected:
     // Lain-Lain > Inventaris Masuk > Buat: spare parts received for the
     // office, then their journal made in Laporan > Inventaris > Validasi
     // Jurnal Inventaris (a click on the mark's title, F9).
+    // Produksi > Transaksi Produksi > Pembuatan: three batches of the demo's
+    // bread. A PC on the sales warehouse is refused; the production PC
+    // (KodeGD=GP in its settings file) saves, the sugar taken from the
+    // raw-material store "GPB" by the GUDANG cell's list.
+    QString productionResult()
+    {
+        SCOPED_TRACE("production result");
+        const QString keys = u"SELECT NoProduksi FROM tr_hasilproduksi_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &refused = openFromMenu(u"ProduksiBuat1"_s);
+        type(u"dbKodeMaster"_s, u"RCP-ROTI"_s);
+        press(Qt::Key_Return);
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(), QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s});
+        closeForm(refused);
+
+        const QString salesWarehouse = main->KodeGD;
+        main->KodeGD = u"GP"_s;
+        ui::MdiForm &form = openFromMenu(u"ProduksiBuat1"_s);
+        type(u"dbKodeMaster"_s, u"RCP-ROTI"_s);
+        press(Qt::Key_Return);
+        type(u"dbJmlProses"_s, u"3"_s);
+        press(Qt::Key_Return);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        focus(u"GridDetil"_s);
+        grid->view()->setCurrentIndex(grid->model()->index(1, grid->model()->columnOf(u"KodeGd"_s)));
+        pickFromList(Qt::Key_Return, u"GPB"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : HP "_s + no + u", Berhasil . "_s);
+        closeForm(form);
+        main->KodeGD = salesWarehouse;
+        return no;
+    }
+
     QString officeInventoryReceipt()
     {
         SCOPED_TRACE("office inventory receipt");
@@ -1196,6 +1234,27 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(consolidationOfTheDay(shown),
                   QStringList({sum(own[0], other[0]), sum(own[1], other[1]), sum(own[2], other[2])}).join(u'|'));
         EXPECT_EQ(shown, QStringList());
+    }
+
+    // Three batches of bread: flour and butter leave the production
+    // warehouse, sugar the raw-material store, 150 breads come in at the
+    // materials' 144,000 (960 a piece), and the journal moves the sugar's
+    // 24,000 from the store's account to production's.
+    {
+        const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', 0e0 + ROUND(StockAkhir, 2))"
+                              u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg WHERE KodeBrg LIKE 'B_-%'"_s;
+        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=50,BB-MENTEGA/GP=12,BB-MENTEGA/GPB=20,"
+                                u"BB-TEPUNG/GP=50,BB-TEPUNG/GPB=100"_s);
+        const QString hp = productionResult();
+        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=48.5,BB-MENTEGA/GP=11.25,BB-MENTEGA/GPB=20,"
+                                u"BB-TEPUNG/GP=42.5,BB-TEPUNG/GPB=100,BJ-ROTI/GP=150"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT(0e0 + Nilai, '|', 0e0 + JmlProduksi) FROM tr_hasilproduksi_m WHERE NoProduksi = :n"_s,
+                        {{u"n"_s, hp}}),
+                  u"144000|150"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT(0e0 + HargaAvg, '|', 0e0 + HargaAVGProd) FROM tm_barang WHERE KodeBrg = 'BJ-ROTI'"_s),
+                  u"960|960"_s);
+        EXPECT_EQ(journalOf(u"HP"_s, hp), u"24000/24000"_s);
+        EXPECT_EQ(journalOf(u"HP"_s, hp, u"113002"_s), u"0/24000"_s);
     }
 
     // --- the books after the day ---------------------------------------

@@ -1,9 +1,42 @@
 SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION';
 
--- Production: production results (the finished item in, its materials out)
+-- Production: recipes, production results (the finished item in, its materials out)
 -- and raw-material issues. Tables only; the stock triggers move the stock.
 -- Numbers are given by the program (MAX + 1 inside the save); the keys
 -- refuse a second document under the same number.
+
+-- Production recipes: one batch of the finished item KodeProduk takes the
+-- material lines of tm_produk_d (keyed by the recipe code KodeMaster) and
+-- yields Jml units of it. Nilai is the value of one batch when saved.
+CREATE TABLE IF NOT EXISTS tm_produk_m (
+  KodeMaster    VARCHAR(15)   NOT NULL,
+  KodeProduk    VARCHAR(20)   NULL,
+  KodeGol       VARCHAR(10)   NULL,
+  TglBuat       DATE          NULL,
+  NamaProduk    VARCHAR(50)   NULL,
+  Keterangan    VARCHAR(60)   NULL,
+  JenisProduksi VARCHAR(5)    NULL,
+  Aktif         VARCHAR(2)    NULL,
+  Jml           DECIMAL(19,4) NULL DEFAULT 0,
+  Nilai         DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (KodeMaster),
+  KEY ix_tm_produk_m_tgl (TglBuat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The recipe's material lines; KodeProduk holds the recipe code. Harga is
+-- the cost of one unit of the line's unit.
+CREATE TABLE IF NOT EXISTS tm_produk_d (
+  KodeProduk VARCHAR(15)   NOT NULL,
+  ItemBrg    INT           NOT NULL,
+  KodeBrg    VARCHAR(20)   NULL,
+  NamaBrg    VARCHAR(40)   NULL,
+  KodeGd     VARCHAR(10)   NULL,
+  Harga      DECIMAL(19,4) NULL DEFAULT 0,
+  Disc       DECIMAL(19,4) NULL DEFAULT 0,
+  Jml        DECIMAL(19,4) NULL DEFAULT 0,
+  Satuan     VARCHAR(15)   NULL,
+  PRIMARY KEY (KodeProduk, ItemBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS tr_hasilproduksi_m (
   TransProd         VARCHAR(5)    NOT NULL,

@@ -1,0 +1,245 @@
+#include "production/Recipe.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+#include "platform/export/StrictMode.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace production {
+
+db::Currency RecipeLine::total() const
+{
+    return Harga * Jml - db::Currency::fromDouble(Disc) * Jml;
+}
+
+const db::RecordTable<RecipeHeader> &ProdukM()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = RecipeHeader;
+    static const db::RecordTable<RecipeHeader> t(u"tm_produk_m"_s, {
+        {u"KodeMaster"_s, &H::KodeMaster, 15, Column::Key},
+        {u"KodeProduk"_s, &H::KodeProduk, 20},
+        {u"KodeGol"_s, &H::KodeGol, 10},
+        {u"TglBuat"_s, &H::TglBuat},
+        {u"NamaProduk"_s, &H::NamaProduk, 50},
+        {u"Keterangan"_s, &H::Keterangan, 60},
+        {u"JenisProduksi"_s, &H::JenisProduksi, 5},
+        {u"Aktif"_s, &H::Aktif, 2},
+        {u"Jml"_s, FieldType::Currency, &H::Jml},
+        {u"Nilai"_s, &H::Nilai},
+    });
+    return t;
+}
+VELMORA_TABLE(ProdukM);
+
+const db::RecordTable<RecipeLine> &ProdukD()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = RecipeLine;
+    static const db::RecordTable<RecipeLine> t(u"tm_produk_d"_s, {
+        {u"KodeProduk"_s, FieldType::String, 15, Column::Key},
+        {u"ItemBrg"_s, &L::ItemBrg, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"NamaBrg"_s, &L::NamaBrg, 40},
+        {u"KodeGd"_s, &L::KodeGd, 10},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, FieldType::Currency, &L::Disc},
+        {u"Jml"_s, FieldType::Currency, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 15},
+    });
+    return t;
+}
+VELMORA_TABLE(ProdukD);
+
+QStringList ItemUnits::units() const
+{
+    QStringList all{Satuan};
+    for (const QString &u : {Satuan1, Satuan2, Satuan3})
+        if (!u.trimmed().isEmpty())
+            all << u;
+    return all;
+}
+
+std::optional<ItemUnits> readItem(db::Connection &connection, const QString &kodeBrg)
+{
+    db::Query q(connection, u"select KodeBrg, NamaBrg, KodeGol, Satuan, Satuan1, Satuan2, Satuan3, Konv1, Konv2, Konv3,"
+                            u" HargaAvg, HargaAVGProd, JenisBrg from tm_barang where KodeBrg=:kode"_s);
+    q.bind(u"kode"_s, kodeBrg);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    ItemUnits i;
+    i.KodeBrg = q.field(u"KodeBrg"_s).asString();
+    i.NamaBrg = q.field(u"NamaBrg"_s).asString();
+    i.KodeGol = q.field(u"KodeGol"_s).asString();
+    i.Satuan = q.field(u"Satuan"_s).asString();
+    i.Satuan1 = q.field(u"Satuan1"_s).asString();
+    i.Satuan2 = q.field(u"Satuan2"_s).asString();
+    i.Satuan3 = q.field(u"Satuan3"_s).asString();
+    i.Konv1 = q.field(u"Konv1"_s).asFloat();
+    i.Konv2 = q.field(u"Konv2"_s).asFloat();
+    i.Konv3 = q.field(u"Konv3"_s).asFloat();
+    i.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+    i.HargaAVGProd = q.field(u"HargaAVGProd"_s).asCurrency();
+    i.JenisBrg = q.field(u"JenisBrg"_s).asString();
+    return i;
+}
+
+std::optional<UnitPrice> unitPrice(const ItemUnits &item, const QString &satuan)
+{
+    if (satuan == item.Satuan)
+        return UnitPrice{item.HargaAvg, 1};
+    const std::pair<const QString *, double> larger[] = {
+        {&item.Satuan1, item.Konv1}, {&item.Satuan2, item.Konv2}, {&item.Satuan3, item.Konv3}};
+    for (const auto &[unit, konv] : larger) {
+        if (unit->isEmpty() || satuan != *unit)
+            continue;
+        // The factor counts whole base units.
+        const int whole = int(std::trunc(konv));
+        return UnitPrice{item.HargaAvg * std::int64_t(whole), whole};
+    }
+    return std::nullopt;
+}
+
+bool loadRecipe(db::Connection &connection, const QString &code, RecipeHeader &header, std::vector<RecipeLine> &lines)
+{
+    RecipeHeader h;
+    if (!ProdukM().load(connection, {code}, h))
+        return false;
+    header = h;
+    lines = ProdukD().loadAll(connection, {code});
+    return true;
+}
+
+namespace {
+
+app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
+                                const QString &field = {})
+{
+    app::DocumentSaveResult r;
+    r.message = message;
+    r.focus = focus;
+    r.field = field;
+    return r;
+}
+
+} // namespace
+
+app::DocumentSaveResult saveRecipe(db::Connection &connection, RecipeHeader &header, std::vector<RecipeLine> &lines,
+                                   const app::Confirm &confirm)
+{
+    using Focus = app::DocumentSaveResult::Focus;
+    const QString incomplete = u"Pengisian Data Tidak Lengkap* ..!"_s;
+    // A recipe is found again by its code only.
+    if (header.KodeMaster.trimmed().isEmpty())
+        return invalid(incomplete, Focus::Number);
+    if (header.KodeProduk.trimmed().isEmpty())
+        return invalid(incomplete, Focus::Field, u"KodeProduk"_s);
+    if (!(header.Jml > 0))
+        return invalid(incomplete, Focus::Field, u"Jml"_s);
+    if (lines.empty())
+        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!(lines[i].Jml > 0)) {
+            app::DocumentSaveResult r = invalid(u"Jumlah Kode Barang : "_s + lines[i].KodeBrg
+                                                    + u" Di Master Produksi "_s + header.KodeMaster
+                                                    + u" Harus Lebih Dari 0 ..!"_s,
+                                                Focus::Grid);
+            r.line = int(i);
+            return r;
+        }
+
+    header.JenisProduksi = kRecipeKind;
+    header.Aktif = header.Aktif == u"Y" ? u"Y"_s : u"N"_s;
+    header.Nilai = db::Currency();
+    for (const RecipeLine &l : lines)
+        header.Nilai += l.total();
+
+    const bool exists = ProdukM().exists(connection, {header.KodeMaster});
+    app::DocumentSaveResult r;
+    r.isNew = !exists;
+    r.number = header.KodeMaster;
+    if (!confirm((exists ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + header.KodeMaster
+                 + u" ..?"_s)) {
+        r.outcome = app::DocumentSaveResult::Declined;
+        return r;
+    }
+
+    // A value a column cannot hold is refused, not stored cut.
+    const dataexport::StrictMode strict(connection);
+    db::Transaction tx(connection);
+    if (exists)
+        ProdukM().update(connection, header);
+    else
+        ProdukM().insert(connection, header);
+    int n = 0;
+    for (RecipeLine &l : lines) {
+        l.ItemBrg = ++n;
+        const auto values = ProdukD().valuesOf(l, {{u"KodeProduk"_s, header.KodeMaster}});
+        if (ProdukD().exists(connection, {header.KodeMaster, n}))
+            ProdukD().update(connection, values);
+        else
+            ProdukD().insert(connection, values);
+    }
+    // Lines stored under numbers beyond the new count are no longer the recipe's.
+    db::Query rest(connection, u"delete from tm_produk_d where KodeProduk=:kode and ItemBrg>:n"_s);
+    rest.bind(u"kode"_s, header.KodeMaster);
+    rest.bind(u"n"_s, n);
+    rest.exec();
+    tx.commit();
+    r.outcome = app::DocumentSaveResult::Saved;
+    return r;
+}
+
+app::DocumentDeleteResult deleteRecipeLine(db::Connection &connection, const QString &code, int item,
+                                           const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    db::Transaction tx(connection);
+    db::Query stored(connection, u"select count(*) from tm_produk_d where KodeProduk=:kode"_s);
+    stored.bind(u"kode"_s, code);
+    stored.open();
+    if (stored.field(0).asInteger() == 0) {
+        if (!confirm(u"Yakin Hapus Transaksi MasterProduksi, No MasterProduksi : '"_s + code + u"'..?"_s))
+            return result;
+        ProdukM().remove(connection, {code});
+        result.headerDeleted = true;
+    } else {
+        if (!confirm(u"Yakin Hapus Detil MasterProduksi, Kode Produksi : '"_s + code + u"', No Item : "_s
+                     + QString::number(item) + u"..?"_s))
+            return result;
+        ProdukD().remove(connection, {code, item});
+        db::Query nilai(connection, u"update tm_produk_m set Nilai=(select coalesce(sum(Jml*Harga-Disc*Jml),0)"
+                                    u" from tm_produk_d where KodeProduk=:kode) where KodeMaster=:kode"_s);
+        nilai.bind(u"kode"_s, code);
+        nilai.exec();
+    }
+    tx.commit();
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    return result;
+}
+
+app::DocumentDeleteResult deleteRecipe(db::Connection &connection, const QString &code, const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    if (!confirm(u"Yakin Hapus MasterProduksi, No MasterProduksi : '"_s + code + u"'..?"_s))
+        return result;
+    db::Transaction tx(connection);
+    db::Query lines(connection, u"delete from tm_produk_d where KodeProduk=:kode"_s);
+    lines.bind(u"kode"_s, code);
+    lines.exec();
+    ProdukM().remove(connection, {code});
+    tx.commit();
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
+}
+
+} // namespace production

@@ -1,0 +1,416 @@
+#include "production/ResultStore.h"
+
+#include "app/Umum.h"
+#include "ledger/JournalWriter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+#include "trade/LineStock.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace production {
+
+const db::RecordTable<ResultHeader> &HasilProduksiM()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = ResultHeader;
+    static const db::RecordTable<ResultHeader> t(u"tr_hasilproduksi_m"_s, {
+        {u"TransProd"_s, &H::TransProd, 5, Column::Key},
+        {u"NoProduksi"_s, &H::NoProduksi, 25, Column::Key},
+        {u"TglProduksi"_s, &H::TglProduksi},
+        {u"KodeMaster"_s, &H::KodeMaster, 15},
+        {u"KodeProduk"_s, &H::KodeProduk, 15},
+        {u"NamaProduk"_s, &H::NamaProduk, 40},
+        {u"Nilai"_s, &H::Nilai},
+        {u"JmlProsesProduksi"_s, FieldType::Currency, &H::JmlProsesProduksi},
+        {u"JmlProduksi"_s, FieldType::Currency, &H::JmlProduksi},
+        {u"hslProduksi"_s, FieldType::Currency, &H::hslProduksi},
+        {u"nilaiselisih"_s, FieldType::Currency, &H::nilaiselisih},
+        {u"tukang"_s, &H::tukang, 50},
+        {u"kodegol"_s, &H::kodegol, 10},
+        {u"JenisProduksi"_s, &H::JenisProduksi, 5},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"satuan"_s, &H::satuan, 10},
+        {u"KodeGD"_s, &H::KodeGD, 10},
+        {u"BeratBrg"_s, FieldType::Currency, &H::BeratBrg},
+        {u"TotalBerat"_s, FieldType::Currency, &H::TotalBerat},
+    });
+    return t;
+}
+VELMORA_TABLE(HasilProduksiM);
+
+const db::RecordTable<ResultLine> &HasilProduksiD()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = ResultLine;
+    static const db::RecordTable<ResultLine> t(u"tr_hasilproduksi_d"_s, {
+        {u"TransProd"_s, FieldType::String, 5, Column::Key},
+        {u"NoProduksi"_s, FieldType::String, 20, Column::Key},
+        {u"ItemBrg"_s, &L::ItemBrg, 0, Column::Key},
+        {u"KodeProduk"_s, &L::KodeProduk, 15},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"NamaBrg"_s, &L::NamaBrg, 50},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"KodeGd"_s, &L::KodeGd, 10},
+        {u"Harga"_s, &L::Harga},
+        {u"Konv"_s, FieldType::Currency, &L::Konv},
+        {u"Disc"_s, &L::Disc},
+        {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
+        {u"Total"_s, &L::Total},
+        {u"JmlSebelum"_s, FieldType::Currency, &L::JmlSebelum},
+        {u"Jml"_s, FieldType::Currency, &L::Jml},
+        // The form's working field beside the stored ones.
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(HasilProduksiD);
+
+std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, const QString &kodeMaster)
+{
+    db::Query head(connection, u"select m.KodeProduk, m.Jml, b.NamaBrg, b.KodeGol from tm_produk_m m"
+                               u" left join tm_barang b on b.KodeBrg=m.KodeProduk where m.KodeMaster=:kode"_s);
+    head.bind(u"kode"_s, kodeMaster);
+    head.open();
+    if (head.isEmpty())
+        return std::nullopt;
+    RecipeForResult r;
+    r.KodeProduk = head.field(u"KodeProduk"_s).asString();
+    r.NamaProduk = head.field(u"NamaBrg"_s).asString();
+    r.KodeGol = head.field(u"KodeGol"_s).asString();
+    r.perBatch = head.field(u"Jml"_s).asFloat();
+    db::Query q(connection, u"select d.ItemBrg, d.KodeBrg, d.Satuan, d.Jml, b.NamaBrg, b.JenisBrg, b.HargaAvg"
+                            u" from tm_produk_d d left join tm_barang b on b.KodeBrg=d.KodeBrg"
+                            u" where d.KodeProduk=:kode order by d.ItemBrg"_s);
+    q.bind(u"kode"_s, kodeMaster);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        RecipeMaterial m;
+        m.ItemBrg = int(q.field(u"ItemBrg"_s).asInteger());
+        m.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        m.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        m.Satuan = q.field(u"Satuan"_s).asString();
+        m.JenisBrg = q.field(u"JenisBrg"_s).asString();
+        m.Jml = q.field(u"Jml"_s).asFloat();
+        m.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+        r.materials.push_back(m);
+    }
+    return r;
+}
+
+std::optional<QString> nextNumber(db::Connection &connection, const QDate &date)
+{
+    const QString day = date.toString(u"yyMMdd"_s);
+    db::Query q(connection, u"select max(NoProduksi) from tr_hasilproduksi_m"
+                            u" where TransProd=:code and NoProduksi like :day and length(NoProduksi)=10"_s);
+    q.bind(u"code"_s, kResultCode);
+    q.bind(u"day"_s, day + u"____"_s);
+    q.open();
+    const QString last = q.field(0).asString();
+    const int next = last.isEmpty() ? 1 : last.right(4).toInt() + 1;
+    if (next > 9999)
+        return std::nullopt;
+    return day + u"%1"_s.arg(next, 4, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+using Focus = SaveResult::Focus;
+
+SaveResult invalid(const QString &message, Focus focus, const QString &field = {})
+{
+    SaveResult r;
+    r.message = message;
+    r.focus = focus;
+    r.field = field;
+    return r;
+}
+
+SaveResult refused(const QString &message)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    return r;
+}
+
+// A number another connection stored between our draw and our header.
+bool isDuplicateKey(const db::Error &e)
+{
+    return e.code() == 1062;
+}
+
+void callJournal(db::Connection &c, const QString &number)
+{
+    db::Query q(c, u"CALL SimpanJurnal_Produksi(:no)"_s);
+    q.bind(u"no"_s, number);
+    q.exec();
+}
+
+void deleteJournal(db::Connection &c, const QString &number, const QDate &date)
+{
+    db::Query q(c, u"CALL DeleteJurnal_Produksi(:no, :tgl)"_s);
+    q.bind(u"no"_s, number);
+    q.bind(u"tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.exec();
+}
+
+SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
+                    const app::Confirm &confirm)
+{
+    ResultHeader &h = result.header;
+    std::optional<ResultHeader> stored;
+    if (settings.editMode) {
+        ResultHeader s;
+        if (HasilProduksiM().load(connection, {kResultCode, h.NoProduksi}, s))
+            stored = s;
+        if (!confirm((stored ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + h.NoProduksi
+                     + u" ..?"_s)) {
+            SaveResult r;
+            r.outcome = SaveResult::Declined;
+            return r;
+        }
+    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+        SaveResult r;
+        r.outcome = SaveResult::Declined;
+        return r;
+    }
+
+    db::Transaction tx(connection);
+    if (!settings.editMode) {
+        const std::optional<QString> number = nextNumber(connection, h.TglProduksi);
+        if (!number)
+            return refused(u"No Produksi Tanggal "_s + h.TglProduksi.toString(u"dd-MM-yyyy"_s)
+                           + u" Sudah Penuh (9999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+        h.NoProduksi = *number;
+    }
+    h.TransProd = kResultCode;
+    h.JenisProduksi = kResultKind;
+    h.KodeGD = settings.kodeGD;
+    result.recompute();
+    if (stored)
+        HasilProduksiM().update(connection, h);
+    else
+        HasilProduksiM().insert(connection, h);
+
+    int n = 0;
+    for (const ResultLine &line : result.lines()) {
+        ++n;
+        ResultLine l = line;
+        l.KodeProduk = h.KodeProduk;
+        const auto values = HasilProduksiD().valuesOf(
+            l, {{u"TransProd"_s, kResultCode}, {u"NoProduksi"_s, h.NoProduksi}, {u"ItemBrg"_s, n}});
+        if (stored && HasilProduksiD().exists(connection, {kResultCode, h.NoProduksi, n})) {
+            app::WriteUserLog(u"Transaksi Update Proses Produksi (NoJual="_s + h.NoProduksi + u")"_s);
+            HasilProduksiD().update(connection, values);
+        } else {
+            app::WriteUserLog(u"Transaksi Proses Produksi Baru (NoJual="_s + h.NoProduksi + u")"_s);
+            HasilProduksiD().insert(connection, values);
+        }
+        if (!settings.stockMinus && trade::lineStock(connection, l.KodeBrg, l.KodeGd).shortage()) {
+            tx.rollback();
+            return refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
+                           + u", Tidak Mencukupi ..!"_s);
+        }
+    }
+    if (stored) {
+        // Lines stored under numbers beyond the new count were removed from the result.
+        db::Query rest(connection,
+                       u"delete from tr_hasilproduksi_d where TransProd=:code and NoProduksi=:no and ItemBrg>:n"_s);
+        rest.bind(u"code"_s, kResultCode);
+        rest.bind(u"no"_s, h.NoProduksi);
+        rest.bind(u"n"_s, n);
+        rest.exec();
+    }
+    callJournal(connection, h.NoProduksi);
+    // A closed period refuses the result's date, and a stored result's old date.
+    app::cekTglPosting(connection, h.TglProduksi);
+    if (stored && stored->TglProduksi.isValid() && stored->TglProduksi != h.TglProduksi)
+        app::cekTglPosting(connection, stored->TglProduksi);
+    tx.commit();
+    SaveResult r;
+    r.outcome = SaveResult::Saved;
+    r.isNew = !stored;
+    r.number = h.NoProduksi;
+    return r;
+}
+
+} // namespace
+
+SaveResult checkResult(const ProductionResult &result, const ResultSettings &settings)
+{
+    const ResultHeader &h = result.header;
+    if (settings.kodeGD.trimmed().compare(u"GD"_s, Qt::CaseInsensitive) == 0)
+        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s, Focus::None);
+    if (settings.kodeGD.trimmed().isEmpty())
+        return invalid(u"Gudang PC Ini Belum Diisi, Tidak Bisa Melakukan Produksi ..!"_s, Focus::None);
+    if (settings.editMode && h.NoProduksi.trimmed().isEmpty())
+        return invalid(u"Edit Produksi, Harus Ada No Produksi yg diedit* ..!"_s, Focus::Number);
+    if (h.KodeProduk.trimmed().isEmpty())
+        return invalid(u"Kode Produksi Kosong"_s, Focus::Field, u"KodeProduk"_s);
+    if (!(h.JmlProduksi > 0))
+        return invalid(u"Hasil Produksi masih kosong, mohon di isi !!!."_s, Focus::Field, u"JmlProduksi"_s);
+    if (result.lines().empty())
+        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
+    for (size_t i = 0; i < result.lines().size(); ++i) {
+        const ResultLine &l = result.lines()[i];
+        if (!(l.Jml > 0) || l.Harga < db::Currency()) {
+            SaveResult r = invalid(u"Jumlah dan Harga Kode Barang : "_s + l.KodeBrg
+                                       + u" Di Hasil Produksi Tidak Boleh Kosong atau Negatif ..!"_s,
+                                   Focus::Grid);
+            r.line = int(i);
+            return r;
+        }
+    }
+    SaveResult ok;
+    ok.outcome = SaveResult::Saved;
+    return ok;
+}
+
+SaveResult saveResult(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
+                      const app::Confirm &confirm)
+{
+    const SaveResult checked = checkResult(result, settings);
+    if (checked.outcome != SaveResult::Saved)
+        return checked;
+    // Runs made again (a deadlock, a number taken meanwhile) ask once.
+    std::optional<bool> answer;
+    const app::Confirm askOnce = db::askedOnce(confirm, answer);
+    const QString typed = result.header.NoProduksi;
+    constexpr int kNumberRuns = 3;
+    for (int run = 1;; ++run) {
+        try {
+            const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, result, settings, askOnce); });
+            if (r.outcome != SaveResult::Saved && !settings.editMode)
+                result.header.NoProduksi = typed; // nothing stored: the number drawn is not the result's
+            return r;
+        } catch (const db::Error &e) {
+            if (!settings.editMode)
+                result.header.NoProduksi = typed;
+            if (settings.editMode || !isDuplicateKey(e))
+                throw;
+            if (run >= kNumberRuns)
+                return refused(u"No Produksi Tanggal "_s + result.header.TglProduksi.toString(u"dd-MM-yyyy"_s)
+                               + u" Sudah Dipakai PC Lain "_s + QString::number(kNumberRuns)
+                               + u" Kali, Silahkan Simpan Ulang ..!"_s);
+        }
+    }
+}
+
+bool loadResult(db::Connection &connection, const QString &number, ProductionResult &result)
+{
+    ResultHeader h;
+    if (!HasilProduksiM().load(connection, {kResultCode, number}, h))
+        return false;
+    result.setStored(h, HasilProduksiD().loadAll(connection, {kResultCode, number}));
+    return true;
+}
+
+namespace {
+
+// The posted check before any delete: the refusal, or empty.
+QString postedRefusal(db::Connection &connection, const QString &number)
+{
+    if (ledger::JournalWriter(connection).isPosted(kResultCode, number))
+        return ledger::JournalWriter::postedDeleteMessage(u"No Produksi : "_s, kResultCode, number);
+    return {};
+}
+
+DeleteResult deleteRefused(const QString &message)
+{
+    DeleteResult r;
+    r.outcome = DeleteResult::Refused;
+    r.message = message;
+    return r;
+}
+
+QString shownNumber(const QString &number)
+{
+    return kResultCode + u"-"_s + number;
+}
+
+} // namespace
+
+DeleteResult deleteResultLine(db::Connection &connection, const QString &number, int item,
+                              const app::Confirm &confirm)
+{
+    if (const QString posted = postedRefusal(connection, number); !posted.isEmpty())
+        return deleteRefused(posted);
+    DeleteResult result;
+    db::Transaction tx(connection);
+    ProductionResult stored;
+    if (!loadResult(connection, number, stored))
+        return result;
+    const QDate date = stored.header.TglProduksi;
+    const std::vector<ResultLine> &lines = stored.lines();
+    if (lines.empty()) {
+        if (!confirm(u"Yakin Hapus Transaksi Hasil Produksi, No Produksi : "_s + shownNumber(number) + u"..?"_s))
+            return result;
+        app::WriteUserLog(u"Transaksi Hapus Hasil Produksi (NoJual="_s + number + u")"_s);
+        HasilProduksiM().remove(connection, {kResultCode, number});
+        deleteJournal(connection, number, date);
+        result.headerDeleted = true;
+    } else {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const ResultLine &l) { return l.ItemBrg == item; });
+        if (line == lines.end())
+            return result;
+        if (!confirm(u"Yakin Hapus Detil Hasil Produksi, No Produksi : "_s + shownNumber(number) + u", No Item : "_s
+                     + QString::number(item) + u"..?"_s))
+            return result;
+        app::WriteUserLog(u"Transaksi Hapus Detail Hasil Produksi (NoJual="_s + number + u", KodeBrg="_s
+                          + line->KodeBrg + u")"_s);
+        HasilProduksiD().remove(connection, {kResultCode, number, item});
+        // The stored figures follow the lines left.
+        db::Query upd(connection,
+                      u"update tr_hasilproduksi_m m set"
+                      u" Nilai=(select coalesce(sum(Total),0) from tr_hasilproduksi_d d"
+                      u" where d.TransProd=m.TransProd and d.NoProduksi=m.NoProduksi),"
+                      u" hslProduksi=(select coalesce(sum(Jml),0) from tr_hasilproduksi_d d"
+                      u" where d.TransProd=m.TransProd and d.NoProduksi=m.NoProduksi)"
+                      u" where m.TransProd=:code and m.NoProduksi=:no"_s);
+        upd.bind(u"code"_s, kResultCode);
+        upd.bind(u"no"_s, number);
+        upd.exec();
+        callJournal(connection, number);
+    }
+    app::cekTglPosting(connection, date);
+    tx.commit();
+    result.outcome = DeleteResult::Deleted;
+    return result;
+}
+
+DeleteResult deleteResult(db::Connection &connection, const QString &number, const app::Confirm &confirm)
+{
+    if (const QString posted = postedRefusal(connection, number); !posted.isEmpty())
+        return deleteRefused(posted);
+    DeleteResult result;
+    if (!confirm(u"Yakin Hapus Transaksi Hasil Produksi, No Produksi : "_s + shownNumber(number) + u"..?"_s))
+        return result;
+    db::Transaction tx(connection);
+    ResultHeader h;
+    if (!HasilProduksiM().load(connection, {kResultCode, number}, h))
+        return result;
+    db::Query lines(connection, u"delete from tr_hasilproduksi_d where TransProd=:code and NoProduksi=:no"_s);
+    lines.bind(u"code"_s, kResultCode);
+    lines.bind(u"no"_s, number);
+    lines.exec();
+    app::WriteUserLog(u"Transaksi Hapus Hasil Produksi (NoJual="_s + number + u")"_s);
+    HasilProduksiM().remove(connection, {kResultCode, number});
+    deleteJournal(connection, number, h.TglProduksi);
+    app::cekTglPosting(connection, h.TglProduksi);
+    tx.commit();
+    result.outcome = DeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
+}
+
+} // namespace production
