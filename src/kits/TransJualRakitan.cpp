@@ -4,7 +4,12 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "kits/KitInvoice.h"
+#include "kits/ListJualRakitan.h"
 #include "masterdata/ListMasterRakitan.h"
+#include "output/DocumentPrinter.h"
+#include "platform/report/Output.h"
+#include "trade/BayarJualGrosir.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -123,6 +128,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+    btnBayar = ui::button(this, u"F7 - &Bayar"_s, u"btnBayar"_s, [this] { btnBayarClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
@@ -133,13 +140,17 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     layout->addLayout(top);
     layout->addWidget(GridDetil, 1);
     layout->addLayout(footer.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnHapus, btnBayar, btnCetak, btnSimpan, btnKeluar}));
 
     keys().bindButtons();
     bindNumberBox(dbNoJual, true, [this] { loadSale(); }, false);
     keys().bind(Qt::Key_F3, [this] {
         if (!editMode())
             dbKodeRakitanCustomDlg();
+    });
+    keys().bind(Qt::Key_F1, [this] {
+        if (editMode())
+            pickSale();
     });
     keys().keepEnter(GridDetil);
 }
@@ -162,12 +173,33 @@ void TFTransJualRakitan::FormShow()
     lblTransJual->setText(m_transJual);
     m_cashCustomer = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
     m_accounts = readJournalAccounts(connection());
+    readPrintSettings();
     const bool edit = editMode();
     showInEditMode({dbNoJual}, edit);
+    btnCetak->setVisible(edit);
     dbKodeRakitan->setEnabled(!edit);
     lblJudul->setText(edit ? u"Edit Transaksi Penjualan Rakitan"_s : u"Transaksi Penjualan Rakitan"_s);
     clearSale();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualRakitan::readPrintSettings()
+{
+    const app::SetupTable setup(connection());
+    // The invoice's template row is written at every opening; the rows per
+    // page once, then left to the settings editor.
+    setup.IsiSetup(874, u"Template"_s, KitInvoice::kLayout, db::Currency(), u"Report"_s, u"LapInvoiceRakitan.rtm"_s,
+                   u"Y"_s);
+    if (!setup.exists(253))
+        setup.IsiSetup(253, u"Penjualan Rakitan"_s, u"JmlBrsCetakGrafik"_s, db::Currency::fromInteger(17), QString(),
+                       u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
+                       u"5,5 Inch (Setengah Kertas Letter)"_s,
+                       u"Y"_s);
+    m_rowsPerPage = int(setup.callsetup(u"Penjualan Rakitan"_s, u"JmlBrsCetakGrafik"_s).number);
+    QString mode = setup.text(u"Penjualan Rakitan"_s, u"ModeCetak"_s);
+    m_modeCetak = mode.left(1).toUpper() + mode.mid(1).toLower();
+    btnCetak->setEnabled(m_modeCetak == u"Cetak" || m_modeCetak == u"Lihat");
+    btnCetak->setText(m_modeCetak == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
 }
 
 SaveSettings TFTransJualRakitan::settings() const
@@ -379,11 +411,93 @@ void TFTransJualRakitan::btnSimpanClick()
     if (!showOutcome(result, {{SaveResult::Focus::Number, dbNoJual}, {SaveResult::Focus::Grid, GridDetil},
                               {SaveResult::Focus::Partner, dbKodeCust}}))
         return;
-    if (!editMode())
-        ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transJual + u" "_s + result.number + u", Berhasil .."_s);
+    if (!editMode()) {
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : "_s + m_transJual + u" "_s + result.number
+                                 + u", Berhasil .., Cetak..?"_s))
+            printSale(result.number);
+        btnCetak->hide();
+    }
     clearSale();
     dbNoJual->clear();
     (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualRakitan::pickSale()
+{
+    TFlistJualRakitan list(this);
+    list.TransJual = m_transJual;
+    list.showModal();
+    if (list.NoJual.isEmpty())
+        return;
+    dbNoJual->setText(list.NoJual);
+    loadSale();
+}
+
+void TFTransJualRakitan::btnBayarClick()
+{
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
+    headerFromEntries();
+    KitSaleHeader &h = m_sale.header;
+    trade::TFBayarJualGrosir bayar(this);
+    db::MemTable &p = bayar.dmdData;
+    const std::pair<const char *, db::Currency *> amounts[] = {
+        {"SubTotal", &h.SubTotal}, {"Nilai", &h.Nilai},           {"Sisa", &h.Sisa},
+        {"DiscRp", &h.DiscRp},     {"Tambahan", &h.Tambahan},     {"PpnRps", &h.PPNRps},
+        {"BayarTunai", &h.BayarTunai}, {"BayarVoucher", &h.BayarVoucher}, {"BayarCard", &h.BayarCard}};
+    const std::pair<const char *, QString *> texts[] = {
+        {"TipeCard", &h.TipeCard}, {"NoCard", &h.NoCard}, {"BankCard", &h.BankCard}, {"NamaCard", &h.NamaCard}};
+    for (const auto &[name, value] : amounts)
+        p.field(QString::fromLatin1(name)).setValue(*value);
+    for (const auto &[name, value] : texts)
+        p.field(QString::fromLatin1(name)).setValue(*value);
+    p.field(u"Ppn"_s).setValue(h.PPN);
+    bayar.showModal();
+    if (!bayar.Hasil)
+        return;
+    for (const auto &[name, value] : texts)
+        *value = p.field(QString::fromLatin1(name)).asString();
+    // The figures follow the lines again: the dialog's discount, charge, VAT
+    // and payments, the totals worked out from them.
+    m_sale.setHeaderAmounts(p.field(u"DiscRp"_s).asCurrency(), p.field(u"Tambahan"_s).asCurrency(),
+                            p.field(u"Ppn"_s).asFloat());
+    m_sale.setPayments(p.field(u"BayarTunai"_s).asCurrency(), p.field(u"BayarVoucher"_s).asCurrency(),
+                       p.field(u"BayarCard"_s).asCurrency());
+    showHeader();
+    btnCetak->show();
+    btnSimpan->setFocus();
+}
+
+void TFTransJualRakitan::btnCetakClick()
+{
+    const QString number = editMode() ? dbNoJual->text().trimmed() : m_sale.header.NoJual;
+    printSale(number);
+}
+
+void TFTransJualRakitan::printSale(const QString &number)
+{
+    if (app::mainFields().ModeCetakInvoice.compare(u"dotmatrik"_s, Qt::CaseInsensitive) != 0) {
+        KitInvoice invoice(connection());
+        invoice.open(m_transJual, number);
+        report::Output::preview(invoice.layout(app::programFolder(), m_rowsPerPage), invoice.data(), u"Invoice"_s);
+        return;
+    }
+    if (number.isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+        if (editMode())
+            dbNoJual->setFocus();
+        return;
+    }
+    if (m_modeCetak != u"Cetak" && m_modeCetak != u"Lihat")
+        return;
+    readPrintSettings();
+    if (m_modeCetak != u"Cetak" && m_modeCetak != u"Lihat")
+        return;
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Rakitan"_s, u"FormatCetak"_s);
+    output::TDocumentPrinter printer;
+    if (format == u"Struk")
+        printer.CetakStruk(1, 999, m_modeCetak, u"Set Cetak "_s + format, m_transJual, number, u"Rakitan"_s);
+    else
+        printer.CetakInvoice(1, 999, m_modeCetak, u"Set Cetak "_s + format, m_transJual, number, u"Rakitan"_s);
 }
 
 void TFTransJualRakitan::Hapus()

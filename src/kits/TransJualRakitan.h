@@ -44,6 +44,12 @@ public:
     void headerAmountsEntered();
     // Edit mode: the sale of the number box.
     void loadSale();
+    // F1 in Edit mode: a stored sale from the number list.
+    void pickSale();
+    // F7: the payment dialog; what it confirms comes back into the sale.
+    void btnBayarClick();
+    // F8: the stored sale's invoice, graphic or as text.
+    void btnCetakClick();
 
     const KitSale &sale() const { return m_sale; }
 
@@ -56,7 +62,7 @@ public:
     QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
     QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
     ui::DbGrid *GridDetil;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
+    QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
 
@@ -73,6 +79,11 @@ private:
     void showTotals();
     void headerFromEntries();
     void showHeader();
+    void readPrintSettings();
+    void printSale(const QString &number);
+
+    QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
+    int m_rowsPerPage = 0;
 
     KitSale m_sale;
     QString m_transJual;

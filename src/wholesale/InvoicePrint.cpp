@@ -57,19 +57,6 @@ bool hasVirtualAccount(const QString &va)
     return !va.trimmed().endsWith(u':');
 }
 
-bool suppressHeaderAndFooter(int rows, int rowsPerPage)
-{
-    // No setting (0) sets no limit.
-    return rowsPerPage > 0 && rows > rowsPerPage;
-}
-
-void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
-{
-    const bool suppress = suppressHeaderAndFooter(rows, rowsPerPage);
-    layout.pageFooterOnFirstPage = !suppress;
-    layout.pageHeaderOnLastPage = !suppress;
-}
-
 void showNamed(report::Layout &layout, const QString &list, bool visible)
 {
     report::forEachElement(layout, [&](report::BandKind, report::Element &e) {

@@ -4,13 +4,19 @@
 // with the cash received, the open amount net of payments and returns, and
 // the deletes.
 
+#include "kits/KitInvoice.h"
 #include "kits/KitSaleStore.h"
+#include "kits/ListJualRakitan.h"
 #include "kits/TransJualRakitan.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DatasetModel.h"
 
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
@@ -18,6 +24,9 @@
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +369,7 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     type(u"dbKodeCust"_s, u"C001"_s);
     press(Qt::Key_Return);
     answerYes();
+    answerNo(); // "..., Berhasil .., Cetak..?"
     press(Qt::Key_F9);
     settle();
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg, ':', Jml, ':', IFNULL(Teknisi, ''))"
@@ -369,6 +379,197 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
                     u" Nilai) FROM tr_jualrakitan_m"_s),
               u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
     EXPECT_TRUE(form.sale().lines().empty());
+}
+
+// The number list: the period, the returnable-only switch and the named
+// filters (customer, open only) in any combination, their values bound.
+TEST_F(KitSaleStoreTest, TheListsQueryTable)
+{
+    fields().TglKerja = QDate(2025, 3, 14);
+    KitSale cash = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+    ASSERT_EQ(save(cash, settings()).outcome, SaveResult::Saved);
+    KitSale credit = sale({line(u"RODA"_s, 1, 50000, 0, 30000)}, 10000);
+    ASSERT_EQ(save(credit, settings()).outcome, SaveResult::Saved);
+    KitSale february = sale({line(u"ADA"_s, 1, 15000, 0, 9000)});
+    february.header.TglJual = QDate(2025, 2, 10);
+    ASSERT_EQ(save(february, settings()).outcome, SaveResult::Saved);
+    // The cash sale comes back in full.
+    branch->exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, Nilai, ExRate)"
+                 u" VALUES ('RR', 'RR1', 'KR', '%1', 0, 1);"
+                 u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, Jml)"
+                 u" VALUES ('RR', 'RR1', 1, 'KR', '%1', 1, 'RODA', 2)"_s.arg(cash.header.NoJual));
+    const QString c = cash.header.NoJual, k = credit.header.NoJual, f = february.header.NoJual;
+
+    const struct {
+        const char *name;
+        bool month, returnable, open;
+        QString customer;
+        QStringList numbers;
+    } cases[] = {
+        {"every period", false, false, false, {}, {c, k, f}},
+        {"the work date's month", true, false, false, {}, {c, k}},
+        {"returnable only", false, true, false, {}, {k, f}},
+        {"one customer", false, false, false, u"C001"_s, {k}},
+        {"open only in the month", true, false, true, {}, {k}},
+        {"a customer code with a quote", false, false, false, u"C0'1"_s, {}},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TFlistJualRakitan list;
+        list.HanyaBisaRetur = tc.returnable;
+        list.HanyaSisa = tc.open;
+        list.KodeCust = tc.customer;
+        QStringList shown;
+        answerDialog([&](QDialog &) {
+            if (tc.month)
+                list.rbBulan->setChecked(true);
+            db::Dataset &rows = list.shownRows();
+            for (int r = 0; r < rows.recordCount(); ++r)
+                shown << db::values::toString(rows.cell(r, rows.fieldIndex(u"NoJual"_s)));
+            return int(QDialog::Rejected);
+        });
+        list.showModal();
+        EXPECT_EQ(shown, tc.numbers);
+    }
+}
+
+// Choosing in the upper grid gives the sale with its cash flag; a line of
+// the lower grid the sale and the line; Esc in the search box nothing.
+// Cash sales are painted.
+TEST_F(KitSaleStoreTest, TheListGivesASaleOrOneOfItsLines)
+{
+    KitSale credit = sale({line(u"RODA"_s, 1, 50000, 0, 30000), line(u"ADA"_s, 1, 15000, 0, 9000)}, 10000);
+    ASSERT_EQ(save(credit, settings()).outcome, SaveResult::Saved);
+    KitSale cash = sale({line(u"RODA"_s, 1, 50000, 0, 30000)});
+    ASSERT_EQ(save(cash, settings()).outcome, SaveResult::Saved);
+    {
+        TFlistJualRakitan list;
+        QColor painted[2];
+        answerDialog([&](QDialog &) {
+            for (int r = 0; r < 2; ++r)
+                painted[r] = list.Gridlist->model()->data(list.Gridlist->model()->index(r, 0), Qt::BackgroundRole)
+                                 .value<QColor>();
+            type(u"dbcari"_s, credit.header.NoJual);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoJual, credit.header.NoJual);
+        EXPECT_EQ(list.StatusCash, u"N"_s);
+        EXPECT_EQ(list.KodeCustTerpilih, u"C001"_s);
+        EXPECT_EQ(list.Sisa, rp(55000));
+        EXPECT_FALSE(list.DariDetil);
+        EXPECT_FALSE(painted[0].isValid());
+        EXPECT_EQ(painted[1], ui::colorFromBgr(0xB3FFFF));
+    }
+    {
+        TFlistJualRakitan list;
+        answerDialog([&](QDialog &) {
+            list.QDetil.last();
+            list.GridDetilDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoJual, credit.header.NoJual);
+        EXPECT_TRUE(list.DariDetil);
+        EXPECT_EQ(list.ItemJual, 2);
+        EXPECT_TRUE(list.StatusCash.isEmpty());
+    }
+    TFlistJualRakitan list;
+    answerDialog([&](QDialog &) {
+        focus(u"dbcari"_s);
+        press(Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    list.showModal();
+    EXPECT_TRUE(list.NoJual.isEmpty());
+}
+
+// The invoice reads the sale by code and number (a second code's sale of
+// the same number stays out), words the stored total, shows a paid sale's
+// open amount as a dash, and leaves header and footer off the first and
+// last pages only past the rows per page.
+TEST_F(KitSaleStoreTest, TheInvoiceOfAStoredSale)
+{
+    std::vector<KitSaleLine> seventeen(17, line(u"RODA"_s, 1, 10000, 0, 5000));
+    KitSale s = sale(seventeen);
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    // Edit mode stores a typed number that is new as a new sale.
+    KitSale other = sale({line(u"ADA"_s, 1, 15000, 0, 9000)}, -1, s.header.NoJual);
+    other.header.TransJual = u"KS"_s;
+    ASSERT_EQ(save(other, settings(true)).outcome, SaveResult::Saved);
+
+    KitInvoice invoice(conn());
+    invoice.open(u"KR"_s, s.header.NoJual);
+    EXPECT_EQ(invoice.rows(), 17);
+    EXPECT_EQ(invoice.data().parameters().value(u"terbilang"_s).toString(), app::Terbilang(170000) + u"Rupiah"_s);
+    EXPECT_EQ(invoice.data().parameters().value(u"nkembali"_s).toString(), u"-  "_s);
+    report::Layout layout = invoice.layout(QString(), 17);
+    EXPECT_TRUE(layout.pageFooterOnFirstPage && layout.pageHeaderOnLastPage);
+
+    KitSale longer = sale(std::vector<KitSaleLine>(18, line(u"RODA"_s, 1, 10000, 0, 5000)));
+    ASSERT_EQ(save(longer, settings()).outcome, SaveResult::Saved);
+    invoice.open(u"KR"_s, longer.header.NoJual);
+    layout = invoice.layout(QString(), 17);
+    EXPECT_FALSE(layout.pageFooterOnFirstPage || layout.pageHeaderOnLastPage);
+}
+
+// F7: the payment dialog gets the sale's figures and hands back what it
+// confirms (a cancel nothing); the new sale's "Cetak..?" prints the
+// invoice. The template row is written at every opening, the rows per
+// page once.
+TEST_F(KitSaleStoreTest, TheFormTakesThePaymentAndPrints)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE setupall_id IN (874, 253);"
+                 u"INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"
+                 u" (874, 'Template', 'LapInvoiceRakitan', 0, 'Lain', 'Lain.rtm'),"
+                 u" (253, 'Penjualan Rakitan', 'JmlBrsCetakGrafik', 20, '', '')"_s);
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    auto &form = open<TFTransJualRakitan>();
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT CONCAT(NilaiChar, '/', KetNilai) FROM tm_setupall WHERE setupall_id=874),"
+                    u" '|', (SELECT ROUND(NilaiNum) FROM tm_setupall WHERE setupall_id=253))"_s),
+              u"Report/LapInvoiceRakitan.rtm|20"_s);
+    EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.sale().header.Nilai, rp(125000));
+
+    answerDialog([&](QDialog &) {
+        type(u"dbBayarTunai"_s, u"999"_s);
+        press(Qt::Key_F10);
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(form.sale().header.Sisa, rp(125000));
+    answerDialog([&](QDialog &) {
+        type(u"dbPpn"_s, u"10"_s);
+        press(Qt::Key_Return);
+        type(u"dbBayarTunai"_s, u"100000"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_F9);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(form.sale().header.PPNRps, rp(12500));
+    EXPECT_EQ(form.sale().header.Nilai, rp(137500));
+    EXPECT_EQ(form.sale().header.Sisa, rp(37500));
+    EXPECT_TRUE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+
+    report::OutputRecorder printed;
+    answerYes(); // Simpan Data Baru ..?
+    answerYes(); // ..., Cetak..?
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT CONCAT(Nilai, '|', PPNRps, '|', BayarTunai, '|', Sisa) FROM tr_jualrakitan_m"_s),
+              u"137500.0000|12500.0000|100000.0000|37500.0000"_s);
+    ASSERT_EQ(printed.jobs().size(), size_t(1));
+    EXPECT_EQ(printed.jobs().front().document.pages.size(), size_t(1));
+    EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
 }
 
 } // namespace
