@@ -98,10 +98,10 @@ const db::RecordTable<KitSaleLine> &JualRakitanD()
         {u"Disc"_s, &L::Disc},
         {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
         {u"Jml"_s, &L::Jml},
+        {u"Konv"_s, &L::Konv},
         // Kept by the kit return and the stock ledger.
         {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"Konv"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
         // The form's working fields beside the stored ones.
         {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
@@ -297,6 +297,8 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     // were removed from the sale.
     int n = 0;
     QStringList orders;
+    // The minimum-stock warnings, shown once the sale is committed.
+    QStringList warnings, warned;
     for (const KitSaleLine &line : sale.lines()) {
         ++n;
         const db::Table::ValueOf lv =
@@ -315,9 +317,17 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             if (!orders.contains(line.NoPO))
                 orders << line.NoPO;
         }
-        if (!settings.stockMinus && trade::lineStock(connection, line.KodeBrg, line.KodeGd).shortage()) {
+        const trade::LineStock stock = trade::lineStock(connection, line.KodeBrg, line.KodeGd);
+        if (!settings.stockMinus && stock.shortage()) {
             bracket.rollback();
             return refused(shortageMessage(line));
+        }
+        if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
+            && qint64(stock.minimum) >= qint64(stock.stock) && !warned.contains(line.KodeBrg + u'/' + line.KodeGd)) {
+            warned << line.KodeBrg + u'/' + line.KodeGd;
+            warnings << u"Stock barang "_s + line.NamaBrg + u" mendekati stock minim \n(posisi stock="_s
+                            + QString::number(qint64(stock.stock)) + u" , stockminimum= "_s
+                            + QString::number(qint64(stock.minimum)) + u")\nMohon segera melakukan pengorderan.."_s;
         }
     }
     if (!isNew) {
@@ -345,6 +355,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     r.outcome = SaveResult::Saved;
     r.isNew = isNew;
     r.number = h.NoJual;
+    r.warnings = warnings;
     return r;
 }
 
@@ -427,7 +438,40 @@ std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &ko
         r.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
         lines.push_back(r);
     }
+    // A component in a larger unit moves its factor in base units and costs
+    // the average times that factor.
+    for (RecipeLine &r : lines) {
+        trade::ItemUnits item;
+        int unit = 0;
+        if (!readItem(connection, r.KodeBrg, false, item, unit))
+            continue;
+        const double factor = factorOf(item, r.Satuan);
+        r.Konv = factor > 0 ? factor : 1;
+        r.HargaAvg = item.hargaAvg[0] * r.Konv;
+    }
     return lines;
+}
+
+bool readItem(db::Connection &connection, const QString &code, bool byBarcode, trade::ItemUnits &item, int &unit)
+{
+    db::Query q(connection, byBarcode ? u"select * from tm_barang where kodebrg=:kode or ifnull(kodebrg1,'')=:kode"
+                                        u" or ifnull(KodeBrg2,'')=:kode or ifnull(kodebrg3,'')=:kode"_s
+                                      : u"select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    item = trade::ItemUnits::fromRecord(q);
+    unit = byBarcode ? std::max(0, trade::unitOfBarcode(item, code)) : 0;
+    return true;
+}
+
+bool warehouseExists(db::Connection &connection, const QString &code)
+{
+    db::Query q(connection, u"select KodeGd from tm_gudang where KodeGd=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    return !q.isEmpty();
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)

@@ -16,10 +16,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 
 namespace ui {
 class DateEdit;
 class DbGrid;
+class MaskEdit;
 }
 
 namespace kits {
@@ -50,6 +52,15 @@ public:
     void btnBayarClick();
     // F8: the stored sale's invoice, graphic or as text.
     void btnCetakClick();
+    // F4: an item from the item list on the current (or a new) line.
+    void dbKodeBrgCustomDlg();
+    // F2 and Enter in "Sales": the salesman by list, code or name.
+    void dbSalesCustomDlg();
+    void salesEntered();
+    // F5: a customer from the customer list.
+    void dbKodeCustCustomDlg();
+    // F6: the discount column editable or not.
+    void SetDiskon();
 
     const KitSale &sale() const { return m_sale; }
 
@@ -57,7 +68,10 @@ public:
     QLineEdit *dbNoJual;
     ui::DateEdit *dbTglJual;
     QLineEdit *dbKodeCust, *dbNamaCust, *dbAlamat, *dbKota;
-    QLineEdit *dbKodeSales, *dbSales, *dbTeknisi;
+    QLineEdit *dbKodeSales, *dbSales, *dbTeknisi, *dbKendaraan;
+    ui::MaskEdit *dbNopol;
+    QRadioButton *rbHargaGrosir, *rbHargaRetail;
+    QLabel *lSetDisc;
     QLineEdit *dbKodeRakitan, *dbJmlRakitan;
     QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
     QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
@@ -81,6 +95,14 @@ private:
     void showHeader();
     void readPrintSettings();
     void printSale(const QString &number);
+    // Before a grid line is posted: a new item code (or barcode) fills the
+    // line from the item, a new unit sets its price, factor and cost, and an
+    // unknown item, unit or warehouse is refused with the entry kept.
+    void lineBeforePost();
+    void setGridColumns();
+    KitSale emptySale() const;
+
+    bool m_diskonOn = false;
 
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     int m_rowsPerPage = 0;

@@ -23,7 +23,10 @@
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -67,6 +70,9 @@ protected:
             u"INSERT INTO tr_pojualrakitan_m (NoPo, KodeRakitan, JmlRakitan, SdhTerima) VALUES ('PO1', 'SEPEDA', 5, 0);"
             u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima) VALUES"
             u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"
+            u"UPDATE tm_barang SET HargaGrosir=55000, HargaRetail=60000, Satuan1='LSN', Konv1=12, HargaSet1=550000,"
+            u" KodeBrg1='8990000000017', StockMin=95 WHERE KodeBrg='RODA';"
+            u"DELETE FROM tm_gudang; INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD1', 'Gudang Satu');"
             u"DELETE FROM tm_rakitan_d; DELETE FROM tm_rakitan_m;"
             u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'KR');"
@@ -570,6 +576,103 @@ TEST_F(KitSaleStoreTest, TheFormTakesThePaymentAndPrints)
     ASSERT_EQ(printed.jobs().size(), size_t(1));
     EXPECT_EQ(printed.jobs().front().document.pages.size(), size_t(1));
     EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+}
+
+// Items typed into the grid: by code at the price level's price, by a
+// unit's barcode in that unit, a unit chosen afterwards; the factor and the
+// cost (the average times the factor) follow the unit to the stored line.
+// An unknown item or warehouse and a negative quantity are refused
+// with the entry kept.
+TEST_F(KitSaleStoreTest, ItemsByCodeBarcodeAndUnit)
+{
+    const struct {
+        const char *name;
+        bool retail;
+        QStringList typed; // field=text, in order
+        QString message;   // the refusal, or empty
+        QString stored;    // KodeBrg:Satuan:Jml:Harga:Konv:HargaAvg
+    } cases[] = {
+        {"code, wholesale price", false, {u"KodeBrg=roda"_s}, {}, u"RODA:PCS:1:55000:1:30000"_s},
+        {"code, retail price", true, {u"KodeBrg=RODA"_s, u"Jml=3"_s}, {}, u"RODA:PCS:3:60000:1:30000"_s},
+        {"barcode of the dozen", false, {u"KodeBrg=8990000000017"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
+        {"unit chosen after", false, {u"KodeBrg=RODA"_s, u"Satuan=LSN"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
+        {"unknown item with a quote", false, {u"KodeBrg=RO'DA"_s},
+         u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s, {}},
+        {"unknown warehouse", false, {u"KodeBrg=RODA"_s, u"KodeGd=ZZ"_s},
+         u"Kode Gudang ZZ Tidak Ada, Kode Barang RODA ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
+        {"negative quantity", false, {u"KodeBrg=RODA"_s, u"Jml=-2"_s},
+         u"Jumlah, Harga dan Diskon Kode Barang RODA Tidak Boleh Negatif ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
+    };
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    fields().ModeBarcode = u"Y"_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        auto &form = open<TFTransJualRakitan>();
+        form.rbHargaRetail->setChecked(c.retail);
+        form.rbHargaGrosir->setChecked(!c.retail);
+        clearMessages();
+        focus(u"GridDetil"_s);
+        press(Qt::Key_Insert);
+        for (const QString &entry : c.typed) {
+            const QString field = entry.section(u'=', 0, 0), text = entry.section(u'=', 1);
+            QTableView *view = form.GridDetil->view();
+            const QModelIndex cell = form.GridDetil->model()->index(std::max(0, form.GridDetil->currentRow()),
+                                                                   form.GridDetil->model()->columnOf(field));
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            settle();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr) << field.toStdString();
+            if (auto *units = qobject_cast<QComboBox *>(editor)) {
+                // The unit cell offers the item's units only.
+                ASSERT_GE(units->findText(text), 0) << text.toStdString();
+                units->setCurrentIndex(units->findText(text));
+            } else {
+                qobject_cast<QLineEdit *>(editor)->selectAll();
+                QTest::keyClicks(editor, text);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+        }
+        EXPECT_EQ(messageTexts().value(0), c.message);
+        if (!c.message.isEmpty()) {
+            // A refused entry does not land: the line keeps what it held.
+            QStringList held;
+            for (const KitSaleLine &l : form.sale().lines())
+                held << QStringList{l.KodeBrg, l.Satuan, QString::number(l.Jml), l.Harga.toDisplay(0).remove(u'.'),
+                                    QString::number(l.Konv), l.HargaAvg.toDisplay(0).remove(u'.')}.join(u':');
+            EXPECT_EQ(held.join(u','), c.stored);
+            form.close();
+            settle();
+            continue;
+        }
+        clearMessages();
+        type(u"dbKodeCust"_s, u"C001"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(CONCAT_WS(':', KodeBrg, Satuan, ROUND(Jml), ROUND(Harga), ROUND(Konv),"
+                        u" ROUND(HargaAvg))), '') FROM tr_jualrakitan_d"_s),
+                  c.stored);
+        form.close();
+        settle();
+    }
+}
+
+// The minimum-stock warning comes after the commit, once per item and
+// warehouse, and never stops the save.
+TEST_F(KitSaleStoreTest, MinimumStockWarningsAfterTheCommit)
+{
+    KitSale s = sale({line(u"RODA"_s, 3, 50000, 0, 30000), line(u"RODA"_s, 3, 50000, 0, 30000),
+                      line(u"ADA"_s, 1, 15000, 0, 9000)});
+    const SaveResult r = save(s, settings());
+    ASSERT_EQ(r.outcome, SaveResult::Saved);
+    EXPECT_EQ(r.warnings, QStringList{u"Stock barang RODA mendekati stock minim \n(posisi stock=94 , stockminimum= 95)"
+                                      u"\nMohon segera melakukan pengorderan.."_s});
 }
 
 } // namespace
