@@ -100,6 +100,35 @@ void KitSale::expandRecipe(const QString &kode, const QString &nama, const std::
     recompute();
 }
 
+void KitSale::expandOrder(const KitOrder &order, const QString &sales, const QString &teknisi)
+{
+    KitSaleHeader &h = header;
+    h.NoPO = order.NoPO;
+    h.KodeCust = order.KodeCust;
+    h.NamaCust = order.NamaCust;
+    h.Alamat = order.Alamat;
+    h.Kota = order.Kota;
+    h.KodeRakitan = order.KodeRakitan;
+    h.NamaRakitan = order.NamaRakitan;
+    h.Valas = order.Valas;
+    h.ExRate = order.ExRate;
+    h.Keterangan = order.Keterangan;
+    h.PPN = order.PPN;
+    h.Tambahan = order.Tambahan;
+    h.DiscRp = order.DiscRp;
+    h.JmlRakitan = std::max(order.Sisa, 1);
+    m_lines.clear();
+    for (KitSaleLine l : order.lines) {
+        if (l.isService())
+            l.Teknisi = teknisi;
+        else
+            l.Sales = sales;
+        settleDiscount(l);
+        m_lines.push_back(std::move(l));
+    }
+    recompute();
+}
+
 void KitSale::setKitCount(int count)
 {
     header.JmlRakitan = count == 0 ? 1 : count;

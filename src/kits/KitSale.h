@@ -91,6 +91,18 @@ bool changeUnit(KitSaleLine &line, const trade::ItemUnits &item, const QString &
 // has no such unit.
 double factorOf(const trade::ItemUnits &item, const QString &unit);
 
+// A kit sales order as a sale draws on it: its header, the kits still open
+// (ordered less delivered) and its lines at what is still open of each, each
+// knowing its quantity per kit.
+struct KitOrder {
+    QString NoPO, KodeCust, NamaCust, Alamat, Kota, KodeRakitan, NamaRakitan, Valas, Keterangan;
+    int JmlRakitan = 0; // kits ordered
+    int Sisa = 0;       // kits still open
+    db::Currency ExRate = db::Currency::fromInteger(1), DiscRp, Tambahan;
+    double PPN = 0;
+    std::vector<KitSaleLine> lines;
+};
+
 class KitSale {
 public:
     // `discountPercent`: the discount is entered as a percent of the price
@@ -107,6 +119,10 @@ public:
     // the others `sales`.
     void expandRecipe(const QString &kode, const QString &nama, const std::vector<RecipeLine> &recipe,
                       const QString &sales, const QString &teknisi);
+    // The order's open lines replace the lines; the header takes the order's
+    // customer (name, address and city too), kit, currency, remark, VAT,
+    // charge and discount, and its open kits as the kit count.
+    void expandOrder(const KitOrder &order, const QString &sales, const QString &teknisi);
     // The kit count (0 becomes 1): each recipe line takes count x its recipe
     // quantity.
     void setKitCount(int count);

@@ -316,6 +316,17 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             recountOrderLine(connection, line.NoPO, line.ItemPO);
             if (!orders.contains(line.NoPO))
                 orders << line.NoPO;
+            // An order line delivers at most what was ordered, over all its sales.
+            db::Query over(connection, u"select count(*) as n from tr_pojualrakitan_d where NoPo=:po and ItemPO=:item"
+                                       u" and ifnull(sdhterima,0) > ifnull(jml,0) + 0.00001"_s);
+            over.bind(u"po"_s, line.NoPO);
+            over.bind(u"item"_s, line.ItemPO);
+            over.open();
+            if (over.field(u"n"_s).asInteger() > 0) {
+                bracket.rollback();
+                return refused(u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s + line.NoPO
+                               + u" ..!"_s);
+            }
         }
         const trade::LineStock stock = trade::lineStock(connection, line.KodeBrg, line.KodeGd);
         if (!settings.stockMinus && stock.shortage()) {
@@ -338,8 +349,21 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         rest.bind(u"n"_s, n);
         rest.exec();
     }
-    for (const QString &po : orders)
+    if (!h.NoPO.isEmpty() && !orders.contains(h.NoPO))
+        orders << h.NoPO;
+    for (const QString &po : orders) {
         recountOrder(connection, po);
+        db::Query over(connection, u"select JmlRakitan - ifnull(SdhTerima,0) + :mine as open from tr_pojualrakitan_m"
+                                   u" where NoPo=:po and ifnull(SdhTerima,0) > JmlRakitan"_s);
+        over.bind(u"po"_s, po);
+        over.bind(u"mine"_s, h.NoPO == po ? h.JmlRakitan : 0);
+        over.open();
+        if (!over.isEmpty()) {
+            bracket.rollback();
+            return refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
+                           + u"..!"_s);
+        }
+    }
 
     if (settings.autojurnal) {
         const QString refusal = writeJournal(
@@ -450,6 +474,64 @@ std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &ko
         r.HargaAvg = item.hargaAvg[0] * r.Konv;
     }
     return lines;
+}
+
+bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, KitOrder &order)
+{
+    db::Query head(connection, u"select a.*, (select namarakitan from tm_rakitan_m where koderakitan=a.koderakitan)"
+                               u" as namarakitan, c.NamaCust, c.Alamat, c.Kota from tr_pojualrakitan_m a"
+                               u" left join tm_customer c on c.KodeCust=a.KodeCust where a.NoPo=:po"_s);
+    head.bind(u"po"_s, noPO);
+    head.open();
+    if (head.isEmpty())
+        return false;
+    order = KitOrder();
+    order.NoPO = noPO;
+    for (const auto &[field, member] :
+         {std::pair{u"KodeCust"_s, &order.KodeCust}, {u"NamaCust"_s, &order.NamaCust}, {u"Alamat"_s, &order.Alamat},
+          {u"Kota"_s, &order.Kota}, {u"KodeRakitan"_s, &order.KodeRakitan}, {u"namarakitan"_s, &order.NamaRakitan},
+          {u"Valas"_s, &order.Valas}, {u"Keterangan"_s, &order.Keterangan}})
+        *member = head.field(field).asString();
+    order.JmlRakitan = int(head.field(u"JmlRakitan"_s).asInteger());
+    order.Sisa = order.JmlRakitan - int(head.field(u"SdhTerima"_s).asInteger());
+    if (!head.field(u"ExRate"_s).isNull())
+        order.ExRate = head.field(u"ExRate"_s).asCurrency();
+    order.DiscRp = head.field(u"DiscRp"_s).asCurrency();
+    order.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+    order.PPN = head.field(u"PPN"_s).asFloat();
+
+    db::Query q(connection, u"select * from tr_pojualrakitan_d where NoPo=:po and (:item=0 or ItemPo=:item)"
+                            u" order by ItemPo"_s);
+    q.bind(u"po"_s, noPO);
+    q.bind(u"item"_s, itemPO);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        KitSaleLine l;
+        l.NoPO = noPO;
+        l.ItemPO = int(q.field(u"ItemPo"_s).asInteger());
+        l.ItemJual = int(order.lines.size()) + 1;
+        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        l.Satuan = q.field(u"Satuan"_s).asString();
+        l.Harga = q.field(u"Harga"_s).asCurrency();
+        l.Disc = q.field(u"Disc"_s).asCurrency();
+        l.Konv = q.field(u"Konv"_s).isNull() || q.field(u"Konv"_s).asFloat() <= 0 ? 1 : q.field(u"Konv"_s).asFloat();
+        const double ordered = q.field(u"Jml"_s).asFloat();
+        l.Jml = ordered - q.field(u"SdhTerima"_s).asFloat();
+        l.JmlResep = order.JmlRakitan > 0 ? ordered / order.JmlRakitan : 0;
+        // The lines drawn from an order cost what the item costs now, so
+        // that their cost reaches the journal, and know their kind.
+        trade::ItemUnits item;
+        int unit = 0;
+        if (readItem(connection, l.KodeBrg, false, item, unit)) {
+            l.NamaBrg = item.namaBrg;
+            l.KodeGd = item.kodeGdJual;
+            l.JenisBrg = item.jenisBrg;
+            l.HargaAvg = item.hargaAvg[0] * l.Konv;
+        }
+        if (l.Jml > 0)
+            order.lines.push_back(l);
+    }
+    return true;
 }
 
 bool readItem(db::Connection &connection, const QString &code, bool byBarcode, trade::ItemUnits &item, int &unit)

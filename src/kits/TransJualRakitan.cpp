@@ -6,6 +6,7 @@
 #include "app/SetupTable.h"
 #include "kits/KitInvoice.h"
 #include "kits/ListJualRakitan.h"
+#include "kits/ListSalesOrderRakitan.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListMasterRakitan.h"
@@ -95,6 +96,11 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     ui::limitLength(dbNoJual, 11);
     dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s);
     dbKodeSales = rows.add<QLineEdit>(u"Kode Sales*"_s, u"dbKodeSales"_s, {.width = 10, .length = 10});
+    dbKodeSO = rows.add<QLineEdit>(u"No SO"_s, u"dbKodeSO"_s,
+                                   {.width = 12, .length = 11,
+                                    .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s},
+                                    .captionFollows = true});
+    readOnly(dbKodeSO);
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
         {.width = 15, .length = 20, .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
@@ -187,6 +193,10 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
             dbKodeCustCustomDlg();
     });
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
+    keys().bind(Qt::Key_F11, [this] {
+        if (!editMode())
+            dbKodeSOCustomDlg();
+    });
     bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s);
     keys().keepEnter(GridDetil);
 }
@@ -215,6 +225,12 @@ void TFTransJualRakitan::FormShow()
     dbNopol->setPictureMask(setup.text(u"Masking"_s, u"NoPol"_s));
     m_diskonOn = true;
     SetDiskon(); // the discount column starts read-only
+    {
+        // The kit sales orders are on where their menu entry is active.
+        db::Query menu(connection(), u"Select status_aktive from tmenu where lower(menu)='salesorderrakitan1'"_s);
+        menu.open();
+        dbKodeSO->setVisible(!menu.isEmpty() && menu.field(u"status_aktive"_s).asString() == u"1");
+    }
     const bool edit = editMode();
     showInEditMode({dbNoJual}, edit);
     btnCetak->setVisible(edit);
@@ -374,6 +390,26 @@ void TFTransJualRakitan::salesEntered()
     dbSales->setFocus();
 }
 
+void TFTransJualRakitan::dbKodeSOCustomDlg()
+{
+    if (editMode())
+        return;
+    TFlistSalesOrderRakitan list(this);
+    list.HanyaBelumTerima = true;
+    list.showModal();
+    if (list.NoPo.isEmpty())
+        return;
+    KitOrder order;
+    if (!readKitOrder(connection(), list.NoPo, list.DariDetil ? list.ItemPO : 0, order))
+        return;
+    headerFromEntries();
+    m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
+    m_orderOpen = order.Sisa;
+    dbKodeSO->setText(order.NoPO);
+    showHeader();
+    showLines();
+}
+
 void TFTransJualRakitan::dbKodeCustCustomDlg()
 {
     masterdata::TFlistCustomerEdit list(this);
@@ -397,6 +433,8 @@ void TFTransJualRakitan::clearSale()
                          dbDiskon, dbTambahan, dbPPN, dbKeterangan, dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
         e->clear();
     lblNamaRakitan->clear();
+    dbKodeSO->clear();
+    m_orderOpen = 0;
     dbJmlRakitan->setText(u"1"_s);
     showHeader();
     showLines();
@@ -514,6 +552,8 @@ void TFTransJualRakitan::expandKit()
     headerFromEntries();
     m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
     m_sale.expandRecipe(kode, nama, recipe, dbSales->text(), dbTeknisi->text());
+    dbKodeSO->clear();
+    m_orderOpen = 0;
     lblNamaRakitan->setText(nama);
     showLines();
 }
@@ -524,6 +564,11 @@ void TFTransJualRakitan::kitCountEntered()
     const int count = dbJmlRakitan->text().trimmed().toInt(&ok);
     if (!ok || count < 0) {
         ui::Dialogs::warning(u"Jumlah Rakitan "_s + dbKodeRakitan->text().trimmed() + u" Tidak Valid ..!"_s);
+        dbJmlRakitan->setFocus();
+        return;
+    }
+    if (!m_sale.header.NoPO.isEmpty() && count > m_orderOpen) {
+        ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(m_orderOpen) + u"..!"_s);
         dbJmlRakitan->setFocus();
         return;
     }

@@ -61,6 +61,9 @@ public:
     void dbKodeCustCustomDlg();
     // F6: the discount column editable or not.
     void SetDiskon();
+    // F11 (mode Buat): a kit sales order from the order list, its open
+    // lines drawn into the sale.
+    void dbKodeSOCustomDlg();
 
     const KitSale &sale() const { return m_sale; }
 
@@ -72,7 +75,7 @@ public:
     ui::MaskEdit *dbNopol;
     QRadioButton *rbHargaGrosir, *rbHargaRetail;
     QLabel *lSetDisc;
-    QLineEdit *dbKodeRakitan, *dbJmlRakitan;
+    QLineEdit *dbKodeRakitan, *dbJmlRakitan, *dbKodeSO;
     QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
     QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
     ui::DbGrid *GridDetil;
@@ -103,6 +106,7 @@ private:
     KitSale emptySale() const;
 
     bool m_diskonOn = false;
+    int m_orderOpen = 0; // the kits the drawn order still has open
 
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     int m_rowsPerPage = 0;

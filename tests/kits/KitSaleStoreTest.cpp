@@ -67,9 +67,10 @@ protected:
             u" (2025, '113001', 'Persediaan', 'True', 2, 'D'), (2025, '213001', 'PPN Keluaran', 'True', 2, 'K'),"
             u" (2025, '411001', 'Penjualan', 'True', 2, 'K'), (2025, '411002', 'Pendapatan Lain', 'True', 2, 'K'),"
             u" (2025, '412001', 'Diskon', 'True', 2, 'D'), (2025, '511001', 'Hpp', 'True', 2, 'D');"
-            u"INSERT INTO tr_pojualrakitan_m (NoPo, KodeRakitan, JmlRakitan, SdhTerima) VALUES ('PO1', 'SEPEDA', 5, 0);"
-            u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima) VALUES"
-            u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"
+            u"INSERT INTO tr_pojualrakitan_m (NoPo, TglPo, KodeCust, KodeRakitan, JmlRakitan, SdhTerima) VALUES"
+            u" ('PO1', '2025-03-10', 'C001', 'SEPEDA', 5, 0);"
+            u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima, Harga, Satuan) VALUES"
+            u" ('PO1', 1, 'RODA', 10, 0, 50000, 'PCS'), ('PO1', 2, 'RAKIT', 5, 0, 25000, 'JASA');"
             u"UPDATE tm_barang SET HargaGrosir=55000, HargaRetail=60000, Satuan1='LSN', Konv1=12, HargaSet1=550000,"
             u" KodeBrg1='8990000000017', StockMin=95 WHERE KodeBrg='RODA';"
             u"DELETE FROM tm_gudang; INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD1', 'Gudang Satu');"
@@ -673,6 +674,93 @@ TEST_F(KitSaleStoreTest, MinimumStockWarningsAfterTheCommit)
     ASSERT_EQ(r.outcome, SaveResult::Saved);
     EXPECT_EQ(r.warnings, QStringList{u"Stock barang RODA mendekati stock minim \n(posisi stock=94 , stockminimum= 95)"
                                       u"\nMohon segera melakukan pengorderan.."_s});
+}
+
+// A sale drawn from a kit sales order delivers at most what the order has
+// open, kits and lines, over all its sales; the lines take the items' cost.
+TEST_F(KitSaleStoreTest, AnOrderDeliversAtMostWhatIsOpen)
+{
+    const struct {
+        const char *name;
+        int kits;
+        double extraRoda; // added to the drawn quantity of RODA
+        bool withoutService;
+        QString refusal;
+    } cases[] = {
+        {"all that is open", 5, 0, false, {}},
+        {"a line above its order line", 5, 2, false, u"Jumlah Kode Barang : RODA Melebihi Sisa SO PO1 ..!"_s},
+        {"more kits than ordered", 6, -2, true, u"Jumlah Rakitan Tidak Boleh Lebih Dari 5..!"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitOrder order;
+        ASSERT_TRUE(readKitOrder(conn(), u"PO1"_s, 0, order));
+        KitSale s;
+        s.header.TransJual = u"KR"_s;
+        s.header.TglJual = QDate(2025, 3, 14);
+        s.expandOrder(order, u"Budi"_s, u"Tono"_s);
+        ASSERT_EQ(s.lines().size(), 2u);
+        EXPECT_EQ(s.header.NamaCust, u"TOKO MAJU"_s);
+        s.setKitCount(c.kits);
+        KitSaleLine roda = s.lines()[0];
+        roda.Jml += c.extraRoda;
+        s.setLine(0, roda);
+        if (c.withoutService)
+            s.removeLine(1);
+        const SaveResult r = save(s, settings());
+        if (c.refusal.isEmpty()) {
+            ASSERT_EQ(r.outcome, SaveResult::Saved) << r.message.toStdString();
+            EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jml), ROUND(HargaAvg), IFNULL(Sales, ''),"
+                            u" IFNULL(Teknisi, '')) ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
+                      u"RODA:10:30000:Budi:,RAKIT:5:0::Tono"_s);
+            EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoPO, KodeCust, NamaCust, JmlRakitan) FROM tr_jualrakitan_m"_s),
+                      u"PO1|C001|TOKO MAJU|5"_s);
+        } else {
+            EXPECT_EQ(r.outcome, SaveResult::Refused);
+            EXPECT_EQ(r.message, c.refusal);
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+        }
+    }
+}
+
+// F11 draws the open lines of the order chosen in the order list; a kit
+// count above the open kits is refused, a smaller one takes each line's
+// share per kit.
+TEST_F(KitSaleStoreTest, TheFormDrawsAKitSalesOrder)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    fields().TglKerja = QDate(2025, 3, 14);
+    auto &form = open<TFTransJualRakitan>();
+    answerDialog([this](QDialog &) {
+        type(u"dbcari"_s, u"PO1"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F11);
+    settle();
+    ASSERT_EQ(form.sale().lines().size(), 2u);
+    EXPECT_EQ(widget<QLineEdit>(u"dbKodeSO"_s)->text(), u"PO1"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbNamaCust"_s)->text(), u"TOKO MAJU"_s);
+    type(u"dbJmlRakitan"_s, u"6"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Jumlah Rakitan Tidak Boleh Lebih Dari 5..!"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"2"_s);
+    press(Qt::Key_Return);
+    settle();
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jml), NoPO, ItemPO) ORDER BY ItemJual)"
+                    u" FROM tr_jualrakitan_d"_s),
+              u"RODA:4:PO1:1,RAKIT:2:PO1:2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.SdhTerima, (SELECT SUM(SdhTerima) FROM tr_pojualrakitan_d))"
+                    u" FROM tr_pojualrakitan_m m"_s),
+              u"2|6"_s);
 }
 
 } // namespace
