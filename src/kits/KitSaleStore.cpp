@@ -224,6 +224,29 @@ QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, co
     return {};
 }
 
+// The first of `codes` that `table` does not hold in `column`; empty when
+// it holds them all.
+QString firstMissing(db::Connection &c, const QString &table, const QString &column, const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return {};
+    QStringList marks;
+    for (int i = 0; i < codes.size(); ++i)
+        marks << u":c"_s + QString::number(i);
+    db::Query q(c, u"select "_s + column + u" as code from "_s + table + u" where "_s + column + u" in ("_s
+                       + marks.join(u',') + u")"_s);
+    for (int i = 0; i < codes.size(); ++i)
+        q.bind(u"c"_s + QString::number(i), codes[i]);
+    q.open();
+    QStringList found;
+    for (q.first(); !q.eof(); q.next())
+        found << q.field(u"code"_s).asString().toUpper();
+    for (const QString &code : codes)
+        if (!found.contains(code.toUpper()))
+            return code;
+    return {};
+}
+
 QString shortageMessage(const KitSaleLine &l)
 {
     return u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd + u", Tidak Mencukupi ..!"_s;
@@ -243,6 +266,23 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     if (settings.editMode)
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, h.NoJual};
     app::lockShared(connection, shared);
+
+    // Every line names an item and a warehouse of the master data.
+    QStringList items, warehouses;
+    for (const KitSaleLine &l : sale.lines()) {
+        if (!items.contains(l.KodeBrg))
+            items << l.KodeBrg;
+        if (!warehouses.contains(l.KodeGd))
+            warehouses << l.KodeGd;
+    }
+    if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty()) {
+        bracket.rollback();
+        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+    }
+    if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty()) {
+        bracket.rollback();
+        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+    }
 
     bool isNew = true;
     QDate storedDate;

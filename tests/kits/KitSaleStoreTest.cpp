@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace kits;
 using testsupport::rp;
@@ -761,6 +763,119 @@ TEST_F(KitSaleStoreTest, TheFormDrawsAKitSalesOrder)
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.SdhTerima, (SELECT SUM(SdhTerima) FROM tr_pojualrakitan_d))"
                     u" FROM tr_pojualrakitan_m m"_s),
               u"2|6"_s);
+}
+
+// The journal's other cases: no journal without the switch, the cost of
+// lines drawn from an order, a new date keeping the journal's number, and a
+// posted journal refusing the re-save; balanced wherever one is written.
+TEST_F(KitSaleStoreTest, JournalRowCases)
+{
+    {
+        SCOPED_TRACE("autojurnal N");
+        KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+        SaveSettings st = settings();
+        st.autojurnal = false;
+        ASSERT_EQ(save(s, st).outcome, SaveResult::Saved);
+        EXPECT_EQ(journal(s.header.NoJual), u"<none>"_s);
+    }
+    {
+        SCOPED_TRACE("lines drawn from an order");
+        prepareBranch();
+        KitOrder order;
+        ASSERT_TRUE(readKitOrder(conn(), u"PO1"_s, 0, order));
+        KitSale s = sale({});
+        s.expandOrder(order, {}, {});
+        s.setKitCount(2);
+        s.setPayments(s.header.Nilai, {}, {});
+        ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+        EXPECT_EQ(journal(s.header.NoJual),
+                  u"511001 D 120000; 111001 D 250000; 113001 K 120000; 411001 K 200000; 411002 K 50000 | seimbang"_s);
+    }
+    prepareBranch();
+    KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    const QString journalNo = u"SELECT CONCAT(No_bukti, '|', Tgl_validasi) FROM tjurnal_m WHERE Sandi_Trans_Id='KR'"_s;
+    const QString before = value(journalNo);
+    {
+        SCOPED_TRACE("a new date keeps the number");
+        KitSale moved;
+        ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, moved));
+        moved.header.TglJual = QDate(2025, 3, 20);
+        ASSERT_EQ(save(moved, settings(true)).outcome, SaveResult::Saved);
+        EXPECT_EQ(value(journalNo), before.section(u'|', 0, 0) + u"|2025-03-20"_s);
+        EXPECT_TRUE(journal(s.header.NoJual).endsWith(u"| seimbang"_s));
+    }
+    {
+        SCOPED_TRACE("a posted journal refuses");
+        branch->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Sandi_Trans_Id='KR'"_s);
+        KitSale again;
+        ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, again));
+        again.addLine(line(u"ADA"_s, 1, 15000, 0, 9000));
+        again.setPayments(again.header.Nilai, {}, {});
+        const SaveResult r = save(again, settings(true));
+        EXPECT_EQ(r.outcome, SaveResult::Refused);
+        EXPECT_TRUE(r.message.endsWith(u"di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s))
+            << r.message.toStdString();
+        EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_d), '|', Nilai) FROM tr_jualrakitan_m"_s),
+                  u"1|100000.0000"_s);
+    }
+}
+
+// Bad input in the saved sale: refused in the sale's words before anything
+// is written, or (quotes) stored as typed; never half a sale.
+TEST_F(KitSaleStoreTest, BadInputIsRefusedAndNothingHalfSaved)
+{
+    const struct {
+        const char *name;
+        std::function<void(KitSale &)> spoil;
+        SaveResult::Outcome outcome;
+        QString message;
+    } cases[] = {
+        {"negative kit count", [](KitSale &s) { s.header.JmlRakitan = -1; }, SaveResult::Invalid,
+         u"Jumlah Rakitan SEPEDA Tidak Boleh Negatif ..!"_s},
+        {"negative price",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.Harga = rp(-1);
+             s.setLine(0, l);
+         },
+         SaveResult::Invalid, u"Jumlah, Harga dan Diskon Kode Barang : RODA Tidak Boleh Negatif ..!"_s},
+        {"negative header discount", [](KitSale &s) { s.setHeaderAmounts(rp(-5), {}, 0); }, SaveResult::Invalid,
+         u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s},
+        {"discount above the price",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.Disc = rp(60000);
+             s.setLine(0, l);
+         },
+         SaveResult::Invalid, u"Diskon Kode Barang : RODA Melebihi Harga ..!"_s},
+        {"unknown item with a quote", [](KitSale &s) { s.addLine(line(u"RO'DA"_s, 1, 100, 0, 0)); },
+         SaveResult::Refused, u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s},
+        {"unknown warehouse",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.KodeGd = u"Z'Z"_s;
+             s.setLine(0, l);
+         },
+         SaveResult::Refused, u"Kode Gudang Z'Z Tidak Ada ..!"_s},
+        {"names with quotes", [](KitSale &s) { s.header.Keterangan = u"Sepeda 'Kancil' untuk \"Budi\""_s; },
+         SaveResult::Saved, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)}, 0);
+        c.spoil(s);
+        s.setPayments(s.header.Nilai, {}, {});
+        const SaveResult r = save(s, settings(false, true));
+        EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
+        EXPECT_EQ(r.message, c.message);
+        if (c.outcome == SaveResult::Saved)
+            EXPECT_EQ(value(u"SELECT Keterangan FROM tr_jualrakitan_m"_s), s.header.Keterangan);
+        else
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+        EXPECT_EQ(autocommit(), u"1"_s);
+    }
 }
 
 } // namespace
