@@ -11,6 +11,17 @@ INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, KetNilai)
 SELECT 'Trans Jual Rakitan', '1', 'RK', 'Kode transaksi penjualan rakitan'
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan');
 
+-- Printing: the invoice shown before it goes to paper, as the receipt text
+-- when the PC prints dot-matrix; the number list opens on the month.
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
+SELECT v.g, v.s, v.n, v.c, v.k, 'Y'
+FROM (
+            SELECT 'Penjualan Rakitan' AS g, 'ModeCetak' AS s, 0 AS n, 'Lihat' AS c, 'Cetak atau Lihat' AS k
+  UNION ALL SELECT 'Penjualan Rakitan', 'FormatCetak', 0, 'Struk', 'Struk atau nama set cetak teks'
+  UNION ALL SELECT 'Default List Filter', 'ListJualRakitan', 0, 'Bulan', NULL
+) v
+WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = v.g AND t.SubGroups = v.s);
+
 INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, JenisBrg, Kondisi, Satuan, HargaAvg, HargaRetail, HargaGrosir,
                               StockMin, StockMax, DefaultGdBeli, DefaultGdJual, Aktif, Keterangan, TglRelease)
 VALUES ('SPD-RANGKA', 'RANGKA SEPEDA ANAK', 'ATK', 'INVENTORY', 'Bagus', 'PCS', 350000, 500000, 450000, 2, 20, 'GD',

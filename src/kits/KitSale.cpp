@@ -26,6 +26,46 @@ db::Currency KitSaleLine::totalDiskon() const
     return Disc * Jml;
 }
 
+double factorOf(const trade::ItemUnits &item, const QString &unit)
+{
+    const trade::UnitPrice p = trade::unitRule(item, unit, true, {}, {});
+    return p.matched ? p.konv : 0;
+}
+
+KitSaleLine lineOfItem(const trade::ItemUnits &item, int unit, bool hargaGrosir, const QString &sales,
+                       const QString &teknisi)
+{
+    KitSaleLine l;
+    l.KodeBrg = item.kodeBrg;
+    l.NamaBrg = item.namaBrg;
+    l.KodeGd = item.kodeGdJual;
+    l.JenisBrg = item.jenisBrg;
+    l.Jml = 1;
+    const QString name = item.satuan[std::clamp(unit, 0, 3)];
+    const trade::UnitPrice p = trade::unitRule(item, name, hargaGrosir, {}, {});
+    l.Satuan = name;
+    l.Harga = p.harga;
+    l.Konv = p.matched ? p.konv : 1;
+    l.HargaAvg = item.hargaAvg[0] * l.Konv;
+    if (l.isService())
+        l.Teknisi = teknisi;
+    else
+        l.Sales = sales;
+    return l;
+}
+
+bool changeUnit(KitSaleLine &line, const trade::ItemUnits &item, const QString &unit)
+{
+    const trade::UnitPrice p = trade::unitRuleChosen(item, unit, line.Harga, line.HargaAvg);
+    if (!p.matched || p.konv <= 0)
+        return false;
+    line.Satuan = unit;
+    line.Harga = p.harga;
+    line.Konv = p.konv;
+    line.HargaAvg = item.hargaAvg[0] * p.konv;
+    return true;
+}
+
 void KitSale::expandRecipe(const QString &kode, const QString &nama, const std::vector<RecipeLine> &recipe,
                            const QString &sales, const QString &teknisi)
 {
@@ -45,6 +85,7 @@ void KitSale::expandRecipe(const QString &kode, const QString &nama, const std::
         l.Harga = r.Harga;
         l.Disc = r.Disc;
         l.HargaAvg = r.HargaAvg;
+        l.Konv = r.Konv;
         l.JmlResep = r.Jml;
         l.Jml = r.Jml * count;
         if (l.isService())
@@ -53,6 +94,35 @@ void KitSale::expandRecipe(const QString &kode, const QString &nama, const std::
             l.Sales = sales;
         if (l.KodeBrg.isEmpty())
             continue;
+        settleDiscount(l);
+        m_lines.push_back(std::move(l));
+    }
+    recompute();
+}
+
+void KitSale::expandOrder(const KitOrder &order, const QString &sales, const QString &teknisi)
+{
+    KitSaleHeader &h = header;
+    h.NoPO = order.NoPO;
+    h.KodeCust = order.KodeCust;
+    h.NamaCust = order.NamaCust;
+    h.Alamat = order.Alamat;
+    h.Kota = order.Kota;
+    h.KodeRakitan = order.KodeRakitan;
+    h.NamaRakitan = order.NamaRakitan;
+    h.Valas = order.Valas;
+    h.ExRate = order.ExRate;
+    h.Keterangan = order.Keterangan;
+    h.PPN = order.PPN;
+    h.Tambahan = order.Tambahan;
+    h.DiscRp = order.DiscRp;
+    h.JmlRakitan = std::max(order.Sisa, 1);
+    m_lines.clear();
+    for (KitSaleLine l : order.lines) {
+        if (l.isService())
+            l.Teknisi = teknisi;
+        else
+            l.Sales = sales;
         settleDiscount(l);
         m_lines.push_back(std::move(l));
     }

@@ -9,6 +9,7 @@
 // so the totals never drift from what the lines say.
 
 #include "platform/db/Currency.h"
+#include "trade/ItemUnits.h"
 
 #include <QDate>
 #include <QString>
@@ -54,6 +55,8 @@ struct KitSaleLine {
     db::Currency Harga, HargaAvg, Disc;
     double DiscPersen = 0;
     double Jml = 0;
+    // Base units in one unit of the line; HargaAvg is per unit of the line.
+    double Konv = 1;
     // Not stored: the item's kind ("Service" lines carry the technician) and
     // the quantity one kit takes (0 for a line not drawn from the recipe).
     QString JenisBrg;
@@ -71,7 +74,33 @@ struct RecipeLine {
     int ItemRakitan = 0;
     QString KodeBrg, NamaBrg, Satuan, KodeGd, JenisBrg;
     double Jml = 0;
+    double Konv = 1; // of the recipe line's unit; HargaAvg is per that unit
     db::Currency Harga, Disc, HargaAvg;
+};
+
+// A line of `item` in its unit number `unit` (0: the base unit), one of it:
+// the base unit at the wholesale or the retail price by the price level, a
+// larger unit at its own price; the unit's factor, and as cost the item's
+// average times that factor. Service lines carry `teknisi`, the others `sales`.
+KitSaleLine lineOfItem(const trade::ItemUnits &item, int unit, bool hargaGrosir, const QString &sales,
+                       const QString &teknisi);
+// The line in another unit of its item: price, factor and cost follow the
+// unit. False, the line unchanged, when the item has no such unit.
+bool changeUnit(KitSaleLine &line, const trade::ItemUnits &item, const QString &unit);
+// The factor of `unit` of the item (1 for the base unit); 0 when the item
+// has no such unit.
+double factorOf(const trade::ItemUnits &item, const QString &unit);
+
+// A kit sales order as a sale draws on it: its header, the kits still open
+// (ordered less delivered) and its lines at what is still open of each, each
+// knowing its quantity per kit.
+struct KitOrder {
+    QString NoPO, KodeCust, NamaCust, Alamat, Kota, KodeRakitan, NamaRakitan, Valas, Keterangan;
+    int JmlRakitan = 0; // kits ordered
+    int Sisa = 0;       // kits still open
+    db::Currency ExRate = db::Currency::fromInteger(1), DiscRp, Tambahan;
+    double PPN = 0;
+    std::vector<KitSaleLine> lines;
 };
 
 class KitSale {
@@ -90,6 +119,10 @@ public:
     // the others `sales`.
     void expandRecipe(const QString &kode, const QString &nama, const std::vector<RecipeLine> &recipe,
                       const QString &sales, const QString &teknisi);
+    // The order's open lines replace the lines; the header takes the order's
+    // customer (name, address and city too), kit, currency, remark, VAT,
+    // charge and discount, and its open kits as the kit count.
+    void expandOrder(const KitOrder &order, const QString &sales, const QString &teknisi);
     // The kit count (0 becomes 1): each recipe line takes count x its recipe
     // quantity.
     void setKitCount(int count);

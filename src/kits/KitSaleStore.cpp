@@ -98,10 +98,10 @@ const db::RecordTable<KitSaleLine> &JualRakitanD()
         {u"Disc"_s, &L::Disc},
         {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
         {u"Jml"_s, &L::Jml},
+        {u"Konv"_s, &L::Konv},
         // Kept by the kit return and the stock ledger.
         {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"Konv"_s, FieldType::Float, 0, Column::ReadOnly},
         {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
         // The form's working fields beside the stored ones.
         {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
@@ -224,6 +224,29 @@ QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, co
     return {};
 }
 
+// The first of `codes` that `table` does not hold in `column`; empty when
+// it holds them all.
+QString firstMissing(db::Connection &c, const QString &table, const QString &column, const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return {};
+    QStringList marks;
+    for (int i = 0; i < codes.size(); ++i)
+        marks << u":c"_s + QString::number(i);
+    db::Query q(c, u"select "_s + column + u" as code from "_s + table + u" where "_s + column + u" in ("_s
+                       + marks.join(u',') + u")"_s);
+    for (int i = 0; i < codes.size(); ++i)
+        q.bind(u"c"_s + QString::number(i), codes[i]);
+    q.open();
+    QStringList found;
+    for (q.first(); !q.eof(); q.next())
+        found << q.field(u"code"_s).asString().toUpper();
+    for (const QString &code : codes)
+        if (!found.contains(code.toUpper()))
+            return code;
+    return {};
+}
+
 QString shortageMessage(const KitSaleLine &l)
 {
     return u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd + u", Tidak Mencukupi ..!"_s;
@@ -243,6 +266,23 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     if (settings.editMode)
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, h.NoJual};
     app::lockShared(connection, shared);
+
+    // Every line names an item and a warehouse of the master data.
+    QStringList items, warehouses;
+    for (const KitSaleLine &l : sale.lines()) {
+        if (!items.contains(l.KodeBrg))
+            items << l.KodeBrg;
+        if (!warehouses.contains(l.KodeGd))
+            warehouses << l.KodeGd;
+    }
+    if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty()) {
+        bracket.rollback();
+        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+    }
+    if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty()) {
+        bracket.rollback();
+        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+    }
 
     bool isNew = true;
     QDate storedDate;
@@ -297,6 +337,8 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     // were removed from the sale.
     int n = 0;
     QStringList orders;
+    // The minimum-stock warnings, shown once the sale is committed.
+    QStringList warnings, warned;
     for (const KitSaleLine &line : sale.lines()) {
         ++n;
         const db::Table::ValueOf lv =
@@ -314,10 +356,29 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             recountOrderLine(connection, line.NoPO, line.ItemPO);
             if (!orders.contains(line.NoPO))
                 orders << line.NoPO;
+            // An order line delivers at most what was ordered, over all its sales.
+            db::Query over(connection, u"select count(*) as n from tr_pojualrakitan_d where NoPo=:po and ItemPO=:item"
+                                       u" and ifnull(sdhterima,0) > ifnull(jml,0) + 0.00001"_s);
+            over.bind(u"po"_s, line.NoPO);
+            over.bind(u"item"_s, line.ItemPO);
+            over.open();
+            if (over.field(u"n"_s).asInteger() > 0) {
+                bracket.rollback();
+                return refused(u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s + line.NoPO
+                               + u" ..!"_s);
+            }
         }
-        if (!settings.stockMinus && trade::lineStock(connection, line.KodeBrg, line.KodeGd).shortage()) {
+        const trade::LineStock stock = trade::lineStock(connection, line.KodeBrg, line.KodeGd);
+        if (!settings.stockMinus && stock.shortage()) {
             bracket.rollback();
             return refused(shortageMessage(line));
+        }
+        if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
+            && qint64(stock.minimum) >= qint64(stock.stock) && !warned.contains(line.KodeBrg + u'/' + line.KodeGd)) {
+            warned << line.KodeBrg + u'/' + line.KodeGd;
+            warnings << u"Stock barang "_s + line.NamaBrg + u" mendekati stock minim \n(posisi stock="_s
+                            + QString::number(qint64(stock.stock)) + u" , stockminimum= "_s
+                            + QString::number(qint64(stock.minimum)) + u")\nMohon segera melakukan pengorderan.."_s;
         }
     }
     if (!isNew) {
@@ -328,8 +389,21 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         rest.bind(u"n"_s, n);
         rest.exec();
     }
-    for (const QString &po : orders)
+    if (!h.NoPO.isEmpty() && !orders.contains(h.NoPO))
+        orders << h.NoPO;
+    for (const QString &po : orders) {
         recountOrder(connection, po);
+        db::Query over(connection, u"select JmlRakitan - ifnull(SdhTerima,0) + :mine as open from tr_pojualrakitan_m"
+                                   u" where NoPo=:po and ifnull(SdhTerima,0) > JmlRakitan"_s);
+        over.bind(u"po"_s, po);
+        over.bind(u"mine"_s, h.NoPO == po ? h.JmlRakitan : 0);
+        over.open();
+        if (!over.isEmpty()) {
+            bracket.rollback();
+            return refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
+                           + u"..!"_s);
+        }
+    }
 
     if (settings.autojurnal) {
         const QString refusal = writeJournal(
@@ -345,6 +419,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     r.outcome = SaveResult::Saved;
     r.isNew = isNew;
     r.number = h.NoJual;
+    r.warnings = warnings;
     return r;
 }
 
@@ -427,7 +502,98 @@ std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &ko
         r.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
         lines.push_back(r);
     }
+    // A component in a larger unit moves its factor in base units and costs
+    // the average times that factor.
+    for (RecipeLine &r : lines) {
+        trade::ItemUnits item;
+        int unit = 0;
+        if (!readItem(connection, r.KodeBrg, false, item, unit))
+            continue;
+        const double factor = factorOf(item, r.Satuan);
+        r.Konv = factor > 0 ? factor : 1;
+        r.HargaAvg = item.hargaAvg[0] * r.Konv;
+    }
     return lines;
+}
+
+bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, KitOrder &order)
+{
+    db::Query head(connection, u"select a.*, (select namarakitan from tm_rakitan_m where koderakitan=a.koderakitan)"
+                               u" as namarakitan, c.NamaCust, c.Alamat, c.Kota from tr_pojualrakitan_m a"
+                               u" left join tm_customer c on c.KodeCust=a.KodeCust where a.NoPo=:po"_s);
+    head.bind(u"po"_s, noPO);
+    head.open();
+    if (head.isEmpty())
+        return false;
+    order = KitOrder();
+    order.NoPO = noPO;
+    for (const auto &[field, member] :
+         {std::pair{u"KodeCust"_s, &order.KodeCust}, {u"NamaCust"_s, &order.NamaCust}, {u"Alamat"_s, &order.Alamat},
+          {u"Kota"_s, &order.Kota}, {u"KodeRakitan"_s, &order.KodeRakitan}, {u"namarakitan"_s, &order.NamaRakitan},
+          {u"Valas"_s, &order.Valas}, {u"Keterangan"_s, &order.Keterangan}})
+        *member = head.field(field).asString();
+    order.JmlRakitan = int(head.field(u"JmlRakitan"_s).asInteger());
+    order.Sisa = order.JmlRakitan - int(head.field(u"SdhTerima"_s).asInteger());
+    if (!head.field(u"ExRate"_s).isNull())
+        order.ExRate = head.field(u"ExRate"_s).asCurrency();
+    order.DiscRp = head.field(u"DiscRp"_s).asCurrency();
+    order.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+    order.PPN = head.field(u"PPN"_s).asFloat();
+
+    db::Query q(connection, u"select * from tr_pojualrakitan_d where NoPo=:po and (:item=0 or ItemPo=:item)"
+                            u" order by ItemPo"_s);
+    q.bind(u"po"_s, noPO);
+    q.bind(u"item"_s, itemPO);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        KitSaleLine l;
+        l.NoPO = noPO;
+        l.ItemPO = int(q.field(u"ItemPo"_s).asInteger());
+        l.ItemJual = int(order.lines.size()) + 1;
+        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        l.Satuan = q.field(u"Satuan"_s).asString();
+        l.Harga = q.field(u"Harga"_s).asCurrency();
+        l.Disc = q.field(u"Disc"_s).asCurrency();
+        l.Konv = q.field(u"Konv"_s).isNull() || q.field(u"Konv"_s).asFloat() <= 0 ? 1 : q.field(u"Konv"_s).asFloat();
+        const double ordered = q.field(u"Jml"_s).asFloat();
+        l.Jml = ordered - q.field(u"SdhTerima"_s).asFloat();
+        l.JmlResep = order.JmlRakitan > 0 ? ordered / order.JmlRakitan : 0;
+        // The lines drawn from an order cost what the item costs now, so
+        // that their cost reaches the journal, and know their kind.
+        trade::ItemUnits item;
+        int unit = 0;
+        if (readItem(connection, l.KodeBrg, false, item, unit)) {
+            l.NamaBrg = item.namaBrg;
+            l.KodeGd = item.kodeGdJual;
+            l.JenisBrg = item.jenisBrg;
+            l.HargaAvg = item.hargaAvg[0] * l.Konv;
+        }
+        if (l.Jml > 0)
+            order.lines.push_back(l);
+    }
+    return true;
+}
+
+bool readItem(db::Connection &connection, const QString &code, bool byBarcode, trade::ItemUnits &item, int &unit)
+{
+    db::Query q(connection, byBarcode ? u"select * from tm_barang where kodebrg=:kode or ifnull(kodebrg1,'')=:kode"
+                                        u" or ifnull(KodeBrg2,'')=:kode or ifnull(kodebrg3,'')=:kode"_s
+                                      : u"select * from tm_barang where kodebrg=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    item = trade::ItemUnits::fromRecord(q);
+    unit = byBarcode ? std::max(0, trade::unitOfBarcode(item, code)) : 0;
+    return true;
+}
+
+bool warehouseExists(db::Connection &connection, const QString &code)
+{
+    db::Query q(connection, u"select KodeGd from tm_gudang where KodeGd=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    return !q.isEmpty();
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)

@@ -76,6 +76,14 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
 // when there is no such recipe.
 std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &kode, QString &nama);
 
+// The item of a typed code, or with `byBarcode` of a barcode of any of its
+// units (`unit` then names that unit, 0 the base unit); false when none.
+bool readItem(db::Connection &connection, const QString &code, bool byBarcode, trade::ItemUnits &item, int &unit);
+bool warehouseExists(db::Connection &connection, const QString &code);
+// The kit sales order `noPO` with its open lines (only line `itemPO` when
+// it is not 0); false when there is no such order.
+bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, KitOrder &order);
+
 // What kit payments and kit returns already settle of a sale, at their rates.
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number);
 

@@ -4,7 +4,17 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "kits/KitInvoice.h"
+#include "kits/ListJualRakitan.h"
+#include "kits/ListSalesOrderRakitan.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListMasterRakitan.h"
+#include "masterdata/ListSales.h"
+#include "platform/db/Error.h"
+#include "output/DocumentPrinter.h"
+#include "platform/report/Output.h"
+#include "trade/BayarJualGrosir.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -23,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,8 +69,19 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     JualRakitanD().defineFields(dmdDetil);
     // A line the user posted changes the figures; the grid is shown again
     // once its post is over.
-    dmdDetil.afterPost = [this](db::MemTable &) {
+    dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())
+            lineBeforePost();
+    };
+    dmdDetil.afterPost = [this](db::MemTable &) {
+        // A new empty line waits for its item; a line whose item was cleared
+        // goes.
+        int coded = 0;
+        for (int r = 0; r < dmdDetil.recordCount(); ++r)
+            coded += dmdDetil.cell(r, dmdDetil.fieldIndex(u"KodeBrg"_s)).toString().trimmed().isEmpty() ? 0 : 1;
+        const bool waiting = current(dmdDetil, u"KodeBrg"_s).toString().trimmed().isEmpty()
+                             && coded == int(m_sale.lines().size());
+        if (!isFilling() && !waiting)
             QMetaObject::invokeMethod(this, [this] { linesFromGrid(); }, Qt::QueuedConnection);
     };
 
@@ -74,19 +96,31 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     ui::limitLength(dbNoJual, 11);
     dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s);
     dbKodeSales = rows.add<QLineEdit>(u"Kode Sales*"_s, u"dbKodeSales"_s, {.width = 10, .length = 10});
+    dbKodeSO = rows.add<QLineEdit>(u"No SO"_s, u"dbKodeSO"_s,
+                                   {.width = 12, .length = 11,
+                                    .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s},
+                                    .captionFollows = true});
+    readOnly(dbKodeSO);
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
         {.width = 15, .length = 20, .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
     dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
                                        {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }});
-    dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s, {.width = 20, .length = 20});
+    dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
+                                  {.width = 20, .length = 20,
+                                   .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
+                                   .enter = [this] { salesEntered(); }});
     dbTeknisi = rows.add<QLineEdit>(u"Teknisi"_s, u"dbTeknisi"_s, {.width = 20, .length = 20});
+    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.width = 20, .length = 50});
+    dbNopol = rows.add<ui::MaskEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.width = 12, .length = 15});
 
     ui::FieldGrid customer;
     rows.into(customer);
-    dbKodeCust = rows.add<QLineEdit>(u"Kode*"_s, u"dbKodeCust"_s,
-                                     {.width = 10, .length = 10, .enter = [this] { customerEntered(); }});
+    dbKodeCust = rows.add<QLineEdit>(
+        u"Kode*"_s, u"dbKodeCust"_s,
+        {.width = 10, .length = 10, .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s},
+         .enter = [this] { customerEntered(); }});
     dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50});
     dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50});
     dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30});
@@ -94,15 +128,14 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(JualRakitanD());
     GridDetil->setDataset(&dmdDetil);
-    GridDetil->setColumns({ui::Column(u"ItemJual"_s, u"NO"_s, 3), ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
-                           ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
-                           ui::Column(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.##"_s).editable(),
-                           ui::Column(u"Satuan"_s, u"SATUAN"_s, 6),
-                           ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s).editable(),
-                           ui::Column(u"Disc"_s, u"DISKON"_s, 10, u"#,##0"_s).editable(),
-                           ui::Column(u"Total"_s, u"TOTAL"_s, 14, u"#,##0"_s),
-                           ui::Column(u"KodeGd"_s, u"GUDANG"_s, 6).editable(), ui::Column(u"Sales"_s, u"SALES"_s, 12),
-                           ui::Column(u"Teknisi"_s, u"TEKNISI"_s, 12)});
+    setGridColumns();
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
+    rbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, this);
+    rbHargaGrosir->setObjectName(u"rbHargaGrosir"_s);
+    rbHargaRetail = new QRadioButton(u"Harga Retail"_s, this);
+    rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
+    rbHargaGrosir->setChecked(true);
+    lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
     PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     ui::FieldGrid footer;
@@ -123,6 +156,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+    btnBayar = ui::button(this, u"F7 - &Bayar"_s, u"btnBayar"_s, [this] { btnBayarClick(); });
+    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
@@ -132,8 +167,14 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     layout->addWidget(lblJudul);
     layout->addLayout(top);
     layout->addWidget(GridDetil, 1);
+    auto *hints = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(u"F4"_s, this), new QLabel(u"- List Kode Barang"_s, this),
+                                                       new QLabel(u"F6"_s, this), lSetDisc, rbHargaGrosir, rbHargaRetail})
+        hints->addWidget(w);
+    hints->addStretch(1);
+    layout->addLayout(hints);
     layout->addLayout(footer.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnHapus, btnBayar, btnCetak, btnSimpan, btnKeluar}));
 
     keys().bindButtons();
     bindNumberBox(dbNoJual, true, [this] { loadSale(); }, false);
@@ -141,6 +182,22 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
         if (!editMode())
             dbKodeRakitanCustomDlg();
     });
+    keys().bind(Qt::Key_F1, [this] {
+        if (editMode())
+            pickSale();
+    });
+    keys().bind(Qt::Key_F2, [this] { dbSalesCustomDlg(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F5, [this] {
+        if (dbKodeCust->isEnabled())
+            dbKodeCustCustomDlg();
+    });
+    keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
+    keys().bind(Qt::Key_F11, [this] {
+        if (!editMode())
+            dbKodeSOCustomDlg();
+    });
+    bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s);
     keys().keepEnter(GridDetil);
 }
 
@@ -162,12 +219,44 @@ void TFTransJualRakitan::FormShow()
     lblTransJual->setText(m_transJual);
     m_cashCustomer = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
     m_accounts = readJournalAccounts(connection());
+    readPrintSettings();
+    const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRakitan"_s);
+    (harga == u"HargaRetail" ? rbHargaRetail : rbHargaGrosir)->setChecked(true);
+    dbNopol->setPictureMask(setup.text(u"Masking"_s, u"NoPol"_s));
+    m_diskonOn = true;
+    SetDiskon(); // the discount column starts read-only
+    {
+        // The kit sales orders are on where their menu entry is active.
+        db::Query menu(connection(), u"Select status_aktive from tmenu where lower(menu)='salesorderrakitan1'"_s);
+        menu.open();
+        dbKodeSO->setVisible(!menu.isEmpty() && menu.field(u"status_aktive"_s).asString() == u"1");
+    }
     const bool edit = editMode();
     showInEditMode({dbNoJual}, edit);
+    btnCetak->setVisible(edit);
     dbKodeRakitan->setEnabled(!edit);
     lblJudul->setText(edit ? u"Edit Transaksi Penjualan Rakitan"_s : u"Transaksi Penjualan Rakitan"_s);
     clearSale();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualRakitan::readPrintSettings()
+{
+    const app::SetupTable setup(connection());
+    // The invoice's template row is written at every opening; the rows per
+    // page once, then left to the settings editor.
+    setup.IsiSetup(874, u"Template"_s, KitInvoice::kLayout, db::Currency(), u"Report"_s, u"LapInvoiceRakitan.rtm"_s,
+                   u"Y"_s);
+    if (!setup.exists(253))
+        setup.IsiSetup(253, u"Penjualan Rakitan"_s, u"JmlBrsCetakGrafik"_s, db::Currency::fromInteger(17), QString(),
+                       u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
+                       u"5,5 Inch (Setengah Kertas Letter)"_s,
+                       u"Y"_s);
+    m_rowsPerPage = int(setup.callsetup(u"Penjualan Rakitan"_s, u"JmlBrsCetakGrafik"_s).number);
+    QString mode = setup.text(u"Penjualan Rakitan"_s, u"ModeCetak"_s);
+    m_modeCetak = mode.left(1).toUpper() + mode.mid(1).toLower();
+    btnCetak->setEnabled(m_modeCetak == u"Cetak" || m_modeCetak == u"Lihat");
+    btnCetak->setText(m_modeCetak == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
 }
 
 SaveSettings TFTransJualRakitan::settings() const
@@ -182,17 +271,170 @@ SaveSettings TFTransJualRakitan::settings() const
     return s;
 }
 
+KitSale TFTransJualRakitan::emptySale() const
+{
+    return KitSale(app::isOn(app::mainFields().DiskonPersen));
+}
+
+void TFTransJualRakitan::setGridColumns()
+{
+    const bool persen = app::isOn(app::mainFields().DiskonPersen);
+    std::vector<ui::Column> columns{
+        ui::Column(u"ItemJual"_s, u"NO"_s, 3), ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15).editable(),
+        ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
+        ui::Column(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.##"_s).editable(),
+        ui::Column(u"Satuan"_s, u"SATUAN"_s, 6).editable().choices([this] {
+            trade::ItemUnits item;
+            int unit = 0;
+            return readItem(connection(), current(dmdDetil, u"KodeBrg"_s).toString(), false, item, unit)
+                       ? trade::unitsOf(item)
+                       : QStringList();
+        }),
+        ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s).editable()};
+    if (persen)
+        columns.push_back(ui::Column(u"DiscPersen"_s, u"DISKON %"_s, 8, u"#,##0.##"_s).editable(m_diskonOn));
+    else
+        columns.push_back(ui::Column(u"Disc"_s, u"DISKON"_s, 10, u"#,##0"_s).editable(m_diskonOn));
+    for (ui::Column c : {ui::Column(u"Total"_s, u"TOTAL"_s, 14, u"#,##0"_s),
+                         ui::Column(u"KodeGd"_s, u"GUDANG"_s, 6).editable(), ui::Column(u"Sales"_s, u"SALES"_s, 12),
+                         ui::Column(u"Teknisi"_s, u"TEKNISI"_s, 12)})
+        columns.push_back(c);
+    GridDetil->setColumns(columns);
+}
+
+void TFTransJualRakitan::SetDiskon()
+{
+    m_diskonOn = !m_diskonOn;
+    setGridColumns();
+    lSetDisc->setText(m_diskonOn ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    lSetDisc->setStyleSheet(m_diskonOn ? u"color: red"_s : u"color: blue"_s);
+}
+
+void TFTransJualRakitan::lineBeforePost()
+{
+    const QString code = current(dmdDetil, u"KodeBrg"_s).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    KitSaleLine line;
+    JualRakitanD().read(dmdDetil, line);
+    const bool inserting = dmdDetil.state() == db::Dataset::State::Insert;
+    const auto before = [&](const QString &field) {
+        return inserting || dmdDetil.recNo() < 0 ? QString()
+                                                 : dmdDetil.cell(dmdDetil.recNo(), dmdDetil.fieldIndex(field)).toString();
+    };
+    trade::ItemUnits item;
+    int unit = 0;
+    if (code != before(u"KodeBrg"_s)) {
+        const bool byBarcode = code.size() > 12 && app::isOnAnyCase(app::mainFields().ModeBarcode);
+        if (!readItem(connection(), code, byBarcode, item, unit)
+            && !(byBarcode || readItem(connection(), code, true, item, unit)))
+            throw db::Error::usage(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
+        const double jml = line.Jml > 0 ? line.Jml : 1;
+        const int itemJual = line.ItemJual;
+        line = lineOfItem(item, unit, rbHargaGrosir->isChecked(), dbSales->text(), dbTeknisi->text());
+        line.Jml = jml;
+        line.ItemJual = itemJual;
+    } else if (line.Satuan != before(u"Satuan"_s)) {
+        if (!readItem(connection(), code, false, item, unit) || !changeUnit(line, item, line.Satuan))
+            throw db::Error::usage(u"Satuan "_s + line.Satuan + u" Tidak Ada Untuk Kode Barang "_s + code + u" ..!"_s);
+    }
+    if (line.KodeGd.trimmed().isEmpty() || !warehouseExists(connection(), line.KodeGd.trimmed()))
+        throw db::Error::usage(u"Kode Gudang "_s + line.KodeGd + u" Tidak Ada, Kode Barang "_s + code + u" ..!"_s);
+    if (line.Jml < 0 || line.Harga < db::Currency() || line.Disc < db::Currency() || line.DiscPersen < 0)
+        throw db::Error::usage(u"Jumlah, Harga dan Diskon Kode Barang "_s + code + u" Tidak Boleh Negatif ..!"_s);
+    JualRakitanD().write(line, dmdDetil);
+}
+
+void TFTransJualRakitan::dbKodeBrgCustomDlg()
+{
+    if (editMode() && dbNoJual->text().trimmed().isEmpty())
+        return;
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
+    lineForPick(dmdDetil, u"KodeBrg"_s);
+    dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    dmdDetil.post();
+    GridDetil->setFocus();
+}
+
+void TFTransJualRakitan::dbSalesCustomDlg()
+{
+    masterdata::TFlistSales list(this);
+    list.showModal();
+    if (list.NamaSales.isEmpty())
+        return;
+    dbSales->setText(list.NamaSales);
+    m_sale.header.Sales = list.NamaSales;
+}
+
+void TFTransJualRakitan::salesEntered()
+{
+    const QString text = dbSales->text().trimmed();
+    if (text.isEmpty())
+        return;
+    for (const QString &column : {u"kodesales"_s, u"namasales"_s}) {
+        db::Query q(connection(), u"Select NamaSales from tm_sales where "_s + column + u"=:text"_s);
+        q.bind(u"text"_s, text);
+        q.open();
+        if (!q.isEmpty()) {
+            dbSales->setText(q.field(u"NamaSales"_s).asString());
+            m_sale.header.Sales = dbSales->text();
+            return;
+        }
+    }
+    ui::Dialogs::warning(u"Sales dengan kode / nama "_s + text + u" tidak ada!"_s);
+    dbSales->clear();
+    dbSales->setFocus();
+}
+
+void TFTransJualRakitan::dbKodeSOCustomDlg()
+{
+    if (editMode())
+        return;
+    TFlistSalesOrderRakitan list(this);
+    list.HanyaBelumTerima = true;
+    list.showModal();
+    if (list.NoPo.isEmpty())
+        return;
+    KitOrder order;
+    if (!readKitOrder(connection(), list.NoPo, list.DariDetil ? list.ItemPO : 0, order))
+        return;
+    headerFromEntries();
+    m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
+    m_orderOpen = order.Sisa;
+    dbKodeSO->setText(order.NoPO);
+    showHeader();
+    showLines();
+}
+
+void TFTransJualRakitan::dbKodeCustCustomDlg()
+{
+    masterdata::TFlistCustomerEdit list(this);
+    list.showModal();
+    if (list.KodeCust.isEmpty())
+        return;
+    dbKodeCust->setText(list.KodeCust);
+    dbNamaCust->setText(list.NamaCust);
+    dbAlamat->setText(list.Alamat);
+    dbKota->setText(list.Kota);
+}
+
 void TFTransJualRakitan::clearSale()
 {
-    m_sale = KitSale();
+    m_sale = emptySale();
     m_sale.header.TransJual = m_transJual;
     m_sale.header.TglJual = app::workDate();
     m_sale.header.TglJt = m_sale.header.TglJual;
     m_sale.header.TglFPajak = QDate(1899, 12, 30);
     for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota, dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan,
-                         dbDiskon, dbTambahan, dbPPN, dbKeterangan})
+                         dbDiskon, dbTambahan, dbPPN, dbKeterangan, dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
         e->clear();
     lblNamaRakitan->clear();
+    dbKodeSO->clear();
+    m_orderOpen = 0;
     dbJmlRakitan->setText(u"1"_s);
     showHeader();
     showLines();
@@ -216,6 +458,8 @@ void TFTransJualRakitan::showHeader()
     showAmount(dbTambahan, h.Tambahan);
     dbPPN->setText(QString::number(h.PPN));
     dbKeterangan->setText(h.Keterangan);
+    dbKendaraan->setText(h.Kendaraan);
+    dbNopol->setText(h.NoPol);
     showTotals();
 }
 
@@ -234,6 +478,8 @@ void TFTransJualRakitan::headerFromEntries()
     h.Sales = dbSales->text();
     h.Teknisi = dbTeknisi->text();
     h.Keterangan = dbKeterangan->text();
+    h.Kendaraan = dbKendaraan->text();
+    h.NoPol = dbNopol->text();
     m_sale.setHeaderAmounts(amountOf(dbDiskon), amountOf(dbTambahan), dbPPN->text().toDouble());
 }
 
@@ -272,7 +518,7 @@ void TFTransJualRakitan::linesFromGrid()
             lines.push_back(l);
     }
     // Each line's discount follows its price again, and every figure the lines.
-    KitSale sale(m_sale.discountPercent());
+    KitSale sale = emptySale();
     sale.header = m_sale.header;
     for (KitSaleLine &l : lines)
         sale.addLine(l);
@@ -306,6 +552,8 @@ void TFTransJualRakitan::expandKit()
     headerFromEntries();
     m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
     m_sale.expandRecipe(kode, nama, recipe, dbSales->text(), dbTeknisi->text());
+    dbKodeSO->clear();
+    m_orderOpen = 0;
     lblNamaRakitan->setText(nama);
     showLines();
 }
@@ -316,6 +564,11 @@ void TFTransJualRakitan::kitCountEntered()
     const int count = dbJmlRakitan->text().trimmed().toInt(&ok);
     if (!ok || count < 0) {
         ui::Dialogs::warning(u"Jumlah Rakitan "_s + dbKodeRakitan->text().trimmed() + u" Tidak Valid ..!"_s);
+        dbJmlRakitan->setFocus();
+        return;
+    }
+    if (!m_sale.header.NoPO.isEmpty() && count > m_orderOpen) {
+        ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(m_orderOpen) + u"..!"_s);
         dbJmlRakitan->setFocus();
         return;
     }
@@ -355,7 +608,7 @@ void TFTransJualRakitan::loadSale()
     const QString number = dbNoJual->text().trimmed();
     if (number.isEmpty())
         return;
-    KitSale stored;
+    KitSale stored = emptySale();
     if (!loadKitSale(connection(), m_transJual, number, stored)) {
         clearSale();
         dbNoJual->setText(number);
@@ -379,11 +632,95 @@ void TFTransJualRakitan::btnSimpanClick()
     if (!showOutcome(result, {{SaveResult::Focus::Number, dbNoJual}, {SaveResult::Focus::Grid, GridDetil},
                               {SaveResult::Focus::Partner, dbKodeCust}}))
         return;
-    if (!editMode())
-        ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transJual + u" "_s + result.number + u", Berhasil .."_s);
+    for (const QString &warning : result.warnings)
+        ui::Dialogs::warning(warning);
+    if (!editMode()) {
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : "_s + m_transJual + u" "_s + result.number
+                                 + u", Berhasil .., Cetak..?"_s))
+            printSale(result.number);
+        btnCetak->hide();
+    }
     clearSale();
     dbNoJual->clear();
     (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+void TFTransJualRakitan::pickSale()
+{
+    TFlistJualRakitan list(this);
+    list.TransJual = m_transJual;
+    list.showModal();
+    if (list.NoJual.isEmpty())
+        return;
+    dbNoJual->setText(list.NoJual);
+    loadSale();
+}
+
+void TFTransJualRakitan::btnBayarClick()
+{
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
+    headerFromEntries();
+    KitSaleHeader &h = m_sale.header;
+    trade::TFBayarJualGrosir bayar(this);
+    db::MemTable &p = bayar.dmdData;
+    const std::pair<const char *, db::Currency *> amounts[] = {
+        {"SubTotal", &h.SubTotal}, {"Nilai", &h.Nilai},           {"Sisa", &h.Sisa},
+        {"DiscRp", &h.DiscRp},     {"Tambahan", &h.Tambahan},     {"PpnRps", &h.PPNRps},
+        {"BayarTunai", &h.BayarTunai}, {"BayarVoucher", &h.BayarVoucher}, {"BayarCard", &h.BayarCard}};
+    const std::pair<const char *, QString *> texts[] = {
+        {"TipeCard", &h.TipeCard}, {"NoCard", &h.NoCard}, {"BankCard", &h.BankCard}, {"NamaCard", &h.NamaCard}};
+    for (const auto &[name, value] : amounts)
+        p.field(QString::fromLatin1(name)).setValue(*value);
+    for (const auto &[name, value] : texts)
+        p.field(QString::fromLatin1(name)).setValue(*value);
+    p.field(u"Ppn"_s).setValue(h.PPN);
+    bayar.showModal();
+    if (!bayar.Hasil)
+        return;
+    for (const auto &[name, value] : texts)
+        *value = p.field(QString::fromLatin1(name)).asString();
+    // The figures follow the lines again: the dialog's discount, charge, VAT
+    // and payments, the totals worked out from them.
+    m_sale.setHeaderAmounts(p.field(u"DiscRp"_s).asCurrency(), p.field(u"Tambahan"_s).asCurrency(),
+                            p.field(u"Ppn"_s).asFloat());
+    m_sale.setPayments(p.field(u"BayarTunai"_s).asCurrency(), p.field(u"BayarVoucher"_s).asCurrency(),
+                       p.field(u"BayarCard"_s).asCurrency());
+    showHeader();
+    btnCetak->show();
+    btnSimpan->setFocus();
+}
+
+void TFTransJualRakitan::btnCetakClick()
+{
+    const QString number = editMode() ? dbNoJual->text().trimmed() : m_sale.header.NoJual;
+    printSale(number);
+}
+
+void TFTransJualRakitan::printSale(const QString &number)
+{
+    if (app::mainFields().ModeCetakInvoice.compare(u"dotmatrik"_s, Qt::CaseInsensitive) != 0) {
+        KitInvoice invoice(connection());
+        invoice.open(m_transJual, number);
+        report::Output::preview(invoice.layout(app::programFolder(), m_rowsPerPage), invoice.data(), u"Invoice"_s);
+        return;
+    }
+    if (number.isEmpty()) {
+        ui::Dialogs::warning(u"Nomor Penjualan Tidak Boleh Blank* ..!"_s);
+        if (editMode())
+            dbNoJual->setFocus();
+        return;
+    }
+    if (m_modeCetak != u"Cetak" && m_modeCetak != u"Lihat")
+        return;
+    readPrintSettings();
+    if (m_modeCetak != u"Cetak" && m_modeCetak != u"Lihat")
+        return;
+    const QString format = app::SetupTable(connection()).text(u"Penjualan Rakitan"_s, u"FormatCetak"_s);
+    output::TDocumentPrinter printer;
+    if (format == u"Struk")
+        printer.CetakStruk(1, 999, m_modeCetak, u"Set Cetak "_s + format, m_transJual, number, u"Rakitan"_s);
+    else
+        printer.CetakInvoice(1, 999, m_modeCetak, u"Set Cetak "_s + format, m_transJual, number, u"Rakitan"_s);
 }
 
 void TFTransJualRakitan::Hapus()

@@ -16,10 +16,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 
 namespace ui {
 class DateEdit;
 class DbGrid;
+class MaskEdit;
 }
 
 namespace kits {
@@ -44,6 +46,24 @@ public:
     void headerAmountsEntered();
     // Edit mode: the sale of the number box.
     void loadSale();
+    // F1 in Edit mode: a stored sale from the number list.
+    void pickSale();
+    // F7: the payment dialog; what it confirms comes back into the sale.
+    void btnBayarClick();
+    // F8: the stored sale's invoice, graphic or as text.
+    void btnCetakClick();
+    // F4: an item from the item list on the current (or a new) line.
+    void dbKodeBrgCustomDlg();
+    // F2 and Enter in "Sales": the salesman by list, code or name.
+    void dbSalesCustomDlg();
+    void salesEntered();
+    // F5: a customer from the customer list.
+    void dbKodeCustCustomDlg();
+    // F6: the discount column editable or not.
+    void SetDiskon();
+    // F11 (mode Buat): a kit sales order from the order list, its open
+    // lines drawn into the sale.
+    void dbKodeSOCustomDlg();
 
     const KitSale &sale() const { return m_sale; }
 
@@ -51,12 +71,15 @@ public:
     QLineEdit *dbNoJual;
     ui::DateEdit *dbTglJual;
     QLineEdit *dbKodeCust, *dbNamaCust, *dbAlamat, *dbKota;
-    QLineEdit *dbKodeSales, *dbSales, *dbTeknisi;
-    QLineEdit *dbKodeRakitan, *dbJmlRakitan;
+    QLineEdit *dbKodeSales, *dbSales, *dbTeknisi, *dbKendaraan;
+    ui::MaskEdit *dbNopol;
+    QRadioButton *rbHargaGrosir, *rbHargaRetail;
+    QLabel *lSetDisc;
+    QLineEdit *dbKodeRakitan, *dbJmlRakitan, *dbKodeSO;
     QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
     QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
     ui::DbGrid *GridDetil;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
+    QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
 
@@ -73,6 +96,20 @@ private:
     void showTotals();
     void headerFromEntries();
     void showHeader();
+    void readPrintSettings();
+    void printSale(const QString &number);
+    // Before a grid line is posted: a new item code (or barcode) fills the
+    // line from the item, a new unit sets its price, factor and cost, and an
+    // unknown item, unit or warehouse is refused with the entry kept.
+    void lineBeforePost();
+    void setGridColumns();
+    KitSale emptySale() const;
+
+    bool m_diskonOn = false;
+    int m_orderOpen = 0; // the kits the drawn order still has open
+
+    QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
+    int m_rowsPerPage = 0;
 
     KitSale m_sale;
     QString m_transJual;

@@ -3,7 +3,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Umum.h"
-#include "output/InvoicePages.h"
+#include "output/PageRule.h"
 #include "platform/db/Connection.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/ui/Clock.h"

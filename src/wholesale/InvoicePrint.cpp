@@ -1,6 +1,5 @@
 #include "wholesale/InvoicePrint.h"
 
-#include "output/InvoicePages.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -56,16 +55,6 @@ InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QSt
 bool hasVirtualAccount(const QString &va)
 {
     return !va.trimmed().endsWith(u':');
-}
-
-bool suppressHeaderAndFooter(int rows, int rowsPerPage)
-{
-    return output::suppressHeaderAndFooter(rows, rowsPerPage);
-}
-
-void applyPageRule(report::Layout &layout, int rows, int rowsPerPage)
-{
-    output::applyPageRule(layout, rows, rowsPerPage);
 }
 
 void showNamed(report::Layout &layout, const QString &list, bool visible)

@@ -6,6 +6,7 @@
 // printer was confirmed (every later print needs an approved reprint
 // request, which that confirmed print finishes).
 
+#include "output/PageRule.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -61,10 +62,9 @@ InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QSt
 bool hasVirtualAccount(const QString &va);
 
 // More rows than "JmlBrsCetakGrafik": no footer on the first page and no
-// header on the last.
-bool suppressHeaderAndFooter(int rows, int rowsPerPage);
-// The same on the layout of the graphic invoice.
-void applyPageRule(report::Layout &layout, int rows, int rowsPerPage);
+// header on the last (the rule every graphic invoice shares).
+using output::applyPageRule;
+using output::suppressHeaderAndFooter;
 
 // Elements whose name occurs in the list text ("#lblPPN, lblDPP, ..."): so
 // "lblDPP" also matches inside "lblRPDPP". Every band of the layout counts.

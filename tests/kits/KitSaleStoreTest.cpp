@@ -4,22 +4,36 @@
 // with the cash received, the open amount net of payments and returns, and
 // the deletes.
 
+#include "kits/KitInvoice.h"
 #include "kits/KitSaleStore.h"
+#include "kits/ListJualRakitan.h"
 #include "kits/TransJualRakitan.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DatasetModel.h"
 
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kits;
@@ -55,9 +69,13 @@ protected:
             u" (2025, '113001', 'Persediaan', 'True', 2, 'D'), (2025, '213001', 'PPN Keluaran', 'True', 2, 'K'),"
             u" (2025, '411001', 'Penjualan', 'True', 2, 'K'), (2025, '411002', 'Pendapatan Lain', 'True', 2, 'K'),"
             u" (2025, '412001', 'Diskon', 'True', 2, 'D'), (2025, '511001', 'Hpp', 'True', 2, 'D');"
-            u"INSERT INTO tr_pojualrakitan_m (NoPo, KodeRakitan, JmlRakitan, SdhTerima) VALUES ('PO1', 'SEPEDA', 5, 0);"
-            u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima) VALUES"
-            u" ('PO1', 1, 'RODA', 10, 0), ('PO1', 2, 'RAKIT', 5, 0);"
+            u"INSERT INTO tr_pojualrakitan_m (NoPo, TglPo, KodeCust, KodeRakitan, JmlRakitan, SdhTerima) VALUES"
+            u" ('PO1', '2025-03-10', 'C001', 'SEPEDA', 5, 0);"
+            u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Jml, SdhTerima, Harga, Satuan) VALUES"
+            u" ('PO1', 1, 'RODA', 10, 0, 50000, 'PCS'), ('PO1', 2, 'RAKIT', 5, 0, 25000, 'JASA');"
+            u"UPDATE tm_barang SET HargaGrosir=55000, HargaRetail=60000, Satuan1='LSN', Konv1=12, HargaSet1=550000,"
+            u" KodeBrg1='8990000000017', StockMin=95 WHERE KodeBrg='RODA';"
+            u"DELETE FROM tm_gudang; INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD1', 'Gudang Satu');"
             u"DELETE FROM tm_rakitan_d; DELETE FROM tm_rakitan_m;"
             u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'KR');"
@@ -360,6 +378,7 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     type(u"dbKodeCust"_s, u"C001"_s);
     press(Qt::Key_Return);
     answerYes();
+    answerNo(); // "..., Berhasil .., Cetak..?"
     press(Qt::Key_F9);
     settle();
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg, ':', Jml, ':', IFNULL(Teknisi, ''))"
@@ -369,6 +388,494 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
                     u" Nilai) FROM tr_jualrakitan_m"_s),
               u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
     EXPECT_TRUE(form.sale().lines().empty());
+}
+
+// The number list: the period, the returnable-only switch and the named
+// filters (customer, open only) in any combination, their values bound.
+TEST_F(KitSaleStoreTest, TheListsQueryTable)
+{
+    fields().TglKerja = QDate(2025, 3, 14);
+    KitSale cash = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+    ASSERT_EQ(save(cash, settings()).outcome, SaveResult::Saved);
+    KitSale credit = sale({line(u"RODA"_s, 1, 50000, 0, 30000)}, 10000);
+    ASSERT_EQ(save(credit, settings()).outcome, SaveResult::Saved);
+    KitSale february = sale({line(u"ADA"_s, 1, 15000, 0, 9000)});
+    february.header.TglJual = QDate(2025, 2, 10);
+    ASSERT_EQ(save(february, settings()).outcome, SaveResult::Saved);
+    // The cash sale comes back in full.
+    branch->exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, Nilai, ExRate)"
+                 u" VALUES ('RR', 'RR1', 'KR', '%1', 0, 1);"
+                 u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, Jml)"
+                 u" VALUES ('RR', 'RR1', 1, 'KR', '%1', 1, 'RODA', 2)"_s.arg(cash.header.NoJual));
+    const QString c = cash.header.NoJual, k = credit.header.NoJual, f = february.header.NoJual;
+
+    const struct {
+        const char *name;
+        bool month, returnable, open;
+        QString customer;
+        QStringList numbers;
+    } cases[] = {
+        {"every period", false, false, false, {}, {c, k, f}},
+        {"the work date's month", true, false, false, {}, {c, k}},
+        {"returnable only", false, true, false, {}, {k, f}},
+        {"one customer", false, false, false, u"C001"_s, {k}},
+        {"open only in the month", true, false, true, {}, {k}},
+        {"a customer code with a quote", false, false, false, u"C0'1"_s, {}},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TFlistJualRakitan list;
+        list.HanyaBisaRetur = tc.returnable;
+        list.HanyaSisa = tc.open;
+        list.KodeCust = tc.customer;
+        QStringList shown;
+        answerDialog([&](QDialog &) {
+            if (tc.month)
+                list.rbBulan->setChecked(true);
+            db::Dataset &rows = list.shownRows();
+            for (int r = 0; r < rows.recordCount(); ++r)
+                shown << db::values::toString(rows.cell(r, rows.fieldIndex(u"NoJual"_s)));
+            return int(QDialog::Rejected);
+        });
+        list.showModal();
+        EXPECT_EQ(shown, tc.numbers);
+    }
+}
+
+// Choosing in the upper grid gives the sale with its cash flag; a line of
+// the lower grid the sale and the line; Esc in the search box nothing.
+// Cash sales are painted.
+TEST_F(KitSaleStoreTest, TheListGivesASaleOrOneOfItsLines)
+{
+    KitSale credit = sale({line(u"RODA"_s, 1, 50000, 0, 30000), line(u"ADA"_s, 1, 15000, 0, 9000)}, 10000);
+    ASSERT_EQ(save(credit, settings()).outcome, SaveResult::Saved);
+    KitSale cash = sale({line(u"RODA"_s, 1, 50000, 0, 30000)});
+    ASSERT_EQ(save(cash, settings()).outcome, SaveResult::Saved);
+    {
+        TFlistJualRakitan list;
+        QColor painted[2];
+        answerDialog([&](QDialog &) {
+            for (int r = 0; r < 2; ++r)
+                painted[r] = list.Gridlist->model()->data(list.Gridlist->model()->index(r, 0), Qt::BackgroundRole)
+                                 .value<QColor>();
+            type(u"dbcari"_s, credit.header.NoJual);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoJual, credit.header.NoJual);
+        EXPECT_EQ(list.StatusCash, u"N"_s);
+        EXPECT_EQ(list.KodeCustTerpilih, u"C001"_s);
+        EXPECT_EQ(list.Sisa, rp(55000));
+        EXPECT_FALSE(list.DariDetil);
+        EXPECT_FALSE(painted[0].isValid());
+        EXPECT_EQ(painted[1], ui::colorFromBgr(0xB3FFFF));
+    }
+    {
+        TFlistJualRakitan list;
+        answerDialog([&](QDialog &) {
+            list.QDetil.last();
+            list.GridDetilDblClick();
+            return int(QDialog::Accepted);
+        });
+        list.showModal();
+        EXPECT_EQ(list.NoJual, credit.header.NoJual);
+        EXPECT_TRUE(list.DariDetil);
+        EXPECT_EQ(list.ItemJual, 2);
+        EXPECT_TRUE(list.StatusCash.isEmpty());
+    }
+    TFlistJualRakitan list;
+    answerDialog([&](QDialog &) {
+        focus(u"dbcari"_s);
+        press(Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    list.showModal();
+    EXPECT_TRUE(list.NoJual.isEmpty());
+}
+
+// The invoice reads the sale by code and number (a second code's sale of
+// the same number stays out), words the stored total, shows a paid sale's
+// open amount as a dash, and leaves header and footer off the first and
+// last pages only past the rows per page.
+TEST_F(KitSaleStoreTest, TheInvoiceOfAStoredSale)
+{
+    std::vector<KitSaleLine> seventeen(17, line(u"RODA"_s, 1, 10000, 0, 5000));
+    KitSale s = sale(seventeen);
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    // Edit mode stores a typed number that is new as a new sale.
+    KitSale other = sale({line(u"ADA"_s, 1, 15000, 0, 9000)}, -1, s.header.NoJual);
+    other.header.TransJual = u"KS"_s;
+    ASSERT_EQ(save(other, settings(true)).outcome, SaveResult::Saved);
+
+    KitInvoice invoice(conn());
+    invoice.open(u"KR"_s, s.header.NoJual);
+    EXPECT_EQ(invoice.rows(), 17);
+    EXPECT_EQ(invoice.data().parameters().value(u"terbilang"_s).toString(), app::Terbilang(170000) + u"Rupiah"_s);
+    EXPECT_EQ(invoice.data().parameters().value(u"nkembali"_s).toString(), u"-  "_s);
+    report::Layout layout = invoice.layout(QString(), 17);
+    EXPECT_TRUE(layout.pageFooterOnFirstPage && layout.pageHeaderOnLastPage);
+
+    KitSale longer = sale(std::vector<KitSaleLine>(18, line(u"RODA"_s, 1, 10000, 0, 5000)));
+    ASSERT_EQ(save(longer, settings()).outcome, SaveResult::Saved);
+    invoice.open(u"KR"_s, longer.header.NoJual);
+    layout = invoice.layout(QString(), 17);
+    EXPECT_FALSE(layout.pageFooterOnFirstPage || layout.pageHeaderOnLastPage);
+}
+
+// F7: the payment dialog gets the sale's figures and hands back what it
+// confirms (a cancel nothing); the new sale's "Cetak..?" prints the
+// invoice. The template row is written at every opening, the rows per
+// page once.
+TEST_F(KitSaleStoreTest, TheFormTakesThePaymentAndPrints)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE setupall_id IN (874, 253);"
+                 u"INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"
+                 u" (874, 'Template', 'LapInvoiceRakitan', 0, 'Lain', 'Lain.rtm'),"
+                 u" (253, 'Penjualan Rakitan', 'JmlBrsCetakGrafik', 20, '', '')"_s);
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    auto &form = open<TFTransJualRakitan>();
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT CONCAT(NilaiChar, '/', KetNilai) FROM tm_setupall WHERE setupall_id=874),"
+                    u" '|', (SELECT ROUND(NilaiNum) FROM tm_setupall WHERE setupall_id=253))"_s),
+              u"Report/LapInvoiceRakitan.rtm|20"_s);
+    EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.sale().header.Nilai, rp(125000));
+
+    answerDialog([&](QDialog &) {
+        type(u"dbBayarTunai"_s, u"999"_s);
+        press(Qt::Key_F10);
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(form.sale().header.Sisa, rp(125000));
+    answerDialog([&](QDialog &) {
+        type(u"dbPpn"_s, u"10"_s);
+        press(Qt::Key_Return);
+        type(u"dbBayarTunai"_s, u"100000"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_F9);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(form.sale().header.PPNRps, rp(12500));
+    EXPECT_EQ(form.sale().header.Nilai, rp(137500));
+    EXPECT_EQ(form.sale().header.Sisa, rp(37500));
+    EXPECT_TRUE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+
+    report::OutputRecorder printed;
+    answerYes(); // Simpan Data Baru ..?
+    answerYes(); // ..., Cetak..?
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT CONCAT(Nilai, '|', PPNRps, '|', BayarTunai, '|', Sisa) FROM tr_jualrakitan_m"_s),
+              u"137500.0000|12500.0000|100000.0000|37500.0000"_s);
+    ASSERT_EQ(printed.jobs().size(), size_t(1));
+    EXPECT_EQ(printed.jobs().front().document.pages.size(), size_t(1));
+    EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
+}
+
+// Items typed into the grid: by code at the price level's price, by a
+// unit's barcode in that unit, a unit chosen afterwards; the factor and the
+// cost (the average times the factor) follow the unit to the stored line.
+// An unknown item or warehouse and a negative quantity are refused
+// with the entry kept.
+TEST_F(KitSaleStoreTest, ItemsByCodeBarcodeAndUnit)
+{
+    const struct {
+        const char *name;
+        bool retail;
+        QStringList typed; // field=text, in order
+        QString message;   // the refusal, or empty
+        QString stored;    // KodeBrg:Satuan:Jml:Harga:Konv:HargaAvg
+    } cases[] = {
+        {"code, wholesale price", false, {u"KodeBrg=roda"_s}, {}, u"RODA:PCS:1:55000:1:30000"_s},
+        {"code, retail price", true, {u"KodeBrg=RODA"_s, u"Jml=3"_s}, {}, u"RODA:PCS:3:60000:1:30000"_s},
+        {"barcode of the dozen", false, {u"KodeBrg=8990000000017"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
+        {"unit chosen after", false, {u"KodeBrg=RODA"_s, u"Satuan=LSN"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
+        {"unknown item with a quote", false, {u"KodeBrg=RO'DA"_s},
+         u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s, {}},
+        {"unknown warehouse", false, {u"KodeBrg=RODA"_s, u"KodeGd=ZZ"_s},
+         u"Kode Gudang ZZ Tidak Ada, Kode Barang RODA ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
+        {"negative quantity", false, {u"KodeBrg=RODA"_s, u"Jml=-2"_s},
+         u"Jumlah, Harga dan Diskon Kode Barang RODA Tidak Boleh Negatif ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
+    };
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    fields().ModeBarcode = u"Y"_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        auto &form = open<TFTransJualRakitan>();
+        form.rbHargaRetail->setChecked(c.retail);
+        form.rbHargaGrosir->setChecked(!c.retail);
+        clearMessages();
+        focus(u"GridDetil"_s);
+        press(Qt::Key_Insert);
+        for (const QString &entry : c.typed) {
+            const QString field = entry.section(u'=', 0, 0), text = entry.section(u'=', 1);
+            QTableView *view = form.GridDetil->view();
+            const QModelIndex cell = form.GridDetil->model()->index(std::max(0, form.GridDetil->currentRow()),
+                                                                   form.GridDetil->model()->columnOf(field));
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            settle();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr) << field.toStdString();
+            if (auto *units = qobject_cast<QComboBox *>(editor)) {
+                // The unit cell offers the item's units only.
+                ASSERT_GE(units->findText(text), 0) << text.toStdString();
+                units->setCurrentIndex(units->findText(text));
+            } else {
+                qobject_cast<QLineEdit *>(editor)->selectAll();
+                QTest::keyClicks(editor, text);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+        }
+        EXPECT_EQ(messageTexts().value(0), c.message);
+        if (!c.message.isEmpty()) {
+            // A refused entry does not land: the line keeps what it held.
+            QStringList held;
+            for (const KitSaleLine &l : form.sale().lines())
+                held << QStringList{l.KodeBrg, l.Satuan, QString::number(l.Jml), l.Harga.toDisplay(0).remove(u'.'),
+                                    QString::number(l.Konv), l.HargaAvg.toDisplay(0).remove(u'.')}.join(u':');
+            EXPECT_EQ(held.join(u','), c.stored);
+            form.close();
+            settle();
+            continue;
+        }
+        clearMessages();
+        type(u"dbKodeCust"_s, u"C001"_s);
+        press(Qt::Key_Return);
+        answerYes();
+        answerNo();
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(value(u"SELECT IFNULL(GROUP_CONCAT(CONCAT_WS(':', KodeBrg, Satuan, ROUND(Jml), ROUND(Harga), ROUND(Konv),"
+                        u" ROUND(HargaAvg))), '') FROM tr_jualrakitan_d"_s),
+                  c.stored);
+        form.close();
+        settle();
+    }
+}
+
+// The minimum-stock warning comes after the commit, once per item and
+// warehouse, and never stops the save.
+TEST_F(KitSaleStoreTest, MinimumStockWarningsAfterTheCommit)
+{
+    KitSale s = sale({line(u"RODA"_s, 3, 50000, 0, 30000), line(u"RODA"_s, 3, 50000, 0, 30000),
+                      line(u"ADA"_s, 1, 15000, 0, 9000)});
+    const SaveResult r = save(s, settings());
+    ASSERT_EQ(r.outcome, SaveResult::Saved);
+    EXPECT_EQ(r.warnings, QStringList{u"Stock barang RODA mendekati stock minim \n(posisi stock=94 , stockminimum= 95)"
+                                      u"\nMohon segera melakukan pengorderan.."_s});
+}
+
+// A sale drawn from a kit sales order delivers at most what the order has
+// open, kits and lines, over all its sales; the lines take the items' cost.
+TEST_F(KitSaleStoreTest, AnOrderDeliversAtMostWhatIsOpen)
+{
+    const struct {
+        const char *name;
+        int kits;
+        double extraRoda; // added to the drawn quantity of RODA
+        bool withoutService;
+        QString refusal;
+    } cases[] = {
+        {"all that is open", 5, 0, false, {}},
+        {"a line above its order line", 5, 2, false, u"Jumlah Kode Barang : RODA Melebihi Sisa SO PO1 ..!"_s},
+        {"more kits than ordered", 6, -2, true, u"Jumlah Rakitan Tidak Boleh Lebih Dari 5..!"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitOrder order;
+        ASSERT_TRUE(readKitOrder(conn(), u"PO1"_s, 0, order));
+        KitSale s;
+        s.header.TransJual = u"KR"_s;
+        s.header.TglJual = QDate(2025, 3, 14);
+        s.expandOrder(order, u"Budi"_s, u"Tono"_s);
+        ASSERT_EQ(s.lines().size(), 2u);
+        EXPECT_EQ(s.header.NamaCust, u"TOKO MAJU"_s);
+        s.setKitCount(c.kits);
+        KitSaleLine roda = s.lines()[0];
+        roda.Jml += c.extraRoda;
+        s.setLine(0, roda);
+        if (c.withoutService)
+            s.removeLine(1);
+        const SaveResult r = save(s, settings());
+        if (c.refusal.isEmpty()) {
+            ASSERT_EQ(r.outcome, SaveResult::Saved) << r.message.toStdString();
+            EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jml), ROUND(HargaAvg), IFNULL(Sales, ''),"
+                            u" IFNULL(Teknisi, '')) ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
+                      u"RODA:10:30000:Budi:,RAKIT:5:0::Tono"_s);
+            EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoPO, KodeCust, NamaCust, JmlRakitan) FROM tr_jualrakitan_m"_s),
+                      u"PO1|C001|TOKO MAJU|5"_s);
+        } else {
+            EXPECT_EQ(r.outcome, SaveResult::Refused);
+            EXPECT_EQ(r.message, c.refusal);
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+        }
+    }
+}
+
+// F11 draws the open lines of the order chosen in the order list; a kit
+// count above the open kits is refused, a smaller one takes each line's
+// share per kit.
+TEST_F(KitSaleStoreTest, TheFormDrawsAKitSalesOrder)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    fields().TglKerja = QDate(2025, 3, 14);
+    auto &form = open<TFTransJualRakitan>();
+    answerDialog([this](QDialog &) {
+        type(u"dbcari"_s, u"PO1"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F11);
+    settle();
+    ASSERT_EQ(form.sale().lines().size(), 2u);
+    EXPECT_EQ(widget<QLineEdit>(u"dbKodeSO"_s)->text(), u"PO1"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbNamaCust"_s)->text(), u"TOKO MAJU"_s);
+    type(u"dbJmlRakitan"_s, u"6"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Jumlah Rakitan Tidak Boleh Lebih Dari 5..!"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"2"_s);
+    press(Qt::Key_Return);
+    settle();
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jml), NoPO, ItemPO) ORDER BY ItemJual)"
+                    u" FROM tr_jualrakitan_d"_s),
+              u"RODA:4:PO1:1,RAKIT:2:PO1:2"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.SdhTerima, (SELECT SUM(SdhTerima) FROM tr_pojualrakitan_d))"
+                    u" FROM tr_pojualrakitan_m m"_s),
+              u"2|6"_s);
+}
+
+// The journal's other cases: no journal without the switch, the cost of
+// lines drawn from an order, a new date keeping the journal's number, and a
+// posted journal refusing the re-save; balanced wherever one is written.
+TEST_F(KitSaleStoreTest, JournalRowCases)
+{
+    {
+        SCOPED_TRACE("autojurnal N");
+        KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+        SaveSettings st = settings();
+        st.autojurnal = false;
+        ASSERT_EQ(save(s, st).outcome, SaveResult::Saved);
+        EXPECT_EQ(journal(s.header.NoJual), u"<none>"_s);
+    }
+    {
+        SCOPED_TRACE("lines drawn from an order");
+        prepareBranch();
+        KitOrder order;
+        ASSERT_TRUE(readKitOrder(conn(), u"PO1"_s, 0, order));
+        KitSale s = sale({});
+        s.expandOrder(order, {}, {});
+        s.setKitCount(2);
+        s.setPayments(s.header.Nilai, {}, {});
+        ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+        EXPECT_EQ(journal(s.header.NoJual),
+                  u"511001 D 120000; 111001 D 250000; 113001 K 120000; 411001 K 200000; 411002 K 50000 | seimbang"_s);
+    }
+    prepareBranch();
+    KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)});
+    ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    const QString journalNo = u"SELECT CONCAT(No_bukti, '|', Tgl_validasi) FROM tjurnal_m WHERE Sandi_Trans_Id='KR'"_s;
+    const QString before = value(journalNo);
+    {
+        SCOPED_TRACE("a new date keeps the number");
+        KitSale moved;
+        ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, moved));
+        moved.header.TglJual = QDate(2025, 3, 20);
+        ASSERT_EQ(save(moved, settings(true)).outcome, SaveResult::Saved);
+        EXPECT_EQ(value(journalNo), before.section(u'|', 0, 0) + u"|2025-03-20"_s);
+        EXPECT_TRUE(journal(s.header.NoJual).endsWith(u"| seimbang"_s));
+    }
+    {
+        SCOPED_TRACE("a posted journal refuses");
+        branch->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Sandi_Trans_Id='KR'"_s);
+        KitSale again;
+        ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, s.header.NoJual, again));
+        again.addLine(line(u"ADA"_s, 1, 15000, 0, 9000));
+        again.setPayments(again.header.Nilai, {}, {});
+        const SaveResult r = save(again, settings(true));
+        EXPECT_EQ(r.outcome, SaveResult::Refused);
+        EXPECT_TRUE(r.message.endsWith(u"di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s))
+            << r.message.toStdString();
+        EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_d), '|', Nilai) FROM tr_jualrakitan_m"_s),
+                  u"1|100000.0000"_s);
+    }
+}
+
+// Bad input in the saved sale: refused in the sale's words before anything
+// is written, or (quotes) stored as typed; never half a sale.
+TEST_F(KitSaleStoreTest, BadInputIsRefusedAndNothingHalfSaved)
+{
+    const struct {
+        const char *name;
+        std::function<void(KitSale &)> spoil;
+        SaveResult::Outcome outcome;
+        QString message;
+    } cases[] = {
+        {"negative kit count", [](KitSale &s) { s.header.JmlRakitan = -1; }, SaveResult::Invalid,
+         u"Jumlah Rakitan SEPEDA Tidak Boleh Negatif ..!"_s},
+        {"negative price",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.Harga = rp(-1);
+             s.setLine(0, l);
+         },
+         SaveResult::Invalid, u"Jumlah, Harga dan Diskon Kode Barang : RODA Tidak Boleh Negatif ..!"_s},
+        {"negative header discount", [](KitSale &s) { s.setHeaderAmounts(rp(-5), {}, 0); }, SaveResult::Invalid,
+         u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s},
+        {"discount above the price",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.Disc = rp(60000);
+             s.setLine(0, l);
+         },
+         SaveResult::Invalid, u"Diskon Kode Barang : RODA Melebihi Harga ..!"_s},
+        {"unknown item with a quote", [](KitSale &s) { s.addLine(line(u"RO'DA"_s, 1, 100, 0, 0)); },
+         SaveResult::Refused, u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s},
+        {"unknown warehouse",
+         [](KitSale &s) {
+             KitSaleLine l = s.lines()[0];
+             l.KodeGd = u"Z'Z"_s;
+             s.setLine(0, l);
+         },
+         SaveResult::Refused, u"Kode Gudang Z'Z Tidak Ada ..!"_s},
+        {"names with quotes", [](KitSale &s) { s.header.Keterangan = u"Sepeda 'Kancil' untuk \"Budi\""_s; },
+         SaveResult::Saved, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitSale s = sale({line(u"RODA"_s, 2, 50000, 0, 30000)}, 0);
+        c.spoil(s);
+        s.setPayments(s.header.Nilai, {}, {});
+        const SaveResult r = save(s, settings(false, true));
+        EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
+        EXPECT_EQ(r.message, c.message);
+        if (c.outcome == SaveResult::Saved)
+            EXPECT_EQ(value(u"SELECT Keterangan FROM tr_jualrakitan_m"_s), s.header.Keterangan);
+        else
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+        EXPECT_EQ(autocommit(), u"1"_s);
+    }
 }
 
 } // namespace

@@ -343,6 +343,39 @@ protected:
         return no;
     }
 
+    // Penjualan > Penjualan Rakitan > Pembuatan: two children's bicycles of
+    // the demo recipe for UD Makmur, assembled by JOKO, half a million paid
+    // down with F7, saved with F9 without printing.
+    QString kitSale()
+    {
+        SCOPED_TRACE("kit sale");
+        const QString keys = u"SELECT NoJual FROM tr_jualrakitan_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRakitanBuat1"_s);
+        type(u"dbKodeSales"_s, u"S01"_s);
+        type(u"dbTeknisi"_s, u"JOKO"_s);
+        type(u"dbJmlRakitan"_s, u"2"_s);
+        type(u"dbKodeRakitan"_s, u"SPD-ANAK"_s);
+        press(Qt::Key_Return);
+        settle();
+        type(u"dbKodeCust"_s, u"C002"_s);
+        press(Qt::Key_Return);
+        answerDialog([this](QDialog &) {
+            type(u"dbBayarTunai"_s, u"500000"_s);
+            press(Qt::Key_Return);
+            press(Qt::Key_F9);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F7);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        closeForm(form);
+        return no;
+    }
+
     // --- reading the books -------------------------------------------------
 
     QString value(const QString &sql, const QVariantMap &bound = {})
@@ -1255,6 +1288,37 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                   u"960|960"_s);
         EXPECT_EQ(journalOf(u"HP"_s, hp), u"24000/24000"_s);
         EXPECT_EQ(journalOf(u"HP"_s, hp, u"113002"_s), u"0/24000"_s);
+    }
+
+    // Two kits sold on the day: the components leave the warehouses of their
+    // lines, the sale stays open for what was not paid down, and its journal
+    // books the cost and the revenue of the lines, the service apart.
+    {
+        const QString kitStock = u"SELECT GROUP_CONCAT(CONCAT(s.KodeBrg, '/', s.KodeGd, '=', ROUND(s.StockAkhir), '/',"
+                                 u" ROUND((SELECT IFNULL(SUM(k.Debet - k.Kredit), 0) FROM tr_kartustock_new k"
+                                 u" WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd))) ORDER BY s.KodeBrg, s.KodeGd)"
+                                 u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('SPD-RANGKA', 'SPD-RODA', 'SPD-SADEL')"_s;
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=10/10,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=30/30,SPD-RODA/GD2=8/8,"
+                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=6/6"_s);
+        const QString rakitan = kitSale();
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeRakitan, JmlRakitan, KodeCust, Nilai, BayarTunai, Sisa, StatusCash,"
+                        u" (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', KodeGd, ':', ROUND(Jml), ':', IFNULL(Teknisi, ''))"
+                        u" ORDER BY ItemJual) FROM tr_jualrakitan_d d WHERE d.TransJual = m.TransJual AND d.NoJual = m.NoJual))"
+                        u" FROM tr_jualrakitan_m m WHERE NoJual = :n"_s, {{u"n"_s, rakitan}}),
+                  u"SPD-ANAK|2|C002|1370000.0000|500000.0000|870000.0000|N|SPD-RANGKA:GD:2:,SPD-RODA:GD:4:,"
+                  u"SPD-SADEL:GD2:2:,SPD-RAKIT:GD:2:JOKO"_s);
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=8/8,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=26/26,SPD-RODA/GD2=8/8,"
+                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=4/4"_s);
+        // Cost 2 x (350,000 + 2 x 60,000 + 40,000) against the stock; cash
+        // 500,000 and the customer 870,000 against revenue 1,330,000 and the
+        // service 40,000.
+        EXPECT_EQ(journalOf(u"RK"_s, rakitan), u"2390000/2390000"_s);
+        const QString accounts = u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = :s"_s;
+        for (const auto &[setting, figures] : {std::pair{u"Hpp"_s, u"1020000/0"_s}, {u"Kas"_s, u"500000/0"_s},
+                                               {u"PersediaanBarang"_s, u"0/1020000"_s}}) {
+            SCOPED_TRACE(setting.toStdString());
+            EXPECT_EQ(journalOf(u"RK"_s, rakitan, value(accounts, {{u"s"_s, setting}})), figures);
+        }
     }
 
     // --- the books after the day ---------------------------------------

@@ -2,7 +2,7 @@
 // payment dialog driven headless by their keys and buttons against the real
 // server: one main path and one refused input each.
 
-#include "wholesale/BayarJualGrosir.h"
+#include "trade/BayarJualGrosir.h"
 #include "wholesale/ListBayarJ.h"
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/ListReturJual.h"
@@ -34,6 +34,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace wholesale;
+using trade::PembayaranGrosir;
+using trade::TFBayarJualGrosir;
 using db::Currency;
 
 namespace {

@@ -6,7 +6,7 @@
 // works out what is still owed and the change. It writes nothing to the
 // database. Callers do:
 //
-//   wholesale::TFBayarJualGrosir bayar(this);
+//   trade::TFBayarJualGrosir bayar(this);
 //   bayar.dmdData.field(u"SubTotal"_s).setValue(subTotal);   // Nilai, Sisa, DiscRp, Tambahan, PpnRps, Ppn,
 //   ...                                                      // BayarTunai, BayarVoucher, TipeCard, NoCard,
 //   bayar.showModal();                                       // BankCard, NamaCard, BayarCard
@@ -23,7 +23,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace wholesale {
+namespace trade {
 
 // The dialog's arithmetic, GUI-free.
 struct PembayaranGrosir {
@@ -65,4 +65,4 @@ private:
     ui::RecordBinder m_binder{dmdData, this};
 };
 
-} // namespace wholesale
+} // namespace trade

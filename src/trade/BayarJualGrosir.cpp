@@ -1,4 +1,4 @@
-#include "wholesale/BayarJualGrosir.h"
+#include "trade/BayarJualGrosir.h"
 
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace trade {
 
 namespace {
 
@@ -149,4 +149,4 @@ void TFBayarJualGrosir::btnCCardClick()
     dmdData.field(u"BankPerkiraan"_s).setValue(card.dmdData.field(u"BankPerkiraan"_s).asString());
 }
 
-} // namespace wholesale
+} // namespace trade

@@ -1,4 +1,4 @@
-#include "output/InvoicePages.h"
+#include "output/PageRule.h"
 
 #include "platform/report/Layout.h"
 
@@ -6,7 +6,6 @@ namespace output {
 
 bool suppressHeaderAndFooter(int rows, int rowsPerPage)
 {
-    // No setting (0) sets no limit.
     return rowsPerPage > 0 && rows > rowsPerPage;
 }
 

@@ -1,0 +1,229 @@
+// What the kit sale's save costs beyond its statements: a 30-line kit sale
+// with its automatic journal, saved from the kit sale form (F9 on a filled
+// form: the lines read back from the grid, the save bracket, the per-line
+// stock checks, the journal, clearing for the next sale), against the very
+// statements that save sent, replayed through a bare client (libmariadb,
+// each result read whole and dropped).
+//
+//   build-release/bench/velmora_bench_kitsale [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--items N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_kit") must be loaded first:
+//   scripts/db-load --branch velmora_bench_kit --shared velmora_bench_kit_shared
+//       --consolidation velmora_bench_kit_kons
+// The bench fills it with N items (default 100,000) with opening stock,
+// unless it holds them already, and with the settings and the chart the
+// kit sale's journal needs. The two sides take turns going first: an even
+// run saves from the form and then replays that save's statements, an odd
+// run replays the previous run's statements first and then saves. Every
+// sale is taken out again (untimed), so the stock stays where it was.
+
+#include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
+#include "kits/TransJualRakitan.h"
+#include "trade/BayarJualGrosir.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Takes every kit sale and its journal out again.
+void takeOut(db::Connection &c)
+{
+    c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='RK');"
+           u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='RK'; DELETE FROM tr_jualrakitan_d WHERE TransJual='RK';"
+           u" DELETE FROM tr_jualrakitan_m WHERE TransJual='RK'; DELETE FROM userlog"_s);
+}
+
+// Yes to the save, No to printing; the payment dialog is paid in full in
+// cash and applied.
+class PayingDialogs : public bench::UnattendedDialogs {
+public:
+    PayingDialogs() : UnattendedDialogs(u"Cetak"_s) {}
+    int exec(QDialog &dialog) override
+    {
+        auto *bayar = dynamic_cast<trade::TFBayarJualGrosir *>(&dialog);
+        if (!bayar)
+            return QDialog::Rejected;
+        bayar->dmdData.field(u"BayarTunai"_s).setValue(bayar->dmdData.field(u"Nilai"_s).asCurrency());
+        bayar->hitungSisa();
+        bayar->Hasil = true;
+        return QDialog::Accepted;
+    }
+};
+
+qint64 kitSales(db::Connection &c)
+{
+    return bench::count(c, u"SELECT COUNT(*) FROM tr_jualrakitan_m WHERE TransJual='RK'"_s);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::applyStyle(application);
+
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_kit"_s, .runs = 21});
+    const db::ConnectionParams &params = options.params;
+    const int items = options.integer(u"--items"_s, 100000, 40);
+    const int runs = options.runs;
+
+    ui::Dialogs::setBackend(std::make_unique<PayingDialogs>());
+    app::MainFields fields;
+    fields.StatusForm = u"Buat"_s;
+    fields.autojurnal = u"Y"_s;
+    fields.TglKerja = QDate::currentDate();
+    app::TDmodul module(fields, app::Secrets{});
+    module.UserId = u"BENCH"_s;
+    module.UserName = u"Bench"_s;
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    MYSQL *bare = mysql_init(nullptr);
+    int rc = 0;
+    try {
+        module.dbMydac.setParams(params);
+        module.dbMydac.connect();
+        module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        // The items of the cash desk's branch; their opening stock is
+        // written from the sequence, not read back from tm_barang, which
+        // the opening stock's trigger writes.
+        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+            std::printf("generating %d items with opening stock...\n", items);
+            std::fflush(stdout);
+            module.dbMydac.exec(u"DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
+            module.dbMydac.exec(
+                u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
+                u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
+                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
+                u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
+                u" FROM seq_1_to_%1"_s.arg(items));
+        }
+        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+            module.dbMydac.exec(u"DELETE FROM tb_saldoawal"_s);
+            module.dbMydac.exec(
+                u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
+                u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
+            module.dbMydac.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
+        }
+        bench::prepareCashDesk(module.dbMydac, items);
+        module.dbMydac.exec(u"DELETE FROM tm_setupall WHERE Groups='Trans Jual Rakitan';"
+                            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'RK');"
+                            u"INSERT IGNORE INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD', 'Gudang')"_s);
+        takeOut(module.dbMydac);
+        bench::connectBare(bare, params);
+
+        std::printf("database %s: %lld items, %lld stock rows; %d runs of a 30-line kit sale with its journal\n",
+                    qPrintable(params.database), bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
+                    bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s), runs);
+
+        kits::TFTransJualRakitan form;
+        form.show();
+        QApplication::processEvents();
+        // 30 items spread over the table, each typed into a new grid line as
+        // the user does (the line looks its item up), one in its second unit.
+        const auto fill = [&](int run) {
+            for (int n = 0; n < 30; ++n) {
+                const int seq = 1 + (run * 30 + n) * 4999 % items;
+                form.dmdDetil.append();
+                form.dmdDetil.field(u"KodeBrg"_s).setValue(u"BNC%1"_s.arg(seq, 7, 10, QLatin1Char('0')));
+                form.dmdDetil.post();
+                QApplication::processEvents();
+                if (n == 5) {
+                    form.dmdDetil.edit();
+                    form.dmdDetil.field(u"Satuan"_s).setValue(u"BOX"_s);
+                    form.dmdDetil.post();
+                    QApplication::processEvents();
+                }
+            }
+            if (form.sale().lines().size() != 30)
+                throw std::runtime_error("the form holds " + std::to_string(form.sale().lines().size()) + " lines");
+            form.btnBayarClick(); // paid in cash, in full
+        };
+        std::vector<double> program, plain, programCpu, plainCpu;
+        QStringList statements;
+        const auto timedSave = [&](int run) {
+            fill(run);
+            // An untimed save of the same items first brings their rows into
+            // the server's cache.
+            form.btnSimpanClick();
+            if (kitSales(module.dbMydac) != 1)
+                throw std::runtime_error("the warming sale was not saved");
+            takeOut(module.dbMydac);
+            fill(run);
+            statements.clear();
+            module.dbMydac.setStatementHook([&](const QString &sql) { statements << sql; });
+            QElapsedTimer t;
+            const double cpuBefore = bench::cpuMs();
+            t.start();
+            form.btnSimpanClick();
+            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            programCpu.push_back(bench::cpuMs() - cpuBefore);
+            module.dbMydac.setStatementHook({});
+            if (kitSales(module.dbMydac) != 1)
+                throw std::runtime_error("the sale was not saved");
+            takeOut(module.dbMydac);
+        };
+        const auto replay = [&] {
+            const double cpuBefore = bench::cpuMs();
+            plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+            plainCpu.push_back(bench::cpuMs() - cpuBefore);
+            takeOut(module.dbMydac);
+        };
+        // The first run only captures statements for the replay of run 1.
+        timedSave(0);
+        program.clear();
+        programCpu.clear();
+        for (int run = 0; run < runs; ++run) {
+            if (run % 2 == 0) {
+                timedSave(run + 1);
+                replay();
+            } else {
+                replay();
+                timedSave(run + 1);
+            }
+            if (run == 0)
+                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+        }
+        std::vector<double> ratios;
+        for (size_t i = 0; i < program.size(); ++i)
+            ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+        const double p = bench::median(program), b = bench::median(plain);
+        std::printf("30-line kit sale saved from the form   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n",
+                    p, *std::min_element(program.begin(), program.end()), b,
+                    *std::min_element(plain.begin(), plain.end()));
+        std::printf("median of the runs' ratios %5.3f (overhead %+.1f %%), ratio of the medians %5.3f\n",
+                    bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
+        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n",
+                    bench::median(programCpu), bench::median(plainCpu));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        rc = 1;
+    }
+    mysql_close(bare);
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return rc;
+}

@@ -1,0 +1,71 @@
+#include "kits/KitInvoice.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "app/Umum.h"
+#include "output/PageRule.h"
+#include "platform/db/Connection.h"
+#include "platform/report/LayoutFile.h"
+#include "platform/ui/Clock.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+const QString KitInvoice::kLayout = u"LapInvoiceRakitan"_s;
+
+KitInvoice::KitInvoice(db::Connection &connection) : m_connection(connection), m_rows(connection) {}
+
+void KitInvoice::open(const QString &code, const QString &number)
+{
+    // Header and lines joined on code and number: a number used under two
+    // codes never mixes the other sale's lines in.
+    m_rows.setSql(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, Jml*(Harga-Disc) as Total"
+                  u" from tr_jualrakitan_m a join tr_jualrakitan_d b on b.TransJual=a.TransJual and b.NoJual=a.NoJual"
+                  u" where a.TransJual=:code and a.NoJual=:number order by b.ItemJual"_s);
+    m_rows.bind(u"code"_s, code);
+    m_rows.bind(u"number"_s, number);
+    m_rows.open();
+    m_data = report::Data();
+    m_data.setPipeline(u"main"_s, m_rows);
+    m_data.setPrintTime(ui::Clock::now());
+
+    const app::MainFields &f = app::mainFields();
+    m_data.setParameter(u"GroupPt"_s, app::PadRight(f.NamaPerusahaan, 50));
+    m_data.setParameter(u"NamaPt"_s, app::PadRight(f.AlamatPerusahaan, 50));
+    m_data.setParameter(u"TelpPt"_s, f.TeleponPerusahaan.left(35));
+
+    const auto money = [this](const char *field) {
+        return m_rows.isEmpty() ? db::Currency() : m_rows.field(QString::fromLatin1(field)).asCurrency();
+    };
+    const db::Currency nilai = money("Nilai");
+    const db::Currency paid = money("BayarTunai") + money("BayarCard") + money("BayarVoucher");
+    m_data.setParameter(u"Terbilang"_s, app::Terbilang(nilai.toDouble()) + u"Rupiah"_s);
+    m_data.setParameter(u"NBayar"_s, app::FormatAmount(1, paid));
+    m_data.setParameter(u"NKembali"_s, app::FormatAmount(1, nilai - paid));
+    const QString address = m_rows.isEmpty() ? QString()
+                                             : m_rows.field(u"Alamat"_s).asString().trimmed() + u"  "_s
+                                                   + m_rows.field(u"Kota"_s).asString().trimmed();
+    m_data.setParameter(u"NamaAlamat"_s, address);
+
+    const app::SetupTable setup(m_connection);
+    m_data.setParameter(u"Footer1"_s, app::PadRight(setup.text(u"Set Cetak Invoice"_s, u"KeteranganFooter1"_s), 121));
+    m_data.setParameter(u"Footer2"_s, app::PadRight(setup.text(u"Set Cetak Invoice"_s, u"KeteranganFooter2"_s), 121));
+}
+
+report::Layout KitInvoice::layout(const QString &programFolder, int rowsPerPage) const
+{
+    report::Layout layout = report::builtinLayout(kLayout);
+    const QString file = app::SetupTable(m_connection).templateFile(programFolder, kLayout);
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        layout = report::loadLayout(layout, info.path(), info.completeBaseName());
+    }
+    output::applyPageRule(layout, m_rows.recordCount(), rowsPerPage);
+    return layout;
+}
+
+} // namespace kits
