@@ -626,6 +626,7 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
         {"a quote is a character", u"CabangAsal"_s, false, u"Keterangan"_s, u"O'N"_s, {received}},
         {"nothing matches", u"CabangAsal"_s, false, u"Keterangan"_s, u"zzz"_s, {}},
     };
+    dm().dbServer.disconnect();
     for (const Case &c : cases) {
         TFListMutasi list(nullptr, c.mode);
         QStringList numbers;
@@ -649,6 +650,8 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
         EXPECT_FALSE(list.Pilih) << c.what;
     }
     EXPECT_FALSE(earlier.isEmpty());
+    // The list reads through the shared database's own connection.
+    EXPECT_TRUE(dm().dbServer.isConnected());
 }
 
 // The report lists each transfer once, whatever the item filter finds in
@@ -694,6 +697,7 @@ TEST_F(MutasiCabangTest, TheReportListsEachTransferOnceByItemBranchAndState)
     fields().TglKerja = QDate(2025, 3, 20);
     auto &form = open<TFLapMutasiCabangBaru1>();
     press(Qt::Key_F3);
+    EXPECT_EQ(&form.QMaster.connection(), &dm().dbServer);
     EXPECT_EQ(form.QMaster.recordCount(), 3);
     form.QMaster.locate(u"NoMutasi"_s, sent);
     EXPECT_EQ(form.QDetail.recordCount(), 3);
