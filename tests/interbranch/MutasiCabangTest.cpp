@@ -19,6 +19,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/TypingPause.h"
 
+#include "FormSteps.h"
+
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
@@ -166,21 +168,11 @@ protected:
         });
         press(Qt::Key_F4);
     }
-    // A cell of the current line typed as the grid's editor writes it; false when refused.
     static bool setCell(ui::DbGrid *grid, const QString &field, const QVariant &v, int role = Qt::EditRole)
     {
-        ui::DatasetModel *model = grid->model();
-        const int c = model->columnOf(field);
-        EXPECT_GE(c, 0) << field.toStdString();
-        return model->setData(model->index(grid->dataset()->recNo(), c), v, role);
+        return interbranchtest::setCell(grid, field, v, role);
     }
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const testsupport::ShownMessage &m : messages())
-            texts << m.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return interbranchtest::textsOf(messages()); }
 
     static inline QString other;
     std::unique_ptr<db::Connection> m_b;
