@@ -257,7 +257,7 @@ void TfBeliMaklon::dbNoPOCustomDlg()
 
 void TfBeliMaklon::takeDispatch(const QString &noJualMaklon)
 {
-    std::optional<BeliMaklon> d = receiptFromDispatch(connection(), noJualMaklon, app::mainFields().NamaCabang);
+    std::optional<BeliMaklon> d = receiptFromDispatch(connection(), noJualMaklon, tollBranch());
     if (!d) {
         ui::Dialogs::error(u"Kiriman DSV JM-"_s + noJualMaklon + u" tidak ada ..!"_s);
         return;

@@ -229,7 +229,7 @@ void TfJualMaklon::loadDocument()
     }
     if (number == m_loaded)
         return;
-    const std::optional<JualMaklon> d = loadJualMaklon(connection(), number, app::mainFields().NamaCabang);
+    const std::optional<JualMaklon> d = loadJualMaklon(connection(), number, tollBranch());
     if (!d) {
         ui::Dialogs::error(u"No Jual Maklon : "_s + number + u" tidak ada!"_s);
         reset();
@@ -289,7 +289,7 @@ void TfJualMaklon::btnSimpanClick()
     postPendingLine(dmdDetil, kKodeBrg);
     JualMaklon d = document();
     const app::DocumentSaveResult r =
-        saveJualMaklon(connection(), d, app::mainFields().NamaCabang, editMode(), app::ScriptEnvironment::current());
+        saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current());
     if (r.outcome == app::DocumentSaveResult::Refused) {
         ui::Dialogs::warning(r.message);
         return;
@@ -369,7 +369,7 @@ void TfJualMaklon::printNote(const QString &number)
                 u" ORDER BY d.ItemJualMaklon"_s.arg(shared(u"tr_jualmaklon_m"_s), shared(u"tr_jualmaklon_d"_s),
                                                    shared(u"tm_cabang"_s)));
     rows.bind(u"No"_s, number);
-    rows.bind(u"Cabang"_s, app::mainFields().NamaCabang);
+    rows.bind(u"Cabang"_s, tollBranch());
     rows.open();
     report::Data data;
     data.setPipeline(u"main"_s, rows);

@@ -1,6 +1,7 @@
 #include "interbranch/LapMaklon.h"
 
 #include "interbranch/ListMaklon.h"
+#include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
 
 #include "app/Dmodul.h"
@@ -150,7 +151,7 @@ MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
     detail.layout = jual ? u"LapJualMaklonDetails"_s : u"LapBeliMaklonDetail"_s;
     detail.programReportFolder = true;
     detail.exporter = [this] {
-        exportMasterDetail(QMaster, maklonReportLines(m_kind, m_shown, app::mainFields().NamaCabang, false),
+        exportMasterDetail(QMaster, maklonReportLines(m_kind, m_shown, tollBranch(), false),
                            {keyField()});
     };
     m_detail = addReport(detail);
@@ -233,7 +234,7 @@ MaklonReportFilter MaklonReport::filter() const
 void MaklonReport::openResults()
 {
     m_shown = filter();
-    maklonReportStatement(m_kind, m_shown, app::mainFields().NamaCabang).reopen(QMaster);
+    maklonReportStatement(m_kind, m_shown, tollBranch()).reopen(QMaster);
     openDetail();
 }
 
@@ -249,7 +250,7 @@ void MaklonReport::openDetail()
         QDetail.close();
         return;
     }
-    const output::ReportConditions s = maklonReportLines(m_kind, m_shown, app::mainFields().NamaCabang, true);
+    const output::ReportConditions s = maklonReportLines(m_kind, m_shown, tollBranch(), true);
     QDetail.close();
     QDetail.setSql(s.sql);
     QDetail.bind(u"No"_s, QMaster.isEmpty() ? QString() : QMaster.field(keyField()).asString());
@@ -260,7 +261,7 @@ void MaklonReport::fillReportData(int report, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QMaster);
     if (report == m_detail) {
-        maklonReportLines(m_kind, m_shown, app::mainFields().NamaCabang, false).reopen(const_cast<db::Query &>(QAllLines));
+        maklonReportLines(m_kind, m_shown, tollBranch(), false).reopen(const_cast<db::Query &>(QAllLines));
         data.setPipeline(u"lines"_s, QAllLines);
     }
 }

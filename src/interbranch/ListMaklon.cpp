@@ -138,7 +138,7 @@ masterdata::DocumentListDescription bayarList()
 
 QString cabang()
 {
-    return app::mainFields().NamaCabang;
+    return tollBranch();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "interbranch/MutasiCabangStore.h"
 
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -119,6 +121,11 @@ QString nullableDateTime(const app::DocumentScript &, const QDateTime &value)
 }
 
 } // namespace
+
+QString tollBranch()
+{
+    return ownBranch(app::Dmodul->dbMydac, app::mainFields().NamaCabang);
+}
 
 const QStringList &divisiDSVChoices()
 {

@@ -29,6 +29,10 @@ namespace interbranch {
 inline const QString kDSV = QStringLiteral("DSV");
 // The divisions of the processing unit a dispatch may name.
 const QStringList &divisiDSVChoices();
+// This branch in the toll documents: its row of the shared branch table
+// (interbranch::ownBranch of the main window's NamaCabang), which the
+// branch's stock routines know it by.
+QString tollBranch();
 
 // --- the dispatch ------------------------------------------------------------------
 

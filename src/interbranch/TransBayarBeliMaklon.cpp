@@ -222,12 +222,7 @@ void TFTransBayarBeliMaklon::FormShow()
     const app::SetupTable setup(connection());
     m_transCode = setup.list(u"Trans Bayar Beli"_s).value(0, u"YM"_s);
     lblTrans->setText(m_transCode);
-    m_kodeBayar.clear();
-    db::Query k(connection(), u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Kode Bayar Beli' AND Visible = 'Y'"
-                              u" ORDER BY SubGroups"_s);
-    k.open();
-    for (k.first(); !k.eof(); k.next())
-        m_kodeBayar << k.field(0).asString();
+    m_kodeBayar = setup.list(u"Kode Bayar Beli"_s);
     // The cash and bank accounts of the work year.
     m_accounts.clear();
     db::Query a(connection(), u"SELECT Kode_perk FROM mperkiraan WHERE Sub_perk = 'True' AND Kode_perk LIKE '111%'"
@@ -379,7 +374,7 @@ void TFTransBayarBeliMaklon::notaPosted()
 void TFTransBayarBeliMaklon::pickReceipt()
 {
     rbDivisi->setChecked(true);
-    dbDivisi->setCurrentText(app::mainFields().NamaCabang);
+    dbDivisi->setCurrentText(tollBranch());
     TfListBeliMaklon list(this);
     list.showModal();
     if (!list.Pilih || list.NoBeliMaklon.isEmpty())
