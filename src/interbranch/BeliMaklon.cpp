@@ -80,11 +80,12 @@ TfBeliMaklon::TfBeliMaklon(QWidget *parent) : app::DocumentForm(parent)
     ui::FieldRows rows(this);
     ui::FieldGrid head;
     rows.into(head);
-    auto *lblKode = ui::make<QLabel>(this, u"lblKode"_s);
+    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"BM-"_s);
     dbNoBeli = rows.add<QLineEdit>(u"No Beli"_s, u"dbNoBeli"_s,
                                    {.width = 12, .length = 12, .pick = {.open = [this] { dbNoBeliCustomDlg(); }},
                                     .before = {lblKode}, .captionFollows = true});
+    btnNoBeli = rows.pickButton(dbNoBeli);
     dbNoPO = rows.add<QLineEdit>(u"No PO"_s, u"dbNoPO"_s,
                                  {.width = 12, .length = 12, .pick = {.open = [this] { dbNoPOCustomDlg(); }}});
     dbTglBeli = rows.add<ui::DateEdit>(u"Tgl Beli"_s, u"dbTglBeli"_s);
@@ -133,7 +134,8 @@ bool TfBeliMaklon::editMode() const
 
 void TfBeliMaklon::FormShow()
 {
-    showInEditMode({dbNoBeli}, editMode());
+    // The number row (its code and list button too) is mode Edit's alone.
+    showInEditMode({dbNoBeli, lblKode, btnNoBeli}, editMode());
     lblJudul->setText(editMode() ? u"Edit Terima Maklon"_s : u"Buat Terima Maklon"_s);
     reset();
     (editMode() ? dbNoBeli : dbNoPO)->setFocus();

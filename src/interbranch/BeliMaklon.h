@@ -36,7 +36,8 @@ public:
     void loadDocument();
     void reset();
 
-    QLabel *lblJudul;
+    QLabel *lblJudul, *lblKode;
+    QPushButton *btnNoBeli;
     QLineEdit *dbNoBeli, *dbNoPO;
     ui::DateEdit *dbTglBeli;
     QLineEdit *dbKeterangan;

@@ -80,11 +80,12 @@ TfJualMaklon::TfJualMaklon(QWidget *parent) : app::DocumentForm(parent)
     ui::FieldRows rows(this);
     ui::FieldGrid head;
     rows.into(head);
-    auto *lblKode = ui::make<QLabel>(this, u"lblKode"_s);
+    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"JM-"_s);
     dbNoJual = rows.add<QLineEdit>(u"No Jual"_s, u"dbNoJual"_s,
                                    {.width = 12, .length = 12, .pick = {.open = [this] { dbNoJualCustomDlg(); }},
                                     .before = {lblKode}, .captionFollows = true});
+    btnNoJual = rows.pickButton(dbNoJual);
     dbTglJual = rows.add<ui::DateEdit>(u"Tgl Jual"_s, u"dbTglJual"_s);
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 255});
     dbNoPol = rows.add<QLineEdit>(u"NOPOL"_s, u"dbNoPol"_s, {.width = 10, .capitals = true, .length = 10});
@@ -133,7 +134,8 @@ bool TfJualMaklon::editMode() const
 
 void TfJualMaklon::FormShow()
 {
-    showInEditMode({dbNoJual}, editMode());
+    // The number row (its code and list button too) is mode Edit's alone.
+    showInEditMode({dbNoJual, lblKode, btnNoJual}, editMode());
     lblJudul->setText(editMode() ? u"Edit Kirim Maklon"_s : u"Buat Kirim Maklon"_s);
     reset();
     (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();

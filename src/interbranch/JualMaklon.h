@@ -39,7 +39,8 @@ public:
     // An empty dispatch dated the work date.
     void reset();
 
-    QLabel *lblJudul;
+    QLabel *lblJudul, *lblKode;
+    QPushButton *btnNoJual;
     QLineEdit *dbNoJual;
     ui::DateEdit *dbTglJual;
     QLineEdit *dbKeterangan, *dbNoPol;

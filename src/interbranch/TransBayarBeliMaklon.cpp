@@ -133,6 +133,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     dbNoBayarB = rows.add<QLineEdit>(u"No. Pembayaran*"_s, u"dbNoBayarB"_s,
                                      {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarBCustomDlg(); }},
                                       .before = {lblTrans}, .captionFollows = true});
+    btnNoBayarB = rows.pickButton(dbNoBayarB);
     dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s);
     cbOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbOtomatis"_s);
 
@@ -233,7 +234,7 @@ void TFTransBayarBeliMaklon::FormShow()
         m_accounts << a.field(0).asString();
     const bool edit = editMode();
     setWindowTitle(edit ? u"Edit Pembayaran Pembelian Maklon"_s : u"Pembayaran Pembelian Maklon"_s);
-    showInEditMode({dbNoBayarB}, edit);
+    showInEditMode({dbNoBayarB, btnNoBayarB}, edit);
     btnHapus->setVisible(!edit);
     dbKodeSupp->setEnabled(!edit);
     cbOtomatis->setChecked(!edit);

@@ -46,6 +46,7 @@ public:
     QLineEdit *dbKodeSupp, *dbNamaSupp, *dbAlamat, *dbKota;
     QLabel *lblTrans;
     QLineEdit *dbNoBayarB;
+    QPushButton *btnNoBayarB;
     ui::DateEdit *dbTglBayarB;
     QCheckBox *cbOtomatis;
     ui::DbGrid *GridScrBayarBeli, *GridDetil;

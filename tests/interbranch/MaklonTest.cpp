@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -540,6 +541,7 @@ TEST_F(MaklonTest, TheDispatchFormSavesRefusesADuplicateAndPrintsTheNote)
     fields().StatusForm = u"Buat"_s;
     auto &form = open<TfJualMaklon>();
     EXPECT_FALSE(form.dbNoJual->isVisible());
+    EXPECT_FALSE(form.btnNoJual->isVisible()); // the whole number row is mode Edit's
     form.gridDetail->setFocus();
     pickItem(u"MK-R"_s);
     ASSERT_TRUE(setCell(form.gridDetail, u"Jml"_s, u"20"_s));
