@@ -128,6 +128,10 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        // The list reads through the shared database's own connection.
+        db::ConnectionParams sharedParams = params;
+        sharedParams.database = shared;
+        module.dbServer.setParams(sharedParams);
         fill(module.dbMydac, shared, transfers);
         bench::connectBare(bare, params);
         db::Connection &c = module.dbMydac;

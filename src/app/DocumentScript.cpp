@@ -284,7 +284,7 @@ void DocumentScript::open(Opening opening, const std::function<void(const QStrin
 
 void DocumentScript::run(Opening opening, const std::function<void(const QString &)> &openingFailed)
 {
-    if (m_environment.debugCopy)
+    if (m_environment.debugCopy && !m_debugFileName.isEmpty())
         writeDebugCopy();
     // The script's own statements store a value too long or too large for
     // its column not cut or clamped but refused (the routines it calls check

@@ -97,7 +97,8 @@ JournalChoice chooseJournal(const std::vector<ScriptEnvironment::Warehouse> &div
 
 class DocumentScript {
 public:
-    // `debugFileName`: the debug copy's name ("simpan_pembelian.sql").
+    // `debugFileName`: the debug copy's name ("simpan_pembelian.sql"); empty
+    // for a script that writes none.
     DocumentScript(db::Connection &connection, QString debugFileName, ScriptEnvironment environment);
 
     db::Connection &connection() const { return m_connection; }

@@ -567,8 +567,21 @@ bool TFUtama::eventFilter(QObject *watched, QEvent *event)
             alignPanel1(true);
         else if (event->type() == QEvent::ChildRemoved && m_mdi->forms().isEmpty())
             alignPanel1(false);
+        else if (event->type() == QEvent::MouseButtonDblClick
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            ui::runGuarded([&] { FormDblClick(); });
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFUtama::FormDblClick()
+{
+    if (!m_dmodul || !m_dmodul->SudahLogin || m_dmodul->UserId.toLower() != u"admin")
+        return;
+    StatusForm = u"Buat"_s;
+    FormRegistry::openChild(u"TfLapJualMaklon"_s, *m_mdi);
 }
 
 // --- menu handlers ------------------------------------------------------------------

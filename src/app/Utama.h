@@ -105,6 +105,9 @@ public:
     // and 6, nothing over panel 7, the notification switch over panel 8.
     // The popups open at `globalPos`.
     void stbMainClick(int x, const QPoint &globalPos);
+    // A double click on the empty work area: the toll dispatch report for
+    // the user "admin" (any letter case), nothing for another user.
+    void FormDblClick();
     // The panel under `x` (stbMain's coordinates): the first whose right
     // edge is not left of it; 8 right of the last.
     int stbMainPanelAt(int x) const;

@@ -87,7 +87,7 @@ output::ReportConditions mutasiReportLines(const MutasiReportFilter &f, bool one
 TFLapMutasiCabangBaru1::TFLapMutasiCabangBaru1(QWidget *parent)
     : output::ReportForm(parent, u"FLapMutasiCabangBaru1"_s, u"Laporan Mutasi Cabang Baru"_s,
                          output::PeriodRule::Required),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac)
+      QMaster(app::Dmodul->dbServer), QDetail(app::Dmodul->dbServer)
 {
     setOpenMaximized(true);
     filters().create(*this);

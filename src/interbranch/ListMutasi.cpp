@@ -47,6 +47,7 @@ masterdata::DocumentListDescription mutasiList()
         .search = masterdata::DocumentSearch::Contains,
         .lineChoice = false,
         .filterButton = false,
+        .sharedConnection = true,
     };
 }
 

@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Connection;
+class Query;
+} // namespace db
 namespace report {
 class Data;
 }

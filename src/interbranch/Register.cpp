@@ -1,7 +1,11 @@
 #include "interbranch/Register.h"
 
+#include "interbranch/BeliMaklon.h"
+#include "interbranch/JualMaklon.h"
+#include "interbranch/LapMaklon.h"
 #include "interbranch/LapMutasiCabangBaru.h"
 #include "interbranch/MutasiCabang.h"
+#include "interbranch/TransBayarBeliMaklon.h"
 
 #include "app/FormRegistry.h"
 
@@ -14,6 +18,11 @@ void registerForms()
     app::FormRegistry::addChild<TfMutasiCabangKirim>(u"TfMutasiCabangKirim"_s);
     app::FormRegistry::addChild<TfMutasiCabangTerima>(u"TfMutasiCabangTerima"_s);
     app::FormRegistry::addChild<TFLapMutasiCabangBaru1>(u"TFLapMutasiCabangBaru1"_s);
+    app::FormRegistry::addChild<TfJualMaklon>(u"TfJualMaklon"_s);
+    app::FormRegistry::addChild<TfBeliMaklon>(u"TfBeliMaklon"_s);
+    app::FormRegistry::addChild<TFTransBayarBeliMaklon>(u"TFTransBayarBeliMaklon"_s);
+    app::FormRegistry::addChild<TfLapJualMaklon>(u"TfLapJualMaklon"_s);
+    app::FormRegistry::addChild<TfLapBeliMaklon>(u"TfLapBeliMaklon"_s);
 }
 
 } // namespace interbranch

@@ -44,6 +44,7 @@ PickListDescription pickList(const DocumentListDescription &d)
     p.orderColumn = d.keyField;
     p.searchColumn = d.keyField;
     p.results = d.results;
+    p.sharedConnection = d.sharedConnection;
     return p;
 }
 
@@ -51,7 +52,7 @@ PickListDescription pickList(const DocumentListDescription &d)
 
 DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     : ListTemplate(parent, pickList(description))
-    , QDetil(app::Dmodul->dbMydac)
+    , QDetil(listConnection(pickList(description)))
     , m_documents(std::move(description))
 {
     resize(1000, 640);

@@ -160,6 +160,9 @@ struct DocumentListDescription {
     // The period is one month, picked in "dbBulan" alone (the other choices
     // are hidden and the "Default List Filter" row is not read).
     bool monthOnly = false;
+    // The documents and their lines are read through the shared database's
+    // connection (see PickListDescription::sharedConnection).
+    bool sharedConnection = false;
 };
 
 class DocumentList : public ListTemplate {

@@ -41,6 +41,11 @@ QString filterParameter(int index)
 
 } // namespace
 
+db::Connection &listConnection(const PickListDescription &description)
+{
+    return description.sharedConnection ? app::Dmodul->dbServer : app::Dmodul->dbMydac;
+}
+
 QString ListFilter::condition(const QString &expression, QStringList &values) const
 {
     if (isEmpty())
@@ -105,7 +110,7 @@ bool askListFilter(QWidget *parent, const ui::DbGrid &grid, ListFilter &filter)
 
 ListTemplate::ListTemplate(QWidget *parent, PickListDescription description, QLineEdit *searchBox)
     : ui::ModalForm(parent)
-    , QList(std::make_unique<db::Query>(app::Dmodul->dbMydac))
+    , QList(std::make_unique<db::Query>(listConnection(description)))
     , m_description(std::move(description))
 {
     setObjectName(m_description.objectName);
@@ -311,7 +316,7 @@ QString ListTemplate::orderClause(const QString &column, bool descending) const
 
 db::PagedQuery &ListTemplate::usePaging()
 {
-    m_paged = std::make_unique<db::PagedQuery>(app::Dmodul->dbMydac);
+    m_paged = std::make_unique<db::PagedQuery>(listConnection(m_description));
     Gridlist->setDataset(m_paged.get());
     QScrollBar *bar = Gridlist->view()->verticalScrollBar();
     // Queued: the scroll bar changes while the grid is taking in rows.

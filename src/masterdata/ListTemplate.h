@@ -60,6 +60,7 @@ class QPushButton;
 class QShowEvent;
 
 namespace db {
+class Connection;
 class PagedQuery;
 class Query;
 } // namespace db
@@ -123,7 +124,15 @@ struct PickListDescription {
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first is the result code.
     QStringList results{};
+
+    // The list reads the shared database through the data module's second
+    // connection (dbServer, whose default database is the shared one)
+    // instead of the branch connection; the settings rows stay the branch's.
+    bool sharedConnection = false;
 };
+
+// The connection a list of this description reads through.
+db::Connection &listConnection(const PickListDescription &description);
 
 class ListTemplate : public ui::ModalForm {
     Q_OBJECT

@@ -634,6 +634,34 @@ TEST_F(UtamaTest, AChildOpenedOutsideBuatFormMakesRoomBesideTheLeftPanel)
     EXPECT_FALSE(w.panel1AlignedLeft());
 }
 
+// A double click on the empty work area opens the toll dispatch report
+// (a stand-in registered under its class) for the user "admin" alone.
+TEST_F(UtamaTest, DoubleClickOnTheWorkAreaOpensTheTollReportForAdmin)
+{
+    writeSettings();
+    TFUtama &w = start();
+    app::FormRegistry::addChild<TFContoh>(QStringLiteral("TfLapJualMaklon"));
+    const struct {
+        const char *user;
+        bool opens;
+    } cases[] = {{"kasir", false}, {"Admin", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        w.mdiArea()->closeAllSubWindows();
+        settle();
+        w.dataModule()->UserId = QString::fromUtf8(c.user);
+        w.dataModule()->SudahLogin = true;
+        w.StatusForm = QStringLiteral("Edit");
+        QTest::mouseDClick(w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        settle();
+        ASSERT_EQ(w.mdiArea()->forms().size(), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(dynamic_cast<TFContoh *>(w.mdiArea()->forms().front())->mode, u"Buat");
+        }
+    }
+    app::FormRegistry::remove(QStringLiteral("TfLapJualMaklon"));
+}
+
 // --- shut-down ----------------------------------------------------------------------
 
 TEST_F(UtamaTest, KeluarAsksBeforeClosing)

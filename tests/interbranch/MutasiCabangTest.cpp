@@ -19,6 +19,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/TypingPause.h"
 
+#include "FormSteps.h"
+
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
@@ -166,21 +168,11 @@ protected:
         });
         press(Qt::Key_F4);
     }
-    // A cell of the current line typed as the grid's editor writes it; false when refused.
     static bool setCell(ui::DbGrid *grid, const QString &field, const QVariant &v, int role = Qt::EditRole)
     {
-        ui::DatasetModel *model = grid->model();
-        const int c = model->columnOf(field);
-        EXPECT_GE(c, 0) << field.toStdString();
-        return model->setData(model->index(grid->dataset()->recNo(), c), v, role);
+        return interbranchtest::setCell(grid, field, v, role);
     }
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const testsupport::ShownMessage &m : messages())
-            texts << m.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return interbranchtest::textsOf(messages()); }
 
     static inline QString other;
     std::unique_ptr<db::Connection> m_b;
@@ -626,6 +618,7 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
         {"a quote is a character", u"CabangAsal"_s, false, u"Keterangan"_s, u"O'N"_s, {received}},
         {"nothing matches", u"CabangAsal"_s, false, u"Keterangan"_s, u"zzz"_s, {}},
     };
+    dm().dbServer.disconnect();
     for (const Case &c : cases) {
         TFListMutasi list(nullptr, c.mode);
         QStringList numbers;
@@ -649,6 +642,8 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
         EXPECT_FALSE(list.Pilih) << c.what;
     }
     EXPECT_FALSE(earlier.isEmpty());
+    // The list reads through the shared database's own connection.
+    EXPECT_TRUE(dm().dbServer.isConnected());
 }
 
 // The report lists each transfer once, whatever the item filter finds in
@@ -694,6 +689,7 @@ TEST_F(MutasiCabangTest, TheReportListsEachTransferOnceByItemBranchAndState)
     fields().TglKerja = QDate(2025, 3, 20);
     auto &form = open<TFLapMutasiCabangBaru1>();
     press(Qt::Key_F3);
+    EXPECT_EQ(&form.QMaster.connection(), &dm().dbServer);
     EXPECT_EQ(form.QMaster.recordCount(), 3);
     form.QMaster.locate(u"NoMutasi"_s, sent);
     EXPECT_EQ(form.QDetail.recordCount(), 3);

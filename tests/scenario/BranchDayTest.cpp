@@ -16,7 +16,11 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "app/Context.h"
 #include "app/Dmodul.h"
+#include "interbranch/ListMaklon.h"
+#include "interbranch/MaklonStore.h"
+#include "interbranch/MaklonUnit.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
@@ -374,6 +378,79 @@ protected:
         const QString no = added(before, keys);
         closeForm(form);
         return no;
+    }
+
+    // Toll manufacturing with the processing unit's side simulated: yarn sent
+    // to "DSV" (Penjualan > Kirim Maklon), received by the unit, which sends
+    // the cloth back; the cloth received (Pembelian > Terima Maklon) and its
+    // invoice paid by the branch (Pembayaran > Pembayaran Maklon).
+    struct TollDay {
+        QString dispatch, receipt, payment;
+    };
+    TollDay tollManufacturing()
+    {
+        SCOPED_TRACE("toll manufacturing");
+        const QString shared = testsupport::sharedDatabaseName();
+        TollDay day;
+        const QString dispatches = u"SELECT NoJualMaklon FROM `%1`.tr_jualmaklon_m"_s.arg(shared);
+        QStringList before = column(dispatches);
+        ui::MdiForm &send = openFromMenu(u"JualMaklonBuat1"_s);
+        auto *grid = widget<ui::DbGrid>(u"gridDetail"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"MKL-001"_s);
+        typeInCell(grid, u"Jml"_s, u"20"_s);
+        clearMessages();
+        answerNo(); // "... Cetak Surat Jalan?"
+        press(Qt::Key_F9);
+        day.dispatch = added(before, dispatches);
+        closeForm(send);
+
+        interbranch::MaklonUnit unit(*branch);
+        unit.receive(day.dispatch);
+        before = column(dispatches);
+        const QString back = unit.sendBack(interbranch::tollBranch(), u"PO-DAY-1"_s, app::workDate(),
+                                           {{u"MKL-001"_s, u"BENANG KATUN"_s, u"MKL-101"_s, u"KAIN KATUN WARNA"_s,
+                                             db::Currency::fromInteger(15000), db::Currency::fromInteger(1500), 60,
+                                             u"M"_s}});
+
+        const QString receipts = u"SELECT NoBeliMaklon FROM `%1`.tr_belimaklon_m"_s.arg(shared);
+        before = column(receipts);
+        ui::MdiForm &take = openFromMenu(u"BeliMaklonBuat1"_s);
+        answerDialog([back](QDialog &d) {
+            auto &list = dynamic_cast<interbranch::TfListJualMaklonBeli &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"NoJualMaklon"_s, back));
+            list.GridlistDblClick();
+            return d.result();
+        });
+        focus(u"dbNoPO"_s);
+        press(Qt::Key_F1);
+        clearMessages();
+        press(Qt::Key_F9);
+        day.receipt = added(before, receipts);
+        closeForm(take);
+
+        const QString payments = u"SELECT NoBayarB FROM tr_bayarbelimaklon_m"_s;
+        before = column(payments);
+        ui::MdiForm &pay = openFromMenu(u"BayarMaklonBuat1"_s);
+        const QString receipt = day.receipt;
+        answerDialog([receipt](QDialog &d) {
+            auto &list = dynamic_cast<interbranch::TfListBeliMaklon &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"NoBeliMaklon"_s, receipt));
+            list.GridlistDblClick();
+            return d.result();
+        });
+        focus(u"GridScrBayarBeli"_s);
+        press(Qt::Key_F3);
+        auto *notes = widget<ui::DbGrid>(u"GridScrBayarBeli"_s);
+        typeInCell(notes, u"Nilai"_s, u"90000"_s);
+        focus(u"GridDetil"_s);
+        settle();
+        clearMessages();
+        answerYes(); // "Simpan Data Baru..?"
+        click(u"btnSimpan"_s);
+        day.payment = added(before, payments);
+        closeForm(pay);
+        return day;
     }
 
     // --- reading the books -------------------------------------------------
@@ -1319,6 +1396,24 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
             SCOPED_TRACE(setting.toStdString());
             EXPECT_EQ(journalOf(u"RK"_s, rakitan, value(accounts, {{u"s"_s, setting}})), figures);
         }
+    }
+
+    // Toll manufacturing: the yarn leaves GD, the cloth comes in at the
+    // yarn's cost plus the processing price, the payment settles the invoice.
+    {
+        const QString stockOf = u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = :b AND KodeGd = 'GD'"_s;
+        const int yarnBefore = value(stockOf, {{u"b"_s, u"MKL-001"_s}}).toInt();
+        const TollDay toll = tollManufacturing();
+        EXPECT_EQ(value(stockOf, {{u"b"_s, u"MKL-001"_s}}).toInt(), yarnBefore - 20);
+        EXPECT_EQ(value(stockOf, {{u"b"_s, u"MKL-101"_s}}), u"60"_s);
+        EXPECT_EQ(journalOf(u"JM"_s, toll.dispatch), u"900000/900000"_s);
+        EXPECT_EQ(journalOf(u"BM"_s, toll.receipt), u"990000/990000"_s);
+        EXPECT_EQ(journalOf(u"BM"_s, toll.receipt, u"213001"_s), u"0/90000"_s);
+        EXPECT_EQ(journalOf(u"YM"_s, toll.payment), u"90000/90000"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, NilaiAVG, Sisa, TglLunas IS NOT NULL) FROM `%1`.tr_belimaklon_m"
+                        u" WHERE NoBeliMaklon = :n"_s.arg(testsupport::sharedDatabaseName()),
+                        {{u"n"_s, toll.receipt}}),
+                  u"90000.0000|900000.0000|0.0000|1"_s);
     }
 
     // --- the books after the day ---------------------------------------

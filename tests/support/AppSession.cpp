@@ -15,6 +15,10 @@ AppSession::AppSession(const db::ConnectionParams &params, app::Secrets secrets)
     m_dm.sharedDatabase = sharedDatabaseName();
     m_dm.dbMydac.setParams(params);
     m_dm.dbMydac.connect();
+    // The second connection reaches the same server, its default database the shared one.
+    db::ConnectionParams shared = params;
+    shared.database = sharedDatabaseName();
+    m_dm.dbServer.setParams(shared);
     app::FUtama = &m_fields;
     app::Dmodul = &m_dm;
 }

@@ -1,0 +1,872 @@
+#include "interbranch/MaklonStore.h"
+
+#include "interbranch/MutasiCabangStore.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace interbranch {
+
+namespace {
+
+using Save = app::DocumentSaveResult;
+using Delete = app::DocumentDeleteResult;
+
+// A quantity beyond another by more than the four decimals a quantity keeps.
+bool above(double a, double b)
+{
+    return std::round(a * 10000) > std::round(b * 10000);
+}
+
+Save invalid(const QString &message, Save::Focus focus = Save::Focus::None, int line = -1, bool asError = false)
+{
+    Save r;
+    r.outcome = Save::Invalid;
+    r.message = message;
+    r.focus = focus;
+    r.line = line;
+    r.asError = asError;
+    return r;
+}
+
+Save declined()
+{
+    Save r;
+    r.outcome = Save::Declined;
+    return r;
+}
+
+QString drawUid(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT UUID() AS UID"_s);
+    q.open();
+    return q.field(u"UID"_s).asString();
+}
+
+QString drawSharedNumber(db::Connection &connection, const QString &code, const QDate &date,
+                         const QString &description, const QString &uid)
+{
+    db::Query q(connection, u"SELECT %1(:Kode, :Tgl, :Ket, :UID) AS NoBaru"_s.arg(shared(u"NoBaru"_s)));
+    q.bind(u"Kode"_s, code);
+    q.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
+    q.bind(u"Ket"_s, description);
+    q.bind(u"UID"_s, uid);
+    q.open();
+    return q.field(u"NoBaru"_s).asString();
+}
+
+// The script's run: the database's refusal comes back with what was entered
+// kept, under the save's own heading.
+template<class Result>
+bool runScript(app::DocumentScript &script, Result &result, const QString &heading)
+{
+    try {
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        return true;
+    } catch (const db::Error &e) {
+        result.outcome = Result::Refused;
+        result.message = heading + e.message();
+        return false;
+    }
+}
+
+const QString kSaveError = u"Proses simpan error\n"_s;
+const QString kDeleteError = u"Error saat hapus barang : \n"_s;
+
+// The unit's mark on a dispatch, read under a lock of its row, so that the
+// unit's receipt waits for this save or this save for it.
+void refuseReceived(app::DocumentScript &s, const QString &number, const QString &what = u"diubah"_s)
+{
+    s.add(u"SET @maklon_diterima = NULL;"_s);
+    s.add(u"SELECT Diterima INTO @maklon_diterima FROM %1 WHERE NoJualMaklon = %2 FOR UPDATE;"_s.arg(
+        shared(u"tr_jualmaklon_m"_s), s.text(number)));
+    s.showError(u"NoJualMaklon : %1 sudah diterima oleh DSV dan tidak dapat %2."_s.arg(number, what),
+                u"IFNULL(@maklon_diterima, '') = 'Ya'"_s);
+}
+
+void jualMaklonTotals(app::DocumentScript &s, const QString &number)
+{
+    const QString no = s.text(number);
+    s.add(u"UPDATE %1 SET Total = IFNULL(Harga, 0) * IFNULL(Jml, 0) WHERE NoJualMaklon = %2;"_s.arg(
+        shared(u"tr_jualmaklon_d"_s), no));
+    s.add(u"UPDATE %1 a SET Nilai = IFNULL((SELECT SUM(IFNULL(Total, 0)) FROM %2 WHERE NoJualMaklon = a.NoJualMaklon), 0)"
+          u" WHERE NoJualMaklon = %3;"_s.arg(shared(u"tr_jualmaklon_m"_s), shared(u"tr_jualmaklon_d"_s), no));
+}
+
+// The posting period of the date a toll document is stored under (not
+// stored yet: `otherwise`, the date it is saved with; a delete of nothing: today).
+void cekStoredDate(app::DocumentScript &s, const QString &table, const QString &dateColumn, const QString &keyColumn,
+                   const QString &number, const QDate &otherwise = {})
+{
+    s.add(u"CALL CekTglPosting(IFNULL((SELECT %1 FROM %2 WHERE %3 = %4), %5));"_s.arg(
+        dateColumn, shared(table), keyColumn, s.text(number),
+        otherwise.isValid() ? app::DocumentScript::date(otherwise) : u"CURDATE()"_s));
+}
+
+QString nullableDateTime(const app::DocumentScript &, const QDateTime &value)
+{
+    return value.isValid() ? app::DocumentScript::dateTime(value) : u"NULL"_s;
+}
+
+} // namespace
+
+QString tollBranch()
+{
+    return ownBranch(app::Dmodul->dbMydac, app::mainFields().NamaCabang);
+}
+
+const QStringList &divisiDSVChoices()
+{
+    static const QStringList choices{u"Larvoseta (Q7V)"_s, u"Ventok (WUJ)"_s};
+    return choices;
+}
+
+// --- the dispatch ------------------------------------------------------------------
+
+db::Currency JualMaklon::nilai() const
+{
+    db::Currency sum;
+    for (const JualMaklonLine &l : lines)
+        sum += l.total();
+    return sum;
+}
+
+std::optional<JualMaklon> loadJualMaklon(db::Connection &connection, const QString &number, const QString &namaCabang)
+{
+    db::Query h(connection, u"SELECT * FROM %1 WHERE NoJualMaklon = :No AND CabangAsal = :Cabang"_s.arg(
+                                shared(u"tr_jualmaklon_m"_s)));
+    h.bind(u"No"_s, number);
+    h.bind(u"Cabang"_s, namaCabang);
+    h.open();
+    if (h.isEmpty())
+        return std::nullopt;
+    JualMaklon d;
+    d.NoJualMaklon = h.field(u"NoJualMaklon"_s).asString();
+    d.UID = h.field(u"UID"_s).asString();
+    d.TglJualMaklon = h.field(u"TglJualMaklon"_s).asDate();
+    d.TglEntry = h.field(u"TglEntry"_s).asDateTime();
+    d.Keterangan = h.field(u"Keterangan"_s).asString();
+    d.NoPol = h.field(u"NoPol"_s).asString();
+    d.DivisiDSV = h.field(u"DivisiDSV"_s).asString();
+    d.Diterima = h.field(u"Diterima"_s).asString();
+    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemJualMaklon"_s.arg(shared(u"tr_jualmaklon_d"_s)));
+    l.bind(u"UID"_s, d.UID);
+    l.open();
+    for (l.first(); !l.eof(); l.next()) {
+        JualMaklonLine line;
+        line.ItemJualMaklon = int(l.field(u"ItemJualMaklon"_s).asInteger());
+        line.KodeBrg = l.field(u"KodeBrg"_s).asString();
+        line.NamaBrg = l.field(u"NamaBrg"_s).asString();
+        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
+        line.Harga = l.field(u"Harga"_s).asCurrency();
+        line.Jml = l.field(u"Jml"_s).asFloat();
+        line.Satuan = l.field(u"Satuan"_s).asString();
+        line.saved = true;
+        d.lines.push_back(line);
+    }
+    return d;
+}
+
+std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const QString &kodeBrg)
+{
+    db::Query q(connection, u"SELECT KodeBrg, NamaBrg, HargaAvg, Satuan FROM tm_barang WHERE KodeBrg = :Kode"_s);
+    q.bind(u"Kode"_s, kodeBrg);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    JualMaklonLine l;
+    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+    l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+    l.Harga = l.HargaAvg;
+    l.Satuan = q.field(u"Satuan"_s).asString();
+    l.Jml = 1;
+    return l;
+}
+
+app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklon &doc, const QString &namaCabang,
+                                     const app::ScriptEnvironment &environment)
+{
+    app::DocumentScript s(connection, u"simpan_jualmaklon.sql"_s, environment);
+    const QString no = s.text(doc.NoJualMaklon);
+    const QString m = shared(u"tr_jualmaklon_m"_s), d = shared(u"tr_jualmaklon_d"_s);
+    s.startTransaction();
+    refuseReceived(s, doc.NoJualMaklon);
+    // The period of the date stored before this save, then of the new one.
+    cekStoredDate(s, u"tr_jualmaklon_m"_s, u"TglJualMaklon"_s, u"NoJualMaklon"_s, doc.NoJualMaklon, doc.TglJualMaklon);
+    s.cekTglPosting(doc.TglJualMaklon);
+    s.add(u"DELETE FROM %1 WHERE NoJualMaklon = %2;"_s.arg(d, no));
+    s.add(u"DELETE FROM %1 WHERE NoJualMaklon = %2;"_s.arg(m, no));
+    // The branch's address and town as the shared branch table holds them now.
+    const QString cabang = s.text(namaCabang);
+    const QString ofBranch = u" FROM "_s + shared(u"tm_cabang"_s) + u" WHERE Cabang = "_s + cabang + u')';
+    s.add(u"INSERT INTO "_s + m
+          + u" (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry, Nilai, Keterangan,"
+            u" Diterima, UID, UserIDPengirim, UserIDPenerima, NoPol, Alamat, Kota, KodeGD, DivisiDSV) SELECT "_s
+          + QStringList{no, cabang, s.text(kDSV), u"''"_s, app::DocumentScript::date(doc.TglJualMaklon),
+                        nullableDateTime(s, doc.TglEntry), app::DocumentScript::amount(doc.nilai()),
+                        s.text(doc.Keterangan), u"NULL"_s, s.text(doc.UID), s.text(environment.UserId), u"NULL"_s,
+                        s.text(doc.NoPol), u"(SELECT Alamat"_s + ofBranch, u"(SELECT Kota"_s + ofBranch,
+                        s.text(environment.KodeGD), doc.DivisiDSV.isEmpty() ? u"NULL"_s : s.text(doc.DivisiDSV)}
+                .join(u", "_s)
+          + u';');
+    QStringList rows;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const JualMaklonLine &l = doc.lines[i];
+        rows << u'('
+                    + QStringList{no, QString::number(i + 1), u"''"_s, s.text(l.KodeBrg), s.text(l.NamaBrg), u"''"_s,
+                                  u"''"_s, app::DocumentScript::amount(l.HargaAvg),
+                                  app::DocumentScript::amount(l.Harga), u"0"_s, app::DocumentScript::amount(l.Jml),
+                                  s.text(l.Satuan), app::DocumentScript::amount(l.total()), s.text(doc.UID),
+                                  s.text(environment.KodeGD)}
+                          .join(u", "_s)
+                    + u')';
+    }
+    s.add(u"INSERT INTO "_s + d
+          + u" (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, KodeBrgJadi, NamaBrgJadi, HargaAvg, Harga,"
+            u" HargaJual, Jml, Satuan, Total, UID, KodeGD) VALUES "_s
+          + rows.join(u", "_s) + u';');
+    jualMaklonTotals(s, doc.NoJualMaklon);
+    s.call(u"SimpanJurnal_JualMaklon"_s, {no});
+    return s;
+}
+
+app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
+                                       bool editMode, const app::ScriptEnvironment &environment)
+{
+    if (!doc.TglJualMaklon.isValid())
+        return invalid(u"Tgl Jual harus diisi!"_s, Save::Focus::Date);
+    if (doc.lines.empty())
+        return invalid(u"Rincian barang harus diisi!"_s, Save::Focus::Grid);
+    if (editMode && doc.NoJualMaklon.trimmed().isEmpty())
+        return invalid(u"No Jual harus diisi!"_s, Save::Focus::Number, -1, true);
+    QSet<QString> seen;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const JualMaklonLine &l = doc.lines[i];
+        if (!(l.Jml > 0))
+            return invalid(u"Jumlah %1 : %2 harus lebih dari 0 ..!"_s.arg(l.KodeBrg, l.NamaBrg), Save::Focus::Grid,
+                           int(i));
+        if (l.Harga < db::Currency())
+            return invalid(u"Harga %1 : %2 tidak boleh minus ..!"_s.arg(l.KodeBrg, l.NamaBrg), Save::Focus::Grid,
+                           int(i));
+        if (seen.contains(l.KodeBrg.toUpper()))
+            return invalid(u"Kode Barang %1 : %2 sudah diinput!"_s.arg(l.KodeBrg, l.NamaBrg), Save::Focus::Grid,
+                           int(i));
+        seen.insert(l.KodeBrg.toUpper());
+    }
+
+    Save result;
+    JualMaklon written = doc;
+    if (!editMode) {
+        // Drawn before the script: a failed save leaves the number unused.
+        written.UID = drawUid(connection);
+        written.NoJualMaklon =
+            drawSharedNumber(connection, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s, written.UID);
+        written.TglEntry = {};
+    }
+    app::DocumentScript s = jualMaklonScript(connection, written, namaCabang, environment);
+    if (!runScript(s, result, kSaveError))
+        return result;
+    doc = written;
+    result.outcome = Save::Saved;
+    result.number = doc.NoJualMaklon;
+    result.isNew = !editMode;
+    result.message = editMode ? u"Proses simpan berhasil!"_s
+                              : u"Proses simpan berhasil : JM-%1\rCetak Surat Jalan?"_s.arg(doc.NoJualMaklon);
+    return result;
+}
+
+// --- the receipt -------------------------------------------------------------------
+
+db::Currency BeliMaklon::nilai() const
+{
+    db::Currency sum;
+    for (const BeliMaklonLine &l : lines)
+        sum += l.total();
+    return sum;
+}
+
+double openQuantity(db::Connection &connection, const QString &noPO, const QString &kodeBrg,
+                    const QString &exceptReceipt)
+{
+    db::Query q(connection,
+                u"SELECT IFNULL((SELECT SUM(d.Jml) FROM %1 d JOIN %2 m ON m.UID = d.UID"
+                u" WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = :PO AND d.KodeBrgJadi = :Kode), 0)"
+                u" - IFNULL((SELECT SUM(d.Jml) FROM %3 d JOIN %4 m ON m.NoBeliMaklon = d.NoBeliMaklon"
+                u" WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = :PO AND d.KodeBrg = :Kode AND d.NoBeliMaklon <> :Except), 0)"
+                u" AS Sisa"_s.arg(shared(u"tr_jualmaklon_d"_s), shared(u"tr_jualmaklon_m"_s),
+                                  shared(u"tr_belimaklon_d"_s), shared(u"tr_belimaklon_m"_s)));
+    q.bind(u"PO"_s, noPO);
+    q.bind(u"Kode"_s, kodeBrg);
+    q.bind(u"Except"_s, exceptReceipt);
+    q.open();
+    return q.field(u"Sisa"_s).asFloat();
+}
+
+std::optional<BeliMaklon> receiptFromDispatch(db::Connection &connection, const QString &noJualMaklon,
+                                              const QString &namaCabang)
+{
+    db::Query h(connection, u"SELECT * FROM %1 WHERE NoJualMaklon = :No AND CabangAsal = 'DSV' AND CabangTujuan = :Cabang"_s
+                                .arg(shared(u"tr_jualmaklon_m"_s)));
+    h.bind(u"No"_s, noJualMaklon);
+    h.bind(u"Cabang"_s, namaCabang);
+    h.open();
+    if (h.isEmpty())
+        return std::nullopt;
+    BeliMaklon r;
+    r.CabangAsal = h.field(u"CabangAsal"_s).asString();
+    r.CabangTujuan = h.field(u"CabangTujuan"_s).asString();
+    r.NoPOMaklon = h.field(u"NoPOMaklon"_s).asString();
+    r.NoJualMaklonTerima = h.field(u"NoJualMaklon"_s).asString();
+    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemJualMaklon"_s.arg(shared(u"tr_jualmaklon_d"_s)));
+    l.bind(u"UID"_s, h.field(u"UID"_s).asString());
+    l.open();
+    for (l.first(); !l.eof(); l.next()) {
+        BeliMaklonLine line;
+        line.KodeBrg = l.field(u"KodeBrgJadi"_s).asString();
+        line.NamaBrg = l.field(u"NamaBrgJadi"_s).asString();
+        line.KodeBrgMentah = l.field(u"KodeBrg"_s).asString();
+        line.NamaBrgMentah = l.field(u"NamaBrg"_s).asString();
+        line.Harga = l.field(u"Harga"_s).asCurrency();
+        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
+        line.HargaJual = l.field(u"HargaJual"_s).asCurrency();
+        line.Jml = l.field(u"Jml"_s).asFloat();
+        line.Satuan = l.field(u"Satuan"_s).asString();
+        line.Sisa = openQuantity(connection, r.NoPOMaklon, line.KodeBrg, {});
+        if (line.Sisa > 0)
+            r.lines.push_back(line);
+    }
+    return r;
+}
+
+std::optional<BeliMaklon> loadBeliMaklon(db::Connection &connection, const QString &number)
+{
+    db::Query h(connection, u"SELECT * FROM %1 WHERE NoBeliMaklon = :No AND CabangAsal = 'DSV'"_s.arg(
+                                shared(u"tr_belimaklon_m"_s)));
+    h.bind(u"No"_s, number);
+    h.open();
+    if (h.isEmpty())
+        return std::nullopt;
+    BeliMaklon r;
+    r.NoBeliMaklon = h.field(u"NoBeliMaklon"_s).asString();
+    r.UID = h.field(u"UID"_s).asString();
+    r.CabangAsal = h.field(u"CabangAsal"_s).asString();
+    r.CabangTujuan = h.field(u"CabangTujuan"_s).asString();
+    r.NoPOMaklon = h.field(u"NoPOMaklon"_s).asString();
+    r.NoJualMaklonTerima = h.field(u"NoJualMaklonTerima"_s).asString();
+    r.TglBeliMaklon = h.field(u"TglBeliMaklon"_s).asDate();
+    r.Keterangan = h.field(u"Keterangan"_s).asString();
+    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemBeliMaklon"_s.arg(shared(u"tr_belimaklon_d"_s)));
+    l.bind(u"UID"_s, r.UID);
+    l.open();
+    for (l.first(); !l.eof(); l.next()) {
+        BeliMaklonLine line;
+        line.ItemBeliMaklon = int(l.field(u"ItemBeliMaklon"_s).asInteger());
+        line.KodeBrg = l.field(u"KodeBrg"_s).asString();
+        line.NamaBrg = l.field(u"NamaBrg"_s).asString();
+        line.KodeBrgMentah = l.field(u"KodeBrgMentah"_s).asString();
+        line.NamaBrgMentah = l.field(u"NamaBrgMentah"_s).asString();
+        line.Harga = l.field(u"Harga"_s).asCurrency();
+        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
+        line.HargaJual = l.field(u"HargaJual"_s).asCurrency();
+        line.Jml = l.field(u"Jml"_s).asFloat();
+        line.Satuan = l.field(u"Satuan"_s).asString();
+        line.Sisa = openQuantity(connection, r.NoPOMaklon, line.KodeBrg, r.NoBeliMaklon);
+        line.saved = true;
+        r.lines.push_back(line);
+    }
+    return r;
+}
+
+namespace {
+
+void beliMaklonTotals(app::DocumentScript &s, const QString &number)
+{
+    const QString no = s.text(number);
+    const QString m = shared(u"tr_belimaklon_m"_s), d = shared(u"tr_belimaklon_d"_s);
+    s.add(u"UPDATE %1 SET Total = IFNULL(HargaJual, 0) * IFNULL(Jml, 0) WHERE NoBeliMaklon = %2;"_s.arg(d, no));
+    s.add(u"UPDATE %1 a SET Nilai = IFNULL((SELECT SUM(IFNULL(Total, 0)) FROM %2 WHERE NoBeliMaklon = a.NoBeliMaklon), 0)"
+          u" WHERE NoBeliMaklon = %3;"_s.arg(m, d, no));
+    s.add(u"UPDATE %1 a SET NilaiAVG = IFNULL((SELECT SUM(IFNULL(HargaAvg, 0) * IFNULL(Jml, 0)) FROM %2"
+          u" WHERE NoBeliMaklon = a.NoBeliMaklon), 0) WHERE NoBeliMaklon = %3;"_s.arg(m, d, no));
+    // What is still owed on it, from its first save on (the payments keep it after).
+    s.add(u"UPDATE %1 a SET Sisa = a.Nilai - IFNULL((SELECT SUM(IFNULL(Nilai, 0)) FROM tr_scrbayarbelimaklon"
+          u" WHERE NoBeliMaklon = a.NoBeliMaklon), 0) WHERE NoBeliMaklon = %2;"_s.arg(m, no));
+}
+
+// A receipt this branch has paid (wholly or in part) keeps its value.
+void refusePaid(app::DocumentScript &s, const QString &number, const QString &what)
+{
+    s.showError(u"Terima Maklon BM-%1 sudah dibayar, %2 ..!"_s.arg(number, what),
+                u"EXISTS (SELECT 1 FROM tr_scrbayarbelimaklon WHERE NoBeliMaklon = %1)"_s.arg(s.text(number)));
+}
+
+} // namespace
+
+app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklon &doc, bool editMode,
+                                     const app::ScriptEnvironment &environment)
+{
+    app::DocumentScript s(connection, u"simpan_belimaklon.sql"_s, environment);
+    const QString no = s.text(doc.NoBeliMaklon);
+    const QString m = shared(u"tr_belimaklon_m"_s), d = shared(u"tr_belimaklon_d"_s);
+    s.startTransaction();
+    // One receipt per dispatch of the unit: a second one is refused before
+    // the header's upsert could meet the first one's row.
+    s.showError(u"Kiriman DSV JM-%1 sudah diterima di nota beli maklon lain ..!"_s.arg(doc.NoJualMaklonTerima),
+                u"EXISTS (SELECT 1 FROM %1 WHERE NoJualMaklonTerima = %2 AND NoBeliMaklon <> %3)"_s.arg(
+                    m, s.text(doc.NoJualMaklonTerima), no));
+    cekStoredDate(s, u"tr_belimaklon_m"_s, u"TglBeliMaklon"_s, u"NoBeliMaklon"_s, doc.NoBeliMaklon, doc.TglBeliMaklon);
+    s.cekTglPosting(doc.TglBeliMaklon);
+    s.add(u"DELETE FROM %1 WHERE NoBeliMaklon = %2;"_s.arg(d, no));
+    s.add(u"INSERT INTO "_s + m
+          + u" (NoBeliMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglBeliMaklon, TglEntry, Nilai, Keterangan, UID,"
+            u" UserID, TransUIDBeli, KodeGD, NilaiAVG, NoJualMaklonTerima, SudahTerimaCabang) VALUES ("_s
+          + QStringList{no, s.text(doc.CabangAsal), s.text(doc.CabangTujuan), s.text(doc.NoPOMaklon),
+                        app::DocumentScript::date(doc.TglBeliMaklon), u"NULL"_s,
+                        app::DocumentScript::amount(doc.nilai()), s.text(doc.Keterangan), s.text(doc.UID),
+                        s.text(environment.UserId), u"NULL"_s, s.text(environment.KodeGD), u"0"_s,
+                        s.text(doc.NoJualMaklonTerima), u"'Tidak'"_s}
+                .join(u", "_s)
+          + u") ON DUPLICATE KEY UPDATE TglBeliMaklon = VALUES(TglBeliMaklon), NoPOMaklon = VALUES(NoPOMaklon),"
+            u" Nilai = VALUES(Nilai), Keterangan = VALUES(Keterangan), UserID = VALUES(UserID);"_s);
+    s.add(u"UPDATE %1 SET TransUIDBeli = (SELECT GetTransUID(CONCAT('BM-', %2))) WHERE NoBeliMaklon = %2"
+          u" AND TransUIDBeli IS NULL;"_s.arg(m, no));
+    QStringList rows;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const BeliMaklonLine &l = doc.lines[i];
+        rows << u'('
+                    + QStringList{no, QString::number(i + 1), s.text(l.KodeBrg), s.text(l.NamaBrg),
+                                  s.text(l.KodeBrgMentah), s.text(l.NamaBrgMentah),
+                                  app::DocumentScript::amount(l.Harga), app::DocumentScript::amount(l.HargaAvg),
+                                  app::DocumentScript::amount(l.HargaJual), app::DocumentScript::amount(l.Jml),
+                                  s.text(l.Satuan), app::DocumentScript::amount(l.total()), s.text(doc.NoPOMaklon),
+                                  s.text(doc.UID), s.text(environment.KodeGD)}
+                          .join(u", "_s)
+                    + u')';
+    }
+    s.add(u"INSERT INTO "_s + d
+          + u" (NoBeliMaklon, ItemBeliMaklon, KodeBrg, NamaBrg, KodeBrgMentah, NamaBrgMentah, Harga, HargaAvg,"
+            u" HargaJual, Jml, Satuan, Total, NoPOMaklon, UID, KodeGD) VALUES "_s
+          + rows.join(u", "_s) + u';');
+    beliMaklonTotals(s, doc.NoBeliMaklon);
+    s.add(u"UPDATE %1 a SET a.SudahTerimaCabang = 'Ya' WHERE NoBeliMaklon = %2;"_s.arg(m, no));
+    s.call(u"SimpanJurnal_BeliMaklon"_s, {no});
+    s.audit((editMode ? u": Transaksi Edit Terima Maklon, No Beli: %1, Nilai: %2"_s
+                      : u": Transaksi Terima Maklon Baru, No Beli: %1, Nilai: %2"_s)
+                .arg(doc.NoBeliMaklon, doc.nilai().toDisplay(2)));
+    return s;
+}
+
+app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &doc, bool editMode,
+                                       const app::ScriptEnvironment &environment)
+{
+    if (!doc.TglBeliMaklon.isValid())
+        return invalid(u"Tgl Beli harus diisi!"_s, Save::Focus::Date);
+    if (doc.lines.empty())
+        return invalid(u"Rincian barang harus diisi!"_s, Save::Focus::Grid);
+    if (editMode && doc.NoBeliMaklon.trimmed().isEmpty())
+        return invalid(u"No Beli harus diisi!"_s, Save::Focus::Number, -1, true);
+    // The open quantity of each finished item against the lines of it together.
+    std::map<QString, double> taken;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const BeliMaklonLine &l = doc.lines[i];
+        if (!(l.Jml > 0))
+            return invalid(u"Jumlah %1 : %2 harus lebih dari 0 ..!"_s.arg(l.KodeBrg, l.NamaBrg), Save::Focus::Grid,
+                           int(i));
+        taken[l.KodeBrg] += l.Jml;
+        if (above(taken[l.KodeBrg], openQuantity(connection, doc.NoPOMaklon, l.KodeBrg, doc.NoBeliMaklon)))
+            return invalid(u"Jumlah input melebihi sisa PO!"_s, Save::Focus::Grid, int(i));
+    }
+    Save result;
+    BeliMaklon written = doc;
+    if (!editMode) {
+        written.UID = drawUid(connection);
+        written.NoBeliMaklon =
+            drawSharedNumber(connection, u"BM"_s, doc.TglBeliMaklon, u"No Beli Maklon dari DSV"_s, written.UID);
+    }
+    app::DocumentScript s = beliMaklonScript(connection, written, editMode, environment);
+    if (!runScript(s, result, kSaveError))
+        return result;
+    doc = written;
+    result.outcome = Save::Saved;
+    result.number = doc.NoBeliMaklon;
+    result.isNew = !editMode;
+    result.message = u"Proses simpan berhasil : BM-%1!"_s.arg(doc.NoBeliMaklon);
+    return result;
+}
+
+// --- the deletes of both ------------------------------------------------------------
+
+namespace {
+
+// What tells the two toll documents' deletes apart.
+struct TollKind {
+    QString header, lines, key, item, date;
+    QString journal;   // the routines' word: SimpanJurnal_<journal>, DeleteJurnal_<journal>
+    // The refusal of a document that may no longer change (`whole`: its delete).
+    std::function<void(app::DocumentScript &, const QString &number, bool whole)> guard;
+    std::function<void(app::DocumentScript &, const QString &number)> totals;
+};
+
+const TollKind &jualKind()
+{
+    static const TollKind k{u"tr_jualmaklon_m"_s, u"tr_jualmaklon_d"_s, u"NoJualMaklon"_s, u"ItemJualMaklon"_s,
+                            u"TglJualMaklon"_s, u"JualMaklon"_s,
+                            [](app::DocumentScript &s, const QString &no, bool) { refuseReceived(s, no, u"dihapus"_s); },
+                            jualMaklonTotals};
+    return k;
+}
+
+const TollKind &beliKind()
+{
+    static const TollKind k{u"tr_belimaklon_m"_s, u"tr_belimaklon_d"_s, u"NoBeliMaklon"_s, u"ItemBeliMaklon"_s,
+                            u"TglBeliMaklon"_s, u"BeliMaklon"_s,
+                            [](app::DocumentScript &s, const QString &no, bool whole) {
+                                refusePaid(s, no, whole ? u"tidak dapat dihapus"_s : u"barangnya tidak dapat dihapus"_s);
+                            },
+                            beliMaklonTotals};
+    return k;
+}
+
+// The whole document, or (`item`) one stored line with the totals and the
+// journal written again; the stored date's period is checked first.
+Delete deleteToll(db::Connection &connection, const TollKind &kind, const QString &number, std::optional<int> item,
+                  const app::ScriptEnvironment &environment)
+{
+    app::DocumentScript s(connection, {}, environment);
+    const QString no = s.text(number);
+    s.startTransaction();
+    kind.guard(s, number, !item);
+    cekStoredDate(s, kind.header, kind.date, kind.key, number);
+    if (item) {
+        s.add(u"DELETE FROM %1 WHERE %2 = %3 AND %4 = %5;"_s.arg(shared(kind.lines), kind.key, no, kind.item,
+                                                                 QString::number(*item)));
+        kind.totals(s, number);
+        s.call(u"SimpanJurnal_"_s + kind.journal, {no});
+    } else {
+        s.add(u"DELETE FROM %1 WHERE %2 = %3;"_s.arg(shared(kind.lines), kind.key, no));
+        s.add(u"DELETE FROM %1 WHERE %2 = %3;"_s.arg(shared(kind.header), kind.key, no));
+        s.call(u"DeleteJurnal_"_s + kind.journal, {no});
+    }
+    Delete result;
+    if (!runScript(s, result, kDeleteError))
+        return result;
+    result.outcome = Delete::Deleted;
+    result.headerDeleted = !item;
+    result.message = u"Proses hapus berhasil"_s;
+    return result;
+}
+
+} // namespace
+
+app::DocumentDeleteResult deleteJualMaklon(db::Connection &connection, const QString &number,
+                                           const app::ScriptEnvironment &environment)
+{
+    return deleteToll(connection, jualKind(), number, std::nullopt, environment);
+}
+
+app::DocumentDeleteResult deleteJualMaklonLine(db::Connection &connection, const QString &number, int item,
+                                               const app::ScriptEnvironment &environment)
+{
+    return deleteToll(connection, jualKind(), number, item, environment);
+}
+
+app::DocumentDeleteResult deleteBeliMaklon(db::Connection &connection, const QString &number,
+                                           const app::ScriptEnvironment &environment)
+{
+    return deleteToll(connection, beliKind(), number, std::nullopt, environment);
+}
+
+app::DocumentDeleteResult deleteBeliMaklonLine(db::Connection &connection, const QString &number, int item,
+                                               const app::ScriptEnvironment &environment)
+{
+    return deleteToll(connection, beliKind(), number, item, environment);
+}
+
+// --- the payment -------------------------------------------------------------------
+
+db::Currency BayarBeliMaklon::totalScr() const
+{
+    db::Currency sum;
+    for (const BayarNota &n : notes)
+        sum += n.Nilai;
+    return sum;
+}
+
+db::Currency BayarBeliMaklon::totalDetail() const
+{
+    db::Currency sum;
+    for (const BayarCara &c : means)
+        sum += c.Nilai;
+    return sum;
+}
+
+QString checkNota(const BayarNota &nota)
+{
+    if (nota.Nilai <= db::Currency())
+        return u"Nilai pembayaran nota BM-%1 harus lebih dari 0 ..!"_s.arg(nota.NoBeliMaklon);
+    if (nota.Nilai - nota.saved.value_or(db::Currency()) > nota.Sisa)
+        return u"Nilai pembayaran tidak boleh lebih dari sisa pembelian (%1)"_s.arg(nota.Sisa.toDisplay(2));
+    return {};
+}
+
+std::optional<BayarCara> automaticMeans(const BayarBeliMaklon &payment, const BayarNota &posted, const QString &kodeByr)
+{
+    if (payment.selisih().isZero())
+        return std::nullopt;
+    BayarCara c;
+    c.KodeByr = kodeByr;
+    c.Nilai = posted.Nilai;
+    return c;
+}
+
+db::Currency sisaBeliMaklon(db::Connection &connection, const QString &noBeliMaklon)
+{
+    db::Query q(connection, u"SELECT GetSisaBeliMaklon(:No) AS Sisa"_s);
+    q.bind(u"No"_s, noBeliMaklon);
+    q.open();
+    return q.field(u"Sisa"_s).asCurrency();
+}
+
+std::optional<BayarBeliMaklon> loadBayarBeliMaklon(db::Connection &connection, const QString &number)
+{
+    db::Query h(connection, u"SELECT * FROM tr_bayarbelimaklon_m WHERE NoBayarB = :No"_s);
+    h.bind(u"No"_s, number);
+    h.open();
+    if (h.isEmpty())
+        return std::nullopt;
+    BayarBeliMaklon p;
+    p.NoBayarB = h.field(u"NoBayarB"_s).asString();
+    p.TglBayarB = h.field(u"TglBayarB"_s).asDate();
+    p.KodeSupp = h.field(u"KodeSupp"_s).asString();
+    p.Divisi = h.field(u"Divisi"_s).asString();
+    p.Keterangan = h.field(u"Keterangan"_s).asString();
+    p.bySupplier = !p.KodeSupp.isEmpty();
+    db::Query n(connection, u"SELECT s.*, b.Sisa AS SisaNota FROM tr_scrbayarbelimaklon s LEFT JOIN %1 b"
+                            u" ON b.NoBeliMaklon = s.NoBeliMaklon WHERE s.NoBayarB = :No ORDER BY s.ItemSBayarB"_s.arg(
+                                shared(u"tr_belimaklon_m"_s)));
+    n.bind(u"No"_s, number);
+    n.open();
+    for (n.first(); !n.eof(); n.next()) {
+        BayarNota nota;
+        nota.ItemSBayarB = int(n.field(u"ItemSBayarB"_s).asInteger());
+        nota.NoBeliMaklon = n.field(u"NoBeliMaklon"_s).asString();
+        nota.Nilai = n.field(u"Nilai"_s).asCurrency();
+        nota.Sisa = n.field(u"SisaNota"_s).asCurrency();
+        nota.saved = nota.Nilai;
+        p.notes.push_back(nota);
+    }
+    db::Query d(connection, u"SELECT * FROM tr_bayarbelimaklon_d WHERE NoBayarB = :No ORDER BY ItemDBayarB"_s);
+    d.bind(u"No"_s, number);
+    d.open();
+    for (d.first(); !d.eof(); d.next()) {
+        BayarCara c;
+        c.ItemDBayarB = int(d.field(u"ItemDBayarB"_s).asInteger());
+        c.KodeByr = d.field(u"KodeByr"_s).asString();
+        c.Nilai = d.field(u"Nilai"_s).asCurrency();
+        c.NoBG = d.field(u"NoBG"_s).asString();
+        c.Bank = d.field(u"Bank"_s).asString();
+        c.TglJT = d.field(u"TglJT"_s).asDate();
+        c.saved = true;
+        p.means.push_back(c);
+    }
+    return p;
+}
+
+namespace {
+
+// The open amount and settlement date of the receipts a payment settles,
+// from every payment of this branch; `leaveOut`: but this one (its delete),
+// and a receipt still settled then keeps the latest date of the others.
+void settleReceipts(app::DocumentScript &s, const QString &number, const QString &date, bool leaveOut)
+{
+    const QString no = s.text(number);
+    const QString m = shared(u"tr_belimaklon_m"_s);
+    s.add(u"UPDATE %1 a SET a.Sisa = a.Nilai - IFNULL((SELECT SUM(IFNULL(Nilai, 0)) FROM tr_scrbayarbelimaklon"
+          u" WHERE NoBeliMaklon = a.NoBeliMaklon%2), 0)"
+          u" WHERE NoBeliMaklon IN (SELECT NoBeliMaklon FROM tr_scrbayarbelimaklon WHERE NoBayarB = %3);"_s.arg(
+              m, leaveOut ? u" AND NoBayarB <> "_s + no : QString(), no));
+    if (!leaveOut)
+        s.showError(u"Pembayaran tidak boleh lebih besar dari nilai nota"_s,
+                    u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa, 0) < -2 AND NoBeliMaklon IN"
+                    u" (SELECT NoBeliMaklon FROM tr_scrbayarbelimaklon WHERE NoBayarB = %2)) > 0"_s.arg(m, no));
+    s.add(u"UPDATE %1 a SET a.TglLunas = IF(a.Sisa < 2, %2, NULL)"
+          u" WHERE NoBeliMaklon IN (SELECT NoBeliMaklon FROM tr_scrbayarbelimaklon WHERE NoBayarB = %3);"_s.arg(
+              m, date, no));
+}
+
+} // namespace
+
+app::DocumentScript bayarBeliMaklonScript(db::Connection &connection, const BayarBeliMaklon &p, bool editMode,
+                                          const app::ScriptEnvironment &environment)
+{
+    app::DocumentScript s(connection, u"simpan_bayarbelimaklon.sql"_s, environment);
+    const QString no = s.text(p.NoBayarB);
+    const QString date = app::DocumentScript::date(p.TglBayarB);
+    s.startTransaction();
+    // The date stored before (an edit moving the payment out of a closed
+    // period is refused too), then the new one.
+    s.add(u"CALL CekTglPosting(IFNULL((SELECT DATE(TglBayarB) FROM tr_bayarbelimaklon_m WHERE NoBayarB = %1), %2));"_s.arg(
+        no, date));
+    s.cekTglPosting(p.TglBayarB);
+    s.call(u"HutangBefore"_s, {s.text(u"PembayaranMaklon"_s), no});
+    s.add(u"DELETE FROM tr_scrbayarbelimaklon WHERE NoBayarB = %1;"_s.arg(no));
+    s.add(u"DELETE FROM tr_bayarbelimaklon_d WHERE NoBayarB = %1;"_s.arg(no));
+    s.add(u"DELETE FROM tr_bayarbelimaklon_m WHERE NoBayarB = %1;"_s.arg(no));
+    s.add(u"INSERT INTO tr_bayarbelimaklon_m (NoBayarB, TglBayarB, KodeSupp, Divisi, Keterangan) VALUES"
+          u" (%1, %2, %3, %4, %5);"_s.arg(no, date, p.bySupplier ? s.text(p.KodeSupp) : u"NULL"_s,
+                                         p.bySupplier ? u"NULL"_s : s.text(p.Divisi), s.text(p.Keterangan)));
+    QStringList notes;
+    for (size_t i = 0; i < p.notes.size(); ++i)
+        notes << u"(%1, %2, 'BM', %3, %4, 'IDR', 1)"_s.arg(no, QString::number(i + 1), s.text(p.notes[i].NoBeliMaklon),
+                                                          app::DocumentScript::amount(p.notes[i].Nilai));
+    s.add(u"INSERT INTO tr_scrbayarbelimaklon (NoBayarB, ItemSBayarB, TransBeli, NoBeliMaklon, Nilai, Valas, ExRate)"
+          u" VALUES %1;"_s.arg(notes.join(u", "_s)));
+    QStringList means;
+    for (size_t i = 0; i < p.means.size(); ++i) {
+        const BayarCara &c = p.means[i];
+        means << u"(%1, %2, %3, %4, %5, %6, %7, 'IDR', 1)"_s.arg(
+            no, QString::number(i + 1), s.text(c.KodeByr), app::DocumentScript::amount(c.Nilai), s.text(c.NoBG),
+            s.text(c.Bank), c.TglJT.isValid() ? app::DocumentScript::date(c.TglJT) : u"NULL"_s);
+    }
+    s.add(u"INSERT INTO tr_bayarbelimaklon_d (NoBayarB, ItemDBayarB, KodeByr, Nilai, NoBG, Bank, TglJT, Valas, ExRate)"
+          u" VALUES %1;"_s.arg(means.join(u", "_s)));
+    // The two sums to the cent (the payment's own check compared them first).
+    s.showError(u"Jumlah Bayar dan Jumlah Detail tidak sama!"_s,
+                u"IFNULL((SELECT SUM(ROUND(IFNULL(Nilai, 0), 2)) FROM tr_scrbayarbelimaklon WHERE NoBayarB = %1), 0)"
+                u" <> IFNULL((SELECT SUM(ROUND(IFNULL(Nilai, 0), 2)) FROM tr_bayarbelimaklon_d WHERE NoBayarB = %1), 0)"_s
+                    .arg(no));
+    s.call(u"HutangAfter"_s, {s.text(u"PembayaranMaklon"_s), no});
+    settleReceipts(s, p.NoBayarB, date, false);
+    s.call(u"SimpanJurnal_BayarBeliMaklon"_s, {no});
+    s.audit((editMode ? u" Transaksi Edit Pembayaran Maklon, NoBayar: YM-%1, Nilai: %2, Supp: %3"_s
+                      : u" Transaksi Buat Pembayaran Maklon, NoBayar: YM-%1, Nilai: %2, Supp: %3"_s)
+                .arg(p.NoBayarB, p.totalScr().toDisplay(2), p.KodeSupp),
+            false);
+    return s;
+}
+
+app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBeliMaklon &p, bool editMode,
+                                            const QString &transCode, app::DrawnNumber &drawn,
+                                            const app::ScriptEnvironment &environment, const app::Confirm &confirm)
+{
+    if (editMode && p.NoBayarB.trimmed().isEmpty())
+        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, Save::Focus::Number);
+    if (!p.TglBayarB.isValid())
+        return invalid(u"Tanggal pembayaran harus diisi ..!"_s, Save::Focus::Date);
+    if (p.notes.empty())
+        return invalid(u"Nota Pembelian Maklon Belum Diisi ..!"_s, Save::Focus::Grid);
+    // To the cent, whatever the PC's separators.
+    if (!p.selisih().rounded(2).isZero())
+        return invalid(u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s, Save::Focus::Grid);
+    if (p.means.empty())
+        return invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                       Save::Focus::Field);
+    QSet<QString> seen;
+    for (size_t i = 0; i < p.notes.size(); ++i) {
+        const BayarNota &n = p.notes[i];
+        if (seen.contains(n.NoBeliMaklon))
+            return invalid(u"Nomor Beli Maklon : BM-%1 sudah ada!\rProses simpan gagal!. \r"
+                           u"Tidak boleh input nota dobel dalam 1 pembayaran"_s.arg(n.NoBeliMaklon),
+                           Save::Focus::Grid, int(i), true);
+        seen.insert(n.NoBeliMaklon);
+        if (n.Nilai <= db::Currency())
+            return invalid(checkNota(n), Save::Focus::Grid, int(i));
+    }
+    for (size_t i = 0; i < p.means.size(); ++i)
+        if (p.means[i].Nilai <= db::Currency() || p.means[i].KodeByr.trimmed().isEmpty())
+            return invalid(u"Rincian pembayaran baris %1 belum lengkap ..!"_s.arg(i + 1), Save::Focus::Field);
+    // Each receipt must exist and belong to the payer.
+    for (size_t i = 0; i < p.notes.size(); ++i) {
+        db::Query q(connection, u"SELECT KodeSupp, CabangTujuan FROM %1 WHERE NoBeliMaklon = :No LIMIT 1"_s.arg(
+                                    shared(u"tr_belimaklon_m"_s)));
+        q.bind(u"No"_s, p.notes[i].NoBeliMaklon);
+        q.open();
+        if (q.isEmpty())
+            return invalid(u"Error! Proses simpan gagal! Nota pembelian tidak valid ..!"_s, Save::Focus::Grid, int(i),
+                           true);
+        const bool same = p.bySupplier ? q.field(u"KodeSupp"_s).asString() == p.KodeSupp
+                                       : q.field(u"CabangTujuan"_s).asString() == p.Divisi;
+        if (!same)
+            return invalid(u"ERROR! Proses simpan gagal!. Supplier yg diatas tidak sama dgn Supplier yg ada di nota"
+                           u" pembelian* ..!"_s,
+                           Save::Focus::Grid, int(i), true);
+    }
+    if (confirm && !confirm(editMode ? u"Simpan Edit Data No : %1 ..?"_s.arg(p.NoBayarB) : u"Simpan Data Baru..?"_s))
+        return declined();
+    BayarBeliMaklon written = p;
+    if (!editMode)
+        written.NoBayarB = drawn.take([&] {
+            db::Query q(connection, u"SELECT BuatNo('Tr_BayarBeliMaklon', 'YM', :Tgl, :Kode, '07000001') AS noBayarB"_s);
+            q.bind(u"Tgl"_s, p.TglBayarB.toString(u"yyyy-MM-dd"_s));
+            q.bind(u"Kode"_s, transCode);
+            q.open();
+            return q.field(u"noBayarB"_s).asString();
+        });
+    app::DocumentScript s = bayarBeliMaklonScript(connection, written, editMode, environment);
+    Save result;
+    if (!runScript(s, result, QString()))
+        return result;
+    p = written;
+    if (!editMode)
+        drawn = app::DrawnNumber();
+    result.outcome = Save::Saved;
+    result.number = p.NoBayarB;
+    result.isNew = !editMode;
+    result.message = editMode ? u"Simpan Edit Data No : %1, Berhasil .."_s.arg(p.NoBayarB)
+                              : u"Simpan Data Baru No : %1, Berhasil .."_s.arg(p.NoBayarB);
+    return result;
+}
+
+app::DocumentDeleteResult deleteBayarBeliMaklon(db::Connection &connection, const QString &number,
+                                                const QString &transCode, const app::ScriptEnvironment &environment,
+                                                const app::Confirm &confirm)
+{
+    Delete result;
+    db::Query posted(connection, u"SELECT Pst FROM tjurnal WHERE Sandi_Trans_Id = 'YM' AND Nobukti_Rtl = :No LIMIT 1"_s);
+    posted.bind(u"No"_s, number);
+    posted.open();
+    if (!posted.isEmpty() && posted.field(u"Pst"_s).asString() == u"1") {
+        result.outcome = Delete::Refused;
+        result.message = u"No Pembayaran Pembelian Maklon : %1-%2, di Jurnal Sudah Diposting, Data Tidak Dapat Di"
+                         u" Delete ..!"_s.arg(transCode, number);
+        return result;
+    }
+    if (confirm && !confirm(u"Yakin Hapus Semua Pembayaran Pembelian, No Pembayaran : '%1'..?"_s.arg(number)))
+        return result;
+    app::DocumentScript s(connection, u"hapus_bayarbelimaklon.sql"_s, environment);
+    const QString no = s.text(number);
+    s.startTransaction();
+    s.add(u"CALL CekTglPosting(IFNULL((SELECT DATE(TglBayarB) FROM tr_bayarbelimaklon_m WHERE NoBayarB = %1),"
+          u" CURDATE()));"_s.arg(no));
+    s.call(u"HutangBefore"_s, {s.text(u"PembayaranMaklon"_s), no});
+    settleReceipts(s, number,
+                   u"(SELECT MAX(DATE(o.TglBayarB)) FROM tr_bayarbelimaklon_m o JOIN tr_scrbayarbelimaklon r"
+                   u" ON r.NoBayarB = o.NoBayarB WHERE r.NoBeliMaklon = a.NoBeliMaklon AND o.NoBayarB <> %1)"_s.arg(no),
+                   true);
+    s.add(u"DELETE FROM tr_scrbayarbelimaklon WHERE NoBayarB = %1;"_s.arg(no));
+    s.add(u"DELETE FROM tr_bayarbelimaklon_d WHERE NoBayarB = %1;"_s.arg(no));
+    s.add(u"DELETE FROM tr_bayarbelimaklon_m WHERE NoBayarB = %1;"_s.arg(no));
+    s.call(u"DeleteJurnal_BayarBeliMaklon"_s, {no});
+    s.audit(u" Hapus Pembayaran Pembelian Maklon, No Bayar: %1"_s.arg(number), false);
+    if (!runScript(s, result, QString()))
+        return result;
+    result.outcome = Delete::Deleted;
+    result.headerDeleted = true;
+    result.message = u"Proses hapus berhasil"_s;
+    return result;
+}
+
+} // namespace interbranch

@@ -1,0 +1,185 @@
+#pragma once
+
+// Toll manufacturing without widgets: the dispatch of raw material to the
+// processing unit "DSV" ("Kirim Maklon", JM), the receipt of the processed
+// goods the unit sends back ("Terima Maklon", BM), both documents of the
+// shared database, and the branch's payment of those receipts ("Pembayaran
+// Maklon", YM). Each save and delete is one app::DocumentScript on the branch
+// connection with the shared tables qualified by name; the branch database's
+// routines move the stock and write the journals in the same transaction.
+
+#include "app/DocumentScript.h"
+#include "app/DocumentStore.h"
+#include "platform/db/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace interbranch {
+
+inline const QString kDSV = QStringLiteral("DSV");
+// The divisions of the processing unit a dispatch may name.
+const QStringList &divisiDSVChoices();
+// This branch in the toll documents: its row of the shared branch table
+// (interbranch::ownBranch of the main window's NamaCabang), which the
+// branch's stock routines know it by.
+QString tollBranch();
+
+// --- the dispatch ------------------------------------------------------------------
+
+struct JualMaklonLine {
+    int ItemJualMaklon = 0;
+    QString KodeBrg, NamaBrg;
+    db::Currency HargaAvg, Harga;
+    double Jml = 0;
+    QString Satuan;
+    bool saved = false;   // stored by an earlier save
+
+    db::Currency total() const { return db::Currency::fromDouble(Harga.toDouble() * Jml); }
+};
+
+struct JualMaklon {
+    QString NoJualMaklon;   // empty until the first save
+    QString UID;
+    QDate TglJualMaklon;
+    QDateTime TglEntry;     // kept on a save again
+    QString Keterangan, NoPol, DivisiDSV;
+    QString Diterima;
+    std::vector<JualMaklonLine> lines;
+
+    db::Currency nilai() const;
+};
+
+// The dispatch `number` this branch sent; none when it has no such dispatch
+// (another branch's number included).
+std::optional<JualMaklon> loadJualMaklon(db::Connection &connection, const QString &number, const QString &namaCabang);
+// The line of a new item: name, average cost as price, unit, one piece.
+std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const QString &kodeBrg);
+
+// The save script (for a number and UID already drawn).
+app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklon &doc, const QString &namaCabang,
+                                     const app::ScriptEnvironment &environment);
+// Checks, number (drawn before the script; a failed save loses it) and
+// script. On success `doc` carries its number and UID.
+app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
+                                       bool editMode, const app::ScriptEnvironment &environment);
+// The whole dispatch, or one stored line of it (its totals and journal
+// rewritten). A dispatch the unit received is refused.
+app::DocumentDeleteResult deleteJualMaklon(db::Connection &connection, const QString &number,
+                                           const app::ScriptEnvironment &environment);
+app::DocumentDeleteResult deleteJualMaklonLine(db::Connection &connection, const QString &number, int item,
+                                               const app::ScriptEnvironment &environment);
+
+// --- the receipt -------------------------------------------------------------------
+
+struct BeliMaklonLine {
+    int ItemBeliMaklon = 0;
+    QString KodeBrg, NamaBrg;             // the finished item
+    QString KodeBrgMentah, NamaBrgMentah; // the raw item it was made of
+    db::Currency Harga, HargaAvg, HargaJual;
+    double Jml = 0;
+    QString Satuan;
+    double Sisa = 0;                      // still open on the unit's dispatch (this line's own quantity included)
+    bool saved = false;
+
+    db::Currency total() const { return db::Currency::fromDouble(HargaJual.toDouble() * Jml); }
+};
+
+struct BeliMaklon {
+    QString NoBeliMaklon;
+    QString UID;
+    QString CabangAsal = kDSV, CabangTujuan;
+    QString NoPOMaklon;
+    QString NoJualMaklonTerima;
+    QDate TglBeliMaklon;
+    QString Keterangan;
+    std::vector<BeliMaklonLine> lines;
+
+    db::Currency nilai() const;
+};
+
+// The unit's dispatch `noJualMaklon` to this branch as a new receipt: the
+// lines still open, each with its open quantity (none: no such dispatch).
+std::optional<BeliMaklon> receiptFromDispatch(db::Connection &connection, const QString &noJualMaklon,
+                                              const QString &namaCabang);
+std::optional<BeliMaklon> loadBeliMaklon(db::Connection &connection, const QString &number);
+// The quantity of the finished item `kodeBrg` still open on order `noPO`:
+// what the unit sent back minus what receipts other than `exceptReceipt` took.
+double openQuantity(db::Connection &connection, const QString &noPO, const QString &kodeBrg,
+                    const QString &exceptReceipt);
+
+app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklon &doc, bool editMode,
+                                     const app::ScriptEnvironment &environment);
+app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &doc, bool editMode,
+                                       const app::ScriptEnvironment &environment);
+// A receipt a payment settles is refused.
+app::DocumentDeleteResult deleteBeliMaklon(db::Connection &connection, const QString &number,
+                                           const app::ScriptEnvironment &environment);
+app::DocumentDeleteResult deleteBeliMaklonLine(db::Connection &connection, const QString &number, int item,
+                                               const app::ScriptEnvironment &environment);
+
+// --- the payment -------------------------------------------------------------------
+
+inline constexpr db::Currency kTolerance = db::Currency::fromRaw(2 * db::Currency::Scale);
+
+struct BayarNota {           // a receipt settled
+    int ItemSBayarB = 0;
+    QString NoBeliMaklon;
+    db::Currency Nilai;
+    db::Currency Sisa;        // the receipt's open amount now
+    std::optional<db::Currency> saved; // the amount stored before this edit
+};
+
+struct BayarCara {           // a means of payment
+    int ItemDBayarB = 0;
+    QString KodeByr;
+    db::Currency Nilai;
+    QString NoBG, Bank;
+    QDate TglJT;
+    bool saved = false;
+};
+
+struct BayarBeliMaklon {
+    QString NoBayarB;
+    QDate TglBayarB;
+    bool bySupplier = false;  // payer "Supplier" (else "Divisi")
+    QString KodeSupp, Divisi, Keterangan;
+    std::vector<BayarNota> notes;
+    std::vector<BayarCara> means;
+
+    db::Currency totalScr() const;
+    db::Currency totalDetail() const;
+    db::Currency selisih() const { return totalScr() - totalDetail(); }
+};
+
+// A settled row's amount against the receipt's open amount: the refusal, or
+// empty when it may be posted.
+QString checkNota(const BayarNota &nota);
+// The means row the automatic payment adds for a settled row just posted
+// (none while the payment balances).
+std::optional<BayarCara> automaticMeans(const BayarBeliMaklon &payment, const BayarNota &posted, const QString &kodeByr);
+
+// The receipt's open amount (GetSisaBeliMaklon).
+db::Currency sisaBeliMaklon(db::Connection &connection, const QString &noBeliMaklon);
+std::optional<BayarBeliMaklon> loadBayarBeliMaklon(db::Connection &connection, const QString &number);
+
+app::DocumentScript bayarBeliMaklonScript(db::Connection &connection, const BayarBeliMaklon &payment, bool editMode,
+                                          const app::ScriptEnvironment &environment);
+// `drawn` keeps a new payment's number across failed attempts.
+app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBeliMaklon &payment, bool editMode,
+                                            const QString &transCode, app::DrawnNumber &drawn,
+                                            const app::ScriptEnvironment &environment, const app::Confirm &confirm);
+app::DocumentDeleteResult deleteBayarBeliMaklon(db::Connection &connection, const QString &number,
+                                                const QString &transCode, const app::ScriptEnvironment &environment,
+                                                const app::Confirm &confirm);
+
+} // namespace interbranch

@@ -1,0 +1,79 @@
+#pragma once
+
+// `TFTransBayarBeliMaklon`, "Pembayaran Pembelian Maklon": the payment of the
+// processing unit's invoices (this branch's toll receipts) by the branch's
+// division or a supplier, with its means of payment. The arithmetic, the
+// checks and the scripts are interbranch/MaklonStore's.
+
+#include "interbranch/MaklonStore.h"
+
+#include "app/DocumentForm.h"
+#include "platform/db/MemTable.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace interbranch {
+
+class TFTransBayarBeliMaklon : public app::DocumentForm {
+    Q_OBJECT
+public:
+    explicit TFTransBayarBeliMaklon(QWidget *parent = nullptr);
+    ~TFTransBayarBeliMaklon() override;
+
+    void btnSimpanClick();
+    void btnHapusAllClick();
+    void btnNotaClick();
+    void btnKBayarClick();
+    void dbNoBayarBCustomDlg();
+    void dbKodeSuppCustomDlg();
+    // F3: a receipt for the current settled row.
+    void pickReceipt();
+    void loadDocument();
+    void reset();
+
+    QRadioButton *rbSupplier, *rbDivisi;
+    QComboBox *dbDivisi;
+    QLineEdit *dbKodeSupp, *dbNamaSupp, *dbAlamat, *dbKota;
+    QLabel *lblTrans;
+    QLineEdit *dbNoBayarB;
+    QPushButton *btnNoBayarB;
+    ui::DateEdit *dbTglBayarB;
+    QCheckBox *cbOtomatis;
+    ui::DbGrid *GridScrBayarBeli, *GridDetil;
+    QLineEdit *dbKeterangan;
+    QLabel *lblSelisih;
+    QPushButton *btnSimpan, *btnHapus, *btnHapusAll, *XPButton1, *btnKeluar;
+    db::MemTable dmdScr, dmdDetil;
+
+    const BayarBeliMaklon &payment() const { return m_payment; }
+
+protected:
+    void FormShow() override;
+
+private:
+    bool editMode() const;
+    void payerChanged();
+    // The grids' rows into the payment (and its totals on screen).
+    void collect();
+    void showTotals();
+    void notaPosted();
+    void showPayment(const BayarBeliMaklon &payment);
+
+    BayarBeliMaklon m_payment;
+    app::DrawnNumber m_drawn;
+    QString m_transCode;
+    QStringList m_kodeBayar;
+    QStringList m_accounts;
+};
+
+} // namespace interbranch

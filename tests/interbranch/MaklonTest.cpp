@@ -1,0 +1,664 @@
+// Toll manufacturing on the test server: the dispatch to the unit "DSV", the
+// unit's side (its receipt of a dispatch and its own dispatch of finished
+// goods back), the branch's receipt of those goods and the payment of the
+// receipts; stock, journals, open amounts and the refusals of each.
+
+#include "interbranch/BeliMaklon.h"
+#include "interbranch/JualMaklon.h"
+#include "interbranch/LapMaklon.h"
+#include "interbranch/ListMaklon.h"
+#include "interbranch/MaklonStore.h"
+#include "interbranch/MaklonUnit.h"
+#include "interbranch/MutasiCabangStore.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "interbranch/TransBayarBeliMaklon.h"
+#include "masterdata/ListBarang.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DbGrid.h"
+
+#include "FormSteps.h"
+
+#include "support/Journal.h"
+#include "support/MasterFormTest.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace interbranch;
+using interbranchtest::setCell;
+using testsupport::scalar;
+
+namespace {
+
+const QString kCabang = u"MKL-A"_s;
+
+db::Currency rp(double v)
+{
+    return db::Currency::fromDouble(v);
+}
+
+class MaklonTest : public testsupport::MasterFormTest {
+protected:
+    MaklonTest() : MasterFormTest(u"mkl"_s) {}
+
+    void prepareBranch() override
+    {
+        const QString s = testsupport::sharedDatabase();
+        branch->exec(u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
+                     u" WHERE 'MKL-A' IN (m.CabangAsal, m.CabangTujuan);"
+                     u"DELETE FROM `%1`.tr_jualmaklon_m WHERE 'MKL-A' IN (CabangAsal, CabangTujuan);"
+                     u"DELETE d FROM `%1`.tr_belimaklon_d d JOIN `%1`.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon"
+                     u" WHERE m.CabangTujuan = 'MKL-A';"
+                     u"DELETE FROM `%1`.tr_belimaklon_m WHERE CabangTujuan = 'MKL-A';"
+                     u"DELETE FROM `%1`.tm_cabang WHERE Cabang = 'MKL-A';"
+                     u"INSERT INTO `%1`.tm_cabang (Cabang, Urut, Produksi, Aktif, DatabaseName, Alamat, Kota) VALUES"
+                     u" ('MKL-A', 1, 'Tidak', 'Ya', DATABASE(), 'Jl. Tenun 3', 'Pekalongan');"
+                     u"DELETE FROM tm_posting; DELETE FROM tr_scrbayarbelimaklon; DELETE FROM tr_bayarbelimaklon_d;"
+                     u"DELETE FROM tr_bayarbelimaklon_m; DELETE FROM tb_nilai_belimaklon;"
+                     u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
+                     u"DELETE FROM tr_kartustock_new WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"DELETE FROM tm_stockbrg WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"DELETE FROM mperkiraan WHERE Kode_perk IN ('113001','113003','213001','211000','111001');"
+                     u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+                     u" (2025,'113001','Persediaan','True',1,'D',''), (2025,'113003','Persediaan Maklon','True',1,'D',''),"
+                     u" (2025,'211000','Hutang Dagang','False',2,'K',''), (2025,'213001','Hutang Maklon','True',2,'K',''),"
+                     u" (2025,'111001','Kas Besar','True',1,'D','');"
+                     u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups IN ('PersediaanBarang',"
+                     u" 'PersediaanMaklon', 'HutangMaklon', 'MasterSupplier', 'Aktif');"
+                     u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+                     u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','PersediaanMaklon','113003'),"
+                     u" ('AutoJurnal','HutangMaklon','213001'), ('AutoJurnal','MasterSupplier','211000');"
+                     u"DELETE FROM tb_saldoawal WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"DELETE FROM tm_barang WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, Aktif, KodeGol) VALUES"
+                     u" ('MK-R', 'Benang', 'KG', 10000, 'Y', 'G1'), ('MK-S', 'Pewarna', 'KG', 4000, 'Y', 'G1'),"
+                     u" ('MK-F', 'Kain', 'M', 0, 'Y', 'G2');"
+                     u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+                     u" ('MK-R', 'Benang', 'GD', 'KG', 1, 100, 10000), ('MK-S', 'Pewarna', 'GD', 'KG', 1, 50, 4000)"_s.arg(s));
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().UserId = u"ADMIN"_s;
+        fields().NamaCabang = kCabang;
+        fields().KodeGD = u"GD"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    }
+
+    db::Connection &conn() { return dm().dbMydac; }
+    static app::ScriptEnvironment env()
+    {
+        app::ScriptEnvironment e;
+        e.UserId = u"ADMIN"_s;
+        e.IPAddress = u"127.0.0.1"_s;
+        e.KodeGD = u"GD"_s;
+        return e;
+    }
+    QString q(const QString &sql) { return scalar(conn(), sql.arg(testsupport::sharedDatabase())); }
+    QString stock(const QString &item)
+    {
+        return scalar(conn(), u"SELECT CAST(StockAkhir AS CHAR) FROM tm_stockbrg WHERE KodeBrg = :b AND KodeGd = 'GD'"_s,
+                      {{u"b"_s, item}});
+    }
+    QString journal(const QString &code, const QString &number)
+    {
+        QStringList texts;
+        for (const testsupport::Journal &j : testsupport::journals(
+                 conn(), u"m.Sandi_Trans_Id = :k AND m.Nobukti_Rtl = :n"_s, {{u"k"_s, code}, {u"n"_s, number}}))
+            texts << j.postings();
+        return texts.join(u" | "_s);
+    }
+
+    static JualMaklonLine line(const QString &code, double jml, double harga)
+    {
+        JualMaklonLine l;
+        l.KodeBrg = code;
+        l.NamaBrg = code;
+        l.Jml = jml;
+        l.Harga = l.HargaAvg = rp(harga);
+        l.Satuan = u"KG"_s;
+        return l;
+    }
+    static JualMaklon dispatch(std::vector<JualMaklonLine> lines, const QString &remark = {})
+    {
+        JualMaklon d;
+        d.TglJualMaklon = QDate(2025, 3, 14);
+        d.Keterangan = remark;
+        d.NoPol = u"G 1234 KL"_s;
+        d.lines = std::move(lines);
+        return d;
+    }
+    app::DocumentSaveResult save(JualMaklon &d, bool edit = false)
+    {
+        return saveJualMaklon(conn(), d, kCabang, edit, env());
+    }
+    // A dispatch of 20 kg yarn and 5 kg dye.
+    QString sendTwo()
+    {
+        JualMaklon d = dispatch({line(u"MK-R"_s, 20, 10000), line(u"MK-S"_s, 5, 4000)});
+        const auto r = save(d);
+        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        return d.NoJualMaklon;
+    }
+    // The unit's cloth made of it back to this branch under order `po`: `jml` metres at 1500 a metre.
+    QString unitSendsBack(const QString &po, double jml = 100)
+    {
+        MaklonUnit unit(conn());
+        return unit.sendBack(kCabang, po, QDate(2025, 3, 15),
+                             {{u"MK-R"_s, u"Benang"_s, u"MK-F"_s, u"Kain"_s, rp(2200), rp(1500), jml, u"M"_s}});
+    }
+    QString receive(const QString &unitDispatch, double jml = 0)
+    {
+        std::optional<BeliMaklon> r = receiptFromDispatch(conn(), unitDispatch, kCabang);
+        EXPECT_TRUE(r.has_value());
+        r->TglBeliMaklon = QDate(2025, 3, 16);
+        if (jml > 0)
+            r->lines.at(0).Jml = jml;
+        const auto saved = saveBeliMaklon(conn(), *r, false, env());
+        EXPECT_EQ(saved.outcome, app::DocumentSaveResult::Saved) << saved.message.toStdString();
+        return r->NoBeliMaklon;
+    }
+    BayarBeliMaklon payment(const QString &receipt, double amount)
+    {
+        BayarBeliMaklon p;
+        p.TglBayarB = QDate(2025, 3, 20);
+        p.Divisi = kCabang;
+        p.notes.push_back({0, receipt, rp(amount), sisaBeliMaklon(conn(), receipt), std::nullopt});
+        p.means.push_back({0, u"TUNAI"_s, rp(amount), {}, u"111001"_s, {}, false});
+        return p;
+    }
+    void pickItem(const QString &code)
+    {
+        answerDialog([code](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::TFlistBarang &>(d);
+            EXPECT_TRUE(list.shownRows().locate(u"KodeBrg"_s, code));
+            list.GridlistDblClick();
+            return d.result();
+        });
+        press(Qt::Key_F4);
+    }
+    // Chooses `number` in the document list the next step opens.
+    template <class List>
+    void choose(const QString &field, const QString &number)
+    {
+        answerDialog([field, number](QDialog &d) {
+            auto &list = dynamic_cast<List &>(d);
+            EXPECT_TRUE(list.shownRows().locate(field, number)) << number.toStdString();
+            list.GridlistDblClick();
+            return d.result();
+        });
+    }
+    // The numbers a document list shows.
+    template <class List>
+    QStringList listed(const QString &field)
+    {
+        QStringList numbers;
+        answerDialog([&](QDialog &d) {
+            db::Dataset &rows = dynamic_cast<List &>(d).shownRows();
+            for (int r = 0; r < rows.recordCount(); ++r)
+                numbers << rows.cell(r, rows.fieldIndex(field)).toString();
+            return int(QDialog::Rejected);
+        });
+        List list(nullptr);
+        list.showModal();
+        return numbers;
+    }
+    QStringList shownTexts() const { return interbranchtest::textsOf(messages()); }
+    app::DocumentSaveResult pay(BayarBeliMaklon &p, bool edit = false)
+    {
+        app::DrawnNumber drawn;
+        return saveBayarBeliMaklon(conn(), p, edit, u"YM"_s, drawn, env(), {});
+    }
+};
+
+// --- the dispatch ---------------------------------------------------------------------
+
+// The script of a new dispatch in its order, every typed value escaped
+// (a quote and "%9" in the remark stay text).
+TEST_F(MaklonTest, TheDispatchScriptKeepsItsOrderAndEscapesWhatWasTyped)
+{
+    JualMaklon d = dispatch({line(u"MK-R"_s, 2, 10000)}, u"O'Neil 50%9 %1"_s);
+    d.NoJualMaklon = u"JM250000001"_s;
+    d.UID = u"u-1"_s;
+    const QStringList s = jualMaklonScript(conn(), d, kCabang, env()).lines();
+    QStringList heads;
+    for (const QString &statement : s)
+        heads << statement.section(u' ', 0, 1);
+    EXPECT_EQ(heads, (QStringList{u"START TRANSACTION;"_s, u"SET @maklon_diterima"_s, u"SELECT Diterima"_s,
+                                  u"CALL ShowError('NoJualMaklon"_s, u"CALL CekTglPosting(IFNULL((SELECT"_s,
+                                  u"CALL CekTglPosting('2025-03-14');"_s, u"DELETE FROM"_s, u"DELETE FROM"_s,
+                                  u"INSERT INTO"_s, u"INSERT INTO"_s, u"UPDATE `"_s + testsupport::sharedDatabase()
+                                  + u"`.tr_jualmaklon_d"_s, u"UPDATE `"_s + testsupport::sharedDatabase()
+                                  + u"`.tr_jualmaklon_m"_s, u"CALL SimpanJurnal_JualMaklon('JM250000001');"_s}));
+    EXPECT_TRUE(s.at(2).endsWith(u"FOR UPDATE;"_s)) << s.at(2).toStdString();
+    EXPECT_TRUE(s.at(8).contains(u"'O\\'Neil 50%9 %1'"_s)) << s.at(8).toStdString();
+}
+
+// A dispatch takes its goods out of GD and journals them; saved again it
+// keeps number, UID and entry time and renumbers its lines; a line delete
+// and the delete take stock and journal along.
+TEST_F(MaklonTest, ADispatchMovesStockAndJournalFromSaveToDelete)
+{
+    const QString no = sendTwo();
+    EXPECT_EQ(no.size(), 11);
+    EXPECT_EQ(stock(u"MK-R"_s), u"80.0000"_s);
+    EXPECT_EQ(stock(u"MK-S"_s), u"45.0000"_s);
+    EXPECT_EQ(journal(u"JM"_s, no), u"113003 D 220000; 113001 K 220000"_s);
+    EXPECT_EQ(q(u"SELECT CONCAT(CabangTujuan, '/', Alamat, '/', Kota, '/', UserIDPengirim, '/', Nilai)"
+                u" FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = '"_s + no + u"'"_s),
+              u"DSV/Jl. Tenun 3/Pekalongan/ADMIN/220000.0000"_s);
+
+    std::optional<JualMaklon> stored = loadJualMaklon(conn(), no, kCabang);
+    ASSERT_TRUE(stored);
+    const QString uid = stored->UID, entered = stored->TglEntry.toString(Qt::ISODate);
+    stored->lines.erase(stored->lines.begin());
+    stored->lines.push_back(line(u"MK-R"_s, 10, 10000));
+    ASSERT_EQ(save(*stored, true).outcome, app::DocumentSaveResult::Saved);
+    stored = loadJualMaklon(conn(), no, kCabang);
+    EXPECT_EQ(stored->UID, uid);
+    EXPECT_EQ(stored->TglEntry.toString(Qt::ISODate), entered);
+    ASSERT_EQ(stored->lines.size(), 2u);
+    EXPECT_EQ(stored->lines[0].ItemJualMaklon, 1);
+    EXPECT_EQ(stored->lines[1].KodeBrg, u"MK-R"_s);
+    EXPECT_EQ(stock(u"MK-R"_s), u"90.0000"_s);
+
+    EXPECT_EQ(deleteJualMaklonLine(conn(), no, 2, env()).outcome, app::DocumentDeleteResult::Deleted);
+    EXPECT_EQ(stock(u"MK-R"_s), u"100.0000"_s);
+    EXPECT_EQ(journal(u"JM"_s, no), u"113003 D 20000; 113001 K 20000"_s);
+    EXPECT_EQ(deleteJualMaklon(conn(), no, env()).outcome, app::DocumentDeleteResult::Deleted);
+    EXPECT_EQ(stock(u"MK-S"_s), u"50.0000"_s);
+    EXPECT_EQ(journal(u"JM"_s, no), QString());
+    EXPECT_FALSE(loadJualMaklon(conn(), no, kCabang));
+}
+
+// Refused before the script or by the database, nothing half-saved.
+TEST_F(MaklonTest, ADispatchIsRefusedAsTheTableSays)
+{
+    const QString received = sendTwo();
+    MaklonUnit(conn()).receive(received);
+    const QString other = sendTwo();
+    conn().exec(u"UPDATE `%1`.tr_jualmaklon_m SET CabangAsal = 'MKL-Z' WHERE NoJualMaklon = '%2'"_s.arg(
+        testsupport::sharedDatabase(), other));
+    struct Case {
+        const char *what;
+        std::function<app::DocumentSaveResult()> attempt;
+        QString message;
+    };
+    const auto saveOf = [this](std::vector<JualMaklonLine> lines, QDate date = QDate(2025, 3, 14)) {
+        return [this, lines, date] {
+            JualMaklon d = dispatch(lines);
+            d.TglJualMaklon = date;
+            return save(d);
+        };
+    };
+    const std::vector<Case> cases{
+        {"no lines", saveOf({}), u"Rincian barang harus diisi!"_s},
+        {"no date", saveOf({line(u"MK-R"_s, 1, 1)}, QDate()), u"Tgl Jual harus diisi!"_s},
+        {"an item twice", saveOf({line(u"MK-R"_s, 1, 1), line(u"MK-S"_s, 1, 1), line(u"MK-R"_s, 3, 1)}),
+         u"Kode Barang MK-R : MK-R sudah diinput!"_s},
+        {"no quantity", saveOf({line(u"MK-R"_s, 0, 1)}), u"Jumlah MK-R : MK-R harus lebih dari 0 ..!"_s},
+        {"a price below 0", saveOf({line(u"MK-R"_s, 1, -1)}), u"Harga MK-R : MK-R tidak boleh minus ..!"_s},
+        {"received by the unit",
+         [&] {
+             std::optional<JualMaklon> d = loadJualMaklon(conn(), received, kCabang);
+             return save(*d, true);
+         },
+         u"Proses simpan error\nNoJualMaklon : "_s + received + u" sudah diterima oleh DSV dan tidak dapat diubah."_s},
+    };
+    for (const Case &c : cases) {
+        const auto r = c.attempt();
+        EXPECT_NE(r.outcome, app::DocumentSaveResult::Saved) << c.what;
+        EXPECT_EQ(r.message, c.message) << c.what;
+    }
+    EXPECT_EQ(stock(u"MK-R"_s), u"60.0000"_s); // the two dispatches only
+    const auto gone = deleteJualMaklon(conn(), received, env());
+    EXPECT_EQ(gone.outcome, app::DocumentDeleteResult::Refused);
+    EXPECT_EQ(gone.message, u"Error saat hapus barang : \nNoJualMaklon : "_s + received
+                                + u" sudah diterima oleh DSV dan tidak dapat dihapus."_s);
+    EXPECT_EQ(deleteJualMaklonLine(conn(), received, 1, env()).outcome, app::DocumentDeleteResult::Refused);
+    EXPECT_TRUE(loadJualMaklon(conn(), received, kCabang));
+    EXPECT_FALSE(loadJualMaklon(conn(), other, kCabang)) << "another branch's dispatch";
+}
+
+// A closed posting period refuses the save and the delete of each toll
+// document with the database's message.
+TEST_F(MaklonTest, AClosedPeriodRefusesEachDocumentsSaveAndDelete)
+{
+    const QString no = sendTwo();
+    const QString receipt = receive(unitSendsBack(u"PO-1"_s));
+    BayarBeliMaklon p = payment(receipt, 30000);
+    ASSERT_EQ(pay(p).outcome, app::DocumentSaveResult::Saved);
+    conn().exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+
+    std::optional<JualMaklon> d = loadJualMaklon(conn(), no, kCabang);
+    d->TglJualMaklon = QDate(2025, 4, 2);
+    std::optional<BeliMaklon> b = loadBeliMaklon(conn(), receipt);
+    b->TglBeliMaklon = QDate(2025, 4, 2);
+    BayarBeliMaklon moved = *loadBayarBeliMaklon(conn(), p.NoBayarB);
+    moved.TglBayarB = QDate(2025, 4, 2);
+    const std::vector<std::pair<const char *, QString>> refusals{
+        {"dispatch save", save(*d, true).message},
+        {"dispatch delete", deleteJualMaklon(conn(), no, env()).message},
+        {"receipt save", saveBeliMaklon(conn(), *b, true, env()).message},
+        {"payment save", pay(moved, true).message},
+        {"payment delete", deleteBayarBeliMaklon(conn(), p.NoBayarB, u"YM"_s, env(), {}).message},
+    };
+    for (const auto &[what, message] : refusals)
+        EXPECT_TRUE(message.contains(u"periode yang sudah diposting (s/d 31-03-2025)"_s)) << what << ": "
+                                                                                        << message.toStdString();
+    conn().exec(u"DELETE FROM tm_posting"_s);
+    EXPECT_EQ(stock(u"MK-R"_s), u"80.0000"_s);
+    EXPECT_EQ(q(u"SELECT CAST(TglJualMaklon AS CHAR) FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = '"_s + no + u"'"_s),
+              u"2025-03-14"_s);
+}
+
+// --- the receipt ----------------------------------------------------------------------
+
+// The unit's goods come in at material cost plus processing price; the
+// dispatch leaves the open list; a second receipt of it, more than is open
+// and the delete of a paid receipt are refused; the delete opens it again.
+TEST_F(MaklonTest, AReceiptTakesTheUnitsGoodsInOnceAndNoMore)
+{
+    const QString back = unitSendsBack(u"PO-7"_s);
+    std::optional<BeliMaklon> over = receiptFromDispatch(conn(), back, kCabang);
+    ASSERT_TRUE(over);
+    ASSERT_EQ(over->lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(over->lines[0].Sisa, 100);
+    over->TglBeliMaklon = QDate(2025, 3, 16);
+    over->lines[0].Jml = 100.0001;
+    EXPECT_EQ(saveBeliMaklon(conn(), *over, false, env()).message, u"Jumlah input melebihi sisa PO!"_s);
+
+    const QString receipt = receive(back);
+    EXPECT_EQ(stock(u"MK-F"_s), u"100.0000"_s);
+    EXPECT_EQ(q(u"SELECT CONCAT(Nilai, '/', NilaiAVG, '/', SudahTerimaCabang, '/', TransUIDBeli IS NOT NULL)"
+                u" FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = '"_s + receipt + u"'"_s),
+              u"150000.0000/220000.0000/Ya/1"_s);
+    EXPECT_EQ(journal(u"BM"_s, receipt), u"113001 D 370000; 113003 K 220000; 213001 K 150000"_s);
+    EXPECT_EQ(openQuantity(conn(), u"PO-7"_s, u"MK-F"_s, {}), 0);
+
+    std::optional<BeliMaklon> second = receiptFromDispatch(conn(), back, kCabang);
+    second->TglBeliMaklon = QDate(2025, 3, 16);
+    second->lines.push_back({0, u"MK-F"_s, u"Kain"_s, {}, {}, {}, {}, rp(1500), 1, u"M"_s, 0, false});
+    EXPECT_EQ(saveBeliMaklon(conn(), *second, false, env()).message, u"Jumlah input melebihi sisa PO!"_s);
+    // The same dispatch named again, within what is open: the database refuses it.
+    const QString more = unitSendsBack(u"PO-7"_s, 10);
+    second = receiptFromDispatch(conn(), more, kCabang);
+    second->TglBeliMaklon = QDate(2025, 3, 16);
+    second->NoJualMaklonTerima = back;
+    EXPECT_EQ(saveBeliMaklon(conn(), *second, false, env()).message,
+              u"Proses simpan error\nKiriman DSV JM-"_s + back + u" sudah diterima di nota beli maklon lain ..!"_s);
+
+    BayarBeliMaklon p = payment(receipt, 1000);
+    ASSERT_EQ(pay(p).outcome, app::DocumentSaveResult::Saved);
+    const auto paid = deleteBeliMaklon(conn(), receipt, env());
+    EXPECT_EQ(paid.message, u"Error saat hapus barang : \nTerima Maklon BM-"_s + receipt
+                                + u" sudah dibayar, tidak dapat dihapus ..!"_s);
+    ASSERT_EQ(deleteBayarBeliMaklon(conn(), p.NoBayarB, u"YM"_s, env(), {}).outcome, app::DocumentDeleteResult::Deleted);
+    ASSERT_EQ(deleteBeliMaklon(conn(), receipt, env()).outcome, app::DocumentDeleteResult::Deleted);
+    EXPECT_EQ(stock(u"MK-F"_s), u"0.0000"_s);
+    EXPECT_EQ(journal(u"BM"_s, receipt), QString());
+    EXPECT_DOUBLE_EQ(openQuantity(conn(), u"PO-7"_s, u"MK-F"_s, {}), 110);
+}
+
+// --- the payment ----------------------------------------------------------------------
+
+// The arithmetic of the rows: the open amount, the automatic means row and
+// the difference to the cent.
+TEST(MaklonPayment, RowsAreCheckedAndBalancedToTheCent)
+{
+    const struct {
+        const char *what;
+        double nilai, sisa;
+        std::optional<double> saved;
+        QString refusal;
+    } notes[] = {
+        {"within", 100, 100, {}, {}},
+        {"above", 100.01, 100, {}, u"Nilai pembayaran tidak boleh lebih dari sisa pembelian (100,00)"_s},
+        {"above, its stored amount counted", 150, 100, 50, {}},
+        {"zero", 0, 100, {}, u"Nilai pembayaran nota BM-X harus lebih dari 0 ..!"_s},
+    };
+    for (const auto &c : notes) {
+        BayarNota n{1, u"X"_s, rp(c.nilai), rp(c.sisa), c.saved ? std::optional(rp(*c.saved)) : std::nullopt};
+        EXPECT_EQ(checkNota(n), c.refusal) << c.what;
+    }
+    BayarBeliMaklon p;
+    p.notes.push_back({1, u"X"_s, rp(100), rp(100), std::nullopt});
+    const std::optional<BayarCara> auto1 = automaticMeans(p, p.notes[0], u"TUNAI"_s);
+    ASSERT_TRUE(auto1);
+    EXPECT_EQ(auto1->Nilai, rp(100));
+    p.means.push_back(*auto1);
+    EXPECT_FALSE(automaticMeans(p, p.notes[0], u"TUNAI"_s));
+    p.means[0].Nilai = rp(99.99);
+    EXPECT_EQ(p.selisih(), rp(0.01));
+}
+
+// A payment by division settles the receipt (Sisa, TglLunas) and journals
+// it; the refusals of its table; its delete gives the receipt back to the
+// other payments.
+TEST_F(MaklonTest, APaymentSettlesItsReceiptsAndItsDeleteGivesThemBack)
+{
+    const QString receipt = receive(unitSendsBack(u"PO-9"_s));
+    const QString other = receive(unitSendsBack(u"PO-10"_s, 10));
+    BayarBeliMaklon first = payment(receipt, 100000);
+    ASSERT_EQ(pay(first).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(journal(u"YM"_s, first.NoBayarB), u"213001 D 100000; 111001 K 100000"_s);
+    BayarBeliMaklon rest = payment(receipt, 49999);
+    ASSERT_EQ(pay(rest).outcome, app::DocumentSaveResult::Saved);
+    const auto state = [&] {
+        return q(u"SELECT CONCAT(Sisa, '/', IFNULL(TglLunas, '-')) FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = '"_s
+                 + receipt + u"'"_s);
+    };
+    EXPECT_EQ(state(), u"1.0000/2025-03-20"_s);
+
+    struct Case {
+        const char *what;
+        std::function<void(BayarBeliMaklon &)> change;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"a cent apart", [](BayarBeliMaklon &p) { p.means[0].Nilai = p.means[0].Nilai - rp(0.01); },
+         u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s},
+        {"the same receipt twice", [&](BayarBeliMaklon &p) { p.notes.push_back(p.notes[0]); p.means[0].Nilai = rp(2); },
+         u"Nomor Beli Maklon : BM-"_s + other + u" sudah ada!\rProses simpan gagal!. \r"
+                                               u"Tidak boleh input nota dobel dalam 1 pembayaran"_s},
+        {"another division", [](BayarBeliMaklon &p) { p.Divisi = u"MKL-Z"_s; },
+         u"ERROR! Proses simpan gagal!. Supplier yg diatas tidak sama dgn Supplier yg ada di nota pembelian* ..!"_s},
+        {"a supplier the receipt has not", [](BayarBeliMaklon &p) { p.bySupplier = true; p.KodeSupp = u"S1"_s; },
+         u"ERROR! Proses simpan gagal!. Supplier yg diatas tidak sama dgn Supplier yg ada di nota pembelian* ..!"_s},
+        {"below -2 at the database",
+         [](BayarBeliMaklon &p) { p.notes[0].Nilai = p.means[0].Nilai = rp(15002.01); },
+         u"Pembayaran tidak boleh lebih besar dari nilai nota"_s},
+        {"no means", [](BayarBeliMaklon &p) { p.notes[0].Nilai = rp(0.001); p.means.clear(); },
+         u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s},
+    };
+    for (const Case &c : cases) {
+        BayarBeliMaklon p = payment(other, 1);
+        c.change(p);
+        const auto r = pay(p);
+        EXPECT_NE(r.outcome, app::DocumentSaveResult::Saved) << c.what;
+        EXPECT_EQ(r.message, c.message) << c.what;
+    }
+    EXPECT_EQ(q(u"SELECT CAST(Sisa AS CHAR) FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = '"_s + other + u"'"_s),
+              u"15000.0000"_s);
+
+    // Paid down to -1 counts as settled; the delete of the last payment
+    // leaves the first one's date.
+    BayarBeliMaklon last = payment(receipt, 2);
+    last.TglBayarB = QDate(2025, 3, 25);
+    ASSERT_EQ(pay(last).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(state(), u"-1.0000/2025-03-25"_s);
+    ASSERT_EQ(deleteBayarBeliMaklon(conn(), last.NoBayarB, u"YM"_s, env(), {}).outcome,
+              app::DocumentDeleteResult::Deleted);
+    EXPECT_EQ(state(), u"1.0000/2025-03-20"_s);
+    ASSERT_EQ(deleteBayarBeliMaklon(conn(), rest.NoBayarB, u"YM"_s, env(), {}).outcome,
+              app::DocumentDeleteResult::Deleted);
+    EXPECT_EQ(state(), u"50000.0000/-"_s);
+    EXPECT_EQ(journal(u"YM"_s, rest.NoBayarB), QString());
+
+    // A posted journal refuses the delete and the save.
+    conn().exec(u"UPDATE tjurnal_m SET Pst = '1' WHERE Sandi_Trans_Id = 'YM' AND Nobukti_Rtl = '%1'"_s.arg(first.NoBayarB));
+    EXPECT_EQ(deleteBayarBeliMaklon(conn(), first.NoBayarB, u"YM"_s, env(), {}).outcome,
+              app::DocumentDeleteResult::Refused);
+    BayarBeliMaklon again = *loadBayarBeliMaklon(conn(), first.NoBayarB);
+    again.Keterangan = u"diubah"_s;
+    EXPECT_EQ(pay(again, true).outcome, app::DocumentSaveResult::Refused);
+}
+
+// A new payment's number stays with it across failed attempts.
+TEST_F(MaklonTest, ANewPaymentKeepsItsNumberAcrossFailedAttempts)
+{
+    const QString receipt = receive(unitSendsBack(u"PO-11"_s));
+    BayarBeliMaklon p = payment(receipt, 1000);
+    app::DrawnNumber drawn;
+    conn().exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
+    EXPECT_EQ(saveBayarBeliMaklon(conn(), p, false, u"YM"_s, drawn, env(), {}).outcome,
+              app::DocumentSaveResult::Refused);
+    const QString first = drawn.number();
+    EXPECT_FALSE(first.isEmpty());
+    conn().exec(u"DELETE FROM tm_posting"_s);
+    ASSERT_EQ(saveBayarBeliMaklon(conn(), p, false, u"YM"_s, drawn, env(), {}).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(p.NoBayarB, first);
+    EXPECT_TRUE(drawn.number().isEmpty());
+}
+
+// --- the forms ------------------------------------------------------------------------
+
+// The dispatch form: an item twice is refused with the entries kept; the
+// second line changed, the save prints the delivery note and starts afresh.
+TEST_F(MaklonTest, TheDispatchFormSavesRefusesADuplicateAndPrintsTheNote)
+{
+    fields().StatusForm = u"Buat"_s;
+    auto &form = open<TfJualMaklon>();
+    EXPECT_FALSE(form.dbNoJual->isVisible());
+    EXPECT_FALSE(form.btnNoJual->isVisible()); // the whole number row is mode Edit's
+    form.gridDetail->setFocus();
+    pickItem(u"MK-R"_s);
+    ASSERT_TRUE(setCell(form.gridDetail, u"Jml"_s, u"20"_s));
+    pickItem(u"MK-R"_s);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(shownTexts().contains(u"Kode Barang MK-R : Benang sudah diinput!"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(form.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(form.dmdDetil.recNo(), 1); // the refused line
+    ASSERT_TRUE(setCell(form.gridDetail, u"KodeBrg"_s, u"MK-S"_s));
+    EXPECT_EQ(form.dmdDetil.field(u"NamaBrg"_s).asString(), u"Pewarna"_s);
+    report::OutputRecorder recorder;
+    answerYes(); // "Cetak Surat Jalan?"
+    press(Qt::Key_F9);
+    const QString no = q(u"SELECT MAX(NoJualMaklon) FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'MKL-A'"_s);
+    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : JM-"_s + no + u"\rCetak Surat Jalan?"_s))
+        << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(stock(u"MK-R"_s), u"80.0000"_s);
+    EXPECT_EQ(stock(u"MK-S"_s), u"49.0000"_s);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_EQ(recorder.jobs().front().document.pages.front().rows().size(), 2u);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0); // an empty dispatch follows
+    EXPECT_EQ(listed<TfListJualMaklon>(u"NoJualMaklon"_s), QStringList{no});
+}
+
+// The receipt form takes the unit's dispatch from the open list, refuses a
+// quantity over what is open, saves, and the dispatch leaves the list.
+TEST_F(MaklonTest, TheReceiptFormTakesAnOpenDispatchAndItLeavesTheList)
+{
+    const QString back = unitSendsBack(u"PO-21"_s, 40);
+    fields().StatusForm = u"Buat"_s;
+    auto &form = open<TfBeliMaklon>();
+    choose<TfListJualMaklonBeli>(u"NoJualMaklon"_s, back);
+    form.dbNoPOCustomDlg();
+    ASSERT_EQ(form.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(form.dbNoPO->text(), u"PO-21"_s);
+    EXPECT_FALSE(setCell(form.gridDetail, u"Jml"_s, u"41"_s));
+    EXPECT_TRUE(shownTexts().contains(u"Jumlah input melebihi sisa PO!"_s)) << shownTexts().join(u'|').toStdString();
+    ASSERT_TRUE(setCell(form.gridDetail, u"Jml"_s, u"30"_s));
+    press(Qt::Key_F9);
+    const QString no = q(u"SELECT MAX(NoBeliMaklon) FROM `%1`.tr_belimaklon_m WHERE CabangTujuan = 'MKL-A'"_s);
+    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : BM-"_s + no + u"!"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(stock(u"MK-F"_s), u"30.0000"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+    EXPECT_EQ(listed<TfListJualMaklonBeli>(u"NoJualMaklon"_s), QStringList{});
+    EXPECT_EQ(listed<TfListBeliMaklon>(u"NoBeliMaklon"_s), QStringList{no});
+}
+
+// The payment form: a receipt picked with F3 takes its open amount, the
+// automatic means row balances it, an amount above the open one is refused;
+// the save settles the receipt.
+TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
+{
+    const QString receipt = receive(unitSendsBack(u"PO-22"_s, 10));
+    conn().exec(u"DELETE FROM tm_setupall WHERE Groups = 'Kode Bayar Beli';"
+                u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, Visible) VALUES ('Kode Bayar Beli', '1', 'TUNAI', 'Y')"_s);
+    fields().StatusForm = u"Buat"_s;
+    fields().TglKerja = QDate(2025, 3, 20);
+    auto &form = open<TFTransBayarBeliMaklon>();
+    EXPECT_TRUE(form.rbDivisi->isChecked());
+    form.GridScrBayarBeli->setFocus();
+    choose<TfListBeliMaklon>(u"NoBeliMaklon"_s, receipt);
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.dbDivisi->currentText(), kCabang);
+    ASSERT_EQ(form.dmdScr.field(u"NoBeliMaklon"_s).asString(), receipt) << shownTexts().join(u'|').toStdString();
+    EXPECT_FALSE(setCell(form.GridScrBayarBeli, u"Nilai"_s, u"15.000,01"_s));
+    EXPECT_TRUE(shownTexts().contains(u"Nilai pembayaran tidak boleh lebih dari sisa pembelian (15.000,00)"_s))
+        << shownTexts().join(u'|').toStdString();
+    ASSERT_TRUE(setCell(form.GridScrBayarBeli, u"Nilai"_s, u"15000"_s));
+    settle();
+    ASSERT_EQ(form.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(form.payment().selisih(), db::Currency());
+    answerYes(); // "Simpan Data Baru..?"
+    form.btnSimpanClick();
+    EXPECT_EQ(q(u"SELECT CONCAT(Sisa, '/', IFNULL(TglLunas, '-')) FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = '"_s
+                + receipt + u"'"_s),
+              u"0.0000/2025-03-20"_s);
+    // Ready for the next payment: the receipt stays with nothing left to pay.
+    EXPECT_EQ(form.dmdScr.recordCount(), 1);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// The dispatch report lists a document once whatever number of its lines
+// pass the item and group filters.
+TEST_F(MaklonTest, TheDispatchReportListsEachDispatchOnceByGroupAndItem)
+{
+    const QString no = sendTwo();
+    const QDate day(2025, 3, 14);
+    struct Case {
+        const char *what;
+        MaklonReportFilter filter;
+        QStringList numbers;
+    };
+    const std::vector<Case> cases{
+        {"the day", {day, day, {}, {}, {}, {}}, {no}},
+        {"a group of both lines", {day, day, u"G1"_s, {}, {}, {}}, {no}},
+        {"a group of none", {day, day, u"G2"_s, {}, {}, {}}, {}},
+        {"an item", {day, day, {}, u"MK-S"_s, {}, {}}, {no}},
+        {"another number", {day, day, {}, {}, u"X'1"_s, {}}, {}},
+        {"a period before", {day.addDays(-2), day.addDays(-1), {}, {}, {}, {}}, {}},
+    };
+    for (const Case &c : cases) {
+        db::Query query(conn());
+        maklonReportStatement(MaklonReportKind::Jual, c.filter, kCabang).reopen(query);
+        QStringList numbers;
+        for (query.first(); !query.eof(); query.next())
+            numbers << query.field(u"NoJualMaklon"_s).asString();
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
+    fields().TglKerja = day;
+    auto &form = open<TfLapJualMaklon>();
+    EXPECT_FALSE(form.cbGudang->isVisible());
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QMaster.recordCount(), 1);
+    EXPECT_EQ(form.QDetail.recordCount(), 2);
+    report::OutputRecorder recorder;
+    form.printReport(1);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+}
+
+} // namespace
