@@ -24,7 +24,7 @@ protected:
         using namespace Qt::StringLiterals;
         branch->exec(
             u"DELETE FROM tr_inventaris_d; DELETE FROM tr_inventaris_m; DELETE FROM tr_statusinventaris;"
-            u"DELETE FROM tb_fifo_kotor; DELETE FROM tm_inventaris; DELETE FROM tm_kendaraan;"
+            u"DELETE FROM tb_fifo_kotor; DELETE FROM tb_fifo_ambil; DELETE FROM tm_inventaris; DELETE FROM tm_kendaraan;"
             u"DELETE FROM tm_aset_kendaraan; DELETE FROM tm_aset_umum; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
             u"DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM mperkiraan WHERE Tahun = 2025;"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"

@@ -56,6 +56,8 @@ CREATE TABLE IF NOT EXISTS tr_inventaris_d (
   KEY ix_tr_inventaris_d_no (NoTransaksi),
   KEY ix_tr_inventaris_d_brg (KodeBrg, NoTransaksi, NoItem)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- the FIFO recount reads one kind of line of an item in number order
+ALTER TABLE tr_inventaris_d ADD INDEX IF NOT EXISTS ix_tr_inventaris_d_brg_tipe (KodeBrg, TipeTransaksi, NoTransaksi, NoItem);
 
 -- One row per change of where a received piece is or who holds it.
 CREATE TABLE IF NOT EXISTS tr_statusinventaris (
@@ -77,10 +79,29 @@ CREATE TABLE IF NOT EXISTS tr_statusinventaris (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Items whose FIFO remainders wait for a recount (the line triggers flag
--- them; the recount cannot run inside a trigger of the line table).
+-- them; the recount cannot run inside a trigger of the line table). Dari is
+-- the place in the issue order (FifoPosisi) from which the issues are taken
+-- again; '' is from the first issue on.
 CREATE TABLE IF NOT EXISTS tb_fifo_kotor (
   KodeBrg VARCHAR(20) NOT NULL,
   PRIMARY KEY (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+ALTER TABLE tb_fifo_kotor ADD COLUMN IF NOT EXISTS Dari VARCHAR(30) NOT NULL DEFAULT '';
+
+-- What each issue line took from each receipt line in the last recount
+-- (NoMasuk '' for the part no receipt held), so that a save recounts only
+-- the issues from the first one it can change.
+CREATE TABLE IF NOT EXISTS tb_fifo_ambil (
+  KodeBrg    VARCHAR(20) NOT NULL,
+  PosKeluar  VARCHAR(30) NOT NULL,
+  NoKeluar   VARCHAR(12) NOT NULL,
+  ItemKeluar INT         NOT NULL,
+  NoMasuk    VARCHAR(12) NOT NULL,
+  ItemMasuk  INT         NOT NULL,
+  Jml        DOUBLE      NOT NULL,
+  PRIMARY KEY (KodeBrg, PosKeluar, NoMasuk, ItemMasuk),
+  KEY ix_tb_fifo_ambil_masuk (KodeBrg, NoMasuk, ItemMasuk),
+  KEY ix_tb_fifo_ambil_keluar (NoKeluar, ItemKeluar)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Items of office inventory and the inventory's vehicles, kept by their
