@@ -350,6 +350,34 @@ std::optional<IssuePrice> issuePrice(db::Connection &connection, const Inventari
     return p;
 }
 
+QString issuePriceCaption(const IssuePrice &price)
+{
+    return QStringList{QString::number(price.Harga, 'f', 2), price.NoTransaksi,
+                       price.TglTransaksi.toString(u"dd/MM/yyyy"_s), price.Divisi, price.Keterangan}
+        .join(u" | "_s);
+}
+
+QString ReceivedDocument::caption() const
+{
+    return QStringList{NomorSurat, TipeBarang, PenanggungJawab, PemegangInventaris}.join(u" | "_s);
+}
+
+std::vector<ReceivedDocument> receivedDocuments(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT NomorSurat, MIN(IFNULL(TipeBarang, '')) AS TipeBarang,"
+                            " MIN(IFNULL(PenanggungJawab, '')) AS PenanggungJawab,"
+                            " MIN(IFNULL(PemegangInventaris, '')) AS PemegangInventaris"
+                            " FROM tr_inventaris_d WHERE TipeTransaksi = 'Masuk'"
+                            " AND Kelompok IN ('DOKUMEN', 'SURAT JAMINAN') AND IFNULL(NomorSurat, '') <> ''"
+                            " GROUP BY NomorSurat ORDER BY NomorSurat"_s);
+    q.open();
+    std::vector<ReceivedDocument> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(u"NomorSurat"_s).asString(), q.field(u"TipeBarang"_s).asString(),
+                        q.field(u"PenanggungJawab"_s).asString(), q.field(u"PemegangInventaris"_s).asString()});
+    return rows;
+}
+
 int replacementAge(const QDate &issued, const QDate &today)
 {
     return issued.isValid() ? int(issued.daysTo(today)) : 0;
