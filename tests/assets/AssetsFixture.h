@@ -8,6 +8,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "output/ReportForm.h"
 
 #include "support/MasterFormTest.h"
 
@@ -53,6 +55,21 @@ protected:
     }
 
     db::Connection &conn() { return dm().dbMydac; }
+
+    // The rows of a report statement, each the named columns joined by " ".
+    QStringList statementRows(const output::ReportConditions &c, const QStringList &columns)
+    {
+        db::Query q(conn());
+        c.reopen(q);
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (const QString &col : columns)
+                row << q.field(col).asString();
+            out << row.join(u' ');
+        }
+        return out;
+    }
 };
 
 } // namespace assetstest

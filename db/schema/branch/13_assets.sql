@@ -204,3 +204,69 @@ CREATE TABLE IF NOT EXISTS tm_aset_kendaraan (
   NamaPenanggungJawab   VARCHAR(20)  NULL,
   PRIMARY KEY (KodeKendaraan)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The register of documents (vehicle ownership books, certificates); a
+-- document row whose KodeAset is a vehicle's code gives that vehicle its
+-- shown BPKB state. StatusAset holds the document's state.
+CREATE TABLE IF NOT EXISTS tm_aset_dokumen (
+  KodeDokumen           VARCHAR(20)  NOT NULL,
+  KelompokDokumen       VARCHAR(50)  NULL,
+  TipeDokumen           VARCHAR(100) NULL,
+  NoDokumen             VARCHAR(100) NULL,
+  Asli                  VARCHAR(4)   NULL,
+  NamaDokumen           VARCHAR(100) NULL,
+  AtasNama              VARCHAR(100) NULL,
+  PemilikDokumen        VARCHAR(100) NULL,
+  Perihal               VARCHAR(200) NULL,
+  KodeAset              VARCHAR(20)  NULL,
+  NamaAset              VARCHAR(150) NULL,
+  Keterangan            VARCHAR(512) NULL,
+  Posted                VARCHAR(5)   NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  PRIMARY KEY (KodeDokumen),
+  KEY ix_tm_aset_dokumen_aset (KodeAset)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The change history of the three registers, written outside the program;
+-- NoPerubahan rises with each change, so an asset's latest change is its
+-- row with the highest NoPerubahan.
+CREATE TABLE IF NOT EXISTS tr_perubahan_aset (
+  NoPerubahan           VARCHAR(10)  NOT NULL,
+  PerubahanKe           INT          NULL,
+  Tanggal               DATE         NULL,
+  JenisAset             VARCHAR(10)  NULL,
+  KodeAset              VARCHAR(20)  NULL,
+  NamaAset              VARCHAR(150) NULL,
+  JenisPerubahan        VARCHAR(50)  NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  StatusPembelian       VARCHAR(6)   NULL,
+  StatusSertifikat      VARCHAR(15)  NULL,
+  StatusBPKB            VARCHAR(15)  NULL,
+  TglLunas              DATE         NULL,
+  TglMulaiPerawatan     DATE         NULL,
+  TglSelesaiPerawatan   DATE         NULL,
+  KodeCetak             VARCHAR(20)  NULL,
+  WaktuEntry            DATETIME     NULL,
+  PRIMARY KEY (NoPerubahan),
+  KEY ix_tr_perubahan_aset_aset (KodeAset, NoPerubahan)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
