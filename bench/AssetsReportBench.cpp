@@ -1,8 +1,8 @@
 // The office-inventory stock card and stock position on a branch with 2,000
 // spare-part items and 200,000 inventory lines, each beside one plain SQL
 // aggregate of the same figures sent through a bare client in the same run:
-//   - the stock card of the item with 5,000 lines over its last year
-//     (beside: its opening balance and the period's in and out in one
+//   - the stock card of the item with 5,000 lines, half of them before its
+//     start (beside: its opening balance and the period's in and out in one
 //     aggregate);
 //   - the stock position of every item (beside: stock and value per item).
 //
@@ -20,6 +20,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,15 +43,20 @@ void fill(db::Connection &c)
            " SELECT CONCAT('BR', LPAD(seq, 4, '0')), CONCAT('Sparepart posisi ', seq), 'SPAREPART', 'PCS', 90"
            " FROM seq_1_to_%1"_s.arg(kItems));
     // every fourth document an issue; the first 5,000 lines are the card's item
-    c.exec(u"INSERT INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, Divisi, TipeBarang, TglEntry)"
+    c.exec(u"INSERT IGNORE INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, Divisi, TipeBarang, TglEntry)"
            " SELECT CONCAT('BR', LPAD(seq, 8, '0')), IF(seq MOD 4 = 0, 'Keluar', 'Masuk'),"
            " DATE_SUB(CURDATE(), INTERVAL 400 - seq DIV 500 DAY), IF(seq MOD 3 = 0, 'WUJ', 'Q7V'), 'SPAREPART',"
            " DATE_SUB(NOW(), INTERVAL 400 - seq DIV 500 DAY) FROM seq_1_to_%1"_s.arg(kLines));
-    c.exec(u"INSERT INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, NamaBrg, Kelompok, Satuan, Jml,"
-           " Harga, Total) SELECT IF(seq MOD 4 = 0, 'Keluar', 'Masuk'), CONCAT('BR', LPAD(seq, 8, '0')), 1,"
-           " CONCAT('BR', LPAD(IF(seq <= %2, 1, 2 + seq MOD %3), 4, '0')), 'Sparepart posisi', 'SPAREPART', 'PCS',"
-           " IF(seq MOD 4 = 0, 1, 2), 100 + seq MOD 7, IF(seq MOD 4 = 0, 1, 2) * (100 + seq MOD 7)"
-           " FROM seq_1_to_%1"_s.arg(kLines).arg(kCardLines).arg(kItems - 1));
+    // in parts, each run again when the FIFO event's recount made it a deadlock's victim
+    for (int from = 1; from <= kLines; from += 20000) {
+        db::retryDeadlocks([&] {
+            c.exec(u"INSERT IGNORE INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, NamaBrg, Kelompok,"
+                   " Satuan, Jml, Harga, Total) SELECT IF(seq MOD 4 = 0, 'Keluar', 'Masuk'), CONCAT('BR', LPAD(seq, 8, '0')),"
+                   " 1, CONCAT('BR', LPAD(IF(seq <= %2, 1, 2 + seq MOD %3), 4, '0')), 'Sparepart posisi', 'SPAREPART',"
+                   " 'PCS', IF(seq MOD 4 = 0, 1, 2), 100 + seq MOD 7, IF(seq MOD 4 = 0, 1, 2) * (100 + seq MOD 7)"
+                   " FROM seq_%1_to_%4"_s.arg(from).arg(kCardLines).arg(kItems - 1).arg(from + 19999));
+        });
+    }
     // their remainders are of no concern here
     c.exec(u"DELETE FROM tb_fifo_kotor WHERE KodeBrg LIKE 'BR%'"_s);
 }
@@ -97,7 +103,8 @@ int main(int argc, char **argv)
     MYSQL *bare = mysql_init(nullptr);
     bench::connectBare(bare, options.params);
 
-    const QDate to = QDate::currentDate(), from = to.addYears(-1);
+    // the item's lines lie 390 to 400 days back: half before the card's start
+    const QDate to = QDate::currentDate(), from = to.addDays(-395);
     compare("stock card, 5,000 lines", options.runs, [&] {
         db::Query q(c);
         kartuStatement({u"BR0001"_s, {}, from, to}).reopen(q);

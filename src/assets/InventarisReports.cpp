@@ -140,9 +140,7 @@ output::ReportConditions posisiStatement(const PosisiFilter &f)
             + u" AS Lokasi, d.KodeBrg, MAX(d.Kelompok) AS Kelompok, MAX(d.NamaBrg) AS NamaBrg, MAX(d.Satuan) AS Satuan, "_s
             + stock
             + u" AS Stock, SUM(IFNULL(d.Harga, 0) * d.PerubahanStock) AS Nilai,"
-              " CAST(SUBSTRING_INDEX(GROUP_CONCAT(IF(d.TipeTransaksi = 'Masuk', d.Harga, NULL)"
-              " ORDER BY m.TglTransaksi DESC, d.NoTransaksi DESC, d.NoItem DESC SEPARATOR '|'), '|', 1) AS DOUBLE)"
-              " AS HargaAvg"_s
+              " MAX(d.Harga) AS HargaAvg"_s
             + kLines + u" WHERE TRUE"_s + c.sql + u" GROUP BY d.KodeBrg"_s + (f.groupDivisi ? u", m.Divisi"_s : QString())
             + u" HAVING "_s + having + (f.groupDivisi ? u" ORDER BY m.Divisi, d.KodeBrg"_s : u" ORDER BY d.KodeBrg"_s);
     return c;

@@ -53,7 +53,8 @@ struct PosisiFilter {
 };
 
 // One row per item (and division, when grouped): Stock = Σ PerubahanStock,
-// Nilai = Σ Harga × PerubahanStock, kept by the stock choice.
+// Nilai = Σ Harga × PerubahanStock, HargaAvg the price of one of its lines
+// (the highest), kept by the stock choice.
 output::ReportConditions posisiStatement(const PosisiFilter &f);
 
 // --- received, issued, spare parts --------------------------------------------

@@ -304,31 +304,39 @@ db::Table::ValueOf lineValues(const InventarisLine &l, const QString &number, co
 
 // An issue line as taken from the open receipts, oldest first, one part per
 // receipt at its price; `taken` carries what earlier lines of the document
-// took. Empty when the receipts hold less than the line's quantity.
+// took. Empty when the receipts hold less than the line's quantity. Only
+// the oldest receipts are read, more when they do not cover the line (an
+// item may have thousands open).
 std::vector<InventarisLine> issueParts(db::Connection &connection, const InventarisLine &line,
                                        std::map<QString, double> &taken)
 {
-    db::Query q(connection, kPriceSql);
-    bindPiece(q, line);
-    q.open();
-    std::vector<InventarisLine> parts;
-    double left = line.Jml;
-    for (q.first(); !q.eof() && left > 1e-9; q.next()) {
-        const QString key = q.field(u"NoTransaksi"_s).asString() + u'/' + q.field(u"NoItem"_s).asString();
-        const double open = q.field(u"SisaFifo"_s).asFloat() - taken[key];
-        if (open <= 1e-9)
-            continue;
-        const double part = std::min(open, left);
-        taken[key] += part;
-        left -= part;
-        InventarisLine p = line;
-        p.Jml = part;
-        p.Harga = q.field(u"Harga"_s).asFloat();
-        parts.push_back(p);
+    for (qsizetype limit = 16 + qsizetype(taken.size());; limit *= 8) {
+        db::Query q(connection, kPriceSql + u" LIMIT "_s + QString::number(limit));
+        bindPiece(q, line);
+        q.open();
+        std::map<QString, double> takenNow = taken;
+        std::vector<InventarisLine> parts;
+        double left = line.Jml;
+        for (q.first(); !q.eof() && left > 1e-9; q.next()) {
+            const QString key = q.field(u"NoTransaksi"_s).asString() + u'/' + q.field(u"NoItem"_s).asString();
+            const double open = q.field(u"SisaFifo"_s).asFloat() - takenNow[key];
+            if (open <= 1e-9)
+                continue;
+            const double part = std::min(open, left);
+            takenNow[key] += part;
+            left -= part;
+            InventarisLine p = line;
+            p.Jml = part;
+            p.Harga = q.field(u"Harga"_s).asFloat();
+            parts.push_back(p);
+        }
+        if (left <= 1e-9) {
+            taken = std::move(takenNow);
+            return parts;
+        }
+        if (q.recordCount() < limit)
+            return {};   // every open receipt read: too little
     }
-    if (left > 1e-9)
-        return {};
-    return parts;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- that took from it or from a later receipt, or that found too little. The
 -- issues before that place took the same parts as before, so the recount
 -- gives back what the later ones took and takes again from there on. An
--- item with issues but nothing in tb_fifo_ambil (lines written before it
--- existed) is recounted from its first issue, and so is a flag of ''.
+-- item with issues before that place but nothing in tb_fifo_ambil (lines
+-- written before it existed) is recounted from its first issue, and so is
+-- a flag of ''.
 
 DELIMITER $$
 
@@ -88,9 +89,13 @@ BEGIN
 
   SELECT Dari INTO vDari FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
   SET vSelesai = 0;
+  -- issues before the flagged place that took nothing recorded: lines
+  -- written before tb_fifo_ambil kept the takings
   IF NOT EXISTS (SELECT 1 FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg LIMIT 1)
-     AND EXISTS (SELECT 1 FROM tr_inventaris_d WHERE KodeBrg = pKodeBrg AND TipeTransaksi = 'Keluar'
-                   AND IFNULL(Jml, 0) > 0 LIMIT 1) THEN
+     AND EXISTS (SELECT 1 FROM tr_inventaris_d d
+                   LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
+                  WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
+                    AND (vDari IS NULL OR FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) < vDari) LIMIT 1) THEN
     SET vDari = '';
   END IF;
 
