@@ -125,7 +125,6 @@ output::ReportConditions posisiStatement(const PosisiFilter &f)
         .equalIfGiven(u"d.Lokasi"_s, u"Lokasi"_s, f.Lokasi.trimmed())
         .equalIfGiven(u"d.Kelompok"_s, u"Kelompok"_s, f.Kelompok.trimmed())
         .equalIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.KodeBrg.trimmed().toUpper());
-    const QString division = f.groupDivisi ? u"m.Divisi"_s : f.Divisi.trimmed().isEmpty() ? u"'SEMUA'"_s : u":Divisi"_s;
     const QString location = f.Lokasi.trimmed().isEmpty() ? u"'SEMUA'"_s : u":Lokasi"_s;
     const QString stock = u"SUM(d.PerubahanStock)"_s;
     QString having;
@@ -136,13 +135,15 @@ output::ReportConditions posisiStatement(const PosisiFilter &f)
     case StockChoice::Negative: having = u"ROUND("_s + stock + u", 6) < 0"_s; break;
     case StockChoice::All: having = u"TRUE"_s; break;
     }
+    // the sums per item (and division) first, its names from the item
+    const QString division = f.groupDivisi ? u"g.Divisi"_s : f.Divisi.trimmed().isEmpty() ? u"'SEMUA'"_s : u":Divisi"_s;
     c.sql = u"SELECT "_s + division + u" AS Divisi, "_s + location
-            + u" AS Lokasi, d.KodeBrg, MAX(d.Kelompok) AS Kelompok, MAX(d.NamaBrg) AS NamaBrg, MAX(d.Satuan) AS Satuan, "_s
-            + stock
-            + u" AS Stock, SUM(IFNULL(d.Harga, 0) * d.PerubahanStock) AS Nilai,"
-              " MAX(d.Harga) AS HargaAvg"_s
-            + kLines + u" WHERE TRUE"_s + c.sql + u" GROUP BY d.KodeBrg"_s + (f.groupDivisi ? u", m.Divisi"_s : QString())
-            + u" HAVING "_s + having + (f.groupDivisi ? u" ORDER BY m.Divisi, d.KodeBrg"_s : u" ORDER BY d.KodeBrg"_s);
+            + u" AS Lokasi, g.KodeBrg, i.Kelompok, i.NamaBrg, i.Satuan, g.Stock, g.Nilai, g.HargaAvg FROM (SELECT d.KodeBrg"_s
+            + (f.groupDivisi ? u", m.Divisi"_s : QString()) + u", "_s + stock
+            + u" AS Stock, SUM(IFNULL(d.Harga, 0) * d.PerubahanStock) AS Nilai, MAX(d.Harga) AS HargaAvg"_s + kLines
+            + u" WHERE TRUE"_s + c.sql + u" GROUP BY d.KodeBrg"_s + (f.groupDivisi ? u", m.Divisi"_s : QString())
+            + u" HAVING "_s + having + u") g LEFT JOIN tm_inventaris i ON i.KodeBrg = g.KodeBrg"_s
+            + (f.groupDivisi ? u" ORDER BY g.Divisi, g.KodeBrg"_s : u" ORDER BY g.KodeBrg"_s);
     return c;
 }
 

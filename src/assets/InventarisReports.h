@@ -54,7 +54,7 @@ struct PosisiFilter {
 
 // One row per item (and division, when grouped): Stock = Σ PerubahanStock,
 // Nilai = Σ Harga × PerubahanStock, HargaAvg the price of one of its lines
-// (the highest), kept by the stock choice.
+// (the highest), kept by the stock choice; the names are the item's.
 output::ReportConditions posisiStatement(const PosisiFilter &f);
 
 // --- received, issued, spare parts --------------------------------------------
