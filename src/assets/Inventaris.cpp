@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -78,8 +79,10 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
             itemEntered();
         else if (name == u"NomorSuratLama")
             oldSerialChosen();
-        else if (name == u"NomorSurat" && m_mode == kKeluar)
+        else if (name == u"NomorSurat" && m_mode == kKeluar) {
+            documentChosen();
             lookUpIssuePrice(true);
+        }
     };
 
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
@@ -251,8 +254,9 @@ void TfInventaris::kindChanged()
         {C(u"KodeInventaris"_s, u"KodeInventaris"_s, 12).editable(), inventaris},
         {C(u"NomorSuratLama"_s, u"No. Seri Lama"_s, 12).editable().choices([this] { return oldSerials(); }),
          sparepart && issue},
-        {dokumen && issue ? C(u"NomorSurat"_s, serialTitle, 14).editable().choices([this] { return receivedDocuments(); })
-                          : C(u"NomorSurat"_s, serialTitle, 14).editable(),
+        {dokumen && issue
+             ? C(u"NomorSurat"_s, serialTitle, 14).editable().choiceRows([this] { return documentChoices(); }, true)
+             : C(u"NomorSurat"_s, serialTitle, 14).editable(),
          dokumen || sparepart},
         {C(u"TipeBarang"_s, inventaris ? u"Nama Barang"_s : u"Nama Dokumen"_s, 18).editable(nameEditable),
          dokumen || inventaris},
@@ -262,7 +266,9 @@ void TfInventaris::kindChanged()
         {C(u"Posisi"_s, u"Detail Tambahan"_s, 14).editable(), true},
         {C(u"Satuan"_s, u"Satuan"_s, 6), inventaris || sparepart},
         {C(u"Jml"_s, u"Jml"_s, 6, u"#,##0.##"_s).editable(), inventaris || sparepart},
-        {C(u"Harga"_s, u"Harga"_s, 12, u"#,##0.##"_s).editable(!issue), inventaris || sparepart},
+        {issue ? C(u"Harga"_s, u"Harga"_s, 12, u"#,##0.##"_s).editable().choiceRows([this] { return priceChoices(); })
+               : C(u"Harga"_s, u"Harga"_s, 12, u"#,##0.##"_s).editable(),
+         inventaris || sparepart},
         {C(u"Total"_s, u"Total"_s, 14, u"#,##0"_s), inventaris || sparepart},
         {C(u"Keterangan"_s, u"Keterangan"_s, 16).editable(), true},
         {C(u"TglNomorSuratLama"_s, u"TglNomorSuratLama"_s, 10, u"dd/mm/yyyy"_s), sparepart && issue},
@@ -300,16 +306,39 @@ QStringList TfInventaris::oldSerials() const
     return serials;
 }
 
-QStringList TfInventaris::receivedDocuments() const
+std::vector<ui::Column::Choice> TfInventaris::documentChoices() const
 {
-    db::Query q(connection(), u"SELECT DISTINCT NomorSurat FROM tr_inventaris_d WHERE TipeTransaksi = 'Masuk'"
-                              " AND Kelompok IN ('DOKUMEN', 'SURAT JAMINAN') AND IFNULL(NomorSurat, '') <> ''"
-                              " ORDER BY NomorSurat"_s);
-    q.open();
-    QStringList numbers{QString()};
-    for (q.first(); !q.eof(); q.next())
-        numbers << q.field(u"NomorSurat"_s).asString();
-    return numbers;
+    std::vector<ui::Column::Choice> rows;
+    for (const ReceivedDocument &d : receivedDocuments(connection()))
+        rows.push_back({d.NomorSurat, d.caption()});
+    return rows;
+}
+
+// An issue's document takes the name, giver and receiver it was received with.
+void TfInventaris::documentChosen()
+{
+    const QString number = current(QDetail, u"NomorSurat"_s).toString().trimmed();
+    if (number.isEmpty() || kind() != u"DOKUMEN")
+        return;
+    for (const ReceivedDocument &d : receivedDocuments(connection())) {
+        if (d.NomorSurat.compare(number, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto filling = fillingLines();
+        QDetail.field(u"TipeBarang"_s).setValue(d.TipeBarang);
+        QDetail.field(u"PenanggungJawab"_s).setValue(d.PenanggungJawab);
+        QDetail.field(u"PemegangInventaris"_s).setValue(d.PemegangInventaris);
+        return;
+    }
+}
+
+// The price drop-down of an issue line: the oldest open receipt's price.
+std::vector<ui::Column::Choice> TfInventaris::priceChoices() const
+{
+    const auto price = issuePrice(connection(), currentLine());
+    if (!price)
+        return {};
+    return {{QString::number(price->Harga, 'f', 4).remove(QRegularExpression(u"\\.?0+$"_s)).replace(u'.', u','),
+             issuePriceCaption(*price)}};
 }
 
 void TfInventaris::itemEntered()

@@ -12,6 +12,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/DatasetModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,9 @@ private:
     QString kind() const;
     void presetDivision();
     QStringList oldSerials() const;
-    QStringList receivedDocuments() const;
+    std::vector<ui::Column::Choice> documentChoices() const;
+    std::vector<ui::Column::Choice> priceChoices() const;
+    void documentChosen();
 
     QString m_mode;
     bool m_edit = false;

@@ -304,31 +304,39 @@ db::Table::ValueOf lineValues(const InventarisLine &l, const QString &number, co
 
 // An issue line as taken from the open receipts, oldest first, one part per
 // receipt at its price; `taken` carries what earlier lines of the document
-// took. Empty when the receipts hold less than the line's quantity.
+// took. Empty when the receipts hold less than the line's quantity. Only
+// the oldest receipts are read, more when they do not cover the line (an
+// item may have thousands open).
 std::vector<InventarisLine> issueParts(db::Connection &connection, const InventarisLine &line,
                                        std::map<QString, double> &taken)
 {
-    db::Query q(connection, kPriceSql);
-    bindPiece(q, line);
-    q.open();
-    std::vector<InventarisLine> parts;
-    double left = line.Jml;
-    for (q.first(); !q.eof() && left > 1e-9; q.next()) {
-        const QString key = q.field(u"NoTransaksi"_s).asString() + u'/' + q.field(u"NoItem"_s).asString();
-        const double open = q.field(u"SisaFifo"_s).asFloat() - taken[key];
-        if (open <= 1e-9)
-            continue;
-        const double part = std::min(open, left);
-        taken[key] += part;
-        left -= part;
-        InventarisLine p = line;
-        p.Jml = part;
-        p.Harga = q.field(u"Harga"_s).asFloat();
-        parts.push_back(p);
+    for (qsizetype limit = 16 + qsizetype(taken.size());; limit *= 8) {
+        db::Query q(connection, kPriceSql + u" LIMIT "_s + QString::number(limit));
+        bindPiece(q, line);
+        q.open();
+        std::map<QString, double> takenNow = taken;
+        std::vector<InventarisLine> parts;
+        double left = line.Jml;
+        for (q.first(); !q.eof() && left > 1e-9; q.next()) {
+            const QString key = q.field(u"NoTransaksi"_s).asString() + u'/' + q.field(u"NoItem"_s).asString();
+            const double open = q.field(u"SisaFifo"_s).asFloat() - takenNow[key];
+            if (open <= 1e-9)
+                continue;
+            const double part = std::min(open, left);
+            takenNow[key] += part;
+            left -= part;
+            InventarisLine p = line;
+            p.Jml = part;
+            p.Harga = q.field(u"Harga"_s).asFloat();
+            parts.push_back(p);
+        }
+        if (left <= 1e-9) {
+            taken = std::move(takenNow);
+            return parts;
+        }
+        if (q.recordCount() < limit)
+            return {};   // every open receipt read: too little
     }
-    if (left > 1e-9)
-        return {};
-    return parts;
 }
 
 } // namespace
@@ -348,6 +356,34 @@ std::optional<IssuePrice> issuePrice(db::Connection &connection, const Inventari
     p.Keterangan = q.field(u"Keterangan"_s).asString();
     p.SisaFifo = q.field(u"SisaFifo"_s).asFloat();
     return p;
+}
+
+QString issuePriceCaption(const IssuePrice &price)
+{
+    return QStringList{QString::number(price.Harga, 'f', 2), price.NoTransaksi,
+                       price.TglTransaksi.toString(u"dd/MM/yyyy"_s), price.Divisi, price.Keterangan}
+        .join(u" | "_s);
+}
+
+QString ReceivedDocument::caption() const
+{
+    return QStringList{NomorSurat, TipeBarang, PenanggungJawab, PemegangInventaris}.join(u" | "_s);
+}
+
+std::vector<ReceivedDocument> receivedDocuments(db::Connection &connection)
+{
+    db::Query q(connection, u"SELECT NomorSurat, MIN(IFNULL(TipeBarang, '')) AS TipeBarang,"
+                            " MIN(IFNULL(PenanggungJawab, '')) AS PenanggungJawab,"
+                            " MIN(IFNULL(PemegangInventaris, '')) AS PemegangInventaris"
+                            " FROM tr_inventaris_d WHERE TipeTransaksi = 'Masuk'"
+                            " AND Kelompok IN ('DOKUMEN', 'SURAT JAMINAN') AND IFNULL(NomorSurat, '') <> ''"
+                            " GROUP BY NomorSurat ORDER BY NomorSurat"_s);
+    q.open();
+    std::vector<ReceivedDocument> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(u"NomorSurat"_s).asString(), q.field(u"TipeBarang"_s).asString(),
+                        q.field(u"PenanggungJawab"_s).asString(), q.field(u"PemegangInventaris"_s).asString()});
+    return rows;
 }
 
 int replacementAge(const QDate &issued, const QDate &today)

@@ -105,6 +105,17 @@ struct IssuePrice {
     double SisaFifo = 0;
 };
 std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line);
+// The row the issue price drop-down shows: the price and the receipt it
+// comes from (number, date, division, note).
+QString issuePriceCaption(const IssuePrice &price);
+
+// The documents received (groups "DOKUMEN" and "SURAT JAMINAN") that an
+// issue of documents picks from, each once, in number order.
+struct ReceivedDocument {
+    QString NomorSurat, TipeBarang, PenanggungJawab, PemegangInventaris;
+    QString caption() const;   // number | name | giver | receiver
+};
+std::vector<ReceivedDocument> receivedDocuments(db::Connection &connection);
 
 // The check of one line before it is stored in the grid, in the form's
 // order: the document number of a "DOKUMEN" line, the replacement-age

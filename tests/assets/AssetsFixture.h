@@ -8,6 +8,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "output/ReportForm.h"
 
 #include "support/MasterFormTest.h"
 
@@ -24,7 +26,7 @@ protected:
         using namespace Qt::StringLiterals;
         branch->exec(
             u"DELETE FROM tr_inventaris_d; DELETE FROM tr_inventaris_m; DELETE FROM tr_statusinventaris;"
-            u"DELETE FROM tb_fifo_kotor; DELETE FROM tm_inventaris; DELETE FROM tm_kendaraan;"
+            u"DELETE FROM tb_fifo_kotor; DELETE FROM tb_fifo_ambil; DELETE FROM tm_inventaris; DELETE FROM tm_kendaraan;"
             u"DELETE FROM tm_aset_kendaraan; DELETE FROM tm_aset_umum; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
             u"DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM mperkiraan WHERE Tahun = 2025;"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
@@ -53,6 +55,21 @@ protected:
     }
 
     db::Connection &conn() { return dm().dbMydac; }
+
+    // The rows of a report statement, each the named columns joined by " ".
+    QStringList statementRows(const output::ReportConditions &c, const QStringList &columns)
+    {
+        db::Query q(conn());
+        c.reopen(q);
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (const QString &col : columns)
+                row << q.field(col).asString();
+            out << row.join(u' ');
+        }
+        return out;
+    }
 };
 
 } // namespace assetstest

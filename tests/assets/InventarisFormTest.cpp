@@ -13,6 +13,8 @@
 #include "platform/ui/Edits.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -184,6 +186,133 @@ TEST_F(InventarisFormTest, AStoredReceiptIsChangedAndDeletedInModeEdit)
     click(u"btnHapus"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_inventaris_m"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"2"_s);
+}
+
+// The editor of a line's cell, opened as a click on it opens it.
+QComboBox *openChoices(ui::DbGrid *grid, int row, const QString &field)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex index = grid->model()->index(row, grid->model()->columnOf(field));
+    grid->view()->setFocus();
+    grid->view()->setCurrentIndex(index);
+    grid->view()->edit(index);
+    return grid->view()->viewport()->findChild<QComboBox *>(u"choiceRows"_s);
+}
+
+void commit(ui::DbGrid *grid, QComboBox *box)
+{
+    QTest::keyClick(box, Qt::Key_Return);   // the view commits at the next turn of the event loop
+    QCoreApplication::processEvents();
+}
+
+TEST_F(InventarisFormTest, TheIssuePriceDropDownShowsTheOldestOpenReceipt)
+{
+    InventarisHeader h;
+    h.TglTransaksi = QDate(2025, 3, 14);
+    h.Divisi = u"WUJ"_s;
+    h.TipeBarang = u"SPAREPART"_s;
+    InventarisLine l;
+    l.KodeBrg = u"SP01"_s;
+    l.Jml = 2;
+    l.Harga = 100;
+    const QString first = saveInventaris(conn(), h, {l}, {kMasuk, false}).number;
+    l.Harga = 120;
+    const QString second = saveInventaris(conn(), h, {l}, {kMasuk, false}).number;
+
+    auto &out = openAs(kKeluar, u"Buat"_s);
+    header(out, u"SPAREPART"_s);
+    addLine(out, u"SP01"_s, {});
+    EXPECT_EQ(out.QDetail.field(u"Harga"_s).asFloat(), 100.0);
+    QComboBox *box = openChoices(out.GridDetail, 0, u"Harga"_s);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), u"100.00 | "_s + first + u" | 14/03/2025 | WUJ | "_s);
+    commit(out.GridDetail, box);
+
+    // the first receipt taken meanwhile: the drop-down asks again
+    l.Harga = 0;
+    saveInventaris(conn(), h, {l}, {kKeluar, false});
+    box = openChoices(out.GridDetail, 0, u"Harga"_s);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_TRUE(box->itemText(0).startsWith(u"120.00 | "_s + second)) << box->itemText(0).toStdString();
+    box->setCurrentIndex(0);
+    commit(out.GridDetail, box);
+    EXPECT_EQ(out.QDetail.field(u"Harga"_s).asFloat(), 120.0);
+}
+
+TEST_F(InventarisFormTest, TheDocumentDropDownNarrowsAsTypedAndFillsTheLine)
+{
+    InventarisHeader h;
+    h.TglTransaksi = QDate(2025, 3, 14);
+    h.Divisi = u"WUJ"_s;
+    h.TipeBarang = u"DOKUMEN"_s;
+    std::vector<InventarisLine> received;
+    for (const auto &[number, name, giver, holder] :
+         {std::tuple{"SJ-001", "Sertifikat Tanah", "Andi", "Budi"}, std::tuple{"SJ-002", "BPKB", "Citra", "Dedi"}}) {
+        InventarisLine l;
+        l.KodeBrg = u"DK01"_s;
+        l.Kelompok = u"DOKUMEN"_s;
+        l.NomorSurat = QString::fromLatin1(number);
+        l.TipeBarang = QString::fromLatin1(name);
+        l.PenanggungJawab = QString::fromLatin1(giver);
+        l.PemegangInventaris = QString::fromLatin1(holder);
+        l.Jml = 1;
+        l.Harga = 10;
+        received.push_back(l);
+    }
+    ASSERT_EQ(saveInventaris(conn(), h, received, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
+
+    auto &out = openAs(kKeluar, u"Buat"_s);
+    header(out, u"DOKUMEN"_s);
+    addLine(out, u"DK01"_s, {});
+    const struct {
+        const char *typed;
+        int offered;
+        const char *number;
+    } cases[] = {
+        {"dedi", 1, ""},          // narrows by the receiver; no number typed
+        {"sj-00", 2, ""},         // by the number
+        {"x'%", 0, ""},
+        {"sj-002", 1, "SJ-002"},  // a number: taken
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox *box = openChoices(out.GridDetail, 0, u"NomorSurat"_s);
+        ASSERT_NE(box, nullptr);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
+        box->completer()->setCompletionPrefix(box->lineEdit()->text());
+        EXPECT_EQ(box->completer()->completionCount(), c.offered);
+        commit(out.GridDetail, box);
+        EXPECT_EQ(out.QDetail.field(u"NomorSurat"_s).asString(), QString::fromLatin1(c.number));
+    }
+    EXPECT_EQ(out.QDetail.field(u"TipeBarang"_s).asString(), u"BPKB"_s);
+    EXPECT_EQ(out.QDetail.field(u"PenanggungJawab"_s).asString(), u"Citra"_s);
+    EXPECT_EQ(out.QDetail.field(u"PemegangInventaris"_s).asString(), u"Dedi"_s);
+    EXPECT_EQ(out.QDetail.field(u"Harga"_s).asFloat(), 10.0);
+}
+
+// The branch named by the highlight colour's branding row ("Q7V Larvoseta")
+// enters its documents for "Q7V", on opening and again after a save.
+TEST_F(InventarisFormTest, TheQ7VBranchPresetsItsDivision)
+{
+    const struct {
+        const char *branch, *division;
+    } cases[] = {{"Q7V Larvoseta", "Q7V"}, {"WUJ", ""}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.branch);
+        fields().NamaCabang = QString::fromLatin1(c.branch);
+        auto &f = openAs(kMasuk, u"Buat"_s);
+        EXPECT_EQ(f.dbDivisi->currentText(), QString::fromLatin1(c.division));
+        header(f, u"SPAREPART"_s, u"QDZ"_s);
+        addLine(f, u"SP01"_s, {{u"Jml"_s, 1}, {u"Harga"_s, 100}});
+        press(Qt::Key_F9);
+        EXPECT_TRUE(messageTexts().last().startsWith(u"Proses simpan berhasil"_s));
+        EXPECT_EQ(f.dbDivisi->currentText(), QString::fromLatin1(c.division));
+        f.close();
+        settle();
+    }
 }
 
 } // namespace

@@ -104,6 +104,60 @@ TEST_F(InventarisStoreTest, IssuesArePricedFromTheOldestOpenReceipt)
     EXPECT_TRUE(itemLines(u"SP01"_s, kMasuk).endsWith(u"; "_s + third + u"/2 1@130 F1"_s));
 }
 
+// Each save recounts only the issues from the first one it can change; the
+// remainders after every step are those of a recount of all the item's
+// issues: a back-dated issue, a receipt changed and one deleted under
+// issues (leaving them one short), an issue re-dated and one deleted, another
+// piece's receipt taken by key.
+TEST_F(InventarisStoreTest, TheIncrementalRecountMatchesAWholeRecount)
+{
+    const auto lines = [&] { return itemLines(u"SP01"_s, kMasuk) + u" | "_s + itemLines(u"SP01"_s, kKeluar); };
+    const auto save = [&](const QString &mode, const QString &number, const QDate &date, std::vector<InventarisLine> ls) {
+        InventarisHeader h = header(u"SPAREPART"_s, date);
+        h.NoTransaksi = number;
+        const auto r = saveInventaris(conn(), h, std::move(ls), {mode, !number.isEmpty()});
+        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        return r.number;
+    };
+    InventarisLine vehicle = line(u"SP01"_s, 2, 90);
+    vehicle.KodeKendaraan = u"1000001"_s;
+    const QDate d10(2025, 3, 10), d12(2025, 3, 12), d14(2025, 3, 14);
+    QString a, b, c, i1, i2, i3;
+    const struct {
+        const char *step;
+        std::function<void()> run;
+    } steps[] = {
+        {"receipts", [&] {
+             a = save(kMasuk, {}, d10, {line(u"SP01"_s, 2, 100)});
+             b = save(kMasuk, {}, d10, {line(u"SP01"_s, 5, 120), vehicle});
+             c = save(kMasuk, {}, d12, {line(u"SP01"_s, 3, 110)});
+         }},
+        {"issue", [&] { i1 = save(kKeluar, {}, d14, {line(u"SP01"_s, 4, 0)}); }},
+        {"back-dated issue", [&] { i2 = save(kKeluar, {}, d12, {line(u"SP01"_s, 2, 0)}); }},
+        {"vehicle issue", [&] {
+             InventarisLine v = vehicle;
+             v.Jml = 1;
+             i3 = save(kKeluar, {}, d14, {v});
+         }},
+        {"receipt lessened", [&] { save(kMasuk, a, d10, {line(u"SP01"_s, 1, 100)}); }},
+        {"receipt deleted", [&] {
+             deleteInventaris(conn(), b, kMasuk, 1, [](const QString &) { return true; });
+         }},
+        {"issue re-dated", [&] { save(kKeluar, i1, d10, {line(u"SP01"_s, 1, 0)}); }},
+        {"issue deleted", [&] { deleteInventaris(conn(), i2, kKeluar, 1, [](const QString &) { return true; }); }},
+        {"receipt added", [&] { save(kMasuk, {}, d14, {line(u"SP01"_s, 4, 130)}); }},
+    };
+    for (const auto &s : steps) {
+        s.run();
+        const QString incremental = lines();
+        branch->exec(u"CALL HitungFifoInventarisUlang('SP01')"_s);
+        EXPECT_EQ(incremental, lines()) << s.step;
+    }
+    // 10 received and 2 issued are left
+    EXPECT_EQ(value(u"SELECT SUM(SisaFifo) FROM tr_inventaris_d WHERE KodeBrg = 'SP01' AND TipeTransaksi = 'Masuk'"_s),
+              u"8"_s);
+}
+
 TEST_F(InventarisStoreTest, ReceiptsAndIssuesNumberInSeparateSeries)
 {
     const QString receipt = saveNew(kMasuk, {line(u"SP01"_s, 4, 100)});

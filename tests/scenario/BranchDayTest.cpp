@@ -453,6 +453,39 @@ protected:
         return day;
     }
 
+    // Two spare parts of the receipt issued at its FIFO price, then the
+    // stock position of the office inventory; the issue's number.
+    QString officeInventoryIssueAndPosition()
+    {
+        SCOPED_TRACE("office inventory issue and stock position");
+        const QString keys = u"SELECT NoTransaksi FROM tr_inventaris_m WHERE Tipe = 'Keluar'"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"InventarisKeluarBuat1"_s);
+        widget<QComboBox>(u"dbTipeBrg"_s)->setCurrentText(u"SPAREPART"_s);
+        widget<QComboBox>(u"dbDivisi"_s)->setCurrentText(u"DREVANHOLT"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetail"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"SP-FLT01"_s);
+        typeInCell(grid, u"Jml"_s, u"2"_s);
+        clearMessages();
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : IK-"_s + no});
+        closeForm(form);
+
+        ui::MdiForm &position = openFromMenu(u"PosisiStock1"_s);
+        type(u"dbKodeBrg"_s, u"SP-FLT01"_s);
+        widget<QComboBox>(u"cbStock"_s)->setCurrentText(u"Semua"_s);
+        click(u"btnDisplay"_s);
+        const db::Dataset *rows = widget<ui::DbGrid>(u"GridPosisi"_s)->dataset();
+        EXPECT_EQ(rows->recordCount(), 1);
+        EXPECT_EQ(rows->cell(0, rows->fieldIndex(u"Stock"_s)).toString() + u'/'
+                      + rows->cell(0, rows->fieldIndex(u"Nilai"_s)).toString(),
+                  u"4/180000"_s);
+        closeForm(position);
+        return no;
+    }
+
     // --- reading the books -------------------------------------------------
 
     QString value(const QString &sql, const QVariantMap &bound = {})
@@ -1415,6 +1448,19 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         {{u"n"_s, toll.receipt}}),
                   u"90000.0000|900000.0000|0.0000|1"_s);
     }
+
+    // Two of them issued at the receipt's price: the FIFO remainder and the
+    // inventory's stock position follow; no journal until the validation.
+    const QString issued = officeInventoryIssueAndPosition();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', SUM(d.Kredit), SUM(d.Kredit * d.Harga)) FROM tr_inventaris_d d"
+                    u" WHERE d.NoTransaksi = :n AND d.TipeTransaksi = 'Keluar'"_s, {{u"n"_s, issued}}),
+              u"2|90000"_s);
+    EXPECT_EQ(value(u"SELECT SisaFifo FROM tr_inventaris_d WHERE NoTransaksi = :n AND TipeTransaksi = 'Masuk'"_s,
+                    {{u"n"_s, inventaris}}),
+              u"4"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id = 'IK' AND Nobukti_Rtl = :n"_s,
+                    {{u"n"_s, issued}}),
+              u"0"_s);
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

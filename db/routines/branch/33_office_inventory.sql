@@ -15,52 +15,145 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- do; the line triggers flag the item in tb_fifo_kotor instead, and the
 -- recount runs from the program after a save (HitungFifoInventaris), from
 -- the event ev_HitungFifoInventaris, and from HitungFifoKotor.
+--
+-- The recount is incremental. tb_fifo_ambil keeps what each issue line took
+-- from each receipt line; the flag keeps the first place in the issue order
+-- (FifoPosisi: date, number, line) that a change can alter: a changed issue
+-- line's own place, old or new; for a changed receipt line, the first issue
+-- that took from it or from a later receipt, or that found too little. The
+-- issues before that place took the same parts as before, so the recount
+-- gives back what the later ones took and takes again from there on. An
+-- item with issues before that place but nothing in tb_fifo_ambil (lines
+-- written before it existed) is recounted from its first issue, and so is
+-- a flag of ''.
 
 DELIMITER $$
+
+CREATE OR REPLACE FUNCTION FifoPosisi(pTgl DATE, pNo VARCHAR(12), pItem INT) RETURNS VARCHAR(30)
+DETERMINISTIC
+RETURN CONCAT(IFNULL(DATE_FORMAT(pTgl, '%Y%m%d'), '00000000'), RPAD(IFNULL(pNo, ''), 12, ' '),
+              LPAD(IFNULL(pItem, 0), 10, '0'))$$
+
+-- Flags the item of a line for a recount from the first issue the line can
+-- change (pLama: the line as it was, before an update or delete).
+CREATE OR REPLACE PROCEDURE TandaiFifo(pTipe VARCHAR(6), pNo VARCHAR(12), pItem INT, pKodeBrg VARCHAR(20),
+                                       pJml DOUBLE, pLama INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vDari VARCHAR(30) DEFAULT NULL;
+  IF IFNULL(pKodeBrg, '') <> '' THEN
+    IF pTipe = 'Keluar' THEN
+      IF pLama THEN
+        SELECT MIN(PosKeluar) INTO vDari FROM tb_fifo_ambil
+         WHERE NoKeluar = pNo AND ItemKeluar = pItem AND KodeBrg = pKodeBrg;
+      END IF;
+      IF vDari IS NULL AND IFNULL(pJml, 0) > 0 THEN
+        SELECT MIN(FifoPosisi(TglTransaksi, pNo, pItem)) INTO vDari FROM tr_inventaris_m
+         WHERE NoTransaksi = pNo AND Tipe = 'Keluar';
+        SET vDari = IFNULL(vDari, '');
+      END IF;
+    ELSEIF pTipe = 'Masuk' THEN
+      SELECT MIN(PosKeluar) INTO vDari FROM tb_fifo_ambil
+       WHERE KodeBrg = pKodeBrg AND (NoMasuk = '' OR NoMasuk > pNo OR (NoMasuk = pNo AND ItemMasuk >= pItem));
+    END IF;
+    IF vDari IS NOT NULL THEN
+      INSERT INTO tb_fifo_kotor (KodeBrg, Dari) VALUES (pKodeBrg, vDari)
+        ON DUPLICATE KEY UPDATE Dari = LEAST(Dari, VALUES(Dari));
+    END IF;
+  END IF;
+END$$
 
 CREATE OR REPLACE PROCEDURE HitungFifoInventaris(pKodeBrg VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vDari VARCHAR(30) DEFAULT NULL;
   DECLARE vJml DOUBLE;
   DECLARE vKendaraan, vInventaris VARCHAR(50);
   DECLARE vSurat VARCHAR(100);
+  DECLARE vNoK VARCHAR(12);
+  DECLARE vItemK INT;
+  DECLARE vPos VARCHAR(30);
   DECLARE vTrans VARCHAR(12);
   DECLARE vItem INT;
   DECLARE vSisa DOUBLE;
   DECLARE vAmbil DOUBLE;
   DECLARE cKeluar CURSOR FOR
-    SELECT IFNULL(d.Jml, 0), IFNULL(d.KodeKendaraan, ''), IFNULL(d.NomorSurat, ''), IFNULL(d.KodeInventaris, '')
+    SELECT IFNULL(d.Jml, 0), IFNULL(d.KodeKendaraan, ''), IFNULL(d.NomorSurat, ''), IFNULL(d.KodeInventaris, ''),
+           d.NoTransaksi, d.NoItem, FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) AS Pos
       FROM tr_inventaris_d d LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
      WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
-     ORDER BY m.TglTransaksi, d.NoTransaksi, d.NoItem;
+       AND FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) >= vDari
+     ORDER BY Pos;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
-  UPDATE tr_inventaris_d SET SisaFifo = IF(TipeTransaksi = 'Masuk', IFNULL(Jml, 0), 0)
-   WHERE KodeBrg = pKodeBrg ORDER BY TipeTransaksi, NoTransaksi, NoItem;
-  OPEN cKeluar;
-  keluar: LOOP
-    FETCH cKeluar INTO vJml, vKendaraan, vSurat, vInventaris;
-    IF vSelesai = 1 THEN LEAVE keluar; END IF;
-    ambil: WHILE vJml > 0 DO
-      SET vTrans = NULL;
-      SELECT NoTransaksi, NoItem, SisaFifo INTO vTrans, vItem, vSisa FROM tr_inventaris_d
-       WHERE KodeBrg = pKodeBrg AND TipeTransaksi = 'Masuk' AND IFNULL(Harga, 0) <> 0 AND SisaFifo > 0
-         AND (IFNULL(KodeKendaraan, '') = vKendaraan OR IFNULL(NomorSurat, '') = vSurat
-              OR IFNULL(KodeInventaris, '') = vInventaris)
-       ORDER BY NoTransaksi, NoItem LIMIT 1;
-      IF vTrans IS NULL THEN
-        SET vSelesai = 0;
-        LEAVE ambil;
-      END IF;
-      SET vAmbil = LEAST(vJml, vSisa);
-      UPDATE tr_inventaris_d SET SisaFifo = SisaFifo - vAmbil
-       WHERE TipeTransaksi = 'Masuk' AND NoTransaksi = vTrans AND NoItem = vItem;
-      SET vJml = vJml - vAmbil;
-    END WHILE;
-  END LOOP;
-  CLOSE cKeluar;
+  SELECT Dari INTO vDari FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
+  SET vSelesai = 0;
+  -- issues before the flagged place that took nothing recorded: lines
+  -- written before tb_fifo_ambil kept the takings
+  IF NOT EXISTS (SELECT 1 FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg LIMIT 1)
+     AND EXISTS (SELECT 1 FROM tr_inventaris_d d
+                   LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
+                  WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
+                    AND (vDari IS NULL OR FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) < vDari) LIMIT 1) THEN
+    SET vDari = '';
+  END IF;
+
+  IF vDari = '' THEN
+    DELETE FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg;
+    UPDATE tr_inventaris_d SET SisaFifo = IF(TipeTransaksi = 'Masuk', IFNULL(Jml, 0), 0)
+     WHERE KodeBrg = pKodeBrg ORDER BY TipeTransaksi, NoTransaksi, NoItem;
+  ELSEIF vDari IS NOT NULL THEN
+    -- what the issues from vDari on took goes back to its receipts: each
+    -- receipt keeps what the other takings of its item hold
+    UPDATE tr_inventaris_d d
+      JOIN (SELECT DISTINCT NoMasuk, ItemMasuk FROM tb_fifo_ambil
+             WHERE KodeBrg = pKodeBrg AND PosKeluar >= vDari AND NoMasuk <> '') x
+        ON d.TipeTransaksi = 'Masuk' AND d.NoTransaksi = x.NoMasuk AND d.NoItem = x.ItemMasuk
+       SET d.SisaFifo = IFNULL(d.Jml, 0)
+           - IFNULL((SELECT SUM(a.Jml) FROM tb_fifo_ambil a
+                      WHERE a.KodeBrg = d.KodeBrg AND a.NoMasuk = d.NoTransaksi AND a.ItemMasuk = d.NoItem
+                        AND NOT (a.KodeBrg = pKodeBrg AND a.PosKeluar >= vDari)), 0);
+    DELETE FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg AND PosKeluar >= vDari;
+  END IF;
+
+  IF vDari IS NOT NULL THEN
+    OPEN cKeluar;
+    keluar: LOOP
+      FETCH cKeluar INTO vJml, vKendaraan, vSurat, vInventaris, vNoK, vItemK, vPos;
+      IF vSelesai = 1 THEN LEAVE keluar; END IF;
+      ambil: WHILE vJml > 0 DO
+        SET vTrans = NULL;
+        SELECT NoTransaksi, NoItem, SisaFifo INTO vTrans, vItem, vSisa FROM tr_inventaris_d
+         WHERE KodeBrg = pKodeBrg AND TipeTransaksi = 'Masuk' AND IFNULL(Harga, 0) <> 0 AND SisaFifo > 0
+           AND (IFNULL(KodeKendaraan, '') = vKendaraan OR IFNULL(NomorSurat, '') = vSurat
+                OR IFNULL(KodeInventaris, '') = vInventaris)
+         ORDER BY NoTransaksi, NoItem LIMIT 1;
+        IF vTrans IS NULL THEN
+          SET vSelesai = 0;
+          INSERT INTO tb_fifo_ambil (KodeBrg, PosKeluar, NoKeluar, ItemKeluar, NoMasuk, ItemMasuk, Jml)
+          VALUES (pKodeBrg, vPos, vNoK, vItemK, '', 0, vJml);
+          LEAVE ambil;
+        END IF;
+        SET vAmbil = LEAST(vJml, vSisa);
+        UPDATE tr_inventaris_d SET SisaFifo = SisaFifo - vAmbil
+         WHERE TipeTransaksi = 'Masuk' AND NoTransaksi = vTrans AND NoItem = vItem;
+        INSERT INTO tb_fifo_ambil (KodeBrg, PosKeluar, NoKeluar, ItemKeluar, NoMasuk, ItemMasuk, Jml)
+        VALUES (pKodeBrg, vPos, vNoK, vItemK, vTrans, vItem, vAmbil);
+        SET vJml = vJml - vAmbil;
+      END WHILE;
+    END LOOP;
+    CLOSE cKeluar;
+  END IF;
   DELETE FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
+END$$
+
+-- The item recounted from its first issue on, whatever was flagged.
+CREATE OR REPLACE PROCEDURE HitungFifoInventarisUlang(pKodeBrg VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tb_fifo_kotor (KodeBrg, Dari) VALUES (pKodeBrg, '') ON DUPLICATE KEY UPDATE Dari = '';
+  CALL HitungFifoInventaris(pKodeBrg);
 END$$
 
 -- The recount of every flagged item.

@@ -56,6 +56,8 @@ CREATE TABLE IF NOT EXISTS tr_inventaris_d (
   KEY ix_tr_inventaris_d_no (NoTransaksi),
   KEY ix_tr_inventaris_d_brg (KodeBrg, NoTransaksi, NoItem)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- the FIFO recount reads one kind of line of an item in number order
+ALTER TABLE tr_inventaris_d ADD INDEX IF NOT EXISTS ix_tr_inventaris_d_brg_tipe (KodeBrg, TipeTransaksi, NoTransaksi, NoItem);
 
 -- One row per change of where a received piece is or who holds it.
 CREATE TABLE IF NOT EXISTS tr_statusinventaris (
@@ -77,10 +79,29 @@ CREATE TABLE IF NOT EXISTS tr_statusinventaris (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Items whose FIFO remainders wait for a recount (the line triggers flag
--- them; the recount cannot run inside a trigger of the line table).
+-- them; the recount cannot run inside a trigger of the line table). Dari is
+-- the place in the issue order (FifoPosisi) from which the issues are taken
+-- again; '' is from the first issue on.
 CREATE TABLE IF NOT EXISTS tb_fifo_kotor (
   KodeBrg VARCHAR(20) NOT NULL,
   PRIMARY KEY (KodeBrg)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+ALTER TABLE tb_fifo_kotor ADD COLUMN IF NOT EXISTS Dari VARCHAR(30) NOT NULL DEFAULT '';
+
+-- What each issue line took from each receipt line in the last recount
+-- (NoMasuk '' for the part no receipt held), so that a save recounts only
+-- the issues from the first one it can change.
+CREATE TABLE IF NOT EXISTS tb_fifo_ambil (
+  KodeBrg    VARCHAR(20) NOT NULL,
+  PosKeluar  VARCHAR(30) NOT NULL,
+  NoKeluar   VARCHAR(12) NOT NULL,
+  ItemKeluar INT         NOT NULL,
+  NoMasuk    VARCHAR(12) NOT NULL,
+  ItemMasuk  INT         NOT NULL,
+  Jml        DOUBLE      NOT NULL,
+  PRIMARY KEY (KodeBrg, PosKeluar, NoMasuk, ItemMasuk),
+  KEY ix_tb_fifo_ambil_masuk (KodeBrg, NoMasuk, ItemMasuk),
+  KEY ix_tb_fifo_ambil_keluar (NoKeluar, ItemKeluar)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Items of office inventory and the inventory's vehicles, kept by their
@@ -182,4 +203,70 @@ CREATE TABLE IF NOT EXISTS tm_aset_kendaraan (
   NamaPenerima          VARCHAR(20)  NULL,
   NamaPenanggungJawab   VARCHAR(20)  NULL,
   PRIMARY KEY (KodeKendaraan)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The register of documents (vehicle ownership books, certificates); a
+-- document row whose KodeAset is a vehicle's code gives that vehicle its
+-- shown BPKB state. StatusAset holds the document's state.
+CREATE TABLE IF NOT EXISTS tm_aset_dokumen (
+  KodeDokumen           VARCHAR(20)  NOT NULL,
+  KelompokDokumen       VARCHAR(50)  NULL,
+  TipeDokumen           VARCHAR(100) NULL,
+  NoDokumen             VARCHAR(100) NULL,
+  Asli                  VARCHAR(4)   NULL,
+  NamaDokumen           VARCHAR(100) NULL,
+  AtasNama              VARCHAR(100) NULL,
+  PemilikDokumen        VARCHAR(100) NULL,
+  Perihal               VARCHAR(200) NULL,
+  KodeAset              VARCHAR(20)  NULL,
+  NamaAset              VARCHAR(150) NULL,
+  Keterangan            VARCHAR(512) NULL,
+  Posted                VARCHAR(5)   NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  PRIMARY KEY (KodeDokumen),
+  KEY ix_tm_aset_dokumen_aset (KodeAset)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The change history of the three registers, written outside the program;
+-- NoPerubahan rises with each change, so an asset's latest change is its
+-- row with the highest NoPerubahan.
+CREATE TABLE IF NOT EXISTS tr_perubahan_aset (
+  NoPerubahan           VARCHAR(10)  NOT NULL,
+  PerubahanKe           INT          NULL,
+  Tanggal               DATE         NULL,
+  JenisAset             VARCHAR(10)  NULL,
+  KodeAset              VARCHAR(20)  NULL,
+  NamaAset              VARCHAR(150) NULL,
+  JenisPerubahan        VARCHAR(50)  NULL,
+  StatusPemberi         VARCHAR(11)  NULL,
+  NIPPemberi            VARCHAR(20)  NULL,
+  NamaPemberi           VARCHAR(20)  NULL,
+  StatusPenerima        VARCHAR(11)  NULL,
+  NIPPenerima           VARCHAR(20)  NULL,
+  NamaPenerima          VARCHAR(20)  NULL,
+  StatusPenanggungJawab VARCHAR(11)  NULL,
+  NIPPenanggungJawab    VARCHAR(20)  NULL,
+  NamaPenanggungJawab   VARCHAR(20)  NULL,
+  Lokasi                VARCHAR(100) NULL,
+  StatusAset            VARCHAR(16)  NULL,
+  StatusPembelian       VARCHAR(6)   NULL,
+  StatusSertifikat      VARCHAR(15)  NULL,
+  StatusBPKB            VARCHAR(15)  NULL,
+  TglLunas              DATE         NULL,
+  TglMulaiPerawatan     DATE         NULL,
+  TglSelesaiPerawatan   DATE         NULL,
+  KodeCetak             VARCHAR(20)  NULL,
+  WaktuEntry            DATETIME     NULL,
+  PRIMARY KEY (NoPerubahan),
+  KEY ix_tr_perubahan_aset_aset (KodeAset, NoPerubahan)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

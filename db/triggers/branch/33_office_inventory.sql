@@ -18,6 +18,24 @@ BEGIN
   END IF;
 END$$
 
+-- An issue dated anew takes its place in the issue order from the earlier
+-- of its two dates; a renumbered header has its items recounted whole.
+CREATE OR REPLACE TRIGGER inv_tr_inventaris_m_au AFTER UPDATE ON tr_inventaris_m FOR EACH ROW
+BEGIN
+  IF NOT (NEW.TglTransaksi <=> OLD.TglTransaksi AND NEW.NoTransaksi <=> OLD.NoTransaksi
+          AND NEW.Tipe <=> OLD.Tipe) AND 'Keluar' IN (OLD.Tipe, NEW.Tipe) THEN
+    INSERT INTO tb_fifo_kotor (KodeBrg, Dari)
+    SELECT DISTINCT KodeBrg,
+           IF(NEW.NoTransaksi <=> OLD.NoTransaksi AND NEW.Tipe <=> OLD.Tipe,
+              FifoPosisi(LEAST(IFNULL(OLD.TglTransaksi, '1000-01-01'), IFNULL(NEW.TglTransaksi, '1000-01-01')),
+                         OLD.NoTransaksi, 0), '')
+      FROM tr_inventaris_d
+     WHERE NoTransaksi IN (OLD.NoTransaksi, NEW.NoTransaksi) AND TipeTransaksi IN (OLD.Tipe, NEW.Tipe)
+       AND TipeTransaksi = 'Keluar' AND IFNULL(KodeBrg, '') <> ''
+    ON DUPLICATE KEY UPDATE Dari = LEAST(Dari, VALUES(Dari));
+  END IF;
+END$$
+
 CREATE OR REPLACE TRIGGER inv_tr_inventaris_m_ad AFTER DELETE ON tr_inventaris_m FOR EACH ROW
 BEGIN
   -- the lines' triggers leave the header being deleted alone (a key, not a
@@ -50,9 +68,7 @@ CREATE OR REPLACE TRIGGER inv_tr_inventaris_d_ai AFTER INSERT ON tr_inventaris_d
 BEGIN
   UPDATE tr_inventaris_m SET Total = IFNULL(Total, 0) + IFNULL(NEW.Total, 0)
    WHERE NoTransaksi = NEW.NoTransaksi AND Tipe = NEW.TipeTransaksi;
-  IF IFNULL(NEW.KodeBrg, '') <> '' THEN
-    INSERT IGNORE INTO tb_fifo_kotor (KodeBrg) VALUES (NEW.KodeBrg);
-  END IF;
+  CALL TandaiFifo(NEW.TipeTransaksi, NEW.NoTransaksi, NEW.NoItem, NEW.KodeBrg, NEW.Jml, 0);
 END$$
 
 CREATE OR REPLACE TRIGGER inv_tr_inventaris_d_au AFTER UPDATE ON tr_inventaris_d FOR EACH ROW
@@ -71,12 +87,8 @@ BEGIN
           AND NEW.Harga <=> OLD.Harga AND NEW.KodeKendaraan <=> OLD.KodeKendaraan
           AND NEW.NomorSurat <=> OLD.NomorSurat AND NEW.KodeInventaris <=> OLD.KodeInventaris
           AND NEW.NoTransaksi <=> OLD.NoTransaksi) THEN
-    IF IFNULL(OLD.KodeBrg, '') <> '' THEN
-      INSERT IGNORE INTO tb_fifo_kotor (KodeBrg) VALUES (OLD.KodeBrg);
-    END IF;
-    IF IFNULL(NEW.KodeBrg, '') <> '' THEN
-      INSERT IGNORE INTO tb_fifo_kotor (KodeBrg) VALUES (NEW.KodeBrg);
-    END IF;
+    CALL TandaiFifo(OLD.TipeTransaksi, OLD.NoTransaksi, OLD.NoItem, OLD.KodeBrg, OLD.Jml, 1);
+    CALL TandaiFifo(NEW.TipeTransaksi, NEW.NoTransaksi, NEW.NoItem, NEW.KodeBrg, NEW.Jml, 0);
   END IF;
   IF NOT (NEW.Lokasi <=> OLD.Lokasi AND NEW.Posisi <=> OLD.Posisi AND NEW.PenanggungJawab <=> OLD.PenanggungJawab
           AND NEW.PemegangInventaris <=> OLD.PemegangInventaris AND NEW.Mengetahui <=> OLD.Mengetahui) THEN
@@ -95,9 +107,7 @@ BEGIN
     UPDATE tr_inventaris_m SET Total = IFNULL(Total, 0) - IFNULL(OLD.Total, 0)
      WHERE NoTransaksi = OLD.NoTransaksi AND Tipe = OLD.TipeTransaksi;
   END IF;
-  IF IFNULL(OLD.KodeBrg, '') <> '' THEN
-    INSERT IGNORE INTO tb_fifo_kotor (KodeBrg) VALUES (OLD.KodeBrg);
-  END IF;
+  CALL TandaiFifo(OLD.TipeTransaksi, OLD.NoTransaksi, OLD.NoItem, OLD.KodeBrg, OLD.Jml, 1);
 END$$
 
 DELIMITER ;

@@ -46,6 +46,21 @@ struct Column {
     // An editable cell edited by a drop-down of these texts (read when the
     // cell is opened, for its row): only a listed text can be chosen.
     Column &choices(std::function<QStringList()> list) { choiceList = std::move(list); return *this; }
+    // A drop-down of rows (read when the cell is opened, for its row): each
+    // shows its caption and writes its value. Narrowing lets the user type:
+    // the list offered narrows to the captions containing the text (any
+    // case); the cell takes the row whose caption or value is the text, an
+    // empty text empties the cell, and any other text changes nothing.
+    struct Choice {
+        QString value;
+        QString caption;
+    };
+    Column &choiceRows(std::function<std::vector<Choice>()> rows, bool narrowing = false)
+    {
+        choiceRowList = std::move(rows);
+        narrowChoices = narrowing;
+        return *this;
+    }
     // Colours of this column's cells by a rule of their row; what the rule
     // leaves invalid keeps the row's style.
     Column &styled(RowStyleRule rule)
@@ -63,6 +78,8 @@ struct Column {
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
     QString group;                // caption over this column and its like neighbours
     std::function<QStringList()> choiceList;
+    std::function<std::vector<Choice>()> choiceRowList;
+    bool narrowChoices = false;
     RowStyleRule cellStyle;
 };
 

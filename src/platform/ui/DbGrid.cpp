@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,6 +46,27 @@ public:
             box->addItems(texts);
             return box;
         }
+        if (const Column *c = column(index); c && c->choiceRowList) {
+            auto *box = new QComboBox(parent);
+            box->setObjectName(QStringLiteral("choiceRows"));
+            std::vector<Column::Choice> rows;
+            runGuarded([&] { rows = c->choiceRowList(); });
+            QStringList captions;
+            for (const Column::Choice &r : rows) {
+                box->addItem(r.caption, r.value);
+                captions << r.caption;
+            }
+            if (c->narrowChoices) {
+                box->setEditable(true);
+                box->setInsertPolicy(QComboBox::NoInsert);
+                auto *completer = new QCompleter(captions, box);
+                completer->setFilterMode(Qt::MatchContains);
+                completer->setCaseSensitivity(Qt::CaseInsensitive);
+                completer->setCompletionMode(QCompleter::PopupCompletion);
+                box->setCompleter(completer);
+            }
+            return box;
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (const Column *c = column(index); c && qobject_cast<QLineEdit *>(editor)) {
             // A refusal names the column by its title.
@@ -59,6 +81,13 @@ public:
             box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString(), Qt::MatchFixedString));
             return;
         }
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choiceRows")) {
+            const QString value = index.data(Qt::EditRole).toString();
+            box->setCurrentIndex(box->findData(value, Qt::UserRole, Qt::MatchFixedString));
+            if (box->isEditable())
+                box->setEditText(value);
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -66,6 +95,23 @@ public:
         if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choices")) {
             if (box->currentIndex() >= 0)
                 model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        if (auto *box = qobject_cast<QComboBox *>(editor); box && box->objectName() == QStringLiteral("choiceRows")) {
+            int row = box->currentIndex();
+            if (box->isEditable()) {
+                const QString text = box->currentText().trimmed();
+                if (text.isEmpty()) {
+                    if (!index.data(Qt::EditRole).toString().isEmpty())
+                        model->setData(index, QString(), Qt::EditRole);
+                    return;
+                }
+                row = box->findText(text, Qt::MatchFixedString);
+                if (row < 0)
+                    row = box->findData(text, Qt::UserRole, Qt::MatchFixedString);
+            }
+            if (row >= 0 && box->itemData(row).toString() != index.data(Qt::EditRole).toString())
+                model->setData(index, box->itemData(row).toString(), Qt::EditRole);
             return;
         }
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {

@@ -5,6 +5,8 @@
 
 #include "support/TestDatabase.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -352,6 +354,59 @@ TEST_F(DbGridTableTest, EditedCellsWriteTheTable)
     EXPECT_EQ(lines.cell(1, 2).value<Currency>(), Currency::fromRaw(10001));
     // The key column was not declared editable.
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// A drop-down of rows shows captions and writes values; a narrowing one
+// takes typed text, offers the captions containing it and writes the row
+// whose caption or value the text is.
+TEST_F(DbGridTableTest, ChoiceRowsWriteTheChosenRowsValue)
+{
+    const std::vector<ui::Column::Choice> rows{{u"A"_s, u"A | Filter Oli | Andi"_s},
+                                               {u"B"_s, u"B | Kampas Rem | Budi"_s},
+                                               {u"C"_s, u"C | Lampu | Andi"_s}};
+    grid.setColumns({ui::Column("KodeBrg", "KODE", 8).editable().choiceRows([&] { return rows; }, true),
+                     ui::Column("Aktif", "AKTIF", 5).editable().choiceRows([] {
+                         return std::vector<ui::Column::Choice>{{u"Y"_s, u"Ya, aktif"_s}, {u"N"_s, u"Tidak"_s}};
+                     })});
+    const struct {
+        const char *typed;
+        int offered;
+        const char *stored;
+    } cases[] = {
+        {"andi", 2, "A"},            // two captions hold it; no row is it: unchanged
+        {"c | lampu | andi", 1, "C"}, // a caption, in any case
+        {"b", 1, "B"},               // a value (offered: the caption holding "b")
+        {"x'%", 0, "B"},             // nothing
+        {"", 3, ""},                 // empties the cell
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        startEditing(0, 0);
+        auto *box = grid.view()->viewport()->findChild<QComboBox *>(u"choiceRows"_s);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEditable());
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(box->lineEdit(), QString::fromUtf8(c.typed));
+        box->completer()->setCompletionPrefix(box->lineEdit()->text());
+        if (*c.typed) {
+            EXPECT_EQ(box->completer()->completionCount(), c.offered);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines.cell(0, 0).toString(), QString::fromUtf8(c.stored));
+    }
+
+    // a plain one: the caption shown, the value written
+    startEditing(1, 1);
+    auto *box = grid.view()->viewport()->findChild<QComboBox *>(u"choiceRows"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    EXPECT_EQ(box->currentText(), u"Tidak"_s);
+    box->setCurrentIndex(0);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines.cell(1, lines.fieldIndex(u"Aktif"_s)).toString(), u"Y"_s);
 }
 
 TEST_F(DbGridTableTest, RefusedPostIsReportedAndTheRowKept)

@@ -1,0 +1,130 @@
+// The office-inventory stock card and stock position on a branch with 2,000
+// spare-part items and 200,000 inventory lines, each beside one plain SQL
+// aggregate of the same figures sent through a bare client in the same run:
+//   - the stock card of the item with 5,000 lines, half of them before its
+//     start (beside: its opening balance and the period's in and out in one
+//     aggregate);
+//   - the stock position of every item (beside: stock and value per item).
+//
+//   build/bench/velmora_bench_assets_reports [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The database (default
+// "retail", the demo branch of scripts/db setup) gets the bench items
+// (BR0001 ... BR2000) and their lines when it has none.
+
+#include "BareClient.h"
+#include "BenchOptions.h"
+
+#include "assets/InventarisReports.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace assets;
+
+namespace {
+
+constexpr int kItems = 2000;
+constexpr int kLines = 200000;
+constexpr int kCardLines = 5000;
+
+void fill(db::Connection &c)
+{
+    std::printf("bench: adding %d items with %d lines ...\n", kItems, kLines);
+    c.exec(u"INSERT IGNORE INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan, StandarUmur)"
+           " SELECT CONCAT('BR', LPAD(seq, 4, '0')), CONCAT('Sparepart posisi ', seq), 'SPAREPART', 'PCS', 90"
+           " FROM seq_1_to_%1"_s.arg(kItems));
+    // every fourth document an issue; the first 5,000 lines are the card's item
+    c.exec(u"INSERT IGNORE INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, Divisi, TipeBarang, TglEntry)"
+           " SELECT CONCAT('BR', LPAD(seq, 8, '0')), IF(seq MOD 4 = 0, 'Keluar', 'Masuk'),"
+           " DATE_SUB(CURDATE(), INTERVAL 400 - seq DIV 500 DAY), IF(seq MOD 3 = 0, 'WUJ', 'Q7V'), 'SPAREPART',"
+           " DATE_SUB(NOW(), INTERVAL 400 - seq DIV 500 DAY) FROM seq_1_to_%1"_s.arg(kLines));
+    // in parts, each run again when the FIFO event's recount made it a deadlock's victim
+    for (int from = 1; from <= kLines; from += 20000) {
+        db::retryDeadlocks([&] {
+            c.exec(u"INSERT IGNORE INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, NamaBrg, Kelompok,"
+                   " Satuan, Jml, Harga, Total) SELECT IF(seq MOD 4 = 0, 'Keluar', 'Masuk'), CONCAT('BR', LPAD(seq, 8, '0')),"
+                   " 1, CONCAT('BR', LPAD(IF(seq <= %2, 1, 2 + seq MOD %3), 4, '0')), 'Sparepart posisi', 'SPAREPART',"
+                   " 'PCS', IF(seq MOD 4 = 0, 1, 2), 100 + seq MOD 7, IF(seq MOD 4 = 0, 1, 2) * (100 + seq MOD 7)"
+                   " FROM seq_%1_to_%4"_s.arg(from).arg(kCardLines).arg(kItems - 1).arg(from + 19999));
+        });
+    }
+    // their remainders are of no concern here
+    c.exec(u"DELETE FROM tb_fifo_kotor WHERE KodeBrg LIKE 'BR%'"_s);
+}
+
+void show(const char *what, const std::vector<double> &program, const std::vector<double> &bare, qlonglong rows)
+{
+    bench::Figures p, b;
+    p.ms = program;
+    b.ms = bare;
+    std::printf("%-44s %9.2f ms   bare aggregate %9.2f ms   ratio %5.2f   rows %lld   goal <= 1.5\n", what,
+                p.median(), b.median(), b.median() > 0 ? p.median() / b.median() : 0.0, rows);
+    std::fflush(stdout);
+}
+
+// Runs `program` and `bare` alternately `runs` times.
+void compare(const char *what, int runs, const std::function<qlonglong()> &program, MYSQL *bare, const QString &plain)
+{
+    std::vector<double> p, b;
+    qlonglong rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        rows = program();
+        p.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        bench::replayBare(bare, {plain});
+        b.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    show(what, p, b, rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bench::Options options(app.arguments(), {.database = u"retail"_s, .runs = 11, .user = bench::loginUser()});
+    db::Connection c(options.params);
+    c.connect();
+    db::Query count(c, u"SELECT COUNT(*) AS n FROM tr_inventaris_d WHERE NoTransaksi LIKE 'BR%'"_s);
+    count.open();
+    if (count.field(u"n"_s).asInteger() < kLines)
+        fill(c);
+    MYSQL *bare = mysql_init(nullptr);
+    bench::connectBare(bare, options.params);
+
+    // the item's lines lie 390 to 400 days back: half before the card's start
+    const QDate to = QDate::currentDate(), from = to.addDays(-395);
+    compare("stock card, 5,000 lines", options.runs, [&] {
+        db::Query q(c);
+        kartuStatement({u"BR0001"_s, {}, from, to}).reopen(q);
+        return qlonglong(q.recordCount());
+    }, bare,
+            u"SELECT SUM(IF(m.TglTransaksi < '%1', d.Debet - d.Kredit, 0)) AS Awal,"
+            " SUM(IF(m.TglTransaksi >= '%1', d.Debet, 0)) AS Masuk, SUM(IF(m.TglTransaksi >= '%1', d.Kredit, 0)) AS Keluar"
+            " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
+            " WHERE d.KodeBrg = 'BR0001' AND m.TglTransaksi <= '%2'"_s.arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+
+    PosisiFilter all;
+    all.stock = StockChoice::All;
+    compare("stock position, every item", options.runs, [&] {
+        db::Query q(c);
+        posisiStatement(all).reopen(q);
+        return qlonglong(q.recordCount());
+    }, bare,
+            u"SELECT d.KodeBrg, SUM(d.PerubahanStock) AS Stock, SUM(d.Harga * d.PerubahanStock) AS Nilai"
+            " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
+            " GROUP BY d.KodeBrg"_s);
+    mysql_close(bare);
+    return 0;
+}

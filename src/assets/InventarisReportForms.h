@@ -1,0 +1,76 @@
+#pragma once
+
+// The office-inventory reports, one report form configured four ways:
+// `TfLapInventarisMasuk` (received), `TfLapInventarisKeluar` (issued),
+// `TfLapPerubahanInventaris` (the status history) and `TfLapInventaris`
+// (spare parts and tools). Each has its filters, grid columns, statement
+// (assets/InventarisReports) and built-in layout; a blank filter does not
+// restrict.
+
+#include "assets/InventarisReports.h"
+
+#include "output/ReportForm.h"
+#include "platform/db/Query.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace ui {
+class DbGrid;
+}
+
+namespace assets {
+
+enum class InventarisReport { Masuk, Keluar, Perubahan, Sparepart };
+
+class InventarisReportForm : public output::ReportForm {
+    Q_OBJECT
+public:
+    InventarisReportForm(QWidget *parent, InventarisReport kind);
+    ~InventarisReportForm() override;
+
+    InventarisReport kind() const { return m_kind; }
+
+    QComboBox *cbDivisi = nullptr, *cbKelompok = nullptr, *cbLokasi = nullptr, *cbPemberi = nullptr,
+              *cbPenerima = nullptr, *cbNoSurat = nullptr, *cbGroup1 = nullptr, *cbGroup2 = nullptr;
+    QLineEdit *dbKodeKendaraan = nullptr, *dbKodeInventaris = nullptr, *dbKodeBrg = nullptr;
+    QCheckBox *cbAktif = nullptr, *cbDetail = nullptr;
+    ui::DbGrid *GridLap = nullptr;
+    db::Query QLap;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+
+private:
+    void showColumns(const InventarisFilter &f);
+    InventarisReport m_kind;
+};
+
+class TfLapInventarisMasuk : public InventarisReportForm {
+    Q_OBJECT
+public:
+    explicit TfLapInventarisMasuk(QWidget *parent = nullptr) : InventarisReportForm(parent, InventarisReport::Masuk) {}
+};
+class TfLapInventarisKeluar : public InventarisReportForm {
+    Q_OBJECT
+public:
+    explicit TfLapInventarisKeluar(QWidget *parent = nullptr) : InventarisReportForm(parent, InventarisReport::Keluar) {}
+};
+class TfLapPerubahanInventaris : public InventarisReportForm {
+    Q_OBJECT
+public:
+    explicit TfLapPerubahanInventaris(QWidget *parent = nullptr)
+        : InventarisReportForm(parent, InventarisReport::Perubahan)
+    {
+    }
+};
+class TfLapInventaris : public InventarisReportForm {
+    Q_OBJECT
+public:
+    explicit TfLapInventaris(QWidget *parent = nullptr) : InventarisReportForm(parent, InventarisReport::Sparepart) {}
+};
+
+} // namespace assets
