@@ -503,8 +503,8 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     EXPECT_EQ(scalar(demo, u"SELECT GROUP_CONCAT(s.SubGroups ORDER BY s.SubGroups) FROM tm_setupall s"
                            " JOIN mperkiraan p ON p.Kode_perk = s.NilaiChar AND p.Tahun = YEAR(CURDATE())"
                            " WHERE s.Groups = 'AutoJurnal'"_s),
-              u"BebanBarangRusak,BebanSparepart,Hpp,Kas,KreditInventarisMasuk,MasterCustomer,MasterSupplier,"
-              "PendapatanDiskon,PendapatanLain,PendapatanPenjualan,PersediaanBarang,PersediaanSparepart"_s);
+              u"BebanBarangRusak,BebanSparepart,Hpp,HutangMaklon,Kas,KreditInventarisMasuk,MasterCustomer,MasterSupplier,"
+              "PendapatanDiskon,PendapatanLain,PendapatanPenjualan,PersediaanBarang,PersediaanMaklon,PersediaanSparepart"_s);
     EXPECT_NE(scalar(demo, u"select count(*) from mperkiraan where left(kode_perk,3)='111' and tahun=YEAR(CURDATE())"_s),
               u"0"_s);
     EXPECT_EQ(scalar(demo, u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'Trans Jual Retail' ORDER BY SubGroups"_s),
@@ -546,7 +546,7 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     EXPECT_EQ(scalar(demo, allStock), stockBefore);
     EXPECT_EQ(scalar(demo, ledger), ledgerBefore);
     EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,MNM-001"_s);
-    EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"12"_s);
+    EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"14"_s);
 }
 
 } // namespace

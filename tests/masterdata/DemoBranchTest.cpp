@@ -61,7 +61,8 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     // Items in two units, with opening stock in the larger unit and stock
     // rows in base units: the opening less what the demo's stored sales of
     // both desks took, plus what its returns brought back (cancelled ones
-    // move nothing); the checkout's item in one unit has its opening stock too.
+    // move nothing); the checkout's item in one unit and the two materials
+    // sent for toll manufacturing have their opening stock too.
     EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
     EXPECT_EQ(scalar(demo, QStringLiteral(
                   "SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg AND b.KodeGd = s.KodeGd"
@@ -75,7 +76,7 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
                   "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd AND stk_IsBatal(m.TglBatal) = 0)"
                   " + (SELECT IFNULL(SUM(d.Jml * d.Konv), 0) FROM tr_retjualr_d d JOIN tr_retjualr_m m ON m.NoRetJ = d.NoRetJ"
                   "    WHERE d.KodeBrg = s.KodeBrg AND d.KodeGd = s.KodeGd AND stk_IsBatal(m.TglBatal) = 0)")),
-              "4");   // and the checkout's item in one unit
+              "6");   // and the checkout's item in one unit
     // The wholesale invoices are among those sales.
     EXPECT_NE(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tr_jual_d WHERE KodeBrg IN (SELECT KodeBrg FROM tb_saldoawal)")),
               "0");
