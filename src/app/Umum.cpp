@@ -2,6 +2,8 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -16,6 +18,17 @@ void cekTglPosting(db::Connection &connection, const QDate &date)
     db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
     q.bind(u"tgl"_s, date);
     q.exec();
+}
+
+QString ownBranch(db::Connection &connection, const QString &namaCabang)
+{
+    const QString table = Dmodul ? Dmodul->sharedTable(u"tm_cabang"_s)
+                                 : db::quoteIdentifier(TDmodul::defaultSharedDatabase()) + u".tm_cabang"_s;
+    db::Query q(connection, u"SELECT Cabang FROM %1 WHERE Cabang = :c OR DatabaseName = DATABASE()"
+                            u" ORDER BY Cabang = :c DESC, PecahDivisi <> 'Tidak', UrutDivisi, Urut, Cabang LIMIT 1"_s.arg(table));
+    q.bind(u"c"_s, namaCabang);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
 void ExecSQL(const QString &sql)

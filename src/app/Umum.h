@@ -18,6 +18,11 @@ namespace app {
 // server's refusal.
 void cekTglPosting(db::Connection &connection, const QDate &date);
 
+// This branch as the shared branch table names it: `namaCabang` (the main
+// window's NamaCabang) when it names a row, else the row of this database
+// (the branch's own before its divisions); empty when neither is found.
+QString ownBranch(db::Connection &connection, const QString &namaCabang);
+
 // Runs one statement on the data module's shared query (closing what it held).
 // Database errors propagate.
 void ExecSQL(const QString &sql);

@@ -5,6 +5,7 @@
 #include "app/FormRegistry.h"
 #include "app/Login.h"
 #include "app/Menu.h"
+#include "app/Umum.h"
 #include "app/UpdateThread.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -681,7 +682,10 @@ void TFUtama::tmrMutasiTimer()
             if (!connection.isConnected())
                 connection.connect();
             m_QCheckMutasi->close();
-            m_QCheckMutasi->bind(u"Perusahaan"_s, NamaCabang);
+            // This branch as the transfer forms name it (its database's row
+            // when NamaCabang names none).
+            const QString own = ownBranch(m_dmodul->dbMydac, NamaCabang);
+            m_QCheckMutasi->bind(u"Perusahaan"_s, own.isEmpty() ? NamaCabang : own);
             m_QCheckMutasi->open();
             db::Query &q = *m_QCheckMutasi;
             for (int row = 0; row < q.recordCount(); ++row) {

@@ -58,16 +58,6 @@ std::optional<Branch> findBranch(db::Connection &connection, const QString &caba
                   q.field(u"Aktif"_s).asString() == kYa, q.field(u"DatabaseName"_s).asString()};
 }
 
-QString ownBranch(db::Connection &connection, const QString &namaCabang)
-{
-    db::Query q(connection, u"SELECT Cabang FROM %1 WHERE Cabang = :c OR DatabaseName = DATABASE()"
-                            u" ORDER BY Cabang = :c DESC, PecahDivisi <> 'Tidak', UrutDivisi, Urut, Cabang LIMIT 1"_s.arg(
-                                shared(u"tm_cabang"_s)));
-    q.bind(u"c"_s, namaCabang);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
 namespace {
 
 QStringList branchNames(db::Connection &connection, const QString &condition, const QString &except)

@@ -9,6 +9,7 @@
 // stock of both branches through the shared queue.
 
 #include "app/DocumentStore.h"
+#include "app/Umum.h"
 
 #include <QDate>
 #include <QString>
@@ -42,10 +43,9 @@ struct Branch {
 };
 // The branch named `cabang`; none when it has no row.
 std::optional<Branch> findBranch(db::Connection &connection, const QString &cabang);
-// This branch as the shared branch table names it: `namaCabang` (the main
-// window's NamaCabang) when it names a row, else the row of this database
-// (the branch's own before its divisions); empty when neither is found.
-QString ownBranch(db::Connection &connection, const QString &namaCabang);
+// This branch as the shared branch table names it (the program's one rule,
+// which the main window's transfer poll follows too).
+using app::ownBranch;
 // The active branches other than `except`, in their display order.
 QStringList activeBranches(db::Connection &connection, const QString &except = {});
 // Every branch, in display order.

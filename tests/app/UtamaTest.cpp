@@ -888,6 +888,35 @@ TEST_F(UtamaTimersTest, ClickZonesAreThePanelsWhereverTheWindowIs)
     }
 }
 
+// A branch whose NamaCabang names no row of the branch table is its
+// database's row there, as the transfer forms take it: the poll lists the
+// transfers waiting for that row.
+TEST_F(UtamaTimersTest, TransferPollNamesThisBranchAsTheTransferFormsDo)
+{
+    db::Connection &c = branchDatabase(QStringLiteral("utama"));
+    const QString shared = testsupport::sharedDatabase();
+    c.exec(QStringLiteral(
+               "DELETE FROM `%1`.tr_mutasicabang_d; DELETE FROM `%1`.tr_mutasicabang_m;"
+               "DELETE FROM `%1`.tm_cabang WHERE Cabang IN ('QDZ', 'Wistenoro');"
+               "INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('Wistenoro', DATABASE());"
+               "INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan) VALUES "
+               "('250000011', '2025-05-05', NULL, 'Orvado', 'Wistenoro');"
+               "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, Pengirim, Penerima, ParafPengirim, "
+               "ParafPenerima, Approved) VALUES ('250000011', 1, 'Orvado', 'Wistenoro', 'Ya', 'Tidak', 'Tidak')")
+               .arg(shared));
+
+    TFUtama &w = startWithKey();
+    ASSERT_EQ(w.NamaCabang, u"QDZ");
+    w.LoginSukses = true;
+    w.TransferPollOn = true;
+    w.tmrMutasiTimer();
+    QStringList captions;
+    for (QAction *a : w.pmMutasi->actions())
+        captions << a->text();
+    c.exec(QStringLiteral("DELETE FROM `%1`.tm_cabang WHERE Cabang = 'Wistenoro'").arg(shared));
+    EXPECT_EQ(captions, (QStringList{u"250000011 - 05 Mei 2025 : Orvado -> Wistenoro"_s}));
+}
+
 // An MDI child standing in for the transfer forms: it reads its mode when
 // it opens.
 class TfMutasiContoh : public ui::MdiForm {
@@ -911,6 +940,8 @@ TEST_F(UtamaTimersTest, TransferPopupListsTheTransfersWaitingForThisBranch)
     const QString shared = testsupport::sharedDatabase();
     c.exec(QStringLiteral(
                "DELETE FROM `%1`.tr_mutasicabang_d; DELETE FROM `%1`.tr_mutasicabang_m;"
+               // the branch table names this branch as its NamaCabang does
+               "DELETE FROM `%1`.tm_cabang WHERE Cabang = 'QDZ'; INSERT INTO `%1`.tm_cabang (Cabang) VALUES ('QDZ');"
                "INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan) VALUES "
                "('250000001', '2025-05-05', NULL, 'QDZ', 'Orvado'),"
                "('250000002', '2025-08-17', NULL, 'Orvado', 'QDZ'),"
