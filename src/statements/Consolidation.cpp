@@ -273,8 +273,10 @@ ConsolidatedSheetRun runConsolidatedBalanceSheet(const QString &entry, const QDa
     if (!run.refusal.isEmpty())
         return run;
 
+    // Read committed: the worker's gathering takes no locks on the member
+    // companies' rows, so their own saves never wait for a consolidation.
     db::retryDeadlocks([&] {
-        db::Transaction tx(c);
+        db::Transaction tx(c, db::Transaction::Isolation::ReadCommitted);
         c.exec(u"CALL %1(%2)"_s.arg(group->routine, c.quote(isoDate(date))));
         run.sheet = buildBalanceSheet(consolidatedChart(c, date.year()), {s.retainedEarnings, s.mainLength, true},
                                       consolidatedResult(c, date.year()));
@@ -307,7 +309,7 @@ ConsolidatedProfitRun runConsolidatedProfit(const ConsolidatedProfitRequest &req
         return run;
 
     db::retryDeadlocks([&] {
-        db::Transaction tx(c);
+        db::Transaction tx(c, db::Transaction::Isolation::ReadCommitted);
         if (period)
             c.exec(u"CALL %1(%2, %3)"_s.arg(group->periodRoutine, c.quote(isoDate(request.from)),
                                             c.quote(isoDate(request.date))));

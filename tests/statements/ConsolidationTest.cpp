@@ -10,6 +10,7 @@
 
 #include "StatementFixture.h"
 
+#include "platform/db/Error.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -265,6 +266,32 @@ TEST_F(ConsolidationTest, TheConsolidatedStatementsAddTheCompaniesThroughTheMapp
               u"Periode 01-12-2025 s/d 31-03-2026 melewati akhir tahun: rugi laba disusun dengan perkiraan tahun 2026 ..!"_s);
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::Summary, u"vShu"_s), QStringList{u"600,00"_s});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM mperkiraan_konsolidasi WHERE Tahun = 2025"_s), u"0"_s);
+}
+
+TEST_F(ConsolidationTest, AMemberCompanySavesWhileTheGroupIsGathered)
+{
+    // Just before the consolidation commits, a save in a member company
+    // touches the journal lines it has read: it must not wait for the
+    // consolidation's transaction.
+    db::Connection member(testsupport::paramsFor(other));
+    member.exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+    QString saveError = u"not run"_s;
+    dm().dbMydac.setBeforeCommitHook([&] {
+        try {
+            member.exec(u"UPDATE tjurnal_d SET Debet = Debet + 1 WHERE No_bukti = 'K1' AND Row_id = 1"_s);
+            saveError.clear();
+        } catch (const db::Error &e) {
+            saveError = e.message();
+        }
+    });
+    auto &sheet = open<TFPrintNeracaKonsolidasi>();
+    sheet.dtAwal->setValue(QDate(2026, 12, 31));
+    sheet.dbLevel->setCurrentText(u"Semua"_s);
+    press(Qt::Key_F8);
+    dm().dbMydac.setBeforeCommitHook({});
+    EXPECT_EQ(saveError, QString());
+    ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::Summary, u"TotalA"_s), QStringList{u"3.750,00"_s});
 }
 
 TEST_F(ConsolidationTest, BadInputIsNamedAndNothingIsPrintedFromStaleRows)

@@ -18,8 +18,14 @@ void pauseAfterDeadlock(int run)
     QThread::msleep(unsigned(ms));
 }
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+Transaction::Transaction(Connection &connection, Isolation isolation) : m_connection(connection)
 {
+    if (isolation == Isolation::ReadCommitted) {
+        // Holds for the next transaction only; asked before the refusal of
+        // begin() so that an open transaction is refused in its own words.
+        m_connection.refuseOpenTransaction();
+        m_connection.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    }
     m_connection.begin();
     m_open = true;
 }

@@ -53,7 +53,13 @@ decltype(auto) retryDeadlocks(Attempt &&attempt)
 // the one the caller sees, and the connection starts afresh on its next use.
 class Transaction {
 public:
-    explicit Transaction(Connection &connection);
+    // ReadCommitted suits work that gathers from tables other sessions keep
+    // writing (a consolidation reading its member companies): its
+    // INSERT ... SELECT and CREATE ... SELECT take no shared locks on the rows
+    // they read, so nobody's save waits for the gathering.
+    enum class Isolation { RepeatableRead, ReadCommitted };
+
+    explicit Transaction(Connection &connection, Isolation isolation = Isolation::RepeatableRead);
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     ~Transaction();

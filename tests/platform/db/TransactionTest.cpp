@@ -77,6 +77,41 @@ TEST_F(TransactionTest, NoSecondTransactionInsideTheFirst)
     EXPECT_TRUE(tx.isOpen());
 }
 
+TEST_F(TransactionTest, AReadCommittedGatheringLocksNoRowItReads)
+{
+    conn.exec(QStringLiteral("INSERT INTO t VALUES (1), (2)"));
+    conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS gathered (id INT) ENGINE=InnoDB"));
+    db::Connection writer(testsupport::paramsFor(database));
+    writer.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    const auto writerWaits = [&] {
+        try {
+            writer.exec(QStringLiteral("UPDATE t SET id = id + 10 WHERE id = 2"));
+            writer.exec(QStringLiteral("UPDATE t SET id = id - 10 WHERE id = 12"));
+            return false;
+        } catch (const db::Error &) {
+            return true;
+        }
+    };
+    {
+        // The default keeps shared locks on what INSERT ... SELECT read.
+        db::Transaction tx(conn);
+        conn.exec(QStringLiteral("INSERT INTO gathered SELECT id FROM t"));
+        EXPECT_TRUE(writerWaits());
+    }
+    {
+        db::Transaction tx(conn, db::Transaction::Isolation::ReadCommitted);
+        conn.exec(QStringLiteral("INSERT INTO gathered SELECT id FROM t"));
+        EXPECT_FALSE(writerWaits());
+        tx.commit();
+    }
+    // The level held for that transaction alone.
+    db::Query level(conn, QStringLiteral("SELECT @@SESSION.tx_isolation"));
+    level.open();
+    EXPECT_EQ(level.field(0).asString(), QStringLiteral("REPEATABLE-READ"));
+    db::Transaction outer(conn);
+    EXPECT_THROW(db::Transaction inner(conn, db::Transaction::Isolation::ReadCommitted), db::Error);
+}
+
 TEST_F(TransactionTest, AFailingRollbackDoesNotHideTheFirstError)
 {
     try {
