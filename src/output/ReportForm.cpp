@@ -451,13 +451,18 @@ void ReportForm::exportMasterDetail(db::Dataset &master, const ReportConditions 
 
 void ReportForm::fillData(int report, report::Data &data) const
 {
+    if (!KeepHeader) {
+        const app::MainFields &main = app::mainFields();
+        data.setParameter(u"NamaPerusahaan"_s, main.NamaPerusahaan);
+        data.setParameter(u"AlamatPerusahaan"_s, main.AlamatPerusahaan);
+        data.setParameter(u"KotaPerusahaan"_s, main.KotaPerusahaan);
+        data.setParameter(u"TeleponPerusahaan"_s, main.TeleponPerusahaan);
+    }
     fillReportData(report, data);
     if (m_reports[size_t(report)].withPeriod)
         data.setParameter(u"Periode"_s, periodText(m_shownFrom, m_shownTo));
     else
         data.setParameter(u"Periode"_s, QString());
-    if (!KeepHeader)
-        data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
 }
 

@@ -253,7 +253,9 @@ protected:
     // Closes them when a period is refused.
     virtual void closeResults() {}
     // Sets the report's pipelines and own parameters; the base sets
-    // `:Periode`, the company and the print time.
+    // `:Periode` and the print time after it, and before it the company
+    // heading of the main window (`NamaPerusahaan`, `AlamatPerusahaan`,
+    // `KotaPerusahaan`, `TeleponPerusahaan`) unless KeepHeader.
     virtual void fillReportData(int report, report::Data &data) const = 0;
     // The caption of the period in the prints; periodCaption() by default.
     virtual QString periodText(const QDate &from, const QDate &to) const;
@@ -264,8 +266,8 @@ protected:
     PeriodRule periodRule() const { return m_rule; }
 
     // The member heads its prints with a company of its own (its
-    // fillReportData sets `NamaPerusahaan`): the main window's company name
-    // does not replace it.
+    // fillReportData sets the heading's parameters): the main window's
+    // company is left out.
     bool KeepHeader = false;
 
     // The right click's workbook of the displayed master rows, each followed

@@ -150,8 +150,8 @@ protected:
                      u"INSERT INTO `%1`.mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK, Sub)"
                      u" SELECT Tahun, Kode_perk, IF(Kode_perk = '120', 'Harta Tetap', Nama_perk), Neraca, DK, Sub"
                      u" FROM mperkiraan WHERE Tahun = 2026;"
-                     u"INSERT INTO `%1`.mKonfigurasi (idKonfigurasi, NmNeraca, AlamatKantor, KotaTdTgn, JbtNeraca)"
-                     u" VALUES (1, 'PT INDUK GRUP', 'Jl. Induk 1', 'Jakarta', 'Direktur Utama');"
+                     u"INSERT INTO `%1`.mKonfigurasi (idKonfigurasi, NmNeraca, AlamatKantor, KotaTdTgn, Telepon, JbtNeraca)"
+                     u" VALUES (1, 'PT INDUK GRUP', 'Jl. Induk 1', 'Jakarta', '021-555', 'Direktur Utama');"
                      u"INSERT INTO `%1`.tm_grup_konsolidasi (Grup, DatabaseName) VALUES ('All', '%2'), ('All', '%3'),"
                      u" ('Ventok', '%2');"
                      u"INSERT IGNORE INTO `%4`.tm_cabang (Cabang, DatabaseName) VALUES ('%2', '%2'), ('%3', '%3')"_s
@@ -225,6 +225,8 @@ TEST_F(ConsolidationTest, TheConsolidatedStatementsAddTheCompaniesThroughTheMapp
     EXPECT_EQ(printed(job, report::BandKind::Summary, u"TotalA"_s), QStringList{u"3.750,00"_s});
     EXPECT_EQ(printed(job, report::BandKind::Summary, u"TotalP"_s), QStringList{u"3.750,00"_s});
     EXPECT_EQ(printed(job, report::BandKind::Title, u"NamaPerusahaan"_s), QStringList{u"PT INDUK GRUP"_s});
+    EXPECT_EQ(printed(job, report::BandKind::Title, u"AlamatPerusahaan"_s), QStringList{u"Jl. Induk 1"_s});
+    EXPECT_EQ(printed(job, report::BandKind::Title, u"KotaPerusahaan"_s), QStringList{u"Jakarta"_s});
     EXPECT_EQ(printed(job, report::BandKind::Summary, u"KotaTdtgn"_s), QStringList{u"Jakarta, 31 Desember 2026"_s});
     // The credit-side asset is shown negated and lowers the total: 2.000 less 300.
     EXPECT_EQ(value(u"SELECT jumlah FROM LapNeracaA WHERE Kode_perk = '120'"_s), u"1.700,00"_s);
@@ -248,6 +250,8 @@ TEST_F(ConsolidationTest, TheConsolidatedStatementsAddTheCompaniesThroughTheMapp
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::Summary, u"vShu"_s), QStringList{u"500,00"_s});
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::PageHeader, u"NamaPerusahaan"_s).first(),
               u"PT INDUK GRUP"_s);
+    EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::PageHeader, u"TeleponPerusahaan"_s).first(),
+              u"021-555"_s);
     // The export holds the consolidated lines just built.
     EXPECT_EQ(value(u"SELECT tot_jumlah FROM LapRincianRugiLaba WHERE Jenis = ' PENDAPATAN' AND Row_id = 999"_s),
               u"1.200,00"_s);
