@@ -933,4 +933,12 @@ void TFUtama::startUpdateThread()
     m_update->start();
 }
 
+void setMainStatusText(int index, const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<TFUtama *>(w))
+            if (QLabel *panel = main->statusPanel(index))
+                panel->setText(text);
+}
+
 } // namespace app

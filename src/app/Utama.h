@@ -244,4 +244,8 @@ private:
     bool m_lossReported = false;
 };
 
+// Puts `text` into panel `index` of the main window's status bar; nothing
+// when no main window is open (a form shown alone, a test).
+void setMainStatusText(int index, const QString &text);
+
 } // namespace app

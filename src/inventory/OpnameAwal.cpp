@@ -55,10 +55,7 @@ QDate countDate()
 // The third panel of the main window's status bar.
 void setStatusCount(const QString &text)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<app::TFUtama *>(w))
-            if (QLabel *panel = main->statusPanel(2))
-                panel->setText(text);
+    app::setMainStatusText(2, text);
 }
 
 double num(db::MemTable &t, const QString &f)

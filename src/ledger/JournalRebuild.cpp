@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/GridFilter.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
@@ -291,6 +292,7 @@ TFUpdateAutoJurnal::TFUpdateAutoJurnal(QWidget *parent)
     rows.follow({rbJual, rbBeli, rbBayarBeli});
 
     btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnFilter = ui::button(this, u"Filter"_s, u"btnFilter"_s, [this] { ui::GridFilterDialog::run(GJual, this); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
 
@@ -326,6 +328,7 @@ TFUpdateAutoJurnal::TFUpdateAutoJurnal(QWidget *parent)
     top->addLayout(fields.layout());
     top->addWidget(kinds);
     top->addWidget(btnDisplay);
+    top->addWidget(btnFilter);
     top->addStretch(1);
     layout->addLayout(top);
     layout->addWidget(GJual, 2);

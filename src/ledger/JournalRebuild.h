@@ -112,7 +112,8 @@ public:
     QComboBox *dbKasir;
     QRadioButton *rbJual, *rbBeli, *rbBayarBeli;
     ui::DbGrid *GJual, *GJurnal, *GDetil;
-    QPushButton *btnDisplay, *btnSimpan, *btnKeluar;
+    // btnFilter: the grid's filter dialog over the source list, on screen only.
+    QPushButton *btnDisplay, *btnFilter, *btnSimpan, *btnKeluar;
 
     db::Query QJual, QJurnal, QDetil;
 

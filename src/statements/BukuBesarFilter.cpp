@@ -1,6 +1,7 @@
 #include "statements/BukuBesarFilter.h"
 
 #include "app/Dmodul.h"
+#include "app/Utama.h"
 #include "app/MainFields.h"
 #include "app/Umum.h"
 #include "ledger/JournalStore.h"
@@ -9,6 +10,7 @@
 #include "output/ZoralExport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/GridFilter.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
@@ -167,18 +169,35 @@ TFPrintBukuBesarFilter::TFPrintBukuBesarFilter(QWidget *parent)
                       {u"saldo"_s, u"SALDO"_s, 16, amount},
                       {u"Divisi"_s, u"DIVISI"_s, 12}});
     lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
+    btnCari = ui::make<QPushButton>(this, u"btnCari"_s);
+    btnCari->setText(u"&Filter"_s);
+    connect(btnCari, &QPushButton::clicked, this, [this] { ui::GridFilterDialog::run(grid, this); });
+    connect(grid, &ui::DbGrid::rowFilterChanged, this, [this] {
+        if (isDisplayed())
+            showCount();
+    });
     ui::FieldGrid rows;
     rows.row(u"Tanggal Awal"_s, {dtAwal, lblSd, dtAkhir});
     filters().place(*this, rows);
     auto *filterRows = new QVBoxLayout;
     filterRows->addLayout(rows.layout());
-    filterRows->addWidget(lblJumlah);
+    QHBoxLayout *below = ui::buttonBar({btnCari});
+    below->insertWidget(1, lblJumlah);
+    filterRows->addLayout(below);
     finishLayout(filterRows, {grid});
 }
 
 TFPrintBukuBesarFilter::~TFPrintBukuBesarFilter()
 {
     grid->setDataset(nullptr);
+    app::setMainStatusText(kCountPanel, {});
+}
+
+void TFPrintBukuBesarFilter::showCount()
+{
+    const QString text = u"Jumlah Tampil: "_s + QString::number(grid->shownRowCount());
+    lblJumlah->setText(text);
+    app::setMainStatusText(kCountPanel, text);
 }
 
 void TFPrintBukuBesarFilter::FormShow()
@@ -217,7 +236,8 @@ void TFPrintBukuBesarFilter::openResults()
     subsidiaryLedgerStatement(f).reopen(q);
     QMaster.loadFrom(q);
     tx.commit();
-    lblJumlah->setText(u"Jumlah Tampil: "_s + QString::number(QMaster.recordCount()));
+    grid->setRowFilter({}); // a new display shows all its rows
+    showCount();
     grid->setFocus();
 }
 
@@ -225,6 +245,7 @@ void TFPrintBukuBesarFilter::closeResults()
 {
     QMaster.clear();
     lblJumlah->clear();
+    app::setMainStatusText(kCountPanel, {});
 }
 
 void TFPrintBukuBesarFilter::fillReportData(int, report::Data &data) const

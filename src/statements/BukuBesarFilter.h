@@ -62,6 +62,8 @@ public:
     QCheckBox *CbDebetKredit = nullptr;
     QPushButton *btnCetak = nullptr;
     QPushButton *btnExport = nullptr;
+    // The grid's filter dialog: filters the rows on screen.
+    QPushButton *btnCari = nullptr;
     QLabel *lblJumlah = nullptr;
     ui::DbGrid *grid = nullptr;
     db::MemTable QMaster;
@@ -73,6 +75,10 @@ protected:
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
+    // "Jumlah Tampil: " and the rows on screen, here and in the third panel
+    // of the main window's status bar.
+    static constexpr int kCountPanel = 2;
+    void showCount();
     void exportWorkbook();
     int m_report = 0;
 };

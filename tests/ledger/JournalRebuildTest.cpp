@@ -13,11 +13,16 @@
 #include "ledger/RetailDayJournal.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/GridFilter.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 #include <tuple>
 
@@ -164,6 +169,25 @@ TEST_F(JournalRebuildTest, AMonthRebuiltGivesBackTheJournalsItsDocumentsWrote)
     click(u"btnDisplay"_s);
     ASSERT_EQ(form.QJual.recordCount(), 2);
     EXPECT_EQ(form.QJual.cell(0, form.QJual.fieldIndex(u"JUAL"_s)).toString().toDouble(), 2500.0);
+
+    // "Filter" narrows the list on screen to the rows meeting its condition.
+    answerDialog([](QDialog &dialog) {
+        auto &filter = static_cast<ui::GridFilterDialog &>(dialog);
+        filter.fieldBox(0)->setCurrentText(u"JUAL"_s);
+        filter.opBox(0)->setCurrentText(u"<>"_s);
+        filter.valueBox(0)->setText(u"2.500"_s);
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text() == u"OK"_s)
+                b->click();
+        return dialog.result();
+    });
+    click(u"btnFilter"_s);
+    EXPECT_TRUE(form.GJual->view()->isRowHidden(0));
+    int other = 0;
+    for (int r = 0; r < form.QJual.recordCount(); ++r)
+        other += form.QJual.cell(r, form.QJual.fieldIndex(u"JUAL"_s)).toString().toDouble() != 2500.0 ? 1 : 0;
+    EXPECT_EQ(form.GJual->shownRowCount(), other);
+    EXPECT_EQ(form.QJual.recordCount(), 2); // the list itself keeps its rows
 
     // Journals lost or out of date come back as the documents wrote them;
     // a day whose sale no longer counts loses its journal.

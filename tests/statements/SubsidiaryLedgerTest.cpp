@@ -2,13 +2,18 @@
 
 #include "app/MainFields.h"
 #include "platform/report/Format.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/GridFilter.h"
 #include "statements/BukuBesarFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +105,33 @@ TEST_F(SubsidiaryLedgerTest, TampilkanSemuaOffLeavesOutAccountsWithoutLinesAndTh
         EXPECT_EQ(rows(form, {u"kode_perk"_s}), c.accounts);
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
     }
+}
+
+TEST_F(SubsidiaryLedgerTest, FilterNarrowsTheRowsOnScreenOnlyAndTheNextDisplayShowsAllAgain)
+{
+    auto &form = display(true);
+    answerDialog([](QDialog &dialog) {
+        auto &filter = static_cast<ui::GridFilterDialog &>(dialog);
+        filter.fieldBox(0)->setCurrentText(u"KREDIT"_s);
+        filter.opBox(0)->setCurrentText(u">="_s);
+        filter.valueBox(0)->setText(u"400"_s);
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text() == u"OK"_s)
+                b->click();
+        return dialog.result();
+    });
+    form.btnCari->click();
+    QStringList shown;
+    for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+        if (!form.grid->view()->isRowHidden(r))
+            shown << form.grid->model()->index(r, 3).data().toString();
+    EXPECT_EQ(shown, (QStringList{u"J02"_s, u"J03"_s}));
+    EXPECT_EQ(form.lblJumlah->text(), u"Jumlah Tampil: 2"_s);
+    EXPECT_EQ(form.QMaster.recordCount(), 8); // the print still has every line
+
+    press(Qt::Key_F3);
+    EXPECT_TRUE(form.grid->rowFilter().empty());
+    EXPECT_EQ(form.lblJumlah->text(), u"Jumlah Tampil: 8"_s);
 }
 
 TEST_F(SubsidiaryLedgerTest, TheHashFileWritesTheChosenFieldsWithAmountsToHundreds)

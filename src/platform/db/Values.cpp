@@ -11,26 +11,6 @@ bool isCurrency(const QVariant &v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return isCurrency(v);
-    }
-}
-
 QDate parseDate(const QString &s)
 {
     if (s.size() < 10 || s.startsWith(u"0000-00-00"))
@@ -57,6 +37,26 @@ QString floatText(double d)
 }
 
 } // namespace
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return isCurrency(v);
+    }
+}
 
 QString toString(const QVariant &v)
 {

@@ -34,6 +34,8 @@ Currency toCurrency(const QVariant &v);
 QDate toDate(const QVariant &v);
 QDateTime toDateTime(const QVariant &v);
 bool toBoolean(const QVariant &v);
+// Whether the stored value is a number (an amount included).
+bool isNumber(const QVariant &v);
 
 // The program's "no date": day zero, 1899-12-30 (at midnight), which the
 // documents store where a date is not set (a sale never cancelled). Screens

@@ -393,6 +393,51 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::invalidateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DbGrid::invalidateFooter);
+    const auto refilter = [this] {
+        if (!m_rowFilter.empty())
+            applyRowFilter();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, refilter);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, refilter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, refilter);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, refilter);
+}
+
+void DbGrid::setRowFilter(std::vector<GridCondition> conditions)
+{
+    m_rowFilter = std::move(conditions);
+    applyRowFilter();
+}
+
+bool DbGrid::rowShown(int row) const
+{
+    for (const GridCondition &c : m_rowFilter) {
+        const int column = m_model->columnOf(c.field);
+        if (column < 0)
+            continue;
+        const QModelIndex cell = m_model->index(row, column);
+        if (!meetsCondition(c, cell.data(DatasetModel::ValueRole), cell.data(Qt::DisplayRole).toString()))
+            return false;
+    }
+    return true;
+}
+
+void DbGrid::applyRowFilter()
+{
+    m_shownRows = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const bool shown = rowShown(r);
+        m_view->setRowHidden(r, !shown);
+        if (m_frozen)
+            m_frozen->setRowHidden(r, !shown);
+        m_shownRows += shown ? 1 : 0;
+    }
+    emit rowFilterChanged();
+}
+
+int DbGrid::shownRowCount() const
+{
+    return m_rowFilter.empty() ? m_model->rowCount() : m_shownRows;
 }
 
 void DbGrid::limitTo(const db::Table &table)

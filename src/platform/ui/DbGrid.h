@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/GridFilter.h"
 
 #include <QWidget>
 
@@ -125,8 +126,19 @@ public:
     void setSearchMatch(SearchMatch match) { m_searchMatch = match; }
     bool search(const QString &text, int fromRow = 0);
 
+    // Shows only the rows meeting every condition (the dataset keeps every
+    // row; footers, prints and exports see them all); an empty list shows
+    // them all. The filter holds over reopens until it is set again.
+    // GridFilterDialog lets the user write one.
+    void setRowFilter(std::vector<GridCondition> conditions);
+    const std::vector<GridCondition> &rowFilter() const { return m_rowFilter; }
+    // The rows the filter leaves on screen.
+    int shownRowCount() const;
+
 signals:
     void chosen(int row);
+    // The rows on screen changed with the filter.
+    void rowFilterChanged();
     // A database error of a re-sort or a refused move or edit; the form shows
     // it. While nothing is connected here, a refused cell edit is shown by
     // the grid itself as a warning. A refused cell entry is edited again with
@@ -160,6 +172,8 @@ private:
     // The rows a grid asks room for: a window sized to its grid reads a page of them.
     static constexpr int kRowsShown = 18;
     void updateFrozenView();
+    bool rowShown(int row) const;
+    void applyRowFilter();
     void invalidateFooter();
     void refreshFooter() const;
 
@@ -179,6 +193,8 @@ private:
     bool m_syncing = false;
     SearchMatch m_searchMatch = SearchMatch::Prefix;
     std::map<QString, int> m_sizeLimits; // by lower-case field name
+    std::vector<GridCondition> m_rowFilter;
+    int m_shownRows = 0;
 
     struct FooterCell {
         bool sum = false;

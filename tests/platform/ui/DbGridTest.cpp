@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -686,3 +687,91 @@ TEST(DbGridLifetime, ADatasetDestroyedBeforeItsGridLeavesTheGridEmpty)
 }
 
 } // namespace
+
+namespace {
+
+QStringList shownCodes(const ui::DbGrid &grid)
+{
+    QStringList codes;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        if (!grid.view()->isRowHidden(r))
+            codes << grid.model()->index(r, 0).data().toString();
+    return codes;
+}
+
+} // namespace
+
+TEST_F(DbGridTableTest, TheFilterDialogShowsOnlyTheRowsMeetingItsConditions)
+{
+    struct Condition {
+        const char *column; // as titled
+        const char *op;
+        const char *value;
+    };
+    const struct {
+        std::vector<Condition> conditions;
+        QStringList shown;
+    } cases[] = {
+        {{{"KODE", "berisi", "b"}}, {"B"}},
+        {{{"HARGA / SATUAN", ">", "1.000"}}, {"A", "B"}},            // thousands with a dot
+        {{{"HARGA / SATUAN", "<", "1.000,00"}}, {"C", "D"}},         // and a decimal comma
+        {{{"JUMLAH", ">=", "2"}}, {"A", "C"}},
+        {{{"JUMLAH", "=", "0.5"}}, {"D"}},                            // a decimal point
+        {{{"KODE", "<>", "a"}}, {"B", "C", "D"}},                     // text ignores case
+        {{{"JUMLAH", ">", "1"}, {"HARGA / SATUAN", "<", "2000"}}, {"A", "C"}}, // both must hold
+        {{{"KODE", "=", "Z"}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.join(u',').toStdString());
+        ui::GridFilterDialog dialog(&grid); // opens with the filter in force
+        for (size_t i = 0; i < size_t(ui::GridFilterDialog::kConditions); ++i) {
+            if (i >= c.conditions.size()) {
+                dialog.fieldBox(int(i))->setCurrentIndex(0); // no column: no condition
+                continue;
+            }
+            dialog.fieldBox(int(i))->setCurrentText(QString::fromLatin1(c.conditions[i].column));
+            dialog.opBox(int(i))->setCurrentText(QString::fromLatin1(c.conditions[i].op));
+            dialog.valueBox(int(i))->clear();
+            QTest::keyClicks(dialog.valueBox(int(i)), QString::fromLatin1(c.conditions[i].value));
+        }
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text() == u"OK")
+                QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(shownCodes(grid), c.shown);
+        EXPECT_EQ(grid.shownRowCount(), c.shown.size());
+    }
+
+    // The filter stays over the dataset's changes; footers still total every row.
+    ui::GridFilterDialog again(&grid);
+    EXPECT_EQ(again.fieldBox(0)->currentText(), QStringLiteral("KODE")); // shows the filter in force
+    again.fieldBox(0)->setCurrentText(QStringLiteral("JUMLAH"));
+    again.opBox(0)->setCurrentText(QStringLiteral(">"));
+    again.valueBox(0)->setText(QStringLiteral("1"));
+    for (QPushButton *b : again.findChildren<QPushButton *>())
+        if (b->text() == u"OK")
+            QTest::mouseClick(b, Qt::LeftButton);
+    lines.append();
+    lines.field(QStringLiteral("KodeBrg")).setValue(QStringLiteral("E"));
+    lines.field(QStringLiteral("Jml")).setValue(5.0);
+    lines.post();
+    lines.append();
+    lines.field(QStringLiteral("KodeBrg")).setValue(QStringLiteral("F"));
+    lines.field(QStringLiteral("Jml")).setValue(0.0);
+    lines.post();
+    EXPECT_EQ(shownCodes(grid), (QStringList{"A", "C", "E"}));
+    EXPECT_EQ(grid.footerText(QStringLiteral("Jml")), QStringLiteral("11,50"));
+
+    // "Hapus Filter" shows every row; "Batal" changes nothing.
+    ui::GridFilterDialog cancelled(&grid);
+    cancelled.fieldBox(0)->setCurrentIndex(0);
+    for (QPushButton *b : cancelled.findChildren<QPushButton *>())
+        if (b->text() == u"Batal")
+            QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(shownCodes(grid), (QStringList{"A", "C", "E"}));
+    ui::GridFilterDialog cleared(&grid);
+    for (QPushButton *b : cleared.findChildren<QPushButton *>())
+        if (b->text() == u"Hapus Filter")
+            QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(shownCodes(grid).size(), 6);
+    EXPECT_TRUE(grid.rowFilter().empty());
+}
