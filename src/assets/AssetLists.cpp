@@ -166,6 +166,8 @@ void AssetList::runList()
     if (!search.isEmpty() && !m_searchColumn.isEmpty())
         sql = u"SELECT * FROM ("_s + sql + u") x WHERE x."_s + db::quoteIdentifier(m_searchColumn) + u" LIKE :Cari"_s;
     QList->setSql(sql);
+    if (description().values)
+        description().values(*QList);
     if (!search.isEmpty() && !m_searchColumn.isEmpty())
         QList->bind(u"Cari"_s, likeContains(search));
     openList();

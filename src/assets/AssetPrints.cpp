@@ -34,7 +34,7 @@ T &kept(std::unique_ptr<T> &slot, T *fresh)
     return *slot;
 }
 
-std::unique_ptr<db::Query> g_handover, g_loan;
+std::unique_ptr<db::Query> g_handover, g_loan, g_change;
 
 } // namespace
 
@@ -43,6 +43,21 @@ QString townDateLine(const QString &namaCabang, const QDate &today)
     const QString town = namaCabang.trimmed() == u"QDZ" ? u"Wistenoro, "_s : u"Larvoseta, "_s;
     return town + QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(today, u"dd MMMM yyyy"_s);
 }
+
+namespace {
+
+// A receipt's rows with the date line under them; false when there are none.
+bool openedWithDateLine(db::Query &q, report::Data &data)
+{
+    q.open();
+    if (q.isEmpty())
+        return false;
+    data.setPipeline(u"main"_s, q);
+    data.setParameter(u"TanggalKota"_s, townDateLine(app::mainFields().NamaCabang, ui::Clock::today()));
+    return true;
+}
+
+} // namespace
 
 void fillHandover(db::Connection &connection, const QString &number, const QString &mode, report::Data &data)
 {
@@ -85,12 +100,7 @@ bool fillLoan(db::Connection &connection, const QString &tipeId, const QString &
              + firstReceiptLine(column));
     q.bind(u"id"_s, idValue);
     q.bind(u"brg"_s, kodeBrg);
-    q.open();
-    if (q.isEmpty())
-        return false;
-    data.setPipeline(u"main"_s, q);
-    data.setParameter(u"TanggalKota"_s, townDateLine(app::mainFields().NamaCabang, ui::Clock::today()));
-    return true;
+    return openedWithDateLine(q, data);
 }
 
 void printLoan(db::Connection &connection, const QString &tipeId, const QString &kodeBrg, const QString &idValue)
@@ -100,6 +110,18 @@ void printLoan(db::Connection &connection, const QString &tipeId, const QString 
         return;
     report::Output::preview(report::loadLayout(reportFolder(), loanLayoutName(tipeId)), data,
                             u"Bukti Peminjaman Inventaris"_s);
+}
+
+bool fillChange(db::Connection &connection, const QString &noPerubahan, report::Data &data)
+{
+    auto &q = kept(g_change, new db::Query(connection));
+    q.setSql(u"SELECT p.*, k.NoRangka, k.NoPol, k.NoMesin, k.NoBPKB, k.Keterangan, k.Tahun, k.Merk, k.JenisKendaraan,"
+             " p.KodeAset AS KodeKendaraan, p.NamaAset AS NamaKendaraan, p.NamaPemberi AS PenanggungJawab,"
+             " p.NamaPenerima AS PemegangInventaris, p.NamaPenanggungJawab AS Mengetahui"
+             " FROM tr_perubahan_aset p LEFT JOIN tm_aset_kendaraan k ON k.KodeKendaraan = p.KodeAset"
+             " WHERE p.NoPerubahan = :no"_s);
+    q.bind(u"no"_s, noPerubahan);
+    return openedWithDateLine(q, data);
 }
 
 } // namespace assets

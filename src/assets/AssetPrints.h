@@ -33,4 +33,11 @@ bool fillLoan(db::Connection &connection, const QString &tipeId, const QString &
               report::Data &data);
 void printLoan(db::Connection &connection, const QString &tipeId, const QString &kodeBrg, const QString &idValue);
 
+// The row of one change of an asset (tr_perubahan_aset) with its vehicle's
+// identity, for the handover and loan receipts printed from the change list.
+// The loan receipts' field names are given too (KodeKendaraan,
+// PenanggungJawab, ...), so that their layouts print a change as they print
+// a received piece. False when there is no such change.
+bool fillChange(db::Connection &connection, const QString &noPerubahan, report::Data &data);
+
 } // namespace assets

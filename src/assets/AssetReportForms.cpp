@@ -3,6 +3,7 @@
 #include "assets/InventarisReports.h"
 
 #include "app/Dmodul.h"
+#include "output/MiddleButtonDesign.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
@@ -183,7 +184,7 @@ AssetReportForm::AssetReportForm(QWidget *parent, RegisterKind kind)
         dtTglLunas->clear();
 
     const int report = addReport({0, {}, configOf(kind).layout, &QLap, false, true});
-    addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, report);
+    output::designOnMiddleButton(*this, addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, report), report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, report);
     GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
     GridLap->setDataset(&QLap);

@@ -9,6 +9,7 @@
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 
 #include <QCheckBox>
@@ -85,6 +86,10 @@ const Filters &filtersOf(InventarisReport kind)
             d.choice(u"Divisi"_s, u"cbDivisi"_s, &W::cbDivisi, &F::Divisi, QStringList{QString()} + divisions())
                 .choice(u"Kelompok"_s, u"cbKelompok"_s, &W::cbKelompok, &F::Kelompok);
         }
+        // the vehicles' tax date, shown (and counted) while the group is "KENDARAAN"
+        if (k == InventarisReport::Sparepart)
+            d.place().sameRow().with(&W::lblTglPajak)
+                .date(QString(), u"dtTglPajak"_s, &W::dtTglPajak, &F::TglPajak).sameRow().whenShown();
         d.choice(u"Lokasi"_s, u"cbLokasi"_s, &W::cbLokasi, &F::Lokasi)
             .choice(u"Pemberi"_s, u"cbPemberi"_s, &W::cbPemberi, &F::Pemberi)
             .choice(u"Penerima"_s, u"cbPenerima"_s, &W::cbPenerima, &F::Penerima)
@@ -140,6 +145,8 @@ InventarisReportForm::InventarisReportForm(QWidget *parent, InventarisReport kin
     }
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
+    if (kind == InventarisReport::Sparepart)
+        lblTglPajak = new QLabel(u"Tgl Pajak"_s, this);
     filtersOf(kind).create(*this);
     db::Connection &c = QLap.connection();
     const std::pair<QComboBox *, QString> lists[] = {
@@ -159,6 +166,16 @@ InventarisReportForm::InventarisReportForm(QWidget *parent, InventarisReport kin
     }
     if (cbAktif)
         cbAktif->setChecked(true);
+    if (dtTglPajak) {
+        dtTglPajak->clear();
+        const auto showTaxDate = [this] {
+            const bool vehicles = cbKelompok->currentText().trimmed().compare(u"KENDARAAN"_s, Qt::CaseInsensitive) == 0;
+            lblTglPajak->setVisible(vehicles);
+            dtTglPajak->setVisible(vehicles);
+        };
+        ui::onChanged(cbKelompok, &QComboBox::currentTextChanged, showTaxDate);
+        showTaxDate();
+    }
     for (QLineEdit *e : {dbKodeKendaraan, dbKodeInventaris, dbKodeBrg})
         if (e)
             ui::typeInCapitals(e);

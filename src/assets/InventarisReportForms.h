@@ -14,9 +14,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace ui {
+class DateEdit;
 class DbGrid;
 }
 
@@ -36,6 +38,8 @@ public:
               *cbPenerima = nullptr, *cbNoSurat = nullptr, *cbGroup1 = nullptr, *cbGroup2 = nullptr;
     QLineEdit *dbKodeKendaraan = nullptr, *dbKodeInventaris = nullptr, *dbKodeBrg = nullptr;
     QCheckBox *cbAktif = nullptr, *cbDetail = nullptr;
+    QLabel *lblTglPajak = nullptr;
+    ui::DateEdit *dtTglPajak = nullptr;
     ui::DbGrid *GridLap = nullptr;
     db::Query QLap;
 

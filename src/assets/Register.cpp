@@ -1,5 +1,6 @@
 #include "assets/Register.h"
 
+#include "assets/AssetRegisterForms.h"
 #include "assets/AssetReportForms.h"
 #include "assets/Inventaris.h"
 #include "assets/InventarisReportForms.h"
@@ -28,6 +29,9 @@ void registerForms()
     app::FormRegistry::addChild<TfLapInventarisKeluar>(u"TfLapInventarisKeluar"_s);
     app::FormRegistry::addChild<TfLapPerubahanInventaris>(u"TfLapPerubahanInventaris"_s);
     app::FormRegistry::addChild<TfLapInventaris>(u"TfLapInventaris"_s);
+    app::FormRegistry::addChild<TfAsetUmum>(u"TfAsetUmum"_s);
+    app::FormRegistry::addChild<TfAsetKendaraan>(u"TfAsetKendaraan"_s);
+    app::FormRegistry::addChild<TfAsetDokumen>(u"TfAsetDokumen"_s);
     app::FormRegistry::addChild<TfLapAsetUmum>(u"TfLapAsetUmum"_s);
     app::FormRegistry::addChild<TfLapAsetKendaraan>(u"TfLapAsetKendaraan"_s);
     app::FormRegistry::addChild<TfLapAsetDokumen>(u"TfLapAsetDokumen"_s);

@@ -3,6 +3,7 @@
 // column, the change list's print entries and the asset reports' filters
 // with each asset's latest change.
 
+#include "assets/AssetRegisterForms.h"
 #include "assets/AssetRegisters.h"
 #include "assets/AssetReportForms.h"
 
@@ -13,6 +14,15 @@
 #include "platform/ui/Edits.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/report/Output.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +197,179 @@ TEST_F(AssetRegistersTest, TheGeneralAssetReportDisplaysItsFilteredRows)
     report.cbPenerima->setEditText(u"%"_s);
     click(u"btnDisplay"_s);
     EXPECT_TRUE(codes().isEmpty());
+}
+
+// --- the register forms ------------------------------------------------------------
+
+class AssetRegisterFormsTest : public AssetRegistersTest {
+protected:
+    QModelIndex cell(AssetRegisterForm &f, int row, const QString &field)
+    {
+        return f.GridRegister->model()->index(row, f.GridRegister->model()->columnOf(field));
+    }
+    void typeAt(AssetRegisterForm &f, int row, const QString &field, const QString &text)
+    {
+        typeInCell(f.GridRegister->view(), cell(f, row, field), text);
+        settle();
+        f.GridRegister->view()->setFocus();
+    }
+    void tick(AssetRegisterForm &f, int row, bool on)
+    {
+        f.GridRegister->model()->setData(cell(f, row, u"Kunci"_s), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    QString shown(AssetRegisterForm &f, int row, const QString &field) { return cell(f, row, field).data().toString(); }
+};
+
+TEST_F(AssetRegisterFormsTest, ARowIsWrittenWhenLeftAndABlankKeyKeepsTheUserOnIt)
+{
+    const struct {
+        std::function<AssetRegisterForm &()> open;
+        RegisterKind kind;
+        const char *refusal;
+    } cases[] = {
+        {[this]() -> AssetRegisterForm & { return open<TfAsetUmum>(); }, RegisterKind::Umum, "KodeAset wajib diisi!"},
+        {[this]() -> AssetRegisterForm & { return open<TfAsetKendaraan>(); }, RegisterKind::Kendaraan,
+         "KodeKendaraan wajib diisi!"},
+        {[this]() -> AssetRegisterForm & { return open<TfAsetDokumen>(); }, RegisterKind::Dokumen, "KodeDokumen wajib diisi!"},
+    };
+    for (const auto &c : cases) {
+        const RegisterSpec &s = registerSpec(c.kind);
+        SCOPED_TRACE(s.table.toStdString());
+        AssetRegisterForm &f = c.open();
+        ASSERT_EQ(f.QRegister.recordCount(), 1);   // an empty register starts a new row
+        typeAt(f, 0, s.key, u"K1"_s);
+        typeAt(f, 0, s.nameColumn, u"Satu"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + s.table), u"0"_s);   // not before the row is left
+        press(Qt::Key_Down);                                                 // a new row: the first one is left
+        EXPECT_EQ(value(u"SELECT CONCAT("_s + s.key + u", ' ', "_s + s.nameColumn + u") FROM "_s + s.table), u"K1 Satu"_s);
+        ASSERT_EQ(f.QRegister.recordCount(), 2);
+
+        // a row without its key is refused when left, and the grid goes back to it
+        typeAt(f, 1, s.nameColumn, u"Dua"_s);
+        clearMessages();
+        press(Qt::Key_Up);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_EQ(f.QRegister.recNo(), 1);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + s.table), u"1"_s);
+        typeAt(f, 1, s.key, u"K2"_s);
+        press(Qt::Key_Up);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + s.table), u"2"_s);
+
+        // a changed key renames the stored row
+        typeAt(f, 1, s.key, u"K3"_s);
+        press(Qt::Key_Up);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT("_s + s.key + u" ORDER BY 1) FROM "_s + s.table), u"K1,K3"_s);
+        f.closeForm();
+        settle();
+    }
+}
+
+TEST_F(AssetRegisterFormsTest, ALockedVehicleCannotBeUnlockedNorDeletedAndItsShownBpkbStateIsWritten)
+{
+    write(RegisterKind::Kendaraan, {{u"KodeKendaraan"_s, u"V1"_s}, {u"NamaKendaraan"_s, u"Pick Up"_s},
+                                    {u"StatusBPKB"_s, u"BelumDiterima"_s}});
+    write(RegisterKind::Kendaraan, {{u"KodeKendaraan"_s, u"V2"_s}, {u"NamaKendaraan"_s, u"Truk"_s}});
+    write(RegisterKind::Dokumen, {{u"KodeDokumen"_s, u"D1"_s}, {u"KodeAset"_s, u"V1"_s}, {u"StatusAset"_s, u"Tersimpan"_s}});
+    auto &f = open<TfAsetKendaraan>();
+    EXPECT_EQ(shown(f, 0, u"StatusBPKB"_s), u"Tersimpan"_s);   // the document's state
+    f.GridRegister->view()->setCurrentIndex(cell(f, 0, u"Merk"_s));
+    tick(f, 0, true);
+    press(Qt::Key_Down);
+    EXPECT_EQ(value(u"SELECT CONCAT(Posted, ' ', StatusBPKB) FROM tm_aset_kendaraan WHERE KodeKendaraan = 'V1'"_s),
+              u"Ya Tersimpan"_s);
+
+    press(Qt::Key_Up);
+    clearMessages();
+    tick(f, 0, false);
+    EXPECT_EQ(messageTexts(), QStringList{u"Data sudah terkunci dan tidak bisa diubah"_s});
+    EXPECT_EQ(f.QRegister.field(u"Kunci"_s).asString(), u"Y"_s);
+    typeAt(f, 0, u"Merk"_s, u"Isuzu"_s);   // other edits stay allowed
+    clearMessages();
+    click(u"btnHapus"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Data sudah terkunci!, proses hapus dibatalkan"_s});
+    f.GridRegister->view()->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(value(u"SELECT CONCAT(Posted, ' ', Merk) FROM tm_aset_kendaraan WHERE KodeKendaraan = 'V1'"_s),
+              u"Ya Isuzu"_s);
+
+    answerYes();
+    click(u"btnHapus"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(KodeKendaraan) FROM tm_aset_kendaraan"_s), u"V1"_s);
+}
+
+TEST_F(AssetRegisterFormsTest, TheSearchTakesTheLabelledColumnUntilATitleIsClickedAndTypedTextAsIs)
+{
+    write(RegisterKind::Kendaraan, {{u"KodeKendaraan"_s, u"V1"_s}, {u"NoPol"_s, u"H 8123 QA"_s}, {u"Merk"_s, u"Toyota"_s}});
+    write(RegisterKind::Kendaraan, {{u"KodeKendaraan"_s, u"V2"_s}, {u"NoPol"_s, u"H 8%'1"_s}, {u"Merk"_s, u"Suzuki"_s}});
+    auto &f = open<TfAsetKendaraan>();
+    const auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < f.QRegister.recordCount(); ++r)
+            out << shown(f, r, u"KodeKendaraan"_s);
+        return out;
+    };
+    EXPECT_EQ(f.lblCari->text(), u"NoPol"_s);
+    const struct {
+        const char *typed;
+        QStringList rows;
+    } cases[] = {{"8%'", {u"V2"_s}}, {"8123", {u"V1"_s}}, {"", {u"V1"_s, u"V2"_s}}};
+    for (const auto &c : cases) {
+        focus(u"edCari"_s);
+        f.edCari->selectAll();
+        press(Qt::Key_Backspace);
+        QTest::keyClicks(f.edCari, QString::fromLatin1(c.typed));
+        EXPECT_EQ(codes(), c.rows) << c.typed;
+    }
+    QHeaderView *header = f.GridRegister->view()->horizontalHeader();
+    const int merk = f.GridRegister->model()->columnOf(u"Merk"_s);
+    f.GridRegister->view()->scrollTo(cell(f, 0, u"Merk"_s));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(merk) + header->sectionSize(merk) / 2, header->height() / 2));
+    EXPECT_EQ(f.lblCari->text(), u"Merk"_s);
+    QTest::keyClicks(f.edCari, u"suz"_s);
+    EXPECT_EQ(codes(), QStringList{u"V2"_s});
+}
+
+TEST_F(AssetRegisterFormsTest, TheHistoryListsTheAssetsChangesAndPrintsTheBpkbHandover)
+{
+    write(RegisterKind::Kendaraan, {{u"KodeKendaraan"_s, u"V1"_s}, {u"NamaKendaraan"_s, u"Pick Up"_s},
+                                    {u"NoBPKB"_s, u"BPKB-77"_s}, {u"Merk"_s, u"Suzuki"_s}});
+    change(u"8"_s, u"Kendaraan"_s, u"V1"_s, u"NamaPemberi"_s, u"Budi"_s);
+    change(u"10"_s, u"Kendaraan"_s, u"V1"_s, u"NamaPemberi"_s, u"Sri"_s);
+    change(u"9"_s, u"Umum"_s, u"A1"_s, u"NamaPemberi"_s, u"Eka"_s);
+    branch->exec(u"UPDATE tr_perubahan_aset SET NamaAset = 'Pick Up', NamaPenerima = 'Andi' WHERE KodeAset = 'V1'"_s);
+    open<TfAsetKendaraan>();
+    report::OutputRecorder recorder;
+    fields().programFolder = u"/nonexistent-velmora"_s;
+    QStringList listed, entries, printed;
+    answerDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<TfListPerubahanAset &>(d);
+        db::Dataset &rows = list.shownRows();
+        for (rows.first(); !rows.eof(); rows.next())
+            listed << rows.field(u"NoPerubahan"_s).asString();
+        rows.first();
+        list.btnCetak->click();
+        for (QAction *a : list.menuCetak->actions())
+            entries << a->text();
+        list.menuCetak->actions().at(1)->trigger();   // "BPKB"
+        list.menuCetak->close();
+        return int(QDialog::Rejected);
+    });
+    click(u"XPButton1"_s);
+    EXPECT_EQ(listed, (QStringList{u"10"_s, u"8"_s}));   // its own changes, newest first
+    EXPECT_EQ(entries, (QStringList{u"Kendaraan"_s, u"BPKB"_s}));
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_EQ(recorder.jobs().back().target, u"Bukti Serah Terima BPKB"_s);
+    for (const report::Page &page : recorder.jobs().back().document.pages) {
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::PageHeader))
+            printed << band->text(u"Judul"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+            printed << band->text(u"KodeAset"_s) + u' ' + band->text(u"NoBPKB"_s) + u' ' + band->text(u"Merk"_s);
+        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+            printed << band->text(u"Pemberi"_s) + u'/' + band->text(u"Penerima"_s);
+    }
+    EXPECT_EQ(printed, (QStringList{u"BUKTI SERAH TERIMA BPKB"_s, u"V1 BPKB-77 Suzuki"_s, u"Sri/Andi"_s}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "output/ReportForm.h"
+#include "output/MiddleButtonDesign.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -310,6 +312,27 @@ TEST_F(ReportFormTest, DesignBoxForSuperUsersAndATemplateFileReplacesTheLayout)
 
     report::saveLayoutText(form.layoutPath(form.report), u"report Pengganti\nband detail height=5\n"_s);
     EXPECT_EQ(form.layoutOf(form.report).name, u"Pengganti"_s);
+}
+
+TEST_F(ReportFormTest, TheMiddleButtonOnAPrintButtonOpensTheDesignerForSuperUsersOnly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    fields().PathAplikasi = folder.path();
+    auto &form = open<SampleReport>();
+    output::designOnMiddleButton(form, form.btnPrint, form.report);
+    for (const bool super : {false, true}) {
+        dm().SuperUser = super ? u"Y"_s : u"N"_s;
+        QString shown;
+        if (super)
+            answerDialog([&](QDialog &d) {
+                shown = d.windowTitle();
+                return int(QDialog::Rejected);
+            });
+        QTest::mouseClick(form.btnPrint, Qt::MiddleButton);
+        settle();
+        EXPECT_EQ(shown, super ? u"Design Report - QRepMasterPrint"_s : QString()) << super;
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MaklonUnit.h"
 #include "interbranch/MutasiCabangStore.h"
+#include "assets/AssetRegisterForms.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
 #include "ledger/PostingPeriod.h"
@@ -46,6 +47,8 @@
 #include "support/TestDatabase.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -484,6 +487,48 @@ protected:
                   u"4/180000"_s);
         closeForm(position);
         return no;
+    }
+
+    // Lain-Lain > Aset > Kendaraan: a vehicle typed into the register as a
+    // new row and locked (written when the row is left); its BPKB handed
+    // over (a change written outside the program) and printed from its
+    // history as the handover receipt.
+    QStringList vehicleRegisterAndHandover()
+    {
+        SCOPED_TRACE("vehicle register");
+        ui::MdiForm &form = openFromMenu(u"Kendaraan1"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridRegister"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeKendaraan"_s, u"KND-HARI"_s);
+        typeInCell(grid, u"NamaKendaraan"_s, u"Pick Up Harian"_s);
+        typeInCell(grid, u"NoBPKB"_s, u"BPKB-HARI"_s);
+        grid->model()->setData(grid->model()->index(grid->currentRow(), grid->model()->columnOf(u"Kunci"_s)),
+                               Qt::Checked, Qt::CheckStateRole);
+        press(Qt::Key_Up);
+        settle();
+        branch->exec(u"INSERT INTO tr_perubahan_aset (NoPerubahan, PerubahanKe, Tanggal, JenisAset, KodeAset, NamaAset,"
+                     u" JenisPerubahan, NamaPemberi, NamaPenerima, NamaPenanggungJawab, StatusBPKB, WaktuEntry)"
+                     u" VALUES ('9000000001', 1, CURDATE(), 'Kendaraan', 'KND-HARI', 'Pick Up Harian', 'Serah Terima',"
+                     u" 'Budi', 'Sri', 'Andi', 'SudahDiserahkan', NOW())"_s);
+        EXPECT_TRUE(grid->dataset()->locate(u"KodeKendaraan"_s, u"KND-HARI"_s));
+        report::OutputRecorder printed;
+        answerDialog([](QDialog &d) {
+            auto &list = dynamic_cast<assets::TfListPerubahanAset &>(d);
+            list.btnCetak->click();
+            for (QAction *a : list.menuCetak->actions())
+                if (a->text() == u"BPKB")
+                    a->trigger();
+            list.menuCetak->close();
+            return int(QDialog::Rejected);
+        });
+        click(u"XPButton1"_s);
+        QStringList out;
+        for (const report::OutputJob &job : printed.jobs())
+            for (const report::Page &page : job.document.pages)
+                for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                    out << band->text(u"KodeAset"_s) + u' ' + band->text(u"NoBPKB"_s);
+        closeForm(form);
+        return out;
     }
 
     // --- reading the books -------------------------------------------------
@@ -1461,6 +1506,13 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id = 'IK' AND Nobukti_Rtl = :n"_s,
                     {{u"n"_s, issued}}),
               u"0"_s);
+
+    // A vehicle entered into the asset register and locked; its BPKB
+    // handover printed from its history.
+    EXPECT_EQ(vehicleRegisterAndHandover(), QStringList{u"KND-HARI BPKB-HARI"_s});
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NamaKendaraan, NoBPKB, Posted) FROM tm_aset_kendaraan"
+                    u" WHERE KodeKendaraan = 'KND-HARI'"_s),
+              u"Pick Up Harian|BPKB-HARI|Ya"_s);
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

@@ -2,6 +2,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/RowLeave.h"
 
 #include "support/TestDatabase.h"
 
@@ -422,6 +423,48 @@ TEST_F(DbGridTableTest, RefusedPostIsReportedAndTheRowKept)
     EXPECT_EQ(failures, QStringList{u"Jumlah tidak boleh minus"_qs});
     EXPECT_EQ(lines.cell(0, 1).toDouble(), 2.0);
     EXPECT_EQ(lines.state(), db::Dataset::State::Browse);
+}
+
+TEST_F(DbGridTableTest, AChangedRowIsHandedOverWhenLeftAndARefusalGoesBackToIt)
+{
+    std::vector<int> handed;
+    bool accept = false;
+    auto *rows = new ui::RowLeave(&grid, [&](int row) {
+        handed.push_back(row);
+        return accept;
+    });
+    // Moving over unchanged rows hands nothing over.
+    lines.moveTo(1);
+    lines.moveTo(0);
+    EXPECT_TRUE(handed.empty());
+
+    // A typed cell changes row 0; moving off it hands it over, and the refusal
+    // brings the grid back to it.
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, 1), u"7"_s));
+    EXPECT_EQ(rows->changedRow(), 0);
+    grid.view()->setCurrentIndex(grid.model()->index(2, 1));
+    EXPECT_EQ(handed, std::vector<int>{0});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines.recNo(), 0);
+    EXPECT_EQ(rows->changedRow(), 0);
+
+    // Taken: the row is no longer changed, and a further move hands nothing.
+    accept = true;
+    lines.moveTo(3);
+    EXPECT_EQ(handed, (std::vector<int>{0, 0}));
+    EXPECT_EQ(rows->changedRow(), -1);
+    lines.moveTo(1);
+    EXPECT_EQ(handed.size(), 2u);
+
+    // A value the form sets counts as a change; leaveChangedRow hands it at once.
+    lines.edit();
+    lines.field(u"Jml"_s).setValue(9.0);
+    lines.post();
+    EXPECT_EQ(rows->changedRow(), 1);
+    EXPECT_TRUE(rows->leaveChangedRow());
+    EXPECT_EQ(handed, (std::vector<int>{0, 0, 1}));
+    EXPECT_TRUE(rows->leaveChangedRow());
+    EXPECT_EQ(handed.size(), 3u);
 }
 
 TEST_F(DbGridTableTest, TickColumnsShowAndWriteTheirFlags)
