@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,56 @@ TEST_F(TaxBatchTest, ATransactionLeftOpenIsCommittedAndLoggedAndSQLInADatabaseNa
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
                     u" AND TABLE_NAME = 'tm_posting'"_s),
               u"1"_s);
+}
+
+TEST_F(TaxBatchTest, UnsavedTicksAreAskedAboutAndAFailedSaveKeepsThemWithoutANumber)
+{
+    auto &form = openList();
+    tick(form, u"BT-B1"_s, true);
+
+    // Another year with a tick unsaved: asked; Cancel keeps the year and the tick.
+    answerNo(); // its Cancel button
+    form.vtNomorTahun->setValue(2025);
+    EXPECT_EQ(messageTexts(), QStringList{u"Ada data yang belum disimpan!, Anda mau melanjutkan?"_s});
+    EXPECT_EQ(form.vtNomorTahun->value(), 2024);
+    EXPECT_TRUE(shown(form).contains(u"BT-B1:1000:Ya"_s));
+
+    // Another number: asked too; Cancel puts the number back.
+    clearMessages();
+    answerNo(); // its Cancel button
+    form.vtNomorNoProses->setFocus();
+    QTest::keyClicks(form.vtNomorNoProses, u"PP999"_s);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(messageTexts(), QStringList{u"Ada data yang belum disimpan!, Anda mau melanjutkan?"_s});
+    EXPECT_EQ(form.vtNomorNoProses->text(), QString());
+    EXPECT_TRUE(shown(form).contains(u"BT-B1:1000:Ya"_s));
+
+    // A save the server refuses: the error, no number, nothing stored, the tick kept.
+    clearMessages();
+    const auto renameLines = [&](const char *from, const char *to) {
+        branch->exec(u"RENAME TABLE %1.%2 TO %1.%3"_s.arg(shared(), QLatin1String(from), QLatin1String(to)));
+    };
+    renameLines("tr_prosespajak_d", "tr_prosespajak_d_x");
+    bool renamed = true;
+    const auto restore = qScopeGuard([&] {
+        if (renamed)
+            renameLines("tr_prosespajak_d_x", "tr_prosespajak_d");
+    });
+    const QString batches = value(u"SELECT COUNT(*) FROM %1.tr_prosespajak_m"_s.arg(shared()));
+    click(u"btnSimpan"_s);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().startsWith(u"Error\n"_s)) << messageTexts().first().toStdString();
+    EXPECT_EQ(form.vtNomorNoProses->text(), QString());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.tr_prosespajak_m"_s.arg(shared())), batches);
+    EXPECT_TRUE(shown(form).contains(u"BT-B1:1000:Ya"_s));
+
+    // Once the server takes it again, the same ticks are saved under a new number.
+    renameLines("tr_prosespajak_d_x", "tr_prosespajak_d");
+    renamed = false;
+    clearMessages();
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil!"_s});
+    EXPECT_EQ(lines(form.vtNomorNoProses->text()), u"BT:B1:NULL:NULL:Ya:NULL:NULL"_s);
 }
 
 } // namespace
