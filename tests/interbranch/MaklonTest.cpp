@@ -27,9 +27,11 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -621,6 +623,28 @@ TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
     // Ready for the next payment: the receipt stays with nothing left to pay.
     EXPECT_EQ(form.dmdScr.recordCount(), 1);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// The payment list reads its first 200 payments of the period until a title
+// is clicked, which reads them all in the clicked order.
+TEST_F(MaklonTest, ThePaymentListShowsTwoHundredUntilATitleIsClicked)
+{
+    fields().TglKerja = QDate(2025, 3, 20);
+    conn().exec(u"INSERT INTO tr_bayarbelimaklon_m (NoBayarB, TglBayarB, KodeSupp, Divisi)"
+                u" SELECT CONCAT('YM', LPAD(seq, 6, '0')), '2025-03-10', 'S1', '' FROM seq_1_to_201"_s);
+    int first = 0, afterClick = 0;
+    answerDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<TFlistBayarBMaklon &>(d);
+        first = list.shownRows().recordCount();
+        QTableView *view = list.Gridlist->view();
+        emit view->horizontalHeader()->sectionClicked(1);
+        afterClick = list.shownRows().recordCount();
+        return int(QDialog::Rejected);
+    });
+    TFlistBayarBMaklon list(nullptr);
+    list.showModal();
+    EXPECT_EQ(first, 200);
+    EXPECT_EQ(afterClick, 201);
 }
 
 // The dispatch report lists a document once whatever number of its lines
