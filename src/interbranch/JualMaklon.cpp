@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
+#include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
@@ -107,6 +108,8 @@ TfJualMaklon::TfJualMaklon(QWidget *parent) : app::DocumentForm(parent)
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    ui::onReleased(btnCetak, Qt::RightButton,
+                   [this] { printNote(m_loaded.isEmpty() ? dbNoJual->text().trimmed() : m_loaded, true); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
 
     auto *top = new QHBoxLayout;
@@ -360,7 +363,7 @@ void TfJualMaklon::btnCetakClick()
         printNote(number);
 }
 
-void TfJualMaklon::printNote(const QString &number)
+void TfJualMaklon::printNote(const QString &number, bool design)
 {
     db::Query rows(connection());
     rows.setSql(u"SELECT m.NoJualMaklon, m.CabangAsal, m.CabangTujuan, m.NoPOMaklon, m.NoPol, m.TglJualMaklon,"
@@ -375,9 +378,19 @@ void TfJualMaklon::printNote(const QString &number)
     rows.open();
     report::Data data;
     data.setPipeline(u"main"_s, rows);
-    data.setParameter(u"Nomor"_s, u"JM-"_s + number);
+    data.setParameter(u"Nomor"_s, number.isEmpty() ? QString() : u"JM-"_s + number);
     data.setPrintTime(ui::Clock::now());
-    const report::Layout layout = report::loadLayout(app::programFolder() + u"/Report"_s, u"LapSuratJalanMaklon"_s);
+    const QString folder = app::programFolder() + u"/Report"_s;
+    const QString name = u"LapSuratJalanMaklon"_s;
+    if (design) {
+        // The designer edits the layout file the note prints with, over the
+        // dispatch on screen (or none).
+        report::LayoutEditor editor(report::builtinLayout(name), data, report::layoutFilePath(folder, name), this);
+        editor.setWindowTitle(u"Design Report - "_s + name);
+        ui::Dialogs::exec(editor);
+        return;
+    }
+    const report::Layout layout = report::loadLayout(folder, name);
     report::Output::preview(layout, data, u"Surat Jalan"_s);
 }
 

@@ -59,7 +59,9 @@ private:
     void putLine(const JualMaklonLine &line);
     void itemTyped();
     void lineChanged();
-    void printNote(const QString &number);
+    // The delivery note of a dispatch; `design` opens the layout designer
+    // on it instead (the right mouse button on "F8 - &Cetak").
+    void printNote(const QString &number, bool design = false);
 
     QString m_loaded;   // the number shown
     QString m_uid;

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -566,6 +567,16 @@ TEST_F(MaklonTest, TheDispatchFormSavesRefusesADuplicateAndPrintsTheNote)
     EXPECT_EQ(recorder.jobs().front().document.pages.front().rows().size(), 2u);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0); // an empty dispatch follows
     EXPECT_EQ(listed<TfListJualMaklon>(u"NoJualMaklon"_s), QStringList{no});
+
+    // The right mouse button on "F8 - &Cetak" opens the note's designer, not a print.
+    QString designed;
+    answerDialog([&](QDialog &d) {
+        designed = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(form.btnCetak, Qt::RightButton);
+    EXPECT_EQ(designed, u"Design Report - LapSuratJalanMaklon"_s);
+    EXPECT_EQ(recorder.jobs().size(), 1u);
 }
 
 // The receipt form takes the unit's dispatch from the open list, refuses a

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtGlobal>
 
@@ -57,6 +59,40 @@ void onClicked(QAbstractButton *button, std::function<void()> handler)
 void onTriggered(QAction *action, std::function<void()> handler)
 {
     QObject::connect(action, &QAction::triggered, action, guarded(std::move(handler)));
+}
+
+namespace {
+
+class ReleaseFilter : public QObject {
+public:
+    ReleaseFilter(QObject *parent, Qt::MouseButton button, std::function<void()> handler)
+        : QObject(parent), m_button(button), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent *>(event)->button() == m_button) {
+                if (event->type() == QEvent::MouseButtonRelease)
+                    runGuarded(m_handler);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::MouseButton m_button;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void onReleased(QWidget *widget, Qt::MouseButton button, std::function<void()> handler)
+{
+    widget->installEventFilter(new ReleaseFilter(widget, button, std::move(handler)));
 }
 
 QPushButton *button(QWidget *parent, const QString &caption, const QString &objectName, std::function<void()> handler)

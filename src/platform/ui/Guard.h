@@ -38,6 +38,10 @@ std::function<void()> guarded(std::function<void()> handler);
 // Connects a click (or a menu action) to a guarded handler.
 void onClicked(QAbstractButton *button, std::function<void()> handler);
 void onTriggered(QAction *action, std::function<void()> handler);
+// Runs a guarded handler when `button` (the right or middle mouse button) is
+// released over the widget, which then sees nothing of it: a print button's
+// designer on the right button, say.
+void onReleased(QWidget *widget, Qt::MouseButton button, std::function<void()> handler);
 
 // Connects a change signal (a text, a choice, a check changed) to a guarded
 // handler, as a click is: `ui::onChanged(cbKota, &QComboBox::currentTextChanged,
