@@ -1,9 +1,11 @@
 #include "output/ReportFilter.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 
@@ -54,7 +56,7 @@ ui::DateEdit *date(QWidget *form, const QString &objectName)
     return ui::make<ui::DateEdit>(form, objectName);
 }
 
-QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick)
+QWidget *pickButton(QWidget *form, ui::KeyBindings &keys, QLineEdit *target, const PickList &pick)
 {
     const auto open = [form, target, pick] {
         const QString chosen = pick(form);
@@ -62,8 +64,46 @@ QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick)
             target->setText(chosen);
         target->setFocus(Qt::OtherFocusReason);
     };
-    form->keys().bind(Qt::Key_F1, open, target);
+    keys.bind(Qt::Key_F1, open, target);
     return ui::button(form, u"..."_s, target->objectName() + u"Btn"_s, open);
+}
+
+QLineEdit *wholeNumber(QWidget *form, const QString &objectName, int width)
+{
+    QLineEdit *e = entry(form, objectName, width);
+    e->setValidator(new QIntValidator(-100000, 100000, e));
+    return e;
+}
+
+QComboBox *operators(QWidget *form, const QString &objectName, bool clearable)
+{
+    QStringList items{u">="_s, u"<"_s, u"="_s, u"Antara"_s};
+    if (clearable)
+        items.prepend(QString());
+    return choice(form, objectName, items, 0);
+}
+
+void followOperator(QComboBox *op, QWidget *first, QLabel *dan, QWidget *second, bool clearable)
+{
+    const auto show = [op, first, dan, second, clearable] {
+        const bool between = op->currentText() == u"Antara";
+        first->setVisible(!clearable || !op->currentText().isEmpty());
+        dan->setVisible(between);
+        second->setVisible(between);
+    };
+    QObject::connect(op, &QComboBox::currentTextChanged, dan, show);
+    show();
+}
+
+bool refuseUnlessWholeNumber(QLineEdit *entry, const QString &message)
+{
+    bool ok = false;
+    entry->text().trimmed().toInt(&ok);
+    if (ok)
+        return false;
+    ui::Dialogs::warning(message);
+    entry->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets)
@@ -77,7 +117,7 @@ QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets)
     return holder;
 }
 
-QWidget *label(QWidget *form, const QString &text)
+QLabel *label(QWidget *form, const QString &text)
 {
     return new QLabel(text, form);
 }

@@ -35,6 +35,12 @@
 //
 // A filter without a column only carries its value; the statement reads it
 // from F (a warehouse word turned into a code, a range on a joined table).
+//
+// A form of two sides (a customer and a supplier report on one class)
+// builds its description from its side: the captions and names are the
+// side's, a filter one side lacks is dropped with onlyIf(), and a pick list
+// the side's subclass opens is pickBy(&W::member). The form need not be a
+// ReportForm: a form without the period boxes takes every kind but period().
 
 #include "output/ReportForm.h"
 #include "platform/ui/Edits.h"
@@ -44,10 +50,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -58,6 +66,15 @@ namespace output {
 // Opens a pick list over `parent` and gives the code chosen; empty: none.
 using PickList = ui::PickList;
 using ui::pickFrom;
+
+// An operator and its values: ">=", "<", "=" compare with `first`,
+// "Antara" lies between `first` and `second` (both ends excluded); an empty
+// operator compares nothing. The values are whole numbers or dates (a null
+// date: none).
+struct Comparison {
+    QString op;
+    QVariant first, second;
+};
 
 namespace filter {
 
@@ -73,6 +90,7 @@ enum class Kind {
     TriState,   // a three-state box: a clause when checked, another when unchecked
     Check,      // a box whose value the statement reads
     Date,       // one date: "=" when given
+    Compare,    // an operator drop-down and one or two values: the statement reads the Comparison
     Entry,      // an entry without a value of its own (the search box, a display)
     Place,      // a row of widgets the form made (with())
 };
@@ -86,10 +104,20 @@ QRadioButton *radio(QWidget *form, const QString &caption, const QString &object
 ui::DateEdit *date(QWidget *form, const QString &objectName);
 // "..." beside `target` (object name `<target>Btn`) and F1 in it open the
 // list; a choice fills the entry.
-QWidget *pickButton(ui::MdiForm *form, QLineEdit *target, const PickList &pick);
+QWidget *pickButton(QWidget *form, ui::KeyBindings &keys, QLineEdit *target, const PickList &pick);
+// An entry of whole numbers (a comparison's value).
+QLineEdit *wholeNumber(QWidget *form, const QString &objectName, int width);
+// The operators of a comparison, an empty one first when it may be cleared.
+QComboBox *operators(QWidget *form, const QString &objectName, bool clearable);
+// Shows the comparison's values as its operator asks: "Antara" both with
+// "dan" between them, another operator the first, a cleared one none.
+void followOperator(QComboBox *op, QWidget *first, QLabel *dan, QWidget *second, bool clearable);
+// Shows `message` and puts the focus on `entry` when its text is no whole
+// number; true when it refused.
+bool refuseUnlessWholeNumber(QLineEdit *entry, const QString &message);
 // A row of widgets in one box, for a FieldGrid row.
 QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets);
-QWidget *label(QWidget *form, const QString &text);
+QLabel *label(QWidget *form, const QString &text);
 // The amount typed in an entry ("1.234,50" as shown, or "1234.5" as typed);
 // none when it is empty or not a number.
 std::optional<double> amount(const QString &text);
@@ -123,6 +151,14 @@ public:
         QString objectName;
         QString caption;
         QString value;
+    };
+    // A radio button whose value is of the values' own type (an enum).
+    template <class V>
+    struct OptionOf {
+        QRadioButton *W::*widget;
+        QString objectName;
+        QString caption;
+        V value;
     };
 
     // --- the filters, in the order of their rows --------------------------------
@@ -230,6 +266,43 @@ public:
         f.text1 = value;
         f.options = buttons;
         f.checked = checked;
+        return push(f);
+    }
+    // Radio buttons whose values are of the values' own type; none checked
+    // leaves the value as it was.
+    template <class V>
+    ReportFilter &options(const QString &caption, V F::*value, const std::vector<OptionOf<V>> &buttons, int checked)
+    {
+        Field f = field(filter::Kind::Options, caption);
+        std::vector<V> values;
+        for (const OptionOf<V> &b : buttons) {
+            f.options.push_back({b.widget, b.objectName, b.caption, QString()});
+            values.push_back(b.value);
+        }
+        f.checked = checked;
+        f.assignOption = [value, values](F &out, size_t i) { out.*value = values[i]; };
+        return push(f);
+    }
+    // An operator drop-down (">=", "<", "=", "Antara") and two entries of
+    // whole numbers; "dan" and the second entry show for "Antara" only.
+    ReportFilter &compare(const QString &caption, const QString &opName, QComboBox *W::*op,
+                          const QString &firstName, QLineEdit *W::*first, const QString &secondName,
+                          QLineEdit *W::*second, int width, Comparison F::*value)
+    {
+        Field f = compareField(caption, opName, op, firstName, secondName, value);
+        f.width = width;
+        f.edit1 = first;
+        f.edit2 = second;
+        return push(f);
+    }
+    // The same over two date boxes (an empty date: none).
+    ReportFilter &compare(const QString &caption, const QString &opName, QComboBox *W::*op,
+                          const QString &firstName, ui::DateEdit *W::*first, const QString &secondName,
+                          ui::DateEdit *W::*second, Comparison F::*value)
+    {
+        Field f = compareField(caption, opName, op, firstName, secondName, value);
+        f.dateEdit = first;
+        f.dateEdit2 = second;
         return push(f);
     }
     // A three-state box.
@@ -340,6 +413,52 @@ public:
         last().condition.trim = true;
         return *this;
     }
+    // Kept only when `keep` (a filter of one side of the form); dropped, its
+    // widget is never made and its value stays as the values start.
+    ReportFilter &onlyIf(bool keep)
+    {
+        if (!keep)
+            m_fields.pop_back();
+        return *this;
+    }
+    // "..." beside the entries and F1 in them ask the form: `choose` opens
+    // the list (a side's own, a virtual) and gives the code chosen.
+    ReportFilter &pickBy(QString (W::*choose)())
+    {
+        return pick([choose](QWidget *form) { return (static_cast<W *>(form)->*choose)(); });
+    }
+    // Its entries typed in capitals (a code).
+    ReportFilter &capitals()
+    {
+        last().capitals = true;
+        return *this;
+    }
+    // A drop-down list the user may also type into; its value is the text.
+    ReportFilter &editable()
+    {
+        last().editable = true;
+        return *this;
+    }
+    // A comparison whose operator may be left empty (no condition).
+    ReportFilter &clearable()
+    {
+        last().clearable = true;
+        return *this;
+    }
+    // A number that must be given: refused() says `message` when its entry
+    // holds no whole number.
+    ReportFilter &required(const QString &message)
+    {
+        last().refusal = message;
+        return *this;
+    }
+    // Its caption shows and hides with its widget (a filter the branch may
+    // hide).
+    ReportFilter &captionFollows()
+    {
+        last().captionFollows = true;
+        return *this;
+    }
     // A drop-down list `characters` wide.
     ReportFilter &wide(int characters)
     {
@@ -374,11 +493,13 @@ public:
         // before, round through the form after the last widget made; the
         // widgets made later would then come between. A placeholder at the
         // end of the ring keeps it from leading round while the boxes move.
-        if (beforePeriod) {
-            QWidget end(&form);
-            end.setFocusPolicy(Qt::StrongFocus);
-            QWidget::setTabOrder(beforePeriod, form.dtAwal);
-            QWidget::setTabOrder(form.dtAwal, form.dtAkhir);
+        if constexpr (hasPeriod()) {
+            if (beforePeriod) {
+                QWidget end(&form);
+                end.setFocusPolicy(Qt::StrongFocus);
+                QWidget::setTabOrder(beforePeriod, form.dtAwal);
+                QWidget::setTabOrder(form.dtAwal, form.dtAkhir);
+            }
         }
     }
     // Places the rows: a row each, captioned, but boxes carry their own
@@ -389,24 +510,35 @@ public:
     {
         std::vector<QWidget *> row;
         QString caption;
+        QWidget *follower = nullptr; // the widget the row's caption follows
         const auto flush = [&] {
             if (row.size() == 1)
                 grid.row(caption, row.front());
             else if (!row.empty())
                 grid.row(caption, filter::rowBox(&form, row));
+            if (!row.empty() && follower)
+                if (QLabel *label = grid.captionAt(grid.rowCount() - 1, 0))
+                    ui::captionFollows(follower, label);
             row.clear();
+            follower = nullptr;
         };
         for (const Field &f : m_fields) {
             if (f.placedLater)
                 continue;
             const bool box = f.kind == filter::Kind::TriState || f.kind == filter::Kind::Check;
+            const std::vector<QWidget *> widgets = rowWidgets(form, f);
             if (!f.sameRow) {
                 flush();
                 caption = box ? QString() : f.caption;
+                if (f.captionFollows && !widgets.empty())
+                    follower = widgets.front();
             } else if (!box && !f.caption.isEmpty()) {
-                row.push_back(filter::label(&form, f.caption));
+                QLabel *label = filter::label(&form, f.caption);
+                if (f.captionFollows && !widgets.empty())
+                    ui::captionFollows(widgets.front(), label);
+                row.push_back(label);
             }
-            for (QWidget *w : rowWidgets(form, f))
+            for (QWidget *w : widgets)
                 row.push_back(w);
         }
         flush();
@@ -425,6 +557,17 @@ public:
         for (const Field &f : m_fields)
             readInto(form, f, out);
         return out;
+    }
+
+    // Says why a value is refused (a required number that is none) and puts
+    // the focus on its entry; true when one was, and the report then shows
+    // nothing.
+    bool refused(const W &form) const
+    {
+        for (const Field &f : m_fields)
+            if (!f.refusal.isEmpty() && f.edit1 && filter::refuseUnlessWholeNumber(form.*f.edit1, f.refusal))
+                return true;
+        return false;
     }
 
     // The master's conditions of the values, in the order written; `aliases`
@@ -462,6 +605,15 @@ private:
         QComboBox *W::*combo = nullptr;
         QCheckBox *W::*box = nullptr;
         ui::DateEdit *W::*dateEdit = nullptr;
+        ui::DateEdit *W::*dateEdit2 = nullptr;
+        QString objectName1, objectName2;
+        Comparison F::*comparison = nullptr;
+        std::function<void(F &, size_t)> assignOption;
+        bool capitals = false;
+        bool editable = false;
+        bool clearable = false;
+        bool captionFollows = false;
+        QString refusal;
         QString F::*text1 = nullptr;
         QString F::*text2 = nullptr;
         QDate F::*date1 = nullptr;
@@ -495,6 +647,27 @@ private:
         f.condition.kind = kind;
         return f;
     }
+    Field compareField(const QString &caption, const QString &opName, QComboBox *W::*op, const QString &firstName,
+                       const QString &secondName, Comparison F::*value)
+    {
+        Field f = field(filter::Kind::Compare, caption);
+        f.objectName = opName;
+        f.objectName1 = firstName;
+        f.objectName2 = secondName;
+        f.combo = op;
+        f.comparison = value;
+        return f;
+    }
+    // Whether the form has the base's period boxes (asked where W is complete).
+    static constexpr bool hasPeriod()
+    {
+        return requires(W &w) {
+            w.dtAwal;
+            w.dtAkhir;
+            w.lblSd;
+        };
+    }
+
     ReportFilter &push(const Field &f)
     {
         m_fields.push_back(f);
@@ -518,6 +691,17 @@ private:
             break;
         case filter::Kind::Choice:
             form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
+            (form.*f.combo)->setEditable(f.editable);
+            break;
+        case filter::Kind::Compare:
+            form.*f.combo = filter::operators(&form, f.objectName, f.clearable);
+            if (f.edit1) {
+                form.*f.edit1 = filter::wholeNumber(&form, f.objectName1, f.width);
+                form.*f.edit2 = filter::wholeNumber(&form, f.objectName2, f.width);
+            } else {
+                form.*f.dateEdit = filter::date(&form, f.objectName1);
+                form.*f.dateEdit2 = filter::date(&form, f.objectName2);
+            }
             break;
         case filter::Kind::Options:
             for (size_t i = 0; i < f.options.size(); ++i) {
@@ -536,6 +720,10 @@ private:
         case filter::Kind::Place:
             break;
         }
+        if (f.capitals)
+            for (QLineEdit *W::*e : {f.edit1, f.edit2})
+                if (e && form.*e)
+                    ui::typeInCapitals(form.*e);
         if (f.maker)
             f.maker(form);
     }
@@ -546,7 +734,11 @@ private:
     {
         switch (f.kind) {
         case filter::Kind::Period:
-            return form.dtAkhir;
+            if constexpr (hasPeriod())
+                return form.dtAkhir;
+            return nullptr;
+        case filter::Kind::Compare:
+            return f.edit2 ? static_cast<QWidget *>(form.*f.edit2) : form.*f.dateEdit2;
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
         case filter::Kind::Amounts:
@@ -577,12 +769,21 @@ private:
         const auto lineEdit = [&](QLineEdit *e) {
             out.push_back(e);
             if (f.pick)
-                out.push_back(filter::pickButton(&form, e, f.pick));
+                out.push_back(filter::pickButton(&form, form.keys(), e, f.pick));
         };
         switch (f.kind) {
         case filter::Kind::Period:
-            out = {form.dtAwal, form.lblSd, form.dtAkhir};
+            if constexpr (hasPeriod())
+                out = {form.dtAwal, form.lblSd, form.dtAkhir};
             break;
+        case filter::Kind::Compare: {
+            QWidget *first = f.edit1 ? static_cast<QWidget *>(form.*f.edit1) : form.*f.dateEdit;
+            QWidget *second = f.edit2 ? static_cast<QWidget *>(form.*f.edit2) : form.*f.dateEdit2;
+            auto *dan = new QLabel(QStringLiteral("dan"), &form);
+            filter::followOperator(form.*f.combo, first, dan, second, f.clearable);
+            out = {form.*f.combo, first, dan, second};
+            break;
+        }
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
         case filter::Kind::Amounts:
@@ -623,9 +824,19 @@ private:
         const auto text = [&](const QString &s) { return f.trim ? s.trimmed() : s; };
         switch (f.kind) {
         case filter::Kind::Period:
-            out.*f.date1 = form.dtAwal->value();
-            out.*f.date2 = form.dtAkhir->value();
+            if constexpr (hasPeriod()) {
+                out.*f.date1 = form.dtAwal->value();
+                out.*f.date2 = form.dtAkhir->value();
+            }
             break;
+        case filter::Kind::Compare: {
+            const auto dateOf = [](const ui::DateEdit *d) { return d->value().isValid() ? QVariant(d->value()) : QVariant(); };
+            Comparison &c = out.*f.comparison;
+            c.op = (form.*f.combo)->currentText();
+            c.first = f.edit1 ? QVariant((form.*f.edit1)->text().toInt()) : dateOf(form.*f.dateEdit);
+            c.second = f.edit2 ? QVariant((form.*f.edit2)->text().toInt()) : dateOf(form.*f.dateEdit2);
+            break;
+        }
         case filter::Kind::Range:
         case filter::Kind::ExactRange:
             out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
@@ -647,10 +858,16 @@ private:
             break;
         }
         case filter::Kind::Options:
-            out.*f.text1 = QString();
-            for (const Option &o : f.options)
-                if ((form.*o.widget)->isChecked())
-                    out.*f.text1 = o.value;
+            if (f.text1)
+                out.*f.text1 = QString();
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                if (!(form.*f.options[i].widget)->isChecked())
+                    continue;
+                if (f.assignOption)
+                    f.assignOption(out, i);
+                else
+                    out.*f.text1 = f.options[i].value;
+            }
             break;
         case filter::Kind::TriState:
             out.*f.state = (form.*f.box)->checkState();

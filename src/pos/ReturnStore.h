@@ -15,6 +15,7 @@
 // sale's header discount and surcharge: share = amount x return subtotal /
 // sale subtotal.
 
+#include "app/DocumentStore.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
 #include "platform/db/Currency.h"
@@ -102,13 +103,9 @@ struct ReturnSettings {
     JournalAccounts accounts;
 };
 
-struct ReturnSaveResult {
-    enum Outcome { Invalid, Declined, Refused, Saved };
-    enum class Focus { None, Number, Grid };
-    Outcome outcome = Invalid;
-    QString message;
-    Focus focus = Focus::None;
-    bool isNew = false;
+// The outcome a document form shows (app::DocumentForm::showOutcome), with
+// the number of the return written.
+struct ReturnSaveResult : app::DocumentSaveResult {
     QString noRetJ;
 };
 

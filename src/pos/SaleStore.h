@@ -16,6 +16,7 @@
 // closed posting period (the sale's new and stored date) is refused by the
 // server's CekTglPosting.
 
+#include "app/DocumentStore.h"
 #include "pos/SaleLines.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Table.h"
@@ -93,7 +94,7 @@ struct SaveResult {
 const db::RecordTable<SaleHeader> &JualRM();
 const db::RecordTable<SaleLine> &JualRD();
 
-using Confirm = std::function<bool(const QString &question)>;
+using app::Confirm;
 
 // The `tr_jualr_d` values of a line stored as number `itemJual` of the sale
 // `header`.
@@ -115,10 +116,7 @@ bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString 
 std::vector<ledger::JournalWriter::Line> saleJournal(const SaleHeader &header, const JournalAccounts &accounts);
 ledger::JournalWriter::Document journalDocument(const SaleHeader &header, const QString &userName);
 
-struct DeleteResult {
-    enum Outcome { Deleted, Declined, Refused } outcome = Declined;
-    QString message;
-};
+using DeleteResult = app::DocumentDeleteResult;
 
 // Deletes a stored line (and renews the stored totals and the journal), or,
 // when no stored line is left, the stored header and its journal. The

@@ -70,11 +70,6 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
     return l;
 }
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 // The value a line had when it was last stored in the grid (empty for a new line).
 QVariant before(const db::MemTable &table, const QString &field)
 {
@@ -87,7 +82,7 @@ using app::mainFields;
 
 } // namespace
 
-TFTransJualRetail::TFTransJualRetail(QWidget *parent) : ui::MdiForm(parent)
+TFTransJualRetail::TFTransJualRetail(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -232,11 +227,7 @@ void TFTransJualRetail::build()
 
     rows.follow(GridDetil);
 
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     GridDetil->limitTo(JualRD());
     keys().bindButtons();
@@ -417,8 +408,8 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
         else
             dmdDetil.edit();
     }
-    m_filling = true;
-    try {
+    {
+        const auto filling = fillingLines();
         dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
         dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
         dmdDetil.field(kSatuan).setValue(list.Satuan);
@@ -440,11 +431,7 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
         }
         dmdDetil.field(kHarga).setValue(RbHargaGrosir->isChecked() ? list.HargaGrosir : list.HargaRetail);
         dmdDetil.post();
-    } catch (...) {
-        m_filling = false;
-        throw;
     }
-    m_filling = false;
     GridDetil->setFocus();
 }
 
@@ -531,7 +518,7 @@ void TFTransJualRetail::detilBeforePost()
     QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
     if (code != current(dmdDetil, kKodeBrg).toString())
         dmdDetil.field(kKodeBrg).setValue(code);
-    if (!m_filling) {
+    if (!isFilling()) {
         const QString storedCode = before(dmdDetil, kKodeBrg).toString();
         const QString unit = current(dmdDetil, kSatuan).toString();
         if (!code.isEmpty() && code != storedCode) {
@@ -606,7 +593,7 @@ void TFTransJualRetail::afterLinesChanged()
     dmdMaster.field(u"SubTotal"_s).setValue(h.subTotal);
     dmdMaster.field(u"PpnRps"_s).setValue(h.ppnRps);
     dmdMaster.field(u"Nilai"_s).setValue(h.nilai);
-    if (!m_loading)
+    if (!isLoading())
         dmdMaster.field(u"BayarTunai"_s).setValue(h.nilai);
     if (FgNilai->title() == u"Total")
         dmdMaster.field(u"GrandTotal"_s).setValue(h.nilai);
@@ -668,9 +655,9 @@ void TFTransJualRetail::refreshGrid()
     dmdDetil.cancel();
     dmdDetil.clear();
     // The stored lines are taken as they are; the cash handed over stays as stored.
-    m_filling = true;
-    m_loading = true;
-    try {
+    {
+        const auto filling = fillingLines();
+        const auto loading = loadingDocument();
         for (int r = 0; r < q.recordCount(); ++r) {
             dmdDetil.append();
             for (const QString &f : {kItemJual, kKodeBrg, kJenisBrg, kKonv, kNamaBrg, kSatuan, kJml, kHarga,
@@ -679,13 +666,7 @@ void TFTransJualRetail::refreshGrid()
             dmdDetil.field(kJmlx).setValue(q.cell(r, q.fieldIndex(kJml)));
             dmdDetil.post();
         }
-    } catch (...) {
-        m_filling = false;
-        m_loading = false;
-        throw;
     }
-    m_filling = false;
-    m_loading = false;
     dmdDetil.first();
 }
 
@@ -693,26 +674,17 @@ void TFTransJualRetail::refreshGrid()
 
 void TFTransJualRetail::btnSimpanClick()
 {
-    if (m_saving)
+    if (m_saving.isUp())
         return;
-    m_saving = true;
+    const auto saving = m_saving.raise();
     btnSimpan->setEnabled(false);
     struct Release {
-        TFTransJualRetail *form;
-        ~Release()
-        {
-            form->m_saving = false;
-            form->btnSimpan->setEnabled(true);
-        }
-    } release{this};
+        QPushButton *button;
+        ~Release() { button->setEnabled(true); }
+    } release{btnSimpan};
 
     GridDetil->commitEdit();
-    if (dmdDetil.state() != db::Dataset::State::Browse) {
-        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.cancel();
-        else
-            dmdDetil.post();
-    }
+    postPendingLine(dmdDetil, kKodeBrg);
     m_binder.commitAll();
     const bool edit = editMode();
 
@@ -802,8 +774,7 @@ void TFTransJualRetail::Hapus()
     if (!editMode()) {
         const QString question = u"Yakin Hapus Input Detil Penjualan, Kode Barang : '"_s
                                  + dmdDetil.field(kKodeBrg).asString() + u"'..?"_s;
-        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, question);
         return;
     }
     const QString number = dbNoJualR->text().trimmed();
@@ -819,13 +790,8 @@ void TFTransJualRetail::Hapus()
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemJual).asInteger());
     const QString kode = dmdDetil.isEmpty() ? QString() : dmdDetil.field(kKodeBrg).asString();
     const DeleteResult result =
-        deleteStored(connection(), m_transRetail, number, item, kode, settings,
-                     [](const QString &question) { return ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel); });
-    if (result.outcome == DeleteResult::Refused) {
-        ui::Dialogs::warning(result.message);
-        return;
-    }
-    if (result.outcome != DeleteResult::Deleted)
+        deleteStored(connection(), m_transRetail, number, item, kode, settings, &DocumentForm::askOkCancel);
+    if (!showOutcome(result))
         return;
     dbNoJualR->setFocus();
     newHeader();
@@ -915,12 +881,7 @@ void TFTransJualRetail::btnBayarClick()
 void TFTransJualRetail::btnPendingClick()
 {
     GridDetil->commitEdit();
-    if (dmdDetil.state() != db::Dataset::State::Browse) {
-        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.cancel();
-        else
-            dmdDetil.post();
-    }
+    postPendingLine(dmdDetil, kKodeBrg);
     HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
     const QString title = FgNilai->title();
     clearLines();
@@ -938,33 +899,27 @@ void TFTransJualRetail::btnLoadClick()
     if (!m_heldSale.isEmpty()) {
         if (dmdDetil.state() != db::Dataset::State::Browse)
             dmdDetil.cancel();
-        m_filling = true;
-        try {
-            // A loaded line is numbered after the lines on screen (detilBeforePost),
-            // never by its parked number, which a typed line may already carry.
-            for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
-                dmdDetil.append();
-                dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
-                dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
-                dmdDetil.field(kSatuan).setValue(l.satuan);
-                dmdDetil.field(kJml).setValue(l.jml);
-                dmdDetil.field(kKonv).setValue(l.konv);
-                dmdDetil.field(kHarga).setValue(l.harga);
-                dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
-                dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
-                dmdDetil.field(kDiscPersen).setValue(l.discPersen);
-                dmdDetil.field(kKodeGd).setValue(l.kodeGd);
-                db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
-                jenis.bind(u"kode"_s, l.kodeBrg);
-                jenis.open();
-                dmdDetil.field(kJenisBrg).setValue(jenis.isEmpty() ? QString() : jenis.field(0).asString());
-                dmdDetil.post();
-            }
-        } catch (...) {
-            m_filling = false;
-            throw;
+        const auto filling = fillingLines();
+        // A loaded line is numbered after the lines on screen (detilBeforePost),
+        // never by its parked number, which a typed line may already carry.
+        for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
+            dmdDetil.append();
+            dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
+            dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
+            dmdDetil.field(kSatuan).setValue(l.satuan);
+            dmdDetil.field(kJml).setValue(l.jml);
+            dmdDetil.field(kKonv).setValue(l.konv);
+            dmdDetil.field(kHarga).setValue(l.harga);
+            dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
+            dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
+            dmdDetil.field(kDiscPersen).setValue(l.discPersen);
+            dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+            db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
+            jenis.bind(u"kode"_s, l.kodeBrg);
+            jenis.open();
+            dmdDetil.field(kJenisBrg).setValue(jenis.isEmpty() ? QString() : jenis.field(0).asString());
+            dmdDetil.post();
         }
-        m_filling = false;
     }
     GridDetil->setFocus();
 }

@@ -14,10 +14,10 @@
 //   auto *sale = host.open<pos::TFTransJualRetail>();
 //   sale->openSale(noJualR);           // as Enter in the number box
 
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "pos/SaleLines.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 
 #include <QString>
@@ -40,7 +40,7 @@ class DbGrid;
 
 namespace pos {
 
-class TFTransJualRetail : public ui::MdiForm {
+class TFTransJualRetail : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransJualRetail(QWidget *parent = nullptr);
@@ -152,10 +152,8 @@ private:
     db::Currency m_subtotal;
     bool m_quantityOn = false;
     bool m_diskonOn = false;
-    bool m_filling = false;
-    bool m_loading = false;
     JournalAccounts m_accounts;
-    bool m_saving = false;
+    app::ScopedFlag m_saving; // a save is running: a second F9 does nothing
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

@@ -83,7 +83,7 @@ QString properCase(const QString &text)
 
 } // namespace
 
-TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : ui::MdiForm(parent)
+TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -232,11 +232,7 @@ void TFTransJualRtlSwalayan::build()
                            ui::Column(kNamaBrg, u"NamaBrg"_s, 35), ui::Column(kJml, u"Jml"_s, 7, u"#,##0.##"_s),
                            ui::Column(kSatuan, u"Satuan"_s, 7), ui::Column(kHarga, u"Harga"_s, 11, u"#,##0"_s),
                            ui::Column(kDisc, u"Diskon"_s, 9, u"#,##0"_s), ui::Column(kTotal, u"Total"_s, 12, u"#,##0"_s)});
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { btnHapusClick(); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { btnHapusClick(); });
     connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { gridChosen(); }));
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::message(message); });
 
@@ -299,7 +295,7 @@ bool TFTransJualRtlSwalayan::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !dbsatuan->view()->isVisible())
             ui::runGuarded([this] { dbsatuanExit(); });
     }
-    return ui::MdiForm::eventFilter(watched, event);
+    return app::DocumentForm::eventFilter(watched, event);
 }
 
 void TFTransJualRtlSwalayan::readSettings()
@@ -378,7 +374,8 @@ void TFTransJualRtlSwalayan::currentRowChanged(int)
 
 void TFTransJualRtlSwalayan::showLine()
 {
-    m_reading = true;
+    // The boxes show the line; their exit hooks stay quiet meanwhile.
+    const auto filling = fillingLines();
     const bool any = !dmdDetil.isEmpty();
     const QString unit = any ? dmdDetil.field(kSatuan).asString() : QString();
     if (dbsatuan->findText(unit) < 0 && !unit.isEmpty())
@@ -386,15 +383,15 @@ void TFTransJualRtlSwalayan::showLine()
     dbsatuan->setCurrentText(unit);
     dbJumlah->setText(any ? ui::displayText(dmdDetil.field(kJml).value(), ui::Format::Quantity) : QString());
     dbDiskon->setText(any ? ui::displayText(dmdDetil.field(kDisc).value(), ui::Format::Money) : QString());
-    m_reading = false;
 }
 
 void TFTransJualRtlSwalayan::fillUnits(const ItemUnits &item)
 {
-    m_reading = true;
-    dbsatuan->clear();
-    dbsatuan->addItems(unitsOf(item));
-    m_reading = false;
+    {
+        const auto filling = fillingLines();
+        dbsatuan->clear();
+        dbsatuan->addItems(unitsOf(item));
+    }
     showLine();
 }
 
@@ -564,7 +561,7 @@ bool TFTransJualRtlSwalayan::CekStock(const ItemUnits *known)
 
 void TFTransJualRtlSwalayan::dbsatuanExit()
 {
-    if (m_reading || dmdDetil.isEmpty() || dmdDetil.field(kKodeBrg).asString().isEmpty())
+    if (isFilling() || dmdDetil.isEmpty() || dmdDetil.field(kKodeBrg).asString().isEmpty())
         return;
     const QString unit = dbsatuan->currentText().trimmed();
     if (unit == dmdDetil.field(kSatuan).asString())
@@ -608,7 +605,7 @@ void TFTransJualRtlSwalayan::btnlSetQuantityClick()
 
 void TFTransJualRtlSwalayan::dbJumlahExit()
 {
-    if (m_reading || dbJumlah->isReadOnly() || dmdDetil.isEmpty())
+    if (isFilling() || dbJumlah->isReadOnly() || dmdDetil.isEmpty())
         return;
     const std::optional<QVariant> typed = ui::parseEntry(dbJumlah->text(), ui::Format::Quantity);
     const double jml = typed && !typed->isNull() ? db::values::toFloat(*typed) : dmdDetil.field(kJml).asFloat();
@@ -642,7 +639,7 @@ void TFTransJualRtlSwalayan::btnlSetDiscClick()
 
 void TFTransJualRtlSwalayan::dbDiskonExit()
 {
-    if (m_reading || dmdDetil.isEmpty())
+    if (isFilling() || dmdDetil.isEmpty())
         return;
     if (!dbDiskon->isReadOnly()) {
         if (dmdDetil.field(kKodeBrg).asString().isEmpty()) {

@@ -12,10 +12,10 @@
 // lives in the line model: each line remembers the total it was last posted
 // with, so a sale has as many lines as the cashier scans.
 
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "pos/SaleLines.h"
 
@@ -42,7 +42,7 @@ class DbGrid;
 
 namespace pos {
 
-class TFTransJualRtlSwalayan : public ui::MdiForm, private db::DatasetObserver {
+class TFTransJualRtlSwalayan : public app::DocumentForm, private db::DatasetObserver {
     Q_OBJECT
 public:
     explicit TFTransJualRtlSwalayan(QWidget *parent = nullptr);
@@ -158,7 +158,6 @@ private:
     bool m_headerNotStarted = true;
     bool m_diskonOn = false;
     bool m_quantityOn = false;
-    bool m_reading = false;   // the boxes are being filled from the line
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

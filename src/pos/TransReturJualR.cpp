@@ -58,14 +58,9 @@ const QString kKodeGd = u"KodeGd"_s;
 
 using app::mainFields;
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 } // namespace
 
-TFTransReturJualR::TFTransReturJualR(QWidget *parent) : ui::MdiForm(parent)
+TFTransReturJualR::TFTransReturJualR(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -165,16 +160,11 @@ void TFTransReturJualR::build()
                            ui::Column(kSatuan, u"SATUAN"_s, 7), ui::Column(kHarga, u"HARGA"_s, 11, u"#,##0"_s),
                            ui::Column(kDisc, u"DISC"_s, 8, u"#,##0"_s), ui::Column(kTotal, u"TOTAL"_s, 12, u"#,##0"_s),
                            ui::Column(kKodeGd, u"GUDANG"_s, 6)});
-    PopupMenu1 = ui::make<QMenu>(this, u"PopupMenu1"_s);
-    ui::onTriggered(PopupMenu1->addAction(u"Hapus"_s), [this] { Hapus(); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
-    GridDetil->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridDetil->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(GridDetil->view()->viewport()->mapToGlobal(at)); });
 
     dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
     connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
-    using ui::readOnly;
     dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
     dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
     dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
@@ -321,7 +311,7 @@ ReturnHeader TFTransReturJualR::header()
 
 void TFTransReturJualR::recompute()
 {
-    if (m_loading)
+    if (isLoading())
         return;
     ReturnHeader h = RetJualRM().read(dmdMaster);
     computeTotals(h, gridLines(), m_sale);
@@ -336,11 +326,10 @@ void TFTransReturJualR::recompute()
 void TFTransReturJualR::detilBeforePost()
 {
     // A line that was on the grid and now carries another item code: typed into its cell.
-    if (dmdDetil.state() == db::Dataset::State::Edit && !m_itemFromList
+    if (dmdDetil.state() == db::Dataset::State::Edit && !m_itemFromList.isUp()
         && current(dmdDetil, kKodeBrg).toString() != dmdDetil.cell(dmdDetil.recNo(), dmdDetil.fieldIndex(kKodeBrg)).toString())
         itemCodeTyped();
-    if (current(dmdDetil, kItemRetJ).isNull() || db::values::toInteger(current(dmdDetil, kItemRetJ)) == 0)
-        dmdDetil.field(kItemRetJ).setValue(dmdDetil.recordCount() + (dmdDetil.state() == db::Dataset::State::Insert ? 1 : 0));
+    numberLine(dmdDetil, kItemRetJ);
     const ReturnLine l = RetJualRD().read(dmdDetil);
     dmdDetil.field(kTotal).setValue(l.total());
     dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
@@ -350,7 +339,7 @@ bool TFTransReturJualR::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == dbDiscRp || watched == dbTambahan || watched == dbPPN))
         ui::runGuarded([this] { recompute(); });
-    return ui::MdiForm::eventFilter(watched, event);
+    return app::DocumentForm::eventFilter(watched, event);
 }
 
 void TFTransReturJualR::itemCodeTyped()
@@ -374,11 +363,10 @@ void TFTransReturJualR::itemCodeTyped()
 void TFTransReturJualR::detilAfterPost()
 {
     // A new return takes no more of a line than is left to return.
-    if (!editMode() && !m_removing
+    if (!editMode() && !m_removing.isUp()
         && db::values::toFloat(current(dmdDetil, kJml)) > db::values::toFloat(current(dmdDetil, kJmlx)) + 1e-9) {
-        m_removing = true;
+        const auto removing = m_removing.raise();
         dmdDetil.remove();
-        m_removing = false;
         return;
     }
     recompute();
@@ -480,24 +468,26 @@ void TFTransReturJualR::loadStored(const QString &number, bool ask)
     const QString code = q.field(u"TransRetJ"_s).asString();
     if (ask && !ui::Dialogs::confirm(u"Edit No Retur Penjualan "_s + code + u" "_s + number + u"..?"_s))
         return;
-    m_loading = true;
-    newHeader();
-    for (const QString &f : RetJualRM().columnNames())
-        if (dmdMaster.fieldIndex(f) >= 0)
-            dmdMaster.field(f).setValue(q.field(f).value());
-    m_transRetJ = code;
-    lblTransRetJ->setText(code);
-    lblTransJual->setText(dmdMaster.field(kTransJual).asString());
-    dbNoRetJ->setText(number);
-    dbNoJualR->setText(dmdMaster.field(kNoJual).asString());
-    dbValas->setCurrentText(dmdMaster.field(u"Valas"_s).asString());
-    showCustomer();
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    addLines(storedReturnLines(connection(), code, number));
-    m_sale = SaleShare::of(connection(), dmdMaster.field(kTransJual).asString(), dmdMaster.field(kNoJual).asString());
-    readKasir();
-    m_loading = false;
+    {
+        // The totals, questions and line checks wait until the return is in.
+        const auto loading = loadingDocument();
+        newHeader();
+        for (const QString &f : RetJualRM().columnNames())
+            if (dmdMaster.fieldIndex(f) >= 0)
+                dmdMaster.field(f).setValue(q.field(f).value());
+        m_transRetJ = code;
+        lblTransRetJ->setText(code);
+        lblTransJual->setText(dmdMaster.field(kTransJual).asString());
+        dbNoRetJ->setText(number);
+        dbNoJualR->setText(dmdMaster.field(kNoJual).asString());
+        dbValas->setCurrentText(dmdMaster.field(u"Valas"_s).asString());
+        showCustomer();
+        dmdDetil.cancel();
+        dmdDetil.clear();
+        addLines(storedReturnLines(connection(), code, number));
+        m_sale = SaleShare::of(connection(), dmdMaster.field(kTransJual).asString(), dmdMaster.field(kNoJual).asString());
+        readKasir();
+    }
     recompute();
 }
 
@@ -514,14 +504,8 @@ void TFTransReturJualR::dbKodeBrgCustomDlg()
     dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
     dmdDetil.field(kSatuan).setValue(list.Satuan);
     dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
-    m_itemFromList = true;
-    try {
-        dmdDetil.post();
-    } catch (...) {
-        m_itemFromList = false;
-        throw;
-    }
-    m_itemFromList = false;
+    const auto fromList = m_itemFromList.raise();
+    dmdDetil.post();
 }
 
 void TFTransReturJualR::dbKodeGdCustomDlg()
@@ -545,12 +529,7 @@ void TFTransReturJualR::dbValasCloseUp()
 
 void TFTransReturJualR::btnSimpanClick()
 {
-    if (dmdDetil.state() != db::Dataset::State::Browse) {
-        if (current(dmdDetil, kKodeBrg).toString().isEmpty())
-            dmdDetil.cancel();
-        else
-            dmdDetil.post();
-    }
+    postPendingLine(dmdDetil, kKodeBrg);
     const bool edit = editMode();
     ReturnHeader h = header();
     ReturnSettings settings;
@@ -560,22 +539,8 @@ void TFTransReturJualR::btnSimpanClick()
     settings.accounts = m_accounts;
     const ReturnSaveResult result =
         saveReturn(connection(), h, gridLines(), settings, [](const QString &q) { return ui::Dialogs::confirm(q); });
-    switch (result.outcome) {
-    case ReturnSaveResult::Invalid:
-        ui::Dialogs::warning(result.message);
-        if (result.focus == ReturnSaveResult::Focus::Number)
-            dbNoRetJ->setFocus();
-        else if (result.focus == ReturnSaveResult::Focus::Grid)
-            GridDetil->setFocus();
+    if (!showOutcome(result, dbNoRetJ, GridDetil))
         return;
-    case ReturnSaveResult::Declined:
-        return;
-    case ReturnSaveResult::Refused:
-        ui::Dialogs::warning(result.message);
-        return;
-    case ReturnSaveResult::Saved:
-        break;
-    }
     if (!edit) {
         ui::Dialogs::message(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.noRetJ + u", Berhasil .."_s);
         clearLines();
@@ -596,8 +561,7 @@ void TFTransReturJualR::Hapus()
         const QString question = u"Yakin Hapus Input Detil Retur Penjualan, No Item Jual : "_s
                                  + dmdDetil.field(kItemJual).asString() + u", No Penjualan : '"_s
                                  + dmdDetil.field(kNoJual).asString() + u"' ..?"_s;
-        if (ui::Dialogs::confirm(question, {}, ui::Buttons::OkCancel))
-            dmdDetil.remove();
+        removeLineAsked(dmdDetil, question);
         return;
     }
     const QString number = dbNoRetJ->text().trimmed();
@@ -610,13 +574,8 @@ void TFTransReturJualR::Hapus()
     settings.accounts = m_accounts;
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemRetJ).asInteger());
     const DeleteResult result =
-        deleteReturn(connection(), m_transRetJ, number, item, settings,
-                     [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
-    if (result.outcome == DeleteResult::Refused) {
-        ui::Dialogs::warning(result.message);
-        return;
-    }
-    if (result.outcome != DeleteResult::Deleted)
+        deleteReturn(connection(), m_transRetJ, number, item, settings, &DocumentForm::askOkCancel);
+    if (!showOutcome(result))
         return;
     dbNoRetJ->setFocus();
     loadStored(number, false);

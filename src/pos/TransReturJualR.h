@@ -6,9 +6,9 @@
 // list, F2), "Edit" with "Edit" (a stored return from the return list, F1).
 // The line arithmetic, the save and the deletes live in pos/ReturnStore.h.
 
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "pos/ReturnStore.h"
 
@@ -31,7 +31,7 @@ class DbGrid;
 
 namespace pos {
 
-class TFTransReturJualR : public ui::MdiForm {
+class TFTransReturJualR : public app::DocumentForm {
     Q_OBJECT
 public:
     explicit TFTransReturJualR(QWidget *parent = nullptr);
@@ -107,9 +107,8 @@ private:
     QString m_kasir;
     SaleShare m_sale;
     JournalAccounts m_accounts;
-    bool m_loading = false;
-    bool m_removing = false;
-    bool m_itemFromList = false; // the item list (F4) fills the line, no lookup of a typed code
+    app::ScopedFlag m_removing;     // a line beyond what is left to return is being dropped
+    app::ScopedFlag m_itemFromList; // the item list (F4) fills the line, no lookup of a typed code
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListSupplier.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -34,6 +35,21 @@ namespace purchasing {
 namespace {
 
 const QString kLayout = u"LapKartuHutang"_s;
+
+// The supplier, typed in capitals; "...", F1 and the name beside it are the
+// form's, which checks the code.
+const output::ReportFilter<TFPrintKartuHutang, PayablesCardFilter> &cardFilters()
+{
+    using W = TFPrintKartuHutang;
+    using F = PayablesCardFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .text(u"Supplier"_s, u"dbKodeSupp"_s, 11, &W::dbKodeSupp, &F::kodeSupp)
+                                                    .capitals()
+                                                    .trimmed()
+                                                    .with(&W::btnKodeSupp)
+                                                    .with(&W::lNamaSupplier);
+    return d;
+}
 
 
 // One kind of card row: its sort code and text, the rows it reads, its date,
@@ -142,10 +158,8 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
         dmdData.addField(f, db::FieldType::Currency);
     dmdData.addField(u"Urut"_s, db::FieldType::String);
 
-    dbKodeSupp = ui::make<ui::MaskEdit>(this, u"dbKodeSupp"_s);
-    static_cast<ui::MaskEdit *>(dbKodeSupp)->setUpperCaseInput(true);
+    cardFilters().create(*this);
     dbKodeSupp->setMaxLength(10);
-    ui::fitWidth(dbKodeSupp, 11);
     btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
     lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
 
@@ -180,7 +194,7 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
     Grid->setTitleSorting(true);
 
     ui::FieldGrid filters;
-    filters.row(u"Supplier"_s, {dbKodeSupp, btnKodeSupp, lNamaSupplier});
+    cardFilters().place(*this, filters);
     auto *top = new QHBoxLayout;
     top->addLayout(filters.layout());
     top->addStretch(1);
@@ -239,9 +253,14 @@ void TFPrintKartuHutang::pickSupplier()
     EditKodeSupp();
 }
 
+PayablesCardFilter TFPrintKartuHutang::filter() const
+{
+    return cardFilters().read(*this);
+}
+
 void TFPrintKartuHutang::fill(const QString &orderBy)
 {
-    const QString code = dbKodeSupp->text().trimmed();
+    const QString code = filter().kodeSupp;
     output::ReportConditions s = payablesCardStatement(code);
     if (!orderBy.isEmpty())
         s.sql = db::withOrderBy(s.sql, orderBy);
@@ -268,7 +287,7 @@ void TFPrintKartuHutang::fill(const QString &orderBy)
 
 void TFPrintKartuHutang::btnDisplayClick()
 {
-    const QString code = dbKodeSupp->text().trimmed();
+    const QString code = filter().kodeSupp;
     if (code.isEmpty()) {
         ui::Dialogs::warning(u"Kode Supplier harus diisi"_s);
         dbKodeSupp->setFocus(Qt::OtherFocusReason);
@@ -287,7 +306,7 @@ void TFPrintKartuHutang::sortBy(const QString &field)
 {
     static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Debet"_s, u"Kredit"_s,
                                      u"Saldo"_s, u"Urut"_s};
-    if (dbKodeSupp->text().trimmed().isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
+    if (filter().kodeSupp.isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
         return;
     if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
         m_sortDescending = !m_sortDescending;

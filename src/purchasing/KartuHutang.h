@@ -32,6 +32,11 @@ namespace purchasing {
 // dated from `start` on, and the opening row summing those before it.
 output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start = trade::kCardStart);
 
+// The card's filter: the supplier.
+struct PayablesCardFilter {
+    QString kodeSupp;
+};
+
 class TFPrintKartuHutang : public ui::ModalForm {
     Q_OBJECT
 public:
@@ -63,6 +68,7 @@ public:
 private:
     void pickSupplier();
     void fill(const QString &orderBy);
+    PayablesCardFilter filter() const;
 
     QString m_header;
     QString m_sortField = QStringLiteral("NoBukti");

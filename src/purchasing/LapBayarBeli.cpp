@@ -168,35 +168,29 @@ void TFBrowsePembayaranPembelian::btnBayarMouseUp()
     exportPaymentsWith(ui::Dialogs::confirm(u"Cetak Rincian Nota?"_s));
 }
 
-void TFBrowsePembayaranPembelian::pickPartner(QLineEdit *target)
+QString TFBrowsePembayaranPembelian::choosePartner()
 {
     masterdata::TFlistSupplier list(this);
     list.KodeSupp.clear();
     list.showModal();
-    if (!list.KodeSupp.isEmpty())
-        target->setText(list.KodeSupp);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.KodeSupp;
 }
 
-void TFBrowsePembayaranPembelian::pickPayment(QLineEdit *target)
+QString TFBrowsePembayaranPembelian::choosePayment()
 {
     TFlistBayarB list(this);
     list.NoBayarBTerpilih.clear();
     list.showModal();
-    if (!list.NoBayarBTerpilih.isEmpty())
-        target->setText(list.NoBayarBTerpilih);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoBayarBTerpilih;
 }
 
-void TFBrowsePembayaranPembelian::pickDocument(QLineEdit *target)
+QString TFBrowsePembayaranPembelian::chooseDocument()
 {
     TFlistPembelian list(this);
     list.NoBeliTerpilih.clear();
     list.KondisiTambahan = u"a.transbeli = "_s + app::Dmodul->dbMydac.quote(dbTrans2->text());
     list.showModal();
-    if (!list.NoBeliTerpilih.isEmpty())
-        target->setText(list.NoBeliTerpilih);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoBeliTerpilih;
 }
 
 } // namespace purchasing

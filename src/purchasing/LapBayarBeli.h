@@ -33,9 +33,9 @@ public:
     void dbJenisChange(const QString &text);
 
 protected:
-    void pickPartner(QLineEdit *target) override;
-    void pickPayment(QLineEdit *target) override;
-    void pickDocument(QLineEdit *target) override;
+    QString choosePartner() override;
+    QString choosePayment() override;
+    QString chooseDocument() override;
 };
 
 } // namespace purchasing

@@ -151,11 +151,8 @@ const output::ReportFilter<TfPrintPosisiHutangPeriode, PayablesPeriodFilter> &pe
                      &F::saldo2)
             .period(&F::from, &F::to)
             .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
-            .place()
-            .sameRow()
-            .with(&W::rbSemua)
-            .with(&W::rbPositif)
-            .with(&W::rbTidakNol);
+            .options(QString(), &F::sign, trade::signButtons<W, F>(u"Hutang"_s), trade::kNonZeroSign)
+            .sameRow();
     return d;
 }
 
@@ -171,10 +168,6 @@ TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
     lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
     cbAktif->setChecked(true);
-    rbSemua = trade::signButton(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = trade::signButton(this, u"Hutang > 0"_s, u"rbPositif"_s);
-    rbTidakNol = trade::signButton(this, u"Hutang > 0 dan < 0"_s, u"rbTidakNol"_s);
-    rbTidakNol->setChecked(true);
 
     // The same "Template" row as the stored list; the list prints on its own
     // built-in layout (or Report/LapPosisiHutangPeriode.rtm).
@@ -236,9 +229,7 @@ void TfPrintPosisiHutangPeriode::showEvent(QShowEvent *event)
 
 PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
 {
-    PayablesPeriodFilter f = periodFilters().read(*this);
-    f.sign = trade::signOf(rbSemua, rbPositif);
-    return f;
+    return periodFilters().read(*this);
 }
 
 void TfPrintPosisiHutangPeriode::openResults()

@@ -259,10 +259,56 @@ output::ReportConditions paymentExportStatement(const PaymentReportFilter &f)
 
 // --- the form -------------------------------------------------------------------
 
+namespace {
+
+// The filters of one side: its captions and names, the kind typed where the
+// side offers no list, the proof number and the division where the side has
+// them, the warehouse where the branch shows it.
+output::ReportFilter<PaymentReportForm, PaymentReportFilter> paymentFilters(const PaymentReportSide &s)
+{
+    using W = PaymentReportForm;
+    using F = PaymentReportFilter;
+    output::ReportFilter<W, F> d;
+    d.period(&F::tgl1, &F::tgl2)
+        .range(u"Nomor"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
+        .pickBy(&W::choosePayment)
+        .range(s.partnerCaption, s.partnerField, 11, &W::dbPartner1, &W::dbPartner2, &F::partner1, &F::partner2)
+        .pickBy(&W::choosePartner)
+        .text(s.documentCaption, u"dbTrans2"_s, 3, &W::dbTrans2, &F::trans)
+        .text(QString(), s.documentField, 12, &W::dbDocument, &F::document)
+        .sameRow()
+        .pickBy(&W::chooseDocument)
+        .choice(u"Nomor Bukti"_s, u"dbJenis"_s, &W::dbJenis, &F::jenis);
+    if (s.kindGroup.isEmpty())
+        d.editable();
+    else
+        d.byData();
+    d.text(QString(), u"dbNoBukti"_s, 12, &W::dbNoBukti, &F::noBukti)
+        .sameRow()
+        .onlyIf(s.proofNumber)
+        .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+        .sameRow()
+        .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+        .sameRow()
+        .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+        .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi)
+        .sameRow()
+        .onlyIf(s.invoiceFacts)
+        .choice(u"Gudang"_s, u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
+        .sameRow()
+        .whenShown()
+        .captionFollows()
+        .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
+    return d;
+}
+
+} // namespace
+
 PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *parent)
     : output::ReportForm(parent, side.objectName, side.caption, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QScrBayar(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac),
-      QAllScr(app::Dmodul->dbMydac), QAllMeans(app::Dmodul->dbMydac), m_side(side), m_sortField(side.number)
+      QAllScr(app::Dmodul->dbMydac), QAllMeans(app::Dmodul->dbMydac), m_side(side), m_filters(paymentFilters(side)),
+      m_sortField(side.number)
 {
     dtAwal->setObjectName(u"dbTgl1"_s);
     dtAkhir->setObjectName(u"dbTgl2"_s);
@@ -270,42 +316,17 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     dtAkhir->clear();
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
-    dbTrans2 = addEntry(u"dbTrans2"_s, 3);
+    m_filters.create(*this);
     dbTrans2->setText(side.trans);
     dbTrans2->setEnabled(false);
-    dbDocument = addEntry(side.documentField, 12);
-    dbJenis = ui::make<QComboBox>(this, u"dbJenis"_s);
-    if (side.kindGroup.isEmpty()) {
-        dbJenis->setEditable(true);
-    } else {
+    if (!side.kindGroup.isEmpty()) {
         dbJenis->addItem(QString());
         for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(side.kindGroup))
             if (kind.visible == u"Y")
                 dbJenis->addItem(kind.text + u"  "_s + kind.remark, kind.text);
     }
-    if (side.proofNumber)
-        dbNoBukti = addEntry(u"dbNoBukti"_s, 12);
-    DBBatal = output::triStateBox(this, u"Batal"_s, u"DBBatal"_s, Qt::Unchecked);
-    dbFilter = ui::make<QCheckBox>(this, u"dbFilter"_s);
-    dbFilter->setText(u"Filter (Detail)"_s);
-    dbNomer1 = addEntry(u"dbNomer1"_s, 12);
-    dbNomer2 = addEntry(u"dbNomer2"_s, 12);
-    dbPartner1 = addEntry(side.partnerField + u'1', 11);
-    dbPartner2 = addEntry(side.partnerField + u'2', 11);
-    const auto drop = [this](QLineEdit *target, void (PaymentReportForm::*pick)(QLineEdit *)) {
-        return ui::button(this, u"..."_s, target->objectName() + u"Btn"_s,
-                          [this, target, pick] { (this->*pick)(target); });
-    };
-    dbMutasi = ui::make<QComboBox>(this, u"dbMutasi"_s);
-    dbMutasi->addItems({u"Semua"_s, u"Ya"_s, u"Tidak"_s});
-    dbKodeGD = ui::make<QComboBox>(this, u"dbKodeGD"_s);
-    dbKodeGD->addItems({QString(), u"Dawelu"_s, u"Fostra"_s});
-    lblGudang = new QLabel(u"Gudang"_s, this);
-    const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
-    dbKodeGD->setVisible(qdz);
-    lblGudang->setVisible(qdz);
-    if (side.invoiceFacts) {
-        dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
+    dbKodeGD->setVisible(app::mainFields().NamaCabangPendek == u"QDZ");
+    if (dbDivisi) {
         dbDivisi->addItem(QString());
         db::Query q(app::Dmodul->dbMydac,
                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
@@ -314,7 +335,6 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
         for (q.first(); !q.eof(); q.next())
             dbDivisi->addItem(q.field(u"Cabang"_s).asString());
     }
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
     m_report = addReport({side.templateId, side.templateSubgroup, side.layout, nullptr, true});
     btnBayar = addPrintButton(u"F8 - Sesuai Pembayaran"_s, u"btnBayar"_s, m_report);
@@ -331,22 +351,7 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     dbgDetail->setDataset(&QDetail);
 
     ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtAwal, lblSd, dtAkhir})
-        .row(u"Nomor"_s, {dbNomer1, drop(dbNomer1, &PaymentReportForm::pickPayment), new QLabel(u"s/d"_s, this),
-                          dbNomer2, drop(dbNomer2, &PaymentReportForm::pickPayment)})
-        .row(side.partnerCaption, {dbPartner1, drop(dbPartner1, &PaymentReportForm::pickPartner),
-                                   new QLabel(u"s/d"_s, this), dbPartner2,
-                                   drop(dbPartner2, &PaymentReportForm::pickPartner)})
-        .row(side.documentCaption, {dbTrans2, dbDocument, drop(dbDocument, &PaymentReportForm::pickDocument)});
-    if (dbNoBukti)
-        filters.row(u"Nomor Bukti"_s, {dbJenis, dbNoBukti, DBBatal, dbFilter});
-    else
-        filters.row(u"Nomor Bukti"_s, {dbJenis, DBBatal, dbFilter});
-    if (dbDivisi)
-        filters.row(u"Mutasi Cabang"_s, {dbMutasi, new QLabel(u"Divisi"_s, this), dbDivisi, lblGudang, dbKodeGD});
-    else
-        filters.row(u"Mutasi Cabang"_s, {dbMutasi, lblGudang, dbKodeGD});
-    filters.row(u"Search"_s, {edSearch});
+    m_filters.place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     auto *lines = new QWidget(this);
@@ -366,23 +371,7 @@ PaymentReportForm::~PaymentReportForm()
 
 PaymentReportFilter PaymentReportForm::filter() const
 {
-    PaymentReportFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.trans = dbTrans2->text();
-    f.document = dbDocument->text();
-    f.jenis = dbJenis->isEditable() ? dbJenis->currentText() : dbJenis->currentData().toString();
-    f.noBukti = dbNoBukti ? dbNoBukti->text() : QString();
-    f.batal = DBBatal->checkState();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
-    f.partner1 = dbPartner1->text();
-    f.partner2 = dbPartner2->text();
-    f.mutasi = dbMutasi->currentText();
-    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
-    f.divisi = dbDivisi ? dbDivisi->currentText() : QString();
-    f.filterDetail = dbFilter->isChecked();
-    return f;
+    return m_filters.read(*this);
 }
 
 // A title click: on the current column the direction turns; another column

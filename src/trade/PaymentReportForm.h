@@ -14,6 +14,7 @@
 //
 // A rate of 0 counts as 1 in every amount in rupiah (`NilaiRp`).
 
+#include "output/ReportFilter.h"
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
 
@@ -130,7 +131,6 @@ public:
     QLineEdit *dbPartner1, *dbPartner2;
     QComboBox *dbMutasi, *dbKodeGD;
     QComboBox *dbDivisi = nullptr; // customer side
-    QLabel *lblGudang;
     QLineEdit *edSearch;
     QPushButton *btnBayar;
     ui::DbGrid *dbgMaster, *dbgScrBayar, *dbgDetail;
@@ -147,11 +147,14 @@ protected:
     void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
-    // The pick lists of the partner, payment-number and document fields.
-    virtual void pickPartner(QLineEdit *target) = 0;
-    virtual void pickPayment(QLineEdit *target) = 0;
-    virtual void pickDocument(QLineEdit *target) = 0;
+public:
+    // The pick lists of the partner, payment-number and document fields: the
+    // code chosen, empty when none.
+    virtual QString choosePartner() = 0;
+    virtual QString choosePayment() = 0;
+    virtual QString chooseDocument() = 0;
 
+protected:
     // The displayed payments with their settled documents (or their means)
     // into one workbook, detail filters included.
     void exportPaymentsWith(bool settledDocuments);
@@ -163,6 +166,7 @@ private:
     void openLines();
 
     const PaymentReportSide &m_side;
+    const output::ReportFilter<PaymentReportForm, PaymentReportFilter> m_filters;
     PaymentReportFilter m_shown;
     QString m_sortField;
     bool m_sortDescending = false;

@@ -35,45 +35,38 @@ using namespace Qt::StringLiterals;
 
 namespace trade {
 
-std::optional<double> rangeValue(const QString &text)
+namespace {
+
+// The filters of one side: its code (typed in capitals, "..." and the name
+// beside it the form's), the balance range, activity and sign.
+output::ReportFilter<StoredPositionForm, StoredPositionFilter> storedPositionFilters(const StoredPositionSide &s)
 {
-    return output::filter::amount(text);
+    using W = StoredPositionForm;
+    using F = StoredPositionFilter;
+    return output::ReportFilter<W, F>()
+        .text(s.partnerWord, s.codeBox, 11, &W::dbKode, &F::kodeCust)
+        .capitals()
+        .with(&W::btnKode)
+        .with(&W::lNama)
+        .amounts(s.rangeCaption, s.rangeBox1.chopped(1), 16, &W::edSaldo1, &W::edSaldo2, &F::piutang1, &F::piutang2)
+        .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
+        .options(QString(), &F::sign, signButtons<W, F>(s.balanceWord), kNonZeroSign)
+        .sameRow()
+        .entry(u"Search :"_s, u"edSearch"_s, 0, &W::edSearch);
 }
 
-QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name)
-{
-    auto *r = ui::make<QRadioButton>(parent, name);
-    r->setText(caption);
-    return r;
-}
-
-trade::BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif)
-{
-    return semua->isChecked() ? trade::BalanceSign::Semua : positif->isChecked() ? trade::BalanceSign::Positive : trade::BalanceSign::NonZero;
-}
+} // namespace
 
 StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *parent)
-    : ui::ModalForm(parent), QList(app::Dmodul->dbMydac), m_side(side), m_sortField(side.data.code)
+    : ui::ModalForm(parent), QList(app::Dmodul->dbMydac), m_side(side), m_filters(storedPositionFilters(side)),
+      m_sortField(side.data.code)
 {
     setObjectName(side.objectName);
     setWindowTitle(side.caption);
-    dbKode = ui::make<ui::MaskEdit>(this, side.codeBox);
-    static_cast<ui::MaskEdit *>(dbKode)->setUpperCaseInput(true);
-    ui::fitWidth(dbKode, 11);
-    auto *btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
-    lNama = ui::make<QLabel>(this, side.nameLabel);
-    edSaldo1 = ui::make<QLineEdit>(this, side.rangeBox1);
-    edSaldo2 = ui::make<QLineEdit>(this, side.rangeBox2);
-    ui::fitWidth(edSaldo1, 16);
-    ui::fitWidth(edSaldo2, 16);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Aktif"_s);
+    m_filters.create(*this);
     cbAktif->setChecked(true);
-    rbSemua = signButton(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = signButton(this, side.balanceWord + u" > 0"_s, u"rbPositif"_s);
-    rbTidakNol = signButton(this, side.balanceWord + u" > 0 dan < 0"_s, u"rbTidakNol"_s);
-    rbTidakNol->setChecked(true);
-    edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
+    btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
+    lNama = ui::make<QLabel>(this, side.nameLabel);
 
     btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
     btnPrint = ui::button(this, side.printCaption, side.printName, [this] { printList(); });
@@ -98,10 +91,7 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
     connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
 
     ui::FieldGrid filters;
-    filters.row(side.partnerWord, {dbKode, btnKode, lNama})
-        .row(side.rangeCaption, {edSaldo1, new QLabel(u"s/d"_s, this), edSaldo2})
-        .row({cbAktif, rbSemua, rbPositif, rbTidakNol})
-        .row(u"Search :"_s, {edSearch});
+    m_filters.place(*this, filters);
     auto *top = new QHBoxLayout;
     top->addLayout(filters.layout());
     top->addStretch(1);
@@ -130,13 +120,7 @@ StoredPositionForm::~StoredPositionForm()
 
 trade::StoredPositionFilter StoredPositionForm::filter() const
 {
-    trade::StoredPositionFilter f;
-    f.kodeCust = dbKode->text();
-    f.sign = signOf(rbSemua, rbPositif);
-    f.piutang1 = rangeValue(edSaldo1->text());
-    f.piutang2 = rangeValue(edSaldo2->text());
-    f.aktif = cbAktif->isChecked();
-    return f;
+    return m_filters.read(*this);
 }
 
 void StoredPositionForm::btnDisplayClick()

@@ -7,6 +7,7 @@
 // side is `wholesale::TFPrintPosisiPiutang`, the supplier side
 // `purchasing::TFPrintPosisiHutang`.
 
+#include "output/ReportFilter.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
@@ -30,11 +31,17 @@ class DbGrid;
 
 namespace trade {
 
-// The amount typed in a range box; none when the box is empty or not a number.
-std::optional<double> rangeValue(const QString &text);
-// The radio button of a balance sign.
-QRadioButton *signButton(QWidget *parent, const QString &caption, const QString &name);
-BalanceSign signOf(const QRadioButton *semua, const QRadioButton *positif);
+// The balance sign's radio buttons for a filter description's options()
+// (the form's rbSemua, rbPositif, rbTidakNol), captioned with the side's
+// word ("Piutang > 0"); the position lists check the last (kNonZeroSign) at first.
+template <class W, class F>
+std::vector<typename output::ReportFilter<W, F>::template OptionOf<BalanceSign>> signButtons(const QString &word)
+{
+    return {{&W::rbSemua, QStringLiteral("rbSemua"), QStringLiteral("Semua"), BalanceSign::Semua},
+            {&W::rbPositif, QStringLiteral("rbPositif"), word + QStringLiteral(" > 0"), BalanceSign::Positive},
+            {&W::rbTidakNol, QStringLiteral("rbTidakNol"), word + QStringLiteral(" > 0 dan < 0"), BalanceSign::NonZero}};
+}
+constexpr int kNonZeroSign = 2;
 
 // The stored-balance list of one side: the partner master, its texts and
 // names, its print and the card a double click opens.
@@ -76,6 +83,7 @@ public:
     void sortBy(const QString &field);
 
     QLineEdit *dbKode;
+    QPushButton *btnKode;
     QLabel *lNama;
     QLineEdit *edSaldo1, *edSaldo2;
     QCheckBox *cbAktif;
@@ -89,6 +97,7 @@ public:
 private:
     void pickPartner();
     const StoredPositionSide &m_side;
+    const output::ReportFilter<StoredPositionForm, StoredPositionFilter> m_filters;
     QString m_sortField;
     bool m_descending = false;
 };

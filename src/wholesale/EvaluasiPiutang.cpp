@@ -134,6 +134,45 @@ void writeTargets(db::Connection &connection, const QString &noJual, const QVari
     q.exec();
 }
 
+namespace {
+
+// The filters: the age an operator over whole numbers, each target one
+// over dates that may be left without an operator; the statement reads them.
+const output::ReportFilter<TfLapEvaluasiPiutang, EvaluationFilter> &evaluationFilters()
+{
+    using W = TfLapEvaluasiPiutang;
+    using F = EvaluationFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::sales)
+            .wide(16)
+            .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area)
+            .wide(16)
+            .compare(u"Umur Piutang"_s, u"dbTipeFilter"_s, &W::dbTipeFilter, u"dbUmur1"_s, &W::dbUmur1, u"dbUmur2"_s,
+                     &W::dbUmur2, 6, &F::umur)
+            .compare(u"Target HO 1"_s, u"cbHO1"_s, &W::cbHO1, u"dtHO1a"_s, &W::dtHO1a, u"dtHO1b"_s, &W::dtHO1b,
+                     &F::targetHO1)
+            .clearable()
+            .compare(u"Target HO 2"_s, u"cbHO2"_s, &W::cbHO2, u"dtHO2a"_s, &W::dtHO2a, u"dtHO2b"_s, &W::dtHO2b,
+                     &F::targetHO2)
+            .clearable()
+            .compare(u"Target Lunas SPV"_s, u"cbSPV"_s, &W::cbSPV, u"dtSPVa"_s, &W::dtSPVa, u"dtSPVb"_s, &W::dtSPVb,
+                     &F::targetSPV)
+            .clearable()
+            .choice(u"Hari"_s, u"dbHari"_s, &W::dbHari, &F::hari,
+                    {QString(), u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s})
+            .wide(16)
+            .choice(u"Sistem Pembayaran"_s, u"dbSistemBayar"_s, &W::dbSistemBayar, &F::sistemBayar,
+                    {QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s})
+            .wide(16)
+            .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi)
+            .wide(16)
+            .captionFollows();
+    return d;
+}
+
+} // namespace
+
 TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent)
 {
     setObjectName(u"fLapEvaluasiPiutang"_s);
@@ -153,39 +192,9 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
             m_changed.insert(QDisplay.recNo());
     };
 
-    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
-    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
-    dbTipeFilter = ui::make<QComboBox>(this, u"dbTipeFilter"_s);
-    dbTipeFilter->addItems({u">="_s, u"<"_s, u"="_s, u"Antara"_s});
-    dbUmur1 = ui::make<QLineEdit>(this, u"dbUmur1"_s);
-    dbUmur2 = ui::make<QLineEdit>(this, u"dbUmur2"_s);
-    for (QLineEdit *e : {dbUmur1, dbUmur2}) {
-        e->setValidator(new QIntValidator(-100000, 100000, e));
+    evaluationFilters().create(*this);
+    for (QLineEdit *e : {dbUmur1, dbUmur2})
         e->setText(u"14"_s);
-        ui::fitWidth(e, 6);
-    }
-    const auto op = [this](const QString &name) {
-        auto *b = ui::make<QComboBox>(this, name);
-        b->addItems({QString(), u">="_s, u"<"_s, u"="_s, u"Antara"_s});
-        return b;
-    };
-    cbHO1 = op(u"cbHO1"_s);
-    cbHO2 = op(u"cbHO2"_s);
-    cbSPV = op(u"cbSPV"_s);
-    const auto date = [this](const QString &name) { return ui::make<ui::DateEdit>(this, name); };
-    dtHO1a = date(u"dtHO1a"_s);
-    dtHO1b = date(u"dtHO1b"_s);
-    dtHO2a = date(u"dtHO2a"_s);
-    dtHO2b = date(u"dtHO2b"_s);
-    dtSPVa = date(u"dtSPVa"_s);
-    dtSPVb = date(u"dtSPVb"_s);
-    dbHari = ui::make<QComboBox>(this, u"dbHari"_s);
-    dbHari->addItems({QString(), u"Senin"_s, u"Selasa"_s, u"Rabu"_s, u"Kamis"_s, u"Jumat"_s, u"Sabtu"_s, u"Minggu"_s});
-    dbSistemBayar = ui::make<QComboBox>(this, u"dbSistemBayar"_s);
-    dbSistemBayar->addItems({QString(), u"Angsur"_s, u"Lunas Jatuh Tempo"_s, u"BG"_s});
-    dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
-    for (QComboBox *b : {dbSales, dbArea, dbHari, dbSistemBayar, dbDivisi})
-        ui::fitWidth(b, 16);
 
     btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
     btnImport = ui::button(this, u"Import"_s, u"btnImport"_s, [this] { btnImportClick(); });
@@ -204,32 +213,9 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
                 setColumnsFor(m_row);
             }));
 
-    // Each operator shows the fields it reads: "Antara" two and the word
-    // "dan", the others one, a cleared target operator none.
-    const auto range = [this](QComboBox *op, QWidget *from, QWidget *to, bool clearable) {
-        auto *dan = new QLabel(u"dan"_s, this);
-        const auto show = [op, from, to, dan, clearable] {
-            const bool between = op->currentText() == u"Antara";
-            from->setVisible(!clearable || !op->currentText().isEmpty());
-            dan->setVisible(between);
-            to->setVisible(between);
-        };
-        connect(op, &QComboBox::currentTextChanged, this, show);
-        show();
-        return dan;
-    };
     ui::FieldGrid filters;
-    filters.row(u"Sales"_s, {dbSales})
-        .row(u"Area"_s, {dbArea})
-        .row(u"Umur Piutang"_s, {dbTipeFilter, dbUmur1, range(dbTipeFilter, dbUmur1, dbUmur2, false), dbUmur2})
-        .row(u"Target HO 1"_s, {cbHO1, dtHO1a, range(cbHO1, dtHO1a, dtHO1b, true), dtHO1b})
-        .row(u"Target HO 2"_s, {cbHO2, dtHO2a, range(cbHO2, dtHO2a, dtHO2b, true), dtHO2b})
-        .row(u"Target Lunas SPV"_s, {cbSPV, dtSPVa, range(cbSPV, dtSPVa, dtSPVb, true), dtSPVb})
-        .row(u"Hari"_s, {dbHari})
-        .row(u"Sistem Pembayaran"_s, {dbSistemBayar});
-    lblDivisi = new QLabel(u"Divisi"_s, this);
-    filters.layout()->addWidget(lblDivisi, filters.rowCount(), 0);
-    filters.row({dbDivisi});
+    evaluationFilters().place(*this, filters);
+    lblDivisi = filters.captionAt(filters.rowCount() - 1, 0);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters.layout());
     layout->addLayout(ui::buttonBar({btnDisplay, btnImport, btnExcel, btnKeluar}));
@@ -267,28 +253,19 @@ void TfLapEvaluasiPiutang::FormShow()
     for (const trade::BranchDivision &d : trade::branchDivisions(conn))
         dbDivisi->addItem(d.cabang, d.urut);
     dbDivisi->setVisible(dbDivisi->count() > 1);
-    lblDivisi->setVisible(dbDivisi->count() > 1);
     setColumnsFor(-1);
 }
 
 EvaluationFilter TfLapEvaluasiPiutang::filter() const
 {
-    EvaluationFilter f;
+    EvaluationFilter f = evaluationFilters().read(*this);
     f.now = ui::Clock::now();
-    f.sales = dbSales->currentText();
-    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
-    f.hari = dbHari->currentText();
-    f.sistemBayar = dbSistemBayar->currentText();
-    f.divisi = dbDivisi->currentText();
+    if (f.area.isEmpty())
+        f.area = app::mainFields().Area;
     f.divisiUrut = dbDivisi->currentData().toInt();
     const trade::BranchDivisions divisions = trade::branchDivisions(app::Dmodul->dbMydac);
     f.split = divisions.size() > 1;
     f.divisi1 = divisions.empty() ? QString() : divisions.front().cabang;
-    f.umur = {dbTipeFilter->currentText(), dbUmur1->text().toInt(), dbUmur2->text().toInt()};
-    const auto dateOf = [](ui::DateEdit *d) { return d->value().isValid() ? QVariant(d->value()) : QVariant(); };
-    f.targetHO1 = {cbHO1->currentText(), dateOf(dtHO1a), dateOf(dtHO1b)};
-    f.targetHO2 = {cbHO2->currentText(), dateOf(dtHO2a), dateOf(dtHO2b)};
-    f.targetSPV = {cbSPV->currentText(), dateOf(dtSPVa), dateOf(dtSPVb)};
     return f;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
+#include "output/ReportFilter.h"
 #include "output/ReportForm.h"
 
 #include <QDate>
@@ -39,10 +40,7 @@ struct TargetRights {
 TargetRights targetRights(const QString &level, const QString &userId);
 
 // An operator filter: ">=", "<", "=", "Antara" (both ends excluded), or empty.
-struct OperatorFilter {
-    QString op;
-    QVariant first, second;
-};
+using OperatorFilter = output::Comparison;
 
 struct EvaluationFilter {
     QDateTime now;

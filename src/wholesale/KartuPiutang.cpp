@@ -5,6 +5,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListCustomer.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -40,6 +41,25 @@ namespace {
 
 const QString kLayout = u"LapKartuPiutang"_s;
 
+// The customer (typed in capitals; "...", F1 and the name beside it are the
+// form's, which checks the code) and the division, counted while shown.
+const output::ReportFilter<TFPrintKartuPiutang, ReceivablesCardFilter> &cardFilters()
+{
+    using W = TFPrintKartuPiutang;
+    using F = ReceivablesCardFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .text(u"Customer"_s, u"dbKodeCust"_s, 11, &W::dbKodeCust, &F::kodeCust)
+                                                    .capitals()
+                                                    .trimmed()
+                                                    .with(&W::btnKodeCust)
+                                                    .with(&W::lNamaCustomer)
+                                                    .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi)
+                                                    .wide(16)
+                                                    .trimmed()
+                                                    .whenShown()
+                                                    .captionFollows();
+    return d;
+}
 
 } // namespace
 
@@ -60,15 +80,10 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
         dmdData.addField(f, db::FieldType::Currency);
     dmdData.addField(u"Urut"_s, db::FieldType::String);
 
-    dbKodeCust = ui::make<ui::MaskEdit>(this, u"dbKodeCust"_s);
-    static_cast<ui::MaskEdit *>(dbKodeCust)->setUpperCaseInput(true);
+    cardFilters().create(*this);
     dbKodeCust->setMaxLength(10);
-    ui::fitWidth(dbKodeCust, 11);
     btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
     lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
-    lblDivisiJual = new QLabel(u"Divisi"_s, this);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    ui::fitWidth(dbDivisiJual, 16);
 
     btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -107,13 +122,8 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
     Grid->setTitleSorting(true);
 
     ui::FieldGrid filters;
-    filters.row(u"Customer"_s, {dbKodeCust, btnKodeCust, lNamaCustomer}).row(u"Divisi"_s, {dbDivisiJual});
-    // The division's caption is the row's own, shown and hidden with its box.
-    if (QLayoutItem *caption = filters.layout()->itemAtPosition(1, 0))
-        if (auto *label = qobject_cast<QLabel *>(caption->widget())) {
-            delete lblDivisiJual;
-            lblDivisiJual = label;
-        }
+    cardFilters().place(*this, filters);
+    lblDivisiJual = filters.captionAt(1, 0); // shown and hidden with its box
     auto *top = new QHBoxLayout;
     top->addLayout(filters.layout());
     top->addStretch(1);
@@ -152,7 +162,6 @@ void TFPrintKartuPiutang::loadDivisions()
     const int at = dbDivisiJual->findText(kept, Qt::MatchFixedString);
     dbDivisiJual->setCurrentIndex(at < 0 ? 0 : at);
     dbDivisiJual->setVisible(!m_divisions.empty());
-    lblDivisiJual->setVisible(!m_divisions.empty());
 }
 
 void TFPrintKartuPiutang::showEvent(QShowEvent *event)
@@ -162,13 +171,11 @@ void TFPrintKartuPiutang::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     dbDivisiJual->setVisible(!m_divisions.empty());
-    lblDivisiJual->setVisible(!m_divisions.empty());
 }
 
-QString TFPrintKartuPiutang::chosenDivision() const
+ReceivablesCardFilter TFPrintKartuPiutang::filter() const
 {
-    // The box counts while the branch has divisions (it is hidden otherwise).
-    return m_divisions.empty() ? QString() : dbDivisiJual->currentText().trimmed();
+    return cardFilters().read(*this);
 }
 
 void TFPrintKartuPiutang::EditKodeCust()
@@ -232,14 +239,15 @@ void TFPrintKartuPiutang::store(const std::vector<trade::CardRow> &rows)
 void TFPrintKartuPiutang::btnDisplayClick()
 {
     loadDivisions();
-    const QString code = dbKodeCust->text().trimmed();
+    const ReceivablesCardFilter f = filter();
+    const QString &code = f.kodeCust;
     if (code.isEmpty()) {
         ui::Dialogs::warning(u"Kode Customer harus diisi"_s);
         dbKodeCust->setFocus(Qt::OtherFocusReason);
         return;
     }
     db::Connection &conn = app::Dmodul->dbMydac;
-    const output::ReportConditions s = trade::cardStatement(code, chosenDivision());
+    const output::ReportConditions s = trade::cardStatement(code, f.divisi);
     db::Query q(conn, s.sql);
     s.bindTo(q);
     q.open();
@@ -247,7 +255,7 @@ void TFPrintKartuPiutang::btnDisplayClick()
     name.bind(u"Kode"_s, code);
     name.open();
     m_header = code + u" - "_s + name.field(u"NamaCust"_s).asString();
-    store(trade::computeCard(q, m_divisions, !chosenDivision().isEmpty(), ui::Clock::now()));
+    store(trade::computeCard(q, m_divisions, !f.divisi.isEmpty(), ui::Clock::now()));
     m_sortField = u"NoBukti"_s;
     m_sortDescending = false;
     // The caches are the database's own recount of the customer, never the
@@ -257,7 +265,8 @@ void TFPrintKartuPiutang::btnDisplayClick()
 
 void TFPrintKartuPiutang::sortBy(const QString &field)
 {
-    const QString code = dbKodeCust->text().trimmed();
+    const ReceivablesCardFilter f = filter();
+    const QString &code = f.kodeCust;
     static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Termin"_s, u"Divisi"_s,
                                      u"UmurLunas"_s, u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"Urut"_s};
     if (code.isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
@@ -265,7 +274,7 @@ void TFPrintKartuPiutang::sortBy(const QString &field)
     if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
         m_sortDescending = !m_sortDescending;
     m_sortField = field;
-    output::ReportConditions s = trade::cardStatement(code, chosenDivision());
+    output::ReportConditions s = trade::cardStatement(code, f.divisi);
     s.sql = db::withOrderBy(s.sql, db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
     db::Query q(app::Dmodul->dbMydac, s.sql);
     s.bindTo(q);

@@ -27,6 +27,12 @@ class DbGrid;
 
 namespace wholesale {
 
+// The card's filters: the customer and, where the branch has divisions, one of them.
+struct ReceivablesCardFilter {
+    QString kodeCust;
+    QString divisi;
+};
+
 class TFPrintKartuPiutang : public ui::ModalForm {
     Q_OBJECT
 public:
@@ -62,7 +68,7 @@ protected:
 private:
     void loadDivisions();
     void pickCustomer();
-    QString chosenDivision() const;
+    ReceivablesCardFilter filter() const;
     void store(const std::vector<trade::CardRow> &rows);
 
     trade::BranchDivisions m_divisions;

@@ -64,32 +64,26 @@ void TFBrowseBayarJual::btnBayarMouseUp()
     excel->Execute();
 }
 
-void TFBrowseBayarJual::pickPartner(QLineEdit *target)
+QString TFBrowseBayarJual::choosePartner()
 {
     masterdata::TFlistCustomer list(this);
     list.KodeCust.clear();
     list.showModal();
-    if (!list.KodeCust.isEmpty())
-        target->setText(list.KodeCust);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.KodeCust;
 }
 
-void TFBrowseBayarJual::pickPayment(QLineEdit *target)
+QString TFBrowseBayarJual::choosePayment()
 {
     TFlistBayarJ list(this);
     list.showModal();
-    if (!list.NoBayarJTerpilih.isEmpty())
-        target->setText(list.NoBayarJTerpilih);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoBayarJTerpilih;
 }
 
-void TFBrowseBayarJual::pickDocument(QLineEdit *target)
+QString TFBrowseBayarJual::chooseDocument()
 {
     TFlistJualGrosir list(this);
     list.showModal();
-    if (!list.NoJualTerpilih.isEmpty())
-        target->setText(list.NoJualTerpilih);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoJualTerpilih;
 }
 
 } // namespace wholesale

@@ -18,9 +18,9 @@ public:
     db::Query QPrint;
 
 protected:
-    void pickPartner(QLineEdit *target) override;
-    void pickPayment(QLineEdit *target) override;
-    void pickDocument(QLineEdit *target) override;
+    QString choosePartner() override;
+    QString choosePayment() override;
+    QString chooseDocument() override;
 };
 
 } // namespace wholesale

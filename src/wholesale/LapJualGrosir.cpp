@@ -486,13 +486,9 @@ void TFBrowsePenjualan::exportLines()
 
 void TFBrowsePenjualan::btnEFakturClick()
 {
-    EFakturFilter f;
-    f.tgl1 = dtAwal->value();
-    f.tgl2 = dtAkhir->value();
-    f.nomer1 = dbNomer1->text();
-    f.nomer2 = dbNomer2->text();
-    f.customer1 = dbCustomer1->text();
-    f.customer2 = dbCustomer2->text();
+    // The period, number and customer as the report's filters read them.
+    const WholesaleSalesFilter v = wholesaleSalesFilters().read(*this);
+    const EFakturFilter f{v.tgl1, v.tgl2, v.nomer1, v.nomer2, v.customer1, v.customer2};
     // The file is chosen first: a cancelled choice draws no number.
     QString path = ui::Dialogs::saveFileName(u"e-Faktur"_s, efakturFileName(f.tgl1, f.tgl2) + u".csv"_s,
                                              u"CSV Comma Delimited File (*.csv)"_s);

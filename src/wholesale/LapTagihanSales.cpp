@@ -28,13 +28,14 @@ namespace wholesale {
 
 namespace {
 
-// The filters of the summary; the age is a number the form checks.
+// The filters of the summary; the age must be a number.
 const output::ReportFilter<TfLapRangkumanEvaluasiPiutang, CollectionSummaryFilter> &summaryFilters()
 {
     using W = TfLapRangkumanEvaluasiPiutang;
     using F = CollectionSummaryFilter;
     static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
-                                                    .entry(u"Umur Piutang"_s, u"dbUmur"_s, 6, &W::dbUmur)
+                                                    .number(u"Umur Piutang"_s, u"dbUmur"_s, 6, &W::dbUmur, &F::umur)
+                                                    .required(u"Umur Piutang harus diisi angka ..!"_s)
                                                     .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area)
                                                     .wide(14)
                                                     .where(u"s.Area"_s, u"Area"_s)
@@ -130,14 +131,9 @@ void TfLapRangkumanEvaluasiPiutang::FormShow()
 
 void TfLapRangkumanEvaluasiPiutang::openResults()
 {
-    CollectionSummaryFilter f = summaryFilters().read(*this);
-    bool ok = false;
-    f.umur = dbUmur->text().trimmed().toInt(&ok);
-    if (!ok) {
-        ui::Dialogs::warning(u"Umur Piutang harus diisi angka ..!"_s);
-        dbUmur->setFocus(Qt::OtherFocusReason);
+    if (summaryFilters().refused(*this))
         return;
-    }
+    CollectionSummaryFilter f = summaryFilters().read(*this);
     if (f.area.isEmpty())
         f.area = app::mainFields().Area;
     f.now = ui::Clock::now();

@@ -152,11 +152,8 @@ const output::ReportFilter<TFPrintPosisiPiutangPeriode, trade::PeriodPositionFil
             .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::sales)
             .wide(18)
             .check(u"Aktif"_s, u"cbAktif"_s, &W::cbAktif, &F::aktif)
-            .place()
+            .options(QString(), &F::sign, trade::signButtons<W, F>(u"Piutang"_s), trade::kNonZeroSign)
             .sameRow()
-            .with(&W::rbSemua)
-            .with(&W::rbPositif)
-            .with(&W::rbTidakNol)
             .with(&W::btnHitungPiutang);
     return d;
 }
@@ -173,10 +170,6 @@ TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
     btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
     lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
     cbAktif->setChecked(true);
-    rbSemua = trade::signButton(this, u"Semua"_s, u"rbSemua"_s);
-    rbPositif = trade::signButton(this, u"Piutang > 0"_s, u"rbPositif"_s);
-    rbTidakNol = trade::signButton(this, u"Piutang > 0 dan < 0"_s, u"rbTidakNol"_s);
-    rbTidakNol->setChecked(true);
 
     const int print = addReport({0, {}, u"LapPosisiPiutangPeriode"_s, &QList, false});
     btnPiutang = addPrintButton(u"F9 - &Piutang"_s, u"btnPiutang"_s, print);
@@ -286,7 +279,6 @@ void TFPrintPosisiPiutangPeriode::fillSales()
 trade::PeriodPositionFilter TFPrintPosisiPiutangPeriode::filter() const
 {
     trade::PeriodPositionFilter f = periodFilters().read(*this);
-    f.sign = trade::signOf(rbSemua, rbPositif);
     f.split = m_split;
     f.divisi = m_divisi;
     f.divisiUrut = m_divisiUrut;

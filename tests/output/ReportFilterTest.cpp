@@ -7,7 +7,9 @@
 #include "platform/ui/Guard.h"
 #include "support/MasterFormTest.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -331,6 +333,183 @@ TEST_F(ReportFilterFormTest, EnterTakesThePeriodInItsTurn)
         walked << focusedName();
     }
     EXPECT_EQ(walked.join(u' '), u"dbKode dtAwal dtAkhir dbNama"_s);
+}
+
+// A form of two sides without the period boxes: each side builds its own
+// description; the values are a comparison of numbers, one of dates, an
+// enum of radio buttons and a number that must be given.
+enum class Side { Customer, Supplier };
+enum class Sign { Any, Positive };
+
+struct SidedFilter {
+    QString kode, jenis, bukti, gudang;
+    output::Comparison umur{u">="_s, 14, 14};
+    output::Comparison target;
+    Sign sign = Sign::Any;
+    int hari = 0;
+};
+
+class SidedForm : public ui::MdiForm {
+public:
+    static Side nextSide;
+
+    explicit SidedForm(QWidget *parent = nullptr) : ui::MdiForm(parent), m_side(nextSide), m_filters(describe(m_side))
+    {
+        setObjectName(u"FSided"_s);
+        m_filters.create(*this);
+        dbJenis->addItems({u"CASH"_s, u"BG"_s});
+        dbGudang->setVisible(m_side == Side::Customer);
+        auto *box = new QVBoxLayout(this);
+        ui::FieldGrid rows;
+        m_filters.place(*this, rows);
+        box->addLayout(rows.layout());
+    }
+
+    SidedFilter filter() const { return m_filters.read(*this); }
+    bool refused() const { return m_filters.refused(*this); }
+    QString choosePartner() { return m_side == Side::Customer ? u"C-01"_s : u"S-01"_s; }
+
+    QLineEdit *dbKode = nullptr, *dbBukti = nullptr, *dbUmur1 = nullptr, *dbUmur2 = nullptr, *dbHari = nullptr;
+    QComboBox *dbJenis = nullptr, *dbGudang = nullptr, *dbTipe = nullptr, *cbTarget = nullptr;
+    ui::DateEdit *dtTarget1 = nullptr, *dtTarget2 = nullptr;
+    QRadioButton *rbAny = nullptr, *rbPositive = nullptr;
+
+private:
+    static output::ReportFilter<SidedForm, SidedFilter> describe(Side side)
+    {
+        using W = SidedForm;
+        using F = SidedFilter;
+        const bool customer = side == Side::Customer;
+        output::ReportFilter<W, F> d;
+        d.text(customer ? u"Customer"_s : u"Supplier"_s, customer ? u"dbKodeCust"_s : u"dbKodeSupp"_s, 10, &W::dbKode,
+               &F::kode)
+            .capitals()
+            .pickBy(&W::choosePartner)
+            .choice(u"Jenis"_s, u"dbJenis"_s, &W::dbJenis, &F::jenis);
+        if (!customer)
+            d.editable();
+        d.text(QString(), u"dbBukti"_s, 10, &W::dbBukti, &F::bukti)
+            .sameRow()
+            .onlyIf(!customer)
+            .choice(u"Gudang"_s, u"dbGudang"_s, &W::dbGudang, &F::gudang, {u"GD"_s})
+            .sameRow()
+            .whenShown()
+            .captionFollows()
+            .compare(u"Umur"_s, u"dbTipe"_s, &W::dbTipe, u"dbUmur1"_s, &W::dbUmur1, u"dbUmur2"_s, &W::dbUmur2, 6,
+                     &F::umur)
+            .compare(u"Target"_s, u"cbTarget"_s, &W::cbTarget, u"dtTarget1"_s, &W::dtTarget1, u"dtTarget2"_s,
+                     &W::dtTarget2, &F::target)
+            .clearable()
+            .options(u"Saldo"_s, &F::sign,
+                     std::vector<output::ReportFilter<W, F>::OptionOf<Sign>>{
+                         {&W::rbAny, u"rbAny"_s, u"Semua"_s, Sign::Any},
+                         {&W::rbPositive, u"rbPositive"_s, u"> 0"_s, Sign::Positive}},
+                     0)
+            .number(u"Hari"_s, u"dbHari"_s, 4, &W::dbHari, &F::hari)
+            .required(u"Hari harus diisi angka ..!"_s);
+        return d;
+    }
+
+    Side m_side;
+    output::ReportFilter<SidedForm, SidedFilter> m_filters;
+};
+
+Side SidedForm::nextSide = Side::Customer;
+
+TEST_F(ReportFilterFormTest, EachSideBuildsItsOwnFilters)
+{
+    struct Case {
+        Side side;
+        const char *code, *chosen;
+        bool bukti, gudang, editable;
+    };
+    for (const Case &c : {Case{Side::Customer, "dbKodeCust", "C-01", false, true, false},
+                          Case{Side::Supplier, "dbKodeSupp", "S-01", true, false, true}}) {
+        SCOPED_TRACE(c.code);
+        SidedForm::nextSide = c.side;
+        auto &form = open<SidedForm>();
+        EXPECT_EQ(form.dbKode->objectName(), QString::fromLatin1(c.code));
+        EXPECT_EQ(form.dbBukti != nullptr, c.bukti) << "a filter of one side only";
+        EXPECT_EQ(form.dbJenis->isEditable(), c.editable);
+        // The side's own pick list, on "..." and F1.
+        click(QString::fromLatin1(c.code) + u"Btn"_s);
+        EXPECT_EQ(form.dbKode->text(), QString::fromLatin1(c.chosen));
+        form.dbKode->clear();
+        focus(QString::fromLatin1(c.code));
+        press(Qt::Key_F1);
+        EXPECT_EQ(form.dbKode->text(), QString::fromLatin1(c.chosen));
+        // A code typed in capitals.
+        form.dbKode->clear();
+        type(QString::fromLatin1(c.code), u"ab"_s);
+        EXPECT_EQ(form.filter().kode, u"AB"_s);
+        // A hidden filter's caption hides with it and it reads as empty.
+        auto *caption = [&]() -> QLabel * {
+            for (QLabel *l : form.findChildren<QLabel *>())
+                if (l->text() == u"Gudang")
+                    return l;
+            return nullptr;
+        }();
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->isVisibleTo(&form), c.gudang);
+        EXPECT_EQ(form.filter().gudang, c.gudang ? u"GD"_s : QString());
+        if (c.editable) {
+            form.dbJenis->setEditText(u"TRF"_s);
+            EXPECT_EQ(form.filter().jenis, u"TRF"_s) << "typed";
+        }
+        form.closeForm();
+    }
+}
+
+TEST_F(ReportFilterFormTest, ComparisonsOptionsAndARequiredNumber)
+{
+    SidedForm::nextSide = Side::Customer;
+    auto &form = open<SidedForm>();
+    // An operator shows what it compares: "Antara" two values with "dan",
+    // another one value, a cleared one none.
+    struct Case {
+        QComboBox *op;
+        QString text;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {form.dbTipe, u">="_s, true, false},
+        {form.dbTipe, u"Antara"_s, true, true},
+        {form.cbTarget, QString(), false, false},
+        {form.cbTarget, u"<"_s, true, false},
+        {form.cbTarget, u"Antara"_s, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        c.op->setCurrentText(c.text);
+        QWidget *first = c.op == form.dbTipe ? static_cast<QWidget *>(form.dbUmur1) : form.dtTarget1;
+        QWidget *second = c.op == form.dbTipe ? static_cast<QWidget *>(form.dbUmur2) : form.dtTarget2;
+        EXPECT_EQ(first->isVisibleTo(&form), c.first);
+        EXPECT_EQ(second->isVisibleTo(&form), c.second);
+    }
+    type(u"dbUmur1"_s, u"30"_s);
+    type(u"dbUmur2"_s, u"60"_s);
+    form.dtTarget1->setValue(QDate(2024, 5, 1));
+    form.rbPositive->setChecked(true);
+    type(u"dbHari"_s, u"7"_s);
+    const SidedFilter f = form.filter();
+    EXPECT_EQ(f.umur.op, u"Antara"_s);
+    EXPECT_EQ(f.umur.first, QVariant(30));
+    EXPECT_EQ(f.umur.second, QVariant(60));
+    EXPECT_EQ(f.target.op, u"Antara"_s);
+    EXPECT_EQ(f.target.first, QVariant(QDate(2024, 5, 1)));
+    EXPECT_FALSE(f.target.second.isValid()) << "an empty date is none";
+    EXPECT_EQ(f.sign, Sign::Positive);
+    EXPECT_EQ(f.hari, 7);
+    EXPECT_FALSE(form.refused());
+
+    // A number that must be given: refused with its message, the focus on it.
+    for (const QString &bad : {QString(), u"7x"_s}) {
+        form.dbHari->setText(bad);
+        form.dbKode->setFocus();
+        EXPECT_TRUE(form.refused());
+        EXPECT_EQ(messageTexts().last(), u"Hari harus diisi angka ..!"_s);
+        EXPECT_EQ(focusedName(), u"dbHari"_s);
+    }
 }
 
 } // namespace

@@ -22,7 +22,6 @@ namespace ui {
 
 namespace {
 
-// Shows and hides a caption as its entry is shown and hidden.
 class CaptionFollower : public QObject {
 public:
     CaptionFollower(QWidget *entry, QLabel *caption) : QObject(entry), m_caption(caption)
@@ -44,6 +43,11 @@ private:
 };
 
 } // namespace
+
+void captionFollows(QWidget *entry, QLabel *caption)
+{
+    new CaptionFollower(entry, caption);
+}
 
 FieldRows::FieldRows(QWidget *form, KeyBindings &keys, RecordBinder *binder)
     : m_form(form), m_keys(keys), m_binder(binder)
@@ -237,7 +241,7 @@ void FieldRows::place(const QString &caption, QWidget *widget, QPushButton *pick
         return;
     m_captions.emplace_back(widget, label);
     if (entry.captionFollows)
-        new CaptionFollower(widget, label);
+        captionFollows(widget, label);
 }
 
 void FieldRows::chainTabs()

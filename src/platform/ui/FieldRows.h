@@ -54,6 +54,10 @@ class KeyBindings;
 // Opens a pick list over `parent` and gives the code chosen; empty: none.
 using PickList = std::function<QString(QWidget *parent)>;
 
+// `caption` shows and hides as `entry` is shown and hidden (a caption made
+// apart from its entry, a filter's row caption).
+void captionFollows(QWidget *entry, QLabel *caption);
+
 // The pick list of a list form whose field `code` holds the choice.
 template <class List>
 PickList pickFrom(QString List::*code)
