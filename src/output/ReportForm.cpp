@@ -501,6 +501,9 @@ void ReportForm::printReport(int report)
     }
     if (!m_displayed)
         return;
+    const Report &r = m_reports.at(size_t(report));
+    if (r.silentWhenEmpty && r.exportData && (!r.exportData->isActive() || r.exportData->isEmpty()))
+        return;
     report::Data data;
     fillData(report, data);
     report::Output::preview(layoutOf(report), data, windowTitle());

@@ -168,6 +168,9 @@ public:
         // the report afresh (a statement printed from the work tables it
         // fills); the right click passes the `Pajak` lock.
         bool displayOnPrint = false;
+        // A print of no rows (exportData empty) shows nothing and says
+        // nothing.
+        bool silentWhenEmpty = false;
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

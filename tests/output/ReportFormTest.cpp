@@ -109,6 +109,20 @@ public:
     QPushButton *btnRebuilt;
 };
 
+// A report whose print of no rows shows nothing.
+class SilentReport : public SampleReport {
+public:
+    explicit SilentReport(QWidget *parent = nullptr) : SampleReport(parent, false)
+    {
+        Report r;
+        r.layout = u"QRepMasterPrint"_s;
+        r.exportData = &Q;
+        r.silentWhenEmpty = true;
+        btnSilent = addPrintButton(u"F7 - Cetak"_s, u"btnSilent"_s, addReport(r));
+    }
+    QPushButton *btnSilent;
+};
+
 class ReportFormTest : public testsupport::MasterFormTest {
 protected:
     ReportFormTest() : MasterFormTest(u"repbase"_s) {}
@@ -292,6 +306,23 @@ TEST_F(ReportFormTest, AReportBuiltOnEachPrintPrintsNothingWhenItsBuildIsRefused
     EXPECT_EQ(recorder.jobs().size(), 2u);
     EXPECT_FALSE(form.isDisplayed());
     click(u"btnPrint"_s); // nor does the plain print show the rows of before
+    EXPECT_EQ(recorder.jobs().size(), 2u);
+}
+
+TEST_F(ReportFormTest, AReportSilentWhenEmptyPrintsOnlyRows)
+{
+    auto &form = open<SilentReport>();
+    report::OutputRecorder recorder;
+    form.dtAwal->setValue(QDate(2024, 4, 1)); // no sale that day
+    press(Qt::Key_F3);
+    click(u"btnSilent"_s);
+    click(u"btnPrint"_s); // the other report prints its empty page
+    EXPECT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    press(Qt::Key_F3);
+    click(u"btnSilent"_s);
     EXPECT_EQ(recorder.jobs().size(), 2u);
 }
 

@@ -128,6 +128,16 @@ TEST_F(DbGridQueryTest, OnlyTheGridsOwnColumnsReachTheStatement)
     EXPECT_EQ(columnTexts(grid, 1).first(), QStringLiteral("cat tembok"));
 }
 
+TEST_F(DbGridQueryTest, OrderByNamesTheSortColumnQuoted)
+{
+    grid.setSortState(QString(), false);
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`KodeBrg`"_qs); // none yet: the fallback
+    ASSERT_TRUE(grid.sortBy(u"NamaBrg"_qs, true));
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`NamaBrg` DESC"_qs);
+    ASSERT_TRUE(grid.sortBy(u"HargaRetail"_qs));
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`HargaRetail`"_qs);
+}
+
 TEST_F(DbGridQueryTest, AFormsSortHandlerDecidesInsteadOfTheGrid)
 {
     QStringList clicked;
