@@ -275,6 +275,12 @@ protected:
     // by its lines: `lines` selects the lines of every master row, matched on
     // `keys`. Nothing before a display.
     void exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const;
+    // A pop-up item of a result grid ("Transfer To Excel") that runs
+    // `exporter` under the guard once a display was made (nothing before).
+    void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
+                       std::function<void()> exporter);
+    // The workbook of a dataset's rows, all fields (the right click's export).
+    static void exportRows(db::Dataset &rows);
 
 private:
     void fillData(int report, report::Data &data) const;

@@ -122,6 +122,7 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
     for (const QString &f : {u"Jumlah"_s, u"TotalJual"_s, u"TotalAVG"_s, u"TotalLaba"_s})
         dbgDetail->setFooterSum(f);
     makeSortable(dbgDetail, edSearch, u"KodeBrg"_s);
+    addGridExport(dbgDetail, u"Transfer  To Excel"_s, u"actTransfer"_s, [this] { exportRows(QDetail); });
 
     dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
     dbgSummary->setDataset(&QSummary);

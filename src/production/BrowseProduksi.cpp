@@ -183,9 +183,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     reportSummary = addReport({891, u"LapHasilProdSummary"_s, u"LapHasilProduksiSummary"_s, &QMaster});
     output::ReportForm::Report detail{892, u"LapHasilProdDetail"_s, u"LapHasilProduksiDetail"_s, &QMaster};
     // The right click on the detail: the results, each followed by its lines.
-    detail.exporter = [this] {
-        exportMasterDetail(QMaster, resultAllLinesStatement(m_shown), {u"TransProd"_s, u"NoProduksi"_s});
-    };
+    detail.exporter = [this] { exportResultsWithLines(); };
     reportDetail = addReport(detail);
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
@@ -207,6 +205,9 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     });
     dbgMaster->setFooterSum(u"NilaiProduksi"_s);
     makeSortable(dbgMaster, edSearch, u"NoProduksi"_s);
+    addGridExport(dbgMaster, u"Transfer To Excel"_s, u"actTransfer"_s, [this] { exportRows(QMaster); });
+    addGridExport(dbgMaster, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s,
+                  [this] { exportResultsWithLines(); });
     connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
@@ -297,6 +298,11 @@ void TFbrowseProduksi::fillReportData(int report, report::Data &data) const
         resultAllLinesStatement(m_shown).reopen(QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
+}
+
+void TFbrowseProduksi::exportResultsWithLines()
+{
+    exportMasterDetail(QMaster, resultAllLinesStatement(m_shown), {u"TransProd"_s, u"NoProduksi"_s});
 }
 
 QString TFbrowseProduksi::periodText(const QDate &from, const QDate &to) const

@@ -85,6 +85,8 @@ protected:
 
 private:
     void openDetail();
+    // The workbook of the results shown, each followed by its lines.
+    void exportResultsWithLines();
 
     ProductionReportFilter m_shown;  // the filters of the last display
     QHash<QString, int> m_jenisLength;

@@ -70,6 +70,7 @@ TFTotJumlah::TFTotJumlah(QWidget *parent)
     dbgTotal->setFooterSum(u"totaljml"_s);
     dbgTotal->setFooterSum(u"TotHarga"_s);
     makeSortable(dbgTotal, edSearch, u"kodebrg"_s);
+    addGridExport(dbgTotal, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s, [this] { exportRows(QTotal); });
 
     ui::FieldGrid grid;
     usageFilters().place(*this, grid);

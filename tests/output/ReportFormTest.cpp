@@ -13,6 +13,7 @@
 #include "platform/xlsx/Reader.h"
 #include "support/MasterFormTest.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,31 @@ TEST_F(ReportFormTest, AReportBuiltOnEachPrintPrintsNothingWhenItsBuildIsRefused
     EXPECT_FALSE(form.isDisplayed());
     click(u"btnPrint"_s); // nor does the plain print show the rows of before
     EXPECT_EQ(recorder.jobs().size(), 2u);
+}
+
+// A report whose grid has a pop-up export of its rows.
+class PopupReport : public SampleReport {
+public:
+    explicit PopupReport(QWidget *parent = nullptr) : SampleReport(parent, false)
+    {
+        addGridExport(grid, u"Transfer To Excel"_s, u"actTransfer"_s, [this] { exportRows(Q); });
+    }
+};
+
+TEST_F(ReportFormTest, AGridsPopUpExportsItsRowsAfterADisplay)
+{
+    auto &form = open<PopupReport>();
+    auto *action = form.grid->view()->findChild<QAction *>(u"actTransfer"_s);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(form.grid->view()->actions().contains(action));
+    action->trigger();
+    EXPECT_TRUE(openedFiles().isEmpty()); // nothing before a display
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    form.dtAkhir->setValue(QDate(2024, 3, 3));
+    press(Qt::Key_F3);
+    action->trigger();
+    ASSERT_EQ(openedFiles().size(), 1);
+    EXPECT_EQ(xlsx::Reader(openedFiles().last()).sheet(0).rowCount, 4); // the titles and the three sales
 }
 
 TEST_F(ReportFormTest, AReportSilentWhenEmptyPrintsOnlyRows)

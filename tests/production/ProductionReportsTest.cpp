@@ -9,6 +9,7 @@
 #include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -245,6 +246,12 @@ TEST_F(ProductionReportsTest, ResultReportDisplaysListsLinesAndPrints)
     answerYes(); // "Apakah format tanggal excel menggunakan format Indonesia?"
     emit form.btnDetail->customContextMenuRequested({});
     EXPECT_EQ(openedFiles().size(), 1);
+    // The grid's pop-up items: the results, and the results with their lines.
+    answerYes();
+    form.dbgMaster->view()->findChild<QAction *>(u"actTransfer"_s)->trigger();
+    answerYes();
+    form.dbgMaster->view()->findChild<QAction *>(u"actTransferDetail"_s)->trigger();
+    EXPECT_EQ(openedFiles().size(), 3);
 }
 
 TEST_F(ProductionReportsTest, UsageReportOneDateSortsAndSearches)
