@@ -58,10 +58,11 @@ const QString kFrom = u" FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindah
 output::ReportConditions profitLinesStatement(const ProductionProfitFilter &f, const QString &orderBy)
 {
     output::ReportConditions c = profitConditions(f);
-    c.sql = u"SELECT * FROM (SELECT m.TglPindahGd, d.NoPindahGd, d.ItemDet, d.KodeBrg, b.NamaBrg, d.Jumlah, "
+    // Ordered by a column of the result, named as the grid names it.
+    c.sql = u"SELECT m.TglPindahGd, d.NoPindahGd, d.ItemDet, d.KodeBrg, b.NamaBrg, d.Jumlah, "
             u"d.HargaJual, d.HargaAVG, d.HargaJual - d.HargaAVG AS Laba, d.TotalJual, d.TotalAVG, "
             u"d.TotalJual - d.TotalAVG AS TotalLaba"_s
-            + kFrom + c.sql + u") Dtl ORDER BY "_s + orderBy;
+            + kFrom + c.sql + u" ORDER BY "_s + orderBy;
     return c;
 }
 
