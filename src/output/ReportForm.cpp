@@ -22,6 +22,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Progress.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProgressDialog>
+#include <QTableView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -506,6 +508,9 @@ void ReportForm::printReport(int report)
     }
     if (!m_displayed)
         return;
+    const Report &r = m_reports.at(size_t(report));
+    if (r.silentWhenEmpty && r.exportData && (!r.exportData->isActive() || r.exportData->isEmpty()))
+        return;
     report::Data data;
     fillData(report, data);
     report::Output::preview(layoutOf(report), data, windowTitle());
@@ -524,10 +529,28 @@ void ReportForm::exportReport(int report)
     db::Dataset *dataset = m_reports.at(size_t(report)).exportData;
     if (!m_displayed || !dataset)
         return;
-    auto exporter = TZoralExport::Create(*dataset);
+    exportRows(*dataset);
+}
+
+void ReportForm::exportRows(db::Dataset &rows)
+{
+    auto exporter = TZoralExport::Create(rows);
     exporter->AutoFitColumns = true;
     exporter->FreezeHeader = true;
     exporter->Execute();
+}
+
+void ReportForm::addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
+                               std::function<void()> exporter)
+{
+    auto *action = new QAction(caption, grid->view());
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, ui::guarded([this, exporter = std::move(exporter)] {
+                if (m_displayed)
+                    exporter();
+            }));
+    grid->view()->addAction(action);
+    grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void ReportForm::designReport(int report)

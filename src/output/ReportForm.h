@@ -168,6 +168,9 @@ public:
         // the report afresh (a statement printed from the work tables it
         // fills); the right click passes the `Pajak` lock.
         bool displayOnPrint = false;
+        // A print of no rows (exportData empty) shows nothing and says
+        // nothing.
+        bool silentWhenEmpty = false;
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
@@ -274,6 +277,12 @@ protected:
     // by its lines: `lines` selects the lines of every master row, matched on
     // `keys`. Nothing before a display.
     void exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const;
+    // A pop-up item of a result grid ("Transfer To Excel") that runs
+    // `exporter` under the guard once a display was made (nothing before).
+    void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
+                       std::function<void()> exporter);
+    // The workbook of a dataset's rows, all fields (the right click's export).
+    static void exportRows(db::Dataset &rows);
 
 private:
     void fillData(int report, report::Data &data) const;

@@ -184,9 +184,12 @@ void TFHasilProduksi::setColumns()
         {ui::Column(u"ItemBrg"_s, u"NO"_s, 3), ui::Column(kKodeBrg, u"KODE BARANG"_s, 14).editable(),
          ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
          ui::Column(u"Jml"_s, u"JUMLAH"_s, 14, u"#,##0.0000000"_s).editable(), ui::Column(u"Satuan"_s, u"SATUAN"_s, 8),
-         // The cost is the material's average; only kTypedCostItem's is
-         // typed (lineBeforePost keeps the others').
-         ui::Column(u"Harga"_s, u"HARGA"_s, 14, u"#,##0.00"_s).editable(),
+         // The cost is the material's average; only kTypedCostItem's is typed.
+         ui::Column(u"Harga"_s, u"HARGA"_s, 14, u"#,##0.00"_s).editableWhen([this](int row) {
+             const bool open = row == dmdDetil.recNo() && dmdDetil.state() != db::Dataset::State::Browse;
+             const QVariant code = open ? current(dmdDetil, kKodeBrg) : dmdDetil.cell(row, dmdDetil.fieldIndex(kKodeBrg));
+             return code.toString().trimmed() == kTypedCostItem;
+         }),
          ui::Column(u"Total"_s, u"TOTAL"_s, 16, u"#,##0.00"_s).editable(m_totalOn),
          ui::Column(u"KodeGd"_s, u"GUDANG"_s, 8)});
     lblDiskon->setText(m_totalOn ? u"- Set Diskon On"_s : u"- Set Diskon Off"_s);
@@ -295,12 +298,8 @@ void TFHasilProduksi::lineBeforePost()
     const QString stored = inserted ? QString() : dmdDetil.cell(row, dmdDetil.fieldIndex(kKodeBrg)).toString();
     if (isFilling() || code.isEmpty())
         return;
-    if (code == stored) {
-        // A cost typed on another item's line does not stay.
-        if (code != kTypedCostItem)
-            dmdDetil.field(u"Harga"_s).setValue(dmdDetil.cell(row, dmdDetil.fieldIndex(u"Harga"_s)));
+    if (code == stored)
         return;
-    }
     // A typed code: the material at its production cost, from this PC's warehouse.
     const std::optional<ItemUnits> item = readItem(connection(), code);
     dmdDetil.field(u"NamaBrg"_s).setValue(item ? item->NamaBrg.left(50) : QString());

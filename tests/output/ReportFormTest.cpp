@@ -14,6 +14,7 @@
 #include "platform/xlsx/Reader.h"
 #include "support/MasterFormTest.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,20 @@ public:
         SampleReport::openResults();
     }
     QPushButton *btnRebuilt;
+};
+
+// A report whose print of no rows shows nothing.
+class SilentReport : public SampleReport {
+public:
+    explicit SilentReport(QWidget *parent = nullptr) : SampleReport(parent, false)
+    {
+        Report r;
+        r.layout = u"QRepMasterPrint"_s;
+        r.exportData = &Q;
+        r.silentWhenEmpty = true;
+        btnSilent = addPrintButton(u"F7 - Cetak"_s, u"btnSilent"_s, addReport(r));
+    }
+    QPushButton *btnSilent;
 };
 
 class ReportFormTest : public testsupport::MasterFormTest {
@@ -294,6 +309,48 @@ TEST_F(ReportFormTest, AReportBuiltOnEachPrintPrintsNothingWhenItsBuildIsRefused
     EXPECT_EQ(recorder.jobs().size(), 2u);
     EXPECT_FALSE(form.isDisplayed());
     click(u"btnPrint"_s); // nor does the plain print show the rows of before
+    EXPECT_EQ(recorder.jobs().size(), 2u);
+}
+
+// A report whose grid has a pop-up export of its rows.
+class PopupReport : public SampleReport {
+public:
+    explicit PopupReport(QWidget *parent = nullptr) : SampleReport(parent, false)
+    {
+        addGridExport(grid, u"Transfer To Excel"_s, u"actTransfer"_s, [this] { exportRows(Q); });
+    }
+};
+
+TEST_F(ReportFormTest, AGridsPopUpExportsItsRowsAfterADisplay)
+{
+    auto &form = open<PopupReport>();
+    auto *action = form.grid->view()->findChild<QAction *>(u"actTransfer"_s);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(form.grid->view()->actions().contains(action));
+    action->trigger();
+    EXPECT_TRUE(openedFiles().isEmpty()); // nothing before a display
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    form.dtAkhir->setValue(QDate(2024, 3, 3));
+    press(Qt::Key_F3);
+    action->trigger();
+    ASSERT_EQ(openedFiles().size(), 1);
+    EXPECT_EQ(xlsx::Reader(openedFiles().last()).sheet(0).rowCount, 4); // the titles and the three sales
+}
+
+TEST_F(ReportFormTest, AReportSilentWhenEmptyPrintsOnlyRows)
+{
+    auto &form = open<SilentReport>();
+    report::OutputRecorder recorder;
+    form.dtAwal->setValue(QDate(2024, 4, 1)); // no sale that day
+    press(Qt::Key_F3);
+    click(u"btnSilent"_s);
+    click(u"btnPrint"_s); // the other report prints its empty page
+    EXPECT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    press(Qt::Key_F3);
+    click(u"btnSilent"_s);
     EXPECT_EQ(recorder.jobs().size(), 2u);
 }
 

@@ -218,7 +218,10 @@ TEST_F(ProductionFormsTest, AResultFromARecipeFollowsItsBatchCountAndIsSaved)
     ASSERT_EQ(grid->model()->rowCount(), 3);
     typeCell(grid, u"Harga"_s, u"700"_s);
     grid->view()->setCurrentIndex(grid->model()->index(0, 0));
-    typeCell(grid, u"Harga"_s, u"1"_s);
+    const QModelIndex materialCost = grid->model()->index(0, grid->model()->columnOf(u"Harga"_s));
+    EXPECT_FALSE(materialCost.flags() & Qt::ItemIsEditable); // the material's average, not typed
+    EXPECT_TRUE(grid->model()->index(2, materialCost.column()).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->setData(materialCost, u"1"_s, Qt::EditRole));
     EXPECT_EQ(cell(grid, 0, u"Harga"_s), u"10.000,00"_s);
     EXPECT_EQ(form.result().header.Nilai, rp(7.5 * 10000 + 3 * 15000 + 700));
 

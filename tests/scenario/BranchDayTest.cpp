@@ -531,6 +531,56 @@ protected:
         return out;
     }
 
+    // The production reports of the day, opened from the menu with their
+    // first period (the work date; the analysis its month): per result its
+    // value, the value without packaging and that per piece; the materials
+    // used per item; the margin of what production handed to sales. The
+    // rows as "key:figure|figure..." and the prints made.
+    struct ProductionReports {
+        QStringList results, usage, margins, marginSummary;
+        int prints = 0;
+    };
+    ProductionReports productionReports()
+    {
+        SCOPED_TRACE("production reports");
+        ProductionReports out;
+        report::OutputRecorder printed;
+        const auto figures = [](db::Dataset &d, const QString &key, const QStringList &fields) {
+            return rowsOf(d, [&](db::Dataset &r) {
+                QStringList parts{r.field(key).asString()};
+                for (const QString &f : fields)
+                    parts << QString::number(r.field(f).asCurrency().toDouble(), 'f', 2);
+                return parts.join(u'|');
+            });
+        };
+
+        ui::MdiForm &results = openFromMenu(u"LaporanHasilProduksi1"_s);
+        press(Qt::Key_F3);
+        out.results = figures(*widget<ui::DbGrid>(u"dbgMaster"_s)->dataset(), u"NoProduksi"_s,
+                              {u"NilaiProduksi"_s, u"NilaiTanpaBahan"_s, u"HppTanpaBahan"_s});
+        press(Qt::Key_F7);
+        press(Qt::Key_F8);
+        closeForm(results);
+
+        ui::MdiForm &usage = openFromMenu(u"LaporanBahanBakuProduksi1"_s);
+        press(Qt::Key_F3);
+        out.usage = figures(*widget<ui::DbGrid>(u"dbgTotal"_s)->dataset(), u"kodebrg"_s, {u"totaljml"_s, u"TotHarga"_s});
+        press(Qt::Key_F7);
+        closeForm(usage);
+
+        ui::MdiForm &analysis = openFromMenu(u"RugiLabaProduksi1"_s);
+        press(Qt::Key_F3);
+        out.margins = figures(*widget<ui::DbGrid>(u"dbgDetail"_s)->dataset(), u"NoPindahGd"_s,
+                              {u"Jumlah"_s, u"Laba"_s, u"TotalLaba"_s});
+        out.marginSummary = figures(*widget<ui::DbGrid>(u"dbgSummary"_s)->dataset(), u"KodeBrg"_s,
+                                    {u"Quantity"_s, u"RugiLaba"_s});
+        press(Qt::Key_F7);
+        press(Qt::Key_F8);
+        closeForm(analysis);
+        out.prints = int(printed.jobs().size());
+        return out;
+    }
+
     // --- reading the books -------------------------------------------------
 
     QString value(const QString &sql, const QVariantMap &bound = {})
@@ -1428,12 +1478,13 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     // warehouse, sugar the raw-material store, 150 breads come in at the
     // materials' 144,000 (960 a piece), and the journal moves the sugar's
     // 24,000 from the store's account to production's.
+    QString hp;
     {
         const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', 0e0 + ROUND(StockAkhir, 2))"
                               u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg WHERE KodeBrg LIKE 'B_-%'"_s;
         EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=50,BB-MENTEGA/GP=12,BB-MENTEGA/GPB=20,"
                                 u"BB-TEPUNG/GP=50,BB-TEPUNG/GPB=100"_s);
-        const QString hp = productionResult();
+        hp = productionResult();
         EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=48.5,BB-MENTEGA/GP=11.25,BB-MENTEGA/GPB=20,"
                                 u"BB-TEPUNG/GP=42.5,BB-TEPUNG/GPB=100,BJ-ROTI/GP=150"_s);
         EXPECT_EQ(value(u"SELECT CONCAT(0e0 + Nilai, '|', 0e0 + JmlProduksi) FROM tr_hasilproduksi_m WHERE NoProduksi = :n"_s,
@@ -1513,6 +1564,29 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NamaKendaraan, NoBPKB, Posted) FROM tm_aset_kendaraan"
                     u" WHERE KodeKendaraan = 'KND-HARI'"_s),
               u"Pick Up Harian|BPKB-HARI|Ya"_s);
+
+    // The production reports: the bread of the day beside the demo's cakes
+    // (packed in bags of group 009, handed to the shop); the materials of
+    // both; the shop's margin on the cakes. They read the books and move
+    // nothing.
+    {
+        const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', 0e0 + ROUND(StockAkhir, 2))"
+                              u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg WHERE KodeBrg LIKE 'PR-%' OR KodeBrg LIKE 'B_-%'"_s;
+        const QString stockBeforeReports = value(stock);
+        const ProductionReports reports = productionReports();
+        EXPECT_EQ(reports.results, (QStringList{hp + u"|144000.00|144000.00|960.00"_s,
+                                                u"D46000001|54000.00|50000.00|2500.00"_s}));
+        EXPECT_EQ(reports.usage, (QStringList{u"BB-GULA|1.50|24000.00"_s, u"BB-MENTEGA|0.75|30000.00"_s,
+                                              u"BB-TEPUNG|7.50|90000.00"_s, u"PR-KANTONG|20.00|4000.00"_s,
+                                              u"PR-TELUR|2.00|50000.00"_s}));
+        EXPECT_EQ(reports.margins, QStringList{u"D46000001|15.00|1300.00|19500.00"_s});
+        EXPECT_EQ(reports.marginSummary, QStringList{u"PR-BOLU|15.00|19500.00"_s});
+        EXPECT_EQ(reports.prints, 5);
+        EXPECT_EQ(value(stock), stockBeforeReports);
+        EXPECT_EQ(value(u"SELECT ROUND(SUM(Total)) FROM tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m"
+                        u" ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi WHERE m.TglProduksi = CURDATE()"_s),
+                  u"198000"_s); // the usage's values, summed
+    }
 
     // --- the books after the day ---------------------------------------
     // Stock: the position and the ledger agree, and moved by what was typed.

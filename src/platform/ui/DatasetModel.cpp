@@ -262,6 +262,14 @@ bool DatasetModel::isWritable(int column) const
         && fieldOf(column) >= 0 && dynamic_cast<db::MemTable *>(m_dataset) != nullptr;
 }
 
+bool DatasetModel::isWritable(const QModelIndex &index) const
+{
+    if (!index.isValid() || !isWritable(index.column()))
+        return false;
+    const Column &c = m_columns[size_t(index.column())];
+    return !c.editableRow || c.editableRow(index.row());
+}
+
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!m_dataset || !index.isValid() || index.row() >= m_dataset->recordCount())
@@ -338,14 +346,14 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (isWritable(index.column()))
+    if (isWritable(index))
         f |= m_columns[size_t(index.column())].tick ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || !isWritable(index.column()))
+    if (!isWritable(index))
         return false;
     const Column &c = m_columns[size_t(index.column())];
     const int field = fieldOf(index.column());

@@ -39,6 +39,14 @@ struct Column {
     {
     }
     Column &editable(bool on = true) { canEdit = on; return *this; }
+    // Editable on the rows the rule allows (the row's number in the
+    // dataset), read-only on the others.
+    Column &editableWhen(std::function<bool(int row)> rule)
+    {
+        canEdit = true;
+        editableRow = std::move(rule);
+        return *this;
+    }
     Column &checkBox(bool on = true) { tick = on; return *this; }
     Column &aligned(Qt::Alignment a) { alignment = a; return *this; }
     // Adjacent columns of one group share a caption drawn above their titles.
@@ -74,6 +82,7 @@ struct Column {
     int width = 0;            // in average characters; 0 sizes by the title
     QString format;
     bool canEdit = false;
+    std::function<bool(int row)> editableRow; // none: every row
     bool tick = false;
     Qt::Alignment alignment = {}; // none: numbers right, the rest left
     QString group;                // caption over this column and its like neighbours
@@ -157,6 +166,9 @@ private:
 
     void resolveFields();
     bool isWritable(int column) const;
+    // The cell may be written: its column is, and its row too by the
+    // column's editableWhen rule.
+    bool isWritable(const QModelIndex &index) const;
     bool isNumeric(int column) const;
 
     db::Dataset *m_dataset = nullptr;

@@ -821,6 +821,12 @@ void DbGrid::titleClicked(int column)
     showSortIndicator();
 }
 
+QString DbGrid::orderBy(const QString &fallback) const
+{
+    const QString field = m_sortField.isEmpty() ? fallback : m_sortField;
+    return db::quoteIdentifier(field) + (m_sortDescending && !m_sortField.isEmpty() ? QStringLiteral(" DESC") : QString());
+}
+
 bool DbGrid::sortBy(const QString &field, bool descending)
 {
     const int column = m_model->columnOf(field);

@@ -112,6 +112,10 @@ public:
     void setSortState(const QString &field, bool descending);
     QString sortField() const { return m_sortField; }
     bool isSortDescending() const { return m_sortDescending; }
+    // The ORDER BY of a statement the form writes itself: the sort field
+    // (`fallback` while there is none) quoted as a name, " DESC" when
+    // descending. The sort field is always one of the grid's columns.
+    QString orderBy(const QString &fallback) const;
 
     // The box whose typing searches the grid (or calls the search handler).
     void setSearchBox(QLineEdit *box);

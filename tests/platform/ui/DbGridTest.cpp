@@ -130,6 +130,16 @@ TEST_F(DbGridQueryTest, OnlyTheGridsOwnColumnsReachTheStatement)
     EXPECT_EQ(columnTexts(grid, 1).first(), QStringLiteral("cat tembok"));
 }
 
+TEST_F(DbGridQueryTest, OrderByNamesTheSortColumnQuoted)
+{
+    grid.setSortState(QString(), false);
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`KodeBrg`"_qs); // none yet: the fallback
+    ASSERT_TRUE(grid.sortBy(u"NamaBrg"_qs, true));
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`NamaBrg` DESC"_qs);
+    ASSERT_TRUE(grid.sortBy(u"HargaRetail"_qs));
+    EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`HargaRetail`"_qs);
+}
+
 TEST_F(DbGridQueryTest, AFormsSortHandlerDecidesInsteadOfTheGrid)
 {
     QStringList clicked;
@@ -361,6 +371,22 @@ TEST_F(DbGridTableTest, EditedCellsWriteTheTable)
 // A drop-down of rows shows captions and writes values; a narrowing one
 // takes typed text, offers the captions containing it and writes the row
 // whose caption or value the text is.
+TEST_F(DbGridTableTest, AColumnEditableWhenItsRuleAllowsTheRow)
+{
+    // The price is typed on item C's line only.
+    grid.setColumns({{"KodeBrg", "KODE", 8},
+                     ui::Column("Harga", "HARGA", 12, "#,##0").editableWhen([&](int row) {
+                         return lines.cell(row, lines.fieldIndex(QStringLiteral("KodeBrg"))).toString() == u"C"_qs;
+                     })});
+    for (int row = 0; row < 4; ++row) {
+        const QModelIndex price = grid.model()->index(row, 1);
+        EXPECT_EQ(bool(price.flags() & Qt::ItemIsEditable), row == 2) << row;
+        EXPECT_EQ(grid.model()->setData(price, u"777"_qs, Qt::EditRole), row == 2) << row;
+    }
+    EXPECT_EQ(grid.model()->index(2, 1).data().toString(), u"777"_qs);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), u"1.500"_qs);
+}
+
 TEST_F(DbGridTableTest, ChoiceRowsWriteTheChosenRowsValue)
 {
     const std::vector<ui::Column::Choice> rows{{u"A"_s, u"A | Filter Oli | Andi"_s},
