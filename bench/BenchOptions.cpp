@@ -95,4 +95,25 @@ Replayed measure(db::Connection &c, MYSQL *bare, int runs, const std::function<v
     return m;
 }
 
+void takeTurns(int runs, const std::vector<std::function<void()>> &sides)
+{
+    const size_t n = sides.size();
+    for (int run = 0; run < runs; ++run) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t start = size_t(run) % n;
+            const size_t side = run % 2 ? (start + n - k) % n : (start + k) % n;
+            sides[side]();
+        }
+    }
+}
+
+double medianRatio(const std::vector<double> &a, const std::vector<double> &b, size_t from)
+{
+    std::vector<double> ratios;
+    for (size_t i = from; i < std::min(a.size(), b.size()); ++i)
+        if (b[i] > 0)
+            ratios.push_back(a[i] / b[i]);
+    return median(std::move(ratios));
+}
+
 } // namespace bench

@@ -80,4 +80,15 @@ struct Replayed {
 Replayed measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &work,
                 const std::function<void()> &after = {});
 
+// Runs the sides of one piece of work (the program's save, its statements
+// sent bare, the same work written by hand) `runs` times, taking turns at
+// going first: run 0 in the order given (the first use meets the pages as
+// they are), every later run starting from another side, every other one
+// backwards, so that no side always meets the pages the one before it read.
+// Each side times itself and clears up after itself.
+void takeTurns(int runs, const std::vector<std::function<void()>> &sides);
+
+// The median of the runs' ratios a[i] / b[i], the runs from `from` on.
+double medianRatio(const std::vector<double> &a, const std::vector<double> &b, size_t from = 0);
+
 } // namespace bench

@@ -343,7 +343,9 @@ int main(int argc, char *argv[])
             form.dtAkhir->setValue(QDate(2025, 12, 31));
             form.rbSemua->setChecked(true);
             form.btnDisplayClick();
-            return form.QList.expandedSql();
+            if (form.QList.recordCount() < 10000)
+                throw std::runtime_error("the period position lists fewer than 10,000 customers");
+            return QString(); // beside the independent aggregate only
         }, positionAggregate(u"tm_customer"_s, u"KodeCust"_s, u"tr_jual_m"_s, u"TglJual"_s,
                              u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0)"_s,
                              u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,

@@ -3,7 +3,9 @@
 // purchases (shown, beside its statement through the bare client), and a
 // supplier payment settling 100 purchases saved through its script against
 // the very statements it sent, replayed in the same run through a bare
-// client (libmariadb, each result read whole and dropped).
+// client (libmariadb, each result read whole and dropped), and beside the
+// same payment written by hand (one aggregate for the open amounts), the
+// three taking turns at going first.
 //
 //   build/bench/velmora_bench_purchase_returns [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--purchases N] [--runs N]
@@ -20,6 +22,7 @@
 #include "BareClient.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "PaymentSides.h"
 #include "purchasing/ListPembelian.h"
 #include "purchasing/SupplierPaymentScript.h"
 
@@ -108,41 +111,20 @@ int main(int argc, char *argv[])
         std::printf("open purchases of a supplier with 1,000 listed: median %.1f ms, its statement alone %.1f ms"
                     " (goal 100 ms)\n", bench::median(lists), bench::median(bareLists));
 
-        app::ScriptEnvironment env;
-        env.UserId = u"BENCH"_s;
-        const trade::PaymentSide &side = purchasing::supplierPayment();
-        std::vector<double> ours, theirs;
-        for (int r = 0; r < runs; ++r) {
-            trade::PaymentDocument doc;
-            doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {u"KodeSupp"_s, u"BSUPP"_s}};
-            for (int i = 1; i <= 100; ++i)
-                doc.allocations.push_back({{u"TransBeli"_s, u"BT"_s},
-                                           {u"NoBeli"_s, u"B"_s + QString::number(i).rightJustified(9, u'0')},
-                                           {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(1000))}});
-            doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s},
-                                 {u"Nilai"_s, QVariant::fromValue(db::Currency::fromInteger(100000))}});
-            const auto remove = [&] {
-                app::DocumentScript del(c, u"bench_hapus.sql"_s, env);
-                trade::buildPaymentDelete(del, side, u"BENCHPAY"_s, QDate(2025, 6, 1));
-                del.run(app::DocumentScript::Opening::LoneCommit);
-            };
-            app::DocumentScript script(c, u"bench_bayar.sql"_s, env);
-            QStringList sent;
-            script.setSentHook([&](const QString &text) { sent << text; });
-            trade::buildPaymentSave(script, side, doc, u"BENCHPAY"_s, QDate(2025, 6, 1), false,
-                                        db::Currency::fromInteger(100000));
-            QElapsedTimer t;
-            t.start();
-            script.run(app::DocumentScript::Opening::LoneCommit);
-            ours.push_back(double(t.nsecsElapsed()) / 1e6);
-            remove();
-            theirs.push_back(double(bench::replayBare(bare, sent)) / 1e6);
-            remove();
-        }
+        const auto purchaseNumber = [](int i) { return u"B"_s + QString::number(i).rightJustified(9, u'0'); };
+        bench::PaymentSides payment(c, bare, purchasing::supplierPayment(), u"BSUPP"_s, u"BT"_s, purchaseNumber);
+        // The same payment written by hand: its rows, then every purchase's
+        // open amount from one aggregate of its settlements and returns, and
+        // the supplier's payable less what was paid.
+        const QStringList byHand = payment.byHand({
+            u"UPDATE tr_beli_m a JOIN (SELECT NoBeli, SUM(IFNULL(Nilai, 0)) AS paid FROM tr_scrbayarbeli"
+            u" WHERE NoBeli IN (%1) GROUP BY NoBeli) x ON x.NoBeli = a.NoBeli LEFT JOIN (SELECT NoBeli,"
+            u" SUM(IFNULL(Nilai, 0)) AS returned FROM tr_retbeli_m WHERE NoBeli IN (%1) GROUP BY NoBeli) r"
+            u" ON r.NoBeli = a.NoBeli SET a.Sisa = a.Nilai - x.paid - IFNULL(r.returned, 0)"_s.arg(payment.listed()),
+            u"UPDATE tm_supplier SET Hutang = IFNULL(Hutang, 0) - 100000 WHERE KodeSupp = 'BSUPP'"_s});
+        payment.run(runs, byHand);
         mysql_close(bare);
-        const double a = bench::median(ours), b = bench::median(theirs);
-        std::printf("supplier payment of 100 purchases: program %.1f ms, bare client %.1f ms, overhead %.1f %%"
-                    " (goal 10 %%)\n", a, b, b > 0 ? (a - b) / b * 100 : 0);
+        payment.print("supplier payment of 100 purchases", purchases);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         app::Dmodul = nullptr;

@@ -108,6 +108,26 @@ srv_pid() {
   fi
 }
 
+# srv_buffer_pool_args CONFIGURED MEMORY_KB: the option that lowers the
+# buffer pool of server.cnf (CONFIGURED, as written there: 2G, 512M, bytes)
+# to half the machine's memory (MEMORY_KB, /proc/meminfo's MemTotal) when the
+# configured size would take more; nothing when it fits. The pool grows as
+# pages are read, but a branch's year of rows fills it, and a server that
+# pushes the machine into swapping is slower than one with a smaller pool.
+srv_buffer_pool_args() {
+  local configured=$1 memory_kb=$2 bytes
+  case $configured in
+    *[Gg]) bytes=$((${configured%[Gg]} * 1024 * 1024 * 1024)) ;;
+    *[Mm]) bytes=$((${configured%[Mm]} * 1024 * 1024)) ;;
+    *[Kk]) bytes=$((${configured%[Kk]} * 1024)) ;;
+    *) bytes=$configured ;;
+  esac
+  local half_mb=$((memory_kb / 2 / 1024))
+  if [ "$half_mb" -gt 0 ] && [ "$bytes" -gt $((half_mb * 1024 * 1024)) ]; then
+    echo "--innodb-buffer-pool-size=${half_mb}M"
+  fi
+}
+
 # srv_start DATADIR PORT SOCKET PIDFILE ERRLOG [mariadbd options...]
 # Starts mariadbd in the background and waits until it answers (30 s at most).
 # Returns 98, quietly, when the port is taken, so that a caller can retry.
@@ -120,6 +140,15 @@ srv_start() {
     args+=(--user=root)
   fi
   [ -f "$VELMORA_SERVER_CNF" ] || srv_die "missing $VELMORA_SERVER_CNF"
+  local pool memory_kb
+  pool=$(sed -n 's/^innodb_buffer_pool_size *= *\([0-9]*[GgMmKk]\?\) *$/\1/p' "$VELMORA_SERVER_CNF" | tail -n 1)
+  memory_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
+  if [ -n "$pool" ] && [ -n "$memory_kb" ]; then
+    local lowered
+    lowered=$(srv_buffer_pool_args "$pool" "$memory_kb")
+    # Before the caller's options, so that an explicit one still wins.
+    [ -z "$lowered" ] || args=("${args[@]:0:6}" "$lowered" "${args[@]:6}")
+  fi
   mkdir -p "$(dirname "$socket")" "$(dirname "$pidfile")" "$(dirname "$errlog")"
   touch "$errlog"
   local logstart

@@ -162,6 +162,20 @@ bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to,
     return (from.isValid() && from.year() < kPajakFirstYear) || (to.isValid() && to.year() < kPajakFirstYear);
 }
 
+std::shared_ptr<db::MemTable> readWithProgress(QWidget *parent, const QString &title, db::Query &statement)
+{
+    ui::Progress progress(parent, title);
+    QProgressDialog *dialog = progress.dialog();
+    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
+    return db::readCancellable(statement.connection().params(), statement.expandedSql(),
+                               [dialog, step = progress.step()] {
+                                   if (dialog->isVisible())
+                                       return step(0, 0);
+                                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                   return !dialog->wasCanceled();
+                               });
+}
+
 QString periodCaption(const QDate &from, const QDate &to)
 {
     if (!from.isValid() || !to.isValid())
@@ -410,19 +424,7 @@ void ReportForm::display(bool pajakLock)
 
 bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
 {
-    ui::Progress progress(this, windowTitle());
-    QProgressDialog *dialog = progress.dialog();
-    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
-    // Until the dialog shows (and holds the window), keys and clicks wait
-    // for the rows as they did for a read on this thread: no second display
-    // and no closing of the form under the read.
-    const auto rows = db::readCancellable(statement.connection().params(), statement.expandedSql(),
-                                          [dialog, step = progress.step()] {
-                                              if (dialog->isVisible())
-                                                  return step(0, 0);
-                                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                              return !dialog->wasCanceled();
-                                          });
+    const auto rows = readWithProgress(this, windowTitle(), statement);
     if (!rows) {
         m_stopped = true;
         return false;

@@ -31,6 +31,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -40,6 +41,7 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class QWidget;
 
 namespace db {
 class Dataset;
@@ -119,6 +121,14 @@ ReportConditions periodConditions(PeriodRule rule, const QString &column, const 
 // lock both dates must be filled.
 inline constexpr int kPajakFirstYear = 2023;
 bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to, bool emptyIsEarly = false);
+
+// A long report's rows (a year of documents): the statement (its values
+// bound) runs on a session of its own while a progress dialog titled `title`
+// over `parent` shows a busy bar and "Batal". The rows, or nullptr when the
+// user stopped it (the statement is ended on the server and nothing was
+// read). Until the dialog shows, keys and clicks wait as for a read on this
+// thread.
+std::shared_ptr<db::MemTable> readWithProgress(QWidget *parent, const QString &title, db::Query &statement);
 
 // "Periode : 01 Jan 2026 s/d 31 Jan 2026" (dates "dd mmm yyyy"); empty
 // without both dates.

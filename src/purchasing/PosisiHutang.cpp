@@ -160,8 +160,7 @@ const output::ReportFilter<TfPrintPosisiHutangPeriode, PayablesPeriodFilter> &pe
 
 TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     : output::ReportForm(parent, u"fPrintPosisiHutangPeriode"_s, u"Laporan Posisi Hutang Periode"_s,
-                         output::PeriodRule::Open),
-      QList(app::Dmodul->dbMydac)
+                         output::PeriodRule::Open)
 {
     setOpenMaximized(true);
     periodFilters().create(*this);
@@ -243,13 +242,16 @@ void TfPrintPosisiHutangPeriode::openResults()
 
 void TfPrintPosisiHutangPeriode::openList()
 {
+    // A year of documents: read under a progress dialog that can stop it.
     const output::ReportConditions s = payablesPeriodStatement(filter(), m_sort.open());
-    s.reopen(QList);
+    db::Query statement(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(statement);
+    readResults(statement, QList);
 }
 
 void TfPrintPosisiHutangPeriode::closeResults()
 {
-    QList.close();
+    QList.clearFields();
 }
 
 void TfPrintPosisiHutangPeriode::titleClick(const QString &field)

@@ -8,6 +8,7 @@
 // the payables card of the row's supplier.
 
 #include "output/ReportForm.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "trade/StoredPositionForm.h"
 #include "trade/PosisiPiutangData.h"
@@ -70,7 +71,7 @@ public:
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QPushButton *btnHutang;
     ui::DbGrid *Grid;
-    db::Query QList;
+    db::MemTable QList;
 
 protected:
     void openResults() override;

@@ -274,9 +274,14 @@ void TfLapEvaluasiPiutang::btnDisplayClick()
     if (m_row >= 0)
         writeRow(m_row);
     const output::ReportConditions s = evaluationStatement(filter());
-    db::Query q(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(q);
-    q.open();
+    db::Query statement(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(statement);
+    // A year of open invoices: read under a progress dialog; "Batal" keeps
+    // what was shown.
+    const std::shared_ptr<db::MemTable> rows = output::readWithProgress(this, windowTitle(), statement);
+    if (!rows)
+        return;
+    db::MemTable &q = *rows;
     m_loading = true;
     QDisplay.clear();
     m_loadedSpv.clear();

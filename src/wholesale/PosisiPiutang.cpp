@@ -162,8 +162,7 @@ const output::ReportFilter<TFPrintPosisiPiutangPeriode, trade::PeriodPositionFil
 
 TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
     : output::ReportForm(parent, u"FPrintPosisiPiutangPeriode"_s, u"Laporan Posisi Piutang Periode"_s,
-                         output::PeriodRule::Open),
-      QList(app::Dmodul->dbMydac)
+                         output::PeriodRule::Open)
 {
     setOpenMaximized(true);
     periodFilters().create(*this);
@@ -316,13 +315,16 @@ void TFPrintPosisiPiutangPeriode::openResults()
 
 void TFPrintPosisiPiutangPeriode::openList()
 {
+    // A year of documents: read under a progress dialog that can stop it.
     const output::ReportConditions s = trade::periodPositionStatement(filter(), m_sort.open());
-    s.reopen(QList);
+    db::Query statement(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(statement);
+    readResults(statement, QList);
 }
 
 void TFPrintPosisiPiutangPeriode::closeResults()
 {
-    QList.close();
+    QList.clearFields();
 }
 
 void TFPrintPosisiPiutangPeriode::titleClick(const QString &field)

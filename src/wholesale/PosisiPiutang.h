@@ -8,6 +8,7 @@
 // opens the receivables card of the row's customer.
 
 #include "output/ReportForm.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "trade/KartuPiutangData.h"
@@ -72,7 +73,7 @@ public:
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QPushButton *btnPiutang, *btnHitungPiutang;
     ui::DbGrid *Grid;
-    db::Query QList;
+    db::MemTable QList;
 
 protected:
     void openResults() override;

@@ -147,6 +147,21 @@ TEST_F(PosisiHutangTest, ThePeriodFormListsAndOpensTheCard)
     EXPECT_EQ(shown, u"S1|off"_s);
 }
 
+// "Batal" while the period is read keeps the suppliers listed before.
+TEST_F(PosisiHutangTest, AStoppedPeriodDisplayKeepsTheListShownBefore)
+{
+    fields().TglKerja = QDate(2026, 3, 31);
+    auto &form = open<TfPrintPosisiHutangPeriode>();
+    form.dtAwal->setValue(QDate(2026, 3, 1));
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QList.recordCount(), 1);
+    // Another session holds the purchases: the reading waits until stopped.
+    EXPECT_TRUE(stopWhileLocked(form, u"tr_beli_m"_s, [this] { press(Qt::Key_F3); }));
+    ASSERT_EQ(form.QList.recordCount(), 1);
+    EXPECT_EQ(form.QList.field(u"KodeSupp"_s).asString(), u"S1"_s);
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
 TEST_F(PosisiHutangTest, TheStoredListFollowsItsFilters)
 {
     TFPrintPosisiHutang form;

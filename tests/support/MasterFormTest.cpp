@@ -1,8 +1,14 @@
 #include "support/MasterFormTest.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 
+#include <QProgressDialog>
+#include <QTimer>
+
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace testsupport {
 
@@ -28,6 +34,23 @@ void MasterFormTest::TearDown()
 QString MasterFormTest::value(const QString &sql, const QVariantMap &bound)
 {
     return scalar(*branch, sql, bound);
+}
+
+bool MasterFormTest::stopWhileLocked(QWidget &form, const QString &table, const std::function<void()> &display)
+{
+    db::Connection holder(branch->params());
+    holder.connect();
+    holder.exec(u"LOCK TABLES %1 WRITE"_s.arg(table));
+    bool stopped = false;
+    QTimer::singleShot(700, &form, [&form, &stopped] {
+        auto *progress = form.findChild<QProgressDialog *>(u"progress"_s);
+        stopped = progress && progress->isVisible();
+        if (progress)
+            progress->cancel();
+    });
+    display();
+    holder.exec(u"UNLOCK TABLES"_s);
+    return stopped;
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -52,6 +53,11 @@ protected:
 
     // A value the test reads back from the branch (see testsupport::scalar).
     QString value(const QString &sql, const QVariantMap &bound = {});
+
+    // Runs `display` (a press that reads a long report) while another
+    // session holds `table` locked, so that the reading waits, and presses
+    // "Batal" on `form`'s progress dialog once it shows; true when it showed.
+    bool stopWhileLocked(QWidget &form, const QString &table, const std::function<void()> &display);
 
     app::MainFields &fields() { return session->fields(); }
     app::TDmodul &dm() { return session->dm(); }

@@ -161,6 +161,20 @@ TEST_F(EvaluasiPiutangTest, TargetsAreWrittenOnLeavingARowWithinTheRights)
               u"J14|-|2026-05-03|0|-,J15|-|2026-04-10|75|BAD DEBT"_s);
 }
 
+// "Batal" while the open invoices are read keeps the rows shown before.
+TEST_F(EvaluasiPiutangTest, AStoppedDisplayKeepsTheRowsShownBefore)
+{
+    setNow(kNow);
+    auto &form = open<TfLapEvaluasiPiutang>();
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QDisplay.recordCount(), 5);
+    // Another session holds the invoices: the reading waits until stopped.
+    EXPECT_TRUE(stopWhileLocked(form, u"tr_jual_m"_s, [this] { click(u"btnDisplay"_s); }));
+    ASSERT_EQ(form.QDisplay.recordCount(), 5);
+    EXPECT_EQ(form.QDisplay.field(u"NoJual"_s).asString(), u"J30"_s);
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
 TEST_F(EvaluasiPiutangTest, AHeadOfficeTargetThatHasPassedIsDrawnRedAndBold)
 {
     // Yesterday's target is overdue; today's and an empty one are not.

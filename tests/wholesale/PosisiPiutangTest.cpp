@@ -215,6 +215,25 @@ TEST_F(PosisiPiutangTest, ThePeriodFormListsAndRecountsTheListedCustomers)
               u"C1:1879:1579:300:1879,C2:80:80:0:80,C3:300:0:300:300,C4:1:1:1:0"_s);
 }
 
+// "Batal" while the period is read keeps the customers listed before.
+TEST_F(PosisiPiutangTest, AStoppedPeriodDisplayKeepsTheListShownBefore)
+{
+    fields().TglKerja = QDate(2026, 3, 31);
+    auto &form = open<TFPrintPosisiPiutangPeriode>();
+    form.dtAwal->setValue(QDate(2026, 3, 1));
+    form.cbAktif->setChecked(false);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QList.recordCount(), 3);
+    form.cbAktif->setChecked(true);
+    // Another session holds the invoices: the reading waits until stopped.
+    EXPECT_TRUE(stopWhileLocked(form, u"tr_jual_m"_s, [this] { press(Qt::Key_F3); }));
+    ASSERT_EQ(form.QList.recordCount(), 3);
+    EXPECT_EQ(form.QList.cell(0, form.QList.fieldIndex(u"KodeCust"_s)).toString(), u"C3"_s);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.QList.recordCount(), 2); // the active ones
+}
+
 TEST_F(PosisiPiutangTest, TheStoredListOpensTheCardOfARow)
 {
     TFPrintPosisiPiutang form;

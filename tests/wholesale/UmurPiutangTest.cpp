@@ -238,21 +238,9 @@ TEST_F(UmurPiutangTest, AStoppedDisplayKeepsTheRowsShownBefore)
     press(Qt::Key_F3);
     ASSERT_EQ(form.QAging.recordCount(), 1);
 
-    // Another session holds the invoices: the reading waits until stopped.
-    db::Connection holder(branch->params());
-    holder.connect();
-    holder.exec(u"LOCK TABLES tr_jual_m WRITE"_s);
     form.dbCustomer1->clear();
-    bool stopped = false;
-    QTimer::singleShot(700, &form, [&form, &stopped] {
-        auto *progress = form.findChild<QProgressDialog *>(u"progress"_s);
-        stopped = progress && progress->isVisible();
-        if (progress)
-            progress->cancel();
-    });
-    press(Qt::Key_F3);
-    holder.exec(u"UNLOCK TABLES"_s);
-    EXPECT_TRUE(stopped);
+    // Another session holds the invoices: the reading waits until stopped.
+    EXPECT_TRUE(stopWhileLocked(form, u"tr_jual_m"_s, [this] { press(Qt::Key_F3); }));
     ASSERT_EQ(form.QAging.recordCount(), 1);
     EXPECT_EQ(form.QAging.field(u"kodecust"_s).asString(), u"C2"_s);
     EXPECT_TRUE(form.isDisplayed());
