@@ -12,7 +12,7 @@ INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visib
 SELECT v.g, v.s, 0, v.c, v.k, 'Y'
 FROM (
             SELECT 'Trans SO Rakitan' AS g, '1' AS s, 'SR' AS c, 'Kode transaksi sales order rakitan' AS k
-  UNION ALL SELECT 'Trans Retur Jual Rkt', '1', 'RR', 'Kode transaksi retur penjualan rakitan'
+  UNION ALL SELECT 'Trans Retur Jual Rkt', '1', 'RT', 'Kode transaksi retur penjualan rakitan'
   UNION ALL SELECT 'Sales Order Rakitan', 'ModeCetak', 'Lihat', 'Cetak atau Lihat'
   UNION ALL SELECT 'Set Harga Penjualan', 'SalesOrderRakitan', 'HargaGrosir', NULL
   UNION ALL SELECT 'Default List Filter', 'ListSORakitan', 'Semua', NULL
