@@ -192,6 +192,7 @@ int main(int argc, char *argv[])
         c.setParams(params);
         c.connect();
         c.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        bench::fillItemsFromSequence(c, items);
         bench::prepareCashDesk(c, items);
         c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Rakitan', 'Trans SO Rakitan',"
                u" 'Trans Retur Jual Rkt');"

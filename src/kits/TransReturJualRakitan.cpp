@@ -160,7 +160,10 @@ void TFTransReturJualRakitan::FormShow()
     dbTransJual->setText(m_transJual);
     dbTransRetJ->setText(m_transRetJ);
     const bool edit = editMode();
+    // In mode Buat the number and its list button are hidden.
     showInEditMode({dbNoRetJ}, edit);
+    if (QWidget *list = findChild<QWidget *>(u"btnNoRetJ"_s))
+        list->setVisible(edit);
     dbNoJual->setEnabled(!edit);
     lblJudul->setText(edit ? u"Edit Transaksi Retur Penjualan Rakitan"_s : u"Transaksi Retur Penjualan Rakitan"_s);
     clearReturn();

@@ -179,7 +179,10 @@ void TFTransSalesOrderRakitan::FormShow()
     m_diskonOn = true;
     SetDiskon(); // the discount column starts read-only
     const bool edit = editMode();
+    // In mode Buat the number and its list button are hidden.
     showInEditMode({dbNoPo}, edit);
+    if (QWidget *list = findChild<QWidget *>(u"btnNoPo"_s))
+        list->setVisible(edit);
     dbKodeRakitan->setEnabled(!edit);
     lblJudul->setText(edit ? u"Edit Transaksi Sales Order Rakitan"_s : u"Transaksi Sales Order Rakitan"_s);
     clearOrder();

@@ -12,6 +12,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "output/DocumentPrinter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Values.h"
@@ -23,6 +24,11 @@
 #include "support/TestDatabase.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -65,6 +71,9 @@ protected:
             u" ('AutoJurnal', 'PPNKeluaran', '213001'),"
             u" ('Trans Jual Rakitan', '1', 'KR'), ('Trans SO Rakitan', '1', 'SR'), ('Trans Retur Jual Rkt', '1', 'RR'),"
             u" ('Sales Order Rakitan', 'ModeCetak', 'lihat');"
+            u"DELETE FROM tm_setupall WHERE Groups = 'Set Cetak SalesOrder';"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum) VALUES ('Set Cetak SalesOrder', 'MaxBaris', 33),"
+            u" ('Set Cetak SalesOrder', 'MaxBarisRakitan', 33);"
             u"INSERT INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, Aktif) VALUES"
             u" ('C001', 'TOKO MAJU', 'Jl. Mawar 1', 'Bandung', 'Y');"
             u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg, JenisBrg, HargaGrosir) VALUES"
@@ -213,8 +222,19 @@ QString quantities(const KitSale &k)
 // number of its own, and F8 prints the one just saved.
 TEST_F(KitOrderReturnTest, TheOrderFormExpandsTheKitAndSavesOrderAfterOrder)
 {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Report"_s));
+    fields().PathAplikasi = folder.path();
+    QStringList previews;
+    auto previous = output::TDocumentPrinter::setPreview(
+        [&previews](const QString &, const QString &caption) { previews << caption; });
+    const auto restore = qScopeGuard([&previous] { output::TDocumentPrinter::setPreview(std::move(previous)); });
     fields().StatusForm = u"Buat"_s;
     auto &form = open<TFTransSalesOrderRakitan>();
+    EXPECT_EQ(widget<QPushButton>(u"btnCetak"_s)->text(), u"F8 - &Lihat"_s);
+    press(Qt::Key_F8);
+    EXPECT_EQ(messageTexts().value(0), u"Nomor Sales Order Tidak Boleh Blank* ..!"_s);
+    clearMessages();
     type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
     press(Qt::Key_Return);
     settle();
@@ -242,6 +262,12 @@ TEST_F(KitOrderReturnTest, TheOrderFormExpandsTheKitAndSavesOrderAfterOrder)
     EXPECT_TRUE(messageTexts().value(1).startsWith(u"Simpan Data Baru No : "_s));
     EXPECT_TRUE(form.order().kit.lines().empty());
     clearMessages();
+    // F8 shows the order just saved, its kit line first.
+    press(Qt::Key_F8);
+    EXPECT_EQ(previews, QStringList{u"CetakSalesOrder"_s});
+    QFile printed(folder.path() + u"/Report/CetakSalesOrder.txt"_s);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().contains("SEPEDA ANAK"));
 
     type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
     press(Qt::Key_Return);
@@ -454,6 +480,21 @@ TEST_F(KitOrderReturnTest, PeriodsPostedJournalsAndTheSwitch)
     EXPECT_THROW(deleteKitReturnStored(conn(), u"RR"_s, number, 1, returnSettings(true), yes), db::Error);
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(TglRetJ)) FROM tr_retjualrakitan_m"_s), u"1|2025-03-14"_s);
     branch->exec(u"DELETE FROM tm_posting"_s);
+
+    // A new date takes the journal along under its number; a return is
+    // found by its code and number.
+    const QString journalNumber = value(u"SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='RR'"_s);
+    moved.header.TglRetJ = QDate(2025, 3, 20);
+    ASSERT_EQ(saveReturn(moved, true).outcome, SaveResult::Saved);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(No_bukti, '|', Tgl_validasi)) FROM tjurnal_m"
+                    u" WHERE Sandi_Trans_Id='RR'"_s),
+              journalNumber + u"|2025-03-20"_s);
+    branch->exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, JmlRakitan, Nilai)"
+                 u" VALUES ('XX', '%1', 'KR', 'NONE', 0, 999)"_s.arg(number));
+    KitReturn byCode;
+    ASSERT_TRUE(loadKitReturn(conn(), u"RR"_s, number, byCode));
+    EXPECT_EQ(byCode.header.Nilai, rp(425000));
+    EXPECT_EQ(byCode.header.TglRetJ, QDate(2025, 3, 20));
 
     branch->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Sandi_Trans_Id='RR'"_s);
     KitReturn posted;
