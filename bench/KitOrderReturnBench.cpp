@@ -57,7 +57,7 @@ constexpr int kLines = 30;
 void takeOutOrders(db::Connection &c)
 {
     c.exec(u"DELETE FROM tr_pojualrakitan_d WHERE NoPo NOT LIKE 'Y%'; DELETE FROM tr_pojualrakitan_m"
-           u" WHERE NoPo NOT LIKE 'Y%'; DELETE FROM userlog"_s);
+           u" WHERE NoPo NOT LIKE 'Y%'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
 }
 
 void takeOutReturns(db::Connection &c, const QString &sale)
@@ -65,7 +65,8 @@ void takeOutReturns(db::Connection &c, const QString &sale)
     c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='BT');"
            u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BT'; DELETE FROM tr_retjualrakitan_d WHERE TransRetJ='BT';"
            u" DELETE FROM tr_retjualrakitan_m WHERE TransRetJ='BT';"
-           u" UPDATE tr_jualrakitan_m SET ReturRakitan=0, Sisa=0 WHERE TransJual='BK' AND NoJual='%1'"_s.arg(sale));
+           u" UPDATE tr_jualrakitan_m SET ReturRakitan=0, Sisa=0 WHERE TransJual='BK' AND NoJual='%1';"
+           u" DELETE FROM tb_tandasimpan"_s.arg(sale));
 }
 
 // A year of kit documents: orders, the sales drawn from them and some
@@ -73,10 +74,12 @@ void takeOutReturns(db::Connection &c, const QString &sale)
 // stock moves through the line triggers).
 void fillYear(db::Connection &c, int items)
 {
-    if (bench::count(c, u"SELECT COUNT(*) FROM tr_jualrakitan_d WHERE TransJual='YK'"_s) > 0)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_d WHERE TransRetJ='YT'"_s) > 0)
         return;
     std::printf("filling a year of kit orders, sales and returns...\n");
     std::fflush(stdout);
+    c.exec(u"DELETE FROM tr_retjualrakitan_m WHERE TransRetJ='YT'; DELETE FROM tr_jualrakitan_m WHERE TransJual='YK';"
+           u" DELETE FROM tr_pojualrakitan_d WHERE NoPo LIKE 'Y%'; DELETE FROM tr_pojualrakitan_m WHERE NoPo LIKE 'Y%'"_s);
     const QString item = u"CONCAT('BNC', LPAD(1 + (seq * 7919) % %1, 7, '0'))"_s.arg(items);
     c.exec(u"INSERT INTO tr_pojualrakitan_m (NoPo, TglPo, TglBatal, KodeCust, KodeRakitan, JmlRakitan, Nilai, SdhTerima)"
            u" SELECT CONCAT('Y', LPAD(seq, 7, '0')), CURDATE() - INTERVAL seq % 365 DAY, '1899-12-30', 'BENCHC',"
@@ -95,10 +98,12 @@ void fillYear(db::Connection &c, int items)
     c.exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, KodeRakitan, JmlRakitan, TransJual,"
            u" NoJual, Nilai, Sisa, ExRate) SELECT 'YT', CONCAT('Y', LPAD(seq * 4, 7, '0')), CURDATE(), 'BENCHC', 'BNCKIT',"
            u" 1, 'YK', CONCAT('Y', LPAD(seq * 4, 7, '0')), 30000, 0, 1 FROM seq_1_to_300"_s);
+    // The lines of the fourth sales, k = 1..300: sale line (4k - 1) x 10 + i.
+    const QString saleLine = u"((4 * (1 + (seq - 1) DIV 10) - 1) * 10 + 1 + (seq - 1) % 10)"_s;
     c.exec(u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
-           u" Harga, Jml, Satuan, Konv) SELECT 'YT', d.NoJual, d.ItemJual, 'YK', d.NoJual, d.ItemJual, d.KodeBrg, 'GD',"
-           u" 3000, 1, 'PCS', 1 FROM tr_jualrakitan_d d JOIN tr_retjualrakitan_m m ON m.TransRetJ = 'YT'"
-           u" AND m.NoRetJ = d.NoJual WHERE d.TransJual = 'YK'"_s);
+           u" Harga, Jml, Satuan, Konv) SELECT 'YT', CONCAT('Y', LPAD(4 * (1 + (seq - 1) DIV 10), 7, '0')),"
+           u" 1 + (seq - 1) % 10, 'YK', CONCAT('Y', LPAD(4 * (1 + (seq - 1) DIV 10), 7, '0')), 1 + (seq - 1) % 10, "_s
+           + QString(item).replace(u"seq"_s, saleLine) + u", 'GD', 3000, 1, 'PCS', 1 FROM seq_1_to_3000"_s);
     c.exec(u"ANALYZE TABLE tr_pojualrakitan_d, tr_jualrakitan_d, tr_retjualrakitan_d, tr_retjualrakitan_m"_s);
 }
 
@@ -239,7 +244,6 @@ int main(int argc, char *argv[])
                     throw std::runtime_error("the order was not saved");
                 takeOutOrders(c);
             });
-        order.close();
 
         // The sale the returns take back: 3 kits of the recipe, paid in cash.
         kits::KitSale sale;
@@ -280,7 +284,6 @@ int main(int argc, char *argv[])
                     throw std::runtime_error("the return was not saved");
                 takeOutReturns(c, saleNo);
             });
-        ret.close();
 
         report("30-line kit order saved from its form ", orders);
         report("30-line kit return saved from its form", returns);
