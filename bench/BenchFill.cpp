@@ -77,6 +77,29 @@ void loadBranchSchema(db::Connection &c, const QStringList &files)
     }
 }
 
+void fillItemsFromSequence(db::Connection &c, int items)
+{
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+        std::printf("generating %d items with opening stock...\n", items);
+        std::fflush(stdout);
+        c.exec(u"DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
+        c.exec(
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
+            u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
+            u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
+            u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
+            u" FROM seq_1_to_%1"_s.arg(items));
+    }
+    if (bench::count(c, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+        c.exec(u"DELETE FROM tb_saldoawal"_s);
+        c.exec(
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+            u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
+            u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
+        c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
+    }
+}
+
 void prepareCashDesk(db::Connection &c, int items)
 {
     const int year = QDate::currentDate().year();

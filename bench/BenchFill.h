@@ -39,6 +39,10 @@ void loadBranchSchema(db::Connection &c, const QStringList &files);
 // in GD (the sales and items taken out first), unless it holds exactly that
 // many; then the retail numbering, the "AutoJurnal" settings and the chart
 // of this year that the sale's journal books to.
+// N items "BNC0000001"... with opening stock in GD, unless the branch holds
+// them: the opening stock written from the sequence, not read back from
+// tm_barang, which the opening stock's trigger writes.
+void fillItemsFromSequence(db::Connection &c, int items);
 void prepareCashDesk(db::Connection &c, int items);
 
 // `items` items "BNP0000001"... (PCS, and DUS of 12, average cost 1,000) with

@@ -106,28 +106,7 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(params);
         module.dbMydac.connect();
         module.dbMydac.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
-        // The items of the cash desk's branch; their opening stock is
-        // written from the sequence, not read back from tm_barang, which
-        // the opening stock's trigger writes.
-        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
-            std::printf("generating %d items with opening stock...\n", items);
-            std::fflush(stdout);
-            module.dbMydac.exec(u"DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
-            module.dbMydac.exec(
-                u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Satuan1, Konv1, HargaRetail, HargaGrosir,"
-                u" HargaSet1, HargaAvg, HargaAvg1, DefaultGdJual, Aktif, StockMin)"
-                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
-                u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
-                u" FROM seq_1_to_%1"_s.arg(items));
-        }
-        if (bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
-            module.dbMydac.exec(u"DELETE FROM tb_saldoawal"_s);
-            module.dbMydac.exec(
-                u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
-                u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
-            module.dbMydac.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
-        }
+        bench::fillItemsFromSequence(module.dbMydac, items);
         bench::prepareCashDesk(module.dbMydac, items);
         module.dbMydac.exec(u"DELETE FROM tm_setupall WHERE Groups='Trans Jual Rakitan';"
                             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'RK');"

@@ -44,6 +44,36 @@ struct DocumentSaveResult {
     bool isNew = false;
     // Warnings found inside the transaction, shown after the commit.
     QStringList warnings;
+
+    // The outcomes as a store answers them.
+    static DocumentSaveResult invalid(const QString &message, Focus focus, int line = -1)
+    {
+        DocumentSaveResult r;
+        r.message = message;
+        r.focus = focus;
+        r.line = line;
+        return r;
+    }
+    static DocumentSaveResult refused(const QString &message, Focus focus = Focus::None, int line = -1)
+    {
+        DocumentSaveResult r = invalid(message, focus, line);
+        r.outcome = Refused;
+        return r;
+    }
+    static DocumentSaveResult declined()
+    {
+        DocumentSaveResult r;
+        r.outcome = Declined;
+        return r;
+    }
+    static DocumentSaveResult saved(const QString &number, bool isNew)
+    {
+        DocumentSaveResult r;
+        r.outcome = Saved;
+        r.number = number;
+        r.isNew = isNew;
+        return r;
+    }
 };
 
 struct DocumentDeleteResult {

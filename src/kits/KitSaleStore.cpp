@@ -160,22 +160,34 @@ ledger::JournalWriter::Document journalDocument(const KitSaleHeader &h, const QS
             u"No Penjualan Rakitan : "_s + h.TransJual + u"-"_s + h.NoJual};
 }
 
+QString writeKitJournal(db::Connection &connection, ledger::JournalWriter::Action action,
+                        const ledger::JournalWriter::Document &document, const JournalCustomer &customer,
+                        const std::function<std::vector<ledger::JournalWriter::Line>(const QString &)> &rows)
+{
+    const ledger::JournalWriter writer(connection);
+    try {
+        const QString account = customer.share > db::Currency() && action != ledger::JournalWriter::Action::DeleteMaster
+                                    ? writer.partnerAccount(ledger::JournalWriter::Partner::Customer, customer.code,
+                                                            customer.name, document.date.year())
+                                    : QString();
+        if (writer.write(action, document, rows(account)) == ledger::JournalWriter::Posted)
+            return ledger::JournalWriter::postedMessage(document);
+    } catch (const ledger::JournalWriter::Refusal &e) {
+        return e.message() + u" ..!"_s;
+    }
+    return {};
+}
+
 namespace {
 
 SaveResult invalid(const QString &message, SaveResult::Focus focus)
 {
-    SaveResult r;
-    r.message = message;
-    r.focus = focus;
-    return r;
+    return SaveResult::invalid(message, focus);
 }
 
 SaveResult refused(const QString &message)
 {
-    SaveResult r;
-    r.outcome = SaveResult::Refused;
-    r.message = message;
-    return r;
+    return SaveResult::refused(message);
 }
 
 // The open amount stored: what the sale leaves open less what payments and
@@ -209,19 +221,8 @@ void recountOrder(db::Connection &c, const QString &noPO)
 QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, const KitSaleHeader &h,
                      const SaveSettings &s)
 {
-    const ledger::JournalWriter writer(c);
-    try {
-        const QString customer = h.Sisa > db::Currency() && action != ledger::JournalWriter::Action::DeleteMaster
-                                     ? writer.partnerAccount(ledger::JournalWriter::Partner::Customer, h.KodeCust,
-                                                             h.NamaCust, h.TglJual.year())
-                                     : QString();
-        if (writer.write(action, journalDocument(h, s.userName), saleJournal(h, customer, s.accounts))
-            == ledger::JournalWriter::Posted)
-            return ledger::JournalWriter::postedMessage(journalDocument(h, s.userName));
-    } catch (const ledger::JournalWriter::Refusal &e) {
-        return e.message() + u" ..!"_s;
-    }
-    return {};
+    return writeKitJournal(c, action, journalDocument(h, s.userName), {h.KodeCust, h.NamaCust, h.Sisa},
+                           [&](const QString &customer) { return saleJournal(h, customer, s.accounts); });
 }
 
 // The first of `codes` that `table` does not hold in `column`; empty when
@@ -594,6 +595,15 @@ bool warehouseExists(db::Connection &connection, const QString &code)
     q.bind(u"kode"_s, code);
     q.open();
     return !q.isEmpty();
+}
+
+void recountKitOrder(db::Connection &connection, const QString &noPO)
+{
+    db::Query q(connection, u"update tr_pojualrakitan_d p set p.sdhterima=(select coalesce(sum(d.jml),0)"
+                            u" from tr_jualrakitan_d d where d.NoPo=p.NoPo and d.ItemPO=p.ItemPo) where p.NoPo=:po"_s);
+    q.bind(u"po"_s, noPO);
+    q.exec();
+    recountOrder(connection, noPO);
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace db {
@@ -50,6 +52,19 @@ JournalAccounts readJournalAccounts(db::Connection &connection);
 std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &header, const QString &customerAccount,
                                                      const JournalAccounts &accounts);
 ledger::JournalWriter::Document journalDocument(const KitSaleHeader &header, const QString &userName);
+
+// Writes the journal of a kit document (sale, return) for `action`, inside
+// the document's bracket: the rows `rows` gives for the customer's own
+// account, which is looked up (or made) only when the customer has a share
+// in the journal. Empty, or the refusal to show (a posted journal, an
+// account missing from the chart, rows that do not balance).
+struct JournalCustomer {
+    QString code, name;
+    db::Currency share; // what the journal books to the customer
+};
+QString writeKitJournal(db::Connection &connection, ledger::JournalWriter::Action action,
+                        const ledger::JournalWriter::Document &document, const JournalCustomer &customer,
+                        const std::function<std::vector<ledger::JournalWriter::Line>(const QString &)> &rows);
 
 struct SaveSettings {
     bool editMode = false;     // StatusForm "Edit"
@@ -83,6 +98,11 @@ bool warehouseExists(db::Connection &connection, const QString &code);
 // The kit sales order `noPO` with its open lines (only line `itemPO` when
 // it is not 0); false when there is no such order.
 bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, KitOrder &order);
+
+// Counts again what the kit sales delivered of kit sales order `noPO`:
+// every line's `sdhterima` (the quantity of the sale lines naming it) and
+// the header's (the kits of its sales).
+void recountKitOrder(db::Connection &connection, const QString &noPO);
 
 // What kit payments and kit returns already settle of a sale, at their rates.
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number);

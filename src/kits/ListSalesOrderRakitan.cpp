@@ -1,5 +1,6 @@
 #include "kits/ListSalesOrderRakitan.h"
 
+#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -22,7 +23,9 @@ masterdata::DocumentListDescription salesOrderRakitanList()
         .filterSetting = u"ListSORakitan"_s,
         .statement = u"Select a.*,"_s + kJmlSisa + u" as jmlsisa,"
                      " (select namarakitan from tm_rakitan_m where koderakitan=a.koderakitan) as namarakitan,"
-                     " (select namacust from tm_customer where kodecust=a.kodecust) as namacustm"
+                     " (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
+                     " (select alamat from tm_customer where kodecust=a.kodecust) as alamat,"
+                     " (select kota from tm_customer where kodecust=a.kodecust) as kota"
                      " from tr_pojualrakitan_m a"_s,
         .dateColumn = u"a.TglPo"_s,
         .keyField = u"NoPo"_s,
@@ -46,7 +49,8 @@ masterdata::DocumentListDescription salesOrderRakitanList()
                           C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s), C(u"Disc"_s, u"Diskon"_s, 9, u"#,##0"_s),
                           C(u"total"_s, u"Total"_s, 12, u"#,##0"_s), C(u"Keterangan"_s, u"Keterangan"_s, 20),
                           C(u"TglFinish"_s, u"TglFinish"_s, 11, u"dd/mm/yyyy"_s)},
-        .results = {u"NoPo"_s, u"KodeRakitan"_s, u"namarakitan"_s, u"KodeCust"_s},
+        .results = {u"NoPo"_s, u"KodeRakitan"_s, u"namarakitan"_s, u"KodeCust"_s, u"namacustm"_s, u"alamat"_s,
+                    u"kota"_s, u"Valas"_s, u"Keterangan"_s},
     };
 }
 
@@ -55,7 +59,7 @@ masterdata::DocumentListDescription salesOrderRakitanList()
 TFlistSalesOrderRakitan::TFlistSalesOrderRakitan(QWidget *parent)
     : masterdata::DocumentList(parent, salesOrderRakitanList())
 {
-    bindResults({&NoPo, &KodeRakitan, &NamaRakitan, &KodeCust});
+    bindResults({&NoPo, &KodeRakitan, &NamaRakitan, &KodeCust, &NamaCust, &Alamat, &Kota, &Valas, &Keterangan});
 }
 
 TFlistSalesOrderRakitan::~TFlistSalesOrderRakitan() = default;
@@ -67,14 +71,26 @@ QStringList TFlistSalesOrderRakitan::conditions() const
     return {kJmlSisa + u" > 0"_s};
 }
 
+void TFlistSalesOrderRakitan::takeAmounts()
+{
+    ExRate = db::values::toCurrency(rowValue(u"ExRate"_s));
+    PPN = db::values::toCurrency(rowValue(u"PPN"_s));
+    Tambahan = db::values::toCurrency(rowValue(u"Tambahan"_s));
+    DiscRp = db::values::toCurrency(rowValue(u"DiscRp"_s));
+}
+
 void TFlistSalesOrderRakitan::documentChosen()
 {
+    takeAmounts();
+    JmlRakitan = rowValue(u"JmlRakitan"_s).toInt();
+    SdhTerima = rowValue(u"SdhTerima"_s).toInt();
     ItemPO = 0;
     DariDetil = false;
 }
 
 void TFlistSalesOrderRakitan::lineChosen()
 {
+    takeAmounts();
     ItemPO = int(QDetil.field(u"ItemPo"_s).asInteger());
     DariDetil = true;
 }

@@ -10,6 +10,7 @@
 //   if (!list.NoPo.isEmpty()) ... // the order, and DariDetil/ItemPO
 
 #include "masterdata/DocumentList.h"
+#include "platform/db/Currency.h"
 
 #include <QString>
 
@@ -24,14 +25,20 @@ public:
     bool HanyaBelumTerima = false;
 
     // Results: NoPo empty when nothing was chosen.
-    QString NoPo, KodeRakitan, NamaRakitan, KodeCust;
-    int ItemPO = 0; // only for a line chosen in the lower grid
+    QString NoPo, KodeRakitan, NamaRakitan, KodeCust, NamaCust, Alamat, Kota, Valas, Keterangan;
+    db::Currency ExRate, PPN, Tambahan, DiscRp;
+    int JmlRakitan = 0; // kits ordered and delivered: only for an order chosen in the upper grid
+    int SdhTerima = 0;
+    int ItemPO = 0;     // only for a line chosen in the lower grid
     bool DariDetil = false;
 
 protected:
     QStringList conditions() const override;
     void documentChosen() override;
     void lineChosen() override;
+
+private:
+    void takeAmounts();
 };
 
 } // namespace kits

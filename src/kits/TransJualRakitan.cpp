@@ -4,10 +4,10 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "kits/KitForms.h"
 #include "kits/KitInvoice.h"
 #include "kits/ListJualRakitan.h"
 #include "kits/ListSalesOrderRakitan.h"
-#include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListMasterRakitan.h"
 #include "masterdata/ListSales.h"
@@ -46,17 +46,12 @@ namespace {
 
 db::Connection &connection()
 {
-    return app::Dmodul->dbMydac;
+    return branchConnection();
 }
 
 db::Currency amountOf(const QLineEdit *edit)
 {
     return db::Currency::parseDisplay(edit->text().trimmed()).value_or(db::Currency());
-}
-
-void showAmount(QLineEdit *edit, db::Currency amount)
-{
-    edit->setText(amount.toDisplay(0));
 }
 
 } // namespace
@@ -253,10 +248,7 @@ void TFTransJualRakitan::readPrintSettings()
                        u"5,5 Inch (Setengah Kertas Letter)"_s,
                        u"Y"_s);
     m_rowsPerPage = int(setup.callsetup(u"Penjualan Rakitan"_s, u"JmlBrsCetakGrafik"_s).number);
-    QString mode = setup.text(u"Penjualan Rakitan"_s, u"ModeCetak"_s);
-    m_modeCetak = mode.left(1).toUpper() + mode.mid(1).toLower();
-    btnCetak->setEnabled(m_modeCetak == u"Cetak" || m_modeCetak == u"Lihat");
-    btnCetak->setText(m_modeCetak == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    m_modeCetak = readPrintMode(u"Penjualan Rakitan"_s, btnCetak);
 }
 
 SaveSettings TFTransJualRakitan::settings() const
@@ -306,8 +298,7 @@ void TFTransJualRakitan::SetDiskon()
 {
     m_diskonOn = !m_diskonOn;
     setGridColumns();
-    lSetDisc->setText(m_diskonOn ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
-    lSetDisc->setStyleSheet(m_diskonOn ? u"color: red"_s : u"color: blue"_s);
+    showDiscountSwitch(lSetDisc, m_diskonOn);
 }
 
 void TFTransJualRakitan::lineBeforePost()
@@ -349,15 +340,7 @@ void TFTransJualRakitan::dbKodeBrgCustomDlg()
 {
     if (editMode() && dbNoJual->text().trimmed().isEmpty())
         return;
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    postPendingLine(dmdDetil, u"KodeBrg"_s);
-    lineForPick(dmdDetil, u"KodeBrg"_s);
-    dmdDetil.field(u"KodeBrg"_s).setValue(list.KodeBrg);
-    dmdDetil.post();
-    GridDetil->setFocus();
+    pickItemOnLine(this, dmdDetil, GridDetil);
 }
 
 void TFTransJualRakitan::dbSalesCustomDlg()
@@ -495,16 +478,7 @@ void TFTransJualRakitan::showTotals()
 void TFTransJualRakitan::showLines()
 {
     const auto filling = fillingLines();
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    for (const KitSaleLine &l : m_sale.lines()) {
-        dmdDetil.append();
-        JualRakitanD().write(l, dmdDetil);
-        dmdDetil.field(u"Total"_s).setValue(l.total());
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    fillLines(dmdDetil, JualRakitanD(), m_sale.lines());
     showTotals();
 }
 
@@ -539,19 +513,13 @@ void TFTransJualRakitan::dbKodeRakitanCustomDlg()
 
 void TFTransJualRakitan::expandKit()
 {
-    const QString kode = dbKodeRakitan->text().trimmed();
-    if (kode.isEmpty())
-        return;
     QString nama;
-    const std::vector<RecipeLine> recipe = readRecipe(connection(), kode, nama);
-    if (recipe.empty()) {
-        ui::Dialogs::warning(u"Kode Rakitan "_s + kode + u" Tidak Ada ..!"_s);
-        dbKodeRakitan->setFocus();
+    const std::optional<std::vector<RecipeLine>> recipe = recipeOf(dbKodeRakitan, nama);
+    if (!recipe)
         return;
-    }
     headerFromEntries();
     m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
-    m_sale.expandRecipe(kode, nama, recipe, dbSales->text(), dbTeknisi->text());
+    m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, dbSales->text(), dbTeknisi->text());
     dbKodeSO->clear();
     m_orderOpen = 0;
     lblNamaRakitan->setText(nama);
@@ -560,13 +528,10 @@ void TFTransJualRakitan::expandKit()
 
 void TFTransJualRakitan::kitCountEntered()
 {
-    bool ok = false;
-    const int count = dbJmlRakitan->text().trimmed().toInt(&ok);
-    if (!ok || count < 0) {
-        ui::Dialogs::warning(u"Jumlah Rakitan "_s + dbKodeRakitan->text().trimmed() + u" Tidak Valid ..!"_s);
-        dbJmlRakitan->setFocus();
+    const std::optional<int> typed = typedKitCount(dbJmlRakitan, dbKodeRakitan->text().trimmed());
+    if (!typed)
         return;
-    }
+    const int count = *typed;
     if (!m_sale.header.NoPO.isEmpty() && count > m_orderOpen) {
         ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(m_orderOpen) + u"..!"_s);
         dbJmlRakitan->setFocus();

@@ -247,7 +247,8 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
         rewrite(*found, document, lines);
         return Written;
     }
-    const QString number = JournalStore(m_connection).drawNumber(documentPrefix(document.code, document.date));
+    const QString number = JournalStore(m_connection).drawNumber(
+        documentPrefix(document.numberCode.isEmpty() ? document.code : document.numberCode, document.date));
     db::Query head(m_connection,
                    u"insert into tjurnal_m(tanggal,no_bukti,keterangan,Sandi_Trans_Id,Status_Val,Nobukti_Rtl,"
                    u"pst,jns_jurnal,tgl_validasi,tgl_edit,user) values ('0000-00-00',:no,:ket,:code,'0',:dok,0,:jns,:tgl,:now,:user)"_s);

@@ -72,6 +72,8 @@ public:
         bool perDate = false; // one journal per date: found by code, number and date (the checkout's day journal)
         QString label;        // names the document in a refusal: "No Barang Rusak : BR26000001";
                               // empty: "<code>-<number>"
+        QString numberCode;   // the code a new journal's number starts with (a kit return's is its
+                              // sale's); empty: `code`
     };
     struct Line {
         QString account;      // `Kode_perk`

@@ -2,8 +2,8 @@
 
 // Pieces the receipt and the invoice layouts of TDocumentPrinter share: the
 // layout settings, the sale query, fixed-width text and the output that
-// moves between the text file and the printer. The areas' own dot-matrix
-// prints (the sales order's, wholesale/CetakSalesOrder) use them too.
+// moves between the text file and the printer. The dot-matrix print of the
+// sales orders and kit sales orders (output/CetakSalesOrder) uses them too.
 
 #include "platform/db/Currency.h"
 

@@ -24,7 +24,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "wholesale/CetakSalesOrder.h"
+#include "output/CetakSalesOrder.h"
 #include "wholesale/ListSalesOrder.h"
 
 #include <QComboBox>
@@ -142,7 +142,7 @@ bool TFTransSalesOrder::editMode() const
 int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                        const QString &transCode, const QString &number, const QString &kind)
 {
-    return wholesale::CetakSalesOrder(firstPage, lastPage, mode, layoutGroup, transCode, number, kind);
+    return output::CetakSalesOrder(firstPage, lastPage, mode, layoutGroup, transCode, number, kind);
 }
 
 void TFTransSalesOrder::build()

@@ -6,7 +6,7 @@
 // "Edit" (a stored order typed or picked with F1). Prices and line
 // arithmetic live in wholesale/SalesOrderLines.h, the save and the deletes
 // in wholesale/SalesOrderStore.h, the text print in
-// wholesale/CetakSalesOrder.h.
+// output/CetakSalesOrder.h.
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
@@ -65,7 +65,7 @@ public:
     void btnCetakClick();     // F8: the layout print of the order on the screen
     void designPrint();       // a right click on the print button: the layout editor on that print
 
-    // The text print of a stored order; see wholesale/CetakSalesOrder.h.
+    // The text print of a stored order; see output/CetakSalesOrder.h.
     static int CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                const QString &transCode, const QString &number, const QString &kind);
 

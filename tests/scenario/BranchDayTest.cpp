@@ -383,6 +383,70 @@ protected:
         return no;
     }
 
+    // Kit sales orders and kit returns, through the menu: TB Sinar Jaya
+    // orders five children's bicycles (Penjualan > Sales Order Rakitan >
+    // Pembuatan), two are sold from the order (Penjualan Rakitan, F11) and
+    // one of them comes back (Penjualan > Retur Jual Rakitan > Pembuatan).
+    struct KitOrderDay {
+        QString order, sale, ret;
+    };
+    KitOrderDay kitOrderSaleAndReturn()
+    {
+        SCOPED_TRACE("kit order, sale and return");
+        KitOrderDay day;
+        const QString orders = u"SELECT NoPo FROM tr_pojualrakitan_m"_s;
+        QStringList before = column(orders);
+        ui::MdiForm &order = openFromMenu(u"SalesOrderRakitanBuat1"_s);
+        type(u"dbKodeRakitan"_s, u"SPD-ANAK"_s);
+        press(Qt::Key_Return);
+        settle();
+        type(u"dbJmlRakitan"_s, u"5"_s);
+        press(Qt::Key_Return);
+        settle();
+        type(u"dbKodeCust"_s, u"C0001"_s);
+        press(Qt::Key_Return);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        day.order = added(before, orders);
+        closeForm(order);
+
+        const QString sales = u"SELECT NoJual FROM tr_jualrakitan_m"_s;
+        before = column(sales);
+        ui::MdiForm &sale = openFromMenu(u"PenjualanRakitanBuat1"_s);
+        answerDialog([this, &day](QDialog &) {
+            type(u"dbcari"_s, day.order);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F11);
+        settle();
+        type(u"dbJmlRakitan"_s, u"2"_s);
+        press(Qt::Key_Return);
+        settle();
+        answerYes(); // "Simpan Data Baru ..?"
+        answerNo();  // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        day.sale = added(before, sales);
+        closeForm(sale);
+
+        const QString returns = u"SELECT NoRetJ FROM tr_retjualrakitan_m"_s;
+        before = column(returns);
+        ui::MdiForm &back = openFromMenu(u"ReturJualRakitanBuat1"_s);
+        type(u"dbNoJual"_s, day.sale);
+        press(Qt::Key_Return);
+        settle();
+        type(u"dbJmlRakitan"_s, u"1"_s);
+        press(Qt::Key_Return);
+        settle();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        day.ret = added(before, returns);
+        closeForm(back);
+        return day;
+    }
+
     // Toll manufacturing with the processing unit's side simulated: yarn sent
     // to "DSV" (Penjualan > Kirim Maklon), received by the unit, which sends
     // the cloth back; the cloth received (Pembelian > Terima Maklon) and its
@@ -1586,6 +1650,39 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(value(u"SELECT ROUND(SUM(Total)) FROM tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m"
                         u" ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi WHERE m.TglProduksi = CURDATE()"_s),
                   u"198000"_s); // the usage's values, summed
+    }
+
+    // A kit order of five, two kits sold from it and one returned: the order
+    // shows two delivered, the sale one returned, the components of the
+    // returned kit back in the warehouses of the sale's lines through the
+    // ledger, and the return's journal: the cost back into stock, the
+    // customer credited with the kit's 685,000 against revenue and service.
+    {
+        const QString kitStock = u"SELECT GROUP_CONCAT(CONCAT(s.KodeBrg, '/', s.KodeGd, '=', ROUND(s.StockAkhir), '/',"
+                                 u" ROUND((SELECT IFNULL(SUM(k.Debet - k.Kredit), 0) FROM tr_kartustock_new k"
+                                 u" WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd))) ORDER BY s.KodeBrg, s.KodeGd)"
+                                 u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('SPD-RANGKA', 'SPD-RODA', 'SPD-SADEL')"_s;
+        const KitOrderDay kits = kitOrderSaleAndReturn();
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JmlRakitan, KodeCust, Nilai, SdhTerima, (SELECT GROUP_CONCAT("
+                        u"CONCAT(KodeBrg, ':', ROUND(Jml), ':', ROUND(SdhTerima)) ORDER BY ItemPo) FROM tr_pojualrakitan_d d"
+                        u" WHERE d.NoPo = m.NoPo)) FROM tr_pojualrakitan_m m WHERE NoPo = :n"_s, {{u"n"_s, kits.order}}),
+                  u"5|C0001|3425000.0000|2|SPD-RANGKA:5:2,SPD-RODA:10:4,SPD-SADEL:5:2,SPD-RAKIT:5:2"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoPO, JmlRakitan, ReturRakitan, (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':',"
+                        u" ROUND(Diretur)) ORDER BY ItemJual) FROM tr_jualrakitan_d d WHERE d.TransJual = m.TransJual"
+                        u" AND d.NoJual = m.NoJual)) FROM tr_jualrakitan_m m WHERE NoJual = :n"_s, {{u"n"_s, kits.sale}}),
+                  kits.order + u"|2|1|SPD-RANGKA:1,SPD-RODA:2,SPD-SADEL:1,SPD-RAKIT:1"_s);
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=7/7,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=24/24,SPD-RODA/GD2=8/8,"
+                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=3/3"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JmlRakitan, Nilai, Sisa) FROM tr_retjualrakitan_m WHERE NoRetJ = :n"_s,
+                        {{u"n"_s, kits.ret}}),
+                  u"1|685000.0000|685000.0000"_s);
+        EXPECT_EQ(journalOf(u"RT"_s, kits.ret), u"1195000/1195000"_s);
+        const QString accounts = u"SELECT NilaiChar FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups = :s"_s;
+        for (const auto &[setting, figures] : {std::pair{u"Hpp"_s, u"0/510000"_s},
+                                               {u"PersediaanBarang"_s, u"510000/0"_s}}) {
+            SCOPED_TRACE(setting.toStdString());
+            EXPECT_EQ(journalOf(u"RT"_s, kits.ret, value(accounts, {{u"s"_s, setting}})), figures);
+        }
     }
 
     // --- the books after the day ---------------------------------------

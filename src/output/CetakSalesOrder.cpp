@@ -1,4 +1,4 @@
-#include "wholesale/CetakSalesOrder.h"
+#include "output/CetakSalesOrder.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace wholesale {
+namespace output {
 
-using namespace output::doctext;
+using namespace doctext;
 
 namespace {
 
@@ -274,4 +274,4 @@ int CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QStr
     }
 }
 
-} // namespace wholesale
+} // namespace output

@@ -1,10 +1,10 @@
 // The dot-matrix print of sales orders and kit sales orders, byte for byte
-// against golden files under tests/wholesale/golden/ for a table of layout
+// against golden files under tests/output/golden/ for a table of layout
 // settings: one page, several pages, a form feed per page, pages filled to
 // their length, a rate above 1, a kit order. VELMORA_UPDATE_GOLDEN=1
 // rewrites the files from the current output (review before committing).
 
-#include "wholesale/CetakSalesOrder.h"
+#include "output/CetakSalesOrder.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -59,7 +59,7 @@ std::string firstDifference(const QByteArray &expected, const QByteArray &actual
 
 void expectGolden(const QString &name, const QByteArray &actual)
 {
-    testsupport::expectGolden(u"tests/wholesale/golden/"_s, name, actual, [](const QByteArray &e, const QByteArray &a) {
+    testsupport::expectGolden(u"tests/output/golden/"_s, name, actual, [](const QByteArray &e, const QByteArray &a) {
         return "at " + firstDifference(e, a);
     });
 }
@@ -169,7 +169,7 @@ TEST_F(CetakSalesOrderTest, PrintsAndPreviewsForATableOfLayouts)
         capture.clear();
         previews.clear();
         const bool printed = QByteArray(c.mode) == "Cetak";
-        const int pages = wholesale::CetakSalesOrder(1, 999, QString::fromLatin1(c.mode), QString::fromLatin1(c.group),
+        const int pages = output::CetakSalesOrder(1, 999, QString::fromLatin1(c.mode), QString::fromLatin1(c.group),
                                                      u"SO"_s, QString::fromLatin1(c.number),
                                                      QString::fromLatin1(c.kind));
         EXPECT_EQ(pages, c.pages) << c.golden;
@@ -196,7 +196,7 @@ TEST_F(CetakSalesOrderTest, FractionalQuantitiesKeepTheirDecimalsInTheirColumn)
     branch->exec(u"INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Harga, Disc) VALUES"
                  " ('26000009', 1, 'G003', 1.5, 'Btg', 150000, 0), ('26000009', 2, 'G003', 12.25, 'Btg', 150000, 0),"
                  " ('26000009', 3, 'G003', 2, 'Btg', 150000, 0)"_s);
-    wholesale::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000009"_s, u"Grosir"_s);
+    output::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000009"_s, u"Grosir"_s);
     branch->exec(u"DELETE FROM tr_pojual_d WHERE NoPO = '26000009'"_s);
     QList<QByteArray> lines;
     for (const QByteArray &l : preview().split('\n'))
@@ -215,14 +215,14 @@ TEST_F(CetakSalesOrderTest, FractionalQuantitiesKeepTheirDecimalsInTheirColumn)
 TEST_F(CetakSalesOrderTest, EdgesOfTheRangeTheFolderAndTheNumber)
 {
     // Page 1 outside the range: nothing goes to the printer.
-    EXPECT_EQ(wholesale::CetakSalesOrder(2, 5, u"Cetak"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000001"_s, u"Grosir"_s), 1);
+    EXPECT_EQ(output::CetakSalesOrder(2, 5, u"Cetak"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000001"_s, u"Grosir"_s), 1);
     EXPECT_TRUE(capture.jobs().isEmpty());
     // A number without rows prints nothing.
-    EXPECT_EQ(wholesale::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000009"_s, u"Grosir"_s), 0);
+    EXPECT_EQ(output::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000009"_s, u"Grosir"_s), 0);
     EXPECT_TRUE(previews.isEmpty());
     // No Report folder: "Printer GAGAL!" and 0.
     ASSERT_TRUE(QDir(folder.path() + u"/Report"_s).removeRecursively());
-    EXPECT_EQ(wholesale::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000001"_s, u"Grosir"_s), 0);
+    EXPECT_EQ(output::CetakSalesOrder(1, 999, u"Lihat"_s, u"Set Cetak SO"_s, u"SO"_s, u"26000001"_s, u"Grosir"_s), 0);
     EXPECT_EQ(messageTexts(), QStringList{u"Printer GAGAL!"_s});
     EXPECT_TRUE(previews.isEmpty());
 }

@@ -12,9 +12,9 @@
 
 #include <QString>
 
-namespace wholesale {
+namespace output {
 
 int CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                     const QString &transCode, const QString &number, const QString &kind);
 
-} // namespace wholesale
+} // namespace output

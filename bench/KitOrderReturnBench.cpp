@@ -1,0 +1,299 @@
+// What the kit sales order's and the kit return's saves cost beyond their
+// statements: a 30-line kit order saved from its form (a recipe of 30
+// components expanded, F9: the save bracket, the lines, the delivered
+// quantities counted from the kit sales) and a 30-line kit return saved from
+// its form (the 30-line kit sale it takes back loaded, F9: the bracket, the
+// sale's rows locked and checked, the lines, the returned kits, the
+// journal), each against the very statements that save sent, replayed
+// through a bare client (libmariadb, each result read whole and dropped).
+//
+//   build-rel/bench/velmora_bench_kitorders [--host H] [--port P] [--socket S]
+//       [--user U] [--database NAME] [--items N] [--runs N]
+//
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_kit") must be loaded first:
+//   scripts/db-load --branch velmora_bench_kit --shared velmora_bench_kit_shared
+//       --consolidation velmora_bench_kit_kons
+// The bench fills it with N items (default 100,000) with opening stock and a
+// year of kit orders, kit sales and kit returns, unless it holds them
+// already. The two sides take turns going first: an even run saves from the
+// form and then replays that save's statements, an odd run replays first.
+// An untimed save of the same document before each timed one brings its
+// rows into the server's cache; the first run's figures are the cold ones.
+// Every document saved is taken out again (untimed).
+
+#include "BareClient.h"
+#include "BenchDialogs.h"
+#include "BenchFill.h"
+#include "BenchOptions.h"
+#include "kits/KitSaleStore.h"
+#include "kits/TransReturJualRakitan.h"
+#include "kits/TransSalesOrderRakitan.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 30;
+
+void takeOutOrders(db::Connection &c)
+{
+    c.exec(u"DELETE FROM tr_pojualrakitan_d WHERE NoPo NOT LIKE 'Y%'; DELETE FROM tr_pojualrakitan_m"
+           u" WHERE NoPo NOT LIKE 'Y%'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
+}
+
+void takeOutReturns(db::Connection &c, const QString &sale)
+{
+    c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='BT');"
+           u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BT'; DELETE FROM tr_retjualrakitan_d WHERE TransRetJ='BT';"
+           u" DELETE FROM tr_retjualrakitan_m WHERE TransRetJ='BT';"
+           u" UPDATE tr_jualrakitan_m SET ReturRakitan=0, Sisa=0 WHERE TransJual='BK' AND NoJual='%1';"
+           u" DELETE FROM tb_tandasimpan"_s.arg(sale));
+}
+
+// A year of kit documents: orders, the sales drawn from them and some
+// returns, over the bench's items (written as the forms store them; their
+// stock moves through the line triggers).
+void fillYear(db::Connection &c, int items)
+{
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_d WHERE TransRetJ='YT'"_s) > 0)
+        return;
+    std::printf("filling a year of kit orders, sales and returns...\n");
+    std::fflush(stdout);
+    c.exec(u"DELETE FROM tr_retjualrakitan_m WHERE TransRetJ='YT'; DELETE FROM tr_jualrakitan_m WHERE TransJual='YK';"
+           u" DELETE FROM tr_pojualrakitan_d WHERE NoPo LIKE 'Y%'; DELETE FROM tr_pojualrakitan_m WHERE NoPo LIKE 'Y%'"_s);
+    const QString item = u"CONCAT('BNC', LPAD(1 + (seq * 7919) % %1, 7, '0'))"_s.arg(items);
+    c.exec(u"INSERT INTO tr_pojualrakitan_m (NoPo, TglPo, TglBatal, KodeCust, KodeRakitan, JmlRakitan, Nilai, SdhTerima)"
+           u" SELECT CONCAT('Y', LPAD(seq, 7, '0')), CURDATE() - INTERVAL seq % 365 DAY, '1899-12-30', 'BENCHC',"
+           u" 'BNCKIT', 2, 60000, 2 FROM seq_1_to_1200"_s);
+    c.exec(u"INSERT INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Harga, Disc, Jml, Satuan, SdhTerima, TglFinish, Konv)"
+           u" SELECT CONCAT('Y', LPAD(1 + (seq - 1) DIV 10, 7, '0')), 1 + (seq - 1) % 10, "_s
+           + item + u", 3000, 0, 2, 'PCS', 2, '1899-12-30', 1 FROM seq_1_to_12000"_s);
+    c.exec(u"INSERT INTO tr_jualrakitan_m (TransJual, NoJual, NoPO, TglJual, KodeCust, KodeRakitan, JmlRakitan, Nilai,"
+           u" Sisa, BayarTunai) SELECT 'YK', CONCAT('Y', LPAD(seq, 7, '0')), CONCAT('Y', LPAD(seq, 7, '0')),"
+           u" CURDATE() - INTERVAL seq % 365 DAY, 'BENCHC', 'BNCKIT', 2, 60000, 0, 60000 FROM seq_1_to_1200"_s);
+    c.exec(u"INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, NoPO, ItemPO, KodeBrg, Satuan, KodeGd, Harga,"
+           u" HargaAvg, Jml, Konv) SELECT 'YK', CONCAT('Y', LPAD(1 + (seq - 1) DIV 10, 7, '0')), 1 + (seq - 1) % 10,"
+           u" CONCAT('Y', LPAD(1 + (seq - 1) DIV 10, 7, '0')), 1 + (seq - 1) % 10, "_s
+           + item + u", 'PCS', 'GD', 3000, 1000, 2, 1 FROM seq_1_to_12000"_s);
+    // Every fourth sale had one kit back.
+    c.exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, KodeRakitan, JmlRakitan, TransJual,"
+           u" NoJual, Nilai, Sisa, ExRate) SELECT 'YT', CONCAT('Y', LPAD(seq * 4, 7, '0')), CURDATE(), 'BENCHC', 'BNCKIT',"
+           u" 1, 'YK', CONCAT('Y', LPAD(seq * 4, 7, '0')), 30000, 0, 1 FROM seq_1_to_300"_s);
+    // The lines of the fourth sales, k = 1..300: sale line (4k - 1) x 10 + i.
+    const QString saleLine = u"((4 * (1 + (seq - 1) DIV 10) - 1) * 10 + 1 + (seq - 1) % 10)"_s;
+    c.exec(u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
+           u" Harga, Jml, Satuan, Konv) SELECT 'YT', CONCAT('Y', LPAD(4 * (1 + (seq - 1) DIV 10), 7, '0')),"
+           u" 1 + (seq - 1) % 10, 'YK', CONCAT('Y', LPAD(4 * (1 + (seq - 1) DIV 10), 7, '0')), 1 + (seq - 1) % 10, "_s
+           + QString(item).replace(u"seq"_s, saleLine) + u", 'GD', 3000, 1, 'PCS', 1 FROM seq_1_to_3000"_s);
+    c.exec(u"ANALYZE TABLE tr_pojualrakitan_d, tr_jualrakitan_d, tr_retjualrakitan_d, tr_retjualrakitan_m"_s);
+}
+
+struct Timing {
+    std::vector<double> program, plain;
+};
+
+void report(const char *what, const Timing &t)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < t.program.size(); ++i)
+        ratios.push_back(t.plain[i] > 0 ? t.program[i] / t.plain[i] : 0);
+    const double p = bench::median(t.program), b = bench::median(t.plain);
+    std::printf("%s   first %8.2f ms / bare %8.2f ms (ratio %5.3f)\n", what, t.program.front(), t.plain.front(),
+                ratios.front());
+    std::printf("    warm median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n", p,
+                *std::min_element(t.program.begin(), t.program.end()), b,
+                *std::min_element(t.plain.begin(), t.plain.end()));
+    std::printf("    median of the runs' ratios %5.3f (overhead %+.1f %%), ratio of the medians %5.3f\n",
+                bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
+}
+
+// Runs `runs` timed saves beside their bare replays, the sides taking turns.
+// `prepare` fills the form (untimed), `save` saves it, `takeOut` removes what
+// it stored; the first pair is the cold one.
+Timing measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &prepare,
+               const std::function<void()> &save, const std::function<void()> &takeOut)
+{
+    Timing t;
+    QStringList statements;
+    const auto timedSave = [&](bool warm) {
+        if (warm) {
+            prepare();
+            save();
+            takeOut();
+        }
+        prepare();
+        statements.clear();
+        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        QElapsedTimer timer;
+        timer.start();
+        save();
+        t.program.push_back(double(timer.nsecsElapsed()) / 1e6);
+        c.setStatementHook({});
+        takeOut();
+    };
+    const auto replay = [&] {
+        t.plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+        takeOut();
+    };
+    for (int run = 0; run <= runs; ++run) {
+        if (run % 2 == 0) {
+            timedSave(run > 0);
+            replay();
+        } else {
+            replay();
+            timedSave(true);
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::applyStyle(application);
+
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_kit"_s, .runs = 21});
+    const db::ConnectionParams &params = options.params;
+    const int items = options.integer(u"--items"_s, 100000, 40);
+    const int runs = options.runs;
+
+    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
+    app::MainFields fields;
+    fields.StatusForm = u"Buat"_s;
+    fields.autojurnal = u"Y"_s;
+    fields.TglKerja = QDate::currentDate();
+    app::TDmodul module(fields, app::Secrets{});
+    module.UserId = u"BENCH"_s;
+    module.UserName = u"Bench"_s;
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    MYSQL *bare = mysql_init(nullptr);
+    int rc = 0;
+    try {
+        db::Connection &c = module.dbMydac;
+        c.setParams(params);
+        c.connect();
+        c.exec(u"SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"_s);
+        bench::fillItemsFromSequence(c, items);
+        bench::prepareCashDesk(c, items);
+        c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Rakitan', 'Trans SO Rakitan',"
+               u" 'Trans Retur Jual Rkt');"
+               u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'BK'),"
+               u" ('Trans SO Rakitan', '1', 'BO'), ('Trans Retur Jual Rkt', '1', 'BT');"
+               u"INSERT IGNORE INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD', 'Gudang');"
+               u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('BENCHC', 'TOKO BENCH', 'Y');"
+               u"DELETE FROM tm_rakitan_d WHERE KodeRakitan='BNCKIT'; DELETE FROM tm_rakitan_m WHERE KodeRakitan='BNCKIT';"
+               u"INSERT INTO tm_rakitan_m (KodeRakitan, NamaRakitan, Aktif) VALUES ('BNCKIT', 'KIT BENCH', 'Y')"_s);
+        // A recipe of 30 components spread over the items.
+        c.exec(u"INSERT INTO tm_rakitan_d (KodeRakitan, ItemRakitan, KodeBrg, NamaBrg, Jml, Satuan, Harga, Disc)"
+               u" SELECT 'BNCKIT', seq, CONCAT('BNC', LPAD(1 + (seq * 3331) % %1, 7, '0')), CONCAT('BARANG ', seq),"
+               u" 1 + seq % 3, 'PCS', 2500 + seq * 10, 0 FROM seq_1_to_%2"_s.arg(items).arg(kLines));
+        fillYear(c, items);
+        takeOutOrders(c);
+        bench::connectBare(bare, params);
+        std::printf("database %s: %lld items, %lld stock rows, %lld kit sale lines, %lld kit order lines,"
+                    " %lld kit return lines; %d runs\n",
+                    qPrintable(params.database), bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_jualrakitan_d"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_pojualrakitan_d"_s),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_d"_s), runs);
+
+        // The order: the recipe expanded into 30 lines, 3 kits, a customer.
+        kits::TFTransSalesOrderRakitan order;
+        order.show();
+        QApplication::processEvents();
+        const Timing orders = measure(
+            c, bare, runs,
+            [&] {
+                order.dbKodeRakitan->setText(u"BNCKIT"_s);
+                order.expandKit();
+                order.dbJmlRakitan->setText(u"3"_s);
+                order.kitCountEntered();
+                order.dbKodeCust->setText(u"BENCHC"_s);
+                order.customerEntered();
+                if (order.order().kit.lines().size() != size_t(kLines))
+                    throw std::runtime_error("the order form holds the wrong lines");
+            },
+            [&] { order.btnSimpanClick(); },
+            [&] {
+                if (bench::count(c, u"SELECT COUNT(*) FROM tr_pojualrakitan_m WHERE NoPo NOT LIKE 'Y%'"_s) != 1)
+                    throw std::runtime_error("the order was not saved");
+                takeOutOrders(c);
+            });
+
+        // The sale the returns take back: 3 kits of the recipe, paid in cash.
+        kits::KitSale sale;
+        {
+            QString nama;
+            sale.header.JmlRakitan = 3;
+            sale.expandRecipe(u"BNCKIT"_s, nama, kits::readRecipe(c, u"BNCKIT"_s, nama), {}, {});
+            sale.header.TransJual = u"BK"_s;
+            sale.header.TglJual = QDate::currentDate();
+            sale.header.TglJt = sale.header.TglJual;
+            sale.header.KodeCust = u"BENCHC"_s;
+            sale.header.NamaCust = u"TOKO BENCH"_s;
+            sale.setPayments(sale.header.Nilai, {}, {});
+            kits::SaveSettings st;
+            c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK'; DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
+            if (kits::saveKitSale(c, sale, st, [](const QString &) { return true; }).outcome
+                != app::DocumentSaveResult::Saved)
+                throw std::runtime_error("the kit sale was not saved");
+        }
+        const QString saleNo = sale.header.NoJual;
+        takeOutReturns(c, saleNo);
+        kits::TFTransReturJualRakitan ret;
+        ret.show();
+        QApplication::processEvents();
+        const Timing returns = measure(
+            c, bare, runs,
+            [&] {
+                ret.dbNoJual->setText(saleNo);
+                ret.loadSale();
+                ret.dbJmlRakitan->setText(u"1"_s);
+                ret.kitCountEntered();
+                if (ret.ret().lines().size() != size_t(kLines))
+                    throw std::runtime_error("the return form holds the wrong lines");
+            },
+            [&] { ret.btnSimpanClick(); },
+            [&] {
+                if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s) != 1)
+                    throw std::runtime_error("the return was not saved");
+                takeOutReturns(c, saleNo);
+            });
+
+        report("30-line kit order saved from its form ", orders);
+        report("30-line kit return saved from its form", returns);
+        c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK'; DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        rc = 1;
+    }
+    mysql_close(bare);
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return rc;
+}

@@ -1,0 +1,109 @@
+#include "kits/KitForms.h"
+
+#include "app/DocumentForm.h"
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "kits/KitSaleStore.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListCustomer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+db::Connection &branchConnection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+void showAmount(QLineEdit *edit, db::Currency amount)
+{
+    edit->setText(amount.toDisplay(0));
+}
+
+bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid)
+{
+    masterdata::TFlistBarang list(parent);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return false;
+    app::DocumentForm::postPendingLine(lines, u"KodeBrg"_s);
+    app::DocumentForm::lineForPick(lines, u"KodeBrg"_s);
+    lines.field(u"KodeBrg"_s).setValue(list.KodeBrg);
+    lines.post();
+    grid->setFocus();
+    return true;
+}
+
+QString readPrintMode(const QString &group, QPushButton *button)
+{
+    const QString mode = app::SetupTable(branchConnection()).text(group, u"ModeCetak"_s);
+    const QString proper = mode.left(1).toUpper() + mode.mid(1).toLower();
+    button->setEnabled(proper == u"Cetak" || proper == u"Lihat");
+    button->setText(proper == u"Lihat" ? u"F8 - &Lihat"_s : u"F8 - &Cetak"_s);
+    return proper;
+}
+
+void showDiscountSwitch(QLabel *label, bool editable)
+{
+    label->setText(editable ? u"- Set Diskon Off"_s : u"- Set Diskon On"_s);
+    label->setStyleSheet(editable ? u"color: red"_s : u"color: blue"_s);
+}
+
+std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan)
+{
+    const QString typed = entry->text().trimmed();
+    bool ok = typed.isEmpty();
+    const int count = typed.isEmpty() ? 0 : typed.toInt(&ok);
+    if (!ok || count < 0) {
+        ui::Dialogs::warning(u"Jumlah Rakitan "_s + kodeRakitan + u" Tidak Valid ..!"_s);
+        entry->setFocus();
+        return std::nullopt;
+    }
+    return count;
+}
+
+std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama)
+{
+    const QString kode = entry->text().trimmed();
+    if (kode.isEmpty())
+        return std::nullopt;
+    std::vector<RecipeLine> recipe = readRecipe(branchConnection(), kode, nama);
+    if (recipe.empty()) {
+        ui::Dialogs::warning(u"Kode Rakitan "_s + kode + u" Tidak Ada ..!"_s);
+        entry->setFocus();
+        return std::nullopt;
+    }
+    return recipe;
+}
+
+std::optional<CustomerRow> readCustomer(const QString &code)
+{
+    db::Query q(branchConnection(), u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return CustomerRow{code, q.field(u"NamaCust"_s).asString(), q.field(u"Alamat"_s).asString(),
+                       q.field(u"Kota"_s).asString()};
+}
+
+std::optional<CustomerRow> pickCustomer(QWidget *parent)
+{
+    masterdata::TFlistCustomer list(parent);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeCust.isEmpty())
+        return std::nullopt;
+    return CustomerRow{list.KodeCust, list.NamaCust, list.Alamat, list.Kota};
+}
+
+} // namespace kits

@@ -1,0 +1,82 @@
+#pragma once
+
+// What the kit document forms (the kit sale, the kit sales order, the kit
+// return) do alike with their entries and their lines grid.
+
+#include "kits/KitSale.h"
+#include "platform/db/Currency.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Table.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class DbGrid;
+}
+
+namespace kits {
+
+// The branch connection of the data module.
+db::Connection &branchConnection();
+
+// An amount in a display entry, without decimals.
+void showAmount(QLineEdit *edit, db::Currency amount);
+
+// The grid's lines: the document's `lines` as `table` describes them, each
+// with its Total.
+template <class Line>
+void fillLines(db::MemTable &grid, const db::RecordTable<Line> &table, const std::vector<Line> &lines)
+{
+    grid.cancel();
+    grid.clear();
+    for (const Line &l : lines) {
+        grid.append();
+        table.write(l, grid);
+        grid.field(QStringLiteral("Total")).setValue(l.total());
+        grid.post();
+    }
+    if (!grid.isEmpty())
+        grid.first();
+}
+
+// An item from the item list on the current line (or a new one), its code
+// posted so that the line fills from the item; false when none was chosen.
+bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid);
+
+// The print mode of `group` ("ModeCetak") in proper case; the print button
+// is enabled for "Cetak" and "Lihat" and captioned by it.
+QString readPrintMode(const QString &group, QPushButton *button);
+
+// The discount column's switch: "- Set Diskon Off" in red while the column
+// is editable, "- Set Diskon On" in blue while it is not.
+void showDiscountSwitch(QLabel *label, bool editable);
+
+// The kit count typed in `entry` (empty: 0); a text that is no count, or a
+// negative one, is refused with the warning naming the kit, and the focus
+// stays in the entry.
+std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan);
+
+// The recipe of the kit code typed in `entry` with its name; a code with no
+// recipe is refused with a warning, the focus back in the entry.
+std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama);
+
+struct CustomerRow {
+    QString code, name, address, city;
+};
+// The customer of a code; none when there is no such customer.
+std::optional<CustomerRow> readCustomer(const QString &code);
+// An active customer from the customer list; none when none was chosen.
+std::optional<CustomerRow> pickCustomer(QWidget *parent);
+
+} // namespace kits

@@ -1,0 +1,286 @@
+#include "kits/KitOrderStore.h"
+
+#include "app/SharedRows.h"
+#include "kits/KitSaleStore.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+const db::RecordTable<KitOrderHeader> &PoJualRakitanM()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = KitOrderHeader;
+    static const db::RecordTable<KitOrderHeader> t(u"tr_pojualrakitan_m"_s, {
+        {u"NoPo"_s, &H::NoPo, 11, Column::Key},
+        {u"TglPo"_s, &H::TglPo},
+        {u"TglBatal"_s, &H::TglBatal},
+        {u"KodeCust"_s, &H::KodeCust, 10},
+        // The kit, its count and the figures are the KitSale's.
+        {u"KodeRakitan"_s, FieldType::String, 20},
+        {u"JmlRakitan"_s, FieldType::Integer},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"DiscRp"_s, FieldType::Currency},
+        {u"Tambahan"_s, FieldType::Currency},
+        {u"KetTambahan"_s, &H::KetTambahan, 50},
+        {u"PPN"_s, FieldType::Float},
+        {u"PPNRps"_s, FieldType::Currency},
+        {u"Nilai"_s, FieldType::Currency},
+        {u"SyaratByr"_s, &H::SyaratByr},
+        {u"KetSyaratByr"_s, &H::KetSyaratByr, 50},
+        // Counted from the kit sales that deliver the order.
+        {u"SdhTerima"_s, &H::SdhTerima, 0, Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(PoJualRakitanM);
+
+const db::RecordTable<KitSaleLine> &PoJualRakitanD()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = KitSaleLine;
+    static const db::RecordTable<KitSaleLine> t(u"tr_pojualrakitan_d"_s, {
+        {u"NoPo"_s, FieldType::String, 11, Column::Key},
+        {u"ItemPo"_s, &L::ItemJual, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        // A new line's remark is empty and its finish date the empty date;
+        // a stored line keeps both.
+        {u"Keterangan"_s, FieldType::String, 100},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, FieldType::Float, &L::Disc},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        // Counted from the kit sale lines that deliver it.
+        {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"TglFinish"_s, FieldType::Date},
+        {u"Konv"_s, &L::Konv},
+        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+        {u"Total"_s, FieldType::Currency, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(PoJualRakitanD);
+
+namespace {
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+
+SaveResult checkOrder(const KitSalesOrder &order, bool editMode)
+{
+    const KitOrderHeader &h = order.header;
+    if (editMode && h.NoPo.trimmed().isEmpty())
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
+    if (h.KodeCust.trimmed().isEmpty())
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Partner);
+    if (order.kit.lines().empty())
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                       SaveResult::Focus::Grid);
+    if (order.kit.header.JmlRakitan < 0)
+        return SaveResult::invalid(u"Jumlah Rakitan "_s + order.kit.header.KodeRakitan + u" Tidak Boleh Negatif ..!"_s,
+                       SaveResult::Focus::None);
+    if (order.kit.header.PPN < 0)
+        return SaveResult::invalid(u"PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+    int at = 0;
+    for (const KitSaleLine &l : order.kit.lines()) {
+        if (l.Jml < 0 || l.Harga < db::Currency() || l.Disc < db::Currency()) {
+            return SaveResult::invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg + u" Tidak Boleh Negatif ..!"_s,
+                           SaveResult::Focus::Grid, at);
+        }
+        ++at;
+    }
+    return SaveResult::saved({}, false);
+}
+
+bool orderExists(db::Connection &c, const QString &noPo)
+{
+    return !noPo.trimmed().isEmpty() && PoJualRakitanM().exists(c, {noPo});
+}
+
+// The header's values: the order's own fields and the kit's.
+db::Table::ValueOf headerValues(const KitSalesOrder &order)
+{
+    const KitSaleHeader &k = order.kit.header;
+    return PoJualRakitanM().valuesOf(order.header, {{u"KodeRakitan"_s, k.KodeRakitan},
+                                                    {u"JmlRakitan"_s, k.JmlRakitan},
+                                                    {u"DiscRp"_s, QVariant::fromValue(k.DiscRp)},
+                                                    {u"Tambahan"_s, QVariant::fromValue(k.Tambahan)},
+                                                    {u"PPN"_s, k.PPN},
+                                                    {u"PPNRps"_s, QVariant::fromValue(k.PPNRps)},
+                                                    {u"Nilai"_s, QVariant::fromValue(k.Nilai)}});
+}
+
+SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editMode, bool isNew,
+                    const QString &transPo, app::DrawnNumber &drawn)
+{
+    KitOrderHeader &h = order.header;
+    db::AutocommitBracket bracket(connection);
+    app::SharedRows shared{u"tm_customer"_s, u"KodeCust"_s, {h.KodeCust}, {}, {}};
+    for (const KitSaleLine &l : order.kit.lines())
+        shared.items << l.KodeBrg;
+    if (!isNew)
+        shared.stored = {u"tr_pojualrakitan_m"_s, u"tr_pojualrakitan_d"_s, u"NoPo"_s, h.NoPo};
+    app::lockShared(connection, shared);
+
+    if (!editMode) {
+        h.NoPo = drawn.take([&] {
+            db::Query no(connection, u"Select BuatNo('Tr_PoJualRakitan', :code, :tgl, :code, '07000001') as NoPo"_s);
+            no.bind(u"code"_s, transPo);
+            no.bind(u"tgl"_s, h.TglPo.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            return no.field(u"NoPo"_s).asString();
+        });
+    }
+    if (isNew)
+        PoJualRakitanM().insert(connection, headerValues(order));
+    else
+        PoJualRakitanM().update(connection, headerValues(order));
+
+    // The lines as shown, numbered 1..n; what a stored line was delivered is
+    // counted below, its remark and finish date stay.
+    int n = 0;
+    for (const KitSaleLine &line : order.kit.lines()) {
+        ++n;
+        connection.exec(PoJualRakitanD().upsertSql(
+            connection,
+            PoJualRakitanD().valuesOf(line, {{u"NoPo"_s, h.NoPo}, {u"ItemPo"_s, n}, {u"Keterangan"_s, QString()},
+                                             {u"TglFinish"_s, QDate(1899, 12, 30)}}),
+            {u"KodeBrg"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s}));
+    }
+    if (!isNew) {
+        db::Query rest(connection, u"delete from tr_pojualrakitan_d where NoPo=:po and ItemPo>:n"_s);
+        rest.bind(u"po"_s, h.NoPo);
+        rest.bind(u"n"_s, n);
+        rest.exec();
+    }
+    recountKitOrder(connection, h.NoPo);
+    bracket.commit();
+    return SaveResult::saved(h.NoPo, isNew);
+}
+
+} // namespace
+
+app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &order, bool editMode,
+                                     const QString &transPo, const Confirm &confirm)
+{
+    const SaveResult checked = checkOrder(order, editMode);
+    if (checked.outcome != SaveResult::Saved)
+        return checked;
+    KitOrderHeader &h = order.header;
+    if (order.kit.header.JmlRakitan == 0)
+        order.kit.header.JmlRakitan = 1;
+    if (!editMode)
+        h.NoPo.clear();
+    const bool isNew = !editMode || !orderExists(connection, h.NoPo);
+    const QString question = !editMode ? u"Simpan Data Baru ..?"_s
+                             : isNew   ? u"Simpan Data Baru No : "_s + h.NoPo + u" ..?"_s
+                                       : u"Simpan Edit Data No : "_s + h.NoPo + u" ..?"_s;
+    if (!confirm(question))
+        return SaveResult::declined();
+    // A deadlock runs the save again with the number drawn once.
+    app::DrawnNumber drawn;
+    const SaveResult r =
+        db::retryDeadlocks([&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
+    if (r.outcome != SaveResult::Saved && !editMode)
+        h.NoPo.clear();
+    return r;
+}
+
+bool loadKitSalesOrder(db::Connection &connection, const QString &noPo, KitSalesOrder &order)
+{
+    db::Query head(connection, u"select a.*, (select namarakitan from tm_rakitan_m where koderakitan=a.koderakitan)"
+                               u" as namarakitan, c.NamaCust as namacustm, c.Alamat as alamatm, c.Kota as kotam"
+                               u" from tr_pojualrakitan_m a left join tm_customer c on c.KodeCust=a.KodeCust"
+                               u" where a.NoPo=:po"_s);
+    head.bind(u"po"_s, noPo);
+    head.open();
+    if (head.isEmpty())
+        return false;
+    KitSalesOrder loaded;
+    PoJualRakitanM().read(head, loaded.header);
+    loaded.header.NamaCust = head.field(u"namacustm"_s).asString();
+    loaded.header.Alamat = head.field(u"alamatm"_s).asString();
+    loaded.header.Kota = head.field(u"kotam"_s).asString();
+    KitSaleHeader &k = loaded.kit.header;
+    k.KodeRakitan = head.field(u"KodeRakitan"_s).asString();
+    k.NamaRakitan = head.field(u"namarakitan"_s).asString();
+    k.JmlRakitan = int(head.field(u"JmlRakitan"_s).asInteger());
+    k.PPN = head.field(u"PPN"_s).asFloat();
+    k.DiscRp = head.field(u"DiscRp"_s).asCurrency();
+    k.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+
+    db::Query q(connection, u"select d.*, b.NamaBrg, b.JenisBrg from tr_pojualrakitan_d d"
+                            u" left join tm_barang b on b.KodeBrg=d.KodeBrg where d.NoPo=:po order by d.ItemPo"_s);
+    q.bind(u"po"_s, noPo);
+    q.open();
+    std::vector<KitSaleLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        KitSaleLine l = PoJualRakitanD().read(q);
+        if (l.Konv <= 0)
+            l.Konv = 1;
+        // A count entered later sets each line to that many kits again.
+        l.JmlResep = k.JmlRakitan > 0 ? l.Jml / k.JmlRakitan : 0;
+        lines.push_back(l);
+    }
+    loaded.kit.setLines(std::move(lines));
+    order = std::move(loaded);
+    return true;
+}
+
+app::DocumentDeleteResult deleteKitOrderStored(db::Connection &connection, const QString &noPo, int itemPo,
+                                               const Confirm &confirm)
+{
+    DeleteResult result;
+    if (noPo.trimmed().isEmpty())
+        return result;
+    db::Query count(connection, u"select count(*) as n from tr_pojualrakitan_d where NoPo=:po"_s);
+    count.bind(u"po"_s, noPo);
+    count.open();
+    const bool linesLeft = count.field(u"n"_s).asInteger() > 0;
+    if (linesLeft && itemPo <= 0)
+        return result;
+    const QString question = linesLeft ? u"Yakin Hapus Detil salesorder, No Sales Order : '"_s + noPo
+                                             + u"', No Item : "_s + QString::number(itemPo) + u"..?"_s
+                                       : u"Yakin Hapus Transaksi salesorder, No salesorder : '"_s + noPo + u"'..?"_s;
+    if (!confirm(question))
+        return result;
+
+    db::retryDeadlocks([&] {
+        db::AutocommitBracket bracket(connection);
+        if (!linesLeft) {
+            PoJualRakitanM().remove(connection, {noPo});
+            bracket.commit();
+            return;
+        }
+        PoJualRakitanD().remove(connection, {noPo, itemPo});
+        // What is left of the order keeps its VAT and value from its lines.
+        KitSalesOrder left;
+        if (loadKitSalesOrder(connection, noPo, left)) {
+            KitSale &kit = left.kit;
+            kit.setHeaderAmounts(kit.header.DiscRp, kit.header.Tambahan, kit.header.PPN);
+            db::Query upd(connection, u"update tr_pojualrakitan_m set PPNRps=:ppn, Nilai=:nilai where NoPo=:po"_s);
+            upd.bind(u"ppn"_s, kit.header.PPNRps);
+            upd.bind(u"nilai"_s, kit.header.Nilai);
+            upd.bind(u"po"_s, noPo);
+            upd.exec();
+        }
+        bracket.commit();
+    });
+    result.outcome = DeleteResult::Deleted;
+    result.headerDeleted = !linesLeft;
+    return result;
+}
+
+} // namespace kits

@@ -1,0 +1,656 @@
+#include "kits/KitReturnStore.h"
+
+#include "app/SharedRows.h"
+#include "app/Umum.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+db::Currency KitReturnLine::total() const
+{
+    return (Harga - Disc) * Jml;
+}
+
+db::Currency KitReturnLine::totalAvg() const
+{
+    return HargaAvg * Jml;
+}
+
+db::Currency KitReturnLine::totalDiskon() const
+{
+    return Disc * Jml;
+}
+
+namespace {
+
+// Quantities compared as the database keeps them (floats).
+constexpr double kQuantityTolerance = 0.00001;
+
+bool isService(const QString &jenis)
+{
+    return jenis.compare(u"Service"_s, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void KitReturn::setLines(std::vector<KitReturnLine> lines, bool dropOver)
+{
+    m_lines.clear();
+    for (KitReturnLine &l : lines) {
+        if (l.KodeBrg.trimmed().isEmpty() || (dropOver && l.Jml > l.Jmlx + kQuantityTolerance))
+            continue;
+        if (l.ItemRetJ == 0)
+            l.ItemRetJ = int(m_lines.size()) + 1;
+        m_lines.push_back(std::move(l));
+    }
+    recompute();
+}
+
+void KitReturn::removeLine(int index)
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        return;
+    m_lines.erase(m_lines.begin() + index);
+    setLines(std::move(m_lines), false);
+}
+
+bool KitReturn::setKitCount(int count, bool dropOver)
+{
+    if (count > header.JmlRakitanX)
+        return false;
+    header.JmlRakitan = count == 0 ? 1 : count;
+    std::vector<KitReturnLine> lines = m_lines;
+    for (KitReturnLine &l : lines)
+        l.Jml = l.JmlPerKit > 0 ? l.JmlPerKit * header.JmlRakitan : header.JmlRakitan;
+    setLines(std::move(lines), dropOver);
+    return true;
+}
+
+void KitReturn::recompute()
+{
+    KitReturnHeader &h = header;
+    h.SubTotal = h.GtAvg = h.GtDiskon = h.Service = {};
+    for (const KitReturnLine &l : m_lines) {
+        h.SubTotal += l.total();
+        h.GtAvg += l.totalAvg();
+        h.GtDiskon += l.totalDiskon();
+        if (isService(l.JenisBrg))
+            h.Service += l.total();
+    }
+    h.PPNRps = h.SubTotal * (h.PPN / 100);
+    h.Nilai = h.SubTotal - h.DiscRp + h.Tambahan + h.PPNRps;
+}
+
+const db::RecordTable<KitReturnHeader> &RetJualRakitanM()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = KitReturnHeader;
+    static const db::RecordTable<KitReturnHeader> t(u"tr_retjualrakitan_m"_s, {
+        {u"TransRetJ"_s, &H::TransRetJ, 2, Column::Key},
+        {u"NoRetJ"_s, &H::NoRetJ, 11, Column::Key},
+        {u"TglRetJ"_s, &H::TglRetJ},
+        // No kit-return form cancels a return.
+        {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
+        {u"KodeCust"_s, &H::KodeCust, 10},
+        {u"KodeRakitan"_s, &H::KodeRakitan, 20},
+        {u"JmlRakitan"_s, &H::JmlRakitan},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"TransJual"_s, &H::TransJual, 2},
+        {u"NoJual"_s, &H::NoJual, 11},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan, 50},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Sisa"_s, &H::Sisa},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
+    });
+    return t;
+}
+VELMORA_TABLE(RetJualRakitanM);
+
+const db::RecordTable<KitReturnLine> &RetJualRakitanD()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = KitReturnLine;
+    static const db::RecordTable<KitReturnLine> t(u"tr_retjualrakitan_d"_s, {
+        {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
+        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemRetJ"_s, &L::ItemRetJ, 0, Column::Key},
+        {u"TransJual"_s, &L::TransJual, 2},
+        {u"NoJual"_s, &L::NoJual, 11},
+        {u"ItemJual"_s, &L::ItemJual},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, FieldType::Float, &L::Disc},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
+        {u"HargaAvg"_s, &L::HargaAvg, 0, Column::Display},
+        {u"Jmlx"_s, &L::Jmlx, 0, Column::Display},
+        {u"JmlPerKit"_s, &L::JmlPerKit, 0, Column::Display},
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+        {u"Total"_s, FieldType::Currency, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(RetJualRakitanD);
+
+std::vector<ledger::JournalWriter::Line> returnJournal(const KitReturnHeader &r, const QString &customerAccount,
+                                                       const JournalAccounts &accounts)
+{
+    KitSaleHeader mirrored;
+    mirrored.GtAvg = r.GtAvg;
+    mirrored.Nilai = r.Nilai;
+    mirrored.Sisa = r.Sisa;
+    mirrored.GtDiskon = r.GtDiskon;
+    mirrored.DiscRp = r.DiscRp;
+    mirrored.SubTotal = r.SubTotal;
+    mirrored.Service = r.Service;
+    mirrored.Tambahan = r.Tambahan;
+    mirrored.PPNRps = r.PPNRps;
+    std::vector<ledger::JournalWriter::Line> rows = saleJournal(mirrored, customerAccount, accounts);
+    for (ledger::JournalWriter::Line &row : rows)
+        std::swap(row.debit, row.credit);
+    return rows;
+}
+
+db::Currency returnSisa(db::Currency saleSisa, const std::optional<StoredReturn> &stored, db::Currency nilai,
+                        db::Currency rate)
+{
+    const auto positive = [](db::Currency r) { return r > db::Currency() ? r : db::Currency::fromInteger(1); };
+    // The sale's open amount without this return: a stored return took its
+    // whole value from it (what stays may be below zero or none), or, when
+    // nothing stays, what it had set against it.
+    db::Currency without = saleSisa;
+    if (stored) {
+        const db::Currency oldRate = positive(stored->rate);
+        without = saleSisa.isZero() ? stored->sisa * oldRate : saleSisa + stored->nilai * oldRate;
+    }
+    const db::Currency r = positive(rate);
+    const db::Currency value = nilai * r;
+    const db::Currency taken = std::clamp(without, db::Currency(), std::max(value, db::Currency()));
+    if (r == db::Currency::fromInteger(1))
+        return taken;
+    return db::Currency::fromLongDouble(taken.toLongDouble() / r.toLongDouble());
+}
+
+namespace {
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+
+ledger::JournalWriter::Document journalDocument(const KitReturnHeader &h, const QString &userName)
+{
+    ledger::JournalWriter::Document d{h.TransRetJ,
+                                      h.NoRetJ,
+                                      h.TglRetJ,
+                                      u"Retur Penjualan Rakitan No: "_s + h.TransRetJ + u"-"_s + h.NoRetJ + u" a.n "_s
+                                          + h.NamaCust,
+                                      userName,
+                                      false,
+                                      u"No Retur Penjualan : "_s + h.TransRetJ + u"-"_s + h.NoRetJ};
+    d.numberCode = h.TransJual;
+    return d;
+}
+
+// The journal of the return as it stands; empty, or the refusal to show.
+QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, const KitReturnHeader &h,
+                     const ReturnSettings &s)
+{
+    return writeKitJournal(c, action, journalDocument(h, s.userName), {h.KodeCust, h.NamaCust, h.Sisa},
+                           [&](const QString &customer) { return returnJournal(h, customer, s.accounts); });
+}
+
+// The sale's returned kits: the kits of its returns.
+void recountReturnedKits(db::Connection &c, const QString &transJual, const QString &noJual)
+{
+    db::Query q(c, u"update tr_jualrakitan_m set returrakitan=(select coalesce(sum(jmlrakitan),0)"
+                   u" from tr_retjualrakitan_m where TransJual=:code and NoJual=:no)"
+                   u" where TransJual=:code and NoJual=:no"_s);
+    q.bind(u"code"_s, transJual);
+    q.bind(u"no"_s, noJual);
+    q.exec();
+}
+
+// The sale's row, locked, so that the returns of one sale are checked one
+// after the other; its kits, open amount; false when it is gone.
+struct LockedSale {
+    int jmlRakitan = 0;
+    db::Currency sisa;
+};
+std::optional<LockedSale> lockSale(db::Connection &c, const QString &transJual, const QString &noJual)
+{
+    db::Query q(c, u"select JmlRakitan, Sisa from tr_jualrakitan_m where TransJual=:code and NoJual=:no for update"_s);
+    q.bind(u"code"_s, transJual);
+    q.bind(u"no"_s, noJual);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return LockedSale{int(q.field(u"JmlRakitan"_s).asInteger()), q.field(u"Sisa"_s).asCurrency()};
+}
+
+// The stored return: its value, Sisa and rate, and its customer and date.
+struct StoredRow {
+    StoredReturn amounts;
+    QString kodeCust;
+    QDate date;
+};
+std::optional<StoredRow> storedReturn(db::Connection &c, const QString &code, const QString &number)
+{
+    db::Query q(c, u"select Nilai, Sisa, ExRate, KodeCust, TglRetJ from tr_retjualrakitan_m"
+                   u" where TransRetJ=:code and NoRetJ=:no for update"_s);
+    q.bind(u"code"_s, code);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return StoredRow{{q.field(u"Nilai"_s).asCurrency(), q.field(u"Sisa"_s).asCurrency(), q.field(u"ExRate"_s).asCurrency()},
+                     q.field(u"KodeCust"_s).asString(), q.field(u"TglRetJ"_s).asDate()};
+}
+
+// With the sale locked: no line returns more than was sold less what the
+// other returns took, and no more kits come back than the other returns
+// left. Locking reads, so that a return committed meanwhile counts.
+SaveResult checkAgainstSale(db::Connection &c, const KitReturn &ret, const LockedSale &sale)
+{
+    const KitReturnHeader &h = ret.header;
+    db::Query kits(c, u"select coalesce(sum(JmlRakitan),0) as n from tr_retjualrakitan_m where TransJual=:code"
+                      u" and NoJual=:no and not (TransRetJ=:rc and NoRetJ=:rn) lock in share mode"_s);
+    kits.bind(u"code"_s, h.TransJual);
+    kits.bind(u"no"_s, h.NoJual);
+    kits.bind(u"rc"_s, h.TransRetJ);
+    kits.bind(u"rn"_s, h.NoRetJ);
+    kits.open();
+    const int kitsLeft = sale.jmlRakitan - int(kits.field(u"n"_s).asInteger());
+    if (h.JmlRakitan > kitsLeft)
+        return SaveResult::refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(std::max(kitsLeft, 0))
+                       + u"..!"_s);
+
+    QHash<int, double> sold, taken;
+    db::Query lines(c, u"select ItemJual, Jml from tr_jualrakitan_d where TransJual=:code and NoJual=:no"
+                       u" lock in share mode"_s);
+    lines.bind(u"code"_s, h.TransJual);
+    lines.bind(u"no"_s, h.NoJual);
+    lines.open();
+    for (lines.first(); !lines.eof(); lines.next())
+        sold.insert(int(lines.field(u"ItemJual"_s).asInteger()), lines.field(u"Jml"_s).asFloat());
+    db::Query others(c, u"select ItemJual, coalesce(sum(Jml),0) as jml from tr_retjualrakitan_d where NoJual=:no"
+                        u" and TransJual=:code and not (TransRetJ=:rc and NoRetJ=:rn) group by ItemJual"
+                        u" lock in share mode"_s);
+    others.bind(u"code"_s, h.TransJual);
+    others.bind(u"no"_s, h.NoJual);
+    others.bind(u"rc"_s, h.TransRetJ);
+    others.bind(u"rn"_s, h.NoRetJ);
+    others.open();
+    for (others.first(); !others.eof(); others.next())
+        taken.insert(int(others.field(u"ItemJual"_s).asInteger()), others.field(u"jml"_s).asFloat());
+    // This return's lines of one sale line count together.
+    QHash<int, double> mine;
+    for (const KitReturnLine &l : ret.lines())
+        mine[l.ItemJual] += l.Jml;
+    int at = 0;
+    for (const KitReturnLine &l : ret.lines()) {
+        if (!sold.contains(l.ItemJual))
+            return SaveResult::refused(u"Item Jual "_s + QString::number(l.ItemJual) + u", Kode Barang : "_s + l.KodeBrg
+                               + u" Tidak Ada di Penjualan Rakitan "_s + h.TransJual + u"-"_s + h.NoJual + u" ..!"_s,
+                           SaveResult::Focus::Grid, at);
+        const double left = sold.value(l.ItemJual) - taken.value(l.ItemJual);
+        if (mine.value(l.ItemJual) > left + kQuantityTolerance)
+            return SaveResult::refused(u"Jumlah Retur Kode Barang : "_s + l.KodeBrg + u", No Item Jual : "_s
+                               + QString::number(l.ItemJual) + u" Melebihi Sisa Yang Bisa Diretur ("_s
+                               + QString::number(std::max(left, 0.0)) + u") ..!"_s,
+                           SaveResult::Focus::Grid, at);
+        ++at;
+    }
+    return SaveResult::saved({}, false);
+}
+
+SaveResult checkReturn(const KitReturn &ret, bool editMode)
+{
+    const KitReturnHeader &h = ret.header;
+    if ((editMode && h.NoRetJ.trimmed().isEmpty()) || h.NoJual.trimmed().isEmpty())
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
+    if (ret.lines().empty())
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                       SaveResult::Focus::Grid);
+    if (h.JmlRakitan < 0)
+        return SaveResult::invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+    int at = 0;
+    for (const KitReturnLine &l : ret.lines()) {
+        if (l.Jml < 0)
+            return SaveResult::invalid(u"Jumlah Retur Kode Barang : "_s + l.KodeBrg + u" Tidak Boleh Negatif ..!"_s,
+                           SaveResult::Focus::Grid, at);
+        ++at;
+    }
+    return SaveResult::saved({}, false);
+}
+
+SaveResult saveOnce(db::Connection &connection, KitReturn &ret, const ReturnSettings &settings, bool isNew,
+                    app::DrawnNumber &drawn)
+{
+    KitReturnHeader &h = ret.header;
+    db::AutocommitBracket bracket(connection);
+    app::SharedRows shared;
+    if (!h.KodeCust.isEmpty())
+        shared = {u"tm_customer"_s, u"KodeCust"_s, {h.KodeCust}, {}, {}};
+    for (const KitReturnLine &l : ret.lines())
+        shared.items << l.KodeBrg;
+    if (!isNew)
+        shared.stored = {u"tr_retjualrakitan_m"_s, u"tr_retjualrakitan_d"_s, u"NoRetJ"_s, h.NoRetJ};
+    app::lockShared(connection, shared);
+
+    const std::optional<LockedSale> sale = lockSale(connection, h.TransJual, h.NoJual);
+    if (!sale) {
+        bracket.rollback();
+        return SaveResult::refused(u"No Penjualan Rakitan "_s + h.TransJual + u"-"_s + h.NoJual + u" Tidak Ada ..!"_s,
+                       SaveResult::Focus::Number);
+    }
+    const std::optional<StoredRow> stored = isNew ? std::nullopt : storedReturn(connection, h.TransRetJ, h.NoRetJ);
+    if (!isNew && ledger::JournalWriter(connection).isPosted(h.TransRetJ, h.NoRetJ)) {
+        bracket.rollback();
+        return SaveResult::refused(ledger::JournalWriter::postedMessage(journalDocument(h, settings.userName)));
+    }
+    const SaveResult checked = checkAgainstSale(connection, ret, *sale);
+    if (checked.outcome != SaveResult::Saved) {
+        bracket.rollback();
+        return checked;
+    }
+
+    // A closed period refuses the return's date, and a stored return's old date.
+    app::cekTglPosting(connection, h.TglRetJ);
+    if (stored && stored->date.isValid() && stored->date != h.TglRetJ)
+        app::cekTglPosting(connection, stored->date);
+
+    if (!settings.editMode) {
+        h.NoRetJ = drawn.take([&] {
+            db::Query no(connection, u"Select BuatNo('Tr_RetJualRakitan', :code, :tgl, :code, '07000001') as NoRetJ"_s);
+            no.bind(u"code"_s, h.TransRetJ);
+            no.bind(u"tgl"_s, h.TglRetJ.toString(u"yyyy-MM-dd"_s));
+            no.open();
+            return no.field(u"NoRetJ"_s).asString();
+        });
+    }
+
+    h.Sisa = returnSisa(sale->sisa, stored ? std::optional<StoredReturn>(stored->amounts) : std::nullopt, h.Nilai,
+                        h.ExRate);
+    // A return without a customer keeps the one it was stored with.
+    const QVariant customer = !h.KodeCust.trimmed().isEmpty() ? QVariant(h.KodeCust)
+                              : stored                         ? QVariant(stored->kodeCust)
+                                                               : QVariant();
+    const db::Table::ValueOf values = RetJualRakitanM().valuesOf(h, {{u"KodeCust"_s, customer}});
+    if (isNew)
+        RetJualRakitanM().insert(connection, values);
+    else
+        RetJualRakitanM().update(connection, values);
+
+    int n = 0;
+    for (const KitReturnLine &line : ret.lines()) {
+        ++n;
+        connection.exec(RetJualRakitanD().upsertSql(
+            connection,
+            RetJualRakitanD().valuesOf(line, {{u"TransRetJ"_s, h.TransRetJ}, {u"NoRetJ"_s, h.NoRetJ},
+                                              {u"ItemRetJ"_s, n}, {u"TransJual"_s, h.TransJual},
+                                              {u"NoJual"_s, h.NoJual}}),
+            {u"TransJual"_s, u"NoJual"_s, u"ItemJual"_s, u"KodeBrg"_s, u"KodeGd"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s,
+             u"Satuan"_s, u"Konv"_s}));
+    }
+    if (!isNew) {
+        db::Query rest(connection,
+                       u"delete from tr_retjualrakitan_d where TransRetJ=:code and NoRetJ=:no and ItemRetJ>:n"_s);
+        rest.bind(u"code"_s, h.TransRetJ);
+        rest.bind(u"no"_s, h.NoRetJ);
+        rest.bind(u"n"_s, n);
+        rest.exec();
+    }
+    recountReturnedKits(connection, h.TransJual, h.NoJual);
+
+    if (settings.autojurnal) {
+        const QString refusal = writeJournal(
+            connection, isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update, h,
+            settings);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            return SaveResult::refused(refusal);
+        }
+    }
+    bracket.commit();
+    return SaveResult::saved(h.NoRetJ, isNew);
+}
+
+bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &noJual, KitReturnHeader &h)
+{
+    db::Query q(c, u"select * from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
+    q.bind(u"code"_s, transJual);
+    q.bind(u"no"_s, noJual);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    h.TransJual = transJual;
+    h.NoJual = noJual;
+    for (const auto &[field, member] :
+         {std::pair{u"KodeCust"_s, &h.KodeCust}, {u"NamaCust"_s, &h.NamaCust}, {u"Alamat"_s, &h.Alamat},
+          {u"Kota"_s, &h.Kota}, {u"KodeRakitan"_s, &h.KodeRakitan}, {u"NamaRakitan"_s, &h.NamaRakitan},
+          {u"Valas"_s, &h.Valas}, {u"Keterangan"_s, &h.Keterangan}, {u"KetTambahan"_s, &h.KetTambahan}})
+        *member = q.field(field).asString();
+    h.ExRate = q.field(u"ExRate"_s).isNull() ? db::Currency::fromInteger(1) : q.field(u"ExRate"_s).asCurrency();
+    h.PPN = q.field(u"PPN"_s).asFloat();
+    h.Tambahan = q.field(u"Tambahan"_s).asCurrency();
+    h.DiscRp = q.field(u"DiscRp"_s).asCurrency();
+    h.JmlTerjual = int(q.field(u"JmlRakitan"_s).asInteger());
+    h.JmlRakitanX = h.JmlTerjual - int(q.field(u"ReturRakitan"_s).asInteger());
+    return true;
+}
+
+// The sale's lines as lines of a return: their price, discount, cost,
+// warehouse and unit, and the quantity one kit took.
+std::vector<KitReturnLine> saleLines(db::Connection &c, const QString &transJual, const QString &noJual, int itemJual,
+                                     int kitsSold)
+{
+    db::Query q(c, u"select d.*, b.JenisBrg as jenis from tr_jualrakitan_d d left join tm_barang b on"
+                   u" b.KodeBrg=d.KodeBrg where d.TransJual=:code and d.NoJual=:no and (:item=0 or d.ItemJual=:item)"
+                   u" order by d.ItemJual"_s);
+    q.bind(u"code"_s, transJual);
+    q.bind(u"no"_s, noJual);
+    q.bind(u"item"_s, itemJual);
+    q.open();
+    std::vector<KitReturnLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        KitReturnLine l;
+        l.TransJual = transJual;
+        l.NoJual = noJual;
+        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
+        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
+        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
+        l.KodeGd = q.field(u"KodeGd"_s).asString();
+        l.Satuan = q.field(u"Satuan"_s).asString();
+        l.Harga = q.field(u"Harga"_s).asCurrency();
+        l.Disc = q.field(u"Disc"_s).asCurrency();
+        l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+        l.Konv = q.field(u"Konv"_s).asFloat() > 0 ? q.field(u"Konv"_s).asFloat() : 1;
+        l.JenisBrg = q.field(u"jenis"_s).asString();
+        const double sold = q.field(u"Jml"_s).asFloat();
+        l.JmlPerKit = kitsSold > 0 ? sold / kitsSold : 0;
+        l.Jml = l.Jmlx = sold - q.field(u"Diretur"_s).asFloat();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+} // namespace
+
+bool returnOfSale(db::Connection &connection, const QString &transJual, const QString &noJual, int itemJual,
+                  KitReturn &ret)
+{
+    KitReturnHeader h = ret.header;
+    if (!readSaleHeader(connection, transJual, noJual, h))
+        return false;
+    h.JmlRakitan = std::max(h.JmlRakitanX, 0);
+    std::vector<KitReturnLine> lines;
+    for (KitReturnLine &l : saleLines(connection, transJual, noJual, itemJual, h.JmlTerjual))
+        if (l.Jmlx > kQuantityTolerance)
+            lines.push_back(l);
+    ret.header = h;
+    ret.setLines(std::move(lines), false);
+    return true;
+}
+
+bool loadKitReturn(db::Connection &connection, const QString &transRetJ, const QString &noRetJ, KitReturn &ret)
+{
+    KitReturnHeader h;
+    if (!RetJualRakitanM().load(connection, {transRetJ, noRetJ}, h))
+        return false;
+    KitReturnHeader sale;
+    if (!readSaleHeader(connection, h.TransJual, h.NoJual, sale))
+        return false;
+    h.NamaRakitan = sale.NamaRakitan;
+    h.JmlTerjual = sale.JmlTerjual;
+    // An edit may lower the kits returned, not raise them.
+    h.JmlRakitanX = h.JmlRakitan;
+    db::Query c(connection, u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
+    c.bind(u"kode"_s, h.KodeCust);
+    c.open();
+    h.NamaCust = c.isEmpty() ? sale.NamaCust : c.field(u"NamaCust"_s).asString();
+    h.Alamat = c.isEmpty() ? sale.Alamat : c.field(u"Alamat"_s).asString();
+    h.Kota = c.isEmpty() ? sale.Kota : c.field(u"Kota"_s).asString();
+
+    QHash<int, KitReturnLine> ofSale;
+    for (const KitReturnLine &l : saleLines(connection, h.TransJual, h.NoJual, 0, h.JmlTerjual))
+        ofSale.insert(l.ItemJual, l);
+    std::vector<KitReturnLine> lines = RetJualRakitanD().loadAll(connection, {transRetJ, noRetJ});
+    for (KitReturnLine &l : lines) {
+        const KitReturnLine s = ofSale.value(l.ItemJual);
+        l.NamaBrg = s.NamaBrg.isEmpty() ? l.KodeBrg : s.NamaBrg;
+        l.HargaAvg = s.HargaAvg;
+        l.JmlPerKit = s.JmlPerKit;
+        l.JenisBrg = s.JenisBrg;
+        l.Jmlx = l.Jml;
+        if (l.Konv <= 0)
+            l.Konv = 1;
+    }
+    ret.header = h;
+    ret.setLines(std::move(lines), false);
+    // Nilai and its figures as the lines give them; Sisa as stored.
+    return true;
+}
+
+app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret, const ReturnSettings &settings,
+                                      const app::Confirm &confirm)
+{
+    const SaveResult checked = checkReturn(ret, settings.editMode);
+    if (checked.outcome != SaveResult::Saved)
+        return checked;
+    KitReturnHeader &h = ret.header;
+    if (!settings.editMode)
+        h.NoRetJ.clear();
+    const bool isNew = !settings.editMode || !RetJualRakitanM().exists(connection, {h.TransRetJ, h.NoRetJ});
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + h.TransJual
+                                   + u" "_s + h.NoJual + u" ..?"_s;
+    if (!confirm(question))
+        return SaveResult::declined();
+    app::DrawnNumber drawn;
+    const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, ret, settings, isNew, drawn); });
+    if (r.outcome != SaveResult::Saved && !settings.editMode)
+        h.NoRetJ.clear();
+    return r;
+}
+
+app::DocumentDeleteResult deleteKitReturnStored(db::Connection &connection, const QString &transRetJ,
+                                                const QString &noRetJ, int itemRetJ, const ReturnSettings &settings,
+                                                const app::Confirm &confirm)
+{
+    DeleteResult result;
+    if (ledger::JournalWriter(connection).isPosted(transRetJ, noRetJ)) {
+        result.outcome = DeleteResult::Refused;
+        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan Rakitan: "_s, transRetJ,
+                                                                    noRetJ);
+        return result;
+    }
+    KitReturn ret;
+    if (!loadKitReturn(connection, transRetJ, noRetJ, ret))
+        return result;
+    const std::vector<KitReturnLine> &lines = ret.lines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const KitReturnLine &l) { return l.ItemRetJ == itemRetJ; });
+    const bool linesLeft = !lines.empty();
+    if (linesLeft && line == lines.end())
+        return result;
+    const QString question =
+        linesLeft ? u"Yakin Hapus Detil Retur Penjualan Rakitan, No Retur Penjualan Rakitan : '"_s + noRetJ
+                        + u"', No Item Retur : '"_s + QString::number(itemRetJ) + u"'..?"_s
+                  : u"Yakin Hapus Transaksi Retur Penjualan Rakitan, No Retur Penjualan Rakitan : '"_s + noRetJ
+                        + u"'..?"_s;
+    if (!confirm(question))
+        return result;
+    const int index = int(line - lines.begin());
+
+    return db::retryDeadlocks([&]() -> DeleteResult {
+        KitReturn left = ret;
+        KitReturnHeader &h = left.header;
+        db::AutocommitBracket bracket(connection);
+        app::SharedRows shared;
+        shared.partnerTable = u"tm_customer"_s;
+        shared.partnerKey = u"KodeCust"_s;
+        shared.stored = {u"tr_retjualrakitan_m"_s, u"tr_retjualrakitan_d"_s, u"NoRetJ"_s, noRetJ};
+        app::lockShared(connection, shared);
+        const std::optional<LockedSale> sale = lockSale(connection, h.TransJual, h.NoJual);
+        const std::optional<StoredRow> stored = storedReturn(connection, transRetJ, noRetJ);
+        DeleteResult r;
+        if (!stored) {
+            bracket.rollback();
+            return r;
+        }
+        app::cekTglPosting(connection, stored->date);
+        ledger::JournalWriter::Action action = ledger::JournalWriter::Action::DeleteMaster;
+        if (linesLeft) {
+            RetJualRakitanD().remove(connection, {transRetJ, noRetJ, itemRetJ});
+            // What is left of the return keeps its figures from its lines.
+            left.removeLine(index);
+            h.Sisa = returnSisa(sale ? sale->sisa : db::Currency(), stored->amounts, h.Nilai, h.ExRate);
+            db::Query upd(connection, u"update tr_retjualrakitan_m set PPNRps=:ppn, Nilai=:nilai, Sisa=:sisa"
+                                      u" where TransRetJ=:code and NoRetJ=:no"_s);
+            upd.bind(u"ppn"_s, h.PPNRps);
+            upd.bind(u"nilai"_s, h.Nilai);
+            upd.bind(u"sisa"_s, h.Sisa);
+            upd.bind(u"code"_s, transRetJ);
+            upd.bind(u"no"_s, noRetJ);
+            upd.exec();
+            action = ledger::JournalWriter::Action::DeleteDetail;
+        } else {
+            RetJualRakitanM().remove(connection, {transRetJ, noRetJ});
+            recountReturnedKits(connection, h.TransJual, h.NoJual);
+        }
+        // The journal follows (or goes with) the return whatever this PC's switch.
+        const QString refusal = writeJournal(connection, action, h, settings);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            r.outcome = DeleteResult::Refused;
+            r.message = refusal;
+            return r;
+        }
+        bracket.commit();
+        r.outcome = DeleteResult::Deleted;
+        r.headerDeleted = !linesLeft;
+        return r;
+    });
+}
+
+} // namespace kits

@@ -1,0 +1,408 @@
+#include "kits/TransReturJualRakitan.h"
+
+#include "app/Context.h"
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/SetupTable.h"
+#include "kits/KitForms.h"
+#include "kits/ListJualRakitan.h"
+#include "kits/ListReturJualRakitan.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::DocumentForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(u"FTransReturJualRakitan"_s);
+    setWindowTitle(u"Transaksi Retur Penjualan Rakitan"_s);
+    RetJualRakitanD().defineFields(dmdDetil);
+    dmdDetil.beforePost = [this](db::MemTable &) {
+        if (isFilling())
+            return;
+        const double jml = current(dmdDetil, u"Jml"_s).toDouble();
+        if (jml < 0)
+            throw db::Error::usage(u"Jumlah Retur Kode Barang : "_s + current(dmdDetil, u"KodeBrg"_s).toString()
+                                   + u" Tidak Boleh Negatif ..!"_s);
+    };
+    dmdDetil.afterPost = [this](db::MemTable &) {
+        if (!isFilling())
+            QMetaObject::invokeMethod(this, [this] { linesFromGrid(); }, Qt::QueuedConnection);
+    };
+
+    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
+    dbTransRetJ = ui::make<QLabel>(this, u"dbTransRetJ"_s);
+    dbTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
+    lblKodeRakitan = ui::make<QLabel>(this, u"lblKodeRakitan"_s);
+    lblNamaRakitan = ui::make<QLabel>(this, u"lblNamaRakitan"_s);
+    lNamaCust = ui::make<QLabel>(this, u"lNamaCust"_s);
+    lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
+    lKota = ui::make<QLabel>(this, u"lKota"_s);
+
+    ui::FieldRows rows(this);
+    ui::FieldGrid transaksi;
+    rows.into(transaksi);
+    dbNoRetJ = rows.add<QLineEdit>(u"No. Retur*"_s, u"dbNoRetJ"_s,
+                                   {.width = 12, .capitals = true, .length = 11,
+                                    .pick = {.open = [this] { pickReturn(); }, .button = u"btnNoRetJ"_s},
+                                    .before = {dbTransRetJ}, .captionFollows = true});
+    dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s);
+    dbNoJual = rows.add<QLineEdit>(u"No. Jual*"_s, u"dbNoJual"_s,
+                                   {.width = 12, .capitals = true, .length = 11,
+                                    .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = u"btnNoJual"_s,
+                                             .buttonOnly = true},
+                                    .enter = [this] { loadSale(); }, .before = {dbTransJual}});
+    transaksi.row(u"Rakitan"_s, {lblKodeRakitan, lblNamaRakitan});
+    dbJmlRakitan = rows.add<QLineEdit>(u"Jml"_s, u"dbJmlRakitan"_s,
+                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }});
+
+    ui::FieldGrid customer;
+    rows.into(customer);
+    dbKodeCust = rows.add<QLineEdit>(
+        u"Kode"_s, u"dbKodeCust"_s,
+        {.width = 10, .capitals = true, .length = 10,
+         .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
+         .beside = {lNamaCust}});
+    customer.row(u"Alamat"_s, {lAlamat});
+    customer.row(u"Kota"_s, {lKota});
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->limitTo(RetJualRakitanD());
+    GridDetil->setDataset(&dmdDetil);
+    using C = ui::Column;
+    GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"NoJual"_s, u"NO. JUAL"_s, 11),
+                           C(u"ItemJual"_s, u"ITEM JUAL"_s, 4), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
+                           C(u"NamaBrg"_s, u"NAMA BARANG"_s, 28),
+                           C(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.##"_s).editable(),
+                           C(u"Satuan"_s, u"SATUAN"_s, 6), C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s),
+                           C(u"Disc"_s, u"DISC"_s, 10, u"#,##0"_s), C(u"Total"_s, u"TOTAL"_s, 14, u"#,##0"_s),
+                           C(u"KodeGd"_s, u"GUDANG"_s, 6)});
+    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
+    PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
+
+    ui::FieldGrid footer;
+    rows.into(footer);
+    dbValas = rows.add<QLineEdit>(u"Mata Uang"_s, u"dbValas"_s, {.width = 8, .readOnly = true});
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .readOnly = true, .sameRow = true});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100});
+    dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s, {.width = 14, .readOnly = true});
+    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .readOnly = true});
+    dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s, {.width = 5, .readOnly = true, .beside = {dbPPNRp}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s, {.width = 14, .readOnly = true});
+    readOnly(dbPPNRp);
+
+    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
+    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
+    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblJudul);
+    layout->addLayout(top);
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(footer.layout());
+    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
+
+    keys().bindButtons();
+    bindNumberBox(dbNoRetJ, true, [this] { loadReturn(); }, false);
+    keys().bind(Qt::Key_F1, [this] {
+        if (editMode())
+            pickReturn();
+    });
+    keys().bind(Qt::Key_F2, [this] {
+        if (!editMode())
+            dbNoJualCustomDlg();
+    });
+    keys().bind(Qt::Key_F3, [this] { dbKodeCustCustomDlg(); });
+    keys().keepEnter(GridDetil);
+}
+
+TFTransReturJualRakitan::~TFTransReturJualRakitan()
+{
+    GridDetil->setDataset(nullptr);
+}
+
+bool TFTransReturJualRakitan::editMode() const
+{
+    return app::isEditMode();
+}
+
+void TFTransReturJualRakitan::FormShow()
+{
+    const app::SetupTable setup(branchConnection());
+    m_accounts = readJournalAccounts(branchConnection());
+    m_transJual = setup.list(u"Trans Jual Rakitan"_s).value(0);
+    m_transRetJ = setup.list(u"Trans Retur Jual Rkt"_s).value(0);
+    dbTransJual->setText(m_transJual);
+    dbTransRetJ->setText(m_transRetJ);
+    const bool edit = editMode();
+    // In mode Buat the number and its list button are hidden.
+    showInEditMode({dbNoRetJ}, edit);
+    if (QWidget *list = findChild<QWidget *>(u"btnNoRetJ"_s))
+        list->setVisible(edit);
+    dbNoJual->setEnabled(!edit);
+    lblJudul->setText(edit ? u"Edit Transaksi Retur Penjualan Rakitan"_s : u"Transaksi Retur Penjualan Rakitan"_s);
+    clearReturn();
+    (edit ? dbNoRetJ : dbNoJual)->setFocus();
+}
+
+ReturnSettings TFTransReturJualRakitan::settings() const
+{
+    ReturnSettings s;
+    s.editMode = editMode();
+    s.autojurnal = app::isOn(app::mainFields().autojurnal);
+    s.userName = app::Dmodul->UserName;
+    s.accounts = m_accounts;
+    return s;
+}
+
+void TFTransReturJualRakitan::clearReturn()
+{
+    m_return = KitReturn();
+    m_return.header.TransRetJ = m_transRetJ;
+    m_return.header.TransJual = m_transJual;
+    m_return.header.TglRetJ = app::workDate();
+    m_return.header.JmlRakitan = 1;
+    m_itemJual = 0;
+    dbNoJual->clear();
+    showHeader();
+    showLines();
+}
+
+void TFTransReturJualRakitan::headerFromEntries()
+{
+    KitReturnHeader &h = m_return.header;
+    h.TransRetJ = m_transRetJ;
+    if (editMode())
+        h.NoRetJ = dbNoRetJ->text().trimmed();
+    h.TglRetJ = dbTglRetJ->value();
+    h.KodeCust = dbKodeCust->text().trimmed();
+    h.Keterangan = dbKeterangan->text();
+}
+
+void TFTransReturJualRakitan::showHeader()
+{
+    const KitReturnHeader &h = m_return.header;
+    dbTglRetJ->setValue(h.TglRetJ);
+    if (!h.TransJual.isEmpty())
+        dbTransJual->setText(h.TransJual);
+    dbNoJual->setText(h.NoJual);
+    lblKodeRakitan->setText(h.KodeRakitan);
+    lblNamaRakitan->setText(h.NamaRakitan);
+    dbJmlRakitan->setText(QString::number(h.JmlRakitan));
+    dbKodeCust->setText(h.KodeCust);
+    lNamaCust->setText(h.NamaCust);
+    lAlamat->setText(h.Alamat);
+    lKota->setText(h.Kota);
+    dbValas->setText(h.Valas);
+    dbRate->setText(h.ExRate.toDisplay(0));
+    dbKeterangan->setText(h.Keterangan);
+    dbPPN->setText(QString::number(h.PPN));
+    showTotals();
+}
+
+void TFTransReturJualRakitan::showTotals()
+{
+    const KitReturnHeader &h = m_return.header;
+    showAmount(dbTotal, h.SubTotal);
+    showAmount(dbDiskon, h.DiscRp);
+    showAmount(dbPPNRp, h.PPNRps);
+    showAmount(dbGrandTotal, h.Nilai);
+}
+
+void TFTransReturJualRakitan::showLines()
+{
+    const auto filling = fillingLines();
+    fillLines(dmdDetil, RetJualRakitanD(), m_return.lines());
+    showTotals();
+}
+
+void TFTransReturJualRakitan::linesFromGrid()
+{
+    std::vector<KitReturnLine> lines;
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        KitReturnLine l;
+        RetJualRakitanD().readRow(dmdDetil, r, l);
+        lines.push_back(l);
+    }
+    // A new return leaves out a line above what may still come back.
+    m_return.setLines(std::move(lines), !editMode());
+    showLines();
+}
+
+void TFTransReturJualRakitan::dbNoJualCustomDlg()
+{
+    if (editMode())
+        return;
+    TFlistJualRakitan list(this);
+    list.TransJual = m_transJual;
+    list.HanyaBisaRetur = true;
+    list.showModal();
+    if (list.NoJual.isEmpty())
+        return;
+    dbNoJual->setText(list.NoJual);
+    m_itemJual = list.DariDetil ? list.ItemJual : 0;
+    loadSale();
+}
+
+void TFTransReturJualRakitan::loadSale()
+{
+    const QString number = dbNoJual->text().trimmed();
+    if (number.isEmpty() || editMode())
+        return;
+    headerFromEntries();
+    KitReturn ret;
+    ret.header.TransRetJ = m_transRetJ;
+    ret.header.TglRetJ = m_return.header.TglRetJ;
+    if (!returnOfSale(branchConnection(), m_transJual, number, m_itemJual, ret)) {
+        ui::Dialogs::warning(u"No Penjualan Rakitan "_s + m_transJual + u"-"_s + number + u" Tidak Ada ..!"_s);
+        dbNoJual->setFocus();
+        return;
+    }
+    m_return = ret;
+    showHeader();
+    showLines();
+    dbJmlRakitan->setFocus();
+}
+
+void TFTransReturJualRakitan::kitCountEntered()
+{
+    const std::optional<int> count = typedKitCount(dbJmlRakitan, m_return.header.KodeRakitan);
+    if (!count)
+        return;
+    if (!m_return.setKitCount(*count, !editMode())) {
+        ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s
+                             + QString::number(m_return.header.JmlRakitanX) + u"..!"_s);
+        dbJmlRakitan->setFocus();
+        return;
+    }
+    dbJmlRakitan->setText(QString::number(m_return.header.JmlRakitan));
+    showLines();
+}
+
+void TFTransReturJualRakitan::dbKodeCustCustomDlg()
+{
+    const std::optional<CustomerRow> c = pickCustomer(this);
+    if (!c)
+        return;
+    KitReturnHeader &h = m_return.header;
+    h.KodeCust = c->code;
+    h.NamaCust = c->name;
+    h.Alamat = c->address;
+    h.Kota = c->city;
+    dbKodeCust->setText(h.KodeCust);
+    lNamaCust->setText(h.NamaCust);
+    lAlamat->setText(h.Alamat);
+    lKota->setText(h.Kota);
+}
+
+void TFTransReturJualRakitan::loadReturn()
+{
+    const QString number = dbNoRetJ->text().trimmed();
+    if (number.isEmpty())
+        return;
+    KitReturn stored;
+    if (!loadKitReturn(branchConnection(), m_transRetJ, number, stored)) {
+        clearReturn();
+        dbNoRetJ->setText(number);
+        return;
+    }
+    if (!ui::Dialogs::confirm(u"Edit No Retur Penjualan Rakitan "_s + m_transRetJ + u" "_s + number + u"..?"_s))
+        return;
+    const auto loading = loadingDocument();
+    m_return = stored;
+    showHeader();
+    showLines();
+    dbKodeCust->setFocus();
+}
+
+void TFTransReturJualRakitan::pickReturn()
+{
+    TFListReturJualRakitan list(this);
+    list.showModal();
+    if (list.NoRetJ.isEmpty())
+        return;
+    dbNoRetJ->setText(list.NoRetJ);
+    loadReturn();
+}
+
+void TFTransReturJualRakitan::btnSimpanClick()
+{
+    if (dmdDetil.state() != db::Dataset::State::Browse)
+        dmdDetil.post();
+    linesFromGrid();
+    headerFromEntries();
+    const app::DocumentSaveResult result = saveKitReturn(branchConnection(), m_return, settings(),
+                                                         [](const QString &q) { return ui::Dialogs::confirm(q); });
+    app::DocumentForm::OutcomeEntries entries;
+    entries.number = editMode() ? static_cast<QWidget *>(dbNoRetJ) : static_cast<QWidget *>(dbNoJual);
+    entries.grid = GridDetil;
+    entries.line = [this](int line) {
+        if (line >= 0 && line < dmdDetil.recordCount())
+            dmdDetil.moveTo(line);
+    };
+    if (!showOutcome(result, entries))
+        return;
+    if (editMode()) {
+        dbNoRetJ->setFocus();
+        return;
+    }
+    ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.number + u", Berhasil .."_s);
+    clearReturn();
+    dbTglRetJ->setFocus();
+}
+
+void TFTransReturJualRakitan::Hapus()
+{
+    if (!editMode()) {
+        if (!dmdDetil.isEmpty()
+            && removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Retur Penjualan Rakitan, No Item Jual : "_s
+                                             + dmdDetil.field(u"ItemJual"_s).asString()
+                                             + u", No Penjualan Rakitan : '"_s + dbNoJual->text().trimmed()
+                                             + u"' ..?"_s))
+            linesFromGrid();
+        return;
+    }
+    const QString number = dbNoRetJ->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(u"ItemRetJ"_s).asInteger());
+    if (!showOutcome(deleteKitReturnStored(branchConnection(), m_transRetJ, number, item, settings(), askOkCancel)))
+        return;
+    KitReturn stored;
+    if (loadKitReturn(branchConnection(), m_transRetJ, number, stored)) {
+        m_return = stored;
+        showHeader();
+        showLines();
+    } else {
+        clearReturn();
+        dbNoRetJ->setText(number);
+    }
+    dbNoRetJ->setFocus();
+}
+
+} // namespace kits

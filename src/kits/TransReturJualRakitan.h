@@ -1,0 +1,76 @@
+#pragma once
+
+// `TFTransReturJualRakitan`, "Transaksi Retur Penjualan Rakitan": kits of one
+// kit sale taken back, as lines against the sale's component lines. Mode
+// "Buat" or "Edit" from the main window's StatusForm. The return is a
+// kits::KitReturn; its save and deletes are kits/KitReturnStore's.
+
+#include "app/DocumentForm.h"
+#include "kits/KitReturnStore.h"
+#include "platform/db/MemTable.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
+
+namespace kits {
+
+class TFTransReturJualRakitan : public app::DocumentForm {
+    Q_OBJECT
+public:
+    explicit TFTransReturJualRakitan(QWidget *parent = nullptr);
+    ~TFTransReturJualRakitan() override;
+
+    void btnSimpanClick();
+    void Hapus();
+    // F2 (mode Buat): a kit sale, or one of its lines, from the sale list;
+    // Enter in the sale number: its lines.
+    void dbNoJualCustomDlg();
+    void loadSale();
+    // Enter in the kit count.
+    void kitCountEntered();
+    // Edit mode: the return of the number box; F1: one from the return list.
+    void loadReturn();
+    void pickReturn();
+    // F3: a customer from the customer list.
+    void dbKodeCustCustomDlg();
+
+    const KitReturn &ret() const { return m_return; }
+
+    QLabel *lblJudul, *dbTransRetJ, *dbTransJual, *lblKodeRakitan, *lblNamaRakitan, *lNamaCust, *lAlamat, *lKota;
+    QLineEdit *dbNoRetJ, *dbNoJual, *dbJmlRakitan, *dbKodeCust;
+    ui::DateEdit *dbTglRetJ;
+    QLineEdit *dbValas, *dbRate, *dbKeterangan, *dbTotal, *dbDiskon, *dbPPN, *dbPPNRp, *dbGrandTotal;
+    ui::DbGrid *GridDetil;
+    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
+    QMenu *PopupMenu1;
+    db::MemTable dmdDetil;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool editMode() const;
+    ReturnSettings settings() const;
+    void clearReturn();
+    void headerFromEntries();
+    void showHeader();
+    void showLines();
+    void showTotals();
+    void linesFromGrid();
+
+    KitReturn m_return;
+    QString m_transRetJ, m_transJual;
+    int m_itemJual = 0; // the sale line chosen in the sale list, 0: the whole sale
+    JournalAccounts m_accounts;
+};
+
+} // namespace kits
