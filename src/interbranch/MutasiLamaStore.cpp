@@ -76,7 +76,7 @@ void addInvoice(db::Connection &branch, const KirimRow &row, const QString &asal
                          .arg(q(m.field(u"Kasir"_s).asString()));
 
     db::Query d(branch, u"SELECT d.ItemJual, d.KodeBrg, d.NamaBrg, d.Harga, d.Jml, d.Satuan, d.Konv,"
-                        u" d.Jml * (d.Harga - IFNULL(d.Disc, 0)) AS Total, b.NamaBrg AS NamaItem, b.Divisi, b.KodeGol,"
+                        u" d.Jml * (d.Harga - IFNULL(d.Disc, 0)) AS Total, b.NamaBrg AS NamaItem, b.DivisiBrg, b.KodeGol,"
                         u" b.HargaRetail, b.HargaGrosir, b.HargaAVG, b.Satuan AS SatuanItem, b.JenisBrg, b.Aktif,"
                         u" b.Satuan1, b.HargaSet1, b.Konv1, b.Satuan2, b.HargaSet2, b.Konv2, b.Satuan3, b.HargaSet3,"
                         u" b.Konv3, b.KodeBrg AS ItemAda"
@@ -100,7 +100,7 @@ void addInvoice(db::Connection &branch, const KirimRow &row, const QString &asal
                         u" HargaSet1, Konv1, Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES"
                         u" (%1, %2, %3, %4, %5, %6, %7, 0, %8, %9, %10, 'GD', 'GD', %11, %12, %13, %14, %15, %16,"
                         u" %17, %18, %19);"_s
-                            .arg(f(u"KodeBrg"_s), f(u"NamaItem"_s), f(u"Divisi"_s), f(u"KodeGol"_s),
+                            .arg(f(u"KodeBrg"_s), f(u"NamaItem"_s), f(u"DivisiBrg"_s), f(u"KodeGol"_s),
                                  f(u"HargaRetail"_s), f(u"HargaGrosir"_s), f(u"HargaAVG"_s), f(u"SatuanItem"_s),
                                  f(u"JenisBrg"_s))
                             .arg(f(u"Aktif"_s), f(u"Satuan1"_s), f(u"HargaSet1"_s), f(u"Konv1"_s), f(u"Satuan2"_s),
