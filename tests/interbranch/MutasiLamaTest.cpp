@@ -12,6 +12,7 @@
 #include "interbranch/PindahTransaksiStore.h"
 #include "interbranch/RekonsiliasiStore.h"
 
+#include "app/Branding.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/PasswordNotaLimit.h"
@@ -192,6 +193,17 @@ protected:
 };
 
 // --- the send ---------------------------------------------------------------------------
+
+TEST_F(MutasiLamaTest, TheBranchCodesAreTheShortNamesTheBranchesTake)
+{
+    QStringList shortNames;
+    for (const app::BrandingRow &row : app::brandingRows())
+        shortNames << row.NamaCabangPendek;
+    shortNames.sort();
+    QStringList codes = branchCodes(conn());
+    codes.sort();
+    EXPECT_EQ(codes, shortNames);
+}
 
 TEST_F(MutasiLamaTest, SendingTwiceKeepsTheUidReplacesTheLinesAndLeavesTheStatus)
 {
