@@ -89,7 +89,7 @@ void resetMoves(db::Connection &c, const QString &second)
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
-void report(const char *what, const std::vector<double> &program, const std::vector<double> &plain)
+void showFigures(const char *what, const std::vector<double> &program, const std::vector<double> &plain)
 {
     std::vector<double> ratios;
     for (size_t i = 1; i < program.size(); ++i)
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
             if (run == 0)
                 std::printf("statements of one reconciliation: %lld\n", qlonglong(statements.size()));
         }
-        report("50-line purchase reconciled", program, plain);
+        showFigures("50-line purchase reconciled", program, plain);
 
         // The moving batch: 1,000 purchases at once, against the routine
         // called bare for each; the copies and flags reset between the sides.
@@ -193,7 +193,7 @@ int main(int argc, char *argv[])
             }
         }
         resetMoves(c, second);
-        report("1,000 purchases moved to the second database", moved, called);
+        showFigures("1,000 purchases moved to the second database", moved, called);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

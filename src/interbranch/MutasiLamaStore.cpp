@@ -118,7 +118,9 @@ KirimResult kirimMutasi(db::Connection &branch, db::Connection &shared, const st
         return {true, u"Cabang asal %1 tidak dikenal ..!"_s.arg(asal), 0};
     // Every refusal before anything is written.
     for (const KirimRow &row : rows) {
-        if (row.CabangTujuan.trimmed().isEmpty() || !codes.contains(row.CabangTujuan.trimmed()))
+        if (row.CabangTujuan.trimmed().isEmpty())
+            return {true, u"Cabang tujuan faktur %1 belum diisi ..!"_s.arg(row.NoJual), 0};
+        if (!codes.contains(row.CabangTujuan.trimmed()))
             return {true, u"Cabang tujuan %1 faktur %2 tidak dikenal ..!"_s.arg(row.CabangTujuan, row.NoJual), 0};
         if (row.CabangTujuan.trimmed() == asal)
             return {true, u"Cabang tujuan faktur %1 sama dengan cabang ini ..!"_s.arg(row.NoJual), 0};

@@ -105,9 +105,16 @@ TfPindahTransaksi::TfPindahTransaksi(QWidget *parent)
     ui::FieldGrid rows;
     filters().place(*this, rows);
     finishLayout(rows.layout(), {dbgMaster, dbgDetail});
-    for (QLabel *label : findChildren<QLabel *>())
+    // The group and item rows, captions included, show for purchases and invoices only.
+    for (QLabel *label : findChildren<QLabel *>()) {
         if (label->text() == u"Kode Supp")
             m_orangCaption = label;
+        if (label->text() == u"Group Barang" || label->text() == u"Kode Barang")
+            m_lineFilters.push_back(label);
+    }
+    for (QLineEdit *entry : {dbGol1, dbBrg1})
+        if (entry->parentWidget() != this)
+            m_lineFilters.push_back(entry->parentWidget());
     kindChanged();
 }
 
@@ -137,11 +144,9 @@ void TfPindahTransaksi::kindChanged()
 {
     const PindahKindInfo *k = kind();
     const bool lines = k && k->hasLines;
-    for (QWidget *w : std::initializer_list<QWidget *>{dbGol1, dbGol2, dbBrg1, dbBrg2, dbgDetail})
+    for (QWidget *w : m_lineFilters)
         w->setVisible(lines);
-    for (const QString &name : {u"dbGolBtn"_s, u"dbBrgBtn"_s})
-        if (auto *b = findChild<QWidget *>(name))
-            b->setVisible(lines);
+    dbgDetail->setVisible(lines);
     if (m_orangCaption)
         m_orangCaption->setText(k && !k->supplierSide ? u"Kode Cust"_s : u"Kode Supp"_s);
 }

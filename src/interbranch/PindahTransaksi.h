@@ -11,6 +11,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +52,7 @@ private:
     void kindChanged();
     void openDetail();
     QLabel *m_orangCaption = nullptr;
+    std::vector<QWidget *> m_lineFilters;
     QString m_shownKind;
 };
 

@@ -242,7 +242,7 @@ TEST_F(MutasiLamaTest, AnInvoiceThatCannotGoIsRefusedBeforeAnythingIsWritten)
     const Case cases[] = {
         {{{u"J1"_s, {}, kThere}, {u"J2"_s, {}, kThere}}, u"Faktur J2 belum ada detailnya ..!"_s},
         {{{u"J1"_s, {}, u"ZZZ"_s}}, u"Cabang tujuan ZZZ faktur J1 tidak dikenal ..!"_s},
-        {{{u"J1"_s, {}, {}}}, u"Cabang tujuan  faktur J1 tidak dikenal ..!"_s},
+        {{{u"J1"_s, {}, {}}}, u"Cabang tujuan faktur J1 belum diisi ..!"_s},
         {{{u"J1"_s, {}, kHere}}, u"Cabang tujuan faktur J1 sama dengan cabang ini ..!"_s},
     };
     for (const Case &c : cases) {

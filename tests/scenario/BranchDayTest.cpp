@@ -1097,6 +1097,11 @@ protected:
     QString olderTransferAndMove(const QString &purchase, const QString &secondDatabase)
     {
         SCOPED_TRACE("older transfer and moving batch");
+        // The shared connection reaches this test program's shared database.
+        db::ConnectionParams shared = app::Dmodul->dbServer.params();
+        shared.database = testsupport::sharedDatabaseName();
+        app::Dmodul->dbServer.disconnect();
+        app::Dmodul->dbServer.setParams(shared);
         auto &send = openFromMenu<interbranch::TFKirimMutasiCabang>(u"KirimMutasiCabang1"_s);
         press(Qt::Key_F3);
         EXPECT_TRUE(send.mtMaster.locate(u"NoJual"_s, u"DEMOJM4701"_s));
@@ -1107,7 +1112,7 @@ protected:
         clearMessages();
         answerYes(); // "Kirim Mutasi Barang ..?"
         press(Qt::Key_F7);
-        EXPECT_EQ(messageTexts(), QStringList{u"Kirim Mutasi Sudah Selesai...."_s});
+        EXPECT_EQ(messageTexts(), (QStringList{u"Kirim Mutasi Barang ..?"_s, u"Kirim Mutasi Sudah Selesai...."_s}));
         closeForm(send);
 
         branch->exec(u"UPDATE tm_setupall SET NilaiChar = %1 WHERE Groups = 'PindahTransaksi' AND SubGroups = 'Database'"_s
