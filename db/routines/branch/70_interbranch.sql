@@ -50,15 +50,22 @@ BEGIN
   DEALLOCATE PREPARE cab_stmt;
   IF pSalin = 1 THEN
     -- The columns both databases have, a counter key left to the copy's own
-    -- counter (its lines may live beside rows of its own).
-    SET SESSION group_concat_max_len = 65535;
-    SELECT GROUP_CONCAT(CONCAT('`', REPLACE(a.COLUMN_NAME, '`', '``'), '`') ORDER BY a.ORDINAL_POSITION)
-      INTO vKolom
-      FROM information_schema.COLUMNS a
-      JOIN information_schema.COLUMNS b
-        ON b.TABLE_SCHEMA = vNama AND b.TABLE_NAME = a.TABLE_NAME
-       AND b.COLUMN_NAME = a.COLUMN_NAME
-     WHERE a.TABLE_SCHEMA = DATABASE() AND a.TABLE_NAME = pTabel AND a.EXTRA NOT LIKE '%auto_increment%';
+    -- counter (its lines may live beside rows of its own); read from the
+    -- catalogue once per session and table.
+    CREATE TEMPORARY TABLE IF NOT EXISTS tmp_cab_kolom (
+      Db VARCHAR(64) NOT NULL, Tabel VARCHAR(64) NOT NULL, Kolom TEXT NULL, PRIMARY KEY (Db, Tabel)
+    ) ENGINE=InnoDB;
+    SET vKolom = (SELECT Kolom FROM tmp_cab_kolom WHERE Db = vNama AND Tabel = pTabel);
+    IF vKolom IS NULL THEN
+      SET SESSION group_concat_max_len = 65535;
+      SELECT GROUP_CONCAT(CONCAT('`', REPLACE(a.COLUMN_NAME, '`', '``'), '`') ORDER BY a.ORDINAL_POSITION)
+        INTO vKolom
+        FROM information_schema.COLUMNS a
+        JOIN information_schema.COLUMNS b
+          ON b.TABLE_SCHEMA = vNama AND b.TABLE_NAME = a.TABLE_NAME AND b.COLUMN_NAME = a.COLUMN_NAME
+       WHERE a.TABLE_SCHEMA = DATABASE() AND a.TABLE_NAME = pTabel AND a.EXTRA NOT LIKE '%auto_increment%';
+      INSERT INTO tmp_cab_kolom (Db, Tabel, Kolom) VALUES (vNama, pTabel, vKolom);
+    END IF;
     SET @cab_sql = CONCAT('INSERT INTO ', vDb, '.', pTabel, ' (', vKolom, ') SELECT ', vKolom, ' FROM ', pTabel,
                           ' WHERE ', pKolom, ' = ?');
     PREPARE cab_stmt FROM @cab_sql;
