@@ -147,4 +147,17 @@ void TFPasswordNotaLimit::btnBukaClick()
     accept();
 }
 
+bool PasswordOnce::ask(QWidget *owner)
+{
+    if (m_granted)
+        return true;
+    TFPasswordNotaLimit dialog(owner);
+    dialog.setMode(m_mode);
+    dialog.edKeterangan->setVisible(false);
+    dialog.lblKeterangan->setVisible(false);
+    dialog.showModal();
+    m_granted = dialog.Hasil() == u"Y";
+    return m_granted;
+}
+
 } // namespace app

@@ -61,4 +61,18 @@ private:
     int m_tries = 0;
 };
 
+// The supervisor password of a window that asks it once for its life (the
+// deletes of a report): the dialog with its remark hidden, until one
+// success; every later ask() answers true without a dialog.
+class PasswordOnce {
+public:
+    explicit PasswordOnce(TFPasswordNotaLimit::Mode mode = TFPasswordNotaLimit::Mode::JatuhTempo) : m_mode(mode) {}
+    bool ask(QWidget *owner);
+    bool granted() const { return m_granted; }
+
+private:
+    TFPasswordNotaLimit::Mode m_mode;
+    bool m_granted = false;
+};
+
 } // namespace app

@@ -2,9 +2,13 @@
 
 #include "interbranch/BeliMaklon.h"
 #include "interbranch/JualMaklon.h"
+#include "interbranch/KirimMutasiCabang.h"
+#include "interbranch/LapMutasiCabang.h"
+#include "interbranch/LapRekonsiliasiMutasi.h"
 #include "interbranch/LapMaklon.h"
 #include "interbranch/LapMutasiCabangBaru.h"
 #include "interbranch/MutasiCabang.h"
+#include "interbranch/PindahTransaksi.h"
 #include "interbranch/TransBayarBeliMaklon.h"
 
 #include "app/FormRegistry.h"
@@ -23,6 +27,10 @@ void registerForms()
     app::FormRegistry::addChild<TFTransBayarBeliMaklon>(u"TFTransBayarBeliMaklon"_s);
     app::FormRegistry::addChild<TfLapJualMaklon>(u"TfLapJualMaklon"_s);
     app::FormRegistry::addChild<TfLapBeliMaklon>(u"TfLapBeliMaklon"_s);
+    app::FormRegistry::addChild<TFKirimMutasiCabang>(u"TFKirimMutasiCabang"_s);
+    app::FormRegistry::addChild<TFLapMutasiCabang1>(u"TFLapMutasiCabang1"_s);
+    app::FormRegistry::addChild<TfLapRekonsiliasiMutasi>(u"TfLapRekonsiliasiMutasi"_s);
+    app::FormRegistry::addChild<TfPindahTransaksi>(u"TfPindahTransaksi"_s);
 }
 
 } // namespace interbranch

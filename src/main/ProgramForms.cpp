@@ -4,6 +4,7 @@
 #include "admin/Register.h"
 #include "assets/Register.h"
 #include "app/PasswordApproval.h"
+#include "interbranch/Picks.h"
 #include "interbranch/Register.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/Register.h"
@@ -15,8 +16,10 @@
 #include "output/Barcode.h"
 #include "pos/AnalisaRugiLabaRetail.h"
 #include "pos/Register.h"
+#include "purchasing/ListPembelian.h"
 #include "purchasing/Register.h"
 #include "statements/Register.h"
+#include "wholesale/ListJualGrosir.h"
 #include "wholesale/Register.h"
 
 namespace program {
@@ -43,6 +46,8 @@ void registerProgramForms()
         return list.KodeBrg;
     });
     admin::TfLapApprovalPiutang::setCardOpener(wholesale::openReceivablesCard);
+    interbranch::invoicePick() = ui::pickFrom(&wholesale::TFlistJualGrosir::NoJualTerpilih);
+    interbranch::purchasePick() = ui::pickFrom(&purchasing::TFlistPembelian::NoBeliTerpilih);
     pos::TFAnalisaRugiLabaRetail::setStockCardOpener(inventory::TFPrintKartuStockHargaAVG::showFor);
 }
 

@@ -277,15 +277,7 @@ void TFLapSO::dbSalesExit()
 
 bool TFLapSO::authorise()
 {
-    if (m_authorised)
-        return true;
-    app::TFPasswordNotaLimit dialog(this);
-    dialog.setMode(app::TFPasswordNotaLimit::Mode::HapusSO);
-    dialog.edKeterangan->setVisible(false);
-    dialog.lblKeterangan->setVisible(false);
-    dialog.showModal();
-    m_authorised = dialog.Hasil() == u"Y";
-    return m_authorised;
+    return m_password.ask(this);
 }
 
 void TFLapSO::btnHapusClick()

@@ -8,6 +8,7 @@
 // sales orders, asked once per form. A user with a sales area sees only the
 // orders of customers whose salesman has that area.
 
+#include "app/PasswordNotaLimit.h"
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
 
@@ -57,7 +58,7 @@ public:
     void btnHapusClick();     // "&Hapus Per Item"
     void btnHapusAllClick();  // "&Hapus Per No SO"
     void exportMasterDetail();
-    bool authorised() const { return m_authorised; }
+    bool authorised() const { return m_password.granted(); }
 
     QLineEdit *dbSupplier1, *dbSupplier2;
     QLineEdit *dbKodeBarang1, *dbKodeBarang2;
@@ -86,7 +87,7 @@ private:
     void openDetail();
 
     SalesOrderReportFilter m_shown;
-    bool m_authorised = false;
+    app::PasswordOnce m_password{app::TFPasswordNotaLimit::Mode::HapusSO};
     int m_summary = 0;
     int m_detail = 0;
 };

@@ -18,11 +18,13 @@
 #include "platform/ui/Edits.h"
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "interbranch/KirimMutasiCabang.h"
 #include "interbranch/ListMaklon.h"
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MaklonUnit.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "assets/AssetRegisterForms.h"
+#include "interbranch/PindahTransaksi.h"
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/PrintKartuStock.h"
 #include "ledger/PostingPeriod.h"
@@ -1246,6 +1248,59 @@ protected:
         return out;
     }
 
+    // Two inter-branch batches of the day: the demo's invoice to the branch
+    // WUJ sent to the shared database (Laporan > Mutasi Cabang > Kirim Mutasi
+    // Cabang), and the day's purchase moved to the second database and back
+    // (Proses > Proses Pindah Transaksi, opened as its users open it). The
+    // transfer's UID.
+    QString olderTransferAndMove(const QString &purchase, const QString &secondDatabase)
+    {
+        SCOPED_TRACE("older transfer and moving batch");
+        // The shared connection reaches this test program's shared database.
+        db::ConnectionParams shared = app::Dmodul->dbServer.params();
+        shared.database = testsupport::sharedDatabaseName();
+        app::Dmodul->dbServer.disconnect();
+        app::Dmodul->dbServer.setParams(shared);
+        auto &send = openFromMenu<interbranch::TFKirimMutasiCabang>(u"KirimMutasiCabang1"_s);
+        press(Qt::Key_F3);
+        EXPECT_TRUE(send.mtMaster.locate(u"NoJual"_s, u"DEMOJM4701"_s));
+        ui::DatasetModel *model = send.dbgMaster->model();
+        const int row = send.mtMaster.recNo();
+        model->setData(model->index(row, model->columnOf(u"CabangTujuan"_s)), u"WUJ"_s, Qt::EditRole);
+        model->setData(model->index(row, model->columnOf(u"Kirim"_s)), Qt::Checked, Qt::CheckStateRole);
+        clearMessages();
+        answerYes(); // "Kirim Mutasi Barang ..?"
+        press(Qt::Key_F7);
+        EXPECT_EQ(messageTexts(), (QStringList{u"Kirim Mutasi Barang ..?"_s, u"Kirim Mutasi Sudah Selesai...."_s}));
+        closeForm(send);
+
+        branch->exec(u"UPDATE tm_setupall SET NilaiChar = %1 WHERE Groups = 'PindahTransaksi' AND SubGroups = 'Database'"_s
+                         .arg(branch->quote(secondDatabase)));
+        auto *move = main->mdiArea()->open<interbranch::TfPindahTransaksi>();
+        settle();
+        move->dtAwal->setValue(app::workDate());
+        move->dtAkhir->setValue(app::workDate());
+        for (const bool moved : {true, false}) {
+            move->cbTransaksi->setCurrentText(u"Pembelian"_s);
+            emit move->cbTransaksi->activated(move->cbTransaksi->currentIndex());
+            EXPECT_TRUE(move->mtMaster.locate(u"NoBeli"_s, purchase));
+            ui::DatasetModel *m = move->dbgMaster->model();
+            m->setData(m->index(move->mtMaster.recNo(), m->columnOf(u"isPindah"_s)),
+                       moved ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+            clearMessages();
+            press(Qt::Key_F9);
+            EXPECT_EQ(messageTexts(), QStringList{u"Proses pindah berhasil!"_s});
+            EXPECT_EQ(value(u"SELECT CONCAT(isPindah, '|', (SELECT COUNT(*) FROM `%1`.tr_beli_d d WHERE d.NoBeli ="
+                            u" m.NoBeli)) FROM tr_beli_m m WHERE NoBeli = :n"_s.arg(secondDatabase),
+                            {{u"n"_s, purchase}}),
+                      moved ? value(u"SELECT CONCAT('1|', COUNT(*)) FROM tr_beli_d WHERE NoBeli = :n"_s,
+                                    {{u"n"_s, purchase}})
+                            : u"0|0"_s);
+        }
+        closeForm(*move);
+        return value(u"SELECT UID FROM tr_jual_m WHERE NoJual = 'DEMOJM4701'"_s);
+    }
+
     // A double click on a row of a list.
     void chooseRow(ui::DbGrid *grid, int row)
     {
@@ -1683,6 +1738,25 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
             SCOPED_TRACE(setting.toStdString());
             EXPECT_EQ(journalOf(u"RT"_s, kits.ret, value(accounts, {{u"s"_s, setting}})), figures);
         }
+    }
+
+    // The older transfer and the moving batch leave the books and the stock
+    // where they were: the invoice is marked sent and stands in the shared
+    // database under its UID; the purchase came back from the second database.
+    {
+        const QString books = u"SELECT CONCAT(COUNT(*), '|', (SELECT ROUND(SUM(StockAkhir)) FROM tm_stockbrg))"
+                              u" FROM tjurnal_m"_s;
+        const QString before = value(books);
+        const QString uid = olderTransferAndMove(beli, testsupport::createBranchDatabase(u"daypindah"_s));
+        EXPECT_EQ(uid.size(), 36);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', CabangTujuan, StatusMutasi) FROM tr_jual_m WHERE NoJual = 'DEMOJM4701'"_s),
+                  u"WUJ|Dikirim"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NoTrans, CabangTujuan, Status, (SELECT COUNT(*) FROM `%1`.tr_mutasi_d d"
+                        u" WHERE d.UID = m.UID)) FROM `%1`.tr_mutasi_m m WHERE UID = :u"_s
+                            .arg(testsupport::sharedDatabaseName()),
+                        {{u"u"_s, uid}}),
+                  u"DEMOJM4701|WUJ|Belum Terima|1"_s);
+        EXPECT_EQ(value(books), before);
     }
 
     // --- the books after the day ---------------------------------------
