@@ -171,6 +171,32 @@ void SetupTable::registerTemplate(int id, const QString &report, const QString &
     IsiSetup(id, kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
 }
 
+void SetupTable::IsiSetup(const QString &group, const QString &subgroup, db::Currency number, const QString &text,
+                          const QString &remark, const QString &visible) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT COUNT(*) FROM tm_setupall WHERE Groups = :grp AND SubGroups = :sub"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.open();
+    const bool stored = q.field(0).asInteger() > 0;
+    q.setSql(stored ? QStringLiteral("UPDATE tm_setupall SET NilaiNum = :num, NilaiChar = :txt, KetNilai = :ket,"
+                                     " Visible = :vis WHERE Groups = :grp AND SubGroups = :sub")
+                    : QStringLiteral("INSERT INTO tm_setupall(Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)"
+                                     " VALUES (:grp, :sub, :num, :txt, :ket, :vis)"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.bind(QStringLiteral("num"), number);
+    q.bind(QStringLiteral("txt"), text);
+    q.bind(QStringLiteral("ket"), remark);
+    q.bind(QStringLiteral("vis"), visible);
+    q.exec();
+}
+
+void SetupTable::registerTemplate(const QString &report, const QString &file, const QString &folder) const
+{
+    IsiSetup(kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
+}
+
 QString SetupTable::templateFile(const QString &programFolder, const QString &report) const
 {
     const Setting s = callsetup(kTemplate, report);
