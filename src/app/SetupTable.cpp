@@ -1,5 +1,8 @@
 #include "app/SetupTable.h"
 
+#include "platform/report/Layout.h"
+#include "platform/report/LayoutFile.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -204,6 +207,17 @@ QString SetupTable::templateFile(const QString &programFolder, const QString &re
         return {};
     const QString path = programFolder + u'/' + s.text + u'/' + s.remark;
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+report::Layout SetupTable::templateLayout(const QString &programFolder, const QString &report,
+                                          const QString &builtin) const
+{
+    const report::Layout layout = report::builtinLayout(builtin);
+    const QString file = templateFile(programFolder, report);
+    if (file.isEmpty())
+        return layout;
+    const QFileInfo info(file);
+    return report::loadLayout(layout, info.path(), info.completeBaseName());
 }
 
 QStringList SetupTable::visibleGroups() const

@@ -32,6 +32,10 @@ namespace db {
 class Connection;
 }
 
+namespace report {
+struct Layout;
+}
+
 namespace app {
 
 class SetupTable {
@@ -110,6 +114,9 @@ public:
     // that file exists; empty otherwise, and the report keeps its built-in
     // layout.
     QString templateFile(const QString &programFolder, const QString &report) const;
+    // The layout of a report's "Template" row: the file templateFile() finds,
+    // read over the built-in layout `builtin`, else `builtin` itself.
+    report::Layout templateLayout(const QString &programFolder, const QString &report, const QString &builtin) const;
 
     // --- the editor -----------------------------------------------------------
 
