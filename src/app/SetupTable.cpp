@@ -1,5 +1,8 @@
 #include "app/SetupTable.h"
 
+#include "platform/report/Layout.h"
+#include "platform/report/LayoutFile.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -171,6 +174,32 @@ void SetupTable::registerTemplate(int id, const QString &report, const QString &
     IsiSetup(id, kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
 }
 
+void SetupTable::IsiSetup(const QString &group, const QString &subgroup, db::Currency number, const QString &text,
+                          const QString &remark, const QString &visible) const
+{
+    db::Query q(m_connection, QStringLiteral("SELECT COUNT(*) FROM tm_setupall WHERE Groups = :grp AND SubGroups = :sub"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.open();
+    const bool stored = q.field(0).asInteger() > 0;
+    q.setSql(stored ? QStringLiteral("UPDATE tm_setupall SET NilaiNum = :num, NilaiChar = :txt, KetNilai = :ket,"
+                                     " Visible = :vis WHERE Groups = :grp AND SubGroups = :sub")
+                    : QStringLiteral("INSERT INTO tm_setupall(Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)"
+                                     " VALUES (:grp, :sub, :num, :txt, :ket, :vis)"));
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.bind(QStringLiteral("num"), number);
+    q.bind(QStringLiteral("txt"), text);
+    q.bind(QStringLiteral("ket"), remark);
+    q.bind(QStringLiteral("vis"), visible);
+    q.exec();
+}
+
+void SetupTable::registerTemplate(const QString &report, const QString &file, const QString &folder) const
+{
+    IsiSetup(kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
+}
+
 QString SetupTable::templateFile(const QString &programFolder, const QString &report) const
 {
     const Setting s = callsetup(kTemplate, report);
@@ -178,6 +207,17 @@ QString SetupTable::templateFile(const QString &programFolder, const QString &re
         return {};
     const QString path = programFolder + u'/' + s.text + u'/' + s.remark;
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+report::Layout SetupTable::templateLayout(const QString &programFolder, const QString &report,
+                                          const QString &builtin) const
+{
+    const report::Layout layout = report::builtinLayout(builtin);
+    const QString file = templateFile(programFolder, report);
+    if (file.isEmpty())
+        return layout;
+    const QFileInfo info(file);
+    return report::loadLayout(layout, info.path(), info.completeBaseName());
 }
 
 QStringList SetupTable::visibleGroups() const

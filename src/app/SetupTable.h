@@ -32,6 +32,10 @@ namespace db {
 class Connection;
 }
 
+namespace report {
+struct Layout;
+}
+
 namespace app {
 
 class SetupTable {
@@ -90,16 +94,29 @@ public:
     void IsiSetup(int id, const QString &group, const QString &subgroup, db::Currency number, const QString &text,
                   const QString &remark, const QString &visible) const;
 
+    // A form's own row without a fixed id, found by group and subgroup: the
+    // rows of that group and subgroup are overwritten with the form's values,
+    // or one is inserted (under an id the server generates) when there is none.
+    void IsiSetup(const QString &group, const QString &subgroup, db::Currency number, const QString &text,
+                  const QString &remark, const QString &visible) const;
+
     // A report's layout file, as its row of group "Template" names it: a
     // folder under the program's folder (`NilaiChar`) and a file (`KetNilai`).
     static const QString kTemplate;
     // IsiSetup(id, "Template", report, 0, folder, file, "Y").
     void registerTemplate(int id, const QString &report, const QString &file,
                           const QString &folder = QStringLiteral("Report")) const;
+    // The same for a report whose row has no fixed id: IsiSetup("Template",
+    // report, 0, folder, file, "Y") by group and subgroup.
+    void registerTemplate(const QString &report, const QString &file,
+                          const QString &folder = QStringLiteral("Report")) const;
     // "<programFolder>/<folder>/<file>" of the report's "Template" row when
     // that file exists; empty otherwise, and the report keeps its built-in
     // layout.
     QString templateFile(const QString &programFolder, const QString &report) const;
+    // The layout of a report's "Template" row: the file templateFile() finds,
+    // read over the built-in layout `builtin`, else `builtin` itself.
+    report::Layout templateLayout(const QString &programFolder, const QString &report, const QString &builtin) const;
 
     // --- the editor -----------------------------------------------------------
 

@@ -58,12 +58,7 @@ void KitInvoice::open(const QString &code, const QString &number)
 
 report::Layout KitInvoice::layout(const QString &programFolder, int rowsPerPage) const
 {
-    report::Layout layout = report::builtinLayout(kLayout);
-    const QString file = app::SetupTable(m_connection).templateFile(programFolder, kLayout);
-    if (!file.isEmpty()) {
-        const QFileInfo info(file);
-        layout = report::loadLayout(layout, info.path(), info.completeBaseName());
-    }
+    report::Layout layout = app::SetupTable(m_connection).templateLayout(programFolder, kLayout, kLayout);
     output::applyPageRule(layout, m_rows.recordCount(), rowsPerPage);
     return layout;
 }

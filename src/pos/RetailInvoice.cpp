@@ -44,12 +44,7 @@ void RetailInvoice::open(const QString &transRetail, const QString &noJualR)
 
 report::Layout RetailInvoice::layout(const QString &programFolder) const
 {
-    const report::Layout builtIn = report::builtinLayout(kLayout);
-    const QString file = app::SetupTable(m_connection).templateFile(programFolder, kLayout);
-    if (file.isEmpty())
-        return builtIn;
-    const QFileInfo info(file);
-    return report::loadLayout(builtIn, info.path(), info.completeBaseName());
+    return app::SetupTable(m_connection).templateLayout(programFolder, kLayout, kLayout);
 }
 
 QString RetailInvoice::layoutPath(const QString &programFolder) const

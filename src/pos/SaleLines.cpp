@@ -2,6 +2,7 @@
 
 #include "ledger/RetailDayJournal.h"
 #include "platform/db/Dataset.h"
+#include "trade/LineValues.h"
 
 #include <QStringList>
 
@@ -41,10 +42,9 @@ db::Currency checkoutTotal(db::Currency harga, db::Currency disc, double jml)
 
 void postLine(LineFigures &line, bool diskonPersen)
 {
-    if (diskonPersen)
-        line.disc = (line.harga * (line.discPersen / 100.0)).rounded(0, db::RoundMode::HalfEven);
-    else if (line.harga != db::Currency())
-        line.discPersen = double(line.disc.ratio(line.harga) * 100.0L);
+    const trade::LineDiscount d = trade::lineDiscount(line.harga, line.disc, line.discPersen, diskonPersen);
+    line.disc = d.disc;
+    line.discPersen = d.discPersen;
     line.total = (line.harga - line.disc) * line.jml;
     line.totalAvg = line.hargaAvg * line.jml;
     line.discAmount = line.disc * line.jml;

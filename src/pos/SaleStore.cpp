@@ -3,7 +3,7 @@
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "pos/DayJournal.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
@@ -369,7 +369,7 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
 
     // The held sale this sale took over goes with it.
-    HeldSales::remove(connection, settings.heldSale);
+    trade::HeldSales::remove(connection, settings.heldSale);
 
     if (dayJournalSale) {
         const QString refusal = followDayJournals(connection, code, settings, storedDate, storedCashier,

@@ -10,7 +10,7 @@
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
 #include "pos/DayJournal.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 
 #include <QSet>
@@ -263,7 +263,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
         return refused(shortage, header.NoJualR);
     if (!isNew && !followOwnJournal(connection, header, settings))
         return refused(ownPostedMessage(header), header.NoJualR);
-    HeldSales::remove(connection, settings.heldSale);
+    trade::HeldSales::remove(connection, settings.heldSale);
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();

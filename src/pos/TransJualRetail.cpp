@@ -12,11 +12,11 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
-#include "pos/BayarJualRetail.h"
+#include "trade/BayarJualRetail.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
 #include "pos/RetailInvoice.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
 #include "platform/ui/Clock.h"
@@ -849,7 +849,7 @@ void TFTransJualRetail::btnBayarClick()
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     m_binder.commitAll();
-    TFBayarJualRetail bayar(this);
+    trade::TFBayarJualRetail bayar(this);
     db::MemTable &p = bayar.dmdData;
     for (const char *f : {"SubTotal", "Nilai", "DiscRp", "Tambahan", "BayarVoucher", "BayarCard"}) {
         const QString name = QString::fromLatin1(f);
@@ -882,7 +882,7 @@ void TFTransJualRetail::btnPendingClick()
 {
     GridDetil->commitEdit();
     postPendingLine(dmdDetil, kKodeBrg);
-    HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
+    trade::HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
     const QString title = FgNilai->title();
     clearLines();
     newHeader();
@@ -893,7 +893,7 @@ void TFTransJualRetail::btnPendingClick()
 
 void TFTransJualRetail::btnLoadClick()
 {
-    TFRetailSwalayanTmp list(this);
+    trade::TFRetailSwalayanTmp list(this);
     list.showModal();
     m_heldSale = list.NoPending;
     if (!m_heldSale.isEmpty()) {
@@ -902,7 +902,7 @@ void TFTransJualRetail::btnLoadClick()
         const auto filling = fillingLines();
         // A loaded line is numbered after the lines on screen (detilBeforePost),
         // never by its parked number, which a typed line may already carry.
-        for (const HeldLine &l : HeldSales::load(connection(), m_heldSale)) {
+        for (const trade::HeldLine &l : trade::HeldSales::load(connection(), m_heldSale)) {
             dmdDetil.append();
             dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
             dmdDetil.field(kNamaBrg).setValue(l.namaBrg);

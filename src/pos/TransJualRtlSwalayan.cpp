@@ -18,7 +18,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "pos/ListJualRetail.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleStore.h"
 #include "pos/SwalayanStore.h"
 #include "pos/TransJualRtlClosing.h"
@@ -972,19 +972,19 @@ void TFTransJualRtlSwalayan::btnPendingClick()
 {
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
-    HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
+    trade::HeldSales::park(connection(), dmdDetil, app::Dmodul->UserId, ui::Clock::now());
     NoBaru();
 }
 
 void TFTransJualRtlSwalayan::btnLoadClick()
 {
-    TFRetailSwalayanTmp list(this);
+    trade::TFRetailSwalayanTmp list(this);
     list.showModal();
     if (!list.Pilih || list.NoPending.isEmpty()) {
         dbKodeBrg->setFocus();
         return;
     }
-    const std::vector<HeldLine> held = HeldSales::load(connection(), list.NoPending);
+    const std::vector<trade::HeldLine> held = trade::HeldSales::load(connection(), list.NoPending);
     if (held.empty())
         return;
     m_heldSale = list.NoPending;
@@ -998,7 +998,7 @@ void TFTransJualRtlSwalayan::btnLoadClick()
     startHeader();
     if (lTotal->text() != u"Total")
         lTotal->setText(u"Total"_s);
-    for (const HeldLine &l : held) {
+    for (const trade::HeldLine &l : held) {
         dmdDetil.append();
         dmdDetil.field(kItemJual).setValue(dmdDetil.recordCount() + 1);
         dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);

@@ -1,6 +1,7 @@
 #include "production/Register.h"
 
 #include "app/FormRegistry.h"
+#include "production/BahanBakuKeluar.h"
 #include "production/HasilProduksi.h"
 #include "production/MasterProduksi.h"
 // the production reports
@@ -20,6 +21,7 @@ void registerForms()
     app::FormRegistry::addChild<TFbrowseProduksi>(u"TFbrowseProduksi"_s);
     app::FormRegistry::addChild<TFTotJumlah>(u"TFTotJumlah"_s);
     app::FormRegistry::addChild<TFAnalisaRugiLabaProduksi>(u"TFAnalisaRugiLabaProduksi"_s);
+    app::FormRegistry::addChild<TFBahanBakuKeluar>(u"TFBahanBakuKeluar"_s);
 }
 
 } // namespace production

@@ -78,12 +78,8 @@ void ResultPrint::open(const QString &number)
 
 report::Layout ResultPrint::layout(const QString &programFolder) const
 {
-    report::Layout layout = report::builtinLayout(kResultLayout);
-    const QString file = app::SetupTable(m_connection).templateFile(programFolder, u"LapInvoiceHasilProd"_s);
-    if (!file.isEmpty()) {
-        const QFileInfo info(file);
-        layout = report::loadLayout(layout, info.path(), info.completeBaseName());
-    }
+    report::Layout layout =
+        app::SetupTable(m_connection).templateLayout(programFolder, u"LapInvoiceHasilProd"_s, kResultLayout);
     const int perPage = int(app::SetupTable(m_connection).number(kKitSale, kRowsPerPage).toDouble());
     output::applyPageRule(layout, rows(), perPage);
     return layout;

@@ -107,17 +107,8 @@ std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, c
 
 std::optional<QString> nextNumber(db::Connection &connection, const QDate &date)
 {
-    const QString day = date.toString(u"yyMMdd"_s);
-    db::Query q(connection, u"select max(NoProduksi) from tr_hasilproduksi_m"
-                            u" where TransProd=:code and NoProduksi like :day and length(NoProduksi)=10"_s);
-    q.bind(u"code"_s, kResultCode);
-    q.bind(u"day"_s, day + u"____"_s);
-    q.open();
-    const QString last = q.field(0).asString();
-    const int next = last.isEmpty() ? 1 : last.right(4).toInt() + 1;
-    if (next > 9999)
-        return std::nullopt;
-    return day + u"%1"_s.arg(next, 4, 10, QLatin1Char('0'));
+    return app::nextDayNumber(connection, u"tr_hasilproduksi_m"_s, u"NoProduksi"_s, date, 4, u"TransProd=:code"_s,
+                              {{u"code"_s, kResultCode}});
 }
 
 namespace {
@@ -141,12 +132,6 @@ SaveResult refused(const QString &message)
     r.outcome = SaveResult::Refused;
     r.message = message;
     return r;
-}
-
-// A number another connection stored between our draw and our header.
-bool isDuplicateKey(const db::Error &e)
-{
-    return e.code() == 1062;
 }
 
 void callJournal(db::Connection &c, const QString &number)
@@ -286,23 +271,25 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);
     const QString typed = result.header.NoProduksi;
-    constexpr int kNumberRuns = 3;
-    for (int run = 1;; ++run) {
-        try {
-            const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, result, settings, askOnce); });
-            if (r.outcome != SaveResult::Saved && !settings.editMode)
-                result.header.NoProduksi = typed; // nothing stored: the number drawn is not the result's
-            return r;
-        } catch (const db::Error &e) {
-            if (!settings.editMode)
+    try {
+        const SaveResult r = app::saveDrawingNumber(
+            !settings.editMode,
+            [&] {
+                // A run that stored nothing leaves no drawn number behind.
                 result.header.NoProduksi = typed;
-            if (settings.editMode || !isDuplicateKey(e))
-                throw;
-            if (run >= kNumberRuns)
+                return saveOnce(connection, result, settings, askOnce);
+            },
+            [&] {
                 return refused(u"No Produksi Tanggal "_s + result.header.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                               + u" Sudah Dipakai PC Lain "_s + QString::number(kNumberRuns)
+                               + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
                                + u" Kali, Silahkan Simpan Ulang ..!"_s);
-        }
+            });
+        if (r.outcome != SaveResult::Saved)
+            result.header.NoProduksi = typed;
+        return r;
+    } catch (const db::Error &) {
+        result.header.NoProduksi = typed;
+        throw;
     }
 }
 

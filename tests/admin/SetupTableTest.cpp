@@ -69,6 +69,21 @@ TEST_F(SetupTableTest, IsiSetupInsertsWhatIsMissingAndOverwritesAllButTheDate)
     }
 }
 
+TEST_F(SetupTableTest, IsiSetupWithoutAnIdUpsertsByGroupAndSubgroup)
+{
+    const app::SetupTable setup(*db);
+    const auto rows = [&] {
+        return testsupport::scalar(*db, u"SELECT GROUP_CONCAT(CONCAT_WS('|', SubGroups, CAST(NilaiNum AS DOUBLE),"
+                                        " NilaiChar, KetNilai, Visible) ORDER BY setupall_id) FROM tm_setupall"
+                                        " WHERE Groups = 'Uji'"_s);
+    };
+    // Twice: one row, overwritten; a row of another subgroup is left alone.
+    db->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES ('Uji', 'Lain', 1, 'x')"_s);
+    setup.IsiSetup(u"Uji"_s, u"Satu"_s, {}, u"Report"_s, u"A.rtm"_s, u"Y"_s);
+    setup.IsiSetup(u"Uji"_s, u"Satu"_s, *db::Currency::parse(u"2"_s), u"Report"_s, u"B.rtm"_s, u"N"_s);
+    EXPECT_EQ(rows(), u"Lain|1|x,Satu|2|Report|B.rtm|N"_s);
+}
+
 TEST_F(SetupTableTest, CallsetupReadsTheFirstRowIgnoringCaseAndNothingWhenMissing)
 {
     db->exec(u"INSERT INTO tm_setupall (setupall_id, Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"

@@ -518,7 +518,7 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     const QString sellable = u"SELECT GROUP_CONCAT(b.KodeBrg ORDER BY b.KodeBrg) FROM tm_barang b"
                              " JOIN tm_stockbrg s ON s.KodeBrg = b.KodeBrg AND s.KodeGd = b.DefaultGdJual"
                              " WHERE b.Satuan1 <> '' AND b.Konv1 > 1 AND s.StockAkhir > 0"_s;
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,MNM-001"_s);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,BB-COKLAT,BB-SUSU,BB-TELUR,MNM-001"_s);
     // Every stock row is its ledger, and every item's ledger is what its
     // documents move (the opening, the sales and returns of both desks, the
     // purchases, the corrections, ...): no demo document is stored unposted.
@@ -545,7 +545,7 @@ TEST(StockLedgerDemoTest, TheDemoBranchCanSellAtTheCashDesk)
     ASSERT_EQ(load(), QString());
     EXPECT_EQ(scalar(demo, allStock), stockBefore);
     EXPECT_EQ(scalar(demo, ledger), ledgerBefore);
-    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,MNM-001"_s);
+    EXPECT_EQ(scalar(demo, sellable), u"ATK-001,ATK-002,BB-COKLAT,BB-SUSU,BB-TELUR,MNM-001"_s);
     EXPECT_EQ(scalar(demo, u"SELECT COUNT(*) FROM tm_setupall WHERE Groups = 'AutoJurnal'"_s), u"14"_s);
 }
 

@@ -62,8 +62,9 @@ TEST_F(DemoBranchTest, ANewUserSavesAnItemOnTheDemoBranchAndAReloadAddsNothingTw
     // rows in base units: the opening less what the demo's stored sales of
     // both desks took, plus what its returns brought back (cancelled ones
     // move nothing); the checkout's item in one unit and the two materials
-    // sent for toll manufacturing have their opening stock too.
-    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "3");
+    // sent for toll manufacturing have their opening stock too. The three
+    // raw materials of the material issue come in two units as well.
+    EXPECT_EQ(scalar(demo, QStringLiteral("SELECT COUNT(*) FROM tm_barang WHERE Satuan1 <> '' AND Konv1 > 1")), "6");
     EXPECT_EQ(scalar(demo, QStringLiteral(
                   "SELECT COUNT(*) FROM tb_saldoawal s JOIN tm_stockbrg b ON b.KodeBrg = s.KodeBrg AND b.KodeGd = s.KodeGd"
                   " WHERE b.StockAkhir = s.SaldoAwal * s.Konv"

@@ -1,4 +1,4 @@
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
@@ -14,9 +14,9 @@ using db::Currency;
 
 namespace {
 
-pos::HeldLine line(const char *kode, double jml, std::int64_t harga)
+trade::HeldLine line(const char *kode, double jml, std::int64_t harga)
 {
-    pos::HeldLine l;
+    trade::HeldLine l;
     l.kodeBrg = QString::fromUtf8(kode);
     l.namaBrg = u"Barang "_s + l.kodeBrg;
     l.kodeGd = u"GD"_s;
@@ -33,8 +33,8 @@ pos::HeldLine line(const char *kode, double jml, std::int64_t harga)
 TEST(HeldSaleKey, IsTheMomentWithoutTheYear)
 {
     const QDateTime moment(QDate(2024, 3, 7), QTime(14, 5, 9));
-    EXPECT_EQ(pos::HeldSales::keyAt(moment), u"0307140509"_s);
-    EXPECT_EQ(pos::HeldSales::keyAt(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))), u"0307140509"_s);
+    EXPECT_EQ(trade::HeldSales::keyAt(moment), u"0307140509"_s);
+    EXPECT_EQ(trade::HeldSales::keyAt(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))), u"0307140509"_s);
 }
 
 class HeldSalesTest : public testsupport::MasterFormTest {
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(HeldSalesTest, ParkingWritesEveryLineUnderTheMomentsKey)
 {
-    const QString key = pos::HeldSales::park(conn(), {line("A1", 2, 10000), line("B2", 1, 5000), line("C3", 3, 700)},
+    const QString key = trade::HeldSales::park(conn(), {line("A1", 2, 10000), line("B2", 1, 5000), line("C3", 3, 700)},
                                              u"kasir1"_s, moment);
     EXPECT_EQ(key, u"0307140509"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemJual, ':', KodeBrg) ORDER BY ItemJual) FROM tr_savetmp"
@@ -58,7 +58,7 @@ TEST_F(HeldSalesTest, ParkingWritesEveryLineUnderTheMomentsKey)
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(DISTINCT Jam), ' ', MIN(Jam), ' ', MIN(kasir)) FROM tr_savetmp"_s),
               u"1 2024-03-07 14:05:09 kasir1"_s);
 
-    const std::vector<pos::HeldLine> back = pos::HeldSales::load(conn(), key);
+    const std::vector<trade::HeldLine> back = trade::HeldSales::load(conn(), key);
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0].itemJual, 1);
     EXPECT_EQ(back[0].namaBrg, u"Barang A1"_s);
@@ -74,7 +74,7 @@ TEST_F(HeldSalesTest, ParkingWritesEveryLineUnderTheMomentsKey)
 
 TEST_F(HeldSalesTest, ParkingNothingWritesNothing)
 {
-    EXPECT_EQ(pos::HeldSales::park(conn(), std::vector<pos::HeldLine>{}, u"kasir1"_s, moment), QString());
+    EXPECT_EQ(trade::HeldSales::park(conn(), std::vector<trade::HeldLine>{}, u"kasir1"_s, moment), QString());
     // A grid line without item code is not parked.
     db::MemTable grid;
     for (const char *f : {"KodeBrg", "NamaBrg", "KodeGd", "Satuan"})
@@ -86,7 +86,7 @@ TEST_F(HeldSalesTest, ParkingNothingWritesNothing)
     grid.append();
     grid.field(u"KodeBrg"_s).setValue(u" "_s);
     grid.post();
-    EXPECT_EQ(pos::HeldSales::park(conn(), grid, u"kasir1"_s, moment), QString());
+    EXPECT_EQ(trade::HeldSales::park(conn(), grid, u"kasir1"_s, moment), QString());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"0"_s);
 }
 
@@ -94,9 +94,9 @@ TEST_F(HeldSalesTest, ParkingNothingWritesNothing)
 // lines of the other.
 TEST_F(HeldSalesTest, ParkingsOfTheSameSecondKeepTheirLinesApart)
 {
-    const QString first = pos::HeldSales::park(conn(), {line("A1", 1, 100), line("A2", 1, 100)}, u"kasir1"_s, moment);
-    const QString second = pos::HeldSales::park(conn(), {line("B1", 1, 100)}, u"kasir2"_s, moment.addMSecs(300));
-    const QString third = pos::HeldSales::park(conn(), {line("C1", 1, 100)}, u"kasir3"_s, moment);
+    const QString first = trade::HeldSales::park(conn(), {line("A1", 1, 100), line("A2", 1, 100)}, u"kasir1"_s, moment);
+    const QString second = trade::HeldSales::park(conn(), {line("B1", 1, 100)}, u"kasir2"_s, moment.addMSecs(300));
+    const QString third = trade::HeldSales::park(conn(), {line("C1", 1, 100)}, u"kasir3"_s, moment);
     EXPECT_EQ(first, u"0307140509"_s);
     EXPECT_EQ(second, u"03071405091"_s);
     EXPECT_EQ(third, u"03071405092"_s);
@@ -109,29 +109,29 @@ TEST_F(HeldSalesTest, ParkingsOfTheSameSecondKeepTheirLinesApart)
 // rolled-back sale leaves it, a committed one takes it away.
 TEST_F(HeldSalesTest, RemovalBelongsToTheCallersTransaction)
 {
-    const QString key = pos::HeldSales::park(conn(), {line("A1", 1, 100)}, u"kasir1"_s, moment);
+    const QString key = trade::HeldSales::park(conn(), {line("A1", 1, 100)}, u"kasir1"_s, moment);
     {
         db::Transaction tx(conn());
-        pos::HeldSales::remove(conn(), key);
+        trade::HeldSales::remove(conn(), key);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"1"_s); // other session
     }
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"1"_s);
     {
         db::Transaction tx(conn());
-        pos::HeldSales::remove(conn(), key);
+        trade::HeldSales::remove(conn(), key);
         tx.commit();
     }
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"0"_s);
-    pos::HeldSales::remove(conn(), {}); // an empty key removes nothing and fails nowhere
+    trade::HeldSales::remove(conn(), {}); // an empty key removes nothing and fails nowhere
 }
 
 TEST_F(HeldSalesTest, DialogChoosesDeletesOrLeavesAParkedSale)
 {
-    pos::HeldSales::park(conn(), {line("A1", 1, 100)}, u"kasir1"_s, moment);
-    pos::HeldSales::park(conn(), {line("B1", 2, 200), line("B2", 1, 300)}, u"kasir2"_s, moment.addSecs(60));
+    trade::HeldSales::park(conn(), {line("A1", 1, 100)}, u"kasir1"_s, moment);
+    trade::HeldSales::park(conn(), {line("B1", 2, 200), line("B2", 1, 300)}, u"kasir2"_s, moment.addSecs(60));
 
     {
-        pos::TFRetailSwalayanTmp dialog;
+        trade::TFRetailSwalayanTmp dialog;
         QStringList lines;
         answerDialog([&](QDialog &) {
             dialog.GridMaster->dataset()->moveTo(1);
@@ -148,7 +148,7 @@ TEST_F(HeldSalesTest, DialogChoosesDeletesOrLeavesAParkedSale)
         EXPECT_EQ(dialog.NoPending, u"0307140609"_s);
     }
     {
-        pos::TFRetailSwalayanTmp dialog;
+        trade::TFRetailSwalayanTmp dialog;
         int keysLeft = -1;
         answerDialog([&](QDialog &) {
             answerYes();

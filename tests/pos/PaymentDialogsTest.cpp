@@ -1,4 +1,4 @@
-#include "pos/BayarJualRetail.h"
+#include "trade/BayarJualRetail.h"
 #include "trade/CreditCard.h"
 
 #include "platform/db/Connection.h"
@@ -40,7 +40,7 @@ TEST(Pembayaran, AmountDueAndChange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        pos::Pembayaran p;
+        trade::Pembayaran p;
         p.subTotal = rp(c.subTotal);
         p.discRp = rp(c.discRp);
         p.tambahan = rp(c.tambahan);
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(PaymentDialogsTest, VatTakesEffectWithEnterAndApplyHandsBackTheChange)
 {
-    pos::TFBayarJualRetail bayar;
+    trade::TFBayarJualRetail bayar;
     bayar.dmdData.field(u"SubTotal"_s).setValue(rp(100000));
     bayar.dmdData.field(u"Nilai"_s).setValue(rp(100000));
     run(bayar, [&] {
@@ -111,7 +111,7 @@ TEST_F(PaymentDialogsTest, VatTakesEffectWithEnterAndApplyHandsBackTheChange)
 TEST_F(PaymentDialogsTest, AnUnderpaidSaleIsAcceptedAndCancelHandsNothingBack)
 {
     {
-        pos::TFBayarJualRetail bayar;
+        trade::TFBayarJualRetail bayar;
         bayar.dmdData.field(u"SubTotal"_s).setValue(rp(95000));
         bayar.dmdData.field(u"Nilai"_s).setValue(rp(95000));
         run(bayar, [&] {
@@ -122,7 +122,7 @@ TEST_F(PaymentDialogsTest, AnUnderpaidSaleIsAcceptedAndCancelHandsNothingBack)
         EXPECT_EQ(money(bayar.dmdData, u"Kembali"_s), rp(-45000));
         EXPECT_TRUE(messages().isEmpty());
     }
-    pos::TFBayarJualRetail bayar;
+    trade::TFBayarJualRetail bayar;
     bayar.dmdData.field(u"Nilai"_s).setValue(rp(95000));
     const int result = run(bayar, [&] {
         type(u"dbBayarTunai"_s, u"100000"_s);
@@ -188,7 +188,7 @@ TEST_F(PaymentDialogsTest, CardDialogRefusesEachMissingEntry)
 // work year; what it takes comes back and the change is counted again.
 TEST_F(PaymentDialogsTest, CardPaymentComesBackIntoThePayment)
 {
-    pos::TFBayarJualRetail bayar;
+    trade::TFBayarJualRetail bayar;
     bayar.dmdData.field(u"SubTotal"_s).setValue(rp(100000));
     bayar.dmdData.field(u"Nilai"_s).setValue(rp(100000));
     QStringList accounts;

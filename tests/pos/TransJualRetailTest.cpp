@@ -3,9 +3,9 @@
 // shown after the commit and a database error in the error box.
 
 #include "pos/TransJualRetail.h"
-#include "pos/BayarJualRetail.h"
+#include "trade/BayarJualRetail.h"
 #include "trade/CreditCard.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/TransJualRtlSwalayan.h"
 
 #include "app/Dmodul.h"
@@ -280,7 +280,7 @@ TEST_F(TransJualRetailTest, ACardPaymentIsStoredWithTheSaleAndTheHeldSaleItTookO
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"1"_s);
 
     answerDialog([](QDialog &d) {
-        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        static_cast<trade::TFRetailSwalayanTmp &>(d).btnApplyClick();
         return int(QDialog::Accepted);
     });
     press(Qt::Key_F3);
@@ -289,7 +289,7 @@ TEST_F(TransJualRetailTest, ACardPaymentIsStoredWithTheSaleAndTheHeldSaleItTookO
     EXPECT_EQ(f.dbTotal->text(), u"5.000"_s);
 
     answerDialog([](QDialog &d) {
-        auto &bayar = static_cast<TFBayarJualRetail &>(d);
+        auto &bayar = static_cast<trade::TFBayarJualRetail &>(d);
         bayar.dmdData.field(u"BayarCard"_s).setValue(db::Currency::fromInteger(2000));
         bayar.dmdData.field(u"BankPerkiraan"_s).setValue(u"112"_s);
         bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(5000));
@@ -323,7 +323,7 @@ TEST_F(TransJualRetailTest, AHeldSaleLoadedIntoTypedLinesIsStoredWholeAndNumbere
     addLine(f, u"BRG0001"_s);
     addLine(f, u"BRG0001"_s);
     answerDialog([](QDialog &d) {
-        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        static_cast<trade::TFRetailSwalayanTmp &>(d).btnApplyClick();
         return int(QDialog::Accepted);
     });
     press(Qt::Key_F3);
@@ -493,7 +493,7 @@ TEST_F(TransJualRetailTest, ACardSaleWhoseAccountIsNotInTheChartOfItsYearIsRefus
         type(u"dbBayarTunai"_s, u"3000"_s);
         press(Qt::Key_Return);
         press(Qt::Key_F9);
-        return static_cast<TFBayarJualRetail &>(d).result();
+        return static_cast<trade::TFBayarJualRetail &>(d).result();
     });
     press(Qt::Key_F7);
     ASSERT_EQ(f.dmdMaster.field(u"BankPerkiraan"_s).asString(), u"11103"_s);
@@ -551,7 +551,7 @@ TEST_F(TransJualRetailTest, TheGraphicInvoiceShowsTheStoredSaleAndDesignChangesI
     addLine(f, u"BRG0001"_s);
     addLine(f, u"BRG0002"_s);
     answerDialog([](QDialog &d) {
-        auto &bayar = static_cast<TFBayarJualRetail &>(d);
+        auto &bayar = static_cast<trade::TFBayarJualRetail &>(d);
         bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(10000));
         bayar.btnApplyClick();
         return int(QDialog::Accepted);

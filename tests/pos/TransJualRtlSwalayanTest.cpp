@@ -4,7 +4,7 @@
 // held sale loaded into an edited sale, and a removal in mode Edit.
 
 #include "pos/TransJualRtlSwalayan.h"
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 #include "pos/TransJualRtlClosing.h"
 
 #include "app/Dmodul.h"
@@ -318,7 +318,7 @@ TEST_F(TransJualRtlSwalayanTest, AHeldSaleLoadedIntoAnEditedSaleCountsEveryLineA
     EXPECT_TRUE(f.btnCetak->isEnabled());
 
     answerDialog([](QDialog &d) {
-        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        static_cast<trade::TFRetailSwalayanTmp &>(d).btnApplyClick();
         return int(QDialog::Accepted);
     });
     press(Qt::Key_F3);
@@ -362,7 +362,7 @@ TEST_F(TransJualRtlSwalayanTest, HoldingASaleParksItsLinesAndResetsTheForm)
     // A new sale takes the held lines in place of its own.
     scan(u"BRG0002"_s);
     answerDialog([](QDialog &d) {
-        static_cast<TFRetailSwalayanTmp &>(d).btnApplyClick();
+        static_cast<trade::TFRetailSwalayanTmp &>(d).btnApplyClick();
         return int(QDialog::Accepted);
     });
     press(Qt::Key_F3);

@@ -18,6 +18,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
+#include "GridTyping.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
@@ -38,9 +39,9 @@ using testsupport::rp;
 
 namespace {
 
-class ProductionFormsTest : public testsupport::MasterFormTest {
+class ProductionFormsTest : public GridTyping<testsupport::MasterFormTest> {
 protected:
-    ProductionFormsTest() : MasterFormTest(u"prodform"_s) {}
+    ProductionFormsTest() : GridTyping(u"prodform"_s) {}
 
     void prepareBranch() override
     {
@@ -89,45 +90,6 @@ protected:
         lines[1].Harga = rp(15000);
         ASSERT_EQ(saveRecipe(conn(), h, lines, [](const QString &) { return true; }).outcome,
                   app::DocumentSaveResult::Saved);
-    }
-
-    // A new line at the end of the grid (Down on its last line) and its item code typed.
-    void typeLine(ui::DbGrid *grid, const QString &code)
-    {
-        grid->view()->setFocus();
-        const int rows = grid->model()->rowCount();
-        if (rows > 0)
-            grid->view()->setCurrentIndex(grid->model()->index(rows - 1, 0));
-        QTest::keyClick(grid->view(), rows > 0 ? Qt::Key_Down : Qt::Key_Insert);
-        settle();
-        typeCell(grid, u"KodeBrg"_s, code);
-    }
-    // The drop-down of a cell: `text` chosen among what it offers.
-    void chooseInCell(ui::DbGrid *grid, const QString &field, const QString &text)
-    {
-        QTableView *view = grid->view();
-        const QModelIndex at = grid->model()->index(grid->currentRow(), grid->model()->columnOf(field));
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *box = qobject_cast<QComboBox *>(view->indexWidget(at));
-        ASSERT_NE(box, nullptr);
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString() << " not offered";
-        box->setCurrentIndex(i);
-        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, box));
-        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, box),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        settle();
-    }
-    void typeCell(ui::DbGrid *grid, const QString &field, const QString &text)
-    {
-        const QModelIndex cell = grid->model()->index(grid->currentRow(), grid->model()->columnOf(field));
-        typeInCell(grid->view(), cell, text);
-        settle();
-    }
-    QString cell(ui::DbGrid *grid, int row, const QString &field)
-    {
-        return grid->model()->index(row, grid->model()->columnOf(field)).data().toString();
     }
 };
 

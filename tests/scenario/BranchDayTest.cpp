@@ -18,6 +18,7 @@
 #include "platform/ui/Edits.h"
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/FormRegistry.h"
 #include "interbranch/KirimMutasiCabang.h"
 #include "interbranch/ListMaklon.h"
 #include "interbranch/MaklonStore.h"
@@ -319,6 +320,59 @@ protected:
         closeForm(form);
         main->KodeGD = salesWarehouse;
         return no;
+    }
+
+    // Produksi > Pengeluaran Barang stays hidden after the login (no right
+    // shows it), so its form is opened as its items open it: the mode set,
+    // the form class opened in the MDI area.
+    ui::MdiForm &openHiddenItem(const QString &mode)
+    {
+        main->StatusBahanBaku = mode;
+        ui::MdiForm *form = app::FormRegistry::openChild(u"TFBahanBakuKeluar"_s, *main->mdiArea());
+        settle();
+        EXPECT_NE(form, nullptr);
+        return *form;
+    }
+
+    // Produksi > Pengeluaran Barang > Pembuatan: cocoa and milk taken out of
+    // the production warehouse (their default sales warehouse) and charged to
+    // the raw-material expense; then, in Edit, the issue deleted line by line
+    // and its header last.
+    QString materialIssue()
+    {
+        SCOPED_TRACE("material issue");
+        const QString keys = u"SELECT Nobb FROM tr_bbKeluar_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openHiddenItem(u"BuatBB"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"BB-COKLAT"_s);
+        typeInCell(grid, u"Jml"_s, u"2"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"BB-SUSU"_s);
+        typeInCell(grid, u"Jml"_s, u"3"_s);
+        widget<ui::CodeCombo>(u"dbKodeBeban"_s)->setCode(u"513001"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts().value(1), u"Simpan Data Baru No : BB "_s + no + u", Berhasil .."_s);
+        closeForm(form);
+        return no;
+    }
+
+    void deleteMaterialIssue(const QString &no)
+    {
+        SCOPED_TRACE("material issue deleted");
+        ui::MdiForm &form = openHiddenItem(u"EditBB"_s);
+        type(u"dbNoJualR"_s, no);
+        answerYes(); // "Edit Pengeluaran Bakan Baku BB ..?"
+        press(Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) {
+            answerYes();
+            click(u"btnHapus"_s);
+        }
+        closeForm(form);
     }
 
     QString officeInventoryReceipt()
@@ -1601,11 +1655,11 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     {
         const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', 0e0 + ROUND(StockAkhir, 2))"
                               u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg WHERE KodeBrg LIKE 'B_-%'"_s;
-        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=50,BB-MENTEGA/GP=12,BB-MENTEGA/GPB=20,"
-                                u"BB-TEPUNG/GP=50,BB-TEPUNG/GPB=100"_s);
+        EXPECT_EQ(value(stock), u"BB-COKLAT/GP=30,BB-GULA/GP=20,BB-GULA/GPB=50,BB-MENTEGA/GP=12,BB-MENTEGA/GPB=20,"
+                                u"BB-SUSU/GP=60,BB-TELUR/GP=300,BB-TEPUNG/GP=50,BB-TEPUNG/GPB=100"_s);
         hp = productionResult();
-        EXPECT_EQ(value(stock), u"BB-GULA/GP=20,BB-GULA/GPB=48.5,BB-MENTEGA/GP=11.25,BB-MENTEGA/GPB=20,"
-                                u"BB-TEPUNG/GP=42.5,BB-TEPUNG/GPB=100,BJ-ROTI/GP=150"_s);
+        EXPECT_EQ(value(stock), u"BB-COKLAT/GP=30,BB-GULA/GP=20,BB-GULA/GPB=48.5,BB-MENTEGA/GP=11.25,BB-MENTEGA/GPB=20,"
+                                u"BB-SUSU/GP=60,BB-TELUR/GP=300,BB-TEPUNG/GP=42.5,BB-TEPUNG/GPB=100,BJ-ROTI/GP=150"_s);
         EXPECT_EQ(value(u"SELECT CONCAT(0e0 + Nilai, '|', 0e0 + JmlProduksi) FROM tr_hasilproduksi_m WHERE NoProduksi = :n"_s,
                         {{u"n"_s, hp}}),
                   u"144000|150"_s);
@@ -1757,6 +1811,26 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         {{u"u"_s, uid}}),
                   u"DEMOJM4701|WUJ|Belum Terima|1"_s);
         EXPECT_EQ(value(books), before);
+    }
+
+    // Cocoa and milk issued to the raw-material expense at their cost
+    // (2 x 60,000 + 3 x 15,000), then deleted line by line: the stock comes
+    // back and the journal goes.
+    {
+        const QString stock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '=', 0e0 + StockAkhir) ORDER BY KodeBrg)"
+                              u" FROM tm_stockbrg WHERE KodeGd = 'GP' AND KodeBrg IN ('BB-COKLAT', 'BB-SUSU')"_s;
+        EXPECT_EQ(value(stock), u"BB-COKLAT=30,BB-SUSU=60"_s);
+        const QString bb = materialIssue();
+        EXPECT_EQ(value(stock), u"BB-COKLAT=28,BB-SUSU=57"_s);
+        EXPECT_EQ(value(u"SELECT 0e0 + Nilai FROM tr_bbKeluar_m WHERE Nobb = :n"_s, {{u"n"_s, bb}}), u"165000"_s);
+        EXPECT_EQ(journalOf(u"BB"_s, bb), u"165000/165000"_s);
+        EXPECT_EQ(journalOf(u"BB"_s, bb, u"513001"_s), u"165000/0"_s);
+        deleteMaterialIssue(bb);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bbKeluar_m WHERE Nobb = :n"_s, {{u"n"_s, bb}}), u"0"_s);
+        EXPECT_EQ(value(stock), u"BB-COKLAT=30,BB-SUSU=60"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id = 'BB' AND Nobukti_Rtl = :n"_s,
+                        {{u"n"_s, bb}}),
+                  u"0"_s);
     }
 
     // --- the books after the day ---------------------------------------

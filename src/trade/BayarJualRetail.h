@@ -1,11 +1,12 @@
 #pragma once
 
-// The payment dialog of the cash desk: the VAT percent and what the customer
+// The payment dialog of the cash desk (and of the raw-material issue, whose
+// value takes its discount, charge and VAT): the VAT percent and what the customer
 // pays in cash, by voucher and by card, with the change. It writes nothing to
 // the database; the caller fills the payment record, shows it modally and,
 // when it was applied, copies the record back into its own sale:
 //
-//   pos::TFBayarJualRetail bayar(this);
+//   trade::TFBayarJualRetail bayar(this);
 //   bayar.dmdData.field(u"SubTotal"_s).setValue(subTotal);   // ... Nilai, Ppn, BayarCard ...
 //   bayar.showModal();
 //   if (bayar.Hasil) { ... bayar.dmdData.field(u"Kembali"_s).asCurrency() ... }
@@ -22,7 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QLabel;
 
-namespace pos {
+namespace trade {
 
 // The payment arithmetic, GUI-free.
 struct Pembayaran {
@@ -70,4 +71,4 @@ private:
     ui::RecordBinder m_binder{dmdData, this};
 };
 
-} // namespace pos
+} // namespace trade

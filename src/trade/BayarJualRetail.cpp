@@ -1,4 +1,4 @@
-#include "pos/BayarJualRetail.h"
+#include "trade/BayarJualRetail.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldRows.h"
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pos {
+namespace trade {
 
 db::Currency Pembayaran::ppnRps() const
 {
@@ -142,4 +142,4 @@ void TFBayarJualRetail::btnCCardClick()
     hitungKembali();
 }
 
-} // namespace pos
+} // namespace trade

@@ -1,16 +1,18 @@
 #pragma once
 
-// Held sales: the lines of an unfinished sale parked in tr_savetmp under a
-// key made of the moment of parking, and the dialog that lists, loads and
-// deletes them.
+// Held documents: the lines of an unfinished sale (or raw-material issue)
+// parked in tr_savetmp under a key made of the moment of parking, and the
+// dialog that lists, loads and deletes them. The cash desk and the
+// raw-material issue share one list of held documents: either may load what
+// the other parked.
 //
 // The cash desk parks with HeldSales::park, loads with HeldSales::load after
 // the dialog returned a key, and removes the held sale inside the
-// transaction of the sale that took it over:
+// transaction of the sale that took it over (the issue leaves it held):
 //
 //   db::Transaction tx(conn);
 //   ... header, lines, journal ...
-//   pos::HeldSales::remove(conn, heldKey);        // same transaction
+//   trade::HeldSales::remove(conn, heldKey);        // same transaction
 //   tx.commit();
 
 #include "platform/db/Currency.h"
@@ -31,7 +33,7 @@ namespace ui {
 class DbGrid;
 }
 
-namespace pos {
+namespace trade {
 
 // One parked line.
 struct HeldLine {
@@ -95,4 +97,4 @@ private:
     db::MemTable m_detil;
 };
 
-} // namespace pos
+} // namespace trade

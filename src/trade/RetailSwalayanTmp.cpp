@@ -1,4 +1,4 @@
-#include "pos/RetailSwalayanTmp.h"
+#include "trade/RetailSwalayanTmp.h"
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pos {
+namespace trade {
 
 namespace HeldSales {
 
@@ -218,4 +218,4 @@ void TFRetailSwalayanTmp::XPButton1Click()
     RefreshGrid();
 }
 
-} // namespace pos
+} // namespace trade

@@ -1,0 +1,361 @@
+#include "production/IssueStore.h"
+
+#include "app/Umum.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
+#include "trade/LineStock.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace production {
+
+const db::RecordTable<IssueHeader> &BahanKeluarM()
+{
+    using db::Column;
+    using H = IssueHeader;
+    static const db::RecordTable<IssueHeader> t(u"tr_bbKeluar_m"_s, {
+        {u"Transbb"_s, &H::Transbb, 2, Column::Key},
+        {u"Nobb"_s, &H::Nobb, 11, Column::Key},
+        {u"Tglbb"_s, &H::Tglbb},
+        {u"Nilai"_s, &H::Nilai},
+        {u"KodeBeban"_s, &H::KodeBeban, 10},
+        {u"Divisi"_s, &H::Divisi, 25, Column::ReadOnly},
+    });
+    return t;
+}
+VELMORA_TABLE(BahanKeluarM);
+
+const db::RecordTable<IssueLine> &BahanKeluarD()
+{
+    using db::Column;
+    using L = IssueLine;
+    static const db::RecordTable<IssueLine> t(u"tr_bbKeluar_d"_s, {
+        {u"Transbb"_s, db::FieldType::String, 2, Column::Key},
+        {u"Nobb"_s, db::FieldType::String, 11, Column::Key},
+        {u"Itembb"_s, &L::Itembb, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"NamaBrg"_s, &L::NamaBrg, 50},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        {u"HargaAvg"_s, &L::HargaAvg},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        {u"DiscPersen"_s, &L::DiscPersen},
+        {u"Total"_s, &L::Total},
+        // The form's working fields beside the stored ones.
+        {u"TotalAvg"_s, &L::TotalAvg, 0, Column::Display},
+        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
+        {u"TransRetail"_s, &L::TransRetail, 0, Column::Display},
+        {u"NoJualR"_s, &L::NoJualR, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(BahanKeluarD);
+
+std::optional<QString> CekStock(db::Connection &connection, const IssueLine &line, bool stockMinus)
+{
+    if (stockMinus || !trade::lineStock(connection, line.KodeBrg, line.KodeGd).shortage())
+        return std::nullopt;
+    return stockRefusalText(line);
+}
+
+std::vector<ExpenseAccount> expenseAccounts(db::Connection &connection, int year)
+{
+    db::Query q(connection, u"select Kode_Perk, Nama_Perk from mperkiraan where Tahun=:tahun"
+                            u" and Kode_Perk like '5%' and char_length(Kode_Perk)=6 order by Kode_Perk"_s);
+    q.bind(u"tahun"_s, year);
+    q.open();
+    std::vector<ExpenseAccount> accounts;
+    for (q.first(); !q.eof(); q.next())
+        accounts.push_back({q.field(0).asString(), q.field(1).asString()});
+    return accounts;
+}
+
+std::optional<QString> nextIssueNumber(db::Connection &connection, const QDate &date)
+{
+    // Every code's numbers count: the number alone names an issue to the journal.
+    return app::nextDayNumber(connection, u"tr_bbKeluar_m"_s, u"Nobb"_s, date, 3);
+}
+
+namespace {
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+using Focus = SaveResult::Focus;
+
+SaveResult invalid(const QString &message, Focus focus, const QString &field = {}, int line = -1)
+{
+    SaveResult r;
+    r.message = message;
+    r.focus = focus;
+    r.field = field;
+    r.line = line;
+    return r;
+}
+
+SaveResult refused(const QString &message, Focus focus = Focus::None, int line = -1)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    r.focus = focus;
+    r.line = line;
+    return r;
+}
+
+SaveResult declined()
+{
+    SaveResult r;
+    r.outcome = SaveResult::Declined;
+    return r;
+}
+
+void callJournal(db::Connection &c, const QString &number, const QString &account)
+{
+    db::Query q(c, u"CALL SimpanJurnal_BahanKeluar(:no, :akun)"_s);
+    q.bind(u"no"_s, number);
+    q.bind(u"akun"_s, account);
+    q.exec();
+}
+
+void deleteJournal(db::Connection &c, const QString &number)
+{
+    db::Query q(c, u"CALL HapusJurnal_BahanKeluar(:no)"_s);
+    q.bind(u"no"_s, number);
+    q.exec();
+}
+
+std::set<int> storedItems(db::Connection &c, const QString &number)
+{
+    db::Query q(c, u"select Itembb from tr_bbKeluar_d where Transbb=:code and Nobb=:no"_s);
+    q.bind(u"code"_s, kIssueCode);
+    q.bind(u"no"_s, number);
+    q.open();
+    std::set<int> items;
+    for (q.first(); !q.eof(); q.next())
+        items.insert(int(q.field(0).asInteger()));
+    return items;
+}
+
+QString fullDayMessage(const QDate &date)
+{
+    return u"No Pengeluaran Bahan Baku Tanggal "_s + date.toString(u"dd-MM-yyyy"_s)
+           + u" Sudah Penuh (999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+}
+
+SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
+                    const app::Confirm &confirm)
+{
+    IssueHeader h = issue.header;
+    h.Transbb = kIssueCode;
+    std::optional<IssueHeader> stored;
+    if (settings.editMode) {
+        IssueHeader s;
+        if (BahanKeluarM().load(connection, {kIssueCode, h.Nobb}, s))
+            stored = s;
+        if (!confirm((stored ? u"Simpan Edit Data No : BB "_s : u"Simpan Data Baru No : BB "_s) + h.Nobb + u" ..?"_s))
+            return declined();
+    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+        return declined();
+    }
+
+    db::AutocommitBracket bracket(connection);
+    // A closed period refuses the issue's date, and a stored issue's old date.
+    app::cekTglPosting(connection, h.Tglbb);
+    if (stored && stored->Tglbb.isValid() && stored->Tglbb != h.Tglbb)
+        app::cekTglPosting(connection, stored->Tglbb);
+    if (!settings.editMode) {
+        const std::optional<QString> number = nextIssueNumber(connection, h.Tglbb);
+        if (!number) {
+            bracket.rollback();
+            return refused(fullDayMessage(h.Tglbb));
+        }
+        h.Nobb = *number;
+    }
+    if (stored)
+        BahanKeluarM().update(connection, h);
+    else
+        BahanKeluarM().insert(connection, h);
+
+    // The issue keeps exactly the lines given: a stored line still shown keeps
+    // its number, the others stored go first (their stock comes back), a new
+    // line takes a number above every one the issue had.
+    const std::set<int> before = stored ? storedItems(connection, h.Nobb) : std::set<int>{};
+    std::set<int> kept;
+    for (const IssueLine &l : issue.lines)
+        if (l.isStoredOf(h.Nobb) && before.contains(l.Itembb))
+            kept.insert(l.Itembb);
+    for (int item : before)
+        if (!kept.contains(item))
+            BahanKeluarD().remove(connection, {kIssueCode, h.Nobb, item});
+    int next = before.empty() ? 1 : *before.rbegin() + 1;
+
+    std::vector<IssueLine> lines = issue.lines;
+    std::set<int> written;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        IssueLine &l = lines[i];
+        const bool update = l.isStoredOf(h.Nobb) && kept.contains(l.Itembb) && !written.contains(l.Itembb);
+        if (!update)
+            l.Itembb = next++;
+        written.insert(l.Itembb);
+        const auto values =
+            BahanKeluarD().valuesOf(l, {{u"Transbb"_s, kIssueCode}, {u"Nobb"_s, h.Nobb}, {u"Itembb"_s, l.Itembb}});
+        if (update) {
+            app::WriteUserLog(u"Transaksi Update Pengeluran Bahan Baku (NoBB="_s + h.Nobb + u")"_s);
+            BahanKeluarD().update(connection, values);
+        } else {
+            app::WriteUserLog(u"Transaksi Pengeluaran Bahan Baku Baru (NoBB="_s + h.Nobb + u")"_s);
+            BahanKeluarD().insert(connection, values);
+        }
+        if (const std::optional<QString> shortage = CekStock(connection, l, settings.stockMinus)) {
+            bracket.rollback();
+            return refused(*shortage, Focus::Grid, int(i));
+        }
+        l.TransRetail = kIssueCode;
+        l.NoJualR = h.Nobb;
+    }
+    callJournal(connection, h.Nobb, h.KodeBeban);
+    bracket.commit();
+
+    issue.header = h;
+    issue.lines = std::move(lines);
+    SaveResult r;
+    r.outcome = SaveResult::Saved;
+    r.isNew = !stored;
+    r.number = h.Nobb;
+    return r;
+}
+
+} // namespace
+
+SaveResult checkIssue(db::Connection &connection, const IssueDocument &issue, const IssueSettings &settings)
+{
+    const IssueHeader &h = issue.header;
+    for (size_t i = 0; i < issue.lines.size(); ++i)
+        if (issue.lines[i].Satuan.trimmed().isEmpty())
+            return invalid(u"Satuan untuk kode barang: "_s + issue.lines[i].KodeBrg
+                               + u" belum diisi\nPenyimpanan dibatalkan"_s,
+                           Focus::Grid, {}, int(i));
+    for (size_t i = 0; i < issue.lines.size(); ++i)
+        if (issue.lines[i].Konv == 0)
+            return invalid(u"Konversi satuan "_s + issue.lines[i].Satuan + u" kode barang "_s + issue.lines[i].KodeBrg
+                               + u" di Master Barang belum diisi\nPenyimpanan dibatalkan"_s,
+                           Focus::Grid, {}, int(i));
+    for (size_t i = 0; i < issue.lines.size(); ++i)
+        if (!(issue.lines[i].Jml > 0))
+            return invalid(u"Jumlah Kode Barang : "_s + issue.lines[i].KodeBrg
+                               + u" Tidak Boleh Kosong atau Negatif ..!"_s,
+                           Focus::Grid, {}, int(i));
+    if (settings.editMode && (h.Nobb.trimmed().isEmpty() || h.Transbb.trimmed().isEmpty()))
+        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, Focus::Number);
+    if (h.KodeBeban.trimmed().isEmpty())
+        return invalid(u"Beban wajib diisi..!"_s, Focus::Field, u"KodeBeban"_s);
+    const std::vector<ExpenseAccount> accounts = expenseAccounts(connection, h.Tglbb.year());
+    if (std::none_of(accounts.begin(), accounts.end(),
+                     [&](const ExpenseAccount &a) { return a.Kode_Perk == h.KodeBeban.trimmed(); }))
+        return invalid(u"Beban "_s + h.KodeBeban.trimmed() + u" Tidak Ada di Perkiraan Tahun "_s
+                           + QString::number(h.Tglbb.year()) + u" ..!"_s,
+                       Focus::Field, u"KodeBeban"_s);
+    if (issue.lines.empty())
+        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
+    SaveResult ok;
+    ok.outcome = SaveResult::Saved;
+    return ok;
+}
+
+SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
+                     const app::Confirm &confirm)
+{
+    const SaveResult checked = checkIssue(connection, issue, settings);
+    if (checked.outcome != SaveResult::Saved)
+        return checked;
+    // Runs made again (a deadlock, a number taken meanwhile) ask once.
+    std::optional<bool> answer;
+    const app::Confirm askOnce = db::askedOnce(confirm, answer);
+    return app::saveDrawingNumber(
+        !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce); },
+        [&] {
+            return refused(u"No Pengeluaran Bahan Baku Tanggal "_s + issue.header.Tglbb.toString(u"dd-MM-yyyy"_s)
+                           + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
+                           + u" Kali, Silahkan Simpan Ulang ..!"_s);
+        });
+}
+
+bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue)
+{
+    IssueHeader h;
+    if (!BahanKeluarM().load(connection, {kIssueCode, number}, h))
+        return false;
+    db::Query q(connection, u"select a.*, (select JenisBrg from tm_barang where KodeBrg=a.KodeBrg) as JenisBrg"
+                            u" from tr_bbKeluar_d a where a.Transbb=:code and a.Nobb=:no order by a.Itembb"_s);
+    q.bind(u"code"_s, kIssueCode);
+    q.bind(u"no"_s, number);
+    q.open();
+    std::vector<IssueLine> lines;
+    for (q.first(); !q.eof(); q.next()) {
+        IssueLine l = BahanKeluarD().read(q);
+        l.JenisBrg = q.field(u"JenisBrg"_s).asString();
+        l.TransRetail = kIssueCode;
+        l.NoJualR = number;
+        l.TotalAvg = l.totalAvg();
+        lines.push_back(l);
+    }
+    issue.header = h;
+    issue.lines = std::move(lines);
+    return true;
+}
+
+DeleteResult deleteIssueLine(db::Connection &connection, const QString &number, int item, const QString &account,
+                             const app::Confirm &confirm)
+{
+    DeleteResult result;
+    IssueDocument stored;
+    if (!loadIssue(connection, number, stored))
+        return result;
+    const std::vector<IssueLine> &lines = stored.lines;
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const IssueLine &l) { return l.Itembb == item; });
+    if (lines.empty()) {
+        if (!confirm(u"Yakin Hapus Transaksi Pengeluaran Bahan Baku, No Bahan Baku : '"_s + number + u"'..?"_s))
+            return result;
+    } else if (line == lines.end()) {
+        return result; // the current line is not a stored one
+    } else if (!confirm(u"Yakin Hapus Pengeluaran Bahan Baku, No Penjualan : '"_s + number + u"', No Item Jual : '"_s
+                        + QString::number(item) + u"'..?"_s)) {
+        return result;
+    }
+
+    db::AutocommitBracket bracket(connection);
+    app::cekTglPosting(connection, stored.header.Tglbb);
+    if (lines.empty()) {
+        app::WriteUserLog(u"Transaksi Hapus Pengeluaran Barang (NoJual="_s + number + u")"_s);
+        deleteJournal(connection, number);
+        BahanKeluarM().remove(connection, {kIssueCode, number});
+        result.headerDeleted = true;
+    } else {
+        app::WriteUserLog(u"Transaksi Hapus Pengeluaran Bahan Baku (NoJual="_s + number + u", KodeBrg="_s
+                          + line->KodeBrg + u")"_s);
+        BahanKeluarD().remove(connection, {kIssueCode, number, item});
+        // The stored value follows: the line's cost total comes off.
+        db::Query upd(connection, u"update tr_bbKeluar_m set Nilai=Nilai-:cost where Transbb=:code and Nobb=:no"_s);
+        upd.bind(u"cost"_s, line->totalAvg());
+        upd.bind(u"code"_s, kIssueCode);
+        upd.bind(u"no"_s, number);
+        upd.exec();
+        // An empty box charges the account the issue was stored with.
+        callJournal(connection, number, account.trimmed().isEmpty() ? stored.header.KodeBeban : account.trimmed());
+    }
+    bracket.commit();
+    result.outcome = DeleteResult::Deleted;
+    return result;
+}
+
+} // namespace production
