@@ -174,8 +174,10 @@ output::ReportConditions paymentStatement(const PaymentReportSide &s, const Paym
     const output::ReportConditions first = settledConditions(s, f, u"x"_s, QString());
     output::ReportConditions c = paymentConditions(s, f);
     mergeValues(c, first);
-    const QString kodeGd = u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) KodeGD"_s.arg(
-        s.docLines, s.docNumber, s.docLineItem);
+    const QString kodeGd = s.docLines.isEmpty()
+                               ? u"NULL KodeGD"_s
+                               : u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) KodeGD"_s.arg(
+                                     s.docLines, s.docNumber, s.docLineItem);
     const QString facts = s.invoiceFacts ? u" j.DivisiJual, j.TglJual, s.NoJual,"_s : QString();
     const QString age = s.invoiceFacts ? u", DATEDIFF(h.TglBayarJ, j.TglJual) UmurBayar"_s : QString();
     const QString invoice = s.invoiceFacts ? u" LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual"_s : QString();
@@ -268,7 +270,8 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     dtAkhir->setObjectName(u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
-    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+    if (side.pajakLock)
+        setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     dbTrans2 = addEntry(u"dbTrans2"_s, 3);
     dbTrans2->setText(side.trans);
@@ -344,11 +347,15 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
         filters.row(u"Nomor Bukti"_s, {dbJenis, DBBatal, dbFilter});
     if (dbDivisi)
         filters.row(u"Mutasi Cabang"_s, {dbMutasi, new QLabel(u"Divisi"_s, this), dbDivisi, lblGudang, dbKodeGD});
-    else
+    else if (side.mutasiFilter)
         filters.row(u"Mutasi Cabang"_s, {dbMutasi, lblGudang, dbKodeGD});
+    else
+        for (QWidget *w : std::initializer_list<QWidget *>{dbMutasi, lblGudang, dbKodeGD})
+            w->hide();
     filters.row(u"Search"_s, {edSearch});
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
+    m_filterBox = filterBox;
     auto *lines = new QWidget(this);
     auto *linesBox = new QHBoxLayout(lines);
     linesBox->setContentsMargins(0, 0, 0, 0);
@@ -378,8 +385,8 @@ PaymentReportFilter PaymentReportForm::filter() const
     f.nomer2 = dbNomer2->text();
     f.partner1 = dbPartner1->text();
     f.partner2 = dbPartner2->text();
-    f.mutasi = dbMutasi->currentText();
-    f.gudang = dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
+    f.mutasi = m_side.mutasiFilter ? dbMutasi->currentText() : u"Semua"_s;
+    f.gudang = m_side.mutasiFilter && dbKodeGD->isVisibleTo(this) ? dbKodeGD->currentText() : QString();
     f.divisi = dbDivisi ? dbDivisi->currentText() : QString();
     f.filterDetail = dbFilter->isChecked();
     return f;

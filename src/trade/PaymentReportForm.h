@@ -22,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,7 +51,7 @@ struct PaymentReportSide {
     QString docNumber;     // NoJual
     QString docTable;      // tr_jual_m
     QString docDate;       // TglJual
-    QString docLines;      // tr_jual_d
+    QString docLines;      // tr_jual_d; empty: no warehouse of the first line (KodeGD)
     QString docLineItem;   // ItemJual
     QString means;         // tr_bayarjual_d
     QString meansItem;     // ItemDBayarJ
@@ -74,6 +75,10 @@ struct PaymentReportSide {
     bool settledFollowsMeans = false;
     // `NilaiRp` of a means row: its Nilai (customer) or Nilai x ExRate.
     bool meansAtRate = false;
+    // The "Mutasi Cabang" filter row (the partner's transfer flag, the warehouse).
+    bool mutasiFilter = true;
+    // Dates of an unposted earlier year are refused (setPajakLock).
+    bool pajakLock = true;
 };
 
 const PaymentReportSide &customerPaymentReport();
@@ -157,6 +162,8 @@ protected:
     void exportPaymentsWith(bool settledDocuments);
 
     int m_report = 0;
+    // The row of the filters beside the design box, where a side adds boxes of its own.
+    QHBoxLayout *m_filterBox = nullptr;
 
 private:
     void openMaster();
