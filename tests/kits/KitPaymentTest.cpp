@@ -3,6 +3,8 @@
 // audit rows, the rows kept exactly as shown), its deletes, the closed
 // period, and the form driven through its keys.
 
+#include "kits/BrowseBayarJualRakitan.h"
+#include "kits/KitDocumentReport.h"
 #include "kits/KitPaymentStore.h"
 #include "kits/KitSaleStore.h"
 #include "kits/ListBayarJRakitan.h"
@@ -12,6 +14,8 @@
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
 
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
@@ -75,7 +79,8 @@ protected:
         branch->exec(
             u"DELETE FROM tr_jualrakitan_d; DELETE FROM tr_jualrakitan_m; DELETE FROM tr_scrbayarjualrakitan;"
             u"DELETE FROM tr_bayarjualrakitan_d; DELETE FROM tr_bayarjualrakitan_m; DELETE FROM tr_retjualrakitan_m;"
-            u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog;"
+            u"DELETE FROM tr_retjualrakitan_d; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
+            u"DELETE FROM userlog;"
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
             u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"
             u"DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Trans Bayar Jual Rkt', 'Kode Bayar Jual', 'Valas');"
@@ -86,8 +91,8 @@ protected:
             u" ('Kode Bayar Jual', '2', 'TRANSFER', 0, 'Y'), ('Kode Bayar Jual', '3', 'LAMA', 0, 'T'),"
             u" ('Valas', '1', 'IDR', 1, 'Y'), ('Valas', '2', 'USD', 15000, 'Y');"
             u"INSERT INTO tm_customer (KodeCust, NamaCust, Aktif) VALUES ('C001', 'TOKO MAJU', 'Y'), ('C002', 'LAIN', 'Y');"
-            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, DefaultGdJual, HargaAvg, JenisBrg) VALUES"
-            u" ('RODA', 'Roda', 'PCS', 'GD1', 30000, 'Inventory');"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, DefaultGdJual, HargaAvg, JenisBrg) VALUES"
+            u" ('RODA', 'Roda', 'RD', 'PCS', 'GD1', 30000, 'Inventory'), ('BEL', 'Bel', 'AKS', 'PCS', 'GD1', 9000, 'Inventory');"
             u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
             u" ('RODA', 'Roda', 'GD1', 'PCS', 1, 100, 30000);"
             u"DELETE FROM tm_gudang; INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD1', 'Gudang Satu');"
@@ -108,31 +113,57 @@ protected:
 
     db::Connection &conn() { return dm().dbMydac; }
 
-    // A kit sale of `jml` wheels at 50 000 to `cust`, left open, saved by the kit sale's own save.
-    QString sale(int jml, const QString &cust = u"C001"_s)
+    // A kit sale of `jml` wheels (`item`) at 50 000 to `cust`, saved by the
+    // kit sale's own save; `paid` in cash, the rest left open.
+    struct Sale {
+        int jml = 1;
+        QString cust = u"C001"_s;
+        QString code = u"JK"_s;
+        QDate date = QDate(2025, 3, 14);
+        double paid = 0;
+        QString item = u"RODA"_s;
+        int lines = 1;            // the quantity split over this many lines of the item
+        db::Currency rate = rp(1);
+        QString noTitip{};
+        double titip = 0;
+    };
+    QString save(const Sale &d)
     {
         KitSale s;
-        s.header.TransJual = u"JK"_s;
-        s.header.TglJual = QDate(2025, 3, 14);
-        s.header.TglJt = s.header.TglJual;
+        s.header.TransJual = d.code;
+        s.header.TglJual = d.date;
+        s.header.TglJt = d.date;
         s.header.KodeRakitan = u"SEPEDA"_s;
-        KitSaleLine l;
-        l.KodeBrg = u"RODA"_s;
-        l.NamaBrg = u"Roda"_s;
-        l.Satuan = u"PCS"_s;
-        l.KodeGd = u"GD1"_s;
-        l.JenisBrg = u"Inventory"_s;
-        l.Jml = jml;
-        l.Harga = rp(50000);
-        l.HargaAvg = rp(30000);
-        s.addLine(l);
-        s.setPayments(rp(0), {}, {});
-        s.header.KodeCust = cust;
-        s.header.NamaCust = cust;
+        s.header.ExRate = d.rate;
+        s.header.NoTitip = d.noTitip;
+        s.header.NilaiTitip = rp(d.titip);
+        for (int i = 0; i < d.lines; ++i) {
+            KitSaleLine l;
+            l.KodeBrg = d.item;
+            l.NamaBrg = d.item;
+            l.Satuan = u"PCS"_s;
+            l.KodeGd = u"GD1"_s;
+            l.JenisBrg = u"Inventory"_s;
+            l.Jml = double(d.jml) / d.lines;
+            l.Harga = rp(50000);
+            l.HargaAvg = rp(30000);
+            s.addLine(l);
+        }
+        s.setPayments(rp(d.paid), {}, {});
+        s.header.KodeCust = d.cust;
+        s.header.NamaCust = d.cust;
         SaveSettings st;
         st.userName = u"Admin"_s;
+        st.stockMinus = true;
         EXPECT_EQ(saveKitSale(conn(), s, st, [](const QString &) { return true; }).outcome, SaveResult::Saved);
         return s.header.NoJual;
+    }
+    QString sale(int jml, const QString &cust = u"C001"_s)
+    {
+        Sale d;
+        d.jml = jml;
+        d.cust = cust;
+        return save(d);
     }
 
     static KitPaymentSettings settings(bool edit = false)
@@ -420,6 +451,199 @@ TEST_F(KitPaymentTest, TheListChoosesAPaymentOfAKnownCustomer)
     list.showModal();
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(list.NoBayarJ, p.NoBayarJ);
+}
+
+// The documents a report statement lists, in number order.
+QStringList listed(db::Connection &c, const output::ReportConditions &s, const QString &number)
+{
+    db::Query q(c);
+    s.reopen(q);
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(number).asString();
+    return out;
+}
+
+TEST_F(KitPaymentTest, TheSalesReportFilterTable)
+{
+    const QString s1 = save({.jml = 2, .date = QDate(2025, 3, 10)});
+    const QString s2 = save({.jml = 2, .date = QDate(2025, 3, 12), .paid = 100000, .lines = 2});
+    const QString s3 = save({.jml = 1, .cust = u"C002"_s, .date = QDate(2025, 3, 12), .item = u"BEL"_s});
+    const QString s4 = save({.jml = 1, .code = u"KJ"_s, .date = QDate(2025, 3, 12)});
+    // No form cancels a kit sale; the mark is set as the office does it.
+    branch->exec(u"UPDATE tr_jualrakitan_m SET TglBatal = '2025-03-13' WHERE NoJual = '%1'"_s.arg(s3));
+
+    const struct {
+        const char *name;
+        std::function<void(KitReportFilter &)> set;
+        QStringList sales;
+    } cases[] = {
+        {"no filter: the configured code's sales that stand", [](KitReportFilter &) {}, {s1, s2}},
+        {"the first date alone is that day", [](KitReportFilter &f) { f.tgl1 = QDate(2025, 3, 12); }, {s2}},
+        {"the second date alone is no date filter", [](KitReportFilter &f) { f.tgl2 = QDate(2025, 3, 10); }, {s1, s2}},
+        {"both dates", [](KitReportFilter &f) { f.tgl1 = QDate(2025, 3, 11), f.tgl2 = QDate(2025, 3, 12); }, {s2}},
+        {"paid up", [](KitReportFilter &f) { f.lunas = Qt::Checked; }, {s2}},
+        {"still open", [](KitReportFilter &f) { f.lunas = Qt::Unchecked; }, {s1}},
+        {"cancelled", [](KitReportFilter &f) { f.batal = Qt::Checked; }, {s3}},
+        {"cancelled or not", [](KitReportFilter &f) { f.batal = Qt::PartiallyChecked; }, {s1, s2, s3}},
+        {"an item lists a sale once", [](KitReportFilter &f) { f.barang1 = u"RODA"_s; }, {s1, s2}},
+        {"the item drop-down", [](KitReportFilter &f) { f.batal = Qt::PartiallyChecked, f.barang = u"BEL"_s; }, {s3}},
+        {"a group range", [](KitReportFilter &f) { f.batal = Qt::PartiallyChecked, f.golongan1 = u"A"_s, f.golongan2 = u"AZ"_s; }, {s3}},
+        {"another configured code", [](KitReportFilter &f) { f.trans = u"KJ"_s; }, {s4}},
+        {"a number range", [&](KitReportFilter &f) { f.nomer1 = s1, f.nomer2 = s2; }, {s1, s2}},
+        {"a quote stays a value", [](KitReportFilter &f) { f.customer1 = u"C001' OR '1'='1"_s; }, {}},
+        {"a typed % is a pattern", [](KitReportFilter &f) { f.customer1 = u"C%"_s; }, {s1, s2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitReportFilter f;
+        f.trans = u"JK"_s;
+        c.set(f);
+        QStringList expected = c.sales;
+        expected.sort();
+        EXPECT_EQ(listed(conn(), kitReportStatement(kitSalesReport(), f, u"NoJual"_s), u"NoJual"_s), expected);
+    }
+    // The lines: all of the sale's, or with "Filter (Detail)" those that meet the item filters.
+    KitReportFilter f;
+    f.barang1 = u"RODA"_s;
+    output::ReportConditions lines = kitReportLineStatement(kitSalesReport(), f);
+    lines.values.insert(u"Code"_s, u"JK"_s);
+    lines.values.insert(u"No"_s, s2);
+    EXPECT_EQ(listed(conn(), lines, u"ItemJual"_s), (QStringList{u"1"_s, u"2"_s}));
+    f.trans = u"JK"_s;
+    f.filterDetail = true;
+    f.barang1 = u"BEL"_s;
+    EXPECT_EQ(listed(conn(), kitReportAllLinesStatement(kitSalesReport(), f), u"NoJual"_s), QStringList());
+}
+
+TEST_F(KitPaymentTest, TheReturnReportFilterTable)
+{
+    const QString s1 = sale(2);
+    // What the kit return stores: a return of one wheel, and a cancelled one.
+    branch->exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, KodeRakitan, TransJual, NoJual, Nilai, ExRate, TglBatal)"
+                 u" VALUES ('RR', 'R1', '2025-03-15', 'C001', 'SEPEDA', 'JK', '%1', 50000, 1, NULL),"
+                 u" ('RR', 'R2', '2025-03-15', 'C001', 'SEPEDA', 'JK', '%1', 50000, 1, '2025-03-16');"
+                 u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv, Harga)"
+                 u" VALUES ('RR', 'R1', 1, 'JK', '%1', 1, 'RODA', 'GD1', 1, 1, 50000),"
+                 u" ('RR', 'R2', 1, 'JK', '%1', 1, 'RODA', 'GD1', 1, 1, 50000)"_s.arg(s1));
+    const struct {
+        const char *name;
+        std::function<void(KitReportFilter &)> set;
+        QStringList returns;
+    } cases[] = {
+        {"no filter: the returns that stand", [](KitReportFilter &) {}, {u"R1"_s}},
+        {"\"Sudah Lunas\" takes no part", [](KitReportFilter &f) { f.lunas = Qt::Checked; }, {u"R1"_s}},
+        {"nor the item drop-down", [](KitReportFilter &f) { f.barang = u"BEL"_s; }, {u"R1"_s}},
+        {"an item range", [](KitReportFilter &f) { f.barang1 = u"BEL"_s; }, {}},
+        {"cancelled", [](KitReportFilter &f) { f.batal = Qt::Checked; }, {u"R2"_s}},
+        {"another code", [](KitReportFilter &f) { f.trans = u"XX"_s; }, {}},
+        {"the return number", [](KitReportFilter &f) { f.batal = Qt::PartiallyChecked, f.nomer1 = u"R2"_s; }, {u"R2"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitReportFilter f;
+        f.trans = u"RR"_s;
+        c.set(f);
+        EXPECT_EQ(listed(conn(), kitReportStatement(kitReturnsReport(), f, u"NoRetJ"_s), u"NoRetJ"_s), c.returns);
+    }
+    // The return took the sale's open amount down (the database's triggers).
+    EXPECT_EQ(sisa(s1, s1), u"0/0"_s);
+}
+
+TEST_F(KitPaymentTest, TheByInvoiceAggregationTable)
+{
+    // A: paid up by a payment; B: in dollars at 2, a deposit and a payment,
+    // still open; C: at a rate of 0 (counting 1), nothing paid.
+    const QString a = save({.jml = 2, .rate = rp(0)});
+    const QString b = save({.jml = 1, .rate = rp(2), .noTitip = u"T1"_s, .titip = 10000});
+    const QString c = save({.jml = 1, .rate = rp(0)});
+    KitPayment pa = payment({invoice(a, 100000)}, {means(u"TUNAI"_s, 100000)});
+    ASSERT_EQ(save(pa).outcome, SaveResult::Saved);
+    KitPayment pb = payment({invoice(b, 30000)}, {means(u"TUNAI"_s, 60000)});
+    pb.invoices[0].ExRate = rp(2);
+    ASSERT_EQ(save(pb).outcome, SaveResult::Saved);
+
+    const auto rows = [&](Qt::CheckState sudahAda, Qt::CheckState lunas, Qt::CheckState batal) {
+        trade::PaymentReportFilter f;
+        f.trans = u"JK"_s;
+        f.batal = batal;
+        db::Query q(conn());
+        byInvoiceStatement(f, sudahAda, lunas).reopen(q);
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(u"NoJual"_s).asString() + u':' + q.field(u"Nilai"_s).asCurrency().toSql() + u'/'
+                       + q.field(u"NilaiRp"_s).asCurrency().toSql() + u'/' + q.field(u"NilaiJual"_s).asCurrency().toSql();
+        return out;
+    };
+    const QString ra = a + u":100000/100000/100000"_s, rb = b + u":40000/80000/100000"_s, rc = c + u":0/0/50000"_s;
+    const struct {
+        const char *name;
+        Qt::CheckState sudahAda, lunas, batal;
+        QStringList rows;
+    } cases[] = {
+        {"paid something (the start)", Qt::Checked, Qt::Unchecked, Qt::Unchecked, {rb}},
+        {"paid something, any", Qt::Checked, Qt::PartiallyChecked, Qt::Unchecked, {ra, rb}},
+        {"nothing paid", Qt::Unchecked, Qt::PartiallyChecked, Qt::Unchecked, {rc}},
+        {"paid up", Qt::PartiallyChecked, Qt::Checked, Qt::Unchecked, {ra}},
+        {"still open", Qt::PartiallyChecked, Qt::Unchecked, Qt::Unchecked, {rb, rc}},
+        {"all", Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked, {ra, rb, rc}},
+        {"cancelled only", Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::Checked, {}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList expected = k.rows;
+        expected.sort();
+        EXPECT_EQ(rows(k.sudahAda, k.lunas, k.batal), expected);
+    }
+    // Under each sale its payments' means and its deposit.
+    trade::PaymentReportFilter f;
+    f.trans = u"JK"_s;
+    db::Query q(conn());
+    byInvoiceLinesStatement(f).reopen(q);
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next())
+        lines << q.field(u"Nota"_s).asString() + u':' + q.field(u"KodeByr"_s).asString() + u':'
+                     + q.field(u"NilaiRp"_s).asCurrency().toSql();
+    EXPECT_EQ(lines, (QStringList{u"JK-"_s + a + u":TUNAI:100000"_s, u"JK-"_s + b + u":TUNAI:60000"_s,
+                                  u"JK-"_s + b + u":Titipan:20000"_s}));
+}
+
+TEST_F(KitPaymentTest, TheReportsDisplayAndPrint)
+{
+    const QString a = sale(2);
+    KitPayment p = payment({invoice(a, 60000)}, {means(u"TUNAI"_s, 60000)});
+    ASSERT_EQ(save(p).outcome, SaveResult::Saved);
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
+                 u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'JK')"_s);
+    report::OutputRecorder printed;
+    {
+        auto &form = open<TFBrowsePenjualanRakitan>();
+        EXPECT_EQ(widget<QLineEdit>(u"dbTrans1"_s)->text(), u"JK"_s);
+        press(Qt::Key_F7);   // nothing before a display
+        EXPECT_TRUE(printed.jobs().empty());
+        press(Qt::Key_F3);
+        EXPECT_EQ(form.QMaster.recordCount(), 1);
+        press(Qt::Key_F7);
+        press(Qt::Key_F8);
+        EXPECT_EQ(printed.jobs().size(), 2u);
+        EXPECT_EQ(value(u"SELECT CONCAT(setupall_id, ':', KetNilai) FROM tm_setupall WHERE SubGroups = 'LapPenjRakitanSumm'"_s),
+                  u"886:LapPenjualanRakitanSummary.rtm"_s);
+        form.closeForm();
+    }
+    {
+        open<TFBrowseReturJualRakitan>();
+        EXPECT_EQ(value(u"SELECT CONCAT(setupall_id, ':', KetNilai) FROM tm_setupall WHERE SubGroups = 'LapRetJualRktSum'"_s),
+                  u"893:LapReturPenjualanRakitanSummary.rtm"_s);
+    }
+    printed.clear();
+    auto &report = open<TFBrowseBayarJualRakitan>();
+    press(Qt::Key_F3);
+    EXPECT_EQ(report.QMaster.recordCount(), 1);
+    press(Qt::Key_F8);
+    press(Qt::Key_F7);
+    ASSERT_EQ(printed.jobs().size(), 2u);
+    EXPECT_EQ(printed.jobs()[1].document.pages.front().bandsOf(report::BandKind::Detail).front()->text(u"Nota"_s),
+              u"JK-"_s + a);
 }
 
 } // namespace
