@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace kits {
@@ -298,20 +300,6 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     return r;
 }
 
-// Opens a delete: the bracket, the posted check, the payment date's period.
-// Empty when the delete may go on, else the refusal (the bracket rolled back).
-QString openDelete(db::Connection &c, db::AutocommitBracket &bracket, const QString &number,
-                   const KitPaymentSettings &s, const std::optional<StoredHeader> &header)
-{
-    if (Writer(c).isPosted(s.transCode, number)) {
-        bracket.rollback();
-        return Writer::postedDeleteMessage(postedLabel(), s.transCode, number);
-    }
-    if (header)
-        app::cekTglPosting(c, header->date);
-    return {};
-}
-
 void deleteRows(db::Connection &c, const QString &table, const QString &number, const QString &itemColumn = {},
                 int item = 0)
 {
@@ -333,19 +321,57 @@ QString deleteWhole(db::Connection &c, const QString &number, const KitPaymentSe
     return writeJournal(c, Writer::Action::DeleteMaster, number, h ? h->date : QDate(), QString(), QString(), {}, s);
 }
 
-DeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted)
+// What the body of a delete did: nothing (the question declined), or its
+// rows deleted with the journal step's refusal (empty when none).
+struct DeleteStep {
+    bool done = false;
+    QString refusal{};
+    bool headerDeleted = false;
+};
+
+// A delete of mode Edit: the bracket, the customer's row locked, a posted
+// journal refused, the payment date's posting period checked; then `body`
+// asks its questions and deletes; "Commit", or "Rollback" on a refusal or a
+// declined question.
+DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                       const std::function<DeleteStep(const std::optional<StoredHeader> &)> &body)
 {
+    db::AutocommitBracket bracket(c);
+    const std::optional<StoredHeader> h = storedHeader(c, number);
+    lockPayment(c, h ? h->kodeCust : QString(), number);
     DeleteResult r;
-    if (!refusal.isEmpty()) {
+    if (Writer(c).isPosted(s.transCode, number)) {
         bracket.rollback();
         r.outcome = DeleteResult::Refused;
-        r.message = refusal;
+        r.message = Writer::postedDeleteMessage(postedLabel(), s.transCode, number);
+        return r;
+    }
+    if (h)
+        app::cekTglPosting(c, h->date);
+    const DeleteStep step = body(h);
+    if (!step.done) {
+        bracket.rollback();
+        return r;
+    }
+    if (!step.refusal.isEmpty()) {
+        bracket.rollback();
+        r.outcome = DeleteResult::Refused;
+        r.message = step.refusal;
         return r;
     }
     bracket.commit();
     r.outcome = DeleteResult::Deleted;
-    r.headerDeleted = headerDeleted;
+    r.headerDeleted = step.headerDeleted;
     return r;
+}
+
+// The journal after rows of a stored payment went: the means left.
+QString journalOfMeansLeft(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                           const std::optional<StoredHeader> &h)
+{
+    return h ? writeJournal(c, Writer::Action::DeleteDetail, number, h->date, h->kodeCust, h->namaCust,
+                            storedMeansTotal(c, number), s)
+             : QString();
 }
 
 QString quoted(const QString &text)
@@ -483,82 +509,54 @@ std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &numbe
 DeleteResult deleteKitPaymentMeans(db::Connection &c, const QString &number, int item,
                                    const KitPaymentSettings &s, const app::Confirm &confirm)
 {
-    db::AutocommitBracket bracket(c);
-    const std::optional<StoredHeader> h = storedHeader(c, number);
-    lockPayment(c, h ? h->kodeCust : QString(), number);
-    if (const QString refusal = openDelete(c, bracket, number, s, h); !refusal.isEmpty())
-        return {DeleteResult::Refused, refusal, false};
-    if (!storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty()) {
-        if (!confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number)
-                     + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s)) {
-            bracket.rollback();
-            return {};
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        if (!storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty()) {
+            if (!confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number)
+                         + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
+                return {};
+            deleteRows(c, u"tr_bayarjualrakitan_d"_s, number, u"ItemDBayarJ"_s, item);
+            return {true, journalOfMeansLeft(c, number, s, h)};
         }
-        deleteRows(c, u"tr_bayarjualrakitan_d"_s, number, u"ItemDBayarJ"_s, item);
-        const QString refusal = h ? writeJournal(c, Writer::Action::DeleteDetail, number, h->date, h->kodeCust,
-                                                 h->namaCust, storedMeansTotal(c, number), s)
-                                  : QString();
-        return finishDelete(bracket, refusal, false);
-    }
-    if (!confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
-        bracket.rollback();
-        return {};
-    }
-    return finishDelete(bracket, deleteWhole(c, number, s, h), true);
+        if (!confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s))
+            return {};
+        return {true, deleteWhole(c, number, s, h), true};
+    });
 }
 
 DeleteResult deleteKitPaymentInvoice(db::Connection &c, const QString &number, int item,
                                      const KitPaymentSettings &s, const app::Confirm &confirm)
 {
-    db::AutocommitBracket bracket(c);
-    const std::optional<StoredHeader> h = storedHeader(c, number);
-    lockPayment(c, h ? h->kodeCust : QString(), number);
-    if (const QString refusal = openDelete(c, bracket, number, s, h); !refusal.isEmpty())
-        return {DeleteResult::Refused, refusal, false};
-    if (!confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u", No Item : "_s
-                 + quoted(QString::number(item)) + u"..?"_s)) {
-        bracket.rollback();
-        return {};
-    }
-    deleteRows(c, u"tr_scrbayarjualrakitan"_s, number, u"ItemsBayarJ"_s, item);
-    const QString refusal = h ? writeJournal(c, Writer::Action::DeleteDetail, number, h->date, h->kodeCust,
-                                             h->namaCust, storedMeansTotal(c, number), s)
-                              : QString();
-    return finishDelete(bracket, refusal, false);
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        if (!confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number)
+                     + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
+            return {};
+        deleteRows(c, u"tr_scrbayarjualrakitan"_s, number, u"ItemsBayarJ"_s, item);
+        return {true, journalOfMeansLeft(c, number, s, h)};
+    });
 }
 
 DeleteResult deleteKitPaymentAll(db::Connection &c, const QString &number, const KitPaymentSettings &s,
                                  const app::Confirm &confirm)
 {
-    db::AutocommitBracket bracket(c);
-    const std::optional<StoredHeader> h = storedHeader(c, number);
-    lockPayment(c, h ? h->kodeCust : QString(), number);
-    if (const QString refusal = openDelete(c, bracket, number, s, h); !refusal.isEmpty())
-        return {DeleteResult::Refused, refusal, false};
-    bool any = false;
-    QString refusal;
-    if (confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
-        any = true;
-        deleteRows(c, u"tr_bayarjualrakitan_d"_s, number);
-        if (h)
-            refusal = writeJournal(c, Writer::Action::DeleteDetail, number, h->date, h->kodeCust, h->namaCust, {}, s);
-    }
-    if (refusal.isEmpty()
-        && confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
-        any = true;
-        deleteRows(c, u"tr_scrbayarjualrakitan"_s, number);
-    }
-    bool headerDeleted = false;
-    if (refusal.isEmpty()
-        && confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
-        any = headerDeleted = true;
-        refusal = deleteWhole(c, number, s, h);
-    }
-    if (!any) {
-        bracket.rollback();
-        return {};
-    }
-    return finishDelete(bracket, refusal, headerDeleted);
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        DeleteStep step;
+        if (confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = true;
+            deleteRows(c, u"tr_bayarjualrakitan_d"_s, number);
+            step.refusal = journalOfMeansLeft(c, number, s, h);
+        }
+        if (step.refusal.isEmpty()
+            && confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = true;
+            deleteRows(c, u"tr_scrbayarjualrakitan"_s, number);
+        }
+        if (step.refusal.isEmpty()
+            && confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = step.headerDeleted = true;
+            step.refusal = deleteWhole(c, number, s, h);
+        }
+        return step;
+    });
 }
 
 ledger::JournalWriter::Document kitPaymentJournalDocument(const KitPayment &payment, const KitPaymentSettings &s)

@@ -16,9 +16,12 @@
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
 
 #include <QDate>
 #include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -160,6 +163,9 @@ protected:
     // The displayed payments with their settled documents (or their means)
     // into one workbook, detail filters included.
     void exportPaymentsWith(bool settledDocuments);
+    // The grids of a customer side: the payments (then `morePayments`), the
+    // invoices they settle (numbered by `settledItem`) and their means.
+    void setCustomerColumns(const QString &settledItem, const std::vector<ui::Column> &morePayments = {});
 
     int m_report = 0;
     // The row of the filters beside the design box, where a side adds boxes of its own.
