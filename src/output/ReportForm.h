@@ -35,6 +35,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -283,6 +284,7 @@ private:
     bool m_pajakEmptyIsEarly = false;
     std::vector<Report> m_reports;
     std::vector<QPushButton *> m_printButtons;
+    QHBoxLayout *m_buttonBar = nullptr;
     std::vector<QPushButton *> m_designButtons;
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user

@@ -637,6 +637,9 @@ TEST_F(KitPaymentTest, TheReportsDisplayAndPrint)
     }
     printed.clear();
     auto &report = open<TFBrowseBayarJualRakitan>();
+    // The print by sale stands in the bar beside the print by payment.
+    EXPECT_EQ(report.btnNota->parentWidget(), report.btnBayar->parentWidget());
+    EXPECT_EQ(report.btnNota->y(), report.btnBayar->y());
     press(Qt::Key_F3);
     EXPECT_EQ(report.QMaster.recordCount(), 1);
     press(Qt::Key_F8);
