@@ -93,15 +93,14 @@ void prepare(db::Connection &c, const db::ConnectionParams &params, int sales)
            u" Konv, Satuan, Harga) SELECT 'RR', CONCAT('R', LPAD(seq, 8, '0')), 1, 'JK', CONCAT('K', LPAD(seq * 10 + 5, 8, '0')),"
            u" 1, CONCAT('BK', LPAD(1 + ((seq * 10 + 5) * 10 + 1) % 2000, 6, '0')), 'GD', 1, 1, 'PCS', 1000"
            u" FROM seq_1_to_%1"_s.arg(sales / 10));
-    // Payment p settles sales 4p-2 and 4p of one customer... of two customers
-    // in fact; the bench takes what the rows say.
+    // Payment p settles sale 2p (the odd sales stay open). The settlements'
+    // triggers write the sales, so their rows are not read from them.
     c.exec(u"INSERT INTO tr_bayarjualrakitan_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan)"
-           u" SELECT CONCAT('P', LPAD(seq, 7, '0')), CURDATE() - INTERVAL ((seq * 4) % 365) DAY,"
-           u" CONCAT('BKC', LPAD(1 + (seq * 4) % 100, 5, '0')), 'Pelunasan' FROM seq_1_to_%1"_s.arg(sales / 4));
+           u" SELECT CONCAT('P', LPAD(seq, 7, '0')), CURDATE() - INTERVAL ((seq * 2) % 365) DAY,"
+           u" CONCAT('BKC', LPAD(1 + (seq * 2) % 100, 5, '0')), 'Pelunasan' FROM seq_1_to_%1"_s.arg(sales / 2));
     c.exec(u"INSERT INTO tr_scrbayarjualrakitan (NoBayarJ, ItemsBayarJ, TransJual, NoJual, Nilai, Valas, ExRate)"
-           u" SELECT CONCAT('P', LPAD(p.seq, 7, '0')), i.seq, 'JK', m.NoJual, m.Nilai, 'IDR', 1"
-           u" FROM seq_1_to_%1 p JOIN seq_1_to_2 i JOIN tr_jualrakitan_m m ON m.TransJual = 'JK'"
-           u" AND m.NoJual = CONCAT('K', LPAD(p.seq * 4 - 4 + i.seq * 2, 8, '0'))"_s.arg(sales / 4));
+           u" SELECT CONCAT('P', LPAD(seq, 7, '0')), 1, 'JK', CONCAT('K', LPAD(seq * 2, 8, '0')),"
+           u" 10 * (1000 + (seq * 2) % 700), 'IDR', 1 FROM seq_1_to_%1"_s.arg(sales / 2));
     c.exec(u"INSERT INTO tr_bayarjualrakitan_d (NoBayarJ, ItemDBayarJ, KodeByr, Nilai, Valas, ExRate, Bank)"
            u" SELECT s.NoBayarJ, 1, IF(RIGHT(s.NoBayarJ, 1) IN ('1', '3', '5', '7', '9'), 'TRANSFER', 'TUNAI'), SUM(s.Nilai),"
            u" 'IDR', 1, 'BCA' FROM tr_scrbayarjualrakitan s WHERE s.NoBayarJ LIKE 'P%' GROUP BY s.NoBayarJ"_s);
