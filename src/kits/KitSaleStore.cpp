@@ -609,9 +609,9 @@ void recountKitOrder(db::Connection &connection, const QString &noPO)
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)
 {
     db::Query q(connection,
-                u"select (select coalesce(sum(Nilai*ifnull(exrate,1)),0) from tr_scrBayarJualRakitan"
+                u"select (select coalesce(sum(round(Nilai*mtr_Kurs(ExRate),4)),0) from tr_scrBayarJualRakitan"
                 u" where TransJual=:code and NoJual=:no)"
-                u" + (select coalesce(sum(Nilai*ifnull(exrate,1)),0) from tr_retjualrakitan_m"
+                u" + (select coalesce(sum(round(Nilai*mtr_Kurs(ExRate),4)),0) from tr_retjualrakitan_m"
                 u" where TransJual=:code and NoJual=:no) as bayar"_s);
     q.bind(u"code"_s, code);
     q.bind(u"no"_s, number);

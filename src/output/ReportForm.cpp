@@ -317,6 +317,9 @@ QPushButton *ReportForm::addPrintButton(const QString &caption, const QString &o
     connect(b, &QWidget::customContextMenuRequested, this,
             [this, report] { ui::runGuarded([this, report] { exportReport(reportToPrint(report)); }); });
     m_printButtons.push_back(b);
+    // A print added once the form is laid out (a member of a member) joins the bar before "Close".
+    if (m_buttonBar)
+        m_buttonBar->insertWidget(m_buttonBar->indexOf(btnClose), b);
     return b;
 }
 
@@ -368,6 +371,7 @@ void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &gr
         bar->addWidget(b);
     bar->addWidget(btnClose);
     bar->addStretch(1);
+    m_buttonBar = bar;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);

@@ -36,6 +36,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -304,6 +305,7 @@ private:
     bool m_pajakEmptyIsEarly = false;
     std::vector<Report> m_reports;
     std::vector<QPushButton *> m_printButtons;
+    QHBoxLayout *m_buttonBar = nullptr;
     std::vector<QPushButton *> m_designButtons;
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user

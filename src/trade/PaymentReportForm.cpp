@@ -174,8 +174,10 @@ output::ReportConditions paymentStatement(const PaymentReportSide &s, const Paym
     const output::ReportConditions first = settledConditions(s, f, u"x"_s, QString());
     output::ReportConditions c = paymentConditions(s, f);
     mergeValues(c, first);
-    const QString kodeGd = u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) KodeGD"_s.arg(
-        s.docLines, s.docNumber, s.docLineItem);
+    const QString kodeGd = s.docLines.isEmpty()
+                               ? u"NULL KodeGD"_s
+                               : u"(SELECT g.KodeGd FROM %1 g WHERE g.%2 = s.%2 ORDER BY g.%3 LIMIT 0,1) KodeGD"_s.arg(
+                                     s.docLines, s.docNumber, s.docLineItem);
     const QString facts = s.invoiceFacts ? u" j.DivisiJual, j.TglJual, s.NoJual,"_s : QString();
     const QString age = s.invoiceFacts ? u", DATEDIFF(h.TglBayarJ, j.TglJual) UmurBayar"_s : QString();
     const QString invoice = s.invoiceFacts ? u" LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual"_s : QString();
@@ -291,6 +293,7 @@ output::ReportFilter<PaymentReportForm, PaymentReportFilter> paymentFilters(cons
         .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
         .sameRow()
         .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
+        .onlyIf(s.mutasiFilter)
         .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi)
         .sameRow()
         .onlyIf(s.invoiceFacts)
@@ -298,6 +301,7 @@ output::ReportFilter<PaymentReportForm, PaymentReportFilter> paymentFilters(cons
         .sameRow()
         .whenShown()
         .captionFollows()
+        .onlyIf(s.mutasiFilter)
         .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
     return d;
 }
@@ -314,7 +318,8 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     dtAkhir->setObjectName(u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
-    setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
+    if (side.pajakLock)
+        setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     m_filters.create(*this);
     dbTrans2->setText(side.trans);
@@ -325,7 +330,8 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
             if (kind.visible == u"Y")
                 dbJenis->addItem(kind.text + u"  "_s + kind.remark, kind.text);
     }
-    dbKodeGD->setVisible(app::mainFields().NamaCabangPendek == u"QDZ");
+    if (dbKodeGD)
+        dbKodeGD->setVisible(app::mainFields().NamaCabangPendek == u"QDZ");
     if (dbDivisi) {
         dbDivisi->addItem(QString());
         db::Query q(app::Dmodul->dbMydac,
@@ -354,6 +360,7 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     m_filters.place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
+    m_filterBox = filterBox;
     auto *lines = new QWidget(this);
     auto *linesBox = new QHBoxLayout(lines);
     linesBox->setContentsMargins(0, 0, 0, 0);
@@ -444,6 +451,38 @@ void PaymentReportForm::fillReportData(int, report::Data &data) const
 QString PaymentReportForm::periodText(const QDate &from, const QDate &to) const
 {
     return output::periodRangeCaption(from, to);
+}
+
+void PaymentReportForm::setCustomerColumns(const QString &settledItem, const std::vector<ui::Column> &morePayments)
+{
+    std::vector<ui::Column> payments{
+        {u"NoBayarJ"_s, u"No Bayar"_s, 11},
+        {u"TglBayarJ"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
+        ui::Column(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
+        ui::Column(u"NamaCust"_s, u"Nama"_s, 30).grouped(u"Customer"_s),
+        {u"Keterangan"_s, u"Keterangan"_s, 30},
+    };
+    payments.insert(payments.end(), morePayments.begin(), morePayments.end());
+    dbgMaster->setColumns(payments);
+    dbgScrBayar->setColumns({
+        {settledItem, u"Item"_s, 4},
+        ui::Column(u"TransJual"_s, u"Trans"_s, 4).grouped(u"Penjualan"_s),
+        ui::Column(u"NoJual"_s, u"No"_s, 11).grouped(u"Penjualan"_s),
+        {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
+        ui::Column(u"Valas"_s, u"Mata Uang"_s, 6).grouped(u"Valas"_s),
+        ui::Column(u"ExRate"_s, u"Ex Rate"_s, 8, u"#,##0.00"_s).grouped(u"Valas"_s),
+    });
+    dbgDetail->setColumns({
+        {u"ItemDBayarJ"_s, u"Item"_s, 4},
+        {u"KodeByr"_s, u"Kode Bayar"_s, 8},
+        {u"Nilai"_s, u"Nilai"_s, 14, u"#,##0.00"_s},
+        ui::Column(u"NoBG"_s, u"No BG"_s, 12).grouped(u"BG"_s),
+        ui::Column(u"Bank"_s, u"Bank"_s, 12).grouped(u"BG"_s),
+        ui::Column(u"TglJT"_s, u"Tgl JT"_s, 10, u"dd/mm/yyyy"_s).grouped(u"BG"_s),
+        ui::Column(u"Valas"_s, u"Mata Uang"_s, 6).grouped(u"Valas"_s),
+        ui::Column(u"ExRate"_s, u"Rate"_s, 8, u"#,##0.00"_s).grouped(u"Valas"_s),
+        {u"TglLunas"_s, u"Tgl Lunas"_s, 10, u"dd/mm/yyyy"_s},
+    });
 }
 
 void PaymentReportForm::exportPaymentsWith(bool settledDocuments)

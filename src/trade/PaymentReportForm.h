@@ -17,12 +17,16 @@
 #include "output/ReportFilter.h"
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
 
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +55,7 @@ struct PaymentReportSide {
     QString docNumber;     // NoJual
     QString docTable;      // tr_jual_m
     QString docDate;       // TglJual
-    QString docLines;      // tr_jual_d
+    QString docLines;      // tr_jual_d; empty: no warehouse of the first line (KodeGD)
     QString docLineItem;   // ItemJual
     QString means;         // tr_bayarjual_d
     QString meansItem;     // ItemDBayarJ
@@ -75,6 +79,10 @@ struct PaymentReportSide {
     bool settledFollowsMeans = false;
     // `NilaiRp` of a means row: its Nilai (customer) or Nilai x ExRate.
     bool meansAtRate = false;
+    // The "Mutasi Cabang" filter row (the partner's transfer flag, the warehouse).
+    bool mutasiFilter = true;
+    // Dates of an unposted earlier year are refused (setPajakLock).
+    bool pajakLock = true;
 };
 
 const PaymentReportSide &customerPaymentReport();
@@ -129,7 +137,7 @@ public:
     QCheckBox *DBBatal, *dbFilter;
     QLineEdit *dbNomer1, *dbNomer2;
     QLineEdit *dbPartner1, *dbPartner2;
-    QComboBox *dbMutasi, *dbKodeGD;
+    QComboBox *dbMutasi = nullptr, *dbKodeGD = nullptr; // sides with the branch-transfer filter
     QComboBox *dbDivisi = nullptr; // customer side
     QLineEdit *edSearch;
     QPushButton *btnBayar;
@@ -158,8 +166,13 @@ protected:
     // The displayed payments with their settled documents (or their means)
     // into one workbook, detail filters included.
     void exportPaymentsWith(bool settledDocuments);
+    // The grids of a customer side: the payments (then `morePayments`), the
+    // invoices they settle (numbered by `settledItem`) and their means.
+    void setCustomerColumns(const QString &settledItem, const std::vector<ui::Column> &morePayments = {});
 
     int m_report = 0;
+    // The row of the filters beside the design box, where a side adds boxes of its own.
+    QHBoxLayout *m_filterBox = nullptr;
 
 private:
     void openMaster();

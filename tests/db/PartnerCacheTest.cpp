@@ -288,7 +288,7 @@ TEST_F(PartnerCacheTest, OpenAmountsOfInvoicesAndKitSales)
     EXPECT_EQ(testsupport::scalar(c, u"SELECT IFNULL(GetSisaJual('TIDAKADA'), 'none')"_s), u"none"_s);
 
     // The kit sale's open amount follows its settlements and returns, each
-    // at its rate (0 counts 1).
+    // at its rate (0 counts 1), and never goes below zero.
     c.exec(u"INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa) "
            "VALUES ('JK', 'K1', '2024-02-01', 'C7', 500, 500), ('JK', 'K2', '2024-02-01', 'C7', 90, 90)"_s);
     const QList<Step> steps{
@@ -302,6 +302,11 @@ TEST_F(PartnerCacheTest, OpenAmountsOfInvoicesAndKitSales)
                                                 "WHERE NoBayarJ = 'KP1'"_s, u"450.0000/0.0000"_s},
         {"payment deleted", u"DELETE FROM tr_scrbayarjualrakitan WHERE NoBayarJ = 'KP1'"_s, u"450.0000/90.0000"_s},
         {"return deleted", u"DELETE FROM tr_retjualrakitan_m WHERE NoRetJ = 'KR1'"_s, u"500.0000/90.0000"_s},
+        {"a return above what is open leaves nothing open", u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, "
+                                                              "TransJual, NoJual, Nilai, ExRate) VALUES ('RK', 'KR2', 'JK', 'K2', 600, 1)"_s,
+         u"500.0000/0.0000"_s},
+        {"and its delete opens the sale again", u"DELETE FROM tr_retjualrakitan_m WHERE NoRetJ = 'KR2'"_s,
+         u"500.0000/90.0000"_s},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);

@@ -31,6 +31,7 @@
 #include "ledger/PostingPeriod.h"
 #include "ledger/ProsesPosting.h"
 #include "ledger/ValidasiJurnal.h"
+#include "output/ReportForm.h"
 #include "purchasing/KartuHutang.h"
 #include "statements/ConsolidationForms.h"
 #include "purchasing/PosisiHutang.h"
@@ -501,6 +502,80 @@ protected:
         day.ret = added(before, returns);
         closeForm(back);
         return day;
+    }
+
+    // Pembayaran > Pembayaran Jual Rakitan > Pembuatan: PT Bangun Jaya pays
+    // the demo's two open kit sales, each picked with F3 (its automatic
+    // means row follows), the first in cash, the second by transfer to the
+    // bank; saved with F9.
+    QString kitPayment()
+    {
+        SCOPED_TRACE("kit payment");
+        const QString keys = u"SELECT NoBayarJ FROM tr_bayarjualrakitan_m"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"PenjualanRakitanBayarBuat1"_s);
+        type(u"dbKodeCust"_s, u"C0101"_s);
+        press(Qt::Key_Return);
+        pickFromList(Qt::Key_F3, u"D44000001"_s);
+        pickFromList(Qt::Key_F3, u"D44000002"_s);
+        auto *means = widget<ui::DbGrid>(u"GridDetil"_s);
+        for (const auto &[row, code] : {std::pair{0, u"TUNAI"_s}, {1, u"TRANSFER"_s}}) {
+            means->view()->setCurrentIndex(means->model()->index(row, 0));
+            typeInCell(means, u"KodeByr"_s, code);
+        }
+        typeInCell(means, u"Bank"_s, u"BCA"_s);
+        clearMessages();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), (QStringList{u"Simpan Data Baru ..?"_s, u"Simpan Data Baru No : "_s + no + u", Berhasil .."_s}));
+        closeForm(form);
+        return no;
+    }
+
+    // Laporan > Penjualan Rakitan: the payment report shows the payment by
+    // payment and by kit sale; the sales and the return reports list the
+    // day's documents and print their summaries and details. What each print
+    // shows in the element named, as "band text|band text".
+    QStringList kitReports(const QString &payment)
+    {
+        SCOPED_TRACE("kit reports");
+        report::OutputRecorder printed;
+        QStringList shown;
+        const auto texts = [&](report::BandKind kind, const QString &element) {
+            QStringList out;
+            if (printed.jobs().empty())
+                return QString();
+            for (const report::Page &page : printed.jobs().back().document.pages)
+                for (const report::PlacedBand *band : page.bandsOf(kind))
+                    if (!band->text(element).isEmpty())
+                        out << band->text(element);
+            printed.clear();
+            return out.join(u'|');
+        };
+        {
+            auto &report = openFromMenu<output::ReportForm>(u"LapPenjualanRakitanBayar1"_s);
+            type(u"dbCustomer1"_s, u"C0101"_s);
+            press(Qt::Key_F3);
+            press(Qt::Key_F8);
+            shown << texts(report::BandKind::Detail, u"NoBayarJ"_s);
+            click(u"cbLunas"_s); // the sales paid up
+            press(Qt::Key_F7);
+            shown << texts(report::BandKind::Detail, u"Nota"_s);
+            EXPECT_FALSE(payment.isEmpty());
+            closeForm(report);
+        }
+        for (const auto &[item, summaryTotal] : {std::pair{u"LapPenjualanRakitanJual1"_s, u"GrandNilai"_s},
+                                                 {u"LapPenjualanRakitanRetur1"_s, u"GrandTotal"_s}}) {
+            auto &report = openFromMenu<output::ReportForm>(item);
+            press(Qt::Key_F3);
+            press(Qt::Key_F7);
+            shown << texts(report::BandKind::Summary, summaryTotal);
+            press(Qt::Key_F8);
+            shown << texts(report::BandKind::Summary, u"GrandTotal"_s);
+            closeForm(report);
+        }
+        return shown;
     }
 
     // Toll manufacturing with the processing unit's side simulated: yarn sent
@@ -1677,8 +1752,8 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                                  u" ROUND((SELECT IFNULL(SUM(k.Debet - k.Kredit), 0) FROM tr_kartustock_new k"
                                  u" WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd))) ORDER BY s.KodeBrg, s.KodeGd)"
                                  u" FROM tm_stockbrg s WHERE s.KodeBrg IN ('SPD-RANGKA', 'SPD-RODA', 'SPD-SADEL')"_s;
-        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=10/10,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=30/30,SPD-RODA/GD2=8/8,"
-                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=6/6"_s);
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=7/7,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=24/24,SPD-RODA/GD2=8/8,"
+                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=3/3"_s);
         const QString rakitan = kitSale();
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeRakitan, JmlRakitan, KodeCust, Nilai, BayarTunai, Sisa, StatusCash,"
                         u" (SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', KodeGd, ':', ROUND(Jml), ':', IFNULL(Teknisi, ''))"
@@ -1686,8 +1761,8 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         u" FROM tr_jualrakitan_m m WHERE NoJual = :n"_s, {{u"n"_s, rakitan}}),
                   u"SPD-ANAK|2|C002|1370000.0000|500000.0000|870000.0000|N|SPD-RANGKA:GD:2:,SPD-RODA:GD:4:,"
                   u"SPD-SADEL:GD2:2:,SPD-RAKIT:GD:2:JOKO"_s);
-        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=8/8,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=26/26,SPD-RODA/GD2=8/8,"
-                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=4/4"_s);
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=5/5,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=20/20,SPD-RODA/GD2=8/8,"
+                                   u"SPD-SADEL/GD=6/6,SPD-SADEL/GD2=1/1"_s);
         // Cost 2 x (350,000 + 2 x 60,000 + 40,000) against the stock; cash
         // 500,000 and the customer 870,000 against revenue 1,330,000 and the
         // service 40,000.
@@ -1831,6 +1906,27 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id = 'BB' AND Nobukti_Rtl = :n"_s,
                         {{u"n"_s, bb}}),
                   u"0"_s);
+    }
+
+    // One kit payment settles the demo's two open kit sales of PT Bangun
+    // Jaya with cash and a transfer: both are paid up, its journal takes the
+    // money in against the customer's account, and the kit reports show it
+    // (the sales report's totals: the two demo sales and the day's).
+    {
+        const QString open = u"SELECT GROUP_CONCAT(CONCAT(NoJual, '=', ROUND(Sisa)) ORDER BY NoJual)"
+                             u" FROM tr_jualrakitan_m WHERE KodeCust = 'C0101'"_s;
+        EXPECT_EQ(value(open), u"D44000001=685000,D44000002=1370000"_s);
+        const QString bayar = kitPayment();
+        EXPECT_EQ(value(open), u"D44000001=0,D44000002=0"_s);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', ItemDBayarJ, KodeByr, ROUND(Nilai), IFNULL(Bank, ''))"
+                        u" ORDER BY ItemDBayarJ) FROM tr_bayarjualrakitan_d WHERE NoBayarJ = :n"_s,
+                        {{u"n"_s, bayar}}),
+                  u"1:TUNAI:685000:,2:TRANSFER:1370000:BCA"_s);
+        EXPECT_EQ(journalOf(u"BK"_s, bayar), u"2055000/2055000"_s);
+        EXPECT_EQ(journalOf(u"BK"_s, bayar, u"11101"_s), u"2055000/0"_s);
+        EXPECT_EQ(kitReports(bayar),
+                  (QStringList{bayar, u"RK-D44000001|RK-D44000002"_s, u"3.425.000,00"_s, u"3.425.000,00"_s,
+                               u"0,00"_s, u"0,00"_s}));
     }
 
     // --- the books after the day ---------------------------------------

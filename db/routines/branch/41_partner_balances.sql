@@ -345,24 +345,33 @@ BEGIN
          - IFNULL((SELECT SUM(IFNULL(Nilai, 0)) FROM tr_retjual_m WHERE NoJual = pNoJual), 0);
 END$$
 
--- Lowers a kit sale's open amount by pNilai (raises it when negative); the
--- triggers of its settlements and returns call it.
+-- A kit sale's open amount: its value less what was paid at the sale (cash,
+-- voucher, card), every settlement of kit payments and every kit return, each
+-- at its rate (0 or none counts 1); never below zero, so a return of more than
+-- is open refunds the rest instead of leaving a negative open amount. The
+-- triggers of the settlements and returns call it for the sale they name
+-- (before and after a change), and the kit sale's own save stores the same
+-- figure, so all three agree whatever happened in between.
 CREATE OR REPLACE FUNCTION mtr_Kurs(pRate DECIMAL(19,4)) RETURNS DECIMAL(19,4)
 DETERMINISTIC NO SQL
 BEGIN
   RETURN IF(IFNULL(pRate, 0) = 0, 1, pRate);
 END$$
 
-CREATE OR REPLACE PROCEDURE mtr_KurangiSisaRakitan(pTransJual VARCHAR(2), pNoJual VARCHAR(11), pNilai DECIMAL(19,4))
+CREATE OR REPLACE PROCEDURE mtr_HitungSisaRakitan(pTransJual VARCHAR(2), pNoJual VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
-  IF IFNULL(pNilai, 0) <> 0 AND IFNULL(pNoJual, '') <> '' THEN
-    IF IFNULL(pTransJual, '') <> '' THEN
-      UPDATE tr_jualrakitan_m SET Sisa = IFNULL(Sisa, 0) - pNilai
-       WHERE TransJual = pTransJual AND NoJual = pNoJual;
-    ELSE
-      UPDATE tr_jualrakitan_m SET Sisa = IFNULL(Sisa, 0) - pNilai WHERE NoJual = pNoJual;
-    END IF;
+  IF IFNULL(pNoJual, '') <> '' THEN
+    UPDATE tr_jualrakitan_m m
+       SET m.Sisa = GREATEST(0, IFNULL(m.Nilai, 0) - IFNULL(m.BayarTunai, 0) - IFNULL(m.BayarVoucher, 0)
+                                - IFNULL(m.BayarCard, 0)
+                                - IFNULL((SELECT SUM(ROUND(IFNULL(s.Nilai, 0) * mtr_Kurs(s.ExRate), 4))
+                                            FROM tr_scrbayarjualrakitan s
+                                           WHERE s.NoJual = m.NoJual AND IFNULL(s.TransJual, '') IN ('', m.TransJual)), 0)
+                                - IFNULL((SELECT SUM(ROUND(IFNULL(r.Nilai, 0) * mtr_Kurs(r.ExRate), 4))
+                                            FROM tr_retjualrakitan_m r
+                                           WHERE r.NoJual = m.NoJual AND IFNULL(r.TransJual, '') IN ('', m.TransJual)), 0))
+     WHERE m.NoJual = pNoJual AND (IFNULL(pTransJual, '') = '' OR m.TransJual = pTransJual);
   END IF;
 END$$
 

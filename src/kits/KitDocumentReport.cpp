@@ -1,0 +1,338 @@
+#include "kits/KitDocumentReport.h"
+
+#include "kits/ListJualRakitan.h"
+
+#include "app/Dmodul.h"
+#include "app/SetupTable.h"
+#include "masterdata/FilterPicks.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+namespace {
+
+using W = KitDocumentReport;
+using F = KitReportFilter;
+using Filters = output::ReportFilter<W, F>;
+
+// The filters of a side, written once: widgets, rows and conditions. The
+// line conditions name the line as %1 and its item as %2.
+Filters kitFilters(const KitReportSide &s)
+{
+    Filters d;
+    d.period(&F::tgl1, &F::tgl2).where(u"Mst."_s + s.date);
+    d.range(u"Customer"_s, s.customerField, 11, &W::dbCustomer1, &W::dbCustomer2, &F::customer1, &F::customer2)
+        .where(u"Mst.KodeCust"_s, u"Cust"_s)
+        .pick(masterdata::customerPick());
+    d.range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1, &F::barang2)
+        .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
+        .pick(masterdata::itemPick());
+    d.choice(u"Kode Barang"_s, u"dbBarang1"_s, &W::dbBarang1, &F::barang).wide(20);
+    if (s.itemChoiceFilters)
+        d.onLines(u"%1.KodeBrg"_s, u"Barang"_s);
+    d.range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1, &F::golongan2)
+        .onLines(u"%2.KodeGol"_s, u"Gol"_s)
+        .pick(masterdata::groupPick());
+    d.range(u"Nomor"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
+        .where(u"Mst."_s + s.number, u"Nomor"_s);
+    if (s.pickNumber)
+        d.pick(output::pickFrom(&TFlistJualRakitan::NoJual));
+    d.text(u"Transaksi"_s, u"dbTrans1"_s, 4, &W::dbTrans1, &F::trans).where(u"Mst."_s + s.code, u"Trans"_s);
+    d.triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+        .clauses(u"Mst.TglBatal IS NOT NULL AND Mst.TglBatal > '1900-01-01'"_s,
+                 u"(Mst.TglBatal IS NULL OR Mst.TglBatal < '1900-01-01')"_s);
+    d.triState(u"Sudah Lunas"_s, u"cbLunas"_s, &W::cbLunas, &F::lunas, Qt::PartiallyChecked).sameRow();
+    if (s.lunasFilters)
+        d.clauses(u"IFNULL(Mst.Sisa, 0) = 0"_s, u"IFNULL(Mst.Sisa, 0) <> 0"_s);
+    d.check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail).sameRow();
+    d.entry(u"Search"_s, u"edSearch"_s, 20, &W::edSearch);
+    return d;
+}
+
+// The documents that count: the header's conditions, and one line at least
+// that meets the line filters.
+output::ReportConditions documentConditions(const KitReportSide &s, const F &f)
+{
+    const Filters d = kitFilters(s);
+    output::ReportConditions c = d.conditions(f);
+    if (d.anyLineFilter(f)) {
+        const output::ReportConditions lines = d.lineConditions(f, {u"d"_s, u"b"_s});
+        c.add(u"EXISTS (SELECT 1 FROM %1 d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.%2 = Mst.%2"
+              u" AND d.%3 = Mst.%3"_s.arg(s.lines, s.code, s.number)
+                  + lines.sql + u')',
+              lines.values);
+    }
+    return c;
+}
+
+QString lineColumns(const QString &line, const QString &item)
+{
+    return u"%1.*, %2.NamaBrg, %2.KodeGol, %1.Jml * %1.Harga - %1.Jml * %1.Disc AS Total"_s.arg(line, item);
+}
+
+} // namespace
+
+const KitReportSide &kitSalesReport()
+{
+    using C = ui::Column;
+    static const KitReportSide s{
+        .objectName = u"FBrowsePenjualanRakitan"_s,
+        .caption = u"Laporan Penjualan Rakitan"_s,
+        .header = u"tr_jualrakitan_m"_s,
+        .lines = u"tr_jualrakitan_d"_s,
+        .code = u"TransJual"_s,
+        .number = u"NoJual"_s,
+        .date = u"TglJual"_s,
+        .item = u"ItemJual"_s,
+        .transSetting = u"Trans Jual Rakitan"_s,
+        .extraColumns = u", IFNULL(Mst.Sisa, 0) + IFNULL(Mst.Tambahan, 0) AS TotalJual,"
+                        u" IFNULL(Mst.BayarCard, 0) + IFNULL(Mst.BayarVoucher, 0) + IFNULL(Mst.BayarTunai, 0) AS UangMuka"_s,
+        .customerField = u"dbCustomer"_s,
+        .lunasFilters = true,
+        .itemChoiceFilters = true,
+        .pickNumber = true,
+        .summary = {886, u"LapPenjRakitanSumm"_s, u"LapPenjualanRakitanSummary"_s},
+        .detail = {887, u"LapPenjRakitanDtl"_s, u"LapPenjualanRakitanDetail"_s},
+        .columns = {C(u"TransJual"_s, u"Trans"_s, 4), C(u"NoJual"_s, u"No"_s, 11),
+                    C(u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s),
+                    C(u"KodeRakitan"_s, u"Kode"_s, 10).grouped(u"Rakitan"_s),
+                    C(u"NamaRakitan"_s, u"Nama"_s, 20).grouped(u"Rakitan"_s),
+                    C(u"KodeCust"_s, u"Kode "_s, 10).grouped(u"Customer"_s),
+                    C(u"NamaCust"_s, u"Nama"_s, 20).grouped(u"Customer"_s),
+                    C(u"TglJT"_s, u"Tgl JT"_s, 10, u"dd/mm/yyyy"_s), C(u"UangMuka"_s, u"Uang Muka"_s, 12, u"#,##0"_s),
+                    C(u"Nilai"_s, u"Nilai"_s, 12, u"#,##0"_s), C(u"Sisa"_s, u"Sisa"_s, 12, u"#,##0"_s),
+                    C(u"Valas"_s, u"Valas"_s, 5), C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0.##"_s)},
+        .lineColumns = {C(u"ItemJual"_s, u"Item"_s, 4), C(u"NOPO"_s, u"No "_s, 11).grouped(u"SO"_s),
+                        C(u"ItemPO"_s, u"Item "_s, 4).grouped(u"SO"_s), C(u"KodeBrg"_s, u"Kode Barang"_s, 14),
+                        C(u"NamaBrg"_s, u"Nama Barang"_s, 28), C(u"KodeGd"_s, u"Kode Gudang"_s, 6),
+                        C(u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.##"_s), C(u"Satuan"_s, u"Satuan"_s, 6),
+                        C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s), C(u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s),
+                        C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.##"_s)},
+    };
+    return s;
+}
+
+const KitReportSide &kitReturnsReport()
+{
+    using C = ui::Column;
+    static const KitReportSide s{
+        .objectName = u"FBrowseReturJualRakitan"_s,
+        .caption = u"Laporan Retur Penjualan Rakitan"_s,
+        .header = u"tr_retjualrakitan_m"_s,
+        .lines = u"tr_retjualrakitan_d"_s,
+        .code = u"TransRetJ"_s,
+        .number = u"NoRetJ"_s,
+        .date = u"TglRetJ"_s,
+        .item = u"ItemRetJ"_s,
+        .transSetting = u"Trans Retur Jual Rkt"_s,
+        .extraColumns = u", (SELECT r.NamaRakitan FROM tm_rakitan_m r WHERE r.KodeRakitan = Mst.KodeRakitan) AS NamaRakitan,"
+                        u" c.NamaCust"_s,
+        .customerField = u"dbSupplier"_s,
+        .lunasFilters = false,
+        .itemChoiceFilters = false,
+        .pickNumber = false,
+        // The summary's row had the id of the item master print's row; it has one of its own.
+        .summary = {893, u"LapRetJualRktSum"_s, u"LapReturPenjualanRakitanSummary"_s},
+        .detail = {879, u"LapRetJualRktDtl"_s, u"LapReturPenjualanRakitanDetail"_s},
+        .columns = {C(u"TransRetJ"_s, u"Trans"_s, 4).grouped(u"RETUR"_s),
+                    C(u"NoRetJ"_s, u"No Retur"_s, 11).grouped(u"RETUR"_s),
+                    C(u"TglRetJ"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s).grouped(u"RETUR"_s),
+                    C(u"TransJual"_s, u"Trans "_s, 4).grouped(u"PENJUALAN"_s),
+                    C(u"NoJual"_s, u"No Jual"_s, 11).grouped(u"PENJUALAN"_s),
+                    C(u"KodeRakitan"_s, u"Kode"_s, 10).grouped(u"Rakitan"_s),
+                    C(u"NamaRakitan"_s, u"Nama"_s, 20).grouped(u"Rakitan"_s),
+                    C(u"KodeCust"_s, u"Kode "_s, 10).grouped(u"Customer"_s),
+                    C(u"NamaCust"_s, u"Nama "_s, 20).grouped(u"Customer"_s), C(u"PPN"_s, u"PPN"_s, 5, u"#,##0.##"_s),
+                    C(u"Nilai"_s, u"Nilai"_s, 12, u"#,##0"_s), C(u"Sisa"_s, u"Sisa"_s, 12, u"#,##0"_s),
+                    C(u"Keterangan"_s, u"Keterangan"_s, 20)},
+        .lineColumns = {C(u"ItemJual"_s, u"Item"_s, 4), C(u"KodeBrg"_s, u"Kode Barang"_s, 14),
+                        C(u"NamaBrg"_s, u"namabrg"_s, 28), C(u"Jml"_s, u"Jumlah"_s, 8, u"#,##0.##"_s),
+                        C(u"Satuan"_s, u"Satuan"_s, 6), C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s),
+                        C(u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s), C(u"KodeGd"_s, u"Kode Gudang"_s, 6)},
+    };
+    return s;
+}
+
+output::ReportConditions kitReportStatement(const KitReportSide &s, const KitReportFilter &f, const QString &orderBy)
+{
+    output::ReportConditions c = documentConditions(s, f);
+    c.sql = u"SELECT * FROM (SELECT Mst.*"_s + s.extraColumns + u" FROM "_s + s.header
+        + u" Mst LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s + c.sql + u") Msts ORDER BY "_s
+        + orderBy;
+    return c;
+}
+
+output::ReportConditions kitReportLineStatement(const KitReportSide &s, const KitReportFilter &f)
+{
+    output::ReportConditions c;
+    if (f.filterDetail)
+        c = kitFilters(s).lineConditions(f, {u"d"_s, u"b"_s});
+    c.sql = u"SELECT "_s + lineColumns(u"d"_s, u"b"_s) + u" FROM "_s + s.lines
+        + u" d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.%1 = :Code AND d.%2 = :No"_s.arg(s.code, s.number)
+        + c.sql + u" ORDER BY d."_s + s.item;
+    return c;
+}
+
+output::ReportConditions kitReportAllLinesStatement(const KitReportSide &s, const KitReportFilter &f)
+{
+    output::ReportConditions c = documentConditions(s, f);
+    // The documents' conditions name their own lines (d, b) inside EXISTS; the lines printed are x and y.
+    output::ReportConditions lines;
+    if (f.filterDetail)
+        lines = kitFilters(s).lineConditions(f, {u"x"_s, u"y"_s});
+    c.sql = u"SELECT "_s + lineColumns(u"x"_s, u"y"_s) + u" FROM "_s + s.lines
+        + u" x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg JOIN %1 Mst ON Mst.%2 = x.%2 AND Mst.%3 = x.%3"
+          u" LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s.arg(s.header, s.code, s.number)
+        + c.sql + lines.sql + u" ORDER BY x.%1, x.%2"_s.arg(s.number, s.item);
+    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
+        c.values.insert(it.key(), it.value());
+    return c;
+}
+
+KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
+    : output::ReportForm(parent, side.objectName, side.caption, output::PeriodRule::Open),
+      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac), m_side(side),
+      m_filters(kitFilters(side))
+{
+    setOpenMaximized(true);
+    dtAwal->setObjectName(u"dbTgl1"_s);
+    dtAkhir->setObjectName(u"dbTgl2"_s);
+    dtAwal->clear();
+    dtAkhir->clear();
+    m_filters.create(*this);
+    dbTrans1->setEnabled(false);
+
+    m_summary = addReport({side.summary.id, side.summary.subgroup, side.summary.layout, &QMaster});
+    m_detail = addReport({side.detail.id, side.detail.subgroup, side.detail.layout, &QMaster, true, false,
+                          [this] { exportWithLines(); }});
+    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+
+    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
+    dbgMaster->setDataset(&QMaster);
+    dbgMaster->setColumns(side.columns);
+    makeSortable(dbgMaster, edSearch, side.number);
+    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+    // "Transfer To Excel (Master)": the documents listed; "(Detail)": each followed by its lines.
+    for (const auto &[caption, name, detail] : {std::tuple{u"Transfer To Excel (Master)"_s, u"actTransferMaster"_s, false},
+                                                {u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s, true}}) {
+        auto *action = new QAction(caption, dbgMaster->view());
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, ui::guarded([this, detail] {
+                    if (detail)
+                        exportWithLines();
+                    else
+                        exportReport(m_summary);
+                }));
+        dbgMaster->view()->addAction(action);
+    }
+    dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
+    dbgDetail->setDataset(&QDetail);
+    dbgDetail->setColumns(side.lineColumns);
+
+    ui::FieldGrid grid;
+    m_filters.place(*this, grid);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(grid.layout());
+    finishLayout(filterBox, {dbgMaster, dbgDetail});
+}
+
+KitDocumentReport::~KitDocumentReport()
+{
+    dbgMaster->setDataset(nullptr);
+    dbgDetail->setDataset(nullptr);
+}
+
+void KitDocumentReport::FormShow()
+{
+    db::Connection &c = app::Dmodul->dbMydac;
+    dbTrans1->setText(app::SetupTable(c).list(m_side.transSetting).value(0));
+    dbBarang1->clear();
+    dbBarang1->addItem(QString());
+    db::Query items(c, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
+    items.open();
+    for (items.first(); !items.eof(); items.next())
+        dbBarang1->addItem(items.field(0).asString());
+}
+
+KitReportFilter KitDocumentReport::filter() const
+{
+    return m_filters.read(*this);
+}
+
+void KitDocumentReport::openResults()
+{
+    m_shown = filter();
+    const QString field = dbgMaster->sortField().isEmpty() ? m_side.number : dbgMaster->sortField();
+    // The sort field is a column of this grid, never typed text.
+    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    kitReportStatement(m_side, m_shown, order).reopen(QMaster);
+    openDetail();
+}
+
+void KitDocumentReport::closeResults()
+{
+    QMaster.close();
+    QDetail.close();
+}
+
+void KitDocumentReport::openDetail()
+{
+    if (!QMaster.isActive()) {
+        QDetail.close();
+        return;
+    }
+    const output::ReportConditions s = kitReportLineStatement(m_side, m_shown);
+    QDetail.close();
+    QDetail.setSql(s.sql);
+    s.bindTo(QDetail);
+    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
+    QDetail.bind(u"Code"_s, any ? QMaster.field(m_side.code).asString() : QString());
+    QDetail.bind(u"No"_s, any ? QMaster.field(m_side.number).asString() : QString());
+    QDetail.open();
+}
+
+void KitDocumentReport::fillReportData(int report, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, QMaster);
+    if (report == m_detail) {
+        kitReportAllLinesStatement(m_side, m_shown).reopen(QAllLines);
+        data.setPipeline(u"lines"_s, QAllLines);
+    }
+}
+
+QString KitDocumentReport::periodText(const QDate &from, const QDate &to) const
+{
+    return output::periodRangeCaption(from, to);
+}
+
+// "Transfer To Excel": the documents listed, each followed by its lines.
+void KitDocumentReport::exportWithLines()
+{
+    exportMasterDetail(QMaster, kitReportAllLinesStatement(m_side, m_shown), {m_side.code, m_side.number});
+}
+
+} // namespace kits

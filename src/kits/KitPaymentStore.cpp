@@ -1,0 +1,567 @@
+#include "kits/KitPaymentStore.h"
+
+#include "app/SharedRows.h"
+#include "app/Umum.h"
+#include "platform/db/AutocommitBracket.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QSet>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace kits {
+
+namespace {
+
+using SaveResult = app::DocumentSaveResult;
+using DeleteResult = app::DocumentDeleteResult;
+using Writer = ledger::JournalWriter;
+
+SaveResult invalid(const QString &message, SaveResult::Focus focus, int line = -1)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Invalid;
+    r.message = message;
+    r.focus = focus;
+    r.line = line;
+    return r;
+}
+
+SaveResult refused(const QString &message, SaveResult::Focus focus = SaveResult::Focus::None)
+{
+    SaveResult r;
+    r.outcome = SaveResult::Refused;
+    r.message = message;
+    r.focus = focus;
+    return r;
+}
+
+QString sqlDate(const QDate &d)
+{
+    return d.toString(u"yyyy-MM-dd"_s);
+}
+
+QString postedLabel()
+{
+    return u"No Pembayaran Penjualan : "_s;
+}
+
+// The line numbers stored under a payment in one of its row tables.
+QSet<int> storedItems(db::Connection &c, const QString &table, const QString &itemColumn, const QString &number)
+{
+    db::Query q(c, u"select "_s + itemColumn + u" as item from "_s + table + u" where NoBayarJ=:no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    QSet<int> items;
+    for (q.first(); !q.eof(); q.next())
+        items.insert(int(q.field(u"item"_s).asInteger()));
+    return items;
+}
+
+db::Currency storedMeansTotal(db::Connection &c, const QString &number)
+{
+    db::Query q(c, u"select coalesce(sum(round(Nilai*mtr_Kurs(ExRate),4)),0) as total"
+                   u" from tr_bayarjualrakitan_d where NoBayarJ=:no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    return q.field(u"total"_s).asCurrency();
+}
+
+struct StoredHeader {
+    QDate date;
+    QString kodeCust, namaCust, keterangan;
+};
+
+std::optional<StoredHeader> storedHeader(db::Connection &c, const QString &number)
+{
+    db::Query q(c, u"select m.TglBayarJ, m.KodeCust, m.Keterangan, c.NamaCust from tr_bayarjualrakitan_m m"
+                   u" left join tm_customer c on c.KodeCust=m.KodeCust where m.NoBayarJ=:no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return StoredHeader{q.field(u"TglBayarJ"_s).asDate(), q.field(u"KodeCust"_s).asString(),
+                        q.field(u"NamaCust"_s).asString(), q.field(u"Keterangan"_s).asString()};
+}
+
+std::vector<Writer::Line> journalLines(db::Connection &c, const KitPaymentSettings &s, const QString &kodeCust,
+                                       const QString &namaCust, const QDate &date, db::Currency total)
+{
+    if (total.isZero())
+        return {};
+    const Writer writer(c);
+    const QString customer = writer.partnerAccount(Writer::Partner::Customer, kodeCust, namaCust, date.year());
+    return {{s.kasAccount, total, {}, u"Kas"_s}, {customer, {}, total, u"MasterCustomer"_s}};
+}
+
+Writer::Document journalDocument(const QString &number, const QDate &date, const QString &namaCust,
+                                 const KitPaymentSettings &s)
+{
+    Writer::Document d;
+    d.code = s.transCode;
+    d.number = number;
+    d.date = date;
+    d.description = u"Pembayaran Penjualan No: "_s + s.transCode + u"-"_s + number + u" a.n "_s + namaCust;
+    d.user = s.userName;
+    d.label = postedLabel() + s.transCode + u"-"_s + number;
+    return d;
+}
+
+// The journal step; empty, or the refusal to show after the rollback.
+QString writeJournal(db::Connection &c, Writer::Action action, const QString &number, const QDate &date,
+                     const QString &kodeCust, const QString &namaCust, db::Currency total,
+                     const KitPaymentSettings &s)
+{
+    if (!s.autojurnal)
+        return {};
+    const Writer writer(c);
+    const Writer::Document doc = journalDocument(number, date, namaCust, s);
+    try {
+        const std::vector<Writer::Line> lines = action == Writer::Action::DeleteMaster
+                                                    ? std::vector<Writer::Line>{}
+                                                    : journalLines(c, s, kodeCust, namaCust, date, total);
+        if (writer.write(action, doc, lines) == Writer::Posted)
+            return Writer::postedMessage(doc);
+    } catch (const Writer::Refusal &e) {
+        return e.message() + u" ..!"_s;
+    }
+    return {};
+}
+
+void lockPayment(db::Connection &c, const QString &kodeCust, const QString &number)
+{
+    app::SharedRows shared;
+    if (!kodeCust.isEmpty())
+        shared = {u"tm_customer"_s, u"KodeCust"_s, {kodeCust}, {}, {}};
+    if (!number.isEmpty())
+        shared.stored = {u"tr_bayarjualrakitan_m"_s, QString(), u"NoBayarJ"_s, number};
+    app::lockShared(c, shared);
+}
+
+// The kit sales of the invoice rows that are not the customer's (or not
+// there): the first, or empty.
+QString foreignInvoice(db::Connection &c, const KitPayment &p)
+{
+    for (const KitPaymentInvoice &inv : p.invoices) {
+        db::Query q(c, u"select KodeCust from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
+        q.bind(u"code"_s, inv.TransJual);
+        q.bind(u"no"_s, inv.NoJual);
+        q.open();
+        if (q.isEmpty() || q.field(u"KodeCust"_s).asString().compare(p.KodeCust, Qt::CaseInsensitive) != 0)
+            return inv.TransJual + u"-"_s + inv.NoJual;
+    }
+    return {};
+}
+
+SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &s, const app::Confirm &confirm,
+                    app::DrawnNumber &drawn)
+{
+    db::AutocommitBracket bracket(c);
+    lockPayment(c, p.KodeCust, s.editMode ? p.NoBayarJ : QString());
+
+    if (const QString foreign = foreignInvoice(c, p); !foreign.isEmpty()) {
+        bracket.rollback();
+        return refused(u"No Jual Rakitan : "_s + foreign + u" Bukan Penjualan Customer "_s + p.KodeCust + u" ..!"_s,
+                       SaveResult::Focus::Grid);
+    }
+
+    std::optional<StoredHeader> stored;
+    if (s.editMode) {
+        stored = storedHeader(c, p.NoBayarJ);
+        if (!confirm((stored ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + p.NoBayarJ + u" ..?"_s)) {
+            bracket.rollback();
+            SaveResult r;
+            r.outcome = SaveResult::Declined;
+            return r;
+        }
+    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+        bracket.rollback();
+        SaveResult r;
+        r.outcome = SaveResult::Declined;
+        return r;
+    }
+
+    // A closed period refuses the payment's date, and a stored payment's old date.
+    app::cekTglPosting(c, p.TglBayarJ);
+    if (stored && stored->date.isValid() && stored->date != p.TglBayarJ)
+        app::cekTglPosting(c, stored->date);
+
+    if (!s.editMode) {
+        p.NoBayarJ = drawn.take([&] {
+            db::Query no(c, u"Select BuatNo('Tr_BayarJualRakitan', :code, :tgl, :code, '07000001') as noBayarJ"_s);
+            no.bind(u"code"_s, s.transCode);
+            no.bind(u"tgl"_s, sqlDate(p.TglBayarJ));
+            no.open();
+            return no.field(u"noBayarJ"_s).asString();
+        });
+    }
+    const QString number = p.NoBayarJ;
+
+    if (stored) {
+        db::Query h(c, u"update tr_bayarjualrakitan_m set TglBayarJ=:tgl, KodeCust=:cust, Keterangan=:ket"
+                       u" where NoBayarJ=:no"_s);
+        h.bind(u"tgl"_s, sqlDate(p.TglBayarJ));
+        h.bind(u"cust"_s, p.KodeCust);
+        h.bind(u"ket"_s, p.Keterangan);
+        h.bind(u"no"_s, number);
+        h.exec();
+    } else {
+        db::Query h(c, u"insert into tr_bayarjualrakitan_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan)"
+                       u" values (:no, :tgl, :cust, :ket)"_s);
+        h.bind(u"no"_s, number);
+        h.bind(u"tgl"_s, sqlDate(p.TglBayarJ));
+        h.bind(u"cust"_s, p.KodeCust);
+        h.bind(u"ket"_s, p.Keterangan);
+        h.exec();
+    }
+
+    // The invoice rows, 1..n in screen order; rows stored above n go.
+    const QSet<int> invoiceItems = storedItems(c, u"tr_scrbayarjualrakitan"_s, u"ItemsBayarJ"_s, number);
+    for (size_t i = 0; i < p.invoices.size(); ++i) {
+        KitPaymentInvoice &inv = p.invoices[i];
+        inv.ItemsBayarJ = int(i + 1);
+        inv.ExRate = kurs(inv.ExRate);
+        db::Query q(c, invoiceItems.contains(inv.ItemsBayarJ)
+                           ? u"update tr_scrbayarjualrakitan set TransJual=:trans, NoJual=:jual, Nilai=:nilai,"
+                             u" Valas=:valas, ExRate=:rate where NoBayarJ=:no and ItemsBayarJ=:item"_s
+                           : u"insert into tr_scrbayarjualrakitan (NoBayarJ, ItemsBayarJ, TransJual, NoJual, Nilai,"
+                             u" Valas, ExRate) values (:no, :item, :trans, :jual, :nilai, :valas, :rate)"_s);
+        q.bind(u"no"_s, number);
+        q.bind(u"item"_s, inv.ItemsBayarJ);
+        q.bind(u"trans"_s, inv.TransJual);
+        q.bind(u"jual"_s, inv.NoJual);
+        q.bind(u"nilai"_s, inv.Nilai);
+        q.bind(u"valas"_s, inv.Valas);
+        q.bind(u"rate"_s, inv.ExRate);
+        q.exec();
+    }
+    {
+        db::Query q(c, u"delete from tr_scrbayarjualrakitan where NoBayarJ=:no and ItemsBayarJ>:n"_s);
+        q.bind(u"no"_s, number);
+        q.bind(u"n"_s, int(p.invoices.size()));
+        q.exec();
+    }
+
+    // The means rows the same way, each with its audit row.
+    const QSet<int> meansItems = storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number);
+    for (size_t i = 0; i < p.means.size(); ++i) {
+        KitPaymentMeans &m = p.means[i];
+        m.ItemDBayarJ = int(i + 1);
+        m.ExRate = kurs(m.ExRate);
+        const bool update = meansItems.contains(m.ItemDBayarJ);
+        app::WriteUserLog((update ? u"Transaksi Update Pembayaran Rakitan (NoBayar="_s
+                                  : u"Transaksi Pembayaran Rakitan Baru (NoBayar="_s)
+                          + number + u")"_s);
+        db::Query q(c, update ? u"update tr_bayarjualrakitan_d set kodebyr=:kode, nobg=:nobg, bank=:bank, trans=:trans,"
+                                u" nobukti=:bukti, tgljt=:tgljt, nilai=:nilai, valas=:valas, exrate=:rate"
+                                u" where NoBayarJ=:no and ItemDBayarJ=:item"_s
+                              : u"insert into tr_bayarjualrakitan_d (noBayarJ, itemdBayarJ, kodebyr, nobg, bank, trans,"
+                                u" nobukti, tgljt, nilai, valas, exrate) values (:no, :item, :kode, :nobg, :bank,"
+                                u" :trans, :bukti, :tgljt, :nilai, :valas, :rate)"_s);
+        q.bind(u"no"_s, number);
+        q.bind(u"item"_s, m.ItemDBayarJ);
+        q.bind(u"kode"_s, m.KodeByr);
+        q.bind(u"nobg"_s, m.NoBg);
+        q.bind(u"bank"_s, m.Bank);
+        q.bind(u"trans"_s, m.Trans);
+        q.bind(u"bukti"_s, m.NoBukti);
+        q.bind(u"tgljt"_s, m.TglJt.isValid() ? QVariant(sqlDate(m.TglJt)) : QVariant());
+        q.bind(u"nilai"_s, m.Nilai);
+        q.bind(u"valas"_s, m.Valas);
+        q.bind(u"rate"_s, m.ExRate);
+        q.exec();
+    }
+    {
+        db::Query q(c, u"delete from tr_bayarjualrakitan_d where NoBayarJ=:no and ItemDBayarJ>:n"_s);
+        q.bind(u"no"_s, number);
+        q.bind(u"n"_s, int(p.means.size()));
+        q.exec();
+    }
+
+    const Writer::Action action = stored ? Writer::Action::Update : Writer::Action::Insert;
+    if (const QString refusal = writeJournal(c, action, number, p.TglBayarJ, p.KodeCust, p.NamaCust,
+                                             p.totalMeans(), s);
+        !refusal.isEmpty()) {
+        bracket.rollback();
+        return refused(refusal);
+    }
+    bracket.commit();
+
+    SaveResult r;
+    r.outcome = SaveResult::Saved;
+    r.number = number;
+    r.isNew = !stored;
+    if (!s.editMode)
+        r.message = u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s;
+    return r;
+}
+
+void deleteRows(db::Connection &c, const QString &table, const QString &number, const QString &itemColumn = {},
+                int item = 0)
+{
+    db::Query q(c, u"delete from "_s + table + u" where NoBayarJ=:no"_s
+                       + (itemColumn.isEmpty() ? QString() : u" and "_s + itemColumn + u"=:item"_s));
+    q.bind(u"no"_s, number);
+    if (!itemColumn.isEmpty())
+        q.bind(u"item"_s, item);
+    q.exec();
+}
+
+// The whole payment: its rows of both kinds, the header and the journal.
+QString deleteWhole(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                    const std::optional<StoredHeader> &h)
+{
+    deleteRows(c, u"tr_bayarjualrakitan_d"_s, number);
+    deleteRows(c, u"tr_scrbayarjualrakitan"_s, number);
+    deleteRows(c, u"tr_bayarjualrakitan_m"_s, number);
+    return writeJournal(c, Writer::Action::DeleteMaster, number, h ? h->date : QDate(), QString(), QString(), {}, s);
+}
+
+// What the body of a delete did: nothing (the question declined), or its
+// rows deleted with the journal step's refusal (empty when none).
+struct DeleteStep {
+    bool done = false;
+    QString refusal{};
+    bool headerDeleted = false;
+};
+
+// A delete of mode Edit: the bracket, the customer's row locked, a posted
+// journal refused, the payment date's posting period checked; then `body`
+// asks its questions and deletes; "Commit", or "Rollback" on a refusal or a
+// declined question.
+DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                       const std::function<DeleteStep(const std::optional<StoredHeader> &)> &body)
+{
+    db::AutocommitBracket bracket(c);
+    const std::optional<StoredHeader> h = storedHeader(c, number);
+    lockPayment(c, h ? h->kodeCust : QString(), number);
+    DeleteResult r;
+    if (Writer(c).isPosted(s.transCode, number)) {
+        bracket.rollback();
+        r.outcome = DeleteResult::Refused;
+        r.message = Writer::postedDeleteMessage(postedLabel(), s.transCode, number);
+        return r;
+    }
+    if (h)
+        app::cekTglPosting(c, h->date);
+    const DeleteStep step = body(h);
+    if (!step.done) {
+        bracket.rollback();
+        return r;
+    }
+    if (!step.refusal.isEmpty()) {
+        bracket.rollback();
+        r.outcome = DeleteResult::Refused;
+        r.message = step.refusal;
+        return r;
+    }
+    bracket.commit();
+    r.outcome = DeleteResult::Deleted;
+    r.headerDeleted = step.headerDeleted;
+    return r;
+}
+
+// The journal after rows of a stored payment went: the means left.
+QString journalOfMeansLeft(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                           const std::optional<StoredHeader> &h)
+{
+    return h ? writeJournal(c, Writer::Action::DeleteDetail, number, h->date, h->kodeCust, h->namaCust,
+                            storedMeansTotal(c, number), s)
+             : QString();
+}
+
+QString quoted(const QString &text)
+{
+    return u"'"_s + text + u"'"_s;
+}
+
+} // namespace
+
+db::Currency kurs(db::Currency rate)
+{
+    return rate.isZero() ? db::Currency::fromInteger(1) : rate;
+}
+
+db::Currency KitPayment::totalInvoices() const
+{
+    db::Currency t;
+    for (const KitPaymentInvoice &i : invoices)
+        t += i.total();
+    return t;
+}
+
+db::Currency KitPayment::totalMeans() const
+{
+    db::Currency t;
+    for (const KitPaymentMeans &m : means)
+        t += m.total();
+    return t;
+}
+
+QString overPaymentWarning(const KitPaymentInvoice &invoice)
+{
+    if (invoice.Nilai <= invoice.limit())
+        return {};
+    return u"Nilai tidak boleh lebih dari : "_s + invoice.limit().toDisplay(0) + u" ..!"_s;
+}
+
+KitPaymentMeans automaticMeans(const KitPaymentInvoice &invoice, const QString &kodeByr)
+{
+    KitPaymentMeans m;
+    m.KodeByr = kodeByr;
+    m.Nilai = invoice.Nilai;
+    m.Valas = invoice.Valas;
+    m.ExRate = kurs(invoice.ExRate);
+    return m;
+}
+
+SaveResult checkKitPayment(const KitPayment &p, bool editMode)
+{
+    using F = SaveResult::Focus;
+    if (editMode && p.NoBayarJ.trimmed().isEmpty())
+        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, F::Number);
+    if (p.KodeCust.trimmed().isEmpty())
+        return invalid(u"Kode Customer Diisi Dulu ..!"_s, F::Partner);
+    if (p.invoices.empty())
+        return invalid(u"Nota Penjualan Rakitan Yang Dibayar Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                       F::Grid);
+    for (size_t i = 0; i < p.invoices.size(); ++i)
+        if (p.invoices[i].Nilai <= db::Currency())
+            return invalid(u"Nilai Bayar No Jual Rakitan : "_s + p.invoices[i].NoJual + u" Harus Lebih Dari 0 ..!"_s,
+                           F::Grid, int(i));
+    if (p.totalInvoices() != p.totalMeans())
+        return invalid(u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s, F::Grid);
+    if (p.means.empty())
+        return invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, F::Field);
+    for (const KitPaymentMeans &m : p.means)
+        if (m.Nilai <= db::Currency())
+            return invalid(u"Nilai Pembayaran Kode Bayar : "_s + m.KodeByr + u" Harus Lebih Dari 0 ..!"_s, F::Field);
+    SaveResult ok;
+    ok.outcome = SaveResult::Saved;
+    return ok;
+}
+
+SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const KitPaymentSettings &settings,
+                          const app::Confirm &confirm)
+{
+    if (SaveResult check = checkKitPayment(payment, settings.editMode); check.outcome != SaveResult::Saved)
+        return check;
+    app::DrawnNumber drawn;
+    return db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, confirm, drawn); });
+}
+
+std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &number)
+{
+    db::Query h(c, u"select m.*, c.NamaCust, c.Alamat, c.Kota from tr_bayarjualrakitan_m m"
+                   u" left join tm_customer c on c.KodeCust=m.KodeCust where m.NoBayarJ=:no"_s);
+    h.bind(u"no"_s, number);
+    h.open();
+    if (h.isEmpty())
+        return std::nullopt;
+    KitPayment p;
+    p.NoBayarJ = h.field(u"NoBayarJ"_s).asString();
+    p.TglBayarJ = h.field(u"TglBayarJ"_s).asDate();
+    p.KodeCust = h.field(u"KodeCust"_s).asString();
+    p.NamaCust = h.field(u"NamaCust"_s).asString();
+    p.Alamat = h.field(u"Alamat"_s).asString();
+    p.Kota = h.field(u"Kota"_s).asString();
+    p.Keterangan = h.field(u"Keterangan"_s).asString();
+    db::Query s(c, u"select s.*, j.Sisa as SisaJual from tr_scrbayarjualrakitan s left join tr_jualrakitan_m j"
+                   u" on j.TransJual=s.TransJual and j.NoJual=s.NoJual where s.NoBayarJ=:no order by s.ItemsBayarJ"_s);
+    s.bind(u"no"_s, number);
+    s.open();
+    for (s.first(); !s.eof(); s.next()) {
+        KitPaymentInvoice inv;
+        inv.ItemsBayarJ = int(s.field(u"ItemsBayarJ"_s).asInteger());
+        inv.TransJual = s.field(u"TransJual"_s).asString();
+        inv.NoJual = s.field(u"NoJual"_s).asString();
+        inv.Nilai = s.field(u"Nilai"_s).asCurrency();
+        inv.stored = inv.Nilai;
+        inv.Sisa = s.field(u"SisaJual"_s).asCurrency();
+        inv.Valas = s.field(u"Valas"_s).asString();
+        inv.ExRate = kurs(s.field(u"ExRate"_s).asCurrency());
+        p.invoices.push_back(inv);
+    }
+    db::Query d(c, u"select * from tr_bayarjualrakitan_d where NoBayarJ=:no order by ItemDBayarJ"_s);
+    d.bind(u"no"_s, number);
+    d.open();
+    for (d.first(); !d.eof(); d.next()) {
+        KitPaymentMeans m;
+        m.ItemDBayarJ = int(d.field(u"ItemDBayarJ"_s).asInteger());
+        m.KodeByr = d.field(u"KodeByr"_s).asString();
+        m.NoBg = d.field(u"NoBg"_s).asString();
+        m.Bank = d.field(u"Bank"_s).asString();
+        m.Trans = d.field(u"Trans"_s).asString();
+        m.NoBukti = d.field(u"NoBukti"_s).asString();
+        m.TglJt = d.field(u"TglJt"_s).asDate();
+        m.Nilai = d.field(u"Nilai"_s).asCurrency();
+        m.Valas = d.field(u"Valas"_s).asString();
+        m.ExRate = kurs(d.field(u"ExRate"_s).asCurrency());
+        p.means.push_back(m);
+    }
+    return p;
+}
+
+DeleteResult deleteKitPaymentMeans(db::Connection &c, const QString &number, int item,
+                                   const KitPaymentSettings &s, const app::Confirm &confirm)
+{
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        if (!storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty()) {
+            if (!confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number)
+                         + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
+                return {};
+            deleteRows(c, u"tr_bayarjualrakitan_d"_s, number, u"ItemDBayarJ"_s, item);
+            return {true, journalOfMeansLeft(c, number, s, h)};
+        }
+        if (!confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s))
+            return {};
+        return {true, deleteWhole(c, number, s, h), true};
+    });
+}
+
+DeleteResult deleteKitPaymentInvoice(db::Connection &c, const QString &number, int item,
+                                     const KitPaymentSettings &s, const app::Confirm &confirm)
+{
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        if (!confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number)
+                     + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
+            return {};
+        deleteRows(c, u"tr_scrbayarjualrakitan"_s, number, u"ItemsBayarJ"_s, item);
+        return {true, journalOfMeansLeft(c, number, s, h)};
+    });
+}
+
+DeleteResult deleteKitPaymentAll(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                                 const app::Confirm &confirm)
+{
+    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+        DeleteStep step;
+        if (confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = true;
+            deleteRows(c, u"tr_bayarjualrakitan_d"_s, number);
+            step.refusal = journalOfMeansLeft(c, number, s, h);
+        }
+        if (step.refusal.isEmpty()
+            && confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = true;
+            deleteRows(c, u"tr_scrbayarjualrakitan"_s, number);
+        }
+        if (step.refusal.isEmpty()
+            && confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+            step.done = step.headerDeleted = true;
+            step.refusal = deleteWhole(c, number, s, h);
+        }
+        return step;
+    });
+}
+
+ledger::JournalWriter::Document kitPaymentJournalDocument(const KitPayment &payment, const KitPaymentSettings &s)
+{
+    return journalDocument(payment.NoBayarJ, payment.TglBayarJ, payment.NamaCust, s);
+}
+
+} // namespace kits
