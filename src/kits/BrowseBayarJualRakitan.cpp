@@ -196,31 +196,26 @@ void TFBrowseBayarJualRakitan::fillReportData(int report, report::Data &data) co
     data.setPipeline(u"bayar"_s, QNotaLines);
 }
 
-void TFBrowseBayarJualRakitan::pickPartner(QLineEdit *target)
+QString TFBrowseBayarJualRakitan::choosePartner()
 {
     masterdata::TFlistCustomer list(this);
+    list.KodeCust.clear();
     list.showModal();
-    if (!list.KodeCust.isEmpty())
-        target->setText(list.KodeCust);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.KodeCust;
 }
 
-void TFBrowseBayarJualRakitan::pickPayment(QLineEdit *target)
+QString TFBrowseBayarJualRakitan::choosePayment()
 {
     TFlistBayarJRakitan list(this);
     list.showModal();
-    if (!list.NoBayarJ.isEmpty())
-        target->setText(list.NoBayarJ);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoBayarJ;
 }
 
-void TFBrowseBayarJualRakitan::pickDocument(QLineEdit *target)
+QString TFBrowseBayarJualRakitan::chooseDocument()
 {
     TFlistJualRakitan list(this);
     list.showModal();
-    if (!list.NoJual.isEmpty())
-        target->setText(list.NoJual);
-    target->setFocus(Qt::OtherFocusReason);
+    return list.NoJual;
 }
 
 } // namespace kits

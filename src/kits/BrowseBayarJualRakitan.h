@@ -37,9 +37,9 @@ public:
 
 protected:
     void fillReportData(int report, report::Data &data) const override;
-    void pickPartner(QLineEdit *target) override;
-    void pickPayment(QLineEdit *target) override;
-    void pickDocument(QLineEdit *target) override;
+    QString choosePartner() override;
+    QString choosePayment() override;
+    QString chooseDocument() override;
 
 private:
     int m_nota = 0;

@@ -119,10 +119,10 @@ protected:
              {std::tuple{QDate(2024, 5, 10), u"kasir"_s, RetailDaySums{rp("1500"), rp("2500"), rp("200")}},
               std::tuple{QDate(2024, 5, 11), u"kasir2"_s, RetailDaySums{rp("400"), rp("800"), rp("0")}}}) {
             const QString text = retailDayDescription(day, cashier);
-            writer.write(JournalWriter::Action::Insert, {u"JR"_s, cashier, day, text, cashier, true, text},
+            writer.write(JournalWriter::Action::Insert, {u"JR"_s, cashier, day, text, cashier, true, text, {}},
                          retailDayLines(sums, s.accounts));
         }
-        writer.write(JournalWriter::Action::Insert, {u"JR"_s, u"K1"_s, {2024, 5, 10}, u"Penjualan Retail"_s, u"kasir"_s, false, {}},
+        writer.write(JournalWriter::Action::Insert, {u"JR"_s, u"K1"_s, {2024, 5, 10}, u"Penjualan Retail"_s, u"kasir"_s, false, {}, {}},
                      {{u"111001"_s, rp("7000"), {}, u"Kas"_s}, {u"411001"_s, {}, rp("7000"), u"PendapatanPenjualan"_s}});
         conn().exec(u"CALL SimpanJurnal_Pembelian('B1'); CALL SimpanJurnal_Pembelian('B2'); CALL SimpanJurnal_BayarBeli('P1')"_s);
         tx.commit();

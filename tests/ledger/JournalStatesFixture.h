@@ -42,7 +42,7 @@ protected:
         const db::Currency money = db::Currency::fromDouble(amount);
         db::Transaction tx(c);
         ledger::JournalWriter(c).write(ledger::JournalWriter::Action::Insert,
-                                       {code, document, date, u"Penjualan "_s + document, u"admin"_s, false, {}},
+                                       {code, document, date, u"Penjualan "_s + document, u"admin"_s, false, {}, {}},
                                        {{u"11101"_s, money, {}, u"Kas"_s}, {u"41201"_s, {}, money, u"PendapatanPenjualan"_s}});
         tx.commit();
         return {u"JK"_s, value(u"SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id = :c AND Nobukti_Rtl = :n"_s,

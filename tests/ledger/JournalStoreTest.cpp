@@ -54,7 +54,7 @@ TEST_F(JournalStoreTest, AnUnvalidatedJournalCountsInTheBalancesOnlyOnceValidate
     testsupport::AppSession session(params());
     const QDate date(2024, 1, 15);
     ledger::JournalWriter::Document doc{u"BR"_s, u"BR24000001"_s, date, u"Beban Atas Kerusakan"_s, u"admin"_s,
-                                           false, {}};
+                                           false, {}, {}};
     ASSERT_EQ(ledger::JournalWriter(connection).write(ledger::JournalWriter::Action::Insert, doc,
                                                       {{u"111001"_s, db::Currency::fromInteger(250), {}, {}},
                                                        {u"411001"_s, {}, db::Currency::fromInteger(250), {}}}),

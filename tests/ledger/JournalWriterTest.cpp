@@ -42,7 +42,7 @@ protected:
     JournalWriter::Document document(const char *number, const QDate &date = QDate(2024, 1, 15)) const
     {
         return {u"JR"_s, QString::fromLatin1(number), date, u"Penjualan Retail No: JR-"_s + QString::fromLatin1(number),
-                u"kasir1"_s, false, u"No Penjualan Retail : JR-"_s + QString::fromLatin1(number)};
+                u"kasir1"_s, false, u"No Penjualan Retail : JR-"_s + QString::fromLatin1(number), {}};
     }
 
     JournalWriter::Result write(Action action, const JournalWriter::Document &doc, const Lines &lines)

@@ -101,7 +101,7 @@ TEST_F(YearEndTest, TheYearClosesIntoTheNextWithItsResultInRetainedEarningsAndAR
     {
         db::Transaction tx(conn());
         JournalWriter(conn()).write(JournalWriter::Action::Insert,
-                                    {u"JR"_s, u"R1"_s, {2024, 12, 30}, u"Penjualan R1"_s, u"admin"_s, false, {}},
+                                    {u"JR"_s, u"R1"_s, {2024, 12, 30}, u"Penjualan R1"_s, u"admin"_s, false, {}, {}},
                                     {{u"111001"_s, testsupport::rp("999"), {}, u"Kas"_s},
                                      {u"411001"_s, {}, testsupport::rp("999"), u"PendapatanPenjualan"_s}});
         tx.commit();

@@ -31,7 +31,7 @@ protected:
         journal(QDate(2026, 2, 13), u"J02"_s, u"budi"_s, {{"610001", 20, 0}, {"111002", 0, 20}});
         // A wholesale invoice's journal, not yet validated: listed by its document date.
         ledger::JournalWriter(*branch).write(ledger::JournalWriter::Action::Insert,
-                                             {u"JT"_s, u"JG0001"_s, QDate(2026, 2, 12), u"Faktur JG0001"_s, u"sari"_s, false, {}},
+                                             {u"JT"_s, u"JG0001"_s, QDate(2026, 2, 12), u"Faktur JG0001"_s, u"sari"_s, false, {}, {}},
                                              {{u"111002"_s, rp(500), {}, {}}, {u"410001"_s, {}, rp(500), {}}});
         // The first day is posted.
         ledger::runPosting(*branch, ledger::PostingStep::Post, {QDate(2026, 2, 10), QDate(2026, 2, 10)});
