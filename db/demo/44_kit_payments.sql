@@ -33,9 +33,9 @@ INSERT IGNORE INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, NamaB
                                      Disc, HargaAvg)
 VALUES ('RK', 'D44000001', 1, 'SPD-RANGKA', 'RANGKA SEPEDA ANAK', 'GD', 1, 1, 'PCS', 450000, 0, 350000),
        ('RK', 'D44000001', 2, 'SPD-RODA', 'RODA SEPEDA 16 INCI', 'GD', 2, 1, 'PCS', 80000, 0, 60000),
-       ('RK', 'D44000001', 3, 'SPD-SADEL', 'SADEL SEPEDA ANAK', 'GD2', 1, 1, 'PCS', 55000, 0, 40000),
+       ('RK', 'D44000001', 3, 'SPD-SADEL', 'SADEL SEPEDA ANAK', 'GD', 1, 1, 'PCS', 55000, 0, 40000),
        ('RK', 'D44000001', 4, 'SPD-RAKIT', 'ONGKOS RAKIT SEPEDA', 'GD', 1, 1, 'JASA', 20000, 0, 0),
        ('RK', 'D44000002', 1, 'SPD-RANGKA', 'RANGKA SEPEDA ANAK', 'GD', 2, 1, 'PCS', 450000, 0, 350000),
        ('RK', 'D44000002', 2, 'SPD-RODA', 'RODA SEPEDA 16 INCI', 'GD', 4, 1, 'PCS', 80000, 0, 60000),
-       ('RK', 'D44000002', 3, 'SPD-SADEL', 'SADEL SEPEDA ANAK', 'GD2', 2, 1, 'PCS', 55000, 0, 40000),
+       ('RK', 'D44000002', 3, 'SPD-SADEL', 'SADEL SEPEDA ANAK', 'GD', 2, 1, 'PCS', 55000, 0, 40000),
        ('RK', 'D44000002', 4, 'SPD-RAKIT', 'ONGKOS RAKIT SEPEDA', 'GD', 2, 1, 'JASA', 20000, 0, 0);
