@@ -140,7 +140,7 @@ QString titleOf(const std::vector<C> &columns, const QString &field)
 
 AssetRegisterForm::AssetRegisterForm(QWidget *parent, RegisterKind kind) : ui::MdiForm(parent), m_kind(kind)
 {
-    const RegisterSpec &spec = registerSpec(kind);
+    const RegisterShape &shape = registerShape(kind);
     setOpenMaximized(true);
     setObjectName(u"f"_s + QString(metaObject()->className()).section(u"::"_s, -1).mid(2));
     setWindowTitle(captionOf(kind));
@@ -158,7 +158,7 @@ AssetRegisterForm::AssetRegisterForm(QWidget *parent, RegisterKind kind) : ui::M
     ui::FieldGrid top;
     ui::FieldRows rows(this);
     rows.into(top);
-    m_searchColumn = spec.searchDefault;
+    m_searchColumn = shape.searchDefault;
     edCari = rows.add<QLineEdit>(titleOf(GridRegister->columns(), m_searchColumn), u"edCari"_s,
                                  {.width = 30, .changed = [this] {
                                       if (m_rows->leaveChangedRow())
@@ -217,11 +217,11 @@ void AssetRegisterForm::FormShow()
 
 void AssetRegisterForm::openRegister()
 {
-    const RegisterSpec &spec = registerSpec(m_kind);
+    const RegisterShape &shape = registerShape(m_kind);
     const output::ReportConditions c = registerStatement(m_kind, m_searchColumn, edCari->text());
     db::Query q(app::Dmodul->dbMydac);
-    q.setSql(u"SELECT IF(x.Posted = 'Ya', 'Y', 'N') AS Kunci, ROW_NUMBER() OVER (ORDER BY x."_s + spec.key
-             + u") AS RowId, x.* FROM ("_s + c.sql + u") x ORDER BY x."_s + spec.key);
+    q.setSql(u"SELECT IF(x.Posted = 'Ya', 'Y', 'N') AS Kunci, ROW_NUMBER() OVER (ORDER BY x."_s + shape.key
+             + u") AS RowId, x.* FROM ("_s + c.sql + u") x ORDER BY x."_s + shape.key);
     c.bindTo(q);
     q.open();
     QRegister.cancel();
@@ -245,14 +245,14 @@ qint64 AssetRegisterForm::rowId(int row) const
 
 QString AssetRegisterForm::rowKey(int row) const
 {
-    return cellOf(row, registerSpec(m_kind).key).toString().trimmed();
+    return cellOf(row, registerShape(m_kind).key).toString().trimmed();
 }
 
 bool AssetRegisterForm::writeRow(int row)
 {
-    const RegisterSpec &spec = registerSpec(m_kind);
+    const RegisterShape &shape = registerShape(m_kind);
     QVariantMap values;
-    for (const QString &c : spec.columns)
+    for (const QString &c : shape.columns)
         if (QRegister.hasField(c))
             values.insert(c, cellOf(row, c));
     values.insert(u"Posted"_s, cellOf(row, kKunci).toString() == u"Y" ? kLocked : u"Tidak"_s);
@@ -262,7 +262,7 @@ bool AssetRegisterForm::writeRow(int row)
         ui::Dialogs::warning(w.refusal);
         return false;
     }
-    stored = {values.value(spec.key).toString().trimmed(), values.value(u"Posted"_s).toString()};
+    stored = {values.value(shape.key).toString().trimmed(), values.value(u"Posted"_s).toString()};
     return true;
 }
 
@@ -322,7 +322,7 @@ void AssetRegisterForm::btnHistoryClick()
     if (!m_rows->leaveChangedRow() || QRegister.isEmpty())
         return;
     TfListPerubahanAset list(this);
-    list.JenisAset = registerSpec(m_kind).changeKind;
+    list.JenisAset = registerShape(m_kind).changeKind;
     list.KodeAset = rowKey(QRegister.recNo());
     list.showModal();
 }

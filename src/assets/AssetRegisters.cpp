@@ -22,7 +22,7 @@ QStringList withRoles(QStringList columns, const QStringList &tail)
 // The latest change of the asset `key` of a register: the change row of its
 // kind whose number is the highest among all changes of that asset (longer
 // numbers are higher: "NoPerubahan" rises, whatever its width).
-QString latestChangeJoin(const RegisterSpec &s, const QString &alias)
+QString latestChangeJoin(const RegisterShape &s, const QString &alias)
 {
     return u" LEFT JOIN tr_perubahan_aset c ON c.KodeAset = "_s + alias + u'.' + s.key + u" AND c.JenisAset = '"_s
            + s.changeKind
@@ -37,14 +37,14 @@ const QString kBpkbState =
 
 } // namespace
 
-const RegisterSpec &registerSpec(RegisterKind kind)
+const RegisterShape &registerShape(RegisterKind kind)
 {
-    static const RegisterSpec umum{
+    static const RegisterShape umum{
         u"tm_aset_umum"_s, u"KodeAset"_s, u"NamaAset"_s, u"Umum"_s, u"KodeAset wajib diisi!"_s, u"Aset"_s, u"NoDokumen"_s,
         withRoles({u"Posted"_s, u"KodeAset"_s, u"JenisAset"_s, u"NamaAset"_s, u"AtasNama"_s, u"StatusAset"_s,
                    u"KeteranganAset"_s, u"NoDokumen"_s, u"StatusSertifikat"_s, u"Lokasi"_s},
                   {u"Harga"_s, u"StatusPembelian"_s, u"TglBeli"_s, u"TglLunas"_s})};
-    static const RegisterSpec kendaraan{
+    static const RegisterShape kendaraan{
         u"tm_aset_kendaraan"_s, u"KodeKendaraan"_s, u"NamaKendaraan"_s, u"Kendaraan"_s,
         u"KodeKendaraan wajib diisi!"_s, u"Kendaraan"_s, u"NoPol"_s,
         withRoles({u"Posted"_s, u"KodeKendaraan"_s, u"NamaKendaraan"_s, u"JenisKendaraan"_s, u"StatusBPKB"_s,
@@ -52,7 +52,7 @@ const RegisterSpec &registerSpec(RegisterKind kind)
                   {u"Harga"_s, u"NoBPKB"_s, u"NoMesin"_s, u"NoPol"_s, u"NoRangka"_s, u"StatusPembelian"_s,
                    u"TglBeli"_s, u"TglCicilan"_s, u"TglKIR"_s, u"TglLunas"_s, u"TglSTNK"_s, u"TglSuratPajak"_s,
                    u"Keterangan"_s})};
-    static const RegisterSpec dokumen{
+    static const RegisterShape dokumen{
         u"tm_aset_dokumen"_s, u"KodeDokumen"_s, u"NamaDokumen"_s, u"Dokumen"_s, u"KodeDokumen wajib diisi!"_s,
         u"dokumen"_s, u"KodeDokumen"_s,
         withRoles({u"Posted"_s, u"KodeDokumen"_s, u"KelompokDokumen"_s, u"TipeDokumen"_s, u"NoDokumen"_s, u"Asli"_s,
@@ -69,7 +69,7 @@ const RegisterSpec &registerSpec(RegisterKind kind)
 
 QString registerSearchColumn(RegisterKind kind, const QString &clicked)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     for (const QString &c : s.columns)
         if (c.compare(clicked.trimmed(), Qt::CaseInsensitive) == 0)
             return c;
@@ -78,7 +78,7 @@ QString registerSearchColumn(RegisterKind kind, const QString &clicked)
 
 output::ReportConditions registerStatement(RegisterKind kind, const QString &searchColumn, const QString &search)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     output::ReportConditions c;
     const QString column = registerSearchColumn(kind, searchColumn);
     if (!search.isEmpty())
@@ -97,7 +97,7 @@ output::ReportConditions registerStatement(RegisterKind kind, const QString &sea
 
 QString registerRowRefusal(RegisterKind kind, const QVariantMap &row, const QString &stored)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     if (row.value(s.key).toString().trimmed().isEmpty())
         return s.keyRefusal;
     if (stored == kLocked && row.value(u"Posted"_s).toString() != kLocked)
@@ -107,7 +107,7 @@ QString registerRowRefusal(RegisterKind kind, const QVariantMap &row, const QStr
 
 QString storedPosted(db::Connection &connection, RegisterKind kind, const QString &key)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     db::Query q(connection, u"SELECT IFNULL(Posted, '') AS Posted FROM "_s + s.table + u" WHERE "_s + s.key + u" = :k"_s);
     q.bind(u"k"_s, key);
     q.open();
@@ -117,7 +117,7 @@ QString storedPosted(db::Connection &connection, RegisterKind kind, const QStrin
 RegisterWrite writeRegisterRow(db::Connection &connection, RegisterKind kind, const QString &storedKey,
                                const QVariantMap &row)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     RegisterWrite w;
     const QString stored = storedKey.isEmpty() ? QString() : storedPosted(connection, kind, storedKey);
     w.refusal = registerRowRefusal(kind, row, stored);
@@ -155,7 +155,7 @@ RegisterWrite writeRegisterRow(db::Connection &connection, RegisterKind kind, co
 RegisterDelete deleteRegisterRow(db::Connection &connection, RegisterKind kind, const QString &key,
                                  const app::Confirm &confirm)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     RegisterDelete d;
     db::Query q(connection, u"SELECT IFNULL(Posted, '') AS Posted, IFNULL("_s + s.nameColumn + u", '') AS Nama FROM "_s
                                 + s.table + u" WHERE "_s + s.key + u" = :k"_s);
@@ -215,7 +215,7 @@ QString changePrintLayout(const QString &entry)
 
 output::ReportConditions asetReportStatement(RegisterKind kind, const AsetFilter &f)
 {
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     output::ReportConditions c;
     const QString kindColumn = kind == RegisterKind::Umum        ? u"r.JenisAset"_s
                                : kind == RegisterKind::Kendaraan ? u"r.JenisKendaraan"_s

@@ -22,7 +22,7 @@ namespace assets {
 
 enum class RegisterKind { Umum, Kendaraan, Dokumen };
 
-struct RegisterSpec {
+struct RegisterShape {
     QString table, key, nameColumn;
     QString changeKind;     // JenisAset of its rows in tr_perubahan_aset
     QString keyRefusal;     // "KodeAset wajib diisi!"
@@ -30,7 +30,7 @@ struct RegisterSpec {
     QString searchDefault;  // searched before a column title is clicked
     QStringList columns;    // the register's own columns, in grid order
 };
-const RegisterSpec &registerSpec(RegisterKind kind);
+const RegisterShape &registerShape(RegisterKind kind);
 
 // The column searched: the clicked one when it is the register's own, else
 // the default one.

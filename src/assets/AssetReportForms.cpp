@@ -139,7 +139,7 @@ std::vector<C> columnsOf(RegisterKind kind)
             c.push_back(C(QString::fromLatin1(f), QString::fromLatin1(f), 10, u"dd/mm/yyyy"_s).grouped(u"Tanggal"_s));
         break;
     case RegisterKind::Dokumen:
-        for (const QString &f : registerSpec(RegisterKind::Dokumen).columns)
+        for (const QString &f : registerShape(RegisterKind::Dokumen).columns)
             c.push_back({f, f == u"StatusAset" ? u"StatusDokumen"_s : f, 12});
         for (const char *f : {"NoPerubahan_1", "WaktuEntry", "NamaPemberi_1", "NamaPenerima_1", "NamaPenanggungJawab_1",
                               "StatusAset_1", "Lokasi_1"})
@@ -159,7 +159,7 @@ AssetReportForm::AssetReportForm(QWidget *parent, RegisterKind kind)
         w->hide();
     filtersOf(kind).create(*this);
     db::Connection &c = QLap.connection();
-    const RegisterSpec &s = registerSpec(kind);
+    const RegisterShape &s = registerShape(kind);
     // the codes (vehicles: also found by their plate)
     narrowAsTyped(cbKode, choiceList(c, u"SELECT "_s + s.key + u" FROM "_s + s.table + u" ORDER BY 1"_s));
     if (kind == RegisterKind::Kendaraan) {

@@ -111,7 +111,7 @@ TEST_F(AssetRegistersTest, ABlankKeyIsRefused)
         {RegisterKind::Dokumen, " ", "KodeDokumen wajib diisi!"},
     };
     for (const auto &c : cases) {
-        const RegisterSpec &s = registerSpec(c.kind);
+        const RegisterShape &s = registerShape(c.kind);
         const RegisterWrite w = writeRegisterRow(conn(), c.kind, {}, {{s.key, QString::fromLatin1(c.key)}, {s.nameColumn, u"x"_s}});
         EXPECT_EQ(w.refusal, QString::fromLatin1(c.refusal));
         EXPECT_FALSE(w.written);
@@ -233,7 +233,7 @@ TEST_F(AssetRegisterFormsTest, ARowIsWrittenWhenLeftAndABlankKeyKeepsTheUserOnIt
         {[this]() -> AssetRegisterForm & { return open<TfAsetDokumen>(); }, RegisterKind::Dokumen, "KodeDokumen wajib diisi!"},
     };
     for (const auto &c : cases) {
-        const RegisterSpec &s = registerSpec(c.kind);
+        const RegisterShape &s = registerShape(c.kind);
         SCOPED_TRACE(s.table.toStdString());
         AssetRegisterForm &f = c.open();
         ASSERT_EQ(f.QRegister.recordCount(), 1);   // an empty register starts a new row
