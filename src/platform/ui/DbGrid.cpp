@@ -72,8 +72,32 @@ public:
             // A refusal names the column by its title.
             editor->setProperty("caption", titleLines(c->title.isEmpty() ? c->field : c->title).join(u' '));
             limitLength(static_cast<QLineEdit *>(editor), m_grid->sizeLimit(c->field));
+            if (c->takeRule)
+                editor->setProperty("takenWhen", index.column());
         }
         return editor;
+    }
+    // A key released in the editor of a takenWhen column: a text the rule
+    // accepts is written as Enter would, and the grid goes on to the next
+    // column unless the write was refused.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && event->type() == QEvent::KeyRelease && line->property("takenWhen").isValid()) {
+            const auto &columns = m_grid->columns();
+            const auto at = size_t(line->property("takenWhen").toInt());
+            bool take = false;
+            if (at < columns.size() && columns[at].takeRule)
+                runGuarded([&] { take = columns[at].takeRule(line->text()); });
+            if (take) {
+                line->setProperty("takenWhen", QVariant());
+                m_refused = false;
+                emit commitData(line);
+                emit closeEditor(line, m_refused ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -118,8 +142,10 @@ public:
             // A refused entry is not lost: once its editor has closed, the
             // cell is edited again with the refused text, for correction.
             const QString text = line->text();
-            if (!model->setData(index, text, Qt::EditRole))
+            if (!model->setData(index, text, Qt::EditRole)) {
+                m_refused = true;
                 reopen(index, text);
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -163,6 +189,7 @@ private:
     }
 
     DbGrid *m_grid;
+    mutable bool m_refused = false; // the last text written from an editor was refused
 };
 
 } // namespace
