@@ -77,13 +77,17 @@ public:
         }
         return editor;
     }
-    // A key released in the editor of a takenWhen column: a text the rule
-    // accepts is written as Enter would, and the grid goes on to the next
-    // column unless the write was refused.
+    // A key released in the editor of a takenWhen column that changed its
+    // text: a text the rule accepts is written as Enter would, and the grid
+    // goes on to the next column unless the write was refused. A text
+    // already seen (a refused one edited again, a key that types nothing)
+    // waits for the user.
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *line = qobject_cast<QLineEdit *>(object);
-        if (line && event->type() == QEvent::KeyRelease && line->property("takenWhen").isValid()) {
+        if (line && event->type() == QEvent::KeyRelease && line->property("takenWhen").isValid()
+            && line->text() != line->property("seenText").toString()) {
+            line->setProperty("seenText", line->text());
             const auto &columns = m_grid->columns();
             const auto at = size_t(line->property("takenWhen").toInt());
             bool take = false;
@@ -113,6 +117,8 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setProperty("seenText", line->text());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -176,6 +182,7 @@ private:
                 view->edit(at);
                 if (auto *line = qobject_cast<QLineEdit *>(view->indexWidget(at))) {
                     line->setText(text);
+                    line->setProperty("seenText", text);
                     line->selectAll();
                 }
             },

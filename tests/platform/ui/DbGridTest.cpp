@@ -439,7 +439,8 @@ TEST_F(DbGridTableTest, ChoiceRowsWriteTheChosenRowsValue)
 
 // A column taken when its text is long enough: typing reaches the rule and
 // the cell is written without Enter, the grid on the next column; a text the
-// table refuses stays in the cell, the grid where it was.
+// table refuses stays in the cell, the grid where it was, until the user
+// changes it.
 TEST_F(DbGridTableTest, ATakenWhenColumnWritesWithoutEnterAndMovesOn)
 {
     lines.beforePost = [](db::MemTable &t) {
@@ -481,6 +482,10 @@ TEST_F(DbGridTableTest, ATakenWhenColumnWritesWithoutEnterAndMovesOn)
             auto *open = grid.view()->viewport()->findChild<QLineEdit *>();
             ASSERT_NE(open, nullptr);
             EXPECT_EQ(open->text(), QString::fromUtf8(c.typed));
+            // A key that types nothing leaves a refused text waiting for the user.
+            QTest::keyClick(open, Qt::Key_End);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failures.size(), c.refused ? 1 : 0);
             QTest::keyClick(open, Qt::Key_Escape);
         }
     }
