@@ -344,9 +344,11 @@ void TFTransJualRakitan::lineBeforePost()
     trade::ItemUnits item;
     int unit = 0;
     if (code != before(u"KodeBrg"_s)) {
+        // A scanned code is a barcode; a typed one an item code, else a barcode.
         const bool byBarcode = code.size() > 12 && app::isOnAnyCase(app::mainFields().ModeBarcode);
-        if (!readItem(connection(), code, byBarcode, item, unit)
-            && !(byBarcode || readItem(connection(), code, true, item, unit)))
+        const bool found = readItem(connection(), code, byBarcode, item, unit)
+                           || (!byBarcode && readItem(connection(), code, true, item, unit));
+        if (!found)
             throw db::Error::usage(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
         const double jml = line.Jml > 0 ? line.Jml : 1;
         const int itemJual = line.ItemJual;

@@ -629,6 +629,8 @@ TEST_F(KitSaleStoreTest, ItemsByCodeBarcodeAndUnit)
         {"unit chosen after", false, {u"KodeBrg=RODA"_s, u"Satuan=LSN"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
         {"unknown item with a quote", false, {u"KodeBrg=RO'DA"_s},
          u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s, {}},
+        {"unknown barcode", false, {u"KodeBrg=8990000000099"_s},
+         u"Kode Barang 8990000000099 Tidak Ada di Master Barang ..!"_s, {}},
         {"unknown warehouse", false, {u"KodeBrg=RODA"_s, u"KodeGd=ZZ"_s},
          u"Kode Gudang ZZ Tidak Ada, Kode Barang RODA ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
         {"negative quantity", false, {u"KodeBrg=RODA"_s, u"Jml=-2"_s},
