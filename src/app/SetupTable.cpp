@@ -200,13 +200,16 @@ void SetupTable::registerTemplate(const QString &report, const QString &file, co
     IsiSetup(kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
 }
 
-QString SetupTable::templateFile(const QString &programFolder, const QString &report) const
+QString SetupTable::templatePath(const QString &programFolder, const QString &report) const
 {
     const Setting s = callsetup(kTemplate, report);
-    if (s.remark.isEmpty())
-        return {};
-    const QString path = programFolder + u'/' + s.text + u'/' + s.remark;
-    return QFileInfo(path).isFile() ? path : QString();
+    return s.remark.isEmpty() ? QString() : programFolder + u'/' + s.text + u'/' + s.remark;
+}
+
+QString SetupTable::templateFile(const QString &programFolder, const QString &report) const
+{
+    const QString path = templatePath(programFolder, report);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 report::Layout SetupTable::templateLayout(const QString &programFolder, const QString &report,

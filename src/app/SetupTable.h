@@ -114,6 +114,10 @@ public:
     // that file exists; empty otherwise, and the report keeps its built-in
     // layout.
     QString templateFile(const QString &programFolder, const QString &report) const;
+    // "<programFolder>/<folder>/<file>" of the report's "Template" row whether
+    // the file exists or not: where the designer saves it. Empty without a
+    // row naming a file.
+    QString templatePath(const QString &programFolder, const QString &report) const;
     // The layout of a report's "Template" row: the file templateFile() finds,
     // read over the built-in layout `builtin`, else `builtin` itself.
     report::Layout templateLayout(const QString &programFolder, const QString &report, const QString &builtin) const;

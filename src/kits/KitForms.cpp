@@ -10,7 +10,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,27 @@ db::Connection &branchConnection()
 void showAmount(QLineEdit *edit, db::Currency amount)
 {
     edit->setText(amount.toDisplay(0));
+}
+
+void currencyList(QComboBox *valas, QLineEdit *rate)
+{
+    valas->clear();
+    for (const app::SetupTable::Row &row : app::SetupTable(branchConnection()).groupRows(u"Valas"_s))
+        valas->addItem(row.text, QVariant::fromValue(row.number));
+    valas->setCurrentIndex(-1);
+    ui::onChanged(valas, &QComboBox::activated,
+                  [valas, rate] { rate->setText(valas->currentData().value<db::Currency>().toDisplay(0)); });
+}
+
+void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Currency exRate)
+{
+    valas->setCurrentIndex(valas->findText(code));
+    rate->setText(exRate.toDisplay(0));
+}
+
+db::Currency typedRate(const QLineEdit *rate)
+{
+    return db::Currency::parseDisplay(rate->text().trimmed()).value_or(db::Currency::fromInteger(1));
 }
 
 bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,6 +71,15 @@ std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan);
 // The recipe of the kit code typed in `entry` with its name; a code with no
 // recipe is refused with a warning, the focus back in the entry.
 std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama);
+
+// The currency drop-down ("Mata Uang"): the rows of settings group
+// "Valas" by subgroup, each with its rate; none chosen yet. Choosing one
+// puts its rate into `rate`; what the form sets itself leaves the rate.
+void currencyList(QComboBox *valas, QLineEdit *rate);
+// The currency and rate entries show a document's.
+void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Currency exRate);
+// The rate typed in `rate`; 1 when it holds none.
+db::Currency typedRate(const QLineEdit *rate);
 
 struct CustomerRow {
     QString code, name, address, city;

@@ -88,6 +88,14 @@ void KitReturn::recompute()
         if (isService(l.JenisBrg))
             h.Service += l.total();
     }
+    if (h.SaleValue > db::Currency()) {
+        const double share = double(h.SubTotal.ratio(h.SaleValue));
+        const auto shareOf = [share](db::Currency whole, db::Currency taken) {
+            return std::max(db::Currency(), std::min(whole - taken, whole * share));
+        };
+        h.DiscRp = shareOf(h.SaleDiscRp, h.OtherDiscRp);
+        h.Tambahan = shareOf(h.SaleTambahan, h.OtherTambahan);
+    }
     h.PPNRps = h.SubTotal * (h.PPN / 100);
     h.Nilai = h.SubTotal - h.DiscRp + h.Tambahan + h.PPNRps;
 }
@@ -435,7 +443,10 @@ SaveResult saveOnce(db::Connection &connection, KitReturn &ret, const ReturnSett
     return SaveResult::saved(h.NoRetJ, isNew);
 }
 
-bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &noJual, KitReturnHeader &h)
+// The sale's header as a return of it reads it; `transRetJ`-`noRetJ` is the
+// return itself, which is no other return of the sale.
+bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &noJual, KitReturnHeader &h,
+                    const QString &transRetJ = {}, const QString &noRetJ = {})
 {
     db::Query q(c, u"select * from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
     q.bind(u"code"_s, transJual);
@@ -452,9 +463,22 @@ bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &
         *member = q.field(field).asString();
     h.ExRate = q.field(u"ExRate"_s).isNull() ? db::Currency::fromInteger(1) : q.field(u"ExRate"_s).asCurrency();
     h.PPN = q.field(u"PPN"_s).asFloat();
-    h.Tambahan = q.field(u"Tambahan"_s).asCurrency();
-    h.DiscRp = q.field(u"DiscRp"_s).asCurrency();
+    h.Tambahan = h.SaleTambahan = q.field(u"Tambahan"_s).asCurrency();
+    h.DiscRp = h.SaleDiscRp = q.field(u"DiscRp"_s).asCurrency();
     h.JmlTerjual = int(q.field(u"JmlRakitan"_s).asInteger());
+    db::Query shares(c, u"select (select coalesce(sum(Jml*(Harga-Disc)),0) from tr_jualrakitan_d"
+                        u" where TransJual=:code and NoJual=:no) as SaleValue,"
+                        u" coalesce(sum(DiscRp),0) as OtherDiscRp, coalesce(sum(Tambahan),0) as OtherTambahan"
+                        u" from tr_retjualrakitan_m where TransJual=:code and NoJual=:no"
+                        u" and not (TransRetJ=:ret and NoRetJ=:retno)"_s);
+    shares.bind(u"code"_s, transJual);
+    shares.bind(u"no"_s, noJual);
+    shares.bind(u"ret"_s, transRetJ);
+    shares.bind(u"retno"_s, noRetJ);
+    shares.open();
+    h.SaleValue = shares.field(u"SaleValue"_s).asCurrency();
+    h.OtherDiscRp = shares.field(u"OtherDiscRp"_s).asCurrency();
+    h.OtherTambahan = shares.field(u"OtherTambahan"_s).asCurrency();
     h.JmlRakitanX = h.JmlTerjual - int(q.field(u"ReturRakitan"_s).asInteger());
     return true;
 }
@@ -518,8 +542,12 @@ bool loadKitReturn(db::Connection &connection, const QString &transRetJ, const Q
     if (!RetJualRakitanM().load(connection, {transRetJ, noRetJ}, h))
         return false;
     KitReturnHeader sale;
-    if (!readSaleHeader(connection, h.TransJual, h.NoJual, sale))
+    if (!readSaleHeader(connection, h.TransJual, h.NoJual, sale, transRetJ, noRetJ))
         return false;
+    for (const auto &[mine, ofSale] : {std::pair{&h.SaleDiscRp, sale.SaleDiscRp}, {&h.SaleTambahan, sale.SaleTambahan},
+                                       {&h.SaleValue, sale.SaleValue}, {&h.OtherDiscRp, sale.OtherDiscRp},
+                                       {&h.OtherTambahan, sale.OtherTambahan}})
+        *mine = ofSale;
     h.NamaRakitan = sale.NamaRakitan;
     h.JmlTerjual = sale.JmlTerjual;
     // An edit may lower the kits returned, not raise them.

@@ -62,6 +62,11 @@ struct KitReturnHeader {
     int JmlTerjual = 0;
     int JmlRakitanX = 0;
     db::Currency SubTotal, GtAvg, GtDiskon, Service;
+    // Not stored: the sale's header discount and charge, the value of its
+    // lines, and what its other returns took of that discount and charge.
+    // A return takes the share of them that its lines are of the sale's, so
+    // that partial returns never give them back twice.
+    db::Currency SaleDiscRp, SaleTambahan, SaleValue, OtherDiscRp, OtherTambahan;
 };
 
 struct KitReturnLine {
@@ -97,6 +102,9 @@ public:
     // false, nothing changed, above JmlRakitanX. With `dropOver` a line then
     // above what may still come back is left out.
     bool setKitCount(int count, bool dropOver);
+    // The figures of the lines; DiscRp and Tambahan their share of the
+    // sale's (what the sale's other returns left at the most); PPNRps and
+    // Nilai from them.
     void recompute();
 
 private:
@@ -132,7 +140,7 @@ struct ReturnSettings {
 
 // A new return of the kit sale `transJual`-`noJual` (only its line
 // `itemJual` when not 0): the sale's customer, kit, currency, remark, VAT,
-// charge and discount, and every line with something left to return, at
+// its share of the charge and discount, and every line with something left to return, at
 // all that is left; the kit count at the kits not yet returned. False when
 // there is no such sale.
 bool returnOfSale(db::Connection &connection, const QString &transJual, const QString &noJual, int itemJual,

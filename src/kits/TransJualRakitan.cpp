@@ -13,11 +13,14 @@
 #include "masterdata/ListSales.h"
 #include "platform/db/Error.h"
 #include "output/DocumentPrinter.h"
+#include "platform/report/LayoutEditor.h"
+#include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "trade/BayarJualGrosir.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -26,6 +29,8 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMetaObject>
@@ -33,6 +38,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -112,13 +119,18 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
 
     ui::FieldGrid customer;
     rows.into(customer);
+    cbMCustomer = rows.check(u"Master Customer"_s, u"cbMCustomer"_s, {.changed = [this] { cbMCustomerClick(); }});
     dbKodeCust = rows.add<QLineEdit>(
         u"Kode*"_s, u"dbKodeCust"_s,
         {.width = 10, .length = 10, .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s},
          .enter = [this] { customerEntered(); }});
-    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50});
-    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50});
-    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30});
+    // A walk-in customer is typed; a master customer's shows in the labels.
+    lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
+    lblAlamat = ui::make<QLabel>(this, u"lblAlamat"_s);
+    lblKota = ui::make<QLabel>(this, u"lblKota"_s);
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50, .beside = {lblNamaCust}});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50, .beside = {lblAlamat}});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30, .beside = {lblKota}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(JualRakitanD());
@@ -135,6 +147,9 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
 
     ui::FieldGrid footer;
     rows.into(footer);
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10});
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
+    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s);
     dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14});
     dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .enter = [this] { headerAmountsEntered(); }});
     dbTambahan =
@@ -153,6 +168,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
     btnBayar = ui::button(this, u"F7 - &Bayar"_s, u"btnBayar"_s, [this] { btnBayarClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
@@ -169,7 +185,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     hints->addStretch(1);
     layout->addLayout(hints);
     layout->addLayout(footer.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnBayar, btnCetak, btnSimpan, btnKeluar}));
+    layout->addLayout(ui::buttonBar({btnHapus, btnBayar, btnCetak, btnDesign, btnSimpan, btnKeluar}));
 
     keys().bindButtons();
     bindNumberBox(dbNoJual, true, [this] { loadSale(); }, false);
@@ -184,7 +200,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     keys().bind(Qt::Key_F2, [this] { dbSalesCustomDlg(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F5, [this] {
-        if (dbKodeCust->isEnabled())
+        if (dbKodeCust->isEnabled() || cbMCustomer->isEnabled())
             dbKodeCustCustomDlg();
     });
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
@@ -218,18 +234,22 @@ void TFTransJualRakitan::FormShow()
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRakitan"_s);
     (harga == u"HargaRetail" ? rbHargaRetail : rbHargaGrosir)->setChecked(true);
     dbNopol->setPictureMask(setup.text(u"Masking"_s, u"NoPol"_s));
-    m_diskonOn = true;
-    SetDiskon(); // the discount column starts read-only
     {
         // The kit sales orders are on where their menu entry is active.
         db::Query menu(connection(), u"Select status_aktive from tmenu where lower(menu)='salesorderrakitan1'"_s);
         menu.open();
-        dbKodeSO->setVisible(!menu.isEmpty() && menu.field(u"status_aktive"_s).asString() == u"1");
+        m_ordersOn = !menu.isEmpty() && menu.field(u"status_aktive"_s).asString() == u"1";
+        dbKodeSO->setVisible(m_ordersOn);
     }
+    m_diskonOn = true;
+    SetDiskon(); // the discount column starts read-only
+    currencyList(dbValas, dbRate);
+    btnDesign->setVisible(app::isSuperUser());
     const bool edit = editMode();
     showInEditMode({dbNoJual}, edit);
     btnCetak->setVisible(edit);
     dbKodeRakitan->setEnabled(!edit);
+    cbMCustomer->setEnabled(!edit);
     lblJudul->setText(edit ? u"Edit Transaksi Penjualan Rakitan"_s : u"Transaksi Penjualan Rakitan"_s);
     clearSale();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
@@ -271,8 +291,16 @@ KitSale TFTransJualRakitan::emptySale() const
 void TFTransJualRakitan::setGridColumns()
 {
     const bool persen = app::isOn(app::mainFields().DiskonPersen);
-    std::vector<ui::Column> columns{
-        ui::Column(u"ItemJual"_s, u"NO"_s, 3), ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15).editable(),
+    // A scanned barcode (longer than 12 characters, ModeBarcode "Y") is
+    // looked up as soon as its last key is released, and the grid goes on.
+    const bool barcode = app::isOnAnyCase(app::mainFields().ModeBarcode);
+    std::vector<ui::Column> columns{ui::Column(u"ItemJual"_s, u"NO"_s, 3)};
+    if (m_ordersOn)
+        columns.insert(columns.end(), {ui::Column(u"NoPO"_s, u"No SO"_s, 11), ui::Column(u"ItemPO"_s, u"Item SO"_s, 4)});
+    columns.insert(columns.end(), {
+        ui::Column(u"KodeBrg"_s, u"KODE BARANG"_s, 15).editable().takenWhen([barcode](const QString &text) {
+            return barcode && text.trimmed().size() > 12;
+        }),
         ui::Column(u"NamaBrg"_s, u"NAMA BARANG"_s, 30),
         ui::Column(u"Jml"_s, u"JUMLAH"_s, 8, u"#,##0.##"_s).editable(),
         ui::Column(u"Satuan"_s, u"SATUAN"_s, 6).editable().choices([this] {
@@ -282,7 +310,7 @@ void TFTransJualRakitan::setGridColumns()
                        ? trade::unitsOf(item)
                        : QStringList();
         }),
-        ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s).editable()};
+        ui::Column(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s).editable()});
     if (persen)
         columns.push_back(ui::Column(u"DiscPersen"_s, u"DISKON %"_s, 8, u"#,##0.##"_s).editable(m_diskonOn));
     else
@@ -316,9 +344,11 @@ void TFTransJualRakitan::lineBeforePost()
     trade::ItemUnits item;
     int unit = 0;
     if (code != before(u"KodeBrg"_s)) {
+        // A scanned code is a barcode; a typed one an item code, else a barcode.
         const bool byBarcode = code.size() > 12 && app::isOnAnyCase(app::mainFields().ModeBarcode);
-        if (!readItem(connection(), code, byBarcode, item, unit)
-            && !(byBarcode || readItem(connection(), code, true, item, unit)))
+        const bool found = readItem(connection(), code, byBarcode, item, unit)
+                           || (!byBarcode && readItem(connection(), code, true, item, unit));
+        if (!found)
             throw db::Error::usage(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
         const double jml = line.Jml > 0 ? line.Jml : 1;
         const int itemJual = line.ItemJual;
@@ -389,20 +419,57 @@ void TFTransJualRakitan::dbKodeSOCustomDlg()
     m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
     m_orderOpen = order.Sisa;
     dbKodeSO->setText(order.NoPO);
+    if (!order.KodeCust.isEmpty())
+        cbMCustomer->setChecked(true);
     showHeader();
     showLines();
 }
 
 void TFTransJualRakitan::dbKodeCustCustomDlg()
 {
+    if (cbMCustomer->isEnabled())
+        cbMCustomer->setChecked(true);
     masterdata::TFlistCustomerEdit list(this);
     list.showModal();
     if (list.KodeCust.isEmpty())
         return;
-    dbKodeCust->setText(list.KodeCust);
-    dbNamaCust->setText(list.NamaCust);
-    dbAlamat->setText(list.Alamat);
-    dbKota->setText(list.Kota);
+    showCustomer(list.KodeCust, list.NamaCust, list.Alamat, list.Kota);
+}
+
+void TFTransJualRakitan::cbMCustomerClick()
+{
+    if (!cbMCustomer->isChecked() && m_sale.header.StatusCash == u"N") {
+        // A stored customer sale stays one.
+        const QSignalBlocker quiet(cbMCustomer);
+        cbMCustomer->setChecked(true);
+        return;
+    }
+    if (!cbMCustomer->isChecked() && !dbKodeCust->text().trimmed().isEmpty())
+        showCustomer({}, {}, {}, {}); // the master customer's name goes with its code
+    showMasterCustomer(cbMCustomer->isChecked());
+}
+
+void TFTransJualRakitan::showMasterCustomer(bool master)
+{
+    dbKodeCust->setEnabled(master);
+    if (QWidget *list = findChild<QWidget *>(u"btnKodeCust"_s))
+        list->setEnabled(master || cbMCustomer->isEnabled());
+    for (QLineEdit *e : {dbNamaCust, dbAlamat, dbKota})
+        e->setVisible(!master);
+    for (QLabel *l : {lblNamaCust, lblAlamat, lblKota})
+        l->setVisible(master);
+}
+
+void TFTransJualRakitan::showCustomer(const QString &code, const QString &name, const QString &address,
+                                      const QString &city)
+{
+    dbKodeCust->setText(code);
+    dbNamaCust->setText(name);
+    dbAlamat->setText(address);
+    dbKota->setText(city);
+    lblNamaCust->setText(name);
+    lblAlamat->setText(address);
+    lblKota->setText(city);
 }
 
 void TFTransJualRakitan::clearSale()
@@ -412,13 +479,19 @@ void TFTransJualRakitan::clearSale()
     m_sale.header.TglJual = app::workDate();
     m_sale.header.TglJt = m_sale.header.TglJual;
     m_sale.header.TglFPajak = QDate(1899, 12, 30);
-    for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota, dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan,
-                         dbDiskon, dbTambahan, dbPPN, dbKeterangan, dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
+    for (QLineEdit *e : {dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan, dbDiskon, dbTambahan, dbPPN, dbKeterangan,
+                         dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
         e->clear();
     lblNamaRakitan->clear();
     dbKodeSO->clear();
     m_orderOpen = 0;
     dbJmlRakitan->setText(u"1"_s);
+    {
+        // A new sale starts with a walk-in customer.
+        const QSignalBlocker quiet(cbMCustomer);
+        cbMCustomer->setChecked(false);
+    }
+    showMasterCustomer(false);
     showHeader();
     showLines();
 }
@@ -427,10 +500,9 @@ void TFTransJualRakitan::showHeader()
 {
     const KitSaleHeader &h = m_sale.header;
     dbTglJual->setValue(h.TglJual);
-    dbKodeCust->setText(h.KodeCust);
-    dbNamaCust->setText(h.NamaCust);
-    dbAlamat->setText(h.Alamat);
-    dbKota->setText(h.Kota);
+    showCustomer(h.KodeCust, h.NamaCust, h.Alamat, h.Kota);
+    showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
+    dbJatuhTempo->setValue(h.TglJt);
     dbKodeSales->setText(h.KodeSales);
     dbSales->setText(h.Sales);
     dbTeknisi->setText(h.Teknisi);
@@ -453,6 +525,9 @@ void TFTransJualRakitan::headerFromEntries()
     if (editMode())
         h.NoJual = dbNoJual->text().trimmed();
     h.TglJual = dbTglJual->value();
+    h.TglJt = dbJatuhTempo->value();
+    h.Valas = dbValas->currentText();
+    h.ExRate = typedRate(dbRate);
     h.KodeCust = dbKodeCust->text().trimmed();
     h.NamaCust = dbNamaCust->text();
     h.Alamat = dbAlamat->text();
@@ -497,7 +572,13 @@ void TFTransJualRakitan::linesFromGrid()
     for (KitSaleLine &l : lines)
         sale.addLine(l);
     m_sale = sale;
+    // The grid shows the lines afresh and stays on the cell it was on (the
+    // next column after a scanned barcode).
+    const QModelIndex at = GridDetil->view()->currentIndex();
     showLines();
+    const int rows = GridDetil->model()->rowCount();
+    if (at.isValid() && rows > 0)
+        GridDetil->view()->setCurrentIndex(GridDetil->model()->index(std::min(at.row(), rows - 1), at.column()));
 }
 
 void TFTransJualRakitan::dbKodeRakitanCustomDlg()
@@ -552,14 +633,12 @@ void TFTransJualRakitan::customerEntered()
     q.open();
     if (q.isEmpty()) {
         ui::Dialogs::warning(u"Kode Customer Tidak Ada..!"_s);
-        for (QLineEdit *e : {dbKodeCust, dbNamaCust, dbAlamat, dbKota})
-            e->clear();
+        showCustomer({}, {}, {}, {});
         dbKodeCust->setFocus();
         return;
     }
-    dbNamaCust->setText(q.field(u"NamaCust"_s).asString());
-    dbAlamat->setText(q.field(u"Alamat"_s).asString());
-    dbKota->setText(q.field(u"Kota"_s).asString());
+    showCustomer(code, q.field(u"NamaCust"_s).asString(), q.field(u"Alamat"_s).asString(),
+                 q.field(u"Kota"_s).asString());
 }
 
 void TFTransJualRakitan::headerAmountsEntered()
@@ -583,6 +662,11 @@ void TFTransJualRakitan::loadSale()
         return;
     const auto loading = loadingDocument();
     m_sale = stored;
+    {
+        const QSignalBlocker quiet(cbMCustomer);
+        cbMCustomer->setChecked(m_sale.header.StatusCash != u"Y");
+    }
+    showMasterCustomer(cbMCustomer->isChecked());
     showHeader();
     showLines();
     dbTglJual->setFocus();
@@ -594,6 +678,12 @@ void TFTransJualRakitan::btnSimpanClick()
     headerFromEntries();
     const SaveResult result = saveKitSale(connection(), m_sale, settings(),
                                           [](const QString &q) { return ui::Dialogs::confirm(q); });
+    if (result.focus == SaveResult::Focus::Partner) {
+        // A sale left open needs a master customer: its code is opened.
+        const QSignalBlocker quiet(cbMCustomer);
+        cbMCustomer->setChecked(true);
+        showMasterCustomer(true);
+    }
     if (!showOutcome(result, {{SaveResult::Focus::Number, dbNoJual}, {SaveResult::Focus::Grid, GridDetil},
                               {SaveResult::Focus::Partner, dbKodeCust}}))
         return;
@@ -659,6 +749,18 @@ void TFTransJualRakitan::btnCetakClick()
 {
     const QString number = editMode() ? dbNoJual->text().trimmed() : m_sale.header.NoJual;
     printSale(number);
+}
+
+void TFTransJualRakitan::btnDesignClick()
+{
+    KitInvoice invoice(connection());
+    invoice.open(m_transJual, editMode() ? dbNoJual->text().trimmed() : m_sale.header.NoJual);
+    QString path = app::SetupTable(connection()).templatePath(app::programFolder(), KitInvoice::kLayout);
+    if (path.isEmpty())
+        path = report::layoutFilePath(app::programFolder() + u"/Report"_s, KitInvoice::kLayout);
+    report::LayoutEditor editor(report::builtinLayout(KitInvoice::kLayout), invoice.data(), path, this);
+    editor.setWindowTitle(u"Design Report - "_s + KitInvoice::kLayout);
+    ui::Dialogs::exec(editor);
 }
 
 void TFTransJualRakitan::printSale(const QString &number)

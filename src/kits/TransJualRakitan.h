@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -57,8 +59,14 @@ public:
     // F2 and Enter in "Sales": the salesman by list, code or name.
     void dbSalesCustomDlg();
     void salesEntered();
-    // F5: a customer from the customer list.
+    // F5: a customer from the customer list ("Master Customer" checked).
     void dbKodeCustCustomDlg();
+    // "Master Customer" checked: the customer code is open and the
+    // customer shows in labels; unchecked (a stored customer sale keeps
+    // it): no customer code, a walk-in customer's name, address and city.
+    void cbMCustomerClick();
+    // The designer on the invoice's layout, over the sale in the number box.
+    void btnDesignClick();
     // F6: the discount column editable or not.
     void SetDiskon();
     // F11 (mode Buat): a kit sales order from the order list, its open
@@ -70,7 +78,9 @@ public:
     QLabel *lblJudul, *lblNamaRakitan, *lblTransJual;
     QLineEdit *dbNoJual;
     ui::DateEdit *dbTglJual;
+    QCheckBox *cbMCustomer;
     QLineEdit *dbKodeCust, *dbNamaCust, *dbAlamat, *dbKota;
+    QLabel *lblNamaCust, *lblAlamat, *lblKota;
     QLineEdit *dbKodeSales, *dbSales, *dbTeknisi, *dbKendaraan;
     ui::MaskEdit *dbNopol;
     QRadioButton *rbHargaGrosir, *rbHargaRetail;
@@ -78,8 +88,11 @@ public:
     QLineEdit *dbKodeRakitan, *dbJmlRakitan, *dbKodeSO;
     QLineEdit *dbDiskon, *dbTambahan, *dbPPN, *dbKeterangan;
     QLineEdit *dbTotal, *dbPPNRp, *dbGrandTotal, *dbSisa;
+    QComboBox *dbValas;
+    QLineEdit *dbRate;
+    ui::DateEdit *dbJatuhTempo;
     ui::DbGrid *GridDetil;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak;
+    QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak, *btnDesign;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
 
@@ -96,6 +109,12 @@ private:
     void showTotals();
     void headerFromEntries();
     void showHeader();
+    // The customer's code, name, address and city in the entries and labels.
+    void showCustomer(const QString &code, const QString &name, const QString &address, const QString &city);
+    void showMasterCustomer(bool master);
+    // The grid's order columns ("No SO", "Item SO") follow the kit sales
+    // order switch of the menu catalogue.
+    bool m_ordersOn = false;
     void readPrintSettings();
     void printSale(const QString &number);
     // Before a grid line is posted: a new item code (or barcode) fills the

@@ -109,9 +109,6 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
                                 {.width = 5, .enter = [this] { ppnEntered(); }, .beside = {dbPPNRp}});
     dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s, {.width = 14, .readOnly = true});
     readOnly(dbPPNRp);
-    connect(dbValas, &QComboBox::activated, this, ui::guarded([this] {
-                dbRate->setText(dbValas->currentData().value<db::Currency>().toDisplay(0));
-            }));
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -164,10 +161,7 @@ bool TFTransSalesOrderRakitan::editMode() const
 void TFTransSalesOrderRakitan::FormShow()
 {
     const app::SetupTable setup(branchConnection());
-    dbValas->clear();
-    for (const app::SetupTable::Row &valas : setup.groupRows(u"Valas"_s))
-        dbValas->addItem(valas.text, QVariant::fromValue(valas.number));
-    dbValas->setCurrentIndex(-1);
+    currencyList(dbValas, dbRate);
     readPrintMode();
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"SalesOrderRakitan"_s);
     if (harga == u"HargaGrosir")
@@ -235,7 +229,7 @@ void TFTransSalesOrderRakitan::headerFromEntries()
     h.TglPo = dbTglPo->value();
     h.KodeCust = dbKodeCust->text().trimmed();
     h.Valas = dbValas->currentText();
-    h.ExRate = db::Currency::parseDisplay(dbRate->text().trimmed()).value_or(db::Currency::fromInteger(1));
+    h.ExRate = typedRate(dbRate);
     h.Keterangan = dbKeterangan->text();
     KitSale &kit = m_order.kit;
     kit.setHeaderAmounts(kit.header.DiscRp, kit.header.Tambahan, dbPPN->text().trimmed().toDouble());
@@ -249,8 +243,7 @@ void TFTransSalesOrderRakitan::showHeader()
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
-    dbValas->setCurrentIndex(dbValas->findText(h.Valas));
-    dbRate->setText(h.ExRate.toDisplay(0));
+    showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
     dbKeterangan->setText(h.Keterangan);
     const KitSaleHeader &k = m_order.kit.header;
     dbKodeRakitan->setText(k.KodeRakitan);

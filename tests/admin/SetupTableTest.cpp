@@ -166,16 +166,19 @@ TEST_F(SetupTableTest, TemplateRowsNameALayoutFileThatIsUsedOnlyWhenItExists)
     setup.registerTemplate(9032, u"LapHilang"_s, u"Hilang.rtm"_s);
     EXPECT_EQ(row(9031), u"Template|LapAda|0|null|Report|Ada.rtm|Y"_s);
 
+    // The file used, and where a designer saves the layout.
     struct Case {
-        QString report, expected;
+        QString report, expected, path;
     };
     const Case cases[] = {
-        {u"LapAda"_s, program.path() + u"/Report/Ada.rtm"_s},
-        {u"LapHilang"_s, {}},
-        {u"LapTanpaBaris"_s, {}},
+        {u"LapAda"_s, program.path() + u"/Report/Ada.rtm"_s, program.path() + u"/Report/Ada.rtm"_s},
+        {u"LapHilang"_s, {}, program.path() + u"/Report/Hilang.rtm"_s},
+        {u"LapTanpaBaris"_s, {}, {}},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(setup.templateFile(program.path(), c.report), c.expected) << c.report.toStdString();
+        EXPECT_EQ(setup.templatePath(program.path(), c.report), c.path) << c.report.toStdString();
+    }
 }
 
 } // namespace

@@ -425,13 +425,14 @@ TEST_F(KitOrderReturnTest, TheReturnsSisaAndJournal)
          u" 411002 D 25000 | seimbang"_s},
         {"paid", 1275000, 0, 0, 0, u"0"_s,
          u"511001 K 260000; 111001 K 425000; 113001 D 260000; 411001 D 400000; 411002 D 25000 | seimbang"_s},
-        // Nilai 425.000 - 10.000 + 5.000 + VAT 42.500 = 462.500
-        {"open, with discount, charge and VAT", 0, 10000, 5000, 10, u"462500"_s,
+        // A third of the sale's discount and charge: Nilai 425.000 - 10.000 +
+        // 5.000 + VAT 42.500 = 462.500
+        {"open, with discount, charge and VAT", 0, 30000, 15000, 10, u"462500"_s,
          u"511001 K 260000; 112001 K 462500; 412001 K 10000; 113001 D 260000; 411001 D 400000; 411002 D 25000;"
          u" 411002 D 5000; 213001 D 42500 | seimbang"_s},
-        // the sale's 1.397.500 paid 1.000.000: 397.500 open
-        {"partly paid, with discount, charge and VAT", 1000000, 10000, 5000, 10, u"397500"_s,
-         u"511001 K 260000; 111001 K 65000; 112001 K 397500; 412001 K 10000; 113001 D 260000; 411001 D 400000;"
+        // the sale's 1.387.500 paid 1.000.000: 387.500 open
+        {"partly paid, with discount, charge and VAT", 1000000, 30000, 15000, 10, u"387500"_s,
+         u"511001 K 260000; 111001 K 75000; 112001 K 387500; 412001 K 10000; 113001 D 260000; 411001 D 400000;"
          u" 411002 D 25000; 411002 D 5000; 213001 D 42500 | seimbang"_s},
     };
     for (const auto &c : cases) {
@@ -453,6 +454,32 @@ TEST_F(KitOrderReturnTest, TheReturnsSisaAndJournal)
         EXPECT_EQ(value(stored), c.sisa);
         EXPECT_EQ(journalOf(number), c.rows);
     }
+}
+
+// A return takes the share of the sale's header discount and charge that
+// its lines are of the sale's lines: returns of parts of a sale give them
+// back once in all, and a return opened again keeps its share.
+TEST_F(KitOrderReturnTest, PartialReturnsShareTheSalesDiscountAndCharge)
+{
+    // Lines 3 x 425.000, less 30.000, plus 15.000: 1.260.000.
+    const QString no = sale(3, 0, 30000, 15000, 0);
+    const auto shares = [](const KitReturn &r) {
+        return QStringList{r.header.DiscRp.toDisplay(0), r.header.Tambahan.toDisplay(0), r.header.Nilai.toDisplay(0)}
+            .join(u'|');
+    };
+    KitReturn one = returnOf(no, 1);
+    EXPECT_EQ(shares(one), u"10.000|5.000|420.000"_s);
+    ASSERT_EQ(saveReturn(one).outcome, SaveResult::Saved);
+    KitReturn rest = returnOf(no, 2);
+    EXPECT_EQ(shares(rest), u"20.000|10.000|840.000"_s);
+    ASSERT_EQ(saveReturn(rest).outcome, SaveResult::Saved);
+    KitReturn again;
+    ASSERT_TRUE(loadKitReturn(conn(), u"RR"_s, one.header.NoRetJ, again));
+    EXPECT_EQ(shares(again), u"10.000|5.000|420.000"_s);
+    ASSERT_EQ(saveReturn(again, true).outcome, SaveResult::Saved);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(SUM(DiscRp)), ROUND(SUM(Tambahan)), ROUND(SUM(Nilai)))"
+                    u" FROM tr_retjualrakitan_m"_s),
+              u"30000|15000|1260000"_s);
 }
 
 // A closed period refuses a return's save, the change of its date out of or

@@ -14,7 +14,9 @@
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/report/LayoutEditor.h"
 #include "platform/report/Output.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DatasetModel.h"
 
@@ -24,6 +26,8 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -77,7 +81,9 @@ protected:
             u" KodeBrg1='8990000000017', StockMin=95 WHERE KodeBrg='RODA';"
             u"DELETE FROM tm_gudang; INSERT INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD1', 'Gudang Satu');"
             u"DELETE FROM tm_rakitan_d; DELETE FROM tm_rakitan_m;"
-            u"DELETE FROM tm_setupall WHERE Groups = 'Trans Jual Rakitan';"
+            u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Rakitan', 'Valas');"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES"
+            u" ('Valas', '01', 1, 'IDR'), ('Valas', '02', 15500, 'USD');"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Trans Jual Rakitan', '1', 'KR');"
             u"INSERT INTO tm_rakitan_m (KodeRakitan, NamaRakitan, Aktif) VALUES ('SEPEDA', 'Sepeda Anak', 'Y');"
             u"INSERT INTO tm_rakitan_d (KodeRakitan, ItemRakitan, KodeBrg, NamaBrg, Jml, Satuan, Harga, Disc) VALUES"
@@ -155,6 +161,31 @@ protected:
                      u" (SELECT SUM(SdhTerima) FROM tr_pojualrakitan_d WHERE NoPo='PO1'))"_s);
     }
     QString autocommit() { return testsupport::scalar(conn(), u"SELECT @@autocommit"_s); }
+
+    // F11 on the open sale form: the kit sales order PO1 chosen in the list.
+    void drawOrderPO1()
+    {
+        answerDialog([this](QDialog &) {
+            type(u"dbcari"_s, u"PO1"_s);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F11);
+        settle();
+    }
+
+    // On the open sale form: the recipe SEPEDA expanded (125.000) and the
+    // customer C001 taken as a master customer.
+    void enterKitForCustomer()
+    {
+        type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+        press(Qt::Key_Return);
+        settle();
+        click(u"cbMCustomer"_s);
+        type(u"dbKodeCust"_s, u"C001"_s);
+        press(Qt::Key_Return);
+    }
 
     QString journal(const QString &number)
     {
@@ -370,6 +401,7 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    click(u"cbMCustomer"_s);
     type(u"dbKodeCust"_s, u"C999"_s);
     press(Qt::Key_Return);
     EXPECT_EQ(messageTexts().value(0), u"Kode Customer Tidak Ada..!"_s);
@@ -541,11 +573,7 @@ TEST_F(KitSaleStoreTest, TheFormTakesThePaymentAndPrints)
                     u" '|', (SELECT ROUND(NilaiNum) FROM tm_setupall WHERE setupall_id=253))"_s),
               u"Report/LapInvoiceRakitan.rtm|20"_s);
     EXPECT_FALSE(widget<QPushButton>(u"btnCetak"_s)->isVisible());
-    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
-    press(Qt::Key_Return);
-    settle();
-    type(u"dbKodeCust"_s, u"C001"_s);
-    press(Qt::Key_Return);
+    enterKitForCustomer();
     ASSERT_EQ(form.sale().header.Nilai, rp(125000));
 
     answerDialog([&](QDialog &) {
@@ -601,6 +629,8 @@ TEST_F(KitSaleStoreTest, ItemsByCodeBarcodeAndUnit)
         {"unit chosen after", false, {u"KodeBrg=RODA"_s, u"Satuan=LSN"_s}, {}, u"RODA:LSN:1:550000:12:360000"_s},
         {"unknown item with a quote", false, {u"KodeBrg=RO'DA"_s},
          u"Kode Barang RO'DA Tidak Ada di Master Barang ..!"_s, {}},
+        {"unknown barcode", false, {u"KodeBrg=8990000000099"_s},
+         u"Kode Barang 8990000000099 Tidak Ada di Master Barang ..!"_s, {}},
         {"unknown warehouse", false, {u"KodeBrg=RODA"_s, u"KodeGd=ZZ"_s},
          u"Kode Gudang ZZ Tidak Ada, Kode Barang RODA ..!"_s, u"RODA:PCS:1:55000:1:30000"_s},
         {"negative quantity", false, {u"KodeBrg=RODA"_s, u"Jml=-2"_s},
@@ -652,6 +682,7 @@ TEST_F(KitSaleStoreTest, ItemsByCodeBarcodeAndUnit)
             continue;
         }
         clearMessages();
+        click(u"cbMCustomer"_s);
         type(u"dbKodeCust"_s, u"C001"_s);
         press(Qt::Key_Return);
         answerYes();
@@ -735,14 +766,7 @@ TEST_F(KitSaleStoreTest, TheFormDrawsAKitSalesOrder)
     fields().autojurnal = u"N"_s;
     fields().TglKerja = QDate(2025, 3, 14);
     auto &form = open<TFTransJualRakitan>();
-    answerDialog([this](QDialog &) {
-        type(u"dbcari"_s, u"PO1"_s);
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F11);
-    settle();
+    drawOrderPO1();
     ASSERT_EQ(form.sale().lines().size(), 2u);
     EXPECT_EQ(widget<QLineEdit>(u"dbKodeSO"_s)->text(), u"PO1"_s);
     EXPECT_EQ(widget<QLineEdit>(u"dbNamaCust"_s)->text(), u"TOKO MAJU"_s);
@@ -875,6 +899,207 @@ TEST_F(KitSaleStoreTest, BadInputIsRefusedAndNothingHalfSaved)
         else
             EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
         EXPECT_EQ(autocommit(), u"1"_s);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Master Customer": a new sale starts with a walk-in customer typed in;
+// a sale left open without a customer code opens the code, whose customer
+// shows in the labels; the currency sets its rate, which the user may
+// change, and the due date is typed; all of it stored and shown again in
+// mode Edit.
+TEST_F(KitSaleStoreTest, TheCustomerBoxCurrencyAndDueDate)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    auto &form = open<TFTransJualRakitan>();
+    const auto walkIn = [&] {
+        return QStringList{form.cbMCustomer->isChecked() ? u"master"_s : u"walk-in"_s,
+                           form.dbKodeCust->isEnabled() ? u"code open"_s : u"code shut"_s,
+                           form.dbNamaCust->isVisible() ? u"name typed"_s : u"name shown"_s,
+                           form.lblNamaCust->isVisible() ? u"label"_s : u"no label"_s}
+            .join(u',');
+    };
+    EXPECT_EQ(walkIn(), u"walk-in,code shut,name typed,no label"_s);
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    type(u"dbNamaCust"_s, u"PAK BUDI"_s);
+    press(Qt::Key_F9); // nothing paid
+    EXPECT_EQ(messageTexts().value(0), u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s);
+    EXPECT_EQ(walkIn(), u"master,code open,name shown,label"_s);
+    EXPECT_EQ(focusedName(), u"dbKodeCust"_s);
+    click(u"cbMCustomer"_s); // back to a walk-in customer
+    EXPECT_EQ(walkIn(), u"walk-in,code shut,name typed,no label"_s);
+    EXPECT_EQ(form.dbNamaCust->text(), u"PAK BUDI"_s);
+    click(u"cbMCustomer"_s);
+    type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.lblNamaCust->text(), u"TOKO MAJU"_s);
+
+    focus(u"dbValas"_s);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(form.dbValas->currentText(), u"USD"_s);
+    EXPECT_EQ(form.dbRate->text(), u"15.500"_s);
+    type(u"dbRate"_s, u"15600"_s);
+    type(u"dbJatuhTempo"_s, QString());
+    press(Qt::Key_Delete); // blank, then typed afresh
+    QTest::keyClicks(QApplication::focusWidget(), u"13042025"_s);
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    settle();
+    const QString stored = value(u"SELECT CONCAT_WS('|', NoJual, KodeCust, NamaCust, StatusCash, Valas, ROUND(ExRate),"
+                                 u" TglJt) FROM tr_jualrakitan_m"_s);
+    EXPECT_EQ(stored.section(u'|', 1), u"C001|TOKO MAJU|N|USD|15600|2025-04-13"_s);
+    EXPECT_EQ(walkIn(), u"walk-in,code shut,name typed,no label"_s);
+    form.close();
+    settle();
+
+    fields().StatusForm = u"Edit"_s;
+    auto &edit = open<TFTransJualRakitan>();
+    EXPECT_FALSE(edit.cbMCustomer->isEnabled());
+    type(u"dbNoJual"_s, stored.section(u'|', 0, 0));
+    answerYes(); // "Edit No Penjualan Grosir <number>..?"
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QStringList({edit.cbMCustomer->isChecked() ? u"master"_s : u"walk-in"_s, edit.lblNamaCust->text(),
+                           edit.dbValas->currentText(), edit.dbRate->text(),
+                           edit.dbJatuhTempo->value().toString(Qt::ISODate)})
+                  .join(u'|'),
+              u"master|TOKO MAJU|USD|15.600|2025-04-13"_s);
+}
+
+// Part paid by card through the payment dialog's C.Card: the card's type,
+// number, bank and holder are stored with the amounts, and the journal takes
+// cash and card as received, the rest on the customer.
+TEST_F(KitSaleStoreTest, APaymentPartlyByCard)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"Y"_s;
+    fields().TglKerja = QDate(2025, 3, 14);
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Hpp', '511001'),"
+                 u" ('AutoJurnal', 'Kas', '111001'), ('AutoJurnal', 'PendapatanDiskon', '412001'),"
+                 u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PendapatanPenjualan', '411001'),"
+                 u" ('AutoJurnal', 'PendapatanLain', '411002'), ('AutoJurnal', 'PPNKeluaran', '213001')"_s);
+    auto &form = open<TFTransJualRakitan>();
+    enterKitForCustomer();
+    ASSERT_EQ(form.sale().header.Nilai, rp(125000));
+    answerDialog([&](QDialog &) {
+        type(u"dbBayarTunai"_s, u"20000"_s);
+        press(Qt::Key_Return);
+        answerCardDialog({.typeIndex = 1, // Visa
+                          .number = u"4111222233334444"_s,
+                          .bank = u"BCA"_s,
+                          .holder = u"Budi"_s,
+                          .amount = u"80000"_s,
+                          .account = u"111001"_s});
+        press(Qt::Key_F2);
+        press(Qt::Key_F9);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(form.sale().header.Sisa, rp(25000));
+    EXPECT_EQ(widget<QLineEdit>(u"dbSisa"_s)->text(), u"25.000"_s);
+    clearMessages();
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts().value(1).left(19), u"Simpan Data Baru No"_s);
+    const QString number = value(u"SELECT NoJual FROM tr_jualrakitan_m"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), ROUND(BayarTunai), ROUND(BayarCard), ROUND(Sisa), TipeCard,"
+                    u" NoCard, BankCard, NamaCard, StatusCash) FROM tr_jualrakitan_m"_s),
+              u"125000|20000|80000|25000|Visa|4111222233334444|BCA|Budi|N"_s);
+    // Cost 2 x 30,000 and the service at none; cash and card 100,000, the
+    // customer 25,000; revenue 100,000 and the service 25,000.
+    EXPECT_EQ(journal(number), u"511001 D 60000; 111001 D 100000; 112001 D 25000; 113001 K 60000; 411001 K 100000;"
+                               u" 411002 K 25000 | seimbang"_s);
+}
+
+// The designer is for super users only, on the invoice's layout over the
+// sale in the number box, saving where the invoice's "Template" row says.
+TEST_F(KitSaleStoreTest, TheDesignButtonOpensTheInvoiceLayout)
+{
+    fields().StatusForm = u"Edit"_s;
+    for (const bool super : {false, true}) {
+        SCOPED_TRACE(super);
+        dm().SuperUser = super ? u"Y"_s : u"N"_s;
+        auto &form = open<TFTransJualRakitan>();
+        EXPECT_EQ(form.btnDesign->isVisible(), super);
+        if (super) {
+            QString shown;
+            answerDialog([&](QDialog &d) {
+                shown = d.windowTitle() + u'|' + (dynamic_cast<report::LayoutEditor *>(&d) ? u"editor"_s : u"other"_s);
+                return int(QDialog::Rejected);
+            });
+            click(u"btnDesign"_s);
+            EXPECT_EQ(shown, u"Design Report - LapInvoiceRakitan|editor"_s);
+        }
+        form.close();
+        settle();
+    }
+}
+
+// With ModeBarcode "Y" a barcode typed into the item code (more than 12
+// characters) fills its line as soon as its last key is released, and the
+// grid goes on to the next column; without it the code waits for Enter.
+TEST_F(KitSaleStoreTest, AScannedBarcodeCompletesItsLine)
+{
+    fields().StatusForm = u"Buat"_s;
+    for (const auto &[mode, filled] : {std::pair{u"y"_s, u"RODA:LSN|NAMA BARANG"_s}, {u"N"_s, u"|KODE BARANG"_s}}) {
+        SCOPED_TRACE(mode.toStdString());
+        fields().ModeBarcode = mode;
+        auto &form = open<TFTransJualRakitan>();
+        focus(u"GridDetil"_s);
+        press(Qt::Key_Insert);
+        QTableView *view = form.GridDetil->view();
+        const QModelIndex cell = form.GridDetil->model()->index(0, form.GridDetil->model()->columnOf(u"KodeBrg"_s));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), u"8990000000017"_s);
+        settle();
+        QStringList lines;
+        for (const KitSaleLine &l : form.sale().lines())
+            lines << l.KodeBrg + u':' + l.Satuan;
+        const int column = view->currentIndex().column();
+        EXPECT_EQ(lines.join(u',') + u'|' + form.GridDetil->model()->headerData(column, Qt::Horizontal).toString(),
+                  filled);
+        form.close();
+        settle();
+    }
+}
+
+// The order columns of the lines ("No SO", "Item SO") show with the kit
+// sales orders' menu entry active, and the lines drawn from an order show
+// its number and line there.
+TEST_F(KitSaleStoreTest, TheOrderColumnsFollowTheMenuSwitch)
+{
+    fields().StatusForm = u"Buat"_s;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        branch->exec(u"UPDATE tmenu SET status_aktive = '%1' WHERE lower(menu) = 'salesorderrakitan1'"_s.arg(on ? 1 : 0));
+        auto &form = open<TFTransJualRakitan>();
+        QStringList titles;
+        for (const ui::Column &c : form.GridDetil->columns())
+            titles << c.title;
+        EXPECT_EQ(titles.mid(0, 3).join(u','), on ? u"NO,No SO,Item SO"_s : u"NO,KODE BARANG,NAMA BARANG"_s);
+        EXPECT_EQ(form.dbKodeSO->isVisible(), on);
+        if (on) {
+            drawOrderPO1();
+            const auto *model = form.GridDetil->model();
+            QStringList shown;
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown << model->index(row, 1).data().toString() + u'/' + model->index(row, 2).data().toString();
+            EXPECT_EQ(shown.join(u','), u"PO1/1,PO1/2"_s);
+        }
+        form.close();
+        settle();
     }
 }
 

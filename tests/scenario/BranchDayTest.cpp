@@ -66,6 +66,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -413,20 +415,38 @@ protected:
     QString kitSale()
     {
         SCOPED_TRACE("kit sale");
+        return enterKitSale(
+            [this] {
+                type(u"dbKodeSales"_s, u"S01"_s);
+                type(u"dbTeknisi"_s, u"JOKO"_s);
+                type(u"dbJmlRakitan"_s, u"2"_s);
+            },
+            [] {});
+    }
+
+    // A new kit sale of the children's bicycle for UD Makmur (a master
+    // customer) from the menu: `entries` typed first, `moreEntries` after
+    // the kit and the customer, paid down in cash and `pay`'s way in F7,
+    // saved with F9 without printing. Its number.
+    QString enterKitSale(const std::function<void()> &entries, const std::function<void()> &moreEntries,
+                         const QString &cash = u"500000"_s, const std::function<void()> &pay = {})
+    {
         const QString keys = u"SELECT NoJual FROM tr_jualrakitan_m"_s;
         const QStringList before = column(keys);
         ui::MdiForm &form = openFromMenu(u"PenjualanRakitanBuat1"_s);
-        type(u"dbKodeSales"_s, u"S01"_s);
-        type(u"dbTeknisi"_s, u"JOKO"_s);
-        type(u"dbJmlRakitan"_s, u"2"_s);
+        entries();
         type(u"dbKodeRakitan"_s, u"SPD-ANAK"_s);
         press(Qt::Key_Return);
         settle();
+        click(u"cbMCustomer"_s);
         type(u"dbKodeCust"_s, u"C002"_s);
         press(Qt::Key_Return);
-        answerDialog([this](QDialog &) {
-            type(u"dbBayarTunai"_s, u"500000"_s);
+        moreEntries();
+        answerDialog([this, cash, pay](QDialog &) {
+            type(u"dbBayarTunai"_s, cash);
             press(Qt::Key_Return);
+            if (pay)
+                pay();
             press(Qt::Key_F9);
             return int(QDialog::Accepted);
         });
@@ -438,6 +458,33 @@ protected:
         const QString no = added(before, keys);
         closeForm(form);
         return no;
+    }
+
+    // Penjualan > Penjualan Rakitan > Pembuatan: one children's bicycle for
+    // UD Makmur in rupiah at rate 1, due in a month, paid 200,000 in cash and
+    // 400,000 by card (F7, C.Card).
+    QString kitSaleByCard()
+    {
+        SCOPED_TRACE("kit sale by card");
+        return enterKitSale(
+            [] {},
+            [this] {
+                focus(u"dbValas"_s);
+                press(Qt::Key_Down); // IDR
+                type(u"dbJatuhTempo"_s, QString());
+                press(Qt::Key_Delete); // blank, then typed afresh
+                QTest::keyClicks(QApplication::focusWidget(), app::workDate().addMonths(1).toString(u"ddMMyyyy"_s));
+            },
+            u"200000"_s,
+            [this] {
+                answerCardDialog({.typeIndex = 1, // Visa
+                                  .number = u"4111222233334444"_s,
+                                  .bank = u"BCA"_s,
+                                  .holder = u"Budi"_s,
+                                  .amount = u"400000"_s,
+                                  .account = u"11101"_s});
+                press(Qt::Key_F2);
+            });
     }
 
     // Kit sales orders and kit returns, through the menu: TB Sinar Jaya
@@ -1933,6 +1980,30 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(kitReports(bayar),
                   (QStringList{bayar, u"RK-D44000001|RK-D44000002"_s, u"4.795.000,00"_s, u"4.795.000,00"_s,
                                u"685.000,00"_s, u"685.000,00"_s}));
+    }
+
+    // A kit sale paid partly by card: the card's amount is taken in with the
+    // cash, the rest stays open on UD Makmur until the due date typed, and
+    // one bicycle's components leave the stock (a frame and two wheels from
+    // GD, the saddle from GD2).
+    {
+        const QString kitStock = u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, '/', KodeGd, '=', ROUND(StockAkhir))"
+                                 u" ORDER BY KodeBrg, KodeGd) FROM tm_stockbrg"
+                                 u" WHERE KodeBrg IN ('SPD-RANGKA', 'SPD-RODA', 'SPD-SADEL')"_s;
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=4,SPD-RANGKA/GD2=4,SPD-RODA/GD=18,SPD-RODA/GD2=8,SPD-SADEL/GD=3,"
+                                   u"SPD-SADEL/GD2=3"_s);
+        const QString card = kitSaleByCard();
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeCust, Valas, ROUND(ExRate), DATEDIFF(TglJt, TglJual) > 27,"
+                        u" ROUND(Nilai), ROUND(BayarTunai), ROUND(BayarCard), ROUND(Sisa), TipeCard, BankCard)"
+                        u" FROM tr_jualrakitan_m WHERE NoJual = :n"_s,
+                        {{u"n"_s, card}}),
+                  u"C002|IDR|1|1|685000|200000|400000|85000|Visa|BCA"_s);
+        EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=3,SPD-RANGKA/GD2=4,SPD-RODA/GD=16,SPD-RODA/GD2=8,SPD-SADEL/GD=3,"
+                                   u"SPD-SADEL/GD2=2"_s);
+        // Cost 510,000 against the stock; cash and card 600,000 and the
+        // customer 85,000 against the revenue.
+        EXPECT_EQ(journalOf(u"RK"_s, card), u"1195000/1195000"_s);
+        EXPECT_EQ(journalOf(u"RK"_s, card, u"11101"_s), u"600000/0"_s);
     }
 
     // --- the books after the day ---------------------------------------

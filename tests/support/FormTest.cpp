@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 #include "platform/ui/TypingPause.h"
 #include "support/TestDatabase.h"
@@ -389,6 +390,20 @@ void FormTest::answerCancel()
 void FormTest::answerDialog(DialogAnswer answer)
 {
     m_dialogs->dialogAnswers.push_back(std::move(answer));
+}
+
+void FormTest::answerCardDialog(const CardPayment &card)
+{
+    answerDialog([this, card](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("dbTipeCard"))->setCurrentIndex(card.typeIndex);
+        type(QStringLiteral("dbNoCard"), card.number);
+        type(QStringLiteral("dbBank"), card.bank);
+        type(QStringLiteral("dbNama"), card.holder);
+        type(QStringLiteral("dbBayarCard"), card.amount);
+        d.findChild<ui::LookupCombo *>(QStringLiteral("dbPerkiraan"))->setCurrentKey(card.account);
+        click(QStringLiteral("btnApply"));
+        return int(QDialog::Accepted);
+    });
 }
 
 void FormTest::chooseOpenFile(const QString &path)

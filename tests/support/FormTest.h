@@ -114,6 +114,15 @@ protected:
     // drive it (type, press, click) and returns its result. A dialog that
     // closes itself meanwhile keeps its own result.
     void answerDialog(DialogAnswer answer);
+    // The next dialog is the card dialog of a payment dialog ("C.Card"),
+    // filled and applied as a user does: the card type at `typeIndex` of its
+    // list, the card's number, bank and holder, the amount, and the account
+    // the card is booked to.
+    struct CardPayment {
+        int typeIndex = 0;
+        QString number, bank, holder, amount, account;
+    };
+    void answerCardDialog(const CardPayment &card);
     // The next file-open or file-save choice; an empty path is a cancel.
     void chooseOpenFile(const QString &path);
     void chooseSaveFile(const QString &path);

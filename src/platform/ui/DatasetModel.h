@@ -69,6 +69,15 @@ struct Column {
         narrowChoices = narrowing;
         return *this;
     }
+    // A text cell whose typed text the rule accepts is taken as soon as the
+    // key is released, without Enter, and the grid moves on to the next
+    // column (a scanned barcode completes its line); a refused text stays
+    // in its cell for correction.
+    Column &takenWhen(std::function<bool(const QString &text)> rule)
+    {
+        takeRule = std::move(rule);
+        return *this;
+    }
     // Colours of this column's cells by a rule of their row; what the rule
     // leaves invalid keeps the row's style.
     Column &styled(RowStyleRule rule)
@@ -89,6 +98,7 @@ struct Column {
     std::function<QStringList()> choiceList;
     std::function<std::vector<Choice>()> choiceRowList;
     bool narrowChoices = false;
+    std::function<bool(const QString &)> takeRule;
     RowStyleRule cellStyle;
 };
 

@@ -72,8 +72,36 @@ public:
             // A refusal names the column by its title.
             editor->setProperty("caption", titleLines(c->title.isEmpty() ? c->field : c->title).join(u' '));
             limitLength(static_cast<QLineEdit *>(editor), m_grid->sizeLimit(c->field));
+            if (c->takeRule)
+                editor->setProperty("takenWhen", index.column());
         }
         return editor;
+    }
+    // A key released in the editor of a takenWhen column that changed its
+    // text: a text the rule accepts is written as Enter would, and the grid
+    // goes on to the next column unless the write was refused. A text
+    // already seen (a refused one edited again, a key that types nothing)
+    // waits for the user.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && event->type() == QEvent::KeyRelease && line->property("takenWhen").isValid()
+            && line->text() != line->property("seenText").toString()) {
+            line->setProperty("seenText", line->text());
+            const auto &columns = m_grid->columns();
+            const auto at = size_t(line->property("takenWhen").toInt());
+            bool take = false;
+            if (at < columns.size() && columns[at].takeRule)
+                runGuarded([&] { take = columns[at].takeRule(line->text()); });
+            if (take) {
+                line->setProperty("takenWhen", QVariant());
+                m_refused = false;
+                emit commitData(line);
+                emit closeEditor(line, m_refused ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -89,6 +117,8 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setProperty("seenText", line->text());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -118,8 +148,10 @@ public:
             // A refused entry is not lost: once its editor has closed, the
             // cell is edited again with the refused text, for correction.
             const QString text = line->text();
-            if (!model->setData(index, text, Qt::EditRole))
+            if (!model->setData(index, text, Qt::EditRole)) {
+                m_refused = true;
                 reopen(index, text);
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -150,6 +182,7 @@ private:
                 view->edit(at);
                 if (auto *line = qobject_cast<QLineEdit *>(view->indexWidget(at))) {
                     line->setText(text);
+                    line->setProperty("seenText", text);
                     line->selectAll();
                 }
             },
@@ -163,6 +196,7 @@ private:
     }
 
     DbGrid *m_grid;
+    mutable bool m_refused = false; // the last text written from an editor was refused
 };
 
 } // namespace

@@ -437,6 +437,60 @@ TEST_F(DbGridTableTest, ChoiceRowsWriteTheChosenRowsValue)
     EXPECT_EQ(lines.cell(1, lines.fieldIndex(u"Aktif"_s)).toString(), u"Y"_s);
 }
 
+// A column taken when its text is long enough: typing reaches the rule and
+// the cell is written without Enter, the grid on the next column; a text the
+// table refuses stays in the cell, the grid where it was, until the user
+// changes it.
+TEST_F(DbGridTableTest, ATakenWhenColumnWritesWithoutEnterAndMovesOn)
+{
+    lines.beforePost = [](db::MemTable &t) {
+        if (t.field(QStringLiteral("KodeBrg")).asString() == QStringLiteral("XXXX"))
+            throw std::runtime_error("Kode tidak ada");
+    };
+    grid.setColumns({ui::Column("KodeBrg", "KODE", 8).editable().takenWhen([](const QString &text) {
+                         return text.size() > 3;
+                     }),
+                     ui::Column("Jml", "JUMLAH", 8, "#,##0.00").editable()});
+    QStringList failures;
+    QObject::connect(&grid, &ui::DbGrid::failed, [&](const QString &m) { failures << m; });
+    const struct {
+        const char *typed;
+        const char *stored;
+        int column; // of the current cell afterwards
+        bool refused;
+    } cases[] = {{"ABC", "A", 0, false}, {"ABCD", "ABCD", 1, false}, {"XXXX", "A", 0, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        lines.moveTo(0);
+        lines.edit();
+        lines.field(QStringLiteral("KodeBrg")).setValue(QStringLiteral("A"));
+        lines.post();
+        failures.clear();
+        grid.view()->setCurrentIndex(grid.model()->index(1, 0)); // the editor left open goes
+        QLineEdit *editor = startEditing(0, 0);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines.cell(0, 0).toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(grid.view()->currentIndex().column(), c.column);
+        EXPECT_EQ(failures.size(), c.refused ? 1 : 0);
+        if (c.column == 0) {
+            // Still editing the code: the text typed is kept for correction.
+            QCoreApplication::processEvents();
+            auto *open = grid.view()->viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(open, nullptr);
+            EXPECT_EQ(open->text(), QString::fromUtf8(c.typed));
+            // A key that types nothing leaves a refused text waiting for the user.
+            QTest::keyClick(open, Qt::Key_End);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failures.size(), c.refused ? 1 : 0);
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+    }
+}
+
 TEST_F(DbGridTableTest, RefusedPostIsReportedAndTheRowKept)
 {
     lines.beforePost = [](db::MemTable &t) {
