@@ -73,6 +73,11 @@ CREATE TABLE IF NOT EXISTS tjurnal_d (
   CONSTRAINT tjurnal_d_ibfk_2 FOREIGN KEY (Tahun, Kode_perk)
     REFERENCES mperkiraan (Tahun, Kode_perk)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- The balance routines read a period's lines by date with everything they
+-- sum, in the order of the headers' date index (date, kind, number), so each
+-- line's header is checked in step instead of looked up at random, and the
+-- lines of other years are never read.
+ALTER TABLE tjurnal_d ADD KEY IF NOT EXISTS ix_tjurnal_d_tanggal (Tanggal, Jns_jurnal, No_bukti, Kode_perk, Debet, Kredit, Divisi);
 
 -- Posting dates: CekTglPosting refuses documents dated in a closed period.
 CREATE TABLE IF NOT EXISTS tm_posting (
