@@ -26,7 +26,7 @@
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_statements") is loaded with the whole db/ folder when it
-// lacks the lines' date index, then filled unless it holds the lines of this
+// lacks the lines' indexes, then filled unless it holds the lines of this
 // fill already.
 
 #include "BenchDialogs.h"
@@ -45,6 +45,7 @@
 #include "statements/Statements.h"
 #include "statements/BukuBesarFilter.h"
 #include "statements/RekapBukuBesar.h"
+#include "statements/Consolidation.h"
 #include "statements/ConsolidationForms.h"
 
 #include <QApplication>
@@ -259,16 +260,14 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
     const QString plainSql = u"SELECT Kode_perk, SUM(n) FROM ("_s + perMember.join(u" UNION ALL "_s) + u") x GROUP BY Kode_perk"_s;
 
     Work routines;
-    const QStringList groups{u"All"_s, u"AllTanpaDrevanholt"_s, u"Larvoseta"_s, u"LarvosetaTanpaDrevanholt"_s,
-                             u"Ventok"_s, u"Orvado"_s};
     std::vector<QByteArray> names;
-    names.reserve(groups.size() * 2);
-    for (const QString &g : groups) {
-        names.push_back((u"ProsesNeraca"_s + g).toUtf8());
-        routines.push_back({names.back().constData(), [&c, g] { c.exec(u"CALL ProsesNeraca%1('2024-12-31')"_s.arg(g)); }});
-        names.push_back((u"ProsesNeraca%1Periode"_s.arg(g)).toUtf8());
+    names.reserve(statements::consolidationGroups().size() * 2);
+    for (const statements::ConsolidationGroup &g : statements::consolidationGroups()) {
+        names.push_back(g.routine.toUtf8());
+        routines.push_back({names.back().constData(), [&c, r = g.routine] { c.exec(u"CALL %1('2024-12-31')"_s.arg(r)); }});
+        names.push_back(g.periodRoutine.toUtf8());
         routines.push_back({names.back().constData(),
-                            [&c, g] { c.exec(u"CALL ProsesNeraca%1Periode('2024-07-01', '2024-12-31')"_s.arg(g)); }});
+                            [&c, r = g.periodRoutine] { c.exec(u"CALL %1('2024-07-01', '2024-12-31')"_s.arg(r)); }});
     }
     std::printf("bench: each group routine (\"Orvado\" gathers one member, the others five)\n");
     besidePlain(c, plainSql, routines, std::max(2, runs / 5));
@@ -337,6 +336,17 @@ void chooseCode(QComboBox *box, const QString &code)
     box->setCurrentIndex(at);
 }
 
+// A ledger form opened on the year's dates and a range of codes.
+template <class Form>
+void chooseRange(Form &form, const QDate &from, const QString &first, const QString &last)
+{
+    form.FormShow();
+    form.dtAwal->setValue(from);
+    form.dtAkhir->setValue(kDate);
+    chooseCode(form.dbPerk1, first);
+    chooseCode(form.dbPerk2, last);
+}
+
 void ledgersPart(db::Connection &c, int runs)
 {
     const QDate from(2024, 1, 1);
@@ -354,11 +364,7 @@ void ledgersPart(db::Connection &c, int runs)
 
     report::OutputRecorder recorder;
     statements::TFPrintRekapBukuBesar ledger;
-    ledger.FormShow();
-    ledger.dtAwal->setValue(from);
-    ledger.dtAkhir->setValue(kDate);
-    chooseCode(ledger.dbPerk1, first);
-    chooseCode(ledger.dbPerk2, last);
+    chooseRange(ledger, from, first, last);
     size_t pages = 0;
     long heldKb = 0;
     const Work print{{"print: general ledger", [&] {
@@ -382,11 +388,7 @@ void ledgersPart(db::Connection &c, int runs)
                              " AND d.Tanggal = m.Tgl_validasi WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31'"
                              " AND d.Kode_perk BETWEEN '%1' AND '%2' ORDER BY d.Kode_perk, d.Tanggal, d.No_bukti"_s.arg(first, subLast);
     statements::TFPrintBukuBesarFilter sub;
-    sub.FormShow();
-    sub.dtAwal->setValue(from);
-    sub.dtAkhir->setValue(kDate);
-    chooseCode(sub.dbPerk1, first);
-    chooseCode(sub.dbPerk2, subLast);
+    chooseRange(sub, from, first, subLast);
     const Work display{{"display: subsidiary ledger", [&] { sub.btnDisplay->click(); }}};
     besidePlain(c, subPlain, display, std::max(2, runs / 3),
                 [&](size_t) { std::printf("%44s %d rows\n", "", sub.QMaster.recordCount()); });
@@ -412,12 +414,12 @@ int main(int argc, char *argv[])
     const int lines = options.integer(u"--lines"_s, 1000000);
     const int runs = std::max(2, options.runs);
 
-    // Loaded again when the database predates the lines' date index.
+    // Loaded again when the database predates the lines' indexes.
     for (const QString &database : members.isEmpty() ? QStringList{p.database} : members) {
         db::ConnectionParams load = p;
         load.database = database;
         bench::loadBranchUnless(load, u"SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = :db"
-                                      " AND TABLE_NAME = 'tjurnal_d' AND INDEX_NAME = 'ix_tjurnal_d_tanggal'"_s);
+                                      " AND TABLE_NAME = 'tjurnal_d' AND INDEX_NAME = 'ix_tjurnal_d_perk_tanggal'"_s);
     }
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     QTemporaryDir folder;
