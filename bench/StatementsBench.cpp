@@ -1,16 +1,33 @@
-// How long the financial statements take on a large branch: 1,500 accounts
-// and 1,000,000 validated journal lines in one year. The balance sheet, the
-// profit and loss by its layout file and the two detailed statements at 31
-// December, from the print button to laid-out pages, each beside one plain
-// aggregate of the same balances on the server; and where the time goes:
-// the balance routine, the build with its work table, and the layout.
+// How long the financial statements and the ledgers take on a large branch:
+// 1,500 accounts and 1,000,000 validated journal lines in one year.
+//
+// --part statements (the default): the balance sheet, the profit and loss by
+// its layout file and the two detailed statements at 31 December, from the
+// print button to laid-out pages, each beside one plain aggregate of the
+// same balances on the server, taking turns; and where the time goes: the
+// balance routine, the build with its work table, and the layout.
+//
+// --part consolidation: five company databases of 200,000 journal lines
+// each ("velmora_bench_h4_c1" ... "_c5", the first the branch that runs the
+// statements; --members changes the stem); each group routine for a date and
+// for a period, the consolidated balance sheet from the print button to
+// laid-out pages beside one plain aggregate of the same balances over the
+// members, a group of one member, and the row locks the gathering holds
+// when it commits, with a member's save of a line it read meanwhile.
+//
+// --part ledgers: the general ledger of 300 accounts over the year (about
+// 100,000 day lines) from the print button to laid-out pages beside one
+// plain aggregate of the same day figures, with the memory the laid-out
+// pages hold; the subsidiary ledger's Display of about 200,000 lines.
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--lines N] [--runs N]
+//       [--user U] [--database NAME] [--lines N] [--runs N] [--part statements|ledgers|consolidation]
+//       [--members STEM]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_statements") is loaded with the whole db/ folder when it
-// has no statement tables yet, then filled unless it holds the lines already.
+// lacks the lines' indexes, then filled unless it holds the lines of this
+// fill already.
 
 #include "BenchDialogs.h"
 #include "BenchFill.h"
@@ -26,8 +43,13 @@
 #include "platform/ui/Edits.h"
 #include "statements/StatementStore.h"
 #include "statements/Statements.h"
+#include "statements/BukuBesarFilter.h"
+#include "statements/RekapBukuBesar.h"
+#include "statements/Consolidation.h"
+#include "statements/ConsolidationForms.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,32 +67,47 @@ const QDate kDate(2024, 12, 31);
 
 // Classes 1 to 6 ("100" ... "600"), ten main accounts a class ("110" ...
 // "209" ...), 24 sub-accounts each ("110001" ...): 1,506 accounts; the
-// year's journals between sub-accounts, two lines each, in two divisions.
+// year's journals between sub-accounts, two lines each, in two divisions,
+// spread evenly over the days so that every sub-account moves on most days.
 void fill(db::Connection &c, int lines)
 {
     std::printf("bench: filling %d journal lines ...\n", lines);
     std::fflush(stdout);
-    c.exec(u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2024;"
+    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2024;"
            " DELETE FROM mKonfigurasi WHERE idKonfigurasi = 1;"
            " INSERT INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk, PerkiraanSHUThnLalu,"
            " PerkiraanSHUThnBerjalan, PerkiraanTaksiranPajak, KotaTdTgn) VALUES (1, 3, 6, '310001', '310002', '610001', 'Semarang')"_s);
-    c.exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK, Sub, Saldo_awal)"
-           " SELECT 2024, CONCAT(seq, '00'), CONCAT('KELAS ', seq), 0, IF(seq IN (2, 3, 4), 'K', 'D'), '', 0 FROM seq_1_to_6"
-           " UNION ALL SELECT 2024, CONCAT(k.seq, m.seq), CONCAT('POKOK ', k.seq, m.seq), 1, IF(k.seq IN (2, 3, 4), 'K', 'D'), '', 0"
-           "   FROM seq_1_to_6 k JOIN seq_10_to_19 m"
+    c.exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK, Sub, Sub_perk, Saldo_awal)"
+           " SELECT 2024, CONCAT(seq, '00'), CONCAT('KELAS ', seq), 0, IF(seq IN (2, 3, 4), 'K', 'D'), '', 'False', 0 FROM seq_1_to_6"
+           " UNION ALL SELECT 2024, CONCAT(k.seq, m.seq), CONCAT('POKOK ', k.seq, m.seq), 1, IF(k.seq IN (2, 3, 4), 'K', 'D'), '',"
+           "   'False', 0 FROM seq_1_to_6 k JOIN seq_10_to_19 m"
            " UNION ALL SELECT 2024, CONCAT(k.seq, m.seq, LPAD(s.seq, 3, '0')), CONCAT('RINCIAN ', k.seq, m.seq, s.seq), 2,"
-           "   IF(k.seq IN (2, 3, 4) OR (k.seq = 1 AND m.seq = 19), 'K', 'D'), IF(s.seq MOD 4 = 0, 'S', ''),"
+           "   IF(k.seq IN (2, 3, 4) OR (k.seq = 1 AND m.seq = 19), 'K', 'D'), IF(s.seq MOD 4 = 0, 'S', ''), 'True',"
            "   IF(k.seq = 1, 100000, IF(k.seq IN (2, 3), 50000, 0)) FROM seq_1_to_6 k JOIN seq_10_to_19 m JOIN seq_1_to_24 s"_s);
-    c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi)"
-           " SELECT DATE_ADD('2024-01-01', INTERVAL seq MOD 366 DAY), CONCAT('BS', seq), '1', 'JU',"
-           "  DATE_ADD('2024-01-01', INTERVAL seq MOD 366 DAY) FROM seq_1_to_%1"_s.arg(lines / 2));
+    // journal j (1 ...) falls on day (j - 1) * 366 / journals of the year
+    const QString day = u"DATE_ADD('2024-01-01', INTERVAL (%1 - 1) * 366 DIV %2 DAY)"_s;
+    c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi, User)"
+           " SELECT %1, CONCAT('BS', seq), '1', 'JU', %1, IF(seq MOD 3 = 0, 'kasir', 'admin') FROM seq_1_to_%2"_s
+               .arg(day.arg(u"seq"_s).arg(lines / 2))
+               .arg(lines / 2));
     // line r of journal j books to sub-account n of 1,440
     c.exec(u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
-           " SELECT 2024, DATE_ADD('2024-01-01', INTERVAL j MOD 366 DAY), CONCAT('BS', j), r,"
+           " SELECT 2024, %1, CONCAT('BS', j), r,"
            "  CONCAT(1 + n DIV 240, 10 + (n DIV 24) MOD 10, LPAD(1 + n MOD 24, 3, '0')),"
            "  IF(r = 1, 10 + j MOD 90, 0), IF(r = 2, 10 + j MOD 90, 0), IF(j MOD 2 = 0, 'Toko', 'Grosir'), 'JU'"
            " FROM (SELECT seq DIV 2 AS j, 1 + seq MOD 2 AS r, ((seq DIV 2) * 7 + (seq MOD 2) * 13) MOD 1440 AS n"
-           "       FROM seq_2_to_%1) x"_s.arg(lines + 1));
+           "       FROM seq_2_to_%2) x"_s.arg(day.arg(u"j"_s).arg(lines / 2))
+               .arg(lines + 1));
+}
+
+// Whether the database holds this fill: the account counts, the lines, and
+// a sub-account moving on most days.
+bool filled(db::Connection &c, int lines)
+{
+    return bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s) == lines
+           && bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s) == 1506
+           && bench::count(c, u"SELECT COUNT(DISTINCT Tanggal) FROM tjurnal_d WHERE Kode_perk = '110001'"_s)
+                  > std::min(300, lines / 2000);
 }
 
 double msSince(const QElapsedTimer &t)
@@ -78,13 +115,283 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void printFigure(const char *what, const bench::Figures &f, double baseFirst, double baseWarm)
+void printFigure(const char *what, const bench::Figures &f)
 {
     const double first = f.ms.front();
     const double warm = bench::median(std::vector<double>(f.ms.begin() + 1, f.ms.end()));
-    std::printf("%-44s first %8.0f ms (x%5.2f)   warm %8.0f ms (x%5.2f)\n", what, first, baseFirst > 0 ? first / baseFirst : 0,
-                warm, baseWarm > 0 ? warm / baseWarm : 0);
+    std::printf("%-44s first %8.0f ms   warm %8.0f ms\n", what, first, warm);
     std::fflush(stdout);
+}
+
+using Work = std::vector<std::pair<const char *, std::function<void()>>>;
+
+// Each piece of work beside the plain statement, `turns` runs taking turns;
+// per piece its first and warm time and the median of its per-run ratios to
+// the plain statement (the runs after the first). `after` reports more of a
+// piece.
+void besidePlain(db::Connection &c, const QString &plainSql, const Work &work, int turns,
+                 const std::function<void(size_t)> &after = {})
+{
+    bench::Figures plain;
+    std::vector<bench::Figures> figures(work.size());
+    std::vector<std::function<void()>> sides{[&] { plain.add(bench::timed(c, plainSql)); }};
+    for (size_t i = 0; i < work.size(); ++i)
+        sides.push_back([&, i] {
+            QElapsedTimer t;
+            t.start();
+            work[i].second();
+            figures[i].addMs(msSince(t));
+        });
+    bench::takeTurns(turns, sides);
+    printFigure("plain aggregate", plain);
+    for (size_t i = 0; i < work.size(); ++i) {
+        const double first = figures[i].ms.front();
+        const double warm = bench::median(std::vector<double>(figures[i].ms.begin() + 1, figures[i].ms.end()));
+        std::printf("%-44s first %8.0f ms (x%5.2f)   warm %8.0f ms   median ratio %5.2f (%d runs)\n", work[i].first,
+                    first, first / plain.ms.front(), warm, bench::medianRatio(figures[i].ms, plain.ms, 1), turns);
+        if (after)
+            after(i);
+        std::fflush(stdout);
+    }
+}
+
+// The resident memory of this process, in kilobytes.
+long residentKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void statementsPart(db::Connection &c, int runs)
+{
+    // The plain aggregate: every account's movement of the year to the date.
+    const QString plainSql = u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
+                             " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                             " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s;
+
+    // Where the time goes: the balance routine, then each build with its
+    // work table.
+    db::MemTable print, exported;
+    const Work parts{
+        {"balance routine (HitungSaldoAwal)", [&] { app::HitungSaldoAwal(u"2024-12-31"_s); }},
+        {"build: balance sheet", [&] { statements::runBalanceSheet(kDate, print, exported); }},
+        {"build: profit and loss", [&] { statements::runProfitStatement(kDate, statements::profitLayoutFile(), print); }},
+        {"build: detailed balance sheet", [&] { statements::runDetailedBalanceSheet(kDate, print, exported); }},
+        {"build: detailed profit and loss", [&] { statements::runDetailedProfit({QDate(), kDate, {}, false}, print, exported); }},
+    };
+    besidePlain(c, plainSql, parts, std::max(2, runs / 3));
+
+    // From the button to the laid-out pages, the goal's figure.
+    report::OutputRecorder recorder;
+    statements::TFPrintNeraca neraca;
+    statements::TFPrintRugiLaba rugiLaba;
+    statements::TFPrintRincianNeraca rincianNeraca;
+    statements::TFPrintRinRugiLaba rinRugiLaba;
+    const std::vector<statements::StatementForm *> forms{&neraca, &rugiLaba, &rincianNeraca, &rinRugiLaba};
+    std::vector<size_t> pages(forms.size());
+    const char *const names[] = {"print: balance sheet", "print: profit and loss", "print: detailed balance sheet",
+                                 "print: detailed profit and loss"};
+    Work prints;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        forms[i]->dtAwal->setValue(kDate);
+        forms[i]->dtAkhir->setValue(kDate);
+        prints.push_back({names[i], [&, i] {
+                              recorder.clear();
+                              forms[i]->btnCetak->click();
+                              pages[i] = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                          }});
+    }
+    besidePlain(c, plainSql, prints, runs, [&](size_t i) { std::printf("%44s %zu pages\n", "", pages[i]); });
+}
+
+QString quotedName(const QString &name)
+{
+    return u"`"_s + QString(name).replace(u"`"_s, u"``"_s) + u"`"_s;
+}
+
+// The members are loaded and filled; the first one's consolidation database
+// gets the standard chart (the members' own, so each account maps to
+// itself), the six groups (five members each, "Orvado" only the third) and
+// the holding's company row; its shared database lists the members.
+void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const QStringList &members, int runs)
+{
+    const int memberLines = 200000;
+    for (const QString &m : members) {
+        db::ConnectionParams mp = p;
+        mp.database = m;
+        db::Connection mc(mp);
+        if (!filled(mc, memberLines))
+            fill(mc, memberLines);
+    }
+    const QString kons = quotedName(members.front() + u"_kons"_s);
+    const QString shared = quotedName(members.front() + u"_shared"_s);
+    c.exec(u"DELETE FROM %1.mperkiraan WHERE Tahun = 2024;"
+           " INSERT INTO %1.mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Sub)"
+           " SELECT Tahun, Kode_perk, Nama_perk, 0, Sub_perk, Neraca, DK, Sub FROM mperkiraan WHERE Tahun = 2024;"
+           " DELETE FROM %1.tm_grup_konsolidasi; DELETE FROM %1.mKonfigurasi;"
+           " INSERT INTO %1.mKonfigurasi (idKonfigurasi, NamaPerusahaan, NmNeraca, KotaTdTgn) VALUES (1, 'GRUP BENCH', 'Direksi', 'Semarang')"_s
+               .arg(kons));
+    QStringList groupRows;
+    for (const QString &g : {u"All"_s, u"AllTanpaDrevanholt"_s, u"Larvoseta"_s, u"LarvosetaTanpaDrevanholt"_s, u"Ventok"_s})
+        for (const QString &m : members)
+            groupRows << u"(%1, %2)"_s.arg(c.quote(g), c.quote(m));
+    groupRows << u"('Orvado', %1)"_s.arg(c.quote(members.at(2)));
+    c.exec(u"INSERT INTO %1.tm_grup_konsolidasi (Grup, DatabaseName) VALUES "_s.arg(kons) + groupRows.join(u", "_s));
+    for (int i = 0; i < members.size(); ++i)
+        c.exec(u"INSERT IGNORE INTO %1.tm_cabang (Cabang, DatabaseName) VALUES (%2, %3)"_s.arg(
+            shared, c.quote(u"H4C%1"_s.arg(i + 1)), c.quote(members.at(i))));
+
+    // The plain aggregate: every account's movement of the year over the
+    // members, the members' own balances read bare.
+    const auto memberSql = [](const QString &m) {
+        const QString q = quotedName(m);
+        return u"SELECT d.Kode_perk, SUM(d.Debet - d.Kredit) AS n FROM %1.tjurnal_m m JOIN %1.tjurnal_d d"
+               " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+               " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s.arg(q);
+    };
+    QStringList perMember;
+    for (const QString &m : members)
+        perMember << memberSql(m);
+    const QString plainSql = u"SELECT Kode_perk, SUM(n) FROM ("_s + perMember.join(u" UNION ALL "_s) + u") x GROUP BY Kode_perk"_s;
+
+    Work routines;
+    std::vector<QByteArray> names;
+    names.reserve(statements::consolidationGroups().size() * 2);
+    for (const statements::ConsolidationGroup &g : statements::consolidationGroups()) {
+        names.push_back(g.routine.toUtf8());
+        routines.push_back({names.back().constData(), [&c, r = g.routine] { c.exec(u"CALL %1('2024-12-31')"_s.arg(r)); }});
+        names.push_back(g.periodRoutine.toUtf8());
+        routines.push_back({names.back().constData(),
+                            [&c, r = g.periodRoutine] { c.exec(u"CALL %1('2024-07-01', '2024-12-31')"_s.arg(r)); }});
+    }
+    std::printf("bench: each group routine (\"Orvado\" gathers one member, the others five)\n");
+    besidePlain(c, plainSql, routines, std::max(2, runs / 5));
+
+    std::printf("bench: one member's plain aggregate\n");
+    for (const QString &m : members) {
+        bench::Figures f;
+        for (int run = 0; run < 3; ++run)
+            f.add(bench::timed(c, memberSql(m)));
+        printFigure(m.toUtf8().constData(), f);
+    }
+
+    report::OutputRecorder recorder;
+    statements::TFPrintNeracaKonsolidasi sheet;
+    sheet.dtAwal->setValue(kDate);
+    sheet.dtAkhir->setValue(kDate);
+    sheet.dbLevel->setCurrentText(u"Semua"_s);
+    size_t pages = 0;
+    const Work print{{"print: consolidated balance sheet", [&] {
+                          recorder.clear();
+                          sheet.btnCetak->click();
+                          pages = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                      }}};
+    besidePlain(c, plainSql, print, runs, [&](size_t) { std::printf("%44s %zu pages\n", "", pages); });
+
+    // The locks: just before the gathering commits, what its transaction
+    // holds, and a member's change of a line it read.
+    db::ConnectionParams other = p;
+    other.database = members.at(1);
+    db::Connection watcher(other);
+    watcher.exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+    const std::uint64_t thread = c.threadId();
+    QString held, save;
+    c.setBeforeCommitHook([&] {
+        db::Query q(watcher, u"SELECT trx_isolation_level, trx_lock_structs, trx_rows_locked, trx_tables_locked"
+                             " FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = :id"_s);
+        q.bind(u"id"_s, QVariant::fromValue(qulonglong(thread)));
+        q.open();
+        held = q.isEmpty() ? u"no transaction"_s
+                           : u"%1, %2 lock structs, %3 rows locked, %4 tables locked"_s.arg(
+                                 q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString());
+        watcher.begin();
+        QElapsedTimer t;
+        t.start();
+        try {
+            const qint64 changed = watcher.exec(u"UPDATE tjurnal_d SET Debet = Debet + 1 WHERE Jns_jurnal = 'JU'"
+                                                " AND No_bukti = 'BS2' AND Row_id = 1"_s);
+            save = u"%1 row changed in %2 ms"_s.arg(changed).arg(msSince(t), 0, 'f', 1);
+        } catch (const std::exception &e) {
+            save = u"failed after %1 ms: %2"_s.arg(msSince(t), 0, 'f', 1).arg(QString::fromUtf8(e.what()));
+        }
+        watcher.rollback();
+    });
+    recorder.clear();
+    sheet.btnCetak->click();
+    c.setBeforeCommitHook({});
+    std::printf("gathering before its commit: %s\nmember %s's save of a line it read: %s\n", held.toUtf8().constData(),
+                members.at(1).toUtf8().constData(), save.toUtf8().constData());
+}
+
+void chooseCode(QComboBox *box, const QString &code)
+{
+    const int at = box->findData(code);
+    if (at < 0)
+        throw std::runtime_error("no account " + code.toStdString() + " in the ledger's list");
+    box->setCurrentIndex(at);
+}
+
+// A ledger form opened on the year's dates and a range of codes.
+template <class Form>
+void chooseRange(Form &form, const QDate &from, const QString &first, const QString &last)
+{
+    form.FormShow();
+    form.dtAwal->setValue(from);
+    form.dtAkhir->setValue(kDate);
+    chooseCode(form.dbPerk1, first);
+    chooseCode(form.dbPerk2, last);
+}
+
+void ledgersPart(db::Connection &c, int runs)
+{
+    const QDate from(2024, 1, 1);
+    // The first 300 sub-accounts: class 1's 240 and 60 of class 2.
+    const QString first = u"110001"_s, last = u"212012"_s;
+    const QString plainSql = u"SELECT d.Kode_perk, d.Tanggal, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
+                             " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                             " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31'"
+                             " AND d.Kode_perk BETWEEN '%1' AND '%2' GROUP BY d.Kode_perk, d.Tanggal"_s.arg(first, last);
+    std::printf("bench: general ledger of %lld accounts, %lld day lines\n",
+                bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024 AND Neraca = 2"
+                                " AND Kode_perk BETWEEN '%1' AND '%2'"_s.arg(first, last)),
+                bench::count(c, u"SELECT COUNT(*) FROM (SELECT DISTINCT Kode_perk, Tanggal FROM tjurnal_d"
+                                " WHERE Kode_perk BETWEEN '%1' AND '%2') x"_s.arg(first, last)));
+
+    report::OutputRecorder recorder;
+    statements::TFPrintRekapBukuBesar ledger;
+    chooseRange(ledger, from, first, last);
+    size_t pages = 0;
+    long heldKb = 0;
+    const Work print{{"print: general ledger", [&] {
+                          recorder.clear();
+                          const long before = residentKb();
+                          ledger.btnCetak->click();
+                          heldKb = residentKb() - before;
+                          pages = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                      }}};
+    besidePlain(c, plainSql, print, runs, [&](size_t) {
+        std::printf("%44s %zu pages, %d rows; resident memory grew %ld kB while the pages are held\n", "", pages,
+                    ledger.print.recordCount(), heldKb);
+    });
+    recorder.clear();
+
+    // The subsidiary ledger's Display: every line of the range with its
+    // running figures, into the grid.
+    const QString subLast = u"211024"_s;
+    const QString subPlain = u"SELECT d.Kode_perk, d.Tanggal, d.No_bukti, d.Row_id, d.Debet, d.Kredit FROM tjurnal_m m"
+                             " JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+                             " AND d.Tanggal = m.Tgl_validasi WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31'"
+                             " AND d.Kode_perk BETWEEN '%1' AND '%2' ORDER BY d.Kode_perk, d.Tanggal, d.No_bukti"_s.arg(first, subLast);
+    statements::TFPrintBukuBesarFilter sub;
+    chooseRange(sub, from, first, subLast);
+    const Work display{{"display: subsidiary ledger", [&] { sub.btnDisplay->click(); }}};
+    besidePlain(c, subPlain, display, std::max(2, runs / 3),
+                [&](size_t) { std::printf("%44s %d rows\n", "", sub.QMaster.recordCount()); });
 }
 
 } // namespace
@@ -95,13 +402,25 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const bench::Options options(QApplication::arguments(),
-                                 {.database = u"velmora_bench_statements"_s, .runs = 5, .user = bench::loginUser()});
-    const db::ConnectionParams &p = options.params;
+                                 {.database = u"velmora_bench_statements"_s, .runs = 15, .user = bench::loginUser()});
+    db::ConnectionParams p = options.params;
+    const QString part = options.text(u"--part"_s, u"statements"_s);
+    QStringList members;
+    if (part == u"consolidation"_s) {
+        for (int i = 1; i <= 5; ++i)
+            members << options.text(u"--members"_s, u"velmora_bench_h4_c"_s) + QString::number(i);
+        p.database = members.front();
+    }
     const int lines = options.integer(u"--lines"_s, 1000000);
     const int runs = std::max(2, options.runs);
 
-    bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
-                               " AND TABLE_NAME = 'laprincianneraca'"_s);
+    // Loaded again when the database predates the lines' indexes.
+    for (const QString &database : members.isEmpty() ? QStringList{p.database} : members) {
+        db::ConnectionParams load = p;
+        load.database = database;
+        bench::loadBranchUnless(load, u"SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = :db"
+                                      " AND TABLE_NAME = 'tjurnal_d' AND INDEX_NAME = 'ix_tjurnal_d_perk_tanggal'"_s);
+    }
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
     QTemporaryDir folder;
     QDir(folder.path()).mkpath(u"Report"_s);
@@ -131,93 +450,18 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
-        if (bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s) != lines
-            || bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s) != 1506)
-            fill(c, lines);
-        std::printf("bench: %lld accounts, %lld journal lines\n",
-                    bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
-                    bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
-
-        // The plain aggregate: every account's movement of the year to the date.
-        bench::Figures plain;
-        for (int run = 0; run < runs; ++run)
-            plain.add(bench::timed(c, u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
-                                      " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                                      " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s));
-        const double baseFirst = plain.ms.front();
-        const double baseWarm = bench::median(std::vector<double>(plain.ms.begin() + 1, plain.ms.end()));
-        printFigure("plain aggregate of the balances", plain, baseFirst, baseWarm);
-        // The same aggregate with the join read from the lines' side: both
-        // tables are walked in the order of their keys instead of one look-up
-        // per header in date order. Shown for where a faster plan would put
-        // the floor; the statements and the ratios use the plain aggregate.
-        bench::Figures linesFirst;
-        for (int run = 0; run < runs; ++run)
-            linesFirst.add(bench::timed(c, u"SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_d d"
-                                           " JOIN tjurnal_m m ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
-                                           " AND d.Tanggal = m.Tgl_validasi"
-                                           " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s));
-        printFigure("  the same, read from the lines' side", linesFirst, baseFirst, baseWarm);
-
-        bench::Figures routine;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            app::HitungSaldoAwal(u"2024-12-31"_s);
-            routine.addMs(msSince(t));
-        }
-        printFigure("balance routine (HitungSaldoAwal)", routine, baseFirst, baseWarm);
-
-        db::MemTable print, exported;
-        const std::vector<std::pair<const char *, std::function<void()>>> builds{
-            {"build: balance sheet", [&] { statements::runBalanceSheet(kDate, print, exported); }},
-            {"build: profit and loss", [&] { statements::runProfitStatement(kDate, statements::profitLayoutFile(), print); }},
-            {"build: detailed balance sheet", [&] { statements::runDetailedBalanceSheet(kDate, print, exported); }},
-            {"build: detailed profit and loss", [&] { statements::runDetailedProfit({QDate(), kDate, {}, false}, print, exported); }},
-        };
-        for (const auto &[name, build] : builds) {
-            bench::Figures f;
-            for (int run = 0; run < runs; ++run) {
-                QElapsedTimer t;
-                t.start();
-                build();
-                f.addMs(msSince(t));
-            }
-            printFigure(name, f, baseFirst, baseWarm);
-        }
-
-        // From the button to the laid-out pages.
-        report::OutputRecorder recorder;
-        const auto printed = [&](const char *name, statements::StatementForm &form) {
-            form.dtAwal->setValue(kDate);
-            form.dtAkhir->setValue(kDate);
-            bench::Figures f;
-            for (int run = 0; run < runs; ++run) {
-                recorder.clear();
-                QElapsedTimer t;
-                t.start();
-                form.btnCetak->click();
-                f.addMs(msSince(t));
-            }
-            const size_t pages = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
-            printFigure(name, f, baseFirst, baseWarm);
-            std::printf("%44s %zu pages\n", "", pages);
-        };
-        {
-            statements::TFPrintNeraca form;
-            printed("print: balance sheet", form);
-        }
-        {
-            statements::TFPrintRugiLaba form;
-            printed("print: profit and loss", form);
-        }
-        {
-            statements::TFPrintRincianNeraca form;
-            printed("print: detailed balance sheet", form);
-        }
-        {
-            statements::TFPrintRinRugiLaba form;
-            printed("print: detailed profit and loss", form);
+        if (part == u"consolidation"_s) {
+            consolidationPart(c, p, members, runs);
+        } else {
+            if (!filled(c, lines))
+                fill(c, lines);
+            std::printf("bench: %lld accounts, %lld journal lines\n",
+                        bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
+                        bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
+            if (part == u"ledgers"_s)
+                ledgersPart(c, runs);
+            else
+                statementsPart(c, runs);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());

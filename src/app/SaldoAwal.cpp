@@ -51,9 +51,10 @@ QList<int> readCodeLengths(const QStringList &columns)
     return lengths;
 }
 
-// Journal lines counted for a balance: those of `tjurnal` whose date lies in
-// [from, to) or [from, to], optionally of one division. Unvalidated journals
-// are dated 0000-00-00 and so fall outside every such range.
+// Journal lines counted for a balance: those of validated journals whose
+// date lies in [from, to) or [from, to], optionally of one division.
+// Unvalidated journals are dated 0000-00-00 and so fall outside every such
+// range.
 struct Range {
     QString from;      // quoted date
     QString to;        // quoted date
@@ -61,13 +62,24 @@ struct Range {
     QString division;  // quoted division name, or empty for every division
 };
 
+// The lines are read by their own date (a line carries its header's
+// Tgl_validasi, and a validated header's Tanggal is its Tgl_validasi), each
+// checked against its header's date index: both indexes are in the order
+// (date, kind, number), so the check walks beside the lines instead of
+// looking each header up at random, and only the range's lines are read. The
+// join keeps the meaning of `tjurnal`: a line counts only when its header is
+// validated on the line's date.
 QString movementsOf(const Range &r)
 {
-    QString where = QStringLiteral("Tanggal >= %1 AND Tanggal %2 %3").arg(r.from, r.throughTo ? QStringLiteral("<=") : QStringLiteral("<"), r.to);
+    QString where = QStringLiteral("d.Tanggal >= %1 AND d.Tanggal %2 %3")
+                        .arg(r.from, r.throughTo ? QStringLiteral("<=") : QStringLiteral("<"), r.to);
     if (!r.division.isEmpty())
-        where += QStringLiteral(" AND Divisi = %1").arg(r.division);
-    return QStringLiteral("(SELECT Kode_perk, SUM(Debet) AS debet, SUM(Kredit) AS kredit FROM tjurnal WHERE %1 "
-                          "GROUP BY Kode_perk)")
+        where += QStringLiteral(" AND d.Divisi = %1").arg(r.division);
+    return QStringLiteral("(SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet) AS debet, SUM(d.Kredit) AS kredit "
+                          "FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal) "
+                          "JOIN tjurnal_m jm FORCE INDEX (ix_tjurnal_m_tanggal) ON jm.Tanggal = d.Tanggal "
+                          "AND jm.Jns_jurnal = d.Jns_jurnal AND jm.No_bukti = d.No_bukti AND jm.Tgl_validasi = d.Tanggal "
+                          "WHERE %1 GROUP BY d.Kode_perk)")
         .arg(where);
 }
 

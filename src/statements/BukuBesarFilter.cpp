@@ -73,11 +73,13 @@ const QStringList &subsidiaryLedgerFields()
 
 output::ReportConditions subsidiaryLedgerStatement(const SubsidiaryLedgerFilter &f)
 {
+    // The lines of `tjurnal` (a header validated in the period), read from
+    // the lines' account index first and each header found by its key.
     output::ReportConditions lines;
-    lines.add(u"j.Tgl_validasi BETWEEN :TglAwal AND :TglAkhir AND j.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
+    lines.add(u"d.Tanggal BETWEEN :TglAwal AND :TglAkhir AND m.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
               {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
-    lines.add(u"j.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
-    lines.equalIfGiven(u"j.`User`"_s, u"Login"_s, f.user.trimmed());
+    lines.add(u"d.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
+    lines.equalIfGiven(u"m.`User`"_s, u"Login"_s, f.user.trimmed());
     output::ReportConditions shown;
     if (!f.all)
         shown.add(u"(r.debet > 0 OR r.kredit > 0)"_s);
@@ -102,11 +104,16 @@ output::ReportConditions subsidiaryLedgerStatement(const SubsidiaryLedgerFilter 
             u" j.Norek_Simp AS norek_simp, j.Norek_Pinj AS norek_pinj, j.Norek_Dep AS norek_dep, j.Row_id AS row_id,"
             u" j.Tgl_Edit AS tgl_edit, j.PerkLawan, j.Divisi"
             u" FROM bukubesarawal b LEFT JOIN ("
-            u"SELECT j.*, IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, '')))"
-            u" AS PerkLawan FROM tjurnal j"
+            u"SELECT STRAIGHT_JOIN d.Kode_perk, m.Tanggal, m.No_bukti, m.Sandi_Trans_Id, m.Nobukti_Rtl, m.Keterangan,"
+            u" d.Debet, d.Kredit, CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Simp,"
+            u" CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Pinj,"
+            u" CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Dep, d.Row_id, m.Tgl_Edit, d.Divisi,"
+            u" IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, ''))) AS PerkLawan"
+            u" FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti"
+            u" AND m.Tgl_validasi = d.Tanggal"
             // The counter-account: lines 1 and 2, 3 and 4, ... of a journal pair up.
-            u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = j.Jns_jurnal AND p.No_bukti = j.No_bukti"
-            u" AND p.Tanggal = j.Tgl_validasi AND p.Row_id = IF(j.Row_id % 2 = 1, j.Row_id + 1, j.Row_id - 1)"
+            u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
+            u" AND p.Tanggal = d.Tanggal AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1)"
             u" LEFT JOIN mperkiraan pm ON pm.Tahun = p.Tahun AND pm.Kode_perk = p.Kode_perk"
             u" WHERE TRUE"_s.arg(running(mutation), first, running(u"IFNULL(r.debet, 0)"_s),
                                   running(u"IFNULL(r.kredit, 0)"_s), mutation)

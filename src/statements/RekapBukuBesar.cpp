@@ -38,27 +38,32 @@ const output::ReportFilter<TFPrintRekapBukuBesar, GeneralLedgerFilter> &filters(
 
 output::ReportConditions generalLedgerStatement(const GeneralLedgerFilter &f)
 {
+    // A line counts when its header is validated on the line's date, as in
+    // `tjurnal`; the lines are read by account and date from their own index,
+    // which holds the amounts, so a day's sums need no sort.
     output::ReportConditions lines;
-    lines.add(u"j.Tgl_validasi BETWEEN :TglAwal AND :TglAkhir AND j.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
-              {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
+    lines.add(u"j.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s, {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
     lines.add(u"j.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
-    lines.equalIfGiven(u"j.`User`"_s, u"Login"_s, f.user.trimmed());
+    lines.equalIfGiven(u"m.`User`"_s, u"Login"_s, f.user.trimmed());
     output::ReportConditions c;
     c.values = lines.values;
     // The day's number and description are those of its first line in
-    // journal-number order, so that a print repeats itself.
+    // journal-number order, so that a print repeats itself: the smallest key
+    // of number (padded), line number (padded) and kind among the day's
+    // lines names it.
     c.sql = u"SELECT b.kode_perk, b.nama_perk, b.dk, IFNULL(b.saldo_kemarin, 0) AS saldo_kemarin, d.tanggal,"
             u" d.debet, d.kredit, d.row_id, d.no_bukti, d.keterangan"
             u" FROM bukubesarawal b LEFT JOIN ("
-            u"SELECT x.Kode_perk, x.Tanggal AS tanggal, x.debet, x.kredit, x.Row_id AS row_id,"
-            u" x.No_bukti AS no_bukti, x.Keterangan AS keterangan FROM ("
-            u"SELECT j.Kode_perk, j.Tanggal, j.Row_id, j.No_bukti, j.Keterangan,"
-            u" SUM(j.Debet) OVER (PARTITION BY j.Kode_perk, j.Tanggal) AS debet,"
-            u" SUM(j.Kredit) OVER (PARTITION BY j.Kode_perk, j.Tanggal) AS kredit,"
-            u" ROW_NUMBER() OVER (PARTITION BY j.Kode_perk, j.Tanggal ORDER BY j.No_bukti, j.Row_id) AS urut"
-            u" FROM tjurnal j WHERE TRUE"_s
+            u"SELECT g.Kode_perk, g.tanggal, g.debet, g.kredit, CAST(SUBSTRING(g.pertama, 15, 10) AS INT) AS row_id,"
+            u" h.No_bukti AS no_bukti, h.Keterangan AS keterangan FROM ("
+            u"SELECT STRAIGHT_JOIN j.Kode_perk, j.Tanggal AS tanggal, SUM(j.Debet) AS debet, SUM(j.Kredit) AS kredit,"
+            u" MIN(CONCAT(RPAD(j.No_bukti, 14, ' '), LPAD(j.Row_id, 10, '0'), j.Jns_jurnal)) AS pertama"
+            u" FROM tjurnal_d j JOIN tjurnal_m m ON m.Tanggal = j.Tanggal AND m.Jns_jurnal = j.Jns_jurnal"
+            u" AND m.No_bukti = j.No_bukti AND m.Tgl_validasi = j.Tanggal WHERE TRUE"_s
             + lines.sql
-            + u") x WHERE x.urut = 1) d ON d.Kode_perk = b.kode_perk"
+            + u" GROUP BY j.Kode_perk, j.Tanggal) g"
+              u" JOIN tjurnal_m h ON h.Jns_jurnal = SUBSTRING(g.pertama, 25) AND h.No_bukti = RTRIM(LEFT(g.pertama, 14))"
+              u" AND h.Tgl_validasi = g.tanggal) d ON d.Kode_perk = b.kode_perk"
               u" WHERE b.neraca = 2 AND b.kode_perk BETWEEN :Perk1 AND :Perk2"
               u" ORDER BY b.kode_perk, d.tanggal"_s;
     return c;

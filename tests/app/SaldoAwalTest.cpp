@@ -352,6 +352,50 @@ TEST_F(SaldoAwalTest, LedgerOpeningBalancesCoverEveryLevelBeforeTheDate)
               (Amounts{{"21001", 500}, {"21002", 0}}));
 }
 
+// The routines read lines by their own date and check each against its
+// header; none of these lines may count for 2024, whichever routine reads.
+TEST_F(SaldoAwalTest, LinesOfOtherYearsAndOfUnvalidatedOrMissingHeadersCountNowhere)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"a line without its header",
+         [&] {
+             fixture.exec(QStringLiteral("INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, "
+                                         "Kredit, Divisi, Jns_jurnal) VALUES (2024, '2024-06-01', 'X1', 1, '11001', "
+                                         "11, 0, 'Toko', 'JU')"));
+         }},
+        {"an unvalidated journal of another kind with a validated one's number and date",
+         [&] { journal("JK", "J1", "0000-00-00", "2024-01-10", {{"11001", 13, 0, "Toko"}, {"21001", 0, 13, "Toko"}}); }},
+        {"a journal validated and then unvalidated again",
+         [&] {
+             journal("JU", "J7", "2024-05-05", "2024-05-05", {{"11001", 19, 0, "Toko"}, {"21001", 0, 19, "Toko"}});
+             fixture.exec(QStringLiteral("UPDATE tjurnal_m SET Tanggal = '0000-00-00', Status_Val = '0' "
+                                         "WHERE No_bukti = 'J7'"));
+         }},
+        {"the next year's first day",
+         [&] { journal("JU", "L1", "2025-01-01", "2025-01-01", {{"11001", 17, 0, "Toko"}, {"21001", 0, 17, "Toko"}}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.add();
+
+        app::HitungSaldoAwal(QStringLiteral("2024-12-31"));
+        EXPECT_EQ(work("saldo_hariini").at("11001"), 2170);
+        EXPECT_EQ(work("saldo_hariini").at("21001"), 1670);
+        EXPECT_EQ(stored("Saldo", 2024).at("100"), 2220);
+
+        app::HitungSaldoAwalDivisi(QStringLiteral("2024-12-31"), QStringLiteral("2024-01-01"), QStringLiteral("Toko"));
+        EXPECT_EQ(work("saldo_hariini").at("11001"), 1200);
+
+        app::HitungSaldoBukuBesar(QStringLiteral("2024-12-31"));
+        EXPECT_EQ(read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal WHERE kode_perk = '11001'")),
+                  (Amounts{{"11001", 2170}}));
+    }
+}
+
 using Routine = std::function<void(const QString &)>;
 
 const std::vector<std::pair<const char *, Routine>> &routines()

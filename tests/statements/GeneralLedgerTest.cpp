@@ -97,6 +97,24 @@ TEST_F(GeneralLedgerTest, PrintsADayLinePerAccountAndDayFromTheOpeningBalance)
     }
 }
 
+TEST_F(GeneralLedgerTest, ADayLineTakesItsNumberAndDescriptionFromTheDaysFirstLineInNumberOrder)
+{
+    // J00 sorts before J02 and J03 of the same day, and books the cash on its
+    // second line.
+    journal(QDate(2026, 2, 10), u"J00"_s, u"tono"_s, {{"210001", 5, 0}, {"111001", 0, 5}});
+    auto &form = openLedger(QDate(2026, 2, 1), QDate(2026, 2, 28), u"111001"_s, u"111001"_s);
+    press(Qt::Key_F8);
+    ASSERT_FALSE(recorder.jobs().empty()) << messageTexts().join(u'|').toStdString();
+    QStringList days;
+    for (form.print.first(); !form.print.eof(); form.print.next())
+        days << QStringList{form.print.field(u"tanggal"_s).asDate().toString(u"dd/MM"_s),
+                            form.print.field(u"no_bukti"_s).asString(), form.print.field(u"row_id"_s).asString(),
+                            form.print.field(u"keterangan"_s).asString(), form.print.field(u"debet"_s).asString(),
+                            form.print.field(u"kredit"_s).asString()}
+                    .join(u'|');
+    EXPECT_EQ(days, (QStringList{u"10/02|J00|2|uji J00|300|55"_s, u"11/02|J04|1|uji J04|20|0"_s}));
+}
+
 TEST_F(GeneralLedgerTest, AnAccountOverSeveralPagesCarriesItsFiguresAndNumbersItsOwnPages)
 {
     // Sixty days of the bank, more than a page holds.

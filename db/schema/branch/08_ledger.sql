@@ -68,11 +68,20 @@ CREATE TABLE IF NOT EXISTS tjurnal_d (
   Jns_jurnal VARCHAR(10)   NOT NULL DEFAULT '',
   PRIMARY KEY (Jns_jurnal, No_bukti, Tanggal, Row_id),
   KEY ix_tjurnal_d_perk (Tahun, Kode_perk),
-  -- ledgers and statements sum an account over a date range
-  KEY ix_tjurnal_d_kode_tanggal (Kode_perk, Tanggal),
+  -- ledgers and statements sum an account over a date range from the
+  -- index alone
+  KEY ix_tjurnal_d_perk_tanggal (Kode_perk, Tanggal, Debet, Kredit),
   CONSTRAINT tjurnal_d_ibfk_2 FOREIGN KEY (Tahun, Kode_perk)
     REFERENCES mperkiraan (Tahun, Kode_perk)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- A database of before the amounts were in the account's index gets them.
+ALTER TABLE tjurnal_d DROP KEY IF EXISTS ix_tjurnal_d_kode_tanggal,
+  ADD KEY IF NOT EXISTS ix_tjurnal_d_perk_tanggal (Kode_perk, Tanggal, Debet, Kredit);
+-- The balance routines read a period's lines by date with everything they
+-- sum, in the order of the headers' date index (date, kind, number), so each
+-- line's header is checked in step instead of looked up at random, and the
+-- lines of other years are never read.
+ALTER TABLE tjurnal_d ADD KEY IF NOT EXISTS ix_tjurnal_d_tanggal (Tanggal, Jns_jurnal, No_bukti, Kode_perk, Debet, Kredit, Divisi);
 
 -- Posting dates: CekTglPosting refuses documents dated in a closed period.
 CREATE TABLE IF NOT EXISTS tm_posting (
