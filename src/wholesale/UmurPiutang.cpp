@@ -80,8 +80,8 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     const QString term = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) <> DATE(p.TglJual))"_s;
     const QString same = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) = DATE(p.TglJual))"_s;
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
-        return u"IF(("_s + term + u" AND "_s + termRule.arg(age) + u") OR ("_s + same + u" AND "_s
-            + sameRule.arg(age) + u"), p.Nilai, NULL) AS `"_s + name + u'`';
+        return u"IF(("_s + term + u" AND "_s + QString(termRule).replace(u"%1"_s, age) + u") OR ("_s + same
+            + u" AND "_s + QString(sameRule).replace(u"%1"_s, age) + u"), p.Nilai, NULL) AS `"_s + name + u'`';
     };
     trade::OpenAmountsQuery q;
     q.columns = u"p.Partner AS kodecust, c.NamaCust AS namacust, p.NoDok AS nojual, p.TglJual AS tgljual,"
