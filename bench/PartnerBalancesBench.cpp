@@ -253,6 +253,19 @@ QString expanded(const output::ReportConditions &s, db::Connection &c)
     return q.expandedSql();
 }
 
+// The ageing reports read their rows as the forms do and order them on the
+// client.
+QString ordered(const output::ReportConditions &s, db::Connection &c, void (*order)(db::MemTable &))
+{
+    db::Query q(c, s.sql);
+    s.bindTo(q);
+    q.open();
+    db::MemTable rows;
+    rows.loadFrom(q);
+    order(rows);
+    return q.expandedSql();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -287,9 +300,9 @@ int main(int argc, char *argv[])
                                  u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
                                  u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s));
             measure("payables: ageing at the year's end", 3000, runs, bare, [&] {
-                return expanded(purchasing::payablesAgeingStatement(QDate(2025, 12, 31),
-                                                                    purchasing::payablesAgeingBounds(c)),
-                                c);
+                return ordered(purchasing::payablesAgeingStatement(QDate(2025, 12, 31),
+                                                                   purchasing::payablesAgeingBounds(c)),
+                               c, purchasing::orderPayablesAgeing);
             }, ageingAggregate(u"tr_beli_m"_s, u"NoBeli"_s, u"TglBeli"_s, u"KodeSupp"_s,
                                u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
                                u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
@@ -314,7 +327,7 @@ int main(int argc, char *argv[])
         measure("ageing at the year's end", 3000, runs, bare, [&] {
             wholesale::AgeingFilter f;
             f.cutOff = QDate(2025, 12, 31);
-            return expanded(wholesale::ageingStatement(f), c);
+            return ordered(wholesale::ageingStatement(f), c, wholesale::orderAgeing);
         }, ageingAggregate(u"tr_jual_m"_s, u"NoJual"_s, u"TglJual"_s, u"KodeCust"_s,
                            u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0) - IFNULL(d.BayarCard, 0)"
                            " - IFNULL(d.BayarVoucher, 0)"_s,
@@ -334,7 +347,7 @@ int main(int argc, char *argv[])
         measure("evaluation list", 3000, runs, bare, [&] {
             wholesale::EvaluationFilter f;
             f.now = QDateTime(QDate(2025, 12, 31), QTime(12, 0));
-            return expanded(wholesale::evaluationStatement(f), c);
+            return ordered(wholesale::evaluationStatement(f), c, wholesale::orderEvaluation);
         }, kEvaluationAggregate);
         measure("period position over the year", 3000, runs, bare, [&] {
             wholesale::TFPrintPosisiPiutangPeriode form;

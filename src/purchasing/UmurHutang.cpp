@@ -30,7 +30,7 @@ const trade::AgeingSide &supplierAgeing()
         u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s,
         u"tr_retbeli_m"_s, u"TglRetB"_s, u"TransBeli"_s,
         u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
-        false, false};
+        false, false, {u"TglBeli"_s, u"NoSJ"_s, u"TglJT"_s}};
     return side;
 }
 
@@ -55,24 +55,30 @@ QStringList payablesAgeingHeadings(const AgeingBounds &b)
 output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const AgeingBounds &bounds)
 {
     output::ReportConditions c;
-    const QString due = u"x.tgljt IS NOT NULL AND x.tgljt > '1900-01-01'"_s;
-    const auto column = [&due](int i, const QString &rule) {
-        return u"IF(%1 AND %2, x.nilaihutang, 0) AS Periode%3"_s.arg(due, rule).arg(i);
+    const QString due = u"p.TglJT IS NOT NULL AND p.TglJT > '1900-01-01'"_s;
+    const QString days = u"DATEDIFF(:CutOff, p.TglJT)"_s;
+    const auto column = [&](int i, const QString &rule) {
+        return u"IF(%1 AND %2, p.Nilai, 0) AS Periode%3"_s.arg(due, rule.arg(days)).arg(i);
     };
-    c.sql = u"SELECT x.kodesupp, x.namasupp, x.transbeli, x.nobeli, x.tglbeli, x.nosj, x.tgljt, x.nilaihutang, "_s
-        + column(1, u"x.Hari <= :B1"_s) + u", "_s + column(2, u"x.Hari > :B1 AND x.Hari <= :B2"_s) + u", "_s
-        + column(3, u"x.Hari > :B2 AND x.Hari <= :B3"_s) + u", "_s + column(4, u"x.Hari > :B3 AND x.Hari <= :B4"_s)
-        + u", "_s + column(5, u"x.Hari > :B4 AND x.Hari <= :B5"_s) + u", "_s + column(6, u"x.Hari > :B5"_s)
-        + u" FROM (SELECT p.Partner AS kodesupp, s.NamaSupp AS namasupp, p.Trans AS transbeli, p.NoDok AS nobeli,"
-          " b.TglBeli AS tglbeli, b.NoSJ AS nosj, b.TglJT AS tgljt, p.Nilai AS nilaihutang,"
-          " DATEDIFF(:CutOff, b.TglJT) AS Hari FROM ("_s
-        + trade::openAmountsSql(supplierAgeing())
-        + u") p LEFT JOIN tr_beli_m b ON b.TransBeli = p.Trans AND b.NoBeli = p.NoDok"
-          " LEFT JOIN tm_supplier s ON s.KodeSupp = p.Partner) x ORDER BY x.namasupp, x.tgljt, x.nobeli"_s;
+    trade::OpenAmountsQuery q;
+    q.columns = u"p.Partner AS kodesupp, s.NamaSupp AS namasupp, p.Trans AS transbeli, p.NoDok AS nobeli,"
+                " p.TglBeli AS tglbeli, p.NoSJ AS nosj, p.TglJT AS tgljt, p.Nilai AS nilaihutang, "_s
+        + column(1, u"%1 <= :B1"_s) + u", "_s + column(2, u"%1 > :B1 AND %1 <= :B2"_s) + u", "_s
+        + column(3, u"%1 > :B2 AND %1 <= :B3"_s) + u", "_s + column(4, u"%1 > :B3 AND %1 <= :B4"_s) + u", "_s
+        + column(5, u"%1 > :B4 AND %1 <= :B5"_s) + u", "_s + column(6, u"%1 > :B5"_s)
+        + u", IFNULL(k.Urut, 0) AS Urut"_s;
+    q.joins = u" LEFT JOIN tm_supplier s ON s.KodeSupp = p.Partner"_s
+        + trade::nameRankJoin(u"tm_supplier"_s, u"KodeSupp"_s, u"NamaSupp"_s, u"p.Partner"_s);
+    c.sql = trade::openAmountsSql(supplierAgeing(), q);
     c.values = {{u"CutOff"_s, cutOff}, {u"Batas"_s, cutOff.addDays(1)}};
     for (int i = 0; i < 5; ++i)
         c.values.insert(u"B"_s + QString::number(i + 1), bounds[std::size_t(i)]);
     return c;
+}
+
+void orderPayablesAgeing(db::MemTable &rows)
+{
+    rows.sortBy({{u"Urut"_s}, {u"tgljt"_s}, {u"nobeli"_s}});
 }
 
 TFUmurHutang::TFUmurHutang(QWidget *parent)
@@ -143,7 +149,8 @@ void TFUmurHutang::openResults()
     const output::ReportConditions s = payablesAgeingStatement(cutOff, m_bounds);
     db::Query statement(app::Dmodul->dbMydac, s.sql);
     s.bindTo(statement);
-    readResults(statement, QAging);
+    if (readResults(statement, QAging))
+        orderPayablesAgeing(QAging);
 }
 
 void TFUmurHutang::closeResults()

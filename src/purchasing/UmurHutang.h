@@ -30,7 +30,10 @@ QStringList payablesAgeingHeadings(const AgeingBounds &b);
 // The open purchases at the cut-off, one row per purchase, the balance in
 // `Periode1`..`Periode6` by the days past due at the cut-off (each column
 // tested by its own two bounds; a purchase without due date in none).
+// The rows come in no order: orderPayablesAgeing orders them by supplier
+// name, due date and number (on the client, from the name rank `Urut`).
 output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const AgeingBounds &bounds);
+void orderPayablesAgeing(db::MemTable &rows);
 
 class TFUmurHutang : public output::ReportForm {
     Q_OBJECT

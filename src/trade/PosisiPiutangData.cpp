@@ -101,6 +101,15 @@ output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, 
         + part(u"0"_s, u"TRUE"_s) + u" AS SaldoAkhir, "_s + part(u"1"_s, u"TRUE"_s)
         + u" AS SaldoAkhirNon FROM ("_s + documents + u") u WHERE IFNULL(u.KodeCust, '') <> '' GROUP BY u.KodeCust"_s;
 
+    // Per customer, over all its invoices, in one pass rather than three
+    // look-ups per customer: the open ones (more than 10), the last sale, and
+    // the head-office target of the oldest invoice still open (more than 1;
+    // a missing date first, as an ordering by date puts it).
+    const QString invoiceFacts =
+        u" LEFT JOIN (SELECT n.KodeCust, SUM(n.Sisa > 10) AS JmlNota, MAX(n.TglJual) AS TglJualAkhir,"
+        " CAST(NULLIF(SUBSTRING(MIN(IF(n.Sisa > 1, CONCAT(IFNULL(DATE_FORMAT(n.TglJual, '%Y%m%d%H%i%s'),"
+        " '00000000000000'), IFNULL(n.Target1, '')), NULL)), 15), '') AS DATE) AS TargetHO"
+        " FROM tr_jual_m n GROUP BY n.KodeCust) n ON n.KodeCust = g.KodeCust"_s;
     const QString areaOf = u"(SELECT MAX(s.Area) FROM tm_sales s WHERE s.KodeSales = %1)"_s;
     QString sql =
         u"SELECT g.KodeCust, c.NamaCust, c.Alamat, c.Kota, c.Aktif, c.Keterangan, c.SistemPembayaran, c.LevelToko,"
@@ -109,15 +118,12 @@ output::ReportConditions periodPositionStatement(const PeriodPositionFilter &f, 
         " g.BayarPenjualan, g.PenjualanNon, g.ReturPenjualanNon, g.BayarPenjualanNon, g.SaldoAkhir, g.SaldoAkhirNon,"
         " g.SaldoAkhir + g.SaldoAkhirNon AS SaldoAkhirTotal, IFNULL(c.CreditLimit, 0) - g.SaldoAkhir AS SisaCredit,"
         " IFNULL(c.CreditLimitNon, 0) - g.SaldoAkhirNon AS SisaCreditNon,"
-        " (SELECT COUNT(*) FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust AND n.Sisa > 10) AS JmlNota,"
-        " (SELECT MAX(n.TglJual) FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust) AS TglJualAkhir,"
-        " (SELECT n.Target1 FROM tr_jual_m n WHERE n.KodeCust = g.KodeCust AND n.Sisa > 1 ORDER BY n.TglJual LIMIT 1)"
-        " AS TargetHO,"
+        " IFNULL(n.JmlNota, 0) AS JmlNota, n.TglJualAkhir, n.TargetHO,"
         " IF(:Pecah, NULL, "_s
         + areaOf.arg(u"c.KodeSales"_s) + u") AS Area, IF(:Pecah, "_s + areaOf.arg(u"c.SalesDivisi1"_s)
         + u", NULL) AS Area1, IF(:Pecah, "_s + areaOf.arg(u"c.SalesDivisi2"_s)
         + u", NULL) AS Area2, :TglAwal AS TglAwal, :TglAkhir AS TglAkhir FROM ("_s + grouped
-        + u") g LEFT JOIN tm_customer c ON c.KodeCust = g.KodeCust"_s;
+        + u") g LEFT JOIN tm_customer c ON c.KodeCust = g.KodeCust"_s + invoiceFacts;
     inner.values.insert(u"Pecah"_s, f.split ? 1 : 0);
     inner.values.insert(u"TglAkhir"_s, f.to);
 

@@ -16,11 +16,12 @@ const AgeingSide &customerAgeing()
         // The ageing lists what is still open on standing documents: an
         // invoice, return or payment cancelled by the cut-off drops out,
         // where the customer's balance keeps counting it.
-        true, false};
+        true, false,
+        {u"TglJual"_s, u"TglJT"_s, u"Divisi"_s, u"DivisiJual"_s, u"KodeSales"_s, u"Sales"_s}};
     return side;
 }
 
-QString openAmountsSql(const AgeingSide &side)
+QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query)
 {
     const auto rate = [&side](const QString &alias) {
         return side.atRate ? u" * IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s.arg(alias) : QString();
@@ -30,29 +31,67 @@ QString openAmountsSql(const AgeingSide &side)
                                    : u" AND NOT ("_s + db::cancelledSql(alias + u".TglBatal"_s)
                                          + u" AND %1.TglBatal < :Batas)"_s.arg(alias);
     };
-    const QString code = side.codeField, number = side.numberField;
-    // The returned or settled document, found by number and by its code
-    // when the row names one.
-    const auto named = [&](const QString &alias, const QString &codeColumn) {
-        return u" LEFT JOIN %1 d ON d.%2 = %3.%2 AND d.%4 = IFNULL(NULLIF(%3.%5, ''), d.%4)"_s.arg(
-            side.table, number, alias, code, codeColumn);
+    const QString code = side.codeField, number = side.numberField, partner = side.partnerField;
+    const auto carried = [&side](const QString &pattern) {
+        QStringList out;
+        for (const QString &c : side.carried)
+            out << pattern.arg(c);
+        return out.join(u", "_s);
     };
-    const QString documents =
-        u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, (%4)%5 AS Nilai FROM %6 d WHERE d.%7 < :Batas"_s.arg(
-            side.partnerField, code, number, side.value, rate(u"d"_s), side.table, side.dateField)
-        + standing(u"d"_s);
-    const QString returns =
-        u"SELECT r.%1, IFNULL(d.%2, r.%3), r.%4, -IFNULL(r.Nilai, 0)%5 FROM %6 r"_s.arg(
-            side.partnerField, code, side.returnCodeField, number, rate(u"r"_s), side.returnTable)
-        + named(u"r"_s, side.returnCodeField) + u" WHERE r.%1 < :Batas"_s.arg(side.returnDate) + standing(u"r"_s);
+    // What returned and settled a document, as (partner, code, number,
+    // amount) rows; `lookup` names the document when the row's code is
+    // empty (then any code of that number).
+    const QString returns = u"SELECT r.%1 AS Partner, r.%2 AS Code, r.%3 AS NoDok, IFNULL(r.Nilai, 0)%4 AS Nilai"
+                            " FROM %5 r WHERE r.%6 < :Batas"_s.arg(partner, side.returnCodeField, number, rate(u"r"_s),
+                                                                 side.returnTable, side.returnDate)
+        + standing(u"r"_s);
     const QString settlements =
-        u"SELECT p.%1, IFNULL(d.%2, s.%2), s.%3, -IFNULL(s.Nilai, 0)%4 FROM %5 p JOIN %6 s ON s.%7 = p.%7"_s.arg(
-            side.partnerField, code, number, rate(u"s"_s), side.paymentTable, side.settlementTable, side.paymentKey)
-        + named(u"s"_s, code) + u" WHERE p.%1 < :Batas"_s.arg(side.paymentDate) + standing(u"p"_s);
-    return u"SELECT Partner, Trans, NoDok, SUM(Nilai) AS Nilai FROM ("_s + documents + u" UNION ALL "_s + returns
-        + u" UNION ALL "_s + settlements
-        + u") u WHERE IFNULL(Partner, '') <> '' GROUP BY Partner, Trans, NoDok"
-          " HAVING SUM(Nilai) >= 1 OR SUM(Nilai) <= -1"_s;
+        u"SELECT p.%1, s.%2, s.%3, IFNULL(s.Nilai, 0)%4 FROM %5 s JOIN %6 p ON p.%7 = s.%7 WHERE p.%8 < :Batas"_s.arg(
+            partner, code, number, rate(u"s"_s), side.settlementTable, side.paymentTable, side.paymentKey,
+            side.paymentDate)
+        + standing(u"p"_s);
+    // Summed per document before the documents are read: those that name
+    // their document's code by (partner, code, number), those that leave the
+    // code empty by (partner, number).
+    const auto summed = [&](bool withCode) {
+        const QString rule = withCode ? u" WHERE IFNULL(a.Code, '') <> ''"_s : u" WHERE IFNULL(a.Code, '') = ''"_s;
+        const QString keys = withCode ? u"a.Partner, a.Code, a.NoDok"_s : u"a.Partner, a.NoDok"_s;
+        return u"SELECT "_s + keys + u", SUM(a.Nilai) AS Nilai FROM ("_s + returns + u" UNION ALL "_s + settlements
+            + u") a"_s + rule + u" GROUP BY "_s + keys;
+    };
+    const QString open = u"(%1)%2 - IFNULL(ac.Nilai, 0) - IFNULL(au.Nilai, 0)"_s.arg(side.value, rate(u"d"_s));
+    const QString documents =
+        u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, %4 AS Nilai, "_s.arg(partner, code, number, open)
+        + carried(u"d.%1"_s) + u" FROM %1 d LEFT JOIN ("_s.arg(side.table) + summed(true)
+        + u") ac ON ac.Partner = d.%1 AND ac.Code = d.%2 AND ac.NoDok = d.%3 LEFT JOIN ("_s.arg(partner, code, number)
+        + summed(false) + u") au ON au.Partner = d.%1 AND au.NoDok = d.%2"_s.arg(partner, number)
+        + u" WHERE d.%1 < :Batas"_s.arg(side.dateField) + standing(u"d"_s)
+        + u" AND IFNULL(d.%1, '') <> '' AND (%2 >= 1 OR %2 <= -1)"_s.arg(partner, open);
+
+    // The rest: each return or settlement with the document it names (any
+    // code of the number when its code is empty), where that is no standing
+    // document of the same partner dated by the cut-off.
+    const QString ownDocument = u"IFNULL(d.%1 = a.Partner AND d.%2 < :Batas"_s.arg(partner, side.dateField)
+        + standing(u"d"_s) + u", FALSE)"_s;
+    const QString rest =
+        u"SELECT a.Partner, IFNULL(d.%1, a.Code) AS Trans, a.NoDok, -SUM(a.Nilai) AS Nilai, "_s.arg(code)
+        + carried(u"MAX(d.%1) AS %1"_s) + u" FROM ("_s + returns + u" UNION ALL "_s + settlements
+        + u") a LEFT JOIN %1 d ON d.%2 = a.NoDok AND d.%3 = IFNULL(NULLIF(a.Code, ''), d.%3)"_s.arg(side.table, number,
+                                                                                                     code)
+        + u" WHERE IFNULL(a.Partner, '') <> '' AND NOT "_s + ownDocument
+        + u" GROUP BY a.Partner, IFNULL(d.%1, a.Code), a.NoDok HAVING SUM(a.Nilai) >= 1 OR SUM(a.Nilai) <= -1"_s.arg(code);
+
+    const auto branch = [&query](const QString &rows) {
+        return u"SELECT "_s + query.columns + u" FROM ("_s + rows + u") p"_s + query.joins + u" WHERE TRUE"_s
+            + query.where;
+    };
+    return branch(documents) + u" UNION ALL "_s + branch(rest);
+}
+
+QString nameRankJoin(const QString &partners, const QString &code, const QString &name, const QString &partnerColumn)
+{
+    return u" LEFT JOIN (SELECT %1, IF(%2 IS NULL, 0, DENSE_RANK() OVER (ORDER BY %2)) AS Urut FROM %3) k"
+           " ON k.%1 = %4"_s.arg(code, name, partners, partnerColumn);
 }
 
 } // namespace trade

@@ -7,6 +7,7 @@
 // and counting rules of a side are data (AgeingSide).
 
 #include <QString>
+#include <QStringList>
 
 namespace trade {
 
@@ -35,6 +36,10 @@ struct AgeingSide {
     // them (the customers' receivable ignores cancellations); otherwise a
     // document cancelled on or before the cut-off drops out.
     bool countCancelled = false;
+    // Columns of the document each open row carries under their own names
+    // (the dates, the salesman, the division), so that no reader joins the
+    // documents again.
+    QStringList carried;
 };
 
 // The customers' side: what the receivable caches count (the database's
@@ -42,11 +47,31 @@ struct AgeingSide {
 // by then.
 const AgeingSide &customerAgeing();
 
-// SELECT Partner, Trans, NoDok, Nilai: the open amount of each (partner,
-// document) at the cut-off, each return and settlement counted for the
-// partner of its own document; bound value :Batas (the day after the
-// cut-off). A pair whose amount lies strictly between -1 and 1 is settled
-// and left out.
-QString openAmountsSql(const AgeingSide &side);
+// What a report reads from the open amounts: its select list and joins over
+// alias `p` (Partner, Trans, NoDok, Nilai and the side's carried columns),
+// and its conditions ("" or " AND ..."), applied to every row.
+struct OpenAmountsQuery {
+    QString columns;
+    QString joins;
+    QString where;
+};
+
+// The open amount of each (partner, document) at the cut-off, each return
+// and settlement counted for the partner of its own document; bound value
+// :Batas (the day after the cut-off). A pair whose amount lies strictly
+// between -1 and 1 is settled and left out. The rows come in no order.
+//
+// A standing document of the partner is read once with the sums of what
+// returned and settled it (grouped per document beforehand); returns and
+// settlements that name no standing document of their partner (another
+// partner's, a cancelled or later one, or none) form rows of their own,
+// carrying the named document's columns where it exists.
+QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query);
+
+// A join of alias `k` whose column Urut ranks the partner's name in the
+// server's collation (NULL or 0 for no name: "IFNULL(k.Urut, 0)"), so that
+// a reader can order a long list by name on the client, where a sort of the
+// wide rows on the server costs more than the statement itself.
+QString nameRankJoin(const QString &partners, const QString &code, const QString &name, const QString &partnerColumn);
 
 } // namespace trade

@@ -18,6 +18,7 @@
 #include "platform/ui/Layout.h"
 #include "wholesale/KartuPiutang.h"
 #include "trade/KartuPiutangData.h"
+#include "trade/UmurPiutangData.h"
 
 #include <QComboBox>
 #include <QIntValidator>
@@ -97,9 +98,15 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         " j.KeteranganTarget AS KeteranganSPVAdmin, j.KetHistory AS KeteranganHO,"
         " IFNULL(pj.TotBayar, 0) AS TotBayar, pj.HisBayar,"
         " lm.Bln AS BlnByrAkhir, lt.Total AS TotBlnByrAkhir, sm.KodeSales, sm.KodeSales AS SalesMaster,"
-          " j.KodeSales AS SalesTransaksi FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
+          " j.KodeSales AS SalesTransaksi, IFNULL(ks.Urut, 0) AS UrutSales, IFNULL(k.Urut, 0) AS UrutCust"
+          " FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
           " LEFT JOIN tm_sales sm ON sm.KodeSales = "_s
-        + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales + lastMonth
+        + rowSales + u" LEFT JOIN tm_sales s ON s.KodeSales = "_s + rowSales
+        // The ranks the list is ordered by on the client (orderEvaluation):
+        // the salesman's area and name, the customer's name.
+        + u" LEFT JOIN (SELECT KodeSales, IF(Area IS NULL AND NamaSales IS NULL, 0,"
+          " DENSE_RANK() OVER (ORDER BY Area, NamaSales)) AS Urut FROM tm_sales) ks ON ks.KodeSales = "_s
+        + rowSales + trade::nameRankJoin(u"tm_customer"_s, u"KodeCust"_s, u"NamaCust"_s, u"c.KodeCust"_s) + lastMonth
         + u" WHERE (j.Sisa > 1 OR j.Sisa < -1) AND j.TglJual < DATE(:Now) + INTERVAL 1 DAY"_s + inner.sql;
     output::ReportConditions outer;
     outer.equalIfGiven(u"x.AREA"_s, u"Area"_s, f.area.trimmed());
@@ -110,8 +117,7 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
     if (!f.hari.trimmed().isEmpty())
         outer.add(u"x.Hari = :Hari"_s, {{u"Hari"_s, f.hari.trimmed().toUpper()}});
     output::ReportConditions c = inner;
-    c.sql = u"SELECT x.* FROM ("_s + sql + u") x WHERE TRUE"_s + outer.sql
-        + u" ORDER BY x.AREA, x.Sales, x.NamaCust, x.UmurNota DESC, x.NoJual"_s;
+    c.sql = u"SELECT x.* FROM ("_s + sql + u") x WHERE TRUE"_s + outer.sql;
     for (auto it = outer.values.cbegin(); it != outer.values.cend(); ++it)
         c.values.insert(it.key(), it.value());
     c.values.insert(u"Now"_s, f.now);
@@ -119,6 +125,11 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
     c.values.insert(u"Pecah"_s, f.split ? 1 : 0);
     c.values.insert(u"Divisi1"_s, f.divisi1);
     return c;
+}
+
+void orderEvaluation(db::MemTable &rows)
+{
+    rows.sortBy({{u"UrutSales"_s}, {u"UrutCust"_s}, {u"UmurNota"_s, true}, {u"NoJual"_s}});
 }
 
 void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &v)
@@ -282,6 +293,7 @@ void TfLapEvaluasiPiutang::btnDisplayClick()
     if (!rows)
         return;
     db::MemTable &q = *rows;
+    orderEvaluation(q);
     m_loading = true;
     QDisplay.clear();
     m_loadedSpv.clear();

@@ -51,7 +51,12 @@ struct EvaluationFilter {
     OperatorFilter umur{QStringLiteral(">="), 14, 14};
     OperatorFilter targetHO1, targetHO2, targetSPV;
 };
+// The rows come in no order: orderEvaluation orders them by the salesman's
+// area and name, the customer's name, the age (oldest first) and the number,
+// on the client from the statement's ranks, as a year's wide rows sort
+// slower on the server than they are read.
 output::ReportConditions evaluationStatement(const EvaluationFilter &f);
+void orderEvaluation(db::MemTable &rows);
 
 // The one statement that writes a row's targets.
 void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &values);

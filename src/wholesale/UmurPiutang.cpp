@@ -40,13 +40,13 @@ const output::ReportFilter<TFUmurPiutang, AgeingFilter> &ageingFilters()
             .with(&W::dbTglCutOff)
             .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi, {QString(), u"Galvalum"_s, u"Non Galvalum"_s})
             .wide(14)
-            .where(u"j.Divisi"_s, u"Divisi"_s)
+            .where(u"p.Divisi"_s, u"Divisi"_s)
             .trimmed()
             .choice(QString(), u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisiJual)
             .wide(14)
             .sameRow()
             .whenShown()
-            .where(u"j.DivisiJual"_s, u"DivisiJual"_s)
+            .where(u"p.DivisiJual"_s, u"DivisiJual"_s)
             .trimmed()
             .text(u"Customer"_s, u"dbCustomer1"_s, 11, &W::dbCustomer1, &F::kodeCust)
             .where(u"p.Partner"_s, u"KodeCust"_s)
@@ -54,7 +54,7 @@ const output::ReportFilter<TFUmurPiutang, AgeingFilter> &ageingFilters()
             .with(&W::btnCustomer1)
             .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::kodeSales)
             .wide(12)
-            .where(u"j.KodeSales"_s, u"KodeSales"_s)
+            .where(u"p.KodeSales"_s, u"KodeSales"_s)
             .trimmed()
             .text(u"Sistem Bayar"_s, u"dbSistemBayar"_s, 20, &W::dbSistemBayar, &F::sistemBayar)
             .trimmed()
@@ -76,33 +76,37 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     // The customer's balance at the cut-off as the receivable caches count
     // it, per invoice: each return and settlement counts for the customer of
     // its own document, so a customer's rows add up to its balance.
-    const QString open = trade::openAmountsSql(trade::customerAgeing());
-    const QString term = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) <> DATE(x.tgljual))"_s;
-    const QString same = u"(x.tgljt IS NOT NULL AND DATE(x.tgljt) = DATE(x.tgljual))"_s;
+    const QString age = u"DATEDIFF(:CutOff, p.TglJual)"_s;
+    const QString term = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) <> DATE(p.TglJual))"_s;
+    const QString same = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) = DATE(p.TglJual))"_s;
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
-        return u"IF(("_s + term + u" AND "_s + termRule + u") OR ("_s + same + u" AND "_s + sameRule
-            + u"), x.nilaipiutang, NULL) AS `"_s + name + u'`';
+        return u"IF(("_s + term + u" AND "_s + QString(termRule).replace(u"%1"_s, age) + u") OR ("_s + same
+            + u" AND "_s + QString(sameRule).replace(u"%1"_s, age) + u"), p.Nilai, NULL) AS `"_s + name + u'`';
     };
-    c.sql = u"SELECT x.kodecust, x.namacust, x.nojual, x.tgljual, x.Divisi, x.nilaipiutang, x.tgljt, x.Sales,"
-            " x.UmurPiutang, x.UmurPiutang - 45 AS OD, "_s
-        + bucket(u"x.UmurPiutang <= 14"_s, u"x.UmurPiutang = 0"_s, u"0 - 14 Hari"_s) + u", "_s
-        + bucket(u"x.UmurPiutang BETWEEN 15 AND 21"_s, u"FALSE"_s, u"15 - 21 Hari"_s) + u", "_s
-        + bucket(u"x.UmurPiutang BETWEEN 22 AND 29"_s, u"FALSE"_s, u"22 - 29 Hari"_s) + u", "_s
-        + bucket(u"x.UmurPiutang BETWEEN 30 AND 37"_s, u"FALSE"_s, u"30 - 37 Hari"_s) + u", "_s
-        + bucket(u"x.UmurPiutang BETWEEN 38 AND 45"_s, u"FALSE"_s, u"38 - 45 Hari"_s) + u", "_s
-        + bucket(u"x.UmurPiutang > 45"_s, u"x.UmurPiutang > 0"_s, u"> 45 Hari"_s)
-        + u", x.sistemPembayaran, x.Hari, x.Hari1, x.Hari2, x.transjual FROM ("
-          "SELECT p.Trans AS transjual, p.NoDok AS nojual, p.Nilai AS nilaipiutang, j.TglJual AS tgljual,"
-          " j.TglJT AS tgljt, p.Partner AS kodecust, c.NamaCust AS namacust, c.SistemPembayaran AS sistemPembayaran,"
-          " c.Hari, c.Hari1, c.Hari2, j.DivisiJual AS Divisi, j.Sales, DATEDIFF(:CutOff, j.TglJual) AS UmurPiutang"
-          " FROM ("_s
-        + open
-        + u") p LEFT JOIN tr_jual_m j ON j.TransJual = p.Trans AND j.NoJual = p.NoDok"
-          " LEFT JOIN tm_customer c ON c.KodeCust = p.Partner WHERE TRUE"_s
-        + c.sql + u") x ORDER BY x.namacust, x.tgljt, x.nojual"_s;
+    trade::OpenAmountsQuery q;
+    q.columns = u"p.Partner AS kodecust, c.NamaCust AS namacust, p.NoDok AS nojual, p.TglJual AS tgljual,"
+                " p.DivisiJual AS Divisi, p.Nilai AS nilaipiutang, p.TglJT AS tgljt, p.Sales, "_s
+        + age + u" AS UmurPiutang, "_s + age + u" - 45 AS OD, "_s
+        + bucket(u"%1 <= 14"_s, u"%1 = 0"_s, u"0 - 14 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 15 AND 21"_s, u"FALSE"_s, u"15 - 21 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 22 AND 29"_s, u"FALSE"_s, u"22 - 29 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 30 AND 37"_s, u"FALSE"_s, u"30 - 37 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 38 AND 45"_s, u"FALSE"_s, u"38 - 45 Hari"_s) + u", "_s
+        + bucket(u"%1 > 45"_s, u"%1 > 0"_s, u"> 45 Hari"_s)
+        + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual,"
+          " IFNULL(k.Urut, 0) AS Urut"_s;
+    q.joins = u" LEFT JOIN tm_customer c ON c.KodeCust = p.Partner"_s
+        + trade::nameRankJoin(u"tm_customer"_s, u"KodeCust"_s, u"NamaCust"_s, u"p.Partner"_s);
+    q.where = c.sql;
+    c.sql = trade::openAmountsSql(trade::customerAgeing(), q);
     c.values.insert(u"CutOff"_s, f.cutOff);
     c.values.insert(u"Batas"_s, f.cutOff.addDays(1));
     return c;
+}
+
+void orderAgeing(db::MemTable &rows)
+{
+    rows.sortBy({{u"Urut"_s}, {u"tgljt"_s}, {u"nojual"_s}});
 }
 
 TFUmurPiutang::TFUmurPiutang(QWidget *parent)
@@ -215,8 +219,10 @@ void TFUmurPiutang::openResults()
     const output::ReportConditions s = ageingStatement(f);
     db::Query statement(app::Dmodul->dbMydac, s.sql);
     s.bindTo(statement);
-    if (readResults(statement, QAging))
+    if (readResults(statement, QAging)) {
+        orderAgeing(QAging);
         adaptColumns();
+    }
 }
 
 void TFUmurPiutang::closeResults()

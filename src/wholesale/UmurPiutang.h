@@ -31,8 +31,13 @@ struct AgeingFilter {
     QString sistemBayar; // contained in the customer's payment system
 };
 
-// The open invoices at the cut-off, one row per invoice, with the age columns.
+// The open invoices at the cut-off, one row per invoice, with the age columns,
+// in no order (orderAgeing orders them).
 output::ReportConditions ageingStatement(const AgeingFilter &f);
+// The list's order: by customer name, due date and invoice number. Given on
+// the client from the statement's name rank `Urut`: a sort of a year's wide
+// rows on the server costs more than reading them.
+void orderAgeing(db::MemTable &rows);
 
 class TFUmurPiutang : public output::ReportForm {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
+#include "support/Rows.h"
 
 #include <QProgressDialog>
 #include <QTimer>
@@ -119,6 +120,20 @@ TEST_F(UmurHutangTest, TheFormReadsItsBoundsAndNeedsACutOff)
     form.dbTglCutOff->setValue(kCutOff);
     press(Qt::Key_F3);
     EXPECT_EQ(form.QAging.recordCount(), 10);
+}
+
+// The list comes by supplier name, then due date (none first), then number.
+TEST_F(UmurHutangTest, TheFormListsByNameThenDueDate)
+{
+    branch->exec(u"INSERT INTO tm_supplier (KodeSupp, NamaSupp) VALUES ('S0', 'Zamrud'), ('S9', 'aneka');"
+                 "INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, TglJT, KodeSupp, Nilai) VALUES"
+                 " ('BL', 'Z1', '2026-03-01', '2026-03-01', 'S0', 100), ('BL', 'A1', '2026-03-01', '2026-03-30', 'S9', 100),"
+                 " ('BL', 'A2', '2026-03-01', '2026-03-29', 'S9', 100)"_s);
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurHutang>();
+    press(Qt::Key_F3);
+    EXPECT_EQ(testsupport::columnOf(form.QAging, u"nobeli"_s), (QStringList{u"A2"_s, u"A1"_s, u"NODUE"_s, u"D-16"_s, u"D-15"_s, u"D-8"_s, u"D+0"_s, u"CASH"_s,
+                                  u"PAID"_s, u"RET"_s, u"D+10"_s, u"D+14"_s, u"Z1"_s}));
 }
 
 // "Batal" while the ageing is read keeps the rows and the cut-off shown

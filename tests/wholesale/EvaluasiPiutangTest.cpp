@@ -71,12 +71,22 @@ protected:
                 .arg(testsupport::sharedDatabase()));
     }
 
-    QStringList invoices(const EvaluationFilter &f)
+    // The statement's rows in the list's order, as the form reads them.
+    void list(const EvaluationFilter &f, db::MemTable &rows)
     {
         const output::ReportConditions s = evaluationStatement(f);
-        db::Query q(*branch, s.sql);
-        s.bindTo(q);
-        q.open();
+        db::Query statement(*branch, s.sql);
+        s.bindTo(statement);
+        statement.open();
+        rows.loadFrom(statement);
+        orderEvaluation(rows);
+        rows.first();
+    }
+
+    QStringList invoices(const EvaluationFilter &f)
+    {
+        db::MemTable q;
+        list(f, q);
         QStringList out;
         for (q.first(); !q.eof(); q.next())
             out << q.field(u"NoJual"_s).asString();
@@ -121,10 +131,8 @@ TEST_F(EvaluasiPiutangTest, TheFiltersChooseTheOpenInvoices)
     // The payment history of an invoice and the customer's last month.
     EvaluationFilter f;
     f.now = kNow;
-    const output::ReportConditions s = evaluationStatement(f);
-    db::Query q(*branch, s.sql);
-    s.bindTo(q);
-    q.open();
+    db::MemTable q;
+    list(f, q);
     EXPECT_EQ(QStringList({q.field(u"NoJual"_s).asString(), QString::number(q.field(u"TotBayar"_s).asFloat()),
                            q.field(u"HisBayar"_s).asString(), q.field(u"BlnByrAkhir"_s).asString(),
                            QString::number(q.field(u"TotBlnByrAkhir"_s).asFloat()), q.field(u"Hari"_s).asString()})

@@ -4,6 +4,7 @@
 // "Hitung Piutang" leaving the database's own recount in the caches.
 
 #include "wholesale/PosisiPiutang.h"
+#include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutang.h"
 
 #include "platform/db/Connection.h"
@@ -120,6 +121,24 @@ TEST_F(PosisiPiutangTest, ThePeriodCountsEachPartBeforeAndInThePeriod)
     trade::PeriodPositionFilter d2 = march();
     d2.divisi = u"D2"_s;
     EXPECT_EQ(period(d2, {u"SaldoAkhirNon"_s, u"SaldoAkhirTotal"_s}), QStringList{u"C1|300|300"_s});
+}
+
+// Per customer over all its invoices: the last sale, and the head-office
+// target of the oldest invoice still open (a settled one does not count).
+TEST_F(PosisiPiutangTest, ThePeriodShowsTheLastSaleAndTheTargetOfTheOldestOpenInvoice)
+{
+    for (const auto &[invoice, target] : {std::pair{u"A1"_s, QDate(2026, 3, 1)}, std::pair{u"B1"_s, QDate(2026, 4, 10)},
+                                          std::pair{u"B2"_s, QDate(2026, 4, 20)}, std::pair{u"B3"_s, QDate(2026, 5, 1)}})
+        writeTargets(*branch, invoice, {{u"TargetHO1"_s, target}});
+    const output::ReportConditions s = trade::periodPositionStatement(march(), u"KodeCust"_s);
+    db::Query q(*branch, s.sql);
+    s.bindTo(q);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(u"KodeCust"_s).asString() + u'|' + q.field(u"TglJualAkhir"_s).asDate().toString(Qt::ISODate)
+                + u'|' + q.field(u"TargetHO"_s).asDate().toString(Qt::ISODate);
+    EXPECT_EQ(out, (QStringList{u"C1|2026-04-02|2026-04-10"_s, u"C2|2026-01-05|"_s, u"C3|2026-03-07|"_s}));
 }
 
 TEST_F(PosisiPiutangTest, TheRangeWinsOverTheSignAndTheOtherFiltersAreBound)

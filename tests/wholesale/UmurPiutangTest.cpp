@@ -14,6 +14,7 @@
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
+#include "support/Rows.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -87,27 +88,35 @@ protected:
             " ('RJ', 'R3', '2026-03-25', '2026-03-26', 'C1', 30, 'JT', 'RET'), ('RJ', 'R4', '2026-03-30', NULL, 'C1', 40, 'JT', 'FUT')"_s);
     }
 
-    // "invoice:column:balance" of each listed row.
-    QStringList aged(const AgeingFilter &f)
+    // What `row` makes of each row the statement lists (rows it leaves
+    // empty dropped), sorted.
+    QStringList listed(const AgeingFilter &f, const std::function<QString(db::Query &)> &row)
     {
-        static const QStringList columns{u"0 - 14 Hari"_s, u"15 - 21 Hari"_s, u"22 - 29 Hari"_s,
-                                         u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
         const output::ReportConditions s = ageingStatement(f);
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
         QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
+        for (q.first(); !q.eof(); q.next())
+            if (const QString text = row(q); !text.isEmpty())
+                out << text;
+        out.sort();
+        return out;
+    }
+
+    // "invoice:column:balance" of each listed row.
+    QStringList aged(const AgeingFilter &f)
+    {
+        static const QStringList columns{u"0 - 14 Hari"_s, u"15 - 21 Hari"_s, u"22 - 29 Hari"_s,
+                                         u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
+        return listed(f, [](db::Query &q) {
             QStringList in;
             for (const QString &c : columns)
                 if (!q.field(c).isNull())
                     in << c;
-            out << q.field(u"nojual"_s).asString() + u':' + in.join(u',') + u':'
-                    + QString::number(q.field(u"nilaipiutang"_s).asFloat()) + u':'
-                    + q.field(u"OD"_s).asString();
-        }
-        out.sort();
-        return out;
+            return q.field(u"nojual"_s).asString() + u':' + in.join(u',') + u':'
+                + QString::number(q.field(u"nilaipiutang"_s).asFloat()) + u':' + q.field(u"OD"_s).asString();
+        });
     }
 };
 
@@ -176,6 +185,65 @@ TEST_F(UmurPiutangTest, EachCustomersRowsAddUpToItsBalance)
                                              {{u"K"_s, customer}})
                              .toDouble())
             << customer.toStdString();
+}
+
+// Returns and settlements count for the invoice they name, with or without
+// its code; what names no standing invoice of its own customer (a cancelled
+// one, another customer's, none at all) is a row of its own, dated as the
+// invoice it names. One row per invoice, whatever mix of lines settled it.
+TEST_F(UmurPiutangTest, ReturnsAndSettlementsCountForTheInvoiceTheyName)
+{
+    branch->exec(
+        u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C5', 'Toko Lima'), ('C6', 'Toko Enam');"
+        "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, TglBatal, KodeCust, Nilai) VALUES"
+        " ('JT', 'U1', '2026-03-01', '2026-03-31', NULL, 'C5', 100), ('JT', 'U2', '2026-03-01', '2026-03-31', NULL, 'C5', 100),"
+        " ('JT', 'U3', '2026-03-02', '2026-04-01', '2026-03-10', 'C5', 100), ('JT', 'U4', '2026-03-01', '2026-03-31', NULL, 'C5', 100),"
+        " ('JT', 'U5', '2026-03-01', '2026-03-31', NULL, 'C5', 100), ('JK', 'U5', '2026-03-03', '2026-03-31', NULL, 'C5', 100);"
+        "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, Nilai, TransJual, NoJual)"
+        " VALUES ('RJ', 'R5', '2026-03-10', 'C5', 15, NULL, 'U4');"
+        "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P5', '2026-03-20', 'C5'), ('P6', '2026-03-20', 'C6');"
+        "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
+        " ('P5', 1, '', 'U1', 30), ('P5', 2, 'JT', 'U2', 20), ('P5', 3, NULL, 'U2', 10), ('P5', 4, 'JT', 'U3', 25),"
+        " ('P5', 5, NULL, 'U5', 5), ('P5', 6, 'JK', 'U5', 10), ('P5', 7, 'JT', 'NONE', 40), ('P6', 1, '', 'U1', 12)"_s);
+    AgeingFilter f;
+    f.cutOff = kCutOff;
+    const QStringList rows = listed(f, [](db::Query &q) {
+        const QString customer = q.field(u"kodecust"_s).asString();
+        if (customer != u"C5" && customer != u"C6")
+            return QString();
+        return customer + u':' + q.field(u"transjual"_s).asString() + u':' + q.field(u"nojual"_s).asString() + u':'
+            + QString::number(q.field(u"nilaipiutang"_s).asFloat()) + u':'
+            + q.field(u"tgljual"_s).asDate().toString(Qt::ISODate);
+    });
+    EXPECT_EQ(rows, (QStringList{
+                        u"C5:JK:U5:85:2026-03-03"_s,   // its own line and the one without code
+                        u"C5:JT:NONE:-40:"_s,          // no such invoice
+                        u"C5:JT:U1:70:2026-03-01"_s,   // a line without code
+                        u"C5:JT:U2:70:2026-03-01"_s,   // lines with and without code: one row
+                        u"C5:JT:U3:-25:2026-03-02"_s,  // the invoice was cancelled
+                        u"C5:JT:U4:85:2026-03-01"_s,   // a return without code
+                        u"C5:JT:U5:95:2026-03-01"_s,   // the line without code counts for both codes
+                        u"C6:JT:U1:-12:2026-03-01"_s,  // another customer's invoice
+                    }));
+}
+
+// The list comes by customer name as the server compares names (case
+// aside), customers of one name together by due date, then by number,
+// whatever the customers' codes.
+TEST_F(UmurPiutangTest, TheFormListsByNameThenDueDate)
+{
+    branch->exec(
+        u"INSERT INTO tm_customer (KodeCust, NamaCust, SistemPembayaran) VALUES ('CA', 'Zeta', 'Giro'),"
+        " ('CB', 'alfa', 'Giro'), ('CC', 'Beta', 'Giro'), ('CD', 'Beta', 'Giro');"
+        "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, Nilai) VALUES"
+        " ('JT', 'Z1', '2026-03-01', '2026-03-02', 'CA', 100), ('JT', 'A1', '2026-03-01', '2026-03-25', 'CB', 100),"
+        " ('JT', 'B3', '2026-03-01', '2026-03-20', 'CC', 100), ('JT', 'B1', '2026-03-01', '2026-03-05', 'CC', 100),"
+        " ('JT', 'B2', '2026-03-01', '2026-03-10', 'CD', 100), ('JT', 'B0', '2026-03-01', '2026-03-20', 'CD', 100)"_s);
+    fields().TglKerja = kCutOff;
+    auto &form = open<TFUmurPiutang>();
+    form.dbSistemBayar->setText(u"giro"_s);
+    press(Qt::Key_F3);
+    EXPECT_EQ(testsupport::columnOf(form.QAging, u"nojual"_s), (QStringList{u"A1"_s, u"B1"_s, u"B2"_s, u"B0"_s, u"B3"_s, u"Z1"_s}));
 }
 
 TEST_F(UmurPiutangTest, FiltersAreBoundValues)

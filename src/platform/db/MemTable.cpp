@@ -214,6 +214,22 @@ void MemTable::sortBy(const QString &fieldName, bool descending)
     resetCursor();
 }
 
+void MemTable::sortBy(const std::vector<SortKey> &keys)
+{
+    std::vector<std::pair<int, bool>> columns;
+    for (const SortKey &k : keys)
+        columns.emplace_back(field(k.field).index(), k.descending);
+    beforeMove();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&columns](const QVariantList &a, const QVariantList &b) {
+        for (const auto &[column, descending] : columns)
+            if (const int c = values::compare(a.value(column), b.value(column)); c != 0)
+                return descending ? c > 0 : c < 0;
+        return false;
+    });
+    rebuildView();
+    resetCursor();
+}
+
 void MemTable::setFilter(Filter filter)
 {
     beforeMove();

@@ -59,6 +59,13 @@ public:
 
     // Reorders the rows by a field; texts ignore case; nulls come first.
     void sortBy(const QString &field, bool descending = false);
+    // Reorders the rows by several fields, each compared as sortBy does;
+    // rows equal in all of them keep their order.
+    struct SortKey {
+        QString field;
+        bool descending = false;
+    };
+    void sortBy(const std::vector<SortKey> &keys);
     // Shows only the rows the filter accepts; an empty filter shows all.
     void setFilter(Filter filter);
     bool isFiltered() const { return bool(m_filter); }

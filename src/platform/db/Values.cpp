@@ -11,23 +11,47 @@ bool isCurrency(const QVariant &v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
-QDate parseDate(const QString &s)
+// The number of `count` digits at `from`, -1 when one of them is no digit.
+// Read by hand: the server's dates come in one fixed form, and a year of
+// report rows holds hundreds of thousands of them (parsing them through a
+// format string cost seconds).
+int digits(const QString &s, qsizetype from, int count)
 {
-    if (s.size() < 10 || s.startsWith(u"0000-00-00"))
-        return {};
-    return QDate::fromString(s.left(10), u"yyyy-MM-dd");
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
 }
 
+// "yyyy-MM-dd" at the start; invalid for "0000-00-00", a date that does not
+// exist or another form.
+QDate parseDate(const QString &s)
+{
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return {};
+    const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
+    if (y <= 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
+
+// A date as parseDate reads it, with "HH:mm:ss" from the 12th character;
+// midnight when that is missing or no time of day.
 QDateTime parseDateTime(const QString &s)
 {
     const QDate d = parseDate(s);
     if (!d.isValid())
         return {};
     QTime t(0, 0);
-    if (s.size() >= 19)
-        t = QTime::fromString(s.mid(11, 8), u"HH:mm:ss");
-    if (!t.isValid())
-        t = QTime(0, 0);
+    if (s.size() >= 19 && s.at(13) == u':' && s.at(16) == u':') {
+        const int h = digits(s, 11, 2), m = digits(s, 14, 2), sec = digits(s, 17, 2);
+        if (h >= 0 && m >= 0 && sec >= 0 && QTime::isValid(h, m, sec))
+            t = QTime(h, m, sec);
+    }
     return QDateTime(d, t);
 }
 

@@ -127,6 +127,18 @@ TEST_F(MemTableTest, InsertEditAndDeleteMoveTheCursorSensibly)
     EXPECT_THROW(t.remove(), Error);
 }
 
+// By several fields, each its own way; rows equal in all keep their order.
+TEST_F(MemTableTest, SortsByManyFields)
+{
+    add(QStringLiteral("b"), 2, "30");
+    add(QStringLiteral("f"), 1, "5");
+    add(QStringLiteral("C"), 1, "100");
+    add(QStringLiteral("e"), 1, "5");
+    add(QStringLiteral("a"), 3, "5");
+    t.sortBy({{QStringLiteral("Jml")}, {QStringLiteral("Harga"), true}});
+    EXPECT_EQ(codes(), (QStringList{u"C"_qs, u"f"_qs, u"e"_qs, u"b"_qs, u"a"_qs}));
+}
+
 TEST_F(MemTableTest, SortsAndFilters)
 {
     add(QStringLiteral("b"), 2, "30");

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include "support/TestDatabase.h"
 
@@ -53,6 +54,26 @@ TEST_F(QueryTest, TypedReadsByNameIgnoringCase)
     EXPECT_EQ(q.field(QStringLiteral("Foto")).value().toByteArray(), QByteArray("\x00\xff", 2));
     EXPECT_THROW(q.field(QStringLiteral("NoSuchField")), Error);
     EXPECT_EQ(q.fieldIndex(QStringLiteral("NoSuchField")), -1);
+}
+
+// Dates and times as the server writes them, and texts that are none.
+TEST_F(QueryTest, DatesAndTimesReadAsTheServerWritesThem)
+{
+    Query q(conn, QStringLiteral("SELECT CAST('2025-02-28 23:59:58' AS DATETIME) AS a, DATE '2024-02-29' AS b,"
+                                 " CAST('0000-00-00 00:00:00' AS DATETIME) AS c, CAST('2025-01-01 10:00:00.250' AS"
+                                 " DATETIME(3)) AS d"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("a")).asDateTime(), QDateTime(QDate(2025, 2, 28), QTime(23, 59, 58)));
+    EXPECT_EQ(q.field(QStringLiteral("b")).asDate(), QDate(2024, 2, 29));
+    EXPECT_FALSE(q.field(QStringLiteral("c")).asDateTime().isValid());
+    EXPECT_EQ(q.field(QStringLiteral("d")).asDateTime(), QDateTime(QDate(2025, 1, 1), QTime(10, 0)));
+    const struct {
+        const char *text;
+        QDateTime read;
+    } texts[] = {{"2025-02-30", {}}, {"2025-1-31", {}}, {"2025-01-31 25:00:00", QDateTime(QDate(2025, 1, 31), QTime(0, 0))},
+                 {"2025-01-31T08:30:00", QDateTime(QDate(2025, 1, 31), QTime(8, 30))}, {"abcd-01-31", {}}};
+    for (const auto &t : texts)
+        EXPECT_EQ(db::values::toDateTime(QString::fromLatin1(t.text)), t.read) << t.text;
 }
 
 TEST_F(QueryTest, NullsReadAsEmptyValues)
