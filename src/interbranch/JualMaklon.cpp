@@ -18,17 +18,13 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -44,30 +40,37 @@ const QString kHarga = u"Harga"_s;
 const QString kJml = u"Jml"_s;
 const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;
-const QString kSaved = u"Saved"_s;
 
 db::Connection &connection()
 {
     return app::Dmodul->dbMydac;
 }
 
+MaklonFormDescription jualForm()
+{
+    using C = ui::Column;
+    MaklonFormDescription d;
+    d.objectName = u"fJualMaklon"_s;
+    d.caption = u"Kirim Maklon"_s;
+    d.code = u"JM-"_s;
+    d.word = u"Jual"_s;
+    d.numberName = u"dbNoJual"_s;
+    d.dateName = u"dbTglJual"_s;
+    d.lines = &JualMaklonD();
+    d.itemField = kItem;
+    d.priceField = kHarga;
+    d.columns = {C(kItem, u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14).editable(), C(kNamaBrg, u"NamaBrg"_s, 30),
+                 C(kHarga, u"Harga"_s, 12, u"#,##0.00"_s), C(kJml, u"Jml"_s, 9, u"#,##0.00"_s).editable(),
+                 C(kSatuan, u"Satuan"_s, 6), C(kTotal, u"Total"_s, 14, u"#,##0.00"_s)};
+    d.removeWhole = deleteJualMaklon;
+    d.removeLine = deleteJualMaklonLine;
+    return d;
+}
+
 } // namespace
 
-TfJualMaklon::TfJualMaklon(QWidget *parent) : app::DocumentForm(parent)
+TfJualMaklon::TfJualMaklon(QWidget *parent) : MaklonForm(parent, jualForm())
 {
-    setOpenMaximized(true);
-    setObjectName(u"fJualMaklon"_s);
-    setWindowTitle(u"Kirim Maklon"_s);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItem, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kHargaAvg, FieldType::Float}, {kHarga, FieldType::Float}, {kJml, FieldType::Float},
-             {kSatuan, FieldType::String}, {kTotal, FieldType::Float}, {kSaved, FieldType::Integer}})
-        dmdDetil.addField(name, type);
-    dmdDetil.beforePost = [this](db::MemTable &t) {
-        numberLine(t, kItem);
-        t.field(kTotal).setValue(t.field(kHarga).asFloat() * t.field(kJml).asFloat());
-    };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
         if (isFilling() || isLoading())
             return;
@@ -76,72 +79,19 @@ TfJualMaklon::TfJualMaklon(QWidget *parent) : app::DocumentForm(parent)
         else if (t.fieldName(field) == kJml)
             lineChanged();
     };
-
-    lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
-    ui::FieldRows rows(this);
-    ui::FieldGrid head;
-    rows.into(head);
-    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
-    lblKode->setText(u"JM-"_s);
-    dbNoJual = rows.add<QLineEdit>(u"No Jual"_s, u"dbNoJual"_s,
-                                   {.width = 12, .length = 12, .pick = {.open = [this] { dbNoJualCustomDlg(); }},
-                                    .before = {lblKode}, .captionFollows = true});
-    btnNoJual = rows.pickButton(dbNoJual);
-    dbTglJual = rows.add<ui::DateEdit>(u"Tgl Jual"_s, u"dbTglJual"_s);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 255});
-    dbNoPol = rows.add<QLineEdit>(u"NOPOL"_s, u"dbNoPol"_s, {.width = 10, .capitals = true, .length = 10});
-    dbDSV = rows.add<QComboBox>(u"DSV"_s, u"dbDSV"_s, {.width = 16, .items = QStringList{QString()} + divisiDSVChoices()});
-
-    gridDetail = ui::make<ui::DbGrid>(this, u"gridDetail"_s);
-    gridDetail->setDataset(&dmdDetil);
-    using C = ui::Column;
-    gridDetail->setColumns({C(kItem, u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14).editable(),
-                            C(kNamaBrg, u"NamaBrg"_s, 30), C(kHarga, u"Harga"_s, 12, u"#,##0.00"_s),
-                            C(kJml, u"Jml"_s, 9, u"#,##0.00"_s).editable(), C(kSatuan, u"Satuan"_s, 6),
-                            C(kTotal, u"Total"_s, 14, u"#,##0.00"_s)});
-    gridDetail->setFooterText(kSatuan, u"Total : "_s);
-    gridDetail->setFooterSum(kTotal);
-    addHapusMenu(gridDetail, [this] { btnHapusClick(); });
+    dbNoJual = numberRow([this] { dbNoJualCustomDlg(); });
+    btnNoJual = btnNumber;
+    dbTglJual = dateRow();
+    remarkRow();
+    dbNoPol = rows().add<QLineEdit>(u"NOPOL"_s, u"dbNoPol"_s, {.width = 10, .capitals = true, .length = 10});
+    dbDSV = rows().add<QComboBox>(u"DSV"_s, u"dbDSV"_s,
+                                  {.width = 16, .items = QStringList{QString()} + divisiDSVChoices()});
     bindLineKeys(gridDetail, dmdDetil, kKodeBrg);
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
-
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     ui::onReleased(btnCetak, Qt::RightButton,
                    [this] { printNote(m_loaded.isEmpty() ? dbNoJual->text().trimmed() : m_loaded, true); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(head.layout());
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblJudul);
-    layout->addLayout(top);
-    layout->addWidget(gridDetail, 1);
-    layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnCetak, btnKeluar}));
-    keys().bindButtons();
-    bindNumberBox(dbNoJual, true, [this] { loadDocument(); });
-    keys().keepEnter(gridDetail);
-}
-
-TfJualMaklon::~TfJualMaklon()
-{
-    gridDetail->setDataset(nullptr);
-}
-
-bool TfJualMaklon::editMode() const
-{
-    return app::isEditMode();
-}
-
-void TfJualMaklon::FormShow()
-{
-    // The number row (its code and list button too) is mode Edit's alone.
-    showInEditMode({dbNoJual, lblKode, btnNoJual}, editMode());
-    lblJudul->setText(editMode() ? u"Edit Kirim Maklon"_s : u"Buat Kirim Maklon"_s);
-    reset();
-    (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+    finish({btnCetak});
 }
 
 void TfJualMaklon::reset()
@@ -155,22 +105,7 @@ void TfJualMaklon::reset()
     dbKeterangan->clear();
     dbNoPol->clear();
     dbDSV->setCurrentIndex(0);
-    const auto loading = loadingDocument();
-    dmdDetil.cancel();
-    dmdDetil.clear();
-}
-
-void TfJualMaklon::putLine(const JualMaklonLine &l)
-{
-    dmdDetil.field(kItem).setValue(l.ItemJualMaklon);
-    dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-    dmdDetil.field(kHargaAvg).setValue(l.HargaAvg.toDouble());
-    dmdDetil.field(kHarga).setValue(l.Harga.toDouble());
-    dmdDetil.field(kJml).setValue(l.Jml);
-    dmdDetil.field(kSatuan).setValue(l.Satuan);
-    dmdDetil.field(kTotal).setValue(l.total().toDouble());
-    dmdDetil.field(kSaved).setValue(l.saved ? 1 : 0);
+    showLines(JualMaklonD(), std::vector<JualMaklonLine>{});
 }
 
 void TfJualMaklon::showDocument(const JualMaklon &d)
@@ -185,15 +120,7 @@ void TfJualMaklon::showDocument(const JualMaklon &d)
     dbKeterangan->setText(d.Keterangan);
     dbNoPol->setText(d.NoPol);
     dbDSV->setCurrentIndex(std::max(0, dbDSV->findText(d.DivisiDSV)));
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    for (const JualMaklonLine &l : d.lines) {
-        dmdDetil.append();
-        putLine(l);
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    showLines(JualMaklonD(), d.lines);
 }
 
 JualMaklon TfJualMaklon::document() const
@@ -206,41 +133,16 @@ JualMaklon TfJualMaklon::document() const
     d.Keterangan = dbKeterangan->text();
     d.NoPol = dbNoPol->text();
     d.DivisiDSV = dbDSV->currentText();
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        JualMaklonLine l;
-        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-        if (l.KodeBrg.isEmpty())
-            continue;
-        l.ItemJualMaklon = int(db::values::toInteger(cell(kItem)));
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.HargaAvg = db::Currency::fromDouble(db::values::toFloat(cell(kHargaAvg)));
-        l.Harga = db::Currency::fromDouble(db::values::toFloat(cell(kHarga)));
-        l.Jml = db::values::toFloat(cell(kJml));
-        l.Satuan = cell(kSatuan).toString();
-        l.saved = db::values::toInteger(cell(kSaved)) != 0;
-        d.lines.push_back(l);
-    }
+    d.lines = gridLines(JualMaklonD());
     return d;
 }
 
-void TfJualMaklon::loadDocument()
+bool TfJualMaklon::load(const QString &number)
 {
-    dbNoJual->setModified(false);
-    const QString number = dbNoJual->text().trimmed();
-    if (number.isEmpty()) {
-        reset();
-        return;
-    }
-    if (number == m_loaded)
-        return;
     const std::optional<JualMaklon> d = loadJualMaklon(connection(), number, tollBranch());
-    if (!d) {
-        ui::Dialogs::error(u"No Jual Maklon : "_s + number + u" tidak ada!"_s);
-        reset();
-        return;
-    }
-    showDocument(*d);
+    if (d)
+        showDocument(*d);
+    return d.has_value();
 }
 
 void TfJualMaklon::dbNoJualCustomDlg()
@@ -273,7 +175,8 @@ void TfJualMaklon::itemTyped()
 void TfJualMaklon::lineChanged()
 {
     const auto filling = fillingLines();
-    dmdDetil.field(kTotal).setValue(current(dmdDetil, kHarga).toDouble() * current(dmdDetil, kJml).toDouble());
+    dmdDetil.field(kTotal).setValue(db::values::toFloat(current(dmdDetil, kHarga))
+                                    * db::values::toFloat(current(dmdDetil, kJml)));
 }
 
 void TfJualMaklon::dbKodeBrgCustomDlg()
@@ -289,71 +192,18 @@ void TfJualMaklon::dbKodeBrgCustomDlg()
     dmdDetil.post();
 }
 
-void TfJualMaklon::btnSimpanClick()
+app::DocumentSaveResult TfJualMaklon::save()
 {
-    postPendingLine(dmdDetil, kKodeBrg);
     JualMaklon d = document();
-    const app::DocumentSaveResult r =
-        saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current());
-    if (r.outcome == app::DocumentSaveResult::Refused) {
-        ui::Dialogs::warning(r.message);
-        return;
-    }
-    OutcomeEntries entries;
-    entries.number = dbNoJual;
-    entries.grid = gridDetail;
-    entries.date = dbTglJual;
-    entries.line = [this](int line) {
-        if (line >= 0 && line < dmdDetil.recordCount())
-            dmdDetil.moveTo(line);
-    };
-    if (!showOutcome(r, entries))
-        return;
-    if (r.isNew) {
-        if (ui::Dialogs::confirm(r.message))
-            printNote(d.NoJualMaklon);
-    } else {
-        ui::Dialogs::information(r.message);
-    }
-    reset();
+    return saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current());
 }
 
-void TfJualMaklon::btnHapusClick()
+void TfJualMaklon::saved(const app::DocumentSaveResult &result)
 {
-    if (dmdDetil.isEmpty())
-        return;
-    const bool saved = current(dmdDetil, kSaved).toInt() != 0;
-    if (!saved) {
-        dmdDetil.cancel();
-        dmdDetil.remove();
-        return;
-    }
-    const QString number = m_loaded;
-    app::DocumentDeleteResult r;
-    if (dmdDetil.recordCount() < 2) {
-        if (!ui::Dialogs::confirm(u"Hapus satu nota jual maklon No: "_s + number + u"?"_s, {}, ui::Buttons::OkCancel))
-            return;
-        r = deleteJualMaklon(connection(), number, app::ScriptEnvironment::current());
-    } else {
-        const QString code = current(dmdDetil, kKodeBrg).toString();
-        if (!ui::Dialogs::confirm(u"Hapus barang "_s + code + u": "_s + current(dmdDetil, kNamaBrg).toString()
-                                      + u"?"_s,
-                                  {}, ui::Buttons::OkCancel))
-            return;
-        r = deleteJualMaklonLine(connection(), number, current(dmdDetil, kItem).toInt(),
-                                 app::ScriptEnvironment::current());
-    }
-    if (r.outcome != app::DocumentDeleteResult::Deleted) {
-        ui::Dialogs::error(r.message);
-        return;
-    }
-    ui::Dialogs::information(r.message);
-    if (r.headerDeleted) {
-        reset();
-        return;
-    }
-    const auto loading = loadingDocument();
-    dmdDetil.remove();
+    if (!result.isNew)
+        MaklonForm::saved(result);
+    else if (ui::Dialogs::confirm(result.message))
+        printNote(result.number);
 }
 
 void TfJualMaklon::btnCetakClick()

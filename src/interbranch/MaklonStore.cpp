@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 
 #include <QSet>
 #include <QUuid>
@@ -115,12 +117,196 @@ void cekStoredDate(app::DocumentScript &s, const QString &table, const QString &
         otherwise.isValid() ? app::DocumentScript::date(otherwise) : u"CURDATE()"_s));
 }
 
-QString nullableDateTime(const app::DocumentScript &, const QDateTime &value)
+} // namespace
+
+// --- the tables ---------------------------------------------------------------------
+
+namespace {
+
+using db::Column;
+using db::FieldType;
+
+// The shared database of this program's branch connection.
+QString sharedDatabase()
 {
-    return value.isValid() ? app::DocumentScript::dateTime(value) : u"NULL"_s;
+    return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
 }
 
 } // namespace
+
+const db::RecordTable<JualMaklon> &JualMaklonM()
+{
+    using M = db::MappedColumn<JualMaklon>;
+    static const db::RecordTable<JualMaklon> t(
+        u"tr_jualmaklon_m"_s, sharedDatabase,
+        {
+            {u"NoJualMaklon"_s, &JualMaklon::NoJualMaklon, 12, Column::Key},
+            {u"CabangAsal"_s, &JualMaklon::CabangAsal, 20},
+            {u"CabangTujuan"_s, &JualMaklon::CabangTujuan, 20},
+            {u"NoPOMaklon"_s, &JualMaklon::NoPOMaklon, 12},
+            {u"TglJualMaklon"_s, &JualMaklon::TglJualMaklon},
+            // The server's time on the first save (trigger), written back after.
+            M(u"TglEntry"_s, &JualMaklon::TglEntry).nullWhenEmpty(),
+            {u"Nilai"_s, FieldType::Currency},
+            {u"Keterangan"_s, &JualMaklon::Keterangan, 255},
+            // The unit's mark: a header written by the branch takes the default.
+            M(u"Diterima"_s, &JualMaklon::Diterima, 5).nullWhenEmpty(),
+            {u"UID"_s, &JualMaklon::UID, 36},
+            {u"UserIDPengirim"_s, FieldType::String, 50},
+            {u"UserIDPenerima"_s, FieldType::String, 50},
+            {u"NoPol"_s, &JualMaklon::NoPol, 10},
+            {u"Alamat"_s, &JualMaklon::Alamat, 200},
+            {u"Kota"_s, &JualMaklon::Kota, 100},
+            {u"KodeGD"_s, FieldType::String, 10},
+            M(u"DivisiDSV"_s, &JualMaklon::DivisiDSV, 15).nullWhenEmpty(),
+        });
+    return t;
+}
+VELMORA_TABLE(JualMaklonM);
+
+const db::RecordTable<JualMaklonLine> &JualMaklonD()
+{
+    using L = JualMaklonLine;
+    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabase,
+                                      {
+                                          {u"NoJualMaklon"_s, FieldType::String, 12, Column::Key},
+                                          {u"ItemJualMaklon"_s, &L::ItemJualMaklon, 0, Column::Key},
+                                          {u"NoPOMaklon"_s, &L::NoPOMaklon, 12},
+                                          {u"KodeBrg"_s, &L::KodeBrg, 20},
+                                          {u"NamaBrg"_s, &L::NamaBrg, 200},
+                                          {u"KodeBrgJadi"_s, &L::KodeBrgJadi, 20},
+                                          {u"NamaBrgJadi"_s, &L::NamaBrgJadi, 200},
+                                          {u"HargaAvg"_s, &L::HargaAvg},
+                                          {u"Harga"_s, &L::Harga},
+                                          {u"HargaJual"_s, &L::HargaJual},
+                                          {u"Jml"_s, FieldType::Currency, &L::Jml},
+                                          {u"Satuan"_s, &L::Satuan, 20},
+                                          {u"Total"_s, FieldType::Currency},
+                                          {u"UID"_s, FieldType::String, 36},
+                                          {u"KodeGD"_s, FieldType::String, 10},
+                                          // The form's: stored by an earlier save.
+                                          {u"Saved"_s, &L::saved, 0, Column::Display},
+                                      });
+    return t;
+}
+VELMORA_TABLE(JualMaklonD);
+
+const db::RecordTable<BeliMaklon> &BeliMaklonM()
+{
+    using B = BeliMaklon;
+    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabase,
+                                      {
+                                          {u"NoBeliMaklon"_s, &B::NoBeliMaklon, 12, Column::Key},
+                                          {u"CabangAsal"_s, &B::CabangAsal, 20},
+                                          {u"CabangTujuan"_s, &B::CabangTujuan, 20},
+                                          {u"NoPOMaklon"_s, &B::NoPOMaklon, 12},
+                                          {u"TglBeliMaklon"_s, &B::TglBeliMaklon},
+                                          {u"TglEntry"_s, FieldType::DateTime},
+                                          {u"Nilai"_s, FieldType::Currency},
+                                          {u"Keterangan"_s, &B::Keterangan, 255},
+                                          {u"UID"_s, &B::UID, 36},
+                                          {u"UserID"_s, FieldType::String, 50},
+                                          {u"TransUIDBeli"_s, FieldType::Integer},
+                                          {u"KodeGD"_s, FieldType::String, 10},
+                                          {u"NilaiAVG"_s, FieldType::Currency},
+                                          {u"NoJualMaklonTerima"_s, &B::NoJualMaklonTerima, 15},
+                                          {u"SudahTerimaCabang"_s, FieldType::String, 5},
+                                          // Kept by the payments and by the unit's system.
+                                          {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
+                                          {u"TglLunas"_s, FieldType::Date, 0, Column::ReadOnly},
+                                          {u"KodeSupp"_s, FieldType::String, 10, Column::ReadOnly},
+                                          {u"SelesaiProduksi"_s, FieldType::String, 5, Column::ReadOnly},
+                                      });
+    return t;
+}
+VELMORA_TABLE(BeliMaklonM);
+
+const db::RecordTable<BeliMaklonLine> &BeliMaklonD()
+{
+    using L = BeliMaklonLine;
+    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabase,
+                                      {
+                                          {u"NoBeliMaklon"_s, FieldType::String, 12, Column::Key},
+                                          {u"ItemBeliMaklon"_s, &L::ItemBeliMaklon, 0, Column::Key},
+                                          {u"KodeBrg"_s, &L::KodeBrg, 20},
+                                          {u"NamaBrg"_s, &L::NamaBrg, 200},
+                                          {u"KodeBrgMentah"_s, &L::KodeBrgMentah, 12},
+                                          {u"NamaBrgMentah"_s, &L::NamaBrgMentah, 200},
+                                          {u"Harga"_s, &L::Harga},
+                                          {u"HargaAvg"_s, &L::HargaAvg},
+                                          {u"HargaJual"_s, &L::HargaJual},
+                                          {u"Jml"_s, FieldType::Currency, &L::Jml},
+                                          {u"Satuan"_s, &L::Satuan, 20},
+                                          {u"Total"_s, FieldType::Currency},
+                                          {u"NoPOMaklon"_s, FieldType::String, 12},
+                                          {u"UID"_s, FieldType::String, 36},
+                                          {u"KodeGD"_s, FieldType::String, 10},
+                                          // The form's: still open on the unit's dispatch, and
+                                          // stored by an earlier save.
+                                          {u"Sisa"_s, FieldType::Float, &L::Sisa, 0, Column::Display},
+                                          {u"Saved"_s, &L::saved, 0, Column::Display},
+                                      });
+    return t;
+}
+VELMORA_TABLE(BeliMaklonD);
+
+const db::RecordTable<BayarBeliMaklon> &BayarBeliMaklonM()
+{
+    using P = BayarBeliMaklon;
+    static const db::RecordTable<P> t(u"tr_bayarbelimaklon_m"_s,
+                                      {
+                                          {u"NoBayarB"_s, &P::NoBayarB, 11, Column::Key},
+                                          {u"TglBayarB"_s, &P::TglBayarB},
+                                          {u"KodeSupp"_s, &P::KodeSupp, 10},
+                                          {u"Divisi"_s, &P::Divisi, 50},
+                                          {u"Keterangan"_s, &P::Keterangan, 200},
+                                      });
+    return t;
+}
+VELMORA_TABLE(BayarBeliMaklonM);
+
+const db::RecordTable<BayarNota> &ScrBayarBeliMaklon()
+{
+    using N = BayarNota;
+    // The receipt's open amount now, from the shared database.
+    const auto openAmount = [](const db::Connection &, const QString &) {
+        return u"(SELECT b.Sisa FROM "_s + shared(u"tr_belimaklon_m"_s)
+            + u" b WHERE b.NoBeliMaklon = tr_scrbayarbelimaklon.NoBeliMaklon)"_s;
+    };
+    static const db::RecordTable<N> t(u"tr_scrbayarbelimaklon"_s,
+                                      {
+                                          {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+                                          {u"ItemSBayarB"_s, &N::ItemSBayarB, 0, Column::Key},
+                                          {u"TransBeli"_s, FieldType::String, 2},
+                                          {u"NoBeliMaklon"_s, &N::NoBeliMaklon, 12},
+                                          {u"Nilai"_s, &N::Nilai},
+                                          {u"Valas"_s, FieldType::String, 10},
+                                          {u"ExRate"_s, FieldType::Currency},
+                                          db::MappedColumn<N>(u"SisaNota"_s, &N::Sisa, 0, Column::Display)
+                                              .with({}, openAmount),
+                                      });
+    return t;
+}
+VELMORA_TABLE(ScrBayarBeliMaklon);
+
+const db::RecordTable<BayarCara> &BayarBeliMaklonD()
+{
+    using C = BayarCara;
+    static const db::RecordTable<C> t(u"tr_bayarbelimaklon_d"_s,
+                                      {
+                                          {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+                                          {u"ItemDBayarB"_s, &C::ItemDBayarB, 0, Column::Key},
+                                          {u"KodeByr"_s, &C::KodeByr, 10},
+                                          {u"Nilai"_s, &C::Nilai},
+                                          {u"NoBG"_s, &C::NoBG, 20},
+                                          {u"Bank"_s, &C::Bank, 20},
+                                          db::MappedColumn<C>(u"TglJT"_s, &C::TglJT).nullWhenEmpty(),
+                                          {u"Valas"_s, FieldType::String, 10},
+                                          {u"ExRate"_s, FieldType::Currency},
+                                      });
+    return t;
+}
+VELMORA_TABLE(BayarBeliMaklonD);
 
 QString tollBranch()
 {
@@ -145,37 +331,12 @@ db::Currency JualMaklon::nilai() const
 
 std::optional<JualMaklon> loadJualMaklon(db::Connection &connection, const QString &number, const QString &namaCabang)
 {
-    db::Query h(connection, u"SELECT * FROM %1 WHERE NoJualMaklon = :No AND CabangAsal = :Cabang"_s.arg(
-                                shared(u"tr_jualmaklon_m"_s)));
-    h.bind(u"No"_s, number);
-    h.bind(u"Cabang"_s, namaCabang);
-    h.open();
-    if (h.isEmpty())
-        return std::nullopt;
     JualMaklon d;
-    d.NoJualMaklon = h.field(u"NoJualMaklon"_s).asString();
-    d.UID = h.field(u"UID"_s).asString();
-    d.TglJualMaklon = h.field(u"TglJualMaklon"_s).asDate();
-    d.TglEntry = h.field(u"TglEntry"_s).asDateTime();
-    d.Keterangan = h.field(u"Keterangan"_s).asString();
-    d.NoPol = h.field(u"NoPol"_s).asString();
-    d.DivisiDSV = h.field(u"DivisiDSV"_s).asString();
-    d.Diterima = h.field(u"Diterima"_s).asString();
-    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemJualMaklon"_s.arg(shared(u"tr_jualmaklon_d"_s)));
-    l.bind(u"UID"_s, d.UID);
-    l.open();
-    for (l.first(); !l.eof(); l.next()) {
-        JualMaklonLine line;
-        line.ItemJualMaklon = int(l.field(u"ItemJualMaklon"_s).asInteger());
-        line.KodeBrg = l.field(u"KodeBrg"_s).asString();
-        line.NamaBrg = l.field(u"NamaBrg"_s).asString();
-        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
-        line.Harga = l.field(u"Harga"_s).asCurrency();
-        line.Jml = l.field(u"Jml"_s).asFloat();
-        line.Satuan = l.field(u"Satuan"_s).asString();
-        line.saved = true;
-        d.lines.push_back(line);
-    }
+    if (!JualMaklonM().load(connection, {number}, d) || d.CabangAsal.compare(namaCabang, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    d.lines = JualMaklonD().loadAllWhere(connection, u"UID"_s, d.UID);
+    for (JualMaklonLine &l : d.lines)
+        l.saved = true;
     return d;
 }
 
@@ -209,35 +370,34 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
     s.cekTglPosting(doc.TglJualMaklon);
     s.add(u"DELETE FROM %1 WHERE NoJualMaklon = %2;"_s.arg(d, no));
     s.add(u"DELETE FROM %1 WHERE NoJualMaklon = %2;"_s.arg(m, no));
+    JualMaklon header = doc;
+    header.CabangAsal = namaCabang;
+    header.CabangTujuan = kDSV;
+    header.NoPOMaklon.clear();
+    header.Diterima.clear();
     // The branch's address and town as the shared branch table holds them now.
-    const QString cabang = s.text(namaCabang);
-    const QString ofBranch = u" FROM "_s + shared(u"tm_cabang"_s) + u" WHERE Cabang = "_s + cabang + u')';
-    s.add(u"INSERT INTO "_s + m
-          + u" (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry, Nilai, Keterangan,"
-            u" Diterima, UID, UserIDPengirim, UserIDPenerima, NoPol, Alamat, Kota, KodeGD, DivisiDSV) SELECT "_s
-          + QStringList{no, cabang, s.text(kDSV), u"''"_s, app::DocumentScript::date(doc.TglJualMaklon),
-                        nullableDateTime(s, doc.TglEntry), app::DocumentScript::amount(doc.nilai()),
-                        s.text(doc.Keterangan), u"NULL"_s, s.text(doc.UID), s.text(environment.UserId), u"NULL"_s,
-                        s.text(doc.NoPol), u"(SELECT Alamat"_s + ofBranch, u"(SELECT Kota"_s + ofBranch,
-                        s.text(environment.KodeGD), doc.DivisiDSV.isEmpty() ? u"NULL"_s : s.text(doc.DivisiDSV)}
-                .join(u", "_s)
+    db::Query branch(connection, u"SELECT Alamat, Kota FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
+    branch.bind(u"Cabang"_s, namaCabang);
+    branch.open();
+    header.Alamat = branch.field(u"Alamat"_s).asString();
+    header.Kota = branch.field(u"Kota"_s).asString();
+    s.add(JualMaklonM().insertSql(connection, JualMaklonM().valuesOf(header, {{u"Nilai"_s, QVariant::fromValue(doc.nilai())},
+                                                                            {u"UserIDPengirim"_s, environment.UserId},
+                                                                            {u"KodeGD"_s, environment.KodeGD}}))
           + u';');
-    QStringList rows;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        const JualMaklonLine &l = doc.lines[i];
-        rows << u'('
-                    + QStringList{no, QString::number(i + 1), u"''"_s, s.text(l.KodeBrg), s.text(l.NamaBrg), u"''"_s,
-                                  u"''"_s, app::DocumentScript::amount(l.HargaAvg),
-                                  app::DocumentScript::amount(l.Harga), u"0"_s, app::DocumentScript::amount(l.Jml),
-                                  s.text(l.Satuan), app::DocumentScript::amount(l.total()), s.text(doc.UID),
-                                  s.text(environment.KodeGD)}
-                          .join(u", "_s)
-                    + u')';
+    std::vector<JualMaklonLine> lines = doc.lines;
+    std::vector<db::Table::ValueOf> rows;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        JualMaklonLine &l = lines[i];
+        l.ItemJualMaklon = int(i + 1);
+        l.NoPOMaklon = l.KodeBrgJadi = l.NamaBrgJadi = QString();
+        l.HargaJual = db::Currency();
+        rows.push_back(JualMaklonD().valuesOf(l, {{u"NoJualMaklon"_s, doc.NoJualMaklon},
+                                                  {u"Total"_s, QVariant::fromValue(l.total())},
+                                                  {u"UID"_s, doc.UID},
+                                                  {u"KodeGD"_s, environment.KodeGD}}));
     }
-    s.add(u"INSERT INTO "_s + d
-          + u" (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, KodeBrgJadi, NamaBrgJadi, HargaAvg, Harga,"
-            u" HargaJual, Jml, Satuan, Total, UID, KodeGD) VALUES "_s
-          + rows.join(u", "_s) + u';');
+    s.add(JualMaklonD().insertSql(connection, rows) + u';');
     jualMaklonTotals(s, doc.NoJualMaklon);
     s.call(u"SimpanJurnal_JualMaklon"_s, {no});
     return s;
@@ -318,32 +478,26 @@ double openQuantity(db::Connection &connection, const QString &noPO, const QStri
 std::optional<BeliMaklon> receiptFromDispatch(db::Connection &connection, const QString &noJualMaklon,
                                               const QString &namaCabang)
 {
-    db::Query h(connection, u"SELECT * FROM %1 WHERE NoJualMaklon = :No AND CabangAsal = 'DSV' AND CabangTujuan = :Cabang"_s
-                                .arg(shared(u"tr_jualmaklon_m"_s)));
-    h.bind(u"No"_s, noJualMaklon);
-    h.bind(u"Cabang"_s, namaCabang);
-    h.open();
-    if (h.isEmpty())
+    JualMaklon sent;
+    if (!JualMaklonM().load(connection, {noJualMaklon}, sent) || sent.CabangAsal.compare(kDSV, Qt::CaseInsensitive) != 0
+        || sent.CabangTujuan.compare(namaCabang, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     BeliMaklon r;
-    r.CabangAsal = h.field(u"CabangAsal"_s).asString();
-    r.CabangTujuan = h.field(u"CabangTujuan"_s).asString();
-    r.NoPOMaklon = h.field(u"NoPOMaklon"_s).asString();
-    r.NoJualMaklonTerima = h.field(u"NoJualMaklon"_s).asString();
-    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemJualMaklon"_s.arg(shared(u"tr_jualmaklon_d"_s)));
-    l.bind(u"UID"_s, h.field(u"UID"_s).asString());
-    l.open();
-    for (l.first(); !l.eof(); l.next()) {
+    r.CabangAsal = sent.CabangAsal;
+    r.CabangTujuan = sent.CabangTujuan;
+    r.NoPOMaklon = sent.NoPOMaklon;
+    r.NoJualMaklonTerima = sent.NoJualMaklon;
+    for (const JualMaklonLine &l : JualMaklonD().loadAllWhere(connection, u"UID"_s, sent.UID)) {
         BeliMaklonLine line;
-        line.KodeBrg = l.field(u"KodeBrgJadi"_s).asString();
-        line.NamaBrg = l.field(u"NamaBrgJadi"_s).asString();
-        line.KodeBrgMentah = l.field(u"KodeBrg"_s).asString();
-        line.NamaBrgMentah = l.field(u"NamaBrg"_s).asString();
-        line.Harga = l.field(u"Harga"_s).asCurrency();
-        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
-        line.HargaJual = l.field(u"HargaJual"_s).asCurrency();
-        line.Jml = l.field(u"Jml"_s).asFloat();
-        line.Satuan = l.field(u"Satuan"_s).asString();
+        line.KodeBrg = l.KodeBrgJadi;
+        line.NamaBrg = l.NamaBrgJadi;
+        line.KodeBrgMentah = l.KodeBrg;
+        line.NamaBrgMentah = l.NamaBrg;
+        line.Harga = l.Harga;
+        line.HargaAvg = l.HargaAvg;
+        line.HargaJual = l.HargaJual;
+        line.Jml = l.Jml;
+        line.Satuan = l.Satuan;
         line.Sisa = openQuantity(connection, r.NoPOMaklon, line.KodeBrg, {});
         if (line.Sisa > 0)
             r.lines.push_back(line);
@@ -353,39 +507,13 @@ std::optional<BeliMaklon> receiptFromDispatch(db::Connection &connection, const 
 
 std::optional<BeliMaklon> loadBeliMaklon(db::Connection &connection, const QString &number)
 {
-    db::Query h(connection, u"SELECT * FROM %1 WHERE NoBeliMaklon = :No AND CabangAsal = 'DSV'"_s.arg(
-                                shared(u"tr_belimaklon_m"_s)));
-    h.bind(u"No"_s, number);
-    h.open();
-    if (h.isEmpty())
-        return std::nullopt;
     BeliMaklon r;
-    r.NoBeliMaklon = h.field(u"NoBeliMaklon"_s).asString();
-    r.UID = h.field(u"UID"_s).asString();
-    r.CabangAsal = h.field(u"CabangAsal"_s).asString();
-    r.CabangTujuan = h.field(u"CabangTujuan"_s).asString();
-    r.NoPOMaklon = h.field(u"NoPOMaklon"_s).asString();
-    r.NoJualMaklonTerima = h.field(u"NoJualMaklonTerima"_s).asString();
-    r.TglBeliMaklon = h.field(u"TglBeliMaklon"_s).asDate();
-    r.Keterangan = h.field(u"Keterangan"_s).asString();
-    db::Query l(connection, u"SELECT * FROM %1 WHERE UID = :UID ORDER BY ItemBeliMaklon"_s.arg(shared(u"tr_belimaklon_d"_s)));
-    l.bind(u"UID"_s, r.UID);
-    l.open();
-    for (l.first(); !l.eof(); l.next()) {
-        BeliMaklonLine line;
-        line.ItemBeliMaklon = int(l.field(u"ItemBeliMaklon"_s).asInteger());
-        line.KodeBrg = l.field(u"KodeBrg"_s).asString();
-        line.NamaBrg = l.field(u"NamaBrg"_s).asString();
-        line.KodeBrgMentah = l.field(u"KodeBrgMentah"_s).asString();
-        line.NamaBrgMentah = l.field(u"NamaBrgMentah"_s).asString();
-        line.Harga = l.field(u"Harga"_s).asCurrency();
-        line.HargaAvg = l.field(u"HargaAvg"_s).asCurrency();
-        line.HargaJual = l.field(u"HargaJual"_s).asCurrency();
-        line.Jml = l.field(u"Jml"_s).asFloat();
-        line.Satuan = l.field(u"Satuan"_s).asString();
+    if (!BeliMaklonM().load(connection, {number}, r) || r.CabangAsal.compare(kDSV, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    r.lines = BeliMaklonD().loadAllWhere(connection, u"UID"_s, r.UID);
+    for (BeliMaklonLine &line : r.lines) {
         line.Sisa = openQuantity(connection, r.NoPOMaklon, line.KodeBrg, r.NoBeliMaklon);
         line.saved = true;
-        r.lines.push_back(line);
     }
     return r;
 }
@@ -430,36 +558,27 @@ app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklo
     cekStoredDate(s, u"tr_belimaklon_m"_s, u"TglBeliMaklon"_s, u"NoBeliMaklon"_s, doc.NoBeliMaklon, doc.TglBeliMaklon);
     s.cekTglPosting(doc.TglBeliMaklon);
     s.add(u"DELETE FROM %1 WHERE NoBeliMaklon = %2;"_s.arg(d, no));
-    s.add(u"INSERT INTO "_s + m
-          + u" (NoBeliMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglBeliMaklon, TglEntry, Nilai, Keterangan, UID,"
-            u" UserID, TransUIDBeli, KodeGD, NilaiAVG, NoJualMaklonTerima, SudahTerimaCabang) VALUES ("_s
-          + QStringList{no, s.text(doc.CabangAsal), s.text(doc.CabangTujuan), s.text(doc.NoPOMaklon),
-                        app::DocumentScript::date(doc.TglBeliMaklon), u"NULL"_s,
-                        app::DocumentScript::amount(doc.nilai()), s.text(doc.Keterangan), s.text(doc.UID),
-                        s.text(environment.UserId), u"NULL"_s, s.text(environment.KodeGD), u"0"_s,
-                        s.text(doc.NoJualMaklonTerima), u"'Tidak'"_s}
-                .join(u", "_s)
-          + u") ON DUPLICATE KEY UPDATE TglBeliMaklon = VALUES(TglBeliMaklon), NoPOMaklon = VALUES(NoPOMaklon),"
-            u" Nilai = VALUES(Nilai), Keterangan = VALUES(Keterangan), UserID = VALUES(UserID);"_s);
+    s.add(BeliMaklonM().upsertSql(connection,
+                                  BeliMaklonM().valuesOf(doc, {{u"Nilai"_s, QVariant::fromValue(doc.nilai())},
+                                                               {u"UserID"_s, environment.UserId},
+                                                               {u"KodeGD"_s, environment.KodeGD},
+                                                               {u"NilaiAVG"_s, QVariant::fromValue(db::Currency())},
+                                                               {u"SudahTerimaCabang"_s, u"Tidak"_s}}),
+                                  {u"TglBeliMaklon"_s, u"NoPOMaklon"_s, u"Nilai"_s, u"Keterangan"_s, u"UserID"_s})
+          + u';');
     s.add(u"UPDATE %1 SET TransUIDBeli = (SELECT GetTransUID(CONCAT('BM-', %2))) WHERE NoBeliMaklon = %2"
           u" AND TransUIDBeli IS NULL;"_s.arg(m, no));
-    QStringList rows;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        const BeliMaklonLine &l = doc.lines[i];
-        rows << u'('
-                    + QStringList{no, QString::number(i + 1), s.text(l.KodeBrg), s.text(l.NamaBrg),
-                                  s.text(l.KodeBrgMentah), s.text(l.NamaBrgMentah),
-                                  app::DocumentScript::amount(l.Harga), app::DocumentScript::amount(l.HargaAvg),
-                                  app::DocumentScript::amount(l.HargaJual), app::DocumentScript::amount(l.Jml),
-                                  s.text(l.Satuan), app::DocumentScript::amount(l.total()), s.text(doc.NoPOMaklon),
-                                  s.text(doc.UID), s.text(environment.KodeGD)}
-                          .join(u", "_s)
-                    + u')';
+    std::vector<BeliMaklonLine> lines = doc.lines;
+    std::vector<db::Table::ValueOf> rows;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].ItemBeliMaklon = int(i + 1);
+        rows.push_back(BeliMaklonD().valuesOf(lines[i], {{u"NoBeliMaklon"_s, doc.NoBeliMaklon},
+                                                         {u"Total"_s, QVariant::fromValue(lines[i].total())},
+                                                         {u"NoPOMaklon"_s, doc.NoPOMaklon},
+                                                         {u"UID"_s, doc.UID},
+                                                         {u"KodeGD"_s, environment.KodeGD}}));
     }
-    s.add(u"INSERT INTO "_s + d
-          + u" (NoBeliMaklon, ItemBeliMaklon, KodeBrg, NamaBrg, KodeBrgMentah, NamaBrgMentah, Harga, HargaAvg,"
-            u" HargaJual, Jml, Satuan, Total, NoPOMaklon, UID, KodeGD) VALUES "_s
-          + rows.join(u", "_s) + u';');
+    s.add(BeliMaklonD().insertSql(connection, rows) + u';');
     beliMaklonTotals(s, doc.NoBeliMaklon);
     s.add(u"UPDATE %1 a SET a.SudahTerimaCabang = 'Ya' WHERE NoBeliMaklon = %2;"_s.arg(m, no));
     s.call(u"SimpanJurnal_BeliMaklon"_s, {no});
@@ -642,46 +761,16 @@ db::Currency sisaBeliMaklon(db::Connection &connection, const QString &noBeliMak
 
 std::optional<BayarBeliMaklon> loadBayarBeliMaklon(db::Connection &connection, const QString &number)
 {
-    db::Query h(connection, u"SELECT * FROM tr_bayarbelimaklon_m WHERE NoBayarB = :No"_s);
-    h.bind(u"No"_s, number);
-    h.open();
-    if (h.isEmpty())
-        return std::nullopt;
     BayarBeliMaklon p;
-    p.NoBayarB = h.field(u"NoBayarB"_s).asString();
-    p.TglBayarB = h.field(u"TglBayarB"_s).asDate();
-    p.KodeSupp = h.field(u"KodeSupp"_s).asString();
-    p.Divisi = h.field(u"Divisi"_s).asString();
-    p.Keterangan = h.field(u"Keterangan"_s).asString();
+    if (!BayarBeliMaklonM().load(connection, {number}, p))
+        return std::nullopt;
     p.bySupplier = !p.KodeSupp.isEmpty();
-    db::Query n(connection, u"SELECT s.*, b.Sisa AS SisaNota FROM tr_scrbayarbelimaklon s LEFT JOIN %1 b"
-                            u" ON b.NoBeliMaklon = s.NoBeliMaklon WHERE s.NoBayarB = :No ORDER BY s.ItemSBayarB"_s.arg(
-                                shared(u"tr_belimaklon_m"_s)));
-    n.bind(u"No"_s, number);
-    n.open();
-    for (n.first(); !n.eof(); n.next()) {
-        BayarNota nota;
-        nota.ItemSBayarB = int(n.field(u"ItemSBayarB"_s).asInteger());
-        nota.NoBeliMaklon = n.field(u"NoBeliMaklon"_s).asString();
-        nota.Nilai = n.field(u"Nilai"_s).asCurrency();
-        nota.Sisa = n.field(u"SisaNota"_s).asCurrency();
-        nota.saved = nota.Nilai;
-        p.notes.push_back(nota);
-    }
-    db::Query d(connection, u"SELECT * FROM tr_bayarbelimaklon_d WHERE NoBayarB = :No ORDER BY ItemDBayarB"_s);
-    d.bind(u"No"_s, number);
-    d.open();
-    for (d.first(); !d.eof(); d.next()) {
-        BayarCara c;
-        c.ItemDBayarB = int(d.field(u"ItemDBayarB"_s).asInteger());
-        c.KodeByr = d.field(u"KodeByr"_s).asString();
-        c.Nilai = d.field(u"Nilai"_s).asCurrency();
-        c.NoBG = d.field(u"NoBG"_s).asString();
-        c.Bank = d.field(u"Bank"_s).asString();
-        c.TglJT = d.field(u"TglJT"_s).asDate();
+    p.notes = ScrBayarBeliMaklon().loadAll(connection, {number});
+    for (BayarNota &n : p.notes)
+        n.saved = n.Nilai;
+    p.means = BayarBeliMaklonD().loadAll(connection, {number});
+    for (BayarCara &c : p.means)
         c.saved = true;
-        p.means.push_back(c);
-    }
     return p;
 }
 
@@ -725,24 +814,30 @@ app::DocumentScript bayarBeliMaklonScript(db::Connection &connection, const Baya
     s.add(u"DELETE FROM tr_scrbayarbelimaklon WHERE NoBayarB = %1;"_s.arg(no));
     s.add(u"DELETE FROM tr_bayarbelimaklon_d WHERE NoBayarB = %1;"_s.arg(no));
     s.add(u"DELETE FROM tr_bayarbelimaklon_m WHERE NoBayarB = %1;"_s.arg(no));
-    s.add(u"INSERT INTO tr_bayarbelimaklon_m (NoBayarB, TglBayarB, KodeSupp, Divisi, Keterangan) VALUES"
-          u" (%1, %2, %3, %4, %5);"_s.arg(no, date, p.bySupplier ? s.text(p.KodeSupp) : u"NULL"_s,
-                                         p.bySupplier ? u"NULL"_s : s.text(p.Divisi), s.text(p.Keterangan)));
-    QStringList notes;
-    for (size_t i = 0; i < p.notes.size(); ++i)
-        notes << u"(%1, %2, 'BM', %3, %4, 'IDR', 1)"_s.arg(no, QString::number(i + 1), s.text(p.notes[i].NoBeliMaklon),
-                                                          app::DocumentScript::amount(p.notes[i].Nilai));
-    s.add(u"INSERT INTO tr_scrbayarbelimaklon (NoBayarB, ItemSBayarB, TransBeli, NoBeliMaklon, Nilai, Valas, ExRate)"
-          u" VALUES %1;"_s.arg(notes.join(u", "_s)));
-    QStringList means;
-    for (size_t i = 0; i < p.means.size(); ++i) {
-        const BayarCara &c = p.means[i];
-        means << u"(%1, %2, %3, %4, %5, %6, %7, 'IDR', 1)"_s.arg(
-            no, QString::number(i + 1), s.text(c.KodeByr), app::DocumentScript::amount(c.Nilai), s.text(c.NoBG),
-            s.text(c.Bank), c.TglJT.isValid() ? app::DocumentScript::date(c.TglJT) : u"NULL"_s);
+    s.add(BayarBeliMaklonM().insertSql(connection, BayarBeliMaklonM().valuesOf(
+                                                       p, {{u"KodeSupp"_s, p.bySupplier ? QVariant(p.KodeSupp) : QVariant()},
+                                                           {u"Divisi"_s, p.bySupplier ? QVariant() : QVariant(p.Divisi)}}))
+          + u';');
+    const QVariantMap currency{{u"Valas"_s, u"IDR"_s}, {u"ExRate"_s, QVariant::fromValue(db::Currency::fromInteger(1))}};
+    std::vector<BayarNota> notes = p.notes;
+    std::vector<db::Table::ValueOf> noteRows;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        notes[i].ItemSBayarB = int(i + 1);
+        QVariantMap given = currency;
+        given.insert(u"NoBayarB"_s, p.NoBayarB);
+        given.insert(u"TransBeli"_s, u"BM"_s);
+        noteRows.push_back(ScrBayarBeliMaklon().valuesOf(notes[i], given));
     }
-    s.add(u"INSERT INTO tr_bayarbelimaklon_d (NoBayarB, ItemDBayarB, KodeByr, Nilai, NoBG, Bank, TglJT, Valas, ExRate)"
-          u" VALUES %1;"_s.arg(means.join(u", "_s)));
+    s.add(ScrBayarBeliMaklon().insertSql(connection, noteRows) + u';');
+    std::vector<BayarCara> means = p.means;
+    std::vector<db::Table::ValueOf> meansRows;
+    for (size_t i = 0; i < means.size(); ++i) {
+        means[i].ItemDBayarB = int(i + 1);
+        QVariantMap given = currency;
+        given.insert(u"NoBayarB"_s, p.NoBayarB);
+        meansRows.push_back(BayarBeliMaklonD().valuesOf(means[i], given));
+    }
+    s.add(BayarBeliMaklonD().insertSql(connection, meansRows) + u';');
     // The two sums to the cent (the payment's own check compared them first).
     s.showError(u"Jumlah Bayar dan Jumlah Detail tidak sama!"_s,
                 u"IFNULL((SELECT SUM(ROUND(IFNULL(Nilai, 0), 2)) FROM tr_scrbayarbelimaklon WHERE NoBayarB = %1), 0)"

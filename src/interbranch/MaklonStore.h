@@ -22,7 +22,9 @@
 
 namespace db {
 class Connection;
-}
+template <class T>
+class RecordTable;
+} // namespace db
 
 namespace interbranch {
 
@@ -42,6 +44,10 @@ struct JualMaklonLine {
     db::Currency HargaAvg, Harga;
     double Jml = 0;
     QString Satuan;
+    // On the unit's dispatches back only: its order, the finished item and
+    // the processing price per unit.
+    QString NoPOMaklon, KodeBrgJadi, NamaBrgJadi;
+    db::Currency HargaJual;
     bool saved = false;   // stored by an earlier save
 
     db::Currency total() const { return db::Currency::fromDouble(Harga.toDouble() * Jml); }
@@ -50,9 +56,12 @@ struct JualMaklonLine {
 struct JualMaklon {
     QString NoJualMaklon;   // empty until the first save
     QString UID;
+    QString CabangAsal, CabangTujuan = kDSV;
+    QString NoPOMaklon;     // the unit's order, on its dispatches back
     QDate TglJualMaklon;
     QDateTime TglEntry;     // kept on a save again
     QString Keterangan, NoPol, DivisiDSV;
+    QString Alamat, Kota;   // of the sending branch when it was saved
     QString Diterima;
     std::vector<JualMaklonLine> lines;
 
@@ -181,5 +190,15 @@ app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBel
 app::DocumentDeleteResult deleteBayarBeliMaklon(db::Connection &connection, const QString &number,
                                                 const QString &transCode, const app::ScriptEnvironment &environment,
                                                 const app::Confirm &confirm);
+
+// The toll tables: the dispatches and receipts of the shared database and
+// this branch's payments of the receipts.
+const db::RecordTable<JualMaklon> &JualMaklonM();
+const db::RecordTable<JualMaklonLine> &JualMaklonD();
+const db::RecordTable<BeliMaklon> &BeliMaklonM();
+const db::RecordTable<BeliMaklonLine> &BeliMaklonD();
+const db::RecordTable<BayarBeliMaklon> &BayarBeliMaklonM();
+const db::RecordTable<BayarNota> &ScrBayarBeliMaklon();
+const db::RecordTable<BayarCara> &BayarBeliMaklonD();
 
 } // namespace interbranch

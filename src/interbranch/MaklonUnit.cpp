@@ -5,7 +5,16 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include <map>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -28,45 +37,179 @@ QString MaklonUnit::sendBack(const QString &branch, const QString &noPO, const Q
                                   shared(u"NoBaru"_s)));
     n.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
     n.open();
-    const QString uid = n.field(u"UID"_s).asString();
-    const QString number = n.field(u"NoBaru"_s).asString();
+    JualMaklon h;
+    h.UID = n.field(u"UID"_s).asString();
+    h.NoJualMaklon = n.field(u"NoBaru"_s).asString();
+    h.CabangAsal = kDSV;
+    h.CabangTujuan = branch;
+    h.NoPOMaklon = noPO;
+    h.TglJualMaklon = date;
+    h.Diterima = u"Tidak"_s;
+    std::vector<JualMaklonLine> rows;
     db::Currency nilai;
-    for (const Line &l : lines)
-        nilai += l.HargaAvg * l.Jml;
-    db::Query h(m_connection,
-                u"INSERT INTO %1 (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, Nilai, UID,"
-                u" UserIDPengirim, Diterima, KodeGD) VALUES (:No, 'DSV', :Cabang, :PO, :Tgl, :Nilai, :UID, 'dsv', 'Tidak', 'GD')"_s
-                    .arg(shared(u"tr_jualmaklon_m"_s)));
-    h.bind(u"No"_s, number);
-    h.bind(u"Cabang"_s, branch);
-    h.bind(u"PO"_s, noPO);
-    h.bind(u"Tgl"_s, date);
-    h.bind(u"Nilai"_s, nilai);
-    h.bind(u"UID"_s, uid);
-    h.exec();
-    db::Query d(m_connection,
-                u"INSERT INTO %1 (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, KodeBrgJadi, NamaBrgJadi,"
-                u" HargaAvg, Harga, HargaJual, Jml, Satuan, Total, UID, KodeGD) VALUES (:No, :Item, :PO, :Kode, :Nama,"
-                u" :Jadi, :NamaJadi, :Avg, :Avg, :Jual, :Jml, :Satuan, :Total, :UID, 'GD')"_s.arg(shared(u"tr_jualmaklon_d"_s)));
-    int item = 0;
     for (const Line &l : lines) {
-        d.bind(u"No"_s, number);
-        d.bind(u"Item"_s, ++item);
-        d.bind(u"PO"_s, noPO);
-        d.bind(u"Kode"_s, l.KodeBrg);
-        d.bind(u"Nama"_s, l.NamaBrg);
-        d.bind(u"Jadi"_s, l.KodeBrgJadi);
-        d.bind(u"NamaJadi"_s, l.NamaBrgJadi);
-        d.bind(u"Avg"_s, l.HargaAvg);
-        d.bind(u"Jual"_s, l.HargaJual);
-        d.bind(u"Jml"_s, l.Jml);
-        d.bind(u"Satuan"_s, l.Satuan);
-        d.bind(u"Total"_s, l.HargaAvg * l.Jml);
-        d.bind(u"UID"_s, uid);
-        d.exec();
+        JualMaklonLine d;
+        d.ItemJualMaklon = int(rows.size() + 1);
+        d.NoPOMaklon = noPO;
+        d.KodeBrg = l.KodeBrg;
+        d.NamaBrg = l.NamaBrg;
+        d.KodeBrgJadi = l.KodeBrgJadi;
+        d.NamaBrgJadi = l.NamaBrgJadi;
+        d.HargaAvg = d.Harga = l.HargaAvg;
+        d.HargaJual = l.HargaJual;
+        d.Jml = l.Jml;
+        d.Satuan = l.Satuan;
+        rows.push_back(d);
+        nilai += l.HargaAvg * l.Jml;
     }
+    const QVariantMap unit{{u"UserIDPengirim"_s, u"dsv"_s}, {u"KodeGD"_s, u"GD"_s}};
+    QVariantMap header = unit;
+    header.insert(u"Nilai"_s, QVariant::fromValue(nilai));
+    JualMaklonM().insert(m_connection, JualMaklonM().valuesOf(h, header));
+    std::vector<db::Table::ValueOf> values;
+    for (const JualMaklonLine &d : rows) {
+        QVariantMap given = unit;
+        given.insert(u"NoJualMaklon"_s, h.NoJualMaklon);
+        given.insert(u"UID"_s, h.UID);
+        given.insert(u"Total"_s, QVariant::fromValue(d.HargaAvg * d.Jml));
+        values.push_back(JualMaklonD().valuesOf(d, given));
+    }
+    if (!values.empty())
+        m_connection.exec(JualMaklonD().insertSql(m_connection, values));
     tx.commit();
-    return number;
+    return h.NoJualMaklon;
+}
+
+std::vector<MaklonUnit::Waiting> MaklonUnit::waiting()
+{
+    db::Query q(m_connection,
+                u"SELECT m.NoJualMaklon, m.CabangAsal, m.TglJualMaklon, m.Nilai, COUNT(d.ItemJualMaklon) AS Baris"
+                u" FROM %1 m LEFT JOIN %2 d ON d.NoJualMaklon = m.NoJualMaklon"
+                u" WHERE m.CabangTujuan = 'DSV' AND IFNULL(m.Diterima, '') <> 'Ya'"
+                u" GROUP BY m.NoJualMaklon ORDER BY m.TglJualMaklon, m.NoJualMaklon"_s.arg(
+                    shared(u"tr_jualmaklon_m"_s), shared(u"tr_jualmaklon_d"_s)));
+    q.open();
+    std::vector<Waiting> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(u"NoJualMaklon"_s).asString(), q.field(u"CabangAsal"_s).asString(),
+                        q.field(u"TglJualMaklon"_s).asDate(), q.field(u"Nilai"_s).asCurrency(),
+                        int(q.field(u"Baris"_s).asInteger())});
+    return rows;
+}
+
+QString MaklonUnit::process(const QString &noJualMaklon, const QDate &date, const std::vector<Made> &made)
+{
+    JualMaklon sent;
+    if (!JualMaklonM().load(m_connection, {noJualMaklon}, sent) || sent.CabangTujuan.compare(kDSV, Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument(u"no dispatch %1 to DSV"_s.arg(noJualMaklon).toStdString());
+    const QString branch = sent.CabangAsal;
+    struct Raw {
+        QString NamaBrg, Satuan;
+        db::Currency cost; // of the whole line
+    };
+    std::map<QString, Raw> raw;
+    for (const JualMaklonLine &l : JualMaklonD().loadAll(m_connection, {noJualMaklon}))
+        raw[l.KodeBrg.toUpper()] = {l.NamaBrg, l.Satuan, l.HargaAvg * l.Jml};
+    std::vector<Line> lines;
+    for (const Made &m : made) {
+        const auto r = raw.find(m.KodeBrg.toUpper());
+        if (r == raw.end())
+            throw std::invalid_argument(
+                u"dispatch %1 holds no item %2"_s.arg(noJualMaklon, m.KodeBrg).toStdString());
+        if (!(m.Jml > 0) || m.HargaJual < db::Currency())
+            throw std::invalid_argument(u"%1: a quantity above 0 and a price of 0 or more"_s.arg(m.KodeBrgJadi).toStdString());
+        lines.push_back({m.KodeBrg, r->second.NamaBrg, m.KodeBrgJadi,
+                         m.NamaBrgJadi.isEmpty() ? m.KodeBrgJadi : m.NamaBrgJadi,
+                         db::Currency::fromDouble(r->second.cost.toDouble() / m.Jml).rounded(4), m.HargaJual, m.Jml,
+                         m.Satuan.isEmpty() ? r->second.Satuan : m.Satuan});
+    }
+    if (lines.empty())
+        throw std::invalid_argument("nothing made");
+    receive(noJualMaklon);
+    return sendBack(branch, noJualMaklon, date, lines);
+}
+
+namespace {
+
+// "RAW=DONE,QTY,PRICE[,UNIT[,NAME]]"; false when it does not read so.
+bool readMade(const QString &text, MaklonUnit::Made &m)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    const QStringList parts = text.mid(eq + 1).split(u',');
+    if (parts.size() < 3 || parts.size() > 5 || parts[0].trimmed().isEmpty())
+        return false;
+    bool qtyOk = false, priceOk = false;
+    m.KodeBrg = text.left(eq).trimmed();
+    m.KodeBrgJadi = parts[0].trimmed();
+    m.Jml = parts[1].toDouble(&qtyOk);
+    m.HargaJual = db::Currency::fromDouble(parts[2].toDouble(&priceOk));
+    m.Satuan = parts.value(3).trimmed();
+    m.NamaBrgJadi = parts.value(4).trimmed();
+    return qtyOk && priceOk;
+}
+
+int usage(QTextStream &out)
+{
+    out << "usage: list | receive NO | send-back NO RAW=DONE,QTY,PRICE[,UNIT[,NAME]]... [--date yyyy-mm-dd]\n";
+    return 2;
+}
+
+} // namespace
+
+int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTextStream &out)
+{
+    QStringList args = arguments;
+    QDate date = QDate::currentDate();
+    if (const qsizetype at = args.indexOf(u"--date"_s); at >= 0) {
+        date = QDate::fromString(args.value(at + 1), u"yyyy-MM-dd"_s);
+        if (!date.isValid())
+            return usage(out);
+        args.remove(at, 2);
+    }
+    if (args.isEmpty())
+        return usage(out);
+    MaklonUnit unit(connection);
+    const QString command = args.takeFirst();
+    // Numbers are shown with their code ("JM-..."); either form is taken.
+    const QString number = args.isEmpty() ? QString() : QString(args.takeFirst()).remove(QRegularExpression(u"^JM-"_s));
+    try {
+        if (command == u"list" && number.isEmpty()) {
+            for (const MaklonUnit::Waiting &w : unit.waiting())
+                out << u"JM-%1  %2  %3  %4 lines  %5\n"_s.arg(w.NoJualMaklon, w.TglJualMaklon.toString(u"yyyy-MM-dd"_s),
+                                                           w.CabangAsal)
+                           .arg(w.lines)
+                           .arg(w.Nilai.toDisplay(2));
+            return 0;
+        }
+        if (command == u"receive" && !number.isEmpty() && args.isEmpty()) {
+            const std::vector<MaklonUnit::Waiting> w = unit.waiting();
+            if (std::none_of(w.begin(), w.end(), [&](const MaklonUnit::Waiting &x) { return x.NoJualMaklon == number; })) {
+                out << u"JM-%1 is not waiting for the unit\n"_s.arg(number);
+                return 1;
+            }
+            unit.receive(number);
+            out << u"JM-%1 received\n"_s.arg(number);
+            return 0;
+        }
+        if (command == u"send-back" && !number.isEmpty() && !args.isEmpty()) {
+            std::vector<MaklonUnit::Made> made;
+            for (const QString &a : args) {
+                MaklonUnit::Made m;
+                if (!readMade(a, m))
+                    return usage(out);
+                made.push_back(m);
+            }
+            const QString sent = unit.process(number, date, made);
+            out << u"JM-%1 received; sent back as JM-%2 under order %1\n"_s.arg(number, sent);
+            return 0;
+        }
+    } catch (const std::invalid_argument &e) {
+        out << QString::fromStdString(e.what()) << u'\n';
+        return 1;
+    }
+    return usage(out);
 }
 
 } // namespace interbranch

@@ -10,8 +10,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
+
+class QTextStream;
 
 namespace db {
 class Connection;
@@ -37,8 +40,46 @@ public:
     // The finished goods of order `noPO` sent to `branch`: the new dispatch's number.
     QString sendBack(const QString &branch, const QString &noPO, const QDate &date, const std::vector<Line> &lines);
 
+    // The branches' dispatches the unit has not received yet, oldest first.
+    struct Waiting {
+        QString NoJualMaklon, CabangAsal;
+        QDate TglJualMaklon;
+        db::Currency Nilai;
+        int lines = 0;
+    };
+    std::vector<Waiting> waiting();
+
+    // What the unit made of one raw item of a dispatch.
+    struct Made {
+        QString KodeBrg;          // the raw item of the dispatch line
+        QString KodeBrgJadi, NamaBrgJadi;
+        double Jml = 0;           // finished quantity
+        db::Currency HargaJual;   // processing price per finished unit
+        QString Satuan;           // empty: the raw line's unit
+    };
+    // Receives the branch's dispatch `noJualMaklon` (if not yet) and sends
+    // the finished goods back to its branch under the dispatch's number as
+    // the order number; each finished unit carries the cost of the raw
+    // material it took. Throws std::invalid_argument naming what is wrong
+    // (no such dispatch, a raw item it does not hold).
+    QString process(const QString &noJualMaklon, const QDate &date, const std::vector<Made> &made);
+
 private:
     db::Connection &m_connection;
 };
+
+} // namespace interbranch
+
+namespace interbranch {
+
+// The unit's side from the command line (the velmora_maklon_unit program,
+// scripts/maklon-unit):
+//   list                                   the dispatches waiting for the unit
+//   receive NO                             marks dispatch NO received
+//   send-back NO RAW=DONE,QTY,PRICE[,UNIT[,NAME]]...  [--date yyyy-mm-dd]
+//                                          receives NO and sends the goods made of it back
+// Writes what it did to `out`; returns the exit code (2 for a wrong command
+// line, 1 for a refusal).
+int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTextStream &out);
 
 } // namespace interbranch

@@ -2,6 +2,7 @@
 // what the demo branch's schema holds: each described column exists there
 // with the type, the text size and the key it is described with.
 
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -44,6 +45,8 @@ const std::map<db::FieldType, QStringList> kStoredAs{
 const std::map<QString, QString> kDescribedOtherwise{
     {u"tr_beli_m.TglBeli"_s, u"datetime"_s},
     {u"tr_beli_m.TglJT"_s, u"datetime"_s},
+    {u"tr_bayarbelimaklon_d.TglJT"_s, u"datetime"_s},
+    {u"tr_bayarbelimaklon_m.TglBayarB"_s, u"datetime"_s},
     {u"tr_buanggd_d.Harga"_s, u"double"_s},
     {u"tr_buanggd_m.TglBuangGd"_s, u"datetime"_s},
     {u"tr_koreksistc_d.Harga"_s, u"double"_s},
@@ -102,10 +105,14 @@ TEST(TableSchema, EveryDescriptionHoldsWhatTheDemoBranchHolds)
     const testsupport::ScriptRun run = testsupport::loadDemo(database);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     db::Connection c(testsupport::paramsFor(database));
+    // A table of the shared database is looked for there (the demo branch
+    // joined the tests' shared database).
+    app::TDmodul::setDefaultSharedDatabase(testsupport::sharedDatabase());
     db::Query q(c, u"SELECT DATA_TYPE, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0), COLUMN_KEY FROM information_schema.COLUMNS"
-                   " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :t AND COLUMN_NAME = :c"_s);
+                   " WHERE TABLE_SCHEMA = IF(IFNULL(:s, '') = '', DATABASE(), :s) AND TABLE_NAME = :t AND COLUMN_NAME = :c"_s);
     for (db::TableDescription d : db::registeredTables()) {
         const db::Table &table = d();
+        q.bind(u"s"_s, table.database());
         for (const db::Column &col : table.columns()) {
             if (!col.stored())
                 continue; // a display field of the working record

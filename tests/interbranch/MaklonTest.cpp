@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,60 @@ TEST_F(MaklonTest, ADispatchIsRefusedAsTheTableSays)
     EXPECT_EQ(deleteJualMaklonLine(conn(), received, 1, env()).outcome, app::DocumentDeleteResult::Refused);
     EXPECT_TRUE(loadJualMaklon(conn(), received, kCabang));
     EXPECT_FALSE(loadJualMaklon(conn(), other, kCabang)) << "another branch's dispatch";
+}
+
+// The unit's command line: a waiting dispatch is listed; a wrong command
+// line or a raw item the dispatch does not hold changes nothing; the yarn
+// sent back as cloth is received and the receipt takes the cloth at the
+// yarn's cost per metre.
+TEST_F(MaklonTest, TheUnitsCommandLineReceivesADispatchAndSendsItsGoodsBack)
+{
+    const QString no = sendTwo(); // 20 kg yarn at 10,000, 5 kg dye at 4,000
+    const auto run = [this](const QStringList &args, QString &said) {
+        said.clear();
+        QTextStream out(&said);
+        return runMaklonUnit(conn(), args, out);
+    };
+    QString said;
+    EXPECT_EQ(run({u"list"_s}, said), 0);
+    EXPECT_TRUE(said.contains(u"JM-%1  2025-03-14  MKL-A  2 lines  220.000,00"_s.arg(no))) << said.toStdString();
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString says;
+    };
+    const std::vector<Case> cases{
+        {{u"receive"_s, u"JM-X'1"_s}, 1, u"JM-X'1 is not waiting for the unit"_s},
+        {{u"send-back"_s, no, u"MK-X=MK-F,100,1500"_s}, 1, u"dispatch %1 holds no item MK-X"_s.arg(no)},
+        {{u"send-back"_s, no, u"MK-R=MK-F,0,1500"_s}, 1, u"MK-F: a quantity above 0"_s},
+        {{u"send-back"_s, no, u"MK-R=MK-F,seratus,1500"_s}, 2, u"usage:"_s},
+        {{u"send-back"_s, u"JM999"_s, u"MK-R=MK-F,1,1"_s}, 1, u"no dispatch JM999 to DSV"_s},
+        {{u"kirim"_s}, 2, u"usage:"_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run(c.args, said), c.exitCode) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(said.startsWith(c.says)) << said.toStdString();
+    }
+    EXPECT_EQ(q(u"SELECT Diterima FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = '"_s + no + u"'"_s), u"Tidak"_s);
+
+    EXPECT_EQ(run({u"send-back"_s, u"JM-"_s + no, u"MK-R=MK-F,100,1500,M,Kain"_s, u"--date"_s, u"2025-03-15"_s}, said), 0)
+        << said.toStdString();
+    EXPECT_EQ(q(u"SELECT Diterima FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = '"_s + no + u"'"_s), u"Ya"_s);
+    const QString back = q(u"SELECT NoJualMaklon FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'DSV' AND NoPOMaklon = '"_s
+                           + no + u"'"_s);
+    EXPECT_TRUE(said.contains(u"sent back as JM-"_s + back)) << said.toStdString();
+    EXPECT_EQ(run({u"list"_s}, said), 0);
+    EXPECT_FALSE(said.contains(no));
+    std::optional<BeliMaklon> r = receiptFromDispatch(conn(), back, kCabang);
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->lines.size(), 1u);
+    EXPECT_EQ(r->lines[0].KodeBrg, u"MK-F"_s);
+    EXPECT_EQ(r->lines[0].NamaBrg, u"Kain"_s);
+    EXPECT_EQ(r->lines[0].KodeBrgMentah, u"MK-R"_s);
+    EXPECT_EQ(r->lines[0].Jml, 100);
+    EXPECT_EQ(r->lines[0].Satuan, u"M"_s);
+    EXPECT_EQ(r->lines[0].HargaAvg, rp(2000)); // 20 kg at 10,000 over 100 m
+    EXPECT_EQ(r->lines[0].HargaJual, rp(1500));
 }
 
 // A closed posting period refuses the save and the delete of each toll

@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 
 namespace db {
 
@@ -33,11 +34,20 @@ QString valueLiteral(const Connection &connection, FieldType type, const QVarian
     return connection.quote(values::toString(value));
 }
 
-Table::Table(QString name, std::vector<Column> columns) : m_name(std::move(name)), m_columns(std::move(columns))
+Table::Table(QString name, std::vector<Column> columns) : Table(std::move(name), Database(), std::move(columns)) {}
+
+Table::Table(QString name, Database database, std::vector<Column> columns)
+    : m_name(std::move(name)), m_database(std::move(database)), m_columns(std::move(columns))
 {
     for (int i = 0; i < int(m_columns.size()); ++i)
         if (m_columns[size_t(i)].is(Column::Key))
             m_keys.push_back(i);
+}
+
+QString Table::qualifiedName() const
+{
+    const QString db = database();
+    return db.isEmpty() ? m_name : quoteIdentifier(db) + u'.' + m_name;
 }
 
 const Column *Table::column(const QString &name) const
@@ -105,7 +115,7 @@ QString Table::selectSql() const
     QStringList where;
     for (int i : m_keys) // keys are columns of the table
         where << m_columns[size_t(i)].name + QStringLiteral(" = :") + m_columns[size_t(i)].name;
-    QString sql = QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_name;
+    QString sql = QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + qualifiedName();
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
@@ -132,7 +142,7 @@ QString Table::insertSql(const Connection &connection, const std::vector<ValueOf
     QStringList tuples;
     for (const QStringList &row : values)
         tuples << u'(' + row.join(QStringLiteral(", ")) + u')';
-    return QStringLiteral("INSERT INTO ") + m_name + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ")
+    return QStringLiteral("INSERT INTO ") + qualifiedName() + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ")
         + tuples.join(QStringLiteral(", "));
 }
 
@@ -147,7 +157,7 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
         if (c.written())
             assignments << c.name + QStringLiteral(" = ") + written(connection, c, v);
     }
-    return QStringLiteral("UPDATE ") + m_name + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
+    return QStringLiteral("UPDATE ") + qualifiedName() + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
         + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
 }
 
@@ -203,7 +213,7 @@ QString Table::updateSql(const Connection &connection, Dataset &record, const QV
 
 QString Table::deleteSql(const Connection &connection, const QVariantList &key) const
 {
-    return QStringLiteral("DELETE FROM ") + m_name + whereKey(connection, key);
+    return QStringLiteral("DELETE FROM ") + qualifiedName() + whereKey(connection, key);
 }
 
 QVariantList Table::keyOf(Dataset &record) const
@@ -233,7 +243,7 @@ int Table::loadRows(Connection &connection, const QVariantList &keyPrefix,
     QStringList order;
     for (int i : m_keys)
         order << m_columns[size_t(i)].name;
-    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + m_name
+    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + qualifiedName()
                             + whereKey(connection, keyPrefix, true) + QStringLiteral(" ORDER BY ")
                             + order.join(QStringLiteral(", ")));
     q.open();
@@ -242,9 +252,26 @@ int Table::loadRows(Connection &connection, const QVariantList &keyPrefix,
     return q.recordCount();
 }
 
+int Table::loadRowsWhere(Connection &connection, const QString &column, const QVariant &value,
+                         const std::function<void(Dataset &row)> &each) const
+{
+    const Column &c = at(column);
+    QStringList order;
+    for (int i : m_keys)
+        order << m_columns[size_t(i)].name;
+    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + qualifiedName()
+                            + QStringLiteral(" WHERE ") + c.name + QStringLiteral(" = ")
+                            + valueLiteral(connection, c.type, value)
+                            + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        each(q);
+    return q.recordCount();
+}
+
 bool Table::load(Connection &connection, const QVariantList &key, Dataset &record) const
 {
-    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + m_name
+    Query q(connection, QStringLiteral("SELECT ") + selectList(connection) + QStringLiteral(" FROM ") + qualifiedName()
                             + whereKey(connection, key));
     q.open();
     if (q.isEmpty())
@@ -259,7 +286,7 @@ bool Table::load(Connection &connection, const QVariantList &key, Dataset &recor
 
 bool Table::exists(Connection &connection, const QVariantList &key) const
 {
-    Query q(connection, QStringLiteral("SELECT 1 FROM ") + m_name + whereKey(connection, key) + QStringLiteral(" LIMIT 1"));
+    Query q(connection, QStringLiteral("SELECT 1 FROM ") + qualifiedName() + whereKey(connection, key) + QStringLiteral(" LIMIT 1"));
     q.open();
     return !q.isEmpty();
 }

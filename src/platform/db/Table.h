@@ -94,8 +94,17 @@ struct Column {
 class Table {
 public:
     Table(QString name, std::vector<Column> columns);
+    // A table of another database of the same server (the branches' shared
+    // database): `database` answers that database's name when a statement
+    // is written, and every statement names the table qualified by it.
+    using Database = std::function<QString()>;
+    Table(QString name, Database database, std::vector<Column> columns);
 
     const QString &name() const { return m_name; }
+    // The database the table lives in; empty for the connection's own.
+    QString database() const { return m_database ? m_database() : QString(); }
+    // The table as the statements name it: `database`.name, or the name.
+    QString qualifiedName() const;
     // The columns, display fields included.
     const std::vector<Column> &columns() const { return m_columns; }
     // The column of that name (ignoring case), or null.
@@ -148,6 +157,10 @@ public:
     // Returns the rows read.
     int loadRows(Connection &connection, const QVariantList &keyPrefix,
                  const std::function<void(Dataset &row)> &each) const;
+    // The same for the rows whose `column` holds `value` (a document's lines
+    // by a column that is no part of their key), in key order.
+    int loadRowsWhere(Connection &connection, const QString &column, const QVariant &value,
+                      const std::function<void(Dataset &row)> &each) const;
 
     // Run the statements above; return the affected rows.
     std::int64_t insert(Connection &connection, Dataset &record) const;
@@ -171,6 +184,7 @@ private:
     QString written(const Connection &connection, const Column &column, const QVariant &value) const;
 
     QString m_name;
+    Database m_database;
     std::vector<Column> m_columns;
     std::vector<int> m_keys;
 };
@@ -248,6 +262,16 @@ struct MappedColumn {
           set([member](T &row, const QVariant &v) { row.*member = detail::MemberType<M>::from(v); })
     {
     }
+    // An empty text or an invalid date of the member is written as NULL (a
+    // column the server fills, or leaves empty, when none is given).
+    MappedColumn nullWhenEmpty() &&
+    {
+        get = [get = std::move(get)](const T &row) {
+            const QVariant v = get(row);
+            return values::toString(v).isEmpty() ? QVariant() : v;
+        };
+        return std::move(*this);
+    }
     // The same with the column's write and read expressions.
     MappedColumn with(Column::Expression writeAs, Column::Expression readAs = {}) &&
     {
@@ -263,6 +287,10 @@ class RecordTable : public Table {
 public:
     RecordTable(QString name, std::vector<MappedColumn<T>> columns)
         : Table(std::move(name), columnsOf(columns)), m_mapped(std::move(columns))
+    {
+    }
+    RecordTable(QString name, Database database, std::vector<MappedColumn<T>> columns)
+        : Table(std::move(name), std::move(database), columnsOf(columns)), m_mapped(std::move(columns))
     {
     }
 
@@ -330,6 +358,13 @@ public:
     {
         std::vector<T> rows;
         loadRows(connection, keyPrefix, [&](Dataset &q) { rows.push_back(read(q)); });
+        return rows;
+    }
+    // The rows whose `column` holds `value`, in key order.
+    std::vector<T> loadAllWhere(Connection &connection, const QString &column, const QVariant &value) const
+    {
+        std::vector<T> rows;
+        loadRowsWhere(connection, column, value, [&](Dataset &q) { rows.push_back(read(q)); });
         return rows;
     }
 

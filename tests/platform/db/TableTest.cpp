@@ -208,3 +208,54 @@ TEST_F(TableTest, StructRowsThroughTheirDescription)
 }
 
 } // namespace
+
+namespace {
+
+// A line kept in a database beside the connection's own, read by a column
+// outside its key; its empty date and text written as NULL.
+struct Far {
+    QString No;
+    int Item = 0;
+    QString Ref, Catatan;
+    QDate Tgl;
+};
+
+} // namespace
+
+TEST_F(TableTest, ATableOfAnotherDatabaseIsNamedByItAndReadByAnyColumn)
+{
+    const QString other = testsupport::createScratchDatabase(QStringLiteral("tablefar"));
+    conn.exec(QStringLiteral("CREATE TABLE `%1`.far_lines (No VARCHAR(10), Item INT, Ref VARCHAR(10),"
+                             " Catatan VARCHAR(20), Tgl DATE, PRIMARY KEY (No, Item))")
+                  .arg(other));
+    static QString where;
+    where = other;
+    static const db::RecordTable<Far> far(
+        QStringLiteral("far_lines"), [] { return where; },
+        {
+            {QStringLiteral("No"), &Far::No, 10, Column::Key},
+            {QStringLiteral("Item"), &Far::Item, 0, Column::Key},
+            {QStringLiteral("Ref"), &Far::Ref, 10},
+            db::MappedColumn<Far>(QStringLiteral("Catatan"), &Far::Catatan, 20).nullWhenEmpty(),
+            db::MappedColumn<Far>(QStringLiteral("Tgl"), &Far::Tgl).nullWhenEmpty(),
+        });
+    EXPECT_EQ(far.database(), other);
+    EXPECT_EQ(far.qualifiedName(), u'`' + other + QStringLiteral("`.far_lines"));
+    far.insert(conn, Far{QStringLiteral("N1"), 2, QStringLiteral("R'1"), {}, {}});
+    far.insert(conn, Far{QStringLiteral("N1"), 1, QStringLiteral("R'1"), QStringLiteral("isi"), QDate(2026, 1, 2)});
+    far.insert(conn, Far{QStringLiteral("N2"), 1, QStringLiteral("R2"), {}, {}});
+
+    const std::vector<Far> byRef = far.loadAllWhere(conn, QStringLiteral("ref"), QStringLiteral("R'1"));
+    ASSERT_EQ(byRef.size(), 2u);
+    EXPECT_EQ(byRef[0].Item, 1);
+    EXPECT_EQ(byRef[0].Tgl, QDate(2026, 1, 2));
+    EXPECT_TRUE(byRef[1].Catatan.isEmpty());
+    EXPECT_FALSE(byRef[1].Tgl.isValid());
+    db::Query nulls(conn, QStringLiteral("SELECT COUNT(*) FROM `%1`.far_lines WHERE Catatan IS NULL AND Tgl IS NULL")
+                              .arg(other));
+    nulls.open();
+    EXPECT_EQ(nulls.field(0).asInteger(), 2); // not '' nor a zero date
+    EXPECT_EQ(far.remove(conn, {QStringLiteral("N2"), 1}), 1);
+    EXPECT_TRUE(far.loadAll(conn, {QStringLiteral("N2")}).empty());
+    EXPECT_THROW(far.loadAllWhere(conn, QStringLiteral("Nope"), 1), db::Error);
+}
