@@ -134,7 +134,7 @@ void takeOut(db::Connection &c)
            u"DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BK';"
            u"DELETE FROM tr_scrbayarjualrakitan WHERE NoBayarJ NOT LIKE 'P%';"
            u"DELETE FROM tr_bayarjualrakitan_d WHERE NoBayarJ NOT LIKE 'P%';"
-           u"DELETE FROM tr_bayarjualrakitan_m WHERE NoBayarJ NOT LIKE 'P%'; DELETE FROM userlog"_s);
+           u"DELETE FROM tr_bayarjualrakitan_m WHERE NoBayarJ NOT LIKE 'P%'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
 }
 
 qint64 benchPayments(db::Connection &c)
