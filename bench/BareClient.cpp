@@ -36,10 +36,17 @@ qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64
         const QByteArray text = sql.toUtf8();
         if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
             throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
-        do {
+        // A batch's later statements fail through mysql_next_result: a
+        // replay that skipped part of a batch would not be the same work.
+        for (;;) {
             if (MYSQL_RES *res = mysql_store_result(bare))
                 mysql_free_result(res);
-        } while (mysql_next_result(bare) == 0);
+            const int more = mysql_next_result(bare);
+            if (more < 0)
+                break;
+            if (more > 0)
+                throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
+        }
     }
     return t.nsecsElapsed();
 }

@@ -13,7 +13,9 @@
 // Each shows its first run and the median of the runs' ratios.
 //
 //   build-release/bench/velmora_bench_kitpayment [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--sales N] [--runs N]
+//       [--user U] [--database NAME] [--sales N] [--runs N] [--part save]
+//
+// "--part save" runs the payment's save alone, without the reports.
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_kitpay") is loaded from db/ unless it is there, and filled
@@ -134,7 +136,7 @@ void takeOut(db::Connection &c)
            u"DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BK';"
            u"DELETE FROM tr_scrbayarjualrakitan WHERE NoBayarJ NOT LIKE 'P%';"
            u"DELETE FROM tr_bayarjualrakitan_d WHERE NoBayarJ NOT LIKE 'P%';"
-           u"DELETE FROM tr_bayarjualrakitan_m WHERE NoBayarJ NOT LIKE 'P%'; DELETE FROM userlog"_s);
+           u"DELETE FROM tr_bayarjualrakitan_m WHERE NoBayarJ NOT LIKE 'P%'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
 }
 
 qint64 benchPayments(db::Connection &c)
@@ -308,6 +310,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
 
         // --- the reports of the year --------------------------------------------
+        if (options.text(u"--part"_s) != u"save"_s) {
         const QDate today = QDate::currentDate();
         const QDate from = today.addDays(-364);
         const QString period = u"BETWEEN '%1' AND '%2'"_s.arg(from.toString(Qt::ISODate), today.toString(Qt::ISODate));
@@ -374,6 +377,7 @@ int main(int argc, char *argv[])
                      u"SELECT s.NoJual, d.* FROM tr_scrbayarjualrakitan s JOIN tr_bayarjualrakitan_d d"
                      u" ON d.NoBayarJ = s.NoBayarJ ORDER BY s.NoJual"_s},
                     1.5);
+        }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());

@@ -51,7 +51,7 @@ void takeOut(db::Connection &c)
 {
     c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='RK');"
            u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='RK'; DELETE FROM tr_jualrakitan_d WHERE TransJual='RK';"
-           u" DELETE FROM tr_jualrakitan_m WHERE TransJual='RK'; DELETE FROM userlog"_s);
+           u" DELETE FROM tr_jualrakitan_m WHERE TransJual='RK'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
 }
 
 // Yes to the save, No to printing; the payment dialog is paid in full in

@@ -52,7 +52,7 @@ void takeOut(db::Connection &c)
 {
     c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='BB');"
            u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BB'; DELETE FROM tr_bbKeluar_d WHERE Transbb='BB';"
-           u" DELETE FROM tr_bbKeluar_m WHERE Transbb='BB'; DELETE FROM userlog"_s);
+           u" DELETE FROM tr_bbKeluar_m WHERE Transbb='BB'; DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s);
 }
 
 qint64 issues(db::Connection &c)

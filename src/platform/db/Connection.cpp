@@ -11,6 +11,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -49,6 +50,22 @@ QString manualEscape(const QString &text)
         }
     }
     return out;
+}
+
+bool needsEscape(QChar c)
+{
+    switch (c.unicode()) {
+    case 0:
+    case '\n':
+    case '\r':
+    case '\\':
+    case '\'':
+    case '"':
+    case 0x1a:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QByteArray variableStatement(const QString &name, const QString &value)
@@ -440,6 +457,11 @@ std::int64_t Connection::exec(const QString &sql)
 
 QString Connection::escape(const QString &text) const
 {
+    // The server's escaping changes only these characters, whatever the
+    // character set: a text without them (most codes, names and dates) is
+    // its own escape.
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape))
+        return text;
     if (!m_mysql)
         return manualEscape(text);
     const QByteArray in = text.toUtf8();

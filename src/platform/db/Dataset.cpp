@@ -38,6 +38,12 @@ Dataset::~Dataset()
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    // Most callers spell a field as its column is written, or in lower case:
+    // both are found without lowering a copy of the name.
+    if (const auto it = m_namedIndex.constFind(name); it != m_namedIndex.constEnd())
+        return it.value();
+    if (const auto it = m_fieldIndex.constFind(name); it != m_fieldIndex.constEnd())
+        return it.value(); // every key is lower case, so the name was too
     return m_fieldIndex.value(name.toLower(), -1);
 }
 
@@ -179,11 +185,15 @@ void Dataset::setStructure(const QStringList &names, const std::vector<FieldType
     m_fieldFlags = flags;
     m_fieldFlags.resize(size_t(names.size()), 0);
     m_fieldIndex.clear();
+    m_namedIndex.clear();
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
         // A repeated column name (two tables joined) stays reachable as name_1, name_2, ...
         if (!m_fieldIndex.contains(key)) {
             m_fieldIndex.insert(key, i);
+            // The name as written finds what its lower case finds.
+            if (key != names[i])
+                m_namedIndex.insert(names[i], i);
             continue;
         }
         for (int k = 1;; ++k) {
@@ -203,6 +213,7 @@ void Dataset::clearStructure()
     m_fieldOrigins.clear();
     m_fieldFlags.clear();
     m_fieldIndex.clear();
+    m_namedIndex.clear();
 }
 
 void Dataset::resetCursor()

@@ -157,6 +157,7 @@ private:
     QStringList m_fieldOrigins;
     std::vector<int> m_fieldFlags;
     QHash<QString, int> m_fieldIndex; // lower-case name -> index
+    QHash<QString, int> m_namedIndex; // a name as written, not in lower case -> the index its lower case has
     std::vector<DatasetObserver *> m_observers;
     int m_row = -1;
     bool m_eof = true;

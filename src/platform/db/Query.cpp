@@ -105,15 +105,17 @@ QString Query::expandedSql() const
 {
     if (m_params.isEmpty() && !m_sql.contains(u':'))
         return m_sql;
+    // The text between parameters is copied a stretch at a time.
     QString out;
     out.reserve(m_sql.size() + 32);
     const qsizetype n = m_sql.size();
+    qsizetype copied = 0;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = m_sql[i];
-        // Quoted texts and identifiers are copied as they stand.
+        // Quoted texts and identifiers stand as they are.
         if (c == u'\'' || c == u'"' || c == u'`') {
-            const qsizetype start = i++;
+            ++i;
             while (i < n) {
                 if (m_sql[i] == u'\\' && c != u'`') {
                     i += 2;
@@ -129,39 +131,39 @@ QString Query::expandedSql() const
                 }
                 ++i;
             }
-            out += QStringView(m_sql).mid(start, std::min(i, n) - start);
+            i = std::min(i, n);
             continue;
         }
         // Comments: "-- ", "#" to the end of the line, "/* ... */".
         if ((c == u'-' && i + 2 < n && m_sql[i + 1] == u'-' && m_sql[i + 2].isSpace()) || c == u'#') {
             const qsizetype end = m_sql.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? n : end;
-            out += QStringView(m_sql).mid(i, stop - i);
-            i = stop;
+            i = end < 0 ? n : end;
             continue;
         }
         if (c == u'/' && i + 1 < n && m_sql[i + 1] == u'*') {
             const qsizetype end = m_sql.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            out += QStringView(m_sql).mid(i, stop - i);
-            i = stop;
+            i = end < 0 ? n : end + 2;
             continue;
         }
         if (c == u':' && i + 1 < n && isIdentifierStart(m_sql[i + 1]) && (i == 0 || m_sql[i - 1] != u':')) {
             qsizetype end = i + 1;
             while (end < n && isIdentifierPart(m_sql[end]))
                 ++end;
-            const QString name = m_sql.mid(i + 1, end - i - 1);
-            const auto it = m_params.constFind(name.toLower());
+            const QStringView name = QStringView(m_sql).mid(i + 1, end - i - 1);
+            auto it = m_params.constFind(name.toString());
+            if (it == m_params.constEnd())
+                it = m_params.constFind(name.toString().toLower());
             if (it == m_params.constEnd())
                 throw Error::usage(QStringLiteral("Parameter '%1' has no value").arg(name));
+            out += QStringView(m_sql).mid(copied, i - copied);
             out += m_connection.literal(it.value());
             i = end;
+            copied = i;
             continue;
         }
-        out += c;
         ++i;
     }
+    out += QStringView(m_sql).mid(copied);
     return out;
 }
 

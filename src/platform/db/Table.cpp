@@ -102,12 +102,16 @@ QString Table::whereKey(const Connection &connection, const QVariantList &key, b
         throw Error::usage(QStringLiteral("Kunci tabel %1 butuh %2 nilai").arg(m_name).arg(m_keys.size()));
     if (key.isEmpty())
         return {};
-    QStringList parts;
+    QString where = QStringLiteral(" WHERE ");
     for (size_t k = 0; k < size_t(key.size()); ++k) {
         const Column &c = m_columns[size_t(m_keys[k])];
-        parts << c.name + QStringLiteral(" = ") + valueLiteral(connection, c.type, key[qsizetype(k)]);
+        if (k)
+            where += QStringLiteral(" AND ");
+        where += c.name;
+        where += QStringLiteral(" = ");
+        where += valueLiteral(connection, c.type, key[qsizetype(k)]);
     }
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return where;
 }
 
 QString Table::selectSql() const
@@ -130,35 +134,55 @@ QString Table::insertSql(const Connection &connection, const std::vector<ValueOf
 {
     if (rows.empty())
         return {};
-    QStringList names;
-    std::vector<QStringList> values(rows.size());
+    // Built in one text rather than lists joined: a document's lines are
+    // hundreds of values.
+    QString sql = QStringLiteral("INSERT INTO ") + qualifiedName() + u'(';
+    bool first = true;
     for (const Column &c : m_columns) {
         if (!c.is(Column::StampedOnInsert) && !c.inserted())
             continue;
-        names << c.name;
-        for (size_t r = 0; r < rows.size(); ++r)
-            values[r] << (c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()") : written(connection, c, rows[r](c)));
+        if (!first)
+            sql += QStringLiteral(", ");
+        sql += c.name;
+        first = false;
     }
-    QStringList tuples;
-    for (const QStringList &row : values)
-        tuples << u'(' + row.join(QStringLiteral(", ")) + u')';
-    return QStringLiteral("INSERT INTO ") + qualifiedName() + u'(' + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ")
-        + tuples.join(QStringLiteral(", "));
+    sql += QStringLiteral(") VALUES ");
+    sql.reserve(sql.size() + qsizetype(rows.size()) * (qsizetype(m_columns.size()) * 12 + 4));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        sql += r ? QStringLiteral(", (") : QStringLiteral("(");
+        first = true;
+        for (const Column &c : m_columns) {
+            if (!c.is(Column::StampedOnInsert) && !c.inserted())
+                continue;
+            if (!first)
+                sql += QStringLiteral(", ");
+            sql += c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()") : written(connection, c, rows[r](c));
+            first = false;
+        }
+        sql += u')';
+    }
+    return sql;
 }
 
 QString Table::updateSql(const Connection &connection, const ValueOf &value, const QVariantList &oldKey) const
 {
-    QStringList assignments;
+    QString sql = QStringLiteral("UPDATE ") + qualifiedName() + QStringLiteral(" SET ");
     QVariantList key;
+    bool first = true;
     for (const Column &c : m_columns) {
         const QVariant v = value(c);
         if (c.is(Column::Key))
             key << v;
-        if (c.written())
-            assignments << c.name + QStringLiteral(" = ") + written(connection, c, v);
+        if (c.written()) {
+            if (!first)
+                sql += QStringLiteral(", ");
+            sql += c.name;
+            sql += QStringLiteral(" = ");
+            sql += written(connection, c, v);
+            first = false;
+        }
     }
-    return QStringLiteral("UPDATE ") + qualifiedName() + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
-        + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
+    return sql + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
 }
 
 QString Table::written(const Connection &connection, const Column &column, const QVariant &value) const
@@ -190,14 +214,39 @@ Table::ValueOf Table::valuesOf(Dataset &record)
     };
 }
 
+namespace {
+
+// Whether a column's name is `lower` (a name in lower case) ignoring case,
+// as QString::toLower compares them; plain ASCII names are compared without
+// lowering a copy.
+bool isNamed(const QString &name, const QString &lower)
+{
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = name[i].unicode();
+        if (a >= 0x80 || (i < lower.size() && lower[i].unicode() >= 0x80))
+            return name.toLower() == lower;
+        if (i >= lower.size() || (a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a) != lower[i].unicode())
+            return false;
+    }
+    return n == lower.size();
+}
+
+} // namespace
+
 Table::ValueOf Table::withValues(ValueOf value, const QVariantMap &given)
 {
-    QVariantMap lower;
+    std::vector<std::pair<QString, QVariant>> lower;
+    lower.reserve(size_t(given.size()));
     for (auto it = given.begin(); it != given.end(); ++it)
-        lower.insert(it.key().toLower(), it.value());
+        lower.emplace_back(it.key().toLower(), it.value());
+    // Two keys of one name in other cases: the last given counts, as one
+    // lower-case map would keep it.
     return [value = std::move(value), lower = std::move(lower)](const Column &c) {
-        const auto found = lower.find(c.name.toLower());
-        return found == lower.end() ? value(c) : found.value();
+        for (auto it = lower.rbegin(); it != lower.rend(); ++it)
+            if (isNamed(c.name, it->first))
+                return it->second;
+        return value(c);
     };
 }
 

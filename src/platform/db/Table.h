@@ -306,7 +306,7 @@ public:
     ValueOf valuesOf(const T &row) const
     {
         return [this, &row](const Column &c) {
-            const MappedColumn<T> *m = mapped(c.name);
+            const MappedColumn<T> *m = mapped(c);
             return m && m->get ? m->get(row) : QVariant();
         };
     }
@@ -381,6 +381,16 @@ private:
         for (const MappedColumn<T> &m : columns)
             out.push_back(m.column);
         return out;
+    }
+    // The mapping of a column: found by its place when it is one of this
+    // table's own columns (as the statement builders pass them), else by name.
+    const MappedColumn<T> *mapped(const Column &c) const
+    {
+        const std::vector<Column> &own = columns();
+        const std::less<const Column *> before;
+        if (!own.empty() && !before(&c, own.data()) && before(&c, own.data() + own.size()))
+            return &m_mapped[size_t(&c - own.data())];
+        return mapped(c.name);
     }
     const MappedColumn<T> *mapped(const QString &name) const
     {

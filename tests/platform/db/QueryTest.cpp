@@ -162,6 +162,20 @@ TEST_F(QueryTest, ExecReportsRowsAndIdsAndRepeatedColumnsStayReachable)
     EXPECT_THROW(notRows.open(), Error);
 }
 
+// However a name is spelled, it finds the field its lower case names, also
+// when a repeated name is spelled as another column is written.
+TEST_F(QueryTest, NamesInAnyCaseFindTheFieldTheirLowerCaseNames)
+{
+    Query q(conn, QStringLiteral("SELECT 1 AS kode_1, 2 AS Kode, 3 AS KODE, 4 AS Nama"));
+    q.open();
+    const std::pair<const char *, int> cases[] = {
+        {"kode_1", 0}, {"KODE_1", 0}, {"Kode", 1}, {"kode", 1}, {"KODE", 1},
+        {"kode_2", 2}, {"Kode_2", 2}, {"Nama", 3}, {"nama", 3}, {"NAMA", 3}, {"Namaa", -1},
+    };
+    for (const auto &[name, index] : cases)
+        EXPECT_EQ(q.fieldIndex(QString::fromLatin1(name)), index) << name;
+}
+
 TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
 {
     Query q(conn, QStringLiteral("SET @a = 5; SELECT @a * 2 AS v; SELECT 1"));

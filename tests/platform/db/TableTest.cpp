@@ -150,6 +150,28 @@ TEST_F(TableTest, DescribesItsColumns)
     EXPECT_THROW(items().deleteSql(conn, {}), db::Error);
 }
 
+// The statement texts of several rows, an update and a delete, as the server gets them.
+TEST_F(TableTest, StatementTexts)
+{
+    Line a{QStringLiteral("N1"), 1, QStringLiteral("K'1"), {}, QStringLiteral("s"), QStringLiteral("awal"), 1.5,
+           Currency::fromInteger(10)};
+    Line b = a;
+    b.Item = 2;
+    b.Kode = QStringLiteral("K2");
+    const QString secret = QStringLiteral("AES_ENCRYPT('s', 'kunci')");
+    EXPECT_EQ(lines().insertSql(conn, {lines().valuesOf(a), lines().valuesOf(b, {{QStringLiteral("CATATAN"), u"c"_qs}})}),
+              u"INSERT INTO doc_lines(No, Item, Kode, Jml, Harga, Rahasia, Dibuat, Catatan) VALUES "
+              u"('N1', 1, 'K\\'1', 1.5, 10, "_qs + secret + u", 'awal', NULL), ('N1', 2, 'K2', 1.5, 10, "_qs + secret
+                  + u", 'awal', 'c')"_qs);
+    EXPECT_EQ(lines().updateSql(conn, lines().valuesOf(b, {{QStringLiteral("no"), u"N2"_qs}})),
+              u"UPDATE doc_lines SET No = 'N2', Item = 2, Kode = 'K2', Jml = 1.5, Harga = 10, Rahasia = "_qs + secret
+                  + u", Catatan = NULL WHERE No = 'N2' AND Item = 2"_qs);
+    EXPECT_EQ(lines().deleteSql(conn, {QStringLiteral("N1"), 2}), u"DELETE FROM doc_lines WHERE No = 'N1' AND Item = 2"_qs);
+    // A column of another description with a mapped column's name reads that member.
+    const db::Column kode{QStringLiteral("KODE"), FieldType::String};
+    EXPECT_EQ(lines().valuesOf(a)(kode).toString(), QStringLiteral("K'1"));
+}
+
 TEST_F(TableTest, StructRowsThroughTheirDescription)
 {
     conn.exec(QStringLiteral("INSERT INTO items (Kode, Nama) VALUES ('K1', 'Kunci')"));
