@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <stdexcept>
 #include <string>
@@ -24,8 +25,51 @@ void connectBare(MYSQL *bare, const db::ConnectionParams &params, bool multiStat
     mysql_query(bare, "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
 }
 
+namespace {
+
+void sendBare(MYSQL *bare, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
+    for (;;) {
+        if (MYSQL_RES *res = mysql_store_result(bare))
+            mysql_free_result(res);
+        const int more = mysql_next_result(bare);
+        if (more < 0)
+            break;
+        // A later statement of the text failed: the rest of it (a COMMIT)
+        // never ran.
+        if (more > 0)
+            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
+    }
+}
+
+// The commit marks a program's commit writes (the save-mark table's unique
+// row, "INSERT INTO <table> (Tanda, Waktu) VALUES ('<mark>', ...)"): the
+// statements replayed again would write the same mark twice.
+QStringList commitMarkRemovals(const QStringList &statements)
+{
+    static const QRegularExpression mark(
+        QStringLiteral("INSERT INTO (\\w+) \\(Tanda, Waktu\\) VALUES \\('([0-9A-Za-z]+)'"));
+    QStringList removals;
+    for (const QString &sql : statements) {
+        for (auto it = mark.globalMatch(sql); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            removals << QStringLiteral("DELETE FROM %1 WHERE Tanda='%2'").arg(m.captured(1), m.captured(2));
+        }
+    }
+    return removals;
+}
+
+} // namespace
+
 qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each)
 {
+    // A commit mark left by an earlier replay of the same statements goes
+    // first, untimed, so that the replay writes it as the program did.
+    for (const QString &sql : commitMarkRemovals(statements))
+        sendBare(bare, sql);
     QElapsedTimer t;
     t.start();
     if (each)
@@ -33,20 +77,7 @@ qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64
     for (const QString &sql : statements) {
         if (each)
             each->push_back(t.nsecsElapsed());
-        const QByteArray text = sql.toUtf8();
-        if (mysql_real_query(bare, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
-        // A batch's later statements fail through mysql_next_result: a
-        // replay that skipped part of a batch would not be the same work.
-        for (;;) {
-            if (MYSQL_RES *res = mysql_store_result(bare))
-                mysql_free_result(res);
-            const int more = mysql_next_result(bare);
-            if (more < 0)
-                break;
-            if (more > 0)
-                throw std::runtime_error(std::string("bare client: ") + mysql_error(bare) + " in " + text.toStdString());
-        }
+        sendBare(bare, sql);
     }
     return t.nsecsElapsed();
 }

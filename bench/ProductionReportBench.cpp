@@ -1,14 +1,16 @@
 // The production reports' display of a year on a branch with 20,000
 // production results, 200,000 material lines and 100,000 warehouse-transfer
 // lines, each beside one plain SQL aggregate of the same figures sent through
-// a bare client (libmariadb, each result read whole) in the same run:
+// a bare client (libmariadb, each result read whole) in the same run, like
+// for like (the same columns, joins and order):
 //   - the result report (every result of the year with its value without
 //     packaging and its cost a piece, and the lines of the first): beside
-//     the value, the packaging and the quantity per result in one aggregate;
-//   - the material usage of the year: beside the quantity and value per item;
+//     the results' columns with the packaging summed per result;
+//   - the material usage of the year: beside the quantity and value per item
+//     with one line's name and price;
 //   - the production profit analysis of the year (the lines from GD01 to GD
-//     and the summary per item): beside the lines' margins and the sums per
-//     item.
+//     with their items' names, and the summary per item): beside the lines
+//     with their margins and their item's sums in one statement.
 // The first use of each (the first run after the server read nothing of it
 // in this process) is shown apart; the warm figure is the median of the
 // per-run ratios, the two sides taking turns going first.
@@ -148,7 +150,6 @@ int main(int argc, char **argv)
     bench::connectBare(bare, options.params);
 
     const QDate from(2025, 1, 1), to(2025, 12, 31);
-    const QString year = u"'2025-01-01' AND '2025-12-31'"_s;
 
     ProductionReportFilter results;
     results.tgl1 = from;
@@ -163,19 +164,29 @@ int main(int argc, char **argv)
         s.reopen(lines);
         return qlonglong(master.recordCount());
     }, bare,
-            {u"SELECT m.NoProduksi, m.Nilai, m.JmlProduksi, SUM(IF(g.KodeGol = '009', d.Total, 0)) AS Kemasan"
-             " FROM tr_hasilproduksi_m m LEFT JOIN tr_hasilproduksi_d d ON d.TransProd = m.TransProd"
-             " AND d.NoProduksi = m.NoProduksi LEFT JOIN tm_barang g ON g.KodeBrg = d.KodeBrg"
-             " WHERE m.TransProd = 'HP' AND m.TglProduksi BETWEEN %1 GROUP BY m.TransProd, m.NoProduksi"_s.arg(year)});
+            // The same columns and figures: every result of the year with its
+            // packaging summed over its lines, ordered as the grid is.
+            {u"SELECT m.TransProd, m.NoProduksi, m.TglProduksi, m.KodeMaster, m.KodeProduk, m.NamaProduk,"
+             " m.Keterangan, m.JmlProduksi, m.hslProduksi, m.nilaiselisih, m.kodegol, IFNULL(m.Nilai, 0) AS Nilai,"
+             " IFNULL(m.Nilai, 0) AS NilaiProduksi, IFNULL(k.Kemasan, 0) AS Kemasan,"
+             " IFNULL(m.Nilai, 0) - IFNULL(k.Kemasan, 0) AS NilaiTanpaBahan, IF(IFNULL(m.JmlProduksi, 0) = 0, 0,"
+             " ROUND((IFNULL(m.Nilai, 0) - IFNULL(k.Kemasan, 0)) / m.JmlProduksi, 2)) AS HppTanpaBahan"
+             " FROM tr_hasilproduksi_m m LEFT JOIN (SELECT d.TransProd, d.NoProduksi, SUM(d.Total) AS Kemasan"
+             " FROM tr_hasilproduksi_d d JOIN tm_barang g ON g.KodeBrg = d.KodeBrg WHERE g.KodeGol = '009'"
+             " GROUP BY d.TransProd, d.NoProduksi) k ON k.TransProd = m.TransProd AND k.NoProduksi = m.NoProduksi"
+             " WHERE m.TransProd = 'HP' AND m.TglProduksi >= '2025-01-01' AND m.TglProduksi < '2026-01-01'"
+             " ORDER BY m.NoProduksi"_s});
 
     compare("material usage, a year", options.runs, [&] {
         db::Query q(c);
         materialUsageStatement(from, to, u"`kodebrg`"_s).reopen(q);
         return qlonglong(q.recordCount());
     }, bare,
-            {u"SELECT d.KodeBrg, SUM(d.Jml), SUM(d.Total) FROM tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m"
-             " ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi WHERE m.TglProduksi BETWEEN %1"
-             " GROUP BY d.KodeBrg"_s.arg(year)});
+            // Per item its quantity and value, with one line's name and price.
+            {u"SELECT d.KodeBrg, d.NamaBrg, SUM(d.Jml), d.Harga, SUM(d.Total) FROM tr_hasilproduksi_d d"
+             " JOIN tr_hasilproduksi_m m ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi"
+             " WHERE m.TglProduksi >= '2025-01-01' AND m.TglProduksi < '2026-01-01'"
+             " GROUP BY d.KodeBrg ORDER BY d.KodeBrg"_s});
 
     const ProductionProfitFilter profit{from, to, {}};
     compare("profit analysis, a year", options.runs, [&] {
@@ -184,12 +195,16 @@ int main(int argc, char **argv)
         profitSummaryStatement(profit).reopen(summary);
         return qlonglong(lines.recordCount());
     }, bare,
-            {u"SELECT d.NoPindahGd, d.KodeBrg, d.HargaJual - d.HargaAVG, d.TotalJual - d.TotalAVG FROM tr_pindahgd_d d"
-             " JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd WHERE d.KodeGdAsal = 'GD01' AND d.KodeGdTujuan = 'GD'"
-             " AND m.TglPindahGd >= '2025-01-01' AND m.TglPindahGd < '2026-01-01'"_s,
-             u"SELECT d.KodeBrg, SUM(d.Jumlah), SUM(d.TotalJual - d.TotalAVG) FROM tr_pindahgd_d d"
-             " JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd WHERE d.KodeGdAsal = 'GD01' AND d.KodeGdTujuan = 'GD'"
-             " AND m.TglPindahGd >= '2025-01-01' AND m.TglPindahGd < '2026-01-01' GROUP BY d.KodeBrg"_s});
+            // The lines from GD01 to GD with their item's name and margins,
+            // each with its item's quantity and margin summed, in one pass.
+            {u"SELECT m.TglPindahGd, d.NoPindahGd, d.ItemDet, d.KodeBrg, b.NamaBrg, d.Jumlah, d.HargaJual, d.HargaAVG,"
+             " d.HargaJual - d.HargaAVG AS Laba, d.TotalJual, d.TotalAVG, d.TotalJual - d.TotalAVG AS TotalLaba,"
+             " SUM(d.Jumlah) OVER w AS Quantity, SUM(d.TotalJual - d.TotalAVG) OVER w AS RugiLaba"
+             " FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd"
+             " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+             " WHERE d.KodeGdAsal = 'GD01' AND d.KodeGdTujuan = 'GD'"
+             " AND m.TglPindahGd >= '2025-01-01' AND m.TglPindahGd < '2026-01-01'"
+             " WINDOW w AS (PARTITION BY d.KodeBrg) ORDER BY d.KodeBrg"_s});
     mysql_close(bare);
     return 0;
 }

@@ -9,10 +9,11 @@
 //   build-release/bench/velmora_bench_production_save [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N]
 //
-// The password comes from VELMORA_DB_PASSWORD. The database (default
-// "retail", the demo branch of scripts/db setup, whose production warehouse
-// "GP" and its accounts the journal books to) gets the bench's items and
-// ledger rows (bench::fillItemsAndLedger) when it has fewer. The materials
+// The password comes from VELMORA_DB_PASSWORD. The branch database (default
+// "velmora_bench_issue", which the raw-material issue's bench shares) is
+// loaded from db/ when it holds no schema yet and gets the bench's items and
+// ledger rows (bench::fillItemsAndLedger) when it has fewer, and the account
+// of the production warehouse "GP" the journal books to. The materials
 // leave GD, where the bench's items keep their stock rows; the branch lets
 // stock go below zero (`JualStockMinus`), so every run finds its materials.
 // The two sides take turns going first; every result is deleted again
@@ -75,8 +76,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const bench::Options options(QApplication::arguments(),
-                                 {.database = u"retail"_s, .runs = 21, .fewestRuns = 15, .user = bench::loginUser()});
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_issue"_s, .runs = 21,
+                                                             .fewestRuns = 15, .user = bench::loginUser()});
+    bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
+                                            u" AND table_name = 'tr_hasilproduksi_m'"_s);
     // The audit rows are written through the data module, as the form's are.
     app::MainFields fields;
     fields.TglKerja = QDate::currentDate();
@@ -92,6 +95,10 @@ int main(int argc, char **argv)
         c.setParams(options.params);
         c.connect();
         bench::fillItemsAndLedger(c, kItems, kLedger);
+        c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK) VALUES"
+               u" (YEAR(CURDATE()), '113010', 'Persediaan Produksi', 'True', 2, 'D');"
+               u"DELETE FROM tm_setupall WHERE Groups='AkunGudang' AND SubGroups='GP';"
+               u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AkunGudang', 'GP', '113010')"_s);
         bench::connectBare(bare, options.params);
         const ResultSettings settings{false, true, u"GP"_s};
         const app::Confirm yes = [](const QString &) { return true; };
@@ -99,7 +106,7 @@ int main(int argc, char **argv)
                     qPrintable(options.params.database), bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new"_s), options.runs);
 
-        std::vector<double> program, plain;
+        std::vector<double> program, plain, programCpu, plainCpu;
         QStringList statements;
         QString number;
         const auto takeOut = [&] {
@@ -119,9 +126,11 @@ int main(int argc, char **argv)
             statements.clear();
             c.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
+            const double cpuBefore = bench::cpuMs();
             t.start();
             const app::DocumentSaveResult saved = saveResult(c, r, settings, yes);
             program.push_back(double(t.nsecsElapsed()) / 1e6);
+            programCpu.push_back(bench::cpuMs() - cpuBefore);
             c.setStatementHook({});
             if (saved.outcome != app::DocumentSaveResult::Saved)
                 throw std::runtime_error(("the result was not saved: " + saved.message).toStdString());
@@ -129,12 +138,15 @@ int main(int argc, char **argv)
             takeOut();
         };
         const auto replay = [&] {
+            const double cpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+            plainCpu.push_back(bench::cpuMs() - cpuBefore);
             takeOut();
         };
         // The first run only captures statements for the replay of run 1.
         timedSave(0);
         program.clear();
+        programCpu.clear();
         for (int run = 0; run < options.runs; ++run) {
             if (run % 2 == 0) {
                 timedSave(run + 1);
@@ -153,6 +165,8 @@ int main(int argc, char **argv)
         std::printf("30-material production result saved   median %8.2f ms   bare median %8.2f ms\n", p, b);
         std::printf("median of the runs' ratios %5.3f (overhead %+.1f %%, goal within 10 %%), ratio of the medians %5.3f\n",
                     bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
+        std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
+                    bench::median(plainCpu));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

@@ -145,8 +145,9 @@ const KitReportSide &kitReturnsReport()
         .date = u"TglRetJ"_s,
         .item = u"ItemRetJ"_s,
         .transSetting = u"Trans Retur Jual Rkt"_s,
-        .extraColumns = u", (SELECT r.NamaRakitan FROM tm_rakitan_m r WHERE r.KodeRakitan = Mst.KodeRakitan) AS NamaRakitan,"
-                        u" c.NamaCust"_s,
+        .extraColumns = u", k.NamaRakitan, c.NamaCust"_s,
+        // The kit's name joined on its key, not looked up again for every return.
+        .extraJoins = u" LEFT JOIN tm_rakitan_m k ON k.KodeRakitan = Mst.KodeRakitan"_s,
         .customerField = u"dbSupplier"_s,
         .lunasFilters = false,
         .itemChoiceFilters = false,
@@ -177,7 +178,8 @@ output::ReportConditions kitReportStatement(const KitReportSide &s, const KitRep
 {
     output::ReportConditions c = documentConditions(s, f);
     c.sql = u"SELECT * FROM (SELECT Mst.*"_s + s.extraColumns + u" FROM "_s + s.header
-        + u" Mst LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s + c.sql + u") Msts ORDER BY "_s
+        + u" Mst LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s + s.extraJoins + u" WHERE TRUE"_s + c.sql
+        + u") Msts ORDER BY "_s
         + orderBy;
     return c;
 }

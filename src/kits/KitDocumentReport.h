@@ -45,6 +45,7 @@ struct KitReportSide {
     QString item;            // ItemJual
     QString transSetting;    // "Trans Jual Rakitan": the `tm_setupall` group of the code
     QString extraColumns;    // more columns of the header row (its alias Mst, the customer c)
+    QString extraJoins;      // the tables those columns read beside the customer
     QString customerField;   // "dbCustomer" (1 and 2 appended)
     bool lunasFilters = false;  // "Sudah Lunas" acts on the open amount
     bool itemChoiceFilters = false; // the item drop-down acts on the lines

@@ -50,8 +50,7 @@ output::ReportConditions profitConditions(const ProductionProfitFilter &f)
     return c;
 }
 
-const QString kFrom = u" FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd"
-                      u" LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s;
+const QString kLines = u" FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd"_s;
 
 } // namespace
 
@@ -62,16 +61,21 @@ output::ReportConditions profitLinesStatement(const ProductionProfitFilter &f, c
     c.sql = u"SELECT m.TglPindahGd, d.NoPindahGd, d.ItemDet, d.KodeBrg, b.NamaBrg, d.Jumlah, "
             u"d.HargaJual, d.HargaAVG, d.HargaJual - d.HargaAVG AS Laba, d.TotalJual, d.TotalAVG, "
             u"d.TotalJual - d.TotalAVG AS TotalLaba"_s
-            + kFrom + c.sql + u" ORDER BY "_s + orderBy;
+            + kLines + u" LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s + c.sql + u" ORDER BY "_s
+            + orderBy;
     return c;
 }
 
 output::ReportConditions profitSummaryStatement(const ProductionProfitFilter &f)
 {
     output::ReportConditions c = profitConditions(f);
-    c.sql = u"SELECT d.KodeBrg, b.NamaBrg, SUM(d.Jumlah) AS Quantity, d.HargaJual, d.HargaAVG, "
+    // The lines summed per item first; each item's name is then read once,
+    // not once for every line. Prices are those of one of the item's lines.
+    c.sql = u"SELECT s.KodeBrg, b.NamaBrg, s.Quantity, s.HargaJual, s.HargaAVG, s.RugiLaba FROM ("
+            u"SELECT d.KodeBrg, SUM(d.Jumlah) AS Quantity, d.HargaJual, d.HargaAVG, "
             u"SUM(d.TotalJual - d.TotalAVG) AS RugiLaba"_s
-            + kFrom + c.sql + u" GROUP BY d.KodeBrg ORDER BY d.KodeBrg"_s;
+            + kLines + u" WHERE TRUE"_s + c.sql
+            + u" GROUP BY d.KodeBrg) s LEFT JOIN tm_barang b ON b.KodeBrg = s.KodeBrg ORDER BY s.KodeBrg"_s;
     return c;
 }
 

@@ -124,15 +124,19 @@ output::ReportConditions resultStatement(const ProductionReportFilter &f, const 
 {
     output::ReportConditions c = listedConditions(f);
     c.values.insert(u"Kemasan"_s, kPackagingGroup);
-    // The packaging of each result, summed over its own lines (its key).
+    // The packaging of each result: its packaging lines summed per result
+    // (its key) and joined, which the server reads through the packaging
+    // group's items for a long period and through each result's own lines
+    // for a short one, instead of a sub-select run for every result.
     c.sql = u"SELECT * FROM (SELECT x.*, x.Nilai - x.Kemasan AS NilaiTanpaBahan, "
             u"IF(IFNULL(x.JmlProduksi, 0) = 0, 0, ROUND((x.Nilai - x.Kemasan) / x.JmlProduksi, 2)) AS HppTanpaBahan "
             u"FROM (SELECT Mst.TransProd, Mst.NoProduksi, Mst.TglProduksi, Mst.KodeMaster, Mst.KodeProduk, "
             u"Mst.NamaProduk, Mst.Keterangan, Mst.JmlProduksi, Mst.hslProduksi, Mst.nilaiselisih, Mst.kodegol, "
-            u"IFNULL(Mst.Nilai, 0) AS Nilai, IFNULL(Mst.Nilai, 0) AS NilaiProduksi, "
-            u"IFNULL((SELECT SUM(k.Total) FROM tr_hasilproduksi_d k JOIN tm_barang g ON g.KodeBrg = k.KodeBrg "
-            u"WHERE k.TransProd = Mst.TransProd AND k.NoProduksi = Mst.NoProduksi AND g.KodeGol = :Kemasan), 0) "
-            u"AS Kemasan FROM tr_hasilproduksi_m Mst WHERE TRUE"_s
+            u"IFNULL(Mst.Nilai, 0) AS Nilai, IFNULL(Mst.Nilai, 0) AS NilaiProduksi, IFNULL(k.Kemasan, 0) AS Kemasan "
+            u"FROM tr_hasilproduksi_m Mst LEFT JOIN (SELECT p.TransProd, p.NoProduksi, SUM(p.Total) AS Kemasan "
+            u"FROM tr_hasilproduksi_d p JOIN tm_barang g ON g.KodeBrg = p.KodeBrg WHERE g.KodeGol = :Kemasan "
+            u"GROUP BY p.TransProd, p.NoProduksi) k ON k.TransProd = Mst.TransProd AND k.NoProduksi = Mst.NoProduksi "
+            u"WHERE TRUE"_s
             + c.sql + u") x) Mst ORDER BY "_s + orderBy;
     return c;
 }

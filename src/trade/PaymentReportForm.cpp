@@ -181,11 +181,20 @@ output::ReportConditions paymentStatement(const PaymentReportSide &s, const Paym
     const QString facts = s.invoiceFacts ? u" j.DivisiJual, j.TglJual, s.NoJual,"_s : QString();
     const QString age = s.invoiceFacts ? u", DATEDIFF(h.TglBayarJ, j.TglJual) UmurBayar"_s : QString();
     const QString invoice = s.invoiceFacts ? u" LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual"_s : QString();
+    // A side that shows nothing of the first settled line (no invoice facts,
+    // no warehouse of its lines) only asks whether the payment has one: a
+    // semi-join, not a look-up of the first line for every payment.
+    const bool readsFirstLine = s.invoiceFacts || !s.docLines.isEmpty();
+    const QString settled =
+        readsFirstLine
+            ? u" JOIN %1 s ON s.%2 = h.%2 AND s.%3 = (SELECT MIN(x.%3) FROM %1 x WHERE x.%2 = h.%2"_s.arg(
+                  s.settled, s.number, s.settledItem)
+                  + first.sql + u")"_s + invoice + u" WHERE TRUE"_s
+            : u" WHERE EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = h.%2"_s.arg(s.settled, s.number) + first.sql
+                  + u")"_s;
     c.sql = u"SELECT * FROM (SELECT h.*,"_s + facts + u' ' + kodeGd + u", c."_s + s.partnerName + age
-        + u" FROM %1 h JOIN %2 c ON c.%3 = h.%3 JOIN %4 s ON s.%5 = h.%5 AND s.%6 ="
-          " (SELECT MIN(x.%6) FROM %4 x WHERE x.%5 = h.%5"_s.arg(s.header, s.partnerTable, s.partner, s.settled,
-                                                                 s.number, s.settledItem)
-        + first.sql + u")"_s + invoice + u" WHERE TRUE"_s + c.sql + u") x ORDER BY "_s + orderBy;
+        + u" FROM %1 h JOIN %2 c ON c.%3 = h.%3"_s.arg(s.header, s.partnerTable, s.partner) + settled + c.sql
+        + u") x ORDER BY "_s + orderBy;
     return c;
 }
 

@@ -211,6 +211,38 @@ TEST_F(ProductionReportsTest, ProfitReadsProductionToSalesOnly)
     EXPECT_EQ(column(production::profitSummaryStatement(f), u"KodeBrg"_s), QString());
 }
 
+// The summary per item against its lines: a second line of P2 at other
+// prices, and an item the item master does not know (still counted, without
+// a name). The prices shown are both those of one of the item's lines.
+TEST_F(ProductionReportsTest, ProfitSummarySumsEachItemsLinesWithOneLinesPrices)
+{
+    branch->exec(u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan) VALUES"
+                 " ('T6', '2024-03-20', 'GD01', 'GD');"
+                 "INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Satuan,"
+                 " Konv, HargaAVG, HargaJual, TotalAVG, TotalJual) VALUES"
+                 " ('T6', 1, 'P2', 'GD01', 'GD', 1, 'PCS', 1, 2000, 6000, 2000, 6000),"
+                 " ('T6', 2, 'PX', 'GD01', 'GD', 4, 'PCS', 1, 100, 150, 400, 600)"_s);
+    const production::ProductionProfitFilter f{{2024, 3, 1}, {2024, 3, 31}, {}};
+    const auto summary = production::profitSummaryStatement(f);
+    EXPECT_EQ(column(summary, u"KodeBrg"_s), u"P1|P2|PX"_s);
+    EXPECT_EQ(column(summary, u"NamaBrg"_s), u"Roti|Kue|"_s);
+    EXPECT_EQ(column(summary, u"Quantity"_s), u"5|2|4"_s);
+    EXPECT_EQ(column(summary, u"RugiLaba"_s), u"9400|3500|200"_s);
+    const QStringList sold = column(summary, u"HargaJual"_s).split(u'|');
+    const QStringList cost = column(summary, u"HargaAVG"_s).split(u'|');
+    ASSERT_EQ(sold.size(), 3);
+    ASSERT_EQ(cost.size(), 3);
+    EXPECT_TRUE((sold[1] == u"4000" && cost[1] == u"4500") || (sold[1] == u"6000" && cost[1] == u"2000"))
+        << sold[1].toStdString() << " / " << cost[1].toStdString();
+    EXPECT_EQ(sold[2] + u'/' + cost[2], u"150/100"_s);
+
+    // The same figures as the lines the detail lists.
+    const auto lines = production::profitLinesStatement(f, u"KodeBrg, NoPindahGd"_s);
+    EXPECT_EQ(column(lines, u"KodeBrg"_s), u"P1|P1|P2|P2|PX"_s);
+    EXPECT_EQ(column(lines, u"TotalLaba"_s), u"4000|5400|-500|4000|200"_s);
+    EXPECT_EQ(column(lines, u"NamaBrg"_s), u"Roti|Roti|Kue|Kue|"_s);
+}
+
 TEST_F(ProductionReportsTest, ResultReportDisplaysListsLinesAndPrints)
 {
     auto &form = open<production::TFbrowseProduksi>();

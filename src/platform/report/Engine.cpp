@@ -9,7 +9,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 
 namespace report {
 
@@ -444,11 +447,24 @@ private:
             throw Error(QStringLiteral("report %1: sub-report %2 has no key field \"%3\" / \"%4\"")
                             .arg(m_layout.name, sub.pipeline, sub.masterKey, sub.detailKey));
         const QVariant key = m_main->cell(masterRow, masterColumn);
-        std::vector<int> rows;
-        for (int r = 0; r < detail->recordCount(); ++r) {
-            if (db::values::compare(detail->cell(r, detailColumn), key) == 0)
-                rows.push_back(r);
+        // The detail rows sorted by their key once per sub-report, so that
+        // each master row finds its own by halving instead of reading every
+        // detail row; rows of one key keep the pipeline's order.
+        std::vector<int> &sorted = m_subReportRows[&sub];
+        if (sorted.empty() && detail->recordCount() > 0) {
+            sorted.resize(size_t(detail->recordCount()));
+            std::iota(sorted.begin(), sorted.end(), 0);
+            std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+                return db::values::compare(detail->cell(a, detailColumn), detail->cell(b, detailColumn)) < 0;
+            });
         }
+        const auto first = std::lower_bound(sorted.begin(), sorted.end(), key, [&](int r, const QVariant &k) {
+            return db::values::compare(detail->cell(r, detailColumn), k) < 0;
+        });
+        const auto last = std::upper_bound(first, sorted.end(), key, [&](const QVariant &k, int r) {
+            return db::values::compare(k, detail->cell(r, detailColumn)) < 0;
+        });
+        const std::vector<int> rows(first, last);
         if (rows.empty())
             return;
         const QString pipeline = sub.pipeline.toLower();
@@ -552,6 +568,7 @@ private:
     QHash<const Element *, Expression> m_expressions;
     std::vector<Expression> m_groupKeys;
     std::vector<SumState> m_sums;
+    std::unordered_map<const SubReport *, std::vector<int>> m_subReportRows;
     std::vector<bool> m_groupOpen;
     std::vector<int> m_groupFirstPage;
     std::vector<int> m_runOfPage;

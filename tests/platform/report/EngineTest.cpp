@@ -321,6 +321,8 @@ TEST_F(StockReport, TheTitleGoesBelowTheLetterheadOrAboveTheColumnTitles)
     EXPECT_TRUE(parseLayout(text, QStringLiteral("test")).page.titleFirst);
 }
 
+// The detail rows in any order; a key matches as the program compares texts
+// (ignoring case), and rows of one key keep their order.
 TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
 {
     db::MemTable master, lines;
@@ -334,7 +336,7 @@ TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
         master.post();
     }
     const std::vector<std::tuple<const char *, const char *, int>> rows = {
-        {"BKM-2", "400100", 500}, {"BKM-1", "400200", 1000}, {"BKM-2", "400300", 250}};
+        {"BKM-2", "400100", 500}, {"bkm-3", "400400", 100}, {"BKM-1", "400200", 1000}, {"BKM-2", "400300", 250}};
     for (const auto &[no, account, credit] : rows) {
         lines.append();
         lines.field(QStringLiteral("NoBukti")).setValue(no);
@@ -370,7 +372,7 @@ TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
             printed << b.text(QStringLiteral("Jumlah"));
     }
     EXPECT_THAT(printed, ElementsAre("BKM-1", "BKM-1 400200", "1.000", "BKM-2", "BKM-2 400100", "BKM-2 400300",
-                                     "750", "BKM-3"));
+                                     "750", "BKM-3", "bkm-3 400400", "100"));
 }
 
 TEST(ReportEngine, ACanGrowBandTakesTheHeightOfItsWrappedText)
