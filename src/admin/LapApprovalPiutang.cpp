@@ -4,6 +4,7 @@
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
@@ -45,6 +46,32 @@ QString reportFolder()
     return base + u"/Report"_s;
 }
 
+// The filters of the report; the kind is the lookup's key, terms and limit
+// are the outer statement's.
+const output::ReportFilter<TfLapApprovalPiutang, ApprovalPiutangFilter> &piutangFilters()
+{
+    using W = TfLapApprovalPiutang;
+    using F = ApprovalPiutangFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .date(u"Periode"_s, u"dtStart"_s, &W::dtStart, &F::tglStart)
+            .date(u"s/d"_s, u"dtEnd"_s, &W::dtEnd, &F::tglEnd)
+            .sameRow()
+            .custom(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, 14)
+            .text(u"Admin Jual"_s, u"edKasir"_s, 10, &W::edKasir, &F::kasir)
+            .where(u"a.UserIDKasir"_s, u"Kasir"_s)
+            .trimmed()
+            .text(u"ACC"_s, u"edAdmin"_s, 10, &W::edAdmin, &F::admin)
+            .where(u"a.UserIDAdmin"_s, u"Admin"_s)
+            .trimmed()
+            .text(u"Customer"_s, u"edCustomer"_s, 20, &W::edCustomer, &F::kodeCust)
+            .where(u"a.KodeCust"_s, u"KodeCust"_s)
+            .trimmed()
+            .grouped(u"Top >="_s, u"edTop"_s, 6, &W::edTop, &F::top)
+            .grouped(u"Plafon >="_s, u"edPlafon"_s, 16, &W::edPlafon, &F::plafon);
+    return d;
+}
+
 } // namespace
 
 void TfLapApprovalPiutang::setCardOpener(CardOpener opener)
@@ -57,46 +84,13 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent
     setObjectName(u"fLapApprovalPiutang"_s);
     setWindowTitle(u"Laporan Approval Piutang"_s);
 
-    mdFilter.addField(u"TglStart"_s, db::FieldType::Date);
-    mdFilter.addField(u"TglEnd"_s, db::FieldType::Date);
-    mdFilter.addField(u"Tipe"_s, db::FieldType::String);
-    mdFilter.addField(u"Admin"_s, db::FieldType::String);
-    mdFilter.addField(u"Kasir"_s, db::FieldType::String);
-    mdFilter.addField(u"KodeCust"_s, db::FieldType::String);
-    mdFilter.addField(u"Top"_s, db::FieldType::Integer);
-    mdFilter.addField(u"Plafon"_s, db::FieldType::Currency);
-    mdFilter.append();
-    const QDate today = ui::Clock::today();
-    mdFilter.field(u"TglStart"_s).setValue(QDate(today.year(), today.month(), 1));
-    mdFilter.field(u"TglEnd"_s).setValue(QDate(today.year(), today.month(), today.daysInMonth()));
-    mdFilter.field(u"Top"_s).setValue(QVariant(0));
-    mdFilter.field(u"Plafon"_s).setValue(db::Currency());
-
-    dtStart = ui::make<ui::DateEdit>(this, u"dtStart"_s);
-    dtEnd = ui::make<ui::DateEdit>(this, u"dtEnd"_s);
-    cbTipe = ui::make<ui::LookupCombo>(this, u"cbTipe"_s);
+    ui::FieldGrid filters;
+    piutangFilters().build(*this, filters);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}}, true);
-    ui::fitWidth(cbTipe, 14);
-    edKasir = ui::make<QLineEdit>(this, u"edKasir"_s);
-    edAdmin = ui::make<QLineEdit>(this, u"edAdmin"_s);
-    edCustomer = ui::make<QLineEdit>(this, u"edCustomer"_s);
-    edTop = ui::make<QLineEdit>(this, u"edTop"_s);
-    edPlafon = ui::make<QLineEdit>(this, u"edPlafon"_s);
-    ui::fitWidth(edKasir, 10);
-    ui::fitWidth(edAdmin, 10);
-    ui::fitWidth(edCustomer, 20);
-    ui::fitWidth(edTop, 6);
-    ui::fitWidth(edPlafon, 16);
     edCustomer->setMaxLength(50);
-
-    m_binder.bind(dtStart, u"TglStart"_s);
-    m_binder.bind(dtEnd, u"TglEnd"_s);
-    m_binder.bind(cbTipe, u"Tipe"_s);
-    m_binder.bind(edKasir, u"Kasir"_s);
-    m_binder.bind(edAdmin, u"Admin"_s);
-    m_binder.bind(edCustomer, u"KodeCust"_s);
-    m_binder.bind(edTop, u"Top"_s, ui::Format::WholeGrouped);
-    m_binder.bind(edPlafon, u"Plafon"_s, ui::Format::WholeGrouped);
+    const QDate today = ui::Clock::today();
+    dtStart->setValue(QDate(today.year(), today.month(), 1));
+    dtEnd->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QLap);
@@ -132,21 +126,11 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent
             [this] { ui::runGuarded([this] { btnPrintRightClick(); }); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
 
-    ui::FieldGrid filters;
-    filters.row(u"Periode"_s, {dtStart, new QLabel(u"s/d"_s, this), dtEnd})
-        .row(u"Tipe"_s, cbTipe)
-        .row(u"Admin Jual"_s, edKasir)
-        .row(u"ACC"_s, edAdmin)
-        .row(u"Customer"_s, edCustomer)
-        .row(u"Top >="_s, edTop)
-        .row(u"Plafon >="_s, edPlafon);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters.layout());
     layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnClose}));
     layout->addWidget(Grid, 1);
     keys().bindButtons();
-    m_binder.showAll();
 }
 
 TfLapApprovalPiutang::~TfLapApprovalPiutang()
@@ -154,13 +138,23 @@ TfLapApprovalPiutang::~TfLapApprovalPiutang()
     Grid->setDataset(nullptr);
 }
 
-void TfLapApprovalPiutang::btnDisplayClick()
+ApprovalPiutangFilter TfLapApprovalPiutang::filter() const
 {
-    m_binder.commitAll();
+    ApprovalPiutangFilter f = piutangFilters().read(*this);
+    f.tipe = cbTipe->currentKey().toString();
+    return f;
+}
+
+output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f, const QString &cabangTable,
+                                                  const QDate &today)
+{
+    output::ReportConditions c = piutangFilters().conditions(f);
+    if (!f.tipe.isEmpty())
+        c.add(u"a.JenisTrans = :Tipe"_s, {{u"Tipe"_s, f.tipe}});
     // Of a split branch the limit and the receivable of the request's
     // division count (the first division's or the second's); of any other
     // branch the customer's whole limit and its receivable.
-    const QString sql =
+    c.sql =
         u"SELECT * FROM ("
         u"SELECT r.*, r.Plafon - IFNULL(r.HutangSebelumApprove, 0) AS SisaPlafonSebelumApprove, "
         u"r.Plafon - IFNULL(r.HutangSetelahApprove, 0) AS KekuranganPlafon FROM ("
@@ -183,21 +177,22 @@ void TfLapApprovalPiutang::btnDisplayClick()
         u"LEFT JOIN %1 d ON d.Cabang = a.Divisi "
         u"WHERE a.JenisTrans IN ('PL', 'JT') AND IFNULL(a.NoTransaksi, '') <> '' "
         u"AND EXISTS (SELECT 1 FROM tr_jual_m e WHERE e.NoJual = a.NoTransaksi) "
-        u"AND (a.JenisTrans = :Tipe OR IFNULL(:Tipe, '') = '') "
-        u"AND DATE(a.TglTurun) BETWEEN :TglStart AND :TglEnd "
-        u"AND (a.UserIDKasir = :Kasir OR IFNULL(:Kasir, '') = '') "
-        u"AND (a.UserIDAdmin = :Admin OR IFNULL(:Admin, '') = '') "
-        u"AND (a.KodeCust = :KodeCust OR IFNULL(:KodeCust, '') = '')"
-        u") r) q WHERE q.TOP >= :Top AND q.Plafon >= :Plafon ORDER BY q.TglTurun, q.UID"_s.arg(
-            app::Dmodul->sharedTable(u"tm_cabang"_s));
-    QLap.setSql(sql);
-    for (const QString &name : {u"TglStart"_s, u"TglEnd"_s, u"Tipe"_s, u"Admin"_s, u"Kasir"_s, u"KodeCust"_s})
-        QLap.bind(name, mdFilter.field(name).value());
-    QLap.bind(u"Top"_s, mdFilter.field(u"Top"_s).asInteger());
-    QLap.bind(u"Plafon"_s, mdFilter.field(u"Plafon"_s).asCurrency());
-    QLap.bind(u"Hari"_s, ui::Clock::today());
+        u"AND DATE(a.TglTurun) BETWEEN :TglStart AND :TglEnd"_s.arg(cabangTable)
+        + c.sql + u") r) q WHERE q.TOP >= :Top AND q.Plafon >= :Plafon ORDER BY q.TglTurun, q.UID"_s;
+    c.values.insert(u"TglStart"_s, f.tglStart);
+    c.values.insert(u"TglEnd"_s, f.tglEnd);
+    c.values.insert(u"Top"_s, f.top);
+    c.values.insert(u"Plafon"_s, f.plafon);
+    c.values.insert(u"Hari"_s, today);
+    return c;
+}
+
+void TfLapApprovalPiutang::btnDisplayClick()
+{
+    const output::ReportConditions statement =
+        approvalPiutangStatement(filter(), app::Dmodul->sharedTable(u"tm_cabang"_s), ui::Clock::today());
     try {
-        QLap.open();
+        statement.reopen(QLap);
     } catch (...) {
         QLap.close();
         throw;
@@ -214,8 +209,8 @@ void TfLapApprovalPiutang::btnPrintClick()
     btnDisplayClick();
     report::Data data;
     data.setPipeline(u"main"_s, QLap);
-    data.setParameter(u"TglStart"_s, mdFilter.field(u"TglStart"_s).asDate());
-    data.setParameter(u"TglEnd"_s, mdFilter.field(u"TglEnd"_s).asDate());
+    data.setParameter(u"TglStart"_s, dtStart->value());
+    data.setParameter(u"TglEnd"_s, dtEnd->value());
     data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
     data.setPrintTime(ui::Clock::now());
     report::Output::preview(layout(), data, windowTitle());

@@ -7,11 +7,11 @@
 // "LapApprovalPiutang" (a file of that name in the program's Report folder
 // replaces the built-in one); a right click on F8 writes it to a workbook.
 
-#include "platform/db/MemTable.h"
+#include "output/ReportForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -33,6 +33,20 @@ namespace admin {
 // The fields the workbook of the report holds, in its column order.
 extern const QString kApprovalPiutangExcelFields;
 
+// The values of the report's filters.
+struct ApprovalPiutangFilter {
+    QDate tglStart, tglEnd; // decided in the period, both ends counted whole
+    QString tipe;           // JenisTrans ("PL", "JT"); empty: both
+    QString kasir, admin, kodeCust;
+    qint64 top = 0;         // the customer's terms at least
+    qint64 plafon = 0;      // the limit at least
+};
+
+// The report's statement over the filters; `cabangTable` is the shared
+// branch table, `today` the day the age of the oldest invoice is counted to.
+output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f, const QString &cabangTable,
+                                                  const QDate &today);
+
 class TfLapApprovalPiutang : public ui::MdiForm {
     Q_OBJECT
 public:
@@ -45,6 +59,7 @@ public:
     ~TfLapApprovalPiutang() override;
 
     void btnDisplayClick();
+    ApprovalPiutangFilter filter() const;
     // F8 (left click): the report in the print preview.
     void btnPrintClick();
     // Right click on F8: the report's rows into a workbook.
@@ -68,11 +83,7 @@ public:
     QPushButton *btnPrint;
     QPushButton *btnClose;
 
-    db::MemTable mdFilter; // TglStart, TglEnd, Tipe, Admin, Kasir, KodeCust, Top, Plafon
     db::Query QLap;
-
-private:
-    ui::RecordBinder m_binder{mdFilter, this};
 };
 
 } // namespace admin

@@ -118,6 +118,8 @@ bool DocumentForm::showOutcome(const DocumentSaveResult &result, const OutcomeEn
         }
         if (result.asError)
             ui::Dialogs::error(result.message);
+        else if (result.plain)
+            ui::Dialogs::message(result.message);
         else
             ui::Dialogs::warning(result.message);
         if (focus)

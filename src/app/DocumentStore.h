@@ -45,8 +45,10 @@ struct DocumentSaveResult {
     // With Focus::Grid: the line at fault (0-based among the document's
     // lines), -1 for none.
     int line = -1;
-    // The message is shown as an error (else as a warning).
+    // The message is shown as an error (else as a warning)...
     bool asError = false;
+    // ... or as a plain message.
+    bool plain = false;
     QString number;
     bool isNew = false;
     // Warnings found inside the transaction, shown after the commit.

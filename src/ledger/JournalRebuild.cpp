@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ledger {
@@ -63,38 +65,54 @@ private:
     db::Connection &m_connection;
 };
 
-// The posted journals among the rows, as the refusal names them.
+// The posted journals among the rows, as the refusal names them, in the
+// rows' order. The rows' keys are looked up a few hundred at a time, each
+// statement a list of keys joined to the journals, rather than a look-up
+// per row: a month holds thousands of rows.
 QStringList postedAmong(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
                         const RebuildSettings &settings)
 {
-    QStringList named;
-    const JournalWriter writer(connection);
+    // The rows to look at: every retail row; a purchase or payment once.
+    std::vector<const RebuildRow *> keys;
     QSet<QString> seen;
     for (const RebuildRow &r : rows) {
-        if (kind == RebuildKind::Retail) {
-            const auto found = writer.find(settings.retailCode, r.partner, r.date);
-            if (found && found->posted)
-                named << retailDayDescription(r.date, r.partner);
-            continue;
+        if (kind != RebuildKind::Retail) {
+            if (seen.contains(r.number))
+                continue;
+            seen.insert(r.number);
         }
-        if (seen.contains(r.number))
-            continue;
-        seen.insert(r.number);
-        // A purchase's journal carries the purchase's own code.
-        db::Query q(connection, kind == RebuildKind::Purchase
-                                    ? u"SELECT COUNT(*) FROM tr_beli_m b JOIN tjurnal_m j ON j.Jns_jurnal = 'JK'"
-                                      u" AND j.Sandi_Trans_Id = b.TransBeli AND j.Nobukti_Rtl = b.NoBeli AND j.Pst = 1"
-                                      u" WHERE b.NoBeli = :n"_s
-                                    : u"SELECT COUNT(*) FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK'"
-                                      u" AND j.Sandi_Trans_Id = :k AND j.Nobukti_Rtl = :n AND j.Pst = 1"_s);
-        q.bind(u"n"_s, r.number);
-        if (kind == RebuildKind::Payment)
-            q.bind(u"k"_s, settings.paymentCode);
+        keys.push_back(&r);
+    }
+    // A purchase's journal carries the purchase's own code.
+    const QString posted =
+        kind == RebuildKind::Retail
+            ? u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
+              u" AND j.Nobukti_Rtl = k.n AND j.Tgl_validasi = k.d AND j.Pst = 1"_s.arg(connection.quote(settings.retailCode))
+        : kind == RebuildKind::Purchase
+            ? u"SELECT 1 FROM tr_beli_m b JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli"
+              u" AND j.Nobukti_Rtl = b.NoBeli AND j.Pst = 1 WHERE b.NoBeli = k.n"_s
+            : u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
+              u" AND j.Nobukti_Rtl = k.n AND j.Pst = 1"_s.arg(connection.quote(settings.paymentCode));
+    constexpr size_t kChunk = 500;
+    QStringList named;
+    for (size_t from = 0; from < keys.size(); from += kChunk) {
+        QStringList listed;
+        for (size_t i = from; i < std::min(keys.size(), from + kChunk); ++i) {
+            const RebuildRow &r = *keys[i];
+            listed << u"SELECT %1 AS i, %2 AS n, CAST(%3 AS DATE) AS d"_s.arg(i).arg(
+                connection.quote(kind == RebuildKind::Retail ? r.partner : r.number),
+                connection.quote(r.date.toString(u"yyyy-MM-dd"_s)));
+        }
+        db::Query q(connection, u"SELECT k.i FROM (%1) k WHERE EXISTS (%2) ORDER BY k.i"_s.arg(
+                                    listed.join(u" UNION ALL "_s), posted));
         q.open();
-        if (q.cell(0, 0).toInt() > 0)
-            named << (kind == RebuildKind::Purchase ? u"No Pembelian : "_s + settings.purchaseCode
-                                                    : u"No Pembayaran Pembelian : "_s + settings.paymentCode)
-                         + u'-' + r.number;
+        for (int row = 0; row < q.recordCount(); ++row) {
+            const RebuildRow &r = *keys[size_t(q.cell(row, 0).toLongLong())];
+            named << (kind == RebuildKind::Retail     ? retailDayDescription(r.date, r.partner)
+                      : kind == RebuildKind::Purchase ? u"No Pembelian : "_s + settings.purchaseCode + u'-' + r.number
+                                                      : u"No Pembayaran Pembelian : "_s + settings.paymentCode + u'-'
+                                                            + r.number);
+        }
     }
     return named;
 }

@@ -1,6 +1,7 @@
 #include "ledger/TaxBatch.h"
 
 #include "app/Dmodul.h"
+#include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -241,6 +242,27 @@ void processTaxBatch(db::Connection &c, const QString &number, const std::vector
     tx.commit();
 }
 
+namespace {
+
+// The list's filters: the kinds shown, "Proses" (ticked rows only) and the
+// text looked for in the search column.
+const output::ReportFilter<TfProsesPajak, TaxFilter> &taxFilters()
+{
+    using W = TfProsesPajak;
+    using F = TaxFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .checks(taxKindLabels(),
+                    std::array<QString, kTaxKinds>{u"cbPembelian"_s, u"cbReturBeli"_s, u"cbBayarBeli"_s,
+                                                   u"cbPenjualan"_s, u"cbReturJual"_s, u"cbBayarJual"_s},
+                    &W::cbKind, &F::kinds, TaxFilter().kinds)
+            .check(u"Proses"_s, u"cbProses"_s, &W::cbProses, &F::tickedOnly)
+            .text(QString(), u"edCari"_s, 0, &W::edCari, &F::search);
+    return d;
+}
+
+} // namespace
+
 TfProsesPajak::TfProsesPajak(QWidget *parent) : ui::MdiForm(parent)
 {
     setOpenMaximized(true);
@@ -318,25 +340,17 @@ TfProsesPajak::TfProsesPajak(QWidget *parent) : ui::MdiForm(parent)
                                          }});
     vtNomorTahun->setRange(2013, 2100);
 
+    // The filters in one row of their group: the kinds' boxes, "Proses",
+    // the search column's title and the search text.
+    taxFilters().create(*this);
     auto *filterBox = new QGroupBox(u"Filter Data"_s, this);
     auto *filterRow = new QHBoxLayout(filterBox);
-    const char *names[] = {"cbPembelian", "cbReturBeli", "cbBayarBeli", "cbPenjualan", "cbReturJual", "cbBayarJual"};
-    for (int k = 0; k < kTaxKinds; ++k) {
-        cbKind[size_t(k)] = new QCheckBox(taxKindLabels()[size_t(k)], filterBox);
-        cbKind[size_t(k)]->setObjectName(QString::fromLatin1(names[k]));
-        filterRow->addWidget(cbKind[size_t(k)]);
-    }
-    cbKind[0]->setChecked(true);
-    cbProses = new QCheckBox(u"Proses"_s, filterBox);
-    cbProses->setObjectName(u"cbProses"_s);
     lblCari = new QLabel(m_searchColumn, filterBox);
     lblCari->setObjectName(u"lblCari"_s);
-    edCari = ui::make<QLineEdit>(filterBox, u"edCari"_s);
     btnDisplay = ui::button(this, u"Filter"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    filterRow->addWidget(cbProses);
-    filterRow->addWidget(lblCari);
-    filterRow->addWidget(edCari);
-    filterRow->addWidget(btnDisplay);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbKind[0], cbKind[1], cbKind[2], cbKind[3], cbKind[4], cbKind[5],
+                                                      cbProses, lblCari, edCari, btnDisplay})
+        filterRow->addWidget(w);
 
     lblInfo = ui::make<QLabel>(this, u"lblInfo"_s);
     gridPajak = ui::make<ui::DbGrid>(this, u"gridPajak"_s);
@@ -407,13 +421,9 @@ bool TfProsesPajak::leaveUnsaved()
 
 TaxFilter TfProsesPajak::filter() const
 {
-    TaxFilter f;
-    for (int k = 0; k < kTaxKinds; ++k)
-        f.kinds[size_t(k)] = cbKind[size_t(k)]->isChecked();
-    f.tickedOnly = cbProses->isChecked();
+    TaxFilter f = taxFilters().read(*this);
     f.storedOnly = m_storedOnly;
     f.column = m_searchColumn;
-    f.search = edCari->text();
     return f;
 }
 

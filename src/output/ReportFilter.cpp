@@ -3,7 +3,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
+#include "platform/ui/RecordBinder.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -73,6 +75,57 @@ QLineEdit *wholeNumber(QWidget *form, const QString &objectName, int width)
     QLineEdit *e = entry(form, objectName, width);
     e->setValidator(new QIntValidator(-100000, 100000, e));
     return e;
+}
+
+namespace {
+
+const char *const kGroupedValue = "groupedValue";
+
+// Shows a groupedNumber entry's number: plain while it is edited, grouped
+// otherwise; leaving it takes what was typed when it is a number.
+class GroupedNumber : public QObject {
+public:
+    explicit GroupedNumber(QLineEdit *entry) : QObject(entry), m_entry(entry)
+    {
+        entry->installEventFilter(this);
+        connect(entry, &QLineEdit::editingFinished, this, [this] { take(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_entry && event->type() == QEvent::FocusIn)
+            m_entry->setText(ui::displayText(m_entry->property(kGroupedValue), ui::Format::WholeGrouped, true));
+        else if (watched == m_entry && event->type() == QEvent::FocusOut)
+            take();
+        return false;
+    }
+
+    void take()
+    {
+        if (const auto typed = ui::parseEntry(m_entry->text(), ui::Format::WholeGrouped))
+            m_entry->setProperty(kGroupedValue, *typed);
+        m_entry->setText(ui::displayText(m_entry->property(kGroupedValue), ui::Format::WholeGrouped, m_entry->hasFocus()));
+    }
+
+private:
+    QLineEdit *m_entry;
+};
+
+} // namespace
+
+QLineEdit *groupedNumber(QWidget *form, const QString &objectName, int width, qint64 start)
+{
+    QLineEdit *e = entry(form, objectName, width);
+    e->setProperty(kGroupedValue, start);
+    e->setText(ui::displayText(start, ui::Format::WholeGrouped));
+    new GroupedNumber(e);
+    return e;
+}
+
+qint64 groupedValue(const QLineEdit *entry)
+{
+    const auto typed = ui::parseEntry(entry->text(), ui::Format::WholeGrouped);
+    return db::values::toInteger(typed ? *typed : entry->property(kGroupedValue));
 }
 
 QComboBox *operators(QWidget *form, const QString &objectName, bool clearable)
@@ -179,6 +232,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     }
     case Kind::Amounts:
+    case Kind::Grouped:
     case Kind::Entry:
     case Kind::Place:
         return;

@@ -57,6 +57,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -91,6 +92,7 @@ enum class Kind {
     Check,      // a box whose value the statement reads
     Date,       // one date: "=" when given
     Compare,    // an operator drop-down and one or two values: the statement reads the Comparison
+    Grouped,    // one entry of a whole number shown grouped ("1.000"): the statement reads the number
     Entry,      // an entry without a value of its own (the search box, a display)
     Place,      // a row of widgets the form made (with())
 };
@@ -107,6 +109,13 @@ ui::DateEdit *date(QWidget *form, const QString &objectName);
 QWidget *pickButton(QWidget *form, ui::KeyBindings &keys, QLineEdit *target, const PickList &pick);
 // An entry of whole numbers (a comparison's value).
 QLineEdit *wholeNumber(QWidget *form, const QString &objectName, int width);
+// An entry of a whole number shown grouped with "." ("1.000" is one
+// thousand, typed so or as "1000"), plain while it has the focus; it starts
+// at `start`. Text that is no number gives back the number shown before;
+// an empty entry is 0.
+QLineEdit *groupedNumber(QWidget *form, const QString &objectName, int width, qint64 start);
+// The number of a groupedNumber entry.
+qint64 groupedValue(const QLineEdit *entry);
 // The operators of a comparison, an empty one first when it may be cleared.
 QComboBox *operators(QWidget *form, const QString &objectName, bool clearable);
 // Shows the comparison's values as its operator asks: "Antara" both with
@@ -219,6 +228,19 @@ public:
         last().number = value;
         return *this;
     }
+    // One entry of a whole number shown grouped ("1.000" typed is one
+    // thousand), starting at `start`; it carries its value only.
+    ReportFilter &grouped(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit,
+                          qint64 F::*value, qint64 start = 0)
+    {
+        Field f = field(filter::Kind::Grouped, caption);
+        f.objectName = objectName;
+        f.width = width;
+        f.edit1 = edit;
+        f.whole = value;
+        f.wholeStart = start;
+        return push(f);
+    }
     // An entry without a value (the grid's search box; a display the form fills).
     ReportFilter &entry(const QString &caption, const QString &objectName, int width, QLineEdit *W::*edit)
     {
@@ -240,6 +262,27 @@ public:
                 ui::fitWidth(form.*widget, width);
         };
         f.extra.push_back([widget](W &form) -> QWidget * { return form.*widget; });
+        return push(f);
+    }
+    // Boxes side by side, each with its own value: the form's array of
+    // boxes and the values' array, `start` their first states.
+    template <size_t N>
+    ReportFilter &checks(const std::array<QString, N> &captions, const std::array<QString, N> &objectNames,
+                         std::array<QCheckBox *, N> W::*boxes, std::array<bool, N> F::*values,
+                         const std::array<bool, N> &start)
+    {
+        Field f = field(filter::Kind::Place, QString());
+        f.maker = [=](W &form) {
+            for (size_t i = 0; i < N; ++i)
+                (form.*boxes)[i] = filter::box(&form, captions[i], objectNames[i], false,
+                                               start[i] ? Qt::Checked : Qt::Unchecked);
+        };
+        for (size_t i = 0; i < N; ++i)
+            f.extra.push_back([boxes, i](W &form) -> QWidget * { return (form.*boxes)[i]; });
+        f.reader = [boxes, values](const W &form, F &out) {
+            for (size_t i = 0; i < N; ++i)
+                (out.*values)[i] = (form.*boxes)[i]->isChecked();
+        };
         return push(f);
     }
     // A row for widgets the form made before place(), given with with().
@@ -623,6 +666,8 @@ private:
         std::optional<double> F::*amount1 = nullptr;
         std::optional<double> F::*amount2 = nullptr;
         int F::*number = nullptr;
+        qint64 F::*whole = nullptr;
+        qint64 wholeStart = 0;
         QStringList items;
         std::vector<Option> options;
         int checked = -1;
@@ -637,6 +682,7 @@ private:
         bool byData = false;
         std::vector<std::function<QWidget *(W &)>> extra;
         std::function<void(W &)> maker;
+        std::function<void(const W &, F &)> reader;
     };
 
     Field field(filter::Kind kind, const QString &caption)
@@ -688,6 +734,9 @@ private:
         case filter::Kind::Text:
         case filter::Kind::Entry:
             form.*f.edit1 = filter::entry(&form, f.objectName, f.width);
+            break;
+        case filter::Kind::Grouped:
+            form.*f.edit1 = filter::groupedNumber(&form, f.objectName, f.width, f.wholeStart);
             break;
         case filter::Kind::Choice:
             form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
@@ -745,6 +794,7 @@ private:
             return form.*f.edit2;
         case filter::Kind::Text:
         case filter::Kind::Entry:
+        case filter::Kind::Grouped:
             return form.*f.edit1;
         case filter::Kind::Choice:
             return form.*f.combo;
@@ -793,6 +843,7 @@ private:
             break;
         case filter::Kind::Text:
         case filter::Kind::Entry:
+        case filter::Kind::Grouped:
             lineEdit(form.*f.edit1);
             break;
         case filter::Kind::Choice:
@@ -820,6 +871,8 @@ private:
 
     static void readInto(const W &form, const Field &f, F &out)
     {
+        if (f.reader)
+            f.reader(form, out);
         const auto shown = [&](QWidget *w) { return !f.whenShown || w->isVisibleTo(&form); };
         const auto text = [&](const QString &s) { return f.trim ? s.trimmed() : s; };
         switch (f.kind) {
@@ -851,6 +904,9 @@ private:
                 out.*f.number = shown(form.*f.edit1) ? (form.*f.edit1)->text().trimmed().toInt() : 0;
             else
                 out.*f.text1 = shown(form.*f.edit1) ? text((form.*f.edit1)->text()) : QString();
+            break;
+        case filter::Kind::Grouped:
+            out.*f.whole = shown(form.*f.edit1) ? filter::groupedValue(form.*f.edit1) : 0;
             break;
         case filter::Kind::Choice: {
             QComboBox *c = form.*f.combo;

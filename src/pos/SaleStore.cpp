@@ -80,7 +80,6 @@ SaveResult refused(const QString &message)
     SaveResult r;
     r.outcome = SaveResult::Refused;
     r.message = message;
-    r.warning = true;
     return r;
 }
 
@@ -187,6 +186,7 @@ SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &line
 {
     SaveResult r;
     r.outcome = SaveResult::Invalid;
+    r.plain = true;
     if (!header.TglJual.isValid()) {
         r.message = u"Tanggal tidak boleh kosong!"_s;
         r.focus = SaveResult::Focus::Date;
@@ -205,17 +205,18 @@ SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &line
         }
     if (editMode && (header.NoJualR.trimmed().isEmpty() || header.TransRetail.trimmed().isEmpty())) {
         r.message = u"Pengisian Data Tidak Lengkap* ..!"_s;
-        r.warning = true;
+        r.plain = false;
         r.focus = SaveResult::Focus::Number;
         return r;
     }
     if (lines.empty()) {
         r.message = u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
-        r.warning = true;
+        r.plain = false;
         r.focus = SaveResult::Focus::Grid;
         return r;
     }
     r.outcome = SaveResult::Saved; // may be saved
+    r.plain = false;
     return r;
 }
 
@@ -397,6 +398,7 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     result.outcome = SaveResult::Saved;
     result.isNew = isNew;
     result.noJualR = header.NoJualR;
+    result.number = header.NoJualR;
     result.warnings = warnings;
     return result;
 }

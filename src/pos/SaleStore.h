@@ -71,22 +71,12 @@ struct SaleSettings {
     JournalAccounts accounts;
 };
 
-struct SaveResult {
-    enum Outcome {
-        Invalid,   // an input check: nothing sent
-        Declined,  // "No" to the save question: nothing written
-        Refused,   // rolled back: a stock shortage, a posted journal, a journal account
-        Saved,
-    };
-    enum class Focus { None, Date, Number, Grid };
-
-    Outcome outcome = Invalid;
-    QString message;              // Invalid, Refused: what to tell
-    bool warning = false;         // the message is a warning (else a plain message)
-    Focus focus = Focus::None;
-    bool isNew = false;           // the header was inserted
-    QString noJualR;              // the number saved under
-    QStringList warnings;         // minimum-stock warnings, to show after the commit
+// The outcome a document form shows (app::DocumentForm::showOutcome): Refused
+// is a stock shortage, a posted journal or a journal account, rolled back;
+// `warnings` are the minimum-stock warnings, shown after the commit. With
+// the number of the sale written.
+struct SaveResult : app::DocumentSaveResult {
+    QString noJualR;
 };
 
 // tr_jualr_m and tr_jualr_d as the cash desk reads and writes them, kept in

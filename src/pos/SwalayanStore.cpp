@@ -269,7 +269,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
     tx.commit();
     Result r;
     r.outcome = Result::Saved;
-    r.noJualR = header.NoJualR;
+    r.noJualR = r.number = header.NoJualR;
     return r;
 }
 
@@ -278,8 +278,11 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
 Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
                  const Settings &settings)
 {
-    if (lines.empty())
-        return {};
+    if (lines.empty()) {
+        Result nothing;
+        nothing.outcome = Result::Nothing;
+        return nothing;
+    }
     // A deadlock runs the save again, with the number drawn the first time.
     QString drawn;
     return db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
@@ -320,7 +323,7 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
     tx.commit();
     Result r;
     r.outcome = Result::Saved;
-    r.noJualR = header.NoJualR;
+    r.noJualR = r.number = header.NoJualR;
     return r;
 }
 
@@ -348,7 +351,7 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
     tx.commit();
     Result r;
     r.outcome = Result::Saved;
-    r.noJualR = header.NoJualR;
+    r.noJualR = r.number = header.NoJualR;
     return r;
 }
 

@@ -46,14 +46,11 @@ struct Settings {
     JournalAccounts accounts;    // the day journal's accounts ("AutoJurnal")
 };
 
-struct Result {
-    enum Outcome {
-        Nothing,   // a sale without lines: nothing written, counts as done
-        Saved,     // written and committed
-        Refused,   // rolled back: `message` says why
-    };
-    Outcome outcome = Nothing;
-    QString message;
+// The outcome of a save or a removal, as every document's store answers
+// it: Saved (written and committed) or Refused (rolled back: `message` says
+// why); a sale without lines writes nothing and counts as done (Nothing).
+struct Result : app::DocumentSaveResult {
+    static constexpr Outcome Nothing = Declined;
     QString noJualR;             // the number the sale was saved under
 };
 

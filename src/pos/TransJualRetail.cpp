@@ -719,27 +719,9 @@ void TFTransJualRetail::btnSimpanClick()
 
     const SaveResult result = saveSale(connection(), h, lines, settings,
                                        [](const QString &question) { return ui::Dialogs::confirm(question); });
-    auto focus = [&](SaveResult::Focus f) {
-        if (f == SaveResult::Focus::Date)
-            dbTglJual->setFocus();
-        else if (f == SaveResult::Focus::Number)
-            dbNoJualR->setFocus();
-        else if (f == SaveResult::Focus::Grid)
-            GridDetil->setFocus();
-    };
-    switch (result.outcome) {
-    case SaveResult::Invalid:
-        result.warning ? ui::Dialogs::warning(result.message) : ui::Dialogs::message(result.message);
-        focus(result.focus);
+    using Focus = SaveResult::Focus;
+    if (!showOutcome(result, {{Focus::Date, dbTglJual}, {Focus::Number, dbNoJualR}, {Focus::Grid, GridDetil}}))
         return;
-    case SaveResult::Declined:
-        return;
-    case SaveResult::Refused:
-        ui::Dialogs::warning(result.message);
-        return;
-    case SaveResult::Saved:
-        break;
-    }
     m_heldSale.clear();
     for (const QString &w : result.warnings)
         ui::Dialogs::warning(w);

@@ -267,6 +267,7 @@ TEST_F(ApprovalReportsTest, TheFiltersOfTheReceivablesReportListTheirRequests)
         {"terms", june30, {}, {}, {}, {}, u"45"_s, u"0"_s, {"p2"}},
         {"limit", june30, {}, {}, {}, {}, u"0"_s, u"1001"_s, {"p2"}},
         {"limit reached exactly", june30, {}, {}, {}, {}, u"0"_s, u"1000"_s, {"p1", "p2"}},
+        {"a limit typed with its thousands point", june30, {}, {}, {}, {}, u"0"_s, u"1.001"_s, {"p2"}},
     };
     for (const PiutangCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -261,6 +261,14 @@ TEST_F(DocumentFormTest, OutcomeShowsTheRefusalAndFocusesTheEntryItNames)
     EXPECT_FALSE(TFDokumenUji::showOutcome(error, f->dbNo, f->grid));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().front().kind, ui::MessageKind::Error);
+    // ... one it marks as plain as a plain message.
+    clearMessages();
+    R plain;
+    plain.message = u"Tanggal tidak boleh kosong!"_s;
+    plain.plain = true;
+    EXPECT_FALSE(TFDokumenUji::showOutcome(plain, f->dbNo, f->grid));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front().kind, ui::MessageKind::Plain);
 
     // A delete: the refusal is shown, only a delete answers true.
     using D = app::DocumentDeleteResult;

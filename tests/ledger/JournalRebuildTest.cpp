@@ -226,6 +226,38 @@ TEST_F(JournalRebuildTest, PostedJournalsAmongTheRowsStopTheRunBeforeItWrites)
     EXPECT_EQ(books(), before);
 }
 
+// The day journals and the payments are checked as the purchases are: the
+// posted one is named and nothing is written.
+TEST_F(JournalRebuildTest, APostedDayJournalOrPaymentStopsItsKindsRun)
+{
+    struct Case {
+        const char *name;
+        QString posted; // the journal marked posted: its Nobukti_Rtl and Tgl_validasi
+        QDate date;
+        QRadioButton *TFUpdateAutoJurnal::*kind;
+        QString named;
+    };
+    const Case cases[] = {
+        {"the day of a cashier", u"kasir"_s, {2024, 5, 10}, &TFUpdateAutoJurnal::rbJual,
+         retailDayDescription({2024, 5, 10}, u"kasir"_s)},
+        {"a payment", u"P1"_s, {2024, 5, 20}, &TFUpdateAutoJurnal::rbBayarBeli, u"No Pembayaran Pembelian : YB-P1"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        branch->exec(u"UPDATE tjurnal_m SET Pst = 0; UPDATE tjurnal_m SET Pst = 1 WHERE Nobukti_Rtl = %1"
+                     u" AND Tgl_validasi = '%2'"_s.arg(branch->quote(c.posted), c.date.toString(u"yyyy-MM-dd"_s)));
+        const QString before = books();
+        auto &form = open<TFUpdateAutoJurnal>();
+        clearMessages();
+        rebuild(form, form.*c.kind);
+        EXPECT_EQ(messageTexts(), (QStringList{u"Yakin Insert atau Update Jurnal ..?"_s,
+                                               c.named + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update"
+                                                         u" atau Delete ..!"_s}));
+        EXPECT_EQ(books(), before);
+        form.closeForm();
+    }
+}
+
 TEST_F(JournalRebuildTest, ARunWaitsForAnotherRunOnTheBranchAndWritesNothingWhileItHolds)
 {
     branch->exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'B2');"

@@ -512,4 +512,90 @@ TEST_F(ReportFilterFormTest, ComparisonsOptionsAndARequiredNumber)
     }
 }
 
+// A form of a grouped number ("1.000" is one thousand) and a row of boxes
+// whose values are an array.
+struct GroupedFilter {
+    QString kode;
+    qint64 batas = 0;
+    std::array<bool, 3> jenis{};
+};
+
+class GroupedForm;
+const output::ReportFilter<GroupedForm, GroupedFilter> &groupedFilters();
+
+class GroupedForm : public ui::MdiForm {
+public:
+    explicit GroupedForm(QWidget *parent = nullptr) : ui::MdiForm(parent)
+    {
+        setObjectName(u"FGrouped"_s);
+        auto *box = new QVBoxLayout(this);
+        ui::FieldGrid rows;
+        groupedFilters().build(*this, rows);
+        box->addLayout(rows.layout());
+    }
+    GroupedFilter filter() const { return groupedFilters().read(*this); }
+
+    QLineEdit *dbKode, *dbBatas;
+    std::array<QCheckBox *, 3> cbJenis{};
+};
+
+const output::ReportFilter<GroupedForm, GroupedFilter> &groupedFilters()
+{
+    using W = GroupedForm;
+    using F = GroupedFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .text(u"Kode"_s, u"dbKode"_s, 10, &W::dbKode, &F::kode)
+            .grouped(u"Batas >="_s, u"dbBatas"_s, 12, &W::dbBatas, &F::batas)
+            .checks(std::array<QString, 3>{u"Beli"_s, u"Jual"_s, u"Retur"_s},
+                    std::array<QString, 3>{u"cbBeli"_s, u"cbJual"_s, u"cbRetur"_s}, &W::cbJenis, &F::jenis,
+                    std::array<bool, 3>{true, false, true});
+    return d;
+}
+
+TEST_F(ReportFilterFormTest, AGroupedNumberReadsThePointAsThousandsAndBoxesGiveTheirArray)
+{
+    auto &form = open<GroupedForm>();
+    EXPECT_EQ(form.dbBatas->text(), u"0"_s);
+    EXPECT_EQ(form.filter().batas, 0);
+
+    // What is typed, what it reads as and what it shows once left.
+    struct Case {
+        QString typed;
+        qint64 value;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"1.000"_s, 1000, u"1.000"_s},        // the thousands point, not a decimal one
+        {u"1000"_s, 1000, u"1.000"_s},
+        {u"2.500.000"_s, 2500000, u"2.500.000"_s},
+        {u"banyak"_s, 2500000, u"2.500.000"_s}, // not a number: the one shown before
+        {QString(), 0, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type(u"dbBatas"_s, c.typed);
+        if (c.typed.isEmpty())
+            press(Qt::Key_Backspace);
+        focus(u"dbKode"_s);
+        EXPECT_EQ(form.dbBatas->text(), c.shown);
+        EXPECT_EQ(form.filter().batas, c.value);
+    }
+    // Typed and read before it is left.
+    type(u"dbBatas"_s, u"1.001"_s);
+    EXPECT_EQ(form.filter().batas, 1001);
+    // While it has the focus it shows the plain number.
+    focus(u"dbKode"_s);
+    focus(u"dbBatas"_s);
+    EXPECT_EQ(form.dbBatas->text(), u"1001"_s);
+
+    // The boxes: named, in their first states, read into the array.
+    EXPECT_EQ(form.cbJenis[1]->objectName(), u"cbJual"_s);
+    EXPECT_EQ(form.cbJenis[2]->text(), u"Retur"_s);
+    EXPECT_EQ(form.filter().jenis, (std::array<bool, 3>{true, false, true}));
+    form.cbJenis[0]->setChecked(false);
+    form.cbJenis[1]->setChecked(true);
+    EXPECT_EQ(form.filter().jenis, (std::array<bool, 3>{false, true, true}));
+}
+
 } // namespace
