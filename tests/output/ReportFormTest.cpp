@@ -375,10 +375,10 @@ TEST_F(ReportFormTest, APagedGridsReportReadsEveryRowForItsPrintAndExport)
     form.dtAwal->setValue(QDate(2024, 3, 1));
     form.dtAkhir->setValue(QDate(2024, 3, 3));
     press(Qt::Key_F3);
-    EXPECT_EQ(form.grid->model()->rowCount(), 2);
-    form.grid->view()->scrollToBottom();
     settle();
-    EXPECT_EQ(form.grid->model()->rowCount(), 3); // the next page as the grid reaches the end
+    // a page that does not fill the grid brings the next one
+    EXPECT_EQ(form.grid->model()->rowCount(), 3);
+    EXPECT_TRUE(form.rows.lastStatement().endsWith(u"LIMIT 3 OFFSET 2"_s)) << form.rows.lastStatement().toStdString();
 
     click(u"btnAll"_s);
     EXPECT_EQ(form.readAll, 1);

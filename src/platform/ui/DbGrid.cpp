@@ -503,6 +503,9 @@ void DbGrid::setPagedDataset(db::PagedQuery *rows)
     // Queued: the scroll bar changes while the grid is taking in rows.
     connect(bar, &QScrollBar::valueChanged, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
     connect(bar, &QScrollBar::rangeChanged, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    // A page that does not fill the grid brings the next one at once.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
 }
 
 void DbGrid::fetchWhenNearTheEnd()
