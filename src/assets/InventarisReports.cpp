@@ -86,27 +86,23 @@ output::ReportConditions kartuStatement(const KartuFilter &f)
     c.values = {{u"KodeBrg"_s, f.KodeBrg.trimmed().toUpper()}, {u"TglStart"_s, f.TglStart}, {u"TglEnd"_s, f.TglEnd},
                 {u"DivisiAwal"_s, f.Divisi.trimmed()}, {u"Periode"_s, kartuPeriode(f.TglStart, f.TglEnd)}};
     c.equalIfGiven(u"m.Divisi"_s, u"Divisi"_s, f.Divisi.trimmed());
-    // One pass over the item's lines up to the end, in card order, on their
-    // keys alone: each line's balance after it (Saldo) and place (Nomor).
-    // The lines before the start sort first, so the last of them (Nomor =
-    // JumlahAwal) carries the opening balance: it becomes the "SALDO AWAL"
-    // row and the others drop out. Ordered by Nomor, the rows can be read a
-    // page at a time; a page's lines are read whole after it is cut.
-    c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, m.Divisi) AS Divisi,"
-            " IF(t.Awal, NULL, m.TglTransaksi) AS TglTransaksi,"
-            " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', m.Tipe)) AS Kode,"
-            " IF(t.Awal, '', d.NoTransaksi) AS NoTransaksi, IF(t.Awal, 0, d.NoItem) AS NoItem,"
-            " IF(t.Awal, NULL, d.Debet) AS Debet, IF(t.Awal, NULL, d.Kredit) AS Kredit, t.Saldo,"
-            " :KodeBrg AS KodeBrg, d.NamaBrg, IF(t.Awal, NULL, m.TglEntry) AS TglEntry, :Periode AS Periode"
-            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, d.TipeTransaksi, d.NoTransaksi, d.NoItem,"
-            " SUM(d.Debet - d.Kredit) OVER w AS Saldo, COUNT(*) OVER w AS Nomor,"
-            " SUM(m.TglTransaksi < :TglStart) OVER () AS JumlahAwal"_s
+    // One pass over the item's lines up to the end, in card order, each with
+    // the balance after it (Saldo) and its place (Nomor). The lines before
+    // the start sort first, so the last of them (Nomor = JumlahAwal) carries
+    // the opening balance: it becomes the "SALDO AWAL" row and the others
+    // drop out. Ordered by Nomor, the rows can be read a page at a time.
+    c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, t.Divisi) AS Divisi,"
+            " IF(t.Awal, NULL, t.TglTransaksi) AS TglTransaksi,"
+            " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', t.Tipe)) AS Kode,"
+            " IF(t.Awal, '', t.NoTransaksi) AS NoTransaksi, IF(t.Awal, 0, t.NoItem) AS NoItem,"
+            " IF(t.Awal, NULL, t.Debet) AS Debet, IF(t.Awal, NULL, t.Kredit) AS Kredit, t.Saldo,"
+            " :KodeBrg AS KodeBrg, t.NamaBrg, IF(t.Awal, NULL, t.TglEntry) AS TglEntry, :Periode AS Periode"
+            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.Divisi, m.TglTransaksi, m.Tipe, d.NoTransaksi,"
+            " d.NoItem, d.Debet, d.Kredit, d.NamaBrg, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
+            " COUNT(*) OVER w AS Nomor, SUM(m.TglTransaksi < :TglStart) OVER () AS JumlahAwal"_s
             + kLines + u" WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi <= :TglEnd"_s + c.sql
             + u" WINDOW w AS (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem, d.TipeTransaksi"
               " ROWS UNBOUNDED PRECEDING)) t"
-              " STRAIGHT_JOIN tr_inventaris_d d ON d.TipeTransaksi = t.TipeTransaksi AND d.NoTransaksi = t.NoTransaksi"
-              " AND d.NoItem = t.NoItem"
-              " STRAIGHT_JOIN tr_inventaris_m m ON m.NoTransaksi = t.NoTransaksi AND m.Tipe = t.TipeTransaksi"
               " WHERE NOT t.Awal OR t.Nomor = t.JumlahAwal ORDER BY t.Nomor"_s;
     return c;
 }
