@@ -1,9 +1,11 @@
 // The office-inventory stock card and stock position on a branch with 2,000
 // spare-part items and 200,000 inventory lines, each beside one plain SQL
-// aggregate of the same figures sent through a bare client in the same run:
+// aggregate of the same figures sent through a bare client in the same run
+// (the sides alternate; the first run and the median of the per-run ratios):
 //   - the stock card of the item with 5,000 lines, half of them before its
-//     start (beside: its opening balance and the period's in and out in one
-//     aggregate);
+//     start, as its display shows it (the first page of the grid) and as a
+//     print reads it (every row); beside: its opening balance and the
+//     period's in and out in one aggregate;
 //   - the stock position of every item (beside: stock and value per item).
 //
 //   build/bench/velmora_bench_assets_reports [--host H] [--port P] [--socket S]
@@ -19,6 +21,7 @@
 #include "assets/InventarisReports.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace assets;
@@ -61,31 +65,28 @@ void fill(db::Connection &c)
     c.exec(u"DELETE FROM tb_fifo_kotor WHERE KodeBrg LIKE 'BR%'"_s);
 }
 
-void show(const char *what, const std::vector<double> &program, const std::vector<double> &bare, qlonglong rows)
-{
-    bench::Figures p, b;
-    p.ms = program;
-    b.ms = bare;
-    std::printf("%-44s %9.2f ms   bare aggregate %9.2f ms   ratio %5.2f   rows %lld   goal <= 1.5\n", what,
-                p.median(), b.median(), b.median() > 0 ? p.median() / b.median() : 0.0, rows);
-    std::fflush(stdout);
-}
-
-// Runs `program` and `bare` alternately `runs` times.
+// Runs `program` and `bare` `runs` times, taking turns at going first; prints
+// the first use (run 0) and the warm runs after it (medians, and the median
+// of their per-run ratios).
 void compare(const char *what, int runs, const std::function<qlonglong()> &program, MYSQL *bare, const QString &plain)
 {
     std::vector<double> p, b;
     qlonglong rows = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = program();
-        p.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        bench::replayBare(bare, {plain});
-        b.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    show(what, p, b, rows);
+    bench::takeTurns(runs, {[&] {
+                                QElapsedTimer t;
+                                t.start();
+                                rows = program();
+                                p.push_back(double(t.nsecsElapsed()) / 1e6);
+                            },
+                            [&] { b.push_back(double(bench::replayBare(bare, {plain})) / 1e6); }});
+    bench::Figures pf, bf;
+    pf.ms.assign(p.begin() + 1, p.end());
+    bf.ms.assign(b.begin() + 1, b.end());
+    std::printf("%-38s first %8.2f ms / bare %8.2f ms (%.2f)   warm %8.2f ms / bare %8.2f ms   "
+                "median ratio %5.2f   rows %lld   goal <= 1.5\n",
+                what, p.front(), b.front(), p.front() / b.front(), pf.median(), bf.median(),
+                bench::medianRatio(p, b, 1), rows);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -93,7 +94,7 @@ void compare(const char *what, int runs, const std::function<qlonglong()> &progr
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bench::Options options(app.arguments(), {.database = u"retail"_s, .runs = 11, .user = bench::loginUser()});
+    const bench::Options options(app.arguments(), {.database = u"retail"_s, .runs = 16, .fewestRuns = 16, .user = bench::loginUser()});
     db::Connection c(options.params);
     c.connect();
     db::Query count(c, u"SELECT COUNT(*) AS n FROM tr_inventaris_d WHERE NoTransaksi LIKE 'BR%'"_s);
@@ -105,15 +106,26 @@ int main(int argc, char **argv)
 
     // the item's lines lie 390 to 400 days back: half before the card's start
     const QDate to = QDate::currentDate(), from = to.addDays(-395);
-    compare("stock card, 5,000 lines", options.runs, [&] {
-        db::Query q(c);
-        kartuStatement({u"BR0001"_s, {}, from, to}).reopen(q);
-        return qlonglong(q.recordCount());
-    }, bare,
-            u"SELECT SUM(IF(m.TglTransaksi < '%1', d.Debet - d.Kredit, 0)) AS Awal,"
+    const QString cardAggregate = u"SELECT SUM(IF(m.TglTransaksi < '%1', d.Debet - d.Kredit, 0)) AS Awal,"
             " SUM(IF(m.TglTransaksi >= '%1', d.Debet, 0)) AS Masuk, SUM(IF(m.TglTransaksi >= '%1', d.Kredit, 0)) AS Keluar"
             " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
-            " WHERE d.KodeBrg = 'BR0001' AND m.TglTransaksi <= '%2'"_s.arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+            " WHERE d.KodeBrg = 'BR0001' AND m.TglTransaksi <= '%2'"_s.arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    const output::ReportConditions card = kartuStatement({u"BR0001"_s, {}, from, to});
+    // what "Display" shows: the grid's first page, the running balance from the server
+    compare("stock card, 5,000 lines: display", options.runs, [&] {
+        db::Query statement(c);
+        statement.setSql(card.sql);
+        card.bindTo(statement);
+        db::PagedQuery page(c);
+        page.open(statement);
+        return qlonglong(page.recordCount());
+    }, bare, cardAggregate);
+    // what a print or export reads: every row
+    compare("stock card, 5,000 lines: print rows", options.runs, [&] {
+        db::Query q(c);
+        card.reopen(q);
+        return qlonglong(q.recordCount());
+    }, bare, cardAggregate);
 
     PosisiFilter all;
     all.stock = StockChoice::All;

@@ -82,27 +82,28 @@ QString kartuPeriode(const QDate &from, const QDate &to)
 
 output::ReportConditions kartuStatement(const KartuFilter &f)
 {
-    output::ReportConditions where;
-    where.values = {{u"KodeBrg"_s, f.KodeBrg.trimmed().toUpper()}, {u"TglStart"_s, f.TglStart},
-                    {u"TglEnd"_s, f.TglEnd}};
-    where.equalIfGiven(u"m.Divisi"_s, u"Divisi"_s, f.Divisi.trimmed());
     output::ReportConditions c;
-    c.values = where.values;
-    c.values[u"DivisiAwal"_s] = f.Divisi.trimmed();
-    c.values[u"Periode"_s] = kartuPeriode(f.TglStart, f.TglEnd);
-    const QString before = kLines + u" WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi < :TglStart"_s + where.sql;
-    c.sql = u"SELECT 1 AS Urut, :DivisiAwal AS Divisi, CAST(NULL AS DATE) AS TglTransaksi, 'SALDO AWAL' AS Kode,"
-            " '' AS NoTransaksi, 0 AS NoItem, CAST(NULL AS DOUBLE) AS Debet, CAST(NULL AS DOUBLE) AS Kredit,"
-            " SUM(d.Debet - d.Kredit) AS Saldo, :KodeBrg AS KodeBrg, MAX(d.NamaBrg) AS NamaBrg,"
-            " CAST(NULL AS DATETIME) AS TglEntry, :Periode AS Periode"_s
-            + before + u" HAVING COUNT(*) > 0"
-              " UNION ALL"
-              " SELECT 2, m.Divisi, m.TglTransaksi, CONCAT('Transaksi Inventaris ', m.Tipe), d.NoTransaksi, d.NoItem,"
-              " d.Debet, d.Kredit, o.Awal + SUM(d.Debet - d.Kredit) OVER (ORDER BY m.TglTransaksi, m.TglEntry,"
-              " d.NoTransaksi, d.NoItem ROWS UNBOUNDED PRECEDING), d.KodeBrg, d.NamaBrg, m.TglEntry, :Periode"_s
-            + kLines + u" JOIN (SELECT IFNULL(SUM(d.Debet - d.Kredit), 0) AS Awal"_s + before
-            + u") o WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi BETWEEN :TglStart AND :TglEnd"_s + where.sql
-            + u" ORDER BY Urut, TglTransaksi, TglEntry, NoTransaksi, NoItem"_s;
+    c.values = {{u"KodeBrg"_s, f.KodeBrg.trimmed().toUpper()}, {u"TglStart"_s, f.TglStart}, {u"TglEnd"_s, f.TglEnd},
+                {u"DivisiAwal"_s, f.Divisi.trimmed()}, {u"Periode"_s, kartuPeriode(f.TglStart, f.TglEnd)}};
+    c.equalIfGiven(u"m.Divisi"_s, u"Divisi"_s, f.Divisi.trimmed());
+    // One pass over the item's lines up to the end, in card order, each with
+    // the balance after it (Saldo) and its place (Nomor). The lines before
+    // the start sort first, so the last of them (Nomor = JumlahAwal) carries
+    // the opening balance: it becomes the "SALDO AWAL" row and the others
+    // drop out. Ordered by Nomor, the rows can be read a page at a time.
+    c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, t.Divisi) AS Divisi,"
+            " IF(t.Awal, NULL, t.TglTransaksi) AS TglTransaksi,"
+            " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', t.Tipe)) AS Kode,"
+            " IF(t.Awal, '', t.NoTransaksi) AS NoTransaksi, IF(t.Awal, 0, t.NoItem) AS NoItem,"
+            " IF(t.Awal, NULL, t.Debet) AS Debet, IF(t.Awal, NULL, t.Kredit) AS Kredit, t.Saldo,"
+            " :KodeBrg AS KodeBrg, t.NamaBrg, IF(t.Awal, NULL, t.TglEntry) AS TglEntry, :Periode AS Periode"
+            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.Divisi, m.TglTransaksi, m.Tipe, d.NoTransaksi,"
+            " d.NoItem, d.Debet, d.Kredit, d.NamaBrg, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
+            " COUNT(*) OVER w AS Nomor, SUM(m.TglTransaksi < :TglStart) OVER () AS JumlahAwal"_s
+            + kLines + u" WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi <= :TglEnd"_s + c.sql
+            + u" WINDOW w AS (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem, d.TipeTransaksi"
+              " ROWS UNBOUNDED PRECEDING)) t"
+              " WHERE NOT t.Awal OR t.Nomor = t.JumlahAwal ORDER BY t.Nomor"_s;
     return c;
 }
 

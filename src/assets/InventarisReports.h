@@ -36,7 +36,9 @@ QString kartuPeriode(const QDate &from, const QDate &to);
 
 // The card: a "SALDO AWAL" row (Urut 1) with the balance of the lines
 // before the start when there are any, then the lines of the period (Urut
-// 2) by date and entry time, each with its running balance (Saldo).
+// 2) by date and entry time, each with its running balance (Saldo), which
+// the server computes; the order is complete, so that a grid can read the
+// rows a page at a time.
 output::ReportConditions kartuStatement(const KartuFilter &f);
 
 // --- stock position ----------------------------------------------------------

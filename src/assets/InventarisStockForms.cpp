@@ -92,7 +92,7 @@ QString inventoryItemName(db::Connection &connection, const QString &kodeBrg)
 TfPrintKartuStockInventaris::TfPrintKartuStockInventaris(QWidget *parent)
     : output::ReportForm(parent, u"TfPrintKartuStockInventaris"_s, u"Kartu Stock Inventaris"_s,
                          output::PeriodRule::Required),
-      QKartu(app::Dmodul->dbMydac)
+      QKartu(app::Dmodul->dbMydac), QKartuCetak(app::Dmodul->dbMydac)
 {
     lblNamaBrg = ui::make<QLabel>(this, u"lblNamaBrg"_s);
     kartuFilters().create(*this);
@@ -101,12 +101,14 @@ TfPrintKartuStockInventaris::TfPrintKartuStockInventaris(QWidget *parent)
     dtAkhir->setValue(ui::Clock::today());
     connect(dbKodeBrg, &QLineEdit::editingFinished, this, ui::guarded([this] { itemEntered(); }));
 
-    m_report = addReport({0, {}, u"LapKartuStockInventaris"_s, &QKartu, true, true});
+    Report card{0, {}, u"LapKartuStockInventaris"_s, &QKartuCetak, true, true};
+    card.readAll = [this] { readAllRows(); };
+    m_report = addReport(card);
     addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_report);
 
     GridKartu = ui::make<ui::DbGrid>(this, u"GridKartu"_s);
-    GridKartu->setDataset(&QKartu);
+    GridKartu->setPagedDataset(&QKartu);
     GridKartu->setColumns({{u"Divisi"_s, u"Divisi"_s, 10},
                            {u"TglTransaksi"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
                            {u"Kode"_s, u"Description"_s, 26},
@@ -137,7 +139,7 @@ void TfPrintKartuStockInventaris::showFor(QWidget *parent, const QString &kodeBr
 
 void TfPrintKartuStockInventaris::itemEntered()
 {
-    lblNamaBrg->setText(inventoryItemName(QKartu.connection(), dbKodeBrg->text()));
+    lblNamaBrg->setText(inventoryItemName(QKartuCetak.connection(), dbKodeBrg->text()));
 }
 
 void TfPrintKartuStockInventaris::openResults()
@@ -151,12 +153,24 @@ void TfPrintKartuStockInventaris::openResults()
         return;
     }
     itemEntered();
-    kartuStatement({v.KodeBrg, v.Divisi, v.TglStart, v.TglEnd}).reopen(QKartu);
+    m_shown = kartuStatement({v.KodeBrg, v.Divisi, v.TglStart, v.TglEnd});
+    QKartuCetak.close();
+    db::Query statement(QKartuCetak.connection());
+    statement.setSql(m_shown.sql);
+    m_shown.bindTo(statement);
+    QKartu.open(statement);
+}
+
+void TfPrintKartuStockInventaris::readAllRows()
+{
+    if (!QKartuCetak.isActive())
+        m_shown.reopen(QKartuCetak);
 }
 
 void TfPrintKartuStockInventaris::closeResults()
 {
     QKartu.close();
+    QKartuCetak.close();
 }
 
 QString TfPrintKartuStockInventaris::periodText(const QDate &from, const QDate &to) const
@@ -166,7 +180,7 @@ QString TfPrintKartuStockInventaris::periodText(const QDate &from, const QDate &
 
 void TfPrintKartuStockInventaris::fillReportData(int, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QKartu);
+    data.setPipeline(u"main"_s, QKartuCetak);
     data.setParameter(u"KodeBrg"_s, dbKodeBrg->text().trimmed());
     data.setParameter(u"NamaBrg"_s, lblNamaBrg->text());
     data.setParameter(u"Divisi"_s, cbDivisi->currentText());

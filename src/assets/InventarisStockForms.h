@@ -7,6 +7,7 @@
 // are report forms; their statements are assets/InventarisReports'.
 
 #include "output/ReportForm.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 
 class QCheckBox;
@@ -38,7 +39,10 @@ public:
     QLineEdit *dbKodeBrg = nullptr;
     QLabel *lblNamaBrg = nullptr;
     ui::DbGrid *GridKartu = nullptr;
-    db::Query QKartu;
+    // The card's rows as the grid reaches them, a page at a time; the print
+    // and the export read all of them into QKartuCetak.
+    db::PagedQuery QKartu;
+    db::Query QKartuCetak;
 
 protected:
     void openResults() override;
@@ -48,7 +52,9 @@ protected:
 
 private:
     void itemEntered();
+    void readAllRows();
     int m_report = 0;
+    output::ReportConditions m_shown; // the statement of the last display
 };
 
 struct PosisiValues {

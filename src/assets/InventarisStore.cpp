@@ -198,6 +198,13 @@ QString codeOf(const QString &mode)
     return mode == kKeluar ? u"IK"_s : u"IM"_s;
 }
 
+// A number as the user finds it again: NoBaru's numbers begin with their
+// code ("IM26000001"), which is not put in front a second time.
+QString shownNumber(const QString &code, const QString &number)
+{
+    return number.startsWith(code) ? number : code + u'-' + number;
+}
+
 app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
                                 const QString &field = {}, int line = -1)
 {
@@ -518,7 +525,7 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
         result.outcome = app::DocumentSaveResult::Saved;
         result.number = number;
         result.isNew = !storedDate.has_value();
-        result.message = u"Proses simpan berhasil. No Transaksi : "_s + codeOf(mode) + u'-' + number;
+        result.message = u"Proses simpan berhasil. No Transaksi : "_s + shownNumber(codeOf(mode), number);
         return result;
     });
 }

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -317,22 +316,8 @@ QString ListTemplate::orderClause(const QString &column, bool descending) const
 db::PagedQuery &ListTemplate::usePaging()
 {
     m_paged = std::make_unique<db::PagedQuery>(listConnection(m_description));
-    Gridlist->setDataset(m_paged.get());
-    QScrollBar *bar = Gridlist->view()->verticalScrollBar();
-    // Queued: the scroll bar changes while the grid is taking in rows.
-    connect(bar, &QScrollBar::valueChanged, this, &ListTemplate::fetchWhenNearTheEnd, Qt::QueuedConnection);
-    connect(bar, &QScrollBar::rangeChanged, this, &ListTemplate::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    Gridlist->setPagedDataset(m_paged.get());
     return *m_paged;
-}
-
-void ListTemplate::fetchWhenNearTheEnd()
-{
-    if (!m_paged || !m_paged->canFetchMore() || !isVisible())
-        return;
-    const QScrollBar *bar = Gridlist->view()->verticalScrollBar();
-    if (bar->value() < bar->maximum() - bar->pageStep())
-        return;
-    ui::runGuarded([this] { m_paged->fetchMore(); });
 }
 
 bool ListTemplate::openList()

@@ -239,7 +239,6 @@ protected:
 private:
     void escapeInSearchBox();
     void incrementalTitleClick(const QString &field);
-    void fetchWhenNearTheEnd();
 
     // QList's statement as the member wrote it, and as it last ran with the
     // filter's condition added.

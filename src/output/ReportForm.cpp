@@ -515,6 +515,8 @@ void ReportForm::printReport(int report)
     if (!m_displayed)
         return;
     const Report &r = m_reports.at(size_t(report));
+    if (r.readAll)
+        r.readAll();
     if (r.silentWhenEmpty && r.exportData && (!r.exportData->isActive() || r.exportData->isEmpty()))
         return;
     report::Data data;
@@ -528,6 +530,8 @@ void ReportForm::exportReport(int report)
         m_displayed = false; // a refused or failed build prints nothing
         display(false);
     }
+    if (m_displayed && m_reports.at(size_t(report)).readAll)
+        m_reports.at(size_t(report)).readAll();
     if (m_displayed && m_reports.at(size_t(report)).exporter) {
         m_reports.at(size_t(report)).exporter();
         return;
@@ -565,9 +569,11 @@ void ReportForm::designReport(int report)
         btnDisplayClick();
     if (!m_displayed)
         return;
+    const Report &r = m_reports.at(size_t(report));
+    if (r.readAll)
+        r.readAll();
     report::Data data;
     fillData(report, data);
-    const Report &r = m_reports.at(size_t(report));
     report::LayoutEditor editor(report::builtinLayout(r.layout), data, layoutPath(report), this);
     editor.setWindowTitle(u"Design Report - "_s + r.layout);
     ui::Dialogs::exec(editor);

@@ -182,6 +182,10 @@ public:
         // A print of no rows (exportData empty) shows nothing and says
         // nothing.
         bool silentWhenEmpty = false;
+        // Where the grid shows the rows a page at a time: reads every row
+        // of the display into the report's own dataset, run before each
+        // print, design and export (after the display).
+        std::function<void()> readAll{};
     };
 
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

@@ -86,8 +86,10 @@ TEST_F(InventarisFormTest, ReceiptsAndAnIssueAtFifoPricesFromTheForm)
     addLine(in, u"SP02"_s, {{u"Jml"_s, 5}, {u"Harga"_s, 40}, {u"NomorSurat"_s, u"SN-9"_s}});
     EXPECT_EQ(in.QDetail.field(u"Jml"_s).asFloat(), 1.0);
     press(Qt::Key_F9);
-    EXPECT_TRUE(messageTexts().last().startsWith(u"Proses simpan berhasil. No Transaksi : IM-IM"_s))
-        << messageTexts().join(u'|').toStdString();
+    // the number as stored, its code not put in front a second time
+    const QString number = value(u"SELECT NoTransaksi FROM tr_inventaris_m"_s);
+    EXPECT_TRUE(number.startsWith(u"IM"_s)) << number.toStdString();
+    EXPECT_EQ(messageTexts().last(), u"Proses simpan berhasil. No Transaksi : "_s + number);
     EXPECT_TRUE(in.QDetail.isEmpty());
     header(in, u"SPAREPART"_s);
     addLine(in, u"SP01"_s, {{u"Jml"_s, 5}, {u"Harga"_s, 120}});

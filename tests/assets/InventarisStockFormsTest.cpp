@@ -30,8 +30,9 @@ class InventarisStockFormsTest : public assetstest::AssetsTest {
 protected:
     InventarisStockFormsTest() : AssetsTest(u"invstockforms"_s) {}
 
+    // A document of `count` like lines of `item`.
     void save(const QString &mode, const QDate &date, const QString &item, double jml, double harga,
-              const QString &serial = {})
+              const QString &serial = {}, int count = 1)
     {
         InventarisHeader h;
         h.TglTransaksi = date;
@@ -43,8 +44,24 @@ protected:
         l.Harga = harga;
         l.NomorSurat = serial;
         l.Kelompok = u"SPAREPART"_s;   // as the form copies it from the item
-        const auto r = saveInventaris(conn(), h, {l}, {mode, false});
+        const auto r = saveInventaris(conn(), h, std::vector<InventarisLine>(size_t(count), l), {mode, false});
         EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+    }
+
+    // The card printed on its built-in layout: the Saldo of each row.
+    QStringList printedSaldo()
+    {
+        report::OutputRecorder recorder;
+        fields().programFolder = u"/nonexistent-velmora"_s;
+        click(u"btnCetak"_s);
+        QStringList printed;
+        EXPECT_EQ(recorder.jobs().size(), 1u);
+        if (recorder.jobs().empty())
+            return printed;
+        for (const report::Page &page : recorder.jobs().back().document.pages)
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                printed << band->text(u"Saldo"_s);
+        return printed;
     }
 
     static QStringList shown(ui::DbGrid *grid, const QString &field)
@@ -79,15 +96,44 @@ TEST_F(InventarisStockFormsTest, TheCardNeedsAnItemAndShowsItsRunningBalance)
     EXPECT_EQ(shown(card.GridKartu, u"Saldo"_s), (QStringList{u"8,00"_s, u"6,00"_s}));
     EXPECT_EQ(card.lblNamaBrg->text(), u"Filter Oli"_s);
 
-    report::OutputRecorder recorder;
-    fields().programFolder = u"/nonexistent-velmora"_s;
-    click(u"btnCetak"_s);
-    ASSERT_EQ(recorder.jobs().size(), 1u);
-    QStringList printed;
-    for (const report::Page &page : recorder.jobs().back().document.pages)
-        for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
-            printed << band->text(u"Saldo"_s);
-    EXPECT_EQ(printed, (QStringList{u"8"_s, u"6"_s}));
+    EXPECT_EQ(printedSaldo(), (QStringList{u"8"_s, u"6"_s}));
+}
+
+// The grid reads the card a page at a time; the balance runs on across the
+// page boundary, an issue split over two receipts shows as its two lines,
+// and the print has every row.
+TEST_F(InventarisStockFormsTest, TheCardPagesOnWithItsRunningBalanceAndPrintsEveryRow)
+{
+    save(kMasuk, {2025, 3, 1}, u"SP01"_s, 2, 100);
+    save(kMasuk, {2025, 3, 2}, u"SP01"_s, 2, 120);
+    save(kKeluar, {2025, 3, 6}, u"SP01"_s, 3, 0);   // 2 at 100, 1 at 120
+    save(kMasuk, {2025, 3, 10}, u"SP01"_s, 1, 10, {}, 230);   // 230 lines of one piece
+    auto &card = open<TfPrintKartuStockInventaris>();
+    type(u"dbKodeBrg"_s, u"SP01"_s);
+    card.dtAwal->setValue({2025, 3, 5});
+    card.dtAkhir->setValue({2025, 3, 31});
+    click(u"btnDisplay"_s);
+    const int page = card.QKartu.pageSize();
+    ASSERT_EQ(card.GridKartu->model()->rowCount(), page);   // one page read
+    const QStringList kode = shown(card.GridKartu, u"Kode"_s), kredit = shown(card.GridKartu, u"Kredit"_s);
+    EXPECT_EQ(kode.mid(0, 4), (QStringList{u"SALDO AWAL"_s, u"Transaksi Inventaris Keluar"_s,
+                                           u"Transaksi Inventaris Keluar"_s, u"Transaksi Inventaris Masuk"_s}));
+    EXPECT_EQ(kredit.mid(1, 2), (QStringList{u"2,00"_s, u"1,00"_s}));
+
+    card.GridKartu->view()->scrollToBottom();
+    settle();
+    ASSERT_EQ(card.GridKartu->model()->rowCount(), 1 + 2 + 230);
+    // the opening 4, the issue's lines 2 and 1, then one more with each receipt line
+    const QStringList saldo = shown(card.GridKartu, u"Saldo"_s);
+    for (int row : {0, 1, 2, 3, page - 1, page, 232}) {
+        const int expected = row == 0 ? 4 : row == 1 ? 2 : row == 2 ? 1 : row - 1;
+        EXPECT_EQ(saldo.value(row), QString::number(expected) + u",00"_s) << row;
+    }
+
+    const QStringList printed = printedSaldo();
+    ASSERT_EQ(printed.size(), 233);
+    EXPECT_EQ(printed.first(), u"4"_s);
+    EXPECT_EQ(printed.last(), u"231"_s);
 }
 
 TEST_F(InventarisStockFormsTest, ThePositionKeepsItsStockChoiceAndOpensTheCard)

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/db/PagedQuery.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -333,6 +335,56 @@ TEST_F(ReportFormTest, AGridsPopUpExportsItsRowsAfterADisplay)
     form.dtAkhir->setValue(QDate(2024, 3, 3));
     press(Qt::Key_F3);
     action->trigger();
+    ASSERT_EQ(openedFiles().size(), 1);
+    EXPECT_EQ(xlsx::Reader(openedFiles().last()).sheet(0).rowCount, 4); // the titles and the three sales
+}
+
+// A report whose grid reads its rows two at a time; its print and export
+// read them all.
+class PagedReport : public SampleReport {
+public:
+    explicit PagedReport(QWidget *parent = nullptr) : SampleReport(parent, false), rows(app::Dmodul->dbMydac, 2)
+    {
+        grid->setPagedDataset(&rows);
+        Report r;
+        r.layout = u"QRepMasterPrint"_s;
+        r.exportData = &Q;
+        r.readAll = [this] {
+            ++readAll;
+            SampleReport::openResults();
+        };
+        btnAll = addPrintButton(u"F7 - Cetak"_s, u"btnAll"_s, addReport(r));
+    }
+    ~PagedReport() override { grid->setDataset(nullptr); }
+    void openResults() override
+    {
+        SampleReport::openResults();
+        rows.open(Q);
+    }
+    db::PagedQuery rows;
+    QPushButton *btnAll;
+    int readAll = 0;
+};
+
+TEST_F(ReportFormTest, APagedGridsReportReadsEveryRowForItsPrintAndExport)
+{
+    auto &form = open<PagedReport>();
+    report::OutputRecorder recorder;
+    click(u"btnAll"_s);
+    EXPECT_EQ(form.readAll, 0); // nothing before a display
+    form.dtAwal->setValue(QDate(2024, 3, 1));
+    form.dtAkhir->setValue(QDate(2024, 3, 3));
+    press(Qt::Key_F3);
+    settle();
+    // a page that does not fill the grid brings the next one
+    EXPECT_EQ(form.grid->model()->rowCount(), 3);
+    EXPECT_TRUE(form.rows.lastStatement().endsWith(u"LIMIT 3 OFFSET 2"_s)) << form.rows.lastStatement().toStdString();
+
+    click(u"btnAll"_s);
+    EXPECT_EQ(form.readAll, 1);
+    EXPECT_EQ(recorder.jobs().size(), 1u);
+    emit form.btnAll->customContextMenuRequested({});
+    EXPECT_EQ(form.readAll, 2);
     ASSERT_EQ(openedFiles().size(), 1);
     EXPECT_EQ(xlsx::Reader(openedFiles().last()).sheet(0).rowCount, 4); // the titles and the three sales
 }

@@ -394,7 +394,7 @@ protected:
         clearMessages();
         press(Qt::Key_F9);
         const QString no = added(before, keys);
-        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : IM-"_s + no});
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : "_s + no});
         closeForm(form);
 
         ui::MdiForm &validation = openFromMenu(u"ValidasiJurnalInventaris1"_s);
@@ -715,7 +715,7 @@ protected:
         clearMessages();
         press(Qt::Key_F9);
         const QString no = added(before, keys);
-        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : IK-"_s + no});
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : "_s + no});
         closeForm(form);
 
         ui::MdiForm &position = openFromMenu(u"PosisiStock1"_s);

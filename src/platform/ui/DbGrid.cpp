@@ -6,6 +6,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Table.h"
@@ -521,7 +522,34 @@ DbGrid::~DbGrid()
 
 void DbGrid::setDataset(db::Dataset *dataset)
 {
+    m_paged = nullptr;
     m_model->setDataset(dataset);
+}
+
+void DbGrid::setPagedDataset(db::PagedQuery *rows)
+{
+    setDataset(rows);
+    m_paged = rows;
+    if (m_fetchesPages)
+        return;
+    m_fetchesPages = true;
+    QScrollBar *bar = m_view->verticalScrollBar();
+    // Queued: the scroll bar changes while the grid is taking in rows.
+    connect(bar, &QScrollBar::valueChanged, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    connect(bar, &QScrollBar::rangeChanged, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    // A page that does not fill the grid brings the next one at once.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::fetchWhenNearTheEnd, Qt::QueuedConnection);
+}
+
+void DbGrid::fetchWhenNearTheEnd()
+{
+    if (!m_paged || !m_paged->canFetchMore() || !isVisible())
+        return;
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    if (bar->value() < bar->maximum() - bar->pageStep())
+        return;
+    runGuarded([this] { m_paged->fetchMore(); });
 }
 
 db::Dataset *DbGrid::dataset() const

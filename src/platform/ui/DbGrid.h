@@ -13,6 +13,7 @@ class QLineEdit;
 class QTableView;
 
 namespace db {
+class PagedQuery;
 class Table;
 }
 
@@ -59,6 +60,9 @@ public:
     QSize sizeHint() const override;
 
     void setDataset(db::Dataset *dataset);
+    // A dataset read a page at a time (a long list, a card of many lines):
+    // scrolled to the end of the rows it holds, the grid reads the next page.
+    void setPagedDataset(db::PagedQuery *rows);
     db::Dataset *dataset() const;
     void setColumns(std::vector<Column> columns);
     const std::vector<Column> &columns() const;
@@ -180,8 +184,11 @@ private:
     void applyRowFilter();
     void invalidateFooter();
     void refreshFooter() const;
+    void fetchWhenNearTheEnd();
 
     GridView *m_view = nullptr;
+    db::PagedQuery *m_paged = nullptr;
+    bool m_fetchesPages = false;
     GridView *m_frozen = nullptr;
     FooterBar *m_footer = nullptr;
     GroupBar *m_groupBar = nullptr;
