@@ -232,6 +232,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     }
     case Kind::Amounts:
+    case Kind::Compare:
     case Kind::Grouped:
     case Kind::Entry:
     case Kind::Place:
