@@ -119,7 +119,9 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
     }
 
     // The division of each row (its place among the branch's divisions),
-    // and whether a row of the first / of another division came before.
+    // and whether a row of the first / of another division came before: a
+    // count, since the server takes MAX over a growing frame again for each
+    // row.
     QString place = u"NULL"_s;
     if (!options.divisions.empty()) {
         place = u"CASE"_s;
@@ -147,7 +149,7 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
                             + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, %1 AS PlafonLimit, %1 - z.Run AS"
                               " SaldoPlafon, %2 AS PlafonLimitSekarang, z.Urut"_s.arg(limit, current),
                         money + u", "_s + place + u" AS Place"_s,
-                        u"IFNULL(MAX(y.Place = 1) OVER w, 0) AS Seen1, IFNULL(MAX(y.Place <> 1) OVER w, 0) AS Seen2"_s);
+                        u"IFNULL(SUM(y.Place = 1) OVER w, 0) > 0 AS Seen1, IFNULL(SUM(y.Place <> 1) OVER w, 0) > 0 AS Seen2"_s);
     return c;
 }
 
