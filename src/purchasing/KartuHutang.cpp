@@ -78,8 +78,10 @@ std::vector<Kind> kinds()
         return u"FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB"
                " WHERE p.KodeSupp = :KodeSupp AND d.KodeByr = '%1'"_s.arg(code);
     };
+    // Cancelled: a cancellation date after the empty one (1899-12-30), as
+    // stk_IsBatal says, written inline so that no function runs per row.
     const auto cancelled = [](const QString &from, const QString &alias) {
-        return from + u" AND stk_IsBatal(%1.TglBatal)"_s.arg(alias);
+        return from + u" AND %1.TglBatal > '1900-01-01'"_s.arg(alias);
     };
     const QString purchase = u"CONCAT(b.TransBeli, '-', b.NoBeli)"_s;
     const QString ret = u"CONCAT(r.TransRetB, '-', r.NoRetB)"_s;
