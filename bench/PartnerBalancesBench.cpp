@@ -1,14 +1,12 @@
 // The receivables and payables reports. Receivables, on a branch of 20,000
 // customers with a year of 200,000 invoices, 150,000 payment lines and 5,000
-// returns: the ageing report, the period position over the year, the card of
-// a customer with 6,000 documents, the evaluation list and "Hitung Piutang"
-// over every customer. Payables, on 5,000 suppliers with a year of 100,000
-// purchases, 50,000 payment lines and 2,000 returns: the period position over
-// the year, the ageing and the card of a supplier with 3,000 documents. Each
-// is timed the first time and warm; the cards beside their statement sent
-// through a bare client (libmariadb, the result read whole and dropped), the
-// ageing, evaluation and position reports beside an aggregate written for
-// the bench that computes their figures over the same rows, run in turns.
+// returns: the ageing report, the period position over the year, the
+// evaluation list and "Hitung Piutang" over every customer. Payables, on
+// 5,000 suppliers with a year of 100,000 purchases, 50,000 payment lines and
+// 2,000 returns: the period position over the year and the ageing. Each is
+// timed the first time and warm, beside an aggregate written for the bench
+// that computes its figures over the same rows, run in turns. The cards of
+// the customer and the supplier below are velmora_bench_cards's.
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
@@ -25,11 +23,9 @@
 #include "BenchFill.h"
 #include "BenchOptions.h"
 
-#include "purchasing/KartuHutang.h"
 #include "purchasing/PosisiHutang.h"
 #include "purchasing/UmurHutang.h"
 #include "wholesale/EvaluasiPiutang.h"
-#include "trade/KartuPiutangData.h"
 #include "wholesale/PosisiPiutang.h"
 #include "wholesale/UmurPiutang.h"
 
@@ -307,14 +303,7 @@ int main(int argc, char *argv[])
                                u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
                                u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
                                u"TglJT"_s));
-            measure("payables: card of a supplier with 3,000 documents", 300, runs, bare, [&] {
-                purchasing::TFPrintKartuHutang card;
-                card.dbKodeSupp->setText(u"PS00001"_s);
-                card.btnDisplayClick();
-                if (card.dmdData.recordCount() < 3000)
-                    throw std::runtime_error("the supplier's card lists fewer than 3,000 rows");
-                return expanded(purchasing::payablesCardStatement(u"PS00001"_s), c);
-            });
+            // The cards: velmora_bench_cards.
         }
         if (side == u"payables") {
             mysql_close(bare);
@@ -333,17 +322,6 @@ int main(int argc, char *argv[])
                            " - IFNULL(d.BayarVoucher, 0)"_s,
                            u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,
                            u"tr_scrbayarjual"_s, u"TglJual"_s));
-        measure("card of a customer with 6,000 documents", 300, runs, bare, [&] {
-            const output::ReportConditions s = trade::cardStatement(u"RC00001"_s, QString());
-            db::Query q(c, s.sql);
-            s.bindTo(q);
-            q.open();
-            const auto rows = trade::computeCard(q, trade::branchDivisions(c), false,
-                                                     QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
-            if (rows.size() < 6000)
-                throw std::runtime_error("the card lists fewer than 6,000 rows");
-            return q.expandedSql();
-        });
         measure("evaluation list", 3000, runs, bare, [&] {
             wholesale::EvaluationFilter f;
             f.now = QDateTime(QDate(2025, 12, 31), QTime(12, 0));

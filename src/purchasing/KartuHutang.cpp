@@ -78,8 +78,10 @@ std::vector<Kind> kinds()
         return u"FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB"
                " WHERE p.KodeSupp = :KodeSupp AND d.KodeByr = '%1'"_s.arg(code);
     };
+    // Cancelled: a cancellation date after the empty one (1899-12-30), as
+    // stk_IsBatal says, written inline so that no function runs per row.
     const auto cancelled = [](const QString &from, const QString &alias) {
-        return from + u" AND stk_IsBatal(%1.TglBatal)"_s.arg(alias);
+        return from + u" AND %1.TglBatal > '1900-01-01'"_s.arg(alias);
     };
     const QString purchase = u"CONCAT(b.TransBeli, '-', b.NoBeli)"_s;
     const QString ret = u"CONCAT(r.TransRetB, '-', r.NoRetB)"_s;
@@ -135,13 +137,18 @@ QString rowsOf(const QString &when)
 
 } // namespace
 
-output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start)
+output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QString &orderBy, const QDate &start)
 {
     output::ReportConditions c;
-    c.sql = u"SELECT * FROM (SELECT k.*, 0 AS Saldo FROM ("_s + rowsOf(u"%1 >= :TglAwal"_s)
+    const QString rows = u"SELECT k.*, 0 AS Saldo FROM ("_s + rowsOf(u"%1 >= :TglAwal"_s)
         + u") k UNION ALL SELECT 'AX', 'SALDO AWAL', :TglAwal - INTERVAL 1 DAY, 0, 0, '', '',"
           " IFNULL(SUM(o.Debet - o.Kredit), 0) FROM ("_s
-        + rowsOf(u"%1 < :TglAwal"_s) + u") o) x ORDER BY DATE(Tanggal), Urut, NoBukti, Ref"_s;
+        + rowsOf(u"%1 < :TglAwal"_s) + u") o"_s;
+    const QString dayOrder = u"DATE(y.Tanggal), y.Urut, y.NoBukti, y.Ref, y.Tanggal, y.Debet, y.Kredit"_s;
+    c.sql = trade::runningCard(rows, orderBy.isEmpty() ? dayOrder : u"y."_s + orderBy + u", "_s + dayOrder,
+                               u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, z.D AS Debet, z.K AS Kredit,"
+                               " z.Run AS Saldo, z.Urut"_s,
+                               u"CAST(x.Tanggal AS DATETIME) AS Tgl"_s);
     c.values = {{u"KodeSupp"_s, kodeSupp}, {u"TglAwal"_s, start}};
     return c;
 }
@@ -260,29 +267,11 @@ PayablesCardFilter TFPrintKartuHutang::filter() const
 
 void TFPrintKartuHutang::fill(const QString &orderBy)
 {
-    const QString code = filter().kodeSupp;
-    output::ReportConditions s = payablesCardStatement(code);
-    if (!orderBy.isEmpty())
-        s.sql = db::withOrderBy(s.sql, orderBy);
+    const output::ReportConditions s = payablesCardStatement(filter().kodeSupp, orderBy);
     db::Query q(app::Dmodul->dbMydac, s.sql);
     s.bindTo(q);
     q.open(); // a failing statement keeps the rows shown
-    const std::vector<trade::CardRow> rows = trade::computeRunningCard(q);
-    dmdData.clear();
-    for (const trade::CardRow &r : rows) {
-        dmdData.append();
-        dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
-        dmdData.field(u"Kode"_s).setValue(r.kode);
-        dmdData.field(u"Ref"_s).setValue(r.ref);
-        dmdData.field(u"NoBukti"_s).setValue(r.noBukti);
-        dmdData.field(u"Urut"_s).setValue(r.urut);
-        dmdData.field(u"Debet"_s).setValue(QVariant::fromValue(r.debet));
-        dmdData.field(u"Kredit"_s).setValue(QVariant::fromValue(r.kredit));
-        dmdData.field(u"Saldo"_s).setValue(QVariant::fromValue(r.saldo));
-        dmdData.post();
-    }
-    if (!dmdData.isEmpty())
-        dmdData.first();
+    dmdData.loadFrom(q);
 }
 
 void TFPrintKartuHutang::btnDisplayClick()

@@ -7,7 +7,7 @@
 // balance, its print and its workbook. It writes nothing. Callers set
 // `dbKodeSupp` (and `lNamaSupplier`), call btnDisplayClick(), disable the
 // code box and show it modally. The supplier side of the receivables card
-// (the same card rows and running balance, trade::computeRunningCard).
+// (the same running balance, trade::runningCard).
 
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
@@ -29,8 +29,11 @@ class DbGrid;
 namespace purchasing {
 
 // The card's statement: the fourteen kinds of documents of the supplier
-// dated from `start` on, and the opening row summing those before it.
-output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QDate &start = trade::kCardStart);
+// dated from `start` on, and the opening row summing those before it, by
+// day, kind and number (with `orderBy`, a column and its direction, in that
+// order), with the balance run in that order from the first row's.
+output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QString &orderBy = {},
+                                               const QDate &start = trade::kCardStart);
 
 // The card's filter: the supplier.
 struct PayablesCardFilter {

@@ -63,129 +63,94 @@ QString documentKinds(const QString &dates)
 
 } // namespace
 
-output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const QDate &start)
+QString cardMoney(const QString &column)
+{
+    // In ten-thousandths: a half goes to the even neighbour, as the client's
+    // reading of an amount does.
+    const QString y = u"(IFNULL(%1, 0) * 10000)"_s.arg(column);
+    return u"CAST(IF(%1 - FLOOR(%1) = 0.5, FLOOR(%1) + (MOD(FLOOR(%1), 2) <> 0), ROUND(%1)) / 10000 AS DECIMAL(38,4))"_s
+        .arg(y);
+}
+
+QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra,
+                    const QString &windowed)
+{
+    return u"SELECT "_s + columns + u" FROM (SELECT y.*, ROW_NUMBER() OVER o AS Seq,"
+        " FIRST_VALUE(y.S0) OVER w + SUM(y.D - y.K) OVER w AS Run"_s
+        + (windowed.isEmpty() ? QString() : u", "_s + windowed) + u" FROM (SELECT x.*, "_s + cardMoney(u"x.Debet"_s)
+        + u" AS D, "_s + cardMoney(u"x.Kredit"_s) + u" AS K, "_s + cardMoney(u"x.Saldo"_s) + u" AS S0"_s
+        + (extra.isEmpty() ? QString() : u", "_s + extra) + u" FROM ("_s + rows
+        + u") x) y WINDOW o AS (ORDER BY "_s + order
+        + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) z ORDER BY z.Seq"_s;
+}
+
+output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const CardOptions &options,
+                                       const QDate &start)
 {
     output::ReportConditions c;
     const QString limits = u"c.CreditLimit, c.CreditLimitDivisi1, c.CreditLimitDivisi2"_s;
-    c.sql = u"SELECT * FROM (SELECT k.*, 0 AS Saldo, "_s + limits + u" FROM ("_s
+    const QString rows = u"SELECT k.*, 0 AS Saldo, "_s + limits + u" FROM ("_s
         + documentKinds(u" AND %1 >= :TglAwal"_s)
         + u") k JOIN tm_customer c ON c.KodeCust = :KodeCust"
           " UNION ALL SELECT 'AAX', 'SALDO AWAL', :TglAwal - INTERVAL 1 DAY, 0, 0, '', '', '', 0, NULL,"
           " SUM(k.Debet - k.Kredit), "_s
         + limits + u" FROM ("_s + documentKinds(u" AND %1 < :TglAwal"_s)
-        + u") k JOIN tm_customer c ON c.KodeCust = :KodeCust GROUP BY "_s + limits
-        + u") x ORDER BY DATE(Tanggal), Urut, NoBukti, Ref"_s;
-    c.values = {{u"KodeCust"_s, kodeCust}, {u"Divisi"_s, divisi.trimmed()}, {u"TglAwal"_s, start}};
+        + u") k JOIN tm_customer c ON c.KodeCust = :KodeCust GROUP BY "_s + limits;
+    c.values = {{u"KodeCust"_s, kodeCust}, {u"Divisi"_s, divisi.trimmed()}, {u"TglAwal"_s, start},
+                {u"Sekarang"_s, options.now}};
+
+    const QString dayOrder = u"DATE(y.Tanggal), y.Urut, y.NoBukti, y.Ref, y.Tanggal, y.Debet, y.Kredit, y.Divisi"_s;
+    const QString money = cardMoney(u"x.CreditLimit"_s) + u" AS L, "_s + cardMoney(u"x.CreditLimitDivisi1"_s)
+        + u" AS L1, "_s + cardMoney(u"x.CreditLimitDivisi2"_s) + u" AS L2, CAST(x.Tanggal AS DATETIME) AS Tgl"_s;
+    // The age in whole days of an invoice still open at `now`.
+    const auto age = [](const QString &open) {
+        return u"IF(%1 z.Kode = 'JUAL GROSIR' AND z.D > 0, TIMESTAMPDIFF(SECOND, z.Tgl, :Sekarang) DIV 86400, NULL)"
+               " AS UmurNotaKhusus"_s.arg(open);
+    };
+    if (!options.orderBy.isEmpty()) {
+        c.sql = runningCard(rows, u"y."_s + options.orderBy + u", "_s + dayOrder,
+                            u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, 0 AS Termin, CAST(NULL AS CHAR) AS Divisi,"
+                            " CAST(NULL AS CHAR) AS UmurLunas, "_s
+                                + age({})
+                                + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, z.L AS PlafonLimit, z.Free AS"
+                                  " SaldoPlafon, CAST(0 AS DECIMAL(19,4)) AS PlafonLimitSekarang, z.Urut"_s,
+                            money, u"FIRST_VALUE(y.L) OVER w + SUM(y.K - y.D) OVER w AS Free"_s);
+        return c;
+    }
+
+    // The division of each row (its place among the branch's divisions),
+    // and whether a row of the first / of another division came before: a
+    // count, since the server takes MAX over a growing frame again for each
+    // row.
+    QString place = u"NULL"_s;
+    if (!options.divisions.empty()) {
+        place = u"CASE"_s;
+        for (size_t i = 0; i < options.divisions.size(); ++i) {
+            const QString name = u"Div%1"_s.arg(i), urut = u"UrutDiv%1"_s.arg(i);
+            place += u" WHEN TRIM(x.Divisi) = :%1 THEN :%2"_s.arg(name, urut);
+            c.values.insert(name, options.divisions[i].cabang);
+            c.values.insert(urut, options.divisions[i].urut);
+        }
+        place += u" END"_s;
+    }
+    const bool split = options.divisions.size() >= 2;
+    QString limit = u"z.L"_s, current = u"z.L"_s;
+    if (split && options.divisionChosen) {
+        limit = u"IF(z.Place IS NULL, z.L, IF(z.Place = 1, IF(z.Seen1, z.L, 0), IF(z.Seen2, z.L, 0)))"_s;
+        current = u"IF(z.Place IS NULL, z.L, IF(z.Place = 1, z.L1, z.L2))"_s;
+    } else if (split) {
+        limit = u"IF(z.Place IS NULL, z.L, IF(z.Seen1, z.L, 0) + IF(z.Seen2, z.L, 0))"_s;
+        current = u"z.L1 + z.L2"_s;
+    }
+    c.sql = runningCard(rows, dayOrder,
+                        u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, z.Termin, NULLIF(z.Divisi, '') AS Divisi,"
+                        " NULLIF(z.UmurLunas, '') AS UmurLunas, "_s
+                            + age(u"TRIM(IFNULL(z.UmurLunas, '')) = '' AND"_s)
+                            + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, %1 AS PlafonLimit, %1 - z.Run AS"
+                              " SaldoPlafon, %2 AS PlafonLimitSekarang, z.Urut"_s.arg(limit, current),
+                        money + u", "_s + place + u" AS Place"_s,
+                        u"IFNULL(SUM(y.Place = 1) OVER w, 0) > 0 AS Seen1, IFNULL(SUM(y.Place <> 1) OVER w, 0) > 0 AS Seen2"_s);
     return c;
-}
-
-namespace {
-
-// The columns every card copies as the statement gives them.
-void copyColumns(db::Dataset &r, CardRow &row)
-{
-    row.urut = r.field(u"Urut"_s).asString();
-    row.kode = r.field(u"Kode"_s).asString();
-    row.ref = r.field(u"Ref"_s).asString();
-    row.tanggal = r.field(u"Tanggal"_s).asDateTime();
-    row.debet = r.field(u"Debet"_s).asCurrency();
-    row.kredit = r.field(u"Kredit"_s).asCurrency();
-    row.noBukti = r.field(u"NoBukti"_s).asString();
-}
-
-void copyCommon(db::Dataset &r, CardRow &row, const QDateTime &now)
-{
-    copyColumns(r, row);
-    if (row.umurLunas.trimmed().isEmpty() && row.kode == u"JUAL GROSIR" && row.debet > db::Currency())
-        row.umurNota = int(row.tanggal.secsTo(now) / 86400);
-}
-
-} // namespace
-
-std::vector<CardRow> computeCard(db::Dataset &r, const BranchDivisions &divisions, bool divisionChosen,
-                                 const QDateTime &now)
-{
-    std::vector<CardRow> rows;
-    db::Currency s;
-    db::Currency a1, a2;
-    r.first();
-    if (!r.eof())
-        s = r.field(u"Saldo"_s).asCurrency();
-    for (; !r.eof(); r.next()) {
-        CardRow row;
-        const db::Currency l = r.field(u"CreditLimit"_s).asCurrency();
-        const db::Currency l1 = r.field(u"CreditLimitDivisi1"_s).asCurrency();
-        const db::Currency l2 = r.field(u"CreditLimitDivisi2"_s).asCurrency();
-        row.divisi = r.field(u"Divisi"_s).asString();
-        const std::optional<BranchDivision> division = findDivision(divisions, row.divisi);
-        db::Currency p = l;
-        if (divisions.size() >= 2 && division) {
-            (division->urut == 1 ? a1 : a2) = l;
-            p = a1 + a2;
-        }
-        s += r.field(u"Debet"_s).asCurrency() - r.field(u"Kredit"_s).asCurrency();
-        row.saldo = s;
-        if (divisions.size() < 2) {
-            row.plafonLimit = p;
-            row.plafonLimitSekarang = l;
-        } else if (divisionChosen) {
-            if (division) {
-                row.plafonLimit = division->urut == 1 ? a1 : a2;
-                row.plafonLimitSekarang = division->urut == 1 ? l1 : l2;
-            } else {
-                row.plafonLimit = p;
-                row.plafonLimitSekarang = l;
-            }
-        } else {
-            row.plafonLimit = p;
-            row.plafonLimitSekarang = l1 + l2;
-        }
-        row.saldoPlafon = row.plafonLimit - row.saldo;
-        row.termin = int(r.field(u"Termin"_s).asInteger());
-        row.umurLunas = r.field(u"UmurLunas"_s).asString();
-        copyCommon(r, row, now);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<CardRow> computeResortedCard(db::Dataset &r, const QDateTime &now)
-{
-    std::vector<CardRow> rows;
-    db::Currency s, free;
-    r.first();
-    if (!r.eof()) {
-        s = r.field(u"Saldo"_s).asCurrency();
-        free = r.field(u"CreditLimit"_s).asCurrency();
-    }
-    for (; !r.eof(); r.next()) {
-        CardRow row;
-        s += r.field(u"Debet"_s).asCurrency() - r.field(u"Kredit"_s).asCurrency();
-        free += r.field(u"Kredit"_s).asCurrency() - r.field(u"Debet"_s).asCurrency();
-        row.saldo = s;
-        row.plafonLimit = r.field(u"CreditLimit"_s).asCurrency();
-        row.saldoPlafon = free;
-        copyCommon(r, row, now);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<CardRow> computeRunningCard(db::Dataset &r)
-{
-    std::vector<CardRow> rows;
-    db::Currency s;
-    r.first();
-    if (!r.eof())
-        s = r.field(u"Saldo"_s).asCurrency();
-    for (; !r.eof(); r.next()) {
-        CardRow row;
-        s += r.field(u"Debet"_s).asCurrency() - r.field(u"Kredit"_s).asCurrency();
-        row.saldo = s;
-        copyColumns(r, row);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 void recountReceivables(db::Connection &connection, const QStringList &customers)

@@ -1,9 +1,9 @@
 #pragma once
 
 // The figures behind the receivables card and the other receivables reports,
-// without widgets: the branch's divisions, the card's statement and its
-// running balance with the counted credit limits, and the cache write-back
-// that every receivables report shares.
+// without widgets: the branch's divisions, the card's statement with its
+// running balance and counted credit limits, and the cache write-back that
+// every receivables report shares.
 
 #include "output/ReportForm.h"
 #include "platform/db/Currency.h"
@@ -35,33 +35,38 @@ BranchDivisions branchDivisions(db::Connection &connection);
 std::optional<BranchDivision> findDivision(const BranchDivisions &divisions, const QString &name);
 
 // The card of one customer: invoices, returns, payment lines and the opening
-// row, ordered by day, kind and number. `divisi` empty: every division. The
-// documents before `start` are summed in the opening row; the rows listed
-// start on that day.
+// row, as the form shows them, with the running balance, the credit limit
+// counted per row (the division accumulators of a branch with two
+// divisions), the free credit and the age of open invoices at `now`, all
+// computed by the server. `divisi` empty: every division. The documents
+// before `start` are summed in the opening row; the rows listed start on
+// that day. They come by day, kind and number; with `orderBy` (a column of
+// the card and its direction, "`Debet` DESC") in that order instead, the
+// simpler figures of a re-sorted card: the balance run in that order from
+// the first row's, the free credit running down from the first row's limit.
 inline const QDate kCardStart{2000, 1, 1};
-output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const QDate &start = kCardStart);
-
-struct CardRow {
-    QDateTime tanggal;
-    QString kode, ref, noBukti, divisi, umurLunas, urut;
-    int termin = 0;
-    std::optional<int> umurNota; // age in days of an open invoice
-    db::Currency debet, kredit, saldo, plafonLimit, saldoPlafon, plafonLimitSekarang;
+struct CardOptions {
+    BranchDivisions divisions;
+    bool divisionChosen = false;
+    QDateTime now;
+    QString orderBy;
 };
+output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const CardOptions &options,
+                                       const QDate &start = kCardStart);
 
-// The card's rows from the statement's result: the running balance, the
-// credit limit counted per row (the division accumulators of a branch with
-// two divisions), the free credit and the age of open invoices at `now`.
-std::vector<CardRow> computeCard(db::Dataset &result, const BranchDivisions &divisions, bool divisionChosen,
-                                 const QDateTime &now);
-
-// The card re-sorted on a column: the simpler fill (the credit limit of the
-// row, the free credit running down from the first row's limit).
-std::vector<CardRow> computeResortedCard(db::Dataset &result, const QDateTime &now);
-
-// A card without credit limits (the suppliers' card): the running balance
-// from the first row's Saldo (its opening row), the rows copied.
-std::vector<CardRow> computeRunningCard(db::Dataset &result);
+// A card's rows with their running balance, computed by the server. `rows`
+// gives Urut, Kode, Tanggal, Debet, Kredit, NoBukti, Ref and Saldo (the
+// opening row's balance, 0 elsewhere) under the alias "x". Over the alias
+// "y" come its columns, D, K and S0 (the amounts as the client reads them,
+// cardMoney) and `extra` ("expr AS name" over x); `order` is the rows' order
+// over y. Over the alias "z" come y's columns, Seq (the row's place), Run
+// (the balance: the first row's S0 plus each row's D less K up to it) and
+// `windowed` ("expr OVER w AS name" over y); `columns` is the select list
+// over z, whose rows come in Seq order.
+QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra = {},
+                    const QString &windowed = {});
+// An amount column as the client reads it: four decimals, half to even.
+QString cardMoney(const QString &column);
 
 // The receivable caches of these customers recounted by the database from
 // their documents (the engine's own definition), in one transaction.

@@ -206,32 +206,15 @@ void TFPrintKartuPiutang::pickCustomer()
     EditKodeCust();
 }
 
-void TFPrintKartuPiutang::store(const std::vector<trade::CardRow> &rows)
+void TFPrintKartuPiutang::fill(const QString &orderBy)
 {
-    dmdData.clear();
-    for (const trade::CardRow &r : rows) {
-        dmdData.append();
-        dmdData.field(u"Tanggal"_s).setValue(r.tanggal);
-        dmdData.field(u"Kode"_s).setValue(r.kode);
-        dmdData.field(u"Ref"_s).setValue(r.ref);
-        dmdData.field(u"NoBukti"_s).setValue(r.noBukti);
-        if (!r.urut.isEmpty())
-            dmdData.field(u"Urut"_s).setValue(r.urut);
-        if (!r.divisi.isEmpty())
-            dmdData.field(u"Divisi"_s).setValue(r.divisi);
-        if (!r.umurLunas.isEmpty())
-            dmdData.field(u"UmurLunas"_s).setValue(r.umurLunas);
-        if (r.umurNota)
-            dmdData.field(u"UmurNotaKhusus"_s).setValue(*r.umurNota);
-        dmdData.field(u"Termin"_s).setValue(r.termin);
-        dmdData.field(u"Debet"_s).setValue(QVariant::fromValue(r.debet));
-        dmdData.field(u"Kredit"_s).setValue(QVariant::fromValue(r.kredit));
-        dmdData.field(u"Saldo"_s).setValue(QVariant::fromValue(r.saldo));
-        dmdData.field(u"PlafonLimit"_s).setValue(QVariant::fromValue(r.plafonLimit));
-        dmdData.field(u"SaldoPlafon"_s).setValue(QVariant::fromValue(r.saldoPlafon));
-        dmdData.field(u"PlafonLimitSekarang"_s).setValue(QVariant::fromValue(r.plafonLimitSekarang));
-        dmdData.post();
-    }
+    const ReceivablesCardFilter f = filter();
+    const trade::CardOptions options{m_divisions, !f.divisi.isEmpty(), ui::Clock::now(), orderBy};
+    const output::ReportConditions s = trade::cardStatement(f.kodeCust, f.divisi, options);
+    db::Query q(app::Dmodul->dbMydac, s.sql);
+    s.bindTo(q);
+    q.open();
+    dmdData.loadFrom(q);
     if (!dmdData.isEmpty())
         dmdData.last();
 }
@@ -247,15 +230,11 @@ void TFPrintKartuPiutang::btnDisplayClick()
         return;
     }
     db::Connection &conn = app::Dmodul->dbMydac;
-    const output::ReportConditions s = trade::cardStatement(code, f.divisi);
-    db::Query q(conn, s.sql);
-    s.bindTo(q);
-    q.open();
     db::Query name(conn, u"SELECT NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
     name.bind(u"Kode"_s, code);
     name.open();
     m_header = code + u" - "_s + name.field(u"NamaCust"_s).asString();
-    store(trade::computeCard(q, m_divisions, !f.divisi.isEmpty(), ui::Clock::now()));
+    fill({});
     m_sortField = u"NoBukti"_s;
     m_sortDescending = false;
     // The caches are the database's own recount of the customer, never the
@@ -274,12 +253,7 @@ void TFPrintKartuPiutang::sortBy(const QString &field)
     if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
         m_sortDescending = !m_sortDescending;
     m_sortField = field;
-    output::ReportConditions s = trade::cardStatement(code, f.divisi);
-    s.sql = db::withOrderBy(s.sql, db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
-    db::Query q(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(q);
-    q.open();
-    store(trade::computeResortedCard(q, ui::Clock::now()));
+    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
     Grid->setSortState(field, m_sortDescending);
 }
 

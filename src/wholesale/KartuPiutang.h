@@ -69,7 +69,9 @@ private:
     void loadDivisions();
     void pickCustomer();
     ReceivablesCardFilter filter() const;
-    void store(const std::vector<trade::CardRow> &rows);
+    // The card's rows as the server computes them; `orderBy` as
+    // trade::CardOptions takes it.
+    void fill(const QString &orderBy);
 
     trade::BranchDivisions m_divisions;
     QString m_header;

@@ -59,10 +59,12 @@ protected:
         s.bindTo(q);
         q.open();
         QStringList out;
-        for (const trade::CardRow &r : trade::computeRunningCard(q))
-            out << QStringList{r.tanggal.date().toString(u"MM-dd"_s), r.kode, r.ref, r.noBukti,
-                               QString::number(r.debet.toDouble()), QString::number(r.kredit.toDouble()),
-                               QString::number(r.saldo.toDouble())}
+        for (q.first(); !q.eof(); q.next())
+            out << QStringList{q.field(u"Tanggal"_s).asDate().toString(u"MM-dd"_s), q.field(u"Kode"_s).asString(),
+                               q.field(u"Ref"_s).asString(), q.field(u"NoBukti"_s).asString(),
+                               QString::number(q.field(u"Debet"_s).asCurrency().toDouble()),
+                               QString::number(q.field(u"Kredit"_s).asCurrency().toDouble()),
+                               QString::number(q.field(u"Saldo"_s).asCurrency().toDouble())}
                        .join(u'|');
         return out;
     }

@@ -8,9 +8,11 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
@@ -20,6 +22,9 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace wholesale;
@@ -63,29 +68,54 @@ protected:
             branch->exec(u"INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES ('KRT-D2', DATABASE(), 'Ya', 2)"_s.arg(cabang));
     }
 
-    std::vector<trade::CardRow> card(const QString &code, const QString &divisi)
+    // A row of the card as the statement gives it.
+    struct Row {
+        QString kode, noBukti, ref, umurLunas;
+        db::Currency debet, kredit, saldo, plafonLimit, saldoPlafon, plafonLimitSekarang;
+        std::optional<int> umurNota;
+    };
+
+    static std::vector<Row> read(db::Dataset &q)
     {
-        const output::ReportConditions s = trade::cardStatement(code, divisi);
+        std::vector<Row> out;
+        for (q.first(); !q.eof(); q.next()) {
+            Row r{q.field(u"Kode"_s).asString(), q.field(u"NoBukti"_s).asString(), q.field(u"Ref"_s).asString(),
+                  q.field(u"UmurLunas"_s).asString(), q.field(u"Debet"_s).asCurrency(),
+                  q.field(u"Kredit"_s).asCurrency(), q.field(u"Saldo"_s).asCurrency(),
+                  q.field(u"PlafonLimit"_s).asCurrency(), q.field(u"SaldoPlafon"_s).asCurrency(),
+                  q.field(u"PlafonLimitSekarang"_s).asCurrency(), std::nullopt};
+            if (!q.field(u"UmurNotaKhusus"_s).isNull())
+                r.umurNota = int(q.field(u"UmurNotaKhusus"_s).asInteger());
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    std::vector<Row> card(const QString &code, const QString &divisi)
+    {
+        const trade::CardOptions options{trade::branchDivisions(*branch), !divisi.isEmpty(),
+                                         QDateTime(QDate(2026, 3, 11), QTime(12, 0)), {}};
+        const output::ReportConditions s = trade::cardStatement(code, divisi, options);
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
-        return trade::computeCard(q, trade::branchDivisions(*branch), !divisi.isEmpty(), QDateTime(QDate(2026, 3, 11), QTime(12, 0)));
+        return read(q);
     }
 
     static QString money(db::Currency c) { return QString::number(c.toDouble(), 'f', 0); }
 
-    static QStringList rows(const std::vector<trade::CardRow> &card)
+    static QStringList rows(const std::vector<Row> &card)
     {
         QStringList out;
-        for (const trade::CardRow &r : card)
+        for (const Row &r : card)
             out << QStringList{r.kode, r.noBukti, r.ref, money(r.debet), money(r.kredit), money(r.saldo)}.join(u'|');
         return out;
     }
 
-    static QStringList limits(const std::vector<trade::CardRow> &card)
+    static QStringList limits(const std::vector<Row> &card)
     {
         QStringList out;
-        for (const trade::CardRow &r : card)
+        for (const Row &r : card)
             out << QStringList{money(r.plafonLimit), money(r.saldoPlafon), money(r.plafonLimitSekarang)}.join(u'|');
         return out;
     }
@@ -109,7 +139,7 @@ protected:
 TEST_F(KartuPiutangTest, RowsComeByDayThenKindWithTheRunningBalance)
 {
     divisions(0);
-    const std::vector<trade::CardRow> c = card(u"C1"_s, {});
+    const std::vector<Row> c = card(u"C1"_s, {});
     EXPECT_EQ(rows(c), (QStringList{
                            u"SALDO AWAL|||0|0|70"_s,
                            u"JUAL GROSIR|JT-J1|JT-J1|400|0|470"_s,
@@ -154,6 +184,44 @@ TEST_F(KartuPiutangTest, TheCountedLimitFollowsTheBranchsDivisions)
         divisions(c.divisions);
         EXPECT_EQ(limits(card(u"C1"_s, c.divisi)), c.limits) << c.divisions << " " << c.divisi.toStdString();
     }
+}
+
+TEST_F(KartuPiutangTest, AReSortedCardRunsItsFiguresInTheOrderShown)
+{
+    // Rates give amounts of more than four decimals: each is read half to
+    // even (0.50005 as 0.5000, 0.50015 as 0.5002) before it is added up.
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, ExRate, DivisiJual) VALUES"
+                 " ('JT', 'J3', '2026-03-02', 'C2', 1.0001, 0.5, ''), ('JT', 'J4', '2026-03-02', 'C2', 1.0003, 0.5, '')"_s);
+    divisions(0);
+    QStringList fractions;
+    for (const Row &r : card(u"C2"_s, {}))
+        fractions << QString::number(r.debet.toDouble(), 'f', 4) + u'|' + QString::number(r.saldo.toDouble(), 'f', 4);
+    EXPECT_EQ(fractions, (QStringList{u"0.5000|0.5000"_s, u"0.5002|1.0002"_s}));
+
+    // By the debit, rows of one amount by day and kind: the balance runs
+    // from the first row's, the free credit down from its limit, and every
+    // invoice with a debit shows its age.
+    ui::Clock::set(QDateTime(QDate(2026, 3, 11), QTime(12, 0)));
+    TFPrintKartuPiutang form;
+    form.dbKodeCust->setText(u"C1"_s);
+    form.btnDisplayClick();
+    form.sortBy(u"Debet"_s);
+    ui::Clock::reset();
+    QStringList shown;
+    for (form.dmdData.first(); !form.dmdData.eof(); form.dmdData.next())
+        shown << QStringList{form.dmdData.field(u"Kode"_s).asString(), form.dmdData.field(u"Ref"_s).asString(),
+                             money(form.dmdData.field(u"Saldo"_s).asCurrency()),
+                             money(form.dmdData.field(u"SaldoPlafon"_s).asCurrency()),
+                             form.dmdData.field(u"UmurNotaKhusus"_s).asString()}
+                     .join(u'|');
+    EXPECT_EQ(shown, (QStringList{
+                         u"SALDO AWAL||70|1000|"_s,
+                         u"RETJUAL GROSIR|JT-J1|20|1050|"_s,
+                         u"BAYAR JUAL GROSIR|JT-J1|-80|1150|"_s,
+                         u"BAYAR JUAL GROSIR|JT-J2|-280|1350|"_s,
+                         u"JUAL GROSIR|JT-J2|20|1050|10"_s,
+                         u"JUAL GROSIR|JT-J1|420|650|10"_s,
+                     }));
 }
 
 TEST_F(KartuPiutangTest, TheFormFillsTheCardAndLeavesTheEnginesRecountInTheCaches)
