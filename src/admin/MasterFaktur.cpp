@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -129,17 +130,18 @@ TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGr
     setWindowTitle(u"Master Nomor Faktur"_s);
     Faktur().defineFields(dmdData);
 
-    dbNoUrut = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoUrut"_s), kNoUrut, ui::Format::Whole,
-                             [this] { dbNoUrutExit(); });
-    ui::fitWidth(dbNoUrut, 8);
-    dbTglMinta = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglMinta"_s), u"TglMinta"_s);
-    dbTglExpire = m_binder.bind(ui::make<ui::DateEdit>(this, u"dbTglExpire"_s), u"TglExpire"_s);
-    dbNoStart = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoStart"_s), u"NoStart"_s);
-    dbNoEnd = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoEnd"_s), u"NoEnd"_s);
-    dbNoTerpakai = m_binder.bind(ui::make<QLineEdit>(this, u"dbNoTerpakai"_s), u"NoTerpakai"_s);
-    cbAktif = m_binder.bind(new QCheckBox(u"Aktif"_s, this), kAktif);
-    cbAktif->setObjectName(u"cbAktif"_s);
-    m_binder.limitTo(Faktur());
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(Faktur()).into(fields);
+    dbNoUrut = rows.add<QLineEdit>(u"No Urut"_s, u"dbNoUrut"_s,
+                                   {.field = kNoUrut, .format = ui::Format::Whole, .width = 8,
+                                    .leave = [this] { dbNoUrutExit(); }});
+    dbTglMinta = rows.add<ui::DateEdit>(u"Tanggal Minta"_s, u"dbTglMinta"_s, {.field = u"TglMinta"_s});
+    dbTglExpire = rows.add<ui::DateEdit>(u"Tanggal Expire"_s, u"dbTglExpire"_s, {.field = u"TglExpire"_s});
+    dbNoStart = rows.add<QLineEdit>(u"No Start"_s, u"dbNoStart"_s, {.field = u"NoStart"_s});
+    dbNoEnd = rows.add<QLineEdit>(u"No End"_s, u"dbNoEnd"_s, {.field = u"NoEnd"_s});
+    dbNoTerpakai = rows.add<QLineEdit>(u"No Terpakai"_s, u"dbNoTerpakai"_s, {.field = u"NoTerpakai"_s});
+    cbAktif = rows.check(u"Aktif"_s, u"cbAktif"_s, {.field = kAktif});
 
     DBGrid1 = ui::make<ui::DbGrid>(this, u"DBGrid1"_s);
     DBGrid1->setDataset(&QGrid);
@@ -156,14 +158,6 @@ TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGr
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
 
-    ui::FieldGrid fields;
-    fields.row(u"No Urut"_s, dbNoUrut)
-        .row(u"Tanggal Minta"_s, dbTglMinta)
-        .row(u"Tanggal Expire"_s, dbTglExpire)
-        .row(u"No Start"_s, dbNoStart)
-        .row(u"No End"_s, dbNoEnd)
-        .row(u"No Terpakai"_s, dbNoTerpakai)
-        .row({cbAktif});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields.layout());
     layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
