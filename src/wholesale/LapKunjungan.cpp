@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -32,6 +33,24 @@ const QStringList kFields{u"NamaSales"_s, u"AREA"_s, u"Hari"_s, u"KodeCust"_s, u
                           u"TargetMingguan"_s, u"KeteranganTarget"_s, u"KetHistory"_s, u"TotBayar"_s,
                           u"HisBayar"_s, u"BlnByrAkhir"_s, u"TotBlnByrAkhir"_s};
 const QStringList kStatus{u"NORMAL"_s, u"PROSES RETUR"_s, u"BAD DEBT"_s, u"BANGKRUT"_s, u"FRAUD"_s, u"BLACKLIST"_s};
+
+
+// The report's filters; the statement reads their values.
+const output::ReportFilter<TfLapRKS, VisitReportFilter> &visitFilters()
+{
+    using W = TfLapRKS;
+    using F = VisitReportFilter;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::kodeCust).wide(16)
+            .choice(u"Sales"_s, u"dbSales"_s, &W::dbSales, &F::kodeSales).wide(16)
+            .choice(u"Hari"_s, u"dbHari"_s, &W::dbHari, &F::hari,
+                    {QString(), u"SENIN"_s, u"SELASA"_s, u"RABU"_s, u"KAMIS"_s, u"JUMAT"_s, u"SABTU"_s, u"MINGGU"_s})
+            .wide(16)
+            .choice(u"Area"_s, u"dbArea"_s, &W::dbArea, &F::area).wide(16)
+            .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi).wide(16);
+    return d;
+}
 
 } // namespace
 
@@ -91,14 +110,8 @@ TfLapRKS::TfLapRKS(QWidget *parent) : ui::MdiForm(parent)
             m_changed.insert(QDisplay.recNo());
     };
     auto *heading = new QLabel(u"Laporan Rencana Kunjungan Sales"_s, this);
-    dbCust = ui::make<QComboBox>(this, u"dbCust"_s);
-    dbSales = ui::make<QComboBox>(this, u"dbSales"_s);
-    dbHari = ui::make<QComboBox>(this, u"dbHari"_s);
-    dbHari->addItems({QString(), u"SENIN"_s, u"SELASA"_s, u"RABU"_s, u"KAMIS"_s, u"JUMAT"_s, u"SABTU"_s, u"MINGGU"_s});
-    dbArea = ui::make<QComboBox>(this, u"dbArea"_s);
-    dbDivisiJual = ui::make<QComboBox>(this, u"dbDivisiJual"_s);
-    for (QComboBox *b : {dbCust, dbSales, dbHari, dbArea, dbDivisiJual})
-        ui::fitWidth(b, 16);
+    ui::FieldGrid filters;
+    visitFilters().build(*this, filters);
     btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
     btnExcel = ui::button(this, u"Excel"_s, u"btnExcel"_s, [this] { btnExcelClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
@@ -119,12 +132,6 @@ TfLapRKS::TfLapRKS(QWidget *parent) : ui::MdiForm(parent)
                     writeRow(previous);
                 setColumnsFor(m_row);
             }));
-    ui::FieldGrid filters;
-    filters.row(u"Customer"_s, {dbCust})
-        .row(u"Sales"_s, {dbSales})
-        .row(u"Hari"_s, {dbHari})
-        .row(u"Area"_s, {dbArea})
-        .row(u"Divisi"_s, {dbDivisiJual});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(filters.layout());
@@ -173,18 +180,15 @@ void TfLapRKS::btnDisplayClick()
     if (m_row >= 0)
         writeRow(m_row);
     const trade::BranchDivisions divisions = trade::branchDivisions(app::Dmodul->dbMydac);
-    if (dbDivisiJual->currentText().isEmpty() && !divisions.empty()) {
+    VisitReportFilter f = visitFilters().read(*this);
+    if (f.divisi.isEmpty() && !divisions.empty()) {
         ui::Dialogs::information(u"Divisi wajib dipilih"_s);
         return;
     }
-    VisitReportFilter f;
     f.now = ui::Clock::now();
-    f.kodeCust = dbCust->currentText();
-    f.kodeSales = dbSales->currentText();
-    f.hari = dbHari->currentText();
-    f.area = dbArea->currentText().isEmpty() ? app::mainFields().Area : dbArea->currentText();
-    f.divisi = dbDivisiJual->currentText();
-    f.divisiUrut = dbDivisiJual->currentData().toInt();
+    if (f.area.isEmpty())
+        f.area = app::mainFields().Area;
+    f.divisiUrut = dbDivisiJual->currentData().toInt(); // the division's place among the branch's
     f.split = divisions.size() > 1;
     f.orderBy = m_orderBy;
     const output::ReportConditions s = visitReportStatement(f);
