@@ -1,70 +1,150 @@
 #include "DokumenContoh.h"
 
+#include "app/Context.h"
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace contoh {
 
-const db::Table &DokumenHeader()
+const db::RecordTable<DokumenHeaderRow> &DokumenHeader()
 {
-    static const db::Table t(u"tr_contoh_m"_s, {
-        {u"NoDok"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"Tgl"_s, db::FieldType::Date},
-        {u"Keterangan"_s, db::FieldType::String, 50},
+    static const db::RecordTable<DokumenHeaderRow> t(u"tr_contoh_m"_s, {
+        {u"NoDok"_s, &DokumenHeaderRow::NoDok, 11, db::Column::Key},
+        {u"Tgl"_s, &DokumenHeaderRow::Tgl},
+        {u"Keterangan"_s, &DokumenHeaderRow::Keterangan, 50},
     });
     return t;
 }
 VELMORA_TABLE(DokumenHeader);
 
-const db::Table &DokumenLine()
+const db::RecordTable<DokumenLineRow> &DokumenLine()
 {
-    static const db::Table t(u"tr_contoh_d"_s, {
-        {u"NoDok"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"Item"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"Jml"_s, db::FieldType::Float},
+    static const db::RecordTable<DokumenLineRow> t(u"tr_contoh_d"_s, {
+        {u"NoDok"_s, db::FieldType::String, 11, db::Column::Key},   // the header's, given at the save
+        {u"Item"_s, db::FieldType::Integer, 0, db::Column::Key},    // the line's place, likewise
+        {u"KodeBrg"_s, &DokumenLineRow::KodeBrg, 20},
+        {u"Jml"_s, &DokumenLineRow::Jml},
     });
     return t;
 }
 VELMORA_TABLE(DokumenLine);
 
-DokumenResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
-                          const std::vector<DokumenLineRow> &lines, const std::function<bool(const QString &)> &confirm)
+app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
+                                    const std::vector<DokumenLineRow> &lines, const app::Confirm &confirm)
 {
+    using Focus = app::DocumentSaveResult::Focus;
     if (header.NoDok.trimmed().isEmpty())
-        return {DokumenResult::Refused, u"No Dokumen masih kosong ..!"_s, u"dbNoDok"_s};
+        return app::DocumentSaveResult::invalid(u"No Dokumen masih kosong ..!"_s, Focus::Number);
     if (lines.empty())
-        return {DokumenResult::Refused, u"Detail Dokumen %1 masih kosong ..!"_s.arg(header.NoDok), u"grid"_s};
+        return app::DocumentSaveResult::invalid(u"Detail Dokumen %1 masih kosong ..!"_s.arg(header.NoDok), Focus::Grid);
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].KodeBrg.trimmed().isEmpty() || lines[i].Jml <= 0)
-            return {DokumenResult::Refused, u"Baris %1 Dokumen %2 belum lengkap ..!"_s.arg(i + 1).arg(header.NoDok),
-                    u"grid"_s};
+            return app::DocumentSaveResult::invalid(
+                u"Baris %1 Dokumen %2 belum lengkap ..!"_s.arg(i + 1).arg(header.NoDok), Focus::Grid, int(i));
     if (!confirm(u"Simpan Dokumen %1 ..?"_s.arg(header.NoDok)))
-        return {DokumenResult::Declined, {}, {}};
+        return app::DocumentSaveResult::declined();
 
     db::Transaction tx(connection);
-    const auto headerValue = [&](const db::Column &c) -> QVariant {
-        if (c.name == u"NoDok") return header.NoDok;
-        if (c.name == u"Tgl") return header.Tgl;
-        return header.Keterangan;
-    };
-    if (DokumenHeader().exists(connection, {header.NoDok}))
-        DokumenHeader().update(connection, headerValue);
+    const bool isNew = !DokumenHeader().exists(connection, {header.NoDok});
+    if (isNew)
+        DokumenHeader().insert(connection, header);
     else
-        DokumenHeader().insert(connection, headerValue);
+        DokumenHeader().update(connection, header);
     connection.exec(u"DELETE FROM tr_contoh_d WHERE NoDok = "_s + connection.quote(header.NoDok));
     for (size_t i = 0; i < lines.size(); ++i)
-        DokumenLine().insert(connection, [&](const db::Column &c) -> QVariant {
-            if (c.name == u"NoDok") return header.NoDok;
-            if (c.name == u"Item") return int(i + 1);
-            if (c.name == u"KodeBrg") return lines[i].KodeBrg;
-            return lines[i].Jml;
-        });
+        DokumenLine().insert(connection, DokumenLine().valuesOf(lines[i], {{u"NoDok"_s, header.NoDok},
+                                                                          {u"Item"_s, int(i + 1)}}));
     tx.commit();
-    return {};
+    return app::DocumentSaveResult::saved(header.NoDok, isNew);
+}
+
+TFDokumenContoh::TFDokumenContoh(QWidget *parent) : app::DocumentForm(parent)
+{
+    setObjectName(u"FDokumenContoh"_s);
+    setWindowTitle(u"Dokumen Contoh"_s);
+    DokumenHeader().defineFields(dmdMaster);
+    DokumenLine().defineFields(dmdDetil);
+    dmdDetil.beforePost = [](db::MemTable &lines) { numberLine(lines, u"Item"_s); };
+
+    ui::FieldGrid head;
+    ui::FieldRows rows(this, m_binder);
+    rows.limitTo(DokumenHeader()).into(head);
+    dbNoDok = rows.add<QLineEdit>(u"No Dokumen"_s, u"dbNoDok"_s, {.field = u"NoDok"_s, .capitals = true});
+    dbTgl = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTgl"_s, {.field = u"Tgl"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
+
+    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
+    GridDetil->limitTo(DokumenLine());
+    GridDetil->setDataset(&dmdDetil);
+    GridDetil->setColumns({ui::Column(u"Item"_s, u"No."_s, 3), ui::Column(u"KodeBrg"_s, u"Kode Barang"_s, 15).editable(),
+                           ui::Column(u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s).editable()});
+    rows.follow(GridDetil);
+    bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s);
+
+    auto *btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head.layout());
+    layout->addWidget(GridDetil, 1);
+    layout->addLayout(ui::buttonBar({btnSimpan}));
+    keys().bindButtons();
+    keys().keepEnter(GridDetil);
+}
+
+TFDokumenContoh::~TFDokumenContoh()
+{
+    GridDetil->setDataset(nullptr); // the grid observes the lines; it goes first
+}
+
+void TFDokumenContoh::FormShow()
+{
+    newDocument();
+    dbNoDok->setFocus();
+}
+
+void TFDokumenContoh::newDocument()
+{
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    DokumenHeader().write({{}, app::workDate(), {}}, dmdMaster);
+    dmdDetil.cancel();
+    dmdDetil.clear();
+}
+
+void TFDokumenContoh::btnSimpanClick()
+{
+    postPendingLine(dmdDetil, u"KodeBrg"_s);
+    const DokumenHeaderRow header = DokumenHeader().read(dmdMaster);
+    std::vector<DokumenLineRow> lines(size_t(dmdDetil.recordCount()));
+    for (int r = 0; r < dmdDetil.recordCount(); ++r)
+        DokumenLine().readRow(dmdDetil, r, lines[size_t(r)]);
+    const app::DocumentSaveResult result =
+        saveDokumen(app::Dmodul->dbMydac, header, lines, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    OutcomeEntries at;                                  // where a refusal puts the focus
+    at.number = dbNoDok;
+    at.grid = GridDetil;
+    at.line = [this](int line) { dmdDetil.moveTo(line); };
+    if (!showOutcome(result, at))
+        return;
+    ui::Dialogs::information(u"Dokumen %1 tersimpan"_s.arg(result.number));
+    newDocument();
+    dbNoDok->setFocus();
 }
 
 } // namespace contoh

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "app/DocumentForm.h"
+#include "app/DocumentStore.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <vector>
+
+class QLineEdit;
+class QPushButton;
 
 namespace db {
 class Connection;
 }
 
-namespace contoh {
+namespace ui {
+class DateEdit;
+class DbGrid;
+}
 
-const db::Table &DokumenHeader();
-const db::Table &DokumenLine();
+namespace contoh {
 
 struct DokumenHeaderRow {
     QString NoDok;
@@ -28,18 +36,38 @@ struct DokumenLineRow {
     double Jml = 0;
 };
 
-// What a save ends with: the form shows `message` and puts the focus on the
-// entry `focus` names; nothing was written unless `outcome` is Saved.
-struct DokumenResult {
-    enum Outcome { Saved, Refused, Declined } outcome = Saved;
-    QString message;
-    QString focus;
-};
+// One description per table: the working record's fields, the copies
+// between a record and its struct, and the statements.
+const db::RecordTable<DokumenHeaderRow> &DokumenHeader();
+const db::RecordTable<DokumenLineRow> &DokumenLine();
 
 // The save of a header-plus-lines document, GUI-free: the checks first, then
 // the form's question through `confirm`, then the header and the lines in one
-// transaction (the stored lines replaced by the given ones).
-DokumenResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
-                          const std::vector<DokumenLineRow> &lines, const std::function<bool(const QString &)> &confirm);
+// transaction (the stored lines replaced by the given ones, numbered 1..n).
+app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
+                                    const std::vector<DokumenLineRow> &lines, const app::Confirm &confirm);
+
+// Its form: the header's entries as field rows, the lines in a grid, F9
+// saves and shows the outcome with the focus where the store says.
+class TFDokumenContoh : public app::DocumentForm {
+    Q_OBJECT
+public:
+    explicit TFDokumenContoh(QWidget *parent = nullptr);
+    ~TFDokumenContoh() override;
+    void FormShow() override;
+    void btnSimpanClick();
+
+    db::MemTable dmdMaster; // the header's working record
+    db::MemTable dmdDetil;  // the lines
+    QLineEdit *dbNoDok = nullptr;
+    ui::DateEdit *dbTgl = nullptr;
+    QLineEdit *dbKeterangan = nullptr;
+    ui::DbGrid *GridDetil = nullptr;
+
+private:
+    void newDocument();
+
+    ui::RecordBinder m_binder{dmdMaster, this};
+};
 
 } // namespace contoh

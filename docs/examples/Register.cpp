@@ -1,5 +1,6 @@
 #include "Register.h"
 
+#include "DokumenContoh.h"
 #include "LapContoh.h"
 #include "MasterContoh.h"
 
@@ -13,6 +14,7 @@ void registerForms()
 {
     app::FormRegistry::addChild<TFMasterContoh>(u"TFMasterContoh"_s);
     app::FormRegistry::addChild<TFLapContoh>(u"TFLapContoh"_s);
+    app::FormRegistry::addChild<TFDokumenContoh>(u"TFDokumenContoh"_s);
 }
 
 } // namespace contoh

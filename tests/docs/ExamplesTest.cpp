@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,10 @@ TEST_F(MasterContohTest, TheRegisteredFormsOpenByTheirClassNames)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->objectName(), u"FMasterContoh"_s);
     EXPECT_TRUE(app::FormRegistry::isChild(u"TFLapContoh"_s));
+    EXPECT_TRUE(app::FormRegistry::isChild(u"TFDokumenContoh"_s));
     app::FormRegistry::remove(u"TFMasterContoh"_s);
     app::FormRegistry::remove(u"TFLapContoh"_s);
+    app::FormRegistry::remove(u"TFDokumenContoh"_s);
 }
 
 // The report's filters come from its one description: the period, the item
@@ -183,40 +186,90 @@ TEST_F(MasterContohTest, TheDocumentSaveChecksFirstThenWritesHeaderAndLinesWhole
 {
     db::Connection &c = dm().dbMydac;
     const auto yes = [](const QString &) { return true; };
+    using Result = app::DocumentSaveResult;
     struct Case {
         const char *name;
         DokumenHeaderRow header;
         std::vector<DokumenLineRow> lines;
-        DokumenResult::Outcome outcome;
-        QString message, focus;
+        Result::Outcome outcome;
+        QString message;
+        Result::Focus focus;
+        int line;
     };
     const Case cases[] = {
-        {"no number", {{}, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}}, DokumenResult::Refused,
-         u"No Dokumen masih kosong ..!"_s, u"dbNoDok"_s},
-        {"no lines", {u"D1"_s, QDate(2025, 3, 14), {}}, {}, DokumenResult::Refused,
-         u"Detail Dokumen D1 masih kosong ..!"_s, u"grid"_s},
-        {"a line without quantity", {u"D1"_s, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}, {u"B01"_s, 0}},
-         DokumenResult::Refused, u"Baris 2 Dokumen D1 belum lengkap ..!"_s, u"grid"_s},
+        {"no number", {{}, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}}, Result::Invalid, u"No Dokumen masih kosong ..!"_s,
+         Result::Focus::Number, -1},
+        {"no lines", {u"D1"_s, QDate(2025, 3, 14), {}}, {}, Result::Invalid, u"Detail Dokumen D1 masih kosong ..!"_s,
+         Result::Focus::Grid, -1},
+        {"a line without quantity", {u"D1"_s, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}, {u"B01"_s, 0}}, Result::Invalid,
+         u"Baris 2 Dokumen D1 belum lengkap ..!"_s, Result::Focus::Grid, 1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        const DokumenResult r = saveDokumen(c, k.header, k.lines, yes);
+        const Result r = saveDokumen(c, k.header, k.lines, yes);
         EXPECT_EQ(r.outcome, k.outcome);
         EXPECT_EQ(r.message, k.message);
         EXPECT_EQ(r.focus, k.focus);
+        EXPECT_EQ(r.line, k.line);
     }
     EXPECT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 14), {}}, {{u"A01"_s, 1}},
                           [](const QString &q) { return q != u"Simpan Dokumen D1 ..?"; })
                   .outcome,
-              DokumenResult::Declined);
+              Result::Declined);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_contoh_m"_s), u"0"_s);
-    ASSERT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 14), u"awal"_s}, {{u"A01"_s, 1}, {u"B01"_s, 2}}, yes).outcome,
-              DokumenResult::Saved);
-    ASSERT_EQ(saveDokumen(c, {u"D1"_s, QDate(2025, 3, 15), u"ubah"_s}, {{u"C01"_s, 4}}, yes).outcome,
-              DokumenResult::Saved);
+    const Result first = saveDokumen(c, {u"D1"_s, QDate(2025, 3, 14), u"awal"_s}, {{u"A01"_s, 1}, {u"B01"_s, 2}}, yes);
+    ASSERT_EQ(first.outcome, Result::Saved);
+    EXPECT_TRUE(first.isNew);
+    const Result again = saveDokumen(c, {u"D1"_s, QDate(2025, 3, 15), u"ubah"_s}, {{u"C01"_s, 4}}, yes);
+    ASSERT_EQ(again.outcome, Result::Saved);
+    EXPECT_FALSE(again.isNew);
+    EXPECT_EQ(again.number, u"D1"_s);
     EXPECT_EQ(value(u"SELECT CONCAT(Tgl, ' ', Keterangan, ' ', (SELECT GROUP_CONCAT(CONCAT(Item, ':', KodeBrg, ':', Jml))"
                     " FROM tr_contoh_d)) FROM tr_contoh_m"_s),
               u"2025-03-15 ubah 1:C01:4"_s);
+}
+
+// The document form: the header typed into its rows, the lines into the grid,
+// F9 refuses with the focus on the entry or line at fault, then saves.
+TEST_F(MasterContohTest, TheDocumentFormSavesWhatWasTypedAndFocusesWhatIsMissing)
+{
+    setToday(QDate(2025, 3, 14));
+    auto &form = open<TFDokumenContoh>();
+    EXPECT_EQ(focusedName(), u"dbNoDok"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"No Dokumen masih kosong ..!"_s);
+    EXPECT_EQ(focusedName(), u"dbNoDok"_s);
+
+    type(u"dbNoDok"_s, u"d7"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), u"dbTgl"_s);
+    press(Qt::Key_Return);
+    type(u"dbKeterangan"_s, u"contoh"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Detail Dokumen D7 masih kosong ..!"_s);
+    EXPECT_EQ(focusedName(), u"GridDetil"_s);
+
+    QTableView *view = form.GridDetil->view();
+    for (const auto &[code, quantity] : {std::pair{u"A01"_s, u"2"_s}, std::pair{u"B01"_s, u"0"_s}}) {
+        view->setFocus();
+        press(Qt::Key_Insert); // a new line, its code cell current
+        const int row = view->currentIndex().row();
+        typeInCell(view, view->model()->index(row, 1), code);
+        typeInCell(view, view->model()->index(row, 2), quantity);
+    }
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Baris 2 Dokumen D7 belum lengkap ..!"_s);
+    EXPECT_EQ(form.dmdDetil.recNo(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_contoh_m WHERE NoDok = 'D7'"_s), u"0"_s);
+
+    typeInCell(view, view->model()->index(1, 2), u"3"_s);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts().last(), u"Dokumen D7 tersimpan"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(Tgl, ' ', Keterangan, ' ', (SELECT GROUP_CONCAT(CONCAT(Item, ':', KodeBrg, ':', Jml)"
+                    " ORDER BY Item) FROM tr_contoh_d WHERE NoDok = 'D7')) FROM tr_contoh_m WHERE NoDok = 'D7'"_s),
+              u"2025-03-14 contoh 1:A01:2,2:B01:3"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
 }
 
 TEST_F(MasterContohTest, ASharedTableIsReachedByTheSharedDatabasesName)
