@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 
 #include "support/Journal.h"
 #include "support/TestDatabase.h"
@@ -327,6 +328,23 @@ TEST_F(JournalRoutinesTest, RowsAreCollectedByTheRulesAndAnUnbalancedSetIsRefuse
                          " CALL jrn_Selesai('ZZ','X0002','2024-05-03','uji',NULL,'Uji')"_s),
               u"Jurnal ZZ-X0002 tidak balance"_s);
     EXPECT_EQ(journal(c, u"ZZ"_s, u"X0002"_s), QString());
+}
+
+// A PC's session writes journal after journal all day, each emptying the
+// row set first. The set is a heap table, which frees the deleted rows at
+// once; an InnoDB temporary table keeps them (purge never visits temporary
+// tables), so every later journal of the session read through all of them.
+TEST_F(JournalRoutinesTest, TheRowSetOfASessionFreesItsRowsForTheNextJournal)
+{
+    Connection c(params());
+    for (const char *amount : {"10", "20", "30"})
+        c.exec(u"START TRANSACTION; CALL jrn_Mulai(); CALL jrn_Baris('111001','D',%1); CALL jrn_Baris('411001','K',%1);"
+               " CALL jrn_Selesai('ZZ','X0100','2024-05-03','uji',NULL,'Uji'); COMMIT"_s.arg(QLatin1StringView(amount)));
+    EXPECT_TRUE(journal(c, u"ZZ"_s, u"X0100"_s).endsWith(u": 111001 D 30; 411001 K 30"_s))
+        << journal(c, u"ZZ"_s, u"X0100"_s).toStdString();
+    db::Query q(c, u"SHOW CREATE TABLE tmp_jrn_baris"_s);
+    q.open();
+    EXPECT_TRUE(q.field(1).asString().contains(u"ENGINE=MEMORY"_s)) << q.field(1).asString().toStdString();
 }
 
 TEST_F(JournalRoutinesTest, SwitchedOffTheRoutinesWriteAndRemoveNothing)

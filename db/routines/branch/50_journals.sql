@@ -261,7 +261,11 @@ BEGIN
   END IF;
 END$$
 
--- Starts a new row set.
+-- Starts a new row set. The set lives in a heap table of the session: a
+-- session (a PC's connection, open all day) empties it for every journal it
+-- writes, and an InnoDB temporary table keeps every row deleted from it
+-- (purge never visits temporary tables), so each journal of the session
+-- would read through all the rows of the journals before it.
 CREATE OR REPLACE PROCEDURE jrn_Mulai()
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
@@ -272,7 +276,7 @@ BEGIN
     Nilai     DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (Urut),
     UNIQUE KEY ux_tmp_jrn_baris (Kode_perk, Sisi)
-  ) ENGINE=InnoDB;
+  ) ENGINE=MEMORY;
   DELETE FROM tmp_jrn_baris;
 END$$
 
