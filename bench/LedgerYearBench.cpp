@@ -12,9 +12,11 @@
 // sales, 3,000 purchases, 1,000 supplier payments of three purchases each):
 // the run of each kind as "F9 - Simpan" starts it, beside the statements it
 // sent replayed through a bare client, and beside the journal routines
-// alone sent bare in one transaction (the purchases' and payments' CALLs,
-// the day journals' writes). The sides take turns; the figures are the
-// medians of the runs' ratios.
+// alone sent bare, one transaction per kind as the program commits them
+// (the day journals' writes, the purchases' and payments' CALLs). The sides
+// take turns; the figures are the medians of the runs' ratios. Each side
+// says the server's undo history before it starts (purge held back by a
+// transaction left open shows there as a length that keeps growing).
 //
 //   build-rel/bench/velmora_bench_ledger_year [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--closings N] [--only yearend|rebuild]
@@ -47,6 +49,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -238,9 +241,9 @@ QStringList plainCommits(QStringList statements)
 }
 
 // Replays the statements bare and checks that they left no transaction open.
-double replayed(MYSQL *bare, const QStringList &statements)
+double replayed(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each = nullptr)
 {
-    const double ms = double(bench::replayBare(bare, statements)) / 1e6;
+    const double ms = double(bench::replayBare(bare, statements, each)) / 1e6;
     if (mysql_query(bare, "SELECT @@in_transaction") == 0) {
         if (MYSQL_RES *res = mysql_store_result(bare)) {
             const MYSQL_ROW row = mysql_fetch_row(res);
@@ -251,6 +254,53 @@ double replayed(MYSQL *bare, const QStringList &statements)
         }
     }
     return ms;
+}
+
+// Where a side's time goes: each kind of statement (a routine called, or the
+// verb and the table) with how many were sent and the time from each to the
+// next (the client's work after it included), summed over the runs.
+struct KindTime {
+    qint64 count = 0;
+    qint64 ns = 0;
+};
+using TimeByKind = std::map<QString, KindTime>;
+
+QString statementKind(const QString &sql)
+{
+    static const QRegularExpression call(u"^\\s*CALL\\s+(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression table(u"\\b(?:FROM|INTO|UPDATE)\\s+`?(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = call.match(sql); m.hasMatch())
+        return u"CALL "_s + m.captured(1);
+    const QString verb = sql.trimmed().section(u' ', 0, 0).toUpper();
+    const QRegularExpressionMatch m = table.match(sql);
+    return m.hasMatch() ? verb + u' ' + m.captured(1).toLower() : verb;
+}
+
+void addTimes(TimeByKind &kinds, const QStringList &statements, const std::vector<qint64> &at, qint64 end)
+{
+    for (size_t i = 0; i < at.size() && i < size_t(statements.size()); ++i) {
+        KindTime &k = kinds[statementKind(statements[qsizetype(i)])];
+        ++k.count;
+        k.ns += (i + 1 < at.size() ? at[i + 1] : end) - at[i];
+    }
+}
+
+// The server's "History list length": undo that purge has not yet removed.
+long long historyLength(MYSQL *bare)
+{
+    long long length = -1;
+    if (mysql_query(bare, "SHOW ENGINE INNODB STATUS") != 0)
+        return length;
+    if (MYSQL_RES *res = mysql_store_result(bare)) {
+        if (const MYSQL_ROW row = mysql_fetch_row(res); row && mysql_num_fields(res) >= 3 && row[2]) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(u"History list length (\\d+)"_s).match(QString::fromUtf8(row[2]));
+            if (m.hasMatch())
+                length = m.captured(1).toLongLong();
+        }
+        mysql_free_result(res);
+    }
+    return length;
 }
 
 struct KindRows {
@@ -275,10 +325,16 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
     }
     const auto yes = [](const QString &) { return true; };
     QStringList sent;
+    std::vector<qint64> sentAt; // when each statement was sent, ns from the run's start
+    TimeByKind programByKind, replayByKind;
     const auto program = [&] {
         sent.clear();
-        c.setStatementHook([&](const QString &sql) { sent << sql; });
+        sentAt.clear();
         QElapsedTimer t;
+        c.setStatementHook([&](const QString &sql) {
+            sent << sql;
+            sentAt.push_back(t.nsecsElapsed());
+        });
         t.start();
         for (const KindRows &k : kinds) {
             const auto r = ledger::rebuildJournals(c, k.kind, k.rows, settings, yes);
@@ -289,6 +345,7 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
         }
         const double ms = msSince(t);
         c.setStatementHook({});
+        addTimes(programByKind, sent, sentAt, t.nsecsElapsed());
         return ms;
     };
     // The first run writes June's journals (and the suppliers' accounts);
@@ -302,7 +359,8 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
                 qlonglong(sent.size()));
 
     // The routines alone: the day journals' writes as the writer sends them
-    // (taken once, in a transaction rolled back), the CALLs per document.
+    // (taken once, in a transaction rolled back), the CALLs per document;
+    // each kind in a transaction of its own, as the program commits them.
     QStringList routines{u"START TRANSACTION"_s};
     {
         QStringList days;
@@ -316,32 +374,50 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
                          {settings.retailCode, r.partner, r.date, text, r.partner, true, text, {}}, lines);
         }
         c.setStatementHook({});
-        routines << days;
+        routines << days << u"COMMIT"_s;
     }
     for (const auto &[k, routine] : {std::pair{1, "SimpanJurnal_Pembelian"}, std::pair{2, "SimpanJurnal_BayarBeli"}}) {
+        routines << u"START TRANSACTION"_s;
         QString last;
         for (const ledger::RebuildRow &r : kinds[size_t(k)].rows)
             if (r.number != last) {
                 routines << u"CALL %1(%2)"_s.arg(QLatin1StringView(routine), c.quote(r.number));
                 last = r.number;
             }
+        routines << u"COMMIT"_s;
     }
-    routines << u"COMMIT"_s;
 
     MYSQL *bare = mysql_init(nullptr);
     bench::connectBare(bare, p);
     std::vector<double> programMs, replayMs, routinesMs;
-    const auto side = [](const char *name, const std::function<void()> &work) {
-        return [name, work] {
-            std::printf("  %s ...\n", name);
+    const auto side = [bare](const char *name, const std::function<void()> &work) {
+        return [bare, name, work] {
+            std::printf("  %s ... (undo history %lld)\n", name, historyLength(bare));
             std::fflush(stdout);
             work();
         };
     };
     bench::takeTurns(runs, {side("program", [&] { programMs.push_back(program()); }),
-                            side("its statements bare", [&] { replayMs.push_back(replayed(bare, plainCommits(sent))); }),
+                            side("its statements bare", [&] {
+                                const QStringList statements = plainCommits(sent);
+                                std::vector<qint64> at;
+                                replayMs.push_back(replayed(bare, statements, &at));
+                                addTimes(replayByKind, statements, at, qint64(replayMs.back() * 1e6));
+                            }),
                             side("the routines bare", [&] { routinesMs.push_back(replayed(bare, routines)); })});
+    std::printf("after the runs: undo history %lld\n", historyLength(bare));
     mysql_close(bare);
+    for (size_t r = 0; r < programMs.size(); ++r)
+        std::printf("  run %zu: program %.0f ms, its statements bare %.0f ms, the routines bare %.0f ms\n", r + 1,
+                    programMs[r], replayMs[r], routinesMs[r]);
+    std::printf("where the time goes, per run (statements of a kind, program ms, the same bare ms):\n");
+    const double perRun = double(std::max<size_t>(1, programMs.size())) * 1e6;
+    for (const auto &[kind, p] : programByKind) {
+        const KindTime r = replayByKind.count(kind) ? replayByKind.at(kind) : KindTime{};
+        if (p.ns / perRun >= 50 || r.ns / perRun >= 50)
+            std::printf("  %-40s %6lld %9.0f %9.0f\n", qPrintable(kind), p.count / qint64(std::max<size_t>(1, programMs.size())),
+                        double(p.ns) / perRun, double(r.ns) / double(std::max<size_t>(1, replayMs.size())) / 1e6);
+    }
     std::printf("rebuild of June, %d runs taking turns: program %.0f ms (%lld statements), its statements bare %.0f ms,"
                 " the routines alone bare %.0f ms (%lld statements)\n",
                 runs, bench::median(programMs), qlonglong(sent.size()), bench::median(replayMs),
