@@ -357,6 +357,7 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
                 qPrintable(sent.mid(0, 4).join(u" | "_s).left(300)));
     std::printf("first rebuild of June in this run: %.0f ms, %lld statements\n", msSince(first),
                 qlonglong(sent.size()));
+    programByKind.clear(); // where the time goes counts the runs that take turns only
 
     // The routines alone: the day journals' writes as the writer sends them
     // (taken once, in a transaction rolled back), the CALLs per document;
