@@ -57,6 +57,17 @@ Band band(double height, std::vector<Element> elements)
     return b;
 }
 
+// The sub-report of the pipeline "lines", keyed on `key` on both sides.
+SubReport linesOf(const QString &key, Band detail)
+{
+    SubReport sub;
+    sub.pipeline = QStringLiteral("lines");
+    sub.masterKey = key;
+    sub.detailKey = key;
+    sub.detail = std::move(detail);
+    return sub;
+}
+
 // A stock list by warehouse and item group on 100 mm pages with 10 mm
 // margins: a 10 mm page header and footer leave 60 mm, twelve 5 mm bands,
 // for the body of each page.
@@ -346,11 +357,8 @@ TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
     }
     Layout layout;
     layout.detail = band(5, {field(QStringLiteral("No"), QStringLiteral("NoBukti"))});
-    SubReport sub;
-    sub.pipeline = QStringLiteral("lines");
-    sub.masterKey = QStringLiteral("NoBukti");
-    sub.detailKey = QStringLiteral("NoBukti");
-    sub.detail = band(5, {expression(QStringLiteral("Baris"), QStringLiteral("NoBukti & ' ' & Perk"))});
+    SubReport sub = linesOf(QStringLiteral("NoBukti"),
+                            band(5, {expression(QStringLiteral("Baris"), QStringLiteral("NoBukti & ' ' & Perk"))}));
     Element total = sum(QStringLiteral("Jumlah"), QStringLiteral("Kredit"), SumReset::SubReport);
     total.sumPipeline = QStringLiteral("lines");
     sub.footer = band(5, {total});
@@ -423,12 +431,7 @@ TEST(ReportEngine, SubReportKeysMatchAsValuesCompare)
         }
         Layout layout;
         layout.detail = band(5, {field(QStringLiteral("K"), QStringLiteral("K"))});
-        SubReport sub;
-        sub.pipeline = QStringLiteral("lines");
-        sub.masterKey = QStringLiteral("K");
-        sub.detailKey = QStringLiteral("K");
-        sub.detail = band(5, {field(QStringLiteral("N"), QStringLiteral("N"))});
-        layout.subReports = {sub};
+        layout.subReports = {linesOf(QStringLiteral("K"), band(5, {field(QStringLiteral("N"), QStringLiteral("N"))}))};
         Data data;
         data.setPipeline(QStringLiteral("main"), master);
         data.setPipeline(QStringLiteral("lines"), lines);
