@@ -13,9 +13,11 @@
 // Each shows its first run and the median of the runs' ratios.
 //
 //   build-release/bench/velmora_bench_kitpayment [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--sales N] [--runs N] [--part save]
+//       [--user U] [--database NAME] [--sales N] [--runs N] [--part save|reports]
+//       [--show-sql yes]
 //
-// "--part save" runs the payment's save alone, without the reports.
+// "--part save" runs the payment's save alone, without the reports;
+// "--part reports" the reports alone.
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_kitpay") is loaded from db/ unless it is there, and filled
@@ -150,12 +152,28 @@ void printSide(const char *what, const std::vector<double> &v)
     std::printf("  %-10s median %9.2f ms  (min %9.2f)\n", what, bench::median(v), *std::min_element(v.begin(), v.end()));
 }
 
+// With "--show-sql yes", the statements of the program's first run are
+// printed, to be set beside the plain ones.
+db::Connection *g_showStatements = nullptr;
+
 // The program's `run` against the bare client's `independent` statements,
 // in turns (even runs the program first), after a first run of each printed
 // apart; the median of the runs' ratios against `goal`.
 void compare(const char *what, int runs, MYSQL *bare, const std::function<void()> &run,
              const QStringList &independent, double goal)
 {
+    if (g_showStatements) {
+        QStringList sent;
+        g_showStatements->setStatementHook([&](const QString &sql) { sent << sql; });
+        run();
+        g_showStatements->setStatementHook({});
+        std::printf("%s, the program's statements:\n", what);
+        for (const QString &sql : sent)
+            std::printf("  %s\n", qPrintable(sql));
+        std::printf("the plain ones:\n");
+        for (const QString &sql : independent)
+            std::printf("  %s\n", qPrintable(sql));
+    }
     std::vector<double> program, plain, ratios;
     for (int r = 0; r <= runs; ++r) {
         double p = 0, b = 0;
@@ -229,7 +247,11 @@ int main(int argc, char *argv[])
                     bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_m"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), runs);
 
+        const QString part = options.text(u"--part"_s);
+        if (options.text(u"--show-sql"_s) == u"yes"_s)
+            g_showStatements = &c;
         // --- a payment of 50 sales --------------------------------------------
+        if (part != u"reports"_s) {
         // Customer BKC00002's open sales (the odd ones), 50 of them.
         QStringList open;
         {
@@ -309,22 +331,36 @@ int main(int argc, char *argv[])
                     m <= 1.10 ? "met" : "MISSED");
         std::fflush(stdout);
 
+        }
+
         // --- the reports of the year --------------------------------------------
-        if (options.text(u"--part"_s) != u"save"_s) {
+        if (part != u"save"_s) {
         const QDate today = QDate::currentDate();
         const QDate from = today.addDays(-364);
         const QString period = u"BETWEEN '%1' AND '%2'"_s.arg(from.toString(Qt::ISODate), today.toString(Qt::ISODate));
+        // A display shows the documents and the lines of the first one: the
+        // plain side reads the same, the first document's number taken here.
+        const auto firstOf = [&](const QString &sql) {
+            db::Query q(c, sql);
+            q.open();
+            return q.isEmpty() ? QString() : q.field(0).asString();
+        };
         {
             kits::TFBrowsePenjualanRakitan report;
             report.show();
             QApplication::processEvents();
             report.dtAwal->setValue(from);
             report.dtAkhir->setValue(today);
+            const QString first = firstOf(u"SELECT MIN(NoJual) FROM tr_jualrakitan_m WHERE TransJual = 'JK'"
+                                          u" AND TglBatal IS NULL AND TglJual "_s + period);
             compare("kit sales report, the year displayed", runs, bare, [&] { report.btnDisplayClick(); },
                     {u"SELECT m.*, IFNULL(m.Sisa, 0) + IFNULL(m.Tambahan, 0) AS TotalJual, IFNULL(m.BayarCard, 0)"
                      u" + IFNULL(m.BayarVoucher, 0) + IFNULL(m.BayarTunai, 0) AS UangMuka FROM tr_jualrakitan_m m"
                      u" WHERE m.TransJual = 'JK' AND m.TglBatal IS NULL AND m.TglJual "_s
-                         + period + u" ORDER BY m.NoJual"_s},
+                         + period + u" ORDER BY m.NoJual"_s,
+                     u"SELECT d.*, b.NamaBrg, b.KodeGol, d.Jml * d.Harga - d.Jml * d.Disc AS Total FROM tr_jualrakitan_d d"
+                     u" JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.TransJual = 'JK' AND d.NoJual = '%1'"
+                     u" ORDER BY d.ItemJual"_s.arg(first)},
                     1.5);
             std::printf("  (%d sales listed)\n", report.QMaster.recordCount());
         }
@@ -334,12 +370,17 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
             report.dtAwal->setValue(from);
             report.dtAkhir->setValue(today);
+            const QString first = firstOf(u"SELECT MIN(NoRetJ) FROM tr_retjualrakitan_m WHERE TransRetJ = 'RR'"
+                                          u" AND TglBatal IS NULL AND TglRetJ "_s + period);
             compare("kit return report, the year displayed", runs, bare, [&] { report.btnDisplayClick(); },
                     {u"SELECT r.*, k.NamaRakitan, c.NamaCust FROM tr_retjualrakitan_m r"
                      u" LEFT JOIN tm_rakitan_m k ON k.KodeRakitan = r.KodeRakitan"
                      u" LEFT JOIN tm_customer c ON c.KodeCust = r.KodeCust"
                      u" WHERE r.TransRetJ = 'RR' AND r.TglBatal IS NULL AND r.TglRetJ "_s
-                         + period + u" ORDER BY r.NoRetJ"_s},
+                         + period + u" ORDER BY r.NoRetJ"_s,
+                     u"SELECT d.*, b.NamaBrg, b.KodeGol, d.Jml * d.Harga - d.Jml * d.Disc AS Total"
+                     u" FROM tr_retjualrakitan_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
+                     u" WHERE d.TransRetJ = 'RR' AND d.NoRetJ = '%1' ORDER BY d.ItemRetJ"_s.arg(first)},
                     1.5);
             std::printf("  (%d returns listed)\n", report.QMaster.recordCount());
         }
@@ -349,12 +390,21 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
             report.dtAwal->setValue(from);
             report.dtAkhir->setValue(today);
-            compare("kit payment report, the year displayed", runs, bare, [&] { report.btnDisplayClick(); },
-                    {u"SELECT h.*, c.NamaCust FROM tr_bayarjualrakitan_m h JOIN tm_customer c ON c.KodeCust = h.KodeCust"
-                     u" WHERE h.TglBayarJ "_s + period
-                     + u" AND (h.TglBatal IS NULL OR h.TglBatal < '1900-01-01') AND EXISTS (SELECT 1 FROM"
-                       u" tr_scrbayarjualrakitan s WHERE s.NoBayarJ = h.NoBayarJ AND s.TransJual LIKE 'JK')"
-                       u" ORDER BY h.NoBayarJ"_s},
+            const QString first = firstOf(u"SELECT MIN(h.NoBayarJ) FROM tr_bayarjualrakitan_m h WHERE h.TglBayarJ "_s
+                                          + period + u" AND h.TglBatal IS NULL"_s);
+            // The payments, and the sales and means rows of the first one.
+            const QStringList payments{
+                u"SELECT h.*, c.NamaCust FROM tr_bayarjualrakitan_m h JOIN tm_customer c ON c.KodeCust = h.KodeCust"
+                u" WHERE h.TglBayarJ "_s + period
+                    + u" AND (h.TglBatal IS NULL OR h.TglBatal < '1900-01-01') AND EXISTS (SELECT 1 FROM"
+                      u" tr_scrbayarjualrakitan s WHERE s.NoBayarJ = h.NoBayarJ AND s.TransJual LIKE 'JK')"
+                      u" ORDER BY h.NoBayarJ"_s,
+                u"SELECT s.*, j.TglJual, s.Nilai * s.ExRate NilaiRp FROM tr_scrbayarjualrakitan s"
+                u" LEFT JOIN tr_jualrakitan_m j ON j.TransJual = s.TransJual AND j.NoJual = s.NoJual"
+                u" WHERE s.NoBayarJ = '%1' ORDER BY s.ItemsBayarJ"_s.arg(first),
+                u"SELECT d.*, d.Nilai * d.ExRate NilaiRp FROM tr_bayarjualrakitan_d d WHERE d.NoBayarJ = '%1'"
+                u" ORDER BY d.ItemDBayarJ"_s.arg(first)};
+            compare("kit payment report, the year displayed", runs, bare, [&] { report.btnDisplayClick(); }, payments,
                     1.5);
             std::printf("  (%d payments listed)\n", report.QMaster.recordCount());
             report.cbSudahBayar->setCheckState(Qt::PartiallyChecked);
@@ -366,16 +416,29 @@ int main(int argc, char *argv[])
                         report.printReport(byInvoice);
                         recorder.clear();
                     },
-                    {u"SELECT u.TransJual, u.NoJual, SUM(u.Nilai), SUM(u.NilaiRp), SUM(u.NilaiJual), j.KodeCust,"
-                     u" j.TglJual, j.Nilai, j.Sisa FROM (SELECT s.TransJual, s.NoJual, s.Nilai, s.Nilai * s.ExRate"
-                     u" AS NilaiRp, 0 AS NilaiJual FROM tr_scrbayarjualrakitan s JOIN tr_bayarjualrakitan_m h"
-                     u" ON h.NoBayarJ = s.NoBayarJ WHERE h.TglBayarJ "_s
-                         + period
-                         + u" UNION ALL SELECT m.TransJual, m.NoJual, m.NilaiTitip, m.NilaiTitip, m.Nilai FROM"
-                           u" tr_jualrakitan_m m WHERE m.TglBatal IS NULL) u JOIN tr_jualrakitan_m j"
-                           u" ON j.TransJual = u.TransJual AND j.NoJual = u.NoJual GROUP BY u.TransJual, u.NoJual"_s,
-                     u"SELECT s.NoJual, d.* FROM tr_scrbayarjualrakitan s JOIN tr_bayarjualrakitan_d d"
-                     u" ON d.NoBayarJ = s.NoBayarJ ORDER BY s.NoJual"_s},
+                    // The print displays the payments again, then reads each sale's
+                    // figures (with its customer's name) and the means rows
+                    // (with their payment's date) of every sale's payments and
+                    // deposit.
+                    payments
+                        + QStringList{
+                            u"SELECT u.TransJual, u.NoJual, SUM(u.Nilai), SUM(u.NilaiRp), SUM(u.NilaiJual), j.KodeCust,"
+                            u" c.NamaCust, j.TglJual, j.Nilai, j.Sisa FROM (SELECT s.TransJual, s.NoJual, s.Nilai,"
+                            u" s.Nilai * s.ExRate AS NilaiRp, 0 AS NilaiJual FROM tr_scrbayarjualrakitan s"
+                            u" JOIN tr_bayarjualrakitan_m h ON h.NoBayarJ = s.NoBayarJ WHERE h.TglBayarJ "_s
+                                + period
+                                + u" AND h.TglBatal IS NULL UNION ALL SELECT m.TransJual, m.NoJual, m.NilaiTitip,"
+                                  u" m.NilaiTitip, m.Nilai FROM tr_jualrakitan_m m WHERE m.TglBatal IS NULL) u"
+                                  u" JOIN tr_jualrakitan_m j ON j.TransJual = u.TransJual AND j.NoJual = u.NoJual"
+                                  u" LEFT JOIN tm_customer c ON c.KodeCust = j.KodeCust"
+                                  u" GROUP BY u.TransJual, u.NoJual"_s,
+                            u"SELECT s.NoJual, d.NoBayarJ, d.ItemDBayarJ, d.KodeByr, d.KodeRek, d.NoBg, d.Bank, d.TglJt,"
+                            u" d.Nilai * d.ExRate, h.TglBayarJ, d.Trans, d.NoBukti FROM (SELECT DISTINCT NoBayarJ,"
+                            u" TransJual, NoJual FROM tr_scrbayarjualrakitan) s JOIN tr_bayarjualrakitan_m h"
+                            u" ON h.NoBayarJ = s.NoBayarJ JOIN tr_bayarjualrakitan_d d ON d.NoBayarJ = s.NoBayarJ"
+                            u" WHERE h.TglBatal IS NULL UNION ALL SELECT m.NoJual, m.NoTitip, 0, 'Titipan', NULL, NULL,"
+                            u" NULL, NULL, m.NilaiTitip * m.ExRate, m.TglJual, NULL, m.NoTitip FROM tr_jualrakitan_m m"
+                            u" WHERE m.NoTitip <> '' AND m.TglBatal IS NULL ORDER BY 1, 2, 3"_s},
                     1.5);
         }
         }

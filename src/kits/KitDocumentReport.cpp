@@ -291,8 +291,10 @@ void KitDocumentReport::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? m_side.number : dbgMaster->sortField();
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail); reading them here again would
+    // send the same statement twice.
     kitReportStatement(m_side, m_shown, order).reopen(QMaster);
-    openDetail();
 }
 
 void KitDocumentReport::closeResults()

@@ -413,8 +413,9 @@ void PaymentReportForm::openMaster()
 {
     const output::ReportConditions s = paymentStatement(
         m_side, m_shown, db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+    // The grid follows the reopened payments to their first row, which
+    // reads that payment's lines (openLines) once.
     s.reopen(QMaster);
-    openLines();
 }
 
 void PaymentReportForm::closeResults()

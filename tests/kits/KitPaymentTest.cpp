@@ -621,8 +621,14 @@ TEST_F(KitPaymentTest, TheReportsDisplayAndPrint)
         EXPECT_EQ(widget<QLineEdit>(u"dbTrans1"_s)->text(), u"JK"_s);
         press(Qt::Key_F7);   // nothing before a display
         EXPECT_TRUE(printed.jobs().empty());
+        QStringList sent;
+        conn().setStatementHook([&](const QString &sql) { sent << sql; });
         press(Qt::Key_F3);
+        conn().setStatementHook({});
         EXPECT_EQ(form.QMaster.recordCount(), 1);
+        // The first sale's lines are shown, read once.
+        EXPECT_FALSE(form.QDetail.isEmpty());
+        EXPECT_EQ(sent.filter(u"FROM tr_jualrakitan_d d"_s).size(), 1) << sent.join(u'\n').toStdString();
         press(Qt::Key_F7);
         press(Qt::Key_F8);
         EXPECT_EQ(printed.jobs().size(), 2u);
@@ -640,8 +646,16 @@ TEST_F(KitPaymentTest, TheReportsDisplayAndPrint)
     // The print by sale stands in the bar beside the print by payment.
     EXPECT_EQ(report.btnNota->parentWidget(), report.btnBayar->parentWidget());
     EXPECT_EQ(report.btnNota->y(), report.btnBayar->y());
+    QStringList sent;
+    conn().setStatementHook([&](const QString &sql) { sent << sql; });
     press(Qt::Key_F3);
+    conn().setStatementHook({});
     EXPECT_EQ(report.QMaster.recordCount(), 1);
+    // The first payment's sales and means are shown, each read once.
+    EXPECT_EQ(report.QScrBayar.recordCount(), 1);
+    EXPECT_EQ(report.QDetail.recordCount(), 1);
+    EXPECT_EQ(sent.filter(u"FROM tr_scrbayarjualrakitan s"_s).size(), 1) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(sent.filter(u"FROM tr_bayarjualrakitan_d d"_s).size(), 1) << sent.join(u'\n').toStdString();
     press(Qt::Key_F8);
     press(Qt::Key_F7);
     ASSERT_EQ(printed.jobs().size(), 2u);

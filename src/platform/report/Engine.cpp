@@ -438,36 +438,106 @@ private:
             placeSubReport(sub, row);
     }
 
-    void placeSubReport(const SubReport &sub, int masterRow)
+    // The detail rows of a sub-report, found by their key once per
+    // pagination. A detail row belongs to a master row when its key compares
+    // equal to the master's as the program compares values (texts ignoring
+    // case); the rows of one key keep the pipeline's order.
+    struct SubReportRows {
+        const db::Dataset *detail = nullptr;
+        int masterColumn = -1;
+        int detailColumn = -1;
+        QString pipeline; // lower case
+        // Text keys (the usual case): the rows by the key's case-folded
+        // text, which keys that compare equal share; within it, one entry per
+        // key that compares apart.
+        bool allText = true;
+        QHash<QString, std::vector<std::pair<QVariant, std::vector<int>>>> byText;
+        std::vector<int> nullRows;
+        // Any other key: every row sorted by key, searched by halving.
+        std::vector<int> sorted;
+    };
+
+    SubReportRows &subReportRows(const SubReport &sub)
     {
-        const db::Dataset *detail = m_data.pipeline(sub.pipeline);
-        const int masterColumn = m_main->fieldIndex(sub.masterKey);
-        const int detailColumn = detail->fieldIndex(sub.detailKey);
-        if (masterColumn < 0 || detailColumn < 0)
+        const auto found = m_subReportRows.find(&sub);
+        if (found != m_subReportRows.end())
+            return found->second;
+        SubReportRows &rows = m_subReportRows[&sub];
+        rows.detail = m_data.pipeline(sub.pipeline);
+        rows.masterColumn = m_main->fieldIndex(sub.masterKey);
+        rows.detailColumn = rows.detail->fieldIndex(sub.detailKey);
+        rows.pipeline = sub.pipeline.toLower();
+        if (rows.masterColumn < 0 || rows.detailColumn < 0)
             throw Error(QStringLiteral("report %1: sub-report %2 has no key field \"%3\" / \"%4\"")
                             .arg(m_layout.name, sub.pipeline, sub.masterKey, sub.detailKey));
-        const QVariant key = m_main->cell(masterRow, masterColumn);
-        // The detail rows sorted by their key once per sub-report, so that
-        // each master row finds its own by halving instead of reading every
-        // detail row; rows of one key keep the pipeline's order.
-        std::vector<int> &sorted = m_subReportRows[&sub];
-        if (sorted.empty() && detail->recordCount() > 0) {
-            sorted.resize(size_t(detail->recordCount()));
-            std::iota(sorted.begin(), sorted.end(), 0);
-            std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-                return db::values::compare(detail->cell(a, detailColumn), detail->cell(b, detailColumn)) < 0;
+        const int count = rows.detail->recordCount();
+        for (int r = 0; r < count && rows.allText; ++r) {
+            const QVariant key = rows.detail->cell(r, rows.detailColumn);
+            if (key.isNull()) {
+                rows.nullRows.push_back(r);
+                continue;
+            }
+            if (key.typeId() != QMetaType::QString) {
+                rows.allText = false;
+                break;
+            }
+            auto &entries = rows.byText[key.toString().toCaseFolded()];
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [&](const auto &e) { return db::values::compare(e.first, key) == 0; });
+            if (same == entries.end())
+                same = entries.insert(entries.end(), {key, {}});
+            same->second.push_back(r);
+        }
+        if (!rows.allText) {
+            rows.byText.clear();
+            rows.nullRows.clear();
+        }
+        return rows;
+    }
+
+    // The detail rows of the master row's key, in the pipeline's order.
+    const std::vector<int> &detailRowsOf(SubReportRows &rows, const QVariant &key)
+    {
+        static const std::vector<int> none;
+        if (rows.allText && key.isNull())
+            return rows.nullRows;
+        if (rows.allText && key.typeId() == QMetaType::QString) {
+            const auto entries = rows.byText.constFind(key.toString().toCaseFolded());
+            if (entries == rows.byText.constEnd())
+                return none;
+            for (const auto &[stored, its] : *entries) {
+                if (db::values::compare(stored, key) == 0)
+                    return its;
+            }
+            return none;
+        }
+        const db::Dataset *detail = rows.detail;
+        const int column = rows.detailColumn;
+        if (rows.sorted.empty() && detail->recordCount() > 0) {
+            rows.sorted.resize(size_t(detail->recordCount()));
+            std::iota(rows.sorted.begin(), rows.sorted.end(), 0);
+            std::stable_sort(rows.sorted.begin(), rows.sorted.end(), [&](int a, int b) {
+                return db::values::compare(detail->cell(a, column), detail->cell(b, column)) < 0;
             });
         }
-        const auto first = std::lower_bound(sorted.begin(), sorted.end(), key, [&](int r, const QVariant &k) {
-            return db::values::compare(detail->cell(r, detailColumn), k) < 0;
+        const auto first = std::lower_bound(rows.sorted.begin(), rows.sorted.end(), key, [&](int r, const QVariant &k) {
+            return db::values::compare(detail->cell(r, column), k) < 0;
         });
-        const auto last = std::upper_bound(first, sorted.end(), key, [&](const QVariant &k, int r) {
-            return db::values::compare(k, detail->cell(r, detailColumn)) < 0;
+        const auto last = std::upper_bound(first, rows.sorted.end(), key, [&](const QVariant &k, int r) {
+            return db::values::compare(k, detail->cell(r, column)) < 0;
         });
-        const std::vector<int> rows(first, last);
+        m_foundRows.assign(first, last);
+        return m_foundRows;
+    }
+
+    void placeSubReport(const SubReport &sub, int masterRow)
+    {
+        SubReportRows &found = subReportRows(sub);
+        const db::Dataset *detail = found.detail;
+        const std::vector<int> &rows = detailRowsOf(found, m_main->cell(masterRow, found.masterColumn));
         if (rows.empty())
             return;
-        const QString pipeline = sub.pipeline.toLower();
+        const QString &pipeline = found.pipeline;
         for (SumState &s : m_sums) {
             if (s.element->reset == SumReset::SubReport && s.pipeline == pipeline) {
                 s.total = {};
@@ -568,7 +638,8 @@ private:
     QHash<const Element *, Expression> m_expressions;
     std::vector<Expression> m_groupKeys;
     std::vector<SumState> m_sums;
-    std::unordered_map<const SubReport *, std::vector<int>> m_subReportRows;
+    std::unordered_map<const SubReport *, SubReportRows> m_subReportRows;
+    std::vector<int> m_foundRows; // the rows of the last key searched by halving
     std::vector<bool> m_groupOpen;
     std::vector<int> m_groupFirstPage;
     std::vector<int> m_runOfPage;

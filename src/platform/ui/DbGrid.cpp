@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -687,17 +689,30 @@ void DbGrid::widenToValues(int first, int count)
         return;
     const QFontMetrics metrics(m_view->font());
     const int bound = 60 * metrics.averageCharWidth();
+    const int widest = metrics.maxWidth();
+    // A plain text of n characters is never wider than n of the font's
+    // widest; one that fits the column so is not measured (measuring is what
+    // costs when a display fills the grid).
+    const auto fitsAnyway = [widest](const QString &text, int columnWidth) {
+        if (text.size() * widest + 12 > columnWidth)
+            return false;
+        return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7f; });
+    };
     bool widened = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (m_view->isColumnHidden(c) || m_model->column(c).tick)
             continue;
+        const int columnWidth = m_view->columnWidth(c);
         int needed = 0;
         for (int r = first; r < rows; ++r) {
             const QModelIndex cell = m_model->index(r, c);
             const QVariant font = cell.data(Qt::FontRole); // a bold cell is wider
+            const QString text = cell.data().toString();
+            if (!font.isValid() && fitsAnyway(text, columnWidth))
+                continue;
             const int width = font.isValid()
-                                  ? QFontMetrics(font.value<QFont>().resolve(m_view->font())).horizontalAdvance(cell.data().toString())
-                                  : metrics.horizontalAdvance(cell.data().toString());
+                                  ? QFontMetrics(font.value<QFont>().resolve(m_view->font())).horizontalAdvance(text)
+                                  : metrics.horizontalAdvance(text);
             needed = std::max(needed, width + 12);
         }
         needed = std::min(needed, bound);

@@ -57,6 +57,17 @@ Band band(double height, std::vector<Element> elements)
     return b;
 }
 
+// The sub-report of the pipeline "lines", keyed on `key` on both sides.
+SubReport linesOf(const QString &key, Band detail)
+{
+    SubReport sub;
+    sub.pipeline = QStringLiteral("lines");
+    sub.masterKey = key;
+    sub.detailKey = key;
+    sub.detail = std::move(detail);
+    return sub;
+}
+
 // A stock list by warehouse and item group on 100 mm pages with 10 mm
 // margins: a 10 mm page header and footer leave 60 mm, twelve 5 mm bands,
 // for the body of each page.
@@ -346,11 +357,8 @@ TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
     }
     Layout layout;
     layout.detail = band(5, {field(QStringLiteral("No"), QStringLiteral("NoBukti"))});
-    SubReport sub;
-    sub.pipeline = QStringLiteral("lines");
-    sub.masterKey = QStringLiteral("NoBukti");
-    sub.detailKey = QStringLiteral("NoBukti");
-    sub.detail = band(5, {expression(QStringLiteral("Baris"), QStringLiteral("NoBukti & ' ' & Perk"))});
+    SubReport sub = linesOf(QStringLiteral("NoBukti"),
+                            band(5, {expression(QStringLiteral("Baris"), QStringLiteral("NoBukti & ' ' & Perk"))}));
     Element total = sum(QStringLiteral("Jumlah"), QStringLiteral("Kredit"), SumReset::SubReport);
     total.sumPipeline = QStringLiteral("lines");
     sub.footer = band(5, {total});
@@ -373,6 +381,72 @@ TEST(ReportEngine, SubReportPrintsTheDetailRowsOfEachMasterRow)
     }
     EXPECT_THAT(printed, ElementsAre("BKM-1", "BKM-1 400200", "1.000", "BKM-2", "BKM-2 400100", "BKM-2 400300",
                                      "750", "BKM-3", "bkm-3 400400", "100"));
+}
+
+// Which detail rows a master row's key finds, whatever the keys' kind: they
+// match exactly where the program's comparison calls them equal.
+TEST(ReportEngine, SubReportKeysMatchAsValuesCompare)
+{
+    const QVariant null;
+    const auto t = [](const char *text) { return QVariant(QString::fromUtf8(text)); };
+    struct Case {
+        const char *name;
+        FieldType masterType;
+        std::vector<QVariant> masters;
+        FieldType detailType;
+        std::vector<QVariant> details; // row n prints as "n"
+        QStringList printed;
+    };
+    const std::vector<Case> cases = {
+        {"texts ignoring case, rows of a key in their order", FieldType::String, {t("ab"), t("CD"), t("ef")},
+         FieldType::String, {t("cd"), t("AB"), t("Cd"), t("x")}, {"ab", "1", "CD", "0", "2", "ef"}},
+        {"folding is not spelling: sharp s is no double s", FieldType::String, {t("STRASSE"), t("straße")},
+         FieldType::String, {t("strasse"), t("STRAßE")}, {"STRASSE", "0", "straße", "1"}},
+        {"final sigma folds as sigma", FieldType::String, {t("ΟΔΟΣ")}, FieldType::String, {t("οδος"), t("οδοσ"), t("οδο")},
+         {"ΟΔΟΣ", "0", "1"}},
+        {"an empty key is not a missing one", FieldType::String, {t(""), null}, FieldType::String, {null, t(""), t("a")},
+         {"", "1", "", "0"}},
+        {"whole numbers", FieldType::Integer, {2, 10, 3}, FieldType::Integer, {10, 2, 10}, {"2", "1", "10", "0", "2", "3"}},
+        {"a text key against number keys", FieldType::String, {t("7"), t("07")}, FieldType::Integer, {7, 8},
+         {"7", "0", "07"}},
+        {"number keys against a text column", FieldType::Integer, {5}, FieldType::String, {t("5"), t("05"), t("x")},
+         {"5", "0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::MemTable master, lines;
+        master.addField(QStringLiteral("K"), c.masterType);
+        lines.addField(QStringLiteral("K"), c.detailType);
+        lines.addField(QStringLiteral("N"), FieldType::Integer);
+        for (const QVariant &k : c.masters) {
+            master.append();
+            master.field(QStringLiteral("K")).setValue(k);
+            master.post();
+        }
+        for (size_t i = 0; i < c.details.size(); ++i) {
+            lines.append();
+            lines.field(QStringLiteral("K")).setValue(c.details[i]);
+            lines.field(QStringLiteral("N")).setValue(QVariant(int(i)));
+            lines.post();
+        }
+        Layout layout;
+        layout.detail = band(5, {field(QStringLiteral("K"), QStringLiteral("K"))});
+        layout.subReports = {linesOf(QStringLiteral("K"), band(5, {field(QStringLiteral("N"), QStringLiteral("N"))}))};
+        Data data;
+        data.setPipeline(QStringLiteral("main"), master);
+        data.setPipeline(QStringLiteral("lines"), lines);
+
+        QStringList printed;
+        for (const Page &page : Engine::paginate(layout, data).pages) {
+            for (const PlacedBand &b : page.bands) {
+                if (b.kind == BandKind::Detail)
+                    printed << b.text(QStringLiteral("K"));
+                else if (b.kind == BandKind::SubDetail)
+                    printed << b.text(QStringLiteral("N"));
+            }
+        }
+        EXPECT_EQ(printed, c.printed);
+    }
 }
 
 TEST(ReportEngine, ACanGrowBandTakesTheHeightOfItsWrappedText)
