@@ -1,7 +1,6 @@
 #include "assets/InventarisReports.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 
@@ -96,23 +95,23 @@ output::ReportConditions kartuStatement(const KartuFilter &f)
     // every row of it twice (the window's sort and the derived table), and
     // the wide texts (the item's name, the division) made those copies cost
     // several times the reading; the kept rows take them from their own
-    // line and header afterwards, a grid's page only for the rows it shows.
+    // line and header afterwards.
     c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, h.Divisi) AS Divisi,"
             " IF(t.Awal, NULL, t.TglTransaksi) AS TglTransaksi,"
             " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', h.Tipe)) AS Kode,"
             " IF(t.Awal, '', t.NoTransaksi) AS NoTransaksi, IF(t.Awal, 0, t.NoItem) AS NoItem,"
             " IF(t.Awal, NULL, t.Debet) AS Debet, IF(t.Awal, NULL, t.Kredit) AS Kredit, t.Saldo,"
             " :KodeBrg AS KodeBrg, l.NamaBrg, IF(t.Awal, NULL, t.TglEntry) AS TglEntry, :Periode AS Periode"
-            " FROM (SELECT k.* FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.TglTransaksi, d.TipeTransaksi,"
-            " d.NoTransaksi, d.NoItem, d.Debet, d.Kredit, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
+            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.TglTransaksi, d.TipeTransaksi, d.NoTransaksi,"
+            " d.NoItem, d.Debet, d.Kredit, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
             " COUNT(*) OVER w AS Nomor, SUM(m.TglTransaksi < :TglStart) OVER () AS JumlahAwal"_s
             + kLines + u" WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi <= :TglEnd"_s + c.sql
             + u" WINDOW w AS (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem, d.TipeTransaksi"
-              " ROWS UNBOUNDED PRECEDING)) k WHERE NOT k.Awal OR k.Nomor = k.JumlahAwal ORDER BY k.Nomor "_s
-            + QString::fromLatin1(db::PagedQuery::kPageWindow)
-            + u") t JOIN tr_inventaris_m h ON h.NoTransaksi = t.NoTransaksi AND h.Tipe = t.TipeTransaksi"
+              " ROWS UNBOUNDED PRECEDING)) t"
+              " JOIN tr_inventaris_m h ON h.NoTransaksi = t.NoTransaksi AND h.Tipe = t.TipeTransaksi"
               " JOIN tr_inventaris_d l ON l.TipeTransaksi = t.TipeTransaksi AND l.NoTransaksi = t.NoTransaksi"
-              " AND l.NoItem = t.NoItem ORDER BY t.Nomor"_s;
+              " AND l.NoItem = t.NoItem"
+              " WHERE NOT t.Awal OR t.Nomor = t.JumlahAwal ORDER BY t.Nomor"_s;
     return c;
 }
 
