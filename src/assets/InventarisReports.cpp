@@ -91,18 +91,26 @@ output::ReportConditions kartuStatement(const KartuFilter &f)
     // the start sort first, so the last of them (Nomor = JumlahAwal) carries
     // the opening balance: it becomes the "SALDO AWAL" row and the others
     // drop out. Ordered by Nomor, the rows can be read a page at a time.
-    c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, t.Divisi) AS Divisi,"
+    // The pass carries only the lines' keys and figures: the server copies
+    // every row of it twice (the window's sort and the derived table), and
+    // the wide texts (the item's name, the division) made those copies cost
+    // several times the reading; the kept rows take them from their own
+    // line and header afterwards.
+    c.sql = u"SELECT IF(t.Awal, 1, 2) AS Urut, IF(t.Awal, :DivisiAwal, h.Divisi) AS Divisi,"
             " IF(t.Awal, NULL, t.TglTransaksi) AS TglTransaksi,"
-            " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', t.Tipe)) AS Kode,"
+            " IF(t.Awal, 'SALDO AWAL', CONCAT('Transaksi Inventaris ', h.Tipe)) AS Kode,"
             " IF(t.Awal, '', t.NoTransaksi) AS NoTransaksi, IF(t.Awal, 0, t.NoItem) AS NoItem,"
             " IF(t.Awal, NULL, t.Debet) AS Debet, IF(t.Awal, NULL, t.Kredit) AS Kredit, t.Saldo,"
-            " :KodeBrg AS KodeBrg, t.NamaBrg, IF(t.Awal, NULL, t.TglEntry) AS TglEntry, :Periode AS Periode"
-            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.Divisi, m.TglTransaksi, m.Tipe, d.NoTransaksi,"
-            " d.NoItem, d.Debet, d.Kredit, d.NamaBrg, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
+            " :KodeBrg AS KodeBrg, l.NamaBrg, IF(t.Awal, NULL, t.TglEntry) AS TglEntry, :Periode AS Periode"
+            " FROM (SELECT m.TglTransaksi < :TglStart AS Awal, m.TglTransaksi, d.TipeTransaksi, d.NoTransaksi,"
+            " d.NoItem, d.Debet, d.Kredit, m.TglEntry, SUM(d.Debet - d.Kredit) OVER w AS Saldo,"
             " COUNT(*) OVER w AS Nomor, SUM(m.TglTransaksi < :TglStart) OVER () AS JumlahAwal"_s
             + kLines + u" WHERE d.KodeBrg = :KodeBrg AND m.TglTransaksi <= :TglEnd"_s + c.sql
             + u" WINDOW w AS (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem, d.TipeTransaksi"
               " ROWS UNBOUNDED PRECEDING)) t"
+              " JOIN tr_inventaris_m h ON h.NoTransaksi = t.NoTransaksi AND h.Tipe = t.TipeTransaksi"
+              " JOIN tr_inventaris_d l ON l.TipeTransaksi = t.TipeTransaksi AND l.NoTransaksi = t.NoTransaksi"
+              " AND l.NoItem = t.NoItem"
               " WHERE NOT t.Awal OR t.Nomor = t.JumlahAwal ORDER BY t.Nomor"_s;
     return c;
 }

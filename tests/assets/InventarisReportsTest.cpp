@@ -87,6 +87,19 @@ TEST_F(InventarisReportsTest, TheStockCardOpensWithTheBalanceBeforeItsStart)
     EXPECT_TRUE(statementRows(kartuStatement({u"SP01"_s, u"Q7V"_s, {2025, 3, 10}, {2025, 3, 31}}), columns).isEmpty());
 }
 
+// The card's rows take their division, type and item number from their own
+// line and header: two lines of one document stay two rows, and the opening
+// row shows the chosen division.
+TEST_F(InventarisReportsTest, TheStockCardRowsKeepTheirOwnLineAndHeader)
+{
+    history();
+    save(kMasuk, {2025, 3, 20}, {{u"SP01"_s, u"4"_s, u"100"_s}, {u"SP01"_s, u"1"_s, u"90"_s}}, u"2025-03-20 08:00:00"_s);
+    const QStringList columns{u"Urut"_s, u"Divisi"_s, u"NoItem"_s, u"Kode"_s, u"Saldo"_s};
+    EXPECT_EQ(statementRows(kartuStatement({u"SP01"_s, u"WUJ"_s, {2025, 3, 10}, {2025, 3, 31}}), columns),
+              (QStringList{u"1 WUJ 0 SALDO AWAL 8"_s, u"2 WUJ 1 Transaksi Inventaris Keluar 6"_s,
+                           u"2 WUJ 1 Transaksi Inventaris Masuk 10"_s, u"2 WUJ 2 Transaksi Inventaris Masuk 11"_s}));
+}
+
 TEST_F(InventarisReportsTest, TheStockPositionKeepsRowsByItsStockChoice)
 {
     history();
