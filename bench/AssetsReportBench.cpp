@@ -4,8 +4,10 @@
 // (the sides alternate; the first run and the median of the per-run ratios):
 //   - the stock card of the item with 5,000 lines, half of them before its
 //     start, as its display shows it (the first page of the grid) and as a
-//     print reads it (every row); beside: its opening balance and the
-//     period's in and out in one aggregate;
+//     print reads it (every row); beside: one statement giving the same
+//     rows, the last line before the start (the opening balance) and every
+//     line of the period, each with the balance after it (its first page
+//     beside the display);
 //   - the stock position of every item (beside: stock and value per item).
 //
 //   build/bench/velmora_bench_assets_reports [--host H] [--port P] [--socket S]
@@ -106,10 +108,19 @@ int main(int argc, char **argv)
 
     // the item's lines lie 390 to 400 days back: half before the card's start
     const QDate to = QDate::currentDate(), from = to.addDays(-395);
-    const QString cardAggregate = u"SELECT SUM(IF(m.TglTransaksi < '%1', d.Debet - d.Kredit, 0)) AS Awal,"
-            " SUM(IF(m.TglTransaksi >= '%1', d.Debet, 0)) AS Masuk, SUM(IF(m.TglTransaksi >= '%1', d.Kredit, 0)) AS Keluar"
+    // The card's figures are its rows: the opening balance, then every line
+    // of the period with its in, out and the balance after it. Beside the
+    // display, the first page of them; beside the print, all of them.
+    const QString cardRows = u"SELECT x.TglTransaksi, x.NoTransaksi, x.NoItem, x.Debet, x.Kredit, x.Saldo FROM"
+            " (SELECT m.TglTransaksi, d.NoTransaksi, d.NoItem, d.Debet, d.Kredit,"
+            " SUM(d.Debet - d.Kredit) OVER (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem"
+            " ROWS UNBOUNDED PRECEDING) AS Saldo,"
+            " LEAD(m.TglTransaksi) OVER (ORDER BY m.TglTransaksi, m.TglEntry, d.NoTransaksi, d.NoItem) AS Berikut"
             " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
-            " WHERE d.KodeBrg = 'BR0001' AND m.TglTransaksi <= '%2'"_s.arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+            " WHERE d.KodeBrg = 'BR0001' AND m.TglTransaksi <= '%2') x"
+            " WHERE x.TglTransaksi >= '%1' OR x.Berikut >= '%1' OR x.Berikut IS NULL"
+            " ORDER BY x.TglTransaksi"_s.arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    const QString firstPage = cardRows + u" LIMIT %1"_s.arg(db::PagedQuery(c).pageSize());
     const output::ReportConditions card = kartuStatement({u"BR0001"_s, {}, from, to});
     // what "Display" shows: the grid's first page, the running balance from the server
     compare("stock card, 5,000 lines: display", options.runs, [&] {
@@ -119,13 +130,13 @@ int main(int argc, char **argv)
         db::PagedQuery page(c);
         page.open(statement);
         return qlonglong(page.recordCount());
-    }, bare, cardAggregate);
+    }, bare, firstPage);
     // what a print or export reads: every row
     compare("stock card, 5,000 lines: print rows", options.runs, [&] {
         db::Query q(c);
         card.reopen(q);
         return qlonglong(q.recordCount());
-    }, bare, cardAggregate);
+    }, bare, cardRows);
 
     PosisiFilter all;
     all.stock = StockChoice::All;
