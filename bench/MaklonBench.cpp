@@ -36,7 +36,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <mysql.h>
 
@@ -262,6 +265,20 @@ void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std
 // beside its statements sent bare.
 void lists(db::Connection &c, MYSQL *bare, int runs)
 {
+    // In the program the main window is on the screen before a list opens:
+    // Qt's one-time costs of a process's first window (fonts, style) are
+    // paid and printed here, not charged to the first list.
+    {
+        QElapsedTimer t;
+        t.start();
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(new QTableView);
+        window.show();
+        QApplication::processEvents();
+        std::printf("the process's first Qt window: %.2f ms\n", double(t.nsecsElapsed()) / 1e6);
+    }
     struct Case {
         const char *name;
         std::function<masterdata::ListTemplate *()> make;
