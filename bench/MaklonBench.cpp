@@ -1,6 +1,7 @@
 // Toll manufacturing on a busy shared database: 100,000 dispatches of 30
 // branches to the unit, 100,000 dispatches of the unit back and 90,000
-// receipts of them (two lines each). A 50-line dispatch and a 50-line
+// receipts of them (two lines each); two in three of this branch's receipts
+// paid by the division. A 50-line dispatch and a 50-line
 // receipt saved end to end through their stores (checks, number, script,
 // stock and journal routines), beside the statements each save sent
 // replayed through a bare client, the two sides taking turns at going first;
@@ -35,7 +36,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <mysql.h>
 
@@ -60,7 +64,8 @@ QString item(int n)
 // the toll accounts of 2025 and their "AutoJurnal" rows; 30 branches in the
 // shared database (the first this database), and unless it holds them
 // `documents` dispatches of the branches to the unit over 2025, as many of
-// the unit's dispatches back and receipts of nine in ten of them.
+// the unit's dispatches back and receipts of nine in ten of them (of each
+// branch's), and in this branch the payments of two in three of its receipts.
 void fill(db::Connection &c, const QString &shared, int documents)
 {
     bench::fillItemsFromSequence(c, 2 * kLines);
@@ -80,50 +85,85 @@ void fill(db::Connection &c, const QString &shared, int documents)
     for (int b = 1; b < 30; ++b)
         c.exec(u"INSERT IGNORE INTO %1tm_cabang (Cabang, Urut, Produksi, Aktif) VALUES ('BENCH-%2', %3, 'Tidak', 'Ya')"_s
                    .arg(s).arg(b, 2, 10, QLatin1Char('0')).arg(b));
-    if (bench::count(c, u"SELECT COUNT(*) FROM %1tr_jualmaklon_m WHERE NoJualMaklon LIKE 'A%'"_s.arg(s)) >= documents)
-        return;
     QElapsedTimer t;
     t.start();
-    for (const char *table : {"tr_jualmaklon_m", "tr_jualmaklon_d"})
-        c.exec(u"DELETE FROM %1%2 WHERE NoJualMaklon LIKE 'A%' OR NoJualMaklon LIKE 'U%'"_s.arg(s, QLatin1String(table)));
-    for (const char *table : {"tr_belimaklon_m", "tr_belimaklon_d"})
-        c.exec(u"DELETE FROM %1%2 WHERE NoBeliMaklon LIKE 'R%'"_s.arg(s, QLatin1String(table)));
-    c.exec(u"CREATE TEMPORARY TABLE IF NOT EXISTS bench_seq (n INT PRIMARY KEY)"_s);
-    c.exec(u"DELETE FROM bench_seq"_s);
-    c.exec(u"INSERT INTO bench_seq SELECT seq FROM seq_1_to_%1"_s.arg(documents));
+    const auto numbers = [&] {
+        c.exec(u"CREATE TEMPORARY TABLE IF NOT EXISTS bench_seq (n INT PRIMARY KEY)"_s);
+        c.exec(u"DELETE FROM bench_seq"_s);
+        c.exec(u"INSERT INTO bench_seq SELECT seq FROM seq_1_to_%1"_s.arg(documents));
+    };
     const QString cabang = u"CONCAT('BENCH-', LPAD(n % 30, 2, '0'))"_s;
     const QString date = u"'2025-01-01' + INTERVAL (n % 365) DAY"_s;
     const QString lines = u"(SELECT 1 AS i UNION SELECT 2) i"_s;
     const QString raw = u"CONCAT('BNC', LPAD(1 + (n + i.i) % 50, 7, '0'))"_s;
     const QString done = u"CONCAT('BNC', LPAD(51 + (n + i.i) % 50, 7, '0'))"_s;
-    // The branches' dispatches, received by the unit but for the last days'.
-    c.exec(u"INSERT INTO %1tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry,"
-           u" Nilai, Keterangan, Diterima, UID, UserIDPengirim, KodeGD) SELECT CONCAT('A', LPAD(n, 9, '0')), %2, 'DSV',"
-           u" '', %3, %3, 20000, CONCAT('Kirim ', n), IF(n % 50 = 0, 'Tidak', 'Ya'), CONCAT('A-', n), 'BENCH', 'GD'"
-           u" FROM bench_seq"_s.arg(s, cabang, date));
-    c.exec(u"INSERT INTO %1tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, HargaAvg, Harga,"
-           u" Jml, Satuan, Total, UID, KodeGD) SELECT CONCAT('A', LPAD(n, 9, '0')), i.i, '', %2, 'Benang', 1000, 1000,"
-           u" 10, 'PCS', 10000, CONCAT('A-', n), 'GD' FROM bench_seq, %3"_s.arg(s, raw, lines));
-    // The unit's dispatches back, each under its own order.
-    c.exec(u"INSERT INTO %1tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry,"
-           u" Nilai, Keterangan, Diterima, UID, UserIDPengirim, KodeGD) SELECT CONCAT('U', LPAD(n, 9, '0')), 'DSV', %2,"
-           u" CONCAT('P', LPAD(n, 9, '0')), %3, %3, 20000, CONCAT('Kembali ', n), 'Tidak', CONCAT('U-', n), 'dsv',"
-           u" 'GD' FROM bench_seq"_s.arg(s, cabang, date));
-    c.exec(u"INSERT INTO %1tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, KodeBrgJadi,"
-           u" NamaBrgJadi, HargaAvg, Harga, HargaJual, Jml, Satuan, Total, UID, KodeGD) SELECT CONCAT('U', LPAD(n, 9,"
-           u" '0')), i.i, CONCAT('P', LPAD(n, 9, '0')), %2, 'Benang', %3, 'Kain', 1000, 1000, 500, 10, 'PCS', 10000,"
-           u" CONCAT('U-', n), 'GD' FROM bench_seq, %4"_s.arg(s, raw, done, lines));
-    // Nine in ten received by their branch.
-    c.exec(u"INSERT INTO %1tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglBeliMaklon, TglEntry,"
-           u" Nilai, Keterangan, UID, UserID, KodeGD, NilaiAVG, NoJualMaklonTerima, SudahTerimaCabang, Sisa)"
-           u" SELECT CONCAT('R', LPAD(n, 9, '0')), 'DSV', %2, CONCAT('P', LPAD(n, 9, '0')), %3, %3, 10000,"
-           u" CONCAT('Terima ', n), CONCAT('R-', n), 'BENCH', 'GD', 20000, CONCAT('U', LPAD(n, 9, '0')), 'Ya', 10000"
-           u" FROM bench_seq WHERE n % 10 <> 0"_s.arg(s, cabang, date));
-    c.exec(u"INSERT INTO %1tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon, KodeBrg, NamaBrg, KodeBrgMentah, NamaBrgMentah,"
-           u" Harga, HargaAvg, HargaJual, Jml, Satuan, Total, NoPOMaklon, UID, KodeGD) SELECT CONCAT('R', LPAD(n, 9,"
-           u" '0')), i.i, %2, 'Kain', %3, 'Benang', 1000, 1000, 500, 10, 'PCS', 5000, CONCAT('P', LPAD(n, 9, '0')),"
-           u" CONCAT('R-', n), 'GD' FROM bench_seq, %4 WHERE n % 10 <> 0"_s.arg(s, done, raw, lines));
-    c.exec(u"ANALYZE TABLE %1tr_jualmaklon_m, %1tr_jualmaklon_d, %1tr_belimaklon_m, %1tr_belimaklon_d"_s.arg(s));
+    // Every branch's n-th document is n DIV 30 (this branch's are n % 30 = 0).
+    const QString ofBranch = u"(n DIV 30)"_s;
+    bool filled = false;
+    if (bench::count(c, u"SELECT COUNT(*) FROM %1tr_jualmaklon_m WHERE NoJualMaklon LIKE 'A%'"_s.arg(s)) < documents) {
+        numbers();
+        for (const char *table : {"tr_jualmaklon_m", "tr_jualmaklon_d"})
+            c.exec(u"DELETE FROM %1%2 WHERE NoJualMaklon LIKE 'A%' OR NoJualMaklon LIKE 'U%'"_s.arg(s, QLatin1String(table)));
+        for (const char *table : {"tr_belimaklon_m", "tr_belimaklon_d"})
+            c.exec(u"DELETE FROM %1%2 WHERE NoBeliMaklon LIKE 'R%'"_s.arg(s, QLatin1String(table)));
+        // The branches' dispatches, received by the unit but for the last days'.
+        c.exec(u"INSERT INTO %1tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry,"
+               u" Nilai, Keterangan, Diterima, UID, UserIDPengirim, KodeGD) SELECT CONCAT('A', LPAD(n, 9, '0')), %2, 'DSV',"
+               u" '', %3, %3, 20000, CONCAT('Kirim ', n), IF(n % 50 = 0, 'Tidak', 'Ya'), CONCAT('A-', n), 'BENCH', 'GD'"
+               u" FROM bench_seq"_s.arg(s, cabang, date));
+        c.exec(u"INSERT INTO %1tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, HargaAvg, Harga,"
+               u" Jml, Satuan, Total, UID, KodeGD) SELECT CONCAT('A', LPAD(n, 9, '0')), i.i, '', %2, 'Benang', 1000, 1000,"
+               u" 10, 'PCS', 10000, CONCAT('A-', n), 'GD' FROM bench_seq, %3"_s.arg(s, raw, lines));
+        // The unit's dispatches back, each under its own order.
+        c.exec(u"INSERT INTO %1tr_jualmaklon_m (NoJualMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglJualMaklon, TglEntry,"
+               u" Nilai, Keterangan, Diterima, UID, UserIDPengirim, KodeGD) SELECT CONCAT('U', LPAD(n, 9, '0')), 'DSV', %2,"
+               u" CONCAT('P', LPAD(n, 9, '0')), %3, %3, 20000, CONCAT('Kembali ', n), 'Tidak', CONCAT('U-', n), 'dsv',"
+               u" 'GD' FROM bench_seq"_s.arg(s, cabang, date));
+        c.exec(u"INSERT INTO %1tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon, NoPOMaklon, KodeBrg, NamaBrg, KodeBrgJadi,"
+               u" NamaBrgJadi, HargaAvg, Harga, HargaJual, Jml, Satuan, Total, UID, KodeGD) SELECT CONCAT('U', LPAD(n, 9,"
+               u" '0')), i.i, CONCAT('P', LPAD(n, 9, '0')), %2, 'Benang', %3, 'Kain', 1000, 1000, 500, 10, 'PCS', 10000,"
+               u" CONCAT('U-', n), 'GD' FROM bench_seq, %4"_s.arg(s, raw, done, lines));
+        filled = true;
+    }
+    // Nine in ten of every branch's dispatches back received, this branch's too.
+    if (bench::count(c, u"SELECT COUNT(*) FROM %1tr_belimaklon_m WHERE CabangTujuan = 'BENCH-00'"_s.arg(s)) == 0) {
+        numbers();
+        for (const char *table : {"tr_belimaklon_m", "tr_belimaklon_d"})
+            c.exec(u"DELETE FROM %1%2 WHERE NoBeliMaklon LIKE 'R%'"_s.arg(s, QLatin1String(table)));
+        c.exec(u"DELETE FROM tr_scrbayarbelimaklon; DELETE FROM tr_bayarbelimaklon_d; DELETE FROM tr_bayarbelimaklon_m"_s);
+        c.exec(u"INSERT INTO %1tr_belimaklon_m (NoBeliMaklon, CabangAsal, CabangTujuan, NoPOMaklon, TglBeliMaklon, TglEntry,"
+               u" Nilai, Keterangan, UID, UserID, KodeGD, NilaiAVG, NoJualMaklonTerima, SudahTerimaCabang, Sisa)"
+               u" SELECT CONCAT('R', LPAD(n, 9, '0')), 'DSV', %2, CONCAT('P', LPAD(n, 9, '0')), %3, %3, 10000,"
+               u" CONCAT('Terima ', n), CONCAT('R-', n), 'BENCH', 'GD', 20000, CONCAT('U', LPAD(n, 9, '0')), 'Ya', 10000"
+               u" FROM bench_seq WHERE %4 % 10 <> 0"_s.arg(s, cabang, date, ofBranch));
+        c.exec(u"INSERT INTO %1tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon, KodeBrg, NamaBrg, KodeBrgMentah, NamaBrgMentah,"
+               u" Harga, HargaAvg, HargaJual, Jml, Satuan, Total, NoPOMaklon, UID, KodeGD) SELECT CONCAT('R', LPAD(n, 9,"
+               u" '0')), i.i, %2, 'Kain', %3, 'Benang', 1000, 1000, 500, 10, 'PCS', 5000, CONCAT('P', LPAD(n, 9, '0')),"
+               u" CONCAT('R-', n), 'GD' FROM bench_seq, %4 WHERE %5 % 10 <> 0"_s.arg(s, done, raw, lines, ofBranch));
+        filled = true;
+    }
+    // Two in three of this branch's receipts paid by the division, one
+    // payment each, ten days after the receipt: their Sisa 0 and TglLunas set.
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_bayarbelimaklon_m"_s) == 0) {
+        numbers();
+        const QString paid = u"FROM bench_seq WHERE n % 30 = 0 AND %1 % 10 <> 0 AND %1 % 3 <> 0"_s.arg(ofBranch);
+        const QString number = u"CONCAT('YM25', LPAD(%1, 7, '0'))"_s.arg(ofBranch);
+        const QString payday = u"(%1) + INTERVAL 10 DAY"_s.arg(date);
+        c.exec(u"INSERT INTO tr_bayarbelimaklon_m (NoBayarB, TglBayarB, KodeSupp, Divisi, Keterangan, UID)"
+               u" SELECT %1, %2, NULL, 'Produksi', CONCAT('Bayar maklon ', n), CONCAT('Y-', n) %3"_s.arg(number, payday, paid));
+        c.exec(u"INSERT INTO tr_scrbayarbelimaklon (NoBayarB, ItemSBayarB, TransBeli, NoBeliMaklon, Nilai, Valas, ExRate, UID)"
+               u" SELECT %1, 1, 'BM', CONCAT('R', LPAD(n, 9, '0')), 10000, 'IDR', 1, CONCAT('Y-', n) %2"_s.arg(number, paid));
+        c.exec(u"INSERT INTO tr_bayarbelimaklon_d (NoBayarB, ItemDBayarB, KodeByr, Nilai, Valas, ExRate, KodeRek, UID)"
+               u" SELECT %1, 1, 'KAS', 10000, 'IDR', 1, '111001', CONCAT('Y-', n) %2"_s.arg(number, paid));
+        c.exec(u"UPDATE %1tr_belimaklon_m r JOIN bench_seq q ON r.NoBeliMaklon = CONCAT('R', LPAD(q.n, 9, '0'))"
+               u" SET r.Sisa = 0, r.TglLunas = ('2025-01-01' + INTERVAL (q.n % 365) DAY) + INTERVAL 10 DAY"
+               u" WHERE q.n % 30 = 0 AND (q.n DIV 30) % 10 <> 0 AND (q.n DIV 30) % 3 <> 0"_s.arg(s));
+        filled = true;
+    }
+    if (!filled)
+        return;
+    c.exec(u"ANALYZE TABLE %1tr_jualmaklon_m, %1tr_jualmaklon_d, %1tr_belimaklon_m, %1tr_belimaklon_d,"
+           u" tr_bayarbelimaklon_m, tr_bayarbelimaklon_d, tr_scrbayarbelimaklon"_s.arg(s));
     std::printf("filled %d documents of each kind in %.1f s\n", documents, double(t.elapsed()) / 1000);
 }
 
@@ -225,6 +265,20 @@ void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std
 // beside its statements sent bare.
 void lists(db::Connection &c, MYSQL *bare, int runs)
 {
+    // In the program the main window is on the screen before a list opens:
+    // Qt's one-time costs of a process's first window (fonts, style) are
+    // paid and printed here, not charged to the first list.
+    {
+        QElapsedTimer t;
+        t.start();
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(new QTableView);
+        window.show();
+        QApplication::processEvents();
+        std::printf("the process's first Qt window: %.2f ms\n", double(t.nsecsElapsed()) / 1e6);
+    }
     struct Case {
         const char *name;
         std::function<masterdata::ListTemplate *()> make;
@@ -234,7 +288,7 @@ void lists(db::Connection &c, MYSQL *bare, int runs)
         {"TfListJualMaklon", [] { return new interbranch::TfListJualMaklon; }, u"A0000"_s},
         {"TfListBeliMaklon", [] { return new interbranch::TfListBeliMaklon; }, u"R0000"_s},
         {"TfListJualMaklonBeli", [] { return new interbranch::TfListJualMaklonBeli; }, u"U0000"_s},
-        {"TFlistBayarBMaklon", [] { return new interbranch::TFlistBayarBMaklon; }, u"YM"_s},
+        {"TFlistBayarBMaklon", [] { return new interbranch::TFlistBayarBMaklon; }, u"YM25000"_s},
     };
     for (const Case &k : cases) {
         bench::Figures open, openBare, key, keyBare;
@@ -310,12 +364,16 @@ int main(int argc, char *argv[])
         fill(c, shared, documents);
         bench::connectBare(bare, params);
         const QString unitDispatch = openDispatch(c);
-        std::printf("shared database %s: %lld dispatches, %lld dispatch lines, %lld receipts, %lld branches\n",
+        std::printf("shared database %s: %lld dispatches, %lld dispatch lines, %lld receipts (%lld of this branch),"
+                    " %lld branches; %lld payments in this branch\n",
                     qPrintable(shared),
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tr_jualmaklon_m"_s))),
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tr_jualmaklon_d"_s))),
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tr_belimaklon_m"_s))),
-                    bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tm_cabang"_s))));
+                    bench::count(c, u"SELECT COUNT(*) FROM %1 WHERE CabangTujuan = 'BENCH-00'"_s.arg(
+                                        interbranch::shared(u"tr_belimaklon_m"_s))),
+                    bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tm_cabang"_s))),
+                    bench::count(c, u"SELECT COUNT(*) FROM tr_bayarbelimaklon_m"_s));
         const app::ScriptEnvironment env = environment();
 
         interbranch::JualMaklon d;

@@ -40,23 +40,27 @@ masterdata::DocumentListDescription tollList(QString objectName, QString caption
     return d;
 }
 
-// What the unit sent back under a dispatch's number counts against its lines.
+// What the unit sent back under a dispatch's number counts against its
+// lines, summed once per item for the whole dispatch.
 masterdata::DocumentListDescription jualMaklonList()
 {
-    return tollList(
+    masterdata::DocumentListDescription d = tollList(
         u"fListJualMaklon"_s, u"List Jual Maklon"_s, u"FILTER TGL. JUAL"_s,
         u"SELECT a.* FROM "_s + shared(u"tr_jualmaklon_m"_s) + u" a"_s, u"a.TglJualMaklon"_s, u"NoJualMaklon"_s,
         {C(u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, kDate), C(u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12),
          C(u"CabangAsal"_s, u"Cabang Asal"_s, 14), C(u"CabangTujuan"_s, u"Cabang Tujuan"_s, 14),
          C(u"Nilai"_s, u"Nilai"_s, 14, kMoney), C(u"Keterangan"_s, u"Keterangan"_s, 25),
          C(u"UserIDPengirim"_s, u"UserID"_s, 10)},
-        u"SELECT d.*, d.Jml - (SELECT SUM(x.Jml) FROM "_s + shared(u"tr_jualmaklon_d"_s)
-            + u" x WHERE x.NoPOMaklon = d.NoJualMaklon AND x.KodeBrg = d.KodeBrg) AS Sisa FROM "_s
-            + shared(u"tr_jualmaklon_d"_s) + u" d WHERE d.UID = :UID ORDER BY d.ItemJualMaklon"_s,
+        u"SELECT d.*, d.Jml - x.Jml AS Sisa FROM "_s + shared(u"tr_jualmaklon_d"_s) + u" d LEFT JOIN (SELECT KodeBrg,"
+            u" SUM(Jml) AS Jml FROM "_s + shared(u"tr_jualmaklon_d"_s)
+            + u" WHERE NoPOMaklon = :NoJualMaklon GROUP BY KodeBrg) x ON x.KodeBrg = d.KodeBrg"
+              u" WHERE d.UID = :UID ORDER BY d.ItemJualMaklon"_s,
         {C(u"ItemJualMaklon"_s, u"No Urut"_s, 4), C(u"KodeBrg"_s, u"Kode Brg"_s, 12),
          C(u"NamaBrg"_s, u"Nama Brg"_s, 28), C(u"Harga"_s, u"Harga"_s, 12, kMoney),
          C(u"Sisa"_s, u"Sisa"_s, 8, kMoney), C(u"Jml"_s, u"Jml"_s, 8, kMoney), C(u"Satuan"_s, u"Satuan"_s, 6),
          C(u"Total"_s, u"Total"_s, 14, kMoney)});
+    d.detailKeys = {u"UID"_s, u"NoJualMaklon"_s};
+    return d;
 }
 
 masterdata::DocumentListDescription beliMaklonList()
@@ -74,7 +78,10 @@ masterdata::DocumentListDescription beliMaklonList()
 }
 
 // A dispatch of the unit with its order's balance: what the unit sent back
-// under the order minus what this branch's receipts took of it.
+// under the order minus what this branch's receipts took of it. A dispatch
+// stays listed until a receipt naming it is stored as received (the join on
+// the receipt's unique NoJualMaklonTerima); its lines less what the receipts
+// took of their order's finished item, summed once per order and item.
 masterdata::DocumentListDescription jualMaklonBeliList()
 {
     const QString jm = shared(u"tr_jualmaklon_m"_s), jd = shared(u"tr_jualmaklon_d"_s);
@@ -82,22 +89,24 @@ masterdata::DocumentListDescription jualMaklonBeliList()
     return tollList(
         u"fListJualMaklonBeli"_s, u"List Jual Maklon"_s, u"FILTER TGL. JUAL"_s,
         u"SELECT a.*, IFNULL((SELECT SUM(d.Jml) FROM "_s + jd + u" d JOIN "_s + jm
-            + u" m ON m.UID = d.UID WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = a.NoPOMaklon), 0)"
+            + u" m ON m.NoJualMaklon = d.NoJualMaklon WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = a.NoPOMaklon), 0)"
               u" - IFNULL((SELECT SUM(d.Jml) FROM "_s
             + bd + u" d JOIN "_s + bm
             + u" m ON m.NoBeliMaklon = d.NoBeliMaklon WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = a.NoPOMaklon), 0)"
               u" AS SisaPO FROM "_s
-            + jm + u" a"_s,
+            + jm + u" a LEFT JOIN "_s + bm + u" r ON r.NoJualMaklonTerima = a.NoJualMaklon AND r.SudahTerimaCabang = 'Ya'"_s,
         u"a.TglJualMaklon"_s, u"NoJualMaklon"_s,
         {C(u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, kDate), C(u"NoPOMaklon"_s, u"NoPOMaklon"_s, 12),
          C(u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12), C(u"CabangAsal"_s, u"Cabang Asal"_s, 10),
          C(u"CabangTujuan"_s, u"Cabang Tujuan"_s, 14), C(u"Nilai"_s, u"Nilai"_s, 14, kMoney),
          C(u"Keterangan"_s, u"Keterangan"_s, 20), C(u"UserIDPengirim"_s, u"UserID"_s, 10),
          C(u"SisaPO"_s, u"SisaPO"_s, 10, kMoney)},
-        u"SELECT d.*, d.Jml - IFNULL((SELECT SUM(x.Jml) FROM "_s + bd + u" x JOIN "_s + bm
-            + u" y ON y.NoBeliMaklon = x.NoBeliMaklon WHERE y.CabangAsal = 'DSV' AND x.NoPOMaklon = d.NoPOMaklon"
-              u" AND x.KodeBrg = d.KodeBrgJadi), 0) AS Sisa FROM "_s
-            + jd + u" d WHERE d.UID = :UID ORDER BY d.ItemJualMaklon"_s,
+        u"SELECT d.*, d.Jml - IFNULL(x.Jml, 0) AS Sisa FROM "_s + jd + u" d LEFT JOIN (SELECT x.NoPOMaklon, x.KodeBrg,"
+            u" SUM(x.Jml) AS Jml FROM "_s + bd + u" x JOIN "_s + bm
+            + u" y ON y.NoBeliMaklon = x.NoBeliMaklon WHERE y.CabangAsal = 'DSV' AND x.NoPOMaklon IN (SELECT NoPOMaklon"
+              u" FROM "_s + jd + u" WHERE UID = :UID) GROUP BY x.NoPOMaklon, x.KodeBrg) x"
+              u" ON x.NoPOMaklon = d.NoPOMaklon AND x.KodeBrg = d.KodeBrgJadi"
+              u" WHERE d.UID = :UID ORDER BY d.ItemJualMaklon"_s,
         {C(u"ItemJualMaklon"_s, u"No Urut"_s, 4), C(u"KodeBrg"_s, u"Kode Brg"_s, 12),
          C(u"NamaBrg"_s, u"Nama Brg"_s, 22), C(u"Harga"_s, u"HargaAvg"_s, 12, kMoney),
          C(u"HargaJual"_s, u"HargaJual"_s, 12, kMoney), C(u"Jml"_s, u"Jml"_s, 8, kMoney),
@@ -185,10 +194,8 @@ TfListJualMaklonBeli::TfListJualMaklonBeli(QWidget *parent) : DocumentList(paren
 
 QStringList TfListJualMaklonBeli::conditions() const
 {
-    // Listed until a receipt naming it is stored as received.
-    return {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s,
-            u"NOT EXISTS (SELECT 1 FROM "_s + shared(u"tr_belimaklon_m"_s)
-                + u" r WHERE r.NoJualMaklonTerima = a.NoJualMaklon AND r.SudahTerimaCabang = 'Ya')"_s};
+    // Listed until a receipt naming it is stored as received (the statement's join).
+    return {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s, u"r.NoBeliMaklon IS NULL"_s};
 }
 
 void TfListJualMaklonBeli::bindConditions(db::Query &query) const

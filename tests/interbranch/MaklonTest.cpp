@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
@@ -217,6 +218,41 @@ protected:
         List list(nullptr);
         list.showModal();
         return numbers;
+    }
+    // What a document list shows of `number`: its `columns`, then each of
+    // its lines' `lineColumns` ("20 | MK-R -30 | MK-S "), numbers as the
+    // server gives them less their trailing zeros.
+    template <class List>
+    QString shownOf(const QString &keyField, const QString &number, const QStringList &columns,
+                    const QStringList &lineColumns)
+    {
+        const auto text = [](db::Field f) {
+            QString t = f.asString();
+            if (t.contains(u'.'))
+                t.remove(QRegularExpression(u"\\.?0+$"_s));
+            return t;
+        };
+        QStringList parts;
+        answerDialog([&](QDialog &d) {
+            auto &list = dynamic_cast<List &>(d);
+            db::Dataset &rows = list.shownRows();
+            if (!rows.locate(keyField, number))
+                return int(QDialog::Rejected);
+            QStringList own;
+            for (const QString &c : columns)
+                own << text(rows.field(c));
+            parts << own.join(u' ');
+            for (int r = 0; list.QDetil.moveTo(r); ++r) {
+                QStringList line;
+                for (const QString &c : lineColumns)
+                    line << text(list.QDetil.field(c));
+                parts << line.join(u' ');
+            }
+            return int(QDialog::Rejected);
+        });
+        List list(nullptr);
+        list.showModal();
+        return parts.join(u" | "_s);
     }
     QStringList shownTexts() const { return interbranchtest::textsOf(messages()); }
     app::DocumentSaveResult pay(BayarBeliMaklon &p, bool edit = false)
@@ -655,6 +691,25 @@ TEST_F(MaklonTest, TheReceiptFormTakesAnOpenDispatchAndItLeavesTheList)
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     EXPECT_EQ(listed<TfListJualMaklonBeli>(u"NoJualMaklon"_s), QStringList{});
     EXPECT_EQ(listed<TfListBeliMaklon>(u"NoBeliMaklon"_s), QStringList{no});
+}
+
+// What the lists show still open: a dispatch's lines less what the unit
+// sent back under its number (empty where it sent none of an item); the
+// unit's dispatch not yet received with its order's balance (all the unit
+// sent under the order less all this branch received of it) and its lines
+// less what was received of their finished item.
+TEST_F(MaklonTest, TheListsShowWhatIsStillOpen)
+{
+    const QString no = sendTwo(); // 20 kg yarn, 5 kg dye
+    const QString first = unitSendsBack(no, 40);
+    receive(first, 30);
+    const QString second = unitSendsBack(no, 10);
+    EXPECT_EQ(shownOf<TfListJualMaklon>(u"NoJualMaklon"_s, no, {u"Nilai"_s}, {u"KodeBrg"_s, u"Jml"_s, u"Sisa"_s}),
+              u"220000 | MK-R 20 -30 | MK-S 5 "_s);
+    EXPECT_EQ(shownOf<TfListJualMaklonBeli>(u"NoJualMaklon"_s, second, {u"NoPOMaklon"_s, u"SisaPO"_s},
+                                            {u"KodeBrgJadi"_s, u"Jml"_s, u"Sisa"_s}),
+              no + u" 20 | MK-F 10 -20"_s);
+    EXPECT_EQ(listed<TfListJualMaklonBeli>(u"NoJualMaklon"_s), QStringList{second});
 }
 
 // The payment form: a receipt picked with F3 takes its open amount, the
