@@ -15,14 +15,24 @@
 // members, a group of one member, and the row locks the gathering holds
 // when it commits, with a member's save of a line it read meanwhile.
 //
+// --part first: the first use of one statement (--statement rincian, the
+// detailed balance sheet, or neraca, rugilaba, rinrugilaba; where the time
+// goes: rincian-after-balances and rincian-after-build first run the
+// balance routine or the build alone, timed) in a process
+// that has done nothing else yet: opening its form, then from the print
+// button to laid-out pages, its second print, and one plain aggregate of the
+// same balances. Run it from a new process each time (a shell loop) for the
+// median and the worst of first uses; the fill is not checked, so that
+// nothing reads the lines before the print does.
+//
 // --part ledgers: the general ledger of 300 accounts over the year (about
 // 100,000 day lines) from the print button to laid-out pages beside one
 // plain aggregate of the same day figures, with the memory the laid-out
 // pages hold; the subsidiary ledger's Display of about 200,000 lines.
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--lines N] [--runs N] [--part statements|ledgers|consolidation]
-//       [--members STEM]
+//       [--user U] [--database NAME] [--lines N] [--runs N]
+//       [--part statements|first|ledgers|consolidation] [--members STEM] [--statement NAME]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_statements") is loaded with the whole db/ folder when it
@@ -167,12 +177,19 @@ long residentKb()
     return 0;
 }
 
+// The plain aggregate: every account's movement of the year to the date.
+const QString kPlainSql = u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
+                          " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+                          " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s;
+
+size_t lastPages(const report::OutputRecorder &recorder)
+{
+    return recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+}
+
 void statementsPart(db::Connection &c, int runs)
 {
-    // The plain aggregate: every account's movement of the year to the date.
-    const QString plainSql = u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
-                             " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                             " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s;
+    const QString &plainSql = kPlainSql;
 
     // Where the time goes: the balance routine, then each build with its
     // work table.
@@ -203,10 +220,62 @@ void statementsPart(db::Connection &c, int runs)
         prints.push_back({names[i], [&, i] {
                               recorder.clear();
                               forms[i]->btnCetak->click();
-                              pages[i] = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                              pages[i] = lastPages(recorder);
                           }});
     }
     besidePlain(c, plainSql, prints, runs, [&](size_t i) { std::printf("%44s %zu pages\n", "", pages[i]); });
+}
+
+// One statement's first use in this process, then its second print and the
+// plain aggregate. `before` runs first when given (a layer of the print on
+// its own, to see where a first use spends its time) and is timed.
+template <class Form>
+void firstUse(db::Connection &c, const std::function<void()> &before = {})
+{
+    report::OutputRecorder recorder;
+    QElapsedTimer t;
+    if (before) {
+        t.start();
+        before();
+        std::printf("first use of the layer beneath: %6.0f ms\n", msSince(t));
+    }
+    t.start();
+    Form form;
+    form.dtAwal->setValue(kDate);
+    form.dtAkhir->setValue(kDate);
+    const double opened = msSince(t);
+    t.restart();
+    form.btnCetak->click();
+    const double first = msSince(t);
+    const size_t pages = lastPages(recorder);
+    recorder.clear();
+    t.restart();
+    form.btnCetak->click();
+    const double second = msSince(t);
+    const double plain = double(bench::timed(c, kPlainSql)) / 1e6;
+    std::printf("first use: form opened %6.0f ms   first print %6.0f ms (%zu pages)   second print %6.0f ms"
+                "   plain aggregate %6.0f ms\n",
+                opened, first, pages, second, plain);
+}
+
+void firstPart(db::Connection &c, const QString &statement)
+{
+    db::MemTable print, exported;
+    if (statement == u"rincian"_s)
+        firstUse<statements::TFPrintRincianNeraca>(c);
+    else if (statement == u"rincian-after-balances"_s)
+        firstUse<statements::TFPrintRincianNeraca>(c, [] { app::HitungSaldoAwal(u"2024-12-31"_s); });
+    else if (statement == u"rincian-after-build"_s)
+        firstUse<statements::TFPrintRincianNeraca>(
+            c, [&] { statements::runDetailedBalanceSheet(kDate, print, exported); });
+    else if (statement == u"neraca"_s)
+        firstUse<statements::TFPrintNeraca>(c);
+    else if (statement == u"rugilaba"_s)
+        firstUse<statements::TFPrintRugiLaba>(c);
+    else if (statement == u"rinrugilaba"_s)
+        firstUse<statements::TFPrintRinRugiLaba>(c);
+    else
+        throw std::runtime_error("unknown --statement " + statement.toStdString());
 }
 
 QString quotedName(const QString &name)
@@ -289,7 +358,7 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
     const Work print{{"print: consolidated balance sheet", [&] {
                           recorder.clear();
                           sheet.btnCetak->click();
-                          pages = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                          pages = lastPages(recorder);
                       }}};
     besidePlain(c, plainSql, print, runs, [&](size_t) { std::printf("%44s %zu pages\n", "", pages); });
 
@@ -372,7 +441,7 @@ void ledgersPart(db::Connection &c, int runs)
                           const long before = residentKb();
                           ledger.btnCetak->click();
                           heldKb = residentKb() - before;
-                          pages = recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
+                          pages = lastPages(recorder);
                       }}};
     besidePlain(c, plainSql, print, runs, [&](size_t) {
         std::printf("%44s %zu pages, %d rows; resident memory grew %ld kB while the pages are held\n", "", pages,
@@ -452,6 +521,8 @@ int main(int argc, char *argv[])
         db::Connection &c = module.dbMydac;
         if (part == u"consolidation"_s) {
             consolidationPart(c, p, members, runs);
+        } else if (part == u"first"_s) {
+            firstPart(c, options.text(u"--statement"_s, u"rincian"_s));
         } else {
             if (!filled(c, lines))
                 fill(c, lines);

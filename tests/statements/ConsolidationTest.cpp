@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -296,6 +298,50 @@ TEST_F(ConsolidationTest, AMemberCompanySavesWhileTheGroupIsGathered)
     EXPECT_EQ(saveError, QString());
     ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::Summary, u"TotalA"_s), QStringList{u"3.750,00"_s});
+}
+
+// Mappings of different lengths in one branch of the chart: a sub-account's
+// own row beats its main account's, a sub-account without a row takes its
+// main account's, one under an unmapped main account with a row of its own
+// counts, and one with neither is left out.
+TEST_F(ConsolidationTest, TheLongestMappingOfAnAccountOrItsParentsCounts)
+{
+    auto &profit = open<TFPrintRinRugiLabaKonsolidasi>();
+    profit.dtAwal->setValue(QDate(2026, 12, 31));
+    profit.dbLevel->setCurrentText(u"Semua"_s);
+    const QStringList standard{u"600"_s, u"610"_s, u"620"_s};
+    const auto saldo = [&] {
+        press(Qt::Key_F8);
+        std::map<QString, double> out;
+        for (const QString &kode : standard)
+            out[kode] = value(u"SELECT Saldo FROM mperkiraan_konsolidasi WHERE Tahun = 2026 AND Kode_perk = '%1'"_s.arg(kode))
+                            .toDouble();
+        return out;
+    };
+    const std::map<QString, double> before = saldo();
+
+    db::Connection b(testsupport::paramsFor(other));
+    b.exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Neraca, DK, Sub) VALUES"
+           u" (2026, '600', 'BIAYA', 0, 0, 'D', ''), (2026, '611', 'Beban Kantor', 0, 1, 'D', ''),"
+           u" (2026, '611001', 'Listrik', 0, 2, 'D', ''), (2026, '611002', 'Sewa Gudang', 0, 2, 'D', ''),"
+           u" (2026, '612', 'Beban Lain', 0, 1, 'D', ''), (2026, '612001', 'Pajak Daerah', 0, 2, 'D', ''),"
+           u" (2026, '612002', 'Sumbangan', 0, 2, 'D', '');"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, KetNilai) VALUES"
+           u" ('MappingPerkiraan', '610', '611', 'Beban Umum'), ('MappingPerkiraan', '620', '611002', 'Pajak'),"
+           u" ('MappingPerkiraan', '620', '612001', 'Pajak');"
+           u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Keterangan, Status_Val, Pst, Jns_jurnal, Tgl_validasi)"
+           u" VALUES ('2026-04-01', 'K2', 'uji', '1', 0, 'JU', '2026-04-01');"
+           u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
+           u" VALUES (2026, '2026-04-01', 'K2', 1, '611001', 50, 0, '', 'JU'),"
+           u" (2026, '2026-04-01', 'K2', 2, '611002', 30, 0, '', 'JU'),"
+           u" (2026, '2026-04-01', 'K2', 3, '612001', 7, 0, '', 'JU'),"
+           u" (2026, '2026-04-01', 'K2', 4, '612002', 9, 0, '', 'JU'),"
+           u" (2026, '2026-04-01', 'K2', 5, '111001', 0, 96, '', 'JU')"_s);
+    const std::map<QString, double> after = saldo();
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
+    const std::map<QString, double> added{{u"600"_s, 87}, {u"610"_s, 50}, {u"620"_s, 37}};
+    for (const QString &kode : standard)
+        EXPECT_EQ(after.at(kode) - before.at(kode), added.at(kode)) << kode.toStdString();
 }
 
 TEST_F(ConsolidationTest, BadInputIsNamedAndNothingIsPrintedFromStaleRows)

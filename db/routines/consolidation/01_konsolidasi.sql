@@ -97,6 +97,24 @@ BEGIN
     Std       VARCHAR(10) NOT NULL,
     PRIMARY KEY (Kode_perk)
   ) ENGINE=InnoDB;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns_daun (
+    Kode_perk VARCHAR(10) NOT NULL,
+    Std       VARCHAR(10) NOT NULL,
+    Neraca    TINYINT     NOT NULL,
+    Awal      DOUBLE      NOT NULL DEFAULT 0,
+    PRIMARY KEY (Kode_perk)
+  ) ENGINE=InnoDB;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns_gerak (
+    Kode_perk VARCHAR(10)   NOT NULL,
+    Neraca    DECIMAL(30,4) NOT NULL DEFAULT 0,
+    LabaRugi  DECIMAL(30,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (Kode_perk)
+  ) ENGINE=InnoDB;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_kns_std (
+    Kode_perk VARCHAR(10)   NOT NULL,
+    Nilai     DECIMAL(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (Kode_perk)
+  ) ENGINE=InnoDB;
   SET @kns_awal = MAKEDATE(vY, 1);
   SET @kns_t1 = pTgl1;
   SET @kns_t2 = pTgl2;
@@ -128,27 +146,49 @@ BEGIN
                                ' menunjuk perkiraan standar yang tidak ada di tahun ', vY, ' ..!'), 250);
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
     END IF;
-    -- debit-positive amounts per standard account, each account by its own
-    -- mapping or its nearest parent's
+    -- The company's accounts without sub-accounts (an account whose next
+    -- code in order does not begin with its own code), each with the
+    -- mapping of itself or of its nearest parent: the longest code of
+    -- tmp_kns_peta that begins it, looked up by key for each of its
+    -- lengths. A balance account brings its opening balance, debit-positive.
+    DELETE FROM tmp_kns_daun;
     SET @kns_sql = CONCAT(
-      'INSERT INTO tmp_kns (Kode_perk, Nilai) SELECT x.Std, SUM(x.Jml) FROM (',
-      ' SELECT (SELECT t.Std FROM tmp_kns_peta t WHERE p.Kode_perk LIKE CONCAT(t.Kode_perk, ''%'')',
-      '          ORDER BY CHAR_LENGTH(t.Kode_perk) DESC LIMIT 1) AS Std,',
-      '  IF(LEFT(p.Kode_perk, 1) < ''4'', IF(p.DK = ''K'', -1, 1) * IFNULL(p.Saldo_awal, 0) + IFNULL(g.Neraca, 0),',
-      '     IFNULL(g.LabaRugi, 0)) AS Jml',
-      ' FROM ', vQ, '.mperkiraan p',
-      ' LEFT JOIN (SELECT d.Kode_perk, SUM(IF(m.Tanggal BETWEEN ? AND ?, d.Debet - d.Kredit, 0)) AS Neraca,',
-      '     SUM(IF(m.Tanggal BETWEEN ? AND ?, d.Debet - d.Kredit, 0)) AS LabaRugi',
-      '   FROM ', vQ, '.tjurnal_m m JOIN ', vQ, '.tjurnal_d d',
-      '     ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi',
-      '   WHERE m.Tanggal BETWEEN LEAST(?, ?) AND ? GROUP BY d.Kode_perk) g ON g.Kode_perk = p.Kode_perk',
-      ' WHERE p.Tahun = ? AND NOT EXISTS (SELECT 1 FROM ', vQ, '.mperkiraan c WHERE c.Tahun = p.Tahun',
-      '   AND c.Kode_perk <> p.Kode_perk AND c.Kode_perk LIKE CONCAT(p.Kode_perk, ''%''))',
-      ') x WHERE x.Std IS NOT NULL GROUP BY x.Std',
-      ' ON DUPLICATE KEY UPDATE tmp_kns.Nilai = tmp_kns.Nilai + VALUES(Nilai)');
+      'INSERT INTO tmp_kns_daun (Kode_perk, Std, Neraca, Awal)',
+      ' SELECT z.Kode_perk, z.Std, z.Neraca, z.Awal FROM (',
+      '  SELECT p.Kode_perk, t.Std, p.Neraca, p.Awal,',
+      '   ROW_NUMBER() OVER (PARTITION BY p.Kode_perk ORDER BY n.seq DESC) AS Urut',
+      '  FROM (SELECT Kode_perk, IF(LEFT(Kode_perk, 1) < ''4'', 1, 0) AS Neraca,',
+      '          IF(DK = ''K'', -1, 1) * IFNULL(Saldo_awal, 0) AS Awal,',
+      '          IFNULL(LEFT(LEAD(Kode_perk) OVER (ORDER BY Kode_perk), CHAR_LENGTH(Kode_perk)) = Kode_perk, 0) AS Induk',
+      '        FROM ', vQ, '.mperkiraan WHERE Tahun = ?) p',
+      '  JOIN seq_1_to_10 n ON n.seq <= CHAR_LENGTH(p.Kode_perk)',
+      '  JOIN tmp_kns_peta t ON t.Kode_perk = LEFT(p.Kode_perk, n.seq)',
+      '  WHERE p.Induk = 0) z WHERE z.Urut = 1');
     PREPARE kns_stmt FROM @kns_sql;
-    EXECUTE kns_stmt USING @kns_awal, @kns_t2, @kns_t1, @kns_t2, @kns_awal, @kns_t1, @kns_t2, @kns_y;
+    EXECUTE kns_stmt USING @kns_y;
     DEALLOCATE PREPARE kns_stmt;
+    -- The company's movements per account, its lines read once in date
+    -- order (a line carries its validated header's date, which the header's
+    -- date index confirms beside it): from the first of the year for the
+    -- balance accounts, from the first date for profit and loss.
+    DELETE FROM tmp_kns_gerak;
+    SET @kns_sql = CONCAT(
+      'INSERT INTO tmp_kns_gerak (Kode_perk, Neraca, LabaRugi)',
+      ' SELECT STRAIGHT_JOIN d.Kode_perk, SUM(IF(d.Tanggal >= ?, d.Debet - d.Kredit, 0)),',
+      '  SUM(IF(d.Tanggal >= ?, d.Debet - d.Kredit, 0))',
+      ' FROM ', vQ, '.tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal)',
+      ' JOIN ', vQ, '.tjurnal_m m FORCE INDEX (ix_tjurnal_m_tanggal) ON m.Tanggal = d.Tanggal',
+      '  AND m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal',
+      ' WHERE d.Tanggal >= LEAST(?, ?) AND d.Tanggal <= ? GROUP BY d.Kode_perk');
+    PREPARE kns_stmt FROM @kns_sql;
+    EXECUTE kns_stmt USING @kns_awal, @kns_t1, @kns_awal, @kns_t1, @kns_t2;
+    DEALLOCATE PREPARE kns_stmt;
+    -- debit-positive amounts per standard account
+    INSERT INTO tmp_kns (Kode_perk, Nilai)
+    SELECT l.Std, SUM(IF(l.Neraca = 1, l.Awal + IFNULL(g.Neraca, 0), IFNULL(g.LabaRugi, 0)))
+      FROM tmp_kns_daun l LEFT JOIN tmp_kns_gerak g ON g.Kode_perk = l.Kode_perk
+     GROUP BY l.Std
+    ON DUPLICATE KEY UPDATE tmp_kns.Nilai = tmp_kns.Nilai + VALUES(Nilai);
   END LOOP;
   CLOSE cDb;
 
@@ -156,11 +196,25 @@ BEGIN
   PREPARE kns_stmt FROM @kns_sql;
   EXECUTE kns_stmt USING @kns_y;
   DEALLOCATE PREPARE kns_stmt;
+  -- Every standard account is the sum of the standard accounts its code
+  -- begins (each looked up by key for each of their lengths), a class
+  -- heading (level 0) of its class.
+  DELETE FROM tmp_kns_std;
+  INSERT INTO tmp_kns_std (Kode_perk, Nilai)
+  SELECT s.Kode_perk, SUM(k.Nilai)
+    FROM tmp_kns k JOIN seq_1_to_10 n ON n.seq <= CHAR_LENGTH(k.Kode_perk)
+    JOIN mperkiraan s ON s.Tahun = vY AND s.Kode_perk = LEFT(k.Kode_perk, n.seq)
+   WHERE NOT (s.Neraca <=> 0)
+   GROUP BY s.Kode_perk;
+  INSERT INTO tmp_kns_std (Kode_perk, Nilai)
+  SELECT s.Kode_perk, SUM(k.Nilai)
+    FROM mperkiraan s JOIN tmp_kns k ON LEFT(k.Kode_perk, 1) = LEFT(s.Kode_perk, 1)
+   WHERE s.Tahun = vY AND s.Neraca = 0
+   GROUP BY s.Kode_perk;
   SET @kns_sql = CONCAT('INSERT INTO ', vT, '.mperkiraan_konsolidasi (Tahun, Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo)',
     ' SELECT s.Tahun, s.Kode_perk, s.Nama_perk, s.Neraca, s.Sub, s.DK,',
-    '  IF(s.DK = ''K'', -1, 1) * IFNULL((SELECT SUM(k.Nilai) FROM tmp_kns k WHERE IF(s.Neraca = 0,',
-    '    LEFT(k.Kode_perk, 1) = LEFT(s.Kode_perk, 1), k.Kode_perk LIKE CONCAT(s.Kode_perk, ''%''))), 0)',
-    ' FROM mperkiraan s WHERE s.Tahun = ?');
+    '  IF(s.DK = ''K'', -1, 1) * IFNULL(k.Nilai, 0)',
+    ' FROM mperkiraan s LEFT JOIN tmp_kns_std k ON k.Kode_perk = s.Kode_perk WHERE s.Tahun = ?');
   PREPARE kns_stmt FROM @kns_sql;
   EXECUTE kns_stmt USING @kns_y;
   DEALLOCATE PREPARE kns_stmt;
