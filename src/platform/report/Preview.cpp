@@ -136,6 +136,7 @@ PreviewDialog::PreviewDialog(Pages &pages, const QString &title, QWidget *parent
     m_scroll->setBackgroundRole(QPalette::Mid);
     m_view = new PageView(m_pages.setup().pageSize());
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
     resize(900, 700);
     showPage(0);
@@ -181,10 +182,18 @@ QString PreviewDialog::fault() const
     return m_view->fault();
 }
 
+double PreviewDialog::zoom() const
+{
+    return m_view->zoom();
+}
+
 void PreviewDialog::fitWidth()
 {
     m_fitWidth = true;
-    const double width = m_scroll->viewport()->width() - 2 * PageView::margin;
+    // Room for the vertical scroll bar whether it shows or not, so that
+    // fitting never brings the horizontal one.
+    const double width = m_scroll->width() - 2 * m_scroll->frameWidth()
+                         - m_scroll->verticalScrollBar()->sizeHint().width() - 2 * PageView::margin;
     m_view->setZoom(width / m_pages.setup().pageSize().width());
 }
 
@@ -197,11 +206,12 @@ void PreviewDialog::fitPage()
     m_view->setZoom(std::min(width / paper.width(), height / paper.height()));
 }
 
-void PreviewDialog::resizeEvent(QResizeEvent *event)
+bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_fitWidth)
+    // The page keeps to the window's width until the user zooms.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitWidth)
         fitWidth();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewDialog::zoomBy(double factor)

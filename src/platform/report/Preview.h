@@ -35,6 +35,8 @@ public:
     // The fault that kept the page shown from being laid out, or empty.
     QString fault() const;
 
+    // Screen pixels to the paper's millimetre.
+    double zoom() const;
     void fitWidth();
     void fitPage();
     void zoomBy(double factor);
@@ -44,7 +46,7 @@ public:
     void savePdf();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Pages &m_pages;

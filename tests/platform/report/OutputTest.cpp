@@ -144,6 +144,8 @@ TEST_F(OutputTest, ThePreviewShowsThePagesTheKeysGoTo)
     preview.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&preview, 2000));
     ASSERT_EQ(pages.count(), 100);
+    // The 60 mm page fills the window's width, less the scroll bar.
+    EXPECT_GT(preview.zoom() * 60, preview.width() * 0.8);
     EXPECT_EQ(preview.currentPage(), 0);
     ASSERT_TRUE(preview.shownPage());
     EXPECT_TRUE(*preview.shownPage() == whole.pages[0]);
