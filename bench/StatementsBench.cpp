@@ -355,6 +355,10 @@ void ledgersPart(db::Connection &c, int runs)
 
     statements::TFPrintRekapBukuBesar ledger;
     chooseRange(ledger, from, first, last);
+    // Where the time goes: the display alone (opening balances, the
+    // statement, the rows loaded), before the pages.
+    const Work shown{{"display: general ledger", [&] { ledger.btnDisplay->click(); }}};
+    besidePlain(c, plainSql, shown, runs);
     {
         // Every page laid out as a print reads them, then the preview's
         // first page, each with the peak memory above the run's start.
