@@ -26,9 +26,10 @@
 // nothing reads the lines before the print does.
 //
 // --part ledgers: the general ledger of 300 accounts over the year (about
-// 100,000 day lines) from the print button to laid-out pages beside one
-// plain aggregate of the same day figures, with the memory the laid-out
-// pages hold; the subsidiary ledger's Display of about 200,000 lines.
+// 100,000 day lines) from the print button to every page laid out (as a
+// print reads them) and to the preview's first page, beside one plain
+// aggregate of the same day figures, with the peak memory above the run's
+// start; the subsidiary ledger's Display of about 200,000 lines.
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--lines N] [--runs N]
@@ -42,6 +43,7 @@
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "PageReader.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -163,18 +165,6 @@ void besidePlain(db::Connection &c, const QString &plainSql, const Work &work, i
             after(i);
         std::fflush(stdout);
     }
-}
-
-// The resident memory of this process, in kilobytes.
-long residentKb()
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
 }
 
 // The plain aggregate: every account's movement of the year to the date.
@@ -431,23 +421,33 @@ void ledgersPart(db::Connection &c, int runs)
                 bench::count(c, u"SELECT COUNT(*) FROM (SELECT DISTINCT Kode_perk, Tanggal FROM tjurnal_d"
                                 " WHERE Kode_perk BETWEEN '%1' AND '%2') x"_s.arg(first, last)));
 
-    report::OutputRecorder recorder;
     statements::TFPrintRekapBukuBesar ledger;
     chooseRange(ledger, from, first, last);
-    size_t pages = 0;
-    long heldKb = 0;
-    const Work print{{"print: general ledger", [&] {
-                          recorder.clear();
-                          const long before = residentKb();
-                          ledger.btnCetak->click();
-                          heldKb = residentKb() - before;
-                          pages = lastPages(recorder);
-                      }}};
-    besidePlain(c, plainSql, print, runs, [&](size_t) {
-        std::printf("%44s %zu pages, %d rows; resident memory grew %ld kB while the pages are held\n", "", pages,
-                    ledger.print.recordCount(), heldKb);
-    });
-    recorder.clear();
+    // Where the time goes: the display alone (opening balances, the
+    // statement, the rows loaded), before the pages.
+    const Work shown{{"display: general ledger", [&] { ledger.btnDisplay->click(); }}};
+    besidePlain(c, plainSql, shown, runs);
+    {
+        // Every page laid out as a print reads them, then the preview's
+        // first page, each with the peak memory above the run's start.
+        bench::ReadPages reader;
+        for (const bool everyPage : {true, false}) {
+            reader->everyPage = everyPage;
+            double peakMb = 0;
+            const Work print{{everyPage ? "print: general ledger, every page" : "preview: general ledger, first page",
+                              [&] {
+                                  bench::resetPeakKb();
+                                  const long before = bench::residentKb();
+                                  reader->clock.start();
+                                  ledger.btnCetak->click();
+                                  peakMb = double(bench::peakKb() - before) / 1024;
+                              }}};
+            besidePlain(c, plainSql, print, runs, [&](size_t) {
+                std::printf("%44s %d pages, %d rows; peak memory above the run's start %.1f MB (last run)\n", "",
+                            reader->pages, ledger.print.recordCount(), peakMb);
+            });
+        }
+    }
 
     // The subsidiary ledger's Display: every line of the range with its
     // running figures, into the grid.

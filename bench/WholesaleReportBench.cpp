@@ -1,7 +1,6 @@
 // The wholesale reports on a branch with a year of 200,000 invoices of five
 // lines (1,000,000 lines) and 50,000 customer payments: the sales report's
-// display of one month and of the year, its summary print of a month (laid
-// out whole, so the first page is no later), the e-Faktur file of about
+// display of one month and of the year, its summary print of a month, the e-Faktur file of about
 // 20,000 invoices (numbers drawn and stored, the file written), and the
 // customer payment report over the year. Each is shown with its first run
 // (cold) and the median of the later ones, beside the statements it sent
@@ -9,10 +8,12 @@
 // read whole and dropped); the e-Faktur file beside an aggregate of its
 // figures written for the bench (efakturAggregate), the two run in turns,
 // as the median of the runs' ratios. "--only efaktur" runs the e-Faktur
-// file alone.
+// file alone; "--only summary" the month's display and its summary: the
+// time to the preview's first page and to every page laid out (as a print
+// reads them), each with the peak memory above the run's start.
 //
 //   build/bench/velmora_bench_wholesale_reports [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--invoices N] [--runs N] [--only efaktur]
+//       [--user U] [--database NAME] [--invoices N] [--runs N] [--only efaktur|summary]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_wr") must be loaded first:
@@ -26,6 +27,7 @@
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "PageReader.h"
 #include "wholesale/EFaktur.h"
 #include "wholesale/LapBayarJual.h"
 #include "wholesale/LapJualGrosir.h"
@@ -212,11 +214,32 @@ int main(int argc, char *argv[])
                         1000);
             std::printf("  (%d invoices listed)\n", report.QMaster.recordCount());
             {
-                report::OutputRecorder recorder;
-                printResult("sales report, month summary laid out whole",
-                            measure(c, bare, runs, [&] { report.printReport(0); }), 2000);
-                if (!recorder.jobs().empty())
-                    std::printf("  (%zu pages)\n", recorder.jobs().back().document.pages.size());
+                // The preview's first page, then every page as a printer
+                // reads them, with the peak memory above the run's start.
+                bench::ReadPages reader;
+                for (const bool everyPage : {false, true}) {
+                    reader->everyPage = everyPage;
+                    std::vector<double> peakMb;
+                    const bench::Replayed m = measure(c, bare, runs, [&] {
+                        bench::resetPeakKb();
+                        const long before = bench::residentKb();
+                        reader->clock.start();
+                        report.printReport(0);
+                        peakMb.push_back(double(bench::peakKb() - before) / 1024);
+                    });
+                    printResult(everyPage ? "sales report, month summary, every page laid out"
+                                          : "sales report, month summary, first page shown",
+                                m, everyPage ? 2000 : 1000);
+                    const std::vector<double> warmPeak(peakMb.begin() + 1, peakMb.end());
+                    std::printf("  (%d pages; peak memory above the run's start %.1f MB first, %.1f MB warm median)\n",
+                                reader->pages, peakMb.front(), bench::median(warmPeak));
+                }
+            }
+            if (only == u"summary") {
+                mysql_close(bare);
+                app::Dmodul = nullptr;
+                app::FUtama = nullptr;
+                return rc;
             }
             report.dtAwal->setValue(today.addDays(-364));
             printResult("sales report, the year displayed", measure(c, bare, runs, [&] { report.btnDisplayClick(); }),

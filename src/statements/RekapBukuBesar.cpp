@@ -70,7 +70,8 @@ output::ReportConditions generalLedgerStatement(const GeneralLedgerFilter &f)
 }
 
 TFPrintRekapBukuBesar::TFPrintRekapBukuBesar(QWidget *parent)
-    : StatementForm(parent, u"FPrintRekapBukuBesar"_s, u"Cetak Buku Besar"_s, u"LapRekapBukuBesar"_s, true)
+    : StatementForm(parent, u"FPrintRekapBukuBesar"_s, u"Cetak Buku Besar"_s, u"LapRekapBukuBesar"_s, true,
+                    Export::Printed)
 {
     setPajakLock(kPajakRefusal);
     filters().create(*this);
@@ -115,7 +116,6 @@ void TFPrintRekapBukuBesar::openResults()
     db::Query q(c);
     generalLedgerStatement(f).reopen(q);
     print.loadFrom(q);
-    exported.loadFrom(q);
     tx.commit();
     if (print.recordCount() == 0)
         return refuse(u"Tidak ada data ..!"_s);

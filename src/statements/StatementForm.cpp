@@ -21,7 +21,7 @@ QString longDate(const QDate &date)
 }
 
 StatementForm::StatementForm(QWidget *parent, const QString &objectName, const QString &caption,
-                             const QString &layout, bool period)
+                             const QString &layout, bool period, Export rows)
     : output::ReportForm(parent, objectName, caption,
                          period ? output::PeriodRule::Required : output::PeriodRule::Open)
 {
@@ -31,7 +31,7 @@ StatementForm::StatementForm(QWidget *parent, const QString &objectName, const Q
     }
     Report r;
     r.layout = layout;
-    r.exportData = &exported;
+    r.exportData = rows == Export::Printed ? &print : &exported;
     r.programReportFolder = true;
     r.displayOnPrint = true;
     report = addReport(r);

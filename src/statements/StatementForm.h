@@ -40,9 +40,12 @@ public:
     const QVariantMap &values() const { return m_values; }
 
 protected:
+    // What a right click exports: `exported`, or the lines the print reads
+    // (a report whose export is its print, loaded once).
+    enum class Export { Own, Printed };
     // `layout` is the built-in layout's name; `period` shows both dates.
     StatementForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &layout,
-                  bool period);
+                  bool period, Export rows = Export::Own);
     // Lays the form out with the member's own filter rows after the dates.
     void finish(const std::vector<ui::Column> &columns, QLayout *moreFilters = nullptr);
     // A refused build: the message, and nothing displayed or printed.

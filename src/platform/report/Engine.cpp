@@ -13,6 +13,7 @@
 #include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace report {
 
@@ -114,6 +115,27 @@ struct Numbering {
     int count = 0;
 };
 
+struct SumValue {
+    db::Currency total;
+    qint64 count = 0;
+};
+
+// The running state where one main row's turn starts (its group footers and
+// headers, its detail band, its sub-reports), or where the end starts (the
+// last footers, the summary): laying out can carry on from here.
+struct Resume {
+    int row = 0;               // the main row whose turn starts; the row count for the end
+    int pageIndex = -1;        // the page open or last closed, from 0
+    bool pageOpen = false;
+    bool pageHasBody = false;
+    double y = 0;
+    int currentRow = -1;
+    int lastRow = -1;
+    std::vector<SumValue> sums;
+    std::vector<bool> groupOpen;
+    std::vector<int> groupFirstPage;
+};
+
 class Paginator;
 
 class RowScope : public Scope {
@@ -153,15 +175,19 @@ private:
     int m_masterRow;
 };
 
+// Lays the rows out in two kinds of run. measure() goes through every row
+// building no text, and gives the page count, the numbering and where each
+// page's layout can start from; build() then lays out a range of pages with
+// their text, from the start of the first of them.
 class Paginator {
 public:
-    Paginator(const Layout &layout, const Data &data, const std::vector<Numbering> *numbering)
-        : m_layout(layout), m_data(data), m_numbering(numbering)
+    Paginator(const Layout &layout, const Data &data)
+        : m_layout(layout), m_data(data)
     {
         m_main = data.pipeline(layout.pipeline);
+        m_mainPipeline = layout.pipeline.toLower();
         if (!m_main)
             throw Error(QStringLiteral("report %1: no pipeline \"%2\"").arg(layout.name, layout.pipeline));
-        m_doc.setup = layout.page;
         const QSizeF size = layout.page.pageSize();
         m_top = layout.page.margins.top();
         m_footerTop = size.height() - layout.page.margins.bottom() - layout.pageFooter.height;
@@ -182,55 +208,64 @@ public:
         }
         compileBand(layout.summary);
         compileBand(layout.pageFooter);
-        m_groupOpen.assign(layout.groups.size(), false);
-        m_groupFirstPage.assign(layout.groups.size(), 0);
     }
 
-    Document run()
+    // Goes through every row without building a page. Each band is given
+    // its text once, so that a layout fault shows here.
+    void measure()
     {
-        const int rows = m_main->recordCount();
-        const int levels = int(m_layout.groups.size());
-        for (int r = 0; r < rows; ++r) {
-            m_row = r;
-            int changed = r == 0 ? 0 : levels;
-            for (int g = 0; r > 0 && g < levels; ++g) {
-                if (db::values::compare(groupKey(g, r), groupKey(g, r - 1)) != 0) {
-                    changed = g;
-                    break;
-                }
-            }
-            if (r > 0)
-                closeGroups(changed, r - 1);
-            openGroups(changed, r);
-            placeDetail(r);
-        }
-        if (rows > 0)
-            closeGroups(0, rows - 1);
-        m_row = rows > 0 ? rows - 1 : -1;
-        if (m_layout.summary.isPresent())
-            placeBand(m_layout.summary, BandKind::Summary, {}, mainScope(m_row), m_row, {});
-        if (!m_pageOpen)
-            startPage();
-        endPage();
-        if (!m_layout.pageHeaderOnLastPage && m_doc.pages.size() > 1)
-            std::erase_if(m_doc.pages.back().bands,
-                          [](const PlacedBand &b) { return b.kind == BandKind::PageHeader; });
-        return std::move(m_doc);
+        reset();
+        m_measuring = true;
+        m_numbering = nullptr;
+        m_runOfPage.clear();
+        m_starts.clear();
+        m_run = 0;
+        m_restartPending = false;
+        m_checked.clear();
+        runFrom(0);
+        m_measuring = false;
     }
+
+    int pageTotal() const { return int(m_runOfPage.size()); }
 
     std::vector<Numbering> numbering() const
     {
         std::vector<Numbering> out(m_runOfPage.size());
+        size_t first = 0;
         for (size_t i = 0; i < m_runOfPage.size(); ++i) {
-            size_t first = i;
-            while (first > 0 && m_runOfPage[first - 1] == m_runOfPage[i])
-                --first;
-            size_t last = i;
-            while (last + 1 < m_runOfPage.size() && m_runOfPage[last + 1] == m_runOfPage[i])
-                ++last;
-            out[i] = {int(i - first + 1), int(last - first + 1)};
+            if (i > 0 && m_runOfPage[i] != m_runOfPage[i - 1])
+                first = i;
+            out[i].number = int(i - first + 1);
         }
+        for (size_t i = m_runOfPage.size(); i-- > 0;)
+            out[i].count = i + 1 < m_runOfPage.size() && m_runOfPage[i + 1] == m_runOfPage[i]
+                               ? out[i + 1].count
+                               : out[i].number;
         return out;
+    }
+
+    // Where the layout of each page can start from, after measure().
+    const std::vector<std::shared_ptr<const Resume>> &starts() const { return m_starts; }
+
+    // The pages [from, to) with their text, laid out from `start` (the
+    // beginning for none), which must come before page `from` starts.
+    std::vector<Page> build(const std::vector<Numbering> &numbering, int pageTotal, int from, int to,
+                            const Resume *start)
+    {
+        reset();
+        m_numbering = &numbering;
+        m_pageTotal = pageTotal;
+        m_from = from;
+        m_to = to;
+        m_out.clear();
+        int row = 0;
+        if (start) {
+            restore(*start);
+            row = start->row;
+        }
+        runFrom(row);
+        m_numbering = nullptr;
+        return std::move(m_out);
     }
 
     // For the scopes.
@@ -245,17 +280,107 @@ public:
     }
     int pageNumber() const
     {
-        const size_t i = m_doc.pages.size() - 1;
+        const size_t i = size_t(m_pageIndex);
         // Pages past a page limit are laid out but not kept.
         return m_numbering && i < m_numbering->size() ? (*m_numbering)[i].number : int(i + 1);
     }
     int pageCount() const
     {
-        const size_t i = m_doc.pages.size() - 1;
+        const size_t i = size_t(m_pageIndex);
         return m_numbering && i < m_numbering->size() ? (*m_numbering)[i].count : 0;
     }
 
 private:
+    void reset()
+    {
+        m_pageIndex = -1;
+        m_pageOpen = false;
+        m_pageHasBody = false;
+        m_building = false;
+        m_y = m_top;
+        m_row = -1;
+        m_lastRow = -1;
+        for (SumState &s : m_sums) {
+            s.total = {};
+            s.count = 0;
+        }
+        m_groupOpen.assign(m_layout.groups.size(), false);
+        m_groupFirstPage.assign(m_layout.groups.size(), 0);
+    }
+
+    void mark(int row)
+    {
+        if (!m_measuring)
+            return;
+        m_mark.row = row;
+        m_mark.pageIndex = m_pageIndex;
+        m_mark.pageOpen = m_pageOpen;
+        m_mark.pageHasBody = m_pageHasBody;
+        m_mark.y = m_y;
+        m_mark.currentRow = m_row;
+        m_mark.lastRow = m_lastRow;
+        m_mark.sums.resize(m_sums.size());
+        for (size_t i = 0; i < m_sums.size(); ++i)
+            m_mark.sums[i] = {m_sums[i].total, m_sums[i].count};
+        m_mark.groupOpen = m_groupOpen;
+        m_mark.groupFirstPage = m_groupFirstPage;
+    }
+
+    void restore(const Resume &r)
+    {
+        m_pageIndex = r.pageIndex;
+        m_pageOpen = r.pageOpen;
+        m_pageHasBody = r.pageHasBody;
+        m_y = r.y;
+        m_row = r.currentRow;
+        m_lastRow = r.lastRow;
+        for (size_t i = 0; i < m_sums.size() && i < r.sums.size(); ++i) {
+            m_sums[i].total = r.sums[i].total;
+            m_sums[i].count = r.sums[i].count;
+        }
+        m_groupOpen = r.groupOpen;
+        m_groupFirstPage = r.groupFirstPage;
+        m_building = false; // the page open here comes before the first one built
+        m_page = Page();
+    }
+
+    // A build stops once the page after its last one has started.
+    bool done() const { return m_numbering && m_pageIndex >= m_to; }
+
+    void runFrom(int firstRow)
+    {
+        const int rows = m_main->recordCount();
+        const int levels = int(m_layout.groups.size());
+        for (int r = firstRow; r < rows; ++r) {
+            if (done())
+                return;
+            mark(r);
+            m_row = r;
+            int changed = r == 0 ? 0 : levels;
+            for (int g = 0; r > 0 && g < levels; ++g) {
+                if (db::values::compare(groupKey(g, r), groupKey(g, r - 1)) != 0) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (r > 0)
+                closeGroups(changed, r - 1);
+            openGroups(changed, r);
+            placeDetail(r);
+        }
+        if (done())
+            return;
+        mark(rows);
+        if (rows > 0)
+            closeGroups(0, rows - 1);
+        m_row = rows > 0 ? rows - 1 : -1;
+        if (m_layout.summary.isPresent())
+            placeBand(m_layout.summary, BandKind::Summary, {}, mainScope(m_row), m_row, {});
+        if (!m_pageOpen)
+            startPage();
+        endPage();
+    }
+
     void compileBand(const Band &band, const QString &pipeline = {})
     {
         for (const Element &e : band.elements) {
@@ -296,12 +421,20 @@ private:
 
     void startPage()
     {
-        const bool first = m_doc.pages.empty();
-        m_doc.pages.emplace_back();
-        if (first || m_restartPending)
-            ++m_run;
-        m_restartPending = false;
-        m_runOfPage.push_back(m_run);
+        const bool first = m_pageIndex < 0;
+        ++m_pageIndex;
+        m_building = m_numbering && m_pageIndex >= m_from && m_pageIndex < m_to;
+        m_page = Page();
+        if (m_measuring) {
+            if (first || m_restartPending)
+                ++m_run;
+            m_restartPending = false;
+            m_runOfPage.push_back(m_run);
+            if (m_starts.empty() || m_starts.back()->row != m_mark.row)
+                m_starts.push_back(std::make_shared<const Resume>(m_mark));
+            else
+                m_starts.push_back(m_starts.back());
+        }
         m_pageOpen = true;
         m_pageHasBody = false;
         m_y = m_top;
@@ -319,24 +452,34 @@ private:
             appendBand(m_layout.pageHeader, BandKind::PageHeader, {}, mainScope(row), row, {}, m_y);
         if (titleHere && !m_layout.page.titleFirst)
             appendBand(m_layout.title, BandKind::Title, {}, mainScope(row), row, {}, m_y);
-        const int page = int(m_doc.pages.size()) - 1;
         for (size_t g = 0; g < m_layout.groups.size(); ++g) {
             const Group &group = m_layout.groups[g];
-            if (m_groupOpen[g] && group.repeatHeader && m_groupFirstPage[g] < page) {
+            if (m_groupOpen[g] && group.repeatHeader && m_groupFirstPage[g] < m_pageIndex) {
                 appendBand(group.header, BandKind::GroupHeader, group.name, mainScope(row), row, {}, m_y);
-                m_doc.pages.back().bands.back().repeated = true;
+                if (m_building)
+                    m_page.bands.back().repeated = true;
             }
         }
     }
 
     void endPage()
     {
-        if (m_layout.pageFooter.isPresent() && (m_layout.pageFooterOnFirstPage || m_doc.pages.size() > 1)) {
+        if (m_layout.pageFooter.isPresent() && (m_layout.pageFooterOnFirstPage || m_pageIndex > 0)) {
             double y = m_footerTop;
             const int row = m_lastRow >= 0 ? m_lastRow : m_row;
             appendBand(m_layout.pageFooter, BandKind::PageFooter, {}, mainScope(row), row, {}, y);
         }
         m_pageOpen = false;
+        if (!m_building)
+            return;
+        const size_t i = size_t(m_pageIndex);
+        m_page.number = (*m_numbering)[i].number;
+        m_page.count = (*m_numbering)[i].count;
+        if (!m_layout.pageHeaderOnLastPage && m_pageTotal > 1 && m_pageIndex == m_pageTotal - 1)
+            std::erase_if(m_page.bands, [](const PlacedBand &b) { return b.kind == BandKind::PageHeader; });
+        m_out.push_back(std::move(m_page));
+        m_page = Page();
+        m_building = false;
     }
 
     // Room for `height` below the cursor, on a new page when this one is full.
@@ -386,7 +529,7 @@ private:
         }
         if (m_pageOpen && m_pageHasBody && (newPage || (keep && !fits(needed))))
             endPage();
-        if (restart && row > 0) {
+        if (restart && row > 0 && m_measuring) {
             if (m_pageOpen && m_pageHasBody)
                 m_restartPending = true;
             else if (m_pageOpen)
@@ -409,7 +552,7 @@ private:
             if (!m_pageOpen)
                 startPage();
             m_groupOpen[g] = true;
-            m_groupFirstPage[g] = int(m_doc.pages.size()) - 1;
+            m_groupFirstPage[g] = m_pageIndex;
             if (group.header.isPresent())
                 placeBand(group.header, BandKind::GroupHeader, group.name, mainScope(row), row, {});
         }
@@ -430,7 +573,7 @@ private:
     {
         const RowScope scope = mainScope(row);
         makeRoom(bandHeight(m_layout.detail, scope));
-        accumulate(m_layout.pipeline.toLower(), scope);
+        accumulate(m_mainPipeline, scope);
         m_lastRow = row;
         appendBand(m_layout.detail, BandKind::Detail, {}, scope, row, m_layout.pipeline, m_y);
         m_pageHasBody = true;
@@ -590,10 +733,33 @@ private:
         }
     }
 
+    // Gives each band its text once while measuring, so that a layout fault
+    // (an unknown field, a code its barcode cannot encode) shows before any
+    // page is asked for.
+    void check(const Band &band, const Scope &scope)
+    {
+        if (!m_checked.insert(&band).second)
+            return;
+        for (const Element &e : band.elements) {
+            if (!e.visible)
+                continue;
+            const QString text = elementText(e, scope);
+            if (e.kind == ElementKind::Barcode)
+                encodeBarcode(e.barcode, text);
+        }
+    }
+
     // Appends the band at `y` to the current page and moves `y` below it.
+    // Off the pages being built, only `y` moves.
     void appendBand(const Band &band, BandKind kind, const QString &group, const Scope &scope, int row,
               const QString &pipeline, double &y)
     {
+        if (!m_building) {
+            if (m_measuring)
+                check(band, scope);
+            y += bandHeight(band, scope);
+            return;
+        }
         PlacedBand placed;
         placed.kind = kind;
         placed.group = group;
@@ -627,31 +793,46 @@ private:
             placed.items.push_back(std::move(item));
         }
         y += placed.height;
-        m_doc.pages.back().bands.push_back(std::move(placed));
+        m_page.bands.push_back(std::move(placed));
     }
 
     const Layout &m_layout;
     const Data &m_data;
-    const std::vector<Numbering> *m_numbering;
     const db::Dataset *m_main = nullptr;
-    Document m_doc;
+    QString m_mainPipeline;      // lower case
     QHash<const Element *, Expression> m_expressions;
     std::vector<Expression> m_groupKeys;
     std::vector<SumState> m_sums;
     std::unordered_map<const SubReport *, SubReportRows> m_subReportRows;
     std::vector<int> m_foundRows; // the rows of the last key searched by halving
-    std::vector<bool> m_groupOpen;
-    std::vector<int> m_groupFirstPage;
-    std::vector<int> m_runOfPage;
-    int m_run = 0;
-    bool m_restartPending = false;
-    bool m_pageOpen = false;
-    bool m_pageHasBody = false;
     double m_top = 0;
     double m_footerTop = 0;
+
+    // The run.
+    const std::vector<Numbering> *m_numbering = nullptr; // set while building
+    bool m_measuring = false;
+    int m_pageTotal = 0;
+    int m_from = 0;
+    int m_to = 0;
+    std::vector<Page> m_out;
+    Page m_page;                 // the page being built
+    bool m_building = false;     // the open page is one being built
+    int m_pageIndex = -1;
+    std::vector<bool> m_groupOpen;
+    std::vector<int> m_groupFirstPage;
+    bool m_pageOpen = false;
+    bool m_pageHasBody = false;
     double m_y = 0;
     int m_row = -1;      // the row being printed; page headers show it
     int m_lastRow = -1;  // the last detail row printed; page footers show it
+
+    // Measuring.
+    std::vector<int> m_runOfPage;
+    int m_run = 0;
+    bool m_restartPending = false;
+    Resume m_mark;               // the state where the current row's turn started
+    std::vector<std::shared_ptr<const Resume>> m_starts;
+    std::unordered_set<const Band *> m_checked;
 };
 
 std::optional<QVariant> RowScope::parameter(const QString &name) const
@@ -684,14 +865,13 @@ QVariant RowScope::system(const QString &name) const
 
 } // namespace
 
-Document Engine::paginate(const Layout &layout, const Data &data)
+namespace {
+
+// "Page X of Y" counts only the pages kept under a page limit.
+std::vector<Numbering> keptNumbering(std::vector<Numbering> numbering, int pageLimit)
 {
-    Paginator first(layout, data, nullptr);
-    first.run();
-    std::vector<Numbering> numbering = first.numbering();
-    const size_t limit = layout.pageLimit > 0 ? size_t(layout.pageLimit) : numbering.size();
+    const size_t limit = pageLimit > 0 ? size_t(pageLimit) : numbering.size();
     if (numbering.size() > limit) {
-        // "Page X of Y" counts only the pages kept.
         numbering.resize(limit);
         for (size_t i = 0; i < limit; ++i) {
             const size_t last = i + size_t(numbering[i].count - numbering[i].number);
@@ -699,14 +879,142 @@ Document Engine::paginate(const Layout &layout, const Data &data)
                 numbering[i].count -= int(last - limit + 1);
         }
     }
-    Document doc = Paginator(layout, data, &numbering).run();
-    if (doc.pages.size() > limit)
-        doc.pages.resize(limit);
-    for (size_t i = 0; i < doc.pages.size() && i < numbering.size(); ++i) {
-        doc.pages[i].number = numbering[i].number;
-        doc.pages[i].count = numbering[i].count;
-    }
+    return numbering;
+}
+
+} // namespace
+
+Document Engine::paginate(const Layout &layout, const Data &data)
+{
+    Paginator paginator(layout, data);
+    paginator.measure();
+    const std::vector<Numbering> numbering = keptNumbering(paginator.numbering(), layout.pageLimit);
+    Document doc;
+    doc.setup = layout.page;
+    doc.pages = paginator.build(numbering, paginator.pageTotal(), 0, int(numbering.size()), nullptr);
     return doc;
+}
+
+Document Pages::document()
+{
+    Document doc;
+    doc.setup = setup();
+    const int pages = count();
+    doc.pages.reserve(size_t(pages));
+    for (int i = 0; i < pages; ++i)
+        doc.pages.push_back(*page(i));
+    return doc;
+}
+
+std::shared_ptr<const Page> DocumentPages::page(int index)
+{
+    if (index < 0 || index >= count())
+        throw Error(QStringLiteral("report: no page %1").arg(index + 1));
+    // Shares nothing with the document: a copy of the one page.
+    return std::make_shared<const Page>(m_document.pages[size_t(index)]);
+}
+
+struct LazyPages::State {
+    State(const Layout &l, const Data &d) : layout(l), data(d), paginator(layout, data) {}
+
+    Layout layout;
+    Data data;
+    Paginator paginator;
+    std::vector<Numbering> numbering;
+    int total = 0;
+    int capacity = 0;
+    int laidOut = 0;
+    quint64 clock = 0;
+    struct Cached {
+        int index;
+        std::shared_ptr<const Page> page;
+        quint64 used;
+    };
+    std::vector<Cached> cache;
+
+    Cached *find(int index)
+    {
+        for (Cached &c : cache) {
+            if (c.index == index)
+                return &c;
+        }
+        return nullptr;
+    }
+
+    void keep(int index, std::shared_ptr<const Page> page)
+    {
+        if (find(index))
+            return;
+        if (int(cache.size()) >= capacity) {
+            const auto oldest = std::min_element(cache.begin(), cache.end(),
+                                                 [](const Cached &a, const Cached &b) { return a.used < b.used; });
+            cache.erase(oldest);
+        }
+        cache.push_back({index, std::move(page), ++clock});
+    }
+};
+
+LazyPages::LazyPages(const Layout &layout, const Data &data, int cachedPages)
+    : m(std::make_unique<State>(layout, data))
+{
+    m->capacity = std::max(2, cachedPages);
+    m->paginator.measure();
+    m->total = m->paginator.pageTotal();
+    m->numbering = keptNumbering(m->paginator.numbering(), layout.pageLimit);
+}
+
+LazyPages::~LazyPages() = default;
+
+const PageSetup &LazyPages::setup() const
+{
+    return m->layout.page;
+}
+
+int LazyPages::count() const
+{
+    return int(m->numbering.size());
+}
+
+std::shared_ptr<const Page> LazyPages::page(int index)
+{
+    if (index < 0 || index >= count())
+        throw Error(QStringLiteral("report: no page %1").arg(index + 1));
+    if (State::Cached *c = m->find(index)) {
+        c->used = ++m->clock;
+        return c->page;
+    }
+    // A few pages at a time, in the direction the reader goes: laying out
+    // starts at the turn of the row the first of them starts in.
+    const int window = std::clamp(m->capacity / 3, 1, 8);
+    int from = index;
+    if (m->find(index + 1) && !m->find(index - 1))
+        from = std::max(0, index - window + 1);
+    const int to = std::min(count(), from + window);
+    const auto &starts = m->paginator.starts();
+    std::vector<Page> built = m->paginator.build(m->numbering, m->total, from, to, starts[size_t(from)].get());
+    m->laidOut += int(built.size());
+    std::shared_ptr<const Page> asked;
+    for (size_t i = 0; i < built.size(); ++i) {
+        auto page = std::make_shared<const Page>(std::move(built[i]));
+        if (from + int(i) == index)
+            asked = page;
+        else
+            m->keep(from + int(i), std::move(page));
+    }
+    if (!asked)
+        throw Error(QStringLiteral("report %1: page %2 was not laid out").arg(m->layout.name).arg(index + 1));
+    m->keep(index, asked);
+    return asked;
+}
+
+int LazyPages::laidOut() const
+{
+    return m->laidOut;
+}
+
+int LazyPages::cached() const
+{
+    return int(m->cache.size());
 }
 
 double Engine::textHeight(const Font &font, const QString &text, double widthMm)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -50,6 +51,8 @@ struct PlacedItem {
     QImage image;
     QString modules;      // a barcode's bars (Barcode.h)
     bool barcodeText = true;
+
+    friend bool operator==(const PlacedItem &, const PlacedItem &) = default;
 };
 
 struct PlacedBand {
@@ -66,6 +69,8 @@ struct PlacedBand {
     const PlacedItem *item(const QString &name) const;
     // Its text, or an empty text.
     QString text(const QString &name) const;
+
+    friend bool operator==(const PlacedBand &, const PlacedBand &) = default;
 };
 
 struct Page {
@@ -77,6 +82,8 @@ struct Page {
     std::vector<int> rows(BandKind kind = BandKind::Detail) const;
     // The bands of one kind.
     std::vector<const PlacedBand *> bandsOf(BandKind kind) const;
+
+    friend bool operator==(const Page &, const Page &) = default;
 };
 
 struct Document {
@@ -84,10 +91,74 @@ struct Document {
     std::vector<Page> pages;
 };
 
+// The pages of a report, read one at a time: a preview shows the page it is
+// on, a printer and a PDF writer draw them in turn. Nothing here needs every
+// page held at once.
+class Pages {
+public:
+    virtual ~Pages() = default;
+
+    virtual const PageSetup &setup() const = 0;
+    virtual int count() const = 0;
+    // The page at `index` (from 0). Throws report::Error for a layout fault
+    // that only a row of that page shows (a code its barcode cannot encode).
+    virtual std::shared_ptr<const Page> page(int index) = 0;
+
+    // Every page, in order.
+    Document document();
+};
+
+// The pages of a document laid out whole beforehand. Holds a reference: the
+// document must outlive it.
+class DocumentPages : public Pages {
+public:
+    explicit DocumentPages(const Document &document) : m_document(document) {}
+
+    const PageSetup &setup() const override { return m_document.setup; }
+    int count() const override { return int(m_document.pages.size()); }
+    std::shared_ptr<const Page> page(int index) override;
+
+private:
+    const Document &m_document;
+};
+
+// A report laid out as its pages are read. The rows are first measured
+// through once, without building any page's text, which gives the page
+// count and the numbering ("page X of Y", per-group numbers) and keeps the
+// running state (totals, open groups) where each page starts. A page asked
+// for is then laid out from the state where it starts, with the pages after
+// it up to a small window, and kept in a cache of a few pages; memory holds
+// the rows, that state per page and the cached pages, whatever the page count.
+// Layout faults of every band placed (an unknown field, an expression that
+// does not evaluate) are thrown by the constructor.
+class LazyPages : public Pages {
+public:
+    // The layout is copied; the data's datasets must outlive the pages.
+    LazyPages(const Layout &layout, const Data &data, int cachedPages = 24);
+    ~LazyPages() override;
+    LazyPages(const LazyPages &) = delete;
+    LazyPages &operator=(const LazyPages &) = delete;
+
+    const PageSetup &setup() const override;
+    int count() const override;
+    std::shared_ptr<const Page> page(int index) override;
+
+    // Pages laid out with their text so far, a page laid out again after
+    // it left the cache counted again; and the pages the cache holds now.
+    int laidOut() const;
+    int cached() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
+
 class Engine {
 public:
-    // Lays the rows out on pages. Pure: the same layout and data give the
-    // same pages. Runs twice so that page counts are known ("page X of Y").
+    // Lays the rows out on pages, all of them at once. Pure: the same layout
+    // and data give the same pages. Measures the rows through first so that
+    // page counts are known ("page X of Y"). LazyPages gives the same pages
+    // one at a time.
     // Throws report::Error for an unknown pipeline, field, parameter or sum,
     // and for an expression that does not parse.
     static Document paginate(const Layout &layout, const Data &data);

@@ -34,27 +34,48 @@ std::unique_ptr<OutputBackend> Output::setBackend(std::unique_ptr<OutputBackend>
     return std::exchange(installed(), std::move(backend));
 }
 
+void OutputBackend::preview(const Document &document, const QString &title)
+{
+    DocumentPages pages(document);
+    preview(pages, title);
+}
+
+void OutputBackend::print(const Document &document, const QString &printerName)
+{
+    DocumentPages pages(document);
+    print(pages, printerName);
+}
+
+void OutputBackend::exportPdf(const Document &document, const QString &path)
+{
+    DocumentPages pages(document);
+    exportPdf(pages, path);
+}
+
 void Output::preview(const Layout &layout, const Data &data, const QString &title)
 {
-    backend().preview(Engine::paginate(layout, data), title.isEmpty() ? layout.name : title);
+    LazyPages pages(layout, data);
+    backend().preview(pages, title.isEmpty() ? layout.name : title);
 }
 
 void Output::print(const Layout &layout, const Data &data, const QString &printerName)
 {
-    backend().print(Engine::paginate(layout, data), printerName);
+    LazyPages pages(layout, data);
+    backend().print(pages, printerName);
 }
 
 void Output::exportPdf(const Layout &layout, const Data &data, const QString &path)
 {
-    backend().exportPdf(Engine::paginate(layout, data), path);
+    LazyPages pages(layout, data);
+    backend().exportPdf(pages, path);
 }
 
-void PrinterOutput::preview(const Document &document, const QString &title)
+void PrinterOutput::preview(Pages &pages, const QString &title)
 {
-    showPreview(document, QApplication::activeWindow(), title);
+    showPreview(pages, QApplication::activeWindow(), title);
 }
 
-void PrinterOutput::print(const Document &document, const QString &printerName)
+void PrinterOutput::print(Pages &pages, const QString &printerName)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!printerName.isEmpty()) {
@@ -66,27 +87,27 @@ void PrinterOutput::print(const Document &document, const QString &printerName)
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
         throw Error(QStringLiteral("report: no default printer"));
     }
-    render(document, printer);
+    render(pages, printer);
 }
 
-void PrinterOutput::exportPdf(const Document &document, const QString &path)
+void PrinterOutput::exportPdf(Pages &pages, const QString &path)
 {
-    writePdf(document, path);
+    writePdf(pages, path);
 }
 
-void RecordingOutput::preview(const Document &document, const QString &title)
+void RecordingOutput::preview(Pages &pages, const QString &title)
 {
-    jobs.push_back({OutputKind::Preview, title, document});
+    jobs.push_back({OutputKind::Preview, title, pages.document()});
 }
 
-void RecordingOutput::print(const Document &document, const QString &printerName)
+void RecordingOutput::print(Pages &pages, const QString &printerName)
 {
-    jobs.push_back({OutputKind::Print, printerName, document});
+    jobs.push_back({OutputKind::Print, printerName, pages.document()});
 }
 
-void RecordingOutput::exportPdf(const Document &document, const QString &path)
+void RecordingOutput::exportPdf(Pages &pages, const QString &path)
 {
-    jobs.push_back({OutputKind::Pdf, path, document});
+    jobs.push_back({OutputKind::Pdf, path, pages.document()});
 }
 
 OutputRecorder::OutputRecorder()

@@ -16,15 +16,23 @@ class OutputBackend {
 public:
     virtual ~OutputBackend() = default;
 
-    virtual void preview(const Document &document, const QString &title) = 0;
+    // The pages are read as the backend needs them: a preview lays out the
+    // page it shows, a printer one page after another.
+    virtual void preview(Pages &pages, const QString &title) = 0;
     // An empty printer name means the system's default printer.
-    virtual void print(const Document &document, const QString &printerName) = 0;
-    virtual void exportPdf(const Document &document, const QString &path) = 0;
+    virtual void print(Pages &pages, const QString &printerName) = 0;
+    virtual void exportPdf(Pages &pages, const QString &path) = 0;
+
+    // A document laid out beforehand (label sheets).
+    void preview(const Document &document, const QString &title);
+    void print(const Document &document, const QString &printerName);
+    void exportPdf(const Document &document, const QString &path);
 };
 
-// The one way a report form sends a report out. Pagination happens here,
-// before the backend sees it, so that a layout fault throws report::Error
-// with any backend.
+// The one way a report form sends a report out. The rows are measured here,
+// before the backend sees the report, so that a layout fault throws
+// report::Error with any backend; pages are laid out as the backend reads
+// them (LazyPages).
 class Output {
 public:
     static void preview(const Layout &layout, const Data &data, const QString &title = {});
@@ -40,10 +48,13 @@ public:
 // Qt Print Support: the print preview dialog, QPrinter, the PDF writer.
 class PrinterOutput : public OutputBackend {
 public:
-    void preview(const Document &document, const QString &title) override;
+    using OutputBackend::exportPdf;
+    using OutputBackend::preview;
+    using OutputBackend::print;
+    void preview(Pages &pages, const QString &title) override;
     // Throws report::Error when no printer of that name is installed.
-    void print(const Document &document, const QString &printerName) override;
-    void exportPdf(const Document &document, const QString &path) override;
+    void print(Pages &pages, const QString &printerName) override;
+    void exportPdf(Pages &pages, const QString &path) override;
 };
 
 enum class OutputKind { Preview, Print, Pdf };
@@ -55,12 +66,15 @@ struct OutputJob {
     Document document;
 };
 
-// Keeps every job instead of sending it anywhere.
+// Keeps every job instead of sending it anywhere, with every page laid out.
 class RecordingOutput : public OutputBackend {
 public:
-    void preview(const Document &document, const QString &title) override;
-    void print(const Document &document, const QString &printerName) override;
-    void exportPdf(const Document &document, const QString &path) override;
+    using OutputBackend::exportPdf;
+    using OutputBackend::preview;
+    using OutputBackend::print;
+    void preview(Pages &pages, const QString &title) override;
+    void print(Pages &pages, const QString &printerName) override;
+    void exportPdf(Pages &pages, const QString &path) override;
 
     std::vector<OutputJob> jobs;
 };

@@ -1,12 +1,12 @@
 #include "platform/report/Render.h"
 
 #include "platform/report/Error.h"
+#include "platform/report/Preview.h"
 
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinter>
 
@@ -99,8 +99,6 @@ void renderPage(QPainter &painter, const Page &page, double dotsPerMm)
     painter.restore();
 }
 
-namespace {
-
 QPageLayout pageLayoutOf(const PageSetup &setup)
 {
     const QPageSize size(setup.paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -110,58 +108,62 @@ QPageLayout pageLayoutOf(const PageSetup &setup)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintPages(const Document &document, QPagedPaintDevice &device)
+void render(Pages &pages, QPagedPaintDevice &device, int first, int last)
 {
+    device.setPageLayout(pageLayoutOf(pages.setup()));
+    if (auto *printer = dynamic_cast<QPrinter *>(&device))
+        printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(QStringLiteral("report: cannot paint on the output device"));
     const double dotsPerMm = device.logicalDpiX() / mmPerInch;
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0)
+    const int end = last < 0 ? pages.count() - 1 : std::min(last, pages.count() - 1);
+    // One page held at a time: each is dropped once drawn.
+    for (int i = std::max(0, first); i <= end; ++i) {
+        if (i > std::max(0, first))
             device.newPage();
-        renderPage(painter, document.pages[i], dotsPerMm);
+        renderPage(painter, *pages.page(i), dotsPerMm);
     }
     painter.end();
 }
 
-} // namespace
-
 void render(const Document &document, QPagedPaintDevice &device)
 {
-    device.setPageLayout(pageLayoutOf(document.setup));
-    if (auto *printer = dynamic_cast<QPrinter *>(&device))
-        printer->setFullPage(true);
-    paintPages(document, device);
+    DocumentPages pages(document);
+    render(pages, device);
 }
 
-void writePdf(const Document &document, const QString &path)
+void writePdf(Pages &pages, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Velmora"));
-    render(document, writer);
+    render(pages, writer);
     if (!QFile::exists(path))
         throw Error(QStringLiteral("report: could not write %1").arg(path));
 }
 
-void showPreview(const Document &document, QWidget *parent, const QString &title)
+void writePdf(const Document &document, const QString &path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayoutOf(document.setup));
-    printer.setFullPage(true);
-    QPrintPreviewDialog dialog(&printer, parent);
-    if (!title.isEmpty()) {
-        dialog.setWindowTitle(title);
-        printer.setDocName(title);
-    }
+    DocumentPages pages(document);
+    writePdf(pages, path);
+}
+
+void showPreview(Pages &pages, QWidget *parent, const QString &title)
+{
+    PreviewDialog dialog(pages, title, parent);
     // Maximised where a window manager honours it; near the screen's size
     // where none does.
     if (const QScreen *screen = dialog.screen())
         dialog.resize(screen->availableGeometry().size() * 9 / 10);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter *p) { render(document, *p); });
     dialog.exec();
+}
+
+void showPreview(const Document &document, QWidget *parent, const QString &title)
+{
+    DocumentPages pages(document);
+    showPreview(pages, parent, title);
 }
 
 } // namespace report

@@ -255,6 +255,91 @@ TEST_F(StockReportPaged, GroupFootersTotalTheirRows)
     EXPECT_EQ(doc.pages[1].bandsOf(BandKind::Detail).front()->text(QStringLiteral("Nilai")), "11.000,00");
 }
 
+// Three warehouses over some twenty pages: continued group headers,
+// numbers restarting per warehouse, totals carried from page to page.
+class StockReportLong : public StockReport {
+protected:
+    void SetUp() override
+    {
+        StockReport::SetUp();
+        addRows(QStringLiteral("G1"), QStringLiteral("A"), 40);
+        addRows(QStringLiteral("G1"), QStringLiteral("B"), 25);
+        addRows(QStringLiteral("G1"), QStringLiteral("C"), 3);
+        addRows(QStringLiteral("G2"), QStringLiteral("A"), 30);
+        addRows(QStringLiteral("G3"), QStringLiteral("B"), 50);
+    }
+
+    // The variants of the layout a page's start state must carry.
+    std::vector<std::pair<std::string, Layout>> variants() const
+    {
+        Layout limited = layout;
+        limited.pageLimit = 9;
+        Layout noLastHeader = layout;
+        noLastHeader.pageHeaderOnLastPage = false;
+        Layout firstFooterless = layout;
+        firstFooterless.pageFooterOnFirstPage = false;
+        firstFooterless.groups[0].newPage = false;
+        return {{"as it is", layout},
+                {"page limit", limited},
+                {"no page header on the last page", noLastHeader},
+                {"no footer on page 1, warehouses run on", firstFooterless}};
+    }
+};
+
+TEST_F(StockReportLong, APageLaidOutOnDemandEqualsTheSamePageLaidOutWhole)
+{
+    for (const auto &[name, variant] : variants()) {
+        const Document whole = Engine::paginate(variant, data);
+        ASSERT_GT(whole.pages.size(), 8u) << name;
+        const int last = int(whole.pages.size()) - 1;
+        // Far pages first, then backwards, each from a fresh report.
+        for (const int index : {last, last / 2, 1, 0}) {
+            LazyPages pages(variant, data);
+            ASSERT_EQ(pages.count(), int(whole.pages.size())) << name;
+            EXPECT_TRUE(*pages.page(index) == whole.pages[size_t(index)]) << name << ", page " << index + 1;
+        }
+        LazyPages backwards(variant, data);
+        for (int index = last; index >= 0; --index)
+            EXPECT_TRUE(*backwards.page(index) == whole.pages[size_t(index)]) << name << ", page " << index + 1;
+    }
+}
+
+TEST_F(StockReportLong, TheFirstPageIsLaidOutBeforeTheRest)
+{
+    LazyPages pages(layout, data);
+    EXPECT_EQ(pages.laidOut(), 0);
+
+    const std::shared_ptr<const Page> first = pages.page(0);
+
+    EXPECT_GE(pages.laidOut(), 1);
+    EXPECT_LE(pages.laidOut(), 8);
+    EXPECT_GT(pages.count(), 16);
+    // Its numbers already count the pages laid out later.
+    const Document whole = Engine::paginate(layout, data);
+    EXPECT_EQ(texts(*first, BandKind::PageHeader, QStringLiteral("Hal")).join(u'|'),
+              texts(whole.pages[0], BandKind::PageHeader, QStringLiteral("Hal")).join(u'|'));
+    EXPECT_EQ(first->count, whole.pages[0].count);
+}
+
+TEST_F(StockReportLong, ReadingEveryPageHoldsOnlyAFewAtATime)
+{
+    const Document whole = Engine::paginate(layout, data);
+    LazyPages pages(layout, data, 4);
+    std::weak_ptr<const Page> firstRead;
+    int mostHeld = 0;
+    for (int i = 0; i < pages.count(); ++i) {
+        const std::shared_ptr<const Page> page = pages.page(i);
+        if (i == 0)
+            firstRead = page;
+        EXPECT_TRUE(*page == whole.pages[size_t(i)]) << "page " << i + 1;
+        mostHeld = std::max(mostHeld, pages.cached());
+    }
+    EXPECT_LE(mostHeld, 4);
+    EXPECT_TRUE(firstRead.expired());
+    // Read in order, each page is laid out once.
+    EXPECT_EQ(pages.laidOut(), pages.count());
+}
+
 TEST_F(StockReport, LeavesTheDatasetCursorWhereItWas)
 {
     addRows(QStringLiteral("G1"), QStringLiteral("A"), 5);
@@ -489,6 +574,11 @@ TEST(ReportEngine, AMissingFieldOrPipelineIsAnError)
     EXPECT_THROW(Engine::paginate(layout, data), Error);
     data.setPipeline(QStringLiteral("main"), t);
     EXPECT_THROW(Engine::paginate(layout, data), Error);
+    // Before any page is asked for, also for a band placed only at the end.
+    EXPECT_THROW(LazyPages(layout, data), Error);
+    layout.detail = band(5, {field(QStringLiteral("X"), QStringLiteral("Kode"))});
+    layout.summary = band(5, {field(QStringLiteral("Y"), QStringLiteral("Nama"))});
+    EXPECT_THROW(LazyPages(layout, data), Error);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/db/MemTable.h"
 #include "platform/report/Error.h"
 #include "platform/report/Output.h"
+#include "platform/report/Preview.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -124,6 +126,41 @@ TEST_F(OutputTest, ThePrinterBackendWritesAPdfFile)
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+}
+
+// The preview lays out the page it shows, whatever the page count: the keys
+// go to the last page and back without laying out those between.
+TEST_F(OutputTest, ThePreviewShowsThePagesTheKeysGoTo)
+{
+    for (int i = 7; i <= 400; ++i) {
+        m_rows.append();
+        m_rows.field(QStringLiteral("Kode")).setValue(QStringLiteral("A%1").arg(i));
+        m_rows.post();
+    }
+    const Document whole = Engine::paginate(m_layout, m_data);
+    LazyPages pages(m_layout, m_data);
+    PreviewDialog preview(pages, QStringLiteral("Daftar Kode"));
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview, 2000));
+    ASSERT_EQ(pages.count(), 100);
+    // The 60 mm page fills the window's width, less the scroll bar.
+    EXPECT_GT(preview.zoom() * 60, preview.width() * 0.8);
+    EXPECT_EQ(preview.currentPage(), 0);
+    ASSERT_TRUE(preview.shownPage());
+    EXPECT_TRUE(*preview.shownPage() == whole.pages[0]);
+
+    const std::vector<std::pair<Qt::Key, int>> steps = {
+        {Qt::Key_End, 99}, {Qt::Key_PageUp, 98}, {Qt::Key_PageDown, 99}, {Qt::Key_PageDown, 99},
+        {Qt::Key_Home, 0}, {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 1},
+    };
+    for (const auto &[key, page] : steps) {
+        QTest::keyClick(&preview, key);
+        EXPECT_EQ(preview.currentPage(), page) << "after key " << key;
+        ASSERT_TRUE(preview.shownPage());
+        EXPECT_TRUE(*preview.shownPage() == whole.pages[size_t(page)]) << "page " << page + 1;
+    }
+    EXPECT_LT(pages.laidOut(), 40);
 }
 
 TEST_F(OutputTest, ThePrinterBackendRefusesAPrinterThatIsNotThere)

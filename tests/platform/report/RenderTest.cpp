@@ -168,6 +168,15 @@ TEST(Pdf, HoldsOnePdfPagePerReportPage)
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdfPageCount(pdf), int(doc.pages.size()));
+
+    // Laid out as written, with at most two pages held.
+    LazyPages pages(layout, data, 2);
+    const QString lazyPath = dir.filePath(QStringLiteral("stok-lazy.pdf"));
+    writePdf(pages, lazyPath);
+    QFile lazyFile(lazyPath);
+    ASSERT_TRUE(lazyFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdfPageCount(lazyFile.readAll()), int(doc.pages.size()));
+    EXPECT_LE(pages.cached(), 2);
     // 215.9 x 139.7 mm in points: the landscape page.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 612.000000 396.000000]"));
 }
