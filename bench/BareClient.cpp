@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
+
+#include "platform/db/Query.h"
 
 #include <stdexcept>
 #include <string>
@@ -80,6 +83,36 @@ qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64
         sendBare(bare, sql);
     }
     return t.nsecsElapsed();
+}
+
+void alternate(int runs, const std::function<void()> &timedSave, const std::function<void()> &replay,
+               const std::function<void(int)> &afterRun)
+{
+    timedSave();
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 0) {
+            timedSave();
+            replay();
+        } else {
+            replay();
+            timedSave();
+        }
+        if (afterRun)
+            afterRun(run);
+    }
+}
+
+void settle(db::Connection &c)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000) {
+        db::Query q(c, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Innodb_history_list_length'"));
+        q.open();
+        if (q.isEmpty() || q.field(1).asInteger() == 0)
+            return;
+        QThread::msleep(1);
+    }
 }
 
 } // namespace bench

@@ -140,16 +140,21 @@ int main(int argc, char *argv[])
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tr_mutasicabang_d"_s))),
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tm_cabang"_s))));
 
-        // The save: the first run of each pair is untimed (the cache).
+        // The save: each timed save follows an untimed one of the same lines
+        // (the cache); the two sides take turns going first, an odd run
+        // replaying the statements of the save before it.
         std::vector<double> program, plain;
-        for (int run = 0; run < runs; ++run) {
-            interbranch::MutasiHeader h;
-            h.TglKirim = QDate(2025, 6, 15);
-            h.CabangTujuan = u"BENCH-07"_s;
-            const interbranch::SaveContext context{interbranch::Side::Sender, u"BENCH-00"_s, u"BENCH"_s, true};
+        QStringList statements;
+        QString number;
+        interbranch::MutasiHeader h;
+        h.TglKirim = QDate(2025, 6, 15);
+        h.CabangTujuan = u"BENCH-07"_s;
+        const interbranch::SaveContext context{interbranch::Side::Sender, u"BENCH-00"_s, u"BENCH"_s, true};
+        const auto timedSave = [&] {
             const app::DocumentSaveResult warm = interbranch::saveMutasi(c, h, hundredLines(), context);
             takeOut(c, warm.number);
-            QStringList statements;
+            statements.clear();
+            bench::settle(c);
             c.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
             t.start();
@@ -158,12 +163,20 @@ int main(int argc, char *argv[])
             c.setStatementHook({});
             if (r.outcome != app::DocumentSaveResult::Saved)
                 throw std::runtime_error(r.message.toStdString());
-            takeOut(c, r.number);
+            number = r.number;
+            takeOut(c, number);
+        };
+        const auto replay = [&] {
+            bench::settle(c);
             plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
-            takeOut(c, r.number);
-            if (run == 0)
+            takeOut(c, number);
+        };
+        bench::alternate(runs, timedSave, replay, [&](int run) {
+            if (run == 0) {
+                program.erase(program.begin()); // the save only the first replay needed
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-        }
+            }
+        });
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);

@@ -142,6 +142,7 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const std::function<voi
         }
         prepare();
         statements.clear();
+        bench::settle(c);
         c.setStatementHook([&](const QString &sql) { statements << sql; });
         QElapsedTimer timer;
         timer.start();
@@ -151,6 +152,7 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const std::function<voi
         takeOut();
     };
     const auto replay = [&] {
+        bench::settle(c);
         t.plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
         takeOut();
     };

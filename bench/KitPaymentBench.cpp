@@ -296,6 +296,7 @@ int main(int argc, char *argv[])
             takeOut(c);
             fill();
             statements.clear();
+            bench::settle(c);
             c.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
             t.start();
@@ -307,23 +308,17 @@ int main(int argc, char *argv[])
             takeOut(c);
         };
         const auto replay = [&] {
+            bench::settle(c);
             plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
             takeOut(c);
         };
-        timedSave(); // the statements of the first replay
-        program.clear();
-        for (int run = 0; run < runs; ++run) {
-            if (run % 2 == 0) {
-                timedSave();
-                replay();
-            } else {
-                replay();
-                timedSave();
-            }
+        bench::alternate(runs, timedSave, replay, [&](int run) {
+            if (run == 0)
+                program.erase(program.begin()); // the save only the first replay needed
             ratios.push_back(program.back() / plain.back());
             if (run == 0)
                 std::printf("a payment of 50 kit sales: %lld statements a save\n", qlonglong(statements.size()));
-        }
+        });
         printSide("program", program);
         printSide("bare", plain);
         const double m = bench::median(ratios);

@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
             fill(run);
             statements.clear();
+            bench::settle(module.dbMydac);
             module.dbMydac.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
             const double cpuBefore = bench::cpuMs();
@@ -166,6 +167,7 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
         };
         const auto replay = [&] {
+            bench::settle(module.dbMydac);
             const double cpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
             plainCpu.push_back(bench::cpuMs() - cpuBefore);

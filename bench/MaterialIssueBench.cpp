@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
             takeOut(c);
             fill(run);
             statements.clear();
+            bench::settle(c);
             c.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
             const double cpuBefore = bench::cpuMs();
@@ -159,6 +160,7 @@ int main(int argc, char *argv[])
             takeOut(c);
         };
         const auto replay = [&] {
+            bench::settle(c);
             const double cpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
             plainCpu.push_back(bench::cpuMs() - cpuBefore);
