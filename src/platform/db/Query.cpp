@@ -251,7 +251,6 @@ void Query::close()
     const bool wasOpen = fieldCount() > 0;
     m_rows.clear();
     m_lengths.clear();
-    m_moments.clear();
     m_flags.clear();
     m_charsets.clear();
     clearStructure();
@@ -283,10 +282,6 @@ int Query::recordCount() const
     return int(m_rows.size());
 }
 
-// How many distinct moments a result keeps read (a year of days and then
-// some); beyond that each is built as it is read.
-constexpr qsizetype kKnownMoments = 4096;
-
 QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
@@ -313,13 +308,8 @@ QVariant Query::cell(int row, int column) const
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::DateTime: {
-        if (const auto known = m_moments.constFind(bytes); known != m_moments.cend())
-            return *known;
         const QDateTime d = values::toDateTime(QString::fromLatin1(bytes));
-        const QVariant v = d.isValid() ? QVariant(d) : QVariant();
-        if (m_moments.size() < kKnownMoments)
-            m_moments.insert(QByteArray(data, qsizetype(length)), v);
-        return v;
+        return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Blob:
         return QVariant(QByteArray(data, qsizetype(length)));

@@ -3,7 +3,6 @@
 #include "platform/db/Dataset.h"
 
 #include <QList>
-#include <QHash>
 #include <QMap>
 #include <QPair>
 
@@ -76,9 +75,6 @@ private:
     std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row
     std::vector<unsigned int> m_flags;
     std::vector<unsigned int> m_charsets;
-    // Moments read so far by their text: a long list repeats a few hundred
-    // days, and a moment in local time costs a time-zone look-up to build.
-    mutable QHash<QByteArray, QVariant> m_moments;
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
 };

@@ -76,24 +76,6 @@ TEST_F(QueryTest, DatesAndTimesReadAsTheServerWritesThem)
         EXPECT_EQ(db::values::toDateTime(QString::fromLatin1(t.text)), t.read) << t.text;
 }
 
-TEST_F(QueryTest, ManyMomentsReadRightWhetherTheyRepeatOrNot)
-{
-    // Each row: a day that repeats every three rows, and a second of its
-    // own (more distinct moments than a result keeps read).
-    Query q(conn, QStringLiteral("SELECT seq, CAST('2025-03-30' + INTERVAL (seq MOD 3) DAY AS DATETIME) AS tag,"
-                                 " CAST('2025-03-30 00:00:00' + INTERVAL seq SECOND AS DATETIME) AS detik"
-                                 " FROM seq_1_to_5000"));
-    q.open();
-    ASSERT_EQ(q.recordCount(), 5000);
-    const QDateTime start(QDate(2025, 3, 30), QTime(0, 0));
-    for (int r : {0, 1, 2, 3, 4095, 4096, 4999}) {
-        const int seq = int(q.cell(r, 0).toLongLong());
-        EXPECT_EQ(q.cell(r, 1).toDateTime(), start.addDays(seq % 3)) << seq;
-        EXPECT_EQ(q.cell(r, 2).toDateTime(), QDateTime(QDate(2025, 3, 30), QTime(0, 0).addSecs(seq % 86400))) << seq;
-        EXPECT_EQ(q.cell(r, 2).toDateTime(), q.cell(r, 2).toDateTime()) << seq; // read again
-    }
-}
-
 TEST_F(QueryTest, NullsReadAsEmptyValues)
 {
     Query q(conn, QStringLiteral("SELECT NULL AS n, CAST(NULL AS DECIMAL(19,4)) AS c, CAST(NULL AS DATE) AS d"));
