@@ -73,22 +73,12 @@ QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query)
     // document of the same partner dated by the cut-off.
     const QString ownDocument = u"IFNULL(d.%1 = a.Partner AND d.%2 < :Batas"_s.arg(partner, side.dateField)
         + standing(u"d"_s) + u", FALSE)"_s;
-    // A row naming its document's code finds it among the partners' own
-    // standing documents, read once into a keyed table (`o`), rather than by
-    // two index look-ups of the document table for every settlement line;
-    // only the rows left over look the named document up.
-    const QString own = u"SELECT DISTINCT o.%1, o.%2, o.%3 FROM %4 o WHERE o.%5 < :Batas"_s.arg(
-                            partner, code, number, side.table, side.dateField)
-        + standing(u"o"_s);
     const QString rest =
         u"SELECT a.Partner, IFNULL(d.%1, a.Code) AS Trans, a.NoDok, -SUM(a.Nilai) AS Nilai, "_s.arg(code)
-        + carried(u"MAX(d.%1) AS %1"_s) + u" FROM ("_s + returns + u" UNION ALL "_s + settlements + u") a LEFT JOIN ("_s
-        + own
-        + u") o ON IFNULL(a.Code, '') <> '' AND o.%1 = a.Partner AND o.%2 = a.Code AND o.%3 = a.NoDok"_s.arg(
-            partner, code, number)
-        + u" LEFT JOIN %1 d ON d.%2 = a.NoDok AND d.%3 = IFNULL(NULLIF(a.Code, ''), d.%3)"_s.arg(side.table, number,
-                                                                                                  code)
-        + u" WHERE IFNULL(a.Partner, '') <> '' AND o.%1 IS NULL AND NOT "_s.arg(number) + ownDocument
+        + carried(u"MAX(d.%1) AS %1"_s) + u" FROM ("_s + returns + u" UNION ALL "_s + settlements
+        + u") a LEFT JOIN %1 d ON d.%2 = a.NoDok AND d.%3 = IFNULL(NULLIF(a.Code, ''), d.%3)"_s.arg(side.table, number,
+                                                                                                     code)
+        + u" WHERE IFNULL(a.Partner, '') <> '' AND NOT "_s + ownDocument
         + u" GROUP BY a.Partner, IFNULL(d.%1, a.Code), a.NoDok HAVING SUM(a.Nilai) >= 1 OR SUM(a.Nilai) <= -1"_s.arg(code);
 
     const auto branch = [&query](const QString &rows) {
