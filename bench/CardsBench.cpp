@@ -2,7 +2,7 @@
 // card of a supplier with 3,000, as the forms fill them (the statement read
 // into the grid's table, the running balance and credit figures computed by
 // the server), beside an aggregate written for the bench that lists the same
-// rows with their running balance from the documents' tables. The two sides
+// rows and columns with their running balance from the documents' tables. The two sides
 // take turns at going first; the first run is reported apart, the warm ones
 // as medians and as the median of the runs' ratios.
 //
@@ -44,20 +44,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The customer's documents with the running balance and the credit still
-// free, from each table once; payments and returns take their invoice's
-// division.
+// The customer's documents from 2000 on with the running balance from the
+// opening balance before then (a row of its own), the credit limit and what
+// is still free, each invoice's term, the days it took to settle and the
+// age of one still open; from each table once, payments and returns taking
+// their invoice's division.
 const QString kReceivables =
-    u"SELECT d.Tanggal, d.Jenis, d.Nomor, d.Ref, d.Divisi, d.Debet, d.Kredit,"
-    " SUM(d.Debet - d.Kredit) OVER w AS Saldo, c.CreditLimit - SUM(d.Debet - d.Kredit) OVER w AS Sisa"
-    " FROM (SELECT TglJual AS Tanggal, 1 AS Jenis, NoJual AS Nomor, NoJual AS Ref, DivisiJual AS Divisi,"
+    u"SELECT d.Tanggal, d.Jenis, d.Nomor, d.Ref, d.Divisi, d.Termin, d.Lunas, IF(d.Jenis = 1 AND d.Lunas IS NULL"
+    " AND d.Debet > 0, TIMESTAMPDIFF(SECOND, d.Tanggal, '2025-12-31 12:00:00') DIV 86400, NULL) AS UmurNota,"
+    " d.Debet, d.Kredit, SUM(d.Awal + d.Debet - d.Kredit) OVER w AS Saldo, c.CreditLimit AS Plafon,"
+    " c.CreditLimit - SUM(d.Awal + d.Debet - d.Kredit) OVER w AS Sisa, c.CreditLimit AS LimitSekarang"
+    " FROM (SELECT '1999-12-31' AS Tanggal, 0 AS Jenis, '' AS Nomor, '' AS Ref, '' AS Divisi, 0 AS Termin,"
+    " NULL AS Lunas, 0 AS Debet, 0 AS Kredit, IFNULL(SUM(Nilai), 0) AS Awal FROM (SELECT TglJual"
+    " AS Tanggal, (IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0))"
+    " * IF(IFNULL(ExRate, 0) = 0, 1, ExRate) AS Nilai FROM tr_jual_m WHERE KodeCust = 'RC00001' AND TglJual < '2000-01-01'"
+    " UNION ALL SELECT TglRetJ, -Nilai FROM tr_retjual_m WHERE KodeCust = 'RC00001' AND TglRetJ < '2000-01-01'"
+    " UNION ALL SELECT b.TglBayarJ, -s.Nilai FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ"
+    " WHERE b.KodeCust = 'RC00001' AND b.TglBayarJ < '2000-01-01') a"
+    " UNION ALL SELECT TglJual, 1, NoJual, NoJual, DivisiJual, IFNULL(Termin, 0),"
+    " CONCAT(DATEDIFF(TglLunas, TglJual), ' Hari'),"
     " (IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0))"
-    " * IF(IFNULL(ExRate, 0) = 0, 1, ExRate) AS Debet, 0 AS Kredit, TglLunas FROM tr_jual_m WHERE KodeCust = 'RC00001'"
-    " UNION ALL SELECT r.TglRetJ, 2, r.NoRetJ, r.NoJual, j.DivisiJual, 0, r.Nilai, NULL FROM tr_retjual_m r"
-    " LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual WHERE r.KodeCust = 'RC00001'"
-    " UNION ALL SELECT b.TglBayarJ, 3, b.NoBayarJ, s.NoJual, j.DivisiJual, 0, s.Nilai, NULL FROM tr_bayarjual_m b"
+    " * IF(IFNULL(ExRate, 0) = 0, 1, ExRate), 0, 0 FROM tr_jual_m WHERE KodeCust = 'RC00001' AND TglJual >= '2000-01-01'"
+    " UNION ALL SELECT r.TglRetJ, 2, r.NoRetJ, r.NoJual, j.DivisiJual, 0, NULL, 0, r.Nilai, 0 FROM tr_retjual_m r"
+    " LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual WHERE r.KodeCust = 'RC00001' AND r.TglRetJ >= '2000-01-01'"
+    " UNION ALL SELECT b.TglBayarJ, 3, b.NoBayarJ, s.NoJual, j.DivisiJual, 0, NULL, 0, s.Nilai, 0 FROM tr_bayarjual_m b"
     " JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual"
-    " WHERE b.KodeCust = 'RC00001') d JOIN tm_customer c ON c.KodeCust = 'RC00001'"
+    " WHERE b.KodeCust = 'RC00001' AND b.TglBayarJ >= '2000-01-01') d JOIN tm_customer c ON c.KodeCust = 'RC00001'"
     " WINDOW w AS (ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref ROWS UNBOUNDED PRECEDING)"
     " ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref"_s;
 

@@ -10,6 +10,7 @@
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
+//       [--report ageing|evaluation|position|recount]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_recv") must be loaded first:
@@ -34,6 +35,8 @@
 #include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Edits.h"
 
 #include <QApplication>
@@ -43,7 +46,9 @@
 
 #include <mysql.h>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -182,84 +187,241 @@ void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::
     std::fflush(stdout);
 }
 
-// The independent aggregates: each document's open amount at the cut-off
-// (its value less its returns and settlements up to then, grouped per table
-// and joined by number; cancelled ones left out) with its age, for the
-// ageing reports; per partner the opening balance, the period's documents
-// and the closing balance from grouped sums of each table, for the period
-// positions; the open invoices with their payments' total and latest date,
-// for the evaluation.
-QString ageingAggregate(const QString &table, const QString &number, const QString &date, const QString &partner,
-                        const QString &value, const QString &returns, const QString &returnDate,
-                        const QString &payments, const QString &paymentKey, const QString &paymentDate,
-                        const QString &settlements, const QString &ageFrom)
+// The independent aggregates, written for the bench: each computes the
+// rows, columns and order its report shows, by a way of its own.
+//
+// The ageing: every amount up to the cut-off (the document's own value, less
+// its returns and settlements, each at its row's rate where the side has
+// rates; cancelled ones by then left out) summed per partner and document
+// number in one grouped union, the documents' dates and the partner's
+// columns joined to what stays open, the age buckets by a CASE, ordered by
+// partner name, due date and number.
+const QString kStanding = u"(%1.TglBatal IS NULL OR %1.TglBatal <= '1900-01-01' OR %1.TglBatal >= '2026-01-01')"_s;
+
+QString receivablesAgeingAggregate()
 {
-    const QString standing = u" AND (%1.TglBatal IS NULL OR %1.TglBatal <= '1900-01-01' OR %1.TglBatal >= '2026-01-01')"_s;
-    return u"SELECT d.%1, d.%2, DATEDIFF('2025-12-31', d.%3) AS Umur, x.Sisa,"
-           " IF(DATEDIFF('2025-12-31', d.%3) <= 14, x.Sisa, 0) AS B1,"
-           " IF(DATEDIFF('2025-12-31', d.%3) BETWEEN 15 AND 30, x.Sisa, 0) AS B2,"
-           " IF(DATEDIFF('2025-12-31', d.%3) > 30, x.Sisa, 0) AS B3 FROM (SELECT d.%2,"
-           " %4 - IFNULL(r.Nilai, 0) - IFNULL(p.Nilai, 0) AS Sisa FROM %5 d"
-           " LEFT JOIN (SELECT r.%2, SUM(r.Nilai) AS Nilai FROM %6 r WHERE r.%7 < '2026-01-01'"_s
-               .arg(partner, number, ageFrom, value, table, returns, returnDate)
-        + standing.arg(u"r"_s)
-        + u" GROUP BY r.%1) r ON r.%1 = d.%1 LEFT JOIN (SELECT s.%1, SUM(s.Nilai) AS Nilai FROM %2 p JOIN %3 s"
-          " ON s.%4 = p.%4 WHERE p.%5 < '2026-01-01'"_s.arg(number, payments, settlements, paymentKey, paymentDate)
-        + standing.arg(u"p"_s) + u" GROUP BY s.%1) p ON p.%1 = d.%1 WHERE d.%2 < '2026-01-01'"_s.arg(number, date)
-        + standing.arg(u"d"_s)
-        + u") x JOIN %1 d ON d.%2 = x.%2 WHERE ABS(x.Sisa) >= 1 ORDER BY d.%3, d.%2"_s.arg(table, number, partner);
+    const QString rate = u" * IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s;
+    const QString age = u"DATEDIFF('2025-12-31', d.TglJual)"_s;
+    QString buckets;
+    for (int b = 1; b <= 6; ++b)
+        buckets += u", IF(x.Kolom = %1, x.Sisa, NULL) AS B%1"_s.arg(b);
+    return u"SELECT x.KodeCust, x.NamaCust, x.NoJual, x.TglJual, x.DivisiJual, x.Sisa, x.TglJT, x.Sales, x.Umur,"
+           " x.Umur - 45 AS OD"_s
+        + buckets
+        + u", x.SistemPembayaran, x.Hari, x.Hari1, x.Hari2, x.TransJual FROM (SELECT m.KodeCust, c.NamaCust,"
+          " m.NoJual, d.TglJual, d.DivisiJual, m.Sisa, d.TglJT, d.Sales, %1 AS Umur,"
+          " CASE WHEN d.TglJT IS NULL THEN NULL WHEN DATE(d.TglJT) = DATE(d.TglJual)"
+          " THEN CASE WHEN %1 = 0 THEN 1 WHEN %1 > 0 THEN 6 END"
+          " WHEN %1 <= 14 THEN 1 WHEN %1 <= 21 THEN 2 WHEN %1 <= 29 THEN 3 WHEN %1 <= 37 THEN 4"
+          " WHEN %1 <= 45 THEN 5 ELSE 6 END AS Kolom,"
+          " c.SistemPembayaran, c.Hari, c.Hari1, c.Hari2, d.TransJual FROM (SELECT u.KodeCust, u.NoJual,"
+          " SUM(u.Nilai) AS Sisa FROM ("_s.arg(age)
+        + u"SELECT j.KodeCust, j.NoJual, (IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0)"
+          " - IFNULL(j.BayarVoucher, 0))"_s
+        + rate.arg(u"j"_s) + u" AS Nilai FROM tr_jual_m j WHERE j.TglJual < '2026-01-01' AND "_s
+        + kStanding.arg(u"j"_s) + u" UNION ALL SELECT r.KodeCust, r.NoJual, -IFNULL(r.Nilai, 0)"_s + rate.arg(u"r"_s)
+        + u" FROM tr_retjual_m r WHERE r.TglRetJ < '2026-01-01' AND "_s + kStanding.arg(u"r"_s)
+        + u" UNION ALL SELECT b.KodeCust, s.NoJual, -IFNULL(s.Nilai, 0)"_s + rate.arg(u"s"_s)
+        + u" FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ"
+          " WHERE b.TglBayarJ < '2026-01-01' AND "_s
+        + kStanding.arg(u"b"_s)
+        + u") u WHERE IFNULL(u.KodeCust, '') <> '' GROUP BY u.KodeCust, u.NoJual HAVING ABS(SUM(u.Nilai)) >= 1) m"
+          " LEFT JOIN tr_jual_m d ON d.NoJual = m.NoJual AND d.KodeCust = m.KodeCust"
+          " LEFT JOIN tm_customer c ON c.KodeCust = m.KodeCust) x ORDER BY x.NamaCust, x.TglJT, x.NoJual"_s;
 }
 
-QString positionAggregate(const QString &partners, const QString &partner, const QString &table, const QString &date,
-                          const QString &value, const QString &returns, const QString &returnDate,
-                          const QString &payments, const QString &paymentKey, const QString &paymentDate,
-                          const QString &settlements)
+QString payablesAgeingAggregate(const purchasing::AgeingBounds &bounds)
 {
-    return u"SELECT m.%1, m.Nama%8, IFNULL(d.Awal, 0) - IFNULL(r.Awal, 0) - IFNULL(p.Awal, 0) AS SaldoAwal,"
-           " IFNULL(d.Periode, 0) AS Dokumen, IFNULL(r.Periode, 0) AS Retur, IFNULL(p.Periode, 0) AS Bayar,"
-           " IFNULL(d.Awal + d.Periode, 0) - IFNULL(r.Awal + r.Periode, 0) - IFNULL(p.Awal + p.Periode, 0) AS SaldoAkhir"
-           " FROM %2 m LEFT JOIN (SELECT %1, SUM(IF(%4 < '2025-01-01', %5, 0)) AS Awal,"
-           " SUM(IF(%4 >= '2025-01-01', %5, 0)) AS Periode FROM %3 WHERE %4 < '2026-01-01' GROUP BY %1) d"
-           " ON d.%1 = m.%1 LEFT JOIN (SELECT %1, SUM(IF(%7 < '2025-01-01', Nilai, 0)) AS Awal,"
-           " SUM(IF(%7 >= '2025-01-01', Nilai, 0)) AS Periode FROM %6 WHERE %7 < '2026-01-01' GROUP BY %1) r"
-           " ON r.%1 = m.%1"_s
-               .arg(partner, partners, table, date, value, returns, returnDate,
-                    partner == u"KodeCust" ? u"Cust"_s : u"Supp"_s)
-        + u" LEFT JOIN (SELECT p.%1, SUM(IF(p.%2 < '2025-01-01', s.Nilai, 0)) AS Awal,"
-          " SUM(IF(p.%2 >= '2025-01-01', s.Nilai, 0)) AS Periode FROM %3 p JOIN %4 s ON s.%5 = p.%5"
-          " WHERE p.%2 < '2026-01-01' GROUP BY p.%1) p ON p.%1 = m.%1"
-          " WHERE d.%1 IS NOT NULL OR r.%1 IS NOT NULL OR p.%1 IS NOT NULL ORDER BY m.%1"_s
-              .arg(partner, paymentDate, payments, settlements, paymentKey);
+    const auto n = [&bounds](int i) { return QString::number(bounds[std::size_t(i)]); };
+    QString buckets;
+    for (int b = 1; b <= 6; ++b)
+        buckets += u", IF(x.Kolom = %1, x.Sisa, 0) AS Periode%1"_s.arg(b);
+    const QString days = u"DATEDIFF('2025-12-31', d.TglJT)"_s;
+    return u"SELECT x.KodeSupp, x.NamaSupp, x.TransBeli, x.NoBeli, x.TglBeli, x.NoSJ, x.TglJT, x.Sisa"_s + buckets
+        + u" FROM (SELECT m.KodeSupp, s.NamaSupp, d.TransBeli, m.NoBeli, d.TglBeli, d.NoSJ, d.TglJT, m.Sisa,"
+          " CASE WHEN d.TglJT IS NULL OR d.TglJT <= '1900-01-01' THEN 0 WHEN %1 <= %2 THEN 1 WHEN %1 <= %3 THEN 2"
+          " WHEN %1 <= %4 THEN 3 WHEN %1 <= %5 THEN 4 WHEN %1 <= %6 THEN 5 ELSE 6 END AS Kolom"
+          " FROM (SELECT u.KodeSupp, u.NoBeli, SUM(u.Nilai) AS Sisa FROM ("_s.arg(days, n(0), n(1), n(2), n(3), n(4))
+        + u"SELECT b.KodeSupp, b.NoBeli, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0) AS Nilai FROM tr_beli_m b"
+          " WHERE b.TglBeli < '2026-01-01' AND "_s
+        + kStanding.arg(u"b"_s)
+        + u" UNION ALL SELECT r.KodeSupp, r.NoBeli, -IFNULL(r.Nilai, 0) FROM tr_retbeli_m r"
+          " WHERE r.TglRetB < '2026-01-01' AND "_s
+        + kStanding.arg(u"r"_s)
+        + u" UNION ALL SELECT p.KodeSupp, s.NoBeli, -IFNULL(s.Nilai, 0) FROM tr_bayarbeli_m p"
+          " JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB WHERE p.TglBayarB < '2026-01-01' AND "_s
+        + kStanding.arg(u"p"_s)
+        + u") u WHERE IFNULL(u.KodeSupp, '') <> '' GROUP BY u.KodeSupp, u.NoBeli HAVING ABS(SUM(u.Nilai)) >= 1) m"
+          " LEFT JOIN tr_beli_m d ON d.NoBeli = m.NoBeli AND d.KodeSupp = m.KodeSupp"
+          " LEFT JOIN tm_supplier s ON s.KodeSupp = m.KodeSupp) x ORDER BY x.NamaSupp, x.TglJT, x.NoBeli"_s;
 }
 
+// The receivables period position: per active customer, the opening
+// balance, the period's sales, returns and payments and the closing balance,
+// each apart for the invoices of division "Non Galvalum" (returns and
+// payments by the invoice they name), the credit left, the open invoices
+// above 10, the last sale, the head-office target of the oldest open
+// invoice and the salesman's area; each table summed per customer on its
+// own, ordered by code downwards as the report opens.
+QString receivablesPositionAggregate()
+{
+    const QString rate = u"IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s;
+    const auto sums = [](const QString &value, const QString &date) {
+        // Galvalum opening, Non opening, Galvalum period, Non period.
+        return u"SUM(IF(NOT Non AND %2 < '2025-01-01', %1, 0)) AS AwalG, SUM(IF(Non AND %2 < '2025-01-01', %1, 0)) AS AwalN,"
+               " SUM(IF(NOT Non AND %2 >= '2025-01-01', %1, 0)) AS PeriodeG,"
+               " SUM(IF(Non AND %2 >= '2025-01-01', %1, 0)) AS PeriodeN"_s.arg(value, date);
+    };
+    const QString named = u" LEFT JOIN tr_jual_m j ON j.NoJual = %1.NoJual"
+                          " AND j.TransJual = IFNULL(NULLIF(%1.TransJual, ''), j.TransJual)"_s;
+    return u"SELECT v.*, v.SaldoAwal + v.SaldoAwalNon AS SaldoAwalTotal,"
+           " v.SaldoAwal + v.Penjualan - v.ReturPenjualan - v.BayarPenjualan AS SaldoAkhir,"
+           " v.SaldoAwalNon + v.PenjualanNon - v.ReturPenjualanNon - v.BayarPenjualanNon AS SaldoAkhirNon,"
+           " v.SaldoAwal + v.Penjualan - v.ReturPenjualan - v.BayarPenjualan + v.SaldoAwalNon + v.PenjualanNon"
+           " - v.ReturPenjualanNon - v.BayarPenjualanNon AS SaldoAkhirTotal,"
+           " IFNULL(v.CreditLimit, 0) - (v.SaldoAwal + v.Penjualan - v.ReturPenjualan - v.BayarPenjualan),"
+           " IFNULL(v.CreditLimitNon, 0) - (v.SaldoAwalNon + v.PenjualanNon - v.ReturPenjualanNon - v.BayarPenjualanNon)"
+           " FROM (SELECT m.KodeCust, m.NamaCust, m.Alamat, m.Kota, m.Aktif, m.Keterangan, m.SistemPembayaran,"
+           " m.LevelToko, m.CreditLimit, m.CreditLimitNon, m.KodeSales, m.SalesDivisi1, m.SalesDivisi2, m.Hari, m.Hari1,"
+           " m.Hari2, IFNULL(d.AwalG, 0) - IFNULL(r.AwalG, 0) - IFNULL(p.AwalG, 0) AS SaldoAwal,"
+           " IFNULL(d.AwalN, 0) - IFNULL(r.AwalN, 0) - IFNULL(p.AwalN, 0) AS SaldoAwalNon,"
+           " IFNULL(d.PeriodeG, 0) AS Penjualan, IFNULL(r.PeriodeG, 0) AS ReturPenjualan,"
+           " IFNULL(p.PeriodeG, 0) AS BayarPenjualan, IFNULL(d.PeriodeN, 0) AS PenjualanNon,"
+           " IFNULL(r.PeriodeN, 0) AS ReturPenjualanNon, IFNULL(p.PeriodeN, 0) AS BayarPenjualanNon,"
+           " IFNULL(n.JmlNota, 0) AS JmlNota, n.TglJualAkhir, o.TargetHO, a.Area, NULL AS Area1, NULL AS Area2,"
+           " '2025-01-01' AS TglAwal, '2025-12-31' AS TglAkhir"
+           " FROM tm_customer m LEFT JOIN (SELECT KodeCust, "_s
+        + sums(u"(IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0)) * "_s
+                   + rate.arg(u"x"_s),
+               u"TglJual"_s)
+        + u" FROM (SELECT x.*, IFNULL(x.Divisi = 'Non Galvalum', 0) AS Non FROM tr_jual_m x"
+          " WHERE x.TglJual < '2026-01-01') x GROUP BY KodeCust) d ON d.KodeCust = m.KodeCust"
+          " LEFT JOIN (SELECT KodeCust, "_s
+        + sums(u"IFNULL(Nilai, 0) * "_s + rate.arg(u"x"_s), u"TglRetJ"_s)
+        + u" FROM (SELECT r.KodeCust, r.Nilai, r.ExRate, r.TglRetJ, IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non"
+          " FROM tr_retjual_m r"_s
+        + named.arg(u"r"_s)
+        + u" WHERE r.TglRetJ < '2026-01-01') x GROUP BY KodeCust) r ON r.KodeCust = m.KodeCust"
+          " LEFT JOIN (SELECT KodeCust, "_s
+        + sums(u"IFNULL(Nilai, 0) * "_s + rate.arg(u"x"_s), u"TglBayarJ"_s)
+        + u" FROM (SELECT b.KodeCust, s.Nilai, s.ExRate, b.TglBayarJ, IFNULL(j.Divisi = 'Non Galvalum', 0) AS Non"
+          " FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ"_s
+        + named.arg(u"s"_s)
+        + u" WHERE b.TglBayarJ < '2026-01-01') x GROUP BY KodeCust) p ON p.KodeCust = m.KodeCust"
+          " LEFT JOIN (SELECT KodeCust, SUM(Sisa > 10) AS JmlNota, MAX(TglJual) AS TglJualAkhir FROM tr_jual_m"
+          " GROUP BY KodeCust) n ON n.KodeCust = m.KodeCust"
+          " LEFT JOIN (SELECT KodeCust, Target1 AS TargetHO FROM (SELECT KodeCust, Target1, ROW_NUMBER() OVER"
+          " (PARTITION BY KodeCust ORDER BY TglJual, Target1) AS Nomor FROM tr_jual_m WHERE Sisa > 1) t"
+          " WHERE t.Nomor = 1) o ON o.KodeCust = m.KodeCust"
+          " LEFT JOIN tm_sales a ON a.KodeSales = m.KodeSales"
+          " WHERE (d.KodeCust IS NOT NULL OR r.KodeCust IS NOT NULL OR p.KodeCust IS NOT NULL)"
+          " AND IFNULL(NULLIF(m.Aktif, ''), 'Y') = 'Y') v ORDER BY v.KodeCust DESC"_s;
+}
+
+// The payables period position: per supplier, the opening balance, the
+// period's purchases, returns and payments, and the closing balance, which
+// also counts the purchases and deposits cancelled by the period's end and
+// the payments' note, return and deposit lines; each table summed per
+// supplier on its own.
+QString payablesPositionAggregate()
+{
+    const auto sums = [](const QString &value, const QString &date) {
+        return u"SUM(IF(%2 < '2025-01-01', %1, 0)) AS Awal, SUM(IF(%2 >= '2025-01-01', %1, 0)) AS Periode"_s.arg(value,
+                                                                                                            date);
+    };
+    const QString cancelled = u"%1.TglBatal IS NOT NULL AND %1.TglBatal > '1900-01-01' AND %1.TglBatal < '2026-01-01'"_s;
+    return u"SELECT m.KodeSupp, m.NamaSupp, m.Alamat, m.Kota, m.Aktif,"
+           " IFNULL(b.Awal, 0) - IFNULL(x.Awal, 0) - IFNULL(r.Awal, 0) - IFNULL(p.Awal, 0) + IFNULL(l.Awal, 0)"
+           " AS SaldoAwal, IFNULL(b.Periode, 0) AS Pembelian, IFNULL(r.Periode, 0) AS ReturBeli,"
+           " IFNULL(p.Periode, 0) AS BayarBeli, IFNULL(b.Awal + b.Periode, 0) - IFNULL(x.Awal + x.Periode, 0)"
+           " - IFNULL(r.Awal + r.Periode, 0) - IFNULL(p.Awal + p.Periode, 0) + IFNULL(l.Awal + l.Periode, 0) AS SaldoAkhir,"
+           " '2025-01-01', '2025-12-31' FROM tm_supplier m"
+           " LEFT JOIN (SELECT KodeSupp, "_s
+        + sums(u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0)"_s, u"TglBeli"_s)
+        + u" FROM tr_beli_m WHERE TglBeli < '2026-01-01' GROUP BY KodeSupp) b ON b.KodeSupp = m.KodeSupp"
+          " LEFT JOIN (SELECT KodeSupp, SUM(Awal) AS Awal, SUM(Periode) AS Periode FROM (SELECT KodeSupp, "_s
+        + sums(u"IFNULL(Nilai, 0)"_s, u"TglBatal"_s) + u" FROM tr_beli_m c WHERE "_s + cancelled.arg(u"c"_s)
+        + u" GROUP BY KodeSupp UNION ALL SELECT c.KodeSupp, "_s + sums(u"IFNULL(d.Nilai, 0)"_s, u"c.TglBatal"_s)
+        + u" FROM tr_bayarbeli_m c JOIN tr_bayarbeli_d d ON d.NoBayarB = c.NoBayarB WHERE d.KodeByr = 'Titipan' AND "_s
+        + cancelled.arg(u"c"_s)
+        + u" GROUP BY c.KodeSupp) y GROUP BY KodeSupp) x ON x.KodeSupp = m.KodeSupp"
+          " LEFT JOIN (SELECT KodeSupp, "_s
+        + sums(u"IFNULL(Nilai, 0)"_s, u"TglRetB"_s)
+        + u" FROM tr_retbeli_m WHERE TglRetB < '2026-01-01' GROUP BY KodeSupp) r ON r.KodeSupp = m.KodeSupp"
+          " LEFT JOIN (SELECT p.KodeSupp, "_s
+        + sums(u"IFNULL(s.Nilai, 0)"_s, u"p.TglBayarB"_s)
+        + u" FROM tr_bayarbeli_m p JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB WHERE p.TglBayarB < '2026-01-01'"
+          " GROUP BY p.KodeSupp) p ON p.KodeSupp = m.KodeSupp LEFT JOIN (SELECT p.KodeSupp, "_s
+        + sums(u"IFNULL(d.Nilai, 0)"_s, u"p.TglBayarB"_s)
+        + u" FROM tr_bayarbeli_m p JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB"
+          " WHERE d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan') AND p.TglBayarB < '2026-01-01'"
+          " GROUP BY p.KodeSupp) l ON l.KodeSupp = m.KodeSupp"
+          " WHERE (b.KodeSupp IS NOT NULL OR x.KodeSupp IS NOT NULL OR r.KodeSupp IS NOT NULL OR p.KodeSupp IS NOT NULL"
+          " OR l.KodeSupp IS NOT NULL) AND IFNULL(NULLIF(m.Aktif, ''), 'Y') = 'Y' ORDER BY m.KodeSupp DESC"_s;
+}
+
+// The evaluation: the open invoices with their customer's and salesman's
+// columns, what their payments settled and the latest of them (date and
+// amount), and the customer's last payment month with what it settled in
+// that month; ordered by the salesman's area and name, the customer's name,
+// the age downwards and the number.
 const QString kEvaluationAggregate =
-    u"SELECT j.NoJual, j.KodeCust, c.NamaCust, j.Sisa, DATEDIFF('2025-12-31', j.TglJual) AS Umur, p.Total, p.Akhir"
-    " FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust LEFT JOIN (SELECT s.NoJual, SUM(s.Nilai) AS Total,"
-    " MAX(b.TglBayarJ) AS Akhir FROM tr_scrbayarjual s JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ"
-    " GROUP BY s.NoJual) p ON p.NoJual = j.NoJual WHERE ABS(j.Sisa) > 1 AND j.TglJual < '2026-01-01'"
-    " ORDER BY c.NamaCust, j.NoJual"_s;
+    u"SELECT s.Area, s.NamaSales, c.KodeCust, c.NamaCust, j.NoJual, DATE(j.TglJual), DATE(j.TglJT),"
+    " c.SistemPembayaran, c.MJatuhTempo, DATEDIFF('2025-12-31 12:00:00', j.TglJual) AS UmurNota,"
+    " DATEDIFF('2025-12-31', j.TglJual), j.Sisa, UPPER(c.Hari), j.StatusPenjualan, j.Target1, j.Target2, j.Target3,"
+    " j.TargetNominal, j.KeteranganTarget, j.KetHistory, IFNULL(p.Total, 0), p.Akhir, t.Bln, t.Total, c.KodeSales,"
+    " c.KodeSales, j.KodeSales FROM tr_jual_m j JOIN tm_customer c ON c.KodeCust = j.KodeCust"
+    " LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
+    " LEFT JOIN (SELECT l.NoJual, SUM(l.Nilai) AS Total, SUBSTRING_INDEX(GROUP_CONCAT(CONCAT("
+    "DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.'))"
+    " ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC SEPARATOR '|'), '|', 1) AS Akhir"
+    " FROM tr_scrbayarjual l JOIN tr_bayarjual_m b ON b.NoBayarJ = l.NoBayarJ GROUP BY l.NoJual) p"
+    " ON p.NoJual = j.NoJual LEFT JOIN (SELECT KodeCust, Bln, Total FROM (SELECT b.KodeCust,"
+    " DATE_FORMAT(b.TglBayarJ, '%Y/%m') AS Bln, SUM(l.Nilai) AS Total, ROW_NUMBER() OVER (PARTITION BY b.KodeCust"
+    " ORDER BY DATE_FORMAT(b.TglBayarJ, '%Y/%m') DESC) AS Nomor FROM tr_bayarjual_m b"
+    " LEFT JOIN tr_scrbayarjual l ON l.NoBayarJ = b.NoBayarJ GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m'))"
+    " m WHERE m.Nomor = 1) t ON t.KodeCust = c.KodeCust WHERE ABS(j.Sisa) > 1 AND j.TglJual < '2026-01-01'"
+    " ORDER BY s.Area, s.NamaSales, c.NamaCust, UmurNota DESC, j.NoJual"_s;
 
-QString expanded(const output::ReportConditions &s, db::Connection &c)
+// What the report shows and what the aggregate gives: the row count and the
+// total of one amount column on each side, printed so that a reader sees
+// the two compute the same figures.
+void compare(const char *what, db::Connection &c, const db::Dataset &shown, const QString &field,
+             const QString &aggregate, int aggregateColumn)
 {
-    db::Query q(c, s.sql);
-    s.bindTo(q);
+    double ours = 0;
+    const int at = shown.fieldIndex(field);
+    for (int r = 0; r < shown.recordCount(); ++r)
+        ours += db::values::toFloat(shown.cell(r, at));
+    db::Query q(c, aggregate);
     q.open();
-    while (!q.eof())
-        q.next();
-    return q.expandedSql();
+    double theirs = 0;
+    for (int r = 0; r < q.recordCount(); ++r)
+        theirs += db::values::toFloat(q.cell(r, aggregateColumn));
+    std::printf("%s: the report shows %d rows, %s %.2f; the aggregate %d rows, %.2f%s\n", what, shown.recordCount(),
+                qPrintable(field), ours, q.recordCount(), theirs,
+                shown.recordCount() == q.recordCount() && std::abs(ours - theirs) < 0.01 ? "" : "  MISMATCH");
+    std::fflush(stdout);
 }
 
-// The ageing reports read their rows as the forms do and order them on the
-// client.
-QString ordered(const output::ReportConditions &s, db::Connection &c, void (*order)(db::MemTable &))
+// Opens a report form afresh, sets its filters and displays it; the form
+// stays in `shown` until the next call, for the rows it shows.
+template <class Form>
+QString display(std::unique_ptr<Form> &shown, const std::function<void(Form &)> &filters)
 {
-    db::Query q(c, s.sql);
-    s.bindTo(q);
-    q.open();
-    db::MemTable rows;
-    rows.loadFrom(q);
-    order(rows);
-    return q.expandedSql();
+    shown.reset();
+    shown = std::make_unique<Form>();
+    shown->show();
+    filters(*shown);
+    shown->btnDisplayClick();
+    return {};
+}
+
+void wholeYear(output::ReportForm &form, QRadioButton *all)
+{
+    form.dtAwal->setValue(QDate(2025, 1, 1));
+    form.dtAkhir->setValue(QDate(2025, 12, 31));
+    all->setChecked(true);
 }
 
 } // namespace
@@ -284,25 +446,30 @@ int main(int argc, char *argv[])
         module.dbMydac.connect();
         MYSQL *bare = mysql_init(nullptr);
         bench::connectBare(bare, params);
+        // Each report as the user opens it: the form, the cut-off or period,
+        // "Display"; the rows it shows are compared with the aggregate's
+        // after the timed runs.
+        const QString only = options.text(u"--report"_s);
+        const auto wanted = [&only](const QString &name) { return only.isEmpty() || only == name; };
         if (side != u"receivables") {
             fillPayables(c);
-            measure("payables: period position over the year", 3000, runs, bare, [&] {
-                purchasing::PayablesPeriodFilter f;
-                f.from = QDate(2025, 1, 1);
-                f.to = QDate(2025, 12, 31);
-                f.sign = trade::BalanceSign::Semua;
-                return expanded(purchasing::payablesPeriodStatement(f, u"KodeSupp"_s), c);
-            }, positionAggregate(u"tm_supplier"_s, u"KodeSupp"_s, u"tr_beli_m"_s, u"TglBeli"_s,
-                                 u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
-                                 u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s));
-            measure("payables: ageing at the year's end", 3000, runs, bare, [&] {
-                return ordered(purchasing::payablesAgeingStatement(QDate(2025, 12, 31),
-                                                                   purchasing::payablesAgeingBounds(c)),
-                               c, purchasing::orderPayablesAgeing);
-            }, ageingAggregate(u"tr_beli_m"_s, u"NoBeli"_s, u"TglBeli"_s, u"KodeSupp"_s,
-                               u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s, u"tr_retbeli_m"_s, u"TglRetB"_s,
-                               u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
-                               u"TglJT"_s));
+            if (wanted(u"position"_s)) {
+                using Form = purchasing::TfPrintPosisiHutangPeriode;
+                std::unique_ptr<Form> shown;
+                measure("payables: period position over the year", 3000, runs, bare, [&] {
+                    return display<Form>(shown, [](Form &f) { wholeYear(f, f.rbSemua); });
+                }, payablesPositionAggregate());
+                compare("payables: period position", c, shown->QList, u"SaldoAkhir"_s, payablesPositionAggregate(), 9);
+            }
+            if (wanted(u"ageing"_s)) {
+                using Form = purchasing::TFUmurHutang;
+                std::unique_ptr<Form> shown;
+                const QString aggregate = payablesAgeingAggregate(purchasing::payablesAgeingBounds(c));
+                measure("payables: ageing at the year's end", 3000, runs, bare, [&] {
+                    return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
+                }, aggregate);
+                compare("payables: ageing", c, shown->QAging, u"nilaihutang"_s, aggregate, 7);
+            }
             // The cards: velmora_bench_cards.
         }
         if (side == u"payables") {
@@ -313,34 +480,37 @@ int main(int argc, char *argv[])
         }
         fill(c);
 
-        measure("ageing at the year's end", 3000, runs, bare, [&] {
-            wholesale::AgeingFilter f;
-            f.cutOff = QDate(2025, 12, 31);
-            return ordered(wholesale::ageingStatement(f), c, wholesale::orderAgeing);
-        }, ageingAggregate(u"tr_jual_m"_s, u"NoJual"_s, u"TglJual"_s, u"KodeCust"_s,
-                           u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0) - IFNULL(d.BayarCard, 0)"
-                           " - IFNULL(d.BayarVoucher, 0)"_s,
-                           u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,
-                           u"tr_scrbayarjual"_s, u"TglJual"_s));
-        measure("evaluation list", 3000, runs, bare, [&] {
-            wholesale::EvaluationFilter f;
-            f.now = QDateTime(QDate(2025, 12, 31), QTime(12, 0));
-            return ordered(wholesale::evaluationStatement(f), c, wholesale::orderEvaluation);
-        }, kEvaluationAggregate);
-        measure("period position over the year", 3000, runs, bare, [&] {
-            wholesale::TFPrintPosisiPiutangPeriode form;
-            form.show();
-            form.dtAwal->setValue(QDate(2025, 1, 1));
-            form.dtAkhir->setValue(QDate(2025, 12, 31));
-            form.rbSemua->setChecked(true);
-            form.btnDisplayClick();
-            if (form.QList.recordCount() < 10000)
-                throw std::runtime_error("the period position lists fewer than 10,000 customers");
-            return QString(); // beside the independent aggregate only
-        }, positionAggregate(u"tm_customer"_s, u"KodeCust"_s, u"tr_jual_m"_s, u"TglJual"_s,
-                             u"IFNULL(Nilai, 0) - IFNULL(BayarTunai, 0) - IFNULL(BayarCard, 0) - IFNULL(BayarVoucher, 0)"_s,
-                             u"tr_retjual_m"_s, u"TglRetJ"_s, u"tr_bayarjual_m"_s, u"NoBayarJ"_s, u"TglBayarJ"_s,
-                             u"tr_scrbayarjual"_s));
+        if (wanted(u"ageing"_s)) {
+            using Form = wholesale::TFUmurPiutang;
+            std::unique_ptr<Form> shown;
+            measure("ageing at the year's end", 3000, runs, bare, [&] {
+                return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
+            }, receivablesAgeingAggregate());
+            compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5);
+        }
+        if (wanted(u"evaluation"_s)) {
+            ui::Clock::set(QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
+            using Form = wholesale::TfLapEvaluasiPiutang;
+            std::unique_ptr<Form> shown;
+            measure("evaluation list", 3000, runs, bare, [&] { return display<Form>(shown, [](Form &) {}); },
+                    kEvaluationAggregate);
+            compare("evaluation", c, shown->QDisplay, u"TotBayar"_s, kEvaluationAggregate, 20);
+            ui::Clock::reset();
+        }
+        if (wanted(u"position"_s)) {
+            using Form = wholesale::TFPrintPosisiPiutangPeriode;
+            std::unique_ptr<Form> shown;
+            measure("period position over the year", 3000, runs, bare, [&] {
+                return display<Form>(shown, [](Form &f) { wholeYear(f, f.rbSemua); });
+            }, receivablesPositionAggregate());
+            compare("period position", c, shown->QList, u"SaldoAkhirTotal"_s, receivablesPositionAggregate(), 35);
+        }
+        if (!wanted(u"recount"_s)) {
+            mysql_close(bare);
+            app::Dmodul = nullptr;
+            app::FUtama = nullptr;
+            return 0;
+        }
 
         // "Hitung Piutang" over every customer, beside the routine alone.
         QStringList customers;

@@ -433,7 +433,7 @@ bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
         m_stopped = true;
         return false;
     }
-    into.loadFrom(*rows);
+    into.take(*rows);
     return true;
 }
 

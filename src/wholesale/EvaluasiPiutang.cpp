@@ -292,18 +292,15 @@ void TfLapEvaluasiPiutang::btnDisplayClick()
     const std::shared_ptr<db::MemTable> rows = output::readWithProgress(this, windowTitle(), statement);
     if (!rows)
         return;
-    db::MemTable &q = *rows;
-    orderEvaluation(q);
+    orderEvaluation(*rows);
+    // The statement's rows are the list itself (its columns carry the
+    // list's names and types), taken over rather than copied field by field.
     m_loading = true;
-    QDisplay.clear();
+    QDisplay.take(*rows);
     m_loadedSpv.clear();
-    for (q.first(); !q.eof(); q.next()) {
-        QDisplay.append();
-        for (const QString &f : kFields)
-            QDisplay.field(f).setValue(q.field(f).value());
-        QDisplay.post();
-        m_loadedSpv.push_back(q.field(u"TargetLunasSPV"_s).value());
-    }
+    const int spv = QDisplay.fieldIndex(u"TargetLunasSPV"_s);
+    for (int r = 0; r < QDisplay.recordCount(); ++r)
+        m_loadedSpv.push_back(QDisplay.cell(r, spv));
     m_loading = false;
     m_changed.clear();
     m_row = -1;

@@ -204,7 +204,8 @@ TEST_F(UmurPiutangTest, ReturnsAndSettlementsCountForTheInvoiceTheyName)
         "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P5', '2026-03-20', 'C5'), ('P6', '2026-03-20', 'C6');"
         "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
         " ('P5', 1, '', 'U1', 30), ('P5', 2, 'JT', 'U2', 20), ('P5', 3, NULL, 'U2', 10), ('P5', 4, 'JT', 'U3', 25),"
-        " ('P5', 5, NULL, 'U5', 5), ('P5', 6, 'JK', 'U5', 10), ('P5', 7, 'JT', 'NONE', 40), ('P6', 1, '', 'U1', 12)"_s);
+        " ('P5', 5, NULL, 'U5', 5), ('P5', 6, 'JK', 'U5', 10), ('P5', 7, 'JT', 'NONE', 40), ('P6', 1, '', 'U1', 12),"
+        " ('P6', 2, 'JT', 'U2', 7)"_s);
     AgeingFilter f;
     f.cutOff = kCutOff;
     const QStringList rows = listed(f, [](db::Query &q) {
@@ -224,6 +225,7 @@ TEST_F(UmurPiutangTest, ReturnsAndSettlementsCountForTheInvoiceTheyName)
                         u"C5:JT:U4:85:2026-03-01"_s,   // a return without code
                         u"C5:JT:U5:95:2026-03-01"_s,   // the line without code counts for both codes
                         u"C6:JT:U1:-12:2026-03-01"_s,  // another customer's invoice
+                        u"C6:JT:U2:-7:2026-03-01"_s,   // the same, named with its code
                     }));
 }
 

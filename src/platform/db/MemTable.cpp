@@ -36,11 +36,8 @@ void MemTable::addField(const QString &name, FieldType type, const QString &orig
     m_state = State::Browse;
 }
 
-void MemTable::loadFrom(Dataset &source)
+void MemTable::copyStructure(const Dataset &source)
 {
-    m_rows.clear();
-    m_buffer.clear();
-    QStringList names = source.fieldNames();
     QStringList origins;
     std::vector<FieldType> types;
     std::vector<int> flags;
@@ -49,7 +46,14 @@ void MemTable::loadFrom(Dataset &source)
         origins << source.fieldOrigin(i);
         flags.push_back(source.fieldFlags(i));
     }
-    setStructure(names, types, origins, flags);
+    setStructure(source.fieldNames(), types, origins, flags);
+}
+
+void MemTable::loadFrom(Dataset &source)
+{
+    m_rows.clear();
+    m_buffer.clear();
+    copyStructure(source);
     const int rows = source.recordCount();
     const int columns = source.fieldCount();
     m_rows.reserve(size_t(rows));
@@ -60,6 +64,22 @@ void MemTable::loadFrom(Dataset &source)
             values << source.cell(r, c);
         m_rows.push_back(std::move(values));
     }
+    m_state = State::Browse;
+    rebuildView();
+    resetCursor();
+}
+
+void MemTable::take(MemTable &source)
+{
+    if (&source == this)
+        return;
+    source.beforeMove();
+    beforeMove();
+    m_rows.clear();
+    m_buffer.clear();
+    copyStructure(source);
+    m_rows = std::move(source.m_rows);
+    source.clearFields();
     m_state = State::Browse;
     rebuildView();
     resetCursor();
@@ -204,28 +224,56 @@ void MemTable::remove()
 
 void MemTable::sortBy(const QString &fieldName, bool descending)
 {
-    const int column = field(fieldName).index();
-    beforeMove();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [column, descending](const QVariantList &a, const QVariantList &b) {
-        const int c = values::compare(a.value(column), b.value(column));
-        return descending ? c > 0 : c < 0;
-    });
-    rebuildView();
-    resetCursor();
+    sortBy({{fieldName, descending}});
 }
+
+namespace {
+
+// A sort column's values as the comparison reads them. A column of dates and
+// times alone (and nulls) is read once as moments since the epoch: equal in
+// order to comparing the values, but without building a moment for every
+// comparison of a long list.
+std::vector<QVariant> sortKeys(const std::vector<QVariantList> &rows, int column)
+{
+    std::vector<QVariant> keys;
+    keys.reserve(rows.size());
+    bool moments = true;
+    for (const QVariantList &row : rows) {
+        const QVariant v = row.value(column);
+        const int type = v.typeId();
+        if (!v.isNull() && type != QMetaType::QDate && type != QMetaType::QDateTime)
+            moments = false;
+        keys.push_back(v);
+    }
+    if (moments)
+        for (QVariant &v : keys)
+            if (!v.isNull())
+                v = QVariant(values::toDateTime(v).toMSecsSinceEpoch());
+    return keys;
+}
+
+} // namespace
 
 void MemTable::sortBy(const std::vector<SortKey> &keys)
 {
-    std::vector<std::pair<int, bool>> columns;
+    std::vector<std::pair<std::vector<QVariant>, bool>> columns;
     for (const SortKey &k : keys)
-        columns.emplace_back(field(k.field).index(), k.descending);
+        columns.emplace_back(sortKeys(m_rows, field(k.field).index()), k.descending);
     beforeMove();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&columns](const QVariantList &a, const QVariantList &b) {
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&columns](int a, int b) {
         for (const auto &[column, descending] : columns)
-            if (const int c = values::compare(a.value(column), b.value(column)); c != 0)
+            if (const int c = values::compare(column[size_t(a)], column[size_t(b)]); c != 0)
                 return descending ? c > 0 : c < 0;
         return false;
     });
+    std::vector<QVariantList> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[size_t(i)]));
+    m_rows = std::move(sorted);
     rebuildView();
     resetCursor();
 }

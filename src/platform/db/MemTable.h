@@ -44,6 +44,9 @@ public:
     // Takes the fields (with their origins and flags) and rows of another
     // dataset (a query) in its order.
     void loadFrom(Dataset &source);
+    // Takes the fields and rows of another memory table without copying
+    // them (a list read on a worker thread); `source` is left empty.
+    void take(MemTable &source);
     void clearFields();
     // Removes every row (no delete events).
     void clear();
@@ -89,6 +92,8 @@ protected:
 
 private:
     void requireFields() const;
+    // The fields (names, types, origins, flags) of another dataset.
+    void copyStructure(const Dataset &source);
     void startNew(int viewPosition);
     void rebuildView();
 

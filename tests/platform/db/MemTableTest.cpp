@@ -164,4 +164,49 @@ TEST_F(MemTableTest, SortsAndFilters)
     EXPECT_EQ(t.recordCount(), 5);
 }
 
+TEST_F(MemTableTest, SortsMomentsAndDatesByTheirTimeWithNullsFirst)
+{
+    MemTable m;
+    m.addField(QStringLiteral("Kode"), FieldType::String);
+    m.addField(QStringLiteral("Tgl"), FieldType::DateTime);
+    const auto put = [&m](const QString &code, const QVariant &when) {
+        m.append();
+        m.field(QStringLiteral("Kode")).setValue(code);
+        m.field(QStringLiteral("Tgl")).setValue(when);
+        m.post();
+    };
+    put(u"late"_qs, QDateTime(QDate(2025, 3, 2), QTime(10, 0)));
+    put(u"none"_qs, QVariant());
+    put(u"early"_qs, QDateTime(QDate(2025, 3, 1), QTime(23, 59)));
+    put(u"noon"_qs, QDateTime(QDate(2025, 3, 2), QTime(12, 0)));
+    put(u"tie"_qs, QDateTime(QDate(2025, 3, 1), QTime(23, 59)));
+    const auto order = [&m] {
+        QStringList out;
+        for (m.first(); !m.eof(); m.next())
+            out << m.field(QStringLiteral("Kode")).asString();
+        return out;
+    };
+    m.sortBy({{QStringLiteral("Tgl")}, {QStringLiteral("Kode"), true}});
+    EXPECT_EQ(order(), (QStringList{u"none"_qs, u"tie"_qs, u"early"_qs, u"late"_qs, u"noon"_qs}));
+    m.sortBy(QStringLiteral("Tgl"), true);
+    EXPECT_EQ(order(), (QStringList{u"noon"_qs, u"late"_qs, u"tie"_qs, u"early"_qs, u"none"_qs}));
+}
+
+TEST_F(MemTableTest, TakesAnothersFieldsAndRowsLeavingItEmpty)
+{
+    add(QStringLiteral("b"), 2, "30");
+    add(QStringLiteral("a"), 3, "5");
+    MemTable other;
+    other.addField(QStringLiteral("Lain"), FieldType::Integer);
+    other.take(t);
+    EXPECT_EQ(other.fieldNames(), (QStringList{u"KodeBrg"_qs, u"Jml"_qs, u"Harga"_qs}));
+    EXPECT_EQ(other.fieldType(2), FieldType::Currency);
+    ASSERT_EQ(other.recordCount(), 2);
+    EXPECT_EQ(other.field(QStringLiteral("KodeBrg")).asString(), u"b"_qs); // on the first row
+    other.last();
+    EXPECT_EQ(other.field(QStringLiteral("Harga")).asCurrency(), Currency::fromDouble(5));
+    EXPECT_FALSE(t.isActive());
+    EXPECT_EQ(t.fieldCount(), 0);
+}
+
 } // namespace
