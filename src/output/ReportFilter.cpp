@@ -212,6 +212,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     case Kind::Text:
     case Kind::Choice:
+    case Kind::Lookup:
     case Kind::Options:
         if (column.isEmpty())
             return;

@@ -28,6 +28,7 @@ struct SampleFilter {
     QString nama;
     std::optional<double> nilai1, nilai2;
     QString cust;
+    QString kasir;
     QString kota;
     QString ppn;
     QDate jatuhTempo;
@@ -69,6 +70,7 @@ public:
 
     QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch, *dbUmur;
     QComboBox *dbCust, *dbKota, *dbExtra;
+    ui::LookupCombo *dbKasir;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
     QCheckBox *DBBatal, *cbSisa, *dbFilter;
@@ -101,6 +103,8 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .placedLater()
             .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::cust, {QString(), u"Agus"_s, u"Budi"_s})
             .where(u"m.NamaCust"_s, u"Cust"_s)
+            .lookup(u"Kasir"_s, u"dbKasir"_s, &W::dbKasir, &F::kasir, 12)
+            .where(u"m.Kasir"_s, u"Kasir"_s)
             .choice(u"Kota"_s, u"dbKota"_s, &W::dbKota, &F::kota, {QString(), u"Kudus"_s})
             .sameRow()
             .trimmed()
@@ -155,6 +159,8 @@ TEST(ReportFilter, EachKindGivesItsBoundCondition)
          u" and m.NamaCust like :Nama"_s, {{u"Nama"_s, u"%gus"_s}}},
         {"a choice, equal", [](SampleFilter &f) { f.cust = u"Agus"_s; },
          u" and m.NamaCust = :Cust"_s, {{u"Cust"_s, u"Agus"_s}}},
+        {"a lookup, its key equal", [](SampleFilter &f) { f.kasir = u"K01"_s; },
+         u" and m.Kasir = :Kasir"_s, {{u"Kasir"_s, u"K01"_s}}},
         {"a blank choice without a column: nothing", [](SampleFilter &f) { f.kota = u" "_s; }, QString(), {}},
         {"an option", [](SampleFilter &f) { f.ppn = u"Tidak"_s; },
          u" and m.IsTransPPN = :PPN"_s, {{u"PPN"_s, u"Tidak"_s}}},
@@ -342,7 +348,7 @@ enum class Side { Customer, Supplier };
 enum class Sign { Any, Positive };
 
 struct SidedFilter {
-    QString kode, jenis, bukti, gudang;
+    QString kode, jenis, bukti, gudang, sales;
     output::Comparison umur{u">="_s, 14, 14};
     output::Comparison target;
     Sign sign = Sign::Any;
@@ -359,6 +365,8 @@ public:
         m_filters.create(*this);
         dbJenis->addItems({u"CASH"_s, u"BG"_s});
         dbGudang->setVisible(m_side == Side::Customer);
+        cbSales->fill({{u"S1"_s, u"Sinta"_s}, {u"S2"_s, u"Sari"_s}}, true);
+        cbSales->setVisible(m_side == Side::Customer);
         auto *box = new QVBoxLayout(this);
         ui::FieldGrid rows;
         m_filters.place(*this, rows);
@@ -371,6 +379,7 @@ public:
 
     QLineEdit *dbKode = nullptr, *dbBukti = nullptr, *dbUmur1 = nullptr, *dbUmur2 = nullptr, *dbHari = nullptr;
     QComboBox *dbJenis = nullptr, *dbGudang = nullptr, *dbTipe = nullptr, *cbTarget = nullptr;
+    ui::LookupCombo *cbSales = nullptr;
     ui::DateEdit *dtTarget1 = nullptr, *dtTarget2 = nullptr;
     QRadioButton *rbAny = nullptr, *rbPositive = nullptr;
 
@@ -395,6 +404,8 @@ private:
             .sameRow()
             .whenShown()
             .captionFollows()
+            .lookup(u"Sales"_s, u"cbSales"_s, &W::cbSales, &F::sales)
+            .whenShown()
             .compare(u"Umur"_s, u"dbTipe"_s, &W::dbTipe, u"dbUmur1"_s, &W::dbUmur1, u"dbUmur2"_s, &W::dbUmur2, 6,
                      &F::umur)
             .compare(u"Target"_s, u"cbTarget"_s, &W::cbTarget, u"dtTarget1"_s, &W::dtTarget1, u"dtTarget2"_s,
@@ -452,6 +463,13 @@ TEST_F(ReportFilterFormTest, EachSideBuildsItsOwnFilters)
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->isVisibleTo(&form), c.gudang);
         EXPECT_EQ(form.filter().gudang, c.gudang ? u"GD"_s : QString());
+        // A lookup gives the key chosen, none for its empty item, and
+        // nothing while it is hidden.
+        EXPECT_EQ(form.filter().sales, QString());
+        form.cbSales->setCurrentIndex(form.cbSales->findText(u"Sari"_s));
+        EXPECT_EQ(form.filter().sales, c.gudang ? u"S2"_s : QString());
+        form.cbSales->setCurrentKey(QVariant());
+        EXPECT_EQ(form.filter().sales, QString());
         if (c.editable) {
             form.dbJenis->setEditText(u"TRF"_s);
             EXPECT_EQ(form.filter().jenis, u"TRF"_s) << "typed";
