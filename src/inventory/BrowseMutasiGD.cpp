@@ -256,8 +256,9 @@ void TFBrowseMutasiGD::openResults()
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = mutasiListStatement(m_shown, order);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-    openDetail();
 }
 
 void TFBrowseMutasiGD::closeResults()

@@ -266,8 +266,9 @@ void TFbrowseProduksi::openResults()
 {
     m_shown = filter();
     const QString order = dbgMaster->orderBy(u"NoProduksi"_s);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     resultStatement(m_shown, order).reopen(QMaster);
-    openDetail();
 }
 
 void TFbrowseProduksi::closeResults()

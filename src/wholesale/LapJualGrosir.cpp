@@ -421,8 +421,9 @@ void TFBrowsePenjualan::openResults()
 void TFBrowsePenjualan::openMaster()
 {
     const output::ReportConditions s = wholesaleSalesStatement(m_shown, wholesaleSalesOrder(m_sortField, m_sortDescending));
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-    openDetail();
 }
 
 void TFBrowsePenjualan::closeResults()
