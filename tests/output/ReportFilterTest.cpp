@@ -29,6 +29,7 @@ struct SampleFilter {
     std::optional<double> nilai1, nilai2;
     QString cust;
     QString kasir;
+    QString nota1, nota2;
     QString kota;
     QString ppn;
     QDate jatuhTempo;
@@ -71,6 +72,7 @@ public:
     QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch, *dbUmur;
     QComboBox *dbCust, *dbKota, *dbExtra;
     ui::LookupCombo *dbKasir;
+    QComboBox *dbNota1, *dbNota2;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
     QCheckBox *DBBatal, *cbSisa, *dbFilter;
@@ -105,6 +107,8 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .where(u"m.NamaCust"_s, u"Cust"_s)
             .lookup(u"Kasir"_s, u"dbKasir"_s, &W::dbKasir, &F::kasir, 12)
             .where(u"m.Kasir"_s, u"Kasir"_s)
+            .choices(u"Nota"_s, u"dbNota"_s, &W::dbNota1, &W::dbNota2, &F::nota1, &F::nota2)
+            .where(u"m.NoJualR"_s, u"Nota"_s)
             .choice(u"Kota"_s, u"dbKota"_s, &W::dbKota, &F::kota, {QString(), u"Kudus"_s})
             .sameRow()
             .trimmed()
@@ -161,6 +165,8 @@ TEST(ReportFilter, EachKindGivesItsBoundCondition)
          u" and m.NamaCust = :Cust"_s, {{u"Cust"_s, u"Agus"_s}}},
         {"a lookup, its key equal", [](SampleFilter &f) { f.kasir = u"K01"_s; },
          u" and m.Kasir = :Kasir"_s, {{u"Kasir"_s, u"K01"_s}}},
+        {"two choices, both ends", [](SampleFilter &f) { f.nota1 = u"A1"_s; f.nota2 = u"A3"_s; },
+         u" and m.NoJualR between :Nota1 and :Nota2"_s, {{u"Nota1"_s, u"A1"_s}, {u"Nota2"_s, u"A3"_s}}},
         {"a blank choice without a column: nothing", [](SampleFilter &f) { f.kota = u" "_s; }, QString(), {}},
         {"an option", [](SampleFilter &f) { f.ppn = u"Tidak"_s; },
          u" and m.IsTransPPN = :PPN"_s, {{u"PPN"_s, u"Tidak"_s}}},
@@ -236,6 +242,8 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     // The boxes and the extra button share their rows.
     EXPECT_EQ(form.btnExtra->parentWidget(), form.dbKota->parentWidget());
     EXPECT_EQ(form.cbSisa->parentWidget(), form.DBBatal->parentWidget());
+    EXPECT_EQ(form.dbNota2->objectName(), u"dbNota2"_s);
+    EXPECT_EQ(form.dbNota1->parentWidget(), form.dbNota2->parentWidget());
 
     // Nothing given: every row.
     form.dtAwal->setValue(QDate());
@@ -253,7 +261,15 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     type(u"dbNilai1"_s, u"1.234,50"_s);
     type(u"dbNilai2"_s, u"banyak"_s);
     type(u"dbUmur"_s, u"30"_s);
+    // Two choices give their texts, typed or chosen.
+    form.dbNota1->setEditText(u"A1"_s);
+    form.dbNota2->addItems({QString(), u"A3"_s});
+    form.dbNota2->setCurrentIndex(1);
     const SampleFilter f = sampleFilters().read(form);
+    EXPECT_EQ(f.nota1, u"A1"_s);
+    EXPECT_EQ(f.nota2, u"A3"_s);
+    form.dbNota1->setEditText(QString());
+    form.dbNota2->setCurrentIndex(0);
     EXPECT_EQ(f.nilai1, 1234.5); // as shown; an amount range is the statement's to read
     EXPECT_EQ(f.nilai2, std::nullopt); // not a number: none
     EXPECT_EQ(f.nomor1, u"A1"_s);
