@@ -62,7 +62,7 @@ const output::ReportFilter<TfLapApproval, ApprovalReportFilter> &approvalFilters
     using F = ApprovalReportFilter;
     static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
                                                     .period(&F::tglStart, &F::tglEnd)
-                                                    .custom(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, 20)
+                                                    .lookup(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, &F::tipe, 20)
                                                     .choice(u"Pemohon"_s, u"cbKasir"_s, &W::cbKasir, &F::kasir)
                                                     .wide(20)
                                                     .where(u"UserIDKasir"_s, u"Kasir"_s)
@@ -173,7 +173,6 @@ void TfLapApproval::fillLookups()
 ApprovalReportFilter TfLapApproval::filter() const
 {
     ApprovalReportFilter f = approvalFilters().read(*this);
-    f.tipe = cbTipe->currentKey().toString();
     for (size_t i = 0; i < cbPrivileges.size(); ++i)
         f.privileges[i] = cbPrivileges[i]->isChecked();
     return f;

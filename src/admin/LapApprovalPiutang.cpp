@@ -57,7 +57,7 @@ const output::ReportFilter<TfLapApprovalPiutang, ApprovalPiutangFilter> &piutang
             .date(u"Periode"_s, u"dtStart"_s, &W::dtStart, &F::tglStart)
             .date(u"s/d"_s, u"dtEnd"_s, &W::dtEnd, &F::tglEnd)
             .sameRow()
-            .custom(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, 14)
+            .lookup(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, &F::tipe, 14)
             .text(u"Admin Jual"_s, u"edKasir"_s, 10, &W::edKasir, &F::kasir)
             .where(u"a.UserIDKasir"_s, u"Kasir"_s)
             .trimmed()
@@ -140,9 +140,7 @@ TfLapApprovalPiutang::~TfLapApprovalPiutang()
 
 ApprovalPiutangFilter TfLapApprovalPiutang::filter() const
 {
-    ApprovalPiutangFilter f = piutangFilters().read(*this);
-    f.tipe = cbTipe->currentKey().toString();
-    return f;
+    return piutangFilters().read(*this);
 }
 
 output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f, const QString &cabangTable,

@@ -80,8 +80,8 @@ const output::ReportFilter<TFBrowseMutasiGD, MutasiGDFilter> &transferFilters()
             .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
             .exact(false)
             .pick(masterdata::itemPick())
-            .custom(u"Gudang Asal"_s, u"dbGudangAsal"_s, &W::dbGudangAsal)
-            .custom(u"Gudang Tujuan"_s, u"dbGudangTujuan"_s, &W::dbGudangTujuan)
+            .lookup(u"Gudang Asal"_s, u"dbGudangAsal"_s, &W::dbGudangAsal, &F::gudangAsal)
+            .lookup(u"Gudang Tujuan"_s, u"dbGudangTujuan"_s, &W::dbGudangTujuan, &F::gudangTujuan)
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
             .with(&W::btnExport)
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
@@ -246,10 +246,7 @@ void TFBrowseMutasiGD::FormShow()
 
 MutasiGDFilter TFBrowseMutasiGD::filter() const
 {
-    MutasiGDFilter f = transferFilters().read(*this);
-    f.gudangAsal = dbGudangAsal->currentKey().toString();
-    f.gudangTujuan = dbGudangTujuan->currentKey().toString();
-    return f;
+    return transferFilters().read(*this);
 }
 
 void TFBrowseMutasiGD::openResults()
@@ -259,8 +256,9 @@ void TFBrowseMutasiGD::openResults()
     // The sort field is a column of this grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = mutasiListStatement(m_shown, order);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-    openDetail();
 }
 
 void TFBrowseMutasiGD::closeResults()

@@ -48,7 +48,7 @@ const output::ReportFilter<TfLapKoreksi, KoreksiReportFilter> &koreksiFilters()
                     {QString(), u"Tambah"_s, u"Kurang"_s})
             .where(u"m.JenisKoreksi"_s, u"JenisKoreksi"_s)
             .trimmed()
-            .custom(u"COA"_s, u"dbCOA"_s, &W::dbCOA)
+            .lookup(u"COA"_s, u"dbCOA"_s, &W::dbCOA, &F::COA)
             .period(&F::TglStart, &F::TglEnd);
     return d;
 }
@@ -140,9 +140,7 @@ void TfLapKoreksi::FormShow()
 
 KoreksiReportFilter TfLapKoreksi::filter() const
 {
-    KoreksiReportFilter f = koreksiFilters().read(*this);
-    f.COA = dbCOA->currentKey().toString();
-    return f;
+    return koreksiFilters().read(*this);
 }
 
 void TfLapKoreksi::openResults()

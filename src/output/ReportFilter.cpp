@@ -203,6 +203,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
             c.append(periodConditions(PeriodRule::Open, column, values.date1, values.date2));
         return;
     case Kind::Range:
+    case Kind::Choices:
         if (!column.isEmpty())
             c.likeOrBetween(column, name, values.text1, values.text2);
         return;
@@ -212,6 +213,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     case Kind::Text:
     case Kind::Choice:
+    case Kind::Lookup:
     case Kind::Options:
         if (column.isEmpty())
             return;

@@ -87,6 +87,8 @@ enum class Kind {
     Amounts,    // two entries of amounts: no condition, the statement reads the numbers
     Text,       // one entry: "=" (or "like" as typed) when given
     Choice,     // a drop-down list: "=" its text when given
+    Choices,    // two drop-down lists one may type into: as Range over their texts
+    Lookup,     // a keyed lookup list: "=" the chosen key when one is
     Options,    // radio buttons: "=" the value of the checked one when it has one
     TriState,   // a three-state box: a clause when checked, another when unchecked
     Check,      // a box whose value the statement reads
@@ -250,7 +252,7 @@ public:
         f.edit1 = edit;
         return push(f);
     }
-    // A widget of the form's own type (a lookup list, a list the form fills
+    // A widget of the form's own type (a list the form fills
     // from a statement), made in its turn; its value is the form's to read.
     template <class T>
     ReportFilter &custom(const QString &caption, const QString &objectName, T *W::*widget, int width = 0)
@@ -289,6 +291,31 @@ public:
     ReportFilter &place(const QString &caption = {})
     {
         return push(field(filter::Kind::Place, caption));
+    }
+    // A keyed lookup list (the form fills it after create()); the value is
+    // the chosen key as text, empty while none is.
+    ReportFilter &lookup(const QString &caption, const QString &objectName, ui::LookupCombo *W::*combo,
+                         QString F::*value, int width = 0)
+    {
+        Field f = field(filter::Kind::Lookup, caption);
+        f.objectName = objectName;
+        f.width = width;
+        f.lookup = combo;
+        f.text1 = value;
+        return push(f);
+    }
+    // Two drop-down lists with "s/d" between them, each also typed into (the
+    // form fills them after create()); the values are their texts.
+    ReportFilter &choices(const QString &caption, const QString &objectStem, QComboBox *W::*first,
+                          QComboBox *W::*second, QString F::*value1, QString F::*value2)
+    {
+        Field f = field(filter::Kind::Choices, caption);
+        f.objectName = objectStem;
+        f.combo = first;
+        f.combo2 = second;
+        f.text1 = value1;
+        f.text2 = value2;
+        return push(f);
     }
     // A drop-down list of `items` (the form may add more after create()).
     ReportFilter &choice(const QString &caption, const QString &objectName, QComboBox *W::*combo, QString F::*value,
@@ -646,6 +673,8 @@ private:
         QLineEdit *W::*edit1 = nullptr;
         QLineEdit *W::*edit2 = nullptr;
         QComboBox *W::*combo = nullptr;
+        QComboBox *W::*combo2 = nullptr;
+        ui::LookupCombo *W::*lookup = nullptr;
         QCheckBox *W::*box = nullptr;
         ui::DateEdit *W::*dateEdit = nullptr;
         ui::DateEdit *W::*dateEdit2 = nullptr;
@@ -742,6 +771,17 @@ private:
             form.*f.combo = filter::choice(&form, f.objectName, f.items, f.width);
             (form.*f.combo)->setEditable(f.editable);
             break;
+        case filter::Kind::Choices:
+            form.*f.combo = filter::choice(&form, f.objectName + u'1', {}, 0);
+            form.*f.combo2 = filter::choice(&form, f.objectName + u'2', {}, 0);
+            (form.*f.combo)->setEditable(true);
+            (form.*f.combo2)->setEditable(true);
+            break;
+        case filter::Kind::Lookup:
+            form.*f.lookup = ui::make<ui::LookupCombo>(&form, f.objectName);
+            if (f.width > 0)
+                ui::fitWidth(form.*f.lookup, f.width);
+            break;
         case filter::Kind::Compare:
             form.*f.combo = filter::operators(&form, f.objectName, f.clearable);
             if (f.edit1) {
@@ -798,6 +838,10 @@ private:
             return form.*f.edit1;
         case filter::Kind::Choice:
             return form.*f.combo;
+        case filter::Kind::Lookup:
+            return form.*f.lookup;
+        case filter::Kind::Choices:
+            return form.*f.combo2;
         case filter::Kind::Options:
             return f.options.empty() ? nullptr : form.*f.options.back().widget;
         case filter::Kind::TriState:
@@ -848,6 +892,14 @@ private:
             break;
         case filter::Kind::Choice:
             out.push_back(form.*f.combo);
+            break;
+        case filter::Kind::Lookup:
+            out.push_back(form.*f.lookup);
+            break;
+        case filter::Kind::Choices:
+            out.push_back(form.*f.combo);
+            out.push_back(filter::label(&form, QStringLiteral("s/d")));
+            out.push_back(form.*f.combo2);
             break;
         case filter::Kind::Options:
             for (const Option &o : f.options)
@@ -911,6 +963,15 @@ private:
         case filter::Kind::Choice: {
             QComboBox *c = form.*f.combo;
             out.*f.text1 = !shown(c) ? QString() : f.byData ? c->currentData().toString() : text(c->currentText());
+            break;
+        }
+        case filter::Kind::Choices:
+            out.*f.text1 = shown(form.*f.combo) ? text((form.*f.combo)->currentText()) : QString();
+            out.*f.text2 = shown(form.*f.combo2) ? text((form.*f.combo2)->currentText()) : QString();
+            break;
+        case filter::Kind::Lookup: {
+            ui::LookupCombo *c = form.*f.lookup;
+            out.*f.text1 = shown(c) ? c->currentKey().toString() : QString();
             break;
         }
         case filter::Kind::Options:

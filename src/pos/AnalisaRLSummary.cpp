@@ -42,12 +42,13 @@ const output::ReportFilter<TFAnalisaRLSummary, ProfitSummaryFilter> &summaryFilt
             .text(u"Jenis Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::kodeGol)
             .trimmed()
             .pick(masterdata::groupPick())
-            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .lookup(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, &F::jenisKode, 20)
             .placedLater()
+            .whenShown()
             .place()
             .with(&W::lblJnsPenjualan)
             .with(&W::dbJnsPenjualan)
-            .custom(u"Marketing"_s, u"cbSales"_s, &W::cbSales, 25)
+            .lookup(u"Marketing"_s, u"cbSales"_s, &W::cbSales, &F::kodeSales, 25)
             .choice(u"Teknisi"_s, u"cbTeknisi"_s, &W::cbTeknisi, &F::teknisi)
             .wide(25)
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
@@ -139,11 +140,7 @@ void TFAnalisaRLSummary::fillLists()
 ProfitSummaryFilter TFAnalisaRLSummary::filter() const
 {
     ProfitSummaryFilter f = summaryFilters().read(*this);
-    if (dbJnsPenjualan->isVisibleTo(this)) {
-        f.jenisKode = dbJnsPenjualan->currentKey().toString();
-        f.jenisLength = m_jenisLength.value(f.jenisKode);
-    }
-    f.kodeSales = cbSales->currentKey().toString();
+    f.jenisLength = m_jenisLength.value(f.jenisKode);
     return f;
 }
 

@@ -63,8 +63,9 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
             .wide(14)
             .place()
             .with(&W::lblJnsPenjualan)
-            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .lookup(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, &F::jenisKode, 20)
             .sameRow()
+            .whenShown()
             .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
             .clauses(u"Mst.TglBatal IS NOT NULL"_s, u"Mst.TglBatal IS NULL"_s)
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
@@ -279,10 +280,7 @@ RetailReportFilter TFBrowseRetail::filter() const
     if (app::Dmodul)
         f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Jual Retail"_s);
     f.transCodes.removeAll(QString());
-    if (dbJnsPenjualan->isVisibleTo(this)) {
-        f.jenisKode = dbJnsPenjualan->currentKey().toString();
-        f.jenisLength = m_jenisLength.value(f.jenisKode);
-    }
+    f.jenisLength = m_jenisLength.value(f.jenisKode);
     return f;
 }
 

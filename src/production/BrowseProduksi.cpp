@@ -63,11 +63,12 @@ const output::ReportFilter<TFbrowseProduksi, ProductionReportFilter> &resultFilt
             .where(u"Mst.NoProduksi"_s, u"Nomor"_s)
             .pick(resultNumberPick())
             .entry(u"Transaksi"_s, u"dbTrans"_s, 4, &W::dbTrans)
-            .custom(u"Kode Produk"_s, u"dbKodeProduk"_s, &W::dbKodeProduk, 40)
+            .lookup(u"Kode Produk"_s, u"dbKodeProduk"_s, &W::dbKodeProduk, &F::produk, 40)
             .place()
             .with(&W::lblJnsPenjualan)
-            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .lookup(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, &F::jenisKode, 20)
             .sameRow()
+            .whenShown()
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch);
     return d;
@@ -257,11 +258,7 @@ TFbrowseProduksi::~TFbrowseProduksi()
 ProductionReportFilter TFbrowseProduksi::filter() const
 {
     ProductionReportFilter f = resultFilters().read(*this);
-    f.produk = dbKodeProduk->currentKey().toString();
-    if (dbJnsPenjualan->isVisibleTo(this)) {
-        f.jenisKode = dbJnsPenjualan->currentKey().toString();
-        f.jenisLength = m_jenisLength.value(f.jenisKode);
-    }
+    f.jenisLength = m_jenisLength.value(f.jenisKode);
     return f;
 }
 
@@ -269,8 +266,9 @@ void TFbrowseProduksi::openResults()
 {
     m_shown = filter();
     const QString order = dbgMaster->orderBy(u"NoProduksi"_s);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     resultStatement(m_shown, order).reopen(QMaster);
-    openDetail();
 }
 
 void TFbrowseProduksi::closeResults()

@@ -67,9 +67,7 @@ const output::ReportFilter<TFBrowsePembelian, PurchaseReportFilter> &purchaseFil
                    &F::barang2)
             .onLines(u"d.KodeBrg"_s, u"Brg"_s)
             .pick(masterdata::itemPick())
-            .custom(u"No. Nota"_s, u"dbNoSJ1"_s, &W::dbNoSJ1)
-            .custom(u"s/d"_s, u"dbNoSJ2"_s, &W::dbNoSJ2)
-            .sameRow()
+            .choices(u"No. Nota"_s, u"dbNoSJ"_s, &W::dbNoSJ1, &W::dbNoSJ2, &F::nosj1, &F::nosj2)
             .choice(u"Divisi"_s, u"dbDivisiJual"_s, &W::dbDivisiJual, &F::divisi, {QString()})
             .choice(u"Mutasi Cabang"_s, u"dbMutasi"_s, &W::dbMutasi, &F::mutasi, {u"Semua"_s, u"Ya"_s, u"Tidak"_s})
             .sameRow()
@@ -243,7 +241,6 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
             notes << q.field(u"NoSJ"_s).asString();
         for (QComboBox *b : {dbNoSJ1, dbNoSJ2}) {
             b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            b->setEditable(true);
             b->setInsertPolicy(QComboBox::NoInsert);
             b->addItems(notes);
         }
@@ -322,10 +319,7 @@ TFBrowsePembelian::~TFBrowsePembelian()
 
 PurchaseReportFilter TFBrowsePembelian::filter() const
 {
-    PurchaseReportFilter f = purchaseFilters().read(*this);
-    f.nosj1 = dbNoSJ1->currentText();
-    f.nosj2 = dbNoSJ2->currentText();
-    return f;
+    return purchaseFilters().read(*this);
 }
 
 void TFBrowsePembelian::titleClicked(const QString &field)

@@ -77,8 +77,9 @@ const output::ReportFilter<TFBrowsePenjualan, WholesaleSalesFilter> &wholesaleSa
             .sameRow()
             .with(&W::dbFilterBrg)
             .with(&W::lblJnsPenjualan)
-            .custom(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, 20)
+            .lookup(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, &F::jenisKode, 20)
             .sameRow()
+            .whenShown()
             .options(QString(), &F::ppn,
                      {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
                       {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
@@ -392,10 +393,7 @@ WholesaleSalesFilter TFBrowsePenjualan::filter() const
         f.kelompok = dbKelompok->itemData(chosen).toString();
     else
         f.kelompokNama = cluster;
-    if (dbJnsPenjualan->isVisibleTo(this)) {
-        f.jenisKode = dbJnsPenjualan->currentKey().toString();
-        f.jenisLength = m_jenisLength.value(f.jenisKode);
-    }
+    f.jenisLength = m_jenisLength.value(f.jenisKode);
     return f;
 }
 
@@ -423,8 +421,9 @@ void TFBrowsePenjualan::openResults()
 void TFBrowsePenjualan::openMaster()
 {
     const output::ReportConditions s = wholesaleSalesStatement(m_shown, wholesaleSalesOrder(m_sortField, m_sortDescending));
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-    openDetail();
 }
 
 void TFBrowsePenjualan::closeResults()

@@ -162,8 +162,9 @@ void OverpaymentReport::openMaster()
 {
     QMaster.close();
     QMaster.setSql(m_side.master + m_order.next());
+    // The grid follows the opened rows to their first one, which reads
+    // that row's payments (openDetail) once.
     QMaster.open();
-    openDetail();
 }
 
 void OverpaymentReport::openDetail()

@@ -233,8 +233,9 @@ void TFLapReturJual::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetJ"_s : dbgMaster->sortField();
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
     const output::ReportConditions s = salesReturnStatement(m_shown, order);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-    openDetail();
 }
 
 void TFLapReturJual::closeResults()

@@ -217,9 +217,10 @@ void TFLapSO::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoPO"_s : dbgMaster->sortField();
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = salesOrderStatement(m_shown, order);
+    // The grid follows the reopened documents to their first row, which
+    // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
-    openDetail();
 }
 
 void TFLapSO::closeResults()

@@ -17,6 +17,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "support/Statements.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -264,9 +265,11 @@ TEST_F(ListsAndReportsTest, TheReportFormsDisplayAndRefuseABackwardPeriod)
     mutasi.dtAwal->setValue(QDate(2025, 3, 10));
     mutasi.dtAkhir->setValue(QDate(2025, 3, 12));
     type(u"dbKodeBarang1"_s, u"BRG2"_s);
-    press(Qt::Key_F3);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F3); });
     EXPECT_EQ(column(mutasi.QMaster, u"NoPindahGd"_s), (QStringList{u"2503100001"_s, u"2503110001"_s}));
     EXPECT_EQ(mutasi.QDetail.recordCount(), 2);
+    // The first transfer's lines are read once.
+    EXPECT_EQ(sent.filter(u"WHERE d.NoPindahGd = '2503100001'"_s).size(), 1) << sent.join(u'\n').toStdString();
     mutasi.dbFilter->setChecked(true);
     press(Qt::Key_F3);
     EXPECT_EQ(mutasi.QDetail.recordCount(), 1);

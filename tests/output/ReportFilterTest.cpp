@@ -28,6 +28,8 @@ struct SampleFilter {
     QString nama;
     std::optional<double> nilai1, nilai2;
     QString cust;
+    QString kasir;
+    QString nota1, nota2;
     QString kota;
     QString ppn;
     QDate jatuhTempo;
@@ -69,6 +71,8 @@ public:
 
     QLineEdit *dbNomor1, *dbNomor2, *dbBrg1, *dbBrg2, *dbKode1, *dbKode2, *dbNama, *dbNilai1, *dbNilai2, *edSearch, *dbUmur;
     QComboBox *dbCust, *dbKota, *dbExtra;
+    ui::LookupCombo *dbKasir;
+    QComboBox *dbNota1, *dbNota2;
     QRadioButton *rbPPN, *rbNonPPN, *rbSemua;
     ui::DateEdit *dbJatuhTempo;
     QCheckBox *DBBatal, *cbSisa, *dbFilter;
@@ -101,6 +105,10 @@ const output::ReportFilter<SampleFilterReport, SampleFilter> &sampleFilters()
             .placedLater()
             .choice(u"Customer"_s, u"dbCust"_s, &W::dbCust, &F::cust, {QString(), u"Agus"_s, u"Budi"_s})
             .where(u"m.NamaCust"_s, u"Cust"_s)
+            .lookup(u"Kasir"_s, u"dbKasir"_s, &W::dbKasir, &F::kasir, 12)
+            .where(u"m.Kasir"_s, u"Kasir"_s)
+            .choices(u"Nota"_s, u"dbNota"_s, &W::dbNota1, &W::dbNota2, &F::nota1, &F::nota2)
+            .where(u"m.NoJualR"_s, u"Nota"_s)
             .choice(u"Kota"_s, u"dbKota"_s, &W::dbKota, &F::kota, {QString(), u"Kudus"_s})
             .sameRow()
             .trimmed()
@@ -155,6 +163,10 @@ TEST(ReportFilter, EachKindGivesItsBoundCondition)
          u" and m.NamaCust like :Nama"_s, {{u"Nama"_s, u"%gus"_s}}},
         {"a choice, equal", [](SampleFilter &f) { f.cust = u"Agus"_s; },
          u" and m.NamaCust = :Cust"_s, {{u"Cust"_s, u"Agus"_s}}},
+        {"a lookup, its key equal", [](SampleFilter &f) { f.kasir = u"K01"_s; },
+         u" and m.Kasir = :Kasir"_s, {{u"Kasir"_s, u"K01"_s}}},
+        {"two choices, both ends", [](SampleFilter &f) { f.nota1 = u"A1"_s; f.nota2 = u"A3"_s; },
+         u" and m.NoJualR between :Nota1 and :Nota2"_s, {{u"Nota1"_s, u"A1"_s}, {u"Nota2"_s, u"A3"_s}}},
         {"a blank choice without a column: nothing", [](SampleFilter &f) { f.kota = u" "_s; }, QString(), {}},
         {"an option", [](SampleFilter &f) { f.ppn = u"Tidak"_s; },
          u" and m.IsTransPPN = :PPN"_s, {{u"PPN"_s, u"Tidak"_s}}},
@@ -230,6 +242,8 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     // The boxes and the extra button share their rows.
     EXPECT_EQ(form.btnExtra->parentWidget(), form.dbKota->parentWidget());
     EXPECT_EQ(form.cbSisa->parentWidget(), form.DBBatal->parentWidget());
+    EXPECT_EQ(form.dbNota2->objectName(), u"dbNota2"_s);
+    EXPECT_EQ(form.dbNota1->parentWidget(), form.dbNota2->parentWidget());
 
     // Nothing given: every row.
     form.dtAwal->setValue(QDate());
@@ -247,7 +261,15 @@ TEST_F(ReportFilterFormTest, TheDescriptionBuildsTheWidgetsAndReadsThem)
     type(u"dbNilai1"_s, u"1.234,50"_s);
     type(u"dbNilai2"_s, u"banyak"_s);
     type(u"dbUmur"_s, u"30"_s);
+    // Two choices give their texts, typed or chosen.
+    form.dbNota1->setEditText(u"A1"_s);
+    form.dbNota2->addItems({QString(), u"A3"_s});
+    form.dbNota2->setCurrentIndex(1);
     const SampleFilter f = sampleFilters().read(form);
+    EXPECT_EQ(f.nota1, u"A1"_s);
+    EXPECT_EQ(f.nota2, u"A3"_s);
+    form.dbNota1->setEditText(QString());
+    form.dbNota2->setCurrentIndex(0);
     EXPECT_EQ(f.nilai1, 1234.5); // as shown; an amount range is the statement's to read
     EXPECT_EQ(f.nilai2, std::nullopt); // not a number: none
     EXPECT_EQ(f.nomor1, u"A1"_s);
@@ -342,7 +364,7 @@ enum class Side { Customer, Supplier };
 enum class Sign { Any, Positive };
 
 struct SidedFilter {
-    QString kode, jenis, bukti, gudang;
+    QString kode, jenis, bukti, gudang, sales;
     output::Comparison umur{u">="_s, 14, 14};
     output::Comparison target;
     Sign sign = Sign::Any;
@@ -359,6 +381,8 @@ public:
         m_filters.create(*this);
         dbJenis->addItems({u"CASH"_s, u"BG"_s});
         dbGudang->setVisible(m_side == Side::Customer);
+        cbSales->fill({{u"S1"_s, u"Sinta"_s}, {u"S2"_s, u"Sari"_s}}, true);
+        cbSales->setVisible(m_side == Side::Customer);
         auto *box = new QVBoxLayout(this);
         ui::FieldGrid rows;
         m_filters.place(*this, rows);
@@ -371,6 +395,7 @@ public:
 
     QLineEdit *dbKode = nullptr, *dbBukti = nullptr, *dbUmur1 = nullptr, *dbUmur2 = nullptr, *dbHari = nullptr;
     QComboBox *dbJenis = nullptr, *dbGudang = nullptr, *dbTipe = nullptr, *cbTarget = nullptr;
+    ui::LookupCombo *cbSales = nullptr;
     ui::DateEdit *dtTarget1 = nullptr, *dtTarget2 = nullptr;
     QRadioButton *rbAny = nullptr, *rbPositive = nullptr;
 
@@ -395,6 +420,8 @@ private:
             .sameRow()
             .whenShown()
             .captionFollows()
+            .lookup(u"Sales"_s, u"cbSales"_s, &W::cbSales, &F::sales)
+            .whenShown()
             .compare(u"Umur"_s, u"dbTipe"_s, &W::dbTipe, u"dbUmur1"_s, &W::dbUmur1, u"dbUmur2"_s, &W::dbUmur2, 6,
                      &F::umur)
             .compare(u"Target"_s, u"cbTarget"_s, &W::cbTarget, u"dtTarget1"_s, &W::dtTarget1, u"dtTarget2"_s,
@@ -452,6 +479,13 @@ TEST_F(ReportFilterFormTest, EachSideBuildsItsOwnFilters)
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->isVisibleTo(&form), c.gudang);
         EXPECT_EQ(form.filter().gudang, c.gudang ? u"GD"_s : QString());
+        // A lookup gives the key chosen, none for its empty item, and
+        // nothing while it is hidden.
+        EXPECT_EQ(form.filter().sales, QString());
+        form.cbSales->setCurrentIndex(form.cbSales->findText(u"Sari"_s));
+        EXPECT_EQ(form.filter().sales, c.gudang ? u"S2"_s : QString());
+        form.cbSales->setCurrentKey(QVariant());
+        EXPECT_EQ(form.filter().sales, QString());
         if (c.editable) {
             form.dbJenis->setEditText(u"TRF"_s);
             EXPECT_EQ(form.filter().jenis, u"TRF"_s) << "typed";

@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
+#include "support/Statements.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -262,9 +263,11 @@ TEST_F(ProductionReportsTest, ResultReportDisplaysListsLinesAndPrints)
 
     form.dbKodeProduk->setCurrentKey(QVariant());
     form.dbFilter->setChecked(false);
-    press(Qt::Key_F3);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F3); });
     ASSERT_EQ(form.QMaster.recordCount(), 3);
     EXPECT_EQ(form.QDetail.recordCount(), 3);
+    // The first result's lines are read once.
+    EXPECT_EQ(sent.filter(u"WHERE d.TransProd = "_s).size(), 1) << sent.join(u'\n').toStdString();
 
     report::OutputRecorder recorder;
     press(Qt::Key_F8);

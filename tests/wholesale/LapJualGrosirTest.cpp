@@ -21,6 +21,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Statements.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -343,10 +344,12 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
     f.dtAwal->setValue(QDate(2026, 3, 1));
     f.dtAkhir->setValue(QDate(2026, 3, 31));
     f.dbKodeGD->setCurrentText(u"Dawelu"_s);
-    press(Qt::Key_F3);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F3); });
     ASSERT_EQ(f.QMaster.recordCount(), 3);
     EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J1"_s);
     EXPECT_EQ(f.QDetail.recordCount(), 1);
+    // The first invoice's lines are read once.
+    EXPECT_EQ(sent.filter(u"WHERE d.NoJual = "_s).size(), 1) << sent.join(u'\n').toStdString();
     EXPECT_EQ(f.QDetail.field(u"Total"_s).asFloat(), 2500);
     EXPECT_EQ(f.QMaster.field(u"UmurLunas"_s).asString(), u"4 Hari"_s);
 

@@ -10,6 +10,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Statements.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,10 @@ TEST_F(LapLebihBayarTest, TheScreenListsSortsAndExportsWithThePayments)
     EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J1"_s);
     EXPECT_EQ(f.QDetail.recordCount(), 2);
     f.titleClicked(u"NoJual"_s);
-    f.titleClicked(u"NoJual"_s);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { f.titleClicked(u"NoJual"_s); });
     EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J3"_s);
+    // The first invoice's payments are read once.
+    EXPECT_EQ(sent.filter(u"WHERE scr.NoJual = "_s).filter(u"J3"_s).size(), 1) << sent.join(u'\n').toStdString();
 
     answerYes(); // "Apakah format tanggal excel menggunakan format Indonesia?"
     click(u"btnSummary"_s);

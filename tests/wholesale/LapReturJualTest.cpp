@@ -13,6 +13,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Statements.h"
 
 #include <QPushButton>
 #include <QCheckBox>
@@ -151,10 +152,12 @@ TEST_F(LapReturJualTest, TheFormListsPrintsAndRefusesALockedYear)
     EXPECT_EQ(f.dtAwal->value(), QDate(2026, 3, 1));
     EXPECT_EQ(f.dtAkhir->value(), QDate(2026, 3, 31));
     EXPECT_EQ(f.dbTrans->text(), u"RJ"_s);
-    press(Qt::Key_F3);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F3); });
     ASSERT_EQ(f.QMaster.recordCount(), 3);
     EXPECT_EQ(f.QMaster.field(u"SisaPiutang"_s).asFloat(), 0);
     EXPECT_EQ(f.QDetail.recordCount(), 2);
+    // The first return's lines are read once.
+    EXPECT_EQ(sent.filter(u"WHERE d.NoRetJ = "_s).size(), 1) << sent.join(u'\n').toStdString();
     EXPECT_EQ(f.QDetail.field(u"NilaiHPP"_s).asFloat(), 120);
 
     // The detail print: an empty cancel date prints empty.

@@ -18,6 +18,7 @@
 
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
+#include "support/Statements.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -142,10 +143,12 @@ TEST_F(LapSOTest, LinesAreColouredAndFilteredAndTheDeletesAskThePasswordOnce)
     f.dtAwal->setValue(QDate(2026, 3, 1));
     f.dtAkhir->setValue(QDate(2026, 3, 31));
     f.cbNilai->setCheckState(Qt::PartiallyChecked);
-    press(Qt::Key_F3);
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F3); });
     EXPECT_EQ(shownNumbers(f), (QStringList{u"SO1"_s, u"SO3"_s}));
     EXPECT_EQ(f.lblJmlSO->text(), u"Jumlah SO = 2"_s);
     EXPECT_EQ(f.QDetail.recordCount(), 2);
+    // The first order's lines are read once.
+    EXPECT_EQ(sent.filter(u"WHERE d.NoPO = "_s).size(), 1) << sent.join(u'\n').toStdString();
     EXPECT_EQ(f.QDetail.field(u"Total"_s).asFloat(), 180);
     // Lines still to deliver are red, delivered ones blue.
     branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglBatal) VALUES ('JT', 'J1', '2026-03-02',"
