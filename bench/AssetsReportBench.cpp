@@ -8,7 +8,8 @@
 //     rows, the last line before the start (the opening balance) and every
 //     line of the period, each with the balance after it (its first page
 //     beside the display);
-//   - the stock position of every item (beside: stock and value per item).
+//   - the stock position of every item (beside: stock, value and price per
+//     item with the item's group, name and unit).
 //
 //   build/bench/velmora_bench_assets_reports [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N]
@@ -145,9 +146,10 @@ int main(int argc, char **argv)
         posisiStatement(all).reopen(q);
         return qlonglong(q.recordCount());
     }, bare,
-            u"SELECT d.KodeBrg, SUM(d.PerubahanStock) AS Stock, SUM(d.Harga * d.PerubahanStock) AS Nilai"
+            u"SELECT d.KodeBrg, MAX(i.Kelompok), MAX(i.NamaBrg), MAX(i.Satuan), SUM(d.PerubahanStock) AS Stock,"
+            " SUM(d.Harga * d.PerubahanStock) AS Nilai, MAX(d.Harga) AS Harga"
             " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
-            " GROUP BY d.KodeBrg"_s);
+            " LEFT JOIN tm_inventaris i ON i.KodeBrg = d.KodeBrg GROUP BY d.KodeBrg"_s);
     mysql_close(bare);
     return 0;
 }
