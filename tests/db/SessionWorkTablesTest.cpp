@@ -6,7 +6,6 @@
 // can be a year of documents, live only as long as their call.
 
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 
 #include "support/TestDatabase.h"
 
@@ -28,13 +27,6 @@ protected:
     }
 
     static db::ConnectionParams params() { return testsupport::paramsFor(database); }
-
-    static QString definition(Connection &c, const QString &table)
-    {
-        db::Query q(c, u"SHOW CREATE TABLE "_s + table);
-        q.open();
-        return q.field(1).asString();
-    }
 
     static inline QString database;
 };
@@ -58,7 +50,7 @@ TEST_F(SessionWorkTablesTest, TheSetsOfASaveAreHeapTables)
     Connection c(params());
     for (const Case &k : cases) {
         c.exec(QString::fromLatin1(k.call));
-        const QString created = definition(c, QString::fromLatin1(k.table));
+        const QString created = testsupport::tableDefinition(c, QString::fromLatin1(k.table));
         EXPECT_TRUE(created.contains(u"ENGINE=MEMORY"_s)) << k.call << ": " << created.toStdString();
     }
 }
