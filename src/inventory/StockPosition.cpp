@@ -132,7 +132,11 @@ QStringList recountBatches(db::Connection &connection, const QStringList &items,
 {
     if (items.isEmpty())
         return {};
-    QStringList batches{u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hitung_posisi (KodeBrg VARCHAR(20) NOT NULL PRIMARY KEY);"
+    // A heap table: the session empties it for every recount, and an InnoDB
+    // temporary table keeps the deleted rows (purge never visits temporary
+    // tables). Even every item of a branch stays far below the heap limit.
+    QStringList batches{u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_hitung_posisi (KodeBrg VARCHAR(20) NOT NULL PRIMARY KEY)"
+                        u" ENGINE=MEMORY;"
                         u"DELETE FROM tmp_hitung_posisi;"_s};
     for (qsizetype from = 0; from < items.size(); from += 1000) {
         QStringList values;

@@ -161,9 +161,12 @@ void recountReceivables(db::Connection &connection, const QStringList &customers
         call.bind(u"KodeCust"_s, customers.first());
         call.exec();
     } else if (!customers.isEmpty()) {
-        // Every customer recounted at once, written for the listed ones.
+        // Every customer recounted at once, written for the listed ones. The
+        // list is a heap table, as the recount's own tmp_piutang: emptied for
+        // every recount of the session, an InnoDB temporary table would keep
+        // the deleted rows (purge never visits temporary tables).
         connection.exec(u"CREATE TEMPORARY TABLE IF NOT EXISTS tmp_piutang_daftar (KodeCust VARCHAR(10) NOT NULL"
-                        " PRIMARY KEY) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci"_s);
+                        " PRIMARY KEY) ENGINE=MEMORY DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci"_s);
         connection.exec(u"DELETE FROM tmp_piutang_daftar"_s);
         for (qsizetype i = 0; i < customers.size(); i += 500) {
             QStringList values;

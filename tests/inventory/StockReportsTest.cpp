@@ -415,6 +415,8 @@ TEST_F(PositionTest, TheStockChoicesAndTheRecount)
         f.btnDisplayClick();
         EXPECT_EQ(listed(f), c.rows) << c.gudang.toStdString() << " " << c.choice.toStdString();
     }
+    // The session's list of items is a heap table: every display empties it again.
+    EXPECT_TRUE(testsupport::tableDefinition(app::Dmodul->dbMydac, u"tmp_hitung_posisi"_s).contains(u"ENGINE=MEMORY"_s));
 }
 
 TEST_F(PositionTest, HitungJmlSOCountsOpenOrdersInBaseUnits)

@@ -114,6 +114,13 @@ QString scalar(db::Connection &connection, const QString &sql, const QVariantMap
     return q.field(0).isNull() ? u"<null>"_s : q.field(0).asString();
 }
 
+QString tableDefinition(db::Connection &connection, const QString &table)
+{
+    db::Query q(connection, u"SHOW CREATE TABLE "_s + table);
+    q.open();
+    return q.field(1).asString();
+}
+
 QStringList consistencyBreaks(db::Connection &connection)
 {
     db::Query q(connection, u"CALL CekKonsistensi()"_s);

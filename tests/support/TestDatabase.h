@@ -99,6 +99,10 @@ db::ConnectionParams paramsFor(const QString &database);
 //   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
 QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
 
+// How the server would create `table` (SHOW CREATE TABLE), also a temporary
+// table of the connection's session: its columns, keys and engine.
+QString tableDefinition(db::Connection &connection, const QString &table);
+
 // The rows of the branch's consistency check (CALL CekKonsistensi()), one
 // "Aturan|Kunci|Kolom|Tercatat|Hitungan" each, NULL as "<null>": empty when
 // the books hold.

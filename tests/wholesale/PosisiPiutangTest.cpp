@@ -7,6 +7,7 @@
 #include "wholesale/EvaluasiPiutang.h"
 #include "wholesale/KartuPiutang.h"
 
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
@@ -226,6 +227,8 @@ TEST_F(PosisiPiutangTest, ThePeriodFormListsAndRecountsTheListedCustomers)
     branch->exec(u"UPDATE tm_customer SET Piutang = 1, PiutangGalvalum = 1, PiutangNon = 1"_s);
     click(u"btnHitungPiutang"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Proses Hitung Piutang Selesai"_s});
+    // The session's list of customers is a heap table: every recount empties it again.
+    EXPECT_TRUE(testsupport::tableDefinition(app::Dmodul->dbMydac, u"tmp_piutang_daftar"_s).contains(u"ENGINE=MEMORY"_s));
     branch->exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s);
     // Listed customers: the engine's recount (all their documents); C4, not listed, keeps its figures.
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(c.KodeCust, ':', ROUND(c.Piutang), ':', ROUND(c.PiutangGalvalum), ':',"

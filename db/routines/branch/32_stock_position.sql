@@ -39,9 +39,12 @@ BEGIN
       FROM tmp_stk_mutasicabang ORDER BY KodeBrg, NoItem;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
+  -- One document's lines, in a heap table: the session empties it for every
+  -- document it saves, and an InnoDB temporary table would keep all the
+  -- deleted rows (purge never visits temporary tables).
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_mutasicabang (
     NoItem INT, KodeBrg VARCHAR(20), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), TglKirim DATE, TglTerima DATE,
-    Keluar INT, Masuk INT, CabangAsal VARCHAR(50), CabangTujuan VARCHAR(50)) ENGINE=InnoDB;
+    Keluar INT, Masuk INT, CabangAsal VARCHAR(50), CabangTujuan VARCHAR(50)) ENGINE=MEMORY;
   DELETE FROM tmp_stk_mutasicabang;
   SET @stk_sql = CONCAT(
     'INSERT INTO tmp_stk_mutasicabang SELECT d.NoItem, d.KodeBrg, stk_Jumlah(d.Jml, d.Konv),',
@@ -96,9 +99,10 @@ BEGIN
     SELECT NoItem, KodeBrg, KodeGd, Jumlah, Harga, Tanggal FROM tmp_stk_maklon ORDER BY KodeBrg, KodeGd, NoItem;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
+  -- One document's lines, a heap table as tmp_stk_mutasicabang.
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_maklon (
     NoItem INT, KodeBrg VARCHAR(20), KodeGd VARCHAR(10), Jumlah DECIMAL(19,4), Harga DECIMAL(19,4), Tanggal DATE)
-    ENGINE=InnoDB;
+    ENGINE=MEMORY;
   DELETE FROM tmp_stk_maklon;
   IF pJenis = 'JM' THEN
     CALL stk_HapusDokumen('tr_jualmaklon_d', 'JM', pNo);

@@ -164,8 +164,11 @@ BEGIN
   DECLARE vKodeBrg VARCHAR(20);
   DECLARE cKotor CURSOR FOR SELECT KodeBrg FROM tmp_fifo_kotor ORDER BY KodeBrg;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
-  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_fifo_kotor (KodeBrg VARCHAR(20) PRIMARY KEY) ENGINE=InnoDB;
-  DELETE FROM tmp_fifo_kotor;
+  -- Every item may be flagged: a table of its own for the call, dropped at
+  -- its end (an InnoDB temporary table that is only emptied keeps every
+  -- deleted row, since purge never visits temporary tables).
+  DROP TEMPORARY TABLE IF EXISTS tmp_fifo_kotor;
+  CREATE TEMPORARY TABLE tmp_fifo_kotor (KodeBrg VARCHAR(20) PRIMARY KEY) ENGINE=InnoDB;
   INSERT INTO tmp_fifo_kotor SELECT KodeBrg FROM tb_fifo_kotor;
   OPEN cKotor;
   baca: LOOP
@@ -175,7 +178,7 @@ BEGIN
     SET vSelesai = 0;
   END LOOP;
   CLOSE cKotor;
-  DELETE FROM tmp_fifo_kotor;
+  DROP TEMPORARY TABLE tmp_fifo_kotor;
 END$$
 
 DELIMITER ;

@@ -16,19 +16,25 @@ DELIMITER $$
 CREATE OR REPLACE PROCEDURE stk_PeriksaBarang(pKodeBrg VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
+  -- A row per warehouse: a heap table, emptied for every item. The item's
+  -- movements can be a year of its documents, so they get a table of their
+  -- own for the call, dropped again at its end: an InnoDB temporary table
+  -- that is only emptied keeps every deleted row (purge never visits
+  -- temporary tables), and a session checking item after item would read
+  -- through the movements of all the items before.
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_periksa (
     KodeGd  VARCHAR(10)   NOT NULL,
     Dokumen DECIMAL(19,4) NOT NULL DEFAULT 0,
     Buku    DECIMAL(19,4) NOT NULL DEFAULT 0,
     Stock   DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (KodeGd)
-  ) ENGINE=InnoDB;
-  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_gerak (
+  ) ENGINE=MEMORY;
+  DROP TEMPORARY TABLE IF EXISTS tmp_stk_gerak;
+  CREATE TEMPORARY TABLE tmp_stk_gerak (
     KodeGd VARCHAR(10)   NOT NULL,
     Jumlah DECIMAL(19,4) NOT NULL DEFAULT 0
   ) ENGINE=InnoDB;
   DELETE FROM tmp_stk_periksa;
-  DELETE FROM tmp_stk_gerak;
 
   -- AX opening stock
   INSERT INTO tmp_stk_gerak
@@ -135,7 +141,7 @@ BEGIN
   SELECT KodeGd, IFNULL(StockAkhir, 0) FROM tm_stockbrg WHERE KodeBrg = pKodeBrg
   ON DUPLICATE KEY UPDATE Stock = VALUES(Stock);
   DELETE FROM tmp_stk_periksa WHERE Dokumen = Buku AND Buku = Stock;
-  DELETE FROM tmp_stk_gerak;
+  DROP TEMPORARY TABLE tmp_stk_gerak;
 END$$
 
 DELIMITER ;

@@ -49,7 +49,8 @@ END$$
 --
 -- The result is the session table tmp_piutang, one row per customer,
 -- replaced at every call. Writes nothing else, so it may run inside the
--- caller's transaction.
+-- caller's transaction. A heap table, as tmp_hutang (41_partner_balances):
+-- every save that touches a customer refills it.
 CREATE OR REPLACE PROCEDURE mtr_HitungPiutang(pKodeCust VARCHAR(10), pSampai DATE,
                                               pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
@@ -84,7 +85,7 @@ BEGIN
     PiutangDivisi1  DECIMAL(19,4) NOT NULL DEFAULT 0,
     PiutangDivisi2  DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (KodeCust)
-  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  ) ENGINE=MEMORY DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   DELETE FROM tmp_piutang;
 
   CALL mtr_Divisi(vAdaDivisi, vDivisi1, vDivisi2);

@@ -23,7 +23,11 @@ DELIMITER $$
 --            (NoBayarB); "PembayaranMaklon" and NULL leave nothing out
 --
 -- The result is the session table tmp_hutang (KodeSupp, Hutang), replaced
--- at every call; nothing else is written.
+-- at every call; nothing else is written. It is a heap table: every save
+-- that touches a supplier empties and refills it, and an InnoDB temporary
+-- table keeps the deleted rows (purge never visits temporary tables), so a
+-- long session would read through all of them. One row per supplier keeps
+-- it far below max_heap_table_size.
 CREATE OR REPLACE PROCEDURE mtr_HitungHutang(pKodeSupp VARCHAR(10), pSampai DATE,
                                              pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
@@ -39,7 +43,7 @@ BEGIN
     KodeSupp VARCHAR(10)   NOT NULL,
     Hutang   DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (KodeSupp)
-  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  ) ENGINE=MEMORY DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
   DELETE FROM tmp_hutang;
 
   IF pSampai IS NOT NULL THEN
@@ -99,7 +103,8 @@ END$$
 
 -- Documents whose partner a Before routine has read, until the After routine
 -- of the same document: a save that moves a document to another partner
--- refreshes both. Buku is 'piutang' or 'hutang'.
+-- refreshes both. Buku is 'piutang' or 'hutang'. A heap table, since every
+-- such save adds and deletes its row (see tmp_hutang).
 CREATE OR REPLACE PROCEDURE mtr_SiapkanIngatan()
 MODIFIES SQL DATA
 BEGIN
@@ -109,7 +114,7 @@ BEGIN
     NoBukti VARCHAR(20) NOT NULL,
     Mitra   VARCHAR(10) NOT NULL,
     PRIMARY KEY (Buku, Jenis, NoBukti)
-  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  ) ENGINE=MEMORY DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 END$$
 
 -- The customer of a receivable document, NULL when it is not stored;

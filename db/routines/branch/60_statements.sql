@@ -39,7 +39,10 @@ BEGIN
 END$$
 
 -- The session's movements per account over two date ranges (debit minus
--- credit of validated journals): tmp_lap_gerak.G1 and G2.
+-- credit of validated journals): tmp_lap_gerak.G1 and G2. A row per account
+-- of the chart, in a heap table: every statement of the session empties it
+-- again, and an InnoDB temporary table keeps the deleted rows (purge never
+-- visits temporary tables). tmp_lap_saldo likewise.
 CREATE OR REPLACE PROCEDURE lap_Gerak(pAwal1 DATE, pAkhir1 DATE, pAwal2 DATE, pAkhir2 DATE)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
@@ -48,7 +51,7 @@ BEGIN
     G1        DECIMAL(19,4) NOT NULL DEFAULT 0,
     G2        DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (Kode_perk)
-  ) ENGINE=InnoDB;
+  ) ENGINE=MEMORY;
   DELETE FROM tmp_lap_gerak;
   INSERT INTO tmp_lap_gerak (Kode_perk, G1, G2)
   SELECT d.Kode_perk,
@@ -71,7 +74,7 @@ BEGIN
     B         DECIMAL(19,4) NOT NULL DEFAULT 0,
     BL        DECIMAL(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (Kode_perk)
-  ) ENGINE=InnoDB;
+  ) ENGINE=MEMORY;
   DELETE FROM tmp_lap_saldo;
   INSERT INTO tmp_lap_saldo (Kode_perk, B, BL)
   SELECT p.Kode_perk,

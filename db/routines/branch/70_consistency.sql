@@ -63,7 +63,11 @@ MODIFIES SQL DATA
 BEGIN
   DECLARE vRata DECIMAL(19,4);
 
-  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_konsistensi (
+  -- The breaks of one run, in a table of its own: a broken branch can have
+  -- many, and an InnoDB temporary table that is only emptied keeps every
+  -- deleted row (purge never visits temporary tables).
+  DROP TEMPORARY TABLE IF EXISTS tmp_konsistensi;
+  CREATE TEMPORARY TABLE tmp_konsistensi (
     Urut     INT           NOT NULL AUTO_INCREMENT,
     Aturan   VARCHAR(20)   NOT NULL,
     Kunci    VARCHAR(80)   NOT NULL,
@@ -72,7 +76,6 @@ BEGIN
     Hitungan DECIMAL(19,4) NULL,
     PRIMARY KEY (Urut)
   ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-  DELETE FROM tmp_konsistensi;
 
   -- Stock rows and ledger pairs, either without the other.
   INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
