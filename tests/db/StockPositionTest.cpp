@@ -336,6 +336,41 @@ TEST_F(StockPositionTest, TollReturnsReachTheBranchThroughTheQueue)
     EXPECT_EQ(ledgerOf(c, u"tr_returmaklon_d"_s, u"RM2400002"_s), u"K14 1 RM-A GD 2024-09-02 K 4.0000"_s);
 }
 
+// A run of the queue that meets a document another session is synchronising
+// does not wait for it: that session may be waiting for row locks the run
+// already holds. The document stays queued and the next run applies it.
+TEST_F(StockPositionTest, TheQueueLeavesADocumentAnotherSessionHoldsForItsNextRun)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection a(params());
+    Connection b(params());
+    a.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('RTM-Q', %2)"_s.arg(shared, a.quote(database)));
+    a.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RQ-A', 'BENANG', 'KG', 10)"_s);
+    a.exec(u"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RQ2400001', '2024-10-01', 'DSV', 'RTM-Q'),"
+           " ('RQ2400002', '2024-10-02', 'DSV', 'RTM-Q');"
+           "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RQ2400001', 1, 'RQ-A', 'GD', 3, 10),"
+           " ('RQ2400002', 1, 'RQ-A', 'GD', 4, 10)"_s.arg(shared));
+    const QString queued = u"SELECT COUNT(*) > 0 FROM `%1`.tb_antrian_stock WHERE DatabaseName = %2 AND NoDokumen = 'RQ2400001'"
+                           " AND TglProses IS NULL"_s.arg(shared, a.quote(database));
+
+    // b is synchronising the first document.
+    EXPECT_EQ(scalar(b, u"SELECT GET_LOCK(stk_NamaKunci('RM', 'RQ2400001'), 0)"_s), u"1"_s);
+    a.exec(u"CALL HitungPosisiStock('RQ-A', 'GD')"_s);
+    EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400001"_s), QString());
+    EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400002"_s), u"D14 1 RQ-A GD 2024-10-02 D 4.0000"_s);
+    EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"4.0000"_s);
+    EXPECT_EQ(scalar(a, queued), u"1"_s);
+    // The run gave back every lock it took: b's own is the only one left.
+    EXPECT_EQ(scalar(a, u"SELECT IS_USED_LOCK(stk_NamaKunci('RM', 'RQ2400002')) IS NULL"_s), u"1"_s);
+
+    b.exec(u"DO RELEASE_LOCK(stk_NamaKunci('RM', 'RQ2400001'))"_s);
+    a.exec(u"CALL HitungPosisiStock('RQ-A', 'GD')"_s);
+    EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400001"_s), u"D14 1 RQ-A GD 2024-10-01 D 3.0000"_s);
+    EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"7.0000"_s);
+    EXPECT_EQ(scalar(a, queued), u"0"_s);
+    EXPECT_EQ(pairsOutOfStep(a), QString());
+}
+
 TEST_F(StockPositionTest, TollDispatchAndReceiptMoveTheStockOfThisBranchOnly)
 {
     const QString shared = testsupport::sharedDatabase();

@@ -165,10 +165,14 @@ END$$
 -- by the session and given back when the work is done (or fails); a caller's
 -- open transaction still holds its new ledger rows, which the next session's
 -- removal waits for.
+CREATE OR REPLACE FUNCTION stk_NamaKunci(pJenis VARCHAR(20), pNo VARCHAR(20)) RETURNS VARCHAR(64)
+DETERMINISTIC NO SQL
+RETURN CONCAT('stk_', MD5(CONCAT(DATABASE(), '|', pJenis, '|', IFNULL(pNo, ''))))$$
+
 CREATE OR REPLACE PROCEDURE stk_KunciDokumen(pJenis VARCHAR(20), pNo VARCHAR(20), pKunci INT)
 MODIFIES SQL DATA
 BEGIN
-  DECLARE vNama VARCHAR(64) DEFAULT CONCAT('stk_', MD5(CONCAT(DATABASE(), '|', pJenis, '|', IFNULL(pNo, ''))));
+  DECLARE vNama VARCHAR(64) DEFAULT stk_NamaKunci(pJenis, pNo);
   DECLARE vPesan VARCHAR(250);
   IF pKunci THEN
     IF IFNULL(GET_LOCK(vNama, 60), 0) <> 1 THEN
@@ -233,29 +237,54 @@ END$$
 -- Applies the queue rows of this database (tb_antrian_stock of the shared
 -- database): each document is synchronised from the shared tables as they
 -- are now, so a row applied twice, or rows applied in any order, give the
--- same stock. Rows another session is applying are skipped. No transaction
--- of its own: the event wraps it in one, HitungPosisiStock runs it in its
--- caller's.
+-- same stock. Rows another session is applying are skipped, and so is a
+-- document another session is synchronising right now: its row stays for
+-- the next run. The run never waits for a document's lock, because it may
+-- already hold row locks of the documents before it, which that session
+-- could be waiting for (a wait InnoDB cannot see as a deadlock). No
+-- transaction of its own: the event wraps it in one, HitungPosisiStock runs
+-- it in its caller's.
 CREATE OR REPLACE PROCEDURE TerapkanAntrianStock()
 MODIFIES SQL DATA
 BEGIN
   DECLARE vPutaran INT DEFAULT 0;
+  DECLARE vJenis VARCHAR(10);
+  DECLARE vKunci VARCHAR(64) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vKunci IS NOT NULL THEN
+      DO RELEASE_LOCK(vKunci);
+    END IF;
+    RESIGNAL;
+  END;
+  SET @stk_lewat = 0;
   antrian: LOOP
     SET @stk_id = NULL, @stk_sumber = NULL, @stk_dokumen = NULL;
     SET @stk_sql = CONCAT('SELECT ID, Sumber, NoDokumen INTO @stk_id, @stk_sumber, @stk_dokumen FROM ',
                           stk_DbShared(), '.tb_antrian_stock WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
-                          ' ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
+                          ' AND ID > ? ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
     PREPARE stk_stmt FROM @stk_sql;
-    EXECUTE stk_stmt;
+    EXECUTE stk_stmt USING @stk_lewat;
     DEALLOCATE PREPARE stk_stmt;
     IF @stk_id IS NULL OR vPutaran >= 10000 THEN
       LEAVE antrian;
     END IF;
     SET vPutaran = vPutaran + 1;
-    IF @stk_sumber = 'tr_mutasicabang' THEN
-      CALL stk_MutasiCabang_Sinkron(@stk_dokumen);
-    ELSEIF @stk_sumber = 'tr_returmaklon' THEN
-      CALL stk_Maklon_Sinkron('RM', @stk_dokumen);
+    SET @stk_lewat = @stk_id;
+    SET vJenis = CASE @stk_sumber WHEN 'tr_mutasicabang' THEN 'MC' WHEN 'tr_returmaklon' THEN 'RM' END;
+    IF vJenis IS NOT NULL THEN
+      -- Held around the synchronisation, which takes the same lock again.
+      IF IFNULL(GET_LOCK(stk_NamaKunci(vJenis, @stk_dokumen), 0), 0) <> 1 THEN
+        ITERATE antrian;
+      END IF;
+      SET vKunci = stk_NamaKunci(vJenis, @stk_dokumen);
+      IF vJenis = 'MC' THEN
+        CALL stk_MutasiCabang_Sinkron(@stk_dokumen);
+      ELSE
+        CALL stk_Maklon_Sinkron('RM', @stk_dokumen);
+      END IF;
+      DO RELEASE_LOCK(vKunci);
+      SET vKunci = NULL;
     END IF;
     SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID = ?');
     PREPARE stk_stmt FROM @stk_sql;
