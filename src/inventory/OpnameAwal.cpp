@@ -2,10 +2,9 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
-#include "masterdata/ListBarang.h"
+#include "inventory/ItemCodeEntry.h"
 #include "masterdata/PrintMaster.h"
 #include "masterdata/PrintMasterBarang.h"
 #include "platform/report/Engine.h"
@@ -40,11 +39,6 @@ namespace {
 db::Connection &connection()
 {
     return app::Dmodul->dbMydac;
-}
-
-bool barcodeMode()
-{
-    return app::mainFields().ModeBarcode.toUpper() == u"Y";
 }
 
 // The day of the count: the work date.
@@ -106,16 +100,7 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     ui::FieldGrid fields;
     ui::FieldRows rows(this, m_binder);
     rows.into(fields);
-    dbKode = rows.add<ui::MaskEdit>(u"Kode Barang"_s, u"dbKode"_s,
-                                    {.pick = {.open = [this] { pickItem(); }, .button = u"btnPilihBarang"_s},
-                                     .enter = [this] { EditKodeBrg(); },
-                                     .edited = [this] {
-                                         if (barcodeMode() && dbKode->text().size() > 12)
-                                             EditKodeBrg();
-                                     },
-                                     .beside = {lblNama}});
-    dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
+    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
     fields.row(u"Group / Gudang"_s, {lblGol, lblGd, Lama});
     lSatuan = rows.add<QComboBox>(u"Satuan"_s, u"lSatuan"_s);
     dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Akhir Opn"_s, u"dbSaldoAwal"_s,
@@ -225,16 +210,6 @@ void TFOpnameAwal::FormShow()
         m_layoutName = name;
     });
     dbKode->setFocus();
-}
-
-void TFOpnameAwal::pickItem()
-{
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    dbKode->setText(list.KodeBrg);
-    EditKodeBrg();
 }
 
 void TFOpnameAwal::fillUnits(const QString &current)

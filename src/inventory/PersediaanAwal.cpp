@@ -1,11 +1,10 @@
 #include "inventory/PersediaanAwal.h"
 
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
+#include "inventory/ItemCodeEntry.h"
 #include "inventory/PrintPersediaanAwal.h"
-#include "masterdata/ListBarang.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -33,11 +32,6 @@ db::Connection &connection()
     return app::Dmodul->dbMydac;
 }
 
-bool barcodeMode()
-{
-    return app::mainFields().ModeBarcode.toUpper() == u"Y";
-}
-
 } // namespace
 
 TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
@@ -55,16 +49,7 @@ TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid
     ui::FieldGrid fields;
     ui::FieldRows rows(this, m_binder);
     rows.into(fields);
-    dbKode = rows.add<ui::MaskEdit>(u"Kode Barang"_s, u"dbKode"_s,
-                                    {.pick = {.open = [this] { pickItem(); }, .button = u"btnPilihBarang"_s},
-                                     .enter = [this] { EditKodeBrg(); },
-                                     .edited = [this] {
-                                         if (barcodeMode() && dbKode->text().size() > 12)
-                                             EditKodeBrg();
-                                     },
-                                     .beside = {lblNama}});
-    dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
+    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
     fields.row(u"Group / Gudang"_s, {lblGol, lblGd});
     dbsatuan = rows.add<QComboBox>(u"Satuan"_s, u"dbsatuan"_s, {.changed = [this] {
                                        const QString t = dbsatuan->currentText();
@@ -132,16 +117,6 @@ void TFPersediaanAwal::FormShow()
         dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
     });
     dbKode->setFocus();
-}
-
-void TFPersediaanAwal::pickItem()
-{
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    dbKode->setText(list.KodeBrg);
-    EditKodeBrg();
 }
 
 void TFPersediaanAwal::fillUnits(const QString &current)
