@@ -1,6 +1,7 @@
 #include "admin/ListLog.h"
 
 #include "app/Dmodul.h"
+#include "output/ReportFilter.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -8,10 +9,6 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
-#include <QGroupBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,62 +66,47 @@ LogCondition logQuery(const LogCondition &period, LogKind kind, const QString &c
     return q;
 }
 
+namespace {
+
+// The period, the kind and the search text, as they read the list.
+const output::ReportFilter<TFListLog, LogFilter> &filters()
+{
+    using W = TFListLog;
+    using F = LogFilter;
+    using Period = output::ReportFilter<W, F>::PeriodOf<LogPeriod>;
+    using Kind = output::ReportFilter<W, F>::OptionOf<LogKind>;
+    static const output::ReportFilter<W, F> d =
+        output::ReportFilter<W, F>()
+            .periodChoice(QString(), &F::period, &F::from, &F::to,
+                          std::vector<Period>{
+                              {&W::rbHariIni, u"rbHariIni"_s, u"Hari Ini"_s, LogPeriod::HariIni},
+                              {&W::rbSeminggu, u"rbSeminggu"_s, u"Seminggu Terakhir"_s, LogPeriod::Seminggu},
+                              {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, LogPeriod::Semua},
+                              {&W::rbBulan, u"rbBulan"_s, u"Bulan :"_s, LogPeriod::Bulan, &W::dtBulan, u"dtBulan"_s,
+                               nullptr, {}, u"MMMM, yyyy"_s},
+                              {&W::rbTgl, u"rbTgl"_s, u"Tgl"_s, LogPeriod::Tgl, &W::dtAwal, u"dtAwal"_s, &W::dtAkhir,
+                               u"dtAkhir"_s},
+                          },
+                          0)
+            .options(u"Type Log"_s, &F::kind,
+                     std::vector<Kind>{{&W::rbTransaksi, u"rbTransaksi"_s, u"Transaksi"_s, LogKind::Transaksi},
+                                       {&W::rbKonfigurasi, u"rbKonfigurasi"_s, u"Konfigurasi"_s, LogKind::Konfigurasi},
+                                       {&W::rbLogin, u"rbLogin"_s, u"Login"_s, LogKind::Login},
+                                       {&W::rbTypeSemua, u"rbTypeSemua"_s, u"Semua"_s, LogKind::Semua}},
+                     3)
+            .text(u"Cari"_s, u"edCari"_s, 40, &W::edCari, &F::cari);
+    return d;
+}
+
+} // namespace
+
 TFListLog::TFListLog(QWidget *parent) : ui::MdiForm(parent), QLog(app::Dmodul->dbMydac)
 {
     setObjectName(u"FListLog"_s);
     setWindowTitle(u"Log"_s);
 
-    auto *periode = new QGroupBox(this);
-    periode->setObjectName(u"gbPeriode"_s);
-    rbHariIni = ui::make<QRadioButton>(periode, u"rbHariIni"_s);
-    rbHariIni->setText(u"Hari Ini"_s);
-    rbHariIni->setChecked(true);
-    rbSeminggu = ui::make<QRadioButton>(periode, u"rbSeminggu"_s);
-    rbSeminggu->setText(u"Seminggu Terakhir"_s);
-    rbSemua = ui::make<QRadioButton>(periode, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbBulan = ui::make<QRadioButton>(periode, u"rbBulan"_s);
-    rbBulan->setText(u"Bulan :"_s);
-    dtBulan = ui::make<ui::DateEdit>(periode, u"dtBulan"_s);
-    dtBulan->setDisplayFormat(u"MMMM, yyyy"_s);
-    rbTgl = ui::make<QRadioButton>(periode, u"rbTgl"_s);
-    rbTgl->setText(u"Tgl"_s);
-    dtAwal = ui::make<ui::DateEdit>(periode, u"dtAwal"_s);
-    dtAkhir = ui::make<ui::DateEdit>(periode, u"dtAkhir"_s);
-    for (ui::DateEdit *picker : {dtBulan, dtAwal, dtAkhir})
-        picker->setEnabled(false);
-
-    auto *periodLayout = new QGridLayout(periode);
-    periodLayout->addWidget(rbHariIni, 0, 0);
-    periodLayout->addWidget(rbSeminggu, 0, 1);
-    periodLayout->addWidget(rbSemua, 0, 2);
-    periodLayout->addWidget(rbBulan, 1, 0);
-    periodLayout->addWidget(dtBulan, 1, 1, 1, 2);
-    periodLayout->addWidget(rbTgl, 2, 0);
-    auto *range = new QHBoxLayout;
-    range->addWidget(dtAwal);
-    range->addWidget(new QLabel(u"s/d"_s, periode));
-    range->addWidget(dtAkhir);
-    range->addStretch(1);
-    periodLayout->addLayout(range, 2, 1, 1, 2);
-
-    auto *jenis = new QGroupBox(u"Type Log"_s, this);
-    jenis->setObjectName(u"gbTypeLog"_s);
-    rbTransaksi = ui::make<QRadioButton>(jenis, u"rbTransaksi"_s);
-    rbTransaksi->setText(u"Transaksi"_s);
-    rbKonfigurasi = ui::make<QRadioButton>(jenis, u"rbKonfigurasi"_s);
-    rbKonfigurasi->setText(u"Konfigurasi"_s);
-    rbLogin = ui::make<QRadioButton>(jenis, u"rbLogin"_s);
-    rbLogin->setText(u"Login"_s);
-    rbTypeSemua = ui::make<QRadioButton>(jenis, u"rbTypeSemua"_s);
-    rbTypeSemua->setText(u"Semua"_s);
-    rbTypeSemua->setChecked(true);
-    auto *kindLayout = new QVBoxLayout(jenis);
-    for (QRadioButton *b : {rbTransaksi, rbKonfigurasi, rbLogin, rbTypeSemua})
-        kindLayout->addWidget(b);
-
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    ui::fitWidth(edCari, 40);
+    ui::FieldGrid rows;
+    filters().build(*this, rows);
 
     GridLog = ui::make<ui::DbGrid>(this, u"GridLog"_s);
     GridLog->setDataset(&QLog);
@@ -138,25 +120,18 @@ TFListLog::TFListLog(QWidget *parent) : ui::MdiForm(parent), QLog(app::Dmodul->d
 
     btnKeluar = ui::button(this, u"Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(periode);
-    top->addWidget(jenis);
-    top->addStretch(1);
-    ui::FieldGrid search;
-    search.row(u"Cari"_s, edCari);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(search.layout());
+    layout->addLayout(rows.layout());
     layout->addWidget(GridLog, 1);
     layout->addLayout(ui::buttonBar({btnKeluar}));
 
-    for (QRadioButton *b : {rbHariIni, rbSeminggu, rbSemua, rbBulan, rbTgl})
-        ui::onClicked(b, [this] { periodClicked(); });
-    for (QRadioButton *b : {rbTransaksi, rbKonfigurasi, rbLogin, rbTypeSemua})
+    // Each choice, date and letter reads the list again (a button enables
+    // its date boxes first).
+    for (QRadioButton *b : {rbHariIni, rbSeminggu, rbSemua, rbBulan, rbTgl, rbTransaksi, rbKonfigurasi, rbLogin, rbTypeSemua})
         ui::onClicked(b, [this] { Refresh(); });
     for (ui::DateEdit *picker : {dtBulan, dtAwal, dtAkhir})
-        connect(picker, &QDateEdit::dateChanged, this, [this] { ui::runGuarded([this] { Refresh(); }); });
-    connect(edCari, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { Refresh(); }); });
+        ui::onChanged(picker, &QDateEdit::dateChanged, [this] { Refresh(); });
+    ui::onChanged(edCari, &QLineEdit::textChanged, [this] { Refresh(); });
 
     m_period = logPeriodCondition(LogPeriod::HariIni, {}, {}, {});
 }
@@ -175,40 +150,14 @@ void TFListLog::FormShow()
     ui::runGuarded([this] { Refresh(); });
 }
 
-void TFListLog::periodClicked()
-{
-    dtAwal->setEnabled(rbTgl->isChecked());
-    dtAkhir->setEnabled(rbTgl->isChecked());
-    dtBulan->setEnabled(rbBulan->isChecked());
-    Refresh();
-}
-
-LogKind TFListLog::kind() const
-{
-    if (rbTransaksi->isChecked())
-        return LogKind::Transaksi;
-    if (rbKonfigurasi->isChecked())
-        return LogKind::Konfigurasi;
-    if (rbLogin->isChecked())
-        return LogKind::Login;
-    return LogKind::Semua;
-}
-
 void TFListLog::Refresh()
 {
-    if (rbHariIni->isChecked())
-        m_period = logPeriodCondition(LogPeriod::HariIni, {}, {}, {});
-    else if (rbSeminggu->isChecked())
-        m_period = logPeriodCondition(LogPeriod::Seminggu, {}, {}, {});
-    else if (rbBulan->isChecked()) {
-        if (!dtBulan->isEmpty())
-            m_period = logPeriodCondition(LogPeriod::Bulan, dtBulan->value(), {}, {});
-    } else if (rbTgl->isChecked())
-        m_period = logPeriodCondition(LogPeriod::Tgl, {}, dtAwal->value(), dtAkhir->value());
-    else if (rbSemua->isChecked())
-        m_period = logPeriodCondition(LogPeriod::Semua, {}, {}, {});
+    const LogFilter f = filters().read(*this);
+    // "Bulan :" without a month keeps the period shown before.
+    if (f.period != LogPeriod::Bulan || f.from.isValid())
+        m_period = logPeriodCondition(f.period, f.from, f.from, f.to);
 
-    const LogCondition q = logQuery(m_period, kind(), edCari->text());
+    const LogCondition q = logQuery(m_period, f.kind, f.cari);
     QLog.setSql(q.sql);
     for (auto it = q.values.cbegin(); it != q.values.cend(); ++it)
         QLog.bind(it.key(), it.value());

@@ -33,6 +33,15 @@ struct LogCondition {
 enum class LogPeriod { HariIni, Seminggu, Semua, Bulan, Tgl };
 enum class LogKind { Transaksi, Konfigurasi, Login, Semua };
 
+// What the form's filters give: the period chosen with the date of "Bulan :"
+// (from) or the dates of "Tgl" (from, to), the kind and the search text.
+struct LogFilter {
+    LogPeriod period = LogPeriod::HariIni;
+    QDate from, to;
+    LogKind kind = LogKind::Semua;
+    QString cari;
+};
+
 // " where ..." of a period; `bulan` is the month of "Bulan :", `awal` and
 // `akhir` the dates of "Tgl".
 LogCondition logPeriodCondition(LogPeriod period, const QDate &bulan, const QDate &awal, const QDate &akhir);
@@ -71,9 +80,6 @@ public:
     db::Query QLog;
 
 private:
-    void periodClicked();
-    LogKind kind() const;
-
     // The period of the last refresh: "Bulan :" without a month keeps it.
     LogCondition m_period;
 };

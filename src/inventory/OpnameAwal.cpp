@@ -2,10 +2,9 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
-#include "masterdata/ListBarang.h"
+#include "inventory/ItemCodeEntry.h"
 #include "masterdata/PrintMaster.h"
 #include "masterdata/PrintMasterBarang.h"
 #include "platform/report/Engine.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -39,11 +39,6 @@ namespace {
 db::Connection &connection()
 {
     return app::Dmodul->dbMydac;
-}
-
-bool barcodeMode()
-{
-    return app::mainFields().ModeBarcode.toUpper() == u"Y";
 }
 
 // The day of the count: the work date.
@@ -96,31 +91,33 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     for (const QString &f : {u"HargaAvg"_s, u"HargaGrosir"_s, u"HargaRetail"_s})
         dmdData.addField(f, db::FieldType::Currency);
 
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
-    dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
-    auto *btnPilih = ui::button(this, u"..."_s, u"btnPilihBarang"_s, [this] { pickItem(); });
     lblNama = ui::make<QLabel>(this, u"lblNama"_s);
     lblGol = ui::make<QLabel>(this, u"lblGol"_s);
     lblGd = ui::make<QLabel>(this, u"lblGd"_s);
     Lama = ui::make<QLabel>(this, u"Lama"_s);
-    lSatuan = ui::make<QComboBox>(this, u"lSatuan"_s);
-    dbSaldoAwal = m_binder.bind(ui::make<QLineEdit>(this, u"dbSaldoAwal"_s), u"StockAkhirOpn"_s, ui::Format::WholeGrouped,
-                                [this] { dbSaldoAwalExit(); });
-    dbSaldoBaru = m_binder.bind(ui::make<QLineEdit>(this, u"dbSaldoBaru"_s), u"SaldoAwal"_s, ui::Format::Quantity);
-    dbSaldoBaru->setReadOnly(true);
-    dbHargaAvg = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaAvg"_s), u"HargaAvg"_s, ui::Format::WholeGrouped);
-    dbHargaGrosir = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaGrosir"_s), u"HargaGrosir"_s, ui::Format::WholeGrouped);
-    dbHargaRetail = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaRetail"_s), u"HargaRetail"_s, ui::Format::WholeGrouped,
-                                  [this] { btnSimpan->setFocus(); });
-    edKodeAwal = ui::make<QLineEdit>(this, u"edKodeAwal"_s);
     edKodeAkhir = ui::make<QLineEdit>(this, u"edKodeAkhir"_s);
+
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(fields);
+    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
+    fields.row(u"Group / Gudang"_s, {lblGol, lblGd, Lama});
+    lSatuan = rows.add<QComboBox>(u"Satuan"_s, u"lSatuan"_s);
+    dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Akhir Opn"_s, u"dbSaldoAwal"_s,
+                                      {.field = u"StockAkhirOpn"_s, .format = ui::Format::WholeGrouped,
+                                       .leave = [this] { dbSaldoAwalExit(); }});
+    dbSaldoBaru = rows.add<QLineEdit>(u"Saldo Awal"_s, u"dbSaldoBaru"_s, {.field = u"SaldoAwal"_s, .format = ui::Format::Quantity});
+    dbSaldoBaru->setReadOnly(true);   // shown as the count gives it, still a stop of Enter
+    dbHargaAvg = rows.add<QLineEdit>(u"Harga Beli Akhir"_s, u"dbHargaAvg"_s, {.field = u"HargaAvg"_s, .format = ui::Format::WholeGrouped});
+    dbHargaGrosir = rows.add<QLineEdit>(u"Harga Grosir"_s, u"dbHargaGrosir"_s,
+                                        {.field = u"HargaGrosir"_s, .format = ui::Format::WholeGrouped});
+    dbHargaRetail = rows.add<QLineEdit>(u"Harga Retail"_s, u"dbHargaRetail"_s,
+                                        {.field = u"HargaRetail"_s, .format = ui::Format::WholeGrouped,
+                                         .leave = [this] { btnSimpan->setFocus(); }});
+    edKodeAwal = rows.add<QLineEdit>(u"Kode Brg"_s, u"edKodeAwal"_s, {.beside = {new QLabel(u"s/d"_s, this), edKodeAkhir}});
+    rows.follow(edKodeAkhir);
     edCari = ui::make<QLineEdit>(this, u"edCari"_s);
     lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
-    connect(dbKode, &QLineEdit::textEdited, this, ui::guarded([this] {
-                if (barcodeMode() && dbKode->text().size() > 12)
-                    EditKodeBrg();
-            }));
 
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
@@ -166,16 +163,6 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
     connect(GridList, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
 
-    ui::FieldGrid fields;
-    fields.row(u"Kode Barang"_s, {dbKode, btnPilih, lblNama})
-        .row(u"Group / Gudang"_s, {lblGol, lblGd, Lama})
-        .row(u"Satuan"_s, lSatuan)
-        .row(u"Saldo Akhir Opn"_s, dbSaldoAwal)
-        .row(u"Saldo Awal"_s, dbSaldoBaru)
-        .row(u"Harga Beli Akhir"_s, dbHargaAvg)
-        .row(u"Harga Grosir"_s, dbHargaGrosir)
-        .row(u"Harga Retail"_s, dbHargaRetail)
-        .row(u"Kode Brg"_s, {edKodeAwal, new QLabel(u"s/d"_s, this), edKodeAkhir});
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(u"Cari"_s, this));
     search->addWidget(edCari);
@@ -188,8 +175,6 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     layout->addWidget(GridList, 1);
 
     keys().bindButtons();
-    keys().onEnter(dbKode, [this] { EditKodeBrg(); });
-    keys().bind(Qt::Key_F1, [this] { pickItem(); }, dbKode);
     keys().bind(Qt::Key_F3, [this] { RefreshGrid(); });
     keys().bind(Qt::Key_F4, [this] { GridListDblClick(); }, GridList);
     keys().bind(Qt::Key_F5, [this] { btnHapusOnClick(); });
@@ -227,16 +212,6 @@ void TFOpnameAwal::FormShow()
     dbKode->setFocus();
 }
 
-void TFOpnameAwal::pickItem()
-{
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    dbKode->setText(list.KodeBrg);
-    EditKodeBrg();
-}
-
 void TFOpnameAwal::fillUnits(const QString &current)
 {
     lSatuan->clear();
@@ -271,14 +246,7 @@ void TFOpnameAwal::EditKodeBrg()
         dmdData.append();
         if (!m_units.found)
             return;
-        dmdData.field(u"KodeBrg"_s).setValue(m_units.KodeBrg);
-        dmdData.field(u"NamaBrg"_s).setValue(m_units.NamaBrg);
-        dmdData.field(u"KodeGol"_s).setValue(m_units.KodeGol);
-        dmdData.field(u"KodeGd"_s).setValue(m_units.DefaultGdJual);
-        dmdData.field(u"Satuan"_s).setValue(m_units.names.value(0));
-        dmdData.field(u"SaldoAwal"_s).setValue(0.0);
-        dmdData.field(u"HargaAvg"_s).setValue(db::Currency());
-        dmdData.field(u"Konv"_s).setValue(1.0);
+        SaldoAwal().write(newOpening(m_units), dmdData);
         lblNama->setText(m_units.NamaBrg);
         lblGol->setText(m_units.KodeGol);
         lblGd->setText(m_units.DefaultGdJual);
@@ -349,13 +317,8 @@ void TFOpnameAwal::btnSimpanClick()
         dbSaldoAwalExit();
     const bool exists = SaldoAwal().exists(connection(), {code});
     if (ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
-        OpeningRow row;
+        OpeningRow row = SaldoAwal().read(dmdData);
         row.KodeBrg = code;
-        row.NamaBrg = dmdData.field(u"NamaBrg"_s).asString();
-        row.KodeGol = dmdData.field(u"KodeGol"_s).asString();
-        row.KodeGd = dmdData.field(u"KodeGd"_s).asString();
-        row.Satuan = dmdData.field(u"Satuan"_s).asString();
-        row.Konv = num(dmdData, u"Konv"_s);
         // A typed price refers to the unit of the unit box, as in the
         // opening stock form; an existing row keeps its price.
         row.HargaAvg = openingPrice(m_units.found ? m_units : readItemUnits(connection(), code), lSatuan->currentText(),

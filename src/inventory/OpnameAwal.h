@@ -58,7 +58,6 @@ protected:
     void FormShow() override;
 
 private:
-    void pickItem();
     void emptyEntry();
     void setKonvFromUnit();
     void fillUnits(const QString &current);

@@ -1,15 +1,15 @@
 #include "inventory/PersediaanAwal.h"
 
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
+#include "inventory/ItemCodeEntry.h"
 #include "inventory/PrintPersediaanAwal.h"
-#include "masterdata/ListBarang.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
@@ -32,11 +32,6 @@ db::Connection &connection()
     return app::Dmodul->dbMydac;
 }
 
-bool barcodeMode()
-{
-    return app::mainFields().ModeBarcode.toUpper() == u"Y";
-}
-
 } // namespace
 
 TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
@@ -46,26 +41,26 @@ TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid
     setOpenMaximized(true);
     SaldoAwal().defineFields(dmdData);
 
-    dbKode = ui::make<ui::MaskEdit>(this, u"dbKode"_s);
-    dbKode->setUpperCaseInput(true);
-    dbKode->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
-    auto *btnPilih = ui::button(this, u"..."_s, u"btnPilihBarang"_s, [this] { pickItem(); });
     lblNama = ui::make<QLabel>(this, u"lblNama"_s);
     lblGol = ui::make<QLabel>(this, u"lblGol"_s);
     lblGd = ui::make<QLabel>(this, u"lblGd"_s);
-    dbsatuan = ui::make<QComboBox>(this, u"dbsatuan"_s);
-    dbsatuan->setEnabled(false);
-    dbSaldoAwal = m_binder.bind(ui::make<QLineEdit>(this, u"dbSaldoAwal"_s), u"SaldoAwal"_s, ui::Format::WholeGrouped);
-    dbHargaAvg = m_binder.bind(ui::make<QLineEdit>(this, u"dbHargaAvg"_s), u"HargaAvg"_s, ui::Format::TwoDecimals,
-                               [this] { btnSimpan->setFocus(); });
     lblSatuan = ui::make<QLabel>(this, u"lblSatuan"_s);
+
+    ui::FieldGrid fields;
+    ui::FieldRows rows(this, m_binder);
+    rows.into(fields);
+    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
+    fields.row(u"Group / Gudang"_s, {lblGol, lblGd});
+    dbsatuan = rows.add<QComboBox>(u"Satuan"_s, u"dbsatuan"_s, {.changed = [this] {
+                                       const QString t = dbsatuan->currentText();
+                                       lblSatuan->setText(t.isEmpty() ? QString() : u" / "_s + t);
+                                   }});
+    dbsatuan->setEnabled(false);
+    dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Awal"_s, u"dbSaldoAwal"_s, {.field = u"SaldoAwal"_s, .format = ui::Format::WholeGrouped});
+    dbHargaAvg = rows.add<QLineEdit>(u"Harga Beli Pers."_s, u"dbHargaAvg"_s,
+                                     {.field = u"HargaAvg"_s, .format = ui::Format::TwoDecimals,
+                                      .leave = [this] { btnSimpan->setFocus(); }, .beside = {lblSatuan}});
     edCari = ui::make<QLineEdit>(this, u"edCari"_s);
-    connect(dbsatuan, &QComboBox::currentTextChanged, this,
-            [this](const QString &t) { lblSatuan->setText(t.isEmpty() ? QString() : u" / "_s + t); });
-    connect(dbKode, &QLineEdit::textEdited, this, ui::guarded([this] {
-                if (barcodeMode() && dbKode->text().size() > 12)
-                    EditKodeBrg();
-            }));
 
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
@@ -92,12 +87,6 @@ TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid
     connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
     connect(GridList, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
 
-    ui::FieldGrid fields;
-    fields.row(u"Kode Barang"_s, {dbKode, btnPilih, lblNama})
-        .row(u"Group / Gudang"_s, {lblGol, lblGd})
-        .row(u"Satuan"_s, dbsatuan)
-        .row(u"Saldo Awal"_s, dbSaldoAwal)
-        .row(u"Harga Beli Pers."_s, {dbHargaAvg, lblSatuan});
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(u"Cari"_s, this));
     search->addWidget(edCari);
@@ -109,8 +98,6 @@ TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid
     layout->addWidget(GridList, 1);
 
     keys().bindButtons();
-    keys().onEnter(dbKode, [this] { EditKodeBrg(); });
-    keys().bind(Qt::Key_F1, [this] { pickItem(); }, dbKode);
     keys().bind(Qt::Key_F3, [this] { RefreshGrid(); });
     keys().bind(Qt::Key_F4, [this] { GridListDblClick(); }, GridList);
     keys().bind(Qt::Key_Escape, [this] { edCari->setFocus(); }, GridList);
@@ -130,16 +117,6 @@ void TFPersediaanAwal::FormShow()
         dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
     });
     dbKode->setFocus();
-}
-
-void TFPersediaanAwal::pickItem()
-{
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    dbKode->setText(list.KodeBrg);
-    EditKodeBrg();
 }
 
 void TFPersediaanAwal::fillUnits(const QString &current)
@@ -195,14 +172,7 @@ void TFPersediaanAwal::EditKodeBrg()
         dmdData.cancel();
         dmdData.clear();
         dmdData.append();
-        dmdData.field(u"KodeBrg"_s).setValue(m_units.KodeBrg);
-        dmdData.field(u"NamaBrg"_s).setValue(m_units.NamaBrg);
-        dmdData.field(u"KodeGol"_s).setValue(m_units.KodeGol);
-        dmdData.field(u"KodeGd"_s).setValue(m_units.DefaultGdJual);
-        dmdData.field(u"Satuan"_s).setValue(m_units.names.value(0));
-        dmdData.field(u"SaldoAwal"_s).setValue(0.0);
-        dmdData.field(u"HargaAvg"_s).setValue(db::Currency());
-        dmdData.field(u"Konv"_s).setValue(1.0);
+        SaldoAwal().write(newOpening(m_units), dmdData);
         lblNama->setText(m_units.NamaBrg);
         lblGol->setText(m_units.KodeGol);
         lblGd->setText(m_units.DefaultGdJual);
@@ -267,15 +237,12 @@ void TFPersediaanAwal::btnSimpanClick()
     }
     const bool exists = SaldoAwal().exists(connection(), {code});
     if (ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
-        OpeningRow row;
+        OpeningRow row = SaldoAwal().read(dmdData);
         row.KodeBrg = code;
-        row.NamaBrg = dmdData.field(u"NamaBrg"_s).asString();
-        row.KodeGol = dmdData.field(u"KodeGol"_s).asString();
-        row.KodeGd = dmdData.field(u"KodeGd"_s).asString();
         // The base unit's name; the factor says which unit the quantity is in.
-        row.Satuan = units.found ? units.names.value(0) : dmdData.field(u"Satuan"_s).asString();
+        if (units.found)
+            row.Satuan = units.names.value(0);
         row.Konv = price.konv;
-        row.SaldoAwal = dmdData.field(u"SaldoAwal"_s).asFloat();
         row.HargaAvg = price.hargaAvg;
         saveOpening(connection(), row);
     }

@@ -48,7 +48,6 @@ protected:
     void FormShow() override;
 
 private:
-    void pickItem();
     void emptyEntry();
     void fillUnits(const QString &current);
     void loadRecord(db::Dataset &source, int row);

@@ -13,17 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace inventory {
 
-const db::Table &SaldoAwal()
+const db::RecordTable<OpeningRow> &SaldoAwal()
 {
-    static const db::Table t(u"tb_saldoawal"_s, {
-        {u"KodeBrg"_s, db::FieldType::String, 20, db::Column::Key},
-        {u"NamaBrg"_s, db::FieldType::String, 50},
-        {u"KodeGol"_s, db::FieldType::String, 10},
-        {u"KodeGd"_s, db::FieldType::String, 5},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"Konv"_s, db::FieldType::Float},
-        {u"SaldoAwal"_s, db::FieldType::Float},
-        {u"HargaAvg"_s, db::FieldType::Currency},
+    static const db::RecordTable<OpeningRow> t(u"tb_saldoawal"_s, {
+        {u"KodeBrg"_s, &OpeningRow::KodeBrg, 20, db::Column::Key},
+        {u"NamaBrg"_s, &OpeningRow::NamaBrg, 50},
+        {u"KodeGol"_s, &OpeningRow::KodeGol, 10},
+        {u"KodeGd"_s, &OpeningRow::KodeGd, 5},
+        {u"Satuan"_s, &OpeningRow::Satuan, 10},
+        {u"Konv"_s, &OpeningRow::Konv},
+        {u"SaldoAwal"_s, &OpeningRow::SaldoAwal},
+        {u"HargaAvg"_s, &OpeningRow::HargaAvg},
     });
     return t;
 }
@@ -71,6 +71,17 @@ ItemUnits readItemUnits(db::Connection &connection, const QString &kodeBrg)
     return u;
 }
 
+OpeningRow newOpening(const ItemUnits &units)
+{
+    OpeningRow row;
+    row.KodeBrg = units.KodeBrg;
+    row.NamaBrg = units.NamaBrg;
+    row.KodeGol = units.KodeGol;
+    row.KodeGd = units.DefaultGdJual;
+    row.Satuan = units.names.value(0);
+    return row;
+}
+
 OpeningPrice openingPrice(const ItemUnits &units, const QString &unit, db::Currency typedPrice)
 {
     const int i = units.match(unit);
@@ -84,22 +95,6 @@ OpeningPrice openingPrice(const ItemUnits &units, const QString &unit, db::Curre
 
 namespace {
 
-db::Table::ValueOf valuesOf(const OpeningRow &row)
-{
-    return [row](const db::Column &c) -> QVariant {
-        const QString n = c.name;
-        if (n == u"KodeBrg") return row.KodeBrg;
-        if (n == u"NamaBrg") return row.NamaBrg;
-        if (n == u"KodeGol") return row.KodeGol;
-        if (n == u"KodeGd") return row.KodeGd;
-        if (n == u"Satuan") return row.Satuan;
-        if (n == u"Konv") return row.Konv;
-        if (n == u"SaldoAwal") return row.SaldoAwal;
-        if (n == u"HargaAvg") return QVariant::fromValue(row.HargaAvg);
-        return {};
-    };
-}
-
 double round4(double v)
 {
     return std::round(v * 10000.0) / 10000.0;
@@ -110,9 +105,9 @@ double round4(double v)
 void saveOpening(db::Connection &connection, const OpeningRow &row)
 {
     if (SaldoAwal().exists(connection, {row.KodeBrg}))
-        SaldoAwal().update(connection, valuesOf(row));
+        SaldoAwal().update(connection, row);
     else
-        SaldoAwal().insert(connection, valuesOf(row));
+        SaldoAwal().insert(connection, row);
 }
 
 void deleteOpening(db::Connection &connection, const QString &kodeBrg)
@@ -157,7 +152,7 @@ void saveStockTake(db::Connection &connection, OpeningRow row, double baseOpenin
         q.bind(u"kode"_s, row.KodeBrg);
         q.exec();
     } else {
-        SaldoAwal().insert(connection, valuesOf(row));
+        SaldoAwal().insert(connection, row);
     }
     tx.commit();
 }

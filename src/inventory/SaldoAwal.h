@@ -14,13 +14,21 @@
 
 namespace db {
 class Connection;
-class Table;
+template <class T>
+class RecordTable;
 } // namespace db
 
 namespace inventory {
 
-// tb_saldoawal.
-const db::Table &SaldoAwal();
+struct OpeningRow {
+    QString KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan;
+    double Konv = 1;
+    double SaldoAwal = 0; // in the unit whose factor is Konv
+    db::Currency HargaAvg; // per base unit
+};
+
+// tb_saldoawal, its rows kept in OpeningRow.
+const db::RecordTable<OpeningRow> &SaldoAwal();
 
 // An item's four units (base, 1, 2, 3) with their factors (1, Konv1..3, as
 // whole numbers) and the master values the opening forms copy.
@@ -38,6 +46,10 @@ struct ItemUnits {
 };
 ItemUnits readItemUnits(db::Connection &connection, const QString &kodeBrg);
 
+// A new opening row of a found item: its name, group, sales warehouse and
+// base unit, factor 1, nothing in stock and no price yet.
+OpeningRow newOpening(const ItemUnits &units);
+
 // The factor of the chosen unit and the typed price per base unit (the
 // typed price divided by the factor). A unit that matches none gives
 // factor 1 and price 0.
@@ -46,13 +58,6 @@ struct OpeningPrice {
     db::Currency hargaAvg;
 };
 OpeningPrice openingPrice(const ItemUnits &units, const QString &unit, db::Currency typedPrice);
-
-struct OpeningRow {
-    QString KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan;
-    double Konv = 1;
-    double SaldoAwal = 0; // in the unit whose factor is Konv
-    db::Currency HargaAvg; // per base unit
-};
 
 // Inserts the item's opening row, or overwrites every column of the row the
 // item has. One statement.

@@ -5,11 +5,15 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/RecordBinder.h"
 
+#include <QButtonGroup>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +174,32 @@ QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets)
     return holder;
 }
 
+QWidget *choiceBox(QWidget *form, const std::vector<QWidget *> &plain,
+                   const std::vector<std::vector<QWidget *>> &withBoxes)
+{
+    auto *holder = new QWidget(form);
+    auto *grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < plain.size(); ++i)
+        grid->addWidget(plain[i], 0, int(i));
+    const int span = std::max(1, int(plain.size()) - 1);
+    int row = plain.empty() ? 0 : 1;
+    for (const std::vector<QWidget *> &widgets : withBoxes) {
+        grid->addWidget(widgets.front(), row, 0);
+        auto *boxes = new QHBoxLayout;
+        for (size_t i = 1; i < widgets.size(); ++i)
+            boxes->addWidget(widgets[i]);
+        boxes->addStretch(1);
+        grid->addLayout(boxes, row++, 1, 1, span);
+    }
+    return holder;
+}
+
+QButtonGroup *buttonGroup(QWidget *form)
+{
+    return new QButtonGroup(form);
+}
+
 QLabel *label(QWidget *form, const QString &text)
 {
     return new QLabel(text, form);
@@ -234,6 +264,7 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
         return;
     }
     case Kind::Amounts:
+    case Kind::PeriodChoice:
     case Kind::Compare:
     case Kind::Grouped:
     case Kind::Entry:

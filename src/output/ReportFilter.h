@@ -47,6 +47,7 @@
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Layout.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -90,6 +91,7 @@ enum class Kind {
     Choices,    // two drop-down lists one may type into: as Range over their texts
     Lookup,     // a keyed lookup list: "=" the chosen key when one is
     Options,    // radio buttons: "=" the value of the checked one when it has one
+    PeriodChoice, // radio buttons each choosing a period, some with date boxes: the statement reads the choice
     TriState,   // a three-state box: a clause when checked, another when unchecked
     Check,      // a box whose value the statement reads
     Date,       // one date: "=" when given
@@ -128,6 +130,13 @@ void followOperator(QComboBox *op, QWidget *first, QLabel *dan, QWidget *second,
 bool refuseUnlessWholeNumber(QLineEdit *entry, const QString &message);
 // A row of widgets in one box, for a FieldGrid row.
 QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets);
+// The buttons of a period choice in one box: those without date boxes side
+// by side in the first row, then each with its boxes in a row of its own.
+QWidget *choiceBox(QWidget *form, const std::vector<QWidget *> &plain,
+                   const std::vector<std::vector<QWidget *>> &withBoxes);
+// A group whose radio buttons choose among themselves only, not among the
+// form's other ones (add each before it is checked).
+QButtonGroup *buttonGroup(QWidget *form);
 QLabel *label(QWidget *form, const QString &text);
 // The amount typed in an entry ("1.234,50" as shown, or "1234.5" as typed);
 // none when it is empty or not a number.
@@ -170,6 +179,22 @@ public:
         QString objectName;
         QString caption;
         V value;
+    };
+
+    // A button of a period choice: its value and the date boxes it brings
+    // (none; one, a month with the format "MMMM, yyyy"; or two with "s/d"),
+    // enabled while it is checked.
+    template <class V>
+    struct PeriodOf {
+        QRadioButton *W::*widget;
+        QString objectName;
+        QString caption;
+        V value;
+        ui::DateEdit *W::*from = nullptr;
+        QString fromName{};
+        ui::DateEdit *W::*to = nullptr;
+        QString toName{};
+        QString format{};
     };
 
     // --- the filters, in the order of their rows --------------------------------
@@ -350,6 +375,27 @@ public:
             values.push_back(b.value);
         }
         f.checked = checked;
+        f.assignOption = [value, values](F &out, size_t i) { out.*value = values[i]; };
+        return push(f);
+    }
+    // Radio buttons that each choose a period, a button's date boxes enabled
+    // while it is checked; the value is the checked button's, `from` and `to`
+    // the dates of its boxes (none for a button without them). The buttons
+    // choose among themselves only. No condition: the statement reads them.
+    template <class V>
+    ReportFilter &periodChoice(const QString &caption, V F::*value, QDate F::*from, QDate F::*to,
+                               const std::vector<PeriodOf<V>> &buttons, int checked)
+    {
+        Field f = field(filter::Kind::PeriodChoice, caption);
+        std::vector<V> values;
+        for (const PeriodOf<V> &b : buttons) {
+            f.options.push_back({b.widget, b.objectName, b.caption, QString()});
+            f.spans.push_back({b.from, b.fromName, b.to, b.toName, b.format});
+            values.push_back(b.value);
+        }
+        f.checked = checked;
+        f.date1 = from;
+        f.date2 = to;
         f.assignOption = [value, values](F &out, size_t i) { out.*value = values[i]; };
         return push(f);
     }
@@ -665,6 +711,14 @@ public:
     }
 
 private:
+    // The date boxes of a period choice's button.
+    struct DateBoxes {
+        ui::DateEdit *W::*from;
+        QString fromName;
+        ui::DateEdit *W::*to;
+        QString toName;
+        QString format;
+    };
     struct Field {
         filter::Kind kind;
         QString caption;
@@ -699,6 +753,7 @@ private:
         qint64 wholeStart = 0;
         QStringList items;
         std::vector<Option> options;
+        std::vector<DateBoxes> spans;
         int checked = -1;
         Qt::CheckState start = Qt::Unchecked;
         filter::Condition condition;
@@ -798,6 +853,27 @@ private:
                 form.*o.widget = filter::radio(&form, o.caption, o.objectName, int(i) == f.checked);
             }
             break;
+        case filter::Kind::PeriodChoice: {
+            QButtonGroup *group = filter::buttonGroup(&form);
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                const Option &o = f.options[i];
+                const bool checked = int(i) == f.checked;
+                QRadioButton *button = form.*o.widget = filter::radio(&form, o.caption, o.objectName, false);
+                group->addButton(button);
+                button->setChecked(checked);
+                const DateBoxes &span = f.spans[i];
+                for (const auto &[box, name] : {std::pair{span.from, span.fromName}, std::pair{span.to, span.toName}}) {
+                    if (!box)
+                        continue;
+                    ui::DateEdit *d = form.*box = filter::date(&form, name);
+                    if (!span.format.isEmpty())
+                        d->setDisplayFormat(span.format);
+                    d->setEnabled(checked);
+                    QObject::connect(button, &QRadioButton::toggled, d, &QWidget::setEnabled);
+                }
+            }
+            break;
+        }
         case filter::Kind::TriState:
         case filter::Kind::Check:
             form.*f.box = filter::box(&form, f.caption, f.objectName, f.kind == filter::Kind::TriState, f.start);
@@ -844,6 +920,16 @@ private:
             return form.*f.combo2;
         case filter::Kind::Options:
             return f.options.empty() ? nullptr : form.*f.options.back().widget;
+        case filter::Kind::PeriodChoice: {
+            if (f.options.empty())
+                return nullptr;
+            const DateBoxes &span = f.spans.back();
+            if (span.to)
+                return form.*span.to;
+            if (span.from)
+                return form.*span.from;
+            return form.*f.options.back().widget;
+        }
         case filter::Kind::TriState:
         case filter::Kind::Check:
             return form.*f.box;
@@ -905,6 +991,25 @@ private:
             for (const Option &o : f.options)
                 out.push_back(form.*o.widget);
             break;
+        case filter::Kind::PeriodChoice: {
+            std::vector<QWidget *> plain;
+            std::vector<std::vector<QWidget *>> withBoxes;
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                const DateBoxes &span = f.spans[i];
+                if (!span.from) {
+                    plain.push_back(form.*f.options[i].widget);
+                    continue;
+                }
+                std::vector<QWidget *> row{form.*f.options[i].widget, form.*span.from};
+                if (span.to) {
+                    row.push_back(filter::label(&form, QStringLiteral("s/d")));
+                    row.push_back(form.*span.to);
+                }
+                withBoxes.push_back(row);
+            }
+            out.push_back(filter::choiceBox(&form, plain, withBoxes));
+            break;
+        }
         case filter::Kind::TriState:
         case filter::Kind::Check:
             out.push_back(form.*f.box);
@@ -984,6 +1089,16 @@ private:
                     f.assignOption(out, i);
                 else
                     out.*f.text1 = f.options[i].value;
+            }
+            break;
+        case filter::Kind::PeriodChoice:
+            for (size_t i = 0; i < f.options.size(); ++i) {
+                if (!(form.*f.options[i].widget)->isChecked())
+                    continue;
+                f.assignOption(out, i);
+                const DateBoxes &span = f.spans[i];
+                out.*f.date1 = span.from ? (form.*span.from)->value() : QDate();
+                out.*f.date2 = span.to ? (form.*span.to)->value() : QDate();
             }
             break;
         case filter::Kind::TriState:

@@ -163,15 +163,30 @@ void TFTransReturJualR::build()
     PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
 
-    dbValas = m_binder.bind(ui::make<QComboBox>(this, u"dbValas"_s), u"Valas"_s);
+    rows.follow(GridDetil);
+
+    ui::FieldGrid foot;
+    rows.into(foot);
+    const auto money = ui::Format::Money;
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .at = {0, 0}});
     connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
-    dbExRate = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbExRate"_s), u"ExRate"_s, ui::Format::Money));
-    dbKeterangan = m_binder.bind(ui::make<QLineEdit>(this, u"dbKeterangan"_s), u"Keterangan"_s);
-    dbSubTotal = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbSubTotal"_s), u"SubTotal"_s, ui::Format::Money));
-    dbDiscRp = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbDiscRp"_s), u"DiscRp"_s, ui::Format::Money));
-    dbTambahan = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbTambahan"_s), u"Tambahan"_s, ui::Format::Money));
-    dbTambahan->hide(); // the surcharge is carried from the sale, not shown
-    dbPPN = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPN"_s), u"PPN"_s, ui::Format::TwoDecimals));
+    dbExRate = rows.add<QLineEdit>(u"Rate"_s, u"dbExRate"_s,
+                                   {.field = u"ExRate"_s, .format = money, .width = 14, .readOnly = true, .at = {1, 0}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .at = {2, 0}});
+    dbSubTotal = rows.add<QLineEdit>(u"Total"_s, u"dbSubTotal"_s,
+                                     {.field = u"SubTotal"_s, .format = money, .width = 14, .readOnly = true, .at = {0, 1}});
+    dbDiscRp = rows.add<QLineEdit>(u"Discount"_s, u"dbDiscRp"_s,
+                                   {.field = u"DiscRp"_s, .format = money, .width = 14, .readOnly = true, .at = {1, 1}});
+    // The surcharge is carried from the sale, not shown.
+    dbTambahan = rows.add<QLineEdit>(QString(), u"dbTambahan"_s,
+                                     {.field = u"Tambahan"_s, .format = money, .readOnly = true, .sameRow = true});
+    dbTambahan->hide();
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::TwoDecimals, .width = 6, .readOnly = true, .at = {2, 1}});
+    dbPPNRps = rows.add<QLineEdit>(QString(), u"dbPPNRps"_s,
+                                   {.field = u"PPNRps"_s, .format = money, .width = 14, .readOnly = true, .sameRow = true});
+    dbNilai = rows.add<QLineEdit>(u"Grand Total"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = money, .width = 14, .readOnly = true, .at = {3, 1}});
     // The sale's discount, surcharge and VAT rate are not edited here, but a
     // key pressed in their boxes (Enter too, which then moves on) brings the
     // VAT amount and the value in line with them again.
@@ -179,19 +194,6 @@ void TFTransReturJualR::build()
         box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(this);
     }
-    dbPPNRps = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbPPNRps"_s), u"PPNRps"_s, ui::Format::Money));
-    dbNilai = readOnly(m_binder.bind(ui::make<QLineEdit>(this, u"dbNilai"_s), u"Nilai"_s, ui::Format::Money));
-    for (QLineEdit *amount : {dbExRate, dbSubTotal, dbDiscRp, dbPPNRps, dbNilai})
-        ui::fitWidth(amount, 14);
-    ui::fitWidth(dbPPN, 6);
-    ui::FieldGrid foot;
-    foot.at(0, 0, u"Mata Uang"_s, {dbValas})
-        .at(1, 0, u"Rate"_s, {dbExRate})
-        .at(2, 0, u"Keterangan"_s, {dbKeterangan})
-        .at(0, 1, u"Total"_s, {dbSubTotal})
-        .at(1, 1, u"Discount"_s, {dbDiscRp})
-        .at(2, 1, u"PPN"_s, {dbPPN, dbPPNRps})
-        .at(3, 1, u"Grand Total"_s, {dbNilai});
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });

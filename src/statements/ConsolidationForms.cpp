@@ -145,24 +145,37 @@ void TfMasterPerkiraanKonsolidasi::btnSimpanClick()
 
 // --- the consolidated statements ---------------------------------------------------
 
-ConsolidatedForm::ConsolidatedForm(QWidget *parent, const QString &objectName, const QString &caption,
-                                   const QString &layout, bool period)
-    : StatementForm(parent, objectName, caption, layout, period)
+namespace {
+
+output::ReportFilter<ConsolidatedForm, ConsolidatedFilter> groupFilters(bool nonZeroBox)
 {
-    dbLevel = ui::make<QComboBox>(this, u"dbLevel"_s);
+    using W = ConsolidatedForm;
+    using F = ConsolidatedFilter;
+    output::ReportFilter<W, F> d;
+    d.choice(u"Kelompok"_s, u"dbLevel"_s, &W::dbLevel, &F::group)
+        .check(u"Saldo  <> 0"_s, u"dbsaldo"_s, &W::dbsaldo, &F::nonZero)
+        .sameRow()
+        .onlyIf(nonZeroBox);
+    return d;
+}
+
+} // namespace
+
+ConsolidatedForm::ConsolidatedForm(QWidget *parent, const QString &objectName, const QString &caption,
+                                   const QString &layout, bool period, bool nonZeroBox)
+    : StatementForm(parent, objectName, caption, layout, period), m_filters(groupFilters(nonZeroBox))
+{
+    m_filters.create(*this);
     for (const ConsolidationGroup &g : consolidationGroups())
         dbLevel->addItem(g.entry);
     dbLevel->setCurrentIndex(-1);
     KeepHeader = true;
 }
 
-void ConsolidatedForm::finishGroup(const std::vector<ui::Column> &columns, QWidget *beside)
+void ConsolidatedForm::finishGroup(const std::vector<ui::Column> &columns)
 {
     ui::FieldGrid more;
-    if (beside)
-        more.row(u"Kelompok"_s, {dbLevel, beside});
-    else
-        more.row(u"Kelompok"_s, dbLevel);
+    m_filters.place(*this, more);
     finish(columns, more.layout());
 }
 
@@ -213,7 +226,7 @@ TFPrintNeracaKonsolidasi::TFPrintNeracaKonsolidasi(QWidget *parent)
 
 void TFPrintNeracaKonsolidasi::openResults()
 {
-    const ConsolidatedSheetRun run = runConsolidatedBalanceSheet(dbLevel->currentText(), date(), print, exported);
+    const ConsolidatedSheetRun run = runConsolidatedBalanceSheet(filter().group, date(), print, exported);
     if (!run.refusal.isEmpty())
         return refuseRun(run.refusal, run.noGroup);
     setHeading(run.heading);
@@ -241,8 +254,7 @@ TFPrintRinRugiLabaKonsolidasi::TFPrintRinRugiLabaKonsolidasi(QWidget *parent)
 
 void TFPrintRinRugiLabaKonsolidasi::openResults()
 {
-    const ConsolidatedProfitRun run = runConsolidatedProfit({dbLevel->currentText(), QDate(), date(), false}, print,
-                                                            exported);
+    const ConsolidatedProfitRun run = runConsolidatedProfit({filter().group, QDate(), date(), false}, print, exported);
     if (!run.refusal.isEmpty())
         return refuseRun(run.refusal, run.noGroup);
     const CompanySettings s = readCompanySettings(app::Dmodul->dbMydac);
@@ -258,20 +270,18 @@ QString TFPrintRinRugiLabaKonsolidasi::periodText(const QDate &from, const QDate
 
 TFPrintRinRugiLabaBulananKonsolidasi::TFPrintRinRugiLabaBulananKonsolidasi(QWidget *parent)
     : ConsolidatedForm(parent, u"FPrintRinRugiLabaBulananKonsolidasi"_s,
-                       u"Cetak Rincian Rugi Laba Periode Konsolidasi "_s, u"LapRincianRugiLaba"_s, true)
+                       u"Cetak Rincian Rugi Laba Periode Konsolidasi "_s, u"LapRincianRugiLaba"_s, true, true)
 {
     setPajakLock(kPajakRefusal);
-    dbsaldo = ui::make<QCheckBox>(this, u"dbsaldo"_s);
-    dbsaldo->setText(u"Saldo  <> 0"_s);
-    finishGroup(detailColumns(), dbsaldo);
+    finishGroup(detailColumns());
 }
 
 void TFPrintRinRugiLabaBulananKonsolidasi::openResults()
 {
     const QDate from = dtAwal->value();
     const QDate to = dtAkhir->value();
-    const ConsolidatedProfitRun run =
-        runConsolidatedProfit({dbLevel->currentText(), from, to, dbsaldo->isChecked()}, print, exported);
+    const ConsolidatedFilter f = filter();
+    const ConsolidatedProfitRun run = runConsolidatedProfit({f.group, from, to, f.nonZero}, print, exported);
     if (!run.refusal.isEmpty())
         return refuseRun(run.refusal, run.noGroup);
     // A period over the turn of a year is laid out on the chart of its last

@@ -6,6 +6,7 @@
 // the group's routine and printed on the layouts of the company's own
 // statements, headed by the group's company row.
 
+#include "output/ReportFilter.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
 #include "statements/StatementForm.h"
@@ -46,22 +47,33 @@ private:
     void clearCurrent();
 };
 
+// The group chosen and whether the accounts of a zero balance are left out.
+struct ConsolidatedFilter {
+    QString group;
+    bool nonZero = false;
+};
+
 // What the three consolidated statements share: the group drop-down
-// "Kelompok" after the dates, and the group's company row at the top of the
-// print.
+// "Kelompok" after the dates (with the box "Saldo  <> 0" where a statement
+// has it), and the group's company row at the top of the print.
 class ConsolidatedForm : public StatementForm {
     Q_OBJECT
 public:
-    QComboBox *dbLevel;
+    QComboBox *dbLevel = nullptr;
+    QCheckBox *dbsaldo = nullptr;   // null where the statement has no such box
 
 protected:
     ConsolidatedForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &layout,
-                     bool period);
-    // Lays the form out with the row "Kelompok" (and `beside` in it).
-    void finishGroup(const std::vector<ui::Column> &columns, QWidget *beside = nullptr);
+                     bool period, bool nonZeroBox = false);
+    // Lays the form out with the row "Kelompok".
+    void finishGroup(const std::vector<ui::Column> &columns);
+    ConsolidatedFilter filter() const { return m_filters.read(*this); }
     // A refusal of the run; no group chosen puts the focus on the drop-down.
     void refuseRun(const QString &message, bool noGroup);
     void setHeading(const GroupHeading &heading);
+
+private:
+    output::ReportFilter<ConsolidatedForm, ConsolidatedFilter> m_filters;
 };
 
 // Laporan > Akuntansi > Neraca Konsolidasi.
@@ -91,7 +103,6 @@ class TFPrintRinRugiLabaBulananKonsolidasi : public ConsolidatedForm {
     Q_OBJECT
 public:
     explicit TFPrintRinRugiLabaBulananKonsolidasi(QWidget *parent = nullptr);
-    QCheckBox *dbsaldo;
 
 protected:
     void openResults() override;

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "app/Umum.h"
+#include "output/ReportFilter.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -218,18 +219,38 @@ QString TFPrintRinRugiLaba::periodText(const QDate &from, const QDate &) const
     return u"Tanggal "_s + dashDate(from);
 }
 
+namespace {
+
+// The division (none: the whole company) and whether the accounts of a
+// zero balance are left out.
+struct DivisionProfitFilter {
+    QString divisi;
+    bool nonZero = false;
+};
+
+const output::ReportFilter<TFPrintRinRugiLabaBulanan, DivisionProfitFilter> &divisionFilters()
+{
+    using W = TFPrintRinRugiLabaBulanan;
+    using F = DivisionProfitFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi)
+                                                    .editable()
+                                                    .wide(20)
+                                                    .trimmed()
+                                                    .check(u"Saldo  <> 0"_s, u"dbsaldo"_s, &W::dbsaldo, &F::nonZero)
+                                                    .sameRow();
+    return d;
+}
+
+} // namespace
+
 TFPrintRinRugiLabaBulanan::TFPrintRinRugiLabaBulanan(QWidget *parent)
     : StatementForm(parent, u"FPrintRinRugiLabaBulanan"_s, u"Cetak Rincian Rugi Laba Periode "_s,
                     u"LapRincianRugiLaba"_s, true)
 {
     setPajakLock(kPajakRefusal);
-    dbDivisi = ui::make<QComboBox>(this, u"dbDivisi"_s);
-    dbDivisi->setEditable(true);
-    dbDivisi->setMinimumContentsLength(20);
-    dbsaldo = ui::make<QCheckBox>(this, u"dbsaldo"_s);
-    dbsaldo->setText(u"Saldo  <> 0"_s);
     ui::FieldGrid more;
-    more.row(u"Divisi"_s, {dbDivisi, dbsaldo});
+    divisionFilters().build(*this, more);
     finish(detailColumns(), more.layout());
 }
 
@@ -251,9 +272,9 @@ void TFPrintRinRugiLabaBulanan::fillDivisions()
 
 void TFPrintRinRugiLabaBulanan::openResults()
 {
-    const QString division = dbDivisi->currentText().trimmed();
-    const DetailedProfitRun run =
-        runDetailedProfit({dtAwal->value(), dtAkhir->value(), division, dbsaldo->isChecked()}, print, exported);
+    const DivisionProfitFilter f = divisionFilters().read(*this);
+    const QString &division = f.divisi;
+    const DetailedProfitRun run = runDetailedProfit({dtAwal->value(), dtAkhir->value(), division, f.nonZero}, print, exported);
     if (!run.refusal.isEmpty())
         return refuse(run.refusal);
     const CompanySettings s = company();

@@ -86,8 +86,8 @@ class TFPrintRinRugiLabaBulanan : public StatementForm {
 public:
     explicit TFPrintRinRugiLabaBulanan(QWidget *parent = nullptr);
     void FormShow() override;
-    QComboBox *dbDivisi;
-    QCheckBox *dbsaldo;
+    QComboBox *dbDivisi = nullptr;
+    QCheckBox *dbsaldo = nullptr;
 
 protected:
     void openResults() override;

@@ -36,14 +36,9 @@ namespace {
 
 using app::mainFields;
 
-QVariant current(const db::MemTable &table, const QString &field)
-{
-    return table.currentValue(table.fieldIndex(field));
-}
-
 db::Currency currentMoney(const db::MemTable &table, const QString &field)
 {
-    return db::values::toCurrency(current(table, field));
+    return db::values::toCurrency(app::DocumentForm::current(table, field));
 }
 
 // The table's columns of the current row of a working set.
@@ -85,7 +80,7 @@ db::Currency PaymentForm::documentOpenAmount(const QString &, db::Currency listS
 }
 
 PaymentForm::PaymentForm(const PaymentFormSide &formSide, QWidget *parent)
-    : ui::MdiForm(parent), m_form(formSide), m_side(formSide.side())
+    : app::DocumentForm(parent), m_form(formSide), m_side(formSide.side())
 {
     setOpenMaximized(true);
     using db::FieldType;
@@ -290,12 +285,13 @@ void PaymentForm::FormShow()
 
 void PaymentForm::emptyLines()
 {
-    m_quiet = true;
-    for (db::MemTable *set : {&QScr, &QDetail}) {
-        set->cancel();
-        set->clear();
+    {
+        const auto filling = fillingLines();
+        for (db::MemTable *set : {&QScr, &QDetail}) {
+            set->cancel();
+            set->clear();
+        }
     }
-    m_quiet = false;
     m_totals = trade::PaymentTotals();
     showTotals();
 }
@@ -322,7 +318,7 @@ void PaymentForm::scrBeforePost()
     QScr.field(u"Valas"_s).setValue(u"IDR"_s);
     QScr.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
     const db::Currency nilai = currentMoney(QScr, u"Nilai"_s);
-    if (!m_quiet) {
+    if (!isFilling()) {
         const QVariant saved = current(QScr, u"SavedNilai"_s);
         const db::Currency sisa = currentMoney(QScr, u"Sisa"_s);
         if (trade::overAllocated(nilai, saved.isNull() ? std::nullopt : std::optional(db::values::toCurrency(saved)), sisa))
@@ -333,7 +329,7 @@ void PaymentForm::scrBeforePost()
     QScr.field(u"Total"_s).setValue(nilai);
     // A new line left before a document was chosen moves no total (the save drops it).
     const bool blank = current(QScr, m_side.documentNumber).toString().trimmed().isEmpty();
-    if (!m_quiet && !blank) {
+    if (!isFilling() && !blank) {
         m_totals.TotalScr = m_totals.TotalScr - currentMoney(QScr, u"OldNilai"_s) + nilai;
         m_autoPending = true;
     }
@@ -364,7 +360,7 @@ void PaymentForm::detailBeforePost()
         QDetail.field(m_side.meansItem).setValue(std::max(QDetail.recNo(), 0) + 1);
     const db::Currency nilai = currentMoney(QDetail, u"Nilai"_s);
     QDetail.field(u"Total"_s).setValue(nilai);
-    if (!m_quiet)
+    if (!isFilling())
         m_totals.TotalDetail = m_totals.TotalDetail - currentMoney(QDetail, u"OldNilai"_s) + nilai;
     QDetail.field(u"OldNilai"_s).setValue(nilai);
 }
@@ -411,7 +407,7 @@ void PaymentForm::openPayment(const QString &number, bool ask)
     QMaster.field(u"Alamat"_s).setValue(head.field(u"Alamat"_s).asString());
     QMaster.field(u"Kota"_s).setValue(head.field(u"Kota"_s).asString());
 
-    m_quiet = true;
+    const auto filling = fillingLines();
     auto load = [&](db::MemTable &set, const QString &sql, const QString &item) {
         db::Query q(connection(), sql);
         q.bind(u"No"_s, stored);
@@ -442,7 +438,6 @@ void PaymentForm::openPayment(const QString &number, bool ask)
     m_totals.TotalDetail = load(QDetail, u"SELECT a.* FROM %1 a WHERE a.%2=:No ORDER BY a.%3"_s.arg(
                                              m_side.meansTable, m_side.numberField, m_side.meansItem),
                                 m_side.meansItem);
-    m_quiet = false;
     showTotals();
 }
 
@@ -554,7 +549,7 @@ void PaymentForm::dbKodeBayarDropDown()
 void PaymentForm::newAllocationLine()
 {
     GridScrBayarJual->commitEdit();
-    postPending(QScr, m_side.documentNumber);
+    postPendingLine(QScr, m_side.documentNumber);
     if (!QScr.isEmpty() && current(QScr, m_side.documentNumber).toString().trimmed().isEmpty())
         return;
     QScr.append();
@@ -566,16 +561,6 @@ void PaymentForm::dropBlankAllocations()
         if (QScr.cell(r, QScr.fieldIndex(m_side.documentNumber)).toString().trimmed().isEmpty()
             && QScr.moveTo(r))
             QScr.remove();
-}
-
-void PaymentForm::postPending(db::MemTable &set, const QString &keyField)
-{
-    if (set.state() == db::Dataset::State::Browse)
-        return;
-    if (current(set, keyField).toString().trimmed().isEmpty())
-        set.cancel();
-    else
-        set.post();
 }
 
 trade::PaymentDocument PaymentForm::document()
@@ -603,27 +588,16 @@ void PaymentForm::btnSimpanClick()
     }
     GridScrBayarJual->commitEdit();
     GridDetil->commitEdit();
-    postPending(QScr, m_side.documentNumber);
-    postPending(QDetail, u"KodeByr"_s);
+    postPendingLine(QScr, m_side.documentNumber);
+    postPendingLine(QDetail, u"KodeByr"_s);
     dropBlankAllocations();
-    if (m_form.floorCheck ? !trade::equalFloors(m_totals.TotalScr, m_totals.TotalDetail) : !trade::balancedOnScreen(m_totals.selisih())) {
-        ui::Dialogs::warning(m_form.floorCheck ? m_side.unequal
-                                               : u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s);
-        GridScrBayarJual->setFocus();
+    OutcomeEntries entries;
+    entries.number = dbNoBayarJ;
+    entries.grid = GridScrBayarJual;
+    entries.field = [this](const QString &lines) { return lines == m_side.meansTable ? GridDetil : nullptr; };
+    trade::PaymentDocument doc = document();
+    if (!showOutcome(trade::checkPaymentSave(m_side, doc, m_totals, m_form.floorCheck), entries))
         return;
-    }
-    if (QDetail.isEmpty()) {
-        ui::Dialogs::warning(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        GridDetil->setFocus();
-        return;
-    }
-    QStringList invoices;
-    for (int r = 0; r < QScr.recordCount(); ++r)
-        invoices << QScr.cell(r, QScr.fieldIndex(m_side.documentNumber)).toString();
-    if (const QString dup = trade::duplicateDocumentMessage(m_side, invoices); !dup.isEmpty()) {
-        ui::Dialogs::error(dup);
-        return;
-    }
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     const QString question = edit              ? u"Simpan Edit Data No : "_s + dbNoBayarJ->text() + u" ..?"_s
@@ -632,6 +606,8 @@ void PaymentForm::btnSimpanClick()
     if (!ui::Dialogs::confirm(question))
         return;
     const QDate date = QMaster.field(m_side.dateField).asDate();
+    // A new payment's number is drawn once and kept until it is saved, also
+    // when the save below fails.
     QString number;
     if (edit) {
         number = dbNoBayarJ->text().trimmed();
@@ -642,15 +618,11 @@ void PaymentForm::btnSimpanClick()
         number = m_remembered;
     }
     QMaster.field(m_side.numberField).setValue(number);
-    if (const QString refusal =
-            trade::documentPartnerMessage(connection(), m_side, invoices, QMaster.field(m_side.partnerField).asString());
-        !refusal.isEmpty()) {
-        ui::Dialogs::error(refusal);
+    doc.header[m_side.numberField] = number;
+    if (!showOutcome(trade::writePayment(connection(), app::ScriptEnvironment::current(), m_side, doc, number, date, edit,
+                                         m_totals.TotalScr),
+                     entries))
         return;
-    }
-    app::DocumentScript script(connection(), m_side.saveDebugFile, app::ScriptEnvironment::current());
-    trade::buildPaymentSave(script, m_side, document(), number, date, edit, m_totals.TotalScr);
-    script.run(app::DocumentScript::Opening::LoneCommit);
 
     if (edit) {
         openPayment(number, false);
@@ -660,22 +632,23 @@ void PaymentForm::btnSimpanClick()
     m_remembered.clear();
     ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
     // The same partner's next payment: the documents stay at zero with their new open amounts.
-    m_quiet = true;
-    QDetail.cancel();
-    QDetail.clear();
-    db::Query sisa(connection(), u"SELECT Sisa FROM %1 WHERE TRUE AND %2=:No"_s.arg(m_side.settlement.documentTable,
-                                                                                    m_side.documentNumber));
-    for (int r = 0; r < QScr.recordCount(); ++r) {
-        QScr.moveTo(r);
-        sisa.bind(u"No"_s, current(QScr, m_side.documentNumber));
-        sisa.open();
-        QScr.edit();
-        QScr.field(u"Sisa"_s).setValue(sisa.isEmpty() ? db::Currency() : sisa.field(u"Sisa"_s).asCurrency());
-        QScr.field(u"Nilai"_s).setValue(db::Currency());
-        QScr.field(u"OldNilai"_s).setValue(db::Currency());
-        QScr.post();
+    {
+        const auto filling = fillingLines();
+        QDetail.cancel();
+        QDetail.clear();
+        db::Query sisa(connection(), u"SELECT Sisa FROM %1 WHERE TRUE AND %2=:No"_s.arg(m_side.settlement.documentTable,
+                                                                                        m_side.documentNumber));
+        for (int r = 0; r < QScr.recordCount(); ++r) {
+            QScr.moveTo(r);
+            sisa.bind(u"No"_s, current(QScr, m_side.documentNumber));
+            sisa.open();
+            QScr.edit();
+            QScr.field(u"Sisa"_s).setValue(sisa.isEmpty() ? db::Currency() : sisa.field(u"Sisa"_s).asCurrency());
+            QScr.field(u"Nilai"_s).setValue(db::Currency());
+            QScr.field(u"OldNilai"_s).setValue(db::Currency());
+            QScr.post();
+        }
     }
-    m_quiet = false;
     m_totals = trade::PaymentTotals();
     QMaster.field(m_side.numberField).setValue(QVariant());
     // Only the customer's header has a UID.
@@ -715,39 +688,22 @@ void PaymentForm::XPButton1Click()
 void PaymentForm::btnHapusAllClick()
 {
     if (!dbNoBayarJ->isVisible()) {
-        if (!QDetail.isEmpty()
-            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Pembayaran "_s + m_form.documentWord + u", Kode Bayar : '"_s
-                                        + current(QDetail, u"KodeByr"_s).toString() + u"', Nilai : "_s
-                                        + app::DocumentScript::amount(currentMoney(QDetail, u"Nilai"_s)) + u"..?"_s,
-                                    {}, ui::Buttons::OkCancel))
-            QDetail.remove();
-        if (!QScr.isEmpty()
-            && ui::Dialogs::confirm(u"Yakin Hapus Input Detil Nota Pembayaran, "_s + m_form.documentNumberWord + u" : '"_s
-                                        + current(QScr, m_side.documentNumber).toString() + u"', Nilai : "_s
-                                        + app::DocumentScript::amount(currentMoney(QScr, u"Nilai"_s)) + u"..?"_s,
-                                    {}, ui::Buttons::OkCancel))
-            QScr.remove();
+        if (!QDetail.isEmpty())
+            removeLineAsked(QDetail, u"Yakin Hapus Input Detil Pembayaran "_s + m_form.documentWord + u", Kode Bayar : '"_s
+                                         + current(QDetail, u"KodeByr"_s).toString() + u"', Nilai : "_s
+                                         + app::DocumentScript::amount(currentMoney(QDetail, u"Nilai"_s)) + u"..?"_s);
+        if (!QScr.isEmpty())
+            removeLineAsked(QScr, u"Yakin Hapus Input Detil Nota Pembayaran, "_s + m_form.documentNumberWord + u" : '"_s
+                                      + current(QScr, m_side.documentNumber).toString() + u"', Nilai : "_s
+                                      + app::DocumentScript::amount(currentMoney(QScr, u"Nilai"_s)) + u"..?"_s);
         return;
     }
     const QString number = dbNoBayarJ->text().trimmed();
     if (number.isEmpty())
         return;
-    if (trade::journalPosted(connection(), m_code, number)) {
-        ui::Dialogs::warning(trade::journalPostedMessage(m_side, m_code, number));
+    if (!showOutcome(trade::deletePaymentAsked(connection(), app::ScriptEnvironment::current(), m_side, m_code, number,
+                                               m_form.documentWord, askOkCancel)))
         return;
-    }
-    db::Query stored(connection(), u"SELECT %1 FROM %2 WHERE %3=:No"_s.arg(m_side.dateField, m_side.headerTable,
-                                                                           m_side.numberField));
-    stored.bind(u"No"_s, number);
-    stored.open();
-    if (stored.isEmpty())
-        return;
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Semua Pembayaran "_s + m_form.documentWord + u", No Pembayaran : '"_s + number + u"'..?"_s, {},
-                              ui::Buttons::OkCancel))
-        return;
-    app::DocumentScript script(connection(), m_side.deleteDebugFile, app::ScriptEnvironment::current());
-    trade::buildPaymentDelete(script, m_side, number, stored.field(m_side.dateField).asDate());
-    script.run(app::DocumentScript::Opening::LoneCommit);
     emptyPayment();
     QMaster.field(m_side.dateField).setValue(ui::Clock::today());
 }

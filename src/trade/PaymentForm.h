@@ -9,9 +9,9 @@
 // deleted whole). The rules and scripts live in trade/PaymentScript.h;
 // `PaymentForm` is the one form, a side's subclass gives its lists.
 
+#include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 #include "trade/PaymentScript.h"
 
@@ -56,7 +56,7 @@ struct PaymentPartner {
     QString code, name, address, city;
 };
 
-class PaymentForm : public ui::MdiForm {
+class PaymentForm : public app::DocumentForm {
     Q_OBJECT
 public:
     ~PaymentForm() override;
@@ -132,7 +132,6 @@ private:
     void scrBeforePost();
     void scrAfterPost();
     void detailBeforePost();
-    void postPending(db::MemTable &table, const QString &keyField);
     void dropBlankAllocations();
     trade::PaymentDocument document();
 
@@ -145,7 +144,6 @@ private:
     QString m_remembered;
     QString m_partnerCode;       // the partner whose name the form shows
     bool m_autoPending = false;
-    bool m_quiet = false;        // rows written by the form itself, not the user
     ui::RecordBinder m_binder{QMaster, this};
 };
 

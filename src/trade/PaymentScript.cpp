@@ -14,6 +14,19 @@ using namespace Qt::StringLiterals;
 
 namespace trade {
 
+namespace {
+
+// The documents a payment's allocations name, in their order.
+QStringList documentNumbers(const PaymentSide &side, const PaymentDocument &document)
+{
+    QStringList numbers;
+    for (const QVariantMap &row : document.allocations)
+        numbers << row.value(side.documentNumber).toString();
+    return numbers;
+}
+
+} // namespace
+
 const db::Table &BayarJualM()
 {
     using db::Column;
@@ -298,6 +311,71 @@ void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const
         script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     script.call(u"DeleteJurnal_"_s + s.journalWord, {n});
     script.audit(u": Hapus %1, No Bayar: %2"_s.arg(s.auditDeleteWord, number));
+}
+
+// --- the payment form's save and delete -------------------------------------------
+
+app::DocumentSaveResult checkPaymentSave(const PaymentSide &side, const PaymentDocument &document,
+                                         const PaymentTotals &totals, bool floorCheck)
+{
+    using Result = app::DocumentSaveResult;
+    if (floorCheck ? !equalFloors(totals.TotalScr, totals.TotalDetail) : !balancedOnScreen(totals.selisih()))
+        return Result::invalid(floorCheck ? side.unequal : u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s,
+                               Result::Focus::Grid);
+    if (document.means.empty()) {
+        Result r = Result::invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   Result::Focus::Field);
+        r.field = side.meansTable;
+        return r;
+    }
+    if (const QString dup = duplicateDocumentMessage(side, documentNumbers(side, document)); !dup.isEmpty()) {
+        Result r = Result::invalid(dup, Result::Focus::None);
+        r.asError = true;
+        return r;
+    }
+    return Result::saved({}, false);
+}
+
+app::DocumentSaveResult writePayment(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                     const PaymentSide &side, const PaymentDocument &document, const QString &number,
+                                     const QDate &date, bool editMode, db::Currency totalScr)
+{
+    if (const QString refusal = documentPartnerMessage(connection, side, documentNumbers(side, document),
+                                                       document.header.value(side.partnerField).toString());
+        !refusal.isEmpty()) {
+        app::DocumentSaveResult r = app::DocumentSaveResult::refused(refusal);
+        r.asError = true;
+        return r;
+    }
+    app::DocumentScript script(connection, side.saveDebugFile, environment);
+    buildPaymentSave(script, side, document, number, date, editMode, totalScr);
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    return app::DocumentSaveResult::saved(number, !editMode);
+}
+
+app::DocumentDeleteResult deletePaymentAsked(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                             const PaymentSide &side, const QString &code, const QString &number,
+                                             const QString &documentWord, const app::Confirm &confirm)
+{
+    app::DocumentDeleteResult result;
+    if (journalPosted(connection, code, number)) {
+        result.outcome = app::DocumentDeleteResult::Refused;
+        result.message = journalPostedMessage(side, code, number);
+        return result;
+    }
+    db::Query stored(connection, u"SELECT %1 FROM %2 WHERE %3=:No"_s.arg(side.dateField, side.headerTable, side.numberField));
+    stored.bind(u"No"_s, number);
+    stored.open();
+    if (stored.isEmpty())
+        return result;
+    if (!confirm(u"Yakin Hapus Semua Pembayaran "_s + documentWord + u", No Pembayaran : '"_s + number + u"'..?"_s))
+        return result;
+    app::DocumentScript script(connection, side.deleteDebugFile, environment);
+    buildPaymentDelete(script, side, number, stored.field(side.dateField).asDate());
+    script.run(app::DocumentScript::Opening::LoneCommit);
+    result.outcome = app::DocumentDeleteResult::Deleted;
+    result.headerDeleted = true;
+    return result;
 }
 
 } // namespace trade

@@ -15,6 +15,7 @@
 // refuses a payment whose two sides differ or that over-pays a document by
 // more than 2.
 
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 #include "trade/Settlement.h"
 
@@ -29,7 +30,8 @@
 
 namespace app {
 class DocumentScript;
-}
+struct ScriptEnvironment;
+} // namespace app
 namespace db {
 class Connection;
 class Table;
@@ -136,5 +138,30 @@ QString journalPostedMessage(const PaymentSide &side, const QString &code, const
 void buildPaymentSave(app::DocumentScript &script, const PaymentSide &side, PaymentDocument document,
                       const QString &number, const QDate &date, bool editMode, db::Currency totalScr);
 void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &side, const QString &number, const QDate &date);
+
+// --- the payment form's save and delete, without widgets ---------------------
+
+// The checks of a payment's lines before its question: both sides in step
+// (`floorCheck`: their whole amounts, else the difference shown), a means
+// line at least, no document twice. The refusals name the allocations as
+// Focus::Grid, the means as Focus::Field with the means table's name. Saved
+// when nothing is refused.
+app::DocumentSaveResult checkPaymentSave(const PaymentSide &side, const PaymentDocument &document,
+                                         const PaymentTotals &totals, bool floorCheck);
+
+// The save once asked and the number is known (mode Edit the stored one; a
+// new payment's drawn by the form, which keeps it for another attempt): the
+// documents' partner checked (refused as an error), then the script. A
+// database error is thrown.
+app::DocumentSaveResult writePayment(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                     const PaymentSide &side, const PaymentDocument &document, const QString &number,
+                                     const QDate &date, bool editMode, db::Currency totalScr);
+
+// Mode Edit: the stored payment `number` deleted whole after the question
+// (OK/Cancel through `confirm`), `documentWord` naming its documents in it. A
+// posted journal refuses; a number not stored deletes nothing and asks nothing.
+app::DocumentDeleteResult deletePaymentAsked(db::Connection &connection, const app::ScriptEnvironment &environment,
+                                             const PaymentSide &side, const QString &code, const QString &number,
+                                             const QString &documentWord, const app::Confirm &confirm);
 
 } // namespace trade

@@ -359,15 +359,19 @@ TEST_F(ReportFilterFormTest, EnterTakesThePeriodInItsTurn)
 
 // A form of two sides without the period boxes: each side builds its own
 // description; the values are a comparison of numbers, one of dates, an
-// enum of radio buttons and a number that must be given.
+// enum of radio buttons, a period chosen by radio buttons with date boxes
+// and a number that must be given.
 enum class Side { Customer, Supplier };
 enum class Sign { Any, Positive };
+enum class Span { Today, Month, Dates };
 
 struct SidedFilter {
     QString kode, jenis, bukti, gudang, sales;
     output::Comparison umur{u">="_s, 14, 14};
     output::Comparison target;
     Sign sign = Sign::Any;
+    Span span = Span::Today;
+    QDate spanFrom, spanTo;
     int hari = 0;
 };
 
@@ -398,6 +402,8 @@ public:
     ui::LookupCombo *cbSales = nullptr;
     ui::DateEdit *dtTarget1 = nullptr, *dtTarget2 = nullptr;
     QRadioButton *rbAny = nullptr, *rbPositive = nullptr;
+    QRadioButton *rbToday = nullptr, *rbMonth = nullptr, *rbDates = nullptr;
+    ui::DateEdit *dtMonth = nullptr, *dtFrom = nullptr, *dtTo = nullptr;
 
 private:
     static output::ReportFilter<SidedForm, SidedFilter> describe(Side side)
@@ -432,6 +438,14 @@ private:
                          {&W::rbAny, u"rbAny"_s, u"Semua"_s, Sign::Any},
                          {&W::rbPositive, u"rbPositive"_s, u"> 0"_s, Sign::Positive}},
                      0)
+            .periodChoice(u"Periode"_s, &F::span, &F::spanFrom, &F::spanTo,
+                          std::vector<output::ReportFilter<W, F>::PeriodOf<Span>>{
+                              {&W::rbToday, u"rbToday"_s, u"Hari Ini"_s, Span::Today},
+                              {&W::rbMonth, u"rbMonth"_s, u"Bulan :"_s, Span::Month, &W::dtMonth, u"dtMonth"_s,
+                               nullptr, {}, u"MMMM, yyyy"_s},
+                              {&W::rbDates, u"rbDates"_s, u"Tgl"_s, Span::Dates, &W::dtFrom, u"dtFrom"_s, &W::dtTo,
+                               u"dtTo"_s}},
+                          0)
             .number(u"Hari"_s, u"dbHari"_s, 4, &W::dbHari, &F::hari)
             .required(u"Hari harus diisi angka ..!"_s);
         return d;
@@ -544,6 +558,44 @@ TEST_F(ReportFilterFormTest, ComparisonsOptionsAndARequiredNumber)
         EXPECT_EQ(messageTexts().last(), u"Hari harus diisi angka ..!"_s);
         EXPECT_EQ(focusedName(), u"dbHari"_s);
     }
+}
+
+TEST_F(ReportFilterFormTest, APeriodChoiceEnablesItsOwnBoxesAndGivesTheirDates)
+{
+    SidedForm::nextSide = Side::Customer;
+    auto &form = open<SidedForm>();
+    EXPECT_TRUE(form.rbToday->isChecked());
+    EXPECT_TRUE(form.rbAny->isChecked()) << "each filter's buttons choose among themselves";
+    EXPECT_EQ(form.dtMonth->displayFormat(), u"MMMM, yyyy"_s);
+    form.dtMonth->setValue(QDate(2024, 3, 1));
+    form.dtFrom->setValue(QDate(2024, 5, 1));
+    form.dtTo->setValue(QDate(2024, 5, 31));
+    struct Case {
+        QString button;
+        Span span;
+        bool month, dates;
+        QDate from, to;
+    };
+    const Case cases[] = {
+        {u"rbMonth"_s, Span::Month, true, false, QDate(2024, 3, 1), {}},
+        {u"rbDates"_s, Span::Dates, false, true, QDate(2024, 5, 1), QDate(2024, 5, 31)},
+        {u"rbToday"_s, Span::Today, false, false, {}, {}},   // a button without boxes gives no dates
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        click(c.button);
+        EXPECT_EQ(form.dtMonth->isEnabled(), c.month);
+        EXPECT_EQ(form.dtFrom->isEnabled(), c.dates);
+        EXPECT_EQ(form.dtTo->isEnabled(), c.dates);
+        const SidedFilter f = form.filter();
+        EXPECT_EQ(f.span, c.span);
+        EXPECT_EQ(f.spanFrom, c.from);
+        EXPECT_EQ(f.spanTo, c.to);
+        EXPECT_TRUE(form.rbAny->isChecked());
+    }
+    click(u"rbPositive"_s);
+    EXPECT_TRUE(form.rbToday->isChecked());
+    EXPECT_EQ(form.filter().sign, Sign::Positive);
 }
 
 // A form of a grouped number ("1.000" is one thousand) and a row of boxes

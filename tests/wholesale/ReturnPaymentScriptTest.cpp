@@ -277,6 +277,59 @@ TEST(PaymentRules, TheScreenChecksTheDifferenceAtTwoDecimalsAndDuplicatesByInvoi
               u"Nomor Jual : JT-J1 sudah ada!\nProses simpan gagal!. \nTidak boleh input nota dobel dalam 1 pembayaran"_s);
 }
 
+// The payment form's checks before its question, in their order, each
+// naming the entry the form focuses: the allocations, the means (by their
+// table) or none.
+TEST(PaymentRules, TheLineChecksComeInTheirOrderAndNameTheEntryToFocus)
+{
+    using Result = app::DocumentSaveResult;
+    const trade::PaymentSide &side = trade::customerPayment();
+    const auto lines = [&](QStringList invoices, int means) {
+        trade::PaymentDocument d;
+        for (const QString &no : invoices)
+            d.allocations.push_back({{side.documentNumber, no}});
+        d.means.resize(size_t(means));
+        return d;
+    };
+    const auto sums = [](const char *scr, const char *detail) {
+        return trade::PaymentTotals{money(scr), money(detail)};
+    };
+    const struct {
+        const char *name;
+        trade::PaymentDocument document;
+        trade::PaymentTotals totals;
+        bool floorCheck;
+        Result::Outcome outcome;
+        Result::Focus focus;
+        QString field;
+        bool asError;
+        QString message;
+    } cases[] = {
+        {"in step", lines({u"J1"_s}, 1), sums("100", "100"), false, Result::Saved, Result::Focus::None, {}, false, {}},
+        {"a cent apart", lines({u"J1"_s}, 1), sums("100", "99.99"), false, Result::Invalid, Result::Focus::Grid, {}, false,
+         u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s},
+        {"whole parts agree", lines({u"J1"_s}, 1), sums("100.6", "100.1"), true, Result::Saved, Result::Focus::None, {},
+         false, {}},
+        {"whole parts differ", lines({u"J1"_s}, 1), sums("100", "99.99"), true, Result::Invalid, Result::Focus::Grid, {},
+         false, side.unequal},
+        {"no means", lines({}, 0), sums("0", "0"), false, Result::Invalid, Result::Focus::Field, side.meansTable, false,
+         u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s},
+        {"unequal before no means", lines({u"J1"_s}, 0), sums("5", "0"), false, Result::Invalid, Result::Focus::Grid, {},
+         false, u"Total Nota Penjualan yang dibayar dan Total Pembayaran harus sama ..!"_s},
+        {"an invoice twice", lines({u"J1"_s, u"J1"_s}, 1), sums("0", "0"), false, Result::Invalid, Result::Focus::None, {},
+         true, trade::duplicateDocumentMessage(side, {u"J1"_s, u"J1"_s})},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const Result r = trade::checkPaymentSave(side, k.document, k.totals, k.floorCheck);
+        EXPECT_EQ(r.outcome, k.outcome);
+        EXPECT_EQ(r.focus, k.focus);
+        EXPECT_EQ(r.field, k.field);
+        EXPECT_EQ(r.asError, k.asError);
+        EXPECT_EQ(r.message, k.message);
+    }
+}
+
 TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTexts)
 {
     trade::ReturnHeader h = returnHeader(u"R0000001"_s);

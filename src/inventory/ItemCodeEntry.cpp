@@ -1,0 +1,41 @@
+#include "inventory/ItemCodeEntry.h"
+
+#include "app/MainFields.h"
+#include "inventory/SaldoAwal.h"
+#include "masterdata/ListBarang.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FieldRows.h"
+#include "platform/ui/Layout.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+ui::MaskEdit *itemCodeRow(QWidget *form, ui::FieldRows &rows, QLabel *name, const std::function<void()> &load)
+{
+    auto *code = ui::make<ui::MaskEdit>(form, u"dbKode"_s);
+    const auto pick = [form, code, load] {
+        masterdata::TFlistBarang list(form);
+        list.showModal();
+        if (list.KodeBrg.isEmpty())
+            return;
+        code->setText(list.KodeBrg);
+        load();
+    };
+    rows.entry(u"Kode Barang"_s, code,
+               {.pick = {.open = pick, .button = u"btnPilihBarang"_s},
+                .enter = load,
+                .edited = [code, load] {
+                    if (app::mainFields().ModeBarcode.toUpper() == u"Y" && code->text().size() > 12)
+                        load();
+                },
+                .beside = {name}});
+    code->setUpperCaseInput(true);
+    code->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
+    return code;
+}
+
+} // namespace inventory
