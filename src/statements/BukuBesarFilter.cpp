@@ -148,19 +148,26 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     const C::From A = C::From::Account, R = C::From::Row, O = C::From::Own;
     const db::FieldType money = db::FieldType::Currency, text = db::FieldType::String;
     // An account's lines in date, entry time and journal-number order (the
-    // index gives them by date).
-    const db::Query *l = lineRows.get();
-    const auto less = [l](int a, int b) {
-        if (const int c = compareNullFirst(l->raw(a, lTanggal), l->raw(b, lTanggal)))
+    // index gives them by date): each line's sort values read once.
+    struct Order {
+        QByteArrayView tanggal, tglEdit, noBukti, jenis;
+        qlonglong rowId;
+    };
+    std::vector<Order> order(size_t(lineRows->recordCount()));
+    for (int r = 0; r < lineRows->recordCount(); ++r)
+        order[size_t(r)] = {lineRows->raw(r, lTanggal), lineRows->raw(r, lTglEdit), lineRows->raw(r, lNoBukti),
+                            lineRows->raw(r, lJenis), lineRows->raw(r, lRowId).toLongLong()};
+    const auto less = [&order](int a, int b) {
+        const Order &x = order[size_t(a)], &y = order[size_t(b)];
+        if (const int c = compareNullFirst(x.tanggal, y.tanggal))
             return c < 0;
-        if (const int c = compareNullFirst(l->raw(a, lTglEdit), l->raw(b, lTglEdit)))
+        if (const int c = compareNullFirst(x.tglEdit, y.tglEdit))
             return c < 0;
-        if (const int c = compareText(l->raw(a, lNoBukti), l->raw(b, lNoBukti)))
+        if (const int c = compareText(x.noBukti, y.noBukti))
             return c < 0;
-        const qlonglong ra = l->raw(a, lRowId).toLongLong(), rb = l->raw(b, lRowId).toLongLong();
-        if (ra != rb)
-            return ra < rb;
-        return compareText(l->raw(a, lJenis), l->raw(b, lJenis)) < 0;
+        if (x.rowId != y.rowId)
+            return x.rowId < y.rowId;
+        return compareText(x.jenis, y.jenis) < 0;
     };
     const auto prepare = [&into, figures] {
         // The running figures: from the account's opening balance (to the

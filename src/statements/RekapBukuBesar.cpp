@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -71,10 +72,18 @@ void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f,
     days.reopen(*dayRows);
 
     using C = LedgerRows::Column;
+    // A part of the day's first-line key: `from` and `length` count
+    // characters; read from the bytes where the padded start is plain ASCII
+    // (a number and kind in other letters go through a string). Null for
+    // an account without days.
     const auto first = [&into](int row, qsizetype from, qsizetype length) -> QString {
         const int day = into.rowOf(row);
         if (day < 0)
             return {};
+        const QByteArrayView key = into.rows().raw(day, 4);
+        constexpr qsizetype kPadded = 35;
+        if (key.size() >= kPadded && std::all_of(key.begin(), key.begin() + kPadded, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return QString::fromUtf8(length < 0 ? key.sliced(from) : key.sliced(from, length));
         return into.rows().cell(day, 4).toString().mid(from, length);
     };
     into.load(std::move(accountRows), std::move(dayRows), true,
