@@ -105,9 +105,11 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
                    u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s;
 
     // The lines of `tjurnal` (a header validated in the period), read from
-    // the lines' account index in its order, with no sort and no work table
-    // on the server: each header found by its key, the line paired with it
-    // in its journal (1 with 2, 3 with 4, ...) and that line's account.
+    // the lines' date index, which holds every column of the line read here,
+    // with no sort and no work table on the server: each header found by
+    // its key beside them, the line paired with it in its journal (1 with 2,
+    // 3 with 4, ...) and that line's account. The rows put them in account
+    // order.
     output::ReportConditions lines;
     lines.add(u"d.Tanggal BETWEEN :TglAwal AND :TglAkhir AND m.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
               {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
@@ -121,12 +123,12 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
                 u" d.Debet AS debet, d.Kredit AS kredit, d.Row_id AS row_id, m.Tgl_Edit AS tgl_edit, m.Jns_jurnal,"
                 u" IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, ''))) AS PerkLawan,"
                 u" d.Divisi"
-                u" FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_perk_tanggal) JOIN tjurnal_m m"
+                u" FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal) JOIN tjurnal_m m"
                 u" ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
                 u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
                 u" AND p.Tanggal = d.Tanggal AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1)"
                 u" LEFT JOIN mperkiraan pm ON pm.Tahun = p.Tahun AND pm.Kode_perk = p.Kode_perk WHERE TRUE"_s
-                + lines.sql + u" ORDER BY d.Kode_perk, d.Tanggal"_s;
+                + lines.sql;
 
     auto accountRows = std::make_unique<db::Query>(connection);
     accounts.reopen(*accountRows);
@@ -147,8 +149,8 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     const LedgerRows *rows = &into;
     const C::From A = C::From::Account, R = C::From::Row, O = C::From::Own;
     const db::FieldType money = db::FieldType::Currency, text = db::FieldType::String;
-    // An account's lines in date, entry time and journal-number order (the
-    // index gives them by date): each line's sort values read once.
+    // An account's lines in date, entry time and journal-number order: each
+    // line's sort values read once.
     struct Order {
         QByteArrayView tanggal, tglEdit, noBukti, jenis;
         qlonglong rowId;

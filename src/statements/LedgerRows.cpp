@@ -44,8 +44,8 @@ void LedgerRows::load(std::unique_ptr<db::Query> accounts, std::unique_ptr<db::Q
     }
     setStructure(names, types);
 
-    // Each row's account; both statements come in account order, so the
-    // account looked up is nearly always the one of the row before.
+    // Each row's account; rows read in account order look up the account of
+    // the row before only once.
     const int accountCount = m_accounts->recordCount();
     QHash<QByteArray, int> accountAt;
     accountAt.reserve(accountCount);

@@ -4,8 +4,8 @@
 // (the day totals of the general ledger, the lines of the subsidiary
 // ledger), an account without rows standing alone on one row when the
 // report shows such accounts. The server reads the accounts and their rows
-// as two plain statements in account order, each from an index without a
-// sort or a work table; the rows are paired here.
+// as two plain statements, each from an index without a sort or a work
+// table; the rows are paired here.
 //
 // Read-only. The cells are converted as they are read, so a display of
 // 200,000 lines copies none of them: the grid reads the rows on screen, a
@@ -40,8 +40,8 @@ public:
     ~LedgerRows() override;
 
     // Takes both statements, opened: `accounts` one row per account in
-    // account order, `rows` any number per account in the same order; the
-    // first column of each is the account code. A row whose account is not
+    // account order, `rows` any number per account, each account's in their
+    // order; the first column of each is the account code. A row whose account is not
     // among `accounts` is left out. With `lonelyAccounts` an account without
     // rows gets one row of its own (its row columns NULL). `less`, when
     // given, reorders the rows of each account (stable; it compares two rows

@@ -101,10 +101,11 @@ void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f,
                 }},
                {u"no_bukti"_s, C::From::Own, 0, db::FieldType::String,
                 [first](int row) {
-                    QString n = first(row, 0, 14);
-                    while (n.endsWith(u' '))
-                        n.chop(1);
-                    return n.isNull() ? QVariant() : QVariant(n);
+                    const QString n = first(row, 0, 14);
+                    qsizetype end = n.size();
+                    while (end > 0 && n.at(end - 1) == u' ')
+                        --end;
+                    return n.isNull() ? QVariant() : QVariant(n.left(end));
                 }},
                {u"keterangan"_s, C::From::Own, 0, db::FieldType::String, [first](int row) {
                     const QString text = first(row, 34, -1);
