@@ -34,6 +34,9 @@
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--lines N] [--runs N]
 //       [--part statements|first|ledgers|consolidation] [--members STEM] [--statement NAME]
+//       [--steps display,print,preview,sub]
+//
+// --steps runs only those steps of --part ledgers (all when not given).
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_statements") is loaded with the whole db/ folder when it
@@ -406,8 +409,9 @@ void chooseRange(Form &form, const QDate &from, const QString &first, const QStr
     chooseCode(form.dbPerk2, last);
 }
 
-void ledgersPart(db::Connection &c, int runs)
+void ledgersPart(db::Connection &c, int runs, const QStringList &steps)
 {
+    const auto step = [&](const QString &name) { return steps.isEmpty() || steps.contains(name); };
     const QDate from(2024, 1, 1);
     // The first 300 sub-accounts: class 1's 240 and 60 of class 2.
     const QString first = u"110001"_s, last = u"212012"_s;
@@ -426,12 +430,15 @@ void ledgersPart(db::Connection &c, int runs)
     // Where the time goes: the display alone (opening balances, the
     // statement, the rows loaded), before the pages.
     const Work shown{{"display: general ledger", [&] { ledger.btnDisplay->click(); }}};
-    besidePlain(c, plainSql, shown, runs);
+    if (step(u"display"_s))
+        besidePlain(c, plainSql, shown, runs);
     {
         // Every page laid out as a print reads them, then the preview's
         // first page, each with the peak memory above the run's start.
         bench::ReadPages reader;
         for (const bool everyPage : {true, false}) {
+            if (!step(everyPage ? u"print"_s : u"preview"_s))
+                continue;
             reader->everyPage = everyPage;
             double peakMb = 0;
             const Work print{{everyPage ? "print: general ledger, every page" : "preview: general ledger, first page",
@@ -451,6 +458,8 @@ void ledgersPart(db::Connection &c, int runs)
 
     // The subsidiary ledger's Display: every line of the range with its
     // running figures, into the grid.
+    if (!step(u"sub"_s))
+        return;
     const QString subLast = u"211024"_s;
     const QString subPlain = u"SELECT d.Kode_perk, d.Tanggal, d.No_bukti, d.Row_id, d.Debet, d.Kredit FROM tjurnal_m m"
                              " JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
@@ -530,7 +539,7 @@ int main(int argc, char *argv[])
                         bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
                         bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
             if (part == u"ledgers"_s)
-                ledgersPart(c, runs);
+                ledgersPart(c, runs, options.text(u"--steps"_s).split(u',', Qt::SkipEmptyParts));
             else
                 statementsPart(c, runs);
         }

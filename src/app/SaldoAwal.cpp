@@ -125,6 +125,26 @@ void refillWorkTables(int year)
     copyChartToLedgerTable(y);
 }
 
+// Writes the rows of `rows` into `table` (its columns in the read's order)
+// with one INSERT. The rows come from a plain SELECT rather than INSERT ...
+// SELECT: inside the caller's transaction the latter would lock every journal
+// line it reads.
+void insertRowsOf(db::Query &rows, const QString &table, const QString &columns)
+{
+    if (rows.isEmpty())
+        return;
+    db::Connection &c = Dmodul->dbMydac;
+    QStringList values;
+    values.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            row << c.literal(rows.cell(r, f));
+        values << u'(' + row.join(QStringLiteral(", ")) + u')';
+    }
+    ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns) + values.join(QStringLiteral(", ")));
+}
+
 // The level-2 balances of the three-level runs from one read: the year's
 // chart joined to the window's movements by account (`window`) and to those
 // of the window's lines on the report date (`onDate`), which "before the
@@ -132,9 +152,7 @@ void refillWorkTables(int year)
 // amounts are those the balance steps of setBalances give (the opening
 // balance plus or minus the movements by the account's side; NULL for other
 // levels and sides, and before the date for an unknown opening balance).
-// The read is a plain SELECT: inside the statement's transaction an INSERT
-// ... SELECT would lock every journal line it reads, most of a run's time on
-// a large year. The grouped lines are read once for the whole window rather
+// The grouped lines are read once for the whole window rather
 // than once per account (the optimizer's lateral split of the derived table,
 // an index look-up per account, is many times slower on a full year).
 void levelTwoBalances(int year, const QString &window, const QString &onDate)
@@ -156,16 +174,7 @@ void levelTwoBalances(int year, const QString &window, const QString &onDate)
                                  QStringLiteral("IFNULL(j.kredit, 0)")),
                          window, onDate, QString::number(year)));
     q.open();
-    if (q.isEmpty())
-        return;
-    db::Connection &c = Dmodul->dbMydac;
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next())
-        rows << QStringLiteral("(%1, %2, %3, %4)")
-                    .arg(c.literal(q.field(0).value()), c.literal(q.field(1).value()), c.literal(q.field(2).value()),
-                         c.literal(q.field(3).value()));
-    ExecSQL(QStringLiteral("INSERT INTO neracaawal (kode_perk, neraca, saldo_kemarin, saldo_hariini) VALUES ")
-            + rows.join(QStringLiteral(", ")));
+    insertRowsOf(q, QStringLiteral("neracaawal"), QStringLiteral("kode_perk, neraca, saldo_kemarin, saldo_hariini"));
 }
 
 // The three-level run; `from` opens the journal window, `division` (quoted)
@@ -204,6 +213,46 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
 QDate firstOfYear(const QDate &date)
 {
     return QDate(date.year(), 1, 1);
+}
+
+// The movements of the accounts `codes` (a condition on d.Kode_perk) from
+// the first of January to before `date`, grouped by account: the lines read
+// from the accounts' own index, (account, date), so that only the range's
+// lines are read, each checked against its header as movementsOf does.
+QString accountMovementsBefore(const QDate &date, const QString &codes)
+{
+    return QStringLiteral("(SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet) AS debet, SUM(d.Kredit) AS kredit "
+                          "FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_perk_tanggal) "
+                          "JOIN tjurnal_m jm FORCE INDEX (ix_tjurnal_m_tanggal) ON jm.Tanggal = d.Tanggal "
+                          "AND jm.Jns_jurnal = d.Jns_jurnal AND jm.No_bukti = d.No_bukti AND jm.Tgl_validasi = d.Tanggal "
+                          "WHERE %1 AND d.Tanggal >= %2 AND d.Tanggal < %3 GROUP BY d.Kode_perk)")
+        .arg(codes, quotedDate(firstOfYear(date)), quotedDate(date));
+}
+
+// `bukubesarawal` afresh: the year's accounts (those from `from` to `to`
+// when both are given, else every one) with their balance before `date`,
+// the opening balance plus or minus the movements by the account's side
+// (NULL for an unknown opening balance and for other sides), from one read.
+void ledgerOpeningBalances(const QDate &date, const QString &from, const QString &to)
+{
+    const int year = date.year();
+    const bool range = !from.isEmpty() && !to.isEmpty();
+    const auto codes = [&](const QString &alias) {
+        return alias + QStringLiteral(".Kode_perk BETWEEN ") + quoted(from) + QStringLiteral(" AND ") + quoted(to);
+    };
+    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    const QString movements = range ? accountMovementsBefore(date, codes(QStringLiteral("d")))
+                                    : movementsOf({quotedDate(firstOfYear(date)), quotedDate(date), false, {}});
+    db::Query q(Dmodul->dbMydac,
+                QStringLiteral("SET STATEMENT optimizer_switch = 'split_materialized=off' FOR "
+                               "SELECT m.Kode_perk, m.Nama_perk, m.Neraca, m.DK, CAST(CASE m.DK "
+                               "WHEN 'D' THEN m.Saldo_awal + IFNULL(j.debet, 0) - IFNULL(j.kredit, 0) "
+                               "WHEN 'K' THEN m.Saldo_awal - IFNULL(j.debet, 0) + IFNULL(j.kredit, 0) END AS DECIMAL(19,4)) "
+                               "FROM mperkiraan m LEFT JOIN %1 j ON j.Kode_perk = m.Kode_perk WHERE m.Tahun = %2%3")
+                    .arg(movements, QString::number(year),
+                         range ? QStringLiteral(" AND ") + codes(QStringLiteral("m")) : QString()));
+    q.open();
+    insertRowsOf(q, QStringLiteral("bukubesarawal"), QStringLiteral("kode_perk, nama_perk, neraca, dk, saldo_kemarin"));
 }
 
 } // namespace
@@ -279,12 +328,12 @@ void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBln
 
 void HitungSaldoBukuBesar(const QString &tanggal)
 {
-    const QDate date = checkedDate(tanggal);
-    const int year = date.year();
-    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
-    copyChartToLedgerTable(QString::number(year));
-    setBalances(QStringLiteral("bukubesarawal"), QStringLiteral("saldo_kemarin"), QString(), year,
-                movementsOf({quotedDate(firstOfYear(date)), quotedDate(date), false, {}}), Opening::UnknownStaysEmpty);
+    ledgerOpeningBalances(checkedDate(tanggal), {}, {});
+}
+
+void HitungSaldoBukuBesar(const QString &tanggal, const QString &kodeAwal, const QString &kodeAkhir)
+{
+    ledgerOpeningBalances(checkedDate(tanggal), kodeAwal, kodeAkhir);
 }
 
 } // namespace app

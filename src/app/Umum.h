@@ -85,5 +85,8 @@ void HitungSaldoAwalDivisi(const QString &tanggal, const QString &tanggalAwal, c
 void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBlnLalu);
 // The ledger's opening balances: every account's balance before `tanggal`.
 void HitungSaldoBukuBesar(const QString &tanggal);
+// The same for the accounts from `kodeAwal` to `kodeAkhir` only, the lines
+// read by account: what a ledger of that range prints.
+void HitungSaldoBukuBesar(const QString &tanggal, const QString &kodeAwal, const QString &kodeAkhir);
 
 } // namespace app

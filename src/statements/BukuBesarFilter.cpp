@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -50,13 +53,36 @@ const output::ReportFilter<TFPrintBukuBesarFilter, SubsidiaryLedgerFilter> &filt
     return d;
 }
 
-// The order of an account's lines, for the running figures and the rows.
-const QString kLineOrder = u"r.tanggal, r.tgl_edit, r.no_bukti, r.row_id"_s;
-
-QString running(const QString &sum)
+// A text as the server's collation orders it: letters in either case alike
+// and trailing blanks left out (the document numbers of a day's lines).
+int compareText(QByteArrayView a, QByteArrayView b)
 {
-    return u"SUM(%1) OVER (PARTITION BY r.kode_perk ORDER BY %2 ROWS UNBOUNDED PRECEDING)"_s.arg(sum, kLineOrder);
+    while (!a.isEmpty() && a.back() == ' ')
+        a.chop(1);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = std::toupper(static_cast<unsigned char>(a[i]));
+        const int y = std::toupper(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
+
+// NULL first, then the text's own order (dates and times as the server
+// sends them sort as text).
+int compareNullFirst(QByteArrayView a, QByteArrayView b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    return a.compare(b);
+}
+
+// The columns of the lines' statement.
+enum LineColumn { lKode, lTanggal, lNoBukti, lSandi, lNobuktiRtl, lKeterangan, lDebet, lKredit, lRowId, lTglEdit,
+                  lJenis, lLawan, lDivisi };
 
 } // namespace
 
@@ -71,57 +97,144 @@ const QStringList &subsidiaryLedgerFields()
     return fields;
 }
 
-output::ReportConditions subsidiaryLedgerStatement(const SubsidiaryLedgerFilter &f)
+void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilter &f, LedgerRows &into)
 {
+    output::ReportConditions accounts;
+    accounts.values = {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}};
+    accounts.sql = u"SELECT kode_perk, nama_perk, dk, IFNULL(saldo_kemarin, 0) AS saldo_kemarin FROM bukubesarawal"
+                   u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s;
+
     // The lines of `tjurnal` (a header validated in the period), read from
-    // the lines' account index first and each header found by its key.
+    // the lines' date index, which holds every column of the line read here,
+    // with no sort and no work table on the server: each header found by
+    // its key beside them, the line paired with it in its journal (1 with 2,
+    // 3 with 4, ...) and that line's account. The rows put them in account
+    // order.
     output::ReportConditions lines;
     lines.add(u"d.Tanggal BETWEEN :TglAwal AND :TglAkhir AND m.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
               {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
     lines.add(u"d.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
     lines.equalIfGiven(u"m.`User`"_s, u"Login"_s, f.user.trimmed());
-    output::ReportConditions shown;
+    lines.equalIfGiven(u"d.Divisi"_s, u"Divisi"_s, f.division.trimmed());
     if (!f.all)
-        shown.add(u"(r.debet > 0 OR r.kredit > 0)"_s);
-    shown.equalIfGiven(u"r.Divisi"_s, u"Divisi"_s, f.division.trimmed());
+        lines.add(u"(d.Debet > 0 OR d.Kredit > 0)"_s);
+    lines.sql = u"SELECT STRAIGHT_JOIN d.Kode_perk, m.Tanggal AS tanggal, m.No_bukti AS no_bukti,"
+                u" m.Sandi_Trans_Id AS sandi_trans_id, m.Nobukti_Rtl AS nobukti_rtl, m.Keterangan AS keterangan,"
+                u" d.Debet AS debet, d.Kredit AS kredit, d.Row_id AS row_id, m.Tgl_Edit AS tgl_edit, m.Jns_jurnal,"
+                u" IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, ''))) AS PerkLawan,"
+                u" d.Divisi"
+                u" FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal) JOIN tjurnal_m m"
+                u" ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
+                u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
+                u" AND p.Tanggal = d.Tanggal AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1)"
+                u" LEFT JOIN mperkiraan pm ON pm.Tahun = p.Tahun AND pm.Kode_perk = p.Kode_perk WHERE TRUE"_s
+                + lines.sql;
 
-    const QString mutation = u"IF(r.dk = 'D', ROUND(IFNULL(r.debet, 0), 2) - ROUND(IFNULL(r.kredit, 0), 2),"
-                             u" ROUND(IFNULL(r.kredit, 0), 2) - ROUND(IFNULL(r.debet, 0), 2))"_s;
-    const QString first = u"ROW_NUMBER() OVER (PARTITION BY r.kode_perk ORDER BY %1) = 1"_s.arg(kLineOrder);
-    output::ReportConditions c;
-    c.values = lines.values;
-    for (auto it = shown.values.begin(); it != shown.values.end(); ++it)
-        c.values.insert(it.key(), it.value());
-    c.sql = u"SELECT r.kode_perk, r.tanggal, r.no_bukti, r.sandi_trans_id, r.nobukti_rtl, r.keterangan, r.debet,"
-            u" r.kredit, ROUND(r.saldo_kemarin, 2) + %1 AS saldo, r.nama_perk, r.norek_simp, r.norek_pinj,"
-            u" r.norek_dep, r.row_id, r.dk, r.saldo_kemarin,"
-            u" IF(%2, 'Saldo Awal', 'Pemindahkan') AS KetA, IF(%2, '', 'Dipindahkan') AS KetB,"
-            u" %3 AS tDebet, %4 AS tKredit, %3 - IFNULL(r.debet, 0) AS xDebet, %4 - IFNULL(r.kredit, 0) AS xKredit,"
-            u" ROUND(r.saldo_kemarin, 2) + %1 - %5 AS xSaldo, r.PerkLawan, r.Divisi"
-            u" FROM (SELECT b.kode_perk, b.nama_perk, b.dk, IFNULL(b.saldo_kemarin, 0) AS saldo_kemarin,"
-            u" j.Tanggal AS tanggal, j.No_bukti AS no_bukti, j.Sandi_Trans_Id AS sandi_trans_id,"
-            u" j.Nobukti_Rtl AS nobukti_rtl, j.Keterangan AS keterangan, j.Debet AS debet, j.Kredit AS kredit,"
-            u" j.Norek_Simp AS norek_simp, j.Norek_Pinj AS norek_pinj, j.Norek_Dep AS norek_dep, j.Row_id AS row_id,"
-            u" j.Tgl_Edit AS tgl_edit, j.PerkLawan, j.Divisi"
-            u" FROM bukubesarawal b LEFT JOIN ("
-            u"SELECT STRAIGHT_JOIN d.Kode_perk, m.Tanggal, m.No_bukti, m.Sandi_Trans_Id, m.Nobukti_Rtl, m.Keterangan,"
-            u" d.Debet, d.Kredit, CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Simp,"
-            u" CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Pinj,"
-            u" CAST(NULL AS CHAR(10) CHARACTER SET utf8mb4) AS Norek_Dep, d.Row_id, m.Tgl_Edit, d.Divisi,"
-            u" IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, ''))) AS PerkLawan"
-            u" FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti"
-            u" AND m.Tgl_validasi = d.Tanggal"
-            // The counter-account: lines 1 and 2, 3 and 4, ... of a journal pair up.
-            u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
-            u" AND p.Tanggal = d.Tanggal AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1)"
-            u" LEFT JOIN mperkiraan pm ON pm.Tahun = p.Tahun AND pm.Kode_perk = p.Kode_perk"
-            u" WHERE TRUE"_s.arg(running(mutation), first, running(u"IFNULL(r.debet, 0)"_s),
-                                  running(u"IFNULL(r.kredit, 0)"_s), mutation)
-            + lines.sql
-            + u") j ON j.Kode_perk = b.kode_perk"
-              u" WHERE b.neraca = 2 AND b.kode_perk BETWEEN :Perk1 AND :Perk2) r WHERE TRUE"_s
-            + shown.sql + u" ORDER BY r.kode_perk, "_s + kLineOrder;
-    return c;
+    auto accountRows = std::make_unique<db::Query>(connection);
+    accounts.reopen(*accountRows);
+    auto lineRows = std::make_unique<db::Query>(connection);
+    lines.reopen(*lineRows);
+
+    // The running figures of each row, filled below once the rows are in
+    // their order; `KetA`/`KetB` follow from the row's place.
+    struct Figures {
+        std::vector<db::Currency> saldo, tDebet, tKredit, xDebet, xKredit, xSaldo;
+    };
+    auto figures = std::make_shared<Figures>();
+    using C = LedgerRows::Column;
+    const auto figure = [figures](std::vector<db::Currency> Figures::*column) {
+        return [figures, column](int row) { return QVariant::fromValue(((*figures).*column)[size_t(row)]); };
+    };
+    const auto none = [](int) { return QVariant(); };
+    const LedgerRows *rows = &into;
+    const C::From A = C::From::Account, R = C::From::Row, O = C::From::Own;
+    const db::FieldType money = db::FieldType::Currency, text = db::FieldType::String;
+    // An account's lines in date, entry time and journal-number order: each
+    // line's sort values read once.
+    struct Order {
+        QByteArrayView tanggal, tglEdit, noBukti, jenis;
+        qlonglong rowId;
+    };
+    std::vector<Order> order(size_t(lineRows->recordCount()));
+    for (int r = 0; r < lineRows->recordCount(); ++r)
+        order[size_t(r)] = {lineRows->raw(r, lTanggal), lineRows->raw(r, lTglEdit), lineRows->raw(r, lNoBukti),
+                            lineRows->raw(r, lJenis), lineRows->raw(r, lRowId).toLongLong()};
+    const auto less = [&order](int a, int b) {
+        const Order &x = order[size_t(a)], &y = order[size_t(b)];
+        if (const int c = compareNullFirst(x.tanggal, y.tanggal))
+            return c < 0;
+        if (const int c = compareNullFirst(x.tglEdit, y.tglEdit))
+            return c < 0;
+        if (const int c = compareText(x.noBukti, y.noBukti))
+            return c < 0;
+        if (x.rowId != y.rowId)
+            return x.rowId < y.rowId;
+        return compareText(x.jenis, y.jenis) < 0;
+    };
+    const auto prepare = [&into, figures] {
+        // The running figures: from the account's opening balance (to the
+        // cent), each line's amounts to the cent by the account's side.
+        const int n = into.recordCount();
+        for (auto *column : {&figures->saldo, &figures->tDebet, &figures->tKredit, &figures->xDebet, &figures->xKredit,
+                             &figures->xSaldo})
+            column->resize(size_t(n));
+        const db::Query &a = into.accounts();
+        const db::Query &l = into.rows();
+        const auto amount = [](const QVariant &v) { return v.isNull() ? db::Currency() : v.value<db::Currency>(); };
+        const auto cents = [](db::Currency c) { return c.rounded(2, db::RoundMode::HalfAwayFromZero); };
+        db::Currency saldo, tDebet, tKredit;
+        bool debitSide = true;
+        for (int row = 0; row < n; ++row) {
+            if (into.startsAccount(row)) {
+                const int account = into.accountOf(row);
+                saldo = cents(amount(a.cell(account, 3)));
+                tDebet = tKredit = db::Currency();
+                const QByteArrayView dk = a.raw(account, 2);
+                debitSide = !dk.isNull() && compareText(dk, "D") == 0;
+            }
+            const int line = into.rowOf(row);
+            const db::Currency debet = line < 0 ? db::Currency() : amount(l.cell(line, lDebet));
+            const db::Currency kredit = line < 0 ? db::Currency() : amount(l.cell(line, lKredit));
+            const db::Currency change = debitSide ? cents(debet) - cents(kredit) : cents(kredit) - cents(debet);
+            saldo += change;
+            tDebet += debet;
+            tKredit += kredit;
+            figures->saldo[size_t(row)] = saldo;
+            figures->tDebet[size_t(row)] = tDebet;
+            figures->tKredit[size_t(row)] = tKredit;
+            figures->xDebet[size_t(row)] = tDebet - debet;
+            figures->xKredit[size_t(row)] = tKredit - kredit;
+            figures->xSaldo[size_t(row)] = saldo - change;
+        }
+    };
+    into.load(std::move(accountRows), std::move(lineRows), f.all && f.division.trimmed().isEmpty(),
+              {{u"kode_perk"_s, A, 0},
+               {u"tanggal"_s, R, lTanggal},
+               {u"no_bukti"_s, R, lNoBukti},
+               {u"sandi_trans_id"_s, R, lSandi},
+               {u"nobukti_rtl"_s, R, lNobuktiRtl},
+               {u"keterangan"_s, R, lKeterangan},
+               {u"debet"_s, R, lDebet},
+               {u"kredit"_s, R, lKredit},
+               {u"saldo"_s, O, 0, money, figure(&Figures::saldo)},
+               {u"nama_perk"_s, A, 1},
+               {u"norek_simp"_s, O, 0, text, none},
+               {u"norek_pinj"_s, O, 0, text, none},
+               {u"norek_dep"_s, O, 0, text, none},
+               {u"row_id"_s, R, lRowId},
+               {u"dk"_s, A, 2},
+               {u"saldo_kemarin"_s, A, 3},
+               {u"KetA"_s, O, 0, text,
+                [rows](int row) { return QVariant(rows->startsAccount(row) ? u"Saldo Awal"_s : u"Pemindahkan"_s); }},
+               {u"KetB"_s, O, 0, text,
+                [rows](int row) { return QVariant(rows->startsAccount(row) ? QString(u""_s) : u"Dipindahkan"_s); }},
+               {u"tDebet"_s, O, 0, money, figure(&Figures::tDebet)},
+               {u"tKredit"_s, O, 0, money, figure(&Figures::tKredit)},
+               {u"xDebet"_s, O, 0, money, figure(&Figures::xDebet)},
+               {u"xKredit"_s, O, 0, money, figure(&Figures::xKredit)},
+               {u"xSaldo"_s, O, 0, money, figure(&Figures::xSaldo)},
+               {u"PerkLawan"_s, R, lLawan},
+               {u"Divisi"_s, R, lDivisi}}, less, prepare);
 }
 
 QString subsidiaryLedgerFile(db::Dataset &rows, const QString &fieldList, QString *refusal)
@@ -238,10 +351,8 @@ void TFPrintBukuBesarFilter::openResults()
     // user's refill of the shared work table waits for this one.
     db::Connection &c = app::Dmodul->dbMydac;
     db::Transaction tx(c);
-    app::HitungSaldoBukuBesar(f.from.toString(u"yyyy-MM-dd"_s));
-    db::Query q(c);
-    subsidiaryLedgerStatement(f).reopen(q);
-    QMaster.loadFrom(q);
+    app::HitungSaldoBukuBesar(f.from.toString(u"yyyy-MM-dd"_s), f.perk1, f.perk2);
+    readSubsidiaryLedger(c, f, QMaster);
     tx.commit();
     grid->setRowFilter({}); // a new display shows all its rows
     showCount();

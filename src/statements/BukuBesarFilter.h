@@ -7,12 +7,16 @@
 // sent to a workbook (a right click on F9) or to a "#" file ("Export Excel").
 
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
+#include "statements/LedgerRows.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace db {
+class Connection;
+}
 
 namespace ui {
 class DbGrid;
@@ -38,7 +42,7 @@ struct SubsidiaryLedgerFilter {
 // Awal" on an account's first row and "Pemindahkan" after, `KetB` empty and
 // "Dipindahkan". `PerkLawan` is the line paired with it in its journal (1
 // with 2, 3 with 4, ...), as "code : name".
-output::ReportConditions subsidiaryLedgerStatement(const SubsidiaryLedgerFilter &f);
+void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilter &f, LedgerRows &into);
 const QStringList &subsidiaryLedgerFields();
 
 // The "#" file of the rows: the fields `fieldList` names (comma-separated,
@@ -66,7 +70,7 @@ public:
     QPushButton *btnCari = nullptr;
     QLabel *lblJumlah = nullptr;
     ui::DbGrid *grid = nullptr;
-    db::MemTable QMaster;
+    LedgerRows QMaster;
 
 protected:
     void openResults() override;

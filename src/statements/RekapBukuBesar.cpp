@@ -11,10 +11,14 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Layout.h"
 #include "statements/LedgerCommon.h"
+#include "statements/LedgerRows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -36,37 +40,77 @@ const output::ReportFilter<TFPrintRekapBukuBesar, GeneralLedgerFilter> &filters(
 
 } // namespace
 
-output::ReportConditions generalLedgerStatement(const GeneralLedgerFilter &f)
+void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f, LedgerRows &into)
 {
+    output::ReportConditions accounts;
+    accounts.values = {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}};
+    accounts.sql = u"SELECT kode_perk, nama_perk, dk, IFNULL(saldo_kemarin, 0) AS saldo_kemarin FROM bukubesarawal"
+                   u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s;
+
     // A line counts when its header is validated on the line's date, as in
-    // `tjurnal`; the lines are read by account and date from their own index,
-    // which holds the amounts, so a day's sums need no sort.
-    output::ReportConditions lines;
-    lines.add(u"j.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s, {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
-    lines.add(u"j.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
-    lines.equalIfGiven(u"m.`User`"_s, u"Login"_s, f.user.trimmed());
-    output::ReportConditions c;
-    c.values = lines.values;
-    // The day's number and description are those of its first line in
-    // journal-number order, so that a print repeats itself: the smallest key
-    // of number (padded), line number (padded) and kind among the day's
-    // lines names it.
-    c.sql = u"SELECT b.kode_perk, b.nama_perk, b.dk, IFNULL(b.saldo_kemarin, 0) AS saldo_kemarin, d.tanggal,"
-            u" d.debet, d.kredit, d.row_id, d.no_bukti, d.keterangan"
-            u" FROM bukubesarawal b LEFT JOIN ("
-            u"SELECT g.Kode_perk, g.tanggal, g.debet, g.kredit, CAST(SUBSTRING(g.pertama, 15, 10) AS INT) AS row_id,"
-            u" h.No_bukti AS no_bukti, h.Keterangan AS keterangan FROM ("
-            u"SELECT STRAIGHT_JOIN j.Kode_perk, j.Tanggal AS tanggal, SUM(j.Debet) AS debet, SUM(j.Kredit) AS kredit,"
-            u" MIN(CONCAT(RPAD(j.No_bukti, 14, ' '), LPAD(j.Row_id, 10, '0'), j.Jns_jurnal)) AS pertama"
-            u" FROM tjurnal_d j JOIN tjurnal_m m ON m.Tanggal = j.Tanggal AND m.Jns_jurnal = j.Jns_jurnal"
-            u" AND m.No_bukti = j.No_bukti AND m.Tgl_validasi = j.Tanggal WHERE TRUE"_s
-            + lines.sql
-            + u" GROUP BY j.Kode_perk, j.Tanggal) g"
-              u" JOIN tjurnal_m h ON h.Jns_jurnal = SUBSTRING(g.pertama, 25) AND h.No_bukti = RTRIM(LEFT(g.pertama, 14))"
-              u" AND h.Tgl_validasi = g.tanggal) d ON d.Kode_perk = b.kode_perk"
-              u" WHERE b.neraca = 2 AND b.kode_perk BETWEEN :Perk1 AND :Perk2"
-              u" ORDER BY b.kode_perk, d.tanggal"_s;
-    return c;
+    // `tjurnal`. The lines are read from their account index, (account,
+    // date), which holds the amounts, so the days come summed in the
+    // print's order with no sort and no work table; each header is read by
+    // its key. The day's number and description are those of its first line
+    // in journal-number order, so that a print repeats itself: the smallest
+    // key of number (padded), line number (padded) and kind among the day's
+    // lines, followed by "+" and the description ("-" when it has none).
+    output::ReportConditions days;
+    days.add(u"j.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s, {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
+    days.add(u"j.Kode_perk BETWEEN :Perk1 AND :Perk2"_s, {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}});
+    days.equalIfGiven(u"m.`User`"_s, u"Login"_s, f.user.trimmed());
+    days.sql = u"SELECT STRAIGHT_JOIN j.Kode_perk, j.Tanggal AS tanggal, SUM(j.Debet) AS debet, SUM(j.Kredit) AS kredit,"
+               u" MIN(CONCAT(RPAD(m.No_bukti, 14, ' '), LPAD(j.Row_id, 10, '0'), RPAD(m.Jns_jurnal, 10, ' '),"
+               u" IF(m.Keterangan IS NULL, '-', '+'), IFNULL(m.Keterangan, ''))) AS pertama"
+               u" FROM tjurnal_d j FORCE INDEX (ix_tjurnal_d_perk_tanggal) JOIN tjurnal_m m ON m.Tanggal = j.Tanggal"
+               u" AND m.Jns_jurnal = j.Jns_jurnal AND m.No_bukti = j.No_bukti AND m.Tgl_validasi = j.Tanggal WHERE TRUE"_s
+               + days.sql + u" GROUP BY j.Kode_perk, j.Tanggal ORDER BY j.Kode_perk, j.Tanggal"_s;
+
+    auto accountRows = std::make_unique<db::Query>(connection);
+    accounts.reopen(*accountRows);
+    auto dayRows = std::make_unique<db::Query>(connection);
+    days.reopen(*dayRows);
+
+    using C = LedgerRows::Column;
+    // A part of the day's first-line key: `from` and `length` count
+    // characters; read from the bytes where the padded start is plain ASCII
+    // (a number and kind in other letters go through a string). Null for
+    // an account without days.
+    const auto first = [&into](int row, qsizetype from, qsizetype length) -> QString {
+        const int day = into.rowOf(row);
+        if (day < 0)
+            return {};
+        const QByteArrayView key = into.rows().raw(day, 4);
+        constexpr qsizetype kPadded = 35;
+        if (key.size() >= kPadded && std::all_of(key.begin(), key.begin() + kPadded, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return QString::fromUtf8(length < 0 ? key.sliced(from) : key.sliced(from, length));
+        return into.rows().cell(day, 4).toString().mid(from, length);
+    };
+    into.load(std::move(accountRows), std::move(dayRows), true,
+              {{u"kode_perk"_s, C::From::Account, 0},
+               {u"nama_perk"_s, C::From::Account, 1},
+               {u"dk"_s, C::From::Account, 2},
+               {u"saldo_kemarin"_s, C::From::Account, 3},
+               {u"tanggal"_s, C::From::Row, 1},
+               {u"debet"_s, C::From::Row, 2},
+               {u"kredit"_s, C::From::Row, 3},
+               {u"row_id"_s, C::From::Own, 0, db::FieldType::Integer,
+                [first](int row) {
+                    const QString n = first(row, 14, 10);
+                    return n.isNull() ? QVariant() : QVariant(n.toLongLong());
+                }},
+               {u"no_bukti"_s, C::From::Own, 0, db::FieldType::String,
+                [first](int row) {
+                    const QString n = first(row, 0, 14);
+                    qsizetype end = n.size();
+                    while (end > 0 && n.at(end - 1) == u' ')
+                        --end;
+                    return n.isNull() ? QVariant() : QVariant(n.left(end));
+                }},
+               {u"keterangan"_s, C::From::Own, 0, db::FieldType::String, [first](int row) {
+                    const QString text = first(row, 34, -1);
+                    return text.startsWith(u'+') ? QVariant(text.mid(1)) : QVariant();
+                }}});
 }
 
 TFPrintRekapBukuBesar::TFPrintRekapBukuBesar(QWidget *parent)
@@ -112,10 +156,10 @@ void TFPrintRekapBukuBesar::openResults()
     // user's refill of the shared work table waits for this one.
     db::Connection &c = app::Dmodul->dbMydac;
     db::Transaction tx(c);
-    app::HitungSaldoBukuBesar(f.from.toString(u"yyyy-MM-dd"_s));
-    db::Query q(c);
-    generalLedgerStatement(f).reopen(q);
-    print.loadFrom(q);
+    app::HitungSaldoBukuBesar(f.from.toString(u"yyyy-MM-dd"_s), f.perk1, f.perk2);
+    LedgerRows rows;
+    readGeneralLedger(c, f, rows);
+    print.loadFrom(rows);
     tx.commit();
     if (print.recordCount() == 0)
         return refuse(u"Tidak ada data ..!"_s);

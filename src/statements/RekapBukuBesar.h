@@ -14,6 +14,10 @@
 
 class QComboBox;
 
+namespace db {
+class Connection;
+}
+
 namespace statements {
 
 struct GeneralLedgerFilter {
@@ -24,13 +28,15 @@ struct GeneralLedgerFilter {
     QString user; // the writer's name the journals store; empty: every writer
 };
 
+class LedgerRows;
+
 // The ledger rows, read after the opening balances are in `bukubesarawal`:
 // one row per sub-account of the range and day it moved (kode_perk,
 // nama_perk, dk, saldo_kemarin, tanggal, debet, kredit, row_id, no_bukti,
 // keterangan; the number and description those of the day's first line in
 // journal-number order), one row with an empty day for an account that did
 // not move; in account and day order.
-output::ReportConditions generalLedgerStatement(const GeneralLedgerFilter &f);
+void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f, LedgerRows &into);
 
 class TFPrintRekapBukuBesar : public StatementForm {
     Q_OBJECT

@@ -352,6 +352,34 @@ TEST_F(SaldoAwalTest, LedgerOpeningBalancesCoverEveryLevelBeforeTheDate)
               (Amounts{{"21001", 500}, {"21002", 0}}));
 }
 
+// A ledger of a range of codes fills only those accounts, with the balances
+// the whole chart's run gives them: lines before the date counted, an
+// account without lines at its opening balance, an unknown one left empty.
+TEST_F(SaldoAwalTest, LedgerOpeningBalancesOfARangeAreTheWholeChartsForItsAccounts)
+{
+    struct Case {
+        const char *date, *from, *to;
+        Amounts expected;
+    };
+    const Case cases[] = {
+        {"2024-03-15", "11001", "21001",
+         {{"11001", 1170}, {"11002", empty}, {"120", 40}, {"200", 0}, {"210", 0}, {"21001", 670}}},
+        {"2024-01-01", "11001", "11002", {{"11001", 1000}, {"11002", empty}}},
+        {"2024-12-31", "21002", "21002", {{"21002", 50}}},
+        {"2024-03-15", "3", "6", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.from + ".." + c.to);
+        app::HitungSaldoBukuBesar(QString::fromLatin1(c.date));
+        Amounts whole = read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal WHERE kode_perk "
+                                            "BETWEEN '%1' AND '%2'").arg(QString::fromLatin1(c.from), QString::fromLatin1(c.to)));
+        EXPECT_EQ(whole, c.expected);
+
+        app::HitungSaldoBukuBesar(QString::fromLatin1(c.date), QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        EXPECT_EQ(read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal")), c.expected);
+    }
+}
+
 // The routines read lines by their own date and check each against its
 // header; none of these lines may count for 2024, whichever routine reads.
 TEST_F(SaldoAwalTest, LinesOfOtherYearsAndOfUnvalidatedOrMissingHeadersCountNowhere)
@@ -393,6 +421,8 @@ TEST_F(SaldoAwalTest, LinesOfOtherYearsAndOfUnvalidatedOrMissingHeadersCountNowh
         app::HitungSaldoBukuBesar(QStringLiteral("2024-12-31"));
         EXPECT_EQ(read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal WHERE kode_perk = '11001'")),
                   (Amounts{{"11001", 2170}}));
+        app::HitungSaldoBukuBesar(QStringLiteral("2024-12-31"), QStringLiteral("11001"), QStringLiteral("11001"));
+        EXPECT_EQ(read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal")), (Amounts{{"11001", 2170}}));
     }
 }
 

@@ -7,11 +7,73 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 namespace db {
 
 namespace {
 
 constexpr unsigned int kBinaryCharset = 63;
+
+// A decimal as the server sends most amounts ("-1234.5000"): an optional
+// minus, digits and at most four decimals, eighteen digits in all; read
+// without a detour through a string. Anything else gives no value, and
+// Currency::parse reads it.
+std::optional<Currency> plainDecimal(QByteArrayView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t raw = 0;
+    int digits = 0;
+    int decimals = -1; // -1: no point yet
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 18 || decimals >= Currency::Decimals)
+                return std::nullopt;
+            raw = raw * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    for (int k = std::max(decimals, 0); k < Currency::Decimals; ++k)
+        raw *= 10;
+    return Currency::fromRaw(negative ? -raw : raw);
+}
+
+// Two digits or four from `at`; -1 when one of them is no digit.
+int digitsAt(QByteArrayView text, qsizetype at, int count)
+{
+    int value = 0;
+    for (int k = 0; k < count; ++k) {
+        const char c = text[at + k];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "yyyy-mm-dd" as values::toDate reads it from a text; invalid for
+// "0000-00-00" and anything it would not read.
+QDate plainDate(QByteArrayView text)
+{
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+    if (y <= 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
 
 FieldType fieldTypeOf(const MYSQL_FIELD &f)
 {
@@ -253,6 +315,7 @@ void Query::close()
     m_lengths.clear();
     m_flags.clear();
     m_charsets.clear();
+    m_lastTexts.clear();
     clearStructure();
     if (wasOpen)
         resetCursor();
@@ -282,15 +345,21 @@ int Query::recordCount() const
     return int(m_rows.size());
 }
 
-QVariant Query::cell(int row, int column) const
+QByteArrayView Query::raw(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
         return {};
     const char *data = m_rows[size_t(row)][column];
     if (!data)
         return {};
-    const unsigned long length = m_lengths[size_t(row) * size_t(fieldCount()) + size_t(column)];
-    const QByteArray bytes = QByteArray::fromRawData(data, qsizetype(length));
+    return QByteArrayView(data, qsizetype(m_lengths[size_t(row) * size_t(fieldCount()) + size_t(column)]));
+}
+
+QVariant Query::cell(int row, int column) const
+{
+    const QByteArrayView bytes = raw(row, column);
+    if (bytes.isNull())
+        return {};
     switch (fieldType(column)) {
     case FieldType::Integer: {
         if (m_flags[size_t(column)] & UNSIGNED_FLAG)
@@ -300,11 +369,13 @@ QVariant Query::cell(int row, int column) const
     case FieldType::Float:
         return QVariant(bytes.toDouble());
     case FieldType::Currency: {
+        if (const auto c = plainDecimal(bytes))
+            return QVariant::fromValue(*c);
         const auto c = Currency::parse(QString::fromLatin1(bytes));
         return c ? QVariant::fromValue(*c) : QVariant();
     }
     case FieldType::Date: {
-        const QDate d = values::toDate(QString::fromLatin1(bytes));
+        const QDate d = plainDate(bytes);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::DateTime: {
@@ -312,9 +383,19 @@ QVariant Query::cell(int row, int column) const
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Blob:
-        return QVariant(QByteArray(data, qsizetype(length)));
-    default:
-        return QVariant(QString::fromUtf8(bytes));
+        return QVariant(bytes.toByteArray());
+    default: {
+        // A ledger's rows repeat the account's code and name row after row:
+        // the same text as the cell read last in the column shares its string.
+        if (m_lastTexts.size() != size_t(fieldCount()))
+            m_lastTexts.assign(size_t(fieldCount()), {});
+        LastText &last = m_lastTexts[size_t(column)];
+        if (last.bytes.data() && last.bytes == bytes)
+            return QVariant(last.text);
+        last.text = QString::fromUtf8(bytes);
+        last.bytes = bytes;
+        return QVariant(last.text);
+    }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QByteArrayView>
 #include <QPair>
 
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
     State state() const override;
     int recordCount() const override;
     QVariant cell(int row, int column) const override;
+    // The cell as the server sent it (a null view for NULL), for callers
+    // that compare or sum many rows without converting each cell.
+    QByteArrayView raw(int row, int column) const;
 
 private:
     void takeResult(st_mysql_res *result);
@@ -75,6 +79,12 @@ private:
     std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row
     std::vector<unsigned int> m_flags;
     std::vector<unsigned int> m_charsets;
+    // Per text column, the cell read last and its string.
+    struct LastText {
+        QByteArrayView bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> m_lastTexts;
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
 };

@@ -462,6 +462,13 @@ bool DbGrid::rowShown(int row) const
 void DbGrid::applyRowFilter()
 {
     m_shownRows = 0;
+    // No filter and no row hidden by the last one: nothing to walk, however
+    // many rows a ledger shows.
+    if (m_rowFilter.empty() && !m_rowsHidden) {
+        m_shownRows = m_model->rowCount();
+        emit rowFilterChanged();
+        return;
+    }
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const bool shown = rowShown(r);
         m_view->setRowHidden(r, !shown);
@@ -469,6 +476,7 @@ void DbGrid::applyRowFilter()
             m_frozen->setRowHidden(r, !shown);
         m_shownRows += shown ? 1 : 0;
     }
+    m_rowsHidden = m_shownRows < m_model->rowCount();
     emit rowFilterChanged();
 }
 

@@ -206,6 +206,7 @@ private:
     std::map<QString, int> m_sizeLimits; // by lower-case field name
     std::vector<GridCondition> m_rowFilter;
     int m_shownRows = 0;
+    bool m_rowsHidden = false; // the last filter hid rows
 
     struct FooterCell {
         bool sum = false;

@@ -76,6 +76,39 @@ TEST_F(QueryTest, DatesAndTimesReadAsTheServerWritesThem)
         EXPECT_EQ(db::values::toDateTime(QString::fromLatin1(t.text)), t.read) << t.text;
 }
 
+// Amounts of every shape the server sends read exactly, and a text read
+// again row after row reads the same.
+TEST_F(QueryTest, AmountsReadExactlyAndRepeatedTextsAlike)
+{
+    const struct {
+        const char *sql;
+        std::int64_t raw;
+    } amounts[] = {
+        {"CAST('-1234.5' AS DECIMAL(19,4))", -12345000},
+        {"CAST('-0.0001' AS DECIMAL(19,4))", -1},
+        {"CAST(0 AS DECIMAL(19,4))", 0},
+        {"CAST('12.34' AS DECIMAL(10,2))", 123400},
+        {"CAST(42 AS DECIMAL(20,0))", 420000},
+        {"CAST('99999999999999.9999' AS DECIMAL(19,4))", 999999999999999999},
+        {"CAST('-123456789012345.5' AS DECIMAL(19,4))", -1234567890123455000},
+        {"(SELECT SUM(x) FROM (SELECT CAST('1.5' AS DECIMAL(19,4)) AS x UNION ALL SELECT 2.25) s)", 37500},
+    };
+    for (const auto &a : amounts) {
+        Query q(conn, QStringLiteral("SELECT %1 AS v").arg(QString::fromLatin1(a.sql)));
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("v")).asCurrency(), Currency::fromRaw(a.raw)) << a.sql;
+    }
+
+    Query q(conn, QStringLiteral("SELECT 'Kas' AS t UNION ALL SELECT 'Kas' UNION ALL SELECT 'kas' UNION ALL SELECT ''"
+                                 " UNION ALL SELECT NULL UNION ALL SELECT 'Kas'"));
+    q.open();
+    QStringList read;
+    for (q.first(); !q.eof(); q.next())
+        read << (q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString());
+    EXPECT_EQ(read, (QStringList{QStringLiteral("Kas"), QStringLiteral("Kas"), QStringLiteral("kas"), QString(),
+                                 QStringLiteral("<null>"), QStringLiteral("Kas")}));
+}
+
 TEST_F(QueryTest, NullsReadAsEmptyValues)
 {
     Query q(conn, QStringLiteral("SELECT NULL AS n, CAST(NULL AS DECIMAL(19,4)) AS c, CAST(NULL AS DATE) AS d"));
