@@ -102,7 +102,13 @@ void appendNumber(QString &out, double value)
         out += u'0'; // Qt writes -0 without its sign too
         return;
     }
+    // A whole number below 10^15 is its own digits (most prices and quantities).
     char text[32]; // "-d.dddddddddddddddde-308" at most
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const char *const end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
+        out += QLatin1String(text, end - text);
+        return;
+    }
     const char *const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
     const char *p = text;
     const bool negative = *p == '-';
@@ -558,6 +564,23 @@ QString Connection::literal(const QVariant &value) const
 
 void Connection::appendLiteral(QString &out, const QVariant &value) const
 {
+    // The kinds statements bind most, first (none of them is ever null).
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        appendNumber(out, *static_cast<const double *>(value.constData()));
+        return;
+    case QMetaType::QString:
+        appendQuoted(out, *static_cast<const QString *>(value.constData()));
+        return;
+    case QMetaType::Int: {
+        char text[16];
+        const char *const end = std::to_chars(text, text + sizeof text, *static_cast<const int *>(value.constData())).ptr;
+        out += QLatin1String(text, end - text);
+        return;
+    }
+    default:
+        break;
+    }
     if (value.isNull()) {
         out += QLatin1String("NULL");
         return;
@@ -604,9 +627,6 @@ void Connection::appendLiteral(QString &out, const QVariant &value) const
         return;
     case QMetaType::QByteArray:
         out += QLatin1String("X'") + QString::fromLatin1(value.toByteArray().toHex()) + u'\'';
-        return;
-    case QMetaType::QString:
-        appendQuoted(out, *static_cast<const QString *>(value.constData()));
         return;
     default:
         appendQuoted(out, value.toString());

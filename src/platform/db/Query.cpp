@@ -67,6 +67,8 @@ bool sameName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b) // spelled alike, as nearly always
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode(), y = b[i].unicode();
         if (x == y)
