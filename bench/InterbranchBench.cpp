@@ -209,8 +209,8 @@ int main(int argc, char *argv[])
             list.push_back(double(t.nsecsElapsed()) / 1e6);
             rows = l.shownRows().recordCount();
         }
-        std::printf("the list's month opened   median %8.2f ms (max %8.2f), %lld transfers listed\n",
-                    bench::median(list), *std::max_element(list.begin(), list.end()), rows);
+        std::printf("the list's month opened   median %8.2f ms (max %8.2f, first %8.2f), %lld transfers listed\n",
+                    bench::median(list), *std::max_element(list.begin(), list.end()), list.front(), rows);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
