@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "BenchOptions.h"
+
 #include "platform/db/Query.h"
 
 #include <stdexcept>
@@ -67,22 +69,26 @@ QStringList commitMarkRemovals(const QStringList &statements)
 
 } // namespace
 
-qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each)
+qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each, double *cpuMs)
 {
     // A commit mark left by an earlier replay of the same statements goes
     // first, untimed, so that the replay writes it as the program did.
     for (const QString &sql : commitMarkRemovals(statements))
         sendBare(bare, sql);
-    QElapsedTimer t;
-    t.start();
     if (each)
         each->clear();
+    const double cpu = cpuMs ? bench::cpuMs() : 0;
+    QElapsedTimer t;
+    t.start();
     for (const QString &sql : statements) {
         if (each)
             each->push_back(t.nsecsElapsed());
         sendBare(bare, sql);
     }
-    return t.nsecsElapsed();
+    const qint64 ns = t.nsecsElapsed();
+    if (cpuMs)
+        *cpuMs = bench::cpuMs() - cpu;
+    return ns;
 }
 
 void alternate(int runs, const std::function<void()> &timedSave, const std::function<void()> &replay,

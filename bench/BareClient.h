@@ -23,8 +23,10 @@ void connectBare(MYSQL *bare, const db::ConnectionParams &params, bool multiStat
 
 // Sends the statements one by one, reading and freeing every result; returns
 // the nanoseconds taken. `each`, when given, receives the moment each
-// statement was sent (nanoseconds from the start).
-qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each = nullptr);
+// statement was sent (nanoseconds from the start); `cpuMs`, when given, the
+// client's CPU time over the same stretch.
+qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each = nullptr,
+                  double *cpuMs = nullptr);
 
 // Runs `runs` pairs of a timed save and the bare replay of the statements a
 // save sent, the two sides taking turns going first: an even run saves and

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -143,7 +144,7 @@ int main(int argc, char *argv[])
         // The save: each timed save follows an untimed one of the same lines
         // (the cache); the two sides take turns going first, an odd run
         // replaying the statements of the save before it.
-        std::vector<double> program, plain;
+        std::vector<double> program, plain, programCpu, plainCpu;
         QStringList statements;
         QString number;
         interbranch::MutasiHeader h;
@@ -156,10 +157,13 @@ int main(int argc, char *argv[])
             statements.clear();
             bench::settle(c);
             c.setStatementHook([&](const QString &sql) { statements << sql; });
+            std::vector<interbranch::MutasiLine> lines = hundredLines(); // the form's grid, there before the save
+            const double cpu = bench::cpuMs();
             QElapsedTimer t;
             t.start();
-            const app::DocumentSaveResult r = interbranch::saveMutasi(c, h, hundredLines(), context);
+            const app::DocumentSaveResult r = interbranch::saveMutasi(c, h, std::move(lines), context);
             program.push_back(double(t.nsecsElapsed()) / 1e6);
+            programCpu.push_back(bench::cpuMs() - cpu);
             c.setStatementHook({});
             if (r.outcome != app::DocumentSaveResult::Saved)
                 throw std::runtime_error(r.message.toStdString());
@@ -168,22 +172,30 @@ int main(int argc, char *argv[])
         };
         const auto replay = [&] {
             bench::settle(c);
-            plain.push_back(double(bench::replayBare(bare, statements)) / 1e6);
+            double cpu = 0;
+            plain.push_back(double(bench::replayBare(bare, statements, nullptr, &cpu)) / 1e6);
+            plainCpu.push_back(cpu);
             takeOut(c, number);
         };
         bench::alternate(runs, timedSave, replay, [&](int run) {
             if (run == 0) {
                 program.erase(program.begin()); // the save only the first replay needed
+                programCpu.erase(programCpu.begin());
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
             }
         });
         std::vector<double> ratios;
-        for (size_t i = 0; i < program.size(); ++i)
+        for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+            std::printf("  run %2zu: program %7.2f ms (CPU %5.2f)   bare %7.2f ms (CPU %5.2f)   ratio %5.2f\n", i,
+                        program[i], programCpu[i], plain[i], plainCpu[i], ratios.back());
+        }
         std::printf("100-line transfer saved   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)"
                     "   median of the runs' ratios %5.2f\n",
                     bench::median(program), *std::min_element(program.begin(), program.end()), bench::median(plain),
                     *std::min_element(plain.begin(), plain.end()), bench::median(ratios));
+        std::printf("client CPU per save        program %8.2f ms   bare %8.2f ms (medians, %lld runs)\n",
+                    bench::median(programCpu), bench::median(plainCpu), qlonglong(ratios.size()));
 
         // The list's month for one branch, as the list opens it.
         std::vector<double> list;
@@ -197,8 +209,8 @@ int main(int argc, char *argv[])
             list.push_back(double(t.nsecsElapsed()) / 1e6);
             rows = l.shownRows().recordCount();
         }
-        std::printf("the list's month opened   median %8.2f ms (max %8.2f), %lld transfers listed\n",
-                    bench::median(list), *std::max_element(list.begin(), list.end()), rows);
+        std::printf("the list's month opened   median %8.2f ms (max %8.2f, first %8.2f), %lld transfers listed\n",
+                    bench::median(list), *std::max_element(list.begin(), list.end()), list.front(), rows);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

@@ -304,12 +304,11 @@ void writeHeader(db::Connection &connection, const MutasiHeader &h, const SaveCo
     q.exec();
 }
 
-// One line by the upsert: a stored line keeps its name, group, cost,
+// The upsert of one line: a stored line keeps its name, group, cost,
 // factor and parties as first saved.
-void writeLine(db::Connection &connection, const QString &number, const MutasiLine &l)
+QString lineUpsert()
 {
-    db::Query q(connection,
-                u"INSERT INTO %1 (NoMutasi, NoItem, KodeBrg, KodeGol, NamaGol, NamaBrg, HargaAvg, Harga, Jml,"
+    return u"INSERT INTO %1 (NoMutasi, NoItem, KodeBrg, KodeGol, NamaGol, NamaBrg, HargaAvg, Harga, Jml,"
                 u" BeratSatuan, BeratSubTotal, Satuan, Konv, TotalAvg, Total, Pengirim, Penerima, ParafPengirim,"
                 u" ParafPenerima, ChangedBy) VALUES (:No, :Item, :Kode, :Gol, :NamaGol, :Nama, :Avg, :Harga, :Jml,"
                 u" :Berat, :BeratSub, :Satuan, :Konv, :TotAvg, :Total, :Pengirim, :Penerima, :ParafKirim,"
@@ -317,7 +316,12 @@ void writeLine(db::Connection &connection, const QString &number, const MutasiLi
                 u" Jml = VALUES(Jml), BeratSatuan = VALUES(BeratSatuan), BeratSubTotal = VALUES(BeratSubTotal),"
                 u" Satuan = VALUES(Satuan), Total = VALUES(Total), ParafPengirim = VALUES(ParafPengirim),"
                 u" ParafPenerima = VALUES(ParafPenerima), ChangedBy = VALUES(ChangedBy)"_s.arg(
-                    shared(u"tr_mutasicabang_d"_s)));
+                    shared(u"tr_mutasicabang_d"_s));
+}
+
+// Writes a line by `q`, the upsert of lineUpsert().
+void writeLine(db::Query &q, const QString &number, const MutasiLine &l)
+{
     q.bind(u"No"_s, number);
     q.bind(u"Item"_s, l.NoItem);
     q.bind(u"Kode"_s, l.KodeBrg);
@@ -419,6 +423,7 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
     }
 
     app::DrawnNumber drawn;
+    const QString upsert = lineUpsert();
     db::retryDeadlocks([&] {
         connection.refuseOpenTransaction();
         db::Transaction tx(connection);
@@ -426,8 +431,9 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
             header.NoMutasi = drawn.take([&] { return drawNumber(connection, header.TglKirim); });
         // One order for every save: the header, then the lines by number.
         writeHeader(connection, header, context, stored);
+        db::Query line(connection, upsert);
         for (const MutasiLine &l : lines)
-            writeLine(connection, header.NoMutasi, l);
+            writeLine(line, header.NoMutasi, l);
         db::Query removed(connection, u"DELETE FROM %1 WHERE NoMutasi = :No AND NoItem > :n"_s.arg(
                                           shared(u"tr_mutasicabang_d"_s)));
         removed.bind(u"No"_s, header.NoMutasi);

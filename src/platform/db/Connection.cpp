@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -83,6 +84,66 @@ bool isVariableName(const QString &name)
             return false;
     }
     return true;
+}
+
+// A double as QString::number(value, 'g', 15) writes it, the form the
+// statements have always carried ("NULL" when it is not finite). Qt finds
+// the 15 digits by a slow general method; a value whose shortest exact
+// digits number 15 or fewer has those digits as its 15-digit rounding, so
+// they are written here in Qt's decimal form (exponents -4 to 14). Every
+// other value is left to Qt.
+void appendNumber(QString &out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    if (value == 0) {
+        out += u'0'; // Qt writes -0 without its sign too
+        return;
+    }
+    // A whole number below 10^15 is its own digits (most prices and quantities).
+    char text[32]; // "-d.dddddddddddddddde-308" at most
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const char *const end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
+        out += QLatin1String(text, end - text);
+        return;
+    }
+    const char *const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char *p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[20];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p != '.' && count < int(sizeof digits))
+            digits[count++] = *p;
+    }
+    int exponent = 0;
+    if (p + 1 < end)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (count > 15 || exponent < -4 || exponent >= 15) {
+        out += QString::number(value, 'g', 15);
+        return;
+    }
+    const int point = exponent + 1; // digits before the decimal point
+    if (negative)
+        out += u'-';
+    if (point <= 0) {
+        out += QLatin1String("0.");
+        for (int i = point; i < 0; ++i)
+            out += u'0';
+        out += QLatin1String(digits, count);
+    } else if (point >= count) {
+        out += QLatin1String(digits, count);
+        for (int i = count; i < point; ++i)
+            out += u'0';
+    } else {
+        out += QLatin1String(digits, point);
+        out += u'.';
+        out += QLatin1String(digits + point, count - point);
+    }
 }
 
 } // namespace
@@ -462,6 +523,11 @@ QString Connection::escape(const QString &text) const
     // its own escape.
     if (std::none_of(text.cbegin(), text.cend(), needsEscape))
         return text;
+    return escapeAlways(text);
+}
+
+QString Connection::escapeAlways(const QString &text) const
+{
     if (!m_mysql)
         return manualEscape(text);
     const QByteArray in = text.toUtf8();
@@ -474,18 +540,59 @@ QString Connection::escape(const QString &text) const
 
 QString Connection::quote(const QString &text) const
 {
-    return u'\'' + escape(text) + u'\'';
+    QString out;
+    appendQuoted(out, text);
+    return out;
+}
+
+void Connection::appendQuoted(QString &out, const QString &text) const
+{
+    out += u'\'';
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape))
+        out += text;
+    else
+        out += escapeAlways(text);
+    out += u'\'';
 }
 
 QString Connection::literal(const QVariant &value) const
 {
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>().toSql();
+    QString out;
+    appendLiteral(out, value);
+    return out;
+}
+
+void Connection::appendLiteral(QString &out, const QVariant &value) const
+{
+    // The kinds statements bind most, first (none of them is ever null).
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        appendNumber(out, *static_cast<const double *>(value.constData()));
+        return;
+    case QMetaType::QString:
+        appendQuoted(out, *static_cast<const QString *>(value.constData()));
+        return;
+    case QMetaType::Int: {
+        char text[16];
+        const char *const end = std::to_chars(text, text + sizeof text, *static_cast<const int *>(value.constData())).ptr;
+        out += QLatin1String(text, end - text);
+        return;
+    }
+    default:
+        break;
+    }
+    if (value.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        out += value.value<Currency>().toSql();
+        return;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        out += value.toBool() ? u'1' : u'0';
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -494,23 +601,35 @@ QString Connection::literal(const QVariant &value) const
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return value.toString();
+        out += value.toString();
+        return;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        return std::isfinite(d) ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
-    }
+    case QMetaType::Float:
+        appendNumber(out, value.toDouble());
+        return;
     case QMetaType::QDate:
-        return value.toDate().isValid() ? quote(value.toDate().toString(u"yyyy-MM-dd")) : QStringLiteral("NULL");
+        if (value.toDate().isValid())
+            appendQuoted(out, value.toDate().toString(u"yyyy-MM-dd"));
+        else
+            out += QLatin1String("NULL");
+        return;
     case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? quote(value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"))
-                                            : QStringLiteral("NULL");
+        if (value.toDateTime().isValid())
+            appendQuoted(out, value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"));
+        else
+            out += QLatin1String("NULL");
+        return;
     case QMetaType::QTime:
-        return value.toTime().isValid() ? quote(value.toTime().toString(u"HH:mm:ss")) : QStringLiteral("NULL");
+        if (value.toTime().isValid())
+            appendQuoted(out, value.toTime().toString(u"HH:mm:ss"));
+        else
+            out += QLatin1String("NULL");
+        return;
     case QMetaType::QByteArray:
-        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + u'\'';
+        out += QLatin1String("X'") + QString::fromLatin1(value.toByteArray().toHex()) + u'\'';
+        return;
     default:
-        return quote(value.toString());
+        appendQuoted(out, value.toString());
     }
 }
 

@@ -125,6 +125,8 @@ public:
     // A value as an SQL literal: NULL, a quoted text, a number with "." as
     // decimal separator, a date 'yyyy-mm-dd' or date-time 'yyyy-mm-dd hh:mm:ss'.
     QString literal(const QVariant &value) const;
+    // literal(value) appended to `out` (a statement being written).
+    void appendLiteral(QString &out, const QVariant &value) const;
 
     // A user variable (@name) of the session: set now when connected, and on
     // every new session this connection opens, reconnects included, so that
@@ -148,6 +150,9 @@ public:
 private:
     void open();
     void close();
+    // escape() of a text holding a character the server escapes.
+    QString escapeAlways(const QString &text) const;
+    void appendQuoted(QString &out, const QString &text) const;
     bool isRollbackStatement(const QString &sql) const;
     void recoverAfterRollback();
     bool markStored(const QString &mark);

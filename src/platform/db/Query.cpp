@@ -121,6 +121,26 @@ bool isIdentifierPart(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// Whether two parameter names are the same name, case ignored (as their
+// lower-case forms compare).
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a == b) // spelled alike, as nearly always
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 128 || y >= 128)
+            return a.toString().toLower() == b.toString().toLower();
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Query::Query(Connection &connection) : m_connection(connection) {}
@@ -136,13 +156,16 @@ void Query::setSql(const QString &sql)
 {
     close();
     m_sql = sql;
+    m_placeholdersFound = false;
     m_params.clear();
+    m_nextBind = 0;
 }
 
 void Query::replaceSql(const QString &sql)
 {
     close();
     m_sql = sql;
+    m_placeholdersFound = false;
 }
 
 void Query::addSql(const QString &line)
@@ -151,6 +174,7 @@ void Query::addSql(const QString &line)
     if (!m_sql.isEmpty())
         m_sql += u'\n';
     m_sql += line;
+    m_placeholdersFound = false;
 }
 
 void Query::clearSql()
@@ -160,18 +184,22 @@ void Query::clearSql()
 
 void Query::bind(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toLower(), value);
+    // A statement sent again binds its names in the same order: the name
+    // after the last one bound is tried first.
+    size_t at = m_nextBind < m_params.size() && sameName(m_params[m_nextBind].first, name) ? m_nextBind : 0;
+    while (at < m_params.size() && !sameName(m_params[at].first, name))
+        ++at;
+    if (at < m_params.size())
+        m_params[at].second = value;
+    else
+        m_params.emplace_back(name, value);
+    m_nextBind = at + 1;
 }
 
-QString Query::expandedSql() const
+void Query::findPlaceholders() const
 {
-    if (m_params.isEmpty() && !m_sql.contains(u':'))
-        return m_sql;
-    // The text between parameters is copied a stretch at a time.
-    QString out;
-    out.reserve(m_sql.size() + 32);
+    m_placeholders.clear();
     const qsizetype n = m_sql.size();
-    qsizetype copied = 0;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = m_sql[i];
@@ -211,19 +239,40 @@ QString Query::expandedSql() const
             qsizetype end = i + 1;
             while (end < n && isIdentifierPart(m_sql[end]))
                 ++end;
-            const QStringView name = QStringView(m_sql).mid(i + 1, end - i - 1);
-            auto it = m_params.constFind(name.toString());
-            if (it == m_params.constEnd())
-                it = m_params.constFind(name.toString().toLower());
-            if (it == m_params.constEnd())
-                throw Error::usage(QStringLiteral("Parameter '%1' has no value").arg(name));
-            out += QStringView(m_sql).mid(copied, i - copied);
-            out += m_connection.literal(it.value());
+            m_placeholders.push_back({i, end});
             i = end;
-            copied = i;
             continue;
         }
         ++i;
+    }
+    m_placeholdersFound = true;
+}
+
+QString Query::expandedSql() const
+{
+    if (m_params.empty() && !m_sql.contains(u':'))
+        return m_sql;
+    if (!m_placeholdersFound)
+        findPlaceholders();
+    if (m_placeholders.empty())
+        return m_sql;
+    // The text between parameters is copied a stretch at a time.
+    QString out;
+    out.reserve(m_sql.size() + 16 * qsizetype(m_placeholders.size()) + 32);
+    qsizetype copied = 0;
+    for (Placeholder &p : m_placeholders) {
+        const QStringView name = QStringView(m_sql).mid(p.colon + 1, p.end - p.colon - 1);
+        // The value found for this place the last time, while it is still bound so.
+        if (p.param >= m_params.size() || !sameName(m_params[p.param].first, name)) {
+            const auto it = std::find_if(m_params.cbegin(), m_params.cend(),
+                                         [&](const auto &v) { return sameName(v.first, name); });
+            if (it == m_params.cend())
+                throw Error::usage(QStringLiteral("Parameter '%1' has no value").arg(name));
+            p.param = size_t(it - m_params.cbegin());
+        }
+        out += QStringView(m_sql).mid(copied, p.colon - copied);
+        m_connection.appendLiteral(out, m_params[p.param].second);
+        copied = p.end;
     }
     out += QStringView(m_sql).mid(copied);
     return out;

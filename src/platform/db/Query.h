@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct st_mysql_res;
@@ -70,10 +71,22 @@ public:
 
 private:
     void takeResult(st_mysql_res *result);
+    // Where the text's parameters stand, worked out once per text (a
+    // statement sent again with other values is not read again).
+    void findPlaceholders() const;
 
     Connection &m_connection;
     QString m_sql;
-    QMap<QString, QVariant> m_params; // lower-case name -> value
+    // The bound values by their names as bound; a name is bound once,
+    // whatever its case (a later bind replaces the value).
+    std::vector<std::pair<QString, QVariant>> m_params;
+    size_t m_nextBind = 0; // where bind() looks first
+    struct Placeholder {
+        qsizetype colon = 0, end = 0; // ":Name" is m_sql[colon, end)
+        size_t param = 0;             // where its value was found last
+    };
+    mutable std::vector<Placeholder> m_placeholders;
+    mutable bool m_placeholdersFound = false;
     st_mysql_res *m_result = nullptr;
     std::vector<char **> m_rows;
     std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row

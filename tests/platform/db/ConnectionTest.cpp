@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using db::Connection;
 using db::Error;
 using db::Query;
@@ -272,8 +274,30 @@ TEST_F(ConnectionTest, LiteralsAndSessionMode)
     EXPECT_EQ(conn.literal(QVariant()), QStringLiteral("NULL"));
     EXPECT_EQ(conn.literal(QVariant::fromValue(db::Currency::fromRaw(-12345))), QStringLiteral("-1.2345"));
     EXPECT_EQ(conn.literal(QDate(2024, 2, 29)), QStringLiteral("'2024-02-29'"));
-    EXPECT_EQ(conn.literal(1.5), QStringLiteral("1.5"));
     EXPECT_EQ(conn.literal(QStringLiteral("a'b")), QStringLiteral("'a\\'b'"));
+    // Numbers keep the one form statements have always carried (15
+    // significant digits, an exponent outside -4 to 14).
+    const std::pair<double, const char *> numbers[] = {
+        {1.5, "1.5"},
+        {1001, "1001"},
+        {-2.5, "-2.5"},
+        {100000, "100000"},
+        {12345.6789, "12345.6789"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1e+15"},
+        {6252124370080000, "6.25212437008e+15"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3 * 1000, "666.666666666667"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {std::numeric_limits<double>::infinity(), "NULL"},
+        {std::numeric_limits<double>::quiet_NaN(), "NULL"},
+    };
+    for (const auto &[value, text] : numbers)
+        EXPECT_EQ(conn.literal(value), QString::fromLatin1(text)) << text;
 
     Query q(conn, QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@character_set_client AS cs"));
     q.open();

@@ -178,6 +178,39 @@ TEST_F(QueryTest, ParametersBecomeLiteralsOutsideQuotesAndComments)
     EXPECT_THROW(missing.open(), Error);
 }
 
+// A statement sent again with new values carries them; a name is one
+// parameter however it is spelled; a changed text is read afresh.
+TEST_F(QueryTest, AStatementSentAgainCarriesTheValuesBoundLast)
+{
+    Query q(conn, QStringLiteral("SELECT :kode AS k, :Harga AS h, ':kode' AS quoted"));
+    q.bind(QStringLiteral("Kode"), QStringLiteral("B001"));
+    q.bind(QStringLiteral("harga"), 1.5);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("k")).asString(), QStringLiteral("B001"));
+    EXPECT_EQ(q.field(QStringLiteral("h")).asFloat(), 1.5);
+
+    q.bind(QStringLiteral("HARGA"), 2.25);
+    q.bind(QStringLiteral("KODE"), QStringLiteral("B'002"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("k")).asString(), QStringLiteral("B'002"));
+    EXPECT_EQ(q.field(QStringLiteral("h")).asFloat(), 2.25);
+    EXPECT_EQ(q.field(QStringLiteral("quoted")).asString(), QStringLiteral(":kode"));
+
+    q.replaceSql(QStringLiteral("SELECT :harga AS h, :kode AS k"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("k")).asString(), QStringLiteral("B'002"));
+    EXPECT_EQ(q.field(QStringLiteral("h")).asFloat(), 2.25);
+
+    q.addSql(QStringLiteral(", :baru AS b"));
+    EXPECT_THROW(q.open(), Error);
+    q.bind(QStringLiteral("baru"), 7);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("b")).asInteger(), 7);
+
+    q.setSql(QStringLiteral("SELECT :kode AS k"));
+    EXPECT_THROW(q.open(), Error);
+}
+
 TEST_F(QueryTest, ExecReportsRowsAndIdsAndRepeatedColumnsStayReachable)
 {
     conn.exec(QStringLiteral("CREATE TEMPORARY TABLE log (id INT AUTO_INCREMENT PRIMARY KEY, msg TEXT)"));
