@@ -7,10 +7,10 @@
 // as medians and as the median of the runs' ratios.
 //
 //   build/bench/velmora_bench_cards [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N]
+//       [--user U] [--database NAME] [--shared NAME] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
-// "velmora_bench_h9_recv") holds the year that velmora_bench_balances fills:
+// "velmora_bench_recv") holds the year that velmora_bench_balances fills:
 // customer RC00001 with 4,000 invoices, 2,000 payment lines and their
 // returns, supplier PS00001 with 2,000 purchases and 1,000 payment lines.
 // The bench only reads.
@@ -125,10 +125,12 @@ int main(int argc, char *argv[])
 {
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
-    const bench::Options options(application.arguments(), {.database = u"velmora_bench_h9_recv"_s, .runs = 15});
+    const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 15});
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
+    // The shared database the branch was loaded with (scripts/db-load --shared).
+    module.sharedDatabase = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
     app::FUtama = &fields;
     app::Dmodul = &module;
     int status = 0;

@@ -9,7 +9,7 @@
 // the customer and the supplier below are velmora_bench_cards's.
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
+//       [--user U] [--database NAME] [--shared NAME] [--runs N] [--side receivables|payables]
 //       [--report ageing|evaluation|position|recount]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
@@ -437,6 +437,8 @@ int main(int argc, char *argv[])
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
+    // The shared database the branch was loaded with (scripts/db-load --shared).
+    module.sharedDatabase = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
     app::FUtama = &fields;
     app::Dmodul = &module;
     int status = 0;
