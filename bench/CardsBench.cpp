@@ -25,6 +25,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Secrets.h"
+#include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -123,8 +124,9 @@ void compare(const char *what, int runs, MYSQL *bare, const QString &independent
 
 int main(int argc, char *argv[])
 {
-    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
-    QApplication application(argc, argv);
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand. The
+    // program's own application object, as it starts (its process settings).
+    ui::Application application(argc, argv);
     const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 15});
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);

@@ -33,6 +33,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Secrets.h"
+#include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -428,8 +429,9 @@ void wholeYear(output::ReportForm &form, QRadioButton *all)
 
 int main(int argc, char *argv[])
 {
-    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
-    QApplication application(argc, argv);
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand. The
+    // program's own application object, as it starts (its process settings).
+    ui::Application application(argc, argv);
     const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 5});
     const db::ConnectionParams &params = options.params;
     const int runs = options.runs;
