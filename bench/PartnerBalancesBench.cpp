@@ -10,7 +10,7 @@
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--shared NAME] [--runs N] [--side receivables|payables]
-//       [--report ageing|evaluation|position|recount]
+//       [--report ageing|evaluation|position|recount] [--aggregate-first]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_recv") must be loaded first:
@@ -141,6 +141,11 @@ void fillPayables(db::Connection &c)
                .arg(kPurchasePaymentLines));
 }
 
+// With --aggregate-first the aggregate takes the first turn: a first use in
+// a new process measured in both orders meets the same cold state on either
+// side.
+bool gAggregateFirst = false;
+
 struct Timing {
     double first = 0;
     std::vector<double> warm;
@@ -161,7 +166,7 @@ void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::
     for (int r = 0; r <= runs; ++r) {
         double ms = 0, bareMs = 0;
         for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (independent.isEmpty() || r % 2 == 0)) {
+            if ((side == 0) == (independent.isEmpty() || r % 2 == (gAggregateFirst ? 1 : 0))) {
                 QElapsedTimer t;
                 t.start();
                 sql = ours();
@@ -436,6 +441,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int runs = options.runs;
     const QString side = options.text(u"--side"_s);
+    gAggregateFirst = application.arguments().contains(u"--aggregate-first"_s);
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
