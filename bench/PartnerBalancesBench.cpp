@@ -366,7 +366,8 @@ QString payablesPositionAggregate()
           " OR l.KodeSupp IS NOT NULL) AND IFNULL(NULLIF(m.Aktif, ''), 'Y') = 'Y' ORDER BY m.KodeSupp DESC"_s;
 }
 
-// The evaluation: the open invoices with their customer's and salesman's
+// The evaluation: the open invoices (of 14 days and more, the form's first
+// age filter) with their customer's and salesman's
 // columns, what their payments settled and the latest of them (date and
 // amount), and the customer's last payment month with what it settled in
 // that month; ordered by the salesman's area and name, the customer's name,
@@ -387,6 +388,7 @@ const QString kEvaluationAggregate =
     " ORDER BY DATE_FORMAT(b.TglBayarJ, '%Y/%m') DESC) AS Nomor FROM tr_bayarjual_m b"
     " LEFT JOIN tr_scrbayarjual l ON l.NoBayarJ = b.NoBayarJ GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m'))"
     " m WHERE m.Nomor = 1) t ON t.KodeCust = c.KodeCust WHERE ABS(j.Sisa) > 1 AND j.TglJual < '2026-01-01'"
+    " AND DATEDIFF('2025-12-31 12:00:00', j.TglJual) >= 14"
     " ORDER BY s.Area, s.NamaSales, c.NamaCust, UmurNota DESC, j.NoJual"_s;
 
 // What the report shows and what the aggregate gives: the row count and the
