@@ -68,10 +68,12 @@ QString documentKinds(const QString &dates)
 QString cardMoney(const QString &column)
 {
     // In ten-thousandths: a half goes to the even neighbour, as the client's
-    // reading of an amount does.
-    const QString y = u"(IFNULL(%1, 0) * 10000)"_s.arg(column);
-    return u"CAST(IF(%1 - FLOOR(%1) = 0.5, FLOOR(%1) + (MOD(FLOOR(%1), 2) <> 0), ROUND(%1)) / 10000 AS DECIMAL(38,4))"_s
-        .arg(y);
+    // reading of an amount does. An amount of four decimals or fewer (nearly
+    // every one) is itself.
+    const QString v = u"IFNULL(%1, 0)"_s.arg(column);
+    const QString y = u"(%1 * 10000)"_s.arg(v);
+    return u"CAST(IF(%1 = ROUND(%1, 4), %1, IF(%2 - FLOOR(%2) = 0.5, FLOOR(%2) + (MOD(FLOOR(%2), 2) <> 0), ROUND(%2))"
+           " / 10000) AS DECIMAL(38,4))"_s.arg(v, y);
 }
 
 QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra,
