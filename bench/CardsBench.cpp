@@ -7,10 +7,10 @@
 // as medians and as the median of the runs' ratios.
 //
 //   build/bench/velmora_bench_cards [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N]
+//       [--user U] [--database NAME] [--shared NAME] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
-// "velmora_bench_h9_recv") holds the year that velmora_bench_balances fills:
+// "velmora_bench_recv") holds the year that velmora_bench_balances fills:
 // customer RC00001 with 4,000 invoices, 2,000 payment lines and their
 // returns, supplier PS00001 with 2,000 purchases and 1,000 payment lines.
 // The bench only reads.
@@ -25,6 +25,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Secrets.h"
+#include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -74,27 +75,34 @@ const QString kReceivables =
     " ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref"_s;
 
 // The supplier's documents and their cancellations (a second row of each
-// cancelled document, on its cancellation day and the other side) with the
-// running balance.
-const QString kPayables =
-    u"SELECT d.Tanggal, d.Jenis, d.Nomor, d.Ref, d.Debet, d.Kredit,"
-    " SUM(d.Debet - d.Kredit) OVER (ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref ROWS UNBOUNDED PRECEDING)"
-    " AS Saldo FROM (SELECT IF(n.seq = 1, b.TglBeli, b.TglBatal) AS Tanggal, n.seq AS Jenis, b.NoBeli AS Nomor,"
-    " b.NoSJ AS Ref, IF(n.seq = 1, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0), 0) AS Debet,"
-    " IF(n.seq = 2, b.Nilai, 0) AS Kredit FROM tr_beli_m b JOIN seq_1_to_2 n"
+// cancelled document, on its cancellation day and the other side), each
+// amount at its row's rate, those before 2000 summed in an opening row, with
+// the running balance.
+const QString kPayablesRows =
+    u"SELECT IF(n.seq = 1, b.TglBeli, b.TglBatal) AS Tanggal, n.seq AS Jenis, b.NoBeli AS Nomor,"
+    " b.NoSJ AS Ref, IF(n.seq = 1, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0), 0) * %1 AS Debet,"
+    " IF(n.seq = 2, IFNULL(b.Nilai, 0), 0) * %1 AS Kredit FROM tr_beli_m b JOIN seq_1_to_2 n"
     " ON n.seq = 1 OR b.TglBatal > '1900-01-01' WHERE b.KodeSupp = 'PS00001'"
-    " UNION ALL SELECT IF(n.seq = 1, r.TglRetB, r.TglBatal), 2 + n.seq, r.NoRetB, r.NoBeli, IF(n.seq = 2, r.Nilai, 0),"
-    " IF(n.seq = 1, r.Nilai, 0) FROM tr_retbeli_m r JOIN seq_1_to_2 n ON n.seq = 1 OR r.TglBatal > '1900-01-01'"
-    " WHERE r.KodeSupp = 'PS00001'"
+    " UNION ALL SELECT IF(n.seq = 1, r.TglRetB, r.TglBatal), 2 + n.seq, r.NoRetB, r.NoBeli,"
+    " IF(n.seq = 2, IFNULL(r.Nilai, 0), 0) * %2, IF(n.seq = 1, IFNULL(r.Nilai, 0), 0) * %2 FROM tr_retbeli_m r"
+    " JOIN seq_1_to_2 n ON n.seq = 1 OR r.TglBatal > '1900-01-01' WHERE r.KodeSupp = 'PS00001'"
     " UNION ALL SELECT IF(n.seq = 1, p.TglBayarB, p.TglBatal), 4 + n.seq, p.NoBayarB, s.NoBeli,"
-    " IF(n.seq = 2, s.Nilai, 0), IF(n.seq = 1, s.Nilai, 0) FROM tr_bayarbeli_m p"
+    " IF(n.seq = 2, IFNULL(s.Nilai, 0), 0) * %3, IF(n.seq = 1, IFNULL(s.Nilai, 0), 0) * %3 FROM tr_bayarbeli_m p"
     " JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB JOIN seq_1_to_2 n ON n.seq = 1 OR p.TglBatal > '1900-01-01'"
     " WHERE p.KodeSupp = 'PS00001'"
     " UNION ALL SELECT IF(n.seq = 1, p.TglBayarB, p.TglBatal), 6 + n.seq, p.NoBayarB, m.NoBukti,"
-    " IF(n.seq = 1, m.Nilai, 0), IF(n.seq = 2, m.Nilai, 0) FROM tr_bayarbeli_m p"
+    " IF(n.seq = 1, IFNULL(m.Nilai, 0), 0) * %4, IF(n.seq = 2, IFNULL(m.Nilai, 0), 0) * %4 FROM tr_bayarbeli_m p"
     " JOIN tr_bayarbeli_d m ON m.NoBayarB = p.NoBayarB AND m.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')"
-    " JOIN seq_1_to_2 n ON n.seq = 1 OR p.TglBatal > '1900-01-01' WHERE p.KodeSupp = 'PS00001') d"
-    " ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref"_s;
+    " JOIN seq_1_to_2 n ON n.seq = 1 OR p.TglBatal > '1900-01-01' WHERE p.KodeSupp = 'PS00001'"_s.arg(
+        u"IF(IFNULL(b.ExRate, 0) = 0, 1, b.ExRate)"_s, u"IF(IFNULL(r.ExRate, 0) = 0, 1, r.ExRate)"_s,
+        u"IF(IFNULL(s.ExRate, 0) = 0, 1, s.ExRate)"_s, u"IF(IFNULL(m.ExRate, 0) = 0, 1, m.ExRate)"_s);
+const QString kPayables =
+    u"SELECT d.Tanggal, d.Jenis, d.Nomor, d.Ref, d.Debet, d.Kredit,"
+    " SUM(d.Awal + d.Debet - d.Kredit) OVER (ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref ROWS UNBOUNDED PRECEDING)"
+    " AS Saldo FROM (SELECT '1999-12-31' AS Tanggal, 0 AS Jenis, '' AS Nomor, '' AS Ref, 0 AS Debet, 0 AS Kredit,"
+    " IFNULL(SUM(a.Debet - a.Kredit), 0) AS Awal FROM ("_s
+    + kPayablesRows + u") a WHERE a.Tanggal < '2000-01-01' UNION ALL SELECT a.*, 0 FROM ("_s + kPayablesRows
+    + u") a WHERE a.Tanggal >= '2000-01-01') d ORDER BY DATE(d.Tanggal), d.Jenis, d.Nomor, d.Ref"_s;
 
 // The form's side and the aggregate through the bare client, in turns.
 void compare(const char *what, int runs, MYSQL *bare, const QString &independent, const std::function<int()> &fill,
@@ -123,12 +131,15 @@ void compare(const char *what, int runs, MYSQL *bare, const QString &independent
 
 int main(int argc, char *argv[])
 {
-    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
-    QApplication application(argc, argv);
-    const bench::Options options(application.arguments(), {.database = u"velmora_bench_h9_recv"_s, .runs = 15});
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand. The
+    // program's own application object, as it starts (its process settings).
+    ui::Application application(argc, argv);
+    const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 15});
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
+    // The shared database the branch was loaded with (scripts/db-load --shared).
+    module.sharedDatabase = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
     app::FUtama = &fields;
     app::Dmodul = &module;
     int status = 0;

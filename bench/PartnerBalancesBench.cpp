@@ -9,8 +9,8 @@
 // the customer and the supplier below are velmora_bench_cards's.
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--runs N] [--side receivables|payables]
-//       [--report ageing|evaluation|position|recount]
+//       [--user U] [--database NAME] [--shared NAME] [--runs N] [--side receivables|payables]
+//       [--report ageing|evaluation|position|recount] [--aggregate-first]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_recv") must be loaded first:
@@ -33,6 +33,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Secrets.h"
+#include "platform/ui/Application.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -140,6 +141,11 @@ void fillPayables(db::Connection &c)
                .arg(kPurchasePaymentLines));
 }
 
+// With --aggregate-first the aggregate takes the first turn: a first use in
+// a new process measured in both orders meets the same cold state on either
+// side.
+bool gAggregateFirst = false;
+
 struct Timing {
     double first = 0;
     std::vector<double> warm;
@@ -160,7 +166,7 @@ void measure(const char *what, double goalMs, int runs, MYSQL *bare, const std::
     for (int r = 0; r <= runs; ++r) {
         double ms = 0, bareMs = 0;
         for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (independent.isEmpty() || r % 2 == 0)) {
+            if ((side == 0) == (independent.isEmpty() || r % 2 == (gAggregateFirst ? 1 : 0))) {
                 QElapsedTimer t;
                 t.start();
                 sql = ours();
@@ -360,7 +366,8 @@ QString payablesPositionAggregate()
           " OR l.KodeSupp IS NOT NULL) AND IFNULL(NULLIF(m.Aktif, ''), 'Y') = 'Y' ORDER BY m.KodeSupp DESC"_s;
 }
 
-// The evaluation: the open invoices with their customer's and salesman's
+// The evaluation: the open invoices (of 14 days and more, the form's first
+// age filter) with their customer's and salesman's
 // columns, what their payments settled and the latest of them (date and
 // amount), and the customer's last payment month with what it settled in
 // that month; ordered by the salesman's area and name, the customer's name,
@@ -381,6 +388,7 @@ const QString kEvaluationAggregate =
     " ORDER BY DATE_FORMAT(b.TglBayarJ, '%Y/%m') DESC) AS Nomor FROM tr_bayarjual_m b"
     " LEFT JOIN tr_scrbayarjual l ON l.NoBayarJ = b.NoBayarJ GROUP BY b.KodeCust, DATE_FORMAT(b.TglBayarJ, '%Y/%m'))"
     " m WHERE m.Nomor = 1) t ON t.KodeCust = c.KodeCust WHERE ABS(j.Sisa) > 1 AND j.TglJual < '2026-01-01'"
+    " AND DATEDIFF('2025-12-31 12:00:00', j.TglJual) >= 14"
     " ORDER BY s.Area, s.NamaSales, c.NamaCust, UmurNota DESC, j.NoJual"_s;
 
 // What the report shows and what the aggregate gives: the row count and the
@@ -428,15 +436,19 @@ void wholeYear(output::ReportForm &form, QRadioButton *all)
 
 int main(int argc, char *argv[])
 {
-    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
-    QApplication application(argc, argv);
+    // Run with QT_QPA_PLATFORM=offscreen where no display is at hand. The
+    // program's own application object, as it starts (its process settings).
+    ui::Application application(argc, argv);
     const bench::Options options(application.arguments(), {.database = u"velmora_bench_recv"_s, .runs = 5});
     const db::ConnectionParams &params = options.params;
     const int runs = options.runs;
     const QString side = options.text(u"--side"_s);
+    gAggregateFirst = application.arguments().contains(u"--aggregate-first"_s);
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
+    // The shared database the branch was loaded with (scripts/db-load --shared).
+    module.sharedDatabase = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
     app::FUtama = &fields;
     app::Dmodul = &module;
     int status = 0;

@@ -6,6 +6,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace trade {
@@ -66,22 +68,31 @@ QString documentKinds(const QString &dates)
 QString cardMoney(const QString &column)
 {
     // In ten-thousandths: a half goes to the even neighbour, as the client's
-    // reading of an amount does.
-    const QString y = u"(IFNULL(%1, 0) * 10000)"_s.arg(column);
-    return u"CAST(IF(%1 - FLOOR(%1) = 0.5, FLOOR(%1) + (MOD(FLOOR(%1), 2) <> 0), ROUND(%1)) / 10000 AS DECIMAL(38,4))"_s
-        .arg(y);
+    // reading of an amount does. An amount of four decimals or fewer (nearly
+    // every one) is itself.
+    const QString v = u"IFNULL(%1, 0)"_s.arg(column);
+    const QString y = u"(%1 * 10000)"_s.arg(v);
+    return u"CAST(IF(%1 = ROUND(%1, 4), %1, IF(%2 - FLOOR(%2) = 0.5, FLOOR(%2) + (MOD(FLOOR(%2), 2) <> 0), ROUND(%2))"
+           " / 10000) AS DECIMAL(38,4))"_s.arg(v, y);
 }
 
 QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra,
-                    const QString &windowed)
+                    const std::vector<WindowedColumn> &windowed)
 {
-    return u"SELECT "_s + columns + u" FROM (SELECT y.*, ROW_NUMBER() OVER o AS Seq,"
-        " FIRST_VALUE(y.S0) OVER w + SUM(y.D - y.K) OVER w AS Run"_s
-        + (windowed.isEmpty() ? QString() : u", "_s + windowed) + u" FROM (SELECT x.*, "_s + cardMoney(u"x.Debet"_s)
-        + u" AS D, "_s + cardMoney(u"x.Kredit"_s) + u" AS K, "_s + cardMoney(u"x.Saldo"_s) + u" AS S0"_s
-        + (extra.isEmpty() ? QString() : u", "_s + extra) + u" FROM ("_s + rows
-        + u") x) y WINDOW o AS (ORDER BY "_s + order
-        + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) z ORDER BY z.Seq"_s;
+    // One level over y: the columns' window figures are computed where they
+    // are named (a derived table of every row and figure, sorted once more
+    // by place, cost more than the figures themselves), and the rows come in
+    // their window's order.
+    std::vector<WindowedColumn> named = windowed;
+    named.push_back({u"Run"_s, u"FIRST_VALUE(y.S0) OVER w + SUM(y.D - y.K) OVER w"_s});
+    QString list = columns;
+    for (const WindowedColumn &c : named)
+        list.replace(QRegularExpression(u"\\bz\\."_s + c.name + u"\\b"_s), u'(' + c.expression + u')');
+    list.replace(QRegularExpression(u"\\bz\\."_s), u"y."_s);
+    return u"SELECT "_s + list + u" FROM (SELECT x.*, "_s + cardMoney(u"x.Debet"_s) + u" AS D, "_s
+        + cardMoney(u"x.Kredit"_s) + u" AS K, "_s + cardMoney(u"x.Saldo"_s) + u" AS S0"_s
+        + (extra.isEmpty() ? QString() : u", "_s + extra) + u" FROM ("_s + rows + u") x) y WINDOW o AS (ORDER BY "_s
+        + order + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) ORDER BY ROW_NUMBER() OVER o"_s;
 }
 
 output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const CardOptions &options,
@@ -114,7 +125,7 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
                                 + age({})
                                 + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, z.L AS PlafonLimit, z.Free AS"
                                   " SaldoPlafon, CAST(0 AS DECIMAL(19,4)) AS PlafonLimitSekarang, z.Urut"_s,
-                            money, u"FIRST_VALUE(y.L) OVER w + SUM(y.K - y.D) OVER w AS Free"_s);
+                            money, {{u"Free"_s, u"FIRST_VALUE(y.L) OVER w + SUM(y.K - y.D) OVER w"_s}});
         return c;
     }
 
@@ -149,7 +160,8 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
                             + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, %1 AS PlafonLimit, %1 - z.Run AS"
                               " SaldoPlafon, %2 AS PlafonLimitSekarang, z.Urut"_s.arg(limit, current),
                         money + u", "_s + place + u" AS Place"_s,
-                        u"IFNULL(SUM(y.Place = 1) OVER w, 0) > 0 AS Seen1, IFNULL(SUM(y.Place <> 1) OVER w, 0) > 0 AS Seen2"_s);
+                        {{u"Seen1"_s, u"IFNULL(SUM(y.Place = 1) OVER w, 0) > 0"_s},
+                         {u"Seen2"_s, u"IFNULL(SUM(y.Place <> 1) OVER w, 0) > 0"_s}});
     return c;
 }
 

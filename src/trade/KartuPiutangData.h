@@ -59,12 +59,16 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
 // opening row's balance, 0 elsewhere) under the alias "x". Over the alias
 // "y" come its columns, D, K and S0 (the amounts as the client reads them,
 // cardMoney) and `extra` ("expr AS name" over x); `order` is the rows' order
-// over y. Over the alias "z" come y's columns, Seq (the row's place), Run
+// over y. `columns` is the select list over the alias "z": y's columns, Run
 // (the balance: the first row's S0 plus each row's D less K up to it) and
-// `windowed` ("expr OVER w AS name" over y); `columns` is the select list
-// over z, whose rows come in Seq order.
+// each of `windowed` (an expression over y with window w, the frame up to
+// the row in that order); the rows come in that order.
+struct WindowedColumn {
+    QString name;
+    QString expression;
+};
 QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra = {},
-                    const QString &windowed = {});
+                    const std::vector<WindowedColumn> &windowed = {});
 // An amount column as the client reads it: four decimals, half to even.
 QString cardMoney(const QString &column);
 

@@ -83,10 +83,11 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
                  " ON lt.KodeCust = c.KodeCust AND lt.Bln = lm.Bln"_s
         // What each invoice's payments settled, and the latest of them
         // (date and amount), read once for all invoices rather than twice
-        // per invoice row.
-        + u" LEFT JOIN (SELECT k.NoJual, k.TotBayar, k.HisBayar FROM (SELECT l.NoJual,"
+        // per invoice row. The window sorts the narrow columns; the latest
+        // one's text is made for it alone.
+        + u" LEFT JOIN (SELECT k.NoJual, k.TotBayar, CONCAT(DATE_FORMAT(k.TglBayarJ, '%Y-%m-%d'), ' ',"
+          " REPLACE(FORMAT(k.Nilai, 0), ',', '.')) AS HisBayar FROM (SELECT l.NoJual, l.Nilai, b.TglBayarJ,"
           " SUM(l.Nilai) OVER (PARTITION BY l.NoJual) AS TotBayar,"
-          " CONCAT(DATE_FORMAT(b.TglBayarJ, '%Y-%m-%d'), ' ', REPLACE(FORMAT(l.Nilai, 0), ',', '.')) AS HisBayar,"
           " ROW_NUMBER() OVER (PARTITION BY l.NoJual ORDER BY b.TglBayarJ DESC, l.NoBayarJ DESC) AS Urut "_s
         + paid + u") k WHERE k.Urut = 1) pj ON pj.NoJual = j.NoJual"_s;
     const QString sql =

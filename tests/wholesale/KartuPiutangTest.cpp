@@ -162,6 +162,22 @@ TEST_F(KartuPiutangTest, RowsComeByDayThenKindWithTheRunningBalance)
     EXPECT_TRUE(card(u"C1"_s, u"KRT-D1' OR '1'='1"_s).empty());
 }
 
+TEST_F(KartuPiutangTest, AmountsAtARateShowInTenThousandthsHalfToEvenAndAddUpAsShown)
+{
+    divisions(0);
+    // 1.0001 and 1.0003 at 2.5 are 2.50025 and 2.50075: halves, to the even
+    // neighbour; 100 at 1 has four decimals already.
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, ExRate, Divisi, DivisiJual) VALUES"
+                 " ('JT', 'K1', '2026-03-02', 'C2', 1.0001, 2.5, 'Galvalum', 'KRT-D1'),"
+                 " ('JT', 'K2', '2026-03-03', 'C2', 1.0003, 2.5, 'Galvalum', 'KRT-D1'),"
+                 " ('JT', 'K3', '2026-03-04', 'C2', 100, 1, 'Galvalum', 'KRT-D1')"_s);
+    QStringList shown;
+    for (const Row &r : card(u"C2"_s, {}))
+        shown << r.noBukti + u'|' + QString::number(r.debet.toDouble(), 'f', 4) + u'|'
+                     + QString::number(r.saldo.toDouble(), 'f', 4);
+    EXPECT_EQ(shown, (QStringList{u"JT-K1|2.5002|2.5002"_s, u"JT-K2|2.5008|5.0010"_s, u"JT-K3|100.0000|105.0010"_s}));
+}
+
 TEST_F(KartuPiutangTest, TheCountedLimitFollowsTheBranchsDivisions)
 {
     struct Case {
