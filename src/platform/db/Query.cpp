@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <iterator>
+#include <optional>
+
 namespace db {
 
 namespace {
@@ -282,6 +285,41 @@ int Query::recordCount() const
     return int(m_rows.size());
 }
 
+namespace {
+
+// The server's text of a decimal as it sends most ("-1234.5000": a sign, up
+// to fourteen digits, a point and up to four decimals) read straight into
+// ten-thousandths; none for any other text, which Currency::parse reads.
+std::optional<Currency> plainDecimal(const char *text, unsigned long length)
+{
+    unsigned long i = 0;
+    const bool negative = length > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t units = 0;
+    int digits = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        units = units * 10 + (text[i] - '0');
+    if (digits == 0 || digits > 14)
+        return std::nullopt;
+    std::int64_t fraction = 0;
+    int decimals = 0;
+    if (i < length && text[i] == '.') {
+        for (++i; i < length && text[i] >= '0' && text[i] <= '9'; ++i, ++decimals)
+            fraction = fraction * 10 + (text[i] - '0');
+        if (decimals > Currency::Decimals)
+            return std::nullopt;
+    }
+    if (i != length)
+        return std::nullopt;
+    for (int d = decimals; d < Currency::Decimals; ++d)
+        fraction *= 10;
+    const std::int64_t raw = units * Currency::Scale + fraction;
+    return Currency::fromRaw(negative ? -raw : raw);
+}
+
+} // namespace
+
 QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
@@ -300,7 +338,18 @@ QVariant Query::cell(int row, int column) const
     case FieldType::Float:
         return QVariant(bytes.toDouble());
     case FieldType::Currency: {
-        const auto c = Currency::parse(QString::fromLatin1(bytes));
+        if (const std::optional<Currency> c = plainDecimal(data, length))
+            return QVariant::fromValue(*c);
+        // Read where it lies, widened on the stack: a report reads many.
+        char16_t wide[64];
+        std::optional<Currency> c;
+        if (length <= std::size(wide)) {
+            for (unsigned long i = 0; i < length; ++i)
+                wide[i] = char16_t(static_cast<unsigned char>(data[i]));
+            c = Currency::parse(QStringView(wide, qsizetype(length)));
+        } else {
+            c = Currency::parse(QString::fromLatin1(bytes));
+        }
         return c ? QVariant::fromValue(*c) : QVariant();
     }
     case FieldType::Date: {
