@@ -95,6 +95,20 @@ const QImage &measureDevice()
     return image;
 }
 
+// A text case-folded; a plain ASCII one (the usual key) without Qt's
+// tables, to the same result.
+QString folded(const QString &text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return text.toCaseFolded();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar c : text)
+        *to++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 0x20) : c;
+    return out;
+}
+
 // A sum or field source that is a plain field name (the usual case): its
 // column is found once per run instead of by name for every row.
 bool isPlainName(const QString &source)
@@ -707,7 +721,7 @@ private:
                 rows.allText = false;
                 break;
             }
-            auto &entries = rows.byText[key.toString().toCaseFolded()];
+            auto &entries = rows.byText[folded(key.toString())];
             auto same = std::find_if(entries.begin(), entries.end(),
                                      [&](const auto &e) { return db::values::compare(e.first, key) == 0; });
             if (same == entries.end())
@@ -728,7 +742,7 @@ private:
         if (rows.allText && key.isNull())
             return rows.nullRows;
         if (rows.allText && key.typeId() == QMetaType::QString) {
-            const auto entries = rows.byText.constFind(key.toString().toCaseFolded());
+            const auto entries = rows.byText.constFind(folded(key.toString()));
             if (entries == rows.byText.constEnd())
                 return none;
             for (const auto &[stored, its] : *entries) {
