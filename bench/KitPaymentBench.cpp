@@ -13,11 +13,12 @@
 // Each shows its first run and the median of the runs' ratios.
 //
 //   build-release/bench/velmora_bench_kitpayment [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--sales N] [--runs N] [--part save|reports]
+//       [--user U] [--database NAME] [--sales N] [--runs N] [--part save|reports|fill]
 //       [--show-sql yes]
 //
 // "--part save" runs the payment's save alone, without the reports;
-// "--part reports" the reports alone.
+// "--part reports" the reports alone; "--part fill" loads and fills the
+// branch and times nothing.
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_kitpay") is loaded from db/ unless it is there, and filled
@@ -251,7 +252,7 @@ int main(int argc, char *argv[])
         if (options.text(u"--show-sql"_s) == u"yes"_s)
             g_showStatements = &c;
         // --- a payment of 50 sales --------------------------------------------
-        if (part != u"reports"_s) {
+        if (part != u"reports"_s && part != u"fill"_s) {
         // Customer BKC00002's open sales (the odd ones), 50 of them.
         QStringList open;
         {
@@ -329,7 +330,7 @@ int main(int argc, char *argv[])
         }
 
         // --- the reports of the year --------------------------------------------
-        if (part != u"save"_s) {
+        if (part != u"save"_s && part != u"fill"_s) {
         const QDate today = QDate::currentDate();
         const QDate from = today.addDays(-364);
         const QString period = u"BETWEEN '%1' AND '%2'"_s.arg(from.toString(Qt::ISODate), today.toString(Qt::ISODate));

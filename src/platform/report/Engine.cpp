@@ -95,10 +95,36 @@ const QImage &measureDevice()
     return image;
 }
 
+// A text case-folded; a plain ASCII one (the usual key) without Qt's
+// tables, to the same result.
+QString folded(const QString &text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return text.toCaseFolded();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar c : text)
+        *to++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 0x20) : c;
+    return out;
+}
+
+// A sum or field source that is a plain field name (the usual case): its
+// column is found once per run instead of by name for every row.
+bool isPlainName(const QString &source)
+{
+    if (source.isEmpty() || source[0].isDigit())
+        return false;
+    return std::all_of(source.cbegin(), source.cend(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
 struct SumState {
     const Element *element = nullptr;
     Expression source;
     QString pipeline;            // lower case
+    const db::Dataset *rows = nullptr; // the pipeline's dataset
+    QString plainName;           // the source, when it is a plain field name
+    int column = -1;             // of plainName in `rows`, this run
     db::Currency total;
     qint64 count = 0;
 
@@ -155,7 +181,21 @@ public:
     std::optional<QVariant> sum(const QString &name) const override;
     QVariant system(const QString &name) const override;
 
+    const db::Dataset *dataset() const { return m_dataset; }
+    const db::Dataset *master() const { return m_master; }
+    // The value at a column found beforehand: of the band's row, or of the
+    // master row; null past the rows, as field() gives it.
+    QVariant cell(int column) const { return cellOf(m_dataset, m_row, column); }
+    QVariant masterCell(int column) const { return cellOf(m_master, m_masterRow, column); }
+
 private:
+    static QVariant cellOf(const db::Dataset *dataset, int row, int column)
+    {
+        if (row < 0 || row >= dataset->recordCount())
+            return QVariant();
+        return dataset->cell(row, column);
+    }
+
     static std::optional<QVariant> fieldOf(const db::Dataset *dataset, int row, const QString &name)
     {
         if (!dataset)
@@ -173,6 +213,19 @@ private:
     int m_row;
     const db::Dataset *m_master;
     int m_masterRow;
+};
+
+// What an element needs for each row, read from the layout once: its
+// parsed expression, its format, its sum, and for a field its column in the
+// band's rows and in the master row (found at the start of each run).
+struct CompiledElement {
+    Expression expression;
+    ValueFormat format;
+    int sum = -1;                          // index into the sums
+    const db::Dataset *rows = nullptr;     // the band's rows
+    const db::Dataset *master = nullptr;   // a sub-report band's master rows
+    int column = -1;
+    int masterColumn = -1;
 };
 
 // Lays the rows out in two kinds of run. measure() goes through every row
@@ -214,6 +267,7 @@ public:
     // its text once, so that a layout fault shows here.
     void measure()
     {
+        resolveColumns();
         reset();
         m_measuring = true;
         m_numbering = nullptr;
@@ -252,6 +306,7 @@ public:
     std::vector<Page> build(const std::vector<Numbering> &numbering, int pageTotal, int from, int to,
                             const Resume *start)
     {
+        resolveColumns();
         reset();
         m_numbering = &numbering;
         m_pageTotal = pageTotal;
@@ -383,17 +438,50 @@ private:
 
     void compileBand(const Band &band, const QString &pipeline = {})
     {
+        std::vector<CompiledElement> &compiled = m_compiled[&band];
         for (const Element &e : band.elements) {
+            CompiledElement c;
+            c.format = ValueFormat(e.format);
+            c.rows = pipeline.isEmpty() ? m_main : m_data.pipeline(pipeline);
+            c.master = pipeline.isEmpty() ? nullptr : m_main;
             if (e.kind == ElementKind::Expression || e.kind == ElementKind::Barcode)
-                m_expressions.insert(&e, Expression::parse(e.source));
+                c.expression = Expression::parse(e.source);
             if (e.kind == ElementKind::Sum) {
                 SumState s;
                 s.element = &e;
                 s.source = Expression::parse(e.source);
                 s.pipeline = (e.sumPipeline.isEmpty() ? m_layout.pipeline : e.sumPipeline).toLower();
+                s.rows = m_data.pipeline(s.pipeline);
+                if (isPlainName(e.source))
+                    s.plainName = e.source;
+                c.sum = int(m_sums.size());
                 m_sums.push_back(s);
             }
+            compiled.push_back(std::move(c));
         }
+    }
+
+    // The columns of the fields named in the layout, as the datasets hold
+    // them now; a run reads every row through these.
+    void resolveColumns()
+    {
+        for (auto &[band, compiled] : m_compiled) {
+            for (size_t i = 0; i < compiled.size(); ++i) {
+                const Element &e = band->elements[i];
+                CompiledElement &c = compiled[i];
+                if (e.kind != ElementKind::Field)
+                    continue;
+                c.column = c.rows ? c.rows->fieldIndex(e.source) : -1;
+                c.masterColumn = c.master ? c.master->fieldIndex(e.source) : -1;
+            }
+        }
+        for (SumState &s : m_sums)
+            s.column = s.rows && !s.plainName.isEmpty() ? s.rows->fieldIndex(s.plainName) : -1;
+    }
+
+    const std::vector<CompiledElement> &compiledOf(const Band &band) const
+    {
+        return m_compiled.at(&band);
     }
 
     RowScope mainScope(int row) const { return RowScope(*this, m_main, row, nullptr, -1); }
@@ -405,15 +493,17 @@ private:
 
     bool fits(double height) const { return m_y + height <= m_footerTop + epsilon; }
 
-    double bandHeight(const Band &band, const Scope &scope) const
+    double bandHeight(const Band &band, const RowScope &scope) const
     {
         double height = band.height;
         if (!band.canGrow)
             return height;
-        for (const Element &e : band.elements) {
+        const std::vector<CompiledElement> &compiled = compiledOf(band);
+        for (size_t i = 0; i < band.elements.size(); ++i) {
+            const Element &e = band.elements[i];
             if (!e.wordWrap || !e.visible)
                 continue;
-            const double needed = Engine::textHeight(e.font, elementText(e, scope), e.rect.width());
+            const double needed = Engine::textHeight(e.font, elementText(e, compiled[i], scope), e.rect.width());
             height = std::max(height, e.rect.top() + needed);
         }
         return height;
@@ -493,7 +583,7 @@ private:
         }
     }
 
-    void placeBand(const Band &band, BandKind kind, const QString &group, const Scope &scope, int row,
+    void placeBand(const Band &band, BandKind kind, const QString &group, const RowScope &scope, int row,
                    const QString &pipeline)
     {
         makeRoom(bandHeight(band, scope));
@@ -558,13 +648,17 @@ private:
         }
     }
 
-    void accumulate(const QString &pipeline, const Scope &scope)
+    void accumulate(const QString &pipeline, const RowScope &scope)
     {
         for (SumState &s : m_sums) {
             if (s.pipeline != pipeline)
                 continue;
             ++s.count;
-            if (!s.source.isEmpty())
+            if (s.source.isEmpty())
+                continue;
+            if (s.column >= 0 && scope.dataset() == s.rows)
+                s.total += db::values::toCurrency(scope.cell(s.column));
+            else
                 s.total += db::values::toCurrency(s.source.evaluate(scope));
         }
     }
@@ -598,6 +692,9 @@ private:
         std::vector<int> nullRows;
         // Any other key: every row sorted by key, searched by halving.
         std::vector<int> sorted;
+        // Text keys: the rows found for each master row, as a run found
+        // them, for the runs after it (each page laid out goes through its rows again).
+        std::vector<const std::vector<int> *> ofMasterRow;
     };
 
     SubReportRows &subReportRows(const SubReport &sub)
@@ -624,7 +721,7 @@ private:
                 rows.allText = false;
                 break;
             }
-            auto &entries = rows.byText[key.toString().toCaseFolded()];
+            auto &entries = rows.byText[folded(key.toString())];
             auto same = std::find_if(entries.begin(), entries.end(),
                                      [&](const auto &e) { return db::values::compare(e.first, key) == 0; });
             if (same == entries.end())
@@ -645,7 +742,7 @@ private:
         if (rows.allText && key.isNull())
             return rows.nullRows;
         if (rows.allText && key.typeId() == QMetaType::QString) {
-            const auto entries = rows.byText.constFind(key.toString().toCaseFolded());
+            const auto entries = rows.byText.constFind(folded(key.toString()));
             if (entries == rows.byText.constEnd())
                 return none;
             for (const auto &[stored, its] : *entries) {
@@ -673,11 +770,31 @@ private:
         return m_foundRows;
     }
 
+    // The detail rows of a master row.
+    const std::vector<int> &detailRowsOf(SubReportRows &rows, int masterRow)
+    {
+        if (!rows.allText)
+            return detailRowsOf(rows, m_main->cell(masterRow, rows.masterColumn));
+        if (rows.ofMasterRow.empty())
+            rows.ofMasterRow.assign(size_t(m_main->recordCount()), nullptr);
+        if (masterRow < 0 || size_t(masterRow) >= rows.ofMasterRow.size())
+            return detailRowsOf(rows, m_main->cell(masterRow, rows.masterColumn));
+        const std::vector<int> *&known = rows.ofMasterRow[size_t(masterRow)];
+        if (!known) {
+            const std::vector<int> &found = detailRowsOf(rows, m_main->cell(masterRow, rows.masterColumn));
+            // Only the text keys' rows stay where they are; the others are found anew each time.
+            if (&found == &m_foundRows)
+                return found;
+            known = &found;
+        }
+        return *known;
+    }
+
     void placeSubReport(const SubReport &sub, int masterRow)
     {
         SubReportRows &found = subReportRows(sub);
         const db::Dataset *detail = found.detail;
-        const std::vector<int> &rows = detailRowsOf(found, m_main->cell(masterRow, found.masterColumn));
+        const std::vector<int> &rows = detailRowsOf(found, masterRow);
         if (rows.empty())
             return;
         const QString &pipeline = found.pipeline;
@@ -701,33 +818,40 @@ private:
             placeBand(sub.footer, BandKind::SubFooter, {}, scopeOf(rows.back()), rows.back(), sub.pipeline);
     }
 
-    static QString shown(const Element &e, const QVariant &value)
+    static QString shown(const Element &e, const CompiledElement &c, const QVariant &value)
     {
-        if (e.blankWhenZero && printsAsZero(value, e.format))
+        if (e.blankWhenZero && c.format.printsAsZero(value))
             return {};
-        return formatValue(value, e.format);
+        return c.format.apply(value);
     }
 
-    QString elementText(const Element &e, const Scope &scope) const
+    // A field's value in the scope's rows, through the columns found for
+    // the band; by name for a scope over other rows.
+    QVariant fieldValue(const Element &e, const CompiledElement &c, const RowScope &scope) const
+    {
+        if (scope.dataset() == c.rows && scope.master() == c.master) {
+            if (c.column >= 0)
+                return scope.cell(c.column);
+            if (c.masterColumn >= 0)
+                return scope.masterCell(c.masterColumn);
+        } else if (const std::optional<QVariant> v = scope.field(e.source)) {
+            return *v;
+        }
+        throw Error(QStringLiteral("report %1: unknown field \"%2\"").arg(m_layout.name, e.source));
+    }
+
+    QString elementText(const Element &e, const CompiledElement &c, const RowScope &scope) const
     {
         switch (e.kind) {
         case ElementKind::Text:
             return e.text;
-        case ElementKind::Field: {
-            const std::optional<QVariant> v = scope.field(e.source);
-            if (!v)
-                throw Error(QStringLiteral("report %1: unknown field \"%2\"").arg(m_layout.name, e.source));
-            return shown(e, *v);
-        }
+        case ElementKind::Field:
+            return shown(e, c, fieldValue(e, c, scope));
         case ElementKind::Expression:
         case ElementKind::Barcode:
-            return shown(e, m_expressions.value(&e).evaluate(scope));
+            return shown(e, c, c.expression.evaluate(scope));
         case ElementKind::Sum:
-            for (const SumState &s : m_sums) {
-                if (s.element == &e)
-                    return shown(e, s.value());
-            }
-            return {};
+            return c.sum >= 0 ? shown(e, c, m_sums[size_t(c.sum)].value()) : QString();
         default:
             return {};
         }
@@ -736,14 +860,16 @@ private:
     // Gives each band its text once while measuring, so that a layout fault
     // (an unknown field, a code its barcode cannot encode) shows before any
     // page is asked for.
-    void check(const Band &band, const Scope &scope)
+    void check(const Band &band, const RowScope &scope)
     {
         if (!m_checked.insert(&band).second)
             return;
-        for (const Element &e : band.elements) {
+        const std::vector<CompiledElement> &compiled = compiledOf(band);
+        for (size_t i = 0; i < band.elements.size(); ++i) {
+            const Element &e = band.elements[i];
             if (!e.visible)
                 continue;
-            const QString text = elementText(e, scope);
+            const QString text = elementText(e, compiled[i], scope);
             if (e.kind == ElementKind::Barcode)
                 encodeBarcode(e.barcode, text);
         }
@@ -751,7 +877,7 @@ private:
 
     // Appends the band at `y` to the current page and moves `y` below it.
     // Off the pages being built, only `y` moves.
-    void appendBand(const Band &band, BandKind kind, const QString &group, const Scope &scope, int row,
+    void appendBand(const Band &band, BandKind kind, const QString &group, const RowScope &scope, int row,
               const QString &pipeline, double &y)
     {
         if (!m_building) {
@@ -768,10 +894,13 @@ private:
         placed.top = y;
         placed.height = bandHeight(band, scope);
         const double left = m_layout.page.margins.left();
-        for (const Element &e : band.elements) {
+        const std::vector<CompiledElement> &compiled = compiledOf(band);
+        placed.items.reserve(band.elements.size());
+        for (size_t i = 0; i < band.elements.size(); ++i) {
+            const Element &e = band.elements[i];
             if (!e.visible)
                 continue;
-            PlacedItem item;
+            PlacedItem &item = placed.items.emplace_back();
             item.kind = e.kind;
             item.name = e.name;
             item.rect = e.rect.translated(left, y);
@@ -779,7 +908,7 @@ private:
             item.align = e.align;
             item.wordWrap = e.wordWrap;
             item.penWidth = e.penWidth;
-            item.text = elementText(e, scope);
+            item.text = elementText(e, compiled[i], scope);
             if (e.wordWrap && band.canGrow)
                 item.rect.setHeight(std::max(e.rect.height(), placed.height - e.rect.top()));
             if (e.kind == ElementKind::Image)
@@ -790,7 +919,6 @@ private:
                 item.text = symbol.humanText;
                 item.barcodeText = e.barcodeText;
             }
-            placed.items.push_back(std::move(item));
         }
         y += placed.height;
         m_page.bands.push_back(std::move(placed));
@@ -800,7 +928,7 @@ private:
     const Data &m_data;
     const db::Dataset *m_main = nullptr;
     QString m_mainPipeline;      // lower case
-    QHash<const Element *, Expression> m_expressions;
+    std::unordered_map<const Band *, std::vector<CompiledElement>> m_compiled;
     std::vector<Expression> m_groupKeys;
     std::vector<SumState> m_sums;
     std::unordered_map<const SubReport *, SubReportRows> m_subReportRows;
@@ -1005,6 +1133,15 @@ std::shared_ptr<const Page> LazyPages::page(int index)
         throw Error(QStringLiteral("report %1: page %2 was not laid out").arg(m->layout.name).arg(index + 1));
     m->keep(index, asked);
     return asked;
+}
+
+Document LazyPages::document()
+{
+    Document doc;
+    doc.setup = setup();
+    doc.pages = m->paginator.build(m->numbering, m->total, 0, count(), nullptr);
+    m->laidOut += int(doc.pages.size());
+    return doc;
 }
 
 int LazyPages::laidOut() const

@@ -105,7 +105,7 @@ public:
     virtual std::shared_ptr<const Page> page(int index) = 0;
 
     // Every page, in order.
-    Document document();
+    virtual Document document();
 };
 
 // The pages of a document laid out whole beforehand. Holds a reference: the
@@ -142,6 +142,8 @@ public:
     const PageSetup &setup() const override;
     int count() const override;
     std::shared_ptr<const Page> page(int index) override;
+    // Every page laid out in one run, none of them kept in the cache.
+    Document document() override;
 
     // Pages laid out with their text so far, a page laid out again after
     // it left the cache counted again; and the pages the cache holds now.

@@ -4,6 +4,8 @@
 #include "platform/ui/Language.h"
 
 #include <QFont>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -114,6 +116,18 @@ QString formatValue(const QVariant &value, db::FieldType type, const QString &fo
     if (!format.isEmpty() && isNumberFormat(format) && !dateType)
         return formatNumber(value, format);
     if (dateType) {
+        // A plain date in a format of date letters only is shown without a
+        // turn through the local clock, which costs when a grid fills.
+        if (!format.isEmpty() && value.typeId() == QMetaType::QDate) {
+            const QDate date = value.toDate();
+            const QString qtFormat = qtDateFormat(format);
+            const bool dateOnly = std::none_of(qtFormat.cbegin(), qtFormat.cend(), [](QChar c) {
+                return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u'z' || c == u't' || c == u'a'
+                    || c == u'A';
+            });
+            if (date.isValid() && dateOnly)
+                return db::values::isNoDate(date) ? QString() : programLocale().toString(date, qtFormat);
+        }
         const QDateTime moment = db::values::toDateTime(value);
         if (!moment.isValid() || db::values::isNoDate(moment))
             return {};

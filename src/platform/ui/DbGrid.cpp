@@ -686,6 +686,18 @@ void DbGrid::applyWidths()
     m_footer->update();
 }
 
+int DbGrid::textWidth(const QString &text)
+{
+    if (const auto found = m_textWidths.constFind(text); found != m_textWidths.constEnd())
+        return *found;
+    // Bounded: a grid scrolled through many rows keeps a few thousand.
+    if (m_textWidths.size() >= 4096)
+        m_textWidths.clear();
+    const int width = QFontMetrics(m_measuredFont).horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
+}
+
 // Widens columns whose shown values in rows [first, first + count) would be
 // cut; never narrows one, so a user's or the declaration's width stays when
 // the values fit. Only the first rows are measured, to keep opening a large
@@ -696,15 +708,27 @@ void DbGrid::widenToValues(int first, int count)
     if (first >= rows)
         return;
     const QFontMetrics metrics(m_view->font());
+    if (!m_asciiMeasured || m_view->font() != m_measuredFont) {
+        m_asciiMeasured = true;
+        m_measuredFont = m_view->font();
+        m_textWidths.clear();
+        for (char16_t ch = 0x20; ch < 0x7f; ++ch)
+            m_asciiAdvance[ch - 0x20] = metrics.horizontalAdvance(QChar(ch));
+    }
     const int bound = 60 * metrics.averageCharWidth();
-    const int widest = metrics.maxWidth();
-    // A plain text of n characters is never wider than n of the font's
-    // widest; one that fits the column so is not measured (measuring is what
-    // costs when a display fills the grid).
-    const auto fitsAnyway = [widest](const QString &text, int columnWidth) {
-        if (text.size() * widest + 12 > columnWidth)
-            return false;
-        return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7f; });
+    // A plain text is never wider than its characters' advances side by
+    // side, with a pixel each for rounding; one that fits the column so is
+    // not measured (measuring is what costs when a display fills the grid).
+    const auto fitsAnyway = [this](const QString &text, int columnWidth) {
+        int width = 12;
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x20 || ch.unicode() >= 0x7f)
+                return false;
+            width += m_asciiAdvance[ch.unicode() - 0x20] + 1;
+            if (width > columnWidth)
+                return false;
+        }
+        return true;
     };
     bool widened = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -720,7 +744,7 @@ void DbGrid::widenToValues(int first, int count)
                 continue;
             const int width = font.isValid()
                                   ? QFontMetrics(font.value<QFont>().resolve(m_view->font())).horizontalAdvance(text)
-                                  : metrics.horizontalAdvance(text);
+                                  : textWidth(text);
             needed = std::max(needed, width + 12);
         }
         needed = std::min(needed, bound);

@@ -3,8 +3,11 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GridFilter.h"
 
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -176,6 +179,9 @@ private:
     void followView(int row);
     void applyWidths();
     void widenToValues(int first, int count);
+    // The width of a text in the grid's font, measured once: a reopen shows
+    // mostly the texts it showed before.
+    int textWidth(const QString &text);
     static constexpr int kRowsMeasured = 100;
     // The rows a grid asks room for: a window sized to its grid reads a page of them.
     static constexpr int kRowsShown = 18;
@@ -207,6 +213,10 @@ private:
     std::vector<GridCondition> m_rowFilter;
     int m_shownRows = 0;
     bool m_rowsHidden = false; // the last filter hid rows
+    bool m_asciiMeasured = false;
+    QFont m_measuredFont;                 // the font of the widths below
+    QHash<QString, int> m_textWidths;
+    std::array<int, 0x5f> m_asciiAdvance{}; // of ' ' .. '~'
 
     struct FooterCell {
         bool sum = false;

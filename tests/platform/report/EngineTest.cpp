@@ -534,6 +534,75 @@ TEST(ReportEngine, SubReportKeysMatchAsValuesCompare)
     }
 }
 
+// A field is read from the band's own rows first, then from its master row:
+// a name both pipelines have prints each band's own value, a name only the
+// master has prints the master's, with each element's own format; a name
+// neither has fails only where a band naming it is placed.
+TEST(ReportEngine, EachBandReadsItsFieldsFromItsOwnRowsThenFromTheMaster)
+{
+    db::MemTable master, lines;
+    master.addField(QStringLiteral("Nota"), FieldType::String);
+    master.addField(QStringLiteral("Tgl"), FieldType::Date);
+    master.addField(QStringLiteral("Nilai"), FieldType::Currency);
+    master.addField(QStringLiteral("Cust"), FieldType::String);
+    lines.addField(QStringLiteral("nota"), FieldType::String);
+    lines.addField(QStringLiteral("Nilai"), FieldType::Currency);
+    lines.addField(QStringLiteral("Tgl"), FieldType::DateTime);
+    const std::vector<std::tuple<const char *, QDate, int>> notes = {
+        {"JK-1", QDate(2026, 1, 5), 1500}, {"JK-2", QDate(2026, 12, 31), -20}, {"JK-3", QDate(1899, 12, 30), 0}};
+    for (const auto &[no, date, value] : notes) {
+        master.append();
+        master.field(QStringLiteral("Nota")).setValue(no);
+        master.field(QStringLiteral("Tgl")).setValue(QVariant(date));
+        master.field(QStringLiteral("Nilai")).setValue(Currency::fromInteger(value));
+        master.field(QStringLiteral("Cust")).setValue(QStringLiteral("C") + QString::fromLatin1(no).right(1));
+        master.post();
+    }
+    const std::vector<std::tuple<const char *, int, QDateTime>> paid = {
+        {"jk-2", 7, QDateTime(QDate(2026, 2, 1), QTime(9, 5))}, {"JK-1", 1000, QDateTime()},
+        {"Jk-1", 500, QDateTime(QDate(2026, 3, 9), QTime(0, 0))}};
+    for (const auto &[no, value, when] : paid) {
+        lines.append();
+        lines.field(QStringLiteral("nota")).setValue(no);
+        lines.field(QStringLiteral("Nilai")).setValue(Currency::fromInteger(value));
+        lines.field(QStringLiteral("Tgl")).setValue(when.isValid() ? QVariant(when) : QVariant());
+        lines.post();
+    }
+    Layout layout;
+    layout.detail = band(5, {field(QStringLiteral("No"), QStringLiteral("NOTA")),
+                             field(QStringLiteral("Tgl"), QStringLiteral("Tgl"), QStringLiteral("dd mmm yyyy")),
+                             field(QStringLiteral("Nilai"), QStringLiteral("Nilai"), QStringLiteral("#,0.00;(#,0.00);nol"))});
+    SubReport sub = linesOf(QStringLiteral("Nota"),
+                            band(5, {field(QStringLiteral("No"), QStringLiteral("Nota")),
+                                     field(QStringLiteral("Tgl"), QStringLiteral("Tgl"), QStringLiteral("dd/mm/yy hh:nn")),
+                                     field(QStringLiteral("Nilai"), QStringLiteral("Nilai"), QStringLiteral("#,##0")),
+                                     field(QStringLiteral("Cust"), QStringLiteral("cust"))}));
+    layout.subReports = {sub};
+    Data data;
+    data.setPipeline(QStringLiteral("main"), master);
+    data.setPipeline(QStringLiteral("lines"), lines);
+
+    QStringList printed;
+    for (const Page &page : Engine::paginate(layout, data).pages) {
+        for (const PlacedBand &b : page.bands) {
+            QStringList texts;
+            for (const PlacedItem &i : b.items)
+                texts << i.text;
+            printed << texts.join(u'|');
+        }
+    }
+    EXPECT_THAT(printed, ElementsAre("JK-1|05 Jan 2026|1.500,00", "JK-1||1.000|C1", "Jk-1|09/03/26 00:00|500|C1",
+                                     "JK-2|31 Des 2026|(20,00)", "jk-2|01/02/26 09:05|7|C2", "JK-3||nol"));
+
+    // "Bank" is in neither pipeline: an error once a sub-report row prints it.
+    layout.subReports[0].detail.elements.push_back(field(QStringLiteral("Bank"), QStringLiteral("Bank")));
+    EXPECT_THROW(Engine::paginate(layout, data), Error);
+    db::MemTable none;
+    none.addField(QStringLiteral("Nota"), FieldType::String);
+    data.setPipeline(QStringLiteral("lines"), none);
+    EXPECT_EQ(Engine::paginate(layout, data).pages.at(0).bandsOf(BandKind::Detail).size(), 3u);
+}
+
 TEST(ReportEngine, ACanGrowBandTakesTheHeightOfItsWrappedText)
 {
     db::MemTable t;

@@ -59,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(QStringLiteral("1899-12-30")), "dd-mmm-yyyy", ""},
         FormatCase{QVariant(), "#,##0", ""}));
 
+// A format read once prints each value of a column as its own: nothing of
+// one value carries over to the next.
+TEST(FormatTest, AFormatReadOncePrintsEachValueAsItsOwn)
+{
+    const report::ValueFormat amounts(QStringLiteral("#,0.00;(#,0.00);nol"));
+    const report::ValueFormat dates(QStringLiteral("d mmm yy hh:nn"));
+    const std::vector<std::tuple<const report::ValueFormat *, QVariant, const char *>> cells = {
+        {&amounts, QVariant::fromValue(amount("1234.567")), "1.234,57"},
+        {&amounts, QVariant::fromValue(amount("-0.004")), "nol"},
+        {&amounts, QVariant::fromValue(amount("-7.5")), "(7,50)"},
+        {&dates, QVariant(QDate(2026, 2, 3)), "3 Feb 26 00:00"},
+        {&dates, QVariant(QDateTime(QDate(2025, 11, 30), QTime(23, 9))), "30 Nov 25 23:09"},
+        {&dates, QVariant(QDate(1899, 12, 30)), ""},
+        {&dates, QVariant(QStringLiteral("2024-05-06 07:08:09")), "6 Mei 24 07:08"},
+        {&amounts, QVariant(), ""},
+        {&amounts, QVariant::fromValue(amount("1000000")), "1.000.000,00"},
+        {&dates, QVariant(QDate(2024, 10, 9)), "9 Okt 24 00:00"},
+    };
+    for (const auto &[format, value, expected] : cells)
+        EXPECT_EQ(format->apply(value), QString::fromUtf8(expected)) << expected;
+}
+
 // "Blank when zero": what prints as zero in the format's decimals, numbers only.
 TEST(FormatTest, BlankWhenZeroTakesWhatPrintsAsZero)
 {
