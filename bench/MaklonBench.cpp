@@ -328,6 +328,16 @@ void lists(db::Connection &c, MYSQL *bare, int runs, const QStringList &cold)
         QApplication::processEvents();
         std::printf("the process's first Qt window: %.2f ms\n", double(t.nsecsElapsed()) / 1e6);
     }
+    // A transaction left open on the server keeps the keys' pages that
+    // changed after it began from answering alone (each row is then read
+    // from its table to see whether it is visible): say so beside the figures.
+    {
+        db::Query q(c, u"SELECT COUNT(*), IFNULL(MIN(trx_started), '') FROM information_schema.INNODB_TRX"
+                       " WHERE trx_mysql_thread_id <> CONNECTION_ID()"_s);
+        q.open();
+        std::printf("transactions open on the server as the lists start: %lld (oldest begun %s)\n",
+                    q.field(0).asInteger(), qPrintable(q.field(1).asString()));
+    }
     struct Case {
         const char *name;
         std::function<masterdata::ListTemplate *()> make;
