@@ -332,11 +332,12 @@ void lists(db::Connection &c, MYSQL *bare, int runs, const QStringList &cold)
     // changed after it began from answering alone (each row is then read
     // from its table to see whether it is visible): say so beside the figures.
     {
-        db::Query q(c, u"SELECT COUNT(*), IFNULL(MIN(trx_started), '') FROM information_schema.INNODB_TRX"
-                       " WHERE trx_mysql_thread_id <> CONNECTION_ID()"_s);
+        db::Query q(c, u"SELECT COUNT(*), IFNULL(MIN(trx_started), ''), SUM(trx_mysql_thread_id = CONNECTION_ID())"
+                       " FROM information_schema.INNODB_TRX"_s);
         q.open();
-        std::printf("transactions open on the server as the lists start: %lld (oldest begun %s)\n",
-                    q.field(0).asInteger(), qPrintable(q.field(1).asString()));
+        std::printf("transactions open on the server as the lists start: %lld, %lld of them the program's"
+                    " (oldest begun %s)\n",
+                    q.field(0).asInteger(), q.field(2).asInteger(), qPrintable(q.field(1).asString()));
     }
     struct Case {
         const char *name;
