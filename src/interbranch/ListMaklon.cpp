@@ -19,7 +19,9 @@ const QString kDate = u"dd/mm/yyyy"_s;
 // A list's statement reads only the columns it shows and returns, which the
 // shared database's list keys hold beside the branch and date it filters on:
 // a list opened on a cold buffer pool reads a few key pages, not a page for
-// nearly every document.
+// nearly every document. Its rows are sorted with their columns (the
+// server's default limit would sort row references instead, because of the
+// long Keterangan, and read each row again from the table afterwards).
 masterdata::DocumentListDescription tollList(QString objectName, QString caption, QString filterTitle,
                                             QString statement, QString dateColumn, QString keyField,
                                             std::vector<ui::Column> columns, QString detailStatement,
@@ -29,7 +31,7 @@ masterdata::DocumentListDescription tollList(QString objectName, QString caption
     d.objectName = std::move(objectName);
     d.caption = std::move(caption);
     d.filterTitle = std::move(filterTitle);
-    d.statement = std::move(statement);
+    d.statement = u"SET STATEMENT max_length_for_sort_data = 4096 FOR "_s + statement;
     d.dateColumn = std::move(dateColumn);
     d.keyField = std::move(keyField);
     d.columns = std::move(columns);
