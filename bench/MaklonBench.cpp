@@ -6,10 +6,17 @@
 // stock and journal routines), beside the statements each save sent
 // replayed through a bare client, the two sides taking turns at going first;
 // and the four toll lists opened and searched key by key as they re-query,
-// beside their statements sent bare (the server's share).
+// beside their statements sent bare (the server's share), with the pages
+// each open read from disk rather than the buffer pool.
+//
+// --part saves or lists runs one of the two, --part fill only loads and
+// fills. --cold DB[,DB...] reads every table of those databases (another
+// bench's, together larger than the buffer pool) twice before each list's
+// first open, so that the first open meets a pool that holds other pages.
 //
 //   build-rel/bench/velmora_bench_maklon [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--documents N] [--runs N]
+//       [--part all|saves|lists|fill] [--cold DB[,DB...]]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_h8_tl") and its shared database ("<name>_shared") are
@@ -39,6 +46,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <mysql.h>
@@ -222,7 +230,8 @@ app::ScriptEnvironment environment()
 }
 
 // One save against its statements sent bare, taking turns; each side takes
-// its document out again (untimed) through the store's delete.
+// its document out again (untimed) through the store's delete and starts
+// once the server has purged what the delete before it left.
 // `prepare` (untimed) readies the document as the form holds it before F9.
 void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std::function<void()> &prepare,
            const std::function<QString()> &save, const std::function<void(const QString &)> &takeOut)
@@ -233,6 +242,7 @@ void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std
     double clientProgram = 0, clientBare = 0;
     bench::takeTurns(runs, {[&] {
                                 prepare();
+                                bench::settle(c);
                                 statements.clear();
                                 c.setStatementHook([&](const QString &sql) { statements << sql; });
                                 const double cpu = bench::cpuMs();
@@ -247,6 +257,7 @@ void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std
                             [&] {
                                 if (statements.isEmpty())
                                     return;
+                                bench::settle(c);
                                 const double cpu = bench::cpuMs();
                                 plain.add(bench::replayBare(bare, statements));
                                 clientBare += bench::cpuMs() - cpu;
@@ -261,9 +272,47 @@ void saves(db::Connection &c, MYSQL *bare, int runs, const char *what, const std
                 clientProgram / runs, clientBare / runs);
 }
 
+qlonglong poolReads(db::Connection &c)
+{
+    db::Query q(c, u"SHOW GLOBAL STATUS LIKE 'Innodb_buffer_pool_reads'"_s);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(1).asInteger();
+}
+
+// Fills the buffer pool with other pages: every index of every table of
+// `databases` read whole twice, more than a second apart, so that its pages
+// count as in use and push out what the lists read before.
+void evict(db::Connection &c, const QStringList &databases)
+{
+    if (databases.isEmpty())
+        return;
+    QStringList reads;
+    {
+        db::Query q(c, u"SELECT DISTINCT CONCAT('SELECT COUNT(*) FROM `', s.TABLE_SCHEMA, '`.`', s.TABLE_NAME,"
+                       " '` FORCE INDEX (`', s.INDEX_NAME, '`)') FROM information_schema.STATISTICS s"
+                       " JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = s.TABLE_SCHEMA AND t.TABLE_NAME = s.TABLE_NAME"
+                       " WHERE t.ENGINE = 'InnoDB' AND t.TABLE_TYPE = 'BASE TABLE' AND FIND_IN_SET(s.TABLE_SCHEMA, :dbs)"
+                       " AND t.DATA_LENGTH + t.INDEX_LENGTH > 16 * 1024 * 1024"_s);
+        q.bind(u"dbs"_s, databases.join(u","_s));
+        q.open();
+        for (; !q.eof(); q.next())
+            reads << q.field(0).asString();
+    }
+    QElapsedTimer t;
+    t.start();
+    const qlonglong before = poolReads(c);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString &read : reads)
+            c.exec(read);
+        QThread::msleep(1100);
+    }
+    std::printf("evicted: %lld indexes read twice in %.1f s, %lld pages from disk\n", qlonglong(reads.size()),
+                double(t.elapsed()) / 1000, poolReads(c) - before);
+}
+
 // Opening a list and typing into its search box key by key, each re-query
 // beside its statements sent bare.
-void lists(db::Connection &c, MYSQL *bare, int runs)
+void lists(db::Connection &c, MYSQL *bare, int runs, const QStringList &cold)
 {
     // In the program the main window is on the screen before a list opens:
     // Qt's one-time costs of a process's first window (fonts, style) are
@@ -279,6 +328,17 @@ void lists(db::Connection &c, MYSQL *bare, int runs)
         QApplication::processEvents();
         std::printf("the process's first Qt window: %.2f ms\n", double(t.nsecsElapsed()) / 1e6);
     }
+    // A transaction left open on the server keeps the keys' pages that
+    // changed after it began from answering alone (each row is then read
+    // from its table to see whether it is visible): say so beside the figures.
+    {
+        db::Query q(c, u"SELECT COUNT(*), IFNULL(MIN(trx_started), ''), SUM(trx_mysql_thread_id = CONNECTION_ID())"
+                       " FROM information_schema.INNODB_TRX"_s);
+        q.open();
+        std::printf("transactions open on the server as the lists start: %lld, %lld of them the program's"
+                    " (oldest begun %s)\n",
+                    q.field(0).asInteger(), q.field(2).asInteger(), qPrintable(q.field(1).asString()));
+    }
     struct Case {
         const char *name;
         std::function<masterdata::ListTemplate *()> make;
@@ -293,8 +353,11 @@ void lists(db::Connection &c, MYSQL *bare, int runs)
     for (const Case &k : cases) {
         bench::Figures open, openBare, key, keyBare;
         int rows = 0;
+        qlonglong firstDiskPages = 0, laterDiskPages = 0;
+        evict(c, cold);
         for (int run = 0; run < runs; ++run) {
             QStringList statements;
+            const qlonglong reads = poolReads(c);
             c.setStatementHook([&](const QString &sql) { statements << sql; });
             QElapsedTimer t;
             t.start();
@@ -303,6 +366,7 @@ void lists(db::Connection &c, MYSQL *bare, int runs)
             QApplication::processEvents();
             open.add(t.nsecsElapsed());
             c.setStatementHook({});
+            (run == 0 ? firstDiskPages : laterDiskPages) += poolReads(c) - reads;
             openBare.add(bench::replayBare(bare, statements));
             for (qsizetype n = 1; n <= k.typed.size(); ++n) {
                 statements.clear();
@@ -317,10 +381,12 @@ void lists(db::Connection &c, MYSQL *bare, int runs)
             }
             rows = list->shownRows().recordCount();
         }
-        std::printf("%-22s open: first %.2f ms, median %.2f ms, max %.2f ms (server %.2f ms);"
-                    " one key: median %.2f ms, max %.2f ms (server %.2f ms); %d rows after \"%s\"\n",
-                    k.name, open.ms.front(), open.median(), open.max(), openBare.median(), key.median(), key.max(),
-                    keyBare.median(), rows, qPrintable(k.typed));
+        std::printf("%-22s open: first %.2f ms (%lld pages from disk, server %.2f ms), median %.2f ms, max %.2f ms"
+                    " (server %.2f ms; %lld pages from disk in the later opens); one key: median %.2f ms, max %.2f ms"
+                    " (server %.2f ms); %d rows after \"%s\"\n",
+                    k.name, open.ms.front(), firstDiskPages, openBare.ms.front(), open.median(), open.max(),
+                    openBare.median(), laterDiskPages, key.median(), key.max(), keyBare.median(), rows,
+                    qPrintable(k.typed));
     }
 }
 
@@ -338,6 +404,9 @@ int main(int argc, char *argv[])
     db::ConnectionParams params = options.params;
     const int documents = options.integer(u"--documents"_s, 100000, 100);
     const int runs = options.runs;
+    const QString part = options.text(u"--part"_s, u"all"_s);
+    const QString coldOption = options.text(u"--cold"_s);
+    const QStringList cold = coldOption.isEmpty() ? QStringList{} : coldOption.split(u","_s);
     const QString shared = params.database + u"_shared"_s;
     bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :db"_s);
 
@@ -375,38 +444,39 @@ int main(int argc, char *argv[])
                     bench::count(c, u"SELECT COUNT(*) FROM %1"_s.arg(interbranch::shared(u"tm_cabang"_s))),
                     bench::count(c, u"SELECT COUNT(*) FROM tr_bayarbelimaklon_m"_s));
         const app::ScriptEnvironment env = environment();
+        if (part == u"all"_s || part == u"saves"_s) {
+            interbranch::JualMaklon d;
+            saves(
+                c, bare, runs, "50-line dispatch", [&] { d = dispatch(); },
+                [&] {
+                    check(interbranch::saveJualMaklon(c, d, kBranch, false, env));
+                    return d.NoJualMaklon;
+                },
+                [&](const QString &number) {
+                    check(interbranch::deleteJualMaklon(c, number, env));
+                    c.exec(u"DELETE FROM tb_tandasimpan"_s); // the save's commit mark, written anew by the replay
+                });
 
-        interbranch::JualMaklon d;
-        saves(
-            c, bare, runs, "50-line dispatch", [&] { d = dispatch(); },
-            [&] {
-                check(interbranch::saveJualMaklon(c, d, kBranch, false, env));
-                return d.NoJualMaklon;
-            },
-            [&](const QString &number) {
-                check(interbranch::deleteJualMaklon(c, number, env));
-                c.exec(u"DELETE FROM tb_tandasimpan"_s); // the save's commit mark, written anew by the replay
-            });
-
-        std::optional<interbranch::BeliMaklon> r;
-        saves(
-            c, bare, runs, "50-line receipt",
-            [&] {
-                r = interbranch::receiptFromDispatch(c, unitDispatch, kBranch);
-                if (!r || int(r->lines.size()) != kLines)
-                    throw std::runtime_error("the unit's dispatch is not open");
-                r->TglBeliMaklon = QDate(2025, 6, 15);
-            },
-            [&] {
-                check(interbranch::saveBeliMaklon(c, *r, false, env));
-                return r->NoBeliMaklon;
-            },
-            [&](const QString &number) {
-                check(interbranch::deleteBeliMaklon(c, number, env));
-                c.exec(u"DELETE FROM tb_tandasimpan"_s);
-            });
-
-        lists(c, bare, runs);
+            std::optional<interbranch::BeliMaklon> r;
+            saves(
+                c, bare, runs, "50-line receipt",
+                [&] {
+                    r = interbranch::receiptFromDispatch(c, unitDispatch, kBranch);
+                    if (!r || int(r->lines.size()) != kLines)
+                        throw std::runtime_error("the unit's dispatch is not open");
+                    r->TglBeliMaklon = QDate(2025, 6, 15);
+                },
+                [&] {
+                    check(interbranch::saveBeliMaklon(c, *r, false, env));
+                    return r->NoBeliMaklon;
+                },
+                [&](const QString &number) {
+                    check(interbranch::deleteBeliMaklon(c, number, env));
+                    c.exec(u"DELETE FROM tb_tandasimpan"_s);
+                });
+        }
+        if (part == u"all"_s || part == u"lists"_s)
+            lists(c, bare, runs, cold);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

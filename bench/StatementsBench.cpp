@@ -10,10 +10,12 @@
 // --part consolidation: five company databases of 200,000 journal lines
 // each ("velmora_bench_h4_c1" ... "_c5", the first the branch that runs the
 // statements; --members changes the stem); each group routine for a date and
-// for a period, the consolidated balance sheet from the print button to
-// laid-out pages beside one plain aggregate of the same balances over the
-// members, a group of one member, and the row locks the gathering holds
-// when it commits, with a member's save of a line it read meanwhile.
+// for a period (--group-runs runs each, by default --runs), the consolidated
+// balance sheet from the print button to laid-out pages beside one plain
+// aggregate of the same balances over the members, a group of one member,
+// and the row locks the gathering holds when it commits, with a member's
+// save of a line it read meanwhile. --part consolidation-fill only loads and
+// fills the members and sets up the groups.
 //
 // --part first: the first use of one statement (--statement rincian, the
 // detailed balance sheet, or neraca, rugilaba, rinrugilaba; where the time
@@ -33,8 +35,8 @@
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--lines N] [--runs N]
-//       [--part statements|first|ledgers|consolidation] [--members STEM] [--statement NAME]
-//       [--steps display,print,preview,sub]
+//       [--part statements|first|ledgers|consolidation|consolidation-fill] [--members STEM]
+//       [--group-runs N] [--statement NAME] [--steps display,print,preview,sub]
 //
 // --steps runs only those steps of --part ledgers (all when not given).
 //
@@ -280,7 +282,8 @@ QString quotedName(const QString &name)
 // gets the standard chart (the members' own, so each account maps to
 // itself), the six groups (five members each, "Orvado" only the third) and
 // the holding's company row; its shared database lists the members.
-void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const QStringList &members, int runs)
+void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const QStringList &members, int runs,
+                       int groupRuns, bool fillOnly)
 {
     const int memberLines = 200000;
     for (const QString &m : members) {
@@ -307,6 +310,8 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
     for (int i = 0; i < members.size(); ++i)
         c.exec(u"INSERT IGNORE INTO %1.tm_cabang (Cabang, DatabaseName) VALUES (%2, %3)"_s.arg(
             shared, c.quote(u"H4C%1"_s.arg(i + 1)), c.quote(members.at(i))));
+    if (fillOnly)
+        return;
 
     // The plain aggregate: every account's movement of the year over the
     // members, the members' own balances read bare.
@@ -332,7 +337,7 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
                             [&c, r = g.periodRoutine] { c.exec(u"CALL %1('2024-07-01', '2024-12-31')"_s.arg(r)); }});
     }
     std::printf("bench: each group routine (\"Orvado\" gathers one member, the others five)\n");
-    besidePlain(c, plainSql, routines, std::max(2, runs / 5));
+    besidePlain(c, plainSql, routines, groupRuns);
 
     std::printf("bench: one member's plain aggregate\n");
     for (const QString &m : members) {
@@ -484,7 +489,8 @@ int main(int argc, char *argv[])
     db::ConnectionParams p = options.params;
     const QString part = options.text(u"--part"_s, u"statements"_s);
     QStringList members;
-    if (part == u"consolidation"_s) {
+    const bool consolidation = part == u"consolidation"_s || part == u"consolidation-fill"_s;
+    if (consolidation) {
         for (int i = 1; i <= 5; ++i)
             members << options.text(u"--members"_s, u"velmora_bench_h4_c"_s) + QString::number(i);
         p.database = members.front();
@@ -528,8 +534,9 @@ int main(int argc, char *argv[])
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
-        if (part == u"consolidation"_s) {
-            consolidationPart(c, p, members, runs);
+        if (consolidation) {
+            consolidationPart(c, p, members, runs, options.integer(u"--group-runs"_s, runs, 2),
+                              part == u"consolidation-fill"_s);
         } else if (part == u"first"_s) {
             firstPart(c, options.text(u"--statement"_s, u"rincian"_s));
         } else {

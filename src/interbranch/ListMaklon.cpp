@@ -16,6 +16,12 @@ using C = ui::Column;
 const QString kMoney = u"#,##0.00"_s;
 const QString kDate = u"dd/mm/yyyy"_s;
 
+// A list's statement reads only the columns it shows and returns, which the
+// shared database's list keys hold beside the branch and date it filters on:
+// a list opened on a cold buffer pool reads a few key pages, not a page for
+// nearly every document. Its rows are sorted with their columns (the
+// server's default limit would sort row references instead, because of the
+// long Keterangan, and read each row again from the table afterwards).
 masterdata::DocumentListDescription tollList(QString objectName, QString caption, QString filterTitle,
                                             QString statement, QString dateColumn, QString keyField,
                                             std::vector<ui::Column> columns, QString detailStatement,
@@ -25,7 +31,7 @@ masterdata::DocumentListDescription tollList(QString objectName, QString caption
     d.objectName = std::move(objectName);
     d.caption = std::move(caption);
     d.filterTitle = std::move(filterTitle);
-    d.statement = std::move(statement);
+    d.statement = u"SET STATEMENT max_length_for_sort_data = 4096 FOR "_s + statement;
     d.dateColumn = std::move(dateColumn);
     d.keyField = std::move(keyField);
     d.columns = std::move(columns);
@@ -46,7 +52,8 @@ masterdata::DocumentListDescription jualMaklonList()
 {
     masterdata::DocumentListDescription d = tollList(
         u"fListJualMaklon"_s, u"List Jual Maklon"_s, u"FILTER TGL. JUAL"_s,
-        u"SELECT a.* FROM "_s + shared(u"tr_jualmaklon_m"_s) + u" a"_s, u"a.TglJualMaklon"_s, u"NoJualMaklon"_s,
+        u"SELECT a.NoJualMaklon, a.TglJualMaklon, a.CabangAsal, a.CabangTujuan, a.Nilai, a.Keterangan,"
+        u" a.UserIDPengirim, a.UID FROM "_s + shared(u"tr_jualmaklon_m"_s) + u" a"_s, u"a.TglJualMaklon"_s, u"NoJualMaklon"_s,
         {C(u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, kDate), C(u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12),
          C(u"CabangAsal"_s, u"Cabang Asal"_s, 14), C(u"CabangTujuan"_s, u"Cabang Tujuan"_s, 14),
          C(u"Nilai"_s, u"Nilai"_s, 14, kMoney), C(u"Keterangan"_s, u"Keterangan"_s, 25),
@@ -67,7 +74,8 @@ masterdata::DocumentListDescription beliMaklonList()
 {
     return tollList(
         u"fListBeliMaklon"_s, u"List Beli Maklon"_s, u"FILTER TGL. BELI"_s,
-        u"SELECT a.* FROM "_s + shared(u"tr_belimaklon_m"_s) + u" a"_s, u"a.TglBeliMaklon"_s, u"NoBeliMaklon"_s,
+        u"SELECT a.NoBeliMaklon, a.TglBeliMaklon, a.CabangAsal, a.CabangTujuan, a.Nilai, a.Keterangan, a.UID FROM "_s
+            + shared(u"tr_belimaklon_m"_s) + u" a"_s, u"a.TglBeliMaklon"_s, u"NoBeliMaklon"_s,
         {C(u"TglBeliMaklon"_s, u"TglBeliMaklon"_s, 11, kDate), C(u"NoBeliMaklon"_s, u"NoBeliMaklon"_s, 12),
          C(u"CabangAsal"_s, u"Cabang Asal"_s, 14), C(u"CabangTujuan"_s, u"Cabang Tujuan"_s, 14),
          C(u"Nilai"_s, u"Nilai"_s, 14, kMoney), C(u"Keterangan"_s, u"Keterangan"_s, 25)},
@@ -80,7 +88,8 @@ masterdata::DocumentListDescription beliMaklonList()
 // A dispatch of the unit with its order's balance: what the unit sent back
 // under the order minus what this branch's receipts took of it. A dispatch
 // stays listed until a receipt naming it is stored as received (the join on
-// the receipt's unique NoJualMaklonTerima); its lines less what the receipts
+// the receipt's NoJualMaklonTerima, by the key that also holds whether it was
+// received: the unique key alone would read each receipt's row); its lines less what the receipts
 // took of their order's finished item, summed once per order and item.
 masterdata::DocumentListDescription jualMaklonBeliList()
 {
@@ -88,13 +97,14 @@ masterdata::DocumentListDescription jualMaklonBeliList()
     const QString bm = shared(u"tr_belimaklon_m"_s), bd = shared(u"tr_belimaklon_d"_s);
     return tollList(
         u"fListJualMaklonBeli"_s, u"List Jual Maklon"_s, u"FILTER TGL. JUAL"_s,
-        u"SELECT a.*, IFNULL((SELECT SUM(d.Jml) FROM "_s + jd + u" d JOIN "_s + jm
+        u"SELECT a.NoJualMaklon, a.TglJualMaklon, a.NoPOMaklon, a.CabangAsal, a.CabangTujuan, a.Nilai, a.Keterangan,"
+        u" a.UserIDPengirim, a.UID, IFNULL((SELECT SUM(d.Jml) FROM "_s + jd + u" d JOIN "_s + jm
             + u" m ON m.NoJualMaklon = d.NoJualMaklon WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = a.NoPOMaklon), 0)"
               u" - IFNULL((SELECT SUM(d.Jml) FROM "_s
             + bd + u" d JOIN "_s + bm
             + u" m ON m.NoBeliMaklon = d.NoBeliMaklon WHERE m.CabangAsal = 'DSV' AND d.NoPOMaklon = a.NoPOMaklon), 0)"
               u" AS SisaPO FROM "_s
-            + jm + u" a LEFT JOIN "_s + bm + u" r ON r.NoJualMaklonTerima = a.NoJualMaklon AND r.SudahTerimaCabang = 'Ya'"_s,
+            + jm + u" a LEFT JOIN "_s + bm + u" r FORCE INDEX (ix_tr_belimaklon_m_terima_ya) ON r.NoJualMaklonTerima = a.NoJualMaklon AND r.SudahTerimaCabang = 'Ya'"_s,
         u"a.TglJualMaklon"_s, u"NoJualMaklon"_s,
         {C(u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, kDate), C(u"NoPOMaklon"_s, u"NoPOMaklon"_s, 12),
          C(u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12), C(u"CabangAsal"_s, u"Cabang Asal"_s, 10),

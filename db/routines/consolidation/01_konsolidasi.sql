@@ -155,7 +155,7 @@ BEGIN
     SET @kns_sql = CONCAT(
       'INSERT INTO tmp_kns_daun (Kode_perk, Std, Neraca, Awal)',
       ' SELECT z.Kode_perk, z.Std, z.Neraca, z.Awal FROM (',
-      '  SELECT p.Kode_perk, t.Std, p.Neraca, p.Awal,',
+      '  SELECT STRAIGHT_JOIN p.Kode_perk, t.Std, p.Neraca, p.Awal,',
       '   ROW_NUMBER() OVER (PARTITION BY p.Kode_perk ORDER BY n.seq DESC) AS Urut',
       '  FROM (SELECT Kode_perk, IF(LEFT(Kode_perk, 1) < ''4'', 1, 0) AS Neraca,',
       '          IF(DK = ''K'', -1, 1) * IFNULL(Saldo_awal, 0) AS Awal,',
@@ -198,19 +198,22 @@ BEGIN
   DEALLOCATE PREPARE kns_stmt;
   -- Every standard account is the sum of the standard accounts its code
   -- begins (each looked up by key for each of their lengths), a class
-  -- heading (level 0) of its class.
+  -- heading (level 0) of its class (the class sums taken first). The joins
+  -- keep their written order: a session's work tables can carry the
+  -- statistics of an empty table, and the other orders compare every pair.
   DELETE FROM tmp_kns_std;
   INSERT INTO tmp_kns_std (Kode_perk, Nilai)
-  SELECT s.Kode_perk, SUM(k.Nilai)
+  SELECT STRAIGHT_JOIN s.Kode_perk, SUM(k.Nilai)
     FROM tmp_kns k JOIN seq_1_to_10 n ON n.seq <= CHAR_LENGTH(k.Kode_perk)
     JOIN mperkiraan s ON s.Tahun = vY AND s.Kode_perk = LEFT(k.Kode_perk, n.seq)
    WHERE NOT (s.Neraca <=> 0)
    GROUP BY s.Kode_perk;
   INSERT INTO tmp_kns_std (Kode_perk, Nilai)
-  SELECT s.Kode_perk, SUM(k.Nilai)
-    FROM mperkiraan s JOIN tmp_kns k ON LEFT(k.Kode_perk, 1) = LEFT(s.Kode_perk, 1)
-   WHERE s.Tahun = vY AND s.Neraca = 0
-   GROUP BY s.Kode_perk;
+  SELECT s.Kode_perk, k.Nilai
+    FROM mperkiraan s
+    JOIN (SELECT LEFT(Kode_perk, 1) AS Kelas, SUM(Nilai) AS Nilai FROM tmp_kns GROUP BY LEFT(Kode_perk, 1)) k
+      ON k.Kelas = LEFT(s.Kode_perk, 1)
+   WHERE s.Tahun = vY AND s.Neraca = 0;
   SET @kns_sql = CONCAT('INSERT INTO ', vT, '.mperkiraan_konsolidasi (Tahun, Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo)',
     ' SELECT s.Tahun, s.Kode_perk, s.Nama_perk, s.Neraca, s.Sub, s.DK,',
     '  IF(s.DK = ''K'', -1, 1) * IFNULL(k.Nilai, 0)',
