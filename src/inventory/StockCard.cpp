@@ -2,14 +2,14 @@
 
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/Values.h"
 #include "platform/report/Format.h"
 
 #include <QVariant>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -57,11 +57,6 @@ QString select(const QString &urut, const QString &kode, const QString &gudang, 
     return u"SELECT %1 AS Urut, %2 AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
            u" %7 AS nobukti, %8 AS itembukti FROM %9 WHERE %10"_s
         .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
-}
-
-QString quoted(const QString &text)
-{
-    return u'\'' + text + u'\'';
 }
 
 std::vector<Source> sources(const QString &shared)
@@ -183,7 +178,12 @@ std::vector<Source> sources(const QString &shared)
 
 } // namespace
 
-output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
+namespace {
+
+// The card statement in two parts, its values bound into `c`: the common
+// table of every source's movements ("WITH mv AS (...)") and the SELECT of
+// the card's rows from it, the opening rows included, without an order.
+std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportConditions &c)
 {
     QStringList parts;
     for (const Source &s : sources(db::quoteIdentifier(f.sharedDatabase))) {
@@ -194,7 +194,6 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
                             s.where + u" AND "_s + s.batal + u" > '1900-01-01'"_s);
     }
 
-    output::ReportConditions c;
     const QString kodeGd = f.kodeGd.trimmed();
     const QString gudang = kodeGd.isEmpty() ? QString() : u"KodeGd = :KodeGd AND "_s;
     // Without a start date the opening takes what lies before 2000.
@@ -203,16 +202,15 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     if (f.tgl2.isValid())
         periode += u" AND Tanggal <= :Akhir"_s;
 
-    c.sql = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s)
-            + u")\nSELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo FROM mv WHERE "_s
+    const QString with = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s) + u")\n"_s;
+    const QString rows = u"SELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo FROM mv WHERE "_s
             + gudang + periode
             + u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"
               u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
             + gudang
             + u"Tanggal < :Mulai UNION ALL SELECT s.KodeGd, "_s + baseQuantity(u"s.SaldoAwal"_s, u"s.Konv"_s)
             + u", 0 FROM tb_saldoawal s WHERE s.KodeBrg = :KodeBrg"_s
-            + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s)
-            + u") o GROUP BY o.KodeGd\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
+            + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s) + u") o GROUP BY o.KodeGd"_s;
     c.values.insert(u"KodeBrg"_s, f.kodeBrg.trimmed());
     if (!kodeGd.isEmpty())
         c.values.insert(u"KodeGd"_s, kodeGd);
@@ -220,71 +218,54 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     if (f.tgl2.isValid())
         c.values.insert(u"Akhir"_s, f.tgl2.toString(u"yyyy-MM-dd"_s));
     c.values.insert(u"TglSaldo"_s, mulai.addDays(-1).toString(u"yyyy-MM-dd"_s));
+    return {with, rows};
+}
+
+} // namespace
+
+output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
+{
+    output::ReportConditions c;
+    const auto [with, rows] = cardParts(f, c);
+    c.sql = with + rows + u"\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
     return c;
 }
 
-void defineCardFields(db::MemTable &card)
+output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QString &sortField, bool descending)
 {
-    card.clearFields();
-    card.addField(u"KodeGd"_s, db::FieldType::String);
-    card.addField(u"Tanggal"_s, db::FieldType::Date);
-    card.addField(u"Kode"_s, db::FieldType::String);
-    card.addField(u"NoBukti"_s, db::FieldType::String);
-    card.addField(u"ItemBukti"_s, db::FieldType::Integer);
-    card.addField(u"Debet"_s, db::FieldType::Currency);
-    card.addField(u"Kredit"_s, db::FieldType::Currency);
-    card.addField(u"Saldo"_s, db::FieldType::Currency);
-    card.addField(u"Urut"_s, db::FieldType::String);
-    card.addField(u"SaldoAwal"_s, db::FieldType::Currency);
-}
-
-db::Currency fillCard(db::Dataset &statement, db::MemTable &card)
-{
-    // (source column, card field) by index: a long card is read row by row
-    const std::pair<const char16_t *, const char16_t *> columns[] = {
-        {u"Urut", u"Urut"},     {u"Kode", u"Kode"},         {u"KodeGd", u"KodeGd"},
-        {u"Tanggal", u"Tanggal"}, {u"Debet", u"Debet"},     {u"Kredit", u"Kredit"},
-        {u"Saldo", u"SaldoAwal"}, {u"nobukti", u"NoBukti"}, {u"itembukti", u"ItemBukti"},
-    };
-    std::vector<std::pair<int, int>> map;
-    for (const auto &[from, to] : columns)
-        map.emplace_back(statement.fieldIndex(QString::fromUtf16(from)), card.fieldIndex(QString::fromUtf16(to)));
-    const int kode = card.fieldIndex(u"Kode"_s);
-    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
-              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
-    // The running balance goes in with the row: one pass over a long card.
-    db::Currency balance;
-    const int rows = statement.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        card.append();
-        for (const auto &[from, to] : map) {
-            const QVariant v = statement.cell(row, from);
-            card.setCurrentValue(to, to == kode ? QVariant(v.toString().left(100)) : v);
-        }
-        balance = balance + db::values::toCurrency(card.currentValue(awal))
-                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
-        card.setCurrentValue(saldo, QVariant::fromValue(balance));
-        card.post();
+    output::ReportConditions c;
+    const auto [with, rows] = cardParts(f, c);
+    // The card's order, then the warehouse and the quantities: rows alike in
+    // the card's keys (a transfer's two sides) still come in one order, the
+    // same in the window as in the result.
+    const QString cardOrder = u"Tanggal, Urut, NoBukti, ItemBukti, KodeGd, Debet, Kredit, SaldoAwal"_s;
+    // Quantities summed in fixed point, four decimals, as they are shown.
+    const QString change = u"SaldoAwal + Debet - Kredit"_s;
+    const QString card = u"SELECT KodeGd, Tanggal, LEFT(Kode, 100) AS Kode, nobukti AS NoBukti, itembukti AS ItemBukti,"
+                         u" CAST(Debet AS DECIMAL(19,4)) AS Debet, CAST(Kredit AS DECIMAL(19,4)) AS Kredit,"
+                         u" CAST(Urut AS CHAR(10)) AS Urut, CAST(Saldo AS DECIMAL(19,4)) AS SaldoAwal FROM ("_s
+                         + rows + u") r"_s;
+    static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
+                                        u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
+        return name.compare(sortField, Qt::CaseInsensitive) == 0;
+    });
+    const QString balance = u"SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)"_s;
+    if (column == columns.end()) {
+        c.sql = with + u"SELECT KodeGd, Tanggal, Kode, NoBukti, ItemBukti, Debet, Kredit, "_s + balance.arg(change, cardOrder)
+                + u" AS Saldo, Urut, SaldoAwal FROM ("_s + card + u") k ORDER BY "_s + cardOrder;
+        return c;
     }
-    return balance;
-}
-
-db::Currency recomputeBalance(db::MemTable &card)
-{
-    db::Currency balance;
-    const int keep = card.recNo();
-    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
-              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
-    for (card.first(); !card.eof(); card.next()) {
-        balance = balance + db::values::toCurrency(card.currentValue(awal))
-                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
-        card.edit();
-        card.setCurrentValue(saldo, QVariant::fromValue(balance));
-        card.post();
-    }
-    if (keep >= 0)
-        card.moveTo(keep);
-    return balance;
+    // Sorted by a column (the balance as the card's order left it), the
+    // balance recomputed in the new order; rows alike in it keep the card's.
+    QStringList order{u"s."_s + (*column == u"Saldo"_s ? u"SaldoKartu"_s : *column) + (descending ? u" DESC"_s : QString())};
+    for (const QString &key : cardOrder.split(u", "_s))
+        order << u"s."_s + key;
+    c.sql = with + u"SELECT s.KodeGd, s.Tanggal, s.Kode, s.NoBukti, s.ItemBukti, s.Debet, s.Kredit, "_s
+            + balance.arg(u"s.SaldoAwal + s.Debet - s.Kredit"_s, order.join(u", "_s))
+            + u" AS Saldo, s.Urut, s.SaldoAwal FROM (SELECT k.*, "_s + balance.arg(change, cardOrder)
+            + u" AS SaldoKartu FROM ("_s + card + u") k) s ORDER BY "_s + order.join(u", "_s);
+    return c;
 }
 
 bool cardRunsToPresent(const QDate &end, const QDate &today)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -256,6 +258,30 @@ void Query::close()
     clearStructure();
     if (wasOpen)
         resetCursor();
+}
+
+void Query::take(Query &other)
+{
+    if (&other == this)
+        return;
+    close();
+    m_sql = other.m_sql;
+    m_params = other.m_params;
+    QStringList origins;
+    std::vector<FieldType> types;
+    for (int c = 0; c < other.fieldCount(); ++c) {
+        types.push_back(other.fieldType(c));
+        origins << other.fieldOrigin(c);
+    }
+    const QStringList names = other.fieldNames();
+    m_result = std::exchange(other.m_result, nullptr);
+    m_rows = std::move(other.m_rows);
+    m_lengths = std::move(other.m_lengths);
+    m_flags = std::move(other.m_flags);
+    m_charsets = std::move(other.m_charsets);
+    other.close();
+    setStructure(names, types, origins);
+    resetCursor();
 }
 
 void Query::refresh()

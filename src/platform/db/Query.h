@@ -48,6 +48,10 @@ public:
     void close();
     // Closes and opens again with the same text and values.
     void refresh();
+    // Takes over the text, values and rows of `other` (a query of the same
+    // connection), which is left closed: a statement opened aside replaces
+    // the rows shown only once it succeeded.
+    void take(Query &other);
 
     // Runs a statement (or several separated by ";") that returns no rows;
     // returns the affected rows of the last statement.
