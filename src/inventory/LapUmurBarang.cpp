@@ -203,10 +203,9 @@ void TfLapUmurBarang::openResults()
         statement.bind(it.key(), it.value());
     // Read on a session of its own behind a progress dialog: "Batal" ends the
     // statement and keeps the rows shown before.
-    const std::shared_ptr<db::MemTable> read = output::readWithProgress(this, windowTitle(), statement);
-    if (!read)
+    db::Query q(c);
+    if (!output::readWithProgress(this, windowTitle(), statement, q))
         return;
-    const db::MemTable &q = *read;
 
     std::vector<AgeReceipt> rows;
     rows.reserve(size_t(q.recordCount()));
