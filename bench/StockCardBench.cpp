@@ -74,18 +74,21 @@ void fillItems(db::Connection &c, int items)
 // The card's rows from the stock ledger, written for the bench: an opening
 // row per warehouse (what lies before the start, the opening stock
 // included), then every movement of the period, each with the balance
-// after it over all warehouses, in the card's order.
+// after it over all warehouses, in the card's order. The balance is summed
+// over the rows' keys and quantities alone; their descriptions join after.
 QString ledgerCardRows(const QString &item, const QDate &from, const QDate &to)
 {
-    return u"SELECT r.KodeGD, r.Tanggal, r.Keterangan, r.NoBukti, r.NoItemTrans, r.Debet, r.Kredit,"
-           " SUM(r.Awal + r.Debet - r.Kredit) OVER (ORDER BY r.Tanggal, r.Kode, r.NoBukti, r.NoItemTrans, r.KodeGD, r.ID"
-           " ROWS UNBOUNDED PRECEDING) AS Saldo"
-           " FROM (SELECT k.KodeGD, DATE '%2' - INTERVAL 1 DAY AS Tanggal, 'AX' AS Kode, 'SALDO AWAL' AS Keterangan,"
-           " '' AS NoBukti, 0 AS NoItemTrans, 0 AS ID, SUM(k.Debet - k.Kredit) AS Awal, 0 AS Debet, 0 AS Kredit"
+    return u"SELECT r.KodeGD, r.Tanggal, IF(r.ID = 0, 'SALDO AWAL', k.Keterangan) AS Keterangan, r.NoBukti,"
+           " r.NoItemTrans, r.Debet, r.Kredit, r.Saldo FROM ("
+           "SELECT q.*, SUM(q.Awal + q.Debet - q.Kredit) OVER (ORDER BY q.Tanggal, q.Kode, q.NoBukti, q.NoItemTrans,"
+           " q.KodeGD, q.ID ROWS UNBOUNDED PRECEDING) AS Saldo"
+           " FROM (SELECT k.KodeGD, DATE '%2' - INTERVAL 1 DAY AS Tanggal, 'AX' AS Kode, '' AS NoBukti, 0 AS NoItemTrans,"
+           " 0 AS ID, SUM(k.Debet - k.Kredit) AS Awal, 0 AS Debet, 0 AS Kredit"
            " FROM tr_kartustock_new k WHERE k.KodeBrg = '%1' AND k.Tanggal < '%2' GROUP BY k.KodeGD"
-           " UNION ALL SELECT k.KodeGD, k.Tanggal, k.KodeMutasi, k.Keterangan, CONCAT(k.TransID, '-', k.NoTrans),"
-           " k.NoItemTrans, k.ID, 0, k.Debet, k.Kredit FROM tr_kartustock_new k"
-           " WHERE k.KodeBrg = '%1' AND k.Tanggal >= '%2' AND k.Tanggal <= '%3') r"
+           " UNION ALL SELECT k.KodeGD, k.Tanggal, k.KodeMutasi, CONCAT(k.TransID, '-', k.NoTrans), k.NoItemTrans, k.ID,"
+           " 0, k.Debet, k.Kredit FROM tr_kartustock_new k"
+           " WHERE k.KodeBrg = '%1' AND k.Tanggal >= '%2' AND k.Tanggal <= '%3') q"
+           ") r LEFT JOIN tr_kartustock_new k ON k.ID = r.ID"
            " ORDER BY r.Tanggal, r.Kode, r.NoBukti, r.NoItemTrans, r.KodeGD, r.ID"_s.arg(item, from.toString(Qt::ISODate),
                                                                                     to.toString(Qt::ISODate));
 }
@@ -181,7 +184,8 @@ int main(int argc, char **argv)
             compare("stock card, display to painted grid", runs, display, bare, plain, 500);
             {
                 // What the server spends on the card's own rows alone: the card statement
-                // over the documents, and the same with the running balance.
+                // over the documents, and the window's statement (the same rows in the
+                // window's columns).
                 inventory::KartuStockFilter f;
                 f.kodeBrg = kItem;
                 f.tgl1 = kFrom;
@@ -189,7 +193,7 @@ int main(int argc, char **argv)
                 f.sharedDatabase = module.sharedDatabase;
                 for (const auto &[what, statement] :
                      {std::pair{"  the card statement alone, bare", inventory::BuatSQLKartuStock(f)},
-                      std::pair{"  the card's rows and balance alone, bare", inventory::cardRowsStatement(f)}}) {
+                      std::pair{"  the card's rows alone, bare", inventory::cardRowsStatement(f)}}) {
                     db::Query q(c);
                     q.setSql(statement.sql);
                     statement.bindTo(q);

@@ -122,11 +122,9 @@ void TFPrintKartuStock::showCard(const KartuStockFilter &f, const QString &sortF
     rows.setSql(s.sql);
     s.bindTo(rows);
     rows.open();
-    if (sortField.isEmpty()) {
-        // The closing balance: the balance after the last row.
-        rows.last();
-        m_closing = rows.isEmpty() ? db::Currency() : rows.field(u"Saldo"_s).asCurrency();
-    }
+    const db::Currency closing = fillBalance(rows);
+    if (sortField.isEmpty())
+        m_closing = closing;
     if (emptied) {
         // An item of kind "Non Inv" shows an empty card; its closing balance stays.
         rows.replaceSql(rows.sql() + u"\nLIMIT 0"_s);

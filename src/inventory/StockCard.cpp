@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 #include "platform/report/Format.h"
 
 #include <QVariant>
@@ -54,7 +55,9 @@ QString select(const QString &urut, const QString &kode, const QString &gudang, 
                const QString &debet, const QString &kredit, const QString &nobukti, const QString &item,
                const QString &from, const QString &where)
 {
-    return u"SELECT %1 AS Urut, %2 AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
+    // The description as the card shows it, cut to its 100 characters here:
+    // the rows are sorted narrower.
+    return u"SELECT %1 AS Urut, LEFT(%2, 100) AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
            u" %7 AS nobukti, %8 AS itembukti FROM %9 WHERE %10"_s
         .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
 }
@@ -236,36 +239,55 @@ output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QStr
     output::ReportConditions c;
     const auto [with, rows] = cardParts(f, c);
     // The card's order, then the warehouse and the quantities: rows alike in
-    // the card's keys (a transfer's two sides) still come in one order, the
-    // same in the window as in the result.
+    // the card's keys (a transfer's two sides) still come in one order.
     const QString cardOrder = u"Tanggal, Urut, NoBukti, ItemBukti, KodeGd, Debet, Kredit, SaldoAwal"_s;
-    // Quantities summed in fixed point, four decimals, as they are shown.
-    const QString change = u"SaldoAwal + Debet - Kredit"_s;
-    const QString card = u"SELECT KodeGd, Tanggal, LEFT(Kode, 100) AS Kode, nobukti AS NoBukti, itembukti AS ItemBukti,"
+    // Quantities in fixed point with four decimals, as they are shown; the
+    // balance is the client's (fillBalance).
+    const QString card = u"SELECT KodeGd, Tanggal, Kode, nobukti AS NoBukti, itembukti AS ItemBukti,"
                          u" CAST(Debet AS DECIMAL(19,4)) AS Debet, CAST(Kredit AS DECIMAL(19,4)) AS Kredit,"
-                         u" CAST(Urut AS CHAR(10)) AS Urut, CAST(Saldo AS DECIMAL(19,4)) AS SaldoAwal FROM ("_s
+                         u" CAST(0 AS DECIMAL(19,4)) AS Saldo, CAST(Urut AS CHAR(10)) AS Urut,"
+                         u" CAST(Saldo AS DECIMAL(19,4)) AS SaldoAwal FROM ("_s
                          + rows + u") r"_s;
     static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
                                         u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
         return name.compare(sortField, Qt::CaseInsensitive) == 0;
     });
-    const QString balance = u"SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING)"_s;
     if (column == columns.end()) {
-        c.sql = with + u"SELECT KodeGd, Tanggal, Kode, NoBukti, ItemBukti, Debet, Kredit, "_s + balance.arg(change, cardOrder)
-                + u" AS Saldo, Urut, SaldoAwal FROM ("_s + card + u") k ORDER BY "_s + cardOrder;
+        c.sql = with + card + u"\nORDER BY "_s + cardOrder;
         return c;
     }
-    // Sorted by a column (the balance as the card's order left it), the
-    // balance recomputed in the new order; rows alike in it keep the card's.
-    QStringList order{u"s."_s + (*column == u"Saldo"_s ? u"SaldoKartu"_s : *column) + (descending ? u" DESC"_s : QString())};
+    // Sorted by a column, rows alike in it in the card's order; by the
+    // balance: the balance the card's order gives.
+    QStringList order;
     for (const QString &key : cardOrder.split(u", "_s))
-        order << u"s."_s + key;
-    c.sql = with + u"SELECT s.KodeGd, s.Tanggal, s.Kode, s.NoBukti, s.ItemBukti, s.Debet, s.Kredit, "_s
-            + balance.arg(u"s.SaldoAwal + s.Debet - s.Kredit"_s, order.join(u", "_s))
-            + u" AS Saldo, s.Urut, s.SaldoAwal FROM (SELECT k.*, "_s + balance.arg(change, cardOrder)
-            + u" AS SaldoKartu FROM ("_s + card + u") k) s ORDER BY "_s + order.join(u", "_s);
+        order << u"k."_s + key;
+    const QString first = *column == u"Saldo"_s ? u"k.SaldoKartu"_s : u"k."_s + *column;
+    const QString from = *column == u"Saldo"_s
+                             ? u"(SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s + order.join(u", "_s)
+                                   + u" ROWS UNBOUNDED PRECEDING) AS SaldoKartu FROM ("_s + card + u") k) k"_s
+                             : u"("_s + card + u") k"_s;
+    c.sql = with + u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
+                   u" k.SaldoAwal FROM "_s
+            + from + u"\nORDER BY "_s + first + (descending ? u" DESC, "_s : u", "_s) + order.join(u", "_s);
     return c;
+}
+
+db::Currency fillBalance(db::Query &card)
+{
+    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
+              kredit = card.fieldIndex(u"Kredit"_s);
+    const int rows = card.recordCount();
+    std::vector<QVariant> balances;
+    balances.reserve(size_t(rows));
+    db::Currency balance;
+    for (int row = 0; row < rows; ++row) {
+        balance = balance + db::values::toCurrency(card.cell(row, awal)) + db::values::toCurrency(card.cell(row, debet))
+                  - db::values::toCurrency(card.cell(row, kredit));
+        balances.push_back(QVariant::fromValue(balance));
+    }
+    card.setColumnValues(card.fieldIndex(u"Saldo"_s), std::move(balances));
+    return balance;
 }
 
 bool cardRunsToPresent(const QDate &end, const QDate &today)

@@ -14,6 +14,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace inventory {
@@ -48,16 +49,18 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &filter);
 
 // The card table of the stock card window as one statement: the rows of
 // BuatSQLKartuStock as columns KodeGd, Tanggal, Kode (cut to 100
-// characters), NoBukti, ItemBukti, Debet, Kredit, Saldo (the running
-// balance), Urut and SaldoAwal (what an opening row brings), quantities in
-// fixed point with four decimals. The balance is the server's: the sum of
-// SaldoAwal + Debet - Kredit up to and including the row, in the row order.
-// The rows come in the card's order, or sorted by `sortField` (a card
-// column; the balance as the card's order gives it), `descending` or not,
-// rows alike in it in the card's order. Every filter value is a bound
-// `:Name`.
+// characters), NoBukti, ItemBukti, Debet, Kredit, Saldo (0: fillBalance
+// gives it), Urut and SaldoAwal (what an opening row brings), quantities in
+// fixed point with four decimals. The rows come in the card's order, or
+// sorted by `sortField` (a card column; the balance: as the card's order
+// gives it), `descending` or not, rows alike in it in the card's order.
+// Every filter value is a bound `:Name`.
 output::ReportConditions cardRowsStatement(const KartuStockFilter &filter, const QString &sortField = {},
                                            bool descending = false);
+// Gives the card's rows (cardRowsStatement, open) their running balance in
+// their order: Saldo becomes the balance before the row + SaldoAwal + Debet
+// - Kredit, in fixed point. Returns the closing balance.
+db::Currency fillBalance(db::Query &card);
 
 // Whether a card whose period ends on `end` (invalid: no end) runs to today.
 bool cardRunsToPresent(const QDate &end, const QDate &today);

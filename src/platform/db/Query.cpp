@@ -255,6 +255,8 @@ void Query::close()
     m_lengths.clear();
     m_flags.clear();
     m_charsets.clear();
+    m_valuesColumn = -1;
+    m_columnValues.clear();
     clearStructure();
     if (wasOpen)
         resetCursor();
@@ -279,6 +281,8 @@ void Query::take(Query &other)
     m_lengths = std::move(other.m_lengths);
     m_flags = std::move(other.m_flags);
     m_charsets = std::move(other.m_charsets);
+    m_valuesColumn = std::exchange(other.m_valuesColumn, -1);
+    m_columnValues = std::move(other.m_columnValues);
     other.close();
     setStructure(names, types, origins);
     resetCursor();
@@ -308,10 +312,18 @@ int Query::recordCount() const
     return int(m_rows.size());
 }
 
+void Query::setColumnValues(int column, std::vector<QVariant> values)
+{
+    m_valuesColumn = column;
+    m_columnValues = std::move(values);
+}
+
 QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
         return {};
+    if (column == m_valuesColumn)
+        return size_t(row) < m_columnValues.size() ? m_columnValues[size_t(row)] : QVariant();
     const char *data = m_rows[size_t(row)][column];
     if (!data)
         return {};

@@ -198,6 +198,25 @@ TEST_F(QueryTest, TakesTheRowsOfAnotherQuery)
     EXPECT_EQ(shown.recordCount(), 2);
 }
 
+// A column the client computes over the rows read: it reads the values
+// given, row by row, goes along with the rows taken over, and is the
+// server's again once the query is opened anew.
+TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
+{
+    Query rows(conn, QStringLiteral("SELECT KodeBrg, 0 AS Urutan FROM tm_barang ORDER BY KodeBrg"));
+    rows.open();
+    const int urutan = rows.fieldIndex(QStringLiteral("Urutan"));
+    rows.setColumnValues(urutan, {QVariant(10), QVariant(20), QVariant(30)});
+    rows.last();
+    EXPECT_EQ(rows.field(QStringLiteral("Urutan")).asInteger(), 30);
+    EXPECT_EQ(rows.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B002"));
+    Query shown(conn);
+    shown.take(rows);
+    EXPECT_EQ(shown.cell(1, urutan).toInt(), 20);
+    shown.refresh();
+    EXPECT_EQ(shown.cell(1, urutan).toInt(), 0);
+}
+
 TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
 {
     Query q(conn, QStringLiteral("SET @a = 5; SELECT @a * 2 AS v; SELECT 1"));
