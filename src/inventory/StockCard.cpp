@@ -183,10 +183,17 @@ std::vector<Source> sources(const QString &shared)
 
 namespace {
 
+// How the card's rows are selected: as the card statement gives them
+// (Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, Saldo),
+// or in the card table's columns (KodeGd, Tanggal, Kode, NoBukti,
+// ItemBukti, Debet, Kredit, Saldo 0, Urut, SaldoAwal).
+enum class CardColumns { Statement, Table };
+
 // The card statement in two parts, its values bound into `c`: the common
 // table of every source's movements ("WITH mv AS (...)") and the SELECT of
 // the card's rows from it, the opening rows included, without an order.
-std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportConditions &c)
+std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportConditions &c,
+                                      CardColumns columns = CardColumns::Statement)
 {
     QStringList parts;
     for (const Source &s : sources(db::quoteIdentifier(f.sharedDatabase))) {
@@ -206,10 +213,15 @@ std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportC
         periode += u" AND Tanggal <= :Akhir"_s;
 
     const QString with = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s) + u")\n"_s;
-    const QString rows = u"SELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo FROM mv WHERE "_s
+    const bool table = columns == CardColumns::Table;
+    const QString rows = (table ? u"SELECT KodeGd, Tanggal, Kode, nobukti AS NoBukti, itembukti AS ItemBukti, Debet, Kredit,"
+                                  u" CAST(0 AS DECIMAL(19,4)) AS Saldo, Urut, 0 AS SaldoAwal FROM mv WHERE "_s
+                                : u"SELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo"
+                                  u" FROM mv WHERE "_s)
             + gudang + periode
-            + u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"
-              u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
+            + (table ? u"\nUNION ALL SELECT o.KodeGd, CAST(:TglSaldo AS DATE), 'SALDO AWAL', '', NULL, 0, 0, 0, 'AX',"_s
+                     : u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"_s)
+            + u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
             + gudang
             + u"Tanggal < :Mulai UNION ALL SELECT s.KodeGd, "_s + baseQuantity(u"s.SaldoAwal"_s, u"s.Konv"_s)
             + u", 0 FROM tb_saldoawal s WHERE s.KodeBrg = :KodeBrg"_s
@@ -237,39 +249,35 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
 output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QString &sortField, bool descending)
 {
     output::ReportConditions c;
-    const auto [with, rows] = cardParts(f, c);
+    const auto [with, rows] = cardParts(f, c, CardColumns::Table);
     // The card's order, then the warehouse and the quantities: rows alike in
     // the card's keys (a transfer's two sides) still come in one order.
-    const QString cardOrder = u"Tanggal, Urut, NoBukti, ItemBukti, KodeGd, Debet, Kredit, SaldoAwal"_s;
-    // Quantities in fixed point with four decimals, as they are shown; the
-    // balance is the client's (fillBalance).
-    const QString card = u"SELECT KodeGd, Tanggal, Kode, nobukti AS NoBukti, itembukti AS ItemBukti,"
-                         u" CAST(Debet AS DECIMAL(19,4)) AS Debet, CAST(Kredit AS DECIMAL(19,4)) AS Kredit,"
-                         u" CAST(0 AS DECIMAL(19,4)) AS Saldo, CAST(Urut AS CHAR(10)) AS Urut,"
-                         u" CAST(Saldo AS DECIMAL(19,4)) AS SaldoAwal FROM ("_s
-                         + rows + u") r"_s;
+    const QStringList cardOrder = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
+                                   u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
     static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
                                         u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
         return name.compare(sortField, Qt::CaseInsensitive) == 0;
     });
     if (column == columns.end()) {
-        c.sql = with + card + u"\nORDER BY "_s + cardOrder;
+        // The rows sorted once, as they are selected.
+        c.sql = with + rows + u"\nORDER BY "_s + cardOrder.join(u", "_s);
         return c;
     }
-    // Sorted by a column, rows alike in it in the card's order; by the
-    // balance: the balance the card's order gives.
+    const QString direction = descending ? u" DESC, "_s : u", "_s;
+    if (*column != u"Saldo"_s) {
+        // Sorted by a column, rows alike in it in the card's order.
+        c.sql = with + rows + u"\nORDER BY "_s + *column + direction + cardOrder.join(u", "_s);
+        return c;
+    }
+    // By the balance: the balance the card's order gives.
     QStringList order;
-    for (const QString &key : cardOrder.split(u", "_s))
+    for (const QString &key : cardOrder)
         order << u"k."_s + key;
-    const QString first = *column == u"Saldo"_s ? u"k.SaldoKartu"_s : u"k."_s + *column;
-    const QString from = *column == u"Saldo"_s
-                             ? u"(SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s + order.join(u", "_s)
-                                   + u" ROWS UNBOUNDED PRECEDING) AS SaldoKartu FROM ("_s + card + u") k) k"_s
-                             : u"("_s + card + u") k"_s;
     c.sql = with + u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
-                   u" k.SaldoAwal FROM "_s
-            + from + u"\nORDER BY "_s + first + (descending ? u" DESC, "_s : u", "_s) + order.join(u", "_s);
+                   u" k.SaldoAwal FROM (SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s
+            + order.join(u", "_s) + u" ROWS UNBOUNDED PRECEDING) AS SaldoKartu FROM ("_s + rows
+            + u") k) k\nORDER BY k.SaldoKartu"_s + direction + order.join(u", "_s);
     return c;
 }
 

@@ -48,13 +48,12 @@ struct KartuStockFilter {
 output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &filter);
 
 // The card table of the stock card window as one statement: the rows of
-// BuatSQLKartuStock as columns KodeGd, Tanggal, Kode (cut to 100
-// characters), NoBukti, ItemBukti, Debet, Kredit, Saldo (0: fillBalance
-// gives it), Urut and SaldoAwal (what an opening row brings), quantities in
-// fixed point with four decimals. The rows come in the card's order, or
-// sorted by `sortField` (a card column; the balance: as the card's order
-// gives it), `descending` or not, rows alike in it in the card's order.
-// Every filter value is a bound `:Name`.
+// BuatSQLKartuStock as columns KodeGd, Tanggal, Kode, NoBukti, ItemBukti,
+// Debet, Kredit, Saldo (0: fillBalance gives it), Urut and SaldoAwal (what
+// an opening row brings), sorted once. The rows come in the card's order,
+// or sorted by `sortField` (a card column; the balance: as the card's
+// order gives it), `descending` or not, rows alike in it in the card's
+// order. Every filter value is a bound `:Name`.
 output::ReportConditions cardRowsStatement(const KartuStockFilter &filter, const QString &sortField = {},
                                            bool descending = false);
 // Gives the card's rows (cardRowsStatement, open) their running balance in
