@@ -96,16 +96,16 @@ QString ledgerCardRows(const QString &item, const QDate &from, const QDate &to)
 // Runs the sides `runs` times, taking turns at going first; prints the
 // first run and the warm runs after it (medians and the median of their
 // per-run ratios).
-void compare(const char *what, int runs, const std::function<qlonglong()> &program, MYSQL *bare, const QString &plain,
-             double goalMs)
+// `program` times itself (its milliseconds into the second argument).
+void compare(const char *what, int runs, const std::function<qlonglong(double &)> &program, MYSQL *bare,
+             const QString &plain, double goalMs)
 {
     std::vector<double> p, b;
     qlonglong rows = 0;
     bench::takeTurns(runs, {[&] {
-                                QElapsedTimer t;
-                                t.start();
-                                rows = program();
-                                p.push_back(double(t.nsecsElapsed()) / 1e6);
+                                double ms = 0;
+                                rows = program(ms);
+                                p.push_back(ms);
                             },
                             [&] { b.push_back(double(bench::replayBare(bare, {plain})) / 1e6); }});
     bench::Figures pf, bf;
@@ -169,17 +169,20 @@ int main(int argc, char **argv)
         if (wanted("card")) {
             const QString plain = ledgerCardRows(kItem, kFrom, kTo);
             // The user's card: Display pressed in an open window until the grid is painted.
-            const auto display = [&] {
-                    inventory::TFPrintKartuStock f;
-                    f.show();
-                    QApplication::processEvents();
-                    f.dbKodeBrg->setText(kItem);
-                    f.dbKodeGd->setEditText(QString());
-                    f.dtAwal->setValue(kFrom);
-                    f.dtAkhir->setValue(kTo);
-                    f.btnDisplayClick();
-                    QApplication::processEvents(); // the grid painted: its first page shown
-                    return qlonglong(f.dmdData.recordCount());
+            const auto display = [&](double &ms) {
+                inventory::TFPrintKartuStock f;
+                f.show();
+                QApplication::processEvents();
+                f.dbKodeBrg->setText(kItem);
+                f.dbKodeGd->setEditText(QString());
+                f.dtAwal->setValue(kFrom);
+                f.dtAkhir->setValue(kTo);
+                QElapsedTimer t;
+                t.start();
+                f.btnDisplayClick();
+                QApplication::processEvents(); // the grid painted: its first page shown
+                ms = double(t.nsecsElapsed()) / 1e6;
+                return qlonglong(f.dmdData.recordCount());
             };
             compare("stock card, display to painted grid", runs, display, bare, plain, 500);
             {
