@@ -193,8 +193,10 @@ double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, cons
         u" CONCAT('Golongan ', seq), 'Y' FROM seq_1_to_20;"
         u" UPDATE tm_barang SET KodeGol = CONCAT('BG', LPAD(1 + CAST(SUBSTRING(KodeBrg, 4) AS UNSIGNED) MOD 20, 2, '0')),"
         u" DivisiBrg = 'UMUM', JenisBrg = 'Inventory', Kondisi = 'Bagus' WHERE KodeBrg LIKE 'BNP%' AND IFNULL(KodeGol, '') = '';"
+        // from the sequence: the opening stock's trigger writes tm_barang, which it may not read then
         u" INSERT IGNORE INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-        u" SELECT KodeBrg, NamaBrg, KodeGol, 'GD', 'PCS', 1, 100, 1000 FROM tm_barang WHERE KodeBrg LIKE 'BNP%'"_s);
+        u" SELECT CONCAT('BNP', LPAD(seq, 7, '0')), CONCAT('Barang ', seq), CONCAT('BG', LPAD(1 + seq MOD 20, 2, '0')),"
+        u" 'GD', 'PCS', 1, 100, 1000 FROM seq_1_to_%1"_s.arg(items));
     run("purchase returns (20,000 lines)",
         u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp) SELECT 'RB', CONCAT('AR', LPAD(seq, 8, '0')), %D,"
         u" 'BSUP' FROM seq_1_to_2000;"
@@ -268,6 +270,110 @@ double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, cons
         u" INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, NamaBrg, Jml, Satuan, Konv, Harga, Disc, total)"
         u" SELECT 'BT', CONCAT('AB', %H), seq MOD 10 + 1, %I, 'GD', 'Barang', 1 + seq MOD 5, IF(seq MOD 4 = 0, 'DUS', 'PCS'),"
         u" IF(seq MOD 4 = 0, 12, 1), IF(seq MOD 4 = 0, 12000, 1000), seq MOD 3, 0 FROM seq_0_to_419999"_s);
+    return double(timer.elapsed()) / 1000.0;
+}
+
+double fillBusyItem(db::Connection &c, const QString &kodeBrg, int movements)
+{
+    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = %1"_s.arg(c.quote(kodeBrg))) > 0)
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "bench: filling %s with %d movements\n", qPrintable(kodeBrg), movements);
+    c.exec(u"INSERT IGNORE INTO tm_gudang (KodeGd, NamaGd) VALUES ('GD', 'Gudang Utama'), ('GD01', 'Gudang Satu'),"
+           u" ('GD02', 'Gudang Dua');"
+           u" INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, JenisBrg, HargaAvg, Aktif)"
+           u" VALUES (%1, 'BARANG SIBUK', 'PCS', 'DUS', 12, 'Inventory', 1000, 'Y');"
+           u" INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+           u" VALUES (%1, 'BARANG SIBUK', 'GD', 'PCS', 1, 500000, 1000)"_s.arg(c.quote(kodeBrg)));
+    // %L: the lines of the kind (its share of the movements), %N: its
+    // documents; %D: a document's date from its number seq over 2025; %G: a
+    // line's warehouse; %H: a line's document number after its prefix.
+    const auto run = [&](const char *what, int perMille, QString sql) {
+        const int lines = std::max(10, movements / 1000 * perMille);
+        std::fprintf(stderr, "bench:   %s (%d lines)\n", what, lines);
+        sql.replace(u"%L"_s, QString::number(lines - 1)).replace(u"%N"_s, QString::number(lines / 10));
+        sql.replace(u"%D"_s, u"('2025-01-01' + INTERVAL ((seq * 37) MOD 365) DAY)"_s);
+        sql.replace(u"%G"_s, u"ELT(1 + seq MOD 3, 'GD', 'GD01', 'GD02')"_s);
+        sql.replace(u"%H"_s, u"(seq DIV 10 + 1)"_s);
+        sql.replace(u"%K"_s, c.quote(kodeBrg));
+        c.exec(sql);
+    };
+    run("purchases", 200,
+        u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, NamaSupp, Nilai, Sisa, BayarTunai, TglBatal)"
+        u" SELECT 'BT', CONCAT('KB', seq), %D, 'BSUP', 'Bench Supplier', 0, 0, 0,"
+        u" IF(seq MOD 100 = 0, %D + INTERVAL 3 DAY, NULL) FROM seq_1_to_%N;"
+        u" INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, NamaBrg, Jml, Satuan, Konv, Harga, Disc)"
+        u" SELECT 'BT', CONCAT('KB', %H), seq MOD 10 + 1, %K, %G, 'BARANG SIBUK', 1 + seq MOD 5,"
+        u" IF(seq MOD 4 = 0, 'DUS', 'PCS'), IF(seq MOD 4 = 0, 12, 1), 1000, 0 FROM seq_0_to_%L;"
+        u" BEGIN NOT ATOMIC FOR r IN (SELECT NoBeli FROM tr_beli_m WHERE NoBeli LIKE 'KB%') DO CALL StockAfter('Pembelian', r.NoBeli); END FOR; END"_s);
+    run("purchase returns", 20,
+        u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB, KodeSupp) SELECT 'RB', CONCAT('KR', seq), %D, 'BSUP'"
+        u" FROM seq_1_to_%N;"
+        u" INSERT INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, KodeBrg, KodeGd, Jml, Satuan, Konv, Harga, Disc)"
+        u" SELECT 'RB', CONCAT('KR', %H), seq MOD 10 + 1, %K, %G, 1, 'PCS', 1, 1000, 0 FROM seq_0_to_%L;"
+        u" BEGIN NOT ATOMIC FOR r IN (SELECT NoRetB FROM tr_retbeli_m WHERE NoRetB LIKE 'KR%') DO CALL StockAfter('ReturBeli', r.NoRetB); END FOR; END"_s);
+    run("retail sales", 300,
+        u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai) SELECT 'JR', CONCAT('KE', seq), %D,"
+        u" 'UMUM', 0 FROM seq_1_to_%N;"
+        u" INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Harga, Disc, Jml, Satuan, Konv,"
+        u" HargaAvg) SELECT 'JR', CONCAT('KE', %H), seq MOD 10 + 1, %K, %G, 'BARANG SIBUK', 1500, 0, 1, 'PCS', 1, 1000"
+        u" FROM seq_0_to_%L"_s);
+    run("retail returns", 20,
+        u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust) SELECT 'RR', CONCAT('KF', seq), %D, 'UMUM'"
+        u" FROM seq_1_to_%N;"
+        u" INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Harga, Disc, Jml, Satuan, Konv)"
+        u" SELECT 'RR', CONCAT('KF', %H), seq MOD 10 + 1, %K, %G, 1500, 0, 1, 'PCS', 1 FROM seq_0_to_%L"_s);
+    run("wholesale invoices", 200,
+        u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Nilai, Sisa, Valas, ExRate)"
+        u" SELECT 'JT', CONCAT('KJ', seq), %D, 'BCUST', 'Bench Customer', 0, 0, 'IDR', 1 FROM seq_1_to_%N;"
+        u" INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
+        u" HargaAvg) SELECT 'JT', CONCAT('KJ', %H), seq MOD 10 + 1, %K, 'BARANG SIBUK', 1 + seq MOD 3,"
+        u" IF(seq MOD 5 = 0, 'DUS', 'PCS'), IF(seq MOD 5 = 0, 12, 1), 1500, 0, %G, 1000 FROM seq_0_to_%L;"
+        u" BEGIN NOT ATOMIC FOR r IN (SELECT NoJual FROM tr_jual_m WHERE NoJual LIKE 'KJ%') DO CALL StockAfter('Penjualan', r.NoJual); END FOR; END"_s);
+    run("wholesale returns", 20,
+        u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, Nilai, Valas, ExRate) SELECT 'RJ',"
+        u" CONCAT('KV', seq), %D, 'BCUST', 0, 'IDR', 1 FROM seq_1_to_%N;"
+        u" INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Satuan, Harga, Disc, Konv, HargaAVG)"
+        u" SELECT 'RJ', CONCAT('KV', %H), seq MOD 10 + 1, %K, %G, 1, 'PCS', 1500, 0, 1, 1000 FROM seq_0_to_%L;"
+        u" BEGIN NOT ATOMIC FOR r IN (SELECT NoRetJ FROM tr_retjual_m WHERE NoRetJ LIKE 'KV%') DO CALL StockAfter('ReturJual', r.NoRetJ); END FOR; END"_s);
+    run("corrections", 20,
+        u"INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodeGDKoreksi, JenisKoreksi, Keterangan) SELECT"
+        u" CONCAT('KK', seq), %D, 'GD', IF(seq MOD 2, 'Tambah', 'Kurang'), 'OPNAME' FROM seq_1_to_%N;"
+        u" INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,"
+        u" Harga, Konv, Satuan, KodeGd) SELECT CONCAT('KK', %H), seq MOD 10 + 1, %K, 10, IF(%H MOD 2, 2, 0),"
+        u" IF(%H MOD 2, 0, 2), 10, 1000, 1, 'PCS', %G FROM seq_0_to_%L;"
+        u" BEGIN NOT ATOMIC FOR r IN (SELECT NoKoreksi FROM tr_koreksistc_m WHERE NoKoreksi LIKE 'KK%') DO CALL StockAfter('Koreksi', r.NoKoreksi); END FOR; END"_s);
+    run("warehouse transfers", 80,
+        u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan) SELECT CONCAT('KM', seq), %D,"
+        u" 'GD', 'GD01' FROM seq_1_to_%N;"
+        u" INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Satuan, Konv, HargaAVG,"
+        u" HargaJual, TotalAVG, TotalJual) SELECT CONCAT('KM', %H), seq MOD 10 + 1, %K, %G,"
+        u" ELT(1 + (seq + 1) MOD 3, 'GD', 'GD01', 'GD02'), 2, 'PCS', 1, 1000, 1500, 2000, 3000 FROM seq_0_to_%L"_s);
+    run("damaged goods", 10,
+        u"INSERT INTO tr_buanggd_m (NoBuangGd, TglBuangGd) SELECT CONCAT('KG', seq), %D FROM seq_1_to_%N;"
+        u" INSERT INTO tr_buanggd_d (NoBuangGd, ItemDet, KodeBrg, KodeGdAsal, Jumlah, Konv) SELECT CONCAT('KG', %H),"
+        u" seq MOD 10 + 1, %K, %G, 1, 1 FROM seq_0_to_%L"_s);
+    run("production (materials, and one result in four)", 20,
+        u"INSERT INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, KodeGD, JmlProduksi, Nilai)"
+        u" SELECT 'HP', CONCAT('KP', seq), %D, IF(seq MOD 4 = 0, %K, 'BC000001'), 'GD', 20, 30000 FROM seq_1_to_%N;"
+        u" INSERT INTO tr_hasilproduksi_d (TransProd, NoProduksi, ItemBrg, KodeBrg, KodeGd, Jml, Konv, Harga, Total)"
+        u" SELECT 'HP', CONCAT('KP', %H), seq MOD 10 + 1, %K, %G, 3, 1, 1000, 3000 FROM seq_0_to_%L"_s);
+    run("raw-material issues", 10,
+        u"INSERT INTO tr_bbKeluar_m (Transbb, Nobb, Tglbb) SELECT 'BB', CONCAT('KX', seq), %D FROM seq_1_to_%N;"
+        u" INSERT INTO tr_bbKeluar_d (Transbb, Nobb, Itembb, KodeBrg, KodeGd, Jml, Konv) SELECT 'BB', CONCAT('KX', %H),"
+        u" seq MOD 10 + 1, %K, %G, 1, 1 FROM seq_0_to_%L"_s);
+    run("kit sales", 10,
+        u"INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, NamaCust) SELECT 'JK', CONCAT('KS', seq), %D, 'UMUM'"
+        u" FROM seq_1_to_%N;"
+        u" INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JK',"
+        u" CONCAT('KS', %H), seq MOD 10 + 1, %K, %G, 1, 1 FROM seq_0_to_%L"_s);
+    run("kit returns", 5,
+        u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ) SELECT 'RK', CONCAT('KT', seq), %D FROM seq_1_to_%N;"
+        u" INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RK',"
+        u" CONCAT('KT', %H), seq MOD 10 + 1, %K, %G, 1, 1 FROM seq_0_to_%L"_s);
+    c.exec(u"CALL HitungPosisiStock(%1, '%');"
+           u" ANALYZE TABLE tr_kartustock_new, tr_beli_d, tr_jual_d, tr_jualr_d, tr_pindahgd_d"_s.arg(c.quote(kodeBrg)));
     return double(timer.elapsed()) / 1000.0;
 }
 

@@ -73,4 +73,18 @@ void fillInvoices(db::Connection &c, int invoices);
 // fill took, 0 when nothing was filled.
 double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, const QString &cabang, int items);
 
+// The item `kodeBrg` with about `movements` stock-ledger rows over 2025 in
+// the warehouses GD, GD01 and GD02, unless it exists already: an opening
+// stock in GD, then documents of ten lines of the item, in the shares a
+// busy branch has: purchases (20 %, one in a hundred cancelled a few days
+// later), purchase returns, retail sales (30 %) and returns, wholesale
+// invoices (20 %) and returns, corrections, warehouse transfers between the
+// three (8 % of the lines, two ledger rows each), damaged goods, production
+// materials and results, raw-material issues, kit sales and returns. Every
+// document is posted to the ledger: the kinds the database's triggers post,
+// on insert; purchases, returns, invoices and corrections through
+// StockAfter, as the program's save does. Returns the seconds the fill
+// took, 0 when nothing was filled.
+double fillBusyItem(db::Connection &c, const QString &kodeBrg, int movements);
+
 } // namespace bench

@@ -1,17 +1,21 @@
 // The inventory analyses on a branch with 100,000 items and a year of
 // 2,000,000 document lines, each timed the first time (cold) and warm
-// (median of the runs), beside its statements sent through a bare client
-// (libmariadb, every result read whole and dropped) in the same run:
+// (median of the runs):
 //   - "Mutasi Persediaan" of December 2025, the busiest month, over every
-//     warehouse and division, from the Display button to the filled grid;
-//     also the part spent before the first row was built (the statements
-//     and reading their results) and the unit alone;
+//     warehouse and division, from the Display button to the filled grid,
+//     and the unit alone;
 //   - "Laporan Umur Barang" over every stock row, no filter, no "Umur >=";
-//   - "Persediaan Awal": the form opened and its grid filled (Display).
+//   each beside one aggregate of the same figures written for the bench
+//   (below: every item's opening, each kind's quantity and value and the
+//   closing; every stock row's receipts matched newest first with their age
+//   buckets), sent through a bare client (libmariadb, every row read and
+//   dropped), the sides taking turns at going first;
+//   - "Persediaan Awal": the form opened and its grid filled (Display),
+//     beside its statements sent through the bare client.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_inventory_analysis
 //       [--host H] [--port P] [--socket S] [--user U] [--database NAME]
-//       [--runs N] [--only analysis|ageing|opening]
+//       [--runs N] [--only analysis|ageing|opening] [--fill-only 1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_analysis", with "<name>_shared" and "<name>_kons") is
@@ -113,8 +117,10 @@ double msSince(const QElapsedTimer &t)
 void show(const char *what, const Timing &program, const Timing &bare, double goalMs)
 {
     const double a = program.median(), b = bare.median();
-    std::printf("%-52s first %8.0f ms (bare %8.0f)   warm %8.0f ms (bare %8.0f)   ratio %5.2f   goal %6.0f ms\n",
-                what, program.first, bare.first, a, b, b > 0 ? a / b : 0.0, goalMs);
+    std::printf("%-52s first %8.0f ms (bare %8.0f)   warm %8.0f ms (bare %8.0f)   ratio %5.2f"
+                " (median of the runs' %5.2f)   goal %6.0f ms\n",
+                what, program.first, bare.first, a, b, b > 0 ? a / b : 0.0,
+                bench::medianRatio(program.warm, bare.warm), goalMs);
     std::fflush(stdout);
 }
 
@@ -134,21 +140,179 @@ QStringList sentBy(db::Connection &c, const std::function<void()> &action)
     return sent;
 }
 
-// The statements the bare client took longest over, with their share.
-void showSlowest(MYSQL *bare, const QStringList &statements, int shown)
+// The movement analysis's figures written for the bench as one aggregate:
+// every movement line of the branch and its shared documents up to the
+// period's end, each with its item, date, kind, base quantity and its
+// values (the opening's and the period's), summed per item into the
+// opening stock and value, each kind's quantity and value in the period
+// and the closing stock, beside every item of the list (but "SAP", "SAPA").
+QString analysisAggregate(const QString &shared, const QString &cabang, const QDate &from, const QDate &to)
 {
-    std::vector<qint64> each;
-    const qint64 total = bench::replayBare(bare, statements, &each);
-    std::vector<std::pair<double, int>> took;
-    for (size_t i = 0; i < each.size(); ++i)
-        took.push_back({double((i + 1 < each.size() ? each[i + 1] : total) - each[i]) / 1e6, int(i)});
-    std::sort(took.begin(), took.end(), std::greater<>());
-    for (int i = 0; i < shown && i < int(took.size()); ++i) {
-        QString sql = statements[took[size_t(i)].second].simplified();
-        const int from = sql.indexOf(u" FROM "_s);
-        std::printf("    bare %7.0f ms  %s\n", took[size_t(i)].first, qPrintable(sql.mid(from, 110)));
-    }
-    std::fflush(stdout);
+    const QString sql = uR"(
+SELECT b.KodeBrg, b.NamaBrg, b.KodeGol, g.NamaGol, x.SaldoAwal, x.NilaiSaldoAwal,
+ x.Beli, x.NBeli, x.RetBeli, x.NRetBeli, x.Bahan, x.NBahan, x.Jadi, x.NJadi, x.Jual, x.NJual, x.JualR, x.NJualR,
+ x.RetJual, x.NRetJual, x.RetJualR, x.NRetJualR, x.Masuk, x.NMasuk, x.Keluar, x.NKeluar, x.CMasuk, x.NCMasuk,
+ x.CKeluar, x.NCKeluar, x.PMasuk, x.PKeluar, x.Tambah, x.NTambah, x.Kurang, x.NKurang, x.MBeli, x.NMBeli,
+ x.MJual, x.NMJual, x.SaldoAkhir, IF(x.SaldoAkhir = 0, 0, x.SaldoAkhir * b.HargaAvg) AS NilaiSaldoAkhir
+FROM tm_barang b JOIN tm_golongan g ON g.KodeGol = b.KodeGol
+LEFT JOIN (
+ SELECT l.KodeBrg,
+  SUM(IF(l.Awal, l.Arah * l.Qty, 0)) AS SaldoAwal, SUM(IF(l.Awal, l.ArahNilai * l.NilaiAwal, 0)) AS NilaiSaldoAwal,
+  SUM(IF(l.Jenis = 'BL' AND NOT l.Awal, l.Qty, 0)) AS Beli, SUM(IF(l.Jenis = 'BL' AND NOT l.Awal, l.Nilai, 0)) AS NBeli,
+  SUM(IF(l.Jenis = 'RB' AND NOT l.Awal, l.Qty, 0)) AS RetBeli, SUM(IF(l.Jenis = 'RB' AND NOT l.Awal, l.Nilai, 0)) AS NRetBeli,
+  SUM(IF(l.Jenis = 'PB' AND NOT l.Awal, l.Qty, 0)) AS Bahan, SUM(IF(l.Jenis = 'PB' AND NOT l.Awal, l.Nilai, 0)) AS NBahan,
+  SUM(IF(l.Jenis = 'PJ' AND NOT l.Awal, l.Qty, 0)) AS Jadi, SUM(IF(l.Jenis = 'PJ' AND NOT l.Awal, l.Nilai, 0)) AS NJadi,
+  SUM(IF(l.Jenis = 'JG' AND NOT l.Awal, l.Qty, 0)) AS Jual, SUM(IF(l.Jenis = 'JG' AND NOT l.Awal, l.Nilai, 0)) AS NJual,
+  SUM(IF(l.Jenis = 'JR' AND NOT l.Awal, l.Qty, 0)) AS JualR, SUM(IF(l.Jenis = 'JR' AND NOT l.Awal, l.Nilai, 0)) AS NJualR,
+  SUM(IF(l.Jenis = 'RJ' AND NOT l.Awal, l.Qty, 0)) AS RetJual, SUM(IF(l.Jenis = 'RJ' AND NOT l.Awal, l.Nilai, 0)) AS NRetJual,
+  SUM(IF(l.Jenis = 'RR' AND NOT l.Awal, l.Qty, 0)) AS RetJualR, SUM(IF(l.Jenis = 'RR' AND NOT l.Awal, l.Nilai, 0)) AS NRetJualR,
+  SUM(IF(l.Jenis = 'GM' AND NOT l.Awal, l.Qty, 0)) AS Masuk, SUM(IF(l.Jenis = 'GM' AND NOT l.Awal, l.Nilai, 0)) AS NMasuk,
+  SUM(IF(l.Jenis = 'GK' AND NOT l.Awal, l.Qty, 0)) AS Keluar, SUM(IF(l.Jenis = 'GK' AND NOT l.Awal, l.Nilai, 0)) AS NKeluar,
+  SUM(IF(l.Jenis = 'CM' AND NOT l.Awal, l.Qty, 0)) AS CMasuk, SUM(IF(l.Jenis = 'CM' AND NOT l.Awal, l.Nilai, 0)) AS NCMasuk,
+  SUM(IF(l.Jenis = 'CK' AND NOT l.Awal, l.Qty, 0)) AS CKeluar, SUM(IF(l.Jenis = 'CK' AND NOT l.Awal, l.Nilai, 0)) AS NCKeluar,
+  SUM(IF(l.Jenis = 'PM', l.Qty, 0)) AS PMasuk, SUM(IF(l.Jenis = 'PK', l.Qty, 0)) AS PKeluar,
+  SUM(IF(l.Jenis = 'KT' AND NOT l.Awal, l.Qty, 0)) AS Tambah, SUM(IF(l.Jenis = 'KT' AND NOT l.Awal, l.Nilai, 0)) AS NTambah,
+  SUM(IF(l.Jenis = 'KK' AND NOT l.Awal, l.Qty, 0)) AS Kurang, SUM(IF(l.Jenis = 'KK' AND NOT l.Awal, l.Nilai, 0)) AS NKurang,
+  SUM(IF(l.Jenis = 'MB' AND NOT l.Awal, l.Qty, 0)) AS MBeli, SUM(IF(l.Jenis = 'MB' AND NOT l.Awal, l.Nilai, 0)) AS NMBeli,
+  SUM(IF(l.Jenis IN ('MJ', 'MR') AND NOT l.Awal, -l.Arah * l.Qty, 0)) AS MJual,
+  SUM(IF(l.Jenis IN ('MJ', 'MR') AND NOT l.Awal, -l.Arah * l.Nilai, 0)) AS NMJual,
+  SUM(IF(l.Jenis IN ('PM', 'PK'), 0, l.Arah * l.Qty)) AS SaldoAkhir
+ FROM (
+  SELECT TRIM(d.KodeBrg) AS KodeBrg, 'BL' AS Jenis, m.TglBeli < @a AS Awal, 1 AS Arah, 1 AS ArahNilai,
+   IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) AS Qty,
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * (IFNULL(d.Harga, 0) - IFNULL(d.Harga, 0) * IFNULL(d.Disc, 0) / 100), 4) AS NilaiAwal,
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * (IFNULL(d.Harga, 0) - IFNULL(d.Harga, 0) * IFNULL(d.Disc, 0) / 100), 4) AS Nilai
+   FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli
+   WHERE m.TglBeli < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'RB', m.TglRetB < @a, -1, -1, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * IFNULL(d.Harga, 0), 4),
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * IFNULL(d.Harga, 0), 4)
+   FROM tr_retbeli_d d JOIN tr_retbeli_m m ON m.TransRetB = d.TransRetB AND m.NoRetB = d.NoRetB
+   WHERE m.TglRetB < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'PB', m.TglProduksi < @a, -1, -1, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+   IFNULL(d.Total, 0), IFNULL(d.Total, 0)
+   FROM tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi
+   WHERE m.TglProduksi < @b
+  UNION ALL SELECT TRIM(m.KodeProduk), 'PJ', m.TglProduksi < @a, 1, 1, IFNULL(m.JmlProduksi, 0), IFNULL(m.Nilai, 0), IFNULL(m.Nilai, 0)
+   FROM tr_hasilproduksi_m m WHERE m.TglProduksi < @b
+  UNION ALL SELECT TRIM(d.KodeBrg), 'JG', m.TglJual < @a, -1, -1, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+   ROUND(IF(d.HargaAvg IS NULL, 0, IFNULL(d.Jml, 0) * (d.HargaAvg - IFNULL(d.Disc, 0))), 4),
+   ROUND(IFNULL(d.Jml, 0) * (IFNULL(d.HargaAvg, 0) - IFNULL(d.Disc, 0)), 4)
+   FROM tr_jual_d d JOIN tr_jual_m m ON m.TransJual = d.TransJual AND m.NoJual = d.NoJual
+   WHERE m.TglJual < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'JR', m.TglJual < @a, -1, 0, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv), 0,
+   ROUND(IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0), 4)
+   FROM tr_jualr_d d JOIN tr_jualr_m m ON m.TransRetail = d.TransRetail AND m.NoJualR = d.NoJualR
+   WHERE m.TglJual < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'RJ', m.TglRetJ < @a, 1, 1,
+   IFNULL(d.Jml, 0) * IF(IFNULL(IFNULL(j.Konv, d.Konv), 0) = 0, 1, IFNULL(j.Konv, d.Konv)),
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * IFNULL(d.HargaAVG, 0), 4),
+   ROUND(IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) * IFNULL(d.HargaAVG, 0), 4)
+   FROM tr_retjual_d d JOIN tr_retjual_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ
+   LEFT JOIN tr_jual_d j ON j.NoJual = d.NoJual AND j.ItemJual = d.ItemJual
+   WHERE m.TglRetJ < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'RR', m.TglRetJ < @a, 1, 0, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv), 0,
+   ROUND(IFNULL(d.Jml, 0) * (IFNULL(d.Harga, 0) - IFNULL(d.Disc, 0)), 4)
+   FROM tr_retjualr_d d JOIN tr_retjualr_m m ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ
+   WHERE m.TglRetJ < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'GM', m.TglPindahGd < @a, 1, 1, IFNULL(d.Jumlah, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+   IFNULL(d.TotalJual, 0), IFNULL(d.TotalJual, 0)
+   FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd
+   WHERE m.TglPindahGd < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), 'GK', m.TglPindahGd < @a, -1, -1, IFNULL(d.Jumlah, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+   IFNULL(d.TotalAVG, 0), IFNULL(d.TotalAVG, 0)
+   FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd
+   WHERE m.TglPindahGd < @b AND (m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01')
+  UNION ALL SELECT TRIM(d.KodeBrg), IF(m.StatusMutasi = 'Terkunci', 'CM', 'PM'), m.TglTerima < @a AND m.StatusMutasi = 'Terkunci',
+   1, 1, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv), IFNULL(d.Total, 0), IFNULL(d.Total, 0)
+   FROM %1.tr_mutasicabang_d d JOIN %1.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi
+   WHERE m.TglTerima < @b AND m.CabangTujuan = %2
+  UNION ALL SELECT TRIM(d.KodeBrg), IF(m.StatusMutasi = 'Terkunci', 'CK', 'PK'), m.TglKirim < @a AND m.StatusMutasi = 'Terkunci',
+   -1, -1, IFNULL(d.Jml, 0) * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv), IFNULL(d.Total, 0), IFNULL(d.TotalAvg, 0)
+   FROM %1.tr_mutasicabang_d d JOIN %1.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi
+   WHERE m.TglKirim < @b AND m.CabangAsal = %2
+  UNION ALL SELECT TRIM(d.KodeBrg), 'KT', m.TglKoreksi < @a, 1, 1, IFNULL(d.SelisihLebih, 0),
+   ROUND(IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0), 4), ROUND(IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0), 4)
+   FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.TglKoreksi < @b
+  UNION ALL SELECT TRIM(d.KodeBrg), 'KK', m.TglKoreksi < @a, -1, -1, IFNULL(d.SelisihKurang, 0),
+   ROUND(IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0), 4), ROUND(IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0), 4)
+   FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.TglKoreksi < @b
+  UNION ALL SELECT TRIM(d.KodeBrg), 'MB', m.TglBeliMaklon < @a, 1, 1, IFNULL(d.Jml, 0),
+   ROUND(IFNULL(d.Jml, 0) * IFNULL(d.Harga, 0), 4), ROUND(IFNULL(d.Jml, 0) * IFNULL(d.Harga, 0), 4)
+   FROM %1.tr_belimaklon_d d JOIN %1.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon
+   WHERE m.TglBeliMaklon < @b AND m.CabangAsal = 'DSV' AND m.CabangTujuan = %2
+  UNION ALL SELECT TRIM(d.KodeBrg), 'MJ', m.TglJualMaklon < @a, -1, -1, IFNULL(d.Jml, 0),
+   ROUND(IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0), 4), ROUND(IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0), 4)
+   FROM %1.tr_jualmaklon_d d JOIN %1.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon
+   WHERE m.TglJualMaklon < @b AND m.CabangTujuan = 'DSV' AND m.CabangAsal = %2
+  UNION ALL SELECT TRIM(d.KodeBrg), 'MR', m.TglReturMaklon < @a, 1, 1, IFNULL(d.Jml, 0),
+   ROUND(IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0), 4), ROUND(IFNULL(d.Jml, 0) * IFNULL(d.HargaAvg, 0), 4)
+   FROM %1.tr_returmaklon_d d JOIN %1.tr_returmaklon_m m ON m.NoReturMaklon = d.NoReturMaklon
+   WHERE m.TglReturMaklon < @b AND m.CabangAsal = 'DSV' AND m.CabangTujuan = %2
+  UNION ALL SELECT TRIM(a.KodeBrg), 'SA', 1, 1, 1, IFNULL(a.SaldoAwal, 0) * IF(IFNULL(a.Konv, 0) = 0, 1, a.Konv),
+   ROUND(IFNULL(a.SaldoAwal, 0) * IF(IFNULL(a.Konv, 0) = 0, 1, a.Konv) * IFNULL(a.HargaAvg, 0), 4), 0
+   FROM tb_saldoawal a
+ ) l GROUP BY l.KodeBrg
+) x ON x.KodeBrg = b.KodeBrg
+WHERE b.KodeBrg NOT IN ('SAP', 'SAPA')
+ORDER BY b.KodeBrg)"_s;
+    QString text = sql;
+    text.replace(u"@a"_s, u"'"_s + from.toString(Qt::ISODate) + u"'"_s)
+        .replace(u"@b"_s, u"'"_s + to.addDays(1).toString(Qt::ISODate) + u"'"_s);
+    return text.arg(shared, cabang);
+}
+
+// The stock ageing's figures written for the bench as one statement: every
+// stock row above 0 of an active item with its receipts of the six kinds,
+// newest first, each matched with what of the stock it covers (a running
+// sum of the newer ones) and its age bucket, the last one also carrying
+// what no receipt covered; a stock row without receipts carries all of it.
+QString ageingAggregate(const QString &shared, const QString &cabang)
+{
+    const QString sql = uR"(
+SELECT b.DivisiBrg, b.KodeBrg, b.NamaBrg, b.Kondisi, b.KodeGol, g.NamaGol, b.GudangBrg, s.KodeGd, b.Satuan,
+ b.HargaAvg, s.StockAkhir, f.SafetyStock, f.ROP, f.JenisBuffer, x.Jenis, x.Tgl, x.NoBukti, x.Harga, x.Umur,
+ x.Cocok, x.Cocok * x.Harga AS Total, x.Cocok * b.HargaAvg AS NilaiAvg,
+ CASE WHEN x.Umur IS NULL THEN 7 WHEN x.Umur < 30 THEN 1 WHEN x.Umur <= 60 THEN 2 WHEN x.Umur <= 90 THEN 3
+  WHEN x.Umur <= 180 THEN 4 WHEN x.Umur <= 270 THEN 5 WHEN x.Umur <= 365 THEN 6 ELSE 7 END AS Kolom,
+ IF(x.Sebelum IS NULL, s.StockAkhir, IF(x.Sebelum + x.Jml >= x.Semua, GREATEST(s.StockAkhir - x.Semua, 0), 0)) AS TakTertutup
+FROM tm_stockbrg s JOIN tm_barang b ON b.KodeBrg = s.KodeBrg
+LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol
+LEFT JOIN tr_bufferstock f ON f.KodeBrg = b.KodeBrg
+LEFT JOIN (
+ SELECT r.*, LEAST(r.Jml, r.Stock - r.Sebelum) AS Cocok FROM (
+  SELECT r.KodeBrg, r.KodeGd, r.Jenis, r.Tgl, r.NoBukti, r.Jml, r.Harga, t.StockAkhir AS Stock,
+   DATEDIFF(CURDATE(), r.Tgl) AS Umur,
+   IFNULL(SUM(r.Jml) OVER (PARTITION BY r.KodeBrg, r.KodeGd ORDER BY r.Tgl DESC, r.NoBukti DESC
+    ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Sebelum,
+   SUM(r.Jml) OVER (PARTITION BY r.KodeBrg, r.KodeGd) AS Semua
+  FROM (
+   SELECT d.KodeBrg, d.KodeGd, 'BT' AS Jenis, m.TglBeli AS Tgl, m.NoBeli AS NoBukti,
+    d.Jml * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) AS Jml, d.Harga / IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv) AS Harga
+    FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli
+    WHERE m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01'
+   UNION ALL SELECT m.KodeProduk, m.KodeGD, 'HP', m.TglProduksi, m.NoProduksi, m.JmlProduksi,
+    IF(IFNULL(m.JmlProduksi, 0) = 0, 0, ROUND(m.Nilai / m.JmlProduksi, 2)) FROM tr_hasilproduksi_m m
+   UNION ALL SELECT d.KodeBrg, d.KodeGdTujuan, 'MG', m.TglPindahGd, m.NoPindahGd, d.Jumlah * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+    IF(d.KodeGdAsal = 'GD', d.HargaJual, d.HargaAVG) / IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv)
+    FROM tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd
+    WHERE m.TglBatal IS NULL OR m.TglBatal <= '1900-01-01'
+   UNION ALL SELECT d.KodeBrg, 'GD', 'MC', m.TglTerima, m.NoMutasi, d.Jml * IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv),
+    d.Harga / IF(IFNULL(d.Konv, 0) = 0, 1, d.Konv)
+    FROM %1.tr_mutasicabang_d d JOIN %1.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi
+    WHERE m.StatusMutasi = 'Terkunci' AND m.CabangTujuan = %2
+   UNION ALL SELECT d.KodeBrg, d.KodeGD, 'BM', m.TglBeliMaklon, m.NoBeliMaklon, d.Jml, d.HargaJual
+    FROM %1.tr_belimaklon_d d JOIN %1.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon
+    WHERE m.CabangAsal = 'DSV' AND m.CabangTujuan = %2
+   UNION ALL SELECT d.KodeBrg, d.KodeGd, 'KS', m.TglKoreksi, m.NoKoreksi, d.SelisihLebih, d.Harga
+    FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.JenisKoreksi = 'Tambah'
+  ) r JOIN tm_stockbrg t ON t.KodeBrg = r.KodeBrg AND t.KodeGd = r.KodeGd
+  WHERE t.StockAkhir > 0 AND r.Jml > 0
+ ) r WHERE r.Sebelum < r.Stock
+) x ON x.KodeBrg = s.KodeBrg AND x.KodeGd = s.KodeGd
+WHERE b.Aktif = 'Y' AND s.StockAkhir > 0 AND b.KodeBrg NOT IN ('H001', 'P001')
+ORDER BY s.KodeBrg, s.KodeGd, x.Tgl DESC, x.NoBukti DESC)"_s;
+    return QString(sql).arg(shared, cabang);
 }
 
 } // namespace
@@ -161,7 +325,10 @@ int main(int argc, char *argv[])
     db::ConnectionParams params = options.params;
     const int runs = options.runs;
     const QString only = options.text(u"--only"_s); // analysis, ageing or opening
-    const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1StringView(part); };
+    const bool fillOnly = options.integer(u"--fill-only"_s, 0) != 0; // prepare the database, time nothing
+    const auto wanted = [&](const char *part) {
+        return !fillOnly && (only.isEmpty() || only == QLatin1StringView(part));
+    };
     const QString shared = params.database + u"_shared"_s;
 
     app::MainFields fields;
@@ -216,39 +383,38 @@ int main(int argc, char *argv[])
 
         // --- stock movement analysis, December, every warehouse and division ----------
         if (wanted("analysis")) {
-            Timing form, statements, unit, plain;
-            QStringList sent;
+            const QString aggregate = analysisAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang), QDate(2025, 12, 1),
+                                                        QDate(2025, 12, 31));
+            Timing form, unit, plain;
             for (int run = 0; run <= runs; ++run) {
-                inventory::TFAnalisaMutasi f;
-                f.show();
-                f.dtAwal->setValue(QDate(2025, 12, 1));
-                f.dtAkhir->setValue(QDate(2025, 12, 31));
-                f.dbCabang->clear();                // "Semua" warehouses
-                f.dbDivisiJual->setCurrentIndex(0); // every division
-                f.chkSaldo0->setChecked(true);
-                QElapsedTimer t;
-                double firstRow = 0;
-                const auto connection =
-                    QObject::connect(f.pg, &QProgressBar::valueChanged, [&](int v) {
-                        if (v > 0 && firstRow == 0)
-                            firstRow = msSince(t);
-                    });
-                c.setStatementHook({});
-                t.start();
-                sent = sentBy(module.dbMydac, [&] { f.btnDisplayClick(); });
-                QApplication::processEvents(); // the grid painted
-                const double ms = msSince(t);
-                QObject::disconnect(connection);
-                if (f.dmdDisplay.recordCount() != kItems)
-                    throw std::runtime_error("the analysis lists other than 100,000 items");
-                form.add(run, ms);
-                statements.add(run, firstRow);
-                plain.add(run, double(bench::replayBare(bare, sent.filter(u"SELECT"_s))) / 1e6);
-                if (run == 0)
-                    std::printf("bench: the analysis sends %lld statements\n", qint64(sent.filter(u"SELECT"_s).size()));
+                const auto program = [&] {
+                    inventory::TFAnalisaMutasi f;
+                    f.show();
+                    f.dtAwal->setValue(QDate(2025, 12, 1));
+                    f.dtAkhir->setValue(QDate(2025, 12, 31));
+                    f.dbCabang->clear();                // "Semua" warehouses
+                    f.dbDivisiJual->setCurrentIndex(0); // every division
+                    f.chkSaldo0->setChecked(true);
+                    QElapsedTimer t;
+                    t.start();
+                    f.btnDisplayClick();
+                    QApplication::processEvents(); // the grid painted
+                    form.add(run, msSince(t));
+                    if (f.dmdDisplay.recordCount() != kItems)
+                        throw std::runtime_error("the analysis lists other than 100,000 items");
+                };
+                const auto byHand = [&] { plain.add(run, double(bench::replayBare(bare, {aggregate})) / 1e6); };
+                // the sides take turns at going first
+                if (run % 2 == 0) {
+                    program();
+                    byHand();
+                } else {
+                    byHand();
+                    program();
+                }
             }
             // The unit alone, without the form's grid.
-            for (int run = 0; run <= runs; ++run) {
+            for (int run = 0; run <= std::min(runs, 4); ++run) {
                 inventory::MutasiFilter filter;
                 filter.tgl1 = QDate(2025, 12, 1);
                 filter.tgl2 = QDate(2025, 12, 31);
@@ -259,27 +425,34 @@ int main(int argc, char *argv[])
                 unit.add(run, msSince(t));
             }
             show("stock movement analysis, December, Semua", form, plain, 15000);
-            showPart("of which until the first row is built", statements);
             showPart("the analysis unit alone (no grid)", unit);
-            std::printf("  the slowest statements:\n");
-            showSlowest(bare, sent.filter(u"SELECT"_s), 8);
         }
 
         // --- stock ageing over every stock row ------------------------------------------
         if (wanted("ageing")) {
+            const QString aggregate = ageingAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang));
             Timing form, plain;
             for (int run = 0; run <= runs; ++run) {
-                inventory::TfLapUmurBarang f;
-                f.show();
-                f.cbKondisi->setCurrentIndex(0); // "Semua"
-                QElapsedTimer t;
-                t.start();
-                const QStringList sent = sentBy(module.dbMydac, [&] { f.btnDisplayClick(); });
-                QApplication::processEvents(); // the grid painted
-                form.add(run, msSince(t));
-                if (run == 0)
-                    std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
-                plain.add(run, double(bench::replayBare(bare, sent.filter(u"SELECT"_s))) / 1e6);
+                const auto program = [&] {
+                    inventory::TfLapUmurBarang f;
+                    f.show();
+                    f.cbKondisi->setCurrentIndex(0); // "Semua"
+                    QElapsedTimer t;
+                    t.start();
+                    f.btnDisplayClick();
+                    QApplication::processEvents(); // the grid painted
+                    form.add(run, msSince(t));
+                    if (run == 0)
+                        std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
+                };
+                const auto byHand = [&] { plain.add(run, double(bench::replayBare(bare, {aggregate})) / 1e6); };
+                if (run % 2 == 0) {
+                    program();
+                    byHand();
+                } else {
+                    byHand();
+                    program();
+                }
             }
             show("stock ageing, every stock row, no filter", form, plain, 5000);
         }

@@ -1,206 +1,263 @@
-// How long the stock cards and the stock position take on a large branch,
-// each figure beside the same statements sent through a bare client
-// (libmariadb) in the same run:
-//   - the card statement of one item with M movements over every stock
-//     source, read and run through the card's running balance;
-//   - the ledger card of that item;
+// How long the stock card and the stock position take on a large branch,
+// each beside one plain statement of the same figures written for the bench
+// and sent through a bare client (libmariadb) in the same run; the sides
+// take turns at going first (the first run and the median of the per-run
+// ratios of the runs after it):
+//   - "Laporan Kartu Stock" of one item with 100,000 movements over a year
+//     in three warehouses, every warehouse, the year as its period: the
+//     window's Display pressed until the grid is painted; beside it, the
+//     card's own rows from the stock ledger in one statement: one opening
+//     row per warehouse and every movement of the period with its in, out
+//     and the balance after it (a window sum), every row read;
 //   - the stock position's recount of one warehouse over every item, as the
 //     window sends it (the items listed, then one call), beside the same
 //     figures as one aggregate written by hand.
 //
-//   build/bench/velmora_bench_stockcard [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--items N] [--movements M] [--runs N]
+//   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_stockcard [--host H]
+//       [--port P] [--socket S] [--user U] [--database NAME] [--items N]
+//       [--movements M] [--runs N] [--only card|recount] [--fill-only 1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_stockcard") is loaded with the whole db/ folder by
 // scripts/db-load when it has no stock ledger yet, then given N items
 // (default 100,000) with a stock row each in "GD" and the item KC-KARTU with
-// M movements (default 100,000) spread over the stock documents, unless it
-// already holds them. Needs an account that may create databases.
+// M ledger movements (default 100,000, bench::fillBusyItem), unless it
+// already holds them. --fill-only stops after the fill. Needs an account
+// that may create databases.
 
+#include "inventory/PrintKartuStock.h"
 #include "inventory/StockCard.h"
 #include "inventory/StockPosition.h"
 
 #include "BareClient.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+
+#include "app/Dmodul.h"
+#include "app/MainFields.h"
+#include "app/Secrets.h"
 #include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void printFigures(const char *what, const bench::Figures &program, const bench::Figures &bare, double goal)
-{
-    const double p = program.median();
-    const double b = bare.median();
-    std::printf("%-44s %9.2f ms (max %9.2f)   bare %9.2f ms   ratio %6.2f   goal %6.0f ms\n", what, p, program.max(), b,
-                b > 0 ? p / b : 0.0, goal);
-    std::fflush(stdout);
-}
+const QString kItem = u"KC-KARTU"_s;
+const QDate kFrom(2025, 1, 1), kTo(2025, 12, 31);
 
-// N items with a stock row in GD; KC-KARTU with M movements: one line per
-// movement, one document per 10 lines, dated over ten years, cycling through
-// purchases, purchase returns, retail sales and returns, wholesale invoices
-// and returns, corrections, warehouse transfers, damaged goods, production,
-// raw-material issues and kit sales and returns (the statement-by-statement
-// documents post their ledger rows through the engine's triggers).
-void fill(db::Connection &c, int items, int movements)
+// N items with a stock row in GD, for the recount.
+void fillItems(db::Connection &c, int items)
 {
-    std::printf("bench: filling %d items and %d movements ...\n", items, movements);
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BC%'"_s) >= items)
+        return;
+    std::printf("bench: filling %d items ...\n", items);
     std::fflush(stdout);
     c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, HargaAvg, Aktif)"
            " SELECT CONCAT('BC', LPAD(seq, 6, '0')), CONCAT('BARANG ', seq), 'PCS', 'Inventory', 100, 'Y'"
            " FROM seq_1_to_%1"_s.arg(items));
     c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)"
            " SELECT CONCAT('BC', LPAD(seq, 6, '0')), 'GD', 0 FROM seq_1_to_%1"_s.arg(items));
-    c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, HargaAvg, Aktif)"
-           " VALUES ('KC-KARTU', 'KARTU', 'PCS', 'Inventory', 100, 'Y')"_s);
-    const int perSource = std::max(1, movements / 14);
-    const QString docs = QString::number(perSource / 10 + 1);
-    const QString lines = QString::number(perSource);
-    const QString date = u"DATE_ADD('2016-01-01', INTERVAL seq MOD 3650 DAY)"_s;
-    const auto run = [&](QString sql) { c.exec(sql.replace(u"%1"_s, docs).replace(u"%2"_s, lines).replace(u"%3"_s, date)); };
-    // headers, then lines (line triggers date a line by its header)
-    run(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp) SELECT 'BT', CONCAT('KB', seq), %3, 'SUPP' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) SELECT 'BT', CONCAT('KB', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 3, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_retbeli_m (TransRetB, NoRetB, TglRetB) SELECT 'RB', CONCAT('KR', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_retbeli_d (TransRetB, NoRetB, ItemRetB, KodeBrg, KodeGd, Jml, Konv) SELECT 'RB', CONCAT('KR', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, NamaCust) SELECT 'JT', CONCAT('KJ', seq), %3, 'CUST' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JT', CONCAT('KJ', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ) SELECT 'RJ', CONCAT('KV', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RJ', CONCAT('KV', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, Keterangan) SELECT CONCAT('KK', seq), %3, 'BENCH' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) SELECT CONCAT('KK', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', seq MOD 2, 1 - seq MOD 2, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust) SELECT 'JR', CONCAT('KE', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JR', CONCAT('KE', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust) SELECT 'RR', CONCAT('KF', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RR', CONCAT('KF', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd) SELECT CONCAT('KM', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Konv) SELECT CONCAT('KM', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 'GD01', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_buanggd_m (NoBuangGd, TglBuangGd) SELECT CONCAT('KG', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_buanggd_d (NoBuangGd, ItemDet, KodeBrg, KodeGdAsal, Jumlah, Konv) SELECT CONCAT('KG', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_hasilproduksi_m (TransProd, NoProduksi, TglProduksi, KodeProduk, KodeGD, JmlProduksi) SELECT 'HP', CONCAT('KP', seq), %3, 'KC-KARTU', 'GD', 5 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_hasilproduksi_d (TransProd, NoProduksi, ItemBrg, KodeBrg, KodeGd, Jml, Konv) SELECT 'HP', CONCAT('KP', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_bbKeluar_m (Transbb, Nobb, Tglbb) SELECT 'BB', CONCAT('KX', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_bbKeluar_d (Transbb, Nobb, Itembb, KodeBrg, KodeGd, Jml, Konv) SELECT 'BB', CONCAT('KX', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, NamaCust) SELECT 'JK', CONCAT('KS', seq), %3, 'UMUM' FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) SELECT 'JK', CONCAT('KS', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
-    run(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TglRetJ) SELECT 'RK', CONCAT('KT', seq), %3 FROM seq_1_to_%1"_s);
-    run(u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv) SELECT 'RK', CONCAT('KT', seq DIV 10 + 1), seq MOD 10, 'KC-KARTU', 'GD', 1, 1 FROM seq_1_to_%2"_s);
 }
 
-QString expanded(db::Connection &c, const output::ReportConditions &s)
+// The card's rows from the stock ledger, written for the bench: an opening
+// row per warehouse (what lies before the start, the opening stock
+// included), then every movement of the period, each with the balance
+// after it over all warehouses, in the card's order. The balance is summed
+// over the rows' keys and quantities alone; their descriptions join after.
+QString ledgerCardRows(const QString &item, const QDate &from, const QDate &to)
 {
-    db::Query q(c);
-    q.setSql(s.sql);
-    s.bindTo(q);
-    return q.expandedSql();
+    return u"SELECT r.KodeGD, r.Tanggal, IF(r.ID = 0, 'SALDO AWAL', k.Keterangan) AS Keterangan, r.NoBukti,"
+           " r.NoItemTrans, r.Debet, r.Kredit, r.Saldo FROM ("
+           "SELECT q.*, SUM(q.Awal + q.Debet - q.Kredit) OVER (ORDER BY q.Tanggal, q.Kode, q.NoBukti, q.NoItemTrans,"
+           " q.KodeGD, q.ID ROWS UNBOUNDED PRECEDING) AS Saldo"
+           " FROM (SELECT k.KodeGD, DATE '%2' - INTERVAL 1 DAY AS Tanggal, 'AX' AS Kode, '' AS NoBukti, 0 AS NoItemTrans,"
+           " 0 AS ID, SUM(k.Debet - k.Kredit) AS Awal, 0 AS Debet, 0 AS Kredit"
+           " FROM tr_kartustock_new k WHERE k.KodeBrg = '%1' AND k.Tanggal < '%2' GROUP BY k.KodeGD"
+           " UNION ALL SELECT k.KodeGD, k.Tanggal, k.KodeMutasi, CONCAT(k.TransID, '-', k.NoTrans), k.NoItemTrans, k.ID,"
+           " 0, k.Debet, k.Kredit FROM tr_kartustock_new k"
+           " WHERE k.KodeBrg = '%1' AND k.Tanggal >= '%2' AND k.Tanggal <= '%3') q"
+           ") r LEFT JOIN tr_kartustock_new k ON k.ID = r.ID"
+           " ORDER BY r.Tanggal, r.Kode, r.NoBukti, r.NoItemTrans, r.KodeGD, r.ID"_s.arg(item, from.toString(Qt::ISODate),
+                                                                                    to.toString(Qt::ISODate));
+}
+
+// Runs the sides `runs` times, taking turns at going first; prints the
+// first run and the warm runs after it (medians and the median of their
+// per-run ratios).
+// `program` times itself (its milliseconds into the second argument).
+void compare(const char *what, int runs, const std::function<qlonglong(double &)> &program, MYSQL *bare,
+             const QString &plain, double goalMs)
+{
+    std::vector<double> p, b;
+    qlonglong rows = 0;
+    bench::takeTurns(runs, {[&] {
+                                double ms = 0;
+                                rows = program(ms);
+                                p.push_back(ms);
+                            },
+                            [&] { b.push_back(double(bench::replayBare(bare, {plain})) / 1e6); }});
+    bench::Figures pf, bf;
+    pf.ms.assign(p.begin() + 1, p.end());
+    bf.ms.assign(b.begin() + 1, b.end());
+    std::printf("%-40s first %8.1f ms / bare %8.1f ms (%.2f)   warm %8.1f ms (max %8.1f) / bare %8.1f ms"
+                "   median ratio %5.2f   rows %lld   goals <= 1.5, <= %.0f ms\n",
+                what, p.front(), b.front(), p.front() / b.front(), pf.median(), pf.max(), bf.median(),
+                bench::medianRatio(p, b, 1), rows, goalMs);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const bench::Options options(app.arguments(),
-                                 {.database = u"velmora_bench_stockcard"_s, .runs = 9, .user = bench::loginUser()});
+    ui::Application application(argc, argv);
+    const bench::Options options(application.arguments(),
+                                 {.database = u"velmora_bench_stockcard"_s, .runs = 16, .fewestRuns = 2});
     const db::ConnectionParams &p = options.params;
     const int items = options.integer(u"--items"_s, 100000);
     const int movements = options.integer(u"--movements"_s, 100000);
+    const QString only = options.text(u"--only"_s);
+    const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1StringView(part); };
     const int runs = options.runs;
 
     bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
                             " AND TABLE_NAME = 'tr_kartustock_new'"_s);
     db::Connection c(p);
-    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'KC-KARTU'"_s) == 0)
-        fill(c, items, movements);
-    c.exec(u"CALL HitungPosisiStock('KC-KARTU', '%')"_s);
-    std::printf("bench: %lld items, %lld ledger rows of KC-KARTU\n",
-                bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s),
-                bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"_s));
+    fillItems(c, items);
+    if (const double s = bench::fillBusyItem(c, kItem, movements); s > 0)
+        std::printf("bench: %s filled in %.0f s\n", qPrintable(kItem), s);
+    std::printf("bench: %lld items; %s: %lld ledger rows (%lld in %d), %lld document lines\n",
+                bench::count(c, u"SELECT COUNT(*) FROM tm_barang"_s), qPrintable(kItem),
+                bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"_s),
+                bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE KodeBrg = 'KC-KARTU'"
+                                " AND Tanggal BETWEEN '2025-01-01' AND '2025-12-31'"_s),
+                kFrom.year(),
+                bench::count(c, u"SELECT (SELECT COUNT(*) FROM tr_beli_d WHERE KodeBrg = 'KC-KARTU')"
+                                " + (SELECT COUNT(*) FROM tr_jual_d WHERE KodeBrg = 'KC-KARTU')"
+                                " + (SELECT COUNT(*) FROM tr_jualr_d WHERE KodeBrg = 'KC-KARTU')"
+                                " + (SELECT COUNT(*) FROM tr_pindahgd_d WHERE KodeBrg = 'KC-KARTU')"_s));
+    std::fflush(stdout);
+    if (options.integer(u"--fill-only"_s, 0))
+        return 0;
 
-    MYSQL bare;
-    mysql_init(&bare);
-    bench::connectBare(&bare, p);
+    app::MainFields fields;
+    fields.TglKerja = QDate::currentDate();
+    fields.NamaCabang = u"BENCH"_s;
+    fields.KodeGD = u"GD"_s;
+    app::TDmodul module(fields, app::Secrets{});
+    module.sharedDatabase = p.database + u"_shared"_s;
+    app::FUtama = &fields;
+    app::Dmodul = &module;
+    module.dbMydac.setParams(p);
+    module.dbMydac.connect();
+    MYSQL *bare = mysql_init(nullptr);
+    bench::connectBare(bare, p);
+    int status = 0;
+    try {
+        if (wanted("card")) {
+            const QString plain = ledgerCardRows(kItem, kFrom, kTo);
+            // The user's card: Display pressed in an open window until the grid is painted.
+            const auto display = [&](double &ms) {
+                inventory::TFPrintKartuStock f;
+                f.show();
+                QApplication::processEvents();
+                f.dbKodeBrg->setText(kItem);
+                f.dbKodeGd->setEditText(QString());
+                f.dtAwal->setValue(kFrom);
+                f.dtAkhir->setValue(kTo);
+                QElapsedTimer t;
+                t.start();
+                f.btnDisplayClick();
+                QApplication::processEvents(); // the grid painted: its first page shown
+                ms = double(t.nsecsElapsed()) / 1e6;
+                return qlonglong(f.dmdData.recordCount());
+            };
+            compare("stock card, display to painted grid", runs, display, bare, plain, 500);
+            {
+                // What the server spends on the card's own rows alone: the card statement
+                // over the documents, and the window's statement (the same rows in the
+                // window's columns).
+                inventory::KartuStockFilter f;
+                f.kodeBrg = kItem;
+                f.tgl1 = kFrom;
+                f.tgl2 = kTo;
+                f.sharedDatabase = module.sharedDatabase;
+                for (const auto &[what, statement] :
+                     {std::pair{"  the card statement alone, bare", inventory::BuatSQLKartuStock(f)},
+                      std::pair{"  the card's rows alone, bare", inventory::cardRowsStatement(f)}}) {
+                    db::Query q(c);
+                    q.setSql(statement.sql);
+                    statement.bindTo(q);
+                    bench::Figures bareCard;
+                    for (int run = 0; run < std::max(3, runs / 3); ++run)
+                        bareCard.add(bench::replayBare(bare, {q.expandedSql()}));
+                    std::printf("%-40s median %8.1f ms (max %8.1f) over %zu runs\n", what, bareCard.median(),
+                                bareCard.max(), bareCard.ms.size());
+                }
+            }
+            {
+                // Both sides' closing balance, for the reader to compare.
+                inventory::TFPrintKartuStock f;
+                f.dbKodeBrg->setText(kItem);
+                f.dbKodeGd->setEditText(QString());
+                f.dtAwal->setValue(kFrom);
+                f.dtAkhir->setValue(kTo);
+                f.btnDisplayClick();
+                db::Query q(c, plain);
+                q.open();
+                q.last();
+                std::printf("  closing balance: card %s, ledger rows %s\n", qPrintable(f.closingBalance().toSql()),
+                            qPrintable(q.field(u"Saldo"_s).asString()));
+            }
+        }
 
-    inventory::KartuStockFilter f;
-    f.kodeBrg = u"KC-KARTU"_s;
-    f.sharedDatabase = p.database + u"_shared"_s;
-    const QString cardSql = expanded(c, inventory::BuatSQLKartuStock(f));
-    bench::Figures card, bareCard, opened, filled;
-    for (int run = 0; run < runs; ++run) {
-        // the program first, then the bare client, so neither profits from the other's warm pages
-        QElapsedTimer t;
-        t.start();
-        db::Query q(c, cardSql);
-        q.open();
-        const qint64 read = t.nsecsElapsed();
-        db::MemTable table;
-        inventory::defineCardFields(table);
-        inventory::fillCard(q, table);   // the running balance comes with the rows
-        const qint64 fill = t.nsecsElapsed();
-        const qint64 total = fill;
-        opened.add(read);
-        filled.add(fill);
-        card.add(total);
-        bareCard.add(bench::replayBare(&bare, {cardSql}));
+        if (wanted("recount")) {
+            QStringList codes;
+            {
+                db::Query q(c, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
+                q.open();
+                for (q.first(); !q.eof(); q.next())
+                    codes << q.field(0).asString();
+            }
+            const QStringList batches = inventory::recountBatches(c, codes, u"GD"_s);
+            bench::Figures recount, bareRecount, byHand;
+            for (int run = 0; run < std::max(1, runs / 3); ++run) {
+                bareRecount.add(bench::replayBare(bare, batches));
+                QElapsedTimer t;
+                t.start();
+                db::Query q(c);
+                for (const QString &batch : batches)
+                    q.execBatch(batch);
+                recount.add(t.nsecsElapsed());
+                // The same figures by hand: every item's stock in GD as one aggregate of its ledger rows.
+                byHand.add(bench::replayBare(
+                    bare, {u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) SELECT k.KodeBrg, k.KodeGD,"
+                           u" SUM(k.Debet - k.Kredit) FROM tr_kartustock_new k WHERE k.KodeGD = 'GD'"
+                           u" GROUP BY k.KodeBrg, k.KodeGD ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir)"_s}));
+            }
+            std::printf("position recount, every item of GD: program %.1f ms (its statements bare %.1f ms),"
+                        " by hand %.1f ms, ratio %.2f (goal 20 s)\n",
+                        recount.median(), bareRecount.median(), byHand.median(),
+                        byHand.median() > 0 ? recount.median() / byHand.median() : 0.0);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        status = 1;
     }
-    printFigures("  of which the statement read", opened, bareCard, 0);
-    printFigures("  of which read and card filled", filled, bareCard, 0);
-    printFigures("card statement and balance, one item", card, bareCard, 1000);
-
-    const QString ledgerSql = expanded(c, inventory::ledgerCardStatement({u"KC-KARTU"_s, {}, QDate(2020, 1, 1), {}}));
-    bench::Figures ledger, bareLedger;
-    for (int run = 0; run < runs; ++run) {
-        bareLedger.add(bench::replayBare(&bare, {ledgerSql}));
-        QElapsedTimer t;
-        t.start();
-        db::Query q(c, ledgerSql);
-        q.open();
-        ledger.add(t.nsecsElapsed());
-    }
-    printFigures("ledger card, one item", ledger, bareLedger, 300);
-
-    QStringList codes;
-    {
-        db::Query q(c, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            codes << q.field(0).asString();
-    }
-    const QStringList batches = inventory::recountBatches(c, codes, u"GD"_s);
-    bench::Figures recount, bareRecount;
-    for (int run = 0; run < std::max(1, runs / 3); ++run) {
-        bareRecount.add(bench::replayBare(&bare, batches));
-        QElapsedTimer t;
-        t.start();
-        db::Query q(c);
-        for (const QString &batch : batches)
-            q.execBatch(batch);
-        recount.add(t.nsecsElapsed());
-    }
-    printFigures("position recount, every item of GD", recount, bareRecount, 30000);
-    // The same figures by hand: every item's stock in GD as one aggregate of
-    // its ledger rows.
-    bench::Figures byHand;
-    for (int run = 0; run < std::max(1, runs / 3); ++run)
-        byHand.add(bench::replayBare(
-            &bare, {u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) SELECT k.KodeBrg, k.KodeGD, SUM(k.Debet - k.Kredit)"
-                    u" FROM tr_kartustock_new k WHERE k.KodeGD = 'GD' GROUP BY k.KodeBrg, k.KodeGD"
-                    u" ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir)"_s}));
-    std::printf("position recount by hand, one aggregate: first %.1f ms, median %.1f ms; the program's median is %.2f"
-                " times it (goal 20 s)\n",
-                byHand.ms.front(), byHand.median(), byHand.median() > 0 ? recount.median() / byHand.median() : 0.0);
-    mysql_close(&bare);
-    return 0;
+    mysql_close(bare);
+    app::Dmodul = nullptr;
+    app::FUtama = nullptr;
+    return status;
 }

@@ -2,12 +2,15 @@
 
 #include "inventory/StockCommon.h"
 
+#include "platform/db/CancellableRead.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 
 #include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -185,52 +188,59 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
         out.push_back(s);
     }
     for (const Kind &k : kinds()) {
-        for (int variant = 0; variant < 3; ++variant) { // opening, period, pending
-            if ((variant == 0 && !k.opening) || (variant == 1 && !k.period) || (variant == 2 && !k.pending))
-                continue;
-            MutasiStatement s;
-            s.name = variant == 0 ? u"QSA"_s + k.query.mid(1) : k.query;
-            QString from = k.from;
-            from.replace(u"%S"_s, shared);
-            QStringList where;
-            if (!k.where.isEmpty()) {
-                where << k.where;
-                s.values.insert(u"cabang"_s, f.Cabang);
-            }
-            if (!k.batal.isEmpty())
-                where << notCancelled(k.batal);
-            // Whole days, compared on the date column itself so that its
-            // index can serve: before the first day, from the first day up
-            // to the end of the last.
-            if (variant == 0) {
-                where << u"%1 < :tgl1"_s.arg(k.date);
-                s.values.insert(u"tgl1"_s, f.tgl1);
-            } else if (variant == 1) {
-                where << u"%1 >= :tgl1 AND %1 < :tgl2 + INTERVAL 1 DAY"_s.arg(k.date);
-                s.values.insert(u"tgl1"_s, f.tgl1);
-                s.values.insert(u"tgl2"_s, f.tgl2);
-            } else {
-                where << u"%1 < :tgl2 + INTERVAL 1 DAY"_s.arg(k.date);
-                s.values.insert(u"tgl2"_s, f.tgl2);
-            }
-            if (!f.KodeGol.isEmpty()) {
-                from += u" JOIN tm_barang s ON s.KodeBrg = "_s + k.item;
-                where << u"s.KodeGol = :gol"_s;
-                s.values.insert(u"gol"_s, f.KodeGol);
-            }
-            if (!f.KodeBrg.isEmpty()) {
-                where << k.item + u" = :kode"_s;
-                s.values.insert(u"kode"_s, f.KodeBrg);
-            }
-            if (!f.KodeGd.isEmpty() && !k.place.isEmpty()) {
-                where << k.place + u" = :gd"_s;
-                s.values.insert(u"gd"_s, f.KodeGd);
-            }
-            const QString value = variant == 0 ? k.valueOpening : k.valuePeriod;
-            s.sql = u"SELECT TRIM(%1) AS KodeBrg, %2 AS Qty, %3 AS Nilai FROM %4 WHERE %5 GROUP BY TRIM(%1)"_s.arg(
-                k.item, k.qty, value.isEmpty() ? u"0"_s : value, from, where.join(u" AND "_s));
-            out.push_back(s);
+        // One pass over the kind's lines up to the end of the period: the
+        // opening (before the first day) and the period (from the first day)
+        // summed side by side; a pending kind, everything up to the end.
+        const bool split = k.opening && k.period;
+        if (!split && !k.pending)
+            continue;
+        MutasiStatement s;
+        s.name = k.query;
+        QString from = k.from;
+        from.replace(u"%S"_s, shared);
+        QStringList where;
+        if (!k.where.isEmpty()) {
+            where << k.where;
+            s.values.insert(u"cabang"_s, f.Cabang);
         }
+        if (!k.batal.isEmpty())
+            where << notCancelled(k.batal);
+        // Whole days, compared on the date column itself so that its index
+        // can serve: up to the end of the last day.
+        where << u"%1 < :tgl2 + INTERVAL 1 DAY"_s.arg(k.date);
+        s.values.insert(u"tgl2"_s, f.tgl2);
+        if (!f.KodeGol.isEmpty()) {
+            from += u" JOIN tm_barang s ON s.KodeBrg = "_s + k.item;
+            where << u"s.KodeGol = :gol"_s;
+            s.values.insert(u"gol"_s, f.KodeGol);
+        }
+        if (!f.KodeBrg.isEmpty()) {
+            where << k.item + u" = :kode"_s;
+            s.values.insert(u"kode"_s, f.KodeBrg);
+        }
+        if (!f.KodeGd.isEmpty() && !k.place.isEmpty()) {
+            where << k.place + u" = :gd"_s;
+            s.values.insert(u"gd"_s, f.KodeGd);
+        }
+        // The sums of the lines on one side of the first day.
+        const auto side = [&](const QString &sum, const QString &condition) {
+            if (sum.isEmpty())
+                return u"0"_s;
+            Q_ASSERT(sum.startsWith(u"SUM("_s) && sum.endsWith(u')'));
+            return u"SUM(IF(%1, %2, 0))"_s.arg(condition, sum.mid(4, sum.size() - 5));
+        };
+        QString columns;
+        if (split) {
+            const QString before = k.date + u" < :tgl1"_s, inside = k.date + u" >= :tgl1"_s;
+            s.values.insert(u"tgl1"_s, f.tgl1);
+            columns = u"%1 AS QtySA, %2 AS NilaiSA, %3 AS Qty, %4 AS Nilai"_s.arg(
+                side(k.qty, before), side(k.valueOpening, before), side(k.qty, inside), side(k.valuePeriod, inside));
+        } else {
+            columns = k.qty + u" AS Qty, 0 AS Nilai"_s;
+        }
+        s.sql = u"SELECT TRIM(%1) AS KodeBrg, %2 FROM %3 WHERE %4 GROUP BY TRIM(%1)"_s.arg(
+            k.item, columns, from, where.join(u" AND "_s));
+        out.push_back(s);
     }
     return out;
 }
@@ -281,27 +291,40 @@ using Result = QHash<QString, Sums>; // by upper-case trimmed item code
 
 } // namespace
 
-std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &f, const QString &sharedDatabase,
-                                     const std::function<void(int, int)> &progress,
-                                     const std::function<void(int, int)> &statementsRun)
+namespace {
+
+// Reads a statement's rows; nullptr when the reading was stopped.
+using StatementReader = std::function<std::shared_ptr<db::Dataset>(const MutasiStatement &, int done, int total)>;
+
+std::optional<std::vector<MutasiRow>> buildRows(const StatementReader &read, const MutasiFilter &f,
+                                                const QString &sharedDatabase,
+                                                const std::function<void(int, int)> &progress,
+                                                const std::function<void(int, int)> &statementsRun)
 {
     // Every statement runs before any row is built.
     const std::vector<MutasiStatement> statements = mutasiStatements(f, sharedDatabase);
-    std::unique_ptr<db::Query> items;
+    std::shared_ptr<db::Dataset> items;
     QHash<QString, Result> results;
     for (size_t n = 0; n < statements.size(); ++n) {
         const MutasiStatement &s = statements[n];
-        auto q = std::make_unique<db::Query>(connection, s.sql);
-        for (auto it = s.values.begin(); it != s.values.end(); ++it)
-            q->bind(it.key(), it.value());
-        q->open();
+        std::shared_ptr<db::Dataset> q = read(s, int(n), int(statements.size()));
+        if (!q)
+            return std::nullopt;
         if (s.name == u"QBarang") {
             items = std::move(q);
         } else {
+            // A kind's opening and period side by side, or its one sum.
+            const int qty = q->fieldIndex(u"Qty"_s), nilai = q->fieldIndex(u"Nilai"_s);
+            const int qtySA = q->fieldIndex(u"QtySA"_s), nilaiSA = q->fieldIndex(u"NilaiSA"_s);
             Result &r = results[s.name];
-            for (int i = 0; i < q->recordCount(); ++i)
-                r.insert(q->cell(i, 0).toString().trimmed().toUpper(),
-                         {db::values::toCurrency(q->cell(i, 1)), db::values::toCurrency(q->cell(i, 2))});
+            Result *opening = qtySA >= 0 ? &results[u"QSA"_s + s.name.mid(1)] : nullptr;
+            for (int i = 0; i < q->recordCount(); ++i) {
+                const QString key = q->cell(i, 0).toString().trimmed().toUpper();
+                r.insert(key, {db::values::toCurrency(q->cell(i, qty)), db::values::toCurrency(q->cell(i, nilai))});
+                if (opening)
+                    opening->insert(key, {db::values::toCurrency(q->cell(i, qtySA)),
+                                          db::values::toCurrency(q->cell(i, nilaiSA))});
+            }
         }
         if (statementsRun)
             statementsRun(int(n) + 1, int(statements.size()));
@@ -350,8 +373,8 @@ std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFil
     const Result &rMaklonBeli = result(u"QMaklonBeli"_s);
     const Result &rMaklonJual = result(u"QMaklonJual"_s);
     const Result &rReturMaklon = result(u"QReturMaklon"_s);
-    const QStringList &fields = mutasiFields();
-    Q_ASSERT(fields.size() == fieldCount);
+    static_assert(fieldCount == MutasiRow::kFields);
+    Q_ASSERT(mutasiFields().size() == fieldCount);
     std::vector<MutasiRow> rows;
     const int n = items->recordCount();
     rows.reserve(size_t(n));
@@ -468,14 +491,60 @@ std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFil
                                   v[fNilaiMaklonJual] - v[fNilaiReturBeli] - v[fNilaiKoreksiKurang] -
                                   v[fNilaiMutasiKeluar] - v[fNilaiMutasiCabangKeluar];
         }
-        row.v.reserve(fieldCount);
-        for (int field = 0; field < fieldCount; ++field)
-            row.v.insert(fields[field], v[size_t(field)]);
+        row.v = v;
         rows.push_back(std::move(row));
         if (progress)
             progress(i + 1, n);
     }
     return rows;
+}
+
+// The statement with its values bound.
+void prepare(db::Query &q, const MutasiStatement &s)
+{
+    q.setSql(s.sql);
+    for (auto it = s.values.begin(); it != s.values.end(); ++it)
+        q.bind(it.key(), it.value());
+}
+
+} // namespace
+
+db::Currency MutasiRow::operator[](const QString &field) const
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < mutasiFields().size(); ++i)
+            h.insert(mutasiFields()[i], i);
+        return h;
+    }();
+    const auto it = index.constFind(field);
+    return it == index.cend() ? db::Currency() : v[size_t(*it)];
+}
+
+std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFilter &f, const QString &sharedDatabase,
+                                     const std::function<void(int, int)> &progress,
+                                     const std::function<void(int, int)> &statementsRun)
+{
+    const auto read = [&](const MutasiStatement &s, int, int) {
+        auto q = std::make_shared<db::Query>(connection);
+        prepare(*q, s);
+        q->open();
+        return std::shared_ptr<db::Dataset>(std::move(q));
+    };
+    return *buildRows(read, f, sharedDatabase, progress, statementsRun);
+}
+
+std::optional<std::vector<MutasiRow>> analisaMutasiStoppable(db::Connection &connection, const MutasiFilter &f,
+                                                             const QString &sharedDatabase,
+                                                             const std::function<bool(int, int)> &goOn)
+{
+    const auto read = [&](const MutasiStatement &s, int done, int total) {
+        db::Query q(connection);
+        prepare(q, s);
+        return std::shared_ptr<db::Dataset>(
+            db::readCancellable(connection.params(), q.expandedSql(), [&] { return goOn(done, total); }));
+    };
+    return buildRows(read, f, sharedDatabase, {}, {});
 }
 
 void hitungUlangStock(db::Connection &connection, const QString &kodeGd, const QStringList &kodeBrg)

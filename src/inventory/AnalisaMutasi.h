@@ -4,7 +4,8 @@
 // first day of a period, what came in and went out during it by kind of
 // movement, and what was left on its last day, in base units and in money.
 // Everything is recomputed from the stock documents: one grouped statement
-// per kind and variant, then a keyed lookup per item.
+// per kind, its opening and its period summed in one pass over its lines,
+// then a keyed lookup per item.
 
 #include "platform/db/Currency.h"
 
@@ -13,7 +14,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -42,10 +45,12 @@ struct MutasiStatement {
 std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &filter, const QString &sharedDatabase);
 
 struct MutasiRow {
+    static constexpr int kFields = 63;
     int Nomor = 0;
     QString KodeBarang, NamaBarang, KodeGOl, NamaGol;
-    QHash<QString, db::Currency> v; // every quantity and value field by name
-    db::Currency operator[](const QString &field) const { return v.value(field); }
+    std::array<db::Currency, kFields> v{}; // every quantity and value field, in the order of mutasiFields()
+    // A field by its name; 0 for a name that is none.
+    db::Currency operator[](const QString &field) const;
 };
 
 // The names of the quantity and value fields of a row, in display order.
@@ -58,6 +63,13 @@ std::vector<MutasiRow> analisaMutasi(db::Connection &connection, const MutasiFil
                                      const QString &sharedDatabase,
                                      const std::function<void(int, int)> &progress = {},
                                      const std::function<void(int, int)> &statementsRun = {});
+// The same, each statement read on a session of its own while the caller
+// waits in `goOn(statements done, total)` (a progress dialog's step): an
+// answer false ends the statement running on the server and gives
+// std::nullopt, nothing built. Only reads: a stop leaves nothing behind.
+std::optional<std::vector<MutasiRow>> analisaMutasiStoppable(db::Connection &connection, const MutasiFilter &filter,
+                                                             const QString &sharedDatabase,
+                                                             const std::function<bool(int, int)> &goOn);
 
 // Recounts the stock rows of the items in warehouse `kodeGd` from the stock
 // ledger, all in one transaction. An empty warehouse changes nothing.

@@ -14,6 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Progress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,16 +170,23 @@ void TFAnalisaMutasi::openResults()
         dtAwal->setFocus();
         return;
     }
-    // Every statement runs before the previous result is emptied.
-    // The bar follows the statements, which take most of the time, and then
-    // the items.
-    const auto show = [this](int done, int total) {
+    // Every statement runs before the previous result is emptied. The
+    // dialog's bar follows the statements, which take nearly all the time;
+    // "Batal" ends the one running and keeps the result shown before.
+    ui::Progress progress(this, windowTitle());
+    const ui::ProgressStep step = progress.step();
+    const auto show = [this, &step](int done, int total) {
         pg->setRange(0, total);
         pg->setValue(done);
+        return step(done, total);
     };
     pg->setRange(0, 1);
-    const std::vector<MutasiRow> rows
-        = analisaMutasi(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase, show, show);
+    const std::optional<std::vector<MutasiRow>> read
+        = analisaMutasiStoppable(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase, show);
+    pg->setValue(0);
+    if (!read)
+        return;
+    const std::vector<MutasiRow> &rows = *read;
     wwDBGrid1->setDataset(nullptr);
     dmdDisplay.clear();
     // The columns looked up once, not once per row.
@@ -196,14 +204,13 @@ void TFAnalisaMutasi::openResults()
         dmdDisplay.setCurrentValue(nama, r.NamaBarang);
         dmdDisplay.setCurrentValue(gol, r.KodeGOl);
         dmdDisplay.setCurrentValue(namaGol, r.NamaGol);
-        for (qsizetype f = 0; f < fields.size(); ++f)
-            dmdDisplay.setCurrentValue(columns[size_t(f)], QVariant::fromValue(r[fields[f]]));
+        for (size_t f = 0; f < columns.size(); ++f)
+            dmdDisplay.setCurrentValue(columns[f], QVariant::fromValue(r.v[f]));
         dmdDisplay.post();
     }
     dmdDisplay.first();
     wwDBGrid1->setDataset(&dmdDisplay);
     m_shownGd = f.KodeGd;
-    pg->setValue(0);
 }
 
 void TFAnalisaMutasi::fillReportData(int, report::Data &data) const

@@ -198,10 +198,14 @@ void TfLapUmurBarang::openResults()
     const AgeLimits limits = AgeLimits::read(c);
     const AgeStatement st = ageStatement(filter(), app::Dmodul->sharedDatabase,
                                          app::mainFields().NamaCabang);
-    db::Query q(c, st.sql);
+    db::Query statement(c, st.sql);
     for (auto it = st.values.begin(); it != st.values.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
+        statement.bind(it.key(), it.value());
+    // Read on a session of its own behind a progress dialog: "Batal" ends the
+    // statement and keeps the rows shown before.
+    db::Query q(c);
+    if (!output::readWithProgress(this, windowTitle(), statement, q))
+        return;
 
     std::vector<AgeReceipt> rows;
     rows.reserve(size_t(q.recordCount()));

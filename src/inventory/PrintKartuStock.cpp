@@ -25,9 +25,8 @@ using namespace Qt::StringLiterals;
 namespace inventory {
 
 TFPrintKartuStock::TFPrintKartuStock(QWidget *parent)
-    : StockCardForm(parent, u"FPrintKartuStock"_s, u"Laporan Kartu Stock"_s)
+    : StockCardForm(parent, u"FPrintKartuStock"_s, u"Laporan Kartu Stock"_s), dmdData(app::Dmodul->dbMydac)
 {
-    defineCardFields(dmdData);
     m_report = addReport({0, {}, u"LapKartuStock"_s, &dmdData, true, true});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
     btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
@@ -106,31 +105,38 @@ void TFPrintKartuStock::openResults()
     }
     KartuStockFilter f = cardFilter<KartuStockFilter>();
     f.sharedDatabase = app::Dmodul->sharedDatabase;
-    const output::ReportConditions s = BuatSQLKartuStock(f);
-    db::Query q(c);
-    q.setSql(s.sql);
-    s.bindTo(q);
-    q.open();   // an error leaves the card shown before
-
+    // an error leaves the card shown before
+    showCard(f, {}, false, jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0);
+    GridData->setSortState(QString(), false);
     m_shownBrg = item;
     m_shownNamaBrg = u" - "_s + namaBrg(item);
     m_shownNamaGd = namaGd(f.kodeGd);
     m_shownTo = f.tgl2;
-    // The grid lets go of the card while it is refilled: a long card is not
-    // redrawn row by row.
-    struct Reattach {
-        ui::DbGrid *grid;
-        db::MemTable *card;
-        ~Reattach() { grid->setDataset(card); }
-    } reattach{GridData, &dmdData};
-    GridData->setDataset(nullptr);
-    dmdData.clear();
-    m_closing = fillCard(q, dmdData);
-    GridData->setSortState(QString(), false);
-    if (jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0)
-        dmdData.clear();
-    dmdData.first();
     writeBack(writeBackWarehouse(c, item, f.kodeGd));
+}
+
+void TFPrintKartuStock::showCard(const KartuStockFilter &f, const QString &sortField, bool descending, bool emptied)
+{
+    const output::ReportConditions s = cardRowsStatement(f, sortField, descending);
+    db::Query rows(app::Dmodul->dbMydac);
+    rows.setSql(s.sql);
+    s.bindTo(rows);
+    rows.open();
+    const db::Currency closing = fillBalance(rows);
+    if (sortField.isEmpty())
+        m_closing = closing;
+    if (emptied) {
+        // An item of kind "Non Inv" shows an empty card; its closing balance stays.
+        rows.replaceSql(rows.sql() + u"\nLIMIT 0"_s);
+        rows.open();
+    }
+    m_shownFilter = f;
+    m_shownEmptied = emptied;
+    // The grid lets go of the card while it is replaced.
+    GridData->setDataset(nullptr);
+    dmdData.take(rows);
+    dmdData.first();
+    GridData->setDataset(&dmdData);
 }
 
 bool TFPrintKartuStock::writeBack(const QString &gudang)
@@ -163,12 +169,12 @@ void TFPrintKartuStock::btnUpdatePosisiClick()
 
 void TFPrintKartuStock::GridDataTitleButtonClick(const QString &field)
 {
+    if (!m_shownFilter)
+        return;
     const bool descending = GridData->sortField().compare(field, Qt::CaseInsensitive) == 0
                             && !GridData->isSortDescending();
-    GridData->setDataset(nullptr);
-    dmdData.sortBy(field, descending);
-    recomputeBalance(dmdData);
-    GridData->setDataset(&dmdData);
+    if (!m_shownEmptied)
+        showCard(*m_shownFilter, field, descending, false);
     GridData->setSortState(field, descending);
 }
 

@@ -5,9 +5,12 @@
 // balance; prints, exports, and writes the closing balance of a card that
 // runs to today into the item's stock row.
 
+#include "inventory/StockCard.h"
 #include "inventory/StockCardForm.h"
 #include "platform/db/Currency.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -34,12 +37,15 @@ public:
     void btnUpdatePosisiClick();
     void FormShow() override;
     // A title click: the card sorted by that column (a second click on it
-    // turns the direction), the running balance recomputed in the new order.
+    // turns the direction), the running balance recomputed in the new order
+    // (the shown card's statement again, sorted by the server).
     void GridDataTitleButtonClick(const QString &field);
 
     db::Currency closingBalance() const { return m_closing; }
 
-    db::MemTable dmdData;
+    // The card's rows as the server sent them, with their running balance;
+    // a row's values are read when the grid or the print reaches it.
+    db::Query dmdData;
     ui::DbGrid *GridData;
     QLineEdit *edSearch;
     QPushButton *btnUpdatePosisi;
@@ -54,11 +60,17 @@ protected:
 private:
     // Writes the closing balance into `kodeGd`'s row when the card runs to today.
     bool writeBack(const QString &kodeGd);
+    // Runs the card statement sorted by `sortField` aside; on success its rows
+    // replace the card's (`emptied`, an item of kind "Non Inv": none, the
+    // closing balance kept). Throws db::Error.
+    void showCard(const KartuStockFilter &filter, const QString &sortField, bool descending, bool emptied);
 
     int m_report = 0;
     db::Currency m_closing;
     QString m_shownBrg, m_shownNamaBrg, m_shownNamaGd;
     QDate m_shownTo;
+    std::optional<KartuStockFilter> m_shownFilter; // of the card shown
+    bool m_shownEmptied = false;                   // a "Non Inv" item's card
 };
 
 } // namespace inventory

@@ -2,7 +2,6 @@
 
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
@@ -10,6 +9,8 @@
 #include "platform/report/Format.h"
 
 #include <QVariant>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -54,14 +55,11 @@ QString select(const QString &urut, const QString &kode, const QString &gudang, 
                const QString &debet, const QString &kredit, const QString &nobukti, const QString &item,
                const QString &from, const QString &where)
 {
-    return u"SELECT %1 AS Urut, %2 AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
+    // The description as the card shows it, cut to its 100 characters here:
+    // the rows are sorted narrower.
+    return u"SELECT %1 AS Urut, LEFT(%2, 100) AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
            u" %7 AS nobukti, %8 AS itembukti FROM %9 WHERE %10"_s
         .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
-}
-
-QString quoted(const QString &text)
-{
-    return u'\'' + text + u'\'';
 }
 
 std::vector<Source> sources(const QString &shared)
@@ -183,7 +181,19 @@ std::vector<Source> sources(const QString &shared)
 
 } // namespace
 
-output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
+namespace {
+
+// How the card's rows are selected: as the card statement gives them
+// (Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, Saldo),
+// or in the card table's columns (KodeGd, Tanggal, Kode, NoBukti,
+// ItemBukti, Debet, Kredit, Saldo 0, Urut, SaldoAwal).
+enum class CardColumns { Statement, Table };
+
+// The card statement in two parts, its values bound into `c`: the common
+// table of every source's movements ("WITH mv AS (...)") and the SELECT of
+// the card's rows from it, the opening rows included, without an order.
+std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportConditions &c,
+                                      CardColumns columns = CardColumns::Statement)
 {
     QStringList parts;
     for (const Source &s : sources(db::quoteIdentifier(f.sharedDatabase))) {
@@ -194,7 +204,6 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
                             s.where + u" AND "_s + s.batal + u" > '1900-01-01'"_s);
     }
 
-    output::ReportConditions c;
     const QString kodeGd = f.kodeGd.trimmed();
     const QString gudang = kodeGd.isEmpty() ? QString() : u"KodeGd = :KodeGd AND "_s;
     // Without a start date the opening takes what lies before 2000.
@@ -203,16 +212,20 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     if (f.tgl2.isValid())
         periode += u" AND Tanggal <= :Akhir"_s;
 
-    c.sql = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s)
-            + u")\nSELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo FROM mv WHERE "_s
+    const QString with = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s) + u")\n"_s;
+    const bool table = columns == CardColumns::Table;
+    const QString rows = (table ? u"SELECT KodeGd, Tanggal, Kode, nobukti AS NoBukti, itembukti AS ItemBukti, Debet, Kredit,"
+                                  u" CAST(0 AS DECIMAL(19,4)) AS Saldo, Urut, 0 AS SaldoAwal FROM mv WHERE "_s
+                                : u"SELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo"
+                                  u" FROM mv WHERE "_s)
             + gudang + periode
-            + u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"
-              u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
+            + (table ? u"\nUNION ALL SELECT o.KodeGd, CAST(:TglSaldo AS DATE), 'SALDO AWAL', '', NULL, 0, 0, 0, 'AX',"_s
+                     : u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"_s)
+            + u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
             + gudang
             + u"Tanggal < :Mulai UNION ALL SELECT s.KodeGd, "_s + baseQuantity(u"s.SaldoAwal"_s, u"s.Konv"_s)
             + u", 0 FROM tb_saldoawal s WHERE s.KodeBrg = :KodeBrg"_s
-            + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s)
-            + u") o GROUP BY o.KodeGd\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
+            + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s) + u") o GROUP BY o.KodeGd"_s;
     c.values.insert(u"KodeBrg"_s, f.kodeBrg.trimmed());
     if (!kodeGd.isEmpty())
         c.values.insert(u"KodeGd"_s, kodeGd);
@@ -220,70 +233,68 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     if (f.tgl2.isValid())
         c.values.insert(u"Akhir"_s, f.tgl2.toString(u"yyyy-MM-dd"_s));
     c.values.insert(u"TglSaldo"_s, mulai.addDays(-1).toString(u"yyyy-MM-dd"_s));
+    return {with, rows};
+}
+
+} // namespace
+
+output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
+{
+    output::ReportConditions c;
+    const auto [with, rows] = cardParts(f, c);
+    c.sql = with + rows + u"\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
     return c;
 }
 
-void defineCardFields(db::MemTable &card)
+output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QString &sortField, bool descending)
 {
-    card.clearFields();
-    card.addField(u"KodeGd"_s, db::FieldType::String);
-    card.addField(u"Tanggal"_s, db::FieldType::Date);
-    card.addField(u"Kode"_s, db::FieldType::String);
-    card.addField(u"NoBukti"_s, db::FieldType::String);
-    card.addField(u"ItemBukti"_s, db::FieldType::Integer);
-    card.addField(u"Debet"_s, db::FieldType::Currency);
-    card.addField(u"Kredit"_s, db::FieldType::Currency);
-    card.addField(u"Saldo"_s, db::FieldType::Currency);
-    card.addField(u"Urut"_s, db::FieldType::String);
-    card.addField(u"SaldoAwal"_s, db::FieldType::Currency);
+    output::ReportConditions c;
+    const auto [with, rows] = cardParts(f, c, CardColumns::Table);
+    // The card's order, then the warehouse and the quantities: rows alike in
+    // the card's keys (a transfer's two sides) still come in one order.
+    const QStringList cardOrder = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
+                                   u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
+    static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
+                                        u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
+        return name.compare(sortField, Qt::CaseInsensitive) == 0;
+    });
+    if (column == columns.end()) {
+        // The rows sorted once, as they are selected.
+        c.sql = with + rows + u"\nORDER BY "_s + cardOrder.join(u", "_s);
+        return c;
+    }
+    const QString direction = descending ? u" DESC, "_s : u", "_s;
+    if (*column != u"Saldo"_s) {
+        // Sorted by a column, rows alike in it in the card's order.
+        c.sql = with + rows + u"\nORDER BY "_s + *column + direction + cardOrder.join(u", "_s);
+        return c;
+    }
+    // By the balance: the balance the card's order gives.
+    QStringList order;
+    for (const QString &key : cardOrder)
+        order << u"k."_s + key;
+    c.sql = with + u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
+                   u" k.SaldoAwal FROM (SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s
+            + order.join(u", "_s) + u" ROWS UNBOUNDED PRECEDING) AS SaldoKartu FROM ("_s + rows
+            + u") k) k\nORDER BY k.SaldoKartu"_s + direction + order.join(u", "_s);
+    return c;
 }
 
-db::Currency fillCard(db::Dataset &statement, db::MemTable &card)
+db::Currency fillBalance(db::Query &card)
 {
-    // (source column, card field) by index: a long card is read row by row
-    const std::pair<const char16_t *, const char16_t *> columns[] = {
-        {u"Urut", u"Urut"},     {u"Kode", u"Kode"},         {u"KodeGd", u"KodeGd"},
-        {u"Tanggal", u"Tanggal"}, {u"Debet", u"Debet"},     {u"Kredit", u"Kredit"},
-        {u"Saldo", u"SaldoAwal"}, {u"nobukti", u"NoBukti"}, {u"itembukti", u"ItemBukti"},
-    };
-    std::vector<std::pair<int, int>> map;
-    for (const auto &[from, to] : columns)
-        map.emplace_back(statement.fieldIndex(QString::fromUtf16(from)), card.fieldIndex(QString::fromUtf16(to)));
-    const int kode = card.fieldIndex(u"Kode"_s);
     const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
-              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
-    // The running balance goes in with the row: one pass over a long card.
+              kredit = card.fieldIndex(u"Kredit"_s);
+    const int rows = card.recordCount();
+    std::vector<QVariant> balances;
+    balances.reserve(size_t(rows));
     db::Currency balance;
-    const int rows = statement.recordCount();
     for (int row = 0; row < rows; ++row) {
-        card.append();
-        for (const auto &[from, to] : map) {
-            const QVariant v = statement.cell(row, from);
-            card.setCurrentValue(to, to == kode ? QVariant(v.toString().left(100)) : v);
-        }
-        balance = balance + db::values::toCurrency(card.currentValue(awal))
-                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
-        card.setCurrentValue(saldo, QVariant::fromValue(balance));
-        card.post();
+        balance = balance + db::values::toCurrency(card.cell(row, awal)) + db::values::toCurrency(card.cell(row, debet))
+                  - db::values::toCurrency(card.cell(row, kredit));
+        balances.push_back(QVariant::fromValue(balance));
     }
-    return balance;
-}
-
-db::Currency recomputeBalance(db::MemTable &card)
-{
-    db::Currency balance;
-    const int keep = card.recNo();
-    const int awal = card.fieldIndex(u"SaldoAwal"_s), debet = card.fieldIndex(u"Debet"_s),
-              kredit = card.fieldIndex(u"Kredit"_s), saldo = card.fieldIndex(u"Saldo"_s);
-    for (card.first(); !card.eof(); card.next()) {
-        balance = balance + db::values::toCurrency(card.currentValue(awal))
-                  + db::values::toCurrency(card.currentValue(debet)) - db::values::toCurrency(card.currentValue(kredit));
-        card.edit();
-        card.setCurrentValue(saldo, QVariant::fromValue(balance));
-        card.post();
-    }
-    if (keep >= 0)
-        card.moveTo(keep);
+    card.setColumnValues(card.fieldIndex(u"Saldo"_s), std::move(balances));
     return balance;
 }
 

@@ -14,8 +14,7 @@
 
 namespace db {
 class Connection;
-class Dataset;
-class MemTable;
+class Query;
 }
 
 namespace inventory {
@@ -48,17 +47,19 @@ struct KartuStockFilter {
 // movements before 2000-01-01 into the opening row, dated 1999-12-31.
 output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &filter);
 
-// The card table of the stock card window: KodeGd, Tanggal, Kode, NoBukti,
-// ItemBukti, Debet, Kredit, Saldo (the running balance), Urut, and the
-// hidden SaldoAwal (what an opening row brings).
-void defineCardFields(db::MemTable &card);
-// Appends the rows of the card statement (open) to the card table: the
-// opening quantity into SaldoAwal, the description cut to 100 characters,
-// the running balance into Saldo. Returns the closing balance.
-db::Currency fillCard(db::Dataset &statement, db::MemTable &card);
-// Recomputes Saldo in the table's present row order: balance + SaldoAwal +
-// Debet - Kredit, in fixed point. Returns the closing balance.
-db::Currency recomputeBalance(db::MemTable &card);
+// The card table of the stock card window as one statement: the rows of
+// BuatSQLKartuStock as columns KodeGd, Tanggal, Kode, NoBukti, ItemBukti,
+// Debet, Kredit, Saldo (0: fillBalance gives it), Urut and SaldoAwal (what
+// an opening row brings), sorted once. The rows come in the card's order,
+// or sorted by `sortField` (a card column; the balance: as the card's
+// order gives it), `descending` or not, rows alike in it in the card's
+// order. Every filter value is a bound `:Name`.
+output::ReportConditions cardRowsStatement(const KartuStockFilter &filter, const QString &sortField = {},
+                                           bool descending = false);
+// Gives the card's rows (cardRowsStatement, open) their running balance in
+// their order: Saldo becomes the balance before the row + SaldoAwal + Debet
+// - Kredit, in fixed point. Returns the closing balance.
+db::Currency fillBalance(db::Query &card);
 
 // Whether a card whose period ends on `end` (invalid: no end) runs to today.
 bool cardRunsToPresent(const QDate &end, const QDate &today);

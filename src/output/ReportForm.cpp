@@ -162,18 +162,34 @@ bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to,
     return (from.isValid() && from.year() < kPajakFirstYear) || (to.isValid() && to.year() < kPajakFirstYear);
 }
 
+namespace {
+
+// The wait of a read behind a progress dialog: a busy bar once the dialog
+// shows, before that the events but the user's.
+std::function<bool()> progressWait(ui::Progress &progress)
+{
+    QProgressDialog *dialog = progress.dialog();
+    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
+    return [dialog, step = progress.step()] {
+        if (dialog->isVisible())
+            return step(0, 0);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !dialog->wasCanceled();
+    };
+}
+
+} // namespace
+
 std::shared_ptr<db::MemTable> readWithProgress(QWidget *parent, const QString &title, db::Query &statement)
 {
     ui::Progress progress(parent, title);
-    QProgressDialog *dialog = progress.dialog();
-    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
-    return db::readCancellable(statement.connection().params(), statement.expandedSql(),
-                               [dialog, step = progress.step()] {
-                                   if (dialog->isVisible())
-                                       return step(0, 0);
-                                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                   return !dialog->wasCanceled();
-                               });
+    return db::readCancellable(statement.connection().params(), statement.expandedSql(), progressWait(progress));
+}
+
+bool readWithProgress(QWidget *parent, const QString &title, db::Query &statement, db::Query &into)
+{
+    ui::Progress progress(parent, title);
+    return db::readCancellable(statement.connection().params(), statement.expandedSql(), progressWait(progress), into);
 }
 
 QString periodCaption(const QDate &from, const QDate &to)

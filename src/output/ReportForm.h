@@ -130,6 +130,10 @@ bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to,
 // read). Until the dialog shows, keys and clicks wait as for a read on this
 // thread.
 std::shared_ptr<db::MemTable> readWithProgress(QWidget *parent, const QString &title, db::Query &statement);
+// The same, `into` taking the rows over as the server sent them (a long
+// result converts only what is read of it); false, `into` unchanged, when
+// the user stopped it.
+bool readWithProgress(QWidget *parent, const QString &title, db::Query &statement, db::Query &into);
 
 // "Periode : 01 Jan 2026 s/d 31 Jan 2026" (dates "dd mmm yyyy"); empty
 // without both dates.

@@ -350,7 +350,7 @@ TEST_F(KartuStockWindowTest, TheRunningBalanceAndItsWriteBack)
 // branch transfer is on the card alone, since it moves nothing).
 std::pair<QStringList, QStringList> KartuStockWindowTest::bothCards()
 {
-    const auto rowsOf = [this](StockCardForm &f, db::MemTable &data, bool card) {
+    const auto rowsOf = [this](StockCardForm &f, db::Dataset &data, bool card) {
         f.dbKodeBrg->setText(u"A1"_s);
         f.dbKodeGd->setEditText(QString());
         press(Qt::Key_F3);
@@ -421,6 +421,51 @@ TEST_F(KartuStockWindowTest, TitleSortRecomputesTheBalance)
     EXPECT_EQ(balances(f), (QStringList{u"10"_s, u"15"_s, u"12"_s}));
     f.GridDataTitleButtonClick(u"Kredit"_s);
     EXPECT_EQ(balances(f), (QStringList{u"-3"_s, u"7"_s, u"12"_s}));
+}
+
+// The running balance over the opening rows, a movement on the period's
+// first day, and two warehouses whose rows fall on one day and document.
+TEST_F(KartuStockWindowTest, TheBalanceRunsFromTheOpeningRowsThroughEveryWarehouse)
+{
+    struct Case {
+        const char *name;
+        QString gudang;
+        QDate from, to;
+        QStringList rows; // "Urut|KodeGd|Tanggal|Debet|Kredit|Saldo"
+    };
+    const Case cases[] = {
+        {"a sale on the first day, after the opening; a correction in two warehouses on the last", {},
+         QDate(2025, 3, 9), QDate(2025, 3, 12),
+         {u"AX|GD|2025-03-08|0|0|32"_s, u"K6|GD01|2025-03-09|0|3|29"_s, u"D7|GD01|2025-03-11|1|0|30"_s,
+          u"D3|GD|2025-03-12|5|0|35"_s, u"K3|GD01|2025-03-12|0|2|33"_s}},
+        {"one warehouse without anything before the start: no opening row", u"GD01"_s, QDate(2025, 3, 9),
+         QDate(2025, 3, 12),
+         {u"K6|GD01|2025-03-09|0|3|-3"_s, u"D7|GD01|2025-03-11|1|0|-2"_s, u"K3|GD01|2025-03-12|0|2|-4"_s}},
+        {"a transfer on the first day: both openings, then its two sides", {}, QDate(2025, 3, 13),
+         QDate(2025, 3, 13),
+         {u"AX|GD|2025-03-12|0|0|37"_s, u"AX|GD01|2025-03-12|0|0|33"_s, u"K11|GD|2025-03-13|0|4|29"_s,
+          u"K11|GD01|2025-03-13|4|0|33"_s}},
+        {"one warehouse: its opening and its side of the transfer", u"GD"_s, QDate(2025, 3, 13), QDate(2025, 3, 14),
+         {u"AX|GD|2025-03-12|0|0|37"_s, u"K11|GD|2025-03-13|0|4|33"_s, u"KB|GD|2025-03-14|0|1|32"_s}},
+    };
+    auto &f = open<TFPrintKartuStock>();
+    for (const Case &c : cases) {
+        f.dbKodeBrg->setText(u"A1"_s);
+        f.dbKodeGd->setEditText(c.gudang);
+        f.dtAwal->setValue(c.from);
+        f.dtAkhir->setValue(c.to);
+        f.btnDisplayClick();
+        QStringList rows;
+        for (f.dmdData.first(); !f.dmdData.eof(); f.dmdData.next())
+            rows << QStringList{f.dmdData.field(u"Urut"_s).asString(), f.dmdData.field(u"KodeGd"_s).asString(),
+                                f.dmdData.field(u"Tanggal"_s).asDate().toString(u"yyyy-MM-dd"_s),
+                                f.dmdData.field(u"Debet"_s).asCurrency().toSql(),
+                                f.dmdData.field(u"Kredit"_s).asCurrency().toSql(),
+                                f.dmdData.field(u"Saldo"_s).asCurrency().toSql()}
+                        .join(u'|');
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(f.closingBalance().toSql(), c.rows.last().section(u'|', 5)) << c.name;
+    }
 }
 
 TEST_F(KartuStockWindowTest, UpdatePosisiStockWritesTheChosenWarehouse)

@@ -202,6 +202,31 @@ TEST_F(StockMovementTest, ProgressFollowsTheStatementsThenTheItems)
     EXPECT_EQ(items.back(), std::make_pair(int(rows.size()), int(rows.size())));
 }
 
+// Read behind a progress dialog: the same rows, each statement on a session
+// of its own; a stop gives nothing, and no row is built.
+TEST_F(StockMovementTest, AStoppableRunGivesTheSameRowsOrNothing)
+{
+    const std::vector<MutasiRow> plain = run(march());
+    std::vector<std::pair<int, int>> seen;
+    const auto read = analisaMutasiStoppable(app::Dmodul->dbMydac, march(), testsupport::sharedDatabase(),
+                                             [&](int done, int total) {
+                                                 seen.emplace_back(done, total);
+                                                 return true;
+                                             });
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), plain.size());
+    for (size_t r = 0; r < plain.size(); ++r) {
+        EXPECT_EQ((*read)[r].KodeBarang, plain[r].KodeBarang);
+        for (const QString &field : mutasiFields())
+            EXPECT_EQ((*read)[r][field].toSql(), plain[r][field].toSql()) << field.toStdString();
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().second, int(mutasiStatements(march(), testsupport::sharedDatabase()).size()));
+    int asked = 0;
+    EXPECT_FALSE(analisaMutasiStoppable(app::Dmodul->dbMydac, march(), testsupport::sharedDatabase(),
+                                        [&](int, int) { return ++asked < 2; }));
+}
+
 // A wholesale return is counted in its invoice line's unit: one box back of
 // a line sold in boxes of 12, stored with factor 1 as the return form writes
 // it, is 12 pieces, worth its line's cost.

@@ -22,6 +22,9 @@ struct Read {
     std::atomic<qint64> session{-1}; // the worker's connection id once connected
     std::atomic<bool> stopped{false};
     std::shared_ptr<MemTable> rows;
+    // the rows as read, and the session they were read on
+    std::unique_ptr<Connection> rowsSession;
+    std::unique_ptr<Query> query;
     std::exception_ptr error;
 };
 
@@ -37,33 +40,33 @@ void killQuery(const ConnectionParams &params, qint64 id)
     }
 }
 
-} // namespace
-
-std::shared_ptr<MemTable> readCancellable(const ConnectionParams &params, const QString &sql,
-                                          const std::function<bool()> &goOn)
+// Runs `sql` on a session of its own in a worker thread while the calling
+// thread waits in `goOn`; `keep` takes what the worker read (on the worker's
+// thread). Returns false when stopped; rethrows the statement's error.
+bool runCancellable(const ConnectionParams &params, const QString &sql, const std::function<bool()> &goOn,
+                    const std::shared_ptr<Read> &read,
+                    const std::function<void(Read &, std::unique_ptr<Connection>, std::unique_ptr<Query>)> &keep)
 {
-    auto read = std::make_shared<Read>();
-    std::thread worker([params, sql, read] {
-        std::shared_ptr<MemTable> rows;
+    std::thread worker([params, sql, read, keep] {
         std::exception_ptr error;
         try {
-            Connection session(params);
-            session.connect();
-            Query id(session, QStringLiteral("SELECT CONNECTION_ID()"));
-            id.open();
-            read->session = id.field(0).asInteger();
+            auto session = std::make_unique<Connection>(params);
+            session->connect();
+            {
+                Query id(*session, QStringLiteral("SELECT CONNECTION_ID()"));
+                id.open();
+                read->session = id.field(0).asInteger();
+            }
             // Stopped before the statement was sent: it is not sent.
             if (!read->stopped) {
-                Query q(session, sql);
-                q.open();
-                rows = std::make_shared<MemTable>();
-                rows->loadFrom(q);
+                auto q = std::make_unique<Query>(*session, sql);
+                q->open();
+                keep(*read, std::move(session), std::move(q));
             }
         } catch (...) {
             error = std::current_exception();
         }
         std::lock_guard lock(read->mutex);
-        read->rows = std::move(rows);
         read->error = error;
         read->ended = true;
         read->changed.notify_all();
@@ -87,10 +90,46 @@ std::shared_ptr<MemTable> readCancellable(const ConnectionParams &params, const 
     lock.unlock();
     worker.join();
     if (read->stopped)
-        return nullptr; // the interrupted statement's error is the stop itself
+        return false; // the interrupted statement's error is the stop itself
     if (read->error)
         std::rethrow_exception(read->error);
-    return read->rows;
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<MemTable> readCancellable(const ConnectionParams &params, const QString &sql,
+                                          const std::function<bool()> &goOn)
+{
+    auto read = std::make_shared<Read>();
+    const bool done = runCancellable(params, sql, goOn, read,
+                                     [](Read &r, std::unique_ptr<Connection> session, std::unique_ptr<Query> q) {
+                                         auto rows = std::make_shared<MemTable>();
+                                         rows->loadFrom(*q);
+                                         q.reset(); // before its session
+                                         session.reset();
+                                         std::lock_guard lock(r.mutex);
+                                         r.rows = std::move(rows);
+                                     });
+    return done ? read->rows : nullptr;
+}
+
+bool readCancellable(const ConnectionParams &params, const QString &sql, const std::function<bool()> &goOn,
+                     Query &into)
+{
+    auto read = std::make_shared<Read>();
+    const bool done = runCancellable(params, sql, goOn, read,
+                                     [](Read &r, std::unique_ptr<Connection> session, std::unique_ptr<Query> q) {
+                                         std::lock_guard lock(r.mutex);
+                                         r.rowsSession = std::move(session);
+                                         r.query = std::move(q);
+                                     });
+    // The rows read whole need their session no longer: it ends after them.
+    if (done)
+        into.take(*read->query);
+    read->query.reset();
+    read->rowsSession.reset();
+    return done;
 }
 
 } // namespace db

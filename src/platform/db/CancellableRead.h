@@ -26,9 +26,16 @@
 namespace db {
 
 class MemTable;
+class Query;
 
 // The statement's rows, or nullptr when `goOn` answered false first.
 std::shared_ptr<MemTable> readCancellable(const ConnectionParams &params, const QString &sql,
                                           const std::function<bool()> &goOn);
+// The same, the rows kept as the server sent them (a long result converts
+// only what is read of it): `into`, a query of the caller's, takes them over
+// and answers true; false, `into` unchanged, when `goOn` answered false
+// first.
+bool readCancellable(const ConnectionParams &params, const QString &sql, const std::function<bool()> &goOn,
+                     Query &into);
 
 } // namespace db

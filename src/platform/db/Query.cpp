@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -366,9 +367,37 @@ void Query::close()
     m_flags.clear();
     m_charsets.clear();
     m_lastTexts.clear();
+    m_valuesColumn = -1;
+    m_columnValues.clear();
     clearStructure();
     if (wasOpen)
         resetCursor();
+}
+
+void Query::take(Query &other)
+{
+    if (&other == this)
+        return;
+    close();
+    m_sql = other.m_sql;
+    m_params = other.m_params;
+    QStringList origins;
+    std::vector<FieldType> types;
+    for (int c = 0; c < other.fieldCount(); ++c) {
+        types.push_back(other.fieldType(c));
+        origins << other.fieldOrigin(c);
+    }
+    const QStringList names = other.fieldNames();
+    m_result = std::exchange(other.m_result, nullptr);
+    m_rows = std::move(other.m_rows);
+    m_lengths = std::move(other.m_lengths);
+    m_flags = std::move(other.m_flags);
+    m_charsets = std::move(other.m_charsets);
+    m_valuesColumn = std::exchange(other.m_valuesColumn, -1);
+    m_columnValues = std::move(other.m_columnValues);
+    other.close();
+    setStructure(names, types, origins);
+    resetCursor();
 }
 
 void Query::refresh()
@@ -395,6 +424,12 @@ int Query::recordCount() const
     return int(m_rows.size());
 }
 
+void Query::setColumnValues(int column, std::vector<QVariant> values)
+{
+    m_valuesColumn = column;
+    m_columnValues = std::move(values);
+}
+
 QByteArrayView Query::raw(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
@@ -407,6 +442,8 @@ QByteArrayView Query::raw(int row, int column) const
 
 QVariant Query::cell(int row, int column) const
 {
+    if (column == m_valuesColumn && row >= 0 && row < int(m_rows.size()))
+        return size_t(row) < m_columnValues.size() ? m_columnValues[size_t(row)] : QVariant();
     const QByteArrayView bytes = raw(row, column);
     if (bytes.isNull())
         return {};

@@ -50,6 +50,14 @@ public:
     void close();
     // Closes and opens again with the same text and values.
     void refresh();
+    // Takes over the text, values, rows and column values of `other` (a
+    // query of the same connection), which is left closed: a statement
+    // opened aside replaces the rows shown only once it succeeded.
+    void take(Query &other);
+    // What `column` reads from now on, one value per row in row order: a
+    // figure the client computes over the rows as read (a running balance),
+    // until the query is opened again.
+    void setColumnValues(int column, std::vector<QVariant> values);
 
     // Runs a statement (or several separated by ";") that returns no rows;
     // returns the affected rows of the last statement.
@@ -98,6 +106,8 @@ private:
         QString text;
     };
     mutable std::vector<LastText> m_lastTexts;
+    int m_valuesColumn = -1; // the column setColumnValues() gave its values
+    std::vector<QVariant> m_columnValues;
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
 };

@@ -38,6 +38,24 @@ TEST_F(CancellableReadTest, ARunReadsTheRowsAndAFaultIsThrownHere)
                  db::Error);
 }
 
+// Kept as read: a query of the caller's takes the rows over, and keeps
+// what it showed when the run is stopped.
+TEST_F(CancellableReadTest, AQueryOfTheCallersTakesTheRowsAsRead)
+{
+    db::Connection own(testsupport::paramsFor(database));
+    db::Query shown(own, QStringLiteral("SELECT Kode FROM t WHERE Kode = 1"));
+    shown.open();
+    ASSERT_TRUE(db::readCancellable(testsupport::paramsFor(database),
+                                    QStringLiteral("SELECT Kode FROM t WHERE Kode > 30 ORDER BY Kode"),
+                                    [] { return true; }, shown));
+    ASSERT_EQ(shown.recordCount(), 10);
+    shown.last();
+    EXPECT_EQ(shown.field(QStringLiteral("Kode")).asInteger(), 40);
+    EXPECT_FALSE(db::readCancellable(testsupport::paramsFor(database), QStringLiteral("SELECT SLEEP(30)"),
+                                     [] { return false; }, shown));
+    EXPECT_EQ(shown.recordCount(), 10);
+}
+
 // A stop ends the statement on the server at once, whatever it waits for:
 // a long computation, or a table another session holds locked.
 TEST_F(CancellableReadTest, AStoppedRunEndsItsStatementOnTheServer)

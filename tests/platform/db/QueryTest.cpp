@@ -242,6 +242,47 @@ TEST_F(QueryTest, NamesInAnyCaseFindTheFieldTheirLowerCaseNames)
         EXPECT_EQ(q.fieldIndex(QString::fromLatin1(name)), index) << name;
 }
 
+// A statement opened aside replaces the rows shown only once it succeeded:
+// the taker gets its text, fields and rows; the other is left closed.
+TEST_F(QueryTest, TakesTheRowsOfAnotherQuery)
+{
+    Query shown(conn, QStringLiteral("SELECT KodeBrg FROM tm_barang WHERE KodeBrg = 'A001'"));
+    shown.open();
+    Query aside(conn, QStringLiteral("SELECT KodeBrg, HargaRetail FROM tm_barang WHERE KodeBrg LIKE :k ORDER BY KodeBrg"));
+    aside.bind(QStringLiteral("k"), QStringLiteral("B%"));
+    aside.open();
+    shown.take(aside);
+    EXPECT_FALSE(aside.isActive());
+    EXPECT_EQ(aside.recordCount(), 0);
+    ASSERT_EQ(shown.recordCount(), 2);
+    EXPECT_EQ(shown.fieldType(shown.fieldIndex(QStringLiteral("HargaRetail"))), FieldType::Currency);
+    EXPECT_EQ(shown.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B001"));
+    shown.last();
+    EXPECT_EQ(shown.field(QStringLiteral("HargaRetail")).asCurrency().toSql(), QStringLiteral("2000"));
+    // its text and values came along
+    shown.refresh();
+    EXPECT_EQ(shown.recordCount(), 2);
+}
+
+// A column the client computes over the rows read: it reads the values
+// given, row by row, goes along with the rows taken over, and is the
+// server's again once the query is opened anew.
+TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
+{
+    Query rows(conn, QStringLiteral("SELECT KodeBrg, 0 AS Urutan FROM tm_barang ORDER BY KodeBrg"));
+    rows.open();
+    const int urutan = rows.fieldIndex(QStringLiteral("Urutan"));
+    rows.setColumnValues(urutan, {QVariant(10), QVariant(20), QVariant(30)});
+    rows.last();
+    EXPECT_EQ(rows.field(QStringLiteral("Urutan")).asInteger(), 30);
+    EXPECT_EQ(rows.field(QStringLiteral("KodeBrg")).asString(), QStringLiteral("B002"));
+    Query shown(conn);
+    shown.take(rows);
+    EXPECT_EQ(shown.cell(1, urutan).toInt(), 20);
+    shown.refresh();
+    EXPECT_EQ(shown.cell(1, urutan).toInt(), 0);
+}
+
 TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
 {
     Query q(conn, QStringLiteral("SET @a = 5; SELECT @a * 2 AS v; SELECT 1"));
