@@ -474,18 +474,50 @@ QString Connection::escape(const QString &text) const
 
 QString Connection::quote(const QString &text) const
 {
-    return u'\'' + escape(text) + u'\'';
+    QString out;
+    appendQuoted(out, text);
+    return out;
+}
+
+void Connection::appendQuoted(QString &out, const QString &text) const
+{
+    if (std::any_of(text.cbegin(), text.cend(), needsEscape)) {
+        out += u'\'';
+        out += escape(text);
+        out += u'\'';
+        return;
+    }
+    // A text that is its own escape is copied between the quotes at once.
+    const qsizetype at = out.size();
+    const qsizetype n = text.size();
+    out.resize(at + n + 2);
+    QChar *p = out.data() + at;
+    *p = u'\'';
+    std::copy_n(text.constData(), n, p + 1);
+    p[n + 1] = u'\'';
 }
 
 QString Connection::literal(const QVariant &value) const
 {
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>().toSql();
+    QString out;
+    appendLiteral(out, value);
+    return out;
+}
+
+void Connection::appendLiteral(QString &out, const QVariant &value) const
+{
+    if (value.isNull()) {
+        out += u"NULL";
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        out += value.value<Currency>().toSql();
+        return;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        out += value.toBool() ? u'1' : u'0';
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -494,23 +526,39 @@ QString Connection::literal(const QVariant &value) const
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return value.toString();
+        out += value.toString();
+        return;
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        return std::isfinite(d) ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+        out += std::isfinite(d) ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+        return;
     }
     case QMetaType::QDate:
-        return value.toDate().isValid() ? quote(value.toDate().toString(u"yyyy-MM-dd")) : QStringLiteral("NULL");
+        if (value.toDate().isValid())
+            appendQuoted(out, value.toDate().toString(u"yyyy-MM-dd"));
+        else
+            out += u"NULL";
+        return;
     case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? quote(value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"))
-                                            : QStringLiteral("NULL");
+        if (value.toDateTime().isValid())
+            appendQuoted(out, value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"));
+        else
+            out += u"NULL";
+        return;
     case QMetaType::QTime:
-        return value.toTime().isValid() ? quote(value.toTime().toString(u"HH:mm:ss")) : QStringLiteral("NULL");
+        if (value.toTime().isValid())
+            appendQuoted(out, value.toTime().toString(u"HH:mm:ss"));
+        else
+            out += u"NULL";
+        return;
     case QMetaType::QByteArray:
-        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + u'\'';
+        out += u"X'";
+        out += QString::fromLatin1(value.toByteArray().toHex());
+        out += u'\'';
+        return;
     default:
-        return quote(value.toString());
+        appendQuoted(out, value.toString());
     }
 }
 

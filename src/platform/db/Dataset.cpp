@@ -36,8 +36,48 @@ Dataset::~Dataset()
     notify([](DatasetObserver &o) { o.datasetDestroyed(); });
 }
 
+namespace {
+
+// Whether two names are equal in lower case (plain ASCII names compared
+// without lowering copies).
+bool sameLowered(QStringView a, QStringView b)
+{
+    const auto plain = [](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!plain(a) || !plain(b))
+        return a.toString().toLower() == b.toString().toLower();
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Up to this many fields of distinct names are found by a walk.
+constexpr qsizetype kWalkedFields = 8;
+
+} // namespace
+
 int Dataset::fieldIndex(const QString &name) const
 {
+    if (m_walkNames) {
+        const qsizetype n = m_fieldNames.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (m_fieldNames[i] == name)
+                return int(i);
+        for (qsizetype i = 0; i < n; ++i)
+            if (sameLowered(m_fieldNames[i], name))
+                return int(i);
+        return -1;
+    }
     // Most callers spell a field as its column is written, or in lower case:
     // both are found without lowering a copy of the name.
     if (const auto it = m_namedIndex.constFind(name); it != m_namedIndex.constEnd())
@@ -186,6 +226,12 @@ void Dataset::setStructure(const QStringList &names, const std::vector<FieldType
     m_fieldFlags.resize(size_t(names.size()), 0);
     m_fieldIndex.clear();
     m_namedIndex.clear();
+    m_walkNames = names.size() <= kWalkedFields;
+    for (qsizetype i = 0; i < names.size() && m_walkNames; ++i)
+        for (qsizetype k = 0; k < i && m_walkNames; ++k)
+            m_walkNames = !sameLowered(names[i], names[k]);
+    if (m_walkNames)
+        return;
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
         // A repeated column name (two tables joined) stays reachable as name_1, name_2, ...
@@ -214,6 +260,7 @@ void Dataset::clearStructure()
     m_fieldFlags.clear();
     m_fieldIndex.clear();
     m_namedIndex.clear();
+    m_walkNames = false;
 }
 
 void Dataset::resetCursor()

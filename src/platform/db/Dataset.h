@@ -158,6 +158,9 @@ private:
     std::vector<int> m_fieldFlags;
     QHash<QString, int> m_fieldIndex; // lower-case name -> index
     QHash<QString, int> m_namedIndex; // a name as written, not in lower case -> the index its lower case has
+    // A few fields of distinct names are found by a walk over the names,
+    // without the two hashes.
+    bool m_walkNames = false;
     std::vector<DatasetObserver *> m_observers;
     int m_row = -1;
     bool m_eof = true;

@@ -98,12 +98,31 @@ void Query::clearSql()
 
 void Query::bind(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toLower(), value);
+    QString key = name.toLower();
+    for (auto &[known, bound] : m_params) {
+        if (known == key) {
+            bound = value;
+            return;
+        }
+    }
+    m_params.emplace_back(std::move(key), value);
+}
+
+const QVariant *Query::boundValue(QStringView name) const
+{
+    for (const auto &[known, bound] : m_params)
+        if (known == name)
+            return &bound;
+    const QString lower = name.toString().toLower();
+    for (const auto &[known, bound] : m_params)
+        if (known == lower)
+            return &bound;
+    return nullptr;
 }
 
 QString Query::expandedSql() const
 {
-    if (m_params.isEmpty() && !m_sql.contains(u':'))
+    if (m_params.empty() && !m_sql.contains(u':'))
         return m_sql;
     // The text between parameters is copied a stretch at a time.
     QString out;
@@ -150,13 +169,11 @@ QString Query::expandedSql() const
             while (end < n && isIdentifierPart(m_sql[end]))
                 ++end;
             const QStringView name = QStringView(m_sql).mid(i + 1, end - i - 1);
-            auto it = m_params.constFind(name.toString());
-            if (it == m_params.constEnd())
-                it = m_params.constFind(name.toString().toLower());
-            if (it == m_params.constEnd())
+            const QVariant *value = boundValue(name);
+            if (!value)
                 throw Error::usage(QStringLiteral("Parameter '%1' has no value").arg(name));
             out += QStringView(m_sql).mid(copied, i - copied);
-            out += m_connection.literal(it.value());
+            m_connection.appendLiteral(out, *value);
             i = end;
             copied = i;
             continue;
@@ -220,15 +237,26 @@ void Query::takeResult(st_mysql_res *result)
     QStringList names;
     QStringList origins;
     std::vector<FieldType> types;
+    names.reserve(columns);
+    origins.reserve(columns);
+    types.reserve(columns);
+    m_flags.reserve(columns);
+    m_charsets.reserve(columns);
     for (unsigned int c = 0; c < columns; ++c) {
-        names << QString::fromUtf8(fields[c].name, qsizetype(fields[c].name_length));
+        const MYSQL_FIELD &f = fields[c];
+        names << QString::fromUtf8(f.name, qsizetype(f.name_length));
         // The table name here is the alias the statement gave it.
-        const QString table = QString::fromUtf8(fields[c].table, qsizetype(fields[c].table_length));
-        const QString column = QString::fromUtf8(fields[c].org_name, qsizetype(fields[c].org_name_length));
-        origins << (table.isEmpty() || column.isEmpty() ? QString() : table + u'.' + column);
-        types.push_back(fieldTypeOf(fields[c]));
-        m_flags.push_back(fields[c].flags);
-        m_charsets.push_back(fields[c].charsetnr);
+        if (f.table_length == 0 || f.org_name_length == 0) {
+            origins << QString();
+        } else {
+            QByteArray origin;
+            origin.reserve(qsizetype(f.table_length + 1 + f.org_name_length));
+            origin.append(f.table, qsizetype(f.table_length)).append('.').append(f.org_name, qsizetype(f.org_name_length));
+            origins << QString::fromUtf8(origin);
+        }
+        types.push_back(fieldTypeOf(f));
+        m_flags.push_back(f.flags);
+        m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
     const auto rowCount = mysql_num_rows(result);

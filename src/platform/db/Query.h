@@ -66,10 +66,13 @@ public:
 
 private:
     void takeResult(st_mysql_res *result);
+    // The value bound to `name` (as written, else in lower case); null when none is.
+    const QVariant *boundValue(QStringView name) const;
 
     Connection &m_connection;
     QString m_sql;
-    QMap<QString, QVariant> m_params; // lower-case name -> value
+    // Lower-case name and value; a statement has a few, found by a walk.
+    std::vector<std::pair<QString, QVariant>> m_params;
     st_mysql_res *m_result = nullptr;
     std::vector<char **> m_rows;
     std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row

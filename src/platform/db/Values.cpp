@@ -195,6 +195,59 @@ QDateTime toDateTime(const QVariant &v)
     }
 }
 
+namespace {
+
+// `value` in `width` digits with leading zeros, written before `p`.
+char16_t *putDigits(char16_t *p, int value, int width)
+{
+    for (int k = 0; k < width; ++k) {
+        *--p = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return p;
+}
+
+} // namespace
+
+QString isoDate(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(u"yyyy-MM-dd");
+    char16_t text[10];
+    char16_t *p = text + 10;
+    p = putDigits(p, d, 2);
+    *--p = u'-';
+    p = putDigits(p, m, 2);
+    *--p = u'-';
+    putDigits(p, y, 4);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+QString isoDateTime(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return {};
+    const QDate date = moment.date();
+    if (date.year() < 1 || date.year() > 9999)
+        return moment.toString(u"yyyy-MM-dd HH:mm:ss");
+    const QTime time = moment.time();
+    char16_t text[9];
+    char16_t *p = text + 9;
+    p = putDigits(p, time.second(), 2);
+    *--p = u':';
+    p = putDigits(p, time.minute(), 2);
+    *--p = u':';
+    p = putDigits(p, time.hour(), 2);
+    *--p = u' ';
+    QString out = isoDate(date);
+    out.append(reinterpret_cast<const QChar *>(text), 9);
+    return out;
+}
+
 bool isNoDate(const QDate &date)
 {
     return date == QDate(1899, 12, 30);

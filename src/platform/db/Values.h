@@ -43,6 +43,12 @@ bool isNumber(const QVariant &v);
 bool isNoDate(const QDate &date);
 bool isNoDate(const QDateTime &moment);
 
+// A date as "yyyy-MM-dd" and a moment as "yyyy-MM-dd HH:mm:ss", as
+// QDate::toString and QDateTime::toString write them with those formats
+// (empty when invalid), without parsing the format each time.
+QString isoDate(const QDate &date);
+QString isoDateTime(const QDateTime &moment);
+
 // The value converted to what a field of `type` stores (used when a memory
 // table is written). An empty text stored into a non-text field gives null.
 QVariant coerce(const QVariant &v, FieldType type);
