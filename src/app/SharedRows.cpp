@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include <algorithm>
 
@@ -10,30 +11,6 @@ using namespace Qt::StringLiterals;
 namespace app {
 
 namespace {
-
-// Whether two codes are equal ignoring case; plain ASCII codes (nearly all)
-// are compared without folding.
-bool sameCode(const QString &a, const QString &b)
-{
-    const qsizetype n = a.size();
-    if (n == b.size()) {
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            char16_t x = a[i].unicode(), y = b[i].unicode();
-            if (x >= 0x80 || y >= 0x80)
-                break;
-            if (x >= u'A' && x <= u'Z')
-                x = char16_t(x + 32);
-            if (y >= u'A' && y <= u'Z')
-                y = char16_t(y + 32);
-            if (x != y)
-                return false;
-        }
-        if (i == n)
-            return true;
-    }
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // QString::compare ignoring case; plain ASCII codes are ordered by their
 // lower-case characters, then by length, as it orders them.
@@ -62,7 +39,7 @@ void addDistinct(QStringList &codes, const QString &code)
     if (c.isEmpty())
         return;
     for (const QString &known : codes) {
-        if (sameCode(known, c))
+        if (db::values::sameIgnoringCase(known, c))
             return;
     }
     codes << c;

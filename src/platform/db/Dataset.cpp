@@ -33,33 +33,19 @@ void Field::setValue(const QVariant &v)
 
 Dataset::~Dataset()
 {
+    m_quiet = 0;
     notify([](DatasetObserver &o) { o.datasetDestroyed(); });
 }
 
-namespace {
-
-// Whether two names are equal in lower case (plain ASCII names compared
-// without lowering copies).
-bool sameLowered(QStringView a, QStringView b)
+Dataset::QuietObservers::~QuietObservers()
 {
-    const auto plain = [](QStringView s) {
-        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    if (!plain(a) || !plain(b))
-        return a.toString().toLower() == b.toString().toLower();
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x = char16_t(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+    if (!m_dataset || --m_dataset->m_quiet > 0 || !m_dataset->m_missed)
+        return;
+    m_dataset->m_missed = false;
+    m_dataset->notify([](DatasetObserver &o) { o.datasetReset(); });
 }
+
+namespace {
 
 // Up to this many fields of distinct names are found by a walk.
 constexpr qsizetype kWalkedFields = 8;
@@ -74,7 +60,7 @@ int Dataset::fieldIndex(const QString &name) const
             if (m_fieldNames[i] == name)
                 return int(i);
         for (qsizetype i = 0; i < n; ++i)
-            if (sameLowered(m_fieldNames[i], name))
+            if (values::sameLowered(m_fieldNames[i], name))
                 return int(i);
         return -1;
     }
@@ -229,7 +215,7 @@ void Dataset::setStructure(const QStringList &names, const std::vector<FieldType
     m_walkNames = names.size() <= kWalkedFields;
     for (qsizetype i = 0; i < names.size() && m_walkNames; ++i)
         for (qsizetype k = 0; k < i && m_walkNames; ++k)
-            m_walkNames = !sameLowered(names[i], names[k]);
+            m_walkNames = !values::sameLowered(names[i], names[k]);
     if (m_walkNames)
         return;
     for (int i = 0; i < names.size(); ++i) {

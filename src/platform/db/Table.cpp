@@ -87,7 +87,7 @@ QString Table::qualifiedName() const
 const Column *Table::column(const QString &name) const
 {
     for (const Column &c : m_columns)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (values::sameIgnoringCase(c.name, name))
             return &c;
     return nullptr;
 }
@@ -238,12 +238,18 @@ QString Table::insertIgnoreSql(const Connection &connection, const ValueOf &valu
 
 QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
 {
-    QStringList assignments;
-    for (const QString &name : updateColumns) {
-        const Column &c = at(name);
-        assignments << c.name + QStringLiteral(" = VALUES(") + c.name + u')';
+    QString sql = insertSql(connection, value);
+    sql += QStringLiteral(" ON DUPLICATE KEY UPDATE ");
+    for (qsizetype i = 0; i < updateColumns.size(); ++i) {
+        const Column &c = at(updateColumns[i]);
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += c.name;
+        sql += QStringLiteral(" = VALUES(");
+        sql += c.name;
+        sql += u')';
     }
-    return insertSql(connection, value) + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + assignments.join(QStringLiteral(", "));
+    return sql;
 }
 
 Table::ValueOf Table::valuesOf(Dataset &record)
@@ -256,27 +262,13 @@ Table::ValueOf Table::valuesOf(Dataset &record)
 
 namespace {
 
-// Whether a column's name and a given name are equal in lower case, as
-// QString::toLower compares them; plain ASCII names are compared without
-// lowering copies. Only U+0130 changes its length in lower case, to a text
-// that is not plain: a plain given name of another length is another name.
+// Whether a column's name and a given name are equal in lower case; a
+// plain given name of another length is another name (see sameLowered).
 bool isNamed(const QString &name, const QString &given, bool givenPlain)
 {
-    const qsizetype n = name.size();
-    if (n != given.size())
-        return givenPlain ? false : name.toLower() == given.toLower();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = name[i].unicode(), b = given[i].unicode();
-        if (a >= 0x80 || b >= 0x80)
-            return name.toLower() == given.toLower();
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a + 32);
-        if (b >= u'A' && b <= u'Z')
-            b = char16_t(b + 32);
-        if (a != b) // the plain texts before differ from here on
-            return false;
-    }
-    return true;
+    if (name.size() != given.size() && givenPlain)
+        return false;
+    return values::sameLowered(name, given);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace db::values {
 
 namespace {
@@ -208,6 +210,57 @@ char16_t *putDigits(char16_t *p, int value, int width)
 }
 
 } // namespace
+
+namespace {
+
+bool plainText(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t lowerPlain(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
+bool sameIgnoringCase(QStringView a, QStringView b)
+{
+    // Every character folds to one of its own: equal texts are equally long.
+    // A difference between plain characters, all before them plain too,
+    // decides as the folded comparison would.
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            if (lowerPlain(x) != lowerPlain(y))
+                return false;
+        }
+        return true;
+    }
+    return plainText(a) && plainText(b) ? false : a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool sameLowered(QStringView a, QStringView b)
+{
+    // Only U+0130 changes its length in lower case, to a text that is not
+    // plain: plain texts of other lengths differ.
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                return a.toString().toLower() == b.toString().toLower();
+            if (lowerPlain(x) != lowerPlain(y))
+                return false;
+        }
+        return true;
+    }
+    return plainText(a) && plainText(b) ? false : a.toString().toLower() == b.toString().toLower();
+}
 
 QString isoDate(const QDate &date)
 {
