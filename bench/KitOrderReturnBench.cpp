@@ -108,14 +108,25 @@ void fillYear(db::Connection &c, int items)
 }
 
 struct Timing {
-    std::vector<double> program, plain;
+    std::vector<double> program, plain, programCpu, plainCpu;
 };
 
-void report(const char *what, const Timing &t)
+// How the bare side is run and what is printed.
+struct Way {
+    bool bareWarming = true; // the bare session replays the warming save too
+    bool each = false;       // every run's figures printed
+};
+
+void report(const char *what, const Timing &t, const Way &way)
 {
     std::vector<double> ratios;
-    for (size_t i = 0; i < t.program.size(); ++i)
+    for (size_t i = 0; i < t.program.size(); ++i) {
         ratios.push_back(t.plain[i] > 0 ? t.program[i] / t.plain[i] : 0);
+        if (way.each)
+            std::printf("    run %2zu (%s first): program %7.2f ms (CPU %5.2f), bare %7.2f ms (CPU %5.2f), ratio %5.3f\n",
+                        i, i % 2 == 0 ? "program" : "bare", t.program[i], t.programCpu[i], t.plain[i], t.plainCpu[i],
+                        ratios.back());
+    }
     const double p = bench::median(t.program), b = bench::median(t.plain);
     std::printf("%s   first %8.2f ms / bare %8.2f ms (ratio %5.3f)\n", what, t.program.front(), t.plain.front(),
                 ratios.front());
@@ -124,12 +135,14 @@ void report(const char *what, const Timing &t)
                 *std::min_element(t.plain.begin(), t.plain.end()));
     std::printf("    median of the runs' ratios %5.3f (overhead %+.1f %%), ratio of the medians %5.3f\n",
                 bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
+    std::printf("    client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(t.programCpu),
+                bench::median(t.plainCpu));
 }
 
 // Runs `runs` timed saves beside their bare replays, the sides taking turns.
 // `prepare` fills the form (untimed), `save` saves it, `takeOut` removes what
 // it stored; the first pair is the cold one.
-Timing measure(db::Connection &c, MYSQL *bare, int runs, const std::function<void()> &prepare,
+Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const std::function<void()> &prepare,
                const std::function<void()> &save, const std::function<void()> &takeOut)
 {
     Timing t;
@@ -145,15 +158,27 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const std::function<voi
         bench::settle(c);
         c.setStatementHook([&](const QString &sql) { statements << sql; });
         QElapsedTimer timer;
+        const double cpuBefore = bench::cpuMs();
         timer.start();
         save();
         t.program.push_back(double(timer.nsecsElapsed()) / 1e6);
+        t.programCpu.push_back(bench::cpuMs() - cpuBefore);
         c.setStatementHook({});
         takeOut();
     };
     const auto replay = [&] {
+        if (way.bareWarming) {
+            // The bare session goes through what the program's session went
+            // through before its timed save: the same save once, untimed,
+            // taken out again.
+            bench::settle(c);
+            bench::replayBare(bare, statements, nullptr);
+            takeOut();
+        }
         bench::settle(c);
+        const double cpuBefore = bench::cpuMs();
         t.plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+        t.plainCpu.push_back(bench::cpuMs() - cpuBefore);
         takeOut();
     };
     for (int run = 0; run <= runs; ++run) {
@@ -181,6 +206,9 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 40);
     const int runs = options.runs;
+    Way way;
+    way.bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
+    way.each = options.integer(u"--each"_s, 0) != 0;
 
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
     app::MainFields fields;
@@ -229,7 +257,7 @@ int main(int argc, char *argv[])
         order.show();
         QApplication::processEvents();
         const Timing orders = measure(
-            c, bare, runs,
+            c, bare, runs, way,
             [&] {
                 order.dbKodeRakitan->setText(u"BNCKIT"_s);
                 order.expandKit();
@@ -271,7 +299,7 @@ int main(int argc, char *argv[])
         ret.show();
         QApplication::processEvents();
         const Timing returns = measure(
-            c, bare, runs,
+            c, bare, runs, way,
             [&] {
                 ret.dbNoJual->setText(saleNo);
                 ret.loadSale();
@@ -287,8 +315,8 @@ int main(int argc, char *argv[])
                 takeOutReturns(c, saleNo);
             });
 
-        report("30-line kit order saved from its form ", orders);
-        report("30-line kit return saved from its form", returns);
+        report("30-line kit order saved from its form ", orders, way);
+        report("30-line kit return saved from its form", returns, way);
         c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK'; DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());

@@ -89,6 +89,8 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 40);
     const int runs = options.runs;
+    const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
+    const bool each = options.integer(u"--each"_s, 0) != 0;
 
     ui::Dialogs::setBackend(std::make_unique<PayingDialogs>());
     app::MainFields fields;
@@ -167,6 +169,14 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
         };
         const auto replay = [&] {
+            if (bareWarming) {
+                // The bare session goes through what the program's session
+                // went through before its timed save: the same save once,
+                // untimed, taken out again.
+                bench::settle(module.dbMydac);
+                bench::replayBare(bare, statements, nullptr);
+                takeOut(module.dbMydac);
+            }
             bench::settle(module.dbMydac);
             const double cpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
@@ -189,8 +199,13 @@ int main(int argc, char *argv[])
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
         }
         std::vector<double> ratios;
-        for (size_t i = 0; i < program.size(); ++i)
+        for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+            if (each)
+                std::printf("run %2zu (%s first): program %7.2f ms (CPU %5.2f), bare %7.2f ms (CPU %5.2f), ratio %5.3f\n",
+                            i, i % 2 == 0 ? "program" : "bare", program[i], programCpu[i], plain[i], plainCpu[i],
+                            ratios.back());
+        }
         const double p = bench::median(program), b = bench::median(plain);
         std::printf("30-line kit sale saved from the form   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n",
                     p, *std::min_element(program.begin(), program.end()), b,

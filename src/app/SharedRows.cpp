@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include <algorithm>
 
@@ -11,13 +12,34 @@ namespace app {
 
 namespace {
 
+// QString::compare ignoring case; plain ASCII codes are ordered by their
+// lower-case characters, then by length, as it orders them.
+int compareCodes(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y) // the plain texts before are equal: this decides
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
 void addDistinct(QStringList &codes, const QString &code)
 {
     const QString c = code.trimmed();
     if (c.isEmpty())
         return;
     for (const QString &known : codes) {
-        if (known.compare(c, Qt::CaseInsensitive) == 0)
+        if (db::values::sameIgnoringCase(known, c))
             return;
     }
     codes << c;
@@ -39,12 +61,17 @@ QStringList storedCodes(db::Connection &connection, const QString &sql, const QS
 // locks them in key order whatever order the list has.
 QString lockStatement(db::Connection &connection, const QString &table, const QString &key, QStringList codes)
 {
-    std::sort(codes.begin(), codes.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    QStringList literals;
-    for (const QString &c : codes)
-        literals << connection.quote(c);
-    return u"SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2 FOR UPDATE;"_s.arg(table, key, literals.join(u", "_s));
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return compareCodes(a, b) < 0; });
+    QString sql;
+    sql.reserve(64 + 3 * key.size() + table.size() + codes.size() * 16);
+    sql += u"SELECT "_s + key + u" FROM "_s + table + u" WHERE "_s + key + u" IN ("_s;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            sql += u", ";
+        connection.appendQuoted(sql, codes[i]);
+    }
+    sql += u") ORDER BY "_s + key + u" FOR UPDATE;"_s;
+    return sql;
 }
 
 } // namespace

@@ -41,8 +41,16 @@ namespace {
 
 QString auditRow(db::Connection &c, const QString &event, const QString &user)
 {
-    return QStringLiteral("insert into userlog values (CURDATE(), CURTIME(), %1, %2, %3, 'localhost')")
-        .arg(c.quote(event), c.quote(user), c.quote(Dmodul->IPAddress));
+    QString sql;
+    sql.reserve(80 + event.size() + user.size() + Dmodul->IPAddress.size());
+    sql += QStringLiteral("insert into userlog values (CURDATE(), CURTIME(), ");
+    c.appendQuoted(sql, event);
+    sql += u", ";
+    c.appendQuoted(sql, user);
+    sql += u", ";
+    c.appendQuoted(sql, Dmodul->IPAddress);
+    sql += u", 'localhost')";
+    return sql;
 }
 
 } // namespace

@@ -35,10 +35,11 @@ db::Connection &branchConnection();
 void showAmount(QLineEdit *edit, db::Currency amount);
 
 // The grid's lines: the document's `lines` as `table` describes them, each
-// with its Total.
+// with its Total. The grid's view lays them out once, when they are all in.
 template <class Line>
 void fillLines(db::MemTable &grid, const db::RecordTable<Line> &table, const std::vector<Line> &lines)
 {
+    const auto quiet = grid.quietObservers();
     grid.cancel();
     grid.clear();
     for (const Line &l : lines) {

@@ -11,6 +11,7 @@
 #include "trade/LineStock.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -231,17 +232,18 @@ QString firstMissing(db::Connection &c, const QString &table, const QString &col
 {
     if (codes.isEmpty())
         return {};
-    QStringList marks;
-    for (int i = 0; i < codes.size(); ++i)
-        marks << u":c"_s + QString::number(i);
-    db::Query q(c, u"select "_s + column + u" as code from "_s + table + u" where "_s + column + u" in ("_s
-                       + marks.join(u',') + u")"_s);
-    for (int i = 0; i < codes.size(); ++i)
-        q.bind(u"c"_s + QString::number(i), codes[i]);
+    QString sql = u"select "_s + column + u" as code from "_s + table + u" where "_s + column + u" in ("_s;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            sql += u',';
+        c.appendQuoted(sql, codes[i]);
+    }
+    sql += u')';
+    db::Query q(c, sql);
     q.open();
-    QStringList found;
+    QSet<QString> found;
     for (q.first(); !q.eof(); q.next())
-        found << q.field(u"code"_s).asString().toUpper();
+        found.insert(q.field(0).asString().toUpper());
     for (const QString &code : codes)
         if (!found.contains(code.toUpper()))
             return code;

@@ -241,16 +241,25 @@ void TFTransReturJualRakitan::showLines()
     showTotals();
 }
 
-void TFTransReturJualRakitan::linesFromGrid()
+bool TFTransReturJualRakitan::takeGridLines()
 {
     std::vector<KitReturnLine> lines;
+    bool numbered = true;
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
         KitReturnLine l;
         RetJualRakitanD().readRow(dmdDetil, r, l);
+        numbered = numbered && l.ItemRetJ != 0;
         lines.push_back(l);
     }
+    const size_t count = lines.size();
     // A new return leaves out a line above what may still come back.
     m_return.setLines(std::move(lines), !editMode());
+    return numbered && m_return.lines().size() == count;
+}
+
+void TFTransReturJualRakitan::linesFromGrid()
+{
+    takeGridLines();
     showLines();
 }
 
@@ -354,7 +363,11 @@ void TFTransReturJualRakitan::btnSimpanClick()
 {
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
-    linesFromGrid();
+    // The grid is filled again only when the return changed its lines.
+    if (takeGridLines())
+        showTotals();
+    else
+        showLines();
     headerFromEntries();
     const app::DocumentSaveResult result = saveKitReturn(branchConnection(), m_return, settings(),
                                                          [](const QString &q) { return ui::Dialogs::confirm(q); });

@@ -66,6 +66,9 @@ private:
     void showLines();
     void showTotals();
     void linesFromGrid();
+    // The grid's lines into the return; true when it took them as they are
+    // (none left out, none numbered anew), so that the grid shows them still.
+    bool takeGridLines();
 
     KitReturn m_return;
     QString m_transRetJ, m_transJual;

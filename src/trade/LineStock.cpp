@@ -1,5 +1,6 @@
 #include "trade/LineStock.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 using namespace Qt::StringLiterals;
@@ -8,15 +9,19 @@ namespace trade {
 
 LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
 {
-    db::Query q(connection, u"select a.stockakhir, (select stockmin from tm_barang where kodebrg=a.kodebrg) as minim"
-                            u" from tm_stockbrg a where a.kodegd=:gd and a.kodebrg=:brg"_s);
-    q.bind(u"gd"_s, kodeGd);
-    q.bind(u"brg"_s, kodeBrg);
+    // Read once per line of every save: written out whole, read by place.
+    QString sql = u"select a.stockakhir, (select stockmin from tm_barang where kodebrg=a.kodebrg) as minim"
+                  u" from tm_stockbrg a where a.kodegd="_s;
+    sql.reserve(sql.size() + kodeGd.size() + kodeBrg.size() + 20);
+    connection.appendQuoted(sql, kodeGd);
+    sql += u" and a.kodebrg=";
+    connection.appendQuoted(sql, kodeBrg);
+    db::Query q(connection, sql);
     q.open();
     LineStock s;
     if (!q.isEmpty()) {
-        s.stock = q.field(u"stockakhir"_s).asFloat();
-        s.minimum = q.field(u"minim"_s).asFloat();
+        s.stock = q.field(0).asFloat();
+        s.minimum = q.field(1).asFloat();
     }
     return s;
 }

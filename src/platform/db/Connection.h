@@ -122,6 +122,8 @@ public:
     QString escape(const QString &text) const;
     // A quoted text literal: 'It''s' style safety with the server's escaping.
     QString quote(const QString &text) const;
+    // quote(text) written at the end of `out`, for statement builders.
+    void appendQuoted(QString &out, const QString &text) const;
     // A value as an SQL literal: NULL, a quoted text, a number with "." as
     // decimal separator, a date 'yyyy-mm-dd' or date-time 'yyyy-mm-dd hh:mm:ss'.
     QString literal(const QVariant &value) const;

@@ -180,19 +180,42 @@ std::optional<Currency> Currency::parseDisplay(QStringView text)
 
 QString Currency::toSql() const
 {
+    QString out;
+    appendSql(out);
+    return out;
+}
+
+void Currency::appendSql(QString &out) const
+{
+    // Written backwards into a buffer: sign, up to 19 digits, "." and four
+    // decimals fit in 32 places.
+    char16_t text[32];
+    char16_t *end = text + 32;
+    char16_t *p = end;
     const bool negative = m_raw < 0;
     const unsigned long long magnitude =
         negative ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += QString::number(magnitude / Scale);
     unsigned long long fraction = magnitude % Scale;
     if (fraction != 0) {
-        QString digits = QString::number(fraction).rightJustified(Decimals, u'0');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        out += u'.' + digits;
+        int places = Decimals;
+        while (fraction % 10 == 0) { // no trailing zeros
+            fraction /= 10;
+            --places;
+        }
+        for (int k = 0; k < places; ++k) {
+            *--p = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = u'.';
     }
-    return out;
+    unsigned long long whole = magnitude / Scale;
+    do {
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--p = u'-';
+    out.append(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
 }
 
 QString Currency::toDisplay(int decimals) const

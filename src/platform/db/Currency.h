@@ -55,6 +55,8 @@ public:
     // "1234.5", "1000", "-0.25": "." as decimal separator, no thousands
     // separator, at most four decimals, no trailing zeros. The SQL form.
     QString toSql() const;
+    // toSql() written at the end of `out`, for statement builders.
+    void appendSql(QString &out) const;
     // Display form with "." between thousands and "," before exactly
     // `decimals` decimals (0 to 4), rounded half away from zero: "1.234.567,89".
     QString toDisplay(int decimals = 2) const;

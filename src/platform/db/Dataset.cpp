@@ -33,11 +33,37 @@ void Field::setValue(const QVariant &v)
 
 Dataset::~Dataset()
 {
+    m_quiet = 0;
     notify([](DatasetObserver &o) { o.datasetDestroyed(); });
 }
 
+Dataset::QuietObservers::~QuietObservers()
+{
+    if (!m_dataset || --m_dataset->m_quiet > 0 || !m_dataset->m_missed)
+        return;
+    m_dataset->m_missed = false;
+    m_dataset->notify([](DatasetObserver &o) { o.datasetReset(); });
+}
+
+namespace {
+
+// Up to this many fields of distinct names are found by a walk.
+constexpr qsizetype kWalkedFields = 8;
+
+} // namespace
+
 int Dataset::fieldIndex(const QString &name) const
 {
+    if (m_walkNames) {
+        const qsizetype n = m_fieldNames.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (m_fieldNames[i] == name)
+                return int(i);
+        for (qsizetype i = 0; i < n; ++i)
+            if (values::sameLowered(m_fieldNames[i], name))
+                return int(i);
+        return -1;
+    }
     // Most callers spell a field as its column is written, or in lower case:
     // both are found without lowering a copy of the name.
     if (const auto it = m_namedIndex.constFind(name); it != m_namedIndex.constEnd())
@@ -186,6 +212,12 @@ void Dataset::setStructure(const QStringList &names, const std::vector<FieldType
     m_fieldFlags.resize(size_t(names.size()), 0);
     m_fieldIndex.clear();
     m_namedIndex.clear();
+    m_walkNames = names.size() <= kWalkedFields;
+    for (qsizetype i = 0; i < names.size() && m_walkNames; ++i)
+        for (qsizetype k = 0; k < i && m_walkNames; ++k)
+            m_walkNames = !values::sameLowered(names[i], names[k]);
+    if (m_walkNames)
+        return;
     for (int i = 0; i < names.size(); ++i) {
         const QString key = names[i].toLower();
         // A repeated column name (two tables joined) stays reachable as name_1, name_2, ...
@@ -214,6 +246,7 @@ void Dataset::clearStructure()
     m_fieldFlags.clear();
     m_fieldIndex.clear();
     m_namedIndex.clear();
+    m_walkNames = false;
 }
 
 void Dataset::resetCursor()

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -131,6 +132,24 @@ public:
     void addObserver(DatasetObserver *observer);
     void removeObserver(DatasetObserver *observer);
 
+    // While one is held the observers hear nothing of the rows written and
+    // the moves made; when the last goes, they hear once that the dataset
+    // was reset, if anything changed. For filling many rows at once: a grid
+    // lays out the rows once instead of row by row.
+    class QuietObservers {
+    public:
+        explicit QuietObservers(Dataset &dataset) : m_dataset(&dataset) { ++dataset.m_quiet; }
+        QuietObservers(QuietObservers &&other) noexcept : m_dataset(std::exchange(other.m_dataset, nullptr)) {}
+        QuietObservers(const QuietObservers &) = delete;
+        QuietObservers &operator=(const QuietObservers &) = delete;
+        QuietObservers &operator=(QuietObservers &&) = delete;
+        ~QuietObservers();
+
+    private:
+        Dataset *m_dataset;
+    };
+    [[nodiscard]] QuietObservers quietObservers() { return QuietObservers(*this); }
+
 protected:
     void setStructure(const QStringList &names, const std::vector<FieldType> &types,
                       const QStringList &origins = {}, const std::vector<int> &flags = {});
@@ -146,6 +165,10 @@ protected:
     {
         if (m_observers.empty())   // a table filled before a grid shows it
             return;
+        if (m_quiet > 0) {
+            m_missed = true;
+            return;
+        }
         const auto observers = m_observers;
         for (DatasetObserver *o : observers)
             f(*o);
@@ -158,8 +181,13 @@ private:
     std::vector<int> m_fieldFlags;
     QHash<QString, int> m_fieldIndex; // lower-case name -> index
     QHash<QString, int> m_namedIndex; // a name as written, not in lower case -> the index its lower case has
+    // A few fields of distinct names are found by a walk over the names,
+    // without the two hashes.
+    bool m_walkNames = false;
     std::vector<DatasetObserver *> m_observers;
     int m_row = -1;
+    int m_quiet = 0;       // QuietObservers held
+    bool m_missed = false; // something changed while they were
     bool m_eof = true;
     bool m_bof = true;
 };

@@ -333,15 +333,26 @@ void Query::takeResult(st_mysql_res *result)
     QStringList names;
     QStringList origins;
     std::vector<FieldType> types;
+    names.reserve(columns);
+    origins.reserve(columns);
+    types.reserve(columns);
+    m_flags.reserve(columns);
+    m_charsets.reserve(columns);
     for (unsigned int c = 0; c < columns; ++c) {
-        names << QString::fromUtf8(fields[c].name, qsizetype(fields[c].name_length));
+        const MYSQL_FIELD &f = fields[c];
+        names << QString::fromUtf8(f.name, qsizetype(f.name_length));
         // The table name here is the alias the statement gave it.
-        const QString table = QString::fromUtf8(fields[c].table, qsizetype(fields[c].table_length));
-        const QString column = QString::fromUtf8(fields[c].org_name, qsizetype(fields[c].org_name_length));
-        origins << (table.isEmpty() || column.isEmpty() ? QString() : table + u'.' + column);
-        types.push_back(fieldTypeOf(fields[c]));
-        m_flags.push_back(fields[c].flags);
-        m_charsets.push_back(fields[c].charsetnr);
+        if (f.table_length == 0 || f.org_name_length == 0) {
+            origins << QString();
+        } else {
+            QByteArray origin;
+            origin.reserve(qsizetype(f.table_length + 1 + f.org_name_length));
+            origin.append(f.table, qsizetype(f.table_length)).append('.').append(f.org_name, qsizetype(f.org_name_length));
+            origins << QString::fromUtf8(origin);
+        }
+        types.push_back(fieldTypeOf(f));
+        m_flags.push_back(f.flags);
+        m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
     const auto rowCount = mysql_num_rows(result);

@@ -6,32 +6,55 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
+#include <algorithm>
+
 namespace db {
 
-QString valueLiteral(const Connection &connection, FieldType type, const QVariant &value)
+namespace {
+
+// valueLiteral() written at the end of `out`.
+void appendValueLiteral(QString &out, const Connection &connection, FieldType type, const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
-        return QStringLiteral("NULL");
+    if (value.isNull() || !value.isValid()) {
+        out += u"NULL";
+        return;
+    }
     switch (type) {
     case FieldType::Float:
-        return Currency::fromDouble(values::toFloat(value)).toSql();
+        Currency::fromDouble(values::toFloat(value)).appendSql(out);
+        return;
     case FieldType::Currency:
-        return values::toCurrency(value).toSql();
+        values::toCurrency(value).appendSql(out);
+        return;
     case FieldType::DateTime:
-        return connection.quote(values::toDateTime(value).toString(u"yyyy-MM-dd HH:mm:ss"));
+        connection.appendQuoted(out, values::isoDateTime(values::toDateTime(value)));
+        return;
     case FieldType::Date:
-        return connection.quote(values::toDate(value).toString(u"yyyy-MM-dd"));
+        connection.appendQuoted(out, values::isoDate(values::toDate(value)));
+        return;
     case FieldType::Time:
-        return connection.quote(values::toString(value));
+        connection.appendQuoted(out, values::toString(value));
+        return;
     case FieldType::Integer:
-        return QString::number(values::toInteger(value));
+        out += QString::number(values::toInteger(value));
+        return;
     case FieldType::Boolean:
-        return values::toBoolean(value) ? QStringLiteral("True") : QStringLiteral("False");
+        out += values::toBoolean(value) ? u"True" : u"False";
+        return;
     case FieldType::String:
     case FieldType::Blob:
         break;
     }
-    return connection.quote(values::toString(value));
+    connection.appendQuoted(out, values::toString(value));
+}
+
+} // namespace
+
+QString valueLiteral(const Connection &connection, FieldType type, const QVariant &value)
+{
+    QString out;
+    appendValueLiteral(out, connection, type, value);
+    return out;
 }
 
 Table::Table(QString name, std::vector<Column> columns) : Table(std::move(name), Database(), std::move(columns)) {}
@@ -42,6 +65,17 @@ Table::Table(QString name, Database database, std::vector<Column> columns)
     for (int i = 0; i < int(m_columns.size()); ++i)
         if (m_columns[size_t(i)].is(Column::Key))
             m_keys.push_back(i);
+    m_insertColumns = QStringLiteral("(");
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const Column &c = m_columns[size_t(i)];
+        if (!c.is(Column::StampedOnInsert) && !c.inserted())
+            continue;
+        if (!m_inserted.empty())
+            m_insertColumns += QStringLiteral(", ");
+        m_insertColumns += c.name;
+        m_inserted.push_back(i);
+    }
+    m_insertColumns += QStringLiteral(") VALUES ");
 }
 
 QString Table::qualifiedName() const
@@ -53,7 +87,7 @@ QString Table::qualifiedName() const
 const Column *Table::column(const QString &name) const
 {
     for (const Column &c : m_columns)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (values::sameIgnoringCase(c.name, name))
             return &c;
     return nullptr;
 }
@@ -102,14 +136,16 @@ QString Table::whereKey(const Connection &connection, const QVariantList &key, b
         throw Error::usage(QStringLiteral("Kunci tabel %1 butuh %2 nilai").arg(m_name).arg(m_keys.size()));
     if (key.isEmpty())
         return {};
-    QString where = QStringLiteral(" WHERE ");
+    QString where;
+    where.reserve(8 + key.size() * 40);
+    where += QStringLiteral(" WHERE ");
     for (size_t k = 0; k < size_t(key.size()); ++k) {
         const Column &c = m_columns[size_t(m_keys[k])];
         if (k)
             where += QStringLiteral(" AND ");
         where += c.name;
         where += QStringLiteral(" = ");
-        where += valueLiteral(connection, c.type, key[qsizetype(k)]);
+        appendValueLiteral(where, connection, c.type, key[qsizetype(k)]);
     }
     return where;
 }
@@ -127,36 +163,38 @@ QString Table::selectSql() const
 
 QString Table::insertSql(const Connection &connection, const ValueOf &value) const
 {
-    return insertSql(connection, std::vector<ValueOf>{value});
+    return insertRowsSql(connection, &value, 1);
 }
 
 QString Table::insertSql(const Connection &connection, const std::vector<ValueOf> &rows) const
 {
-    if (rows.empty())
+    return insertRowsSql(connection, rows.data(), rows.size());
+}
+
+QString Table::insertRowsSql(const Connection &connection, const ValueOf *rows, size_t count) const
+{
+    if (count == 0)
         return {};
     // Built in one text rather than lists joined: a document's lines are
     // hundreds of values.
-    QString sql = QStringLiteral("INSERT INTO ") + qualifiedName() + u'(';
-    bool first = true;
-    for (const Column &c : m_columns) {
-        if (!c.is(Column::StampedOnInsert) && !c.inserted())
-            continue;
-        if (!first)
-            sql += QStringLiteral(", ");
-        sql += c.name;
-        first = false;
-    }
-    sql += QStringLiteral(") VALUES ");
-    sql.reserve(sql.size() + qsizetype(rows.size()) * (qsizetype(m_columns.size()) * 12 + 4));
-    for (size_t r = 0; r < rows.size(); ++r) {
+    const QString table = qualifiedName();
+    QString sql;
+    sql.reserve(12 + table.size() + m_insertColumns.size()
+                + qsizetype(count) * (qsizetype(m_inserted.size()) * 16 + 4));
+    sql += QStringLiteral("INSERT INTO ");
+    sql += table;
+    sql += m_insertColumns;
+    for (size_t r = 0; r < count; ++r) {
         sql += r ? QStringLiteral(", (") : QStringLiteral("(");
-        first = true;
-        for (const Column &c : m_columns) {
-            if (!c.is(Column::StampedOnInsert) && !c.inserted())
-                continue;
+        bool first = true;
+        for (int i : m_inserted) {
+            const Column &c = m_columns[size_t(i)];
             if (!first)
                 sql += QStringLiteral(", ");
-            sql += c.is(Column::StampedOnInsert) ? QStringLiteral("NOW()") : written(connection, c, rows[r](c));
+            if (c.is(Column::StampedOnInsert))
+                sql += QStringLiteral("NOW()");
+            else
+                appendWritten(sql, connection, c, rows[r](c));
             first = false;
         }
         sql += u')';
@@ -178,17 +216,19 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
                 sql += QStringLiteral(", ");
             sql += c.name;
             sql += QStringLiteral(" = ");
-            sql += written(connection, c, v);
+            appendWritten(sql, connection, c, v);
             first = false;
         }
     }
     return sql + whereKey(connection, oldKey.isEmpty() ? key : oldKey);
 }
 
-QString Table::written(const Connection &connection, const Column &column, const QVariant &value) const
+void Table::appendWritten(QString &sql, const Connection &connection, const Column &column, const QVariant &value) const
 {
-    const QString literal = valueLiteral(connection, column.type, value);
-    return column.writeAs ? column.writeAs(connection, literal) : literal;
+    if (column.writeAs)
+        sql += column.writeAs(connection, valueLiteral(connection, column.type, value));
+    else
+        appendValueLiteral(sql, connection, column.type, value);
 }
 
 QString Table::insertIgnoreSql(const Connection &connection, const ValueOf &value) const
@@ -198,12 +238,18 @@ QString Table::insertIgnoreSql(const Connection &connection, const ValueOf &valu
 
 QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
 {
-    QStringList assignments;
-    for (const QString &name : updateColumns) {
-        const Column &c = at(name);
-        assignments << c.name + QStringLiteral(" = VALUES(") + c.name + u')';
+    QString sql = insertSql(connection, value);
+    sql += QStringLiteral(" ON DUPLICATE KEY UPDATE ");
+    for (qsizetype i = 0; i < updateColumns.size(); ++i) {
+        const Column &c = at(updateColumns[i]);
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += c.name;
+        sql += QStringLiteral(" = VALUES(");
+        sql += c.name;
+        sql += u')';
     }
-    return insertSql(connection, value) + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + assignments.join(QStringLiteral(", "));
+    return sql;
 }
 
 Table::ValueOf Table::valuesOf(Dataset &record)
@@ -216,36 +262,37 @@ Table::ValueOf Table::valuesOf(Dataset &record)
 
 namespace {
 
-// Whether a column's name is `lower` (a name in lower case) ignoring case,
-// as QString::toLower compares them; plain ASCII names are compared without
-// lowering a copy.
-bool isNamed(const QString &name, const QString &lower)
+// Whether a column's name and a given name are equal in lower case; a
+// plain given name of another length is another name (see sameLowered).
+bool isNamed(const QString &name, const QString &given, bool givenPlain)
 {
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = name[i].unicode();
-        if (a >= 0x80 || (i < lower.size() && lower[i].unicode() >= 0x80))
-            return name.toLower() == lower;
-        if (i >= lower.size() || (a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a) != lower[i].unicode())
-            return false;
-    }
-    return n == lower.size();
+    if (name.size() != given.size() && givenPlain)
+        return false;
+    return values::sameLowered(name, given);
 }
 
 } // namespace
 
 Table::ValueOf Table::withValues(ValueOf value, const QVariantMap &given)
 {
-    std::vector<std::pair<QString, QVariant>> lower;
-    lower.reserve(size_t(given.size()));
-    for (auto it = given.begin(); it != given.end(); ++it)
-        lower.emplace_back(it.key().toLower(), it.value());
+    struct Given {
+        QString name;
+        bool plain;
+        QVariant value;
+    };
+    std::vector<Given> named;
+    named.reserve(size_t(given.size()));
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        const QString &name = it.key();
+        const bool plain = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        named.push_back({name, plain, it.value()});
+    }
     // Two keys of one name in other cases: the last given counts, as one
     // lower-case map would keep it.
-    return [value = std::move(value), lower = std::move(lower)](const Column &c) {
-        for (auto it = lower.rbegin(); it != lower.rend(); ++it)
-            if (isNamed(c.name, it->first))
-                return it->second;
+    return [value = std::move(value), named = std::move(named)](const Column &c) {
+        for (auto it = named.rbegin(); it != named.rend(); ++it)
+            if (isNamed(c.name, it->name, it->plain))
+                return it->value;
         return value(c);
     };
 }
@@ -335,7 +382,11 @@ bool Table::load(Connection &connection, const QVariantList &key, Dataset &recor
 
 bool Table::exists(Connection &connection, const QVariantList &key) const
 {
-    Query q(connection, QStringLiteral("SELECT 1 FROM ") + qualifiedName() + whereKey(connection, key) + QStringLiteral(" LIMIT 1"));
+    QString sql = QStringLiteral("SELECT 1 FROM ");
+    sql += qualifiedName();
+    sql += whereKey(connection, key);
+    sql += QStringLiteral(" LIMIT 1");
+    Query q(connection, sql);
     q.open();
     return !q.isEmpty();
 }

@@ -180,13 +180,19 @@ public:
 
 private:
     QString whereKey(const Connection &connection, const QVariantList &key, bool prefix = false) const;
+    QString insertRowsSql(const Connection &connection, const ValueOf *rows, size_t count) const;
     QString selectList(const Connection &connection) const;
-    QString written(const Connection &connection, const Column &column, const QVariant &value) const;
+    // The value's literal, through the column's write expression, at the end of `sql`.
+    void appendWritten(QString &sql, const Connection &connection, const Column &column, const QVariant &value) const;
 
     QString m_name;
     Database m_database;
     std::vector<Column> m_columns;
     std::vector<int> m_keys;
+    // "(<every inserted column>) VALUES ", the same in every insert.
+    QString m_insertColumns;
+    // The columns an insert writes, by their place, in order.
+    std::vector<int> m_inserted;
 };
 
 namespace detail {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace db::values {
 
 namespace {
@@ -193,6 +195,110 @@ QDateTime toDateTime(const QVariant &v)
     default:
         return parseDateTime(toString(v));
     }
+}
+
+namespace {
+
+// `value` in `width` digits with leading zeros, written before `p`.
+char16_t *putDigits(char16_t *p, int value, int width)
+{
+    for (int k = 0; k < width; ++k) {
+        *--p = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return p;
+}
+
+} // namespace
+
+namespace {
+
+bool plainText(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t lowerPlain(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
+bool sameIgnoringCase(QStringView a, QStringView b)
+{
+    // Every character folds to one of its own: equal texts are equally long.
+    // A difference between plain characters, all before them plain too,
+    // decides as the folded comparison would.
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            if (lowerPlain(x) != lowerPlain(y))
+                return false;
+        }
+        return true;
+    }
+    return plainText(a) && plainText(b) ? false : a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool sameLowered(QStringView a, QStringView b)
+{
+    // Only U+0130 changes its length in lower case, to a text that is not
+    // plain: plain texts of other lengths differ.
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                return a.toString().toLower() == b.toString().toLower();
+            if (lowerPlain(x) != lowerPlain(y))
+                return false;
+        }
+        return true;
+    }
+    return plainText(a) && plainText(b) ? false : a.toString().toLower() == b.toString().toLower();
+}
+
+QString isoDate(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(u"yyyy-MM-dd");
+    char16_t text[10];
+    char16_t *p = text + 10;
+    p = putDigits(p, d, 2);
+    *--p = u'-';
+    p = putDigits(p, m, 2);
+    *--p = u'-';
+    putDigits(p, y, 4);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+QString isoDateTime(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return {};
+    const QDate date = moment.date();
+    if (date.year() < 1 || date.year() > 9999)
+        return moment.toString(u"yyyy-MM-dd HH:mm:ss");
+    const QTime time = moment.time();
+    char16_t text[9];
+    char16_t *p = text + 9;
+    p = putDigits(p, time.second(), 2);
+    *--p = u':';
+    p = putDigits(p, time.minute(), 2);
+    *--p = u':';
+    p = putDigits(p, time.hour(), 2);
+    *--p = u' ';
+    QString out = isoDate(date);
+    out.append(reinterpret_cast<const QChar *>(text), 9);
+    return out;
 }
 
 bool isNoDate(const QDate &date)

@@ -43,6 +43,20 @@ bool isNumber(const QVariant &v);
 bool isNoDate(const QDate &date);
 bool isNoDate(const QDateTime &moment);
 
+// Whether two names or codes are equal ignoring case, as QString::compare
+// with Qt::CaseInsensitive finds them; plain ASCII texts (nearly all) are
+// compared without folding.
+bool sameIgnoringCase(QStringView a, QStringView b);
+// Whether two names are equal in lower case, as QString::toLower makes
+// them; plain ASCII names are compared without lowering copies.
+bool sameLowered(QStringView a, QStringView b);
+
+// A date as "yyyy-MM-dd" and a moment as "yyyy-MM-dd HH:mm:ss", as
+// QDate::toString and QDateTime::toString write them with those formats
+// (empty when invalid), without parsing the format each time.
+QString isoDate(const QDate &date);
+QString isoDateTime(const QDateTime &moment);
+
 // The value converted to what a field of `type` stores (used when a memory
 // table is written). An empty text stored into a non-text field gives null.
 QVariant coerce(const QVariant &v, FieldType type);

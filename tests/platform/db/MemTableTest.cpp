@@ -209,4 +209,38 @@ TEST_F(MemTableTest, TakesAnothersFieldsAndRowsLeavingItEmpty)
     EXPECT_EQ(t.fieldCount(), 0);
 }
 
+// While quiet observers are held a fill tells a view nothing row by row;
+// it hears once, when the outermost goes, that the table was reset.
+TEST_F(MemTableTest, QuietObserversHearOneResetAfterAFill)
+{
+    struct Counting : db::DatasetObserver {
+        int resets = 0, inserted = 0, moves = 0, fields = 0;
+        void datasetReset() override { ++resets; }
+        void rowInserted(int) override { ++inserted; }
+        void currentRowChanged(int) override { ++moves; }
+        void fieldChanged(int) override { ++fields; }
+    } view;
+    t.addObserver(&view);
+    {
+        const auto outer = t.quietObservers();
+        {
+            const auto inner = t.quietObservers();
+            add(QStringLiteral("a"), 1, "10");
+            add(QStringLiteral("b"), 2, "20");
+        }
+        EXPECT_EQ(view.resets, 0);
+        t.first();
+    }
+    EXPECT_EQ(view.resets, 1);
+    EXPECT_EQ(view.inserted + view.moves + view.fields, 0);
+    EXPECT_EQ(codes(), (QStringList{u"a"_qs, u"b"_qs}));
+    {
+        const auto quiet = t.quietObservers(); // nothing changed: nothing heard
+    }
+    EXPECT_EQ(view.resets, 1);
+    add(QStringLiteral("c"), 3, "30");
+    EXPECT_EQ(view.inserted, 1);
+    t.removeObserver(&view);
+}
+
 } // namespace

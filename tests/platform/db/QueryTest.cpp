@@ -283,6 +283,21 @@ TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
     EXPECT_EQ(shown.cell(1, urutan).toInt(), 0);
 }
 
+// A few distinct names are found by a walk over them: any spelling whose
+// lower case is the field's, and no other, finds it.
+TEST_F(QueryTest, AFewDistinctNamesAreFoundByTheirLowerCase)
+{
+    Query q(conn, QStringLiteral("SELECT 1 AS Kode, 2 AS `Straße`, 3 AS `Ära`"));
+    q.open();
+    const std::pair<QString, int> cases[] = {
+        {u"kode"_qs, 0},    {u"KODE"_qs, 0},  {u"Kode"_qs, 0},   {u"Kod"_qs, -1},    {u"Kodee"_qs, -1},
+        {u"STRAßE"_qs, 1},  {u"straße"_qs, 1}, {u"strasse"_qs, -1}, {u"STRASSE"_qs, -1},
+        {u"ÄRA"_qs, 2},     {u"ära"_qs, 2},    {u"ara"_qs, -1},
+    };
+    for (const auto &[name, index] : cases)
+        EXPECT_EQ(q.fieldIndex(name), index) << qPrintable(name);
+}
+
 TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
 {
     Query q(conn, QStringLiteral("SET @a = 5; SELECT @a * 2 AS v; SELECT 1"));

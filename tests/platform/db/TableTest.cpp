@@ -144,6 +144,18 @@ TEST_F(TableTest, DescribesItsColumns)
     EXPECT_EQ(record.fieldCount(), 7);
     EXPECT_EQ(record.fieldOrigin(1), QStringLiteral("items.Nama"));
     EXPECT_THROW(items().at(QStringLiteral("Nope")), db::Error);
+    // A column is found by its name in any case, as a case-blind comparison
+    // finds it, also where the name is not plain ASCII.
+    static const db::Table named(QStringLiteral("named"), {{QStringLiteral("Straße"), FieldType::String},
+                                                           {QStringLiteral("Kode"), FieldType::String}});
+    const std::pair<QString, const char *> cases[] = {
+        {u"kode"_qs, "Kode"}, {u"KODE"_qs, "Kode"}, {u"kod"_qs, nullptr},   {u"STRAßE"_qs, "Straße"},
+        {u"straße"_qs, "Straße"}, {u"strasse"_qs, nullptr}, {u"Kodé"_qs, nullptr},
+    };
+    for (const auto &[name, found] : cases) {
+        const db::Column *c = named.column(name);
+        EXPECT_EQ(c ? c->name : QString(), found ? QString::fromUtf8(found) : QString()) << qPrintable(name);
+    }
     EXPECT_EQ(items().selectSql(),
               QStringLiteral("SELECT Kode, Nama, Harga, Konv, Tgl, Jumlah, Saldo FROM items WHERE Kode = :Kode"));
     // The key of a delete must be given in full.
