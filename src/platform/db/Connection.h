@@ -154,7 +154,6 @@ private:
     void close();
     // escape() of a text holding a character the server escapes.
     QString escapeAlways(const QString &text) const;
-    void appendQuoted(QString &out, const QString &text) const;
     bool isRollbackStatement(const QString &sql) const;
     void recoverAfterRollback();
     bool markStored(const QString &mark);
