@@ -1,28 +1,20 @@
 #include "admin/LapApprovalPiutang.h"
 
 #include "admin/LapApproval.h"
-#include "app/Context.h"
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutFile.h"
-#include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -40,12 +32,6 @@ TfLapApprovalPiutang::CardOpener &cardOpener()
     return opener;
 }
 
-QString reportFolder()
-{
-    const QString base = app::programFolder();
-    return base + u"/Report"_s;
-}
-
 // The filters of the report; the kind is the lookup's key, terms and limit
 // are the outer statement's.
 const output::ReportFilter<TfLapApprovalPiutang, ApprovalPiutangFilter> &piutangFilters()
@@ -54,9 +40,7 @@ const output::ReportFilter<TfLapApprovalPiutang, ApprovalPiutangFilter> &piutang
     using F = ApprovalPiutangFilter;
     static const output::ReportFilter<W, F> d =
         output::ReportFilter<W, F>()
-            .date(u"Periode"_s, u"dtStart"_s, &W::dtStart, &F::tglStart)
-            .date(u"s/d"_s, u"dtEnd"_s, &W::dtEnd, &F::tglEnd)
-            .sameRow()
+            .period(&F::tglStart, &F::tglEnd)
             .lookup(u"Tipe"_s, u"cbTipe"_s, &W::cbTipe, &F::tipe, 14)
             .text(u"Admin Jual"_s, u"edKasir"_s, 10, &W::edKasir, &F::kasir)
             .where(u"a.UserIDKasir"_s, u"Kasir"_s)
@@ -79,13 +63,15 @@ void TfLapApprovalPiutang::setCardOpener(CardOpener opener)
     cardOpener() = std::move(opener);
 }
 
-TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent), QLap(app::Dmodul->dbMydac)
+TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent)
+    : output::ReportForm(parent, u"fLapApprovalPiutang"_s, u"Laporan Approval Piutang"_s, output::PeriodRule::Open),
+      QLap(app::Dmodul->dbMydac)
 {
-    setObjectName(u"fLapApprovalPiutang"_s);
-    setWindowTitle(u"Laporan Approval Piutang"_s);
-
-    ui::FieldGrid filters;
-    piutangFilters().build(*this, filters);
+    setOpenMaximized(false);
+    namePeriodBoxes(u"dtStart"_s, u"dtEnd"_s);
+    dtStart = dtAwal;
+    dtEnd = dtAkhir;
+    piutangFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}}, true);
     edCustomer->setMaxLength(50);
     const QDate today = ui::Clock::today();
@@ -119,18 +105,27 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent) : ui::MdiForm(parent
     });
     connect(Grid, &ui::DbGrid::chosen, this, [this] { ui::runGuarded([this] { GridDblClick(); }); });
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnPrint = ui::button(this, u"F8 - Print"_s, u"btnPrint"_s, [this] { btnPrintClick(); });
-    btnPrint->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnPrint, &QWidget::customContextMenuRequested, this,
-            [this] { ui::runGuarded([this] { btnPrintRightClick(); }); });
-    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+    btnDisplay->setText(u"Display"_s);
+    // F8 prints the report of a fresh display; a right click writes its
+    // columns to a workbook.
+    Report print;
+    print.layout = u"LapApprovalPiutang"_s;
+    print.programReportFolder = true;
+    print.displayOnPrint = true;
+    print.withPeriod = false;
+    print.exporter = [this] {
+        auto exporter = output::TZoralExcel::CreateFields(QLap, u'#', kApprovalPiutangExcelFields);
+        exporter->ShowFinishedMessage = true;
+        exporter->BandRows = true;
+        exporter->AutoFitRows = true;
+        exporter->ColourHeader = true;
+        exporter->Execute();
+    };
+    btnPrint = addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, addReport(print));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnClose}));
-    layout->addWidget(Grid, 1);
-    keys().bindButtons();
+    ui::FieldGrid filters;
+    piutangFilters().place(*this, filters);
+    finishLayout(filters.layout(), {Grid});
 }
 
 TfLapApprovalPiutang::~TfLapApprovalPiutang()
@@ -185,49 +180,25 @@ output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f
     return c;
 }
 
-void TfLapApprovalPiutang::btnDisplayClick()
+void TfLapApprovalPiutang::openResults()
 {
     const output::ReportConditions statement =
         approvalPiutangStatement(filter(), app::Dmodul->sharedTable(u"tm_cabang"_s), ui::Clock::today());
-    try {
-        statement.reopen(QLap);
-    } catch (...) {
-        QLap.close();
-        throw;
-    }
+    statement.reopen(QLap);
 }
 
-report::Layout TfLapApprovalPiutang::layout()
+void TfLapApprovalPiutang::closeResults()
 {
-    return report::loadLayout(reportFolder(), u"LapApprovalPiutang"_s);
+    QLap.close();
 }
 
-void TfLapApprovalPiutang::btnPrintClick()
+// The heading is the company's name and the period's dates; the layout
+// writes them itself.
+void TfLapApprovalPiutang::fillReportData(int, report::Data &data) const
 {
-    btnDisplayClick();
-    report::Data data;
     data.setPipeline(u"main"_s, QLap);
-    data.setParameter(u"TglStart"_s, dtStart->value());
-    data.setParameter(u"TglEnd"_s, dtEnd->value());
-    data.setParameter(u"NamaPerusahaan"_s, app::mainFields().NamaPerusahaan);
-    data.setPrintTime(ui::Clock::now());
-    report::Output::preview(layout(), data, windowTitle());
-}
-
-void TfLapApprovalPiutang::btnPrintRightClick()
-{
-    btnDisplayClick();
-    auto exporter = output::TZoralExcel::CreateFields(QLap, u'#', kApprovalPiutangExcelFields);
-    exporter->ShowFinishedMessage = true;
-    exporter->BandRows = true;
-    exporter->AutoFitRows = true;
-    exporter->ColourHeader = true;
-    exporter->Execute();
-}
-
-void TfLapApprovalPiutang::btnCloseClick()
-{
-    closeForm();
+    data.setParameter(u"TglStart"_s, shownFrom());
+    data.setParameter(u"TglEnd"_s, shownTo());
 }
 
 void TfLapApprovalPiutang::GridDblClick()

@@ -5,11 +5,11 @@
 // (limit, receivable before and after the approval, what the limit lacks,
 // the age of the oldest open invoice). F8 prints it on the layout
 // "LapApprovalPiutang" (a file of that name in the program's Report folder
-// replaces the built-in one); a right click on F8 writes it to a workbook.
+// replaces the built-in one), each print on a fresh display; a right click
+// on F8 writes it to a workbook.
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 
 #include <QDate>
 #include <QString>
@@ -19,9 +19,6 @@
 class QLineEdit;
 class QPushButton;
 
-namespace report {
-class Layout;
-}
 namespace ui {
 class DateEdit;
 class DbGrid;
@@ -47,7 +44,7 @@ struct ApprovalPiutangFilter {
 output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f, const QString &cabangTable,
                                                   const QDate &today);
 
-class TfLapApprovalPiutang : public ui::MdiForm {
+class TfLapApprovalPiutang : public output::ReportForm {
     Q_OBJECT
 public:
     // Opens the receivables card of a customer and division (code, division,
@@ -58,19 +55,10 @@ public:
     explicit TfLapApprovalPiutang(QWidget *parent = nullptr);
     ~TfLapApprovalPiutang() override;
 
-    void btnDisplayClick();
     ApprovalPiutangFilter filter() const;
-    // F8 (left click): the report in the print preview.
-    void btnPrintClick();
-    // Right click on F8: the report's rows into a workbook.
-    void btnPrintRightClick();
-    void btnCloseClick();
     void GridDblClick();
 
-    // The layout F8 prints on.
-    static report::Layout layout();
-
-    ui::DateEdit *dtStart;
+    ui::DateEdit *dtStart; // the base's period boxes
     ui::DateEdit *dtEnd;
     ui::LookupCombo *cbTipe;
     QLineEdit *edKasir;
@@ -79,11 +67,14 @@ public:
     QLineEdit *edTop;
     QLineEdit *edPlafon;
     ui::DbGrid *Grid;
-    QPushButton *btnDisplay;
     QPushButton *btnPrint;
-    QPushButton *btnClose;
 
     db::Query QLap;
+
+protected:
+    void openResults() override;
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 };
 
 } // namespace admin

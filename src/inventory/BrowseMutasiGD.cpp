@@ -182,8 +182,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
       QExportLines(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     transferFilters().create(*this);
 
     output::ReportForm::Report detail{0, u"LapMutasiGDDetail"_s, u"LapMutasiGDDetail"_s, nullptr, true, true};

@@ -80,8 +80,7 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
       QLap(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    dtAwal->setObjectName(u"dbTglStart"_s);
-    dtAkhir->setObjectName(u"dbTglEnd"_s);
+    namePeriodBoxes(u"dbTglStart"_s, u"dbTglEnd"_s);
     koreksiFilters().create(*this);
 
     reportKoreksi = addReport({0, u"LapKoreksi"_s, u"LapKoreksi"_s, &QLap});

@@ -24,8 +24,7 @@ namespace inventory {
 StockCardForm::StockCardForm(QWidget *parent, const QString &objectName, const QString &caption)
     : output::ReportForm(parent, objectName, caption, output::PeriodRule::Open)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     cardFilters<KartuStockFilter>().create(*this);
     ui::typeInCapitals(dbKodeBrg);
     btnKodeBrg->setText(u"..."_s);

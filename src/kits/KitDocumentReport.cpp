@@ -217,8 +217,7 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
       m_filters(kitFilters(side))
 {
     setOpenMaximized(true);
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
     m_filters.create(*this);

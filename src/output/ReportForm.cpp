@@ -607,4 +607,10 @@ QLineEdit *ReportForm::addEntry(const QString &objectName, int characters)
     return e;
 }
 
+void ReportForm::namePeriodBoxes(const QString &from, const QString &to)
+{
+    dtAwal->setObjectName(from);
+    dtAkhir->setObjectName(to);
+}
+
 } // namespace output

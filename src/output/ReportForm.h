@@ -255,6 +255,9 @@ protected:
     static QDate workDate();
     // A filter entry of the form, `characters` wide.
     QLineEdit *addEntry(const QString &objectName, int characters);
+    // The period boxes under the object names the form knows them by
+    // ("dbTgl1"/"dbTgl2", "dtStart"/"dtEnd").
+    void namePeriodBoxes(const QString &from, const QString &to);
     // Lays the form out: the filters (the member places the period row,
     // `{dtAwal, lblSd, dtAkhir}`, where it wants it) beside the design box,
     // the buttons, then the grids, the last one stretching.

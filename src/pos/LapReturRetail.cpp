@@ -123,8 +123,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     : output::ReportForm(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);

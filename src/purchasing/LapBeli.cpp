@@ -224,8 +224,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
 {
     // The dates start empty: a first display lists every purchase.
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     lblGudang = new QLabel(u"Gudang"_s, this);

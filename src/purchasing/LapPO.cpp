@@ -183,8 +183,7 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
 {
     const bool perItem = kind == Kind::PerItem;
     m_masterSort = perItem ? u"KodeBrg"_s : u"NoPO"_s;
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
 

@@ -323,8 +323,7 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
       QAllScr(app::Dmodul->dbMydac), QAllMeans(app::Dmodul->dbMydac), m_side(side), m_filters(paymentFilters(side)),
       m_sortField(side.number)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
     if (side.pajakLock)

@@ -258,8 +258,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QOmzet(app::Dmodul->dbMydac),
       QAllLines(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);

@@ -136,8 +136,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     : output::ReportForm(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));

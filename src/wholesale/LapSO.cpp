@@ -130,8 +130,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     : output::ReportForm(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
 {
-    dtAwal->setObjectName(u"dbTgl1"_s);
-    dtAkhir->setObjectName(u"dbTgl2"_s);
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
 
