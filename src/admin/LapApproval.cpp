@@ -11,12 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +50,16 @@ void fillCodes(QComboBox *combo, const QString &sql)
     }
 }
 
+// A text of each privilege, in the order of the "Mode Edit" boxes.
+template <class Text>
+std::array<QString, 8> privilegeTexts(Text text)
+{
+    std::array<QString, 8> out;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = text(privilegeColumns()[i]);
+    return out;
+}
+
 // The filters of the report; the period asks for a request raised or
 // decided in it (the statement's own), the kind is the lookup's key.
 const output::ReportFilter<TfLapApproval, ApprovalReportFilter> &approvalFilters()
@@ -72,7 +78,16 @@ const output::ReportFilter<TfLapApproval, ApprovalReportFilter> &approvalFilters
                                                     .choice(u"Customer"_s, u"cbCustomer"_s, &W::cbCustomer,
                                                             &F::kodeCust)
                                                     .wide(20)
-                                                    .where(u"KodeCust"_s, u"KodeCust"_s);
+                                                    .where(u"KodeCust"_s, u"KodeCust"_s)
+                                                    .checks(privilegeTexts([](const PrivilegeColumn &p) {
+                                                                return QString::fromUtf8(p.caption);
+                                                            }),
+                                                            privilegeTexts([](const PrivilegeColumn &p) {
+                                                                return u"cb"_s + QString::fromLatin1(p.column);
+                                                            }),
+                                                            &W::cbPrivileges, &F::privileges, {})
+                                                    .titled(u"Mode Edit"_s)
+                                                    .inColumns(4);
     return d;
 }
 
@@ -106,23 +121,13 @@ TfLapApproval::TfLapApproval(QWidget *parent)
       QLap(app::Dmodul->dbMydac)
 {
     setOpenMaximized(false);
+    namePeriodBoxes(u"dtStart"_s, u"dtEnd"_s);
     dtStart = dtAwal;
-    dtStart->setObjectName(u"dtStart"_s);
     dtEnd = dtAkhir;
-    dtEnd->setObjectName(u"dtEnd"_s);
     approvalFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}, {u"JE"_s, u"Edit Penjualan"_s},
                   {u"BE"_s, u"Edit Pembelian"_s}},
                  true);
-    auto *modeEdit = new QGroupBox(u"Mode Edit"_s, this);
-    modeEdit->setObjectName(u"gbModeEdit"_s);
-    auto *modeLayout = new QGridLayout(modeEdit);
-    for (size_t i = 0; i < cbPrivileges.size(); ++i) {
-        const PrivilegeColumn &p = privilegeColumns()[i];
-        cbPrivileges[i] = ui::make<QCheckBox>(modeEdit, u"cb"_s + QString::fromLatin1(p.column));
-        cbPrivileges[i]->setText(QString::fromUtf8(p.caption));
-        modeLayout->addWidget(cbPrivileges[i], int(i % 4), int(i / 4));
-    }
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QLap);
@@ -147,10 +152,7 @@ TfLapApproval::TfLapApproval(QWidget *parent)
 
     ui::FieldGrid filters;
     approvalFilters().place(*this, filters);
-    auto *top = new QHBoxLayout;
-    top->addLayout(filters.layout());
-    top->addWidget(modeEdit);
-    finishLayout(top, {Grid});
+    finishLayout(filters.layout(), {Grid});
 }
 
 TfLapApproval::~TfLapApproval()
@@ -172,10 +174,7 @@ void TfLapApproval::fillLookups()
 
 ApprovalReportFilter TfLapApproval::filter() const
 {
-    ApprovalReportFilter f = approvalFilters().read(*this);
-    for (size_t i = 0; i < cbPrivileges.size(); ++i)
-        f.privileges[i] = cbPrivileges[i]->isChecked();
-    return f;
+    return approvalFilters().read(*this);
 }
 
 void TfLapApproval::openResults()

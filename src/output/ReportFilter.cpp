@@ -174,6 +174,17 @@ QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets)
     return holder;
 }
 
+QWidget *columnBox(QWidget *form, const std::vector<QWidget *> &widgets, int rows)
+{
+    auto *holder = new QWidget(form);
+    auto *grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        grid->addWidget(widgets[i], int(i) % rows, int(i) / rows);
+    grid->setColumnStretch(int(widgets.size() + size_t(rows) - 1) / rows, 1);
+    return holder;
+}
+
 QWidget *choiceBox(QWidget *form, const std::vector<QWidget *> &plain,
                    const std::vector<std::vector<QWidget *>> &withBoxes)
 {

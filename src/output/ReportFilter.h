@@ -130,6 +130,8 @@ void followOperator(QComboBox *op, QWidget *first, QLabel *dan, QWidget *second,
 bool refuseUnlessWholeNumber(QLineEdit *entry, const QString &message);
 // A row of widgets in one box, for a FieldGrid row.
 QWidget *rowBox(QWidget *form, const std::vector<QWidget *> &widgets);
+// Widgets in one box, in columns `rows` high (top to bottom, then left to right).
+QWidget *columnBox(QWidget *form, const std::vector<QWidget *> &widgets, int rows);
 // The buttons of a period choice in one box: those without date boxes side
 // by side in the first row, then each with its boxes in a row of its own.
 QWidget *choiceBox(QWidget *form, const std::vector<QWidget *> &plain,
@@ -575,6 +577,19 @@ public:
         last().captionFollows = true;
         return *this;
     }
+    // The row's caption (a row of boxes, whose own captions are theirs).
+    ReportFilter &titled(const QString &caption)
+    {
+        last().caption = caption;
+        return *this;
+    }
+    // Its widgets in columns `rows` high (boxes of long captions) instead
+    // of side by side.
+    ReportFilter &inColumns(int rows)
+    {
+        last().columnRows = rows;
+        return *this;
+    }
     // A drop-down list `characters` wide.
     ReportFilter &wide(int characters)
     {
@@ -764,6 +779,7 @@ private:
         bool whenShown = false;
         bool trim = false;
         bool byData = false;
+        int columnRows = 0;
         std::vector<std::function<QWidget *(W &)>> extra;
         std::function<void(W &)> maker;
         std::function<void(const W &, F &)> reader;
@@ -1023,6 +1039,8 @@ private:
         for (const auto &extra : f.extra)
             if (QWidget *w = extra(form))
                 out.push_back(w);
+        if (f.columnRows > 0)
+            out = {filter::columnBox(&form, out, f.columnRows)};
         return out;
     }
 
