@@ -95,9 +95,7 @@ const output::ReportFilter<TfLapUmurBarang, AgeFilter> &ageFilters()
 TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     : output::ReportForm(parent, u"fLapUmurBarang"_s, u"Laporan Umur Barang"_s, output::PeriodRule::Open)
 {
-    dtAwal->hide();
-    dtAkhir->hide();
-    lblSd->hide();
+    withoutPeriod();
     for (const QString &f : {u"DivisiBrg"_s, u"KodeBrg"_s, u"NamaBrg"_s, u"Kondisi"_s, u"KodeGol"_s, u"NamaGol"_s,
                              u"GudangBrg"_s, u"KodeGD"_s, u"Satuan"_s})
         QRows.addField(f, db::FieldType::String);

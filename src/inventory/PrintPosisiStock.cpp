@@ -78,9 +78,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     : output::ReportForm(parent, u"FPrintPosisiStock"_s, u"Laporan Posisi Stock"_s, output::PeriodRule::Open),
       QLap(app::Dmodul->dbMydac)
 {
-    dtAwal->hide();
-    dtAkhir->hide();
-    lblSd->hide();
+    withoutPeriod();
     positionFilters().create(*this);
     for (QLineEdit *e : {dbKodeGd, dbKodeBrg, dbKodeGol})
         ui::typeInCapitals(e);

@@ -629,10 +629,7 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
 {
     setOpenMaximized(false);
     btnKeluar = partnerButtons(*this);
-    // The report has no period.
-    dtAwal->hide();
-    dtAkhir->hide();
-    lblSd->hide();
+    withoutPeriod();
 
     supplierFilters().create(*this);
     ui::typeInCapitals(dbKodeSupp);

@@ -248,7 +248,7 @@ public:
         const QPixmap picture = pixmap();
         if (picture.isNull() || picture.height() == 0)
             return {0, 0};
-        const int height = std::min(picture.height(), ReportForm::kLogoHeight);
+        const int height = std::min(picture.height(), ReportFrame::kLogoHeight);
         return {picture.width() * height / picture.height(), height};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -284,33 +284,48 @@ public:
 
 } // namespace
 
-ReportForm::ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule)
-    : ui::MdiForm(parent), m_rule(rule)
+ReportFrame::ReportFrame(QWidget &window, ui::KeyBindings &keys, PeriodRule rule, std::function<void()> close)
+    : m_window(window), m_keys(keys), m_close(std::move(close)), m_rule(rule)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    setOpenMaximized(true);
+    dtAwal = ui::make<ui::DateEdit>(&window, u"dtAwal"_s);
+    dtAkhir = ui::make<ui::DateEdit>(&window, u"dtAkhir"_s);
+    lblSd = new QLabel(u"s/d"_s, &window);
+    btnDisplay = ui::button(&window, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
+    btnClose = ui::button(&window, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+    keys.bind(Qt::Key_F3, btnDisplay);
 
-    dtAwal = ui::make<ui::DateEdit>(this, u"dtAwal"_s);
-    dtAkhir = ui::make<ui::DateEdit>(this, u"dtAkhir"_s);
-    lblSd = new QLabel(u"s/d"_s, this);
-    btnDisplay = ui::button(this, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
-    keys().bind(Qt::Key_F3, btnDisplay);
-
-    Panel1 = ui::make<QWidget>(this, u"Panel1"_s);
+    Panel1 = ui::make<QWidget>(&window, u"Panel1"_s);
     Logo = new LogoPicture(Panel1);
     Logo->setObjectName(u"Logo"_s);
 
     auto *designRow = new QHBoxLayout;
-    gbDesign = ui::group(this, u"Design Report"_s, designRow);
+    gbDesign = ui::group(&window, u"Design Report"_s, designRow);
     gbDesign->setObjectName(u"gbDesign"_s);
     gbDesign->setVisible(false); // shown with its first button, to super users
 }
 
+ReportFrame::~ReportFrame() = default;
+
+ReportForm::ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule)
+    : ui::MdiForm(parent), ReportFrame(*this, keys(), rule, [this] { closeForm(); })
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setOpenMaximized(true);
+}
+
 ReportForm::~ReportForm() = default;
 
-int ReportForm::addReport(const Report &report)
+ReportDialog::ReportDialog(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule)
+    : ui::ModalForm(parent), ReportFrame(*this, keys(), rule, [this] { reject(); })
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+}
+
+ReportDialog::~ReportDialog() = default;
+
+int ReportFrame::addReport(const Report &report)
 {
     if (report.templateId != 0 && app::Dmodul)
         app::SetupTable(app::Dmodul->dbMydac)
@@ -319,18 +334,18 @@ int ReportForm::addReport(const Report &report)
     return int(m_reports.size()) - 1;
 }
 
-QPushButton *ReportForm::addButton(const QString &caption, const QString &objectName, std::function<void()> click)
+QPushButton *ReportFrame::addButton(const QString &caption, const QString &objectName, std::function<void()> click)
 {
-    auto *b = ui::button(this, caption, objectName, std::move(click));
+    auto *b = ui::button(&m_window, caption, objectName, std::move(click));
     m_printButtons.push_back(b);
     return b;
 }
 
-QPushButton *ReportForm::addPrintButton(const QString &caption, const QString &objectName, int report)
+QPushButton *ReportFrame::addPrintButton(const QString &caption, const QString &objectName, int report)
 {
-    auto *b = ui::button(this, caption, objectName, [this, report] { printReport(reportToPrint(report)); });
+    auto *b = ui::button(&m_window, caption, objectName, [this, report] { printReport(reportToPrint(report)); });
     b->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(b, &QWidget::customContextMenuRequested, this,
+    QObject::connect(b, &QWidget::customContextMenuRequested, &m_window,
             [this, report] { ui::runGuarded([this, report] { exportReport(reportToPrint(report)); }); });
     m_printButtons.push_back(b);
     // A print added once the form is laid out (a member of a member) joins the bar before "Close".
@@ -339,7 +354,7 @@ QPushButton *ReportForm::addPrintButton(const QString &caption, const QString &o
     return b;
 }
 
-QPushButton *ReportForm::addDesignButton(const QString &caption, const QString &objectName, int report)
+QPushButton *ReportFrame::addDesignButton(const QString &caption, const QString &objectName, int report)
 {
     auto *b = ui::button(gbDesign, caption, objectName, [this, report] { designReport(report); });
     gbDesign->layout()->addWidget(b);
@@ -348,22 +363,22 @@ QPushButton *ReportForm::addDesignButton(const QString &caption, const QString &
     return b;
 }
 
-void ReportForm::setPajakLock(const QString &message, bool emptyIsEarly)
+void ReportFrame::setPajakLock(const QString &message, bool emptyIsEarly)
 {
     m_pajakMessage = message;
     m_pajakEmptyIsEarly = emptyIsEarly;
 }
 
-void ReportForm::makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field)
+void ReportFrame::makeSortable(ui::DbGrid *grid, QLineEdit *searchBox, const QString &field)
 {
     grid->setTitleSorting(true);
     if (searchBox)
         grid->setSearchBox(searchBox);
     grid->setSortState(field, false);
-    connect(grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    QObject::connect(grid, &ui::DbGrid::failed, &m_window, [](const QString &message) { ui::Dialogs::error(message); });
 }
 
-void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &grids)
+void ReportFrame::finishLayout(QLayout *filters, const std::vector<QWidget *> &grids)
 {
     // The filters keep the window's colour when the panel takes the company's.
     auto *filterArea = new QWidget(Panel1);
@@ -389,20 +404,20 @@ void ReportForm::finishLayout(QLayout *filters, const std::vector<QWidget *> &gr
     bar->addStretch(1);
     m_buttonBar = bar;
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(&m_window);
     layout->addWidget(Panel1);
     layout->addLayout(bar);
     for (size_t i = 0; i < grids.size(); ++i)
         layout->addWidget(grids[i], i + 1 == grids.size() ? 2 : 1);
-    keys().bindButtons();
+    m_keys.bindButtons();
 }
 
-void ReportForm::btnDisplayClick()
+void ReportFrame::btnDisplayClick()
 {
     display(true);
 }
 
-void ReportForm::display(bool pajakLock)
+void ReportFrame::display(bool pajakLock)
 {
     const QDate from = dtAwal->value();
     const QDate to = dtAkhir->value();
@@ -442,9 +457,9 @@ void ReportForm::display(bool pajakLock)
     m_shownTo = to;
 }
 
-bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
+bool ReportFrame::readResults(db::Query &statement, db::MemTable &into)
 {
-    const auto rows = readWithProgress(this, windowTitle(), statement);
+    const auto rows = readWithProgress(&m_window, m_window.windowTitle(), statement);
     if (!rows) {
         m_stopped = true;
         return false;
@@ -453,17 +468,17 @@ bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
     return true;
 }
 
-void ReportForm::btnCloseClick()
+void ReportFrame::btnCloseClick()
 {
-    closeForm();
+    m_close();
 }
 
-QString ReportForm::periodText(const QDate &from, const QDate &to) const
+QString ReportFrame::periodText(const QDate &from, const QDate &to) const
 {
     return periodCaption(from, to);
 }
 
-void ReportForm::exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const
+void ReportFrame::exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const
 {
     if (!m_displayed || !master.isActive())
         return;
@@ -473,7 +488,7 @@ void ReportForm::exportMasterDetail(db::Dataset &master, const ReportConditions 
     TZoralExport::CreateMasterDetail(master, q, TZoralExport::followMaster(keys))->Execute();
 }
 
-void ReportForm::fillData(int report, report::Data &data) const
+void ReportFrame::fillData(int report, report::Data &data) const
 {
     if (!KeepHeader) {
         const app::MainFields &main = app::mainFields();
@@ -490,7 +505,7 @@ void ReportForm::fillData(int report, report::Data &data) const
     data.setPrintTime(ui::Clock::now());
 }
 
-report::Layout ReportForm::layoutOf(int report) const
+report::Layout ReportFrame::layoutOf(int report) const
 {
     const Report &r = m_reports.at(size_t(report));
     const report::Layout builtIn = report::builtinLayout(r.layout);
@@ -505,7 +520,7 @@ report::Layout ReportForm::layoutOf(int report) const
     return report::loadLayout(builtIn, info.path(), info.completeBaseName());
 }
 
-QString ReportForm::layoutPath(int report) const
+QString ReportFrame::layoutPath(int report) const
 {
     const Report &r = m_reports.at(size_t(report));
     if (r.templateId == 0 && r.programReportFolder)
@@ -522,7 +537,7 @@ QString ReportForm::layoutPath(int report) const
     return app::runFolder() + u'/' + folder + u'/' + file;
 }
 
-void ReportForm::printReport(int report)
+void ReportFrame::printReport(int report)
 {
     if (m_reports.at(size_t(report)).displayOnPrint) {
         m_displayed = false; // a refused or failed build prints nothing
@@ -537,10 +552,10 @@ void ReportForm::printReport(int report)
         return;
     report::Data data;
     fillData(report, data);
-    report::Output::preview(layoutOf(report), data, windowTitle());
+    report::Output::preview(layoutOf(report), data, m_window.windowTitle());
 }
 
-void ReportForm::exportReport(int report)
+void ReportFrame::exportReport(int report)
 {
     if (m_reports.at(size_t(report)).displayOnPrint) {
         m_displayed = false; // a refused or failed build prints nothing
@@ -558,7 +573,7 @@ void ReportForm::exportReport(int report)
     exportRows(*dataset);
 }
 
-void ReportForm::exportRows(db::Dataset &rows)
+void ReportFrame::exportRows(db::Dataset &rows)
 {
     auto exporter = TZoralExport::Create(rows);
     exporter->AutoFitColumns = true;
@@ -566,12 +581,12 @@ void ReportForm::exportRows(db::Dataset &rows)
     exporter->Execute();
 }
 
-void ReportForm::addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
+void ReportFrame::addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
                                std::function<void()> exporter)
 {
     auto *action = new QAction(caption, grid->view());
     action->setObjectName(objectName);
-    connect(action, &QAction::triggered, this, ui::guarded([this, exporter = std::move(exporter)] {
+    QObject::connect(action, &QAction::triggered, &m_window, ui::guarded([this, exporter = std::move(exporter)] {
                 if (m_displayed)
                     exporter();
             }));
@@ -579,7 +594,7 @@ void ReportForm::addGridExport(ui::DbGrid *grid, const QString &caption, const Q
     grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void ReportForm::designReport(int report)
+void ReportFrame::designReport(int report)
 {
     if (!m_displayed)
         btnDisplayClick();
@@ -590,24 +605,31 @@ void ReportForm::designReport(int report)
         r.readAll();
     report::Data data;
     fillData(report, data);
-    report::LayoutEditor editor(report::builtinLayout(r.layout), data, layoutPath(report), this);
+    report::LayoutEditor editor(report::builtinLayout(r.layout), data, layoutPath(report), &m_window);
     editor.setWindowTitle(u"Design Report - "_s + r.layout);
     ui::Dialogs::exec(editor);
 }
 
-QDate ReportForm::workDate()
+QDate ReportFrame::workDate()
 {
     return app::workDate();
 }
 
-QLineEdit *ReportForm::addEntry(const QString &objectName, int characters)
+QLineEdit *ReportFrame::addEntry(const QString &objectName, int characters)
 {
-    auto *e = ui::make<QLineEdit>(this, objectName);
+    auto *e = ui::make<QLineEdit>(&m_window, objectName);
     ui::fitWidth(e, characters);
     return e;
 }
 
-void ReportForm::namePeriodBoxes(const QString &from, const QString &to)
+void ReportFrame::withoutPeriod()
+{
+    dtAwal->hide();
+    dtAkhir->hide();
+    lblSd->hide();
+}
+
+void ReportFrame::namePeriodBoxes(const QString &from, const QString &to)
 {
     dtAwal->setObjectName(from);
     dtAkhir->setObjectName(to);

@@ -56,6 +56,7 @@ class Layout;
 namespace ui {
 class DateEdit;
 class DbGrid;
+class KeyBindings;
 }
 
 namespace output {
@@ -155,8 +156,11 @@ QString triStateClause(Qt::CheckState state, const QString &whenChecked, const Q
 
 // --- the form -------------------------------------------------------------------
 
-class ReportForm : public ui::MdiForm {
-    Q_OBJECT
+// What a report is made of, in whichever window it shows: the period boxes,
+// "Display", the print buttons and their reports, the design box, the
+// branding panel. `ReportForm` is it in an MDI window, `ReportDialog` in a
+// modal dialog (a list the menu or another form shows modally).
+class ReportFrame {
 public:
     // One printed report of the form.
     struct Report {
@@ -192,8 +196,9 @@ public:
         std::function<void()> readAll{};
     };
 
-    ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
-    ~ReportForm() override;
+    virtual ~ReportFrame();
+    ReportFrame(const ReportFrame &) = delete;
+    ReportFrame &operator=(const ReportFrame &) = delete;
 
     // "Display" / F3: the `Pajak` lock (when set), the period rule, then the
     // member's queries under the busy cursor. The period is remembered for
@@ -233,6 +238,10 @@ public:
     static constexpr int kLogoHeight = 60;
 
 protected:
+    // The parts made on `window`, whose keys they bind; `close` closes the
+    // window ("Close").
+    ReportFrame(QWidget &window, ui::KeyBindings &keys, PeriodRule rule, std::function<void()> close);
+
     // --- configuration, in the member's constructor ---------------------------
 
     // Adds a report and writes its "Template" row; returns its index.
@@ -255,6 +264,8 @@ protected:
     static QDate workDate();
     // A filter entry of the form, `characters` wide.
     QLineEdit *addEntry(const QString &objectName, int characters);
+    // The report has no period: its boxes are hidden.
+    void withoutPeriod();
     // The period boxes under the object names the form knows them by
     // ("dbTgl1"/"dbTgl2", "dtStart"/"dtEnd").
     void namePeriodBoxes(const QString &from, const QString &to);
@@ -311,6 +322,9 @@ private:
     // Display with or without the `Pajak` lock.
     void display(bool pajakLock);
 
+    QWidget &m_window;
+    ui::KeyBindings &m_keys;
+    std::function<void()> m_close;
     PeriodRule m_rule;
     QString m_pajakMessage;
     bool m_pajakEmptyIsEarly = false;
@@ -323,6 +337,22 @@ private:
     bool m_refused = false; // openResults() refused its input
     QDate m_shownFrom;
     QDate m_shownTo;
+};
+
+// A report in an MDI window that opens maximised; "Close" closes it.
+class ReportForm : public ui::MdiForm, public ReportFrame {
+    Q_OBJECT
+public:
+    ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
+    ~ReportForm() override;
+};
+
+// A report in a modal dialog; "Close" rejects it.
+class ReportDialog : public ui::ModalForm, public ReportFrame {
+    Q_OBJECT
+public:
+    ReportDialog(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
+    ~ReportDialog() override;
 };
 
 } // namespace output
