@@ -1,17 +1,10 @@
 #include "trade/StoredPositionForm.h"
 
-#include "app/Context.h"
 #include "app/Dmodul.h"
-#include "app/MainFields.h"
-#include "app/SetupTable.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutEditor.h"
-#include "platform/report/LayoutFile.h"
-#include "platform/report/Output.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -21,15 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -58,28 +46,30 @@ output::ReportFilter<StoredPositionForm, StoredPositionFilter> storedPositionFil
 } // namespace
 
 StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *parent)
-    : ui::ModalForm(parent), QList(app::Dmodul->dbMydac), m_side(side), m_filters(storedPositionFilters(side)),
-      m_sortField(side.data.code)
+    : output::ReportDialog(parent, side.objectName, side.caption, output::PeriodRule::Open),
+      QList(app::Dmodul->dbMydac), m_side(side), m_filters(storedPositionFilters(side)), m_sortField(side.data.code)
 {
-    setObjectName(side.objectName);
-    setWindowTitle(side.caption);
+    withoutPeriod();
     m_filters.create(*this);
     cbAktif->setChecked(true);
     btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
     lNama = ui::make<QLabel>(this, side.nameLabel);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnPrint = ui::button(this, side.printCaption, side.printName, [this] { printList(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
-    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
-                             report::Data data;
-                             data.setPipeline(u"main"_s, QList);
-                             report::LayoutEditor editor(report::builtinLayout(m_side.layout), data,
-                                                         app::runFolder() + u"/Report/"_s + m_side.layout + u".rtm"_s,
-                                                         this);
-                             ui::Dialogs::exec(editor);
-                         })}));
-    gbDesign->setVisible(app::isSuperUser());
+    btnDisplay->setText(u"Display"_s);
+    btnKeluar = btnClose;
+    btnKeluar->setText(u"F10 - &Keluar"_s);
+    btnKeluar->setObjectName(u"btnKeluar"_s);
+    // The list's own heading; its layout may be replaced by the file of its
+    // "Template" row.
+    KeepHeader = true;
+    Report list;
+    list.templateId = side.templateId;
+    list.subgroup = side.layout;
+    list.layout = side.layout;
+    list.withPeriod = false;
+    const int report = addReport(list);
+    btnPrint = addPrintButton(side.printCaption, side.printName, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&QList);
@@ -92,16 +82,7 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
 
     ui::FieldGrid filters;
     m_filters.place(*this, filters);
-    auto *top = new QHBoxLayout;
-    top->addLayout(filters.layout());
-    top->addStretch(1);
-    top->addWidget(gbDesign);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnPrint, btnKeluar}));
-    layout->addWidget(Grid, 1);
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, btnDisplay);
+    finishLayout(filters.layout(), {Grid});
     keys().bind(Qt::Key_F1, [this] { pickPartner(); });
     keys().bind(Qt::Key_F2, [this] { pickPartner(); });
     keys().onEnter(dbKode, [this] {
@@ -110,7 +91,7 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
         else
             keys().focusNext();
     });
-    app::SetupTable(app::Dmodul->dbMydac).registerTemplate(side.templateId, side.layout, side.layout + u".rtm"_s);
+    dbKode->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
 }
 
 StoredPositionForm::~StoredPositionForm()
@@ -123,7 +104,7 @@ trade::StoredPositionFilter StoredPositionForm::filter() const
     return m_filters.read(*this);
 }
 
-void StoredPositionForm::btnDisplayClick()
+void StoredPositionForm::openResults()
 {
     const output::ReportConditions s = trade::storedPositionStatement(
         filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()), m_side.data);
@@ -176,16 +157,12 @@ void StoredPositionForm::GridDblClick()
 
 void StoredPositionForm::printList()
 {
-    if (!QList.isActive())
-        return;
-    const report::Layout builtIn = report::builtinLayout(m_side.layout);
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), m_side.layout);
-    report::Data data;
+    printReport(0);
+}
+
+void StoredPositionForm::fillReportData(int, report::Data &data) const
+{
     data.setPipeline(u"main"_s, QList);
-    data.setPrintTime(ui::Clock::now());
-    const QFileInfo info(file);
-    report::Output::preview(file.isEmpty() ? builtIn : report::loadLayout(builtIn, info.path(), info.completeBaseName()),
-                            data, windowTitle());
 }
 
 } // namespace trade

@@ -19,7 +19,6 @@
 #include <vector>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,15 +66,14 @@ struct StoredPositionSide {
     std::function<void(QWidget *, const QString &code, const QString &name)> openCard;
 };
 
-class StoredPositionForm : public ui::ModalForm {
+class StoredPositionForm : public output::ReportDialog {
     Q_OBJECT
 public:
     StoredPositionForm(const StoredPositionSide &side, QWidget *parent);
     ~StoredPositionForm() override;
 
     StoredPositionFilter filter() const;
-    void btnDisplayClick();
-    // The printed list in the preview.
+    // The printed list in the preview (after a display).
     void printList();
     // Enter in the code box: the stored code and name, or the warning.
     void checkCode();
@@ -89,10 +87,15 @@ public:
     QCheckBox *cbAktif;
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QLineEdit *edSearch;
-    QPushButton *btnDisplay, *btnPrint, *btnKeluar;
-    QGroupBox *gbDesign;
+    QPushButton *btnPrint;
+    QPushButton *btnKeluar; // the base's "Close"
     ui::DbGrid *Grid;
     db::Query QList;
+
+protected:
+    // The list in the order of the last title click.
+    void openResults() override;
+    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void pickPartner();
