@@ -543,9 +543,9 @@ void ReportFrame::printReport(int report)
         m_displayed = false; // a refused or failed build prints nothing
         display(true);
     }
-    if (!m_displayed)
-        return;
     const Report &r = m_reports.at(size_t(report));
+    if (!m_displayed && !r.withoutDisplay)
+        return;
     if (r.readAll)
         r.readAll();
     if (r.silentWhenEmpty && r.exportData && (!r.exportData->isActive() || r.exportData->isEmpty()))
@@ -561,14 +561,16 @@ void ReportFrame::exportReport(int report)
         m_displayed = false; // a refused or failed build prints nothing
         display(false);
     }
-    if (m_displayed && m_reports.at(size_t(report)).readAll)
-        m_reports.at(size_t(report)).readAll();
-    if (m_displayed && m_reports.at(size_t(report)).exporter) {
-        m_reports.at(size_t(report)).exporter();
+    const Report &r = m_reports.at(size_t(report));
+    const bool shown = m_displayed || r.withoutDisplay;
+    if (shown && r.readAll)
+        r.readAll();
+    if (shown && r.exporter) {
+        r.exporter();
         return;
     }
-    db::Dataset *dataset = m_reports.at(size_t(report)).exportData;
-    if (!m_displayed || !dataset)
+    db::Dataset *dataset = r.exportData;
+    if (!shown || !dataset)
         return;
     exportRows(*dataset);
 }
@@ -596,11 +598,11 @@ void ReportFrame::addGridExport(ui::DbGrid *grid, const QString &caption, const 
 
 void ReportFrame::designReport(int report)
 {
-    if (!m_displayed)
-        btnDisplayClick();
-    if (!m_displayed)
-        return;
     const Report &r = m_reports.at(size_t(report));
+    if (!m_displayed && !r.withoutDisplay)
+        btnDisplayClick();
+    if (!m_displayed && !r.withoutDisplay)
+        return;
     if (r.readAll)
         r.readAll();
     report::Data data;

@@ -190,6 +190,9 @@ public:
         // A print of no rows (exportData empty) shows nothing and says
         // nothing.
         bool silentWhenEmpty = false;
+        // Prints, exports and designs the rows the member holds whether a
+        // display made them or not (a card its caller fills and shows).
+        bool withoutDisplay = false;
         // Where the grid shows the rows a page at a time: reads every row
         // of the display into the report's own dataset, run before each
         // print, design and export (after the display).

@@ -1,6 +1,5 @@
 #include "purchasing/KartuHutang.h"
 
-#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "masterdata/ListSupplier.h"
 #include "output/ReportFilter.h"
@@ -9,9 +8,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutEditor.h"
-#include "platform/report/LayoutFile.h"
-#include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -20,13 +16,10 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
-#include <QDir>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -153,10 +146,10 @@ output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QS
     return c;
 }
 
-TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
+TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent)
+    : output::ReportDialog(parent, u"FPrintKartuHutang"_s, u"Laporan Kartu Hutang"_s, output::PeriodRule::Open)
 {
-    setObjectName(u"FPrintKartuHutang"_s);
-    setWindowTitle(u"Laporan Kartu Hutang"_s);
+    withoutPeriod();
 
     dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
     for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
@@ -170,21 +163,20 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
     btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
     lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-    btnCetak->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnCetak, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportCard(); }));
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
-    auto *btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
-        report::Data data;
-        data.setPipeline(u"main"_s, dmdData);
-        report::LayoutEditor editor(report::builtinLayout(kLayout), data,
-                                    app::runFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
-        ui::Dialogs::exec(editor);
-    });
-    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
-    gbDesign->setObjectName(u"gbDesign"_s);
-    gbDesign->setVisible(app::isSuperUser());
+    btnDisplay->setText(u"Display"_s);
+    btnKeluar = btnClose;
+    btnKeluar->setText(u"F10 - &Keluar"_s);
+    btnKeluar->setObjectName(u"btnKeluar"_s);
+    // F8 prints what the card holds (its callers fill it before showing
+    // it) on the built-in layout; a right click exports it.
+    KeepHeader = true;
+    Report print;
+    print.layout = kLayout;
+    print.withoutDisplay = true;
+    print.exporter = [this] { exportCard(); };
+    const int report = addReport(print);
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&dmdData);
@@ -202,19 +194,10 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : ui::ModalForm(parent)
 
     ui::FieldGrid filters;
     cardFilters().place(*this, filters);
-    auto *top = new QHBoxLayout;
-    top->addLayout(filters.layout());
-    top->addStretch(1);
-    top->addWidget(gbDesign);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnCetak, btnKeluar}));
-    layout->addWidget(Grid, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, btnDisplay);
+    finishLayout(filters.layout(), {Grid});
     keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
     keys().onEnter(dbKodeSupp, [this] { EditKodeSupp(); });
+    dbKodeSupp->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
 }
 
 TFPrintKartuHutang::~TFPrintKartuHutang()
@@ -274,12 +257,13 @@ void TFPrintKartuHutang::fill(const QString &orderBy)
     dmdData.loadFrom(q);
 }
 
-void TFPrintKartuHutang::btnDisplayClick()
+void TFPrintKartuHutang::openResults()
 {
     const QString code = filter().kodeSupp;
     if (code.isEmpty()) {
         ui::Dialogs::warning(u"Kode Supplier harus diisi"_s);
         dbKodeSupp->setFocus(Qt::OtherFocusReason);
+        refuseResults();
         return;
     }
     db::Query name(app::Dmodul->dbMydac, u"SELECT NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
@@ -306,12 +290,18 @@ void TFPrintKartuHutang::sortBy(const QString &field)
 
 void TFPrintKartuHutang::btnCetakClick()
 {
-    report::Data data;
+    printReport(0);
+}
+
+void TFPrintKartuHutang::fillReportData(int, report::Data &data) const
+{
     data.setPipeline(u"main"_s, dmdData);
     data.setParameter(u"Supplier"_s, m_header);
-    data.setParameter(u"Periode"_s, u"--"_s);
-    data.setPrintTime(ui::Clock::now());
-    report::Output::preview(report::builtinLayout(kLayout), data, windowTitle());
+}
+
+QString TFPrintKartuHutang::periodText(const QDate &, const QDate &) const
+{
+    return u"--"_s;
 }
 
 void TFPrintKartuHutang::exportCard()

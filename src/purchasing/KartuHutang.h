@@ -11,10 +11,8 @@
 
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "trade/KartuPiutangData.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,14 +38,13 @@ struct PayablesCardFilter {
     QString kodeSupp;
 };
 
-class TFPrintKartuHutang : public ui::ModalForm {
+// "Display" / F3 (the base's) fills the card.
+class TFPrintKartuHutang : public output::ReportDialog {
     Q_OBJECT
 public:
     explicit TFPrintKartuHutang(QWidget *parent = nullptr);
     ~TFPrintKartuHutang() override;
 
-    // "Display" / F3: fills the card.
-    void btnDisplayClick();
     // Enter in the code box: the supplier's stored code and name.
     void EditKodeSupp();
     // F8: the printed card in the preview; a right click exports the card.
@@ -63,10 +60,16 @@ public:
     QLineEdit *dbKodeSupp;
     QPushButton *btnKodeSupp;
     QLabel *lNamaSupplier;
-    QPushButton *btnDisplay, *btnCetak, *btnKeluar;
-    QGroupBox *gbDesign;
+    QPushButton *btnCetak;
+    QPushButton *btnKeluar; // the base's "Close"
     ui::DbGrid *Grid;
     db::MemTable dmdData;
+
+protected:
+    void openResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    // The card has no period: "--".
+    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void pickSupplier();

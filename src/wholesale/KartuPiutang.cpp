@@ -1,9 +1,7 @@
 #include "wholesale/KartuPiutang.h"
 
-#include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "app/SetupTable.h"
 #include "masterdata/ListCustomer.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
@@ -11,9 +9,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
-#include "platform/report/LayoutEditor.h"
-#include "platform/report/LayoutFile.h"
-#include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -23,15 +18,10 @@
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -63,10 +53,10 @@ const output::ReportFilter<TFPrintKartuPiutang, ReceivablesCardFilter> &cardFilt
 
 } // namespace
 
-TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent)
+TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent)
+    : output::ReportDialog(parent, u"FPrintKartuPiutang"_s, u"Laporan Kartu Piutang"_s, output::PeriodRule::Open)
 {
-    setObjectName(u"FPrintKartuPiutang"_s);
-    setWindowTitle(u"Laporan Kartu Piutang"_s);
+    withoutPeriod();
 
     dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
     for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
@@ -85,20 +75,22 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
     btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
     lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
 
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-    btnCetak->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnCetak, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportCard(); }));
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
-    auto *btnDesign1 = ui::button(this, u"1"_s, u"btnDesign1"_s, [this] {
-        report::Data data;
-        data.setPipeline(u"main"_s, dmdData);
-        report::LayoutEditor editor(report::builtinLayout(kLayout), data,
-                                    app::runFolder() + u"/Report/"_s + kLayout + u".rtm"_s, this);
-        ui::Dialogs::exec(editor);
-    });
-    gbDesign = ui::group(this, u"Design Report"_s, ui::buttonBar({btnDesign1}));
-    gbDesign->setObjectName(u"gbDesign"_s);
+    btnDisplay->setText(u"Display"_s);
+    btnKeluar = btnClose;
+    btnKeluar->setText(u"F10 - &Keluar"_s);
+    btnKeluar->setObjectName(u"btnKeluar"_s);
+    // F8 prints what the card holds (its callers fill it before showing
+    // it), on the layout of its "Template" row; a right click exports it.
+    KeepHeader = true;
+    Report print;
+    print.templateId = 806;
+    print.subgroup = kLayout;
+    print.layout = kLayout;
+    print.withoutDisplay = true;
+    print.exporter = [this] { exportCard(); };
+    const int report = addReport(print);
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
 
     Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
     Grid->setDataset(&dmdData);
@@ -124,24 +116,10 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : ui::ModalForm(parent
     ui::FieldGrid filters;
     cardFilters().place(*this, filters);
     lblDivisiJual = filters.captionAt(1, 0); // shown and hidden with its box
-    auto *top = new QHBoxLayout;
-    top->addLayout(filters.layout());
-    top->addStretch(1);
-    top->addWidget(gbDesign);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(ui::buttonBar({btnDisplay, btnCetak, btnKeluar}));
-    layout->addWidget(Grid, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, btnDisplay);
+    finishLayout(filters.layout(), {Grid});
     keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
     keys().onEnter(dbKodeCust, [this] { EditKodeCust(); });
-
-    if (app::Dmodul) {
-        app::SetupTable(app::Dmodul->dbMydac).registerTemplate(806, kLayout, kLayout + u".rtm"_s);
-        gbDesign->setVisible(app::isSuperUser());
-    }
+    dbKodeCust->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
     loadDivisions();
 }
 
@@ -166,7 +144,7 @@ void TFPrintKartuPiutang::loadDivisions()
 
 void TFPrintKartuPiutang::showEvent(QShowEvent *event)
 {
-    ui::ModalForm::showEvent(event);
+    output::ReportDialog::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -219,7 +197,7 @@ void TFPrintKartuPiutang::fill(const QString &orderBy)
         dmdData.last();
 }
 
-void TFPrintKartuPiutang::btnDisplayClick()
+void TFPrintKartuPiutang::openResults()
 {
     loadDivisions();
     const ReceivablesCardFilter f = filter();
@@ -227,6 +205,7 @@ void TFPrintKartuPiutang::btnDisplayClick()
     if (code.isEmpty()) {
         ui::Dialogs::warning(u"Kode Customer harus diisi"_s);
         dbKodeCust->setFocus(Qt::OtherFocusReason);
+        refuseResults();
         return;
     }
     db::Connection &conn = app::Dmodul->dbMydac;
@@ -259,24 +238,23 @@ void TFPrintKartuPiutang::sortBy(const QString &field)
 
 report::Layout TFPrintKartuPiutang::layout() const
 {
-    const report::Layout builtIn = report::builtinLayout(kLayout);
-    if (!app::Dmodul)
-        return builtIn;
-    const QString file = app::SetupTable(app::Dmodul->dbMydac).templateFile(app::runFolder(), kLayout);
-    if (file.isEmpty())
-        return builtIn;
-    const QFileInfo info(file);
-    return report::loadLayout(builtIn, info.path(), info.completeBaseName());
+    return layoutOf(0);
 }
 
 void TFPrintKartuPiutang::btnCetakClick()
 {
-    report::Data data;
+    printReport(0);
+}
+
+void TFPrintKartuPiutang::fillReportData(int, report::Data &data) const
+{
     data.setPipeline(u"main"_s, dmdData);
     data.setParameter(u"Customer"_s, m_header);
-    data.setParameter(u"Periode"_s, u"--"_s);
-    data.setPrintTime(ui::Clock::now());
-    report::Output::preview(layout(), data, windowTitle());
+}
+
+QString TFPrintKartuPiutang::periodText(const QDate &, const QDate &) const
+{
+    return u"--"_s;
 }
 
 void TFPrintKartuPiutang::exportCard()

@@ -8,19 +8,15 @@
 // modally. Each filling has the database recount the customer's receivable
 // caches from its documents.
 
+#include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
 #include "trade/KartuPiutangData.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace report {
-class Layout;
-}
 namespace ui {
 class DbGrid;
 }
@@ -33,14 +29,13 @@ struct ReceivablesCardFilter {
     QString divisi;
 };
 
-class TFPrintKartuPiutang : public ui::ModalForm {
+// "Display" / F3 (the base's) fills the card and has the caches recounted.
+class TFPrintKartuPiutang : public output::ReportDialog {
     Q_OBJECT
 public:
     explicit TFPrintKartuPiutang(QWidget *parent = nullptr);
     ~TFPrintKartuPiutang() override;
 
-    // "Display" / F3: fills the card and has the caches recounted.
-    void btnDisplayClick();
     // Enter in the code box: the customer's stored code and name.
     void EditKodeCust();
     // F8: the printed card in the preview; a right click exports the card.
@@ -57,13 +52,17 @@ public:
     QLabel *lNamaCustomer;
     QLabel *lblDivisiJual;
     QComboBox *dbDivisiJual;
-    QPushButton *btnDisplay, *btnCetak, *btnKeluar;
-    QGroupBox *gbDesign;
+    QPushButton *btnCetak;
+    QPushButton *btnKeluar; // the base's "Close"
     ui::DbGrid *Grid;
     db::MemTable dmdData;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void openResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    // The card has no period: "--".
+    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void loadDivisions();
