@@ -16,6 +16,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RowLeave.h"
 #include "wholesale/KartuPiutang.h"
 #include "trade/KartuPiutangData.h"
 #include "trade/UmurPiutangData.h"
@@ -199,10 +200,6 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
             type = db::FieldType::Integer;
         QDisplay.addField(f, type);
     }
-    QDisplay.onFieldChange = [this](db::MemTable &, int) {
-        if (!m_loading && QDisplay.recNo() >= 0)
-            m_changed.insert(QDisplay.recNo());
-    };
 
     evaluationFilters().create(*this);
     for (QLineEdit *e : {dbUmur1, dbUmur2})
@@ -217,13 +214,15 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
     Grid->setDataset(&QDisplay);
     setColumnsFor(-1);
     connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
-    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] {
-                const int previous = m_row;
-                m_row = QDisplay.recNo();
-                if (previous >= 0 && previous != m_row)
-                    writeRow(previous);
-                setColumnsFor(m_row);
-            }));
+    // A changed row is written as the cursor leaves it; a refused write
+    // says why and keeps the cursor on it.
+    m_rows = new ui::RowLeave(Grid, [this](int row) {
+        write(row);
+        return true;
+    });
+    connect(Grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this,
+            ui::guarded([this] { setColumnsFor(QDisplay.recNo()); }));
 
     ui::FieldGrid filters;
     evaluationFilters().place(*this, filters);
@@ -283,8 +282,7 @@ EvaluationFilter TfLapEvaluasiPiutang::filter() const
 
 void TfLapEvaluasiPiutang::btnDisplayClick()
 {
-    if (m_row >= 0)
-        writeRow(m_row);
+    m_rows->leaveChangedRow();
     const output::ReportConditions s = evaluationStatement(filter());
     db::Query statement(app::Dmodul->dbMydac, s.sql);
     s.bindTo(statement);
@@ -296,19 +294,16 @@ void TfLapEvaluasiPiutang::btnDisplayClick()
     orderEvaluation(*rows);
     // The statement's rows are the list itself (its columns carry the
     // list's names and types), taken over rather than copied field by field.
-    m_loading = true;
-    QDisplay.take(*rows);
-    m_loadedSpv.clear();
-    const int spv = QDisplay.fieldIndex(u"TargetLunasSPV"_s);
-    for (int r = 0; r < QDisplay.recordCount(); ++r)
-        m_loadedSpv.push_back(QDisplay.cell(r, spv));
-    m_loading = false;
-    m_changed.clear();
-    m_row = -1;
-    if (!QDisplay.isEmpty())
-        QDisplay.first();
-    m_row = QDisplay.recNo();
-    setColumnsFor(m_row);
+    m_rows->reload([&] {
+        QDisplay.take(*rows);
+        m_loadedSpv.clear();
+        const int spv = QDisplay.fieldIndex(u"TargetLunasSPV"_s);
+        for (int r = 0; r < QDisplay.recordCount(); ++r)
+            m_loadedSpv.push_back(QDisplay.cell(r, spv));
+        if (!QDisplay.isEmpty())
+            QDisplay.first();
+    });
+    setColumnsFor(QDisplay.recNo());
 }
 
 bool TfLapEvaluasiPiutang::spvEditable(int row) const
@@ -321,9 +316,14 @@ bool TfLapEvaluasiPiutang::spvEditable(int row) const
 
 void TfLapEvaluasiPiutang::writeRow(int row)
 {
-    if (!m_changed.contains(row) || row < 0 || row >= QDisplay.recordCount())
+    if (row >= 0 && row == m_rows->changedRow())
+        m_rows->leaveChangedRow();
+}
+
+void TfLapEvaluasiPiutang::write(int row)
+{
+    if (row < 0 || row >= QDisplay.recordCount())
         return;
-    m_changed.erase(row);
     const auto cell = [this, row](const QString &f) { return QDisplay.cell(row, QDisplay.fieldIndex(f)); };
     QVariantMap v;
     for (const QString &f : {u"TargetHO1"_s, u"TargetHO2"_s, u"TargetLunasSPV"_s, u"TargetNominal"_s,

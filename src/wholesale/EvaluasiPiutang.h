@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <set>
 
 class QLabel;
 class QComboBox;
@@ -27,6 +26,7 @@ namespace db {
 class Connection;
 }
 namespace ui {
+class RowLeave;
 class DateEdit;
 class DbGrid;
 }
@@ -73,7 +73,7 @@ public:
     void btnImportClick();
     void btnExcelClick();
     void GridDblClick();
-    // Writes a row's targets when it was changed (the cursor left it).
+    // Writes a row's targets when it is the one changed (the cursor leaves it).
     void writeRow(int row);
     bool spvEditable(int row) const;
     const TargetRights &rights() const { return m_rights; }
@@ -91,10 +91,10 @@ private:
     void setColumnsFor(int row);
 
     TargetRights m_rights;
+    // The targets of the changed row within the rights.
+    void write(int row);
     std::vector<QVariant> m_loadedSpv;
-    std::set<int> m_changed;
-    int m_row = -1;
-    bool m_loading = false;
+    ui::RowLeave *m_rows = nullptr;
 };
 
 } // namespace wholesale

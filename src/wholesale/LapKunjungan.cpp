@@ -15,6 +15,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RowLeave.h"
 #include "trade/KartuPiutangData.h"
 
 #include <QComboBox>
@@ -105,10 +106,6 @@ TfLapRKS::TfLapRKS(QWidget *parent) : ui::MdiForm(parent)
             type = db::FieldType::Integer;
         QDisplay.addField(f, type);
     }
-    QDisplay.onFieldChange = [this](db::MemTable &, int) {
-        if (!m_loading && QDisplay.recNo() >= 0)
-            m_changed.insert(QDisplay.recNo());
-    };
     auto *heading = new QLabel(u"Laporan Rencana Kunjungan Sales"_s, this);
     ui::FieldGrid filters;
     visitFilters().build(*this, filters);
@@ -125,13 +122,15 @@ TfLapRKS::TfLapRKS(QWidget *parent) : ui::MdiForm(parent)
         });
     });
     Grid->setTitleSorting(true);
-    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] {
-                const int previous = m_row;
-                m_row = QDisplay.recNo();
-                if (previous >= 0 && previous != m_row)
-                    writeRow(previous);
-                setColumnsFor(m_row);
-            }));
+    // A changed row is written as the cursor leaves it; a refused write
+    // says why and keeps the cursor on it.
+    m_rows = new ui::RowLeave(Grid, [this](int row) {
+        write(row);
+        return true;
+    });
+    connect(Grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this,
+            ui::guarded([this] { setColumnsFor(QDisplay.recNo()); }));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(filters.layout());
@@ -177,8 +176,7 @@ void TfLapRKS::FormShow()
 
 void TfLapRKS::btnDisplayClick()
 {
-    if (m_row >= 0)
-        writeRow(m_row);
+    m_rows->leaveChangedRow();
     const trade::BranchDivisions divisions = trade::branchDivisions(app::Dmodul->dbMydac);
     VisitReportFilter f = visitFilters().read(*this);
     if (f.divisi.isEmpty() && !divisions.empty()) {
@@ -195,30 +193,32 @@ void TfLapRKS::btnDisplayClick()
     db::Query q(app::Dmodul->dbMydac, s.sql);
     s.bindTo(q);
     q.open();
-    m_loading = true;
-    QDisplay.clear();
-    m_loadedWeekly.clear();
-    for (q.first(); !q.eof(); q.next()) {
-        QDisplay.append();
-        for (const QString &field : kFields)
-            QDisplay.field(field).setValue(q.field(field).value());
-        QDisplay.post();
-        m_loadedWeekly.push_back(q.field(u"TargetMingguan"_s).value());
-    }
-    m_loading = false;
-    m_changed.clear();
-    m_row = -1;
-    if (!QDisplay.isEmpty())
-        QDisplay.first();
-    m_row = QDisplay.recNo();
-    setColumnsFor(m_row);
+    m_rows->reload([&] {
+        QDisplay.clear();
+        m_loadedWeekly.clear();
+        for (q.first(); !q.eof(); q.next()) {
+            QDisplay.append();
+            for (const QString &field : kFields)
+                QDisplay.field(field).setValue(q.field(field).value());
+            QDisplay.post();
+            m_loadedWeekly.push_back(q.field(u"TargetMingguan"_s).value());
+        }
+        if (!QDisplay.isEmpty())
+            QDisplay.first();
+    });
+    setColumnsFor(QDisplay.recNo());
 }
 
 void TfLapRKS::writeRow(int row)
 {
-    if (!m_changed.contains(row) || row < 0 || row >= QDisplay.recordCount())
+    if (row >= 0 && row == m_rows->changedRow())
+        m_rows->leaveChangedRow();
+}
+
+void TfLapRKS::write(int row)
+{
+    if (row < 0 || row >= QDisplay.recordCount())
         return;
-    m_changed.erase(row);
     const auto cell = [this, row](const QString &f) { return QDisplay.cell(row, QDisplay.fieldIndex(f)); };
     const QString noJual = cell(u"NoJual"_s).toString();
     if (noJual.isEmpty())

@@ -12,13 +12,13 @@
 #include "wholesale/EvaluasiPiutang.h"
 
 #include <QDateTime>
-#include <set>
 
 class QComboBox;
 class QPushButton;
 
 namespace ui {
 class DbGrid;
+class RowLeave;
 }
 
 namespace wholesale {
@@ -41,6 +41,7 @@ public:
     void FormShow() override;
     void btnDisplayClick();
     void btnExcelClick();
+    // Writes the row's targets when it is the one changed.
     void writeRow(int row);
 
     QComboBox *dbCust, *dbSales, *dbHari, *dbArea, *dbDivisiJual;
@@ -51,10 +52,10 @@ public:
 private:
     void setColumnsFor(int row);
     TargetRights m_rights;
+    // The targets of the changed row, written as the cursor leaves it.
+    void write(int row);
     std::vector<QVariant> m_loadedWeekly;
-    std::set<int> m_changed;
-    int m_row = -1;
-    bool m_loading = false;
+    ui::RowLeave *m_rows = nullptr;
     QString m_orderBy = QStringLiteral("Hari");
 };
 

@@ -169,6 +169,29 @@ TEST_F(EvaluasiPiutangTest, TargetsAreWrittenOnLeavingARowWithinTheRights)
               u"J14|-|2026-05-03|0|-,J15|-|2026-04-10|75|BAD DEBT"_s);
 }
 
+// A write the database refuses on leaving a row says why and writes nothing.
+TEST_F(EvaluasiPiutangTest, ATargetWriteTheDatabaseRefusesIsReported)
+{
+    setNow(kNow);
+    dm().HakAkses = u"05"_s;
+    dm().UserId = u"budi"_s;
+    auto &form = open<TfLapEvaluasiPiutang>();
+    click(u"btnDisplay"_s);
+    ASSERT_EQ(form.QDisplay.recordCount(), 5);
+    branch->exec(u"CREATE TRIGGER tr_jual_m_refuse BEFORE UPDATE ON tr_jual_m FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Target ditolak'"_s);
+    // Row 4 is J14, whose supervisor target is still open.
+    form.QDisplay.moveTo(4);
+    form.QDisplay.edit();
+    form.QDisplay.field(u"TargetLunasSPV"_s).setValue(QDate(2026, 5, 3));
+    form.QDisplay.post();
+    form.QDisplay.moveTo(0);
+    settle();
+    branch->exec(u"DROP TRIGGER tr_jual_m_refuse"_s);
+    EXPECT_TRUE(messageTexts().join(u'|').contains(u"Target ditolak"_s)) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(value(u"SELECT IFNULL(Target3, '-') FROM tr_jual_m WHERE NoJual = 'J14'"_s), u"-"_s);
+}
+
 // "Batal" while the open invoices are read keeps the rows shown before.
 TEST_F(EvaluasiPiutangTest, AStoppedDisplayKeepsTheRowsShownBefore)
 {

@@ -11,7 +11,7 @@ RowLeave::RowLeave(DbGrid *grid, Handler leave) : QObject(grid), m_grid(grid), m
     connect(model, &DatasetModel::currentRecordChanged, this, &RowLeave::currentRowMoved);
     // The changed row follows the rows that come and go.
     connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from) {
-        if (!m_leaving && (m_changedRow < 0 || m_changedRow == from.row()))
+        if (!m_leaving && !m_reloading && (m_changedRow < 0 || m_changedRow == from.row()))
             m_changedRow = from.row();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_changedRow = -1; });
@@ -47,9 +47,23 @@ bool RowLeave::leaveChangedRow()
     return taken;
 }
 
+void RowLeave::reload(const std::function<void()> &fill)
+{
+    m_reloading = true;
+    try {
+        fill();
+    } catch (...) {
+        m_reloading = false;
+        m_changedRow = -1;
+        throw;
+    }
+    m_reloading = false;
+    m_changedRow = -1;
+}
+
 void RowLeave::currentRowMoved(int row)
 {
-    if (m_changedRow < 0 || row == m_changedRow || m_leaving)
+    if (m_changedRow < 0 || row == m_changedRow || m_leaving || m_reloading)
         return;
     const int left = m_changedRow;
     bool taken = false;

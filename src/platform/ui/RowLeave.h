@@ -11,7 +11,10 @@
 // When the handler refuses (false; it says why itself, or throws and the
 // grid's failed() shows it) the grid goes back to that row at the next turn
 // of the event loop, and the row stays changed. A reload of the dataset
-// forgets it.
+// forgets it, and so does a fill the form makes inside reload():
+//
+//   m_rows->leaveChangedRow();                       // before reading anew
+//   m_rows->reload([&] { fillRows(); });             // nothing it sets counts
 
 #include <QObject>
 
@@ -33,6 +36,10 @@ public:
     // Ends an open cell edit and hands the changed row over now; true when
     // none was pending or the handler took it.
     bool leaveChangedRow();
+    // Runs `fill`, which loads the rows anew: what it sets counts as no
+    // change and no row is handed over while it runs; after it no row is
+    // changed.
+    void reload(const std::function<void()> &fill);
 
 private:
     void currentRowMoved(int row);
@@ -41,6 +48,7 @@ private:
     Handler m_leave;
     int m_changedRow = -1;
     bool m_leaving = false;
+    bool m_reloading = false;
 };
 
 } // namespace ui

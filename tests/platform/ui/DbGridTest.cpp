@@ -545,6 +545,19 @@ TEST_F(DbGridTableTest, AChangedRowIsHandedOverWhenLeftAndARefusalGoesBackToIt)
     EXPECT_EQ(handed, (std::vector<int>{0, 0, 1}));
     EXPECT_TRUE(rows->leaveChangedRow());
     EXPECT_EQ(handed.size(), 3u);
+
+    // What a reload sets, and the moves it makes, are no change: nothing is
+    // handed over, then or after.
+    lines.moveTo(2);
+    rows->reload([&] {
+        lines.edit();
+        lines.field(u"Jml"_s).setValue(11.0);
+        lines.post();
+        lines.moveTo(0);
+    });
+    EXPECT_EQ(rows->changedRow(), -1);
+    lines.moveTo(3);
+    EXPECT_EQ(handed.size(), 3u);
 }
 
 TEST_F(DbGridTableTest, TickColumnsShowAndWriteTheirFlags)
