@@ -90,16 +90,6 @@ const QSet<QString> kComputedCustomerColumns{u"area"_s,           u"hari"_s,    
                                              u"salesdivisi2"_s,   u"piutang"_s,    u"piutanggalvalum"_s,
                                              u"piutangnon"_s,     u"piutangdivisi1"_s, u"piutangdivisi2"_s};
 
-// The partner reports keep their own captions of "Display" and of the close
-// button ("btnKeluar"); gives the close button.
-QPushButton *partnerButtons(output::ReportForm &form)
-{
-    form.btnDisplay->setText(u"Display"_s);
-    form.btnClose->setText(u"F10 - &Keluar"_s);
-    form.btnClose->setObjectName(u"btnKeluar"_s);
-    return form.btnClose;
-}
-
 // A code entry with its "..." button and the name beside it, in one row.
 template <class W, class F>
 void codeRow(output::ReportFilter<W, F> &d, const QString &caption, const QString &name, QLineEdit *W::*edit,
@@ -293,7 +283,7 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
       QCustomer(app::Dmodul->dbMydac)
 {
     setOpenMaximized(false);
-    btnKeluar = partnerButtons(*this);
+    btnKeluar = keluarButtons();
 
     customerFilters().create(*this);
     ui::typeInCapitals(dbKodeCust);
@@ -628,7 +618,7 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
       QSupplier(app::Dmodul->dbMydac)
 {
     setOpenMaximized(false);
-    btnKeluar = partnerButtons(*this);
+    btnKeluar = keluarButtons();
     withoutPeriod();
 
     supplierFilters().create(*this);

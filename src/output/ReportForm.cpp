@@ -631,6 +631,14 @@ void ReportFrame::withoutPeriod()
     lblSd->hide();
 }
 
+QPushButton *ReportFrame::keluarButtons()
+{
+    btnDisplay->setText(u"Display"_s);
+    btnClose->setText(u"F10 - &Keluar"_s);
+    btnClose->setObjectName(u"btnKeluar"_s);
+    return btnClose;
+}
+
 void ReportFrame::namePeriodBoxes(const QString &from, const QString &to)
 {
     dtAwal->setObjectName(from);

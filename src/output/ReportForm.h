@@ -269,6 +269,10 @@ protected:
     QLineEdit *addEntry(const QString &objectName, int characters);
     // The report has no period: its boxes are hidden.
     void withoutPeriod();
+    // The buttons as the lists and cards caption them: "Display" (no Alt
+    // key) and "F10 - &Keluar" (object name btnKeluar) for "Close"; gives
+    // the close button.
+    QPushButton *keluarButtons();
     // The period boxes under the object names the form knows them by
     // ("dbTgl1"/"dbTgl2", "dtStart"/"dtEnd").
     void namePeriodBoxes(const QString &from, const QString &to);

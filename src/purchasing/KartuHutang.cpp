@@ -163,10 +163,7 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent)
     btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
     lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
 
-    btnDisplay->setText(u"Display"_s);
-    btnKeluar = btnClose;
-    btnKeluar->setText(u"F10 - &Keluar"_s);
-    btnKeluar->setObjectName(u"btnKeluar"_s);
+    btnKeluar = keluarButtons();
     // F8 prints what the card holds (its callers fill it before showing
     // it) on the built-in layout; a right click exports it.
     KeepHeader = true;

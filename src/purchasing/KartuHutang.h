@@ -61,7 +61,7 @@ public:
     QPushButton *btnKodeSupp;
     QLabel *lNamaSupplier;
     QPushButton *btnCetak;
-    QPushButton *btnKeluar; // the base's "Close"
+    QPushButton *btnKeluar; // the base's "Close" (keluarButtons())
     ui::DbGrid *Grid;
     db::MemTable dmdData;
 

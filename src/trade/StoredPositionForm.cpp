@@ -56,10 +56,7 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
     btnKode = ui::button(this, u"..."_s, u"btn"_s + side.codeBox.mid(2), [this] { pickPartner(); });
     lNama = ui::make<QLabel>(this, side.nameLabel);
 
-    btnDisplay->setText(u"Display"_s);
-    btnKeluar = btnClose;
-    btnKeluar->setText(u"F10 - &Keluar"_s);
-    btnKeluar->setObjectName(u"btnKeluar"_s);
+    btnKeluar = keluarButtons();
     // The list's own heading; its layout may be replaced by the file of its
     // "Template" row.
     KeepHeader = true;

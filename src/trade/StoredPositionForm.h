@@ -88,7 +88,7 @@ public:
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QLineEdit *edSearch;
     QPushButton *btnPrint;
-    QPushButton *btnKeluar; // the base's "Close"
+    QPushButton *btnKeluar; // the base's "Close" (keluarButtons())
     ui::DbGrid *Grid;
     db::Query QList;
 

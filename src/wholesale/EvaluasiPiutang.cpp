@@ -37,6 +37,17 @@ TargetRights targetRights(const QString &level, const QString &userId)
     return {level == u"01" || userId == u"piutangho" || userId == u"direktur"};
 }
 
+ui::RowLeave *targetRows(ui::DbGrid *grid, std::function<void(int row)> write, std::function<void()> moved)
+{
+    auto *rows = new ui::RowLeave(grid, [write = std::move(write)](int row) {
+        write(row);
+        return true;
+    });
+    QObject::connect(grid, &ui::DbGrid::failed, grid, [](const QString &message) { ui::Dialogs::error(message); });
+    QObject::connect(grid->model(), &ui::DatasetModel::currentRecordChanged, grid, ui::guarded(std::move(moved)));
+    return rows;
+}
+
 namespace {
 
 void operatorCondition(output::ReportConditions &c, const QString &column, const QString &name,
@@ -214,15 +225,7 @@ TfLapEvaluasiPiutang::TfLapEvaluasiPiutang(QWidget *parent) : ui::MdiForm(parent
     Grid->setDataset(&QDisplay);
     setColumnsFor(-1);
     connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
-    // A changed row is written as the cursor leaves it; a refused write
-    // says why and keeps the cursor on it.
-    m_rows = new ui::RowLeave(Grid, [this](int row) {
-        write(row);
-        return true;
-    });
-    connect(Grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
-    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this,
-            ui::guarded([this] { setColumnsFor(QDisplay.recNo()); }));
+    m_rows = targetRows(Grid, [this](int row) { write(row); }, [this] { setColumnsFor(QDisplay.recNo()); });
 
     ui::FieldGrid filters;
     evaluationFilters().place(*this, filters);

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 
 class QLabel;
 class QComboBox;
@@ -38,6 +39,10 @@ struct TargetRights {
     bool headOffice = false; // Target1, Target2, the supervisor's remark, "Import"
 };
 TargetRights targetRights(const QString &level, const QString &userId);
+// The rows of a targets grid: `write` gets the changed row as the cursor
+// leaves it (a write the database refuses is said), `moved` runs for each
+// new current row after it.
+ui::RowLeave *targetRows(ui::DbGrid *grid, std::function<void(int row)> write, std::function<void()> moved);
 
 // An operator filter: ">=", "<", "=", "Antara" (both ends excluded), or empty.
 using OperatorFilter = output::Comparison;

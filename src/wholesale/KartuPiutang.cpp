@@ -75,10 +75,7 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent)
     btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
     lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
 
-    btnDisplay->setText(u"Display"_s);
-    btnKeluar = btnClose;
-    btnKeluar->setText(u"F10 - &Keluar"_s);
-    btnKeluar->setObjectName(u"btnKeluar"_s);
+    btnKeluar = keluarButtons();
     // F8 prints what the card holds (its callers fill it before showing
     // it), on the layout of its "Template" row; a right click exports it.
     KeepHeader = true;

@@ -53,7 +53,7 @@ public:
     QLabel *lblDivisiJual;
     QComboBox *dbDivisiJual;
     QPushButton *btnCetak;
-    QPushButton *btnKeluar; // the base's "Close"
+    QPushButton *btnKeluar; // the base's "Close" (keluarButtons())
     ui::DbGrid *Grid;
     db::MemTable dmdData;
 

@@ -122,15 +122,7 @@ TfLapRKS::TfLapRKS(QWidget *parent) : ui::MdiForm(parent)
         });
     });
     Grid->setTitleSorting(true);
-    // A changed row is written as the cursor leaves it; a refused write
-    // says why and keeps the cursor on it.
-    m_rows = new ui::RowLeave(Grid, [this](int row) {
-        write(row);
-        return true;
-    });
-    connect(Grid, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
-    connect(Grid->model(), &ui::DatasetModel::currentRecordChanged, this,
-            ui::guarded([this] { setColumnsFor(QDisplay.recNo()); }));
+    m_rows = targetRows(Grid, [this](int row) { write(row); }, [this] { setColumnsFor(QDisplay.recNo()); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(filters.layout());
