@@ -174,13 +174,21 @@ function(velmora_test_warnings target)
   target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# velmora_test(<name> SOURCES ... [DEPS ...])
+# velmora_test(<name> [SHARDS <n>] SOURCES ... [DEPS ...])
 # One test program per source folder; CTest runs each program as one test so
 # that a program sets up its database fixture once. Each program gets a
 # shared database of its own (see tests/support/TestDatabase.h), so programs
 # running side by side never write the same rows.
+#
+# A long program is split into SHARDS tests that run side by side, each a
+# share of its tests (GoogleTest's sharding: the program's n-th test goes to
+# shard n modulo SHARDS). Each shard is a process of its own, so it has its
+# own databases, and it runs from a folder of its own, holding a hard link
+# to the program, so that what a test writes beside the program or in the
+# working folder never meets another shard's files. `ctest -R test_db` still
+# selects all shards of test_db.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
   velmora_test_warnings(${name})
@@ -189,8 +197,24 @@ function(velmora_test name)
   # that needs one sets AUTOMOC on its program.
   target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   velmora_unity(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(shard ${name}_${number}of${ARG_SHARDS})
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${shard})
+    file(MAKE_DIRECTORY ${folder})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${name}> ${folder}/${name}
+      VERBATIM)
+    add_test(NAME ${shard} COMMAND ${folder}/${name} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${shard} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # The test-only targets exist only when the tests are built.
