@@ -13,10 +13,15 @@ namespace {
 // its test suites in turn, each whole and in its own order, so that a
 // suite's tests still share what its fixture set up; only the suites named
 // in VELMORA_TEST_SPLIT (comma-separated) are shared out test by test.
-// A filter given to the program still applies within the share.
+// A filter given to the program still applies within the share. The
+// variables are taken out of the environment: a test that starts this
+// program again (as a session of its own) chooses that process's tests.
 void keepOwnShare()
 {
     const QByteArray shard = qgetenv("VELMORA_TEST_SHARD");
+    const QByteArrayList split = qgetenv("VELMORA_TEST_SPLIT").split(',');
+    qunsetenv("VELMORA_TEST_SHARD");
+    qunsetenv("VELMORA_TEST_SPLIT");
     const qsizetype slash = shard.indexOf('/');
     if (slash < 0)
         return;
@@ -24,7 +29,6 @@ void keepOwnShare()
     const int count = shard.mid(slash + 1).toInt();
     if (count < 2)
         return;
-    const QByteArrayList split = qgetenv("VELMORA_TEST_SPLIT").split(',');
     const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
     std::string others;
     int position = 0;
