@@ -174,13 +174,26 @@ function(velmora_test_warnings target)
   target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# velmora_test(<name> SOURCES ... [DEPS ...])
-# One test program per source folder; CTest runs each program as one test so
-# that a program sets up its database fixture once. Each program gets a
-# shared database of its own (see tests/support/TestDatabase.h), so programs
-# running side by side never write the same rows.
+# velmora_test(<name> [SHARDS <n> [SPLIT <suite>...]] [SECONDS <s>] SOURCES ... [DEPS ...])
+# One test program per source folder. Each program gets a shared database of
+# its own (see tests/support/TestDatabase.h), so programs running side by
+# side never write the same rows.
+#
+# A long program runs as SHARDS tests side by side, each a share of its test
+# suites (tests/support/TestMain.cpp): every suite runs whole, in its own
+# order, in one shard, so that its tests share what its fixture set up as
+# before; the suites listed after SPLIT, whose tests stand each on its own,
+# are shared out test by test. Each shard is a process of its own, so it
+# has its own databases, and it runs from a folder of its own, holding a
+# hard link to the program, so that what a test writes beside the program
+# or in the working folder never meets another shard's files.
+# `ctest -R test_db` still selects all shards of test_db.
+#
+# SECONDS, about how long the whole program runs alone, lets CTest start the
+# longest tests first also in a fresh build folder (which has no timings of
+# earlier runs): a long test started last would keep the whole run waiting.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;SECONDS" "SPLIT;SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
   velmora_test_warnings(${name})
@@ -189,8 +202,29 @@ function(velmora_test name)
   # that needs one sets AUTOMOC on its program.
   target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   velmora_unity(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 0)
+  endif()
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 COST ${ARG_SECONDS})
+    return()
+  endif()
+  math(EXPR cost "${ARG_SECONDS} / ${ARG_SHARDS}")
+  string(JOIN "," split ${ARG_SPLIT})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(shard ${name}_${number}of${ARG_SHARDS})
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${shard})
+    file(MAKE_DIRECTORY ${folder})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${name}> ${folder}/${name}
+      VERBATIM)
+    add_test(NAME ${shard} COMMAND ${folder}/${name} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${shard} PROPERTIES TIMEOUT 600 COST ${cost}
+      ENVIRONMENT "VELMORA_TEST_SHARD=${index}/${ARG_SHARDS};VELMORA_TEST_SPLIT=${split}")
+  endforeach()
 endfunction()
 
 # The test-only targets exist only when the tests are built.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -80,12 +81,6 @@ private:
 QString uniqueName(const QString &prefix)
 {
     return QStringLiteral("t_%1_%2").arg(prefix.toLower()).arg(QCoreApplication::applicationPid());
-}
-
-bool &sharedLoaded()
-{
-    static bool loaded = false;
-    return loaded;
 }
 
 } // namespace
@@ -261,6 +256,12 @@ ScriptRun loadDemo(const QString &database, const QString &shared, const QString
     return runScript(u"db-load"_s, arguments << u"--demo"_s << u"--quiet"_s);
 }
 
+ScriptRun loadBranch(const QString &database)
+{
+    return runScript(u"db-load"_s, {u"--branch"_s, database, u"--shared"_s, sharedDatabase(), u"--consolidation"_s,
+                                    uniqueName(u"consolidation"_s), u"--branch-only"_s, u"--drop"_s, u"--quiet"_s});
+}
+
 QString sourcePath(const QString &relative)
 {
     static const QString root = [] {
@@ -277,33 +278,173 @@ QString sourcePath(const QString &relative)
     return root + u'/' + relative;
 }
 
+namespace {
+
+// A branch as the loader leaves it, read once per program from a branch
+// loaded for that purpose and never used otherwise: every further branch of
+// the program is made from it over one connection (a load starts the loader
+// and the client, and costs several times as much). Every object keeps its
+// definer, sql_mode and client character set; the grants on the branch are
+// those the loader gave the pattern.
+struct BranchPattern {
+    struct Object {
+        bool hasMode; // a view has none
+        QString sqlMode, charset, collation, timeZone, text;
+    };
+    QString name;
+    QStringList tables;       // CREATE TABLE texts
+    QStringList filled;       // the tables holding rows
+    QStringList grants;       // GRANT texts, %1 for the branch's name
+    QList<Object> objects;    // views, routines, triggers and events, in the order to create them
+};
+
+QString quotedName(const QString &name)
+{
+    return u'`' + QString(name).replace(u'`', u"``"_s) + u'`';
+}
+
+QString text(db::Query &q, int row, int column)
+{
+    return q.cell(row, column).toString();
+}
+
+BranchPattern readPattern(const QString &name)
+{
+    BranchPattern pattern;
+    pattern.name = name;
+    db::Connection c(paramsFor(name));
+    c.connect();
+    const QVariantMap d{{u"d"_s, name}};
+    auto rows = [&](const QString &sql) {
+        auto q = std::make_unique<db::Query>(c, sql);
+        for (auto it = d.begin(); it != d.end(); ++it)
+            q->bind(it.key(), it.value());
+        q->open();
+        return q;
+    };
+
+    auto tables = rows(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :d "
+                       "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"_s);
+    QStringList exists;
+    for (int r = 0; r < tables->recordCount(); ++r) {
+        const QString table = quotedName(text(*tables, r, 0));
+        db::Query create(c, u"SHOW CREATE TABLE "_s + table);
+        create.open();
+        pattern.tables << text(create, 0, 1);
+        exists << u"SELECT %1 FROM DUAL WHERE EXISTS (SELECT 1 FROM %2)"_s.arg(c.quote(text(*tables, r, 0)), table);
+    }
+    if (!exists.isEmpty()) {
+        db::Query filled(c, exists.join(u" UNION ALL "_s));
+        filled.open();
+        for (int r = 0; r < filled.recordCount(); ++r)
+            pattern.filled << text(filled, r, 0);
+    }
+
+    const QString quotedPattern = quotedName(name);
+    auto grants = rows(u"SELECT GRANTEE, GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE SEPARATOR ', '), '' "
+                       "FROM information_schema.SCHEMA_PRIVILEGES WHERE TABLE_SCHEMA = :d GROUP BY GRANTEE "
+                       "UNION ALL SELECT GRANTEE, GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE SEPARATOR ', '), "
+                       "TABLE_NAME FROM information_schema.TABLE_PRIVILEGES WHERE TABLE_SCHEMA = :d "
+                       "GROUP BY GRANTEE, TABLE_NAME"_s);
+    for (int r = 0; r < grants->recordCount(); ++r) {
+        const QString table = text(*grants, r, 2);
+        pattern.grants << u"GRANT %1 ON `%2`.%3 TO %4"_s.arg(text(*grants, r, 1), u"%1"_s,
+                                                              table.isEmpty() ? u"*"_s : quotedName(table),
+                                                              text(*grants, r, 0));
+    }
+
+    // SHOW CREATE gives each object as it was written, with the sql_mode and
+    // character set it was created under (a view's text names the pattern).
+    auto add = [&](const QString &show, int modeColumn, int textColumn, int charsetColumn, int zoneColumn = -1) {
+        db::Query q(c, show);
+        q.open();
+        BranchPattern::Object o{true, text(q, 0, modeColumn), text(q, 0, charsetColumn), text(q, 0, charsetColumn + 1),
+                                zoneColumn < 0 ? QString() : text(q, 0, zoneColumn), text(q, 0, textColumn)};
+        pattern.objects << o;
+    };
+    auto views = rows(u"SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :d ORDER BY TABLE_NAME"_s);
+    for (int r = 0; r < views->recordCount(); ++r) {
+        db::Query q(c, u"SHOW CREATE VIEW "_s + quotedName(text(*views, r, 0)));
+        q.open();
+        pattern.objects << BranchPattern::Object{false, QString(), text(q, 0, 2), text(q, 0, 3), QString(),
+                                                 text(q, 0, 1).replace(quotedPattern + u'.', QString())};
+    }
+    auto routines = rows(u"SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                         "WHERE ROUTINE_SCHEMA = :d ORDER BY ROUTINE_TYPE, ROUTINE_NAME"_s);
+    for (int r = 0; r < routines->recordCount(); ++r)
+        add(u"SHOW CREATE %1 %2"_s.arg(text(*routines, r, 0), quotedName(text(*routines, r, 1))), 1, 2, 3);
+    // In the order they fire, so that each comes after the ones it followed.
+    auto triggers = rows(u"SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d "
+                         "ORDER BY EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER"_s);
+    for (int r = 0; r < triggers->recordCount(); ++r)
+        add(u"SHOW CREATE TRIGGER "_s + quotedName(text(*triggers, r, 0)), 1, 2, 3);
+    auto events = rows(u"SELECT EVENT_NAME FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d ORDER BY EVENT_NAME"_s);
+    for (int r = 0; r < events->recordCount(); ++r)
+        add(u"SHOW CREATE EVENT "_s + quotedName(text(*events, r, 0)), 1, 3, 4, 2);
+    return pattern;
+}
+
+// The program's pattern branch, loaded (with the program's shared and
+// consolidation databases) on first use.
+const BranchPattern &branchPattern()
+{
+    static const BranchPattern pattern = [] {
+        const QString name = uniqueName(u"pattern"_s);
+        // Dropped at the end even when the load stops half way.
+        DatabaseJanitor::instance().add(sharedDatabaseName());
+        DatabaseJanitor::instance().add(uniqueName(u"consolidation"_s));
+        DatabaseJanitor::instance().add(name);
+        const ScriptRun run = runScript(u"db-load"_s, {u"--branch"_s, name, u"--shared"_s, sharedDatabaseName(),
+                                                       u"--consolidation"_s, uniqueName(u"consolidation"_s),
+                                                       u"--drop"_s, u"--quiet"_s});
+        if (run.exitCode != 0)
+            throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n" + run.output.toStdString());
+        return readPattern(name);
+    }();
+    return pattern;
+}
+
+} // namespace
+
 QString sharedDatabase()
 {
-    if (!sharedLoaded())
-        createBranchDatabase(u"sharedload"_s);
+    branchPattern();
     return sharedDatabaseName();
 }
 
 QString createBranchDatabase(const QString &prefix)
 {
+    const BranchPattern &pattern = branchPattern();
     const QString name = uniqueName(prefix);
-    // The first branch of the program brings the program's own shared (and
-    // consolidation) database along; later ones only load their own folders.
-    const bool withShared = !sharedLoaded();
-    QStringList arguments{u"--branch"_s, name, u"--shared"_s, sharedDatabaseName(), u"--consolidation"_s,
-                          uniqueName(u"consolidation"_s), u"--drop"_s, u"--quiet"_s};
-    if (!withShared)
-        arguments << u"--branch-only"_s;
-    if (withShared) {
-        // Dropped at the end even when the load stops half way.
-        DatabaseJanitor::instance().add(sharedDatabaseName());
-        DatabaseJanitor::instance().add(uniqueName(u"consolidation"_s));
-    }
-    const ScriptRun run = runScript(u"db-load"_s, arguments);
-    if (run.exitCode != 0)
-        throw std::runtime_error("Loading db/ into " + name.toStdString() + " failed:\n" + run.output.toStdString());
-    sharedLoaded() = true;
     DatabaseJanitor::instance().add(name);
+    {
+        db::Connection admin(serverParams());
+        admin.exec(u"DROP DATABASE IF EXISTS %1"_s.arg(quotedName(name)));
+        admin.exec(u"CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"_s.arg(quotedName(name)));
+    }
+    db::Connection c(paramsFor(name));
+    c.connect();
+    c.exec(u"SET SESSION foreign_key_checks = 0"_s);
+    for (const QString &table : pattern.tables)
+        c.exec(table);
+    for (const QString &table : pattern.filled)
+        c.exec(u"INSERT INTO %1 SELECT * FROM %2.%1"_s.arg(quotedName(table), quotedName(pattern.name)));
+    c.exec(u"SET SESSION foreign_key_checks = 1"_s);
+    for (const QString &grant : pattern.grants)
+        c.exec(grant.arg(name));
+    for (const BranchPattern::Object &o : pattern.objects) {
+        QString setup = u"SET SESSION character_set_client = %1, SESSION collation_connection = %2"_s.arg(
+            c.quote(o.charset), c.quote(o.collation));
+        if (o.hasMode)
+            setup += u", SESSION sql_mode = "_s + c.quote(o.sqlMode);
+        if (!o.timeZone.isEmpty())
+            setup += u", SESSION time_zone = "_s + c.quote(o.timeZone);
+        c.exec(setup);
+        c.exec(o.text);
+    }
+    // What the loader copies from the shared database into a new branch, as
+    // the shared database holds it now.
+    c.exec(u"CALL mtr_SalinBeliMaklon(NULL)"_s);
     return name;
 }
 

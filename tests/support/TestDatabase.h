@@ -22,15 +22,20 @@ db::ConnectionParams serverParams();
 // is dropped when the program ends.
 QString createScratchDatabase(const QString &prefix);
 
-// Creates a branch database loaded from db/ by the project's loader and
-// returns its name; it is dropped when the program ends. Its statements
-// that reach the shared database by name reach sharedDatabase().
+// Creates a branch database as the project's loader leaves it and returns
+// its name; it is dropped when the program ends. Its statements that reach
+// the shared database by name reach sharedDatabase(). The loader loads db/
+// once per program into a branch that serves as the pattern: each branch
+// created here is a copy of it (tables and their rows, views, routines,
+// triggers, events with their definer, sql_mode and character set, the
+// grants on it), with the rows the loader copies from the shared database
+// taken as the shared database holds them now.
 QString createBranchDatabase(const QString &prefix);
 
 // This program's own shared database (what the program knows as
-// "dbmutasicabang"), loaded from db/ with the program's first branch database
-// (or here, when no branch was created yet) and dropped when the program
-// ends. Test programs running side by side thus never write the same rows.
+// "dbmutasicabang"), loaded from db/ with the program's pattern branch on
+// first use and dropped when the program ends. Test programs running side by
+// side thus never write the same rows.
 QString sharedDatabase();
 // Its name, without loading it.
 QString sharedDatabaseName();
@@ -74,6 +79,11 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
 // consolidation databases (its folders only, theirs being loaded); with it,
 // into shared and consolidation databases of the test's own.
 ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QString &consolidation = {});
+
+// Loads db/ into `database` by the project's loader, as a branch of this
+// program's shared and consolidation databases (without them): what
+// createBranchDatabase copies.
+ScriptRun loadBranch(const QString &database);
 
 // The definer account that owns every routine, trigger, event and view the
 // loader creates (velmora_definer@%), logging in to `database`: the first
