@@ -16,13 +16,15 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_stockcard [--host H]
 //       [--port P] [--socket S] [--user U] [--database NAME] [--items N]
 //       [--movements M] [--runs N] [--only card|recount] [--fill-only 1]
+//       [--sql-to FOLDER]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_stockcard") is loaded with the whole db/ folder by
 // scripts/db-load when it has no stock ledger yet, then given N items
 // (default 100,000) with a stock row each in "GD" and the item KC-KARTU with
 // M ledger movements (default 100,000, bench::fillBusyItem), unless it
-// already holds them. --fill-only stops after the fill. Needs an account
+// already holds them. --fill-only stops after the fill; --sql-to writes the
+// statements timed alone into FOLDER, as sent. Needs an account
 // that may create databases.
 
 #include "inventory/PrintKartuStock.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -161,6 +164,8 @@ int main(int argc, char **argv)
     const int items = options.integer(u"--items"_s, 100000);
     const int movements = options.integer(u"--movements"_s, 100000);
     const QString only = options.text(u"--only"_s);
+    // Where the card's statements are written as sent, one file each (none: not written).
+    const QString sqlFolder = options.text(u"--sql-to"_s);
     const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1StringView(part); };
     const int runs = options.runs;
 
@@ -230,11 +235,16 @@ int main(int argc, char **argv)
                 lines.sql = documentLines(kItem, module.sharedDatabase);
                 for (const auto &[what, statement] :
                      {std::pair{"  the card statement alone, bare", inventory::BuatSQLKartuStock(f)},
-                      std::pair{"  the card's rows alone, bare", inventory::cardRowsStatement(f)},
+                      std::pair{"  the card's rows alone, unsorted, bare", inventory::cardRowsStatement(f)},
                       std::pair{"  the item's document lines, plain read", lines}}) {
                     db::Query q(c);
                     q.setSql(statement.sql);
                     statement.bindTo(q);
+                    if (!sqlFolder.isEmpty()) {
+                        QFile out(sqlFolder + u'/' + QString::fromLatin1(what).trimmed().section(u',', 0, 0) + u".sql"_s);
+                        if (out.open(QIODevice::WriteOnly))
+                            out.write(q.expandedSql().toUtf8() + ";\n");
+                    }
                     bench::Figures bareCard;
                     for (int run = 0; run < std::max(3, runs / 3); ++run)
                         bareCard.add(bench::replayBare(bare, {q.expandedSql()}));

@@ -259,33 +259,48 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
     return c;
 }
 
+namespace {
+
+// The card's order, then the warehouse and the quantities: rows alike in
+// the card's keys (a transfer's two sides) still come in one order.
+const QStringList &cardOrder()
+{
+    static const QStringList order = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
+                                      u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
+    return order;
+}
+
+} // namespace
+
+void orderCard(db::Query &card)
+{
+    card.sortRows(cardOrder());
+}
+
 output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QString &sortField, bool descending)
 {
     output::ReportConditions c;
     const QString rows = cardRows(f, c, CardColumns::Table);
-    // The card's order, then the warehouse and the quantities: rows alike in
-    // the card's keys (a transfer's two sides) still come in one order.
-    const QStringList cardOrder = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
-                                   u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
     static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
                                         u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
         return name.compare(sortField, Qt::CaseInsensitive) == 0;
     });
     if (column == columns.end()) {
-        // The rows sorted once, as they are selected.
-        c.sql = rows + u"\nORDER BY "_s + cardOrder.join(u", "_s);
+        // Unsorted: orderCard sorts them (the server took longer to sort
+        // 100,000 rows than to read them).
+        c.sql = rows;
         return c;
     }
     const QString direction = descending ? u" DESC, "_s : u", "_s;
     if (*column != u"Saldo"_s) {
         // Sorted by a column, rows alike in it in the card's order.
-        c.sql = rows + u"\nORDER BY "_s + *column + direction + cardOrder.join(u", "_s);
+        c.sql = rows + u"\nORDER BY "_s + *column + direction + cardOrder().join(u", "_s);
         return c;
     }
     // By the balance: the balance the card's order gives.
     QStringList order;
-    for (const QString &key : cardOrder)
+    for (const QString &key : cardOrder())
         order << u"k."_s + key;
     c.sql = u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
                    u" k.SaldoAwal FROM (SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s

@@ -515,6 +515,46 @@ TEST_F(KartuStockWindowTest, TheBalanceRunsFromTheOpeningRowsThroughEveryWarehou
     }
 }
 
+// The window sorts the card's rows itself: they come in the order of the
+// card statement, a document number in small letters among capitals and
+// line 10 after line 2 included.
+TEST_F(KartuStockWindowTest, TheWindowShowsTheRowsInTheCardStatementsOrder)
+{
+    branch->exec(uR"(
+INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp) VALUES ('BT', 'a9', '2025-03-05 08:00:00', 'Supp');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) VALUES
+  ('BT', 'a9', 10, 'A1', 'GD', 1, 1), ('BT', 'a9', 2, 'A1', 'GD01', 1, 1), ('BT', 'a9', 3, 'A1', 'GD', 0.5, 1);
+)"_s);
+    auto &f = open<TFPrintKartuStock>();
+    for (const QDate &from : {QDate(), QDate(2025, 3, 9)}) {
+        f.dbKodeBrg->setText(u"A1"_s);
+        f.dbKodeGd->setEditText(QString());
+        f.dtAwal->setValue(from);
+        f.dtAkhir->clear();
+        f.btnDisplayClick();
+        QStringList shown;
+        for (f.dmdData.first(); !f.dmdData.eof(); f.dmdData.next()) {
+            const bool opening = f.dmdData.field(u"Urut"_s).asString() == u"AX"_s;
+            shown << QStringList{f.dmdData.field(u"Urut"_s).asString(), f.dmdData.field(u"Kode"_s).asString(),
+                                 f.dmdData.field(u"KodeGd"_s).asString(),
+                                 f.dmdData.field(u"Tanggal"_s).asDate().toString(u"yyyy-MM-dd"_s),
+                                 f.dmdData.field(u"Debet"_s).asCurrency().toSql(),
+                                 f.dmdData.field(u"Kredit"_s).asCurrency().toSql(),
+                                 f.dmdData.field(u"NoBukti"_s).asString(), f.dmdData.field(u"ItemBukti"_s).asString(),
+                                 opening ? f.dmdData.field(u"SaldoAwal"_s).asCurrency().toSql() : u"0"_s}
+                         .join(u'|');
+        }
+        const QStringList statement = card(u"A1"_s, {}, from);
+        EXPECT_EQ(shown, statement) << from.toString(Qt::ISODate).toStdString();
+        if (!from.isValid()) {
+            EXPECT_EQ(shown.mid(1, 4), (QStringList{u"D1|Supp|GD01|2025-03-05|1|0|BT-a9|2|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|0.5|0|BT-a9|3|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|1|0|BT-a9|10|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|24|0|BT-B1|1|0"_s}));
+        }
+    }
+}
+
 TEST_F(KartuStockWindowTest, UpdatePosisiStockWritesTheChosenWarehouse)
 {
     auto &f = open<TFPrintKartuStock>();
