@@ -462,13 +462,13 @@ QByteArray weighedText(QByteArrayView bytes)
 }
 
 // Two weighed texts compared as if the shorter were padded with spaces.
-int compareWeighed(const QByteArray &a, const QByteArray &b)
+int compareWeighed(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
-    if (const int c = std::memcmp(a.constData(), b.constData(), size_t(common)))
+    if (const int c = std::memcmp(a.data(), b.data(), size_t(common)))
         return c < 0 ? -1 : 1;
     const bool aLonger = a.size() > common;
-    const QByteArray &longer = aLonger ? a : b;
+    const QByteArrayView longer = aLonger ? a : b;
     for (qsizetype i = common; i < longer.size(); ++i) {
         if (longer[i] != ' ') {
             const int sign = (unsigned char)longer[i] < ' ' ? -1 : 1;
@@ -488,14 +488,18 @@ int compareValues(const T &a, const T &b)
 
 void Query::sortRows(const QStringList &columns)
 {
-    // Each column's values, weighed once.
+    // Each column's values, weighed once: numbers and dates as integers or
+    // doubles, text as its weighed bytes (the bytes as sent when they are
+    // their own weight, the common case of codes in capitals).
     struct Key {
         enum Kind { Whole, Real, Written, Text } kind = Text;
         std::vector<char> null;
         std::vector<std::int64_t> whole;
         std::vector<double> real;
         std::vector<QByteArrayView> written;
-        std::vector<QByteArray> text;
+        // The texts that are not their own weight; `written` views their
+        // bytes, which stay where they are while the vector grows.
+        std::vector<QByteArray> weighed;
     };
     const size_t rows = m_rows.size();
     std::vector<Key> keys(size_t(columns.size()));
@@ -506,29 +510,40 @@ void Query::sortRows(const QStringList &columns)
         Key &key = keys[size_t(k)];
         key.null.resize(rows);
         const FieldType type = fieldType(column);
-        key.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency ? Key::Whole
-                   : type == FieldType::Float                                                            ? Key::Real
-                   : type == FieldType::String                                                           ? Key::Text
-                                                                                                         : Key::Written;
+        key.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency
+                           || type == FieldType::Date
+                       ? Key::Whole
+                   : type == FieldType::Float  ? Key::Real
+                   : type == FieldType::String ? Key::Text
+                                               : Key::Written;
         for (size_t row = 0; row < rows; ++row) {
             const QByteArrayView bytes = raw(int(row), column);
             key.null[row] = bytes.isNull();
             if (key.kind == Key::Whole) {
                 std::int64_t value = 0;
-                if (!bytes.isNull()) {
-                    if (type == FieldType::Currency) {
-                        const auto amount = plainDecimal(bytes);
-                        if (!amount) {
-                            // More places than an amount keeps: the column read again as doubles.
-                            key.kind = Key::Real;
-                            key.whole.clear();
-                            row = size_t(-1); // the loop's ++ starts it at 0
-                            continue;
-                        }
-                        value = amount->raw();
-                    } else {
-                        value = bytes.toLongLong();
+                if (bytes.isNull()) {
+                } else if (type == FieldType::Currency) {
+                    const auto amount = plainDecimal(bytes);
+                    if (!amount) {
+                        // More places than an amount keeps: the column read again as doubles.
+                        key.kind = Key::Real;
+                        key.whole.clear();
+                        row = size_t(-1); // the loop's ++ starts it at 0
+                        continue;
                     }
+                    value = amount->raw();
+                } else if (type == FieldType::Date) {
+                    const QDate date = plainDate(bytes);
+                    if (!date.isValid()) {
+                        // A date the server writes otherwise ('0000-00-00'): the column compared as written.
+                        key.kind = Key::Written;
+                        key.whole.clear();
+                        row = size_t(-1);
+                        continue;
+                    }
+                    value = date.toJulianDay();
+                } else {
+                    value = bytes.toLongLong();
                 }
                 key.whole.push_back(value);
             } else if (key.kind == Key::Real) {
@@ -536,8 +551,11 @@ void Query::sortRows(const QStringList &columns)
                 if (!bytes.isNull())
                     std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
                 key.real.push_back(value);
-            } else if (key.kind == Key::Text) {
-                key.text.push_back(bytes.isNull() ? QByteArray() : weighedText(bytes));
+            } else if (key.kind == Key::Text && !bytes.isNull()
+                       && std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
+                key.weighed.push_back(weighedText(bytes));
+                key.written.push_back(key.weighed.back());
             } else {
                 key.written.push_back(bytes);
             }
@@ -553,7 +571,7 @@ void Query::sortRows(const QStringList &columns)
                 switch (key.kind) {
                 case Key::Whole: c = compareValues(key.whole[x], key.whole[y]); break;
                 case Key::Real: c = compareValues(key.real[x], key.real[y]); break;
-                case Key::Text: c = compareWeighed(key.text[x], key.text[y]); break;
+                case Key::Text: c = compareWeighed(key.written[x], key.written[y]); break;
                 case Key::Written: {
                     const QByteArrayView p = key.written[x], q = key.written[y];
                     c = std::memcmp(p.data(), q.data(), size_t(std::min(p.size(), q.size())));
