@@ -16,13 +16,15 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_stockcard [--host H]
 //       [--port P] [--socket S] [--user U] [--database NAME] [--items N]
 //       [--movements M] [--runs N] [--only card|recount] [--fill-only 1]
+//       [--sql-to FOLDER]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_stockcard") is loaded with the whole db/ folder by
 // scripts/db-load when it has no stock ledger yet, then given N items
 // (default 100,000) with a stock row each in "GD" and the item KC-KARTU with
 // M ledger movements (default 100,000, bench::fillBusyItem), unless it
-// already holds them. --fill-only stops after the fill. Needs an account
+// already holds them. --fill-only stops after the fill; --sql-to writes the
+// statements timed alone into FOLDER, as sent. Needs an account
 // that may create databases.
 
 #include "inventory/PrintKartuStock.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -93,6 +96,38 @@ QString ledgerCardRows(const QString &item, const QDate &from, const QDate &to)
                                                                                     to.toString(Qt::ISODate));
 }
 
+// The plainest read of the item's movements from the documents, for the
+// server's floor under the card: every line of the item in each document
+// table with its header's date, once, without cancellations, texts, order
+// or anything computed.
+QString documentLines(const QString &item, const QString &shared)
+{
+    const QStringList tables = {
+        u"tr_beli_d d JOIN tr_beli_m m ON m.NoBeli = d.NoBeli AND m.TransBeli = d.TransBeli|m.TglBeli|d.Jml"_s,
+        u"tr_retbeli_d d JOIN tr_retbeli_m m ON m.NoRetB = d.NoRetB|m.TglRetB|d.Jml"_s,
+        u"tr_jualr_d d JOIN tr_jualr_m m ON m.NoJualR = d.NoJualR AND m.TransRetail = d.TransRetail|m.TglJual|d.Jml"_s,
+        u"tr_retjualr_d d JOIN tr_retjualr_m m ON m.NoRetJ = d.NoRetJ AND m.TransRetJ = d.TransRetJ|m.TglRetJ|d.Jml"_s,
+        u"tr_jual_d d JOIN tr_jual_m m ON m.NoJual = d.NoJual AND m.TransJual = d.TransJual|m.TglJual|d.Jml"_s,
+        u"tr_retjual_d d JOIN tr_retjual_m m ON m.NoRetJ = d.NoRetJ|m.TglRetJ|d.Jml"_s,
+        u"tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi|m.TglKoreksi|d.SelisihLebih"_s,
+        u"tr_pindahgd_d d JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd|m.TglPindahGd|d.Jumlah"_s,
+        u"tr_buanggd_d d JOIN tr_buanggd_m m ON m.NoBuangGd = d.NoBuangGd|m.TglBuangGd|d.Jumlah"_s,
+        u"tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m ON m.NoProduksi = d.NoProduksi AND m.TransProd = d.TransProd"
+        u"|m.TglProduksi|d.Jml"_s,
+        u"tr_bbKeluar_d d JOIN tr_bbKeluar_m m ON m.Nobb = d.Nobb AND m.Transbb = d.Transbb|m.Tglbb|d.Jml"_s,
+        u"tr_jualrakitan_d d JOIN tr_jualrakitan_m m ON m.NoJual = d.NoJual AND m.TransJual = d.TransJual|m.TglJual|d.Jml"_s,
+        u"tr_retjualrakitan_d d JOIN tr_retjualrakitan_m m ON m.NoRetJ = d.NoRetJ AND m.TransRetJ = d.TransRetJ"
+        u"|m.TglRetJ|d.Jml"_s,
+        u"`%1`.tr_mutasicabang_d d JOIN `%1`.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi|m.TglKirim|d.Jml"_s.arg(shared),
+    };
+    QStringList parts;
+    for (const QString &t : tables)
+        parts << u"SELECT %2, %3 FROM %1 WHERE d.KodeBrg = '%4'"_s.arg(t.section(u'|', 0, 0), t.section(u'|', 1, 1),
+                                                                   t.section(u'|', 2, 2), item);
+    parts << u"SELECT m.TglProduksi, m.JmlProduksi FROM tr_hasilproduksi_m m WHERE m.KodeProduk = '%1'"_s.arg(item);
+    return parts.join(u" UNION ALL "_s);
+}
+
 // Runs the sides `runs` times, taking turns at going first; prints the
 // first run and the warm runs after it (medians and the median of their
 // per-run ratios).
@@ -129,6 +164,8 @@ int main(int argc, char **argv)
     const int items = options.integer(u"--items"_s, 100000);
     const int movements = options.integer(u"--movements"_s, 100000);
     const QString only = options.text(u"--only"_s);
+    // Where the card's statements are written as sent, one file each (none: not written).
+    const QString sqlFolder = options.text(u"--sql-to"_s);
     const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1StringView(part); };
     const int runs = options.runs;
 
@@ -194,12 +231,20 @@ int main(int argc, char **argv)
                 f.tgl1 = kFrom;
                 f.tgl2 = kTo;
                 f.sharedDatabase = module.sharedDatabase;
+                output::ReportConditions lines;
+                lines.sql = documentLines(kItem, module.sharedDatabase);
                 for (const auto &[what, statement] :
                      {std::pair{"  the card statement alone, bare", inventory::BuatSQLKartuStock(f)},
-                      std::pair{"  the card's rows alone, bare", inventory::cardRowsStatement(f)}}) {
+                      std::pair{"  the card's rows alone, unsorted, bare", inventory::cardRowsStatement(f)},
+                      std::pair{"  the item's document lines, plain read", lines}}) {
                     db::Query q(c);
                     q.setSql(statement.sql);
                     statement.bindTo(q);
+                    if (!sqlFolder.isEmpty()) {
+                        QFile out(sqlFolder + u'/' + QString::fromLatin1(what).trimmed().section(u',', 0, 0) + u".sql"_s);
+                        if (out.open(QIODevice::WriteOnly))
+                            out.write(q.expandedSql().toUtf8() + ";\n");
+                    }
                     bench::Figures bareCard;
                     for (int run = 0; run < std::max(3, runs / 3); ++run)
                         bareCard.add(bench::replayBare(bare, {q.expandedSql()}));

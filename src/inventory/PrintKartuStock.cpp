@@ -122,6 +122,8 @@ void TFPrintKartuStock::showCard(const KartuStockFilter &f, const QString &sortF
     rows.setSql(s.sql);
     s.bindTo(rows);
     rows.open();
+    if (sortField.isEmpty())
+        orderCard(rows);
     const db::Currency closing = fillBalance(rows);
     if (sortField.isEmpty())
         m_closing = closing;

@@ -51,27 +51,22 @@ struct Source {
     QString kodeBatal;
 };
 
-QString select(const QString &urut, const QString &kode, const QString &gudang, const QString &tanggal,
-               const QString &debet, const QString &kredit, const QString &nobukti, const QString &item,
-               const QString &from, const QString &where)
-{
-    // The description as the card shows it, cut to its 100 characters here:
-    // the rows are sorted narrower.
-    return u"SELECT %1 AS Urut, LEFT(%2, 100) AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
-           u" %7 AS nobukti, %8 AS itembukti FROM %9 WHERE %10"_s
-        .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
-}
-
 std::vector<Source> sources(const QString &shared)
 {
     const QString inLine = u"d.KodeBrg = :KodeBrg"_s;
     const QString jml = baseQuantity(u"d.Jml"_s, u"d.Konv"_s);
-    // A sales return counts in its invoice line's unit, with that line's factor.
-    const QString returnJml = baseQuantity(u"d.Jml"_s, u"stk_KonvRetJual(d.NoJual, d.ItemJual, d.Konv)"_s);
+    // A sales return counts in its invoice line's unit, with that line's
+    // factor (as stk_KonvRetJual gives it, in double precision).
+    const QString returnJml = baseQuantity(
+        u"d.Jml"_s, u"CAST(IFNULL((SELECT j.Konv FROM tr_jual_d j WHERE j.NoJual = d.NoJual AND j.ItemJual = d.ItemJual"
+                    u" LIMIT 1), d.Konv) AS DOUBLE)"_s);
     const QString jumlah = baseQuantity(u"d.Jumlah"_s, u"d.Konv"_s);
-    // The descriptions the stock ledger writes, from the same functions.
-    const QString custSales = u"stk_KetJual(m.NamaCust, m.KodeSales)"_s;
-    const QString koreksi = u"stk_KetKoreksi(m.Keterangan)"_s;
+    // The descriptions the stock ledger writes: those of stk_KetJual and
+    // stk_KetKoreksi, written out here (a stored function called for each of
+    // 100,000 rows took a third of the card's read).
+    const QString custSales = u"CONCAT(IFNULL(m.NamaCust, ''), IFNULL(m.KodeSales, ''))"_s;
+    const QString koreksi = u"IF(TRIM(IFNULL(m.Keterangan, '')) = '', 'KOREKSI STOCK',"
+                            u" LEFT(CONCAT('KOREKSI STOCK - ', m.Keterangan), 100))"_s;
     const QString koreksiGd = u"IFNULL(NULLIF(d.KodeGd, ''), m.KodeGDKoreksi)"_s;
     const QString locked = u"m.StatusMutasi = 'Terkunci'"_s;
     const QString pending = u"IF(m.StatusMutasi = 'Terkunci', '', '(Pending) ')"_s;
@@ -189,51 +184,70 @@ namespace {
 // ItemBukti, Debet, Kredit, Saldo 0, Urut, SaldoAwal).
 enum class CardColumns { Statement, Table };
 
-// The card statement in two parts, its values bound into `c`: the common
-// table of every source's movements ("WITH mv AS (...)") and the SELECT of
-// the card's rows from it, the opening rows included, without an order.
-std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportConditions &c,
-                                      CardColumns columns = CardColumns::Statement)
+QString select(CardColumns columns, const QString &urut, const QString &kode, const QString &gudang,
+               const QString &tanggal, const QString &debet, const QString &kredit, const QString &nobukti,
+               const QString &item, const QString &from, const QString &where)
 {
-    QStringList parts;
-    for (const Source &s : sources(db::quoteIdentifier(f.sharedDatabase))) {
-        parts << select(s.urut, s.kode, s.gudang, s.tanggal, s.debet, s.kredit, s.nobukti, s.item, s.from, s.where);
-        if (!s.batal.isEmpty())
-            // The cancellation: the same quantity on the other side, dated the cancellation.
-            parts << select(s.urutBatal, s.kodeBatal, s.gudang, s.batal, s.kredit, s.debet, s.nobukti, s.item, s.from,
-                            s.where + u" AND "_s + s.batal + u" > '1900-01-01'"_s);
-    }
+    // The description as the card shows it, cut to its 100 characters here:
+    // the rows are sorted narrower.
+    if (columns == CardColumns::Table)
+        return u"SELECT %3 AS KodeGd, DATE(%4) AS Tanggal, LEFT(%2, 100) AS Kode, %7 AS NoBukti, %8 AS ItemBukti,"
+               u" %5 AS Debet, %6 AS Kredit, CAST(0 AS DECIMAL(19,4)) AS Saldo, %1 AS Urut, 0 AS SaldoAwal"
+               u" FROM %9 WHERE %10"_s
+            .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
+    return u"SELECT %1 AS Urut, LEFT(%2, 100) AS Kode, %3 AS KodeGd, DATE(%4) AS Tanggal, %5 AS Debet, %6 AS Kredit,"
+           u" %7 AS nobukti, %8 AS itembukti, 0 AS Saldo FROM %9 WHERE %10"_s
+        .arg(urut, kode, gudang, tanggal, debet, kredit, nobukti, item, from, where);
+}
 
+// The card's rows, their values bound into `c`, without an order: every
+// source's movements of the period and their cancellations, then one
+// opening row per warehouse with what came before the period. Each source
+// takes the period and the warehouse itself, its date column compared as
+// stored (a header's date index can serve; a day ends before the next
+// begins), so its rows are read once and nothing is kept between the
+// sources and the sort.
+QString cardRows(const KartuStockFilter &f, output::ReportConditions &c, CardColumns columns)
+{
     const QString kodeGd = f.kodeGd.trimmed();
-    const QString gudang = kodeGd.isEmpty() ? QString() : u"KodeGd = :KodeGd AND "_s;
     // Without a start date the opening takes what lies before 2000.
     const QDate mulai = f.tgl1.isValid() ? f.tgl1 : QDate(2000, 1, 1);
-    QString periode = u"Tanggal >= :Mulai"_s;
-    if (f.tgl2.isValid())
-        periode += u" AND Tanggal <= :Akhir"_s;
+    const auto inPeriod = [&](const QString &date) {
+        return date + u" >= :Mulai"_s + (f.tgl2.isValid() ? u" AND "_s + date + u" < :Sesudah"_s : QString());
+    };
+    QStringList rows, before;
+    const auto add = [&](const Source &s, const QString &urut, const QString &kode, const QString &tanggal,
+                         const QString &debet, const QString &kredit, const QString &where) {
+        const QString own = where + (kodeGd.isEmpty() ? QString() : u" AND "_s + s.gudang + u" = :KodeGd"_s);
+        rows << select(columns, urut, kode, s.gudang, tanggal, debet, kredit, s.nobukti, s.item, s.from,
+                       own + u" AND "_s + inPeriod(tanggal));
+        before << u"SELECT %1 AS KodeGd, %2 - %3 AS Jumlah FROM %4 WHERE %5 AND %6 < :Mulai"_s.arg(
+            s.gudang, debet, kredit, s.from, own, tanggal);
+    };
+    for (const Source &s : sources(db::quoteIdentifier(f.sharedDatabase))) {
+        add(s, s.urut, s.kode, s.tanggal, s.debet, s.kredit, s.where);
+        if (!s.batal.isEmpty())
+            // The cancellation: the same quantity on the other side, dated the cancellation.
+            add(s, s.urutBatal, s.kodeBatal, s.batal, s.kredit, s.debet,
+                s.where + u" AND "_s + s.batal + u" > '1900-01-01'"_s);
+    }
+    before << u"SELECT s.KodeGd, "_s + baseQuantity(u"s.SaldoAwal"_s, u"s.Konv"_s)
+                  + u" FROM tb_saldoawal s WHERE s.KodeBrg = :KodeBrg"_s
+                  + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s);
+    const QString opening =
+        (columns == CardColumns::Table
+             ? u"SELECT o.KodeGd, CAST(:TglSaldo AS DATE), 'SALDO AWAL', '', NULL, 0, 0, 0, 'AX', SUM(o.Jumlah)"_s
+             : u"SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL, SUM(o.Jumlah)"_s)
+        + u" FROM ("_s + before.join(u"\nUNION ALL "_s) + u") o GROUP BY o.KodeGd"_s;
 
-    const QString with = u"WITH mv AS ("_s + parts.join(u"\nUNION ALL "_s) + u")\n"_s;
-    const bool table = columns == CardColumns::Table;
-    const QString rows = (table ? u"SELECT KodeGd, Tanggal, Kode, nobukti AS NoBukti, itembukti AS ItemBukti, Debet, Kredit,"
-                                  u" CAST(0 AS DECIMAL(19,4)) AS Saldo, Urut, 0 AS SaldoAwal FROM mv WHERE "_s
-                                : u"SELECT Urut, Kode, KodeGd, Tanggal, Debet, Kredit, nobukti, itembukti, 0 AS Saldo"
-                                  u" FROM mv WHERE "_s)
-            + gudang + periode
-            + (table ? u"\nUNION ALL SELECT o.KodeGd, CAST(:TglSaldo AS DATE), 'SALDO AWAL', '', NULL, 0, 0, 0, 'AX',"_s
-                     : u"\nUNION ALL SELECT 'AX', 'SALDO AWAL', o.KodeGd, CAST(:TglSaldo AS DATE), 0, 0, '', NULL,"_s)
-            + u" SUM(o.Debet - o.Kredit) FROM (SELECT KodeGd, Debet, Kredit FROM mv WHERE "_s
-            + gudang
-            + u"Tanggal < :Mulai UNION ALL SELECT s.KodeGd, "_s + baseQuantity(u"s.SaldoAwal"_s, u"s.Konv"_s)
-            + u", 0 FROM tb_saldoawal s WHERE s.KodeBrg = :KodeBrg"_s
-            + (kodeGd.isEmpty() ? QString() : u" AND s.KodeGd = :KodeGd"_s) + u") o GROUP BY o.KodeGd"_s;
     c.values.insert(u"KodeBrg"_s, f.kodeBrg.trimmed());
     if (!kodeGd.isEmpty())
         c.values.insert(u"KodeGd"_s, kodeGd);
     c.values.insert(u"Mulai"_s, mulai.toString(u"yyyy-MM-dd"_s));
     if (f.tgl2.isValid())
-        c.values.insert(u"Akhir"_s, f.tgl2.toString(u"yyyy-MM-dd"_s));
+        c.values.insert(u"Sesudah"_s, f.tgl2.addDays(1).toString(u"yyyy-MM-dd"_s));
     c.values.insert(u"TglSaldo"_s, mulai.addDays(-1).toString(u"yyyy-MM-dd"_s));
-    return {with, rows};
+    return rows.join(u"\nUNION ALL "_s) + u"\nUNION ALL "_s + opening;
 }
 
 } // namespace
@@ -241,40 +255,54 @@ std::pair<QString, QString> cardParts(const KartuStockFilter &f, output::ReportC
 output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &f)
 {
     output::ReportConditions c;
-    const auto [with, rows] = cardParts(f, c);
-    c.sql = with + rows + u"\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
+    c.sql = cardRows(f, c, CardColumns::Statement) + u"\nORDER BY Tanggal, Urut, nobukti, itembukti, KodeGd"_s;
     return c;
+}
+
+namespace {
+
+// The card's order, then the warehouse and the quantities: rows alike in
+// the card's keys (a transfer's two sides) still come in one order.
+const QStringList &cardOrder()
+{
+    static const QStringList order = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
+                                      u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
+    return order;
+}
+
+} // namespace
+
+void orderCard(db::Query &card)
+{
+    card.sortRows(cardOrder());
 }
 
 output::ReportConditions cardRowsStatement(const KartuStockFilter &f, const QString &sortField, bool descending)
 {
     output::ReportConditions c;
-    const auto [with, rows] = cardParts(f, c, CardColumns::Table);
-    // The card's order, then the warehouse and the quantities: rows alike in
-    // the card's keys (a transfer's two sides) still come in one order.
-    const QStringList cardOrder = {u"Tanggal"_s, u"Urut"_s,  u"NoBukti"_s, u"ItemBukti"_s,
-                                   u"KodeGd"_s,  u"Debet"_s, u"Kredit"_s,  u"SaldoAwal"_s};
+    const QString rows = cardRows(f, c, CardColumns::Table);
     static const QStringList columns = {u"KodeGd"_s, u"Tanggal"_s, u"Kode"_s,   u"NoBukti"_s, u"ItemBukti"_s,
                                         u"Debet"_s,  u"Kredit"_s,  u"Saldo"_s,  u"Urut"_s};
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const QString &name) {
         return name.compare(sortField, Qt::CaseInsensitive) == 0;
     });
     if (column == columns.end()) {
-        // The rows sorted once, as they are selected.
-        c.sql = with + rows + u"\nORDER BY "_s + cardOrder.join(u", "_s);
+        // Unsorted: orderCard sorts them (the server took longer to sort
+        // 100,000 rows than to read them).
+        c.sql = rows;
         return c;
     }
     const QString direction = descending ? u" DESC, "_s : u", "_s;
     if (*column != u"Saldo"_s) {
         // Sorted by a column, rows alike in it in the card's order.
-        c.sql = with + rows + u"\nORDER BY "_s + *column + direction + cardOrder.join(u", "_s);
+        c.sql = rows + u"\nORDER BY "_s + *column + direction + cardOrder().join(u", "_s);
         return c;
     }
     // By the balance: the balance the card's order gives.
     QStringList order;
-    for (const QString &key : cardOrder)
+    for (const QString &key : cardOrder())
         order << u"k."_s + key;
-    c.sql = with + u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
+    c.sql = u"SELECT k.KodeGd, k.Tanggal, k.Kode, k.NoBukti, k.ItemBukti, k.Debet, k.Kredit, k.Saldo, k.Urut,"
                    u" k.SaldoAwal FROM (SELECT k.*, SUM(k.SaldoAwal + k.Debet - k.Kredit) OVER (ORDER BY "_s
             + order.join(u", "_s) + u" ROWS UNBOUNDED PRECEDING) AS SaldoKartu FROM ("_s + rows
             + u") k) k\nORDER BY k.SaldoKartu"_s + direction + order.join(u", "_s);

@@ -50,12 +50,15 @@ output::ReportConditions BuatSQLKartuStock(const KartuStockFilter &filter);
 // The card table of the stock card window as one statement: the rows of
 // BuatSQLKartuStock as columns KodeGd, Tanggal, Kode, NoBukti, ItemBukti,
 // Debet, Kredit, Saldo (0: fillBalance gives it), Urut and SaldoAwal (what
-// an opening row brings), sorted once. The rows come in the card's order,
-// or sorted by `sortField` (a card column; the balance: as the card's
-// order gives it), `descending` or not, rows alike in it in the card's
-// order. Every filter value is a bound `:Name`.
+// an opening row brings). Without `sortField` the rows come unsorted, for
+// orderCard; with it sorted by that column (a card column; the balance: as
+// the card's order gives it), `descending` or not, rows alike in it in the
+// card's order. Every filter value is a bound `:Name`.
 output::ReportConditions cardRowsStatement(const KartuStockFilter &filter, const QString &sortField = {},
                                            bool descending = false);
+// Puts the rows of cardRowsStatement (open, without a sort field) in the
+// card's order, the order BuatSQLKartuStock gives.
+void orderCard(db::Query &card);
 // Gives the card's rows (cardRowsStatement, open) their running balance in
 // their order: Saldo becomes the balance before the row + SaldoAwal + Debet
 // - Kredit, in fixed point. Returns the closing balance.

@@ -262,6 +262,53 @@ TEST_F(StockCardTest, TheCorrectionRemarkIsCutToTheCardsWidth)
               u"KOREKSI STOCK"_s);
 }
 
+// Each source takes the period and the warehouse itself: a document dated
+// with an hour on the period's last day is inside, one on the day before
+// the start is in the opening; a correction line without a warehouse takes
+// its header's; a sales return counts in its invoice line's unit.
+TEST_F(StockCardTest, EachSourceTakesThePeriodByDayAndItsOwnWarehouse)
+{
+    branch->exec(uR"(
+INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan) VALUES ('E1', 'Esok', 'Inventory', 'PCS');
+INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp, TglBatal) VALUES ('BT', 'B3', '2025-03-19 18:30:00', 'Supp',
+  '2025-03-21 17:45:00');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) VALUES ('BT', 'B3', 1, 'E1', 'GD', 1, 12);
+INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodeGDKoreksi) VALUES ('KS2', '2025-03-10', 'GD01');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv) VALUES
+  ('KS2', 1, 'E1', '', 7, 0, 1);
+INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, NamaCust) VALUES ('JT', 'W3', '2025-03-12 10:00:00', 'Budi');
+INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv) VALUES ('JT', 'W3', 1, 'E1', 'GD01', 2, 6);
+INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust) VALUES ('RJ', 'V2', '2025-03-13 23:59:59', 'C1');
+INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Konv, NoJual, ItemJual) VALUES
+  ('RJ', 'V2', 1, 'E1', 'GD01', 1, 1, 'W3', 1);
+)"_s);
+    struct Case {
+        const char *name;
+        QString gudang;
+        QDate from, to;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"one warehouse: the correction of its header, the sale, the return at its invoice line's factor at the"
+         " last second of the last day",
+         u"GD01"_s, QDate(2025, 3, 10), QDate(2025, 3, 13),
+         {u"D3|KOREKSI STOCK|GD01|2025-03-10|7|0|KR-KS2|1|0"_s, u"K6|Budi|GD01|2025-03-12|0|12|JT-W3|1|0"_s,
+          u"D7|Cici|GD01|2025-03-13|6|0|RJ-V2|1|0"_s}},
+        {"the start on the return's day: what came before in the opening", u"GD01"_s, QDate(2025, 3, 13), {},
+         {u"AX|SALDO AWAL|GD01|2025-03-12|0|0|||-5"_s, u"D7|Cici|GD01|2025-03-13|6|0|RJ-V2|1|0"_s}},
+        {"an end date alone: the purchase in the evening of the last day", u"GD"_s, {}, QDate(2025, 3, 19),
+         {u"D1|Supp|GD|2025-03-19|12|0|BT-B3|1|0"_s}},
+        {"the day after the purchase: it is the opening; its cancellation in the afternoon of the last day",
+         u"GD"_s, QDate(2025, 3, 20), QDate(2025, 3, 21),
+         {u"AX|SALDO AWAL|GD|2025-03-19|0|0|||12"_s, u"KX1|BATAL BELI|GD|2025-03-21|0|12|BT-B3|1|0"_s}},
+        {"every warehouse, one day before the cancellation: the openings of both, nothing in the period", {},
+         QDate(2025, 3, 20), QDate(2025, 3, 20),
+         {u"AX|SALDO AWAL|GD|2025-03-19|0|0|||12"_s, u"AX|SALDO AWAL|GD01|2025-03-19|0|0|||1"_s}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(card(u"E1"_s, c.gudang, c.from, c.to), c.rows) << c.name;
+}
+
 class KartuStockWindowTest : public StockCardTest {
 protected:
     void prepareBranch() override
@@ -465,6 +512,46 @@ TEST_F(KartuStockWindowTest, TheBalanceRunsFromTheOpeningRowsThroughEveryWarehou
                         .join(u'|');
         EXPECT_EQ(rows, c.rows) << c.name;
         EXPECT_EQ(f.closingBalance().toSql(), c.rows.last().section(u'|', 5)) << c.name;
+    }
+}
+
+// The window sorts the card's rows itself: they come in the order of the
+// card statement, a document number in small letters among capitals and
+// line 10 after line 2 included.
+TEST_F(KartuStockWindowTest, TheWindowShowsTheRowsInTheCardStatementsOrder)
+{
+    branch->exec(uR"(
+INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, NamaSupp) VALUES ('BT', 'a9', '2025-03-05 08:00:00', 'Supp');
+INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv) VALUES
+  ('BT', 'a9', 10, 'A1', 'GD', 1, 1), ('BT', 'a9', 2, 'A1', 'GD01', 1, 1), ('BT', 'a9', 3, 'A1', 'GD', 0.5, 1);
+)"_s);
+    auto &f = open<TFPrintKartuStock>();
+    for (const QDate &from : {QDate(), QDate(2025, 3, 9)}) {
+        f.dbKodeBrg->setText(u"A1"_s);
+        f.dbKodeGd->setEditText(QString());
+        f.dtAwal->setValue(from);
+        f.dtAkhir->clear();
+        f.btnDisplayClick();
+        QStringList shown;
+        for (f.dmdData.first(); !f.dmdData.eof(); f.dmdData.next()) {
+            const bool opening = f.dmdData.field(u"Urut"_s).asString() == u"AX"_s;
+            shown << QStringList{f.dmdData.field(u"Urut"_s).asString(), f.dmdData.field(u"Kode"_s).asString(),
+                                 f.dmdData.field(u"KodeGd"_s).asString(),
+                                 f.dmdData.field(u"Tanggal"_s).asDate().toString(u"yyyy-MM-dd"_s),
+                                 f.dmdData.field(u"Debet"_s).asCurrency().toSql(),
+                                 f.dmdData.field(u"Kredit"_s).asCurrency().toSql(),
+                                 f.dmdData.field(u"NoBukti"_s).asString(), f.dmdData.field(u"ItemBukti"_s).asString(),
+                                 opening ? f.dmdData.field(u"SaldoAwal"_s).asCurrency().toSql() : u"0"_s}
+                         .join(u'|');
+        }
+        const QStringList statement = card(u"A1"_s, {}, from);
+        EXPECT_EQ(shown, statement) << from.toString(Qt::ISODate).toStdString();
+        if (!from.isValid()) {
+            EXPECT_EQ(shown.mid(1, 4), (QStringList{u"D1|Supp|GD01|2025-03-05|1|0|BT-a9|2|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|0.5|0|BT-a9|3|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|1|0|BT-a9|10|0"_s,
+                                                    u"D1|Supp|GD|2025-03-05|24|0|BT-B1|1|0"_s}));
+        }
     }
 }
 

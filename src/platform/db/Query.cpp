@@ -8,7 +8,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -439,6 +442,170 @@ void Query::setColumnValues(int column, std::vector<QVariant> values)
 {
     m_valuesColumn = column;
     m_columnValues = std::move(values);
+}
+
+namespace {
+
+// A text as the case-insensitive collation weighs it: capitals, an accented
+// letter as its letter.
+QByteArray weighedText(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return bytes.toByteArray().toUpper();
+    const QString decomposed = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_D);
+    QString letters;
+    letters.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            letters += c.toUpper();
+    return letters.toUtf8();
+}
+
+// Two weighed texts compared as if the shorter were padded with spaces.
+int compareWeighed(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    if (const int c = std::memcmp(a.data(), b.data(), size_t(common)))
+        return c < 0 ? -1 : 1;
+    const bool aLonger = a.size() > common;
+    const QByteArrayView longer = aLonger ? a : b;
+    for (qsizetype i = common; i < longer.size(); ++i) {
+        if (longer[i] != ' ') {
+            const int sign = (unsigned char)longer[i] < ' ' ? -1 : 1;
+            return aLonger ? sign : -sign;
+        }
+    }
+    return 0;
+}
+
+template <typename T>
+int compareValues(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+void Query::sortRows(const QStringList &columns)
+{
+    // Each column's values, weighed once: numbers and dates as integers or
+    // doubles, text as its weighed bytes (the bytes as sent when they are
+    // their own weight, the common case of codes in capitals).
+    struct Key {
+        enum Kind { Whole, Real, Written, Text } kind = Text;
+        std::vector<char> null;
+        std::vector<std::int64_t> whole;
+        std::vector<double> real;
+        std::vector<QByteArrayView> written;
+        // The texts that are not their own weight; `written` views their
+        // bytes, which stay where they are while the vector grows.
+        std::vector<QByteArray> weighed;
+    };
+    const size_t rows = m_rows.size();
+    std::vector<Key> keys(size_t(columns.size()));
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const int column = fieldIndex(columns[k]);
+        if (column < 0)
+            throw Error::usage(QStringLiteral("No column %1 to sort by").arg(columns[k]));
+        Key &key = keys[size_t(k)];
+        key.null.resize(rows);
+        const FieldType type = fieldType(column);
+        key.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency
+                           || type == FieldType::Date
+                       ? Key::Whole
+                   : type == FieldType::Float  ? Key::Real
+                   : type == FieldType::String ? Key::Text
+                                               : Key::Written;
+        for (size_t row = 0; row < rows; ++row) {
+            const QByteArrayView bytes = raw(int(row), column);
+            key.null[row] = bytes.isNull();
+            if (key.kind == Key::Whole) {
+                std::int64_t value = 0;
+                if (bytes.isNull()) {
+                } else if (type == FieldType::Currency) {
+                    const auto amount = plainDecimal(bytes);
+                    if (!amount) {
+                        // More places than an amount keeps: the column read again as doubles.
+                        key.kind = Key::Real;
+                        key.whole.clear();
+                        row = size_t(-1); // the loop's ++ starts it at 0
+                        continue;
+                    }
+                    value = amount->raw();
+                } else if (type == FieldType::Date) {
+                    const QDate date = plainDate(bytes);
+                    if (!date.isValid()) {
+                        // A date the server writes otherwise ('0000-00-00'): the column compared as written.
+                        key.kind = Key::Written;
+                        key.whole.clear();
+                        row = size_t(-1);
+                        continue;
+                    }
+                    value = date.toJulianDay();
+                } else {
+                    value = bytes.toLongLong();
+                }
+                key.whole.push_back(value);
+            } else if (key.kind == Key::Real) {
+                double value = 0;
+                if (!bytes.isNull())
+                    std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+                key.real.push_back(value);
+            } else if (key.kind == Key::Text && !bytes.isNull()
+                       && std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
+                key.weighed.push_back(weighedText(bytes));
+                key.written.push_back(key.weighed.back());
+            } else {
+                key.written.push_back(bytes);
+            }
+        }
+    }
+    std::vector<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        for (const Key &key : keys) {
+            const size_t x = size_t(a), y = size_t(b);
+            int c = compareValues(!key.null[x], !key.null[y]);
+            if (c == 0 && !key.null[x]) {
+                switch (key.kind) {
+                case Key::Whole: c = compareValues(key.whole[x], key.whole[y]); break;
+                case Key::Real: c = compareValues(key.real[x], key.real[y]); break;
+                case Key::Text: c = compareWeighed(key.written[x], key.written[y]); break;
+                case Key::Written: {
+                    const QByteArrayView p = key.written[x], q = key.written[y];
+                    c = std::memcmp(p.data(), q.data(), size_t(std::min(p.size(), q.size())));
+                    c = c != 0 ? (c < 0 ? -1 : 1) : compareValues(p.size(), q.size());
+                    break;
+                }
+                }
+            }
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    const size_t width = size_t(fieldCount());
+    std::vector<char **> sorted;
+    std::vector<unsigned long> lengths;
+    sorted.reserve(rows);
+    lengths.reserve(m_lengths.size());
+    std::vector<QVariant> values;
+    const bool given = m_valuesColumn >= 0 && m_columnValues.size() == rows;
+    if (given)
+        values.reserve(rows);
+    for (const int row : order) {
+        sorted.push_back(m_rows[size_t(row)]);
+        lengths.insert(lengths.end(), m_lengths.begin() + std::ptrdiff_t(size_t(row) * width),
+                       m_lengths.begin() + std::ptrdiff_t((size_t(row) + 1) * width));
+        if (given)
+            values.push_back(std::move(m_columnValues[size_t(row)]));
+    }
+    m_rows = std::move(sorted);
+    m_lengths = std::move(lengths);
+    if (given)
+        m_columnValues = std::move(values);
+    resetCursor();
 }
 
 QByteArrayView Query::raw(int row, int column) const

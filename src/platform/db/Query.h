@@ -58,6 +58,15 @@ public:
     // figure the client computes over the rows as read (a running balance),
     // until the query is opened again.
     void setColumnValues(int column, std::vector<QVariant> values);
+    // Puts the rows held in the order of `columns` (each ascending, NULL
+    // first) as the server's ORDER BY gives it: numbers by value, dates as
+    // written, text as the server's case-insensitive collation weighs it
+    // (capitals and small letters alike, an accented letter as its letter,
+    // trailing spaces ignored); rows alike in every column keep their order.
+    // For rows read unsorted: sorting 100,000 wide rows costs the server
+    // more than reading them. Column values the client gave move with their
+    // rows.
+    void sortRows(const QStringList &columns);
 
     // Runs a statement (or several separated by ";") that returns no rows;
     // returns the affected rows of the last statement.

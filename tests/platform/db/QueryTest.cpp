@@ -283,6 +283,48 @@ TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
     EXPECT_EQ(shown.cell(1, urutan).toInt(), 0);
 }
 
+// The rows read unsorted and sorted by the client come in the order the
+// server's ORDER BY gives, column by column: text as the case-insensitive
+// collation weighs it (capitals, accents, trailing spaces, a tab before the
+// padding), numbers by value, dates as written, NULL first; rows alike keep
+// the order they came in, and the client's column values move with them.
+TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
+{
+    conn.exec(QStringLiteral(
+        "CREATE TEMPORARY TABLE urut (Id INT, Teks VARCHAR(20), Jml INT, Nilai DECIMAL(19,4), Berat DOUBLE,"
+        " Tgl DATE);"
+        "INSERT INTO urut VALUES (1, 'b', 10, 9.5, 2, '2025-03-10'), (2, 'B  ', 2, -1, 0.00001, '2025-03-09'),"
+        " (3, 'a', NULL, 10, 1e5, NULL), (4, CONVERT(X'C384' USING utf8mb4), 2, 10.0001, -3, '2025-12-31'), (5, 'ab', -7, NULL, 99999.5,"
+        " '2024-01-01'), (6, CONCAT('a', CHAR(9)), 3, 0, NULL, '2025-03-10'), (7, NULL, 10, 9.5, 2, '2025-03-10'),"
+        " (8, 'e', 1, 2, 3, '2025-01-01'), (9, CONVERT(X'C3A9' USING utf8mb4), 1, 2, 3, '2025-01-01'), (10, 'Z', 0, 0, 0, '2025-01-01')"));
+    const QString unsorted = QStringLiteral("SELECT * FROM urut");
+    const auto ids = [](Query &q) {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(QStringLiteral("Id")).asString();
+        return out.join(u' ');
+    };
+    for (const QString &columns : {QStringLiteral("Teks, Id"), QStringLiteral("Jml, Id"), QStringLiteral("Nilai, Id"),
+                                   QStringLiteral("Berat, Id"), QStringLiteral("Tgl, Id"),
+                                   QStringLiteral("Jml, Teks, Nilai, Id")}) {
+        Query server(conn, unsorted + QStringLiteral(" ORDER BY ") + columns);
+        server.open();
+        Query client(conn, unsorted);
+        client.open();
+        client.sortRows(columns.split(QStringLiteral(", ")));
+        EXPECT_EQ(ids(client), ids(server)) << qPrintable(columns);
+    }
+    // 'B  ' equals 'b', 'é' equals 'e': their rows keep the order read, with the values given.
+    Query q(conn, QStringLiteral("SELECT Id, Teks, 0 AS Diberi FROM urut WHERE Id IN (9, 2, 8, 1) ORDER BY Id DESC"));
+    q.open();
+    q.setColumnValues(2, {QVariant(90), QVariant(80), QVariant(20), QVariant(10)});
+    q.sortRows({QStringLiteral("Teks")});
+    EXPECT_EQ(ids(q), QStringLiteral("2 1 9 8"));
+    EXPECT_EQ(q.cell(0, 2).toInt(), 20);
+    EXPECT_EQ(q.cell(3, 2).toInt(), 80);
+    EXPECT_THROW(q.sortRows({QStringLiteral("NoSuchField")}), Error);
+}
+
 // A few distinct names are found by a walk over them: any spelling whose
 // lower case is the field's, and no other, finds it.
 TEST_F(QueryTest, AFewDistinctNamesAreFoundByTheirLowerCase)
