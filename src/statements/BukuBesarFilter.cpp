@@ -8,6 +8,7 @@
 #include "output/HashFile.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
+#include "platform/db/CellText.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridFilter.h"
@@ -72,13 +73,17 @@ int compareText(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// NULL first, then the text's own order (dates and times as the server
-// sends them sort as text).
-int compareNullFirst(QByteArrayView a, QByteArrayView b)
+// A date or date-time as the server sends it ("2024-03-01 08:15:00") as a
+// number of its digits, which sort as the text does; NULL -1, before all.
+qint64 timeKey(QByteArrayView text)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
-    return a.compare(b);
+    if (text.isNull())
+        return -1;
+    qint64 key = 0;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            key = key * 10 + (c - '0');
+    return key;
 }
 
 // The columns of the lines' statement.
@@ -178,19 +183,21 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     // An account's lines in date, entry time and journal-number order: each
     // line's sort values read once.
     struct Order {
-        QByteArrayView tanggal, tglEdit, noBukti, jenis;
-        qlonglong rowId;
+        qint64 tanggal, tglEdit;
+        QByteArrayView noBukti, jenis;
+        qint64 rowId;
     };
     std::vector<Order> order(size_t(lineRows->recordCount()));
     for (int r = 0; r < lineRows->recordCount(); ++r)
-        order[size_t(r)] = {lineRows->raw(r, lTanggal), lineRows->raw(r, lTglEdit), lineRows->raw(r, lNoBukti),
-                            lineRows->raw(r, lJenis), lineRows->raw(r, lRowId).toLongLong()};
+        order[size_t(r)] = {timeKey(lineRows->raw(r, lTanggal)), timeKey(lineRows->raw(r, lTglEdit)),
+                            lineRows->raw(r, lNoBukti), lineRows->raw(r, lJenis),
+                            db::integerCell(lineRows->raw(r, lRowId)).value_or(0)};
     const auto less = [&order](int a, int b) {
         const Order &x = order[size_t(a)], &y = order[size_t(b)];
-        if (const int c = compareNullFirst(x.tanggal, y.tanggal))
-            return c < 0;
-        if (const int c = compareNullFirst(x.tglEdit, y.tglEdit))
-            return c < 0;
+        if (x.tanggal != y.tanggal)
+            return x.tanggal < y.tanggal;
+        if (x.tglEdit != y.tglEdit)
+            return x.tglEdit < y.tglEdit;
         if (const int c = compareText(x.noBukti, y.noBukti))
             return c < 0;
         if (x.rowId != y.rowId)
@@ -206,21 +213,21 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
             column->resize(size_t(n));
         const db::Query &a = into.accounts();
         const db::Query &l = into.rows();
-        const auto amount = [](const QVariant &v) { return v.isNull() ? db::Currency() : v.value<db::Currency>(); };
+        const auto amount = [](QByteArrayView cell) { return db::amountCell(cell).value_or(db::Currency()); };
         const auto cents = [](db::Currency c) { return c.rounded(2, db::RoundMode::HalfAwayFromZero); };
         db::Currency saldo, tDebet, tKredit;
         bool debitSide = true;
         for (int row = 0; row < n; ++row) {
             if (into.startsAccount(row)) {
                 const int account = into.accountOf(row);
-                saldo = cents(amount(a.cell(account, 3)));
+                saldo = cents(amount(a.raw(account, 3)));
                 tDebet = tKredit = db::Currency();
                 const QByteArrayView dk = a.raw(account, 2);
                 debitSide = !dk.isNull() && compareText(dk, "D") == 0;
             }
             const int line = into.rowOf(row);
-            const db::Currency debet = line < 0 ? db::Currency() : amount(l.cell(line, lDebet));
-            const db::Currency kredit = line < 0 ? db::Currency() : amount(l.cell(line, lKredit));
+            const db::Currency debet = line < 0 ? db::Currency() : amount(l.raw(line, lDebet));
+            const db::Currency kredit = line < 0 ? db::Currency() : amount(l.raw(line, lKredit));
             const db::Currency change = debitSide ? cents(debet) - cents(kredit) : cents(kredit) - cents(debet);
             saldo += change;
             tDebet += debet;
