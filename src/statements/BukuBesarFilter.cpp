@@ -8,6 +8,7 @@
 #include "output/HashFile.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
+#include "platform/db/CellText.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/GridFilter.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -71,18 +73,42 @@ int compareText(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// NULL first, then the text's own order (dates and times as the server
-// sends them sort as text).
-int compareNullFirst(QByteArrayView a, QByteArrayView b)
+// A date or date-time as the server sends it ("2024-03-01 08:15:00") as a
+// number of its digits, which sort as the text does; NULL -1, before all.
+qint64 timeKey(QByteArrayView text)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
-    return a.compare(b);
+    if (text.isNull())
+        return -1;
+    qint64 key = 0;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            key = key * 10 + (c - '0');
+    return key;
 }
 
 // The columns of the lines' statement.
 enum LineColumn { lKode, lTanggal, lNoBukti, lSandi, lNobuktiRtl, lKeterangan, lDebet, lKredit, lRowId, lTglEdit,
                   lJenis, lLawan, lDivisi };
+
+// The account of a row's paired line (column `column` of the rows'
+// statement) as "code : name", the name from `chart` (code, name); NULL
+// without a paired line. Worked out when a cell is read, so a display of
+// 200,000 lines names only the rows on screen.
+std::function<QVariant(int)> pairedAccount(const LedgerRows *rows, int column, std::shared_ptr<const db::Query> chart)
+{
+    auto nameAt = std::make_shared<QHash<QByteArray, int>>();
+    nameAt->reserve(chart->recordCount());
+    for (int r = 0; r < chart->recordCount(); ++r)
+        nameAt->insert(accountKey(chart->raw(r, 0)), r);
+    return [rows, column, chart, nameAt](int row) {
+        const int line = rows->rowOf(row);
+        const QByteArrayView code = line < 0 ? QByteArrayView() : rows->rows().raw(line, column);
+        if (code.isNull())
+            return QVariant();
+        const int at = nameAt->value(accountKey(code), -1);
+        return QVariant(QString::fromUtf8(code) + u" : "_s + (at < 0 ? QString() : chart->cell(at, 1).toString()));
+    };
+}
 
 } // namespace
 
@@ -107,9 +133,11 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     // The lines of `tjurnal` (a header validated in the period), read from
     // the lines' date index, which holds every column of the line read here,
     // with no sort and no work table on the server: each header found by
-    // its key beside them, the line paired with it in its journal (1 with 2,
-    // 3 with 4, ...) and that line's account. The rows put them in account
-    // order.
+    // its key beside them, and the account of the line paired with it in its
+    // journal (1 with 2, 3 with 4, ...) from the same index, where the lines
+    // of a journal lie side by side. The rows put them in account order; the
+    // paired account's name is looked up here, in the chart of the lines'
+    // year (the range lies in one year).
     output::ReportConditions lines;
     lines.add(u"d.Tanggal BETWEEN :TglAwal AND :TglAkhir AND m.Tanggal BETWEEN :TglAwal AND :TglAkhir"_s,
               {{u"TglAwal"_s, f.from}, {u"TglAkhir"_s, f.to}});
@@ -121,19 +149,22 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     lines.sql = u"SELECT STRAIGHT_JOIN d.Kode_perk, m.Tanggal AS tanggal, m.No_bukti AS no_bukti,"
                 u" m.Sandi_Trans_Id AS sandi_trans_id, m.Nobukti_Rtl AS nobukti_rtl, m.Keterangan AS keterangan,"
                 u" d.Debet AS debet, d.Kredit AS kredit, d.Row_id AS row_id, m.Tgl_Edit AS tgl_edit, m.Jns_jurnal,"
-                u" IF(p.Kode_perk IS NULL, NULL, CONCAT(p.Kode_perk, ' : ', IFNULL(pm.Nama_perk, ''))) AS PerkLawan,"
-                u" d.Divisi"
+                u" p.Kode_perk AS lawan, d.Divisi"
                 u" FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal) JOIN tjurnal_m m"
                 u" ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
-                u" LEFT JOIN tjurnal_d p ON p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
-                u" AND p.Tanggal = d.Tanggal AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1)"
-                u" LEFT JOIN mperkiraan pm ON pm.Tahun = p.Tahun AND pm.Kode_perk = p.Kode_perk WHERE TRUE"_s
+                u" LEFT JOIN tjurnal_d p FORCE INDEX (ix_tjurnal_d_tanggal) ON p.Tanggal = d.Tanggal"
+                u" AND p.Jns_jurnal = d.Jns_jurnal AND p.No_bukti = d.No_bukti"
+                u" AND p.Row_id = IF(d.Row_id % 2 = 1, d.Row_id + 1, d.Row_id - 1) WHERE TRUE"_s
                 + lines.sql;
+    auto chart = std::make_shared<db::Query>(
+        connection, u"SELECT Kode_perk, Nama_perk FROM mperkiraan WHERE Tahun = :Tahun"_s);
+    chart->bind(u"Tahun"_s, f.from.year());
 
     auto accountRows = std::make_unique<db::Query>(connection);
     accounts.reopen(*accountRows);
     auto lineRows = std::make_unique<db::Query>(connection);
     lines.reopen(*lineRows);
+    chart->open();
 
     // The running figures of each row, filled below once the rows are in
     // their order; `KetA`/`KetB` follow from the row's place.
@@ -152,19 +183,21 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
     // An account's lines in date, entry time and journal-number order: each
     // line's sort values read once.
     struct Order {
-        QByteArrayView tanggal, tglEdit, noBukti, jenis;
-        qlonglong rowId;
+        qint64 tanggal, tglEdit;
+        QByteArrayView noBukti, jenis;
+        qint64 rowId;
     };
     std::vector<Order> order(size_t(lineRows->recordCount()));
     for (int r = 0; r < lineRows->recordCount(); ++r)
-        order[size_t(r)] = {lineRows->raw(r, lTanggal), lineRows->raw(r, lTglEdit), lineRows->raw(r, lNoBukti),
-                            lineRows->raw(r, lJenis), lineRows->raw(r, lRowId).toLongLong()};
+        order[size_t(r)] = {timeKey(lineRows->raw(r, lTanggal)), timeKey(lineRows->raw(r, lTglEdit)),
+                            lineRows->raw(r, lNoBukti), lineRows->raw(r, lJenis),
+                            db::integerCell(lineRows->raw(r, lRowId)).value_or(0)};
     const auto less = [&order](int a, int b) {
         const Order &x = order[size_t(a)], &y = order[size_t(b)];
-        if (const int c = compareNullFirst(x.tanggal, y.tanggal))
-            return c < 0;
-        if (const int c = compareNullFirst(x.tglEdit, y.tglEdit))
-            return c < 0;
+        if (x.tanggal != y.tanggal)
+            return x.tanggal < y.tanggal;
+        if (x.tglEdit != y.tglEdit)
+            return x.tglEdit < y.tglEdit;
         if (const int c = compareText(x.noBukti, y.noBukti))
             return c < 0;
         if (x.rowId != y.rowId)
@@ -180,21 +213,21 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
             column->resize(size_t(n));
         const db::Query &a = into.accounts();
         const db::Query &l = into.rows();
-        const auto amount = [](const QVariant &v) { return v.isNull() ? db::Currency() : v.value<db::Currency>(); };
+        const auto amount = [](QByteArrayView cell) { return db::amountCell(cell).value_or(db::Currency()); };
         const auto cents = [](db::Currency c) { return c.rounded(2, db::RoundMode::HalfAwayFromZero); };
         db::Currency saldo, tDebet, tKredit;
         bool debitSide = true;
         for (int row = 0; row < n; ++row) {
             if (into.startsAccount(row)) {
                 const int account = into.accountOf(row);
-                saldo = cents(amount(a.cell(account, 3)));
+                saldo = cents(amount(a.raw(account, 3)));
                 tDebet = tKredit = db::Currency();
                 const QByteArrayView dk = a.raw(account, 2);
                 debitSide = !dk.isNull() && compareText(dk, "D") == 0;
             }
             const int line = into.rowOf(row);
-            const db::Currency debet = line < 0 ? db::Currency() : amount(l.cell(line, lDebet));
-            const db::Currency kredit = line < 0 ? db::Currency() : amount(l.cell(line, lKredit));
+            const db::Currency debet = line < 0 ? db::Currency() : amount(l.raw(line, lDebet));
+            const db::Currency kredit = line < 0 ? db::Currency() : amount(l.raw(line, lKredit));
             const db::Currency change = debitSide ? cents(debet) - cents(kredit) : cents(kredit) - cents(debet);
             saldo += change;
             tDebet += debet;
@@ -233,7 +266,7 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
                {u"xDebet"_s, O, 0, money, figure(&Figures::xDebet)},
                {u"xKredit"_s, O, 0, money, figure(&Figures::xKredit)},
                {u"xSaldo"_s, O, 0, money, figure(&Figures::xSaldo)},
-               {u"PerkLawan"_s, R, lLawan},
+               {u"PerkLawan"_s, O, 0, text, pairedAccount(rows, lLawan, std::move(chart))},
                {u"Divisi"_s, R, lDivisi}}, less, prepare);
 }
 

@@ -8,18 +8,12 @@
 
 namespace statements {
 
-namespace {
-
-// An account code as the server's collation compares it: letters in either
-// case and trailing blanks alike.
-QByteArray codeKey(QByteArrayView code)
+QByteArray accountKey(QByteArrayView code)
 {
     while (!code.isEmpty() && code.back() == ' ')
         code.chop(1);
     return code.toByteArray().toUpper();
 }
-
-} // namespace
 
 LedgerRows::LedgerRows() = default;
 
@@ -45,12 +39,17 @@ void LedgerRows::load(std::unique_ptr<db::Query> accounts, std::unique_ptr<db::Q
     setStructure(names, types);
 
     // Each row's account; rows read in account order look up the account of
-    // the row before only once.
+    // the row before only once. A code sent as the accounts' statement sent
+    // it is found by its bytes, any other by its collation key.
     const int accountCount = m_accounts->recordCount();
     QHash<QByteArray, int> accountAt;
     accountAt.reserve(accountCount);
     for (int a = 0; a < accountCount; ++a)
-        accountAt.insert(codeKey(m_accounts->raw(a, 0)), a);
+        accountAt.insert(accountKey(m_accounts->raw(a, 0)), a);
+    QHash<QByteArrayView, int> sentAt;
+    sentAt.reserve(accountCount);
+    for (int a = 0; a < accountCount; ++a)
+        sentAt.insert(m_accounts->raw(a, 0), accountAt.value(accountKey(m_accounts->raw(a, 0))));
     const int rowCount = m_rows->recordCount();
     std::vector<int> accountOfRow(size_t(rowCount), -1);
     std::vector<int> rowsOfAccount(size_t(accountCount), 0);
@@ -60,7 +59,9 @@ void LedgerRows::load(std::unique_ptr<db::Query> accounts, std::unique_ptr<db::Q
         const QByteArrayView code = m_rows->raw(r, 0);
         if (lastCode.isNull() || code != lastCode) {
             lastCode = code;
-            lastAccount = accountAt.value(codeKey(code), -1);
+            lastAccount = sentAt.value(code, -1);
+            if (lastAccount < 0)
+                lastAccount = accountAt.value(accountKey(code), -1);
         }
         accountOfRow[size_t(r)] = lastAccount;
         if (lastAccount >= 0)

@@ -13,6 +13,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +24,10 @@ class Query;
 }
 
 namespace statements {
+
+// An account code as the server's collation compares it: letters in either
+// case and trailing blanks alike.
+QByteArray accountKey(QByteArrayView code);
 
 class LedgerRows : public db::Dataset {
 public:

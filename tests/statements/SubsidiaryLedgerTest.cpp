@@ -84,6 +84,33 @@ TEST_F(SubsidiaryLedgerTest, RunsTheFiguresOfEveryLineAndPairsTheLinesOfAJournal
     EXPECT_EQ(form.lblJumlah->text(), u"Jumlah Tampil: 8"_s);
 }
 
+TEST_F(SubsidiaryLedgerTest, AnAccountsLinesRunByDateThenEntryTimeThenNumber)
+{
+    // Entered: J08 last but dated first; on the 20th J06 with no entry time,
+    // J05 and J07 at the same minute, J04 after them.
+    const struct {
+        const char *number;
+        QDate date;
+        const char *entered;
+    } journals[] = {{"J04", QDate(2026, 2, 20), "'2026-02-20 08:00:00'"},
+                    {"J05", QDate(2026, 2, 20), "'2026-02-20 07:30:00'"},
+                    {"J06", QDate(2026, 2, 20), "NULL"},
+                    {"J07", QDate(2026, 2, 20), "'2026-02-20 07:30:00'"},
+                    {"J08", QDate(2026, 2, 15), "'2026-02-25 09:00:00'"}};
+    for (const auto &j : journals) {
+        journal(j.date, QString::fromLatin1(j.number), u"budi"_s, {{"111002", 10, 0}, {"210001", 0, 10}});
+        branch->exec(u"UPDATE tjurnal_m SET Tgl_Edit = %1 WHERE No_bukti = '%2'"_s.arg(
+            QString::fromLatin1(j.entered), QString::fromLatin1(j.number)));
+    }
+    auto &form = display(true);
+    QStringList lines;
+    for (const QString &row : rows(form, {u"kode_perk"_s, u"no_bukti"_s, u"saldo"_s}))
+        if (row.startsWith(u"210001"_s))
+            lines << row;
+    EXPECT_EQ(lines, (QStringList{u"210001|J08|210,00"_s, u"210001|J06|220,00"_s, u"210001|J05|230,00"_s,
+                                  u"210001|J07|240,00"_s, u"210001|J04|250,00"_s}));
+}
+
 TEST_F(SubsidiaryLedgerTest, TampilkanSemuaOffLeavesOutAccountsWithoutLinesAndTheLoginFilters)
 {
     struct Case {

@@ -247,6 +247,8 @@ Currency Currency::rounded(int decimals, RoundMode mode) const
     const int drop = Decimals - decimals;
     if (drop > 18)
         return Currency();
+    if (drop <= 10 && m_raw % kPow10[drop] == 0)
+        return *this; // nothing below the place kept (most amounts to the cent)
     const Int128 unit = Int128(kPow10[std::min(drop, 10)]) * (drop > 10 ? Int128(kPow10[drop - 10]) : 1);
     return Currency(checked(divRound(m_raw, unit, mode) * unit));
 }

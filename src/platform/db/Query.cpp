@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/CellText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
@@ -20,40 +21,6 @@ namespace db {
 namespace {
 
 constexpr unsigned int kBinaryCharset = 63;
-
-// A decimal as the server sends most amounts ("-1234.5000"): an optional
-// minus, digits and at most four decimals, eighteen digits in all; read
-// without a detour through a string. Anything else gives no value, and
-// Currency::parse reads it.
-std::optional<Currency> plainDecimal(QByteArrayView text)
-{
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == '-';
-    if (negative)
-        ++i;
-    std::int64_t raw = 0;
-    int digits = 0;
-    int decimals = -1; // -1: no point yet
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 18 || decimals >= Currency::Decimals)
-                return std::nullopt;
-            raw = raw * 10 + (c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    for (int k = std::max(decimals, 0); k < Currency::Decimals; ++k)
-        raw *= 10;
-    return Currency::fromRaw(negative ? -raw : raw);
-}
 
 // Two digits or four from `at`; -1 when one of them is no digit.
 int digitsAt(QByteArrayView text, qsizetype at, int count)
@@ -634,9 +601,7 @@ QVariant Query::cell(int row, int column) const
     case FieldType::Float:
         return QVariant(bytes.toDouble());
     case FieldType::Currency: {
-        if (const auto c = plainDecimal(bytes))
-            return QVariant::fromValue(*c);
-        const auto c = Currency::parse(QString::fromLatin1(bytes));
+        const auto c = amountCell(bytes);
         return c ? QVariant::fromValue(*c) : QVariant();
     }
     case FieldType::Date: {

@@ -1,3 +1,4 @@
+#include "platform/db/CellText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -97,7 +98,21 @@ TEST_F(QueryTest, AmountsReadExactlyAndRepeatedTextsAlike)
         Query q(conn, QStringLiteral("SELECT %1 AS v").arg(QString::fromLatin1(a.sql)));
         q.open();
         EXPECT_EQ(q.field(QStringLiteral("v")).asCurrency(), Currency::fromRaw(a.raw)) << a.sql;
+        EXPECT_EQ(db::amountCell(q.raw(0, 0)), Currency::fromRaw(a.raw)) << a.sql;
     }
+    const struct {
+        const char *sql;
+        std::optional<qint64> value;
+    } integers[] = {
+        {"-42", -42}, {"0", 0}, {"123456789012345678", 123456789012345678}, {"NULL", std::nullopt},
+        {"1.5", std::nullopt}, {"'12a'", std::nullopt}, {"''", std::nullopt},
+    };
+    for (const auto &i : integers) {
+        Query q(conn, QStringLiteral("SELECT %1 AS v").arg(QString::fromLatin1(i.sql)));
+        q.open();
+        EXPECT_EQ(db::integerCell(q.raw(0, 0)), i.value) << i.sql;
+    }
+    EXPECT_EQ(db::amountCell({}), std::nullopt);
 
     Query q(conn, QStringLiteral("SELECT 'Kas' AS t UNION ALL SELECT 'Kas' UNION ALL SELECT 'kas' UNION ALL SELECT ''"
                                  " UNION ALL SELECT NULL UNION ALL SELECT 'Kas'"));
