@@ -674,6 +674,24 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
     EXPECT_EQ(plain.model()->index(1, 2).data().toString(), QStringLiteral("2500,5"));
 }
 
+// The title row is as tall as its tallest title, in the titles' font, after
+// every change of titles or font.
+TEST_F(DbGridTableTest, TheTitleRowFollowsItsTitlesAndFont)
+{
+    QHeaderView *titles = grid.view()->horizontalHeader();
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH", 8}});
+    const int oneLine = titles->sizeHint().height();
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH~BARANG", 8}});
+    const int twoLines = titles->sizeHint().height();
+    EXPECT_GT(twoLines, oneLine);
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH", 8}});
+    EXPECT_EQ(titles->sizeHint().height(), oneLine);
+    QFont large = titles->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    titles->setFont(large);
+    EXPECT_GT(titles->sizeHint().height(), oneLine);
+}
+
 // ------------------------------------------------------------ group captions
 
 // The span of title sections first..last of `header`, in the grid's coordinates.
