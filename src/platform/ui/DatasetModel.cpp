@@ -6,6 +6,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace ui {
@@ -40,30 +41,6 @@ bool isTicked(const QVariant &value)
     bool ok = false;
     const double d = s.toDouble(&ok);
     return ok && d != 0.0;
-}
-
-// "#,##0.00": the decimals after ".", thousands when there is a ","; text
-// before and after the digits ("Rp #,##0") is kept. Only the first section of
-// a "positive;negative" format is used.
-QString formatNumber(const QVariant &value, const QString &fullFormat)
-{
-    const QString format = fullFormat.section(u';', 0, 0);
-    const auto isPicture = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
-    qsizetype first = 0;
-    while (first < format.size() && !isPicture(format[first]))
-        ++first;
-    qsizetype last = format.size();
-    while (last > first && !isPicture(format[last - 1]))
-        --last;
-    const QString picture = format.mid(first, last - first);
-    const qsizetype point = picture.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(picture.size() - point - 1);
-    const bool thousands = picture.left(point < 0 ? picture.size() : point).contains(u',');
-
-    QString text = db::values::toCurrency(value).toDisplay(std::min(decimals, int(db::Currency::Decimals)));
-    if (!thousands)
-        text.remove(u'.');
-    return format.left(first) + text + format.mid(last);
 }
 
 // The date letters of the original display formats in Qt's: "m" is the
@@ -110,36 +87,176 @@ QString plainNumber(const QVariant &value, db::FieldType type)
 
 QString formatValue(const QVariant &value, db::FieldType type, const QString &format)
 {
+    return CellFormat(type, format).text(value);
+}
+
+CellFormat::CellFormat(db::FieldType type, const QString &format) : m_type(type), m_format(format)
+{
+    const bool dateType = type == db::FieldType::Date || type == db::FieldType::DateTime;
+    if (!format.isEmpty() && isNumberFormat(format) && !dateType) {
+        // "#,##0.00": the decimals after ".", thousands when there is a ",";
+        // text before and after the digits ("Rp #,##0") is kept. Only the
+        // first section of a "positive;negative" format is used.
+        m_kind = Kind::Number;
+        const QString first = format.section(u';', 0, 0);
+        const auto isPicture = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
+        qsizetype begin = 0;
+        while (begin < first.size() && !isPicture(first[begin]))
+            ++begin;
+        qsizetype end = first.size();
+        while (end > begin && !isPicture(first[end - 1]))
+            --end;
+        const QString picture = first.mid(begin, end - begin);
+        const qsizetype point = picture.indexOf(u'.');
+        m_decimals = std::min(point < 0 ? 0 : int(picture.size() - point - 1), int(db::Currency::Decimals));
+        m_thousands = picture.left(point < 0 ? picture.size() : point).contains(u',');
+        m_prefix = first.left(begin);
+        m_suffix = first.mid(end);
+        return;
+    }
+    if (!dateType)
+        return;
+    m_kind = Kind::Date;
+    m_qtFormat = format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : qtDateFormat(format);
+    m_dateOnly = std::none_of(m_qtFormat.cbegin(), m_qtFormat.cend(), [](QChar c) {
+        return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u'z' || c == u't' || c == u'a' || c == u'A';
+    });
+    // Runs of day, month and year digits between characters that stand as
+    // they are; anything else (names, times, quotes) the locale writes.
+    for (qsizetype i = 0; i < m_qtFormat.size();) {
+        const QChar c = m_qtFormat[i];
+        qsizetype run = 1;
+        while (i + run < m_qtFormat.size() && m_qtFormat[i + run] == c)
+            ++run;
+        const bool digits = ((c == u'd' || c == u'M') && run <= 2) || (c == u'y' && (run == 2 || run == 4));
+        if (digits) {
+            m_parts.push_back({c.unicode(), int(run), {}});
+        } else if (c.isLetter() || c == u'\'') {
+            m_parts.clear();
+            break;
+        } else {
+            for (qsizetype k = 0; k < run; ++k)
+                m_parts.push_back({0, 0, c});
+        }
+        i += run;
+    }
+}
+
+QString CellFormat::text(const QVariant &value) const
+{
     if (value.isNull())
         return {};
-    const bool dateType = type == db::FieldType::Date || type == db::FieldType::DateTime;
-    if (!format.isEmpty() && isNumberFormat(format) && !dateType)
-        return formatNumber(value, format);
-    if (dateType) {
-        // A plain date in a format of date letters only is shown without a
-        // turn through the local clock, which costs when a grid fills.
-        if (!format.isEmpty() && value.typeId() == QMetaType::QDate) {
-            const QDate date = value.toDate();
-            const QString qtFormat = qtDateFormat(format);
-            const bool dateOnly = std::none_of(qtFormat.cbegin(), qtFormat.cend(), [](QChar c) {
-                return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u'z' || c == u't' || c == u'a'
-                    || c == u'A';
-            });
-            if (date.isValid() && dateOnly)
-                return db::values::isNoDate(date) ? QString() : programLocale().toString(date, qtFormat);
-        }
-        const QDateTime moment = db::values::toDateTime(value);
-        if (!moment.isValid() || db::values::isNoDate(moment))
-            return {};
-        if (!format.isEmpty())
-            return programLocale().toString(moment, qtDateFormat(format));
-        if (type == db::FieldType::Date || moment.time() == QTime(0, 0))
-            return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    switch (m_kind) {
+    case Kind::Number:
+        return number(value);
+    case Kind::Date:
+        return date(value);
+    case Kind::Plain:
+        break;
     }
-    if (isNumericType(type))
-        return plainNumber(value, type);
+    if (isNumericType(m_type))
+        return plainNumber(value, m_type);
     return db::values::toString(value);
+}
+
+QString CellFormat::number(const QVariant &value) const
+{
+    // As Currency::toDisplay writes it: rounded half away from zero, "."
+    // between thousands (left out when the format has no ","), "," before
+    // the decimals.
+    const db::Currency rounded = db::values::toCurrency(value).rounded(m_decimals, db::RoundMode::HalfAwayFromZero);
+    const std::int64_t raw = rounded.raw();
+    unsigned long long magnitude = raw < 0 ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
+    char16_t digits[24];
+    int count = 0;
+    unsigned long long whole = magnitude / db::Currency::Scale;
+    do {
+        digits[count++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    char16_t out[48];
+    int n = 0;
+    if (raw < 0)
+        out[n++] = u'-';
+    for (int k = count - 1; k >= 0; --k) {
+        out[n++] = digits[k];
+        if (m_thousands && k > 0 && k % 3 == 0)
+            out[n++] = u'.';
+    }
+    if (m_decimals > 0) {
+        out[n++] = u',';
+        unsigned long long fraction = magnitude % db::Currency::Scale;
+        for (int k = 0, unit = int(db::Currency::Scale) / 10; k < m_decimals; ++k, unit /= 10) {
+            out[n++] = char16_t(u'0' + fraction / unsigned(unit));
+            fraction %= unsigned(unit);
+        }
+    }
+    if (m_prefix.isEmpty() && m_suffix.isEmpty())
+        return QString(reinterpret_cast<const QChar *>(out), n);
+    QString text;
+    text.reserve(m_prefix.size() + n + m_suffix.size());
+    text.append(m_prefix).append(reinterpret_cast<const QChar *>(out), n).append(m_suffix);
+    return text;
+}
+
+QString CellFormat::date(const QVariant &value) const
+{
+    // A plain date in a format of date letters only is shown without a
+    // turn through the local clock, which costs when a grid fills.
+    if (value.typeId() == QMetaType::QDate && (!m_format.isEmpty() || m_type == db::FieldType::Date)) {
+        const QDate date = value.toDate();
+        if (date.isValid() && (m_dateOnly || m_format.isEmpty())) {
+            if (db::values::isNoDate(date))
+                return {};
+            if (!m_parts.empty() && date.year() >= 1 && date.year() <= 9999)
+                return digitDate(date, m_parts);
+            if (!m_format.isEmpty())
+                return programLocale().toString(date, m_qtFormat);
+        }
+    }
+    const QDateTime moment = db::values::toDateTime(value);
+    if (!moment.isValid() || db::values::isNoDate(moment))
+        return {};
+    if (!m_format.isEmpty())
+        return programLocale().toString(moment, m_qtFormat);
+    if (m_type == db::FieldType::Date || moment.time() == QTime(0, 0))
+        return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+QString CellFormat::digitDate(const QDate &date, const std::vector<DatePart> &parts) const
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    char16_t out[64];
+    int n = 0;
+    for (const DatePart &p : parts) {
+        if (n + 4 > int(std::size(out)))
+            return programLocale().toString(date, m_qtFormat);
+        int v = 0;
+        switch (p.letter) {
+        case 0:
+            out[n++] = p.literal.unicode();
+            continue;
+        case u'd':
+            v = day;
+            break;
+        case u'M':
+            v = month;
+            break;
+        default:
+            v = p.count == 2 ? year % 100 : year;
+            break;
+        }
+        if (p.count == 4) {
+            out[n++] = char16_t(u'0' + v / 1000);
+            out[n++] = char16_t(u'0' + v / 100 % 10);
+        }
+        if (p.count >= 2 || v >= 10)
+            out[n++] = char16_t(u'0' + v / 10 % 10);
+        out[n++] = char16_t(u'0' + v % 10);
+    }
+    return QString(reinterpret_cast<const QChar *>(out), n);
 }
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -198,6 +315,21 @@ Column DatasetModel::column(int column) const
 int DatasetModel::fieldOf(int column) const
 {
     return column >= 0 && column < int(m_fields.size()) ? m_fields[size_t(column)] : -1;
+}
+
+QString DatasetModel::text(int row, int column) const
+{
+    const int field = fieldOf(column);
+    if (!m_dataset || field < 0 || row < 0 || row >= m_dataset->recordCount()
+        || (!m_columns.empty() && m_columns[size_t(column)].tick))
+        return {};
+    return m_formats[size_t(column)].text(m_dataset->cell(row, field));
+}
+
+bool DatasetModel::hasStyle(int column) const
+{
+    return m_rowStyle
+           || (column >= 0 && size_t(column) < m_columns.size() && m_columns[size_t(column)].cellStyle);
 }
 
 int DatasetModel::columnOf(const QString &field) const
@@ -291,12 +423,10 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const int field = fieldOf(index.column());
     const bool check = !m_columns.empty() && m_columns[size_t(index.column())].tick;
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         if (field < 0 || check)
             return {};
-        const Column &c = m_columns.empty() ? Column{} : m_columns[size_t(index.column())];
-        return formatValue(m_dataset->cell(index.row(), field), m_dataset->fieldType(field), c.format);
-    }
+        return m_formats[size_t(index.column())].text(m_dataset->cell(index.row(), field));
     case Qt::EditRole: {
         if (field < 0)
             return {};
@@ -433,6 +563,13 @@ void DatasetModel::resolveFields()
         }
     } else {
         m_fields.assign(m_columns.size(), -1);
+    }
+    m_formats.clear();
+    for (size_t c = 0; c < m_fields.size(); ++c) {
+        const int field = m_fields[c];
+        m_formats.emplace_back(field < 0 || field >= m_dataset->fieldCount() ? db::FieldType::String
+                                                                              : m_dataset->fieldType(field),
+                               m_columns.empty() ? QString() : m_columns[c].format);
     }
     m_rowCount = m_dataset && m_dataset->isActive() ? m_dataset->recordCount() : 0;
 }

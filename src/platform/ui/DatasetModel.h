@@ -114,6 +114,43 @@ QColor colorFromBgr(quint32 bgr);
 // A value as a grid shows it with a column's display format.
 QString formatValue(const QVariant &value, db::FieldType type, const QString &format);
 
+// A column's display format read once, for the many cells shown with it:
+// text() gives what formatValue() gives. Amounts and plain dates are put
+// together digit by digit; the rarer formats take the general way.
+class CellFormat {
+public:
+    CellFormat() = default;
+    CellFormat(db::FieldType type, const QString &format);
+
+    QString text(const QVariant &value) const;
+
+private:
+    enum class Kind { Plain, Number, Date };
+    // A run of date letters shown as digits, or a character as it stands.
+    struct DatePart {
+        char16_t letter = 0; // 'd', 'M', 'y'; 0 for `literal`
+        int count = 0;
+        QChar literal;
+    };
+    QString number(const QVariant &value) const;
+    QString date(const QVariant &value) const;
+    QString digitDate(const QDate &date, const std::vector<DatePart> &parts) const;
+
+    Kind m_kind = Kind::Plain;
+    db::FieldType m_type = db::FieldType::String;
+    QString m_format;
+    // Number: text around the digits, decimals shown, thousands separated.
+    QString m_prefix;
+    QString m_suffix;
+    int m_decimals = 0;
+    bool m_thousands = false;
+    // Date: the format in Qt's letters; its parts when every run is digits
+    // (empty: the locale writes it), and whether it holds a time.
+    QString m_qtFormat;
+    std::vector<DatePart> m_parts;
+    bool m_dateOnly = false;
+};
+
 // A table model over any dataset, query or memory table. It reads cells on
 // demand and never copies the rows; it follows the dataset's inserts,
 // removals, changes and resets. The dataset must outlive the model, or be
@@ -144,6 +181,11 @@ public:
     Column column(int column) const;
     // The dataset field of a column, -1 when the dataset lacks it.
     int fieldOf(int column) const;
+    // The text a cell shows (Qt::DisplayRole), without the model's indexes
+    // and variants: a grid sizing its columns reads many.
+    QString text(int row, int column) const;
+    // Whether a rule may colour or embolden the column's cells.
+    bool hasStyle(int column) const;
     // The column showing `field` (ignoring case), -1 when none does.
     int columnOf(const QString &field) const;
 
@@ -185,6 +227,7 @@ private:
     int m_rowCount = 0; // as the views last heard it
     std::vector<Column> m_columns;
     std::vector<int> m_fields; // dataset field of each shown column
+    std::vector<CellFormat> m_formats; // of each shown column
     RowStyleRule m_rowStyle;
 };
 

@@ -204,10 +204,53 @@ private:
 
 } // namespace
 
+// The titles of a grid. Each title's size is worked out once for its text:
+// every reset of the rows asks for all of them again, and each costs a
+// layout of the text. A DatasetModel's titles have no font, icon or size of
+// their own, so the text, the sort arrow, the font and the style decide it.
+class GridTitles : public QHeaderView {
+public:
+    explicit GridTitles(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        if (!model())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (font() != m_font) {
+            m_sizes.clear();
+            m_font = font();
+        }
+        QString key = model()->headerData(logicalIndex, orientation()).toString();
+        key += isSortIndicatorShown() ? u'\x1' : u'\x0';
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.constEnd())
+            return *found;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_sizes.size() >= 256)
+            m_sizes.clear();
+        m_sizes.insert(key, size);
+        return size;
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            m_sizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QFont m_font;
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 class GridView : public QTableView {
 public:
     GridView(DbGrid *grid, QWidget *parent) : QTableView(parent), m_grid(grid)
     {
+        auto *titles = new GridTitles(this);
+        titles->setSectionsClickable(true);
+        setHorizontalHeader(titles);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setWordWrap(false);
         verticalHeader()->hide();
@@ -735,11 +778,12 @@ void DbGrid::widenToValues(int first, int count)
         if (m_view->isColumnHidden(c) || m_model->column(c).tick)
             continue;
         const int columnWidth = m_view->columnWidth(c);
+        const bool styled = m_model->hasStyle(c);
         int needed = 0;
         for (int r = first; r < rows; ++r) {
-            const QModelIndex cell = m_model->index(r, c);
-            const QVariant font = cell.data(Qt::FontRole); // a bold cell is wider
-            const QString text = cell.data().toString();
+            // A bold cell is wider.
+            const QVariant font = styled ? m_model->index(r, c).data(Qt::FontRole) : QVariant();
+            const QString text = m_model->text(r, c);
             if (!font.isValid() && fitsAnyway(text, columnWidth))
                 continue;
             const int width = font.isValid()

@@ -666,6 +666,18 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
                                                .horizontalAdvance(u"KODE BARANG PANJANG"_s));
     grid.setColumns({{"KodeBrg", "KODE", 8}});
     EXPECT_EQ(grid.view()->columnWidth(0), 8 * charWidth + 10);
+    // A bold row is measured in bold.
+    lines.edit();
+    lines.field(QStringLiteral("KodeBrg")).setValue(u"WWWWWWWWWWWWWWWW"_s);
+    lines.post();
+    grid.setRowStyle([](const db::Dataset &, int row) {
+        ui::RowStyle style;
+        style.bold = row == 1;
+        return style;
+    });
+    QFont bold = grid.view()->font();
+    bold.setBold(true);
+    EXPECT_GE(grid.view()->columnWidth(0), QFontMetrics(bold).horizontalAdvance(u"WWWWWWWWWWWWWWWW"_s) + 12);
 
     // Without a declaration every field shows under its own name.
     ui::DbGrid plain;
@@ -673,6 +685,24 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
     ASSERT_EQ(plain.model()->columnCount(), lines.fieldCount());
     EXPECT_EQ(plain.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Aktif"));
     EXPECT_EQ(plain.model()->index(1, 2).data().toString(), QStringLiteral("2500,5"));
+}
+
+// The title row is as tall as its tallest title, in the titles' font, after
+// every change of titles or font.
+TEST_F(DbGridTableTest, TheTitleRowFollowsItsTitlesAndFont)
+{
+    QHeaderView *titles = grid.view()->horizontalHeader();
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH", 8}});
+    const int oneLine = titles->sizeHint().height();
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH~BARANG", 8}});
+    const int twoLines = titles->sizeHint().height();
+    EXPECT_GT(twoLines, oneLine);
+    grid.setColumns({{"KodeBrg", "KODE", 8}, {"Jml", "JUMLAH", 8}});
+    EXPECT_EQ(titles->sizeHint().height(), oneLine);
+    QFont large = titles->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    titles->setFont(large);
+    EXPECT_GT(titles->sizeHint().height(), oneLine);
 }
 
 // ------------------------------------------------------------ group captions
@@ -793,6 +823,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5))), FieldType::DateTime, "dd/mm/yyyy hh:mm", "31/01/2024 08:05"},
         FormatCase{QVariant(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9))), FieldType::DateTime, "", "31/01/2024 08:05:09"},
         FormatCase{QVariant(QStringLiteral("0000-00-00")), FieldType::Date, "dd/mm/yyyy", ""},
+        FormatCase{QVariant(QDate(1899, 12, 30)), FieldType::Date, "dd/mm/yyyy", ""},
+        FormatCase{QVariant(QDate(2024, 3, 5)), FieldType::Date, "d/m/yy", "5/3/24"},
+        FormatCase{QVariant(QDate(2024, 12, 25)), FieldType::Date, "dd-mm-yyyy", "25-12-2024"},
+        FormatCase{QVariant(QDate(2024, 3, 5)), FieldType::Date, "dd mmm yyyy", "05 Mar 2024"},
+        FormatCase{QVariant(QDate(2024, 1, 31)), FieldType::DateTime, "dd/mm/yyyy hh:nn", "31/01/2024 00:00"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(-40)), FieldType::Currency, "#,##0.00", "0,00"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(-12345678)), FieldType::Currency, "Rp #,##0.0;(#)", "Rp -1.234,6"},
+        FormatCase{QVariant::fromValue(Currency::fromInteger(1000000)), FieldType::Currency, "0", "1000000"},
+        FormatCase{QVariant::fromValue(Currency::fromRaw(12345)), FieldType::Currency, "#,##0.00000", "1,2345"},
         FormatCase{QVariant(), FieldType::Currency, "#,##0", ""}));
 
 } // namespace
