@@ -158,12 +158,8 @@ int main(int argc, char *argv[])
         const trade::BranchDivisions divisions = trade::branchDivisions(c);
         compare("receivables card, customer with 6,000 documents", options.runs, bare, kReceivables, [&] {
             const trade::CardOptions o{divisions, false, QDateTime(QDate(2025, 12, 31), QTime(12, 0)), {}};
-            const output::ReportConditions s = trade::cardStatement(u"RC00001"_s, {}, o);
-            db::Query q(module.dbMydac, s.sql);
-            s.bindTo(q);
-            q.open();
             db::MemTable rows;
-            rows.loadFrom(q);
+            trade::readCard(module.dbMydac, u"RC00001"_s, {}, o, rows);
             return rows.recordCount();
         }, 6000);
         compare("payables card, supplier with 3,000 documents", options.runs, bare, kPayables, [&] {

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -76,6 +77,19 @@ QString cardMoney(const QString &column)
            " / 10000) AS DECIMAL(38,4))"_s.arg(v, y);
 }
 
+namespace {
+
+// The card's rows under alias y: x's columns, the amounts as the client
+// reads them (D, K, S0) and `extra`.
+QString readAmounts(const QString &rows, const QString &extra)
+{
+    return u"(SELECT x.*, "_s + cardMoney(u"x.Debet"_s) + u" AS D, "_s + cardMoney(u"x.Kredit"_s) + u" AS K, "_s
+        + cardMoney(u"x.Saldo"_s) + u" AS S0"_s + (extra.isEmpty() ? QString() : u", "_s + extra) + u" FROM ("_s
+        + rows + u") x) y"_s;
+}
+
+} // namespace
+
 QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra,
                     const std::vector<WindowedColumn> &windowed)
 {
@@ -89,14 +103,17 @@ QString runningCard(const QString &rows, const QString &order, const QString &co
     for (const WindowedColumn &c : named)
         list.replace(QRegularExpression(u"\\bz\\."_s + c.name + u"\\b"_s), u'(' + c.expression + u')');
     list.replace(QRegularExpression(u"\\bz\\."_s), u"y."_s);
-    return u"SELECT "_s + list + u" FROM (SELECT x.*, "_s + cardMoney(u"x.Debet"_s) + u" AS D, "_s
-        + cardMoney(u"x.Kredit"_s) + u" AS K, "_s + cardMoney(u"x.Saldo"_s) + u" AS S0"_s
-        + (extra.isEmpty() ? QString() : u", "_s + extra) + u" FROM ("_s + rows + u") x) y WINDOW o AS (ORDER BY "_s
-        + order + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) ORDER BY ROW_NUMBER() OVER o"_s;
+    return u"SELECT "_s + list + u" FROM "_s + readAmounts(rows, extra) + u" WINDOW o AS (ORDER BY "_s + order
+        + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) ORDER BY ROW_NUMBER() OVER o"_s;
 }
 
-output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const CardOptions &options,
-                                       const QDate &start)
+namespace {
+
+// The card's rows in their order, each with its own figures: the columns the
+// card shows but the running ones, and the amounts D, K, S0 and limits L, L1,
+// L2 as the client reads them, and the row's division place (NULL: none).
+output::ReportConditions cardRows(const QString &kodeCust, const QString &divisi, const CardOptions &options,
+                                  const QDate &start)
 {
     output::ReportConditions c;
     const QString limits = u"c.CreditLimit, c.CreditLimitDivisi1, c.CreditLimitDivisi2"_s;
@@ -110,29 +127,7 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
     c.values = {{u"KodeCust"_s, kodeCust}, {u"Divisi"_s, divisi.trimmed()}, {u"TglAwal"_s, start},
                 {u"Sekarang"_s, options.now}};
 
-    const QString dayOrder = u"DATE(y.Tanggal), y.Urut, y.NoBukti, y.Ref, y.Tanggal, y.Debet, y.Kredit, y.Divisi"_s;
-    const QString money = cardMoney(u"x.CreditLimit"_s) + u" AS L, "_s + cardMoney(u"x.CreditLimitDivisi1"_s)
-        + u" AS L1, "_s + cardMoney(u"x.CreditLimitDivisi2"_s) + u" AS L2, CAST(x.Tanggal AS DATETIME) AS Tgl"_s;
-    // The age in whole days of an invoice still open at `now`.
-    const auto age = [](const QString &open) {
-        return u"IF(%1 z.Kode = 'JUAL GROSIR' AND z.D > 0, TIMESTAMPDIFF(SECOND, z.Tgl, :Sekarang) DIV 86400, NULL)"
-               " AS UmurNotaKhusus"_s.arg(open);
-    };
-    if (!options.orderBy.isEmpty()) {
-        c.sql = runningCard(rows, u"y."_s + options.orderBy + u", "_s + dayOrder,
-                            u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, 0 AS Termin, CAST(NULL AS CHAR) AS Divisi,"
-                            " CAST(NULL AS CHAR) AS UmurLunas, "_s
-                                + age({})
-                                + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, z.L AS PlafonLimit, z.Free AS"
-                                  " SaldoPlafon, CAST(0 AS DECIMAL(19,4)) AS PlafonLimitSekarang, z.Urut"_s,
-                            money, {{u"Free"_s, u"FIRST_VALUE(y.L) OVER w + SUM(y.K - y.D) OVER w"_s}});
-        return c;
-    }
-
-    // The division of each row (its place among the branch's divisions),
-    // and whether a row of the first / of another division came before: a
-    // count, since the server takes MAX over a growing frame again for each
-    // row.
+    // The division of each row (its place among the branch's divisions).
     QString place = u"NULL"_s;
     if (!options.divisions.empty()) {
         place = u"CASE"_s;
@@ -144,25 +139,115 @@ output::ReportConditions cardStatement(const QString &kodeCust, const QString &d
         }
         place += u" END"_s;
     }
-    const bool split = options.divisions.size() >= 2;
-    QString limit = u"z.L"_s, current = u"z.L"_s;
-    if (split && options.divisionChosen) {
-        limit = u"IF(z.Place IS NULL, z.L, IF(z.Place = 1, IF(z.Seen1, z.L, 0), IF(z.Seen2, z.L, 0)))"_s;
-        current = u"IF(z.Place IS NULL, z.L, IF(z.Place = 1, z.L1, z.L2))"_s;
-    } else if (split) {
-        limit = u"IF(z.Place IS NULL, z.L, IF(z.Seen1, z.L, 0) + IF(z.Seen2, z.L, 0))"_s;
-        current = u"z.L1 + z.L2"_s;
-    }
-    c.sql = runningCard(rows, dayOrder,
-                        u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, z.Termin, NULLIF(z.Divisi, '') AS Divisi,"
-                        " NULLIF(z.UmurLunas, '') AS UmurLunas, "_s
-                            + age(u"TRIM(IFNULL(z.UmurLunas, '')) = '' AND"_s)
-                            + u", z.D AS Debet, z.K AS Kredit, z.Run AS Saldo, %1 AS PlafonLimit, %1 - z.Run AS"
-                              " SaldoPlafon, %2 AS PlafonLimitSekarang, z.Urut"_s.arg(limit, current),
-                        money + u", "_s + place + u" AS Place"_s,
-                        {{u"Seen1"_s, u"IFNULL(SUM(y.Place = 1) OVER w, 0) > 0"_s},
-                         {u"Seen2"_s, u"IFNULL(SUM(y.Place <> 1) OVER w, 0) > 0"_s}});
+    const QString extra = cardMoney(u"x.CreditLimit"_s) + u" AS L, "_s + cardMoney(u"x.CreditLimitDivisi1"_s)
+        + u" AS L1, "_s + cardMoney(u"x.CreditLimitDivisi2"_s) + u" AS L2, CAST(x.Tanggal AS DATETIME) AS Tgl, "_s
+        + place + u" AS Place"_s;
+    const QString dayOrder = u"DATE(y.Tanggal), y.Urut, y.NoBukti, y.Ref, y.Tanggal, y.Debet, y.Kredit, y.Divisi"_s;
+    const bool ordered = !options.orderBy.isEmpty();
+    // The age in whole days of an invoice still open at `now`.
+    const QString open = ordered ? QString() : u"TRIM(IFNULL(y.UmurLunas, '')) = '' AND"_s;
+    const QString columns = ordered ? u"y.Tgl AS Tanggal, y.Kode, y.Ref, y.NoBukti, 0 AS Termin,"
+                                      " CAST(NULL AS CHAR) AS Divisi, CAST(NULL AS CHAR) AS UmurLunas, "_s
+                                    : u"y.Tgl AS Tanggal, y.Kode, y.Ref, y.NoBukti, y.Termin,"
+                                      " NULLIF(y.Divisi, '') AS Divisi, NULLIF(y.UmurLunas, '') AS UmurLunas, "_s;
+    c.sql = u"SELECT "_s + columns
+        + u"IF(%1 y.Kode = 'JUAL GROSIR' AND y.D > 0, TIMESTAMPDIFF(SECOND, y.Tgl, :Sekarang) DIV 86400, NULL)"
+          " AS UmurNotaKhusus, y.D, y.K, y.S0, y.L, y.L1, y.L2, y.Place, y.Urut FROM "_s.arg(open)
+        + readAmounts(rows, extra) + u" ORDER BY "_s + (ordered ? u"y."_s + options.orderBy + u", "_s : QString())
+        + dayOrder;
     return c;
+}
+
+} // namespace
+
+void defineCardFields(db::MemTable &card)
+{
+    card.clearFields();
+    card.addField(u"Tanggal"_s, db::FieldType::DateTime);
+    for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
+        card.addField(f, db::FieldType::String);
+    card.addField(u"Termin"_s, db::FieldType::Integer);
+    card.addField(u"Divisi"_s, db::FieldType::String);
+    card.addField(u"UmurLunas"_s, db::FieldType::String);
+    card.addField(u"UmurNotaKhusus"_s, db::FieldType::Integer);
+    for (const QString &f : {u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"PlafonLimit"_s, u"SaldoPlafon"_s,
+                             u"PlafonLimitSekarang"_s})
+        card.addField(f, db::FieldType::Currency);
+    card.addField(u"Urut"_s, db::FieldType::String);
+}
+
+void readCard(db::Connection &connection, const QString &kodeCust, const QString &divisi, const CardOptions &options,
+              db::MemTable &card, const QDate &start)
+{
+    const output::ReportConditions s = cardRows(kodeCust, divisi, options, start);
+    db::Query q(connection, s.sql);
+    s.bindTo(q);
+    q.open();
+
+    db::MemTable rows;
+    defineCardFields(rows);
+    // The columns sent as they are, by position (the first eight).
+    constexpr int kSent = 8;
+    std::vector<db::Field> from, to;
+    for (int i = 0; i < kSent; ++i) {
+        from.push_back(q.field(i));
+        to.push_back(rows.field(i));
+    }
+    db::Field d = q.field(u"D"_s), k = q.field(u"K"_s), s0 = q.field(u"S0"_s), l = q.field(u"L"_s),
+              l1 = q.field(u"L1"_s), l2 = q.field(u"L2"_s), place = q.field(u"Place"_s), urut = q.field(u"Urut"_s);
+    db::Field debet = rows.field(u"Debet"_s), kredit = rows.field(u"Kredit"_s), saldo = rows.field(u"Saldo"_s),
+              plafon = rows.field(u"PlafonLimit"_s), saldoPlafon = rows.field(u"SaldoPlafon"_s),
+              sekarang = rows.field(u"PlafonLimitSekarang"_s), rowUrut = rows.field(u"Urut"_s);
+
+    const bool ordered = !options.orderBy.isEmpty();
+    const bool split = options.divisions.size() >= 2;
+    // The balance runs from the first row's opening figure; the free credit
+    // of a re-sorted card from the first row's limit. Whether a row of the
+    // first division / of another one came before (or is this one).
+    db::Currency run, free;
+    bool seen1 = false, seen2 = false;
+    for (q.first(); !q.eof(); q.next()) {
+        const db::Currency debit = d.asCurrency(), credit = k.asCurrency(), limit = l.asCurrency();
+        if (rows.isEmpty()) {
+            run = s0.asCurrency();
+            free = limit;
+        }
+        run += debit - credit;
+        free += credit - debit;
+        rows.append();
+        for (int i = 0; i < kSent; ++i)
+            to[size_t(i)].setValue(from[size_t(i)].value());
+        debet.setValue(debit);
+        kredit.setValue(credit);
+        saldo.setValue(run);
+        rowUrut.setValue(urut.value());
+        if (ordered) {
+            plafon.setValue(limit);
+            saldoPlafon.setValue(free);
+            sekarang.setValue(db::Currency());
+            rows.post();
+            continue;
+        }
+        const QVariant at = place.value();
+        const bool none = at.isNull();
+        const qint64 division = none ? 0 : place.asInteger();
+        seen1 = seen1 || (!none && division == 1);
+        seen2 = seen2 || (!none && division != 1);
+        db::Currency counted = limit, current = limit;
+        if (split && options.divisionChosen && !none) {
+            counted = (division == 1 ? seen1 : seen2) ? limit : db::Currency();
+            current = division == 1 ? l1.asCurrency() : l2.asCurrency();
+        } else if (split && !none) {
+            counted = (seen1 ? limit : db::Currency()) + (seen2 ? limit : db::Currency());
+        }
+        if (split && !options.divisionChosen)
+            current = l1.asCurrency() + l2.asCurrency();
+        plafon.setValue(counted);
+        saldoPlafon.setValue(counted - run);
+        sekarang.setValue(current);
+        rows.post();
+    }
+    card.take(rows);
 }
 
 void recountReceivables(db::Connection &connection, const QStringList &customers)

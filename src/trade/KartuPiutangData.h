@@ -18,6 +18,7 @@
 namespace db {
 class Connection;
 class Dataset;
+class MemTable;
 }
 
 namespace trade {
@@ -37,13 +38,17 @@ std::optional<BranchDivision> findDivision(const BranchDivisions &divisions, con
 // The card of one customer: invoices, returns, payment lines and the opening
 // row, as the form shows them, with the running balance, the credit limit
 // counted per row (the division accumulators of a branch with two
-// divisions), the free credit and the age of open invoices at `now`, all
-// computed by the server. `divisi` empty: every division. The documents
-// before `start` are summed in the opening row; the rows listed start on
-// that day. They come by day, kind and number; with `orderBy` (a column of
-// the card and its direction, "`Debet` DESC") in that order instead, the
-// simpler figures of a re-sorted card: the balance run in that order from
-// the first row's, the free credit running down from the first row's limit.
+// divisions), the free credit and the age of open invoices at `now`.
+// `divisi` empty: every division. The documents before `start` are summed in
+// the opening row; the rows listed start on that day. They come by day, kind
+// and number; with `orderBy` (a column of the card and its direction,
+// "`Debet` DESC") in that order instead, the simpler figures of a re-sorted
+// card: the balance run in that order from the first row's, the free credit
+// running down from the first row's limit.
+//
+// The server sends the rows in their order with each row's own figures; the
+// running figures are added up here, over the amounts as read (a window
+// over the card's eight-column order cost the server more than the rows).
 inline const QDate kCardStart{2000, 1, 1};
 struct CardOptions {
     BranchDivisions divisions;
@@ -51,8 +56,12 @@ struct CardOptions {
     QDateTime now;
     QString orderBy;
 };
-output::ReportConditions cardStatement(const QString &kodeCust, const QString &divisi, const CardOptions &options,
-                                       const QDate &start = kCardStart);
+void readCard(db::Connection &connection, const QString &kodeCust, const QString &divisi, const CardOptions &options,
+              db::MemTable &card, const QDate &start = kCardStart);
+// The card's columns (Tanggal, Kode, Ref, NoBukti, Termin, Divisi,
+// UmurLunas, UmurNotaKhusus, Debet, Kredit, Saldo, PlafonLimit,
+// SaldoPlafon, PlafonLimitSekarang, Urut), on an empty table.
+void defineCardFields(db::MemTable &card);
 
 // A card's rows with their running balance, computed by the server. `rows`
 // gives Urut, Kode, Tanggal, Debet, Kredit, NoBukti, Ref and Saldo (the

@@ -58,17 +58,7 @@ TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent)
 {
     withoutPeriod();
 
-    dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
-    for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
-        dmdData.addField(f, db::FieldType::String);
-    dmdData.addField(u"Termin"_s, db::FieldType::Integer);
-    dmdData.addField(u"Divisi"_s, db::FieldType::String);
-    dmdData.addField(u"UmurLunas"_s, db::FieldType::String);
-    dmdData.addField(u"UmurNotaKhusus"_s, db::FieldType::Integer);
-    for (const QString &f : {u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"PlafonLimit"_s, u"SaldoPlafon"_s,
-                             u"PlafonLimitSekarang"_s})
-        dmdData.addField(f, db::FieldType::Currency);
-    dmdData.addField(u"Urut"_s, db::FieldType::String);
+    trade::defineCardFields(dmdData);
 
     cardFilters().create(*this);
     dbKodeCust->setMaxLength(10);
@@ -185,11 +175,7 @@ void TFPrintKartuPiutang::fill(const QString &orderBy)
 {
     const ReceivablesCardFilter f = filter();
     const trade::CardOptions options{m_divisions, !f.divisi.isEmpty(), ui::Clock::now(), orderBy};
-    const output::ReportConditions s = trade::cardStatement(f.kodeCust, f.divisi, options);
-    db::Query q(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(q);
-    q.open();
-    dmdData.loadFrom(q);
+    trade::readCard(app::Dmodul->dbMydac, f.kodeCust, f.divisi, options, dmdData);
     if (!dmdData.isEmpty())
         dmdData.last();
 }

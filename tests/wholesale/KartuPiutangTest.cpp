@@ -95,11 +95,9 @@ protected:
     {
         const trade::CardOptions options{trade::branchDivisions(*branch), !divisi.isEmpty(),
                                          QDateTime(QDate(2026, 3, 11), QTime(12, 0)), {}};
-        const output::ReportConditions s = trade::cardStatement(code, divisi, options);
-        db::Query q(*branch, s.sql);
-        s.bindTo(q);
-        q.open();
-        return read(q);
+        db::MemTable rows;
+        trade::readCard(*branch, code, divisi, options, rows);
+        return read(rows);
     }
 
     static QString money(db::Currency c) { return QString::number(c.toDouble(), 'f', 0); }
