@@ -124,6 +124,17 @@ void show(const char *what, const Timing &program, const Timing &bare, double go
     std::fflush(stdout);
 }
 
+// From the Display click to the form's first rows painted.
+struct FirstRows {
+    QElapsedTimer clock;
+    double ms = -1;
+    void watch(output::ReportForm &form)
+    {
+        QObject::connect(&form, &output::ReportForm::firstRowsShown, &form,
+                         [this] { ms = double(clock.nsecsElapsed()) / 1e6; });
+    }
+};
+
 void showPart(const char *what, const Timing &part)
 {
     std::printf("  %-50s first %8.0f ms                 warm %8.0f ms\n", what, part.first, part.median());
@@ -385,7 +396,7 @@ int main(int argc, char *argv[])
         if (wanted("analysis")) {
             const QString aggregate = analysisAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang), QDate(2025, 12, 1),
                                                         QDate(2025, 12, 31));
-            Timing form, unit, plain;
+            Timing form, firstPage, unit, plain;
             for (int run = 0; run <= runs; ++run) {
                 const auto program = [&] {
                     inventory::TFAnalisaMutasi f;
@@ -395,11 +406,14 @@ int main(int argc, char *argv[])
                     f.dbCabang->clear();                // "Semua" warehouses
                     f.dbDivisiJual->setCurrentIndex(0); // every division
                     f.chkSaldo0->setChecked(true);
-                    QElapsedTimer t;
+                    FirstRows first;
+                    first.watch(f);
+                    QElapsedTimer &t = first.clock;
                     t.start();
                     f.btnDisplayClick();
                     QApplication::processEvents(); // the grid painted
                     form.add(run, msSince(t));
+                    firstPage.add(run, first.ms);
                     if (f.dmdDisplay.recordCount() != kItems)
                         throw std::runtime_error("the analysis lists other than 100,000 items");
                 };
@@ -425,23 +439,27 @@ int main(int argc, char *argv[])
                 unit.add(run, msSince(t));
             }
             show("stock movement analysis, December, Semua", form, plain, 15000);
+            showPart("its first rows painted", firstPage);
             showPart("the analysis unit alone (no grid)", unit);
         }
 
         // --- stock ageing over every stock row ------------------------------------------
         if (wanted("ageing")) {
             const QString aggregate = ageingAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang));
-            Timing form, plain;
+            Timing form, firstPage, plain;
             for (int run = 0; run <= runs; ++run) {
                 const auto program = [&] {
                     inventory::TfLapUmurBarang f;
                     f.show();
                     f.cbKondisi->setCurrentIndex(0); // "Semua"
-                    QElapsedTimer t;
+                    FirstRows first;
+                    first.watch(f);
+                    QElapsedTimer &t = first.clock;
                     t.start();
                     f.btnDisplayClick();
                     QApplication::processEvents(); // the grid painted
                     form.add(run, msSince(t));
+                    firstPage.add(run, first.ms);
                     if (run == 0)
                         std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
                 };
@@ -455,6 +473,7 @@ int main(int argc, char *argv[])
                 }
             }
             show("stock ageing, every stock row, no filter", form, plain, 5000);
+            showPart("its first rows painted", firstPage);
         }
 
         // --- opening stock grid ------------------------------------------------------------

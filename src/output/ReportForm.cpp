@@ -453,6 +453,14 @@ bool ReportForm::readResults(db::Query &statement, db::MemTable &into)
     return true;
 }
 
+void ReportForm::showFirstRows(ui::DbGrid *grid)
+{
+    grid->repaint();
+    // The rows laid out and painted now; the user's keys and clicks wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    emit firstRowsShown();
+}
+
 void ReportForm::btnCloseClick()
 {
     closeForm();

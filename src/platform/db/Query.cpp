@@ -441,6 +441,41 @@ void Query::setColumnValues(int column, std::vector<QVariant> values)
     m_columnValues = std::move(values);
 }
 
+void Query::sortRows(const QString &fieldName, bool descending)
+{
+    const int column = field(fieldName).index();
+    std::vector<QVariant> keys;
+    keys.reserve(m_rows.size());
+    for (int r = 0; r < int(m_rows.size()); ++r)
+        keys.push_back(cell(r, column));
+    std::vector<size_t> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys, descending](size_t a, size_t b) {
+        const int c = values::compare(keys[a], keys[b]);
+        return descending ? c > 0 : c < 0;
+    });
+    const size_t columns = size_t(fieldCount());
+    std::vector<char **> rows;
+    std::vector<unsigned long> lengths;
+    std::vector<QVariant> columnValues;
+    rows.reserve(m_rows.size());
+    lengths.reserve(m_lengths.size());
+    for (size_t i : order) {
+        rows.push_back(m_rows[i]);
+        lengths.insert(lengths.end(), m_lengths.begin() + qsizetype(i * columns),
+                       m_lengths.begin() + qsizetype((i + 1) * columns));
+        if (i < m_columnValues.size())
+            columnValues.push_back(std::move(m_columnValues[i]));
+    }
+    m_rows = std::move(rows);
+    m_lengths = std::move(lengths);
+    if (!m_columnValues.empty())
+        m_columnValues = std::move(columnValues);
+    m_lastTexts.assign(m_lastTexts.size(), LastText{});
+    resetCursor();
+}
+
 QByteArrayView Query::raw(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())

@@ -58,6 +58,11 @@ public:
     // figure the client computes over the rows as read (a running balance),
     // until the query is opened again.
     void setColumnValues(int column, std::vector<QVariant> values);
+    // Reorders the rows held on the client by a field, compared as
+    // MemTable::sortBy compares (texts ignore case, nulls first); rows of
+    // equal values keep their order. A long result sorted without asking
+    // the server again.
+    void sortRows(const QString &field, bool descending = false);
 
     // Runs a statement (or several separated by ";") that returns no rows;
     // returns the affected rows of the last statement.
