@@ -32,6 +32,7 @@
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/LapUmurBarang.h"
 #include "inventory/PersediaanAwal.h"
+#include "inventory/UmurStock.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -472,8 +473,21 @@ int main(int argc, char *argv[])
                     program();
                 }
             }
+            // The program's own statement through the bare client: what of its
+            // time is the server's.
+            Timing statement;
+            {
+                const inventory::AgeStatement st = inventory::ageReportStatement(
+                    {}, inventory::AgeLimits::read(c), shared, kCabang);
+                db::Query q(c, st.sql);
+                for (auto it = st.values.begin(); it != st.values.end(); ++it)
+                    q.bind(it.key(), it.value());
+                for (int run = 0; run <= std::min(runs, 2); ++run)
+                    statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
+            }
             show("stock ageing, every stock row, no filter", form, plain, 5000);
             showPart("its first rows painted", firstPage);
+            showPart("its statement alone, bare client", statement);
         }
 
         // --- opening stock grid ------------------------------------------------------------
