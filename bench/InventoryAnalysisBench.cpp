@@ -482,7 +482,7 @@ int main(int argc, char *argv[])
                 db::Query q(c, st.sql);
                 for (auto it = st.values.begin(); it != st.values.end(); ++it)
                     q.bind(it.key(), it.value());
-                for (int run = 0; run <= std::min(runs, 2); ++run)
+                for (int run = 0; run <= std::min(runs, 1); ++run)
                     statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
             }
             show("stock ageing, every stock row, no filter", form, plain, 5000);

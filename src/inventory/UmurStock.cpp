@@ -69,114 +69,92 @@ QString stockRowConditions(const AgeFilter &f, QVariantMap &values)
     return where;
 }
 
-// The first rows' item range on `column`; empty without one.
-QString itemsUpTo(const AgeFilter &f, const QString &column, AgeStatement &st)
-{
-    if (f.upToItem.isEmpty())
-        return {};
-    st.values.insert(u"upto"_s, f.upToItem);
-    return u" AND "_s + column + u" <= :upto"_s;
-}
-
-// Every receipt of the six kinds, one row per document line (`r`'s
-// columns KodeBrg, KodeGD, JenisTrans, TglBeli, NoBeli, Baris, KodeSupp,
-// NamaSupp, Jml, Harga), its values added to `st.values`.
-QString receipts(const AgeFilter &f, const QString &sharedDatabase, const QString &cabang, AgeStatement &st)
+// The stock rows with their receipts, unordered (see ageStatement).
+AgeStatement stockReceipts(const AgeFilter &f, const QString &sharedDatabase, const QString &cabang)
 {
     QString shared = sharedDatabase;
     shared.replace(u'`', u"``"_s);
     const QString mc = u"`%1`.tr_mutasicabang"_s.arg(shared);
     const QString bm = u"`%1`.tr_belimaklon"_s.arg(shared);
+    AgeStatement st;
     st.values.insert(u"cabang"_s, cabang);
     // The first rows: the item range goes into every source, so that each
     // reads only those items' lines by its item index.
-    const auto upTo = [&](const QString &column) { return itemsUpTo(f, column, st); };
+    const auto upTo = [&](const QString &column) {
+        return f.upToItem.isEmpty() ? QString() : u" AND "_s + column + u" <= :upto"_s;
+    };
+    if (!f.upToItem.isEmpty())
+        st.values.insert(u"upto"_s, f.upToItem);
     // Quantities of purchases and transfers in base units, their prices per
     // base unit; every line of a document is a receipt of its own, but for
     // those of a cancelled document.
-    return u"SELECT d.KodeBrg, d.KodeGd AS KodeGD, 'BT' AS JenisTrans, m.TglBeli, m.NoBeli, d.ItemBeli AS Baris, "
-           "m.KodeSupp, m.NamaSupp, d.Jml * IFNULL(NULLIF(d.Konv, 0), 1) AS Jml, d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) AS Harga "
-           "FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli WHERE %3%4 "
-           "UNION ALL SELECT m.KodeProduk, m.KodeGD, 'HP', m.TglProduksi, m.NoProduksi, 0, 'GD01', 'Produksi', m.JmlProduksi, "
-           "IF(IFNULL(m.JmlProduksi, 0) = 0, 0, ROUND(m.Nilai / m.JmlProduksi, 2)) FROM tr_hasilproduksi_m m WHERE 1 = 1%5 "
-           "UNION ALL SELECT d.KodeBrg, d.KodeGdTujuan, 'MG', m.TglPindahGd, m.NoPindahGd, d.ItemDet, d.KodeGdAsal, "
-           "IF(d.KodeGdAsal = 'GD', 'Mutasi Gudang Penjualan', 'Mutasi Gudang Produksi'), "
-           "d.Jumlah * IFNULL(NULLIF(d.Konv, 0), 1), IF(d.KodeGdAsal = 'GD', d.HargaJual, d.HargaAVG) / IFNULL(NULLIF(d.Konv, 0), 1) "
-           "FROM tr_pindahgd_d d STRAIGHT_JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd WHERE %3%4 "
-           "UNION ALL SELECT d.KodeBrg, 'GD', 'MC', m.TglTerima, m.NoMutasi, d.NoItem, 'GD', m.CabangAsal, "
-           "d.Jml * IFNULL(NULLIF(d.Konv, 0), 1), d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) "
-           "FROM %1_d d JOIN %1_m m ON m.NoMutasi = d.NoMutasi "
-           "WHERE m.StatusMutasi = 'Terkunci' AND m.CabangTujuan = :cabang%4 "
-           "UNION ALL SELECT d.KodeBrg, d.KodeGD, 'BM', m.TglBeliMaklon, m.NoBeliMaklon, d.ItemBeliMaklon, 'GD', m.CabangAsal, "
-           "d.Jml, d.HargaJual FROM %2_d d JOIN %2_m m ON m.NoBeliMaklon = d.NoBeliMaklon "
-           "WHERE m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang%4 "
-           "UNION ALL SELECT d.KodeBrg, d.KodeGd, 'KS', m.TglKoreksi, m.NoKoreksi, d.ItemDet, 'GD', 'Koreksi', d.SelisihLebih, d.Harga "
-           "FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.JenisKoreksi = 'Tambah'%4"_s
-        .arg(mc, bm, notCancelled(u"m.TglBatal"_s), upTo(u"d.KodeBrg"_s), upTo(u"m.KodeProduk"_s));
-}
+    const QString receipts =
+        u"SELECT d.KodeBrg, d.KodeGd AS KodeGD, 'BT' AS JenisTrans, m.TglBeli, m.NoBeli, d.ItemBeli AS Baris, "
+        "m.KodeSupp, m.NamaSupp, d.Jml * IFNULL(NULLIF(d.Konv, 0), 1) AS Jml, d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) AS Harga "
+        "FROM tr_beli_d d JOIN tr_beli_m m ON m.TransBeli = d.TransBeli AND m.NoBeli = d.NoBeli WHERE %3%4 "
+        "UNION ALL SELECT m.KodeProduk, m.KodeGD, 'HP', m.TglProduksi, m.NoProduksi, 0, 'GD01', 'Produksi', m.JmlProduksi, "
+        "IF(IFNULL(m.JmlProduksi, 0) = 0, 0, ROUND(m.Nilai / m.JmlProduksi, 2)) FROM tr_hasilproduksi_m m WHERE 1 = 1%5 "
+        "UNION ALL SELECT d.KodeBrg, d.KodeGdTujuan, 'MG', m.TglPindahGd, m.NoPindahGd, d.ItemDet, d.KodeGdAsal, "
+        "IF(d.KodeGdAsal = 'GD', 'Mutasi Gudang Penjualan', 'Mutasi Gudang Produksi'), "
+        "d.Jumlah * IFNULL(NULLIF(d.Konv, 0), 1), IF(d.KodeGdAsal = 'GD', d.HargaJual, d.HargaAVG) / IFNULL(NULLIF(d.Konv, 0), 1) "
+        "FROM tr_pindahgd_d d STRAIGHT_JOIN tr_pindahgd_m m ON m.NoPindahGd = d.NoPindahGd WHERE %3%4 "
+        "UNION ALL SELECT d.KodeBrg, 'GD', 'MC', m.TglTerima, m.NoMutasi, d.NoItem, 'GD', m.CabangAsal, "
+        "d.Jml * IFNULL(NULLIF(d.Konv, 0), 1), d.Harga / IFNULL(NULLIF(d.Konv, 0), 1) "
+        "FROM %1_d d JOIN %1_m m ON m.NoMutasi = d.NoMutasi "
+        "WHERE m.StatusMutasi = 'Terkunci' AND m.CabangTujuan = :cabang%4 "
+        "UNION ALL SELECT d.KodeBrg, d.KodeGD, 'BM', m.TglBeliMaklon, m.NoBeliMaklon, d.ItemBeliMaklon, 'GD', m.CabangAsal, "
+        "d.Jml, d.HargaJual FROM %2_d d JOIN %2_m m ON m.NoBeliMaklon = d.NoBeliMaklon "
+        "WHERE m.CabangAsal = 'DSV' AND m.CabangTujuan = :cabang%4 "
+        "UNION ALL SELECT d.KodeBrg, d.KodeGd, 'KS', m.TglKoreksi, m.NoKoreksi, d.ItemDet, 'GD', 'Koreksi', d.SelisihLebih, d.Harga "
+        "FROM tr_koreksistc_d d JOIN tr_koreksistc_m m ON m.NoKoreksi = d.NoKoreksi WHERE m.JenisKoreksi = 'Tambah'%4"_s
+            .arg(mc, bm, notCancelled(u"m.TglBatal"_s), upTo(u"d.KodeBrg"_s), upTo(u"m.KodeProduk"_s));
 
-// Younger receipts are left out before the matching ("Umur >=").
-QString oldEnough(const AgeFilter &f, const QString &date, AgeStatement &st)
-{
-    if (f.umurMin <= 0)
-        return {};
-    st.values.insert(u"umur"_s, f.umurMin);
-    return u" AND DATEDIFF(CURDATE(), %1) >= :umur"_s.arg(date);
+    QString join = u"r.KodeBrg = s.KodeBrg AND r.KodeGD = s.KodeGd"_s;
+    if (f.umurMin > 0) {
+        // Younger receipts are left out before the matching.
+        join += u" AND DATEDIFF(CURDATE(), r.TglBeli) >= :umur"_s;
+        st.values.insert(u"umur"_s, f.umurMin);
+    }
+    const QString where = stockRowConditions(f, st.values) + upTo(u"s.KodeBrg"_s);
+    st.sql = u"SELECT b.DivisiBrg, b.KodeBrg, b.NamaBrg, b.Kondisi, b.KodeGol, g.NamaGol, b.GudangBrg, s.KodeGd AS KodeGD, "
+             "b.Satuan, CAST(b.HargaAvg AS DECIMAL(19,2)) AS HargaAvg, ROUND(s.StockAkhir, 2) AS StockSkrg, "
+             "DATEDIFF(CURDATE(), r.TglBeli) AS UmurBrg, r.JenisTrans, r.TglBeli, r.NoBeli, r.Baris, r.KodeSupp, r.NamaSupp, "
+             "r.Jml, r.Harga, f.SafetyStock, f.ROP, f.JenisBuffer "
+             "FROM tm_stockbrg s JOIN tm_barang b ON b.KodeBrg = s.KodeBrg "
+             "LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol "
+             "LEFT JOIN ("_s + receipts + u") r ON "_s + join +
+             u" LEFT JOIN tr_bufferstock f ON f.KodeBrg = b.KodeBrg WHERE "_s + where;
+    return st;
 }
-
-// The item columns of a stock row: `s` the stock row, `b` the item, `g` its
-// group, `f` its buffer values.
-const QString kItemColumns =
-    u"b.DivisiBrg, b.KodeBrg, b.NamaBrg, b.Kondisi, b.KodeGol, g.NamaGol, b.GudangBrg, s.KodeGd AS KodeGD, b.Satuan"_s;
-const QString kItemTables = u"tm_stockbrg s JOIN tm_barang b ON b.KodeBrg = s.KodeBrg "
-                            "LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol "
-                            "LEFT JOIN tr_bufferstock f ON f.KodeBrg = b.KodeBrg"_s;
 
 } // namespace
 
 AgeStatement ageStatement(const AgeFilter &f, const QString &sharedDatabase, const QString &cabang)
 {
-    AgeStatement st;
-    const QString r = receipts(f, sharedDatabase, cabang, st);
-    st.sql = u"SELECT "_s + kItemColumns +
-             u", CAST(b.HargaAvg AS DECIMAL(19,2)) AS HargaAvg, ROUND(s.StockAkhir, 2) AS StockSkrg, "
-             "DATEDIFF(CURDATE(), r.TglBeli) AS UmurBrg, r.JenisTrans, r.TglBeli, r.NoBeli, r.Baris, r.KodeSupp, r.NamaSupp, "
-             "r.Jml, r.Harga, f.SafetyStock, f.ROP, f.JenisBuffer FROM "_s +
-             kItemTables + u" LEFT JOIN ("_s + r + u") r ON r.KodeBrg = s.KodeBrg AND r.KodeGD = s.KodeGd"_s +
-             oldEnough(f, u"r.TglBeli"_s, st) + u" WHERE "_s + stockRowConditions(f, st.values) +
-             itemsUpTo(f, u"s.KodeBrg"_s, st) + u" ORDER BY s.KodeBrg, s.KodeGd, "_s + newestFirst(u"r"_s);
+    AgeStatement st = stockReceipts(f, sharedDatabase, cabang);
+    st.sql += u" ORDER BY s.KodeBrg, s.KodeGd, "_s + newestFirst(u"r"_s);
     return st;
 }
 
 AgeStatement ageReportStatement(const AgeFilter &f, const AgeLimits &limits, const QString &sharedDatabase,
                                 const QString &cabang)
 {
-    AgeStatement st;
-    const QString r = receipts(f, sharedDatabase, cabang, st);
-    // The receipts of the stock rows above 0, matched in exact decimals: a
-    // receipt's quantity in ten-thousandths (`Qty`), as the report shows it;
-    // per stock row the receipts newer than each one (`Sebelum`) and all of
-    // them (`Semua`), counted only above 0. Only what can show goes on: a
-    // receipt that covers some of the stock, and each stock row's first row,
-    // which carries what no receipt covers.
-    const QString order = newestFirst(u"r"_s);
+    AgeStatement st = stockReceipts(f, sharedDatabase, cabang);
+    const QString order = newestFirst(u"a"_s);
+    // Per stock row, in exact decimals: each receipt's quantity in
+    // ten-thousandths (`Qty`), as the report shows it; the receipts newer
+    // than each one (`Sebelum`) and all of them (`Semua`), counted only
+    // above 0.
     const QString matched =
-        u"SELECT w.* FROM (SELECT r.KodeBrg, r.KodeGD, r.JenisTrans, r.TglBeli, r.NoBeli, r.Baris, r.KodeSupp, "
-        "r.NamaSupp, r.Harga, r.Qty, t.Stock, "
-        "IFNULL(SUM(IF(r.Qty > 0, r.Qty, 0)) OVER (PARTITION BY r.KodeBrg, r.KodeGD ORDER BY %1 "
+        u"SELECT a.*, "
+        "IFNULL(SUM(IF(a.Qty > 0, a.Qty, 0)) OVER (PARTITION BY a.KodeBrg, a.KodeGD ORDER BY %1 "
         "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Sebelum, "
-        "ROW_NUMBER() OVER (PARTITION BY r.KodeBrg, r.KodeGD ORDER BY %1) AS Nomor, "
-        "SUM(IF(r.Qty > 0, r.Qty, 0)) OVER (PARTITION BY r.KodeBrg, r.KodeGD) AS Semua "
-        "FROM (SELECT u.*, CAST(u.Jml AS DECIMAL(19,4)) AS Qty FROM (%2) u) r "
-        "JOIN (SELECT s.KodeBrg, s.KodeGd, ROUND(s.StockAkhir, 2) AS Stock FROM tm_stockbrg s "
-        "WHERE s.StockAkhir > 0%3) t ON t.KodeBrg = r.KodeBrg AND t.KodeGd = r.KodeGD WHERE 1 = 1%4) w "
-        "WHERE (w.Qty > 0 AND w.Sebelum < w.Stock) OR (w.Nomor = 1 AND w.Semua < w.Stock)"_s
-            .arg(order, r, itemsUpTo(f, u"s.KodeBrg"_s, st), oldEnough(f, u"r.TglBeli"_s, st));
-    // A receipt row (k.Sisa = 0) carries what the receipt covers; each stock
-    // row's first row once more (k.Sisa = 1), or the stock row alone
-    // without receipts, what no receipt covers.
-    const QString stock = u"ROUND(s.StockAkhir, 2)"_s;
-    const QString jml = u"IF(k.Sisa, %1 - IFNULL(x.Semua, 0), LEAST(x.Qty, %1 - x.Sebelum))"_s.arg(stock);
+        "ROW_NUMBER() OVER (PARTITION BY a.KodeBrg, a.KodeGD ORDER BY %1) AS Nomor, "
+        "IFNULL(SUM(IF(a.Qty > 0, a.Qty, 0)) OVER (PARTITION BY a.KodeBrg, a.KodeGD), 0) AS Semua "
+        "FROM (SELECT l.*, CAST(l.Jml AS DECIMAL(19,4)) AS Qty FROM (%2) l) a"_s.arg(order, st.sql);
+    // Each stock row's first row once more (k.Sisa = 1) carries what no
+    // receipt covers; a receipt row (k.Sisa = 0) what it covers.
+    const QString jml = u"IF(k.Sisa, x.StockSkrg - x.Semua, LEAST(x.Qty, x.StockSkrg - x.Sebelum))"_s;
     // A whole number of a quantity above 0, halves to the even one.
     const QString whole = u"CAST(IF(y.Jml - FLOOR(y.Jml) = 0.5, FLOOR(y.Jml) + MOD(FLOOR(y.Jml), 2), ROUND(y.Jml)) AS SIGNED)"_s;
     QString buckets;
@@ -185,21 +163,21 @@ AgeStatement ageReportStatement(const AgeFilter &f, const AgeLimits &limits, con
     st.sql =
         u"SELECT y.DivisiBrg, y.KodeBrg, y.NamaBrg, y.Kondisi, y.KodeGol, y.NamaGol, y.GudangBrg, y.KodeGD, y.Satuan, "
         "y.UmurBrg, y.JenisTrans, y.TglBeli, y.NoBeli, y.Harga, y.Total, y.KodeSupp, y.NamaSupp, y.Jml, y.HargaAvg, "
-        "y.NilaiAvg, y.JenisBuffer, y.SafetyStock, y.ROP%1 FROM (SELECT %2, "
-        "IF(k.Sisa, NULL, DATEDIFF(CURDATE(), x.TglBeli)) AS UmurBrg, IF(k.Sisa, NULL, x.JenisTrans) AS JenisTrans, "
+        "y.NilaiAvg, y.JenisBuffer, y.SafetyStock, y.ROP%1 FROM ("
+        "SELECT x.DivisiBrg, x.KodeBrg, x.NamaBrg, x.Kondisi, x.KodeGol, x.NamaGol, x.GudangBrg, x.KodeGD, x.Satuan, "
+        "IF(k.Sisa, NULL, x.UmurBrg) AS UmurBrg, IF(k.Sisa, NULL, x.JenisTrans) AS JenisTrans, "
         "CAST(IF(k.Sisa, NULL, x.TglBeli) AS DATE) AS TglBeli, IF(k.Sisa, NULL, x.NoBeli) AS NoBeli, "
         "CAST(IF(k.Sisa, NULL, x.Harga) AS DECIMAL(19,4)) AS Harga, "
-        "CAST(IF(k.Sisa, 0, x.Harga * %3) AS DECIMAL(19,4)) AS Total, "
+        "CAST(IF(k.Sisa, 0, x.Harga * %2) AS DECIMAL(19,4)) AS Total, "
         "IF(k.Sisa, NULL, x.KodeSupp) AS KodeSupp, IF(k.Sisa, NULL, x.NamaSupp) AS NamaSupp, "
-        "CAST(%3 AS DECIMAL(19,4)) AS Jml, CAST(b.HargaAvg AS DECIMAL(19,2)) AS HargaAvg, "
-        "CAST(CAST(b.HargaAvg AS DECIMAL(19,2)) * %3 AS DECIMAL(19,4)) AS NilaiAvg, f.JenisBuffer, "
-        "CAST(f.SafetyStock AS DECIMAL(19,4)) AS SafetyStock, CAST(f.ROP AS DECIMAL(19,4)) AS ROP, "
-        "IF(k.Sisa, 7, %4) AS Kolom, k.Sisa, x.Baris FROM %5 LEFT JOIN (%6) x ON x.KodeBrg = s.KodeBrg AND x.KodeGD = s.KodeGd "
-        "JOIN (SELECT 0 AS Sisa UNION ALL SELECT 1) k ON IF(k.Sisa = 0, x.Qty > 0 AND x.Sebelum < %7, "
-        "IFNULL(x.Nomor, 1) = 1 AND IFNULL(x.Semua, 0) < %7) WHERE %8) y "
-        "ORDER BY y.KodeBrg, y.KodeGD, y.Sisa, %9"_s.arg(
-            buckets, kItemColumns, jml, limits.bucketOf(u"IFNULL(DATEDIFF(CURDATE(), x.TglBeli), 0)"_s), kItemTables,
-            matched, stock, stockRowConditions(f, st.values) + itemsUpTo(f, u"s.KodeBrg"_s, st), newestFirst(u"y"_s));
+        "CAST(%2 AS DECIMAL(19,4)) AS Jml, CAST(x.HargaAvg AS DECIMAL(19,4)) AS HargaAvg, "
+        "CAST(x.HargaAvg * %2 AS DECIMAL(19,4)) AS NilaiAvg, x.JenisBuffer, "
+        "CAST(x.SafetyStock AS DECIMAL(19,4)) AS SafetyStock, CAST(x.ROP AS DECIMAL(19,4)) AS ROP, "
+        "IF(k.Sisa, 7, %3) AS Kolom, k.Sisa, x.Baris "
+        "FROM (%4) x JOIN (SELECT 0 AS Sisa UNION ALL SELECT 1) k "
+        "ON IF(k.Sisa = 0, x.Qty > 0 AND x.Sebelum < x.StockSkrg, x.Nomor = 1 AND x.Semua < x.StockSkrg)"
+        ") y ORDER BY y.KodeBrg, y.KodeGD, y.Sisa, %5"_s.arg(buckets, jml, limits.bucketOf(u"IFNULL(x.UmurBrg, 0)"_s),
+                                                              matched, newestFirst(u"y"_s));
     return st;
 }
 
