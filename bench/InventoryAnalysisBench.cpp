@@ -32,6 +32,7 @@
 #include "inventory/AnalisaMutasiForm.h"
 #include "inventory/LapUmurBarang.h"
 #include "inventory/PersediaanAwal.h"
+#include "inventory/UmurStock.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -123,6 +124,17 @@ void show(const char *what, const Timing &program, const Timing &bare, double go
                 bench::medianRatio(program.warm, bare.warm), goalMs);
     std::fflush(stdout);
 }
+
+// From the Display click to the form's first rows painted.
+struct FirstRows {
+    QElapsedTimer clock;
+    double ms = -1;
+    void watch(output::ReportForm &form)
+    {
+        QObject::connect(&form, &output::ReportForm::firstRowsShown, &form,
+                         [this] { ms = double(clock.nsecsElapsed()) / 1e6; });
+    }
+};
 
 void showPart(const char *what, const Timing &part)
 {
@@ -385,7 +397,7 @@ int main(int argc, char *argv[])
         if (wanted("analysis")) {
             const QString aggregate = analysisAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang), QDate(2025, 12, 1),
                                                         QDate(2025, 12, 31));
-            Timing form, unit, plain;
+            Timing form, firstPage, unit, plain;
             for (int run = 0; run <= runs; ++run) {
                 const auto program = [&] {
                     inventory::TFAnalisaMutasi f;
@@ -395,11 +407,14 @@ int main(int argc, char *argv[])
                     f.dbCabang->clear();                // "Semua" warehouses
                     f.dbDivisiJual->setCurrentIndex(0); // every division
                     f.chkSaldo0->setChecked(true);
-                    QElapsedTimer t;
+                    FirstRows first;
+                    first.watch(f);
+                    QElapsedTimer &t = first.clock;
                     t.start();
                     f.btnDisplayClick();
                     QApplication::processEvents(); // the grid painted
                     form.add(run, msSince(t));
+                    firstPage.add(run, first.ms);
                     if (f.dmdDisplay.recordCount() != kItems)
                         throw std::runtime_error("the analysis lists other than 100,000 items");
                 };
@@ -425,23 +440,27 @@ int main(int argc, char *argv[])
                 unit.add(run, msSince(t));
             }
             show("stock movement analysis, December, Semua", form, plain, 15000);
+            showPart("its first rows painted", firstPage);
             showPart("the analysis unit alone (no grid)", unit);
         }
 
         // --- stock ageing over every stock row ------------------------------------------
         if (wanted("ageing")) {
             const QString aggregate = ageingAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang));
-            Timing form, plain;
+            Timing form, firstPage, plain;
             for (int run = 0; run <= runs; ++run) {
                 const auto program = [&] {
                     inventory::TfLapUmurBarang f;
                     f.show();
                     f.cbKondisi->setCurrentIndex(0); // "Semua"
-                    QElapsedTimer t;
+                    FirstRows first;
+                    first.watch(f);
+                    QElapsedTimer &t = first.clock;
                     t.start();
                     f.btnDisplayClick();
                     QApplication::processEvents(); // the grid painted
                     form.add(run, msSince(t));
+                    firstPage.add(run, first.ms);
                     if (run == 0)
                         std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
                 };
@@ -454,7 +473,21 @@ int main(int argc, char *argv[])
                     program();
                 }
             }
+            // The program's own statement through the bare client: what of its
+            // time is the server's.
+            Timing statement;
+            {
+                const inventory::AgeStatement st = inventory::ageReportStatement(
+                    {}, inventory::AgeLimits::read(c), shared, kCabang);
+                db::Query q(c, st.sql);
+                for (auto it = st.values.begin(); it != st.values.end(); ++it)
+                    q.bind(it.key(), it.value());
+                for (int run = 0; run <= std::min(runs, 1); ++run)
+                    statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
+            }
             show("stock ageing, every stock row, no filter", form, plain, 5000);
+            showPart("its first rows painted", firstPage);
+            showPart("its statement alone, bare client", statement);
         }
 
         // --- opening stock grid ------------------------------------------------------------

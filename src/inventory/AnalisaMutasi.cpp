@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -161,6 +162,10 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
             where += u" AND a.KodeBrg = :kode"_s;
             s.values.insert(u"kode"_s, f.KodeBrg);
         }
+        if (!f.upToItem.isEmpty()) {
+            where += u" AND a.KodeBrg <= :upto"_s;
+            s.values.insert(u"upto"_s, f.upToItem);
+        }
         // The items in key order, each with its group: read the items first,
         // or the few groups lead and the whole list is sorted afterwards.
         s.sql = u"SELECT a.KodeGol, TRIM(a.KodeBrg) AS KodeBrg, a.HargaAvg, a.NamaBrg, b.NamaGol "
@@ -181,6 +186,10 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
         cond(u"b.KodeGol"_s, u"gol"_s, f.KodeGol);
         cond(u"a.KodeBrg"_s, u"kode"_s, f.KodeBrg);
         cond(u"a.KodeGd"_s, u"gd"_s, f.KodeGd);
+        if (!f.upToItem.isEmpty()) {
+            where += u" AND a.KodeBrg <= :upto"_s;
+            s.values.insert(u"upto"_s, f.upToItem);
+        }
         const QString q = base(u"a.SaldoAwal"_s, u"a.Konv"_s);
         s.sql = u"SELECT TRIM(a.KodeBrg) AS KodeBrg, SUM(%1) AS Qty, SUM(ROUND(%1 * IFNULL(a.HargaAvg, 0), 4)) AS Nilai "
                 "FROM tb_saldoawal a JOIN tm_barang b ON b.KodeBrg = a.KodeBrg WHERE "_s.arg(q) +
@@ -217,6 +226,11 @@ std::vector<MutasiStatement> mutasiStatements(const MutasiFilter &f, const QStri
         if (!f.KodeBrg.isEmpty()) {
             where << k.item + u" = :kode"_s;
             s.values.insert(u"kode"_s, f.KodeBrg);
+        }
+        // The first rows: read by the item index of the kind's lines.
+        if (!f.upToItem.isEmpty()) {
+            where << k.item + u" <= :upto"_s;
+            s.values.insert(u"upto"_s, f.upToItem);
         }
         if (!f.KodeGd.isEmpty() && !k.place.isEmpty()) {
             where << k.place + u" = :gd"_s;
@@ -545,6 +559,58 @@ std::optional<std::vector<MutasiRow>> analisaMutasiStoppable(db::Connection &con
             db::readCancellable(connection.params(), q.expandedSql(), [&] { return goOn(done, total); }));
     };
     return buildRows(read, f, sharedDatabase, {}, {});
+}
+
+MutasiRows::MutasiRows()
+{
+    QStringList names = {u"Nomor"_s, u"KodeBarang"_s, u"NamaBarang"_s, u"KodeGOl"_s, u"NamaGol"_s};
+    std::vector<db::FieldType> types = {db::FieldType::Integer, db::FieldType::String, db::FieldType::String,
+                                        db::FieldType::String, db::FieldType::String};
+    names += mutasiFields();
+    types.resize(size_t(names.size()), db::FieldType::Currency);
+    setStructure(names, types);
+}
+
+void MutasiRows::setRows(std::vector<MutasiRow> rows)
+{
+    m_rows = std::move(rows);
+    resetCursor();
+}
+
+QVariant MutasiRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return {};
+    const MutasiRow &r = m_rows[size_t(row)];
+    switch (column) {
+    case 0:
+        return r.Nomor;
+    case 1:
+        return r.KodeBarang;
+    case 2:
+        return r.NamaBarang;
+    case 3:
+        return r.KodeGOl;
+    case 4:
+        return r.NamaGol;
+    default:
+        if (column - 5 < MutasiRow::kFields && column >= 5)
+            return QVariant::fromValue(r.v[size_t(column - 5)]);
+        return {};
+    }
+}
+
+QString mutasiFirstRowsEnd(db::Connection &connection, const MutasiFilter &f, int items)
+{
+    // The item list's own statement, cut after the wanted item.
+    MutasiFilter all = f;
+    all.upToItem.clear();
+    const MutasiStatement list = mutasiStatements(all, QString()).front();
+    db::Query q(connection, list.sql + u" LIMIT 1 OFFSET %1"_s.arg(std::max(items - 1, 0)));
+    for (auto it = list.values.begin(); it != list.values.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return q.isEmpty() ? QString() : q.field(u"KodeBrg"_s).asString();
 }
 
 void hitungUlangStock(db::Connection &connection, const QString &kodeGd, const QStringList &kodeBrg)

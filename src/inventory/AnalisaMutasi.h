@@ -8,6 +8,7 @@
 // then a keyed lookup per item.
 
 #include "platform/db/Currency.h"
+#include "platform/db/Dataset.h"
 
 #include <QDate>
 #include <QHash>
@@ -30,6 +31,9 @@ struct MutasiFilter {
     QString KodeGol, KodeBrg, KodeGd, Divisi; // empty = all
     QString Cabang;                           // this branch's name in the shared documents
     bool abaikanSaldo0 = true;                // "Abaikan Saldo 0"
+    // Only the items whose code is not after this one: the analysis's first
+    // rows, read before the rest. Empty: every item.
+    QString upToItem;
 };
 
 // One statement and its bound values. `name` is the result it fills:
@@ -55,6 +59,29 @@ struct MutasiRow {
 
 // The names of the quantity and value fields of a row, in display order.
 const QStringList &mutasiFields();
+
+// The rows of the analysis as a dataset, read where they were built (no copy
+// into a memory table): "Nomor", "KodeBarang", "NamaBarang", "KodeGOl",
+// "NamaGol", then mutasiFields() as amounts. Read only.
+class MutasiRows : public db::Dataset {
+public:
+    MutasiRows();
+    void setRows(std::vector<MutasiRow> rows);
+    void clear() { setRows({}); }
+    const std::vector<MutasiRow> &rows() const { return m_rows; }
+
+    State state() const override { return State::Browse; }
+    int recordCount() const override { return int(m_rows.size()); }
+    QVariant cell(int row, int column) const override;
+
+private:
+    std::vector<MutasiRow> m_rows;
+};
+
+// The code of the `items`-th item of the analysis's list: the end of a first
+// block of rows to show while the rest is read. Empty when the list has no
+// more items than that.
+QString mutasiFirstRowsEnd(db::Connection &connection, const MutasiFilter &filter, int items);
 
 // Runs the statements and builds one row per item of the list.
 // `progress(done, total)` is called once per item; `statementsRun(done,

@@ -98,12 +98,6 @@ const output::ReportFilter<TFAnalisaMutasi, MutasiFilter> &mutasiFilters()
 TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
     : output::ReportForm(parent, u"FAnalisaMutasi"_s, u"Mutasi Persediaan"_s, output::PeriodRule::Open)
 {
-    dmdDisplay.addField(u"Nomor"_s, db::FieldType::Integer);
-    for (const QString &f : {u"KodeBarang"_s, u"NamaBarang"_s, u"KodeGOl"_s, u"NamaGol"_s})
-        dmdDisplay.addField(f, db::FieldType::String);
-    for (const QString &f : mutasiFields())
-        dmdDisplay.addField(f, db::FieldType::Currency);
-
     const QDate work = workDate();
     dtAwal->setValue(QDate(work.year(), work.month(), 1));
     dtAkhir->setValue(QDate(work.year(), work.month(), work.daysInMonth()));
@@ -170,9 +164,19 @@ void TFAnalisaMutasi::openResults()
         dtAwal->setFocus();
         return;
     }
-    // Every statement runs before the previous result is emptied. The
-    // dialog's bar follows the statements, which take nearly all the time;
-    // "Batal" ends the one running and keeps the result shown before.
+    // The first items' rows on their own, read by the item index of each
+    // kind's lines and shown at once.
+    MutasiFilter first = f;
+    first.upToItem = mutasiFirstRowsEnd(app::Dmodul->dbMydac, f, firstItems);
+    if (!first.upToItem.isEmpty()) {
+        m_firstRows.setRows(analisaMutasi(app::Dmodul->dbMydac, first, app::Dmodul->sharedDatabase));
+        wwDBGrid1->setDataset(&m_firstRows);
+        showFirstRows(wwDBGrid1);
+    }
+    // Then every item, each statement on a session of its own behind the
+    // progress dialog, whose bar follows the statements, which take nearly
+    // all the time; "Batal" ends the one running and puts back the rows
+    // shown before.
     ui::Progress progress(this, windowTitle());
     const ui::ProgressStep step = progress.step();
     const auto show = [this, &step](int done, int total) {
@@ -181,36 +185,18 @@ void TFAnalisaMutasi::openResults()
         return step(done, total);
     };
     pg->setRange(0, 1);
-    const std::optional<std::vector<MutasiRow>> read
+    std::optional<std::vector<MutasiRow>> read
         = analisaMutasiStoppable(app::Dmodul->dbMydac, f, app::Dmodul->sharedDatabase, show);
     pg->setValue(0);
-    if (!read)
-        return;
-    const std::vector<MutasiRow> &rows = *read;
     wwDBGrid1->setDataset(nullptr);
-    dmdDisplay.clear();
-    // The columns looked up once, not once per row.
-    const QStringList &fields = mutasiFields();
-    std::vector<int> columns;
-    for (const QString &f : fields)
-        columns.push_back(dmdDisplay.fieldIndex(f));
-    const int nomor = dmdDisplay.fieldIndex(u"Nomor"_s), kode = dmdDisplay.fieldIndex(u"KodeBarang"_s),
-              nama = dmdDisplay.fieldIndex(u"NamaBarang"_s), gol = dmdDisplay.fieldIndex(u"KodeGOl"_s),
-              namaGol = dmdDisplay.fieldIndex(u"NamaGol"_s);
-    for (const MutasiRow &r : rows) {
-        dmdDisplay.append();
-        dmdDisplay.setCurrentValue(nomor, r.Nomor);
-        dmdDisplay.setCurrentValue(kode, r.KodeBarang);
-        dmdDisplay.setCurrentValue(nama, r.NamaBarang);
-        dmdDisplay.setCurrentValue(gol, r.KodeGOl);
-        dmdDisplay.setCurrentValue(namaGol, r.NamaGol);
-        for (size_t f = 0; f < columns.size(); ++f)
-            dmdDisplay.setCurrentValue(columns[f], QVariant::fromValue(r.v[f]));
-        dmdDisplay.post();
+    m_firstRows.clear();
+    if (read) {
+        dmdDisplay.setRows(std::move(*read));
+        m_shownGd = f.KodeGd;
     }
-    dmdDisplay.first();
     wwDBGrid1->setDataset(&dmdDisplay);
-    m_shownGd = f.KodeGd;
+    if (!read)
+        stopResults();
 }
 
 void TFAnalisaMutasi::fillReportData(int, report::Data &data) const

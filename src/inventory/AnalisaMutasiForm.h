@@ -6,7 +6,6 @@
 
 #include "inventory/AnalisaMutasi.h"
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
 
 #include <functional>
 
@@ -40,15 +39,18 @@ public:
     QProgressBar *pg;
     QPushButton *BitBtn1, *btnUpdate;
     ui::DbGrid *wwDBGrid1;
-    db::MemTable dmdDisplay;
+    MutasiRows dmdDisplay;
     int reportMutasi = 0;
+    // The items whose rows show first, while the rest is read.
+    int firstItems = 100;
 
 protected:
     void openResults() override;
     void fillReportData(int report, report::Data &data) const override;
 
 private:
-    QString m_shownGd; // the warehouse of the last display
+    MutasiRows m_firstRows; // the first rows, shown while the rest is read
+    QString m_shownGd;      // the warehouse of the last display
 };
 
 } // namespace inventory

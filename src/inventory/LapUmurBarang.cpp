@@ -93,29 +93,10 @@ const output::ReportFilter<TfLapUmurBarang, AgeFilter> &ageFilters()
 } // namespace
 
 TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
-    : output::ReportForm(parent, u"fLapUmurBarang"_s, u"Laporan Umur Barang"_s, output::PeriodRule::Open)
+    : output::ReportForm(parent, u"fLapUmurBarang"_s, u"Laporan Umur Barang"_s, output::PeriodRule::Open),
+      QRows(app::Dmodul->dbMydac), m_firstRows(app::Dmodul->dbMydac)
 {
     withoutPeriod();
-    for (const QString &f : {u"DivisiBrg"_s, u"KodeBrg"_s, u"NamaBrg"_s, u"Kondisi"_s, u"KodeGol"_s, u"NamaGol"_s,
-                             u"GudangBrg"_s, u"KodeGD"_s, u"Satuan"_s})
-        QRows.addField(f, db::FieldType::String);
-    QRows.addField(u"UmurBrg"_s, db::FieldType::Integer);
-    QRows.addField(u"JenisTrans"_s, db::FieldType::String);
-    QRows.addField(u"TglBeli"_s, db::FieldType::Date);
-    QRows.addField(u"NoBeli"_s, db::FieldType::String);
-    QRows.addField(u"Harga"_s, db::FieldType::Currency);
-    QRows.addField(u"Total"_s, db::FieldType::Currency);
-    QRows.addField(u"KodeSupp"_s, db::FieldType::String);
-    QRows.addField(u"NamaSupp"_s, db::FieldType::String);
-    QRows.addField(u"Jml"_s, db::FieldType::Currency);
-    QRows.addField(u"HargaAvg"_s, db::FieldType::Currency);
-    QRows.addField(u"NilaiAvg"_s, db::FieldType::Currency);
-    QRows.addField(u"JenisBuffer"_s, db::FieldType::String);
-    QRows.addField(u"SafetyStock"_s, db::FieldType::Currency);
-    QRows.addField(u"ROP"_s, db::FieldType::Currency);
-    for (int b = 1; b <= 7; ++b)
-        QRows.addField(u"Umur%1"_s.arg(b), db::FieldType::Integer);
-
     ageFilters().create(*this);
     edUmur->setValidator(new QIntValidator(1, 10000, edUmur));
     cbGudangBrg->setPlaceholderText(u"Pilih Gudang"_s);
@@ -141,7 +122,7 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     GridLap->setSortHandler([this](const QString &field) {
         ui::runGuarded([this, field] {
             m_descending = !m_descending;
-            QRows.sortBy(field, m_descending);
+            QRows.sortRows({field}, m_descending);
             GridLap->setSortState(field, m_descending);
         });
     });
@@ -183,82 +164,56 @@ AgeFilter TfLapUmurBarang::filter() const
     return ageFilters().read(*this);
 }
 
-void TfLapUmurBarang::setBucketTitles(const QStringList &titles)
+void TfLapUmurBarang::showRows(db::Dataset &rows, const QStringList &titles)
 {
     GridLap->setDataset(nullptr);
     GridLap->setColumns(columns(titles));
-    GridLap->setDataset(&QRows);
+    GridLap->setDataset(&rows);
+    m_titles = titles;
 }
 
 void TfLapUmurBarang::openResults()
 {
     db::Connection &c = app::Dmodul->dbMydac;
     const AgeLimits limits = AgeLimits::read(c);
-    const AgeStatement st = ageStatement(filter(), app::Dmodul->sharedDatabase,
-                                         app::mainFields().NamaCabang);
-    db::Query statement(c, st.sql);
-    for (auto it = st.values.begin(); it != st.values.end(); ++it)
-        statement.bind(it.key(), it.value());
-    // Read on a session of its own behind a progress dialog: "Batal" ends the
-    // statement and keeps the rows shown before.
-    db::Query q(c);
-    if (!output::readWithProgress(this, windowTitle(), statement, q))
-        return;
-
-    std::vector<AgeReceipt> rows;
-    rows.reserve(size_t(q.recordCount()));
-    const int kode = q.fieldIndex(u"KodeBrg"_s), gd = q.fieldIndex(u"KodeGD"_s), stock = q.fieldIndex(u"StockSkrg"_s),
-              jenis = q.fieldIndex(u"JenisTrans"_s), jml = q.fieldIndex(u"Jml"_s), umur = q.fieldIndex(u"UmurBrg"_s);
-    for (int r = 0; r < q.recordCount(); ++r)
-        rows.push_back({q.cell(r, kode).toString(), q.cell(r, gd).toString(), db::values::toFloat(q.cell(r, stock)),
-                        !q.cell(r, jenis).isNull(), db::values::toFloat(q.cell(r, jml)), q.cell(r, umur).toInt()});
+    const AgeFilter f = filter();
+    const auto bind = [&](db::Query &q, const AgeFilter &rows) {
+        const AgeStatement st = ageReportStatement(rows, limits, app::Dmodul->sharedDatabase,
+                                                   app::mainFields().NamaCabang);
+        q.setSql(st.sql);
+        for (auto it = st.values.begin(); it != st.values.end(); ++it)
+            q.bind(it.key(), it.value());
+    };
     QStringList titles;
-    if (!rows.empty())
-        for (int b = 1; b <= 7; ++b)
-            titles << limits.label(b);
-
-    GridLap->setDataset(nullptr);
-    QRows.clear();
-    ProgressBar1->setRange(0, int(rows.size()));
-    static const QStringList copied = {u"DivisiBrg"_s, u"KodeBrg"_s, u"NamaBrg"_s, u"Kondisi"_s, u"KodeGol"_s,
-                                       u"NamaGol"_s, u"GudangBrg"_s, u"KodeGD"_s, u"Satuan"_s, u"HargaAvg"_s,
-                                       u"JenisBuffer"_s, u"SafetyStock"_s, u"ROP"_s};
-    static const QStringList receipt = {u"UmurBrg"_s, u"JenisTrans"_s, u"TglBeli"_s, u"NoBeli"_s, u"Harga"_s,
-                                        u"KodeSupp"_s, u"NamaSupp"_s};
-    // The columns on both sides looked up once, not once per row.
-    std::vector<std::pair<int, int>> copiedColumns, receiptColumns; // report column, statement column
-    for (const QString &f : copied)
-        copiedColumns.push_back({QRows.fieldIndex(f), q.fieldIndex(f)});
-    for (const QString &f : receipt)
-        receiptColumns.push_back({QRows.fieldIndex(f), q.fieldIndex(f)});
-    const int qHarga = q.fieldIndex(u"Harga"_s), qAvg = q.fieldIndex(u"HargaAvg"_s);
-    const int rJml = QRows.fieldIndex(u"Jml"_s), rTotal = QRows.fieldIndex(u"Total"_s),
-              rNilaiAvg = QRows.fieldIndex(u"NilaiAvg"_s);
-    int rUmur[7];
     for (int b = 1; b <= 7; ++b)
-        rUmur[b - 1] = QRows.fieldIndex(u"Umur%1"_s.arg(b));
-    int shown = 0;
-    for (const AgeMatch &m : matchAges(rows, limits)) {
-        QRows.append();
-        for (const auto &[to, from] : copiedColumns)
-            QRows.setCurrentValue(to, q.cell(m.source, from));
-        if (!m.uncovered)
-            for (const auto &[to, from] : receiptColumns)
-                QRows.setCurrentValue(to, q.cell(m.source, from));
-        const double harga = m.uncovered ? 0.0 : db::values::toFloat(q.cell(m.source, qHarga));
-        const double avg = db::values::toFloat(q.cell(m.source, qAvg));
-        QRows.setCurrentValue(rJml, QVariant::fromValue(db::Currency::fromDouble(m.jml)));
-        QRows.setCurrentValue(rTotal, QVariant::fromValue(db::Currency::fromDouble(m.jml * harga)));
-        QRows.setCurrentValue(rNilaiAvg, QVariant::fromValue(db::Currency::fromDouble(m.jml * avg)));
-        for (int b = 1; b <= 7; ++b)
-            QRows.setCurrentValue(rUmur[b - 1], b == m.bucket ? m.quantity : qint64(0));
-        QRows.post();
-        if (m.source >= shown)
-            ProgressBar1->setValue(shown = m.source);
+        titles << limits.label(b);
+    const QStringList before = m_titles;
+
+    // The first stock rows' report rows on their own, read by their items'
+    // index and shown at once.
+    AgeFilter first = f;
+    first.upToItem = firstRowsEnd(c, f, firstStockRows);
+    if (!first.upToItem.isEmpty()) {
+        bind(m_firstRows, first);
+        m_firstRows.open();
+        showRows(m_firstRows, titles);
+        showFirstRows(GridLap);
     }
-    QRows.first();
-    setBucketTitles(titles);
-    ProgressBar1->setValue(0);
+    // The whole report on a session of its own behind a progress dialog:
+    // "Batal" ends the statement and puts back the rows shown before.
+    db::Query statement(c);
+    bind(statement, f);
+    db::Query rows(c);
+    const bool read = output::readWithProgress(this, windowTitle(), statement, rows);
+    if (read)
+        QRows.take(rows);
+    m_firstRows.close();
+    if (!read) {
+        showRows(QRows, before);
+        stopResults();
+        return;
+    }
+    showRows(QRows, QRows.isEmpty() ? QStringList() : titles);
 }
 
 void TfLapUmurBarang::closeResults()

@@ -6,7 +6,6 @@
 
 #include "inventory/UmurStock.h"
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
 #include <functional>
@@ -39,8 +38,10 @@ public:
     QProgressBar *ProgressBar1;
     QPushButton *btnCetak, *btnCetakDetail, *btnHitungBuffer;
     ui::DbGrid *GridLap;
-    db::MemTable QRows; // the report rows
+    db::Query QRows; // the report rows, as the server sent them
     int reportRingkas = 0, reportDetail = 0;
+    // The stock rows whose report rows show first, while the rest is read.
+    int firstStockRows = 50;
 
 protected:
     void openResults() override;
@@ -48,7 +49,10 @@ protected:
     void fillReportData(int report, report::Data &data) const override;
 
 private:
-    void setBucketTitles(const QStringList &titles);
+    // The grid shows `rows` under the buckets' titles.
+    void showRows(db::Dataset &rows, const QStringList &titles);
+    db::Query m_firstRows; // the first rows, shown while the rest is read
+    QStringList m_titles;  // of the rows shown
     bool m_descending = false;
 };
 

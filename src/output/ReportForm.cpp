@@ -468,6 +468,14 @@ bool ReportFrame::readResults(db::Query &statement, db::MemTable &into)
     return true;
 }
 
+void ReportFrame::showFirstRows(ui::DbGrid *grid)
+{
+    grid->repaint();
+    // The rows laid out and painted now; the user's keys and clicks wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    firstRowsPainted();
+}
+
 void ReportFrame::btnCloseClick()
 {
     m_close();

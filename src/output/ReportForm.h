@@ -288,6 +288,17 @@ protected:
     // For openResults() that refused its input (and said why): the display
     // ends with nothing shown, and a print waits for the next display.
     void refuseResults() { m_refused = true; }
+    // For openResults() of a long report that reads its first rows on their
+    // own and has put them in `grid`: the grid is painted at once, before
+    // the member reads the whole report (behind a progress dialog), so the
+    // user reads while the rest comes. The member then shows the whole
+    // report, or, stopped, the rows shown before and calls stopResults().
+    void showFirstRows(ui::DbGrid *grid);
+    // For openResults() stopped by the user: what was shown before stays,
+    // with its period (readResults() says so itself).
+    void stopResults() { m_stopped = true; }
+    // Told by showFirstRows() once the first rows are painted.
+    virtual void firstRowsPainted() {}
 
     // --- what the member gives ------------------------------------------------
 
@@ -352,6 +363,13 @@ class ReportForm : public ui::MdiForm, public ReportFrame {
 public:
     ReportForm(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
     ~ReportForm() override;
+
+signals:
+    // A long report showed its first rows and reads the rest (showFirstRows).
+    void firstRowsShown();
+
+protected:
+    void firstRowsPainted() override { emit firstRowsShown(); }
 };
 
 // A report in a modal dialog; "Close" rejects it.

@@ -1,6 +1,7 @@
 // Stock ageing: the buckets and their titles at the limits, halves rounded
-// to even, the matching of the stock to the newest receipts (the rest of the
-// stock in the oldest bucket), and the server's receipt rows of every kind.
+// to even, the matching of the stock to the newest receipts on the server
+// (the rest of the stock in the oldest bucket), the server's receipt rows of
+// every kind, and the form's first rows shown while the rest is read.
 
 #include "inventory/LapUmurBarang.h"
 #include "inventory/UmurStock.h"
@@ -9,12 +10,15 @@
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,53 +36,13 @@ AgeLimits limits()
     return l;
 }
 
-TEST(StockAgeing, BucketsAtTheirLimits)
+TEST(StockAgeing, BucketTitlesAtTheirLimits)
 {
     const AgeLimits l = limits();
-    struct Case { int age; int bucket; };
-    const Case cases[] = {{0, 1}, {29, 1}, {30, 2}, {60, 2}, {61, 3}, {90, 3}, {91, 4}, {180, 4},
-                          {181, 5}, {270, 5}, {271, 6}, {365, 6}, {366, 7}, {5000, 7}};
-    for (const Case &c : cases)
-        EXPECT_EQ(l.bucket(c.age), c.bucket) << c.age;
     const QStringList titles = {u"< 30"_s, u"31 s/d 60"_s, u"61 s/d 90"_s, u"91 s/d 180"_s, u"181 s/d 270"_s,
                                 u"271 s/d 365"_s, u"> 365"_s};
     for (int b = 1; b <= 7; ++b)
         EXPECT_EQ(l.label(b), titles.at(b - 1));
-}
-
-TEST(StockAgeing, HalvesRoundToEven)
-{
-    const std::pair<double, qint64> cases[] = {{2.5, 2}, {3.5, 4}, {2.49, 2}, {2.51, 3}, {0.5, 0}, {1.5, 2}, {7, 7}};
-    for (const auto &[v, q] : cases)
-        EXPECT_EQ(roundHalfEven(v), q) << v;
-}
-
-TEST(StockAgeing, StockIsMatchedToTheNewestReceipts)
-{
-    // A1/GD: stock 10 against 6, 3, 5, 4 (newest first); B1/GD: stock 12
-    // against 6 and 3; C1/GD: stock 2.5 and no receipt; A1/GD2: stock 0.
-    const std::vector<AgeReceipt> rows = {
-        {u"A1"_s, u"GD"_s, 10, true, 6, 5},   {u"A1"_s, u"GD"_s, 10, true, 3, 40},
-        {u"A1"_s, u"GD"_s, 10, true, 5, 100}, {u"A1"_s, u"GD"_s, 10, true, 4, 400},
-        {u"A1"_s, u"GD2"_s, 0, true, 8, 1},
-        {u"B1"_s, u"GD"_s, 12, true, 6, 10},  {u"B1"_s, u"GD"_s, 12, true, 3, 20},
-        {u"C1"_s, u"GD"_s, 2.5, false, 0, 0},
-    };
-    const std::vector<AgeMatch> m = matchAges(rows, limits());
-    struct Want { int source; bool uncovered; double jml; int bucket; qint64 quantity; };
-    const std::vector<Want> want = {
-        {0, false, 6, 1, 6}, {1, false, 3, 2, 3}, {2, false, 1, 4, 1},
-        {5, false, 6, 1, 6}, {6, false, 3, 1, 3}, {6, true, 3, 7, 3},
-        {7, true, 2.5, 7, 2},
-    };
-    ASSERT_EQ(m.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(m[i].source, want[i].source) << i;
-        EXPECT_EQ(m[i].uncovered, want[i].uncovered) << i;
-        EXPECT_DOUBLE_EQ(m[i].jml, want[i].jml) << i;
-        EXPECT_EQ(m[i].bucket, want[i].bucket) << i;
-        EXPECT_EQ(m[i].quantity, want[i].quantity) << i;
-    }
 }
 
 class StockAgeingDbTest : public testsupport::MasterFormTest {
@@ -185,6 +149,180 @@ TEST_F(StockAgeingDbTest, ReceiptsOfEveryKindNewestFirst)
     EXPECT_EQ(rows(older), (QStringList{u"A1/GD2||||0|0"_s}));
 }
 
+// The matching on the server, with the fixture's limits 7, 14, 21, 28, 35
+// and 60 days: each stock row's stock against its receipts above 0, newest
+// first; what no receipt covers in the oldest bucket; quantities whole in
+// their bucket, halves to even; exact to the ten-thousandth.
+TEST_F(StockAgeingDbTest, TheStockIsMatchedToTheNewestReceipts)
+{
+    struct Receipt {
+        const char *no;
+        int days, line;
+        const char *item, *gd;
+        double jml, harga;
+    };
+    struct Stock {
+        const char *item, *gd;
+        double stock;
+    };
+    const Stock stock[] = {
+        {"EA", "GD", 10},   // four receipts, three reached
+        {"EB", "GD", 12},   // more than all receipts
+        {"EC", "GD", 2.5},  // no receipt
+        {"ED", "GD", 9},    // exactly all receipts
+        {"EE", "GD", 0},    // no stock,
+        {"EE", "GD2", -3},  // less than none
+        {"EF", "GD", 7},    // two purchases of one day, one of two lines
+        {"EH", "GD", 4},    // one purchase into two warehouses
+        {"EH", "GD2", 3},
+        {"EI", "GD", 3.5},  // halves
+        {"EJ", "GD", 4.5},
+        {"EK", "GD", 3.5},
+        {"EL", "GD", 100},  // ages at the limits
+        {"EM", "GD", 2},    // a receipt of nothing
+        {"EN", "GD", 1.0001},
+    };
+    std::vector<Receipt> receipts = {
+        {"EA1", 5, 1, "EA", "GD", 6, 100}, {"EA2", 10, 1, "EA", "GD", 3, 10}, {"EA3", 20, 1, "EA", "GD", 5, 10},
+        {"EA4", 70, 1, "EA", "GD", 4, 10},
+        {"EB1", 1, 1, "EB", "GD", 6, 10},  {"EB2", 2, 1, "EB", "GD", 3, 10},
+        {"ED1", 3, 1, "ED", "GD", 5, 10},  {"ED2", 8, 1, "ED", "GD", 4, 10},
+        {"EE1", 1, 1, "EE", "GD", 5, 10},  {"EE2", 1, 1, "EE", "GD2", 5, 10},
+        {"EF1", 4, 1, "EF", "GD", 3, 10},  {"EF1", 4, 2, "EF", "GD", 2, 10}, {"EF2", 4, 1, "EF", "GD", 3, 10},
+        {"EH1", 2, 1, "EH", "GD", 5, 10},  {"EH1", 2, 2, "EH", "GD2", 1, 10},
+        {"EI1", 1, 1, "EI", "GD", 1.5, 10}, {"EJ1", 1, 1, "EJ", "GD", 4, 10},
+        {"EM1", 1, 1, "EM", "GD", 0, 10},  {"EM2", 2, 1, "EM", "GD", 1, 10},
+        {"EN1", 1, 1, "EN", "GD", 0.3333, 3},
+    };
+    const int ages[] = {6, 7, 14, 15, 21, 22, 28, 29, 35, 36, 60, 61};
+    for (int i = 0; i < 12; ++i)
+        receipts.push_back({"EL", ages[i], i + 1, "EL", "GD", 1, 10}); // one purchase per day, EL01.. by line
+    for (const Stock &st : stock)
+        branch->exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Aktif) VALUES ('%1', 'Uji', 'Inventory', 'PCS', 'Y');"
+                     u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('%1', '%2', %3)"_s
+                         .arg(QString::fromLatin1(st.item), QString::fromLatin1(st.gd))
+                         .arg(st.stock, 0, 'f', 4));
+    for (const Receipt &r : receipts) {
+        const QString no = QString::fromLatin1(r.no) == u"EL"_s ? u"EL%1"_s.arg(r.line, 2, 10, QChar(u'0'))
+                                                                 : QString::fromLatin1(r.no);
+        branch->exec(u"INSERT IGNORE INTO tr_beli_m (TransBeli, NoBeli, TglBeli) VALUES ('BT', '%1', CURDATE() - INTERVAL %2 DAY);"
+                     u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv, Harga)"
+                     u" VALUES ('BT', '%1', %3, '%4', '%5', %6, 1, %7)"_s.arg(no)
+                         .arg(r.days)
+                         .arg(r.line)
+                         .arg(QString::fromLatin1(r.item), QString::fromLatin1(r.gd))
+                         .arg(r.jml, 0, 'f', 4)
+                         .arg(r.harga, 0, 'f', 4));
+    }
+    AgeLimits limits;
+    limits.t = {7, 14, 21, 28, 35, 60};
+    const AgeStatement st = ageReportStatement({}, limits, testsupport::sharedDatabase(), u"CABX"_s);
+    db::Query q(app::Dmodul->dbMydac, st.sql);
+    for (auto it = st.values.begin(); it != st.values.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    // "item/warehouse|receipt|matched|value|the seven buckets"
+    QStringList got;
+    const auto number = [&](int r, const char *field) {
+        return QString::number(db::values::toCurrency(q.cell(r, q.fieldIndex(QString::fromLatin1(field)))).toDouble(), 'g', 10);
+    };
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (!q.cell(r, q.fieldIndex(u"KodeBrg"_s)).toString().startsWith(u'E'))
+            continue;
+        QStringList buckets;
+        for (int b = 1; b <= 7; ++b)
+            buckets << q.cell(r, q.fieldIndex(u"Umur%1"_s.arg(b))).toString();
+        got << u"%1/%2|%3|%4|%5|%6"_s.arg(q.cell(r, q.fieldIndex(u"KodeBrg"_s)).toString(),
+                                          q.cell(r, q.fieldIndex(u"KodeGD"_s)).toString(),
+                                          q.cell(r, q.fieldIndex(u"NoBeli"_s)).toString(), number(r, "Jml"),
+                                          number(r, "Total"), buckets.join(u','));
+    }
+    EXPECT_EQ(got, (QStringList{
+                       u"EA/GD|EA1|6|600|6,0,0,0,0,0,0"_s,
+                       u"EA/GD|EA2|3|30|0,3,0,0,0,0,0"_s,
+                       u"EA/GD|EA3|1|10|0,0,1,0,0,0,0"_s,
+                       u"EB/GD|EB1|6|60|6,0,0,0,0,0,0"_s,
+                       u"EB/GD|EB2|3|30|3,0,0,0,0,0,0"_s,
+                       u"EB/GD||3|0|0,0,0,0,0,0,3"_s,
+                       u"EC/GD||2.5|0|0,0,0,0,0,0,2"_s,
+                       u"ED/GD|ED1|5|50|5,0,0,0,0,0,0"_s,
+                       u"ED/GD|ED2|4|40|0,4,0,0,0,0,0"_s,
+                       u"EF/GD|EF2|3|30|3,0,0,0,0,0,0"_s,
+                       u"EF/GD|EF1|3|30|3,0,0,0,0,0,0"_s,
+                       u"EF/GD|EF1|1|10|1,0,0,0,0,0,0"_s,
+                       u"EH/GD|EH1|4|40|4,0,0,0,0,0,0"_s,
+                       u"EH/GD2|EH1|1|10|1,0,0,0,0,0,0"_s,
+                       u"EH/GD2||2|0|0,0,0,0,0,0,2"_s,
+                       u"EI/GD|EI1|1.5|15|2,0,0,0,0,0,0"_s,
+                       u"EI/GD||2|0|0,0,0,0,0,0,2"_s,
+                       u"EJ/GD|EJ1|4|40|4,0,0,0,0,0,0"_s,
+                       u"EJ/GD||0.5|0|0,0,0,0,0,0,0"_s,
+                       u"EK/GD||3.5|0|0,0,0,0,0,0,4"_s,
+                       u"EL/GD|EL01|1|10|1,0,0,0,0,0,0"_s,
+                       u"EL/GD|EL02|1|10|0,1,0,0,0,0,0"_s,
+                       u"EL/GD|EL03|1|10|0,1,0,0,0,0,0"_s,
+                       u"EL/GD|EL04|1|10|0,0,1,0,0,0,0"_s,
+                       u"EL/GD|EL05|1|10|0,0,1,0,0,0,0"_s,
+                       u"EL/GD|EL06|1|10|0,0,0,1,0,0,0"_s,
+                       u"EL/GD|EL07|1|10|0,0,0,1,0,0,0"_s,
+                       u"EL/GD|EL08|1|10|0,0,0,0,1,0,0"_s,
+                       u"EL/GD|EL09|1|10|0,0,0,0,1,0,0"_s,
+                       u"EL/GD|EL10|1|10|0,0,0,0,0,1,0"_s,
+                       u"EL/GD|EL11|1|10|0,0,0,0,0,1,0"_s,
+                       u"EL/GD|EL12|1|10|0,0,0,0,0,0,1"_s,
+                       u"EL/GD||88|0|0,0,0,0,0,0,88"_s,
+                       u"EM/GD|EM2|1|10|1,0,0,0,0,0,0"_s,
+                       u"EM/GD||1|0|0,0,0,0,0,0,1"_s,
+                       u"EN/GD|EN1|0.3333|0.9999|0,0,0,0,0,0,0"_s,
+                       u"EN/GD||0.6667|0|0,0,0,0,0,0,1"_s,
+                   }));
+}
+
+// The first stock rows show on their own while the whole report is read;
+// "Batal" during that read puts back the rows shown before.
+TEST_F(StockAgeingDbTest, TheFirstRowsShowWhileTheRestIsRead)
+{
+    fields().NamaCabang = u"CABX"_s;
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Aktif) VALUES ('B1', 'Buku', 'Inventory', 'PCS', 'Y');"
+                 u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('B1', 'GD', 2)"_s);
+    auto &form = open<TfLapUmurBarang>();
+    form.firstStockRows = 1;
+    const auto shown = [&form] {
+        QStringList out;
+        db::Dataset *rows = form.GridLap->dataset();
+        for (int r = 0; rows && r < rows->recordCount(); ++r)
+            out << rows->cell(r, rows->fieldIndex(u"KodeBrg"_s)).toString() + u'/' +
+                       rows->cell(r, rows->fieldIndex(u"KodeGD"_s)).toString() + u'/' +
+                       rows->cell(r, rows->fieldIndex(u"NoBeli"_s)).toString();
+        return out;
+    };
+    QStringList first;
+    bool stop = false;
+    QObject::connect(&form, &output::ReportForm::firstRowsShown, &form, [&] {
+        first = shown();
+        if (stop)
+            QTimer::singleShot(0, &form, [&form] { form.findChild<QProgressDialog *>(u"progress"_s)->cancel(); });
+    });
+    focus(u"dbKodeBrg"_s);
+    press(Qt::Key_F4);
+    // A1's two stock rows, then the whole report.
+    EXPECT_EQ(first, (QStringList{u"A1/GD/UMB1"_s, u"A1/GD/UMB1"_s, u"A1/GD/UM1"_s, u"A1/GD/UMM1"_s, u"A1/GD/"_s,
+                                  u"A1/GD2/UMK1"_s, u"A1/GD2/"_s}));
+    const QStringList all = shown();
+    EXPECT_EQ(all, first + QStringList{u"B1/GD/"_s});
+    EXPECT_EQ(form.GridLap->dataset(), &form.QRows);
+
+    branch->exec(u"UPDATE tm_stockbrg SET StockAkhir = 5 WHERE KodeBrg = 'B1'"_s);
+    stop = true;
+    first.clear();
+    press(Qt::Key_F4);
+    EXPECT_EQ(first.size(), 7);
+    EXPECT_EQ(shown(), all);
+    EXPECT_EQ(form.GridLap->dataset(), &form.QRows);
+    EXPECT_EQ(db::values::toCurrency(form.QRows.cell(7, form.QRows.fieldIndex(u"Jml"_s))).toDouble(), 2);
+    EXPECT_TRUE(form.isDisplayed());
+}
+
 TEST_F(StockAgeingDbTest, DisplaySpreadsTheStockOverTheBuckets)
 {
     fields().NamaCabang = u"CABX"_s;
@@ -239,23 +377,24 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     for (auto it = st.values.begin(); it != st.values.end(); ++it)
         q.bind(it.key(), it.value());
     q.open();
-    std::vector<AgeReceipt> rows;
     QStringList dus;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        rows.push_back({u"ATK-010"_s, u"GD"_s, q.cell(r, q.fieldIndex(u"StockSkrg"_s)).toDouble(),
-                        !q.cell(r, q.fieldIndex(u"JenisTrans"_s)).isNull(), q.cell(r, q.fieldIndex(u"Jml"_s)).toDouble(),
-                        q.cell(r, q.fieldIndex(u"UmurBrg"_s)).toInt()});
+    for (int r = 0; r < q.recordCount(); ++r)
         if (q.cell(r, q.fieldIndex(u"NoBeli"_s)).toString().startsWith(u"DU"_s))
             dus << u"%1:%2"_s.arg(q.cell(r, q.fieldIndex(u"UmurBrg"_s)).toInt()).arg(q.cell(r, q.fieldIndex(u"Jml"_s)).toDouble());
-    }
     EXPECT_EQ(dus, (QStringList{u"10:10"_s, u"45:15"_s, u"100:24"_s, u"200:40"_s}));
     const AgeLimits limits = AgeLimits::read(demo);
     EXPECT_EQ(limits.label(7), u"> 365"_s);
-    double total = 0;
-    for (const AgeMatch &m : matchAges(rows, limits))
-        total += m.jml;
-    ASSERT_FALSE(rows.empty());
-    EXPECT_DOUBLE_EQ(total, rows.front().stock);
+    // The report's rows cover the stock, no more.
+    const AgeStatement report = ageReportStatement(f, limits, shared, u"DEMO"_s);
+    db::Query matched(demo, report.sql);
+    for (auto it = report.values.begin(); it != report.values.end(); ++it)
+        matched.bind(it.key(), it.value());
+    matched.open();
+    db::Currency total;
+    for (int r = 0; r < matched.recordCount(); ++r)
+        total = total + db::values::toCurrency(matched.cell(r, matched.fieldIndex(u"Jml"_s)));
+    ASSERT_FALSE(matched.isEmpty());
+    EXPECT_EQ(total.toDouble(), 89);
 
     // A second load posts nothing twice.
     const testsupport::ScriptRun again = testsupport::loadDemo(database, shared, consolidation);

@@ -17,6 +17,8 @@
 #include "platform/ui/Edits.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -225,6 +227,67 @@ TEST_F(StockMovementTest, AStoppableRunGivesTheSameRowsOrNothing)
     int asked = 0;
     EXPECT_FALSE(analisaMutasiStoppable(app::Dmodul->dbMydac, march(), testsupport::sharedDatabase(),
                                         [&](int, int) { return ++asked < 2; }));
+}
+
+// The first rows on their own: up to an item, each row as the whole
+// analysis gives it, every figure; the bound is the list's n-th item.
+TEST_F(StockMovementTest, TheFirstItemsReadAloneGiveTheirRowsOfTheWhole)
+{
+    const std::vector<MutasiRow> all = run(march());
+    ASSERT_EQ(all.size(), size_t(3)); // A1, B1, X1
+    for (int items = 1; items <= 3; ++items) {
+        MutasiFilter first = march();
+        first.upToItem = mutasiFirstRowsEnd(app::Dmodul->dbMydac, march(), items);
+        EXPECT_EQ(first.upToItem, all[size_t(items - 1)].KodeBarang);
+        const std::vector<MutasiRow> rows = run(first);
+        ASSERT_EQ(rows.size(), size_t(items));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(rows[r].Nomor, all[r].Nomor);
+            EXPECT_EQ(rows[r].KodeBarang, all[r].KodeBarang);
+            for (const QString &field : mutasiFields())
+                EXPECT_EQ(rows[r][field].toSql(), all[r][field].toSql()) << items << field.toStdString();
+        }
+    }
+    EXPECT_TRUE(mutasiFirstRowsEnd(app::Dmodul->dbMydac, march(), 4).isEmpty());
+}
+
+// The window shows the first items' rows while it reads the rest; "Batal"
+// during that read puts back the rows shown before.
+TEST_F(StockMovementTest, TheWindowShowsTheFirstRowsWhileItReadsTheRest)
+{
+    fields().NamaCabang = u"CABX"_s;
+    auto &form = open<TFAnalisaMutasi>();
+    form.firstItems = 1;
+    form.dtAwal->setValue(QDate(2026, 3, 1));
+    form.dtAkhir->setValue(QDate(2026, 3, 31));
+    const auto shown = [&form] {
+        QStringList out;
+        db::Dataset *rows = form.wwDBGrid1->dataset();
+        for (int r = 0; rows && r < rows->recordCount(); ++r)
+            out << rows->cell(r, rows->fieldIndex(u"KodeBarang"_s)).toString() + u':' +
+                       QString::number(db::values::toCurrency(rows->cell(r, rows->fieldIndex(u"SaldoAkhir"_s))).toDouble());
+        return out;
+    };
+    QStringList first;
+    bool stop = false;
+    QObject::connect(&form, &output::ReportForm::firstRowsShown, &form, [&] {
+        first = shown();
+        if (stop)
+            QTimer::singleShot(0, &form, [&form] { form.findChild<QProgressDialog *>(u"progress"_s)->cancel(); });
+    });
+    focus(u"dbKodeGol"_s);
+    press(Qt::Key_F3);
+    EXPECT_EQ(first, (QStringList{u"A1:53"_s}));
+    EXPECT_EQ(shown(), (QStringList{u"A1:53"_s, u"B1:-3"_s, u"X1:0"_s}));
+
+    stop = true;
+    first.clear();
+    form.dtAkhir->setValue(QDate(2026, 3, 1));
+    press(Qt::Key_F3);
+    EXPECT_EQ(first.size(), 1);
+    EXPECT_EQ(shown(), (QStringList{u"A1:53"_s, u"B1:-3"_s, u"X1:0"_s}));
+    EXPECT_EQ(form.wwDBGrid1->dataset(), &form.dmdDisplay);
+    EXPECT_EQ(form.shownTo(), QDate(2026, 3, 31));
 }
 
 // A wholesale return is counted in its invoice line's unit: one box back of

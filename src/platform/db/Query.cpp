@@ -453,7 +453,7 @@ int compareValues(const T &a, const T &b)
 
 } // namespace
 
-void Query::sortRows(const QStringList &columns)
+void Query::sortRows(const QStringList &columns, bool descending)
 {
     // Each column's values, weighed once: numbers and dates as integers or
     // doubles, text as its weighed bytes (the bytes as sent when they are
@@ -530,7 +530,7 @@ void Query::sortRows(const QStringList &columns)
     }
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    std::stable_sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
         for (const Key &key : keys) {
             const size_t x = size_t(a), y = size_t(b);
             int c = compareValues(!key.null[x], !key.null[y]);
@@ -548,7 +548,7 @@ void Query::sortRows(const QStringList &columns)
                 }
             }
             if (c != 0)
-                return c < 0;
+                return descending ? c > 0 : c < 0;
         }
         return false;
     });

@@ -65,8 +65,8 @@ public:
     // trailing spaces ignored); rows alike in every column keep their order.
     // For rows read unsorted: sorting 100,000 wide rows costs the server
     // more than reading them. Column values the client gave move with their
-    // rows.
-    void sortRows(const QStringList &columns);
+    // rows. Descending turns every column's order round (NULL last).
+    void sortRows(const QStringList &columns, bool descending = false);
 
     // Runs a statement (or several separated by ";") that returns no rows;
     // returns the affected rows of the last statement.

@@ -338,6 +338,41 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
     EXPECT_EQ(q.cell(0, 2).toInt(), 20);
     EXPECT_EQ(q.cell(3, 2).toInt(), 80);
     EXPECT_THROW(q.sortRows({QStringLiteral("NoSuchField")}), Error);
+// The rows read are sorted on the client: texts ignoring case, nulls first,
+// equal values in the order read, either way; every column of a row and the
+// client's own column stay with it.
+TEST_F(QueryTest, RowsSortOnTheClientByAFieldEitherWay)
+{
+    Query rows(conn, QStringLiteral("SELECT KodeBrg, NamaBrg, TglRelease, Stock, Aktif, 0 AS Urutan FROM tm_barang"
+                                    " ORDER BY KodeBrg"));
+    rows.open();
+    const int urutan = rows.fieldIndex(QStringLiteral("Urutan"));
+    rows.setColumnValues(urutan, {QVariant(1), QVariant(2), QVariant(3)}); // A001, B001, B002
+    const auto order = [&rows, urutan] {
+        QStringList out;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            out << rows.cell(r, 0).toString() + u':' + rows.cell(r, rows.fieldIndex(QStringLiteral("Stock"))).toString()
+                       + u':' + rows.cell(r, urutan).toString();
+        return out;
+    };
+    struct Case {
+        const char *field;
+        bool descending;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"NamaBrg", false, {u"A001:0:1"_qs, u"B001:10:2"_qs, u"B002:-3:3"_qs}},  // "baut 12mm" after "Baut 10mm"
+        {"NamaBrg", true, {u"B002:-3:3"_qs, u"B001:10:2"_qs, u"A001:0:1"_qs}},
+        {"Stock", false, {u"B002:-3:3"_qs, u"A001:0:1"_qs, u"B001:10:2"_qs}},
+        {"TglRelease", false, {u"A001:0:1"_qs, u"B002:-3:3"_qs, u"B001:10:2"_qs}}, // two nulls first, as read
+        {"Aktif", true, {u"A001:0:1"_qs, u"B001:10:2"_qs, u"B002:-3:3"_qs}},       // equal ones as read
+    };
+    for (const Case &c : cases) {
+        rows.sortRows({QString::fromLatin1(c.field)}, c.descending);
+        EXPECT_EQ(order(), c.want) << c.field << c.descending;
+        EXPECT_EQ(rows.recNo(), 0);
+        rows.sortRows({QStringLiteral("KodeBrg")});
+    }
 }
 
 // A few distinct names are found by a walk over them: any spelling whose
