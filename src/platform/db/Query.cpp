@@ -490,7 +490,7 @@ void Query::sortRows(const QStringList &columns, bool descending)
                 std::int64_t value = 0;
                 if (bytes.isNull()) {
                 } else if (type == FieldType::Currency) {
-                    const auto amount = plainDecimal(bytes);
+                    const auto amount = amountCell(bytes);
                     if (!amount) {
                         // More places than an amount keeps: the column read again as doubles.
                         key.kind = Key::Real;

@@ -338,6 +338,8 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
     EXPECT_EQ(q.cell(0, 2).toInt(), 20);
     EXPECT_EQ(q.cell(3, 2).toInt(), 80);
     EXPECT_THROW(q.sortRows({QStringLiteral("NoSuchField")}), Error);
+}
+
 // The rows read are sorted on the client: texts ignoring case, nulls first,
 // equal values in the order read, either way; every column of a row and the
 // client's own column stay with it.
