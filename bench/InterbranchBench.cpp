@@ -111,6 +111,9 @@ int main(int argc, char *argv[])
     db::ConnectionParams params = options.params;
     const int transfers = options.integer(u"--transfers"_s, 100000, 100);
     const int runs = options.runs;
+    // Where the wall time goes, statement by statement, on both sides and on
+    // the program's session replaying the statements.
+    const bool spans = options.integer(u"--spans"_s, 0) != 0;
     const QString shared = params.database + u"_shared"_s;
     bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :db"_s);
 
@@ -145,7 +148,9 @@ int main(int argc, char *argv[])
         // (the cache); the two sides take turns going first, an odd run
         // replaying the statements of the save before it.
         std::vector<double> program, plain, programCpu, plainCpu;
-        QStringList statements;
+        QStringList statements, otherStatements; // the branch's and the shared connection's
+        bench::Spans programSpans, plainSpans, sessionSpans;
+        std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
         QString number;
         interbranch::MutasiHeader h;
         h.TglKirim = QDate(2025, 6, 15);
@@ -156,15 +161,35 @@ int main(int argc, char *argv[])
             takeOut(c, warm.number);
             statements.clear();
             bench::settle(c);
-            c.setStatementHook([&](const QString &sql) { statements << sql; });
-            std::vector<interbranch::MutasiLine> lines = hundredLines(); // the form's grid, there before the save
-            const double cpu = bench::cpuMs();
+            if (spans)
+                programBefore = bench::sessionStatus(c.handle());
+            std::vector<qint64> sent, sentCpu;
+            qint64 cpuStart = 0;
             QElapsedTimer t;
+            c.setStatementHook([&](const QString &sql) {
+                statements << sql;
+                if (spans) {
+                    sent.push_back(t.nsecsElapsed());
+                    sentCpu.push_back(bench::threadCpuNs() - cpuStart);
+                }
+            });
+            std::vector<interbranch::MutasiLine> lines = hundredLines(); // the form's grid, there before the save
+            if (spans)
+                module.dbServer.setStatementHook([&](const QString &sql) { otherStatements << sql; });
+            const double cpu = bench::cpuMs();
+            cpuStart = bench::threadCpuNs();
             t.start();
             const app::DocumentSaveResult r = interbranch::saveMutasi(c, h, std::move(lines), context);
-            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            const qint64 ns = t.nsecsElapsed();
+            const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
+            module.dbServer.setStatementHook({});
+            program.push_back(double(ns) / 1e6);
             programCpu.push_back(bench::cpuMs() - cpu);
             c.setStatementHook({});
+            if (spans) {
+                programAfter = bench::sessionStatus(c.handle());
+                programSpans.add(sent, ns, sentCpu, cpuEnd);
+            }
             if (r.outcome != app::DocumentSaveResult::Saved)
                 throw std::runtime_error(r.message.toStdString());
             number = r.number;
@@ -172,10 +197,27 @@ int main(int argc, char *argv[])
         };
         const auto replay = [&] {
             bench::settle(c);
+            if (spans)
+                plainBefore = bench::sessionStatus(bare);
+            std::vector<qint64> sent, sentCpu;
             double cpu = 0;
-            plain.push_back(double(bench::replayBare(bare, statements, nullptr, &cpu)) / 1e6);
+            const qint64 ns = bench::replayBare(bare, statements, spans ? &sent : nullptr, &cpu, spans ? &sentCpu : nullptr);
+            plain.push_back(double(ns) / 1e6);
             plainCpu.push_back(cpu);
             takeOut(c, number);
+            if (spans) {
+                plainAfter = bench::sessionStatus(bare);
+                const qint64 bareCpuEnd = sentCpu.back();
+                sentCpu.pop_back();
+                plainSpans.add(sent, ns, sentCpu, bareCpuEnd);
+                // The program's own session sends the same statements, third.
+                bench::settle(c);
+                const qint64 sessionNs = bench::replaySession(c, statements, &sent, &sentCpu);
+                const qint64 sessionCpu = sentCpu.back();
+                sentCpu.pop_back();
+                sessionSpans.add(sent, sessionNs, sentCpu, sessionCpu);
+                takeOut(c, number);
+            }
         };
         bench::alternate(runs, timedSave, replay, [&](int run) {
             if (run == 0) {
@@ -196,6 +238,12 @@ int main(int argc, char *argv[])
                     *std::min_element(plain.begin(), plain.end()), bench::median(ratios));
         std::printf("client CPU per save        program %8.2f ms   bare %8.2f ms (medians, %lld runs)\n",
                     bench::median(programCpu), bench::median(plainCpu), qlonglong(ratios.size()));
+        if (spans) {
+            std::printf("statements on the shared connection during the timed saves: %lld\n",
+                        qlonglong(otherStatements.size()));
+            bench::printSpans(statements, programSpans, plainSpans, &sessionSpans);
+            bench::printStatusGaps(programBefore, programAfter, plainBefore, plainAfter);
+        }
 
         // The list's month for one branch, as the list opens it.
         std::vector<double> list;

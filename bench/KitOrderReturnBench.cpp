@@ -109,12 +109,17 @@ void fillYear(db::Connection &c, int items)
 
 struct Timing {
     std::vector<double> program, plain, programCpu, plainCpu;
+    QStringList statements, otherStatements; // the branch's and the shared connection's
+    bench::Spans programSpans, plainSpans, sessionSpans;
+    std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
 };
 
 // How the bare side is run and what is printed.
 struct Way {
     bool bareWarming = true; // the bare session replays the warming save too
     bool each = false;       // every run's figures printed
+    bool spans = false;      // where the wall time goes, statement by statement, on both sides and
+                             // on the program's session replaying the statements
 };
 
 void report(const char *what, const Timing &t, const Way &way)
@@ -137,6 +142,12 @@ void report(const char *what, const Timing &t, const Way &way)
                 bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
     std::printf("    client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(t.programCpu),
                 bench::median(t.plainCpu));
+    if (way.spans) {
+        std::printf("  statements on the shared connection during the timed saves: %lld\n",
+                    qlonglong(t.otherStatements.size()));
+        bench::printSpans(t.statements, t.programSpans, t.plainSpans, &t.sessionSpans);
+        bench::printStatusGaps(t.programBefore, t.programAfter, t.plainBefore, t.plainAfter);
+    }
 }
 
 // Runs `runs` timed saves beside their bare replays, the sides taking turns.
@@ -156,14 +167,35 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         prepare();
         statements.clear();
         bench::settle(c);
-        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        if (way.spans)
+            t.programBefore = bench::sessionStatus(c.handle());
+        std::vector<qint64> sent, sentCpu;
+        qint64 cpuStart = 0;
         QElapsedTimer timer;
+        c.setStatementHook([&](const QString &sql) {
+            statements << sql;
+            if (way.spans) {
+                sent.push_back(timer.nsecsElapsed());
+                sentCpu.push_back(bench::threadCpuNs() - cpuStart);
+            }
+        });
+        if (way.spans)
+            app::Dmodul->dbServer.setStatementHook([&](const QString &sql) { t.otherStatements << sql; });
         const double cpuBefore = bench::cpuMs();
+        cpuStart = bench::threadCpuNs();
         timer.start();
         save();
-        t.program.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const qint64 ns = timer.nsecsElapsed();
+        const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
+        app::Dmodul->dbServer.setStatementHook({});
+        t.program.push_back(double(ns) / 1e6);
         t.programCpu.push_back(bench::cpuMs() - cpuBefore);
         c.setStatementHook({});
+        if (way.spans) {
+            t.programAfter = bench::sessionStatus(c.handle());
+            t.programSpans.add(sent, ns, sentCpu, cpuEnd);
+            t.statements = statements;
+        }
         takeOut();
     };
     const auto replay = [&] {
@@ -176,10 +208,30 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
             takeOut();
         }
         bench::settle(c);
+        if (way.spans)
+            t.plainBefore = bench::sessionStatus(bare);
+        std::vector<qint64> sent, sentCpu;
         const double cpuBefore = bench::cpuMs();
-        t.plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+        const qint64 ns =
+            bench::replayBare(bare, statements, way.spans ? &sent : nullptr, nullptr, way.spans ? &sentCpu : nullptr);
+        t.plain.push_back(double(ns) / 1e6);
         t.plainCpu.push_back(bench::cpuMs() - cpuBefore);
+        if (way.spans) {
+            t.plainAfter = bench::sessionStatus(bare);
+            const qint64 bareCpuEnd = sentCpu.back();
+            sentCpu.pop_back();
+            t.plainSpans.add(sent, ns, sentCpu, bareCpuEnd);
+        }
         takeOut();
+        if (way.spans) {
+            // The program's own session sends the same statements, third.
+            bench::settle(c);
+            const qint64 sessionNs = bench::replaySession(c, statements, &sent, &sentCpu);
+            const qint64 sessionCpu = sentCpu.back();
+            sentCpu.pop_back();
+            t.sessionSpans.add(sent, sessionNs, sentCpu, sessionCpu);
+            takeOut();
+        }
     };
     for (int run = 0; run <= runs; ++run) {
         if (run % 2 == 0) {
@@ -209,6 +261,7 @@ int main(int argc, char *argv[])
     Way way;
     way.bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
     way.each = options.integer(u"--each"_s, 0) != 0;
+    way.spans = options.integer(u"--spans"_s, 0) != 0;
 
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
     app::MainFields fields;

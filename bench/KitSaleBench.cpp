@@ -91,6 +91,9 @@ int main(int argc, char *argv[])
     const int runs = options.runs;
     const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
     const bool each = options.integer(u"--each"_s, 0) != 0;
+    // Where the wall time goes, statement by statement, on both sides and on
+    // the program's session replaying the statements.
+    const bool spans = options.integer(u"--spans"_s, 0) != 0;
 
     ui::Dialogs::setBackend(std::make_unique<PayingDialogs>());
     app::MainFields fields;
@@ -144,7 +147,9 @@ int main(int argc, char *argv[])
             form.btnBayarClick(); // paid in cash, in full
         };
         std::vector<double> program, plain, programCpu, plainCpu;
-        QStringList statements;
+        QStringList statements, otherStatements; // the branch's and the shared connection's
+        bench::Spans programSpans, plainSpans, sessionSpans;
+        std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
         const auto timedSave = [&](int run) {
             fill(run);
             // An untimed save of the same items first brings their rows into
@@ -156,14 +161,34 @@ int main(int argc, char *argv[])
             fill(run);
             statements.clear();
             bench::settle(module.dbMydac);
-            module.dbMydac.setStatementHook([&](const QString &sql) { statements << sql; });
+            if (spans)
+                programBefore = bench::sessionStatus(module.dbMydac.handle());
+            std::vector<qint64> sent, sentCpu;
+            qint64 cpuStart = 0;
             QElapsedTimer t;
+            module.dbMydac.setStatementHook([&](const QString &sql) {
+                statements << sql;
+                if (spans) {
+                    sent.push_back(t.nsecsElapsed());
+                    sentCpu.push_back(bench::threadCpuNs() - cpuStart);
+                }
+            });
+            if (spans)
+                module.dbServer.setStatementHook([&](const QString &sql) { otherStatements << sql; });
             const double cpuBefore = bench::cpuMs();
+            cpuStart = bench::threadCpuNs();
             t.start();
             form.btnSimpanClick();
-            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            const qint64 ns = t.nsecsElapsed();
+            const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
+            module.dbServer.setStatementHook({});
+            program.push_back(double(ns) / 1e6);
             programCpu.push_back(bench::cpuMs() - cpuBefore);
             module.dbMydac.setStatementHook({});
+            if (spans) {
+                programAfter = bench::sessionStatus(module.dbMydac.handle());
+                programSpans.add(sent, ns, sentCpu, cpuEnd);
+            }
             if (kitSales(module.dbMydac) != 1)
                 throw std::runtime_error("the sale was not saved");
             takeOut(module.dbMydac);
@@ -178,10 +203,27 @@ int main(int argc, char *argv[])
                 takeOut(module.dbMydac);
             }
             bench::settle(module.dbMydac);
+            if (spans)
+                plainBefore = bench::sessionStatus(bare);
+            std::vector<qint64> sent, sentCpu;
             const double cpuBefore = bench::cpuMs();
-            plain.push_back(double(bench::replayBare(bare, statements, nullptr)) / 1e6);
+            const qint64 ns = bench::replayBare(bare, statements, spans ? &sent : nullptr, nullptr, spans ? &sentCpu : nullptr);
+            plain.push_back(double(ns) / 1e6);
             plainCpu.push_back(bench::cpuMs() - cpuBefore);
             takeOut(module.dbMydac);
+            if (spans) {
+                plainAfter = bench::sessionStatus(bare);
+                const qint64 bareCpuEnd = sentCpu.back();
+                sentCpu.pop_back();
+                plainSpans.add(sent, ns, sentCpu, bareCpuEnd);
+                // The program's own session sends the same statements, third.
+                bench::settle(module.dbMydac);
+                const qint64 sessionNs = bench::replaySession(module.dbMydac, statements, &sent, &sentCpu);
+                const qint64 sessionCpu = sentCpu.back();
+                sentCpu.pop_back();
+                sessionSpans.add(sent, sessionNs, sentCpu, sessionCpu);
+                takeOut(module.dbMydac);
+            }
         };
         // The first run only captures statements for the replay of run 1.
         timedSave(0);
@@ -214,6 +256,12 @@ int main(int argc, char *argv[])
                     bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n",
                     bench::median(programCpu), bench::median(plainCpu));
+        if (spans) {
+            std::printf("statements on the shared connection during the timed saves: %lld\n",
+                        qlonglong(otherStatements.size()));
+            bench::printSpans(statements, programSpans, plainSpans, &sessionSpans);
+            bench::printStatusGaps(programBefore, programAfter, plainBefore, plainAfter);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

@@ -62,6 +62,11 @@ void WriteUserLog(const QString &message)
     Dmodul->QryUmum.close();
 }
 
+void PostUserLog(const QString &message)
+{
+    Dmodul->dbMydac.post(auditRow(Dmodul->dbMydac, message, Dmodul->UserId));
+}
+
 void WriteUserLog2(const QString &event, const QString &user)
 {
     Dmodul->qryLog.exec(auditRow(Dmodul->dbMydac, event, user));

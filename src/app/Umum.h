@@ -29,6 +29,9 @@ void ExecSQL(const QString &sql);
 // An audit row through the shared query: the server's date and time, the
 // message, the logged-in user's id and this PC's address.
 void WriteUserLog(const QString &message);
+// WriteUserLog's row sent by db::Connection::post: for a save's loop, whose
+// next statement on the same connection reads the answer.
+void PostUserLog(const QString &message);
 // An audit row through the log query with the user text given.
 void WriteUserLog2(const QString &event, const QString &user);
 

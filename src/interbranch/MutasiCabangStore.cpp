@@ -301,7 +301,7 @@ void writeHeader(db::Connection &connection, const MutasiHeader &h, const SaveCo
     q.bind(u"Berat"_s, h.TotalBerat);
     q.bind(u"Jual"_s, h.TotalJual);
     q.bind(u"Avg"_s, h.TotalAvg);
-    q.exec();
+    q.post();
 }
 
 // The upsert of one line: a stored line keeps its name, group, cost,
@@ -342,7 +342,7 @@ void writeLine(db::Query &q, const QString &number, const MutasiLine &l)
     q.bind(u"ParafKirim"_s, l.ParafPengirim);
     q.bind(u"ParafTerima"_s, l.ParafPenerima);
     q.bind(u"ChangedBy"_s, l.ChangedBy);
-    q.exec();
+    q.post();
 }
 
 } // namespace
@@ -429,7 +429,8 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         db::Transaction tx(connection);
         if (context.isNew)
             header.NoMutasi = drawn.take([&] { return drawNumber(connection, header.TglKirim); });
-        // One order for every save: the header, then the lines by number.
+        // One order for every save: the header, then the lines by number;
+        // each is posted, running on the server while the next is written.
         writeHeader(connection, header, context, stored);
         db::Query line(connection, upsert);
         for (const MutasiLine &l : lines)

@@ -143,17 +143,17 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
             return no.field(u"NoPo"_s).asString();
         });
     }
-    if (isNew)
-        PoJualRakitanM().insert(connection, headerValues(order));
-    else
-        PoJualRakitanM().update(connection, headerValues(order));
+    // The header and the lines are posted: each runs on the server while the
+    // next statement is written.
+    connection.post(isNew ? PoJualRakitanM().insertSql(connection, headerValues(order))
+                          : PoJualRakitanM().updateSql(connection, headerValues(order)));
 
     // The lines as shown, numbered 1..n; what a stored line was delivered is
     // counted below, its remark and finish date stay.
     int n = 0;
     for (const KitSaleLine &line : order.kit.lines()) {
         ++n;
-        connection.exec(PoJualRakitanD().upsertSql(
+        connection.post(PoJualRakitanD().upsertSql(
             connection,
             PoJualRakitanD().valuesOf(line, {{u"NoPo"_s, h.NoPo}, {u"ItemPo"_s, n}, {u"Keterangan"_s, QString()},
                                              {u"TglFinish"_s, QDate(1899, 12, 30)}}),

@@ -404,15 +404,15 @@ SaveResult saveOnce(db::Connection &connection, KitReturn &ret, const ReturnSett
                               : stored                         ? QVariant(stored->kodeCust)
                                                                : QVariant();
     const db::Table::ValueOf values = RetJualRakitanM().valuesOf(h, {{u"KodeCust"_s, customer}});
-    if (isNew)
-        RetJualRakitanM().insert(connection, values);
-    else
-        RetJualRakitanM().update(connection, values);
+    // The header and the lines are posted: each runs on the server while the
+    // next statement is written.
+    connection.post(isNew ? RetJualRakitanM().insertSql(connection, values)
+                          : RetJualRakitanM().updateSql(connection, values));
 
     int n = 0;
     for (const KitReturnLine &line : ret.lines()) {
         ++n;
-        connection.exec(RetJualRakitanD().upsertSql(
+        connection.post(RetJualRakitanD().upsertSql(
             connection,
             RetJualRakitanD().valuesOf(line, {{u"TransRetJ"_s, h.TransRetJ}, {u"NoRetJ"_s, h.NoRetJ},
                                               {u"ItemRetJ"_s, n}, {u"TransJual"_s, h.TransJual},

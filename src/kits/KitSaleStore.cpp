@@ -331,10 +331,9 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     const db::Table::ValueOf values =
         JualRakitanM().valuesOf(stored, {{u"KodeCust"_s, h.KodeCust.isEmpty() ? QVariant() : QVariant(h.KodeCust)},
                                          {u"NoPO"_s, h.NoPO}});
-    if (isNew)
-        JualRakitanM().insert(connection, values);
-    else
-        JualRakitanM().update(connection, values);
+    // The header, the lines and their audit rows are posted: each runs on the
+    // server while the next statement is written.
+    connection.post(isNew ? JualRakitanM().insertSql(connection, values) : JualRakitanM().updateSql(connection, values));
 
     // The lines are numbered 1..n in screen order; stored lines beyond them
     // were removed from the sale.
@@ -349,11 +348,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
                                            {u"NoPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.NoPO)},
                                            {u"ItemPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.ItemPO)}});
         if (JualRakitanD().exists(connection, {code, h.NoJual, n})) {
-            app::WriteUserLog(u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s);
-            JualRakitanD().update(connection, lv);
+            app::PostUserLog(u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s);
+            connection.post(JualRakitanD().updateSql(connection, lv));
         } else {
-            app::WriteUserLog(u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
-            JualRakitanD().insert(connection, lv);
+            app::PostUserLog(u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
+            connection.post(JualRakitanD().insertSql(connection, lv));
         }
         if (!line.NoPO.isEmpty()) {
             recountOrderLine(connection, line.NoPO, line.ItemPO);

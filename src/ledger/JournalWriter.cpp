@@ -24,6 +24,22 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant(u"0000-00-00"_s);
 }
 
+const QString kLineInsert = u"insert into tjurnal_d(tahun,tanggal,no_bukti,row_id,kode_perk,debet,kredit,jns_jurnal)"
+                            u" values (:tahun,:tgl,:no,:row,:perk,:debet,:kredit,:jns)"_s;
+
+// Binds the values of one line to kLineInsert.
+void bindLine(db::Query &q, const QString &number, const QDate &date, int row, const JournalWriter::Line &line)
+{
+    q.bind(u"tahun"_s, date.year());
+    q.bind(u"tgl"_s, dateValue(date));
+    q.bind(u"no"_s, number);
+    q.bind(u"row"_s, row);
+    q.bind(u"perk"_s, line.account);
+    q.bind(u"debet"_s, line.debit);
+    q.bind(u"kredit"_s, line.credit);
+    q.bind(u"jns"_s, kKind);
+}
+
 } // namespace
 
 std::optional<JournalWriter::Found> JournalWriter::find(const QString &code, const QString &number) const
@@ -133,16 +149,8 @@ QString JournalWriter::partnerAccount(Partner partner, const QString &code, cons
 
 void JournalWriter::insertLine(const QString &number, const QDate &date, int row, const Line &line) const
 {
-    db::Query q(m_connection, u"insert into tjurnal_d(tahun,tanggal,no_bukti,row_id,kode_perk,debet,kredit,jns_jurnal)"
-                              u" values (:tahun,:tgl,:no,:row,:perk,:debet,:kredit,:jns)"_s);
-    q.bind(u"tahun"_s, date.year());
-    q.bind(u"tgl"_s, dateValue(date));
-    q.bind(u"no"_s, number);
-    q.bind(u"row"_s, row);
-    q.bind(u"perk"_s, line.account);
-    q.bind(u"debet"_s, line.debit);
-    q.bind(u"kredit"_s, line.credit);
-    q.bind(u"jns"_s, kKind);
+    db::Query q(m_connection, kLineInsert);
+    bindLine(q, number, date, row, line);
     q.exec();
 }
 
@@ -260,9 +268,18 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
     head.bind(u"tgl"_s, dateValue(document.date));
     head.bind(u"now"_s, ui::Clock::now());
     head.bind(u"user"_s, document.user);
-    head.exec();
-    for (size_t i = 0; i < lines.size(); ++i)
-        insertLine(number, document.date, int(i) + 1, lines[i]);
+    // The header and every line but the last are posted: each runs on the
+    // server while the next is written; the last one's answer is awaited,
+    // so that nothing is left pending when the journal is written.
+    head.post();
+    db::Query line(m_connection, kLineInsert);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bindLine(line, number, document.date, int(i) + 1, lines[i]);
+        if (i + 1 < lines.size())
+            line.post();
+        else
+            line.exec();
+    }
     return Written;
 }
 

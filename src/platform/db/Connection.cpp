@@ -2,6 +2,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/db/Error.h"
+#include "platform/db/SessionCharset.h"
 
 #include <mysql.h>
 
@@ -24,15 +25,6 @@ namespace {
 constexpr int kNoSuchTable = 1146;
 
 constexpr const char *kSessionSetup = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
-
-QByteArray serverCharset(const QString &name)
-{
-    const QString n = name.trimmed().toLower();
-    // The old three-byte "utf8" cannot hold every character users type.
-    if (n.isEmpty() || n == u"utf8" || n == u"utf8mb3")
-        return "utf8mb4";
-    return n.toLatin1();
-}
 
 QString manualEscape(const QString &text)
 {
@@ -148,6 +140,14 @@ void appendNumber(QString &out, double value)
 
 } // namespace
 
+QByteArray sessionCharset(const ConnectionParams &params)
+{
+    const QString n = params.charset.trimmed().toLower();
+    if (n.isEmpty() || n == u"utf8" || n == u"utf8mb3")
+        return "utf8mb4";
+    return n.toLatin1();
+}
+
 Connection::Connection() = default;
 
 Connection::Connection(ConnectionParams params) : m_params(std::move(params)) {}
@@ -183,7 +183,7 @@ void Connection::open()
         throw Error(Error::NotConnected, QStringLiteral("Tidak cukup memori untuk koneksi database"));
     const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    const QByteArray charset = serverCharset(m_params.charset);
+    const QByteArray charset = sessionCharset(m_params);
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
     mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup);
     std::vector<QByteArray> variables;
@@ -238,6 +238,7 @@ QString Connection::sessionVariable(const QString &name) const
 
 void Connection::close()
 {
+    m_posted = false;
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
@@ -302,6 +303,7 @@ static Error transactionLostError(const QString &detail, const QString &sql = {}
 
 void Connection::ping()
 {
+    finishPosted();
     if (m_transactionLost)
         throw transactionLostError({});
     if (!m_mysql) {
@@ -339,6 +341,8 @@ void Connection::begin()
 void Connection::commit()
 {
     const QString sql = QStringLiteral("COMMIT");
+    // A posted statement's error is its own, never the commit's.
+    finishPosted();
     if (m_transactionLost)
         throw transactionLostError({}, sql); // never sent: the server rolled the transaction back
     QString mark;
@@ -418,6 +422,7 @@ void Connection::commit(const std::function<bool()> &isStored)
 
 void Connection::rollback()
 {
+    dropPosted();
     if (m_transactionLost) {
         recoverAfterRollback();
         return;
@@ -449,6 +454,12 @@ st_mysql *Connection::handle()
 
 void Connection::send(const QString &sql)
 {
+    if (m_posted) {
+        if (isRollbackStatement(sql))
+            dropPosted();
+        else
+            finishPosted();
+    }
     if (m_transactionLost) {
         if (!isRollbackStatement(sql))
             throw transactionLostError({}, sql);
@@ -463,6 +474,46 @@ void Connection::send(const QString &sql)
     m_lastInsertId = 0;
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         raise(sql);
+}
+
+void Connection::post(const QString &sql)
+{
+    finishPosted();
+    if (m_transactionLost)
+        throw transactionLostError({}, sql);
+    if (!m_mysql)
+        open();
+    if (m_statementHook)
+        m_statementHook(sql);
+    m_currentStatement = sql;
+    const QByteArray text = sql.toUtf8();
+    m_lastInsertId = 0;
+    if (mysql_send_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        raise(sql);
+    m_posted = true;
+}
+
+void Connection::finishPosted()
+{
+    if (!m_posted)
+        return;
+    m_posted = false;
+    const QString sql = m_currentStatement;
+    if (mysql_read_query_result(m_mysql) != 0)
+        raise(sql);
+    drainResults(sql);
+    m_lastInsertId = 0;
+}
+
+void Connection::dropPosted()
+{
+    // What the statement did is about to be undone: its error (a failed
+    // line the caller never heard of) goes with it. A session lost on the
+    // way is noted by raise() as for any statement.
+    try {
+        finishPosted();
+    } catch (const Error &) {
+    }
 }
 
 void Connection::raise(const QString &sql)

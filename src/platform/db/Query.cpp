@@ -254,6 +254,8 @@ void Query::open()
 {
     close();
     const QString sql = expandedSql();
+    // A posted statement's error is its own: never taken for this read's.
+    m_connection.finishPosted();
     for (int attempt = 0;; ++attempt) {
         try {
             m_connection.send(sql);
@@ -393,6 +395,14 @@ std::int64_t Query::exec()
     m_rowsAffected = m_connection.exec(sql);
     m_lastInsertId = m_connection.lastInsertId();
     return m_rowsAffected;
+}
+
+void Query::post()
+{
+    close();
+    m_rowsAffected = 0;
+    m_lastInsertId = 0;
+    m_connection.post(expandedSql());
 }
 
 Dataset::State Query::state() const

@@ -72,6 +72,9 @@ public:
     // returns the affected rows of the last statement.
     std::int64_t exec();
     std::int64_t exec(const QString &sql) { setSql(sql); return exec(); }
+    // Sends the statement by Connection::post(): its answer is read, and
+    // its error thrown, when the connection next sends or reads.
+    void post();
     // Runs several statements as one batch: the first failing statement stops
     // it and its error, the server's number and message, is thrown.
     void execBatch() { exec(); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using db::Connection;
@@ -267,6 +268,67 @@ TEST_F(ConnectionTest, ASessionLostAtCommitIsLookedUp)
     conn.setBeforeCommitHook({});
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(count(), 0);
+}
+
+// A posted statement runs while the client goes on; its answer comes with
+// whatever the connection does next.
+TEST_F(ConnectionTest, APostedStatementsErrorComesWithTheNextStepAndNothingOfItIsStored)
+{
+    conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS marks (Tanda CHAR(32) PRIMARY KEY, Waktu DATETIME)"));
+    conn.setCommitMark(QStringLiteral("marks"));
+    struct Case {
+        const char *next;
+        QString posted;
+        int code;
+        std::function<void()> step;
+    };
+    const QString duplicate = QStringLiteral("INSERT INTO t (id, note) VALUES (1, 'again')");
+    const QString missingTable = QStringLiteral("INSERT INTO no_such_table VALUES (1)");
+    const Case cases[] = {
+        {"a statement", duplicate, 1062, [&] { conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (3)")); }},
+        {"a read", duplicate, 1062, [&] { count(); }},
+        {"another post", duplicate, 1062, [&] { conn.post(QStringLiteral("INSERT INTO t (id) VALUES (3)")); }},
+        {"finishPosted", duplicate, 1062, [&] { conn.finishPosted(); }},
+        // Not the missing table of commit marks: the transaction is not committed without them.
+        {"commit", missingTable, 1146, [&] { conn.commit(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.next);
+        conn.begin();
+        conn.exec(QStringLiteral("INSERT INTO t (id, note) VALUES (1, 'first')"));
+        conn.post(c.posted);
+        EXPECT_TRUE(conn.hasPosted());
+        try {
+            c.step();
+            FAIL() << "the posted statement's error must come with the next step";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.statement(), c.posted);
+        }
+        EXPECT_FALSE(conn.hasPosted());
+        EXPECT_TRUE(conn.inTransaction());
+        EXPECT_EQ(count(QStringLiteral("id = 3")), 0); // the next statement was never sent
+        conn.rollback();
+        EXPECT_EQ(count(), 0);
+    }
+
+    // A rollback undoes a posted statement and drops its error.
+    conn.begin();
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    conn.post(duplicate);
+    conn.rollback();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    // Posted statements run in order and are stored by the commit.
+    conn.begin();
+    conn.post(QStringLiteral("INSERT INTO t (id, note) VALUES (1, 'first')"));
+    conn.post(QStringLiteral("UPDATE t SET note = CONCAT(note, ', then') WHERE id = 1"));
+    conn.commit();
+    conn.setCommitMark({});
+    Query q(conn, QStringLiteral("SELECT note FROM t WHERE id = 1"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("note")).asString(), QStringLiteral("first, then"));
 }
 
 TEST_F(ConnectionTest, LiteralsAndSessionMode)
