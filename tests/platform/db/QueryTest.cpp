@@ -340,8 +340,8 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
     EXPECT_THROW(q.sortRows({QStringLiteral("NoSuchField")}), Error);
 }
 
-// The rows read are sorted on the client: texts ignoring case, nulls first,
-// equal values in the order read, either way; every column of a row and the
+// The rows read are sorted on the client: texts ignoring case, nulls first
+// (last the other way), equal values in the order read, either way; every column of a row and the
 // client's own column stay with it.
 TEST_F(QueryTest, RowsSortOnTheClientByAFieldEitherWay)
 {
@@ -366,7 +366,7 @@ TEST_F(QueryTest, RowsSortOnTheClientByAFieldEitherWay)
         {"NamaBrg", false, {u"A001:0:1"_qs, u"B001:10:2"_qs, u"B002:-3:3"_qs}},  // "baut 12mm" after "Baut 10mm"
         {"NamaBrg", true, {u"B002:-3:3"_qs, u"B001:10:2"_qs, u"A001:0:1"_qs}},
         {"Stock", false, {u"B002:-3:3"_qs, u"A001:0:1"_qs, u"B001:10:2"_qs}},
-        {"TglRelease", false, {u"A001:0:1"_qs, u"B002:-3:3"_qs, u"B001:10:2"_qs}}, // two nulls first, as read
+        {"TglRelease", false, {u"B002:-3:3"_qs, u"A001:0:1"_qs, u"B001:10:2"_qs}}, // NULL, the zero date, a date
         {"Aktif", true, {u"A001:0:1"_qs, u"B001:10:2"_qs, u"B002:-3:3"_qs}},       // equal ones as read
     };
     for (const Case &c : cases) {
