@@ -13,12 +13,11 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/FirstRows.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -296,13 +295,9 @@ TEST_F(StockAgeingDbTest, TheFirstRowsShowWhileTheRestIsRead)
                        rows->cell(r, rows->fieldIndex(u"NoBeli"_s)).toString();
         return out;
     };
-    QStringList first;
-    bool stop = false;
-    QObject::connect(&form, &output::ReportForm::firstRowsShown, &form, [&] {
-        first = shown();
-        if (stop)
-            QTimer::singleShot(0, &form, [&form] { form.findChild<QProgressDialog *>(u"progress"_s)->cancel(); });
-    });
+    testsupport::FirstRowsWatch watch(form, shown);
+    QStringList &first = watch.first;
+    bool &stop = watch.stop;
     focus(u"dbKodeBrg"_s);
     press(Qt::Key_F4);
     // A1's two stock rows, then the whole report.

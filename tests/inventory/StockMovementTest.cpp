@@ -17,9 +17,8 @@
 #include "platform/ui/Edits.h"
 
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QTimer>
 
+#include "support/FirstRows.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
@@ -268,13 +267,9 @@ TEST_F(StockMovementTest, TheWindowShowsTheFirstRowsWhileItReadsTheRest)
                        QString::number(db::values::toCurrency(rows->cell(r, rows->fieldIndex(u"SaldoAkhir"_s))).toDouble());
         return out;
     };
-    QStringList first;
-    bool stop = false;
-    QObject::connect(&form, &output::ReportForm::firstRowsShown, &form, [&] {
-        first = shown();
-        if (stop)
-            QTimer::singleShot(0, &form, [&form] { form.findChild<QProgressDialog *>(u"progress"_s)->cancel(); });
-    });
+    testsupport::FirstRowsWatch watch(form, shown);
+    QStringList &first = watch.first;
+    bool &stop = watch.stop;
     focus(u"dbKodeGol"_s);
     press(Qt::Key_F3);
     EXPECT_EQ(first, (QStringList{u"A1:53"_s}));

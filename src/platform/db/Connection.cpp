@@ -465,15 +465,20 @@ void Connection::send(const QString &sql)
             throw transactionLostError({}, sql);
         recoverAfterRollback();
     }
+    const QByteArray text = startStatement(sql);
+    if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        raise(sql);
+}
+
+QByteArray Connection::startStatement(const QString &sql)
+{
     if (!m_mysql)
         open();
     if (m_statementHook)
         m_statementHook(sql);
     m_currentStatement = sql;
-    const QByteArray text = sql.toUtf8();
     m_lastInsertId = 0;
-    if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        raise(sql);
+    return sql.toUtf8();
 }
 
 void Connection::post(const QString &sql)
@@ -481,13 +486,7 @@ void Connection::post(const QString &sql)
     finishPosted();
     if (m_transactionLost)
         throw transactionLostError({}, sql);
-    if (!m_mysql)
-        open();
-    if (m_statementHook)
-        m_statementHook(sql);
-    m_currentStatement = sql;
-    const QByteArray text = sql.toUtf8();
-    m_lastInsertId = 0;
+    const QByteArray text = startStatement(sql);
     if (mysql_send_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         raise(sql);
     m_posted = true;

@@ -176,6 +176,9 @@ private:
     void dropPosted();
     void recoverAfterRollback();
     bool markStored(const QString &mark);
+    // What exec() and post() do before sending: the connection opened, the
+    // statement hook told, the statement remembered; the text to send.
+    QByteArray startStatement(const QString &sql);
 
     ConnectionParams m_params;
     st_mysql *m_mysql = nullptr;
