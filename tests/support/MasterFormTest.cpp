@@ -1,6 +1,7 @@
 #include "support/MasterFormTest.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Form.h"
 
 #include <QProgressDialog>
@@ -18,7 +19,10 @@ void MasterFormTest::SetUp()
 {
     FormTest::SetUp();
     branch = &branchDatabase(m_prefix);
-    prepareBranch();
+    // The branch's stock-queue event runs every few seconds and may meet the
+    // starting rows' deletes in a deadlock; the rows start with deletes, so a
+    // second run lays them out the same.
+    db::retryDeadlocks([this] { prepareBranch(); });
     session = std::make_unique<AppSession>(branch->params());
 }
 
