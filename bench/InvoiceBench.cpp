@@ -205,6 +205,8 @@ int main(int argc, char *argv[])
             }
         }
         printFigures("invoice save, 50 lines", saves, bareSaves, "goal: overhead within 10 %");
+        std::printf("  invoice save, median of the warm runs' ratios %.3f (overhead %.1f %%)\n",
+                    bench::medianRatio(saves, bareSaves, 1), (bench::medianRatio(saves, bareSaves, 1) - 1) * 100);
 
         // Line entry into the form: lines 1..100, each from the item code to
         // the posted line with its totals, the statements it sent replayed.

@@ -130,9 +130,15 @@ int main(int argc, char *argv[])
             }
         }
         mysql_close(bare);
-        const double p = bench::median(program), b = bench::median(baseline);
-        std::printf("purchase save, 50 lines: program %.2f ms, bare client %.2f ms, overhead %.1f %% (median of %d)\n",
-                    p, b, b > 0 ? (p - b) / b * 100 : 0, runs);
+        // The first run apart (it meets the pages cold), then the warm
+        // medians and the median of the warm runs' ratios.
+        const std::vector<double> warmProgram(program.begin() + (runs > 1 ? 1 : 0), program.end());
+        const std::vector<double> warmBaseline(baseline.begin() + (runs > 1 ? 1 : 0), baseline.end());
+        const double p = bench::median(warmProgram), b = bench::median(warmBaseline);
+        const double ratio = bench::medianRatio(program, baseline, runs > 1 ? 1 : 0);
+        std::printf("purchase save, 50 lines: first program %.2f ms, bare client %.2f ms; warm program %.2f ms,"
+                    " bare client %.2f ms; median of the runs' ratios %.3f, overhead %.1f %% (%zu warm runs)\n",
+                    program.front(), baseline.front(), p, b, ratio, (ratio - 1) * 100, warmProgram.size());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         return 1;
