@@ -13,12 +13,15 @@
 // reads them), each with the peak memory above the run's start.
 //
 //   build/bench/velmora_bench_wholesale_reports [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--invoices N] [--runs N] [--only efaktur|summary]
+//       [--user U] [--database NAME] [--shared NAME] [--invoices N] [--runs N]
+//       [--only efaktur|summary]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_wr") must be loaded first:
 //   scripts/db-load --branch velmora_bench_wr --shared velmora_bench_wr_shared
 //       --consolidation velmora_bench_wr_kons
+// (--shared names the shared database; the branch's name with "_shared" when
+// not given.)
 // The bench fills it with N invoices (default 200,000) over the last 365
 // days unless it holds them already. The tax numbers an e-Faktur run draws
 // are taken back after each run.
@@ -184,6 +187,7 @@ int main(int argc, char *argv[])
     fields.StatusForm = u"Buat"_s;
     fields.TglKerja = QDate::currentDate();
     fields.Pajak = u"N"_s;
+    app::TDmodul::setDefaultSharedDatabase(options.text(u"--shared"_s, params.database + u"_shared"_s));
     app::TDmodul module(fields, app::Secrets{});
     module.UserId = u"BENCH"_s;
     app::FUtama = &fields;
