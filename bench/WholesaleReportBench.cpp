@@ -124,9 +124,11 @@ void giveNumbersBack(db::Connection &c)
 // The e-Faktur run's figures computed by the server alone, written for the
 // bench: the exported invoices with their customer, DPP and VAT at their own
 // rate, and each line's running share of the DPP and VAT (the window sums of
-// the lines' values after their discount), read whole; then a tax number
-// for each of them in the run's order stored on the invoice with its date,
-// the range's last number kept, in one statement each.
+// the lines' values after their discount, taken over the lines' keys and
+// amounts alone, the wide columns joined afterwards, so that the window's
+// rows stay narrow), read whole; then a tax number for each of them in the
+// run's order stored on the invoice with its date, the range's last number
+// kept, in one statement each.
 QStringList efakturAggregate(const QDate &from, const QDate &to)
 {
     const QString period = u"m.TglJual >= '%1' AND m.TglJual < '%2'"_s.arg(from.toString(Qt::ISODate),
@@ -134,16 +136,20 @@ QStringList efakturAggregate(const QDate &from, const QDate &to)
     const QString exported = u" AND (m.TglBatal IS NULL OR m.TglBatal < '1900-01-01') AND IFNULL(m.PPN, 0) <> 0"
                              " AND IFNULL(m.IsTransPPN, '') <> 'Tidak'"_s;
     return {
-        u"SELECT x.*, ROUND(x.Dpp * x.NettoSampai / NULLIF(x.NettoNota, 0)) AS DppSampai,"
-        " ROUND(x.Ppn * x.NettoSampai / NULLIF(x.NettoNota, 0)) AS PpnSampai FROM ("
-        "SELECT m.NoJual, m.TglJual, c.NPWP, c.NPWPNama, c.NPWPAlamat, c.Email, c.Fax, c.webpage,"
+        u"SELECT m.NoJual, m.TglJual, c.NPWP, c.NPWPNama, c.NPWPAlamat, c.Email, c.Fax, c.webpage,"
         " d.KodeBrg, d.NamaBrg, d.Harga, d.Jml, d.Harga * d.Jml AS Total,"
         " ROUND(m.Nilai / (1 + m.PPN / 100)) AS Dpp, m.Nilai - ROUND(m.Nilai / (1 + m.PPN / 100)) AS Ppn,"
-        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY m.TransJual, m.NoJual ORDER BY d.ItemJual) AS NettoSampai,"
-        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY m.TransJual, m.NoJual) AS NettoNota"
-        " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust"
-        " JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual WHERE "_s
-            + period + exported + u") x ORDER BY x.TglJual, x.NoJual"_s,
+        " ROUND(ROUND(m.Nilai / (1 + m.PPN / 100)) * w.NettoSampai / NULLIF(w.NettoNota, 0)) AS DppSampai,"
+        " ROUND((m.Nilai - ROUND(m.Nilai / (1 + m.PPN / 100))) * w.NettoSampai / NULLIF(w.NettoNota, 0)) AS PpnSampai"
+        " FROM (SELECT d.TransJual, d.NoJual, d.ItemJual,"
+        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY d.TransJual, d.NoJual ORDER BY d.ItemJual) AS NettoSampai,"
+        " SUM(d.Jml * (d.Harga - d.Disc)) OVER (PARTITION BY d.TransJual, d.NoJual) AS NettoNota"
+        " FROM tr_jual_m m JOIN tr_jual_d d ON d.TransJual = m.TransJual AND d.NoJual = m.NoJual WHERE "_s
+            + period + exported
+            + u") w JOIN tr_jual_m m ON m.TransJual = w.TransJual AND m.NoJual = w.NoJual"
+              " JOIN tm_customer c ON c.KodeCust = m.KodeCust"
+              " JOIN tr_jual_d d ON d.TransJual = w.TransJual AND d.NoJual = w.NoJual AND d.ItemJual = w.ItemJual"
+              " ORDER BY m.TglJual, m.NoJual"_s,
         u"UPDATE tr_jual_m m JOIN (SELECT m.TransJual, m.NoJual, ROW_NUMBER() OVER (ORDER BY m.TglJual, m.NoJual) AS n"
         " FROM tr_jual_m m JOIN tm_customer c ON c.KodeCust = m.KodeCust WHERE "_s
             + period + exported
