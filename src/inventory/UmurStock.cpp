@@ -41,8 +41,9 @@ QString AgeLimits::bucketOf(const QString &age) const
 
 namespace {
 
-// The receipts' order within a stock row: newest first, then by number,
-// kind and line, so that ties fall the same way every time.
+// The receipts' order within a stock row: newest first (by `date`, an
+// expression over the row's date; the date itself when empty), then by
+// number, kind and line, so that ties fall the same way every time.
 QString newestFirst(const QString &alias, const QString &date = {})
 {
     const QString d = date.isEmpty() ? alias + u".TglBeli"_s : date;
