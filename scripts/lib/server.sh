@@ -60,21 +60,26 @@ srv_init() {
   local datadir=$1 log=$2
   shift 2
   local work="$datadir.init"
-  local args=(--no-defaults --datadir="$work" --lower-case-table-names=1 --skip-test-db
+  # The bootstrap server gets a temporary folder of its own: a server
+  # starting removes every temporary-table file in its folder, and in a
+  # shared /tmp those can be another running server's.
+  local tmp="$datadir.init-tmp"
+  local args=(--no-defaults --datadir="$work" --tmpdir="$tmp" --lower-case-table-names=1 --skip-test-db
     --skip-name-resolve)
   args+=("$@")
   if srv_is_root; then
     args+=(--user=root)
   fi
   [ -e "$datadir" ] && srv_die "$datadir already exists"
-  rm -rf "$work"
-  mkdir -p "$(dirname "$datadir")" "$(dirname "$log")"
+  rm -rf "$work" "$tmp"
+  mkdir -p "$(dirname "$datadir")" "$(dirname "$log")" "$tmp"
   if ! mariadb-install-db "${args[@]}" >"$log" 2>&1; then
     echo "$(basename "$0"): mariadb-install-db failed; its log ($log):" >&2
     cat "$log" >&2
-    rm -rf "$work"
+    rm -rf "$work" "$tmp"
     return 1
   fi
+  rm -rf "$tmp"
   mv "$work" "$datadir"
 }
 

@@ -41,8 +41,10 @@ public:
     ui::DbGrid *wwDBGrid1;
     MutasiRows dmdDisplay;
     int reportMutasi = 0;
-    // The items whose rows show first, while the rest is read.
-    int firstItems = 100;
+    // The items whose rows show first, while the rest is read: a screen of
+    // rows (the grid shows about 30), each item's lines read by the item
+    // index of each kind; fewer items read fewer pages not yet in memory.
+    int firstItems = 50;
 
 protected:
     void openResults() override;

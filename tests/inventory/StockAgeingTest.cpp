@@ -277,6 +277,66 @@ TEST_F(StockAgeingDbTest, TheStockIsMatchedToTheNewestReceipts)
                    }));
 }
 
+// The report's filters choose its stock rows; a stock row's receipts are
+// matched alike with or without them, but for "Umur >=", which leaves out
+// the younger receipts before the matching.
+TEST_F(StockAgeingDbTest, TheFiltersChooseTheStockRowsToMatch)
+{
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, JenisBrg, Satuan, Aktif, KodeGol, Kondisi) VALUES"
+                 u" ('F1', 'Uji', 'Inventory', 'PCS', 'Y', 'G1', 'Baik'), ('F2', 'Uji', 'Inventory', 'PCS', 'Y', 'G2', 'Rusak');"
+                 u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('F1', 'GD', 5), ('F2', 'GD', 4);"
+                 u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli) VALUES ('BT', 'UMF1', CURDATE() - INTERVAL 3 DAY),"
+                 u" ('BT', 'UMF2', CURDATE() - INTERVAL 50 DAY);"
+                 u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, Jml, Konv, Harga) VALUES"
+                 u" ('BT', 'UMF1', 1, 'F1', 'GD', 3, 1, 10), ('BT', 'UMF1', 2, 'F2', 'GD', 2, 1, 10),"
+                 u" ('BT', 'UMF2', 1, 'F1', 'GD', 1, 1, 10), ('BT', 'UMF2', 2, 'F2', 'GD', 5, 1, 10)"_s);
+    AgeLimits limits;
+    limits.t = {7, 14, 21, 28, 35, 60};
+    // "item/warehouse|receipt|matched"
+    const auto report = [&](const AgeFilter &filter) {
+        const AgeStatement st = ageReportStatement(filter, limits, testsupport::sharedDatabase(), u"CABX"_s);
+        db::Query q(app::Dmodul->dbMydac, st.sql);
+        for (auto it = st.values.begin(); it != st.values.end(); ++it)
+            q.bind(it.key(), it.value());
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.recordCount(); ++r)
+            out << u"%1/%2|%3|%4"_s.arg(q.cell(r, q.fieldIndex(u"KodeBrg"_s)).toString(),
+                                        q.cell(r, q.fieldIndex(u"KodeGD"_s)).toString(),
+                                        q.cell(r, q.fieldIndex(u"NoBeli"_s)).toString())
+                       .arg(db::values::toCurrency(q.cell(r, q.fieldIndex(u"Jml"_s))).toDouble());
+        return out;
+    };
+    const QStringList f1 = {u"F1/GD|UMF1|3"_s, u"F1/GD|UMF2|1"_s, u"F1/GD||1"_s};
+    const QStringList f2 = {u"F2/GD|UMF1|2"_s, u"F2/GD|UMF2|2"_s};
+    const QStringList a1gd2 = {u"A1/GD2|UMK1|4"_s, u"A1/GD2||1"_s};
+    const QStringList all = report({});
+    EXPECT_EQ(all.mid(all.size() - 5), f1 + f2);
+    const auto with = [](QString AgeFilter::*field, const QString &value, int umurMin = 0) {
+        AgeFilter f;
+        f.*field = value;
+        f.umurMin = umurMin;
+        return f;
+    };
+    struct Case {
+        AgeFilter filter;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {with(&AgeFilter::KodeGol, u"G1"_s), f1},
+        {with(&AgeFilter::Kondisi, u"Rusak"_s), f2},
+        {with(&AgeFilter::Kondisi, u"Semua"_s), all},
+        {with(&AgeFilter::KodeBrg, u"F2"_s), f2},
+        {with(&AgeFilter::KodeGd, u"GD2"_s), a1gd2},
+        {with(&AgeFilter::GudangBrg, u"NONE"_s), {}},
+        {with(&AgeFilter::KodeGol, u"G1"_s, 25), {u"F1/GD|UMF2|1"_s, u"F1/GD||4"_s}},
+        {with(&AgeFilter::KodeGd, u"GD2"_s, 25), {u"A1/GD2||5"_s}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(report(c.filter), c.rows) << qPrintable(c.filter.KodeGol + c.filter.Kondisi + c.filter.KodeBrg +
+                                                          c.filter.KodeGd + QString::number(c.filter.umurMin));
+}
+
 // The first stock rows show on their own while the whole report is read;
 // "Batal" during that read puts back the rows shown before.
 TEST_F(StockAgeingDbTest, TheFirstRowsShowWhileTheRestIsRead)
