@@ -103,7 +103,8 @@ void fillItemsFromSequence(db::Connection &c, int items)
 void prepareCashDesk(db::Connection &c, int items)
 {
     const int year = QDate::currentDate().year();
-    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items
+        || count(c, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
         std::printf("generating %d items with opening stock...\n", items);
         std::fflush(stdout);
         c.exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
