@@ -13,10 +13,11 @@
 //
 // Not meant to be run by hand; the launcher starts it.
 
+#include "main/WindowSystemRoundTrip.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ void stampOnDisplay(QObject *context, const char *what, Then then)
     QMetaObject::invokeMethod(
         context,
         [what, then] {
-            QGuiApplication::sync();
+            program::waitForWindowSystem();
             stamp(what);
             then();
         },

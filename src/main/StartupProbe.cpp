@@ -1,4 +1,5 @@
 #include "main/StartupProbe.h"
+#include "main/WindowSystemRoundTrip.h"
 
 #include "app/Login.h"
 #include "app/Menu.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMetaObject>
 
 #include <cstdio>
@@ -44,7 +44,7 @@ void stampOnDisplay(QObject *context, const char *what, Then then)
     QMetaObject::invokeMethod(
         context,
         [what, then] {
-            QGuiApplication::sync();
+            program::waitForWindowSystem();
             stamp(what);
             then();
         },
