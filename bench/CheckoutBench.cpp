@@ -8,6 +8,7 @@
 //
 //   build/bench/velmora_bench_checkout [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
+//       [--bare-warming 0|1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_sale", shared with the cash desk's bench) must be loaded
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 200);
     const int runs = options.runs;
+    const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
 
     // "Simpan saja": the save without the receipt.
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Simpan saja"_s));
@@ -176,8 +178,19 @@ int main(int argc, char *argv[])
             form.NoBaru();
         };
         // The bare client sends the statements of the last timed save, whose
-        // items that save's untimed twin brought into the cache.
+        // items that save's untimed twin brought into the cache; with
+        // --bare-warming 1 (the default) it sends them once untimed first,
+        // as the program's session saved the same sale untimed before its
+        // timed save.
         const auto replay = [&] {
+            if (bareWarming) {
+                // The bare session goes through what the program's session
+                // went through before its timed save: the same save once,
+                // untimed, taken out again.
+                bench::settle(module.dbMydac);
+                bench::replayBare(bare, statements, nullptr);
+                takeOut(module.dbMydac);
+            }
             bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);

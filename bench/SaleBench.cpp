@@ -7,6 +7,7 @@
 //
 //   build/bench/velmora_bench_sale [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
+//       [--bare-warming 0|1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_sale") must be loaded first:
@@ -73,6 +74,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 20);
     const int runs = options.runs;
+    const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
 
     // Yes to the save, No to printing the receipt.
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
@@ -166,8 +168,19 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac, number);
         };
         // The bare client sends the statements of the last timed save, whose
-        // items that save's untimed twin brought into the cache.
+        // items that save's untimed twin brought into the cache; with
+        // --bare-warming 1 (the default) it sends them once untimed first,
+        // as the program's session saved the same sale untimed before its
+        // timed save.
         const auto replay = [&] {
+            if (bareWarming) {
+                // The bare session goes through what the program's session
+                // went through before its timed save: the same save once,
+                // untimed, taken out again.
+                bench::settle(module.dbMydac);
+                bench::replayBare(bare, statements, nullptr);
+                takeOut(module.dbMydac, number);
+            }
             bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
