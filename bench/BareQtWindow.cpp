@@ -3,14 +3,22 @@
 // login-like dialog over it. It prints, on the monotonic clock in
 // nanoseconds, the lines the program's start-up probe prints:
 //
-//   painted <ns>        at the window's first paint
-//   login-ready <ns>    at the dialog's first paint, after which it ends
+//   paint <ns>          at the window's first paint event
+//   painted <ns>        when its pixels are on the display (the paint's
+//                       backing store flushed, then a round trip to the
+//                       window system)
+//   login-paint <ns>    at the dialog's first paint event
+//   login-ready <ns>    when the dialog's pixels are on the display, after
+//                       which it ends
 //
 // Not meant to be run by hand; the launcher starts it.
+
+#include "main/WindowSystemRoundTrip.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMetaObject>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -54,6 +62,21 @@ void openDialog(QWidget *window)
     dialog.exec();
 }
 
+// As the program's start-up probe: queued behind the paint being handled,
+// then a round trip to the window system.
+template <typename Then>
+void stampOnDisplay(QObject *context, const char *what, Then then)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [what, then] {
+            program::waitForWindowSystem();
+            stamp(what);
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
 class FirstPaints : public QObject {
 public:
     explicit FirstPaints(QMainWindow &window) : m_window(window) {}
@@ -64,11 +87,13 @@ public:
             return false;
         if (watched == &m_window && !m_painted) {
             m_painted = true;
-            stamp("painted");
-            QTimer::singleShot(0, &m_window, [this] { openDialog(&m_window); });
-        } else if (qobject_cast<QDialog *>(watched)) {
-            stamp("login-ready");
-            _exit(0);
+            stamp("paint");
+            stampOnDisplay(this, "painted",
+                           [this] { QTimer::singleShot(0, &m_window, [this] { openDialog(&m_window); }); });
+        } else if (!m_dialogPainted && qobject_cast<QDialog *>(watched)) {
+            m_dialogPainted = true;
+            stamp("login-paint");
+            stampOnDisplay(this, "login-ready", [] { _exit(0); });
         }
         return false;
     }
@@ -76,6 +101,7 @@ public:
 private:
     QMainWindow &m_window;
     bool m_painted = false;
+    bool m_dialogPainted = false;
 };
 
 } // namespace

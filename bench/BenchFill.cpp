@@ -103,7 +103,8 @@ void fillItemsFromSequence(db::Connection &c, int items)
 void prepareCashDesk(db::Connection &c, int items)
 {
     const int year = QDate::currentDate().year();
-    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
+    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items
+        || count(c, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
         std::printf("generating %d items with opening stock...\n", items);
         std::fflush(stdout);
         c.exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tb_saldoawal; DELETE FROM tm_barang"_s);
@@ -112,8 +113,11 @@ void prepareCashDesk(db::Connection &c, int items)
                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
                u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
                u" FROM seq_1_to_%1"_s.arg(items));
+        // The same items' values again, not read from tm_barang: the opening
+        // trigger writes tm_barang, which the statement may then not read.
         c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-               u" SELECT KodeBrg, NamaBrg, 'GD', 'PCS', 1, 1000000, HargaAvg FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s);
+               u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
+               u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
         c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
     }
     c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal');"

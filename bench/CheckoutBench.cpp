@@ -8,6 +8,7 @@
 //
 //   build/bench/velmora_bench_checkout [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
+//       [--bare-warming 0|1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_sale", shared with the cash desk's bench) must be loaded
@@ -16,8 +17,12 @@
 //       --consolidation velmora_bench_kons
 // The bench fills it with N items (default 100,000) with opening stock,
 // unless it holds them already, and with the settings and the chart the day
-// journal needs. Every sale is taken out again (untimed), so the stock stays
-// where it was.
+// journal needs. Each run saves a sale (after an untimed save of the same
+// items, taken out, so that its rows are cached) and replays the last save's
+// statements through the bare client, the two in turns going first, each
+// starting settled; every sale is taken out again (untimed), so the stock
+// stays where it was. The figure is the median of the runs' own ratios
+// (VELMORA_BENCH_EACH=1 prints every run).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -80,6 +85,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 200);
     const int runs = options.runs;
+    const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
 
     // "Simpan saja": the save without the receipt.
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Simpan saja"_s));
@@ -134,24 +140,27 @@ int main(int argc, char *argv[])
 
         // The save of a 100-line sale, beside its statements replayed.
         std::vector<double> program, plain, programCpu, plainCpu;
-        for (int run = 0; run < runs; ++run) {
-            const auto fill = [&] {
-                for (int n = 0; n < 100; ++n) {
-                    form.dbKodeBrg->setText(code(1 + (run * 100 + n) * 7919 % items));
-                    form.dbKodeBrgKeyDown();
-                }
-                form.dmdMaster.field(u"BayarTunai"_s).setValue(form.nilai());
-            };
+        const auto fill = [&](int run) {
+            for (int n = 0; n < 100; ++n) {
+                form.dbKodeBrg->setText(code(1 + (run * 100 + n) * 7919 % items));
+                form.dbKodeBrgKeyDown();
+            }
+            form.dmdMaster.field(u"BayarTunai"_s).setValue(form.nilai());
+        };
+        QStringList statements;
+        std::vector<qint64> at;
+        const auto timedSave = [&](int run) {
             // A first, untimed save of the same items warms the server's cache.
-            fill();
+            fill(run);
             if (!form.ApplyData())
                 throw std::runtime_error("the sale was not saved");
             takeOut(module.dbMydac);
             form.NoBaru();
-            fill();
+            fill(run);
             QApplication::processEvents();
-            QStringList statements;
-            std::vector<qint64> at;
+            statements.clear();
+            at.clear();
+            bench::settle(module.dbMydac);
             QElapsedTimer t;
             module.dbMydac.setStatementHook([&](const QString &sql) {
                 statements << sql;
@@ -167,10 +176,40 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the sale was not saved");
             takeOut(module.dbMydac);
             form.NoBaru();
+        };
+        // The bare client sends the statements of the last timed save, whose
+        // items that save's untimed twin brought into the cache; with
+        // --bare-warming 1 (the default) it sends them once untimed first,
+        // as the program's session saved the same sale untimed before its
+        // timed save.
+        const auto replay = [&] {
+            if (bareWarming) {
+                // The bare session goes through what the program's session
+                // went through before its timed save: the same save once,
+                // untimed, taken out again.
+                bench::settle(module.dbMydac);
+                bench::replayBare(bare, statements, nullptr);
+                takeOut(module.dbMydac);
+            }
+            bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
             plainCpu.push_back(bench::cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac);
+        };
+        // The sides take turns at going first; the first save only captures
+        // statements for the replay of the first run.
+        timedSave(0);
+        program.clear();
+        programCpu.clear();
+        for (int run = 0; run < runs; ++run) {
+            if (run % 2 == 0) {
+                timedSave(run + 1);
+                replay();
+            } else {
+                replay();
+                timedSave(run + 1);
+            }
             if (run == 0)
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
@@ -181,8 +220,12 @@ int main(int argc, char *argv[])
             }
         }
         std::vector<double> ratios;
-        for (size_t i = 0; i < program.size(); ++i)
+        for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+            if (qEnvironmentVariableIsSet("VELMORA_BENCH_EACH"))
+                std::printf("run %2zu (%s first): program %7.2f ms, bare %7.2f ms, ratio %5.3f\n", i,
+                            i % 2 == 0 ? "program" : "bare", program[i], plain[i], ratios.back());
+        }
         const double p = bench::median(program), b = bench::median(plain);
         std::printf("100-line sale saved   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n", p,
                     *std::min_element(program.begin(), program.end()), b, *std::min_element(plain.begin(), plain.end()));

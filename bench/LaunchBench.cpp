@@ -1,8 +1,8 @@
 // What a user waits for when starting the program: from the command to the
-// first painted main window, and to the login dialog painted and ready for
-// typing (opened at once, as by Ctrl+L), each beside a bare Qt program that
-// does the least to show a window of that size and a small dialog over it
-// (velmora_bench_bareqt). Both are spawned in turn in the same run with the
+// main window's first pixels on the display, and to the login dialog's,
+// ready for typing (opened at once, as by Ctrl+L), each beside a bare Qt
+// program that does the least to show a window of that size and a small
+// dialog over it (velmora_bench_bareqt). Both are spawned in turn in the same run with the
 // same environment; each figure is shown beside the bare one and as a ratio.
 //
 //   scripts/db setup
@@ -13,7 +13,10 @@
 // checkout's var/run/ (a configuration.ini for the demo branch is written
 // there when there is none, as scripts/run writes it), with the checkout's
 // secrets file in VELMORA_SECRETS unless that is set, and without arguments.
-// VELMORA_STARTUP_PROBE=1 makes it print its timestamps (src/main/StartupProbe.h).
+// VELMORA_STARTUP_PROBE=1 makes it print its timestamps (src/main/StartupProbe.h):
+// a window is on the display once its first paint has been flushed and the
+// window system has answered a round trip after it; the first paint event,
+// earlier, is shown apart for comparison.
 // Both run on the bench's own QT_QPA_PLATFORM, offscreen unless set; on a
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
 // The first run of each is shown apart (libraries and server caches may
@@ -47,6 +50,7 @@ long long monotonicNs()
 
 // One start: milliseconds from just before the spawn to each line.
 struct Start {
+    double paint = 0;
     double painted = 0;
     double loginReady = 0;
 };
@@ -58,6 +62,7 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
     process.setProgram(program);
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
+    std::optional<long long> paint;
     std::optional<long long> painted;
     std::optional<long long> loginReady;
 
@@ -69,7 +74,9 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
             const QList<QByteArray> words = process.readLine().trimmed().split(' ');
             if (words.size() != 2)
                 continue;
-            if (words[0] == "painted")
+            if (words[0] == "paint")
+                paint = words[1].toLongLong();
+            else if (words[0] == "painted")
                 painted = words[1].toLongLong();
             else if (words[0] == "login-ready")
                 loginReady = words[1].toLongLong();
@@ -86,7 +93,7 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
             process.kill();
         process.waitForFinished(5000);
     }
-    if (!painted || !loginReady) {
+    if (!paint || !painted || !loginReady) {
         // A program that cannot reach its server shows a message before its
         // window and waits there.
         std::fprintf(stderr, "bench: %s %s\n", qPrintable(program),
@@ -98,7 +105,7 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
             std::fprintf(stderr, "%s\n", errors.constData());
         return std::nullopt;
     }
-    return Start{double(*painted - spawned) / 1e6, double(*loginReady - spawned) / 1e6};
+    return Start{double(*paint - spawned) / 1e6, double(*painted - spawned) / 1e6, double(*loginReady - spawned) / 1e6};
 }
 
 struct Series {
@@ -193,7 +200,7 @@ int main(int argc, char *argv[])
     // Turns alternate which one starts first, so that neither always finds
     // the other's pages in the cache; the first turn starts the program, so
     // that its first figure is a first start of it.
-    Series programPainted, programLogin, barePainted, bareLogin;
+    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin;
     const int timeoutMs = timeoutSeconds * 1000;
     for (int run = 0; run < runs; ++run) {
         std::optional<Start> p, b;
@@ -206,6 +213,8 @@ int main(int argc, char *argv[])
         }
         if (!p || !b)
             return 1;
+        programPaint.ms.push_back(p->paint);
+        barePaint.ms.push_back(b->paint);
         programPainted.ms.push_back(p->painted);
         programLogin.ms.push_back(p->loginReady);
         barePainted.ms.push_back(b->painted);
@@ -215,13 +224,14 @@ int main(int argc, char *argv[])
     std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each, alternating\n", qPrintable(program),
                 qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs);
     std::printf("%-22s %-12s %13s %13s %9s\n", "from the command to", "", "program", "bare Qt", "ratio");
-    printFigure("painted main window", programPainted, barePainted);
-    printFigure("login-ready", programLogin, bareLogin);
+    printFigure("main window on screen", programPainted, barePainted);
+    printFigure("login dialog on screen", programLogin, bareLogin);
+    printFigure("(first paint event)", programPaint, barePaint);
 
     const std::vector<double> p = programPainted.warm();
     const std::vector<double> b = barePainted.warm();
     const double ratio = p.empty() ? programPainted.first() / barePainted.first() : p[p.size() / 2] / b[b.size() / 2];
-    std::printf("goal: painted main window within 1.5x of the bare window: %.2fx (%s) %s\n", ratio,
+    std::printf("goal: main window on screen within 1.5x of the bare window: %.2fx (%s) %s\n", ratio,
                 p.empty() ? "first" : "warm median", ratio <= 1.5 ? "met" : "NOT met");
     return 0;
 }

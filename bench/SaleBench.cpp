@@ -7,6 +7,7 @@
 //
 //   build/bench/velmora_bench_sale [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
+//       [--bare-warming 0|1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_sale") must be loaded first:
@@ -14,9 +15,12 @@
 //       --consolidation velmora_bench_kons
 // The bench fills it with N items (default 100,000) with opening stock,
 // unless it holds them already, and with the settings and the chart the
-// cash desk's journal needs. Each run saves a sale, takes it out again
-// (untimed), replays its statements through the bare client and takes that
-// sale out too, so the stock stays where it was.
+// cash desk's journal needs. Each run saves a sale (after an untimed save
+// of the same items, taken out, so that its rows are cached) and replays the
+// last save's statements through the bare client, the two in turns going
+// first, each starting settled; every sale is taken out again, so the stock
+// stays where it was. The figure is the median of the runs' own ratios
+// (VELMORA_BENCH_EACH=1 prints every run).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -70,6 +74,7 @@ int main(int argc, char *argv[])
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 20);
     const int runs = options.runs;
+    const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
 
     // Yes to the save, No to printing the receipt.
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
@@ -103,40 +108,46 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         std::vector<double> program, plain, programCpu, plainCpu;
         module.dbMydac.exec(u"DELETE FROM tr_jualr_d WHERE TransRetail='JR'; DELETE FROM tr_jualr_m WHERE TransRetail='JR'"_s);
-        for (int run = 0; run < runs; ++run) {
-            // 20 items spread over the table, one in its second unit, one
-            // with a discount. A first, untimed save of the same items brings
-            // their rows into the server's cache, so that the timed save and
-            // the replay meet the same cache.
-            const auto fill = [&] {
-                for (int n = 0; n < 20; ++n) {
-                    const int seq = 1 + (run * 20 + n) * 4999 % items;
-                    form.TambahBaris();
-                    form.kodeBrgEntered(u"BNC%1"_s.arg(seq, 7, 10, QLatin1Char('0')));
-                    if (n == 5)
-                        form.dbsatuanExit(u"BOX"_s);
-                    if (n == 7) {
-                        form.dmdDetil.edit();
-                        form.dmdDetil.field(u"Disc"_s).setValue(db::Currency::fromInteger(100));
-                        form.dmdDetil.post();
-                    }
+        // 20 items spread over the table, one in its second unit, one with a
+        // discount.
+        const auto fill = [&](int run) {
+            for (int n = 0; n < 20; ++n) {
+                const int seq = 1 + (run * 20 + n) * 4999 % items;
+                form.TambahBaris();
+                form.kodeBrgEntered(u"BNC%1"_s.arg(seq, 7, 10, QLatin1Char('0')));
+                if (n == 5)
+                    form.dbsatuanExit(u"BOX"_s);
+                if (n == 7) {
+                    form.dmdDetil.edit();
+                    form.dmdDetil.field(u"Disc"_s).setValue(db::Currency::fromInteger(100));
+                    form.dmdDetil.post();
                 }
-            };
-            fill();
-            form.btnSimpanClick();
-            {
-                db::Query warm(module.dbMydac, u"SELECT NoJualR FROM tr_jualr_m WHERE TransRetail='JR'"_s);
-                warm.open();
-                if (warm.recordCount() != 1)
-                    throw std::runtime_error("the sale was not saved");
-                takeOut(module.dbMydac, warm.field(0).asString());
             }
-            fill();
+        };
+        const auto savedNumber = [&] {
+            db::Query saved(module.dbMydac, u"SELECT NoJualR FROM tr_jualr_m WHERE TransRetail='JR'"_s);
+            saved.open();
+            if (saved.recordCount() != 1)
+                throw std::runtime_error("the sale was not saved");
+            return saved.field(0).asString();
+        };
+        QStringList statements;
+        QString number; // of the sale the statements saved
+        std::vector<qint64> at;
+        const auto timedSave = [&](int run) {
+            // A first, untimed save of the same items brings their rows into
+            // the server's cache, so that the timed save and the replay meet
+            // the same cache.
+            fill(run);
+            form.btnSimpanClick();
+            takeOut(module.dbMydac, savedNumber());
+            fill(run);
             QApplication::processEvents();
-            QStringList statements;
+            statements.clear();
+            at.clear();
+            bench::settle(module.dbMydac);
             QElapsedTimer t;
             qint64 firstAt = -1, lastAt = 0;
-            std::vector<qint64> at;
             module.dbMydac.setStatementHook([&](const QString &sql) {
                 statements << sql;
                 at.push_back(t.nsecsElapsed());
@@ -153,18 +164,44 @@ int main(int argc, char *argv[])
                 std::printf("  run %d: before the first statement %.2f ms, first to last %.2f ms, after %.2f ms\n", run,
                             firstAt / 1e6, (lastAt - firstAt) / 1e6, (t.nsecsElapsed() - lastAt) / 1e6);
             module.dbMydac.setStatementHook({});
-            db::Query saved(module.dbMydac, u"SELECT NoJualR FROM tr_jualr_m WHERE TransRetail='JR'"_s);
-            saved.open();
-            if (saved.recordCount() != 1)
-                throw std::runtime_error("the sale was not saved");
-            const QString number = saved.field(0).asString();
+            number = savedNumber();
             takeOut(module.dbMydac, number);
+        };
+        // The bare client sends the statements of the last timed save, whose
+        // items that save's untimed twin brought into the cache; with
+        // --bare-warming 1 (the default) it sends them once untimed first,
+        // as the program's session saved the same sale untimed before its
+        // timed save.
+        const auto replay = [&] {
+            if (bareWarming) {
+                // The bare session goes through what the program's session
+                // went through before its timed save: the same save once,
+                // untimed, taken out again.
+                bench::settle(module.dbMydac);
+                bench::replayBare(bare, statements, nullptr);
+                takeOut(module.dbMydac, number);
+            }
+            bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
             plainCpu.push_back(bench::cpuMs() - bareCpuBefore);
             takeOut(module.dbMydac, number);
+        };
+        // The sides take turns at going first; the first save only captures
+        // statements for the replay of the first run.
+        timedSave(0);
+        program.clear();
+        programCpu.clear();
+        for (int run = 0; run < runs; ++run) {
+            if (run % 2 == 0) {
+                timedSave(run + 1);
+                replay();
+            } else {
+                replay();
+                timedSave(run + 1);
+            }
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
-                for (size_t i = 0; i + 1 < at.size(); ++i)
+                for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
                     std::printf("%6.2f %6.2f  %s\n", (at[i + 1] - at[i]) / 1e6, (g_bareEach[i + 1] - g_bareEach[i]) / 1e6,
                                 qPrintable(statements[int(i)].left(110)));
             }
@@ -174,8 +211,12 @@ int main(int argc, char *argv[])
         // The machine's other work adds noise to single runs: medians and
         // minimums of both, and the median of the runs' own ratios.
         std::vector<double> ratios;
-        for (size_t i = 0; i < program.size(); ++i)
+        for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
+            if (qEnvironmentVariableIsSet("VELMORA_BENCH_EACH"))
+                std::printf("run %2zu (%s first): program %7.2f ms, bare %7.2f ms, ratio %5.3f\n", i,
+                            i % 2 == 0 ? "program" : "bare", program[i], plain[i], ratios.back());
+        }
         const double p = bench::median(program), b = bench::median(plain);
         std::printf("20-line sale saved from the form   median %8.2f ms (min %8.2f)   bare median %8.2f ms (min %8.2f)\n",
                     p, *std::min_element(program.begin(), program.end()), b, *std::min_element(plain.begin(), plain.end()));

@@ -32,9 +32,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,6 +169,7 @@ int main(int argc, char *argv[])
     Figures startUp;
     Figures usable;
     Figures rowsRead;
+    Figures checkOwn; // from the login's return (the check starts after it) to the rows
     Figures aggregate;
     Figures login;
     Figures check;
@@ -184,6 +187,7 @@ int main(int argc, char *argv[])
         timer.restart();
         {
             app::TFLogin dialog(window.get());
+            dialog.dbTanggal->setValue(QDate::currentDate()); // as the shown dialog fills it
             dialog.dbNama->setText(benchUser);
             dialog.dbPassword->setText(benchPassword);
             dialog.XPButton1Click();
@@ -209,6 +213,7 @@ int main(int argc, char *argv[])
         if (minimumStock == u"Y") {
             window->mainMenu()->waitForMinimumStockCheck();
             rowsRead.add(timer.nsecsElapsed());
+            checkOwn.add(timer.nsecsElapsed() - total);
             aggregate.add(bench::replayBare(bare, {byHand}));
         }
 
@@ -230,14 +235,16 @@ int main(int argc, char *argv[])
     std::printf("database %s on %s:%d\n", qPrintable(database), qPrintable(params.host), params.port);
     // The first run, before the figures are sorted.
     if (!usable.ms.empty())
-        std::printf("first run: usable %.2f ms, rows %.2f ms, by hand %.2f ms\n", usable.ms.front(),
-                    rowsRead.ms.empty() ? 0.0 : rowsRead.ms.front(), aggregate.ms.empty() ? 0.0 : aggregate.ms.front());
+        std::printf("first run: usable %.2f ms, rows %.2f ms, the check alone %.2f ms, by hand %.2f ms\n",
+                    usable.ms.front(), rowsRead.ms.empty() ? 0.0 : rowsRead.ms.front(),
+                    checkOwn.ms.empty() ? 0.0 : checkOwn.ms.front(), aggregate.ms.empty() ? 0.0 : aggregate.ms.front());
     startUp.print("main window to login-ready");
     check.print("login: TFLogin check");
     rights.print("login: ApplyUserRights");
     login.print("login: total");
     usable.print("login: to a usable window");
     rowsRead.print("login: to the minimum-stock rows");
+    checkOwn.print("minimum-stock check alone");
     aggregate.print("minimum stock by hand (bare)");
     mysql_close(bare);
     if (failedLogins)

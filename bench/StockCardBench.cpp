@@ -11,19 +11,22 @@
 //     and the balance after it (a window sum), every row read;
 //   - the stock position's recount of one warehouse over every item, as the
 //     window sends it (the items listed, then one call), beside the same
-//     figures as one aggregate written by hand.
+//     figures (each item's stock there and in its units) as one aggregate
+//     written by hand; the three sides (the program, its statements through
+//     the bare client, the aggregate) take turns at going first.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_stockcard [--host H]
 //       [--port P] [--socket S] [--user U] [--database NAME] [--items N]
-//       [--movements M] [--runs N] [--only card|recount] [--fill-only 1]
+//       [--movements M] [--ledger L] [--runs N] [--only card|recount] [--fill-only 1]
 //       [--sql-to FOLDER]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_stockcard") is loaded with the whole db/ folder by
 // scripts/db-load when it has no stock ledger yet, then given N items
-// (default 100,000) with a stock row each in "GD" and the item KC-KARTU with
-// M ledger movements (default 100,000, bench::fillBusyItem), unless it
-// already holds them. --fill-only stops after the fill; --sql-to writes the
+// (default 100,000) with a stock row each in "GD", L ledger rows over them
+// (default 2,000,000) and the item KC-KARTU with M ledger movements (default
+// 100,000, bench::fillBusyItem), unless it already holds them. The recount
+// runs runs / 3 times. --fill-only stops after the fill; --sql-to writes the
 // statements timed alone into FOLDER, as sent. Needs an account
 // that may create databases.
 
@@ -60,18 +63,32 @@ namespace {
 const QString kItem = u"KC-KARTU"_s;
 const QDate kFrom(2025, 1, 1), kTo(2025, 12, 31);
 
-// N items with a stock row in GD, for the recount.
-void fillItems(db::Connection &c, int items)
+// N items with a stock row in GD, for the recount, and L ledger rows spread
+// over them (nine in ten in GD, the rest in G2), so that the recount sums a
+// year's ledger.
+void fillItems(db::Connection &c, int items, int ledger)
 {
-    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BC%'"_s) >= items)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BC%'"_s) < items) {
+        std::printf("bench: filling %d items ...\n", items);
+        std::fflush(stdout);
+        c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, JenisBrg, HargaAvg, Aktif)"
+               " SELECT CONCAT('BC', LPAD(seq, 6, '0')), CONCAT('BARANG ', seq), 'PCS', IF(seq % 2, 'BOX', NULL),"
+               " IF(seq % 2, 12, NULL), 'Inventory', 100, 'Y' FROM seq_1_to_%1"_s.arg(items));
+        c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)"
+               " SELECT CONCAT('BC', LPAD(seq, 6, '0')), 'GD', 0 FROM seq_1_to_%1"_s.arg(items));
+    }
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_kartustock_new WHERE Sumber = 'bench'"_s) >= ledger)
         return;
-    std::printf("bench: filling %d items ...\n", items);
+    std::printf("bench: filling %d ledger rows ...\n", ledger);
     std::fflush(stdout);
-    c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan, JenisBrg, HargaAvg, Aktif)"
-           " SELECT CONCAT('BC', LPAD(seq, 6, '0')), CONCAT('BARANG ', seq), 'PCS', 'Inventory', 100, 'Y'"
-           " FROM seq_1_to_%1"_s.arg(items));
-    c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)"
-           " SELECT CONCAT('BC', LPAD(seq, 6, '0')), 'GD', 0 FROM seq_1_to_%1"_s.arg(items));
+    c.exec(u"DELETE FROM tr_kartustock_new WHERE Sumber = 'bench'"_s);
+    c.exec(u"INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,"
+           " NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)"
+           " SELECT CONCAT('BC', LPAD(1 + seq % %1, 6, '0')), IF(seq % 10 = 0, 'G2', 'GD'),"
+           " '2025-01-01' + INTERVAL (seq % 365) DAY, NOW(), 'X', 'X1', 'BN', CONCAT('R', seq), 1, 0, 'bench',"
+           " IF(seq % 3, 'Debet', 'Kredit'), IF(seq % 3, seq % 7 + 1, 0), IF(seq % 3, 0, seq % 5 + 1), 'bench', 100, 0"
+           " FROM seq_1_to_%2"_s.arg(items)
+               .arg(ledger));
 }
 
 // The card's rows from the stock ledger, written for the bench: an opening
@@ -128,6 +145,19 @@ QString documentLines(const QString &item, const QString &shared)
     return parts.join(u" UNION ALL "_s);
 }
 
+// The recount's figures written by hand: every item's stock row in GD set
+// to its ledger sum there and to that sum in each of its units.
+const QString kRecountByHand =
+    u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir, Stock0, Stock1, Stock2, Stock3)"
+    u" SELECT b.KodeBrg, 'GD', LEFT(b.NamaBrg, 100), IFNULL(k.Stock, 0), IFNULL(k.Stock, 0),"
+    u" IF(IFNULL(b.Konv1, 0) = 0, 0, ROUND(IFNULL(k.Stock, 0) / b.Konv1, 4)),"
+    u" IF(IFNULL(b.Konv2, 0) = 0, 0, ROUND(IFNULL(k.Stock, 0) / b.Konv2, 4)),"
+    u" IF(IFNULL(b.Konv3, 0) = 0, 0, ROUND(IFNULL(k.Stock, 0) / b.Konv3, 4))"
+    u" FROM tm_barang b LEFT JOIN (SELECT KodeBrg, SUM(Debet - Kredit) AS Stock FROM tr_kartustock_new"
+    u" WHERE KodeGD = 'GD' GROUP BY KodeBrg) k ON k.KodeBrg = b.KodeBrg"
+    u" ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir), Stock0 = VALUES(Stock0), Stock1 = VALUES(Stock1),"
+    u" Stock2 = VALUES(Stock2), Stock3 = VALUES(Stock3)"_s;
+
 // Runs the sides `runs` times, taking turns at going first; prints the
 // first run and the warm runs after it (medians and the median of their
 // per-run ratios).
@@ -163,6 +193,7 @@ int main(int argc, char **argv)
     const db::ConnectionParams &p = options.params;
     const int items = options.integer(u"--items"_s, 100000);
     const int movements = options.integer(u"--movements"_s, 100000);
+    const int ledger = options.integer(u"--ledger"_s, 2000000);
     const QString only = options.text(u"--only"_s);
     // Where the card's statements are written as sent, one file each (none: not written).
     const QString sqlFolder = options.text(u"--sql-to"_s);
@@ -172,7 +203,7 @@ int main(int argc, char **argv)
     bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"
                             " AND TABLE_NAME = 'tr_kartustock_new'"_s);
     db::Connection c(p);
-    fillItems(c, items);
+    fillItems(c, items, ledger);
     if (const double s = bench::fillBusyItem(c, kItem, movements); s > 0)
         std::printf("bench: %s filled in %.0f s\n", qPrintable(kItem), s);
     std::printf("bench: %lld items; %s: %lld ledger rows (%lld in %d), %lld document lines\n",
@@ -277,25 +308,26 @@ int main(int argc, char **argv)
                     codes << q.field(0).asString();
             }
             const QStringList batches = inventory::recountBatches(c, codes, u"GD"_s);
-            bench::Figures recount, bareRecount, byHand;
-            for (int run = 0; run < std::max(1, runs / 3); ++run) {
-                bareRecount.add(bench::replayBare(bare, batches));
-                QElapsedTimer t;
-                t.start();
-                db::Query q(c);
-                for (const QString &batch : batches)
-                    q.execBatch(batch);
-                recount.add(t.nsecsElapsed());
-                // The same figures by hand: every item's stock in GD as one aggregate of its ledger rows.
-                byHand.add(bench::replayBare(
-                    bare, {u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) SELECT k.KodeBrg, k.KodeGD,"
-                           u" SUM(k.Debet - k.Kredit) FROM tr_kartustock_new k WHERE k.KodeGD = 'GD'"
-                           u" GROUP BY k.KodeBrg, k.KodeGD ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir)"_s}));
-            }
-            std::printf("position recount, every item of GD: program %.1f ms (its statements bare %.1f ms),"
-                        " by hand %.1f ms, ratio %.2f (goal 20 s)\n",
-                        recount.median(), bareRecount.median(), byHand.median(),
-                        byHand.median() > 0 ? recount.median() / byHand.median() : 0.0);
+            // The program's statements through its own connection, the same
+            // through the bare client, and the figures by hand, taking turns.
+            std::vector<double> recount, bareRecount, byHand;
+            bench::takeTurns(std::max(1, runs / 3),
+                             {[&] {
+                                  QElapsedTimer t;
+                                  t.start();
+                                  db::Query q(c);
+                                  for (const QString &batch : batches)
+                                      q.execBatch(batch);
+                                  recount.push_back(double(t.nsecsElapsed()) / 1e6);
+                              },
+                              [&] { bareRecount.push_back(double(bench::replayBare(bare, batches)) / 1e6); },
+                              [&] { byHand.push_back(double(bench::replayBare(bare, {kRecountByHand})) / 1e6); }});
+            std::printf("position recount, every item of GD, %zu runs: program first %.1f ms, median %.1f ms"
+                        " (its statements bare %.1f / %.1f ms), by hand first %.1f ms, median %.1f ms,"
+                        " median ratio %.2f (goals <= 1.5, <= 20 s)\n",
+                        recount.size(), recount.front(), bench::median(recount), bareRecount.front(),
+                        bench::median(bareRecount), byHand.front(), bench::median(byHand),
+                        bench::medianRatio(recount, byHand));
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());

@@ -1,4 +1,5 @@
 #include "main/StartupProbe.h"
+#include "main/WindowSystemRoundTrip.h"
 
 #include "app/Login.h"
 #include "app/Menu.h"
@@ -33,6 +34,23 @@ void stamp(const char *what)
     std::fflush(stdout);
 }
 
+// Stamps once the pixels of the paint being handled are on the display:
+// queued behind that paint (the window's backing store is flushed when it
+// ends), then a round trip to the window system, which has drawn every
+// request sent before it when it answers. `then` runs after the stamp.
+template <typename Then>
+void stampOnDisplay(QObject *context, const char *what, Then then)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [what, then] {
+            program::waitForWindowSystem();
+            stamp(what);
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
 class StartupProbe : public QObject {
 public:
     explicit StartupProbe(app::TFUtama &main) : QObject(&main), m_main(main) {}
@@ -43,14 +61,16 @@ public:
             return false;
         if (watched == &m_main && !m_painted) {
             m_painted = true;
-            stamp("painted");
-            // As the user's Ctrl+L once the window is there; queued, so that
-            // this paint finishes first.
-            if (QAction *logIn = m_main.mainMenu()->action(u"LogIn1"_s))
-                QMetaObject::invokeMethod(logIn, &QAction::trigger, Qt::QueuedConnection);
-        } else if (qobject_cast<app::TFLogin *>(watched)) {
-            stamp("login-ready");
-            _exit(0);
+            stamp("paint");
+            // Then, as the user's Ctrl+L once the window is there.
+            stampOnDisplay(this, "painted", [this] {
+                if (QAction *logIn = m_main.mainMenu()->action(u"LogIn1"_s))
+                    QMetaObject::invokeMethod(logIn, &QAction::trigger, Qt::QueuedConnection);
+            });
+        } else if (!m_dialogPainted && qobject_cast<app::TFLogin *>(watched)) {
+            m_dialogPainted = true;
+            stamp("login-paint");
+            stampOnDisplay(this, "login-ready", [] { _exit(0); });
         }
         return false;
     }
@@ -58,6 +78,7 @@ public:
 private:
     app::TFUtama &m_main;
     bool m_painted = false;
+    bool m_dialogPainted = false;
 };
 
 } // namespace

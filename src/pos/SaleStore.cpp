@@ -330,12 +330,14 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
     if (isNew)
         header.Kasir = settings.userId;
+    // The header, the lines and their audit rows are posted: each runs on the
+    // server while the next statement is written.
     if (!isNew)
-        JualRM().update(connection, header);
+        connection.post(JualRM().updateSql(connection, JualRM().valuesOf(header)));
     else if (settings.editMode)
-        JualRM().insert(connection, header);
+        connection.post(JualRM().insertSql(connection, JualRM().valuesOf(header)));
     else
-        JualRMBaru().insert(connection, JualRMBaru().valuesOf(header, {{u"TglEntry"_s, now}}));
+        connection.post(JualRMBaru().insertSql(connection, JualRMBaru().valuesOf(header, {{u"TglEntry"_s, now}})));
 
     QStringList warnings;
     int n = 0;
@@ -355,11 +357,11 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
                     return refused(returned);
                 }
             }
-            app::WriteUserLog(u"Transaksi Update Penjualan Retail (NoJual="_s + header.NoJualR + u")"_s);
-            JualRD().update(connection, lv, {code, header.NoJualR, item});
+            app::PostUserLog(u"Transaksi Update Penjualan Retail (NoJual="_s + header.NoJualR + u")"_s);
+            connection.post(JualRD().updateSql(connection, lv, {code, header.NoJualR, item}));
         } else {
-            app::WriteUserLog(u"Transaksi Penjualan Retail Baru (NoJual="_s + header.NoJualR + u")"_s);
-            JualRD().insert(connection, lv);
+            app::PostUserLog(u"Transaksi Penjualan Retail Baru (NoJual="_s + header.NoJualR + u")"_s);
+            connection.post(JualRD().insertSql(connection, lv));
         }
         QString shortage;
         if (!CekStock(connection, line.KodeBrg, line.KodeGd, settings.peringatanStock, warnings, shortage)

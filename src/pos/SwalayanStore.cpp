@@ -72,7 +72,7 @@ void insertHeader(db::Connection &c, const SaleHeader &h)
     q.bind(u"cust"_s, h.NamaCust);
     q.bind(u"tunai"_s, h.BayarTunai);
     q.bind(u"nilai"_s, h.Nilai);
-    q.exec();
+    q.post();
 }
 
 // The stored header takes the figures of the screen; its date and cashier
@@ -137,10 +137,11 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
     for (const SaleLine &line : lines) {
         ++n;
         const db::Table::ValueOf value = saleLineValues(h, line, n);
+        // Posted: the line is written while the next statement is built.
         if (stored.contains(n))
-            JualRD().update(c, value, {h.TransRetail, h.NoJualR, n});
+            c.post(JualRD().updateSql(c, value, {h.TransRetail, h.NoJualR, n}));
         else
-            JualRD().insert(c, value);
+            c.post(JualRD().insertSql(c, value));
         if (!stockTest)
             continue;
         const double stock = closingStock(c, line.KodeBrg, line.KodeGd).value_or(0);
@@ -244,7 +245,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
         }
         header.NoJualR = drawn;
         header.Kasir = settings.userId;
-        app::WriteUserLog(u"Transaksi Penjualan Retail baru (NoJual="_s + header.NoJualR + u")"_s);
+        app::PostUserLog(u"Transaksi Penjualan Retail baru (NoJual="_s + header.NoJualR + u")"_s);
         insertHeader(connection, header);
     } else {
         if (journalPosted(connection, header, settings))

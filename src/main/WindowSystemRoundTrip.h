@@ -1,0 +1,30 @@
+#pragma once
+
+// Waits until the window system has carried out every request this program
+// sent it so far: on X11 a round trip on Qt's own connection (its answer
+// comes after every drawing request before it), elsewhere nothing. Header
+// only, so that the start-up probe and the launch benchmark's bare Qt window
+// wait alike.
+
+#include <QGuiApplication>
+
+#ifdef VELMORA_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace program {
+
+inline void waitForWindowSystem()
+{
+#if defined(VELMORA_HAVE_XCB) && QT_CONFIG(xcb)
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t *connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+#endif
+}
+
+} // namespace program
