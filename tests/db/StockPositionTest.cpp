@@ -137,6 +137,11 @@ TEST_F(StockPositionTest, AListOfItemsIsRecountedAsEachItemAlone)
                u"DELETE FROM tmp_hitung_posisi; INSERT INTO tmp_hitung_posisi VALUES ('HL-A'), ('HL-B'), ('HL-C'), ('HL-D');"
                u"CALL HitungPosisiStockDaftar(%1)"_s.arg(warehouse));
         EXPECT_EQ(scalar(c, rows), eachAlone);
+        // A whole warehouse's list (codes without items beside them) sums the ledger once.
+        c.exec(scramble);
+        c.exec(u"INSERT INTO tmp_hitung_posisi SELECT CONCAT('HL-X', seq) FROM seq_1_to_10001;"
+               u"CALL HitungPosisiStockDaftar(%1)"_s.arg(warehouse));
+        EXPECT_EQ(scalar(c, rows), eachAlone) << "long list";
     }
     EXPECT_EQ(pairsOutOfStep(c), QString());
 }

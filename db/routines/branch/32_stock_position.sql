@@ -390,18 +390,44 @@ BEGIN
   END IF;
   CALL TerapkanAntrianStock();
 
-  INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
-  SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
-         SUM(k.Debet - k.Kredit)
-    FROM tmp_hitung_posisi t JOIN tr_kartustock_new k ON k.KodeBrg = t.KodeBrg
-   WHERE k.KodeGD LIKE vGd
-   GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
-  ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+  IF (SELECT COUNT(*) FROM tmp_hitung_posisi) > 10000 THEN
+    -- A long list (a whole warehouse): the ledger is summed once in the
+    -- order of its (KodeBrg, KodeGD) index and the list joined to the sums.
+    -- Looked up item by item, the server reads the whole ledger in table
+    -- order and groups it in a temporary table, four times as long.
+    DROP TEMPORARY TABLE IF EXISTS tmp_hitung_jumlah;
+    CREATE TEMPORARY TABLE tmp_hitung_jumlah (KEY ix_hitung_jumlah (KodeBrg, KodeGD)) ENGINE=MEMORY
+      SELECT k.KodeBrg, k.KodeGD, SUM(k.Debet - k.Kredit) AS Jumlah
+        FROM tr_kartustock_new k WHERE k.KodeGD LIKE vGd GROUP BY k.KodeBrg, k.KodeGD;
 
-  UPDATE tm_stockbrg s JOIN tmp_hitung_posisi t ON t.KodeBrg = s.KodeBrg SET s.StockAkhir = 0
-   WHERE s.KodeGd LIKE vGd
-     AND IFNULL(s.StockAkhir, 0) <> 0
-     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT j.KodeBrg, j.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = j.KodeBrg LIMIT 1),
+           j.Jumlah
+      FROM tmp_hitung_jumlah j JOIN tmp_hitung_posisi t ON t.KodeBrg = j.KodeBrg
+     ORDER BY j.KodeBrg, j.KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+    UPDATE tm_stockbrg s JOIN tmp_hitung_posisi t ON t.KodeBrg = s.KodeBrg
+      LEFT JOIN tmp_hitung_jumlah j ON j.KodeBrg = s.KodeBrg AND j.KodeGD = s.KodeGd
+       SET s.StockAkhir = 0
+     WHERE s.KodeGd LIKE vGd
+       AND IFNULL(s.StockAkhir, 0) <> 0
+       AND j.KodeBrg IS NULL;
+    DROP TEMPORARY TABLE tmp_hitung_jumlah;
+  ELSE
+    INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
+    SELECT k.KodeBrg, k.KodeGD, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = k.KodeBrg LIMIT 1),
+           SUM(k.Debet - k.Kredit)
+      FROM tmp_hitung_posisi t JOIN tr_kartustock_new k ON k.KodeBrg = t.KodeBrg
+     WHERE k.KodeGD LIKE vGd
+     GROUP BY k.KodeBrg, k.KodeGD ORDER BY k.KodeBrg, k.KodeGD
+    ON DUPLICATE KEY UPDATE StockAkhir = VALUES(StockAkhir);
+
+    UPDATE tm_stockbrg s JOIN tmp_hitung_posisi t ON t.KodeBrg = s.KodeBrg SET s.StockAkhir = 0
+     WHERE s.KodeGd LIKE vGd
+       AND IFNULL(s.StockAkhir, 0) <> 0
+       AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = s.KodeBrg AND k.KodeGD = s.KodeGd);
+  END IF;
 
   IF INSTR(vGd, '%') = 0 AND INSTR(vGd, '_') = 0 THEN
     INSERT IGNORE INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)
