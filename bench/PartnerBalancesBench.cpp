@@ -10,7 +10,11 @@
 //
 //   build/bench/velmora_bench_balances [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--shared NAME] [--runs N] [--side receivables|payables]
-//       [--report ageing|evaluation|position|recount] [--aggregate-first]
+//       [--report ageing|evaluation|position|recount] [--aggregate-first] [--alone]
+//
+// With --alone the program's own statement of the ageings and the
+// evaluation is also timed through the bare client after the report (the
+// server's work and the transfer, without the program's client side).
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_recv") must be loaded first:
@@ -391,6 +395,25 @@ const QString kEvaluationAggregate =
     " AND DATEDIFF('2025-12-31 12:00:00', j.TglJual) >= 14"
     " ORDER BY s.Area, s.NamaSales, c.NamaCust, UmurNota DESC, j.NoJual"_s;
 
+// The program's own statement through the bare client, `runs` times after
+// the report: what is left of the report's time is the program's client side.
+bool gAlone = false;
+
+void statementAlone(const char *what, MYSQL *bare, db::Connection &c, const output::ReportConditions &s, int runs)
+{
+    if (!gAlone)
+        return;
+    db::Query q(c, s.sql);
+    s.bindTo(q);
+    const QString sql = q.expandedSql();
+    std::vector<double> ms;
+    for (int r = 0; r < runs; ++r)
+        ms.push_back(double(bench::replayBare(bare, {sql})) / 1e6);
+    std::printf("%s: the program's statement alone (bare client, %d runs) median %.0f ms\n", what, runs,
+                bench::median(ms));
+    std::fflush(stdout);
+}
+
 // What the report shows and what the aggregate gives: the row count and the
 // total of one amount column on each side, printed so that a reader sees
 // the two compute the same figures.
@@ -444,6 +467,7 @@ int main(int argc, char *argv[])
     const int runs = options.runs;
     const QString side = options.text(u"--side"_s);
     gAggregateFirst = application.arguments().contains(u"--aggregate-first"_s);
+    gAlone = application.arguments().contains(u"--alone"_s);
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
@@ -481,6 +505,8 @@ int main(int argc, char *argv[])
                     return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
                 }, aggregate);
                 compare("payables: ageing", c, shown->QAging, u"nilaihutang"_s, aggregate, 7);
+                statementAlone("payables: ageing", bare, c,
+                               purchasing::payablesAgeingStatement(QDate(2025, 12, 31), shown->bounds()), runs);
             }
             // The cards: velmora_bench_cards.
         }
@@ -499,6 +525,7 @@ int main(int argc, char *argv[])
                 return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
             }, receivablesAgeingAggregate());
             compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5);
+            statementAlone("ageing", bare, c, wholesale::ageingStatement(shown->filter()), runs);
         }
         if (wanted(u"evaluation"_s)) {
             ui::Clock::set(QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
@@ -507,6 +534,7 @@ int main(int argc, char *argv[])
             measure("evaluation list", 3000, runs, bare, [&] { return display<Form>(shown, [](Form &) {}); },
                     kEvaluationAggregate);
             compare("evaluation", c, shown->QDisplay, u"TotBayar"_s, kEvaluationAggregate, 20);
+            statementAlone("evaluation", bare, c, wholesale::evaluationStatement(shown->filter()), runs);
             ui::Clock::reset();
         }
         if (wanted(u"position"_s)) {

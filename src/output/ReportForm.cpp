@@ -468,6 +468,15 @@ bool ReportFrame::readResults(db::Query &statement, db::MemTable &into)
     return true;
 }
 
+bool ReportFrame::readResults(db::Query &statement, db::Query &into)
+{
+    if (!readWithProgress(&m_window, m_window.windowTitle(), statement, into)) {
+        m_stopped = true;
+        return false;
+    }
+    return true;
+}
+
 void ReportFrame::showFirstRows(ui::DbGrid *grid)
 {
     grid->repaint();

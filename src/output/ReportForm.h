@@ -285,6 +285,10 @@ protected:
     // and loads its rows into `into`. A stopped run leaves `into` and the
     // display (its period included) as they were and answers false.
     bool readResults(db::Query &statement, db::MemTable &into);
+    // The same, the rows kept in `into` as the server sent them: a cell is
+    // converted when it is read (a grid reads the rows on screen), so a
+    // long list that is shown, not edited, is not copied row by row.
+    bool readResults(db::Query &statement, db::Query &into);
     // For openResults() that refused its input (and said why): the display
     // ends with nothing shown, and a print waits for the next display.
     void refuseResults() { m_refused = true; }

@@ -138,12 +138,21 @@ output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QS
           " IFNULL(SUM(o.Debet - o.Kredit), 0) FROM ("_s
         + rowsOf(u"%1 < :TglAwal"_s) + u") o"_s;
     const QString dayOrder = u"DATE(y.Tanggal), y.Urut, y.NoBukti, y.Ref, y.Tanggal, y.Debet, y.Kredit"_s;
-    c.sql = trade::runningCard(rows, orderBy.isEmpty() ? dayOrder : u"y."_s + orderBy + u", "_s + dayOrder,
-                               u"z.Tgl AS Tanggal, z.Kode, z.Ref, z.NoBukti, z.D AS Debet, z.K AS Kredit,"
-                               " z.Run AS Saldo, z.Urut"_s,
+    c.sql = trade::orderedCard(rows, orderBy.isEmpty() ? dayOrder : u"y."_s + orderBy + u", "_s + dayOrder,
+                               u"y.Tgl AS Tanggal, y.Kode, y.Ref, y.NoBukti, y.D AS Debet, y.K AS Kredit,"
+                               " y.S0 AS Saldo, y.Urut"_s,
                                u"CAST(x.Tanggal AS DATETIME) AS Tgl"_s);
     c.values = {{u"KodeSupp"_s, kodeSupp}, {u"TglAwal"_s, start}};
     return c;
+}
+
+void openPayablesCard(db::Query &card, const QString &kodeSupp, const QString &orderBy)
+{
+    const output::ReportConditions s = payablesCardStatement(kodeSupp, orderBy);
+    card.setSql(s.sql);
+    s.bindTo(card);
+    card.open();
+    trade::runBalance(card, u"Debet"_s, u"Kredit"_s, u"Saldo"_s);
 }
 
 TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent)
@@ -247,10 +256,8 @@ PayablesCardFilter TFPrintKartuHutang::filter() const
 
 void TFPrintKartuHutang::fill(const QString &orderBy)
 {
-    const output::ReportConditions s = payablesCardStatement(filter().kodeSupp, orderBy);
-    db::Query q(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(q);
-    q.open(); // a failing statement keeps the rows shown
+    db::Query q(app::Dmodul->dbMydac);
+    openPayablesCard(q, filter().kodeSupp, orderBy); // a failing statement keeps the rows shown
     dmdData.loadFrom(q);
 }
 

@@ -7,7 +7,8 @@
 // balance, its print and its workbook. It writes nothing. Callers set
 // `dbKodeSupp` (and `lNamaSupplier`), call btnDisplayClick(), disable the
 // code box and show it modally. The supplier side of the receivables card
-// (the same running balance, trade::runningCard).
+// (the rows in their order from the server, the balance run on the client,
+// trade::runBalance).
 
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
@@ -29,9 +30,12 @@ namespace purchasing {
 // The card's statement: the fourteen kinds of documents of the supplier
 // dated from `start` on, and the opening row summing those before it, by
 // day, kind and number (with `orderBy`, a column and its direction, in that
-// order), with the balance run in that order from the first row's.
+// order); the opening row's balance in Saldo, 0 elsewhere.
 output::ReportConditions payablesCardStatement(const QString &kodeSupp, const QString &orderBy = {},
                                                const QDate &start = trade::kCardStart);
+// Opens the card's statement in `card` and runs the balance in that order
+// from the first row's.
+void openPayablesCard(db::Query &card, const QString &kodeSupp, const QString &orderBy = {});
 
 // The card's filter: the supplier.
 struct PayablesCardFilter {

@@ -76,13 +76,14 @@ output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const Agei
     return c;
 }
 
-void orderPayablesAgeing(db::MemTable &rows)
+void orderPayablesAgeing(db::Query &rows)
 {
-    rows.sortBy({{u"Urut"_s}, {u"tgljt"_s}, {u"nobeli"_s}});
+    rows.sortRows({u"Urut"_s, u"tgljt"_s, u"nobeli"_s});
 }
 
 TFUmurHutang::TFUmurHutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open)
+    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open),
+      QAging(app::Dmodul->dbMydac)
 {
     dbTglCutOff = dtAwal;
     dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
@@ -143,7 +144,7 @@ void TFUmurHutang::openResults()
 {
     const QDate cutOff = dbTglCutOff->value();
     if (!cutOff.isValid()) {
-        QAging.clearFields();
+        QAging.close();
         return;
     }
     const output::ReportConditions s = payablesAgeingStatement(cutOff, m_bounds);
@@ -155,7 +156,7 @@ void TFUmurHutang::openResults()
 
 void TFUmurHutang::closeResults()
 {
-    QAging.clearFields();
+    QAging.close();
 }
 
 void TFUmurHutang::fillReportData(int, report::Data &data) const

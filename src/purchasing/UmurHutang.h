@@ -7,7 +7,7 @@
 // supplier side (trade::openAmountsSql).
 
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 
 #include <QDate>
 #include <QString>
@@ -33,7 +33,7 @@ QStringList payablesAgeingHeadings(const AgeingBounds &b);
 // The rows come in no order: orderPayablesAgeing orders them by supplier
 // name, due date and number (on the client, from the name rank `Urut`).
 output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const AgeingBounds &bounds);
-void orderPayablesAgeing(db::MemTable &rows);
+void orderPayablesAgeing(db::Query &rows);
 
 class TFUmurHutang : public output::ReportForm {
     Q_OBJECT
@@ -47,8 +47,9 @@ public:
     ui::DateEdit *dbTglCutOff; // the base's first period box
     QPushButton *BtPrint;
     ui::DbGrid *Grid;
-    // The rows shown, read on a session of their own ("Batal" stops it).
-    db::MemTable QAging;
+    // The rows shown, read on a session of their own ("Batal" stops it) and
+    // kept as the server sent them.
+    db::Query QAging;
 
 protected:
     void openResults() override;

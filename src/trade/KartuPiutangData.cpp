@@ -6,8 +6,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-
-#include <QRegularExpression>
+#include "platform/db/Values.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,21 +89,24 @@ QString readAmounts(const QString &rows, const QString &extra)
 
 } // namespace
 
-QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra,
-                    const std::vector<WindowedColumn> &windowed)
+QString orderedCard(const QString &rows, const QString &order, const QString &columns, const QString &extra)
 {
-    // One level over y: the columns' window figures are computed where they
-    // are named (a derived table of every row and figure, sorted once more
-    // by place, cost more than the figures themselves), and the rows come in
-    // their window's order.
-    std::vector<WindowedColumn> named = windowed;
-    named.push_back({u"Run"_s, u"FIRST_VALUE(y.S0) OVER w + SUM(y.D - y.K) OVER w"_s});
-    QString list = columns;
-    for (const WindowedColumn &c : named)
-        list.replace(QRegularExpression(u"\\bz\\."_s + c.name + u"\\b"_s), u'(' + c.expression + u')');
-    list.replace(QRegularExpression(u"\\bz\\."_s), u"y."_s);
-    return u"SELECT "_s + list + u" FROM "_s + readAmounts(rows, extra) + u" WINDOW o AS (ORDER BY "_s + order
-        + u"), w AS (o ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) ORDER BY ROW_NUMBER() OVER o"_s;
+    return u"SELECT "_s + columns + u" FROM "_s + readAmounts(rows, extra) + u" ORDER BY "_s + order;
+}
+
+void runBalance(db::Query &card, const QString &debit, const QString &credit, const QString &balance)
+{
+    const int d = card.fieldIndex(debit), k = card.fieldIndex(credit), b = card.fieldIndex(balance);
+    std::vector<QVariant> values;
+    values.reserve(size_t(card.recordCount()));
+    db::Currency run;
+    for (int row = 0; row < card.recordCount(); ++row) {
+        if (row == 0)
+            run = db::values::toCurrency(card.cell(row, b));
+        run += db::values::toCurrency(card.cell(row, d)) - db::values::toCurrency(card.cell(row, k));
+        values.push_back(QVariant::fromValue(run));
+    }
+    card.setColumnValues(b, std::move(values));
 }
 
 namespace {

@@ -21,6 +21,10 @@ class Dataset;
 class MemTable;
 }
 
+namespace db {
+class Query;
+}
+
 namespace trade {
 
 // One division of the branch (tm_cabang of the shared database, split "Ya").
@@ -63,21 +67,20 @@ void readCard(db::Connection &connection, const QString &kodeCust, const QString
 // SaldoPlafon, PlafonLimitSekarang, Urut), on an empty table.
 void defineCardFields(db::MemTable &card);
 
-// A card's rows with their running balance, computed by the server. `rows`
-// gives Urut, Kode, Tanggal, Debet, Kredit, NoBukti, Ref and Saldo (the
-// opening row's balance, 0 elsewhere) under the alias "x". Over the alias
-// "y" come its columns, D, K and S0 (the amounts as the client reads them,
-// cardMoney) and `extra` ("expr AS name" over x); `order` is the rows' order
-// over y. `columns` is the select list over the alias "z": y's columns, Run
-// (the balance: the first row's S0 plus each row's D less K up to it) and
-// each of `windowed` (an expression over y with window w, the frame up to
-// the row in that order); the rows come in that order.
-struct WindowedColumn {
-    QString name;
-    QString expression;
-};
-QString runningCard(const QString &rows, const QString &order, const QString &columns, const QString &extra = {},
-                    const std::vector<WindowedColumn> &windowed = {});
+// A card's rows in their order, each with its own figures. `rows` gives
+// Urut, Kode, Tanggal, Debet, Kredit, NoBukti, Ref and Saldo (the opening
+// row's balance, 0 elsewhere) under the alias "x". Over the alias "y" come
+// its columns, D, K and S0 (the amounts as the client reads them,
+// cardMoney) and `extra` ("expr AS name" over x); `columns` is the select
+// list over y and `order` the rows' order over y. The balance is run on the
+// client (runBalance): a window over the card's order cost the server more
+// than the rows.
+QString orderedCard(const QString &rows, const QString &order, const QString &columns, const QString &extra = {});
+// The running balance of a card read in its order: column `balance` holds
+// the opening figure on the first row; from then on it reads that figure
+// plus each row's `debit` less its `credit` up to the row (in amounts as
+// read, Query::setColumnValues).
+void runBalance(db::Query &card, const QString &debit, const QString &credit, const QString &balance);
 // An amount column as the client reads it: four decimals, half to even.
 QString cardMoney(const QString &column);
 

@@ -140,9 +140,11 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
     return c;
 }
 
-void orderEvaluation(db::MemTable &rows)
+void orderEvaluation(db::Query &rows)
 {
-    rows.sortBy({{u"UrutSales"_s}, {u"UrutCust"_s}, {u"UmurNota"_s, true}, {u"NoJual"_s}});
+    // The oldest first: the age counts the days from the invoice's date to
+    // one moment, so a later age is an earlier date, day for day.
+    rows.sortRows({u"UrutSales"_s, u"UrutCust"_s, u"TglJual"_s, u"NoJual"_s});
 }
 
 void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &v)
@@ -291,14 +293,15 @@ void TfLapEvaluasiPiutang::btnDisplayClick()
     s.bindTo(statement);
     // A year of open invoices: read under a progress dialog; "Batal" keeps
     // what was shown.
-    const std::shared_ptr<db::MemTable> rows = output::readWithProgress(this, windowTitle(), statement);
-    if (!rows)
+    db::Query rows(app::Dmodul->dbMydac);
+    if (!output::readWithProgress(this, windowTitle(), statement, rows))
         return;
-    orderEvaluation(*rows);
+    orderEvaluation(rows);
     // The statement's rows are the list itself (its columns carry the
-    // list's names and types), taken over rather than copied field by field.
+    // list's names and types), copied in their order.
     m_rows->reload([&] {
-        QDisplay.take(*rows);
+        QDisplay.post();
+        QDisplay.loadFrom(rows);
         m_loadedSpv.clear();
         const int spv = QDisplay.fieldIndex(u"TargetLunasSPV"_s);
         for (int r = 0; r < QDisplay.recordCount(); ++r)

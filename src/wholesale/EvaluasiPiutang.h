@@ -8,6 +8,7 @@
 // supervisor's target only while it is empty.
 
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "output/ReportFilter.h"
 #include "output/ReportForm.h"
@@ -59,9 +60,10 @@ struct EvaluationFilter {
 // The rows come in no order: orderEvaluation orders them by the salesman's
 // area and name, the customer's name, the age (oldest first) and the number,
 // on the client from the statement's ranks, as a year's wide rows sort
-// slower on the server than they are read.
+// slower on the server than they are read. It orders the rows as read,
+// before they are copied into the list.
 output::ReportConditions evaluationStatement(const EvaluationFilter &f);
-void orderEvaluation(db::MemTable &rows);
+void orderEvaluation(db::Query &rows);
 
 // The one statement that writes a row's targets.
 void writeTargets(db::Connection &connection, const QString &noJual, const QVariantMap &values);

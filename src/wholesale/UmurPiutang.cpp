@@ -104,13 +104,14 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     return c;
 }
 
-void orderAgeing(db::MemTable &rows)
+void orderAgeing(db::Query &rows)
 {
-    rows.sortBy({{u"Urut"_s}, {u"tgljt"_s}, {u"nojual"_s}});
+    rows.sortRows({u"Urut"_s, u"tgljt"_s, u"nojual"_s});
 }
 
 TFUmurPiutang::TFUmurPiutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open)
+    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open),
+      QAging(app::Dmodul->dbMydac)
 {
     dbTglCutOff = dtAwal;
     dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
@@ -213,7 +214,7 @@ void TFUmurPiutang::openResults()
 {
     const AgeingFilter f = filter();
     if (!f.cutOff.isValid()) {
-        QAging.clearFields();
+        QAging.close();
         return;
     }
     const output::ReportConditions s = ageingStatement(f);
@@ -227,7 +228,7 @@ void TFUmurPiutang::openResults()
 
 void TFUmurPiutang::closeResults()
 {
-    QAging.clearFields();
+    QAging.close();
 }
 
 void TFUmurPiutang::adaptColumns()

@@ -6,7 +6,7 @@
 // workbook, and the receivables card of a row's customer on a double click.
 
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 
 #include <QDate>
 #include <QString>
@@ -37,7 +37,7 @@ output::ReportConditions ageingStatement(const AgeingFilter &f);
 // The list's order: by customer name, due date and invoice number. Given on
 // the client from the statement's name rank `Urut`: a sort of a year's wide
 // rows on the server costs more than reading them.
-void orderAgeing(db::MemTable &rows);
+void orderAgeing(db::Query &rows);
 
 class TFUmurPiutang : public output::ReportForm {
     Q_OBJECT
@@ -61,8 +61,9 @@ public:
     QPushButton *BtPrint, *BitBtn1;
     ui::DbGrid *Grid;
 
-    // The rows shown, read on a session of their own ("Batal" stops it).
-    db::MemTable QAging;
+    // The rows shown, read on a session of their own ("Batal" stops it) and
+    // kept as the server sent them.
+    db::Query QAging;
 
 protected:
     void openResults() override;

@@ -54,10 +54,8 @@ protected:
     // "day|kind|ref|number|debit|credit|balance" of each row.
     QStringList card(const QString &code)
     {
-        const output::ReportConditions s = payablesCardStatement(code);
-        db::Query q(*branch, s.sql);
-        s.bindTo(q);
-        q.open();
+        db::Query q(*branch);
+        openPayablesCard(q, code);
         QStringList out;
         for (q.first(); !q.eof(); q.next())
             out << QStringList{q.field(u"Tanggal"_s).asDate().toString(u"MM-dd"_s), q.field(u"Kode"_s).asString(),
@@ -111,9 +109,17 @@ TEST_F(KartuHutangTest, TheFormFillsAndRefusesAnEmptyOrUnknownCode)
     ASSERT_EQ(card.dmdData.recordCount(), 16);
     card.dmdData.last();
     EXPECT_EQ(card.dmdData.field(u"Saldo"_s).asCurrency().toDouble(), 670.0);
-    // Re-sorted on the number: the same rows, the balance run in that order.
+    // Re-sorted on the number (shown by it upwards, so downwards now): the
+    // same rows, the balance run in that order from the first row's (the
+    // opening row, last, adds nothing).
     card.sortBy(u"NoBukti"_s);
     EXPECT_EQ(card.dmdData.recordCount(), 16);
+    QStringList rows;
+    for (card.dmdData.first(); !card.dmdData.eof(); card.dmdData.next())
+        rows << card.dmdData.field(u"NoBukti"_s).asString() + u'|'
+                    + QString::number(card.dmdData.field(u"Saldo"_s).asCurrency().toDouble());
+    EXPECT_EQ(rows.mid(0, 2), (QStringList{u"Y2|-200"_s, u"Y2|-195"_s}));
+    EXPECT_EQ(rows.last(), u"|600"_s);
     EXPECT_TRUE(messageTexts().isEmpty());
 }
 

@@ -78,8 +78,8 @@ protected:
         db::Query statement(*branch, s.sql);
         s.bindTo(statement);
         statement.open();
+        orderEvaluation(statement);
         rows.loadFrom(statement);
-        orderEvaluation(rows);
         rows.first();
     }
 

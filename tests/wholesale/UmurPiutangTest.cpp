@@ -230,8 +230,9 @@ TEST_F(UmurPiutangTest, ReturnsAndSettlementsCountForTheInvoiceTheyName)
 }
 
 // The list comes by customer name as the server compares names (case
-// aside), customers of one name together by due date, then by number,
-// whatever the customers' codes.
+// aside), customers of one name together by due date (none first), then by
+// number as the server compares numbers (case aside), whatever the
+// customers' codes.
 TEST_F(UmurPiutangTest, TheFormListsByNameThenDueDate)
 {
     branch->exec(
@@ -240,12 +241,13 @@ TEST_F(UmurPiutangTest, TheFormListsByNameThenDueDate)
         "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, Nilai) VALUES"
         " ('JT', 'Z1', '2026-03-01', '2026-03-02', 'CA', 100), ('JT', 'A1', '2026-03-01', '2026-03-25', 'CB', 100),"
         " ('JT', 'B3', '2026-03-01', '2026-03-20', 'CC', 100), ('JT', 'B1', '2026-03-01', '2026-03-05', 'CC', 100),"
-        " ('JT', 'B2', '2026-03-01', '2026-03-10', 'CD', 100), ('JT', 'B0', '2026-03-01', '2026-03-20', 'CD', 100)"_s);
+        " ('JT', 'B2', '2026-03-01', '2026-03-10', 'CD', 100), ('JT', 'B0', '2026-03-01', '2026-03-20', 'CD', 100),"
+        " ('JT', 'b25', '2026-03-01', '2026-03-20', 'CD', 100), ('JT', 'B9', '2026-03-01', NULL, 'CC', 100)"_s);
     fields().TglKerja = kCutOff;
     auto &form = open<TFUmurPiutang>();
     form.dbSistemBayar->setText(u"giro"_s);
     press(Qt::Key_F3);
-    EXPECT_EQ(testsupport::columnOf(form.QAging, u"nojual"_s), (QStringList{u"A1"_s, u"B1"_s, u"B2"_s, u"B0"_s, u"B3"_s, u"Z1"_s}));
+    EXPECT_EQ(testsupport::columnOf(form.QAging, u"nojual"_s), (QStringList{u"A1"_s, u"B9"_s, u"B1"_s, u"B2"_s, u"B0"_s, u"b25"_s, u"B3"_s, u"Z1"_s}));
 }
 
 TEST_F(UmurPiutangTest, FiltersAreBoundValues)
