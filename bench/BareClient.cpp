@@ -317,6 +317,13 @@ void alternate(int runs, const std::function<void()> &timedSave, const std::func
     }
 }
 
+void warmBare(db::Connection &c, MYSQL *bare, const QStringList &statements, const std::function<void()> &takeOut)
+{
+    settle(c);
+    replayBare(bare, statements, nullptr);
+    takeOut();
+}
+
 void settle(db::Connection &c)
 {
     QElapsedTimer t;

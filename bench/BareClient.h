@@ -83,6 +83,11 @@ void printStatusGaps(const std::vector<std::pair<QString, qint64>> &programBefor
 void alternate(int runs, const std::function<void()> &timedSave, const std::function<void()> &replay,
                const std::function<void(int)> &afterRun = {});
 
+// Takes the bare session through what the program's session went through
+// before its timed save: the same statements once, untimed, from a settled
+// server, and `takeOut` removing what they saved.
+void warmBare(db::Connection &c, MYSQL *bare, const QStringList &statements, const std::function<void()> &takeOut);
+
 // Waits (at most two seconds) until the server has purged the rows the
 // take-outs before deleted. A save timed straight after the delete of its
 // own rows writes over rows still marked deleted, which costs the server

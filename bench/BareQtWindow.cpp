@@ -67,14 +67,10 @@ void openDialog(QWidget *window)
 template <typename Then>
 void stampOnDisplay(QObject *context, const char *what, Then then)
 {
-    QMetaObject::invokeMethod(
-        context,
-        [what, then] {
-            program::waitForWindowSystem();
-            stamp(what);
-            then();
-        },
-        Qt::QueuedConnection);
+    program::onDisplay(context, [what, then] {
+        stamp(what);
+        then();
+    });
 }
 
 class FirstPaints : public QObject {

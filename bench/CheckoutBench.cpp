@@ -149,7 +149,9 @@ int main(int argc, char *argv[])
         };
         QStringList statements;
         std::vector<qint64> at;
-        const auto timedSave = [&](int run) {
+        int saves = 0; // each save fills other items
+        const auto timedSave = [&] {
+            const int run = saves++;
             // A first, untimed save of the same items warms the server's cache.
             fill(run);
             if (!form.ApplyData())
@@ -183,14 +185,8 @@ int main(int argc, char *argv[])
         // as the program's session saved the same sale untimed before its
         // timed save.
         const auto replay = [&] {
-            if (bareWarming) {
-                // The bare session goes through what the program's session
-                // went through before its timed save: the same save once,
-                // untimed, taken out again.
-                bench::settle(module.dbMydac);
-                bench::replayBare(bare, statements, nullptr);
-                takeOut(module.dbMydac);
-            }
+            if (bareWarming)
+                bench::warmBare(module.dbMydac, bare, statements, [&] { takeOut(module.dbMydac); });
             bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
@@ -199,26 +195,19 @@ int main(int argc, char *argv[])
         };
         // The sides take turns at going first; the first save only captures
         // statements for the replay of the first run.
-        timedSave(0);
-        program.clear();
-        programCpu.clear();
-        for (int run = 0; run < runs; ++run) {
-            if (run % 2 == 0) {
-                timedSave(run + 1);
-                replay();
-            } else {
-                replay();
-                timedSave(run + 1);
-            }
-            if (run == 0)
+        bench::alternate(runs, timedSave, replay, [&](int run) {
+            if (run == 0) {
+                program.erase(program.begin());
+                programCpu.erase(programCpu.begin());
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+            }
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
                 // Each statement's share: until the next one in the program, and in the replay.
                 for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
                     std::printf("%6.2f %6.2f  %s\n", double(at[i + 1] - at[i]) / 1e6,
                                 double(g_bareEach[i + 1] - g_bareEach[i]) / 1e6, qPrintable(statements[int(i)].left(110)));
             }
-        }
+        });
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);

@@ -480,8 +480,7 @@ int main(int argc, char *argv[])
                 const inventory::AgeStatement st = inventory::ageReportStatement(
                     {}, inventory::AgeLimits::read(c), shared, kCabang);
                 db::Query q(c, st.sql);
-                for (auto it = st.values.begin(); it != st.values.end(); ++it)
-                    q.bind(it.key(), it.value());
+                q.bind(st.values);
                 for (int run = 0; run <= std::min(runs, 1); ++run)
                     statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
             }

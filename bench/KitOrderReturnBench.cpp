@@ -199,14 +199,8 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         takeOut();
     };
     const auto replay = [&] {
-        if (way.bareWarming) {
-            // The bare session goes through what the program's session went
-            // through before its timed save: the same save once, untimed,
-            // taken out again.
-            bench::settle(c);
-            bench::replayBare(bare, statements, nullptr);
-            takeOut();
-        }
+        if (way.bareWarming)
+            bench::warmBare(c, bare, statements, takeOut);
         bench::settle(c);
         if (way.spans)
             t.plainBefore = bench::sessionStatus(bare);

@@ -194,14 +194,8 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
         };
         const auto replay = [&] {
-            if (bareWarming) {
-                // The bare session goes through what the program's session
-                // went through before its timed save: the same save once,
-                // untimed, taken out again.
-                bench::settle(module.dbMydac);
-                bench::replayBare(bare, statements, nullptr);
-                takeOut(module.dbMydac);
-            }
+            if (bareWarming)
+                bench::warmBare(module.dbMydac, bare, statements, [&] { takeOut(module.dbMydac); });
             bench::settle(module.dbMydac);
             if (spans)
                 plainBefore = bench::sessionStatus(bare);

@@ -134,7 +134,9 @@ int main(int argc, char *argv[])
         QStringList statements;
         QString number; // of the sale the statements saved
         std::vector<qint64> at;
-        const auto timedSave = [&](int run) {
+        int saves = 0; // each save fills other items
+        const auto timedSave = [&] {
+            const int run = saves++;
             // A first, untimed save of the same items brings their rows into
             // the server's cache, so that the timed save and the replay meet
             // the same cache.
@@ -173,14 +175,8 @@ int main(int argc, char *argv[])
         // as the program's session saved the same sale untimed before its
         // timed save.
         const auto replay = [&] {
-            if (bareWarming) {
-                // The bare session goes through what the program's session
-                // went through before its timed save: the same save once,
-                // untimed, taken out again.
-                bench::settle(module.dbMydac);
-                bench::replayBare(bare, statements, nullptr);
-                takeOut(module.dbMydac, number);
-            }
+            if (bareWarming)
+                bench::warmBare(module.dbMydac, bare, statements, [&] { takeOut(module.dbMydac, number); });
             bench::settle(module.dbMydac);
             const double bareCpuBefore = bench::cpuMs();
             plain.push_back(double(bench::replayBare(bare, statements, &g_bareEach)) / 1e6);
@@ -189,16 +185,10 @@ int main(int argc, char *argv[])
         };
         // The sides take turns at going first; the first save only captures
         // statements for the replay of the first run.
-        timedSave(0);
-        program.clear();
-        programCpu.clear();
-        for (int run = 0; run < runs; ++run) {
-            if (run % 2 == 0) {
-                timedSave(run + 1);
-                replay();
-            } else {
-                replay();
-                timedSave(run + 1);
+        bench::alternate(runs, timedSave, replay, [&](int run) {
+            if (run == 0) {
+                program.erase(program.begin());
+                programCpu.erase(programCpu.begin());
             }
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
                 for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
@@ -207,7 +197,7 @@ int main(int argc, char *argv[])
             }
             if (run == 0)
                 std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-        }
+        });
         // The machine's other work adds noise to single runs: medians and
         // minimums of both, and the median of the runs' own ratios.
         std::vector<double> ratios;

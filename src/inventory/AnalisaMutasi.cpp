@@ -517,8 +517,7 @@ std::optional<std::vector<MutasiRow>> buildRows(const StatementReader &read, con
 void prepare(db::Query &q, const MutasiStatement &s)
 {
     q.setSql(s.sql);
-    for (auto it = s.values.begin(); it != s.values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(s.values);
 }
 
 } // namespace
@@ -607,8 +606,7 @@ QString mutasiFirstRowsEnd(db::Connection &connection, const MutasiFilter &f, in
     all.upToItem.clear();
     const MutasiStatement list = mutasiStatements(all, QString()).front();
     db::Query q(connection, list.sql + u" LIMIT 1 OFFSET %1"_s.arg(std::max(items - 1, 0)));
-    for (auto it = list.values.begin(); it != list.values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(list.values);
     q.open();
     return q.isEmpty() ? QString() : q.field(u"KodeBrg"_s).asString();
 }

@@ -181,8 +181,7 @@ void TfLapUmurBarang::openResults()
         const AgeStatement st = ageReportStatement(rows, limits, app::Dmodul->sharedDatabase,
                                                    app::mainFields().NamaCabang);
         q.setSql(st.sql);
-        for (auto it = st.values.begin(); it != st.values.end(); ++it)
-            q.bind(it.key(), it.value());
+        q.bind(st.values);
     };
     QStringList titles;
     for (int b = 1; b <= 7; ++b)

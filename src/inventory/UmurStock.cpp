@@ -234,8 +234,7 @@ QString firstRowsEnd(db::Connection &connection, const AgeFilter &f, int stockRo
     const QString where = stockRowConditions(f, values);
     db::Query q(connection, u"SELECT s.KodeBrg FROM tm_stockbrg s JOIN tm_barang b ON b.KodeBrg = s.KodeBrg WHERE "_s +
                                 where + u" ORDER BY s.KodeBrg, s.KodeGd LIMIT 1 OFFSET %1"_s.arg(std::max(stockRows - 1, 0)));
-    for (auto it = values.begin(); it != values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(values);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
 }

@@ -79,8 +79,7 @@ Result refused(const QString &message, const QString &field)
 bool found(db::Connection &connection, const QString &sql, const QVariantMap &values)
 {
     db::Query q(connection, sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(values);
     q.open();
     return !q.isEmpty();
 }

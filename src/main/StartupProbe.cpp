@@ -34,21 +34,16 @@ void stamp(const char *what)
     std::fflush(stdout);
 }
 
-// Stamps once the pixels of the paint being handled are on the display:
-// queued behind that paint (the window's backing store is flushed when it
-// ends), then a round trip to the window system, which has drawn every
-// request sent before it when it answers. `then` runs after the stamp.
+// Stamps once the pixels of the paint being handled are on the display
+// (the window system has drawn every request sent before its answer);
+// `then` runs after the stamp.
 template <typename Then>
 void stampOnDisplay(QObject *context, const char *what, Then then)
 {
-    QMetaObject::invokeMethod(
-        context,
-        [what, then] {
-            program::waitForWindowSystem();
-            stamp(what);
-            then();
-        },
-        Qt::QueuedConnection);
+    program::onDisplay(context, [what, then] {
+        stamp(what);
+        then();
+    });
 }
 
 class StartupProbe : public QObject {

@@ -27,4 +27,19 @@ inline void waitForWindowSystem()
 #endif
 }
 
+// Runs `then` once the pixels of the paint being handled are on the display:
+// queued behind that paint (the window's backing store is flushed when it
+// ends), then a round trip to the window system.
+template <typename Then>
+void onDisplay(QObject *context, Then then)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [then] {
+            waitForWindowSystem();
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace program

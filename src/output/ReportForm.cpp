@@ -110,8 +110,7 @@ ReportConditions &ReportConditions::append(const ReportConditions &other)
 
 void ReportConditions::bindTo(db::Query &query) const
 {
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bind(it.key(), it.value());
+    query.bind(values);
 }
 
 void ReportConditions::reopen(db::Query &query) const

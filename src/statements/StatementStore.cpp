@@ -83,8 +83,7 @@ QString isoDate(const QDate &date)
 void readInto(db::Connection &c, const QString &sql, const QVariantMap &values, db::MemTable &into)
 {
     db::Query q(c, sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(values);
     q.open();
     into.loadFrom(q);
 }

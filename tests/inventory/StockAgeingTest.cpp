@@ -98,8 +98,7 @@ DELETE FROM `%1`.tr_belimaklon_d WHERE NoBeliMaklon LIKE 'UM%'; DELETE FROM `%1`
     {
         const AgeStatement st = ageStatement(filter, testsupport::sharedDatabase(), u"CABX"_s);
         db::Query q(app::Dmodul->dbMydac, st.sql);
-        for (auto it = st.values.begin(); it != st.values.end(); ++it)
-            q.bind(it.key(), it.value());
+        q.bind(st.values);
         q.open();
         QStringList out;
         for (int r = 0; r < q.recordCount(); ++r)
@@ -217,8 +216,7 @@ TEST_F(StockAgeingDbTest, TheStockIsMatchedToTheNewestReceipts)
     limits.t = {7, 14, 21, 28, 35, 60};
     const AgeStatement st = ageReportStatement({}, limits, testsupport::sharedDatabase(), u"CABX"_s);
     db::Query q(app::Dmodul->dbMydac, st.sql);
-    for (auto it = st.values.begin(); it != st.values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(st.values);
     q.open();
     // "item/warehouse|receipt|matched|value|the seven buckets"
     QStringList got;
@@ -296,8 +294,7 @@ TEST_F(StockAgeingDbTest, TheFiltersChooseTheStockRowsToMatch)
     const auto report = [&](const AgeFilter &filter) {
         const AgeStatement st = ageReportStatement(filter, limits, testsupport::sharedDatabase(), u"CABX"_s);
         db::Query q(app::Dmodul->dbMydac, st.sql);
-        for (auto it = st.values.begin(); it != st.values.end(); ++it)
-            q.bind(it.key(), it.value());
+        q.bind(st.values);
         q.open();
         QStringList out;
         for (int r = 0; r < q.recordCount(); ++r)
@@ -429,8 +426,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     f.KodeGd = u"GD"_s;
     const AgeStatement st = ageStatement(f, shared, u"DEMO"_s);
     db::Query q(demo, st.sql);
-    for (auto it = st.values.begin(); it != st.values.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(st.values);
     q.open();
     QStringList dus;
     for (int r = 0; r < q.recordCount(); ++r)
@@ -442,8 +438,7 @@ TEST(StockAgeingDemo, TheDemoPurchasesSpreadOverTheBuckets)
     // The report's rows cover the stock, no more.
     const AgeStatement report = ageReportStatement(f, limits, shared, u"DEMO"_s);
     db::Query matched(demo, report.sql);
-    for (auto it = report.values.begin(); it != report.values.end(); ++it)
-        matched.bind(it.key(), it.value());
+    matched.bind(report.values);
     matched.open();
     db::Currency total;
     for (int r = 0; r < matched.recordCount(); ++r)

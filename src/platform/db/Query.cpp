@@ -154,6 +154,12 @@ void Query::clearSql()
     setSql(QString());
 }
 
+void Query::bind(const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        bind(it.key(), it.value());
+}
+
 void Query::bind(const QString &name, const QVariant &value)
 {
     // A statement sent again binds its names in the same order: the name

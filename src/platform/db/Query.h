@@ -40,6 +40,8 @@ public:
 
     void bind(const QString &name, const QVariant &value);
     void bind(const QString &name, Currency value) { bind(name, QVariant::fromValue(value)); }
+    // Binds every value of the map under its name.
+    void bind(const QVariantMap &values);
     // The statement text with the bound values in place.
     QString expandedSql() const;
 
