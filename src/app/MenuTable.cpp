@@ -189,6 +189,8 @@ constexpr Item kItems[] = {
     child("MutasiCabangKirimBuat1", "MutasiCabangKirim1", "Buat", "TfMutasiCabangKirim").mode("StatusMutasiKirim", "Buat"),
     child("MutasiCabangKirimEdit1", "MutasiCabangKirim1", "Edit", "TfMutasiCabangKirim").mode("StatusMutasiKirim", "Edit"),
     child("MutasiCabangTerima1", "LainLain1", "Terima Mutasi Cabang", "TfMutasiCabangTerima").mode("StatusMutasiTerima", "Edit"),
+    // the stock queue's rows this branch set aside: for those who receive the transfers
+    child("AntrianStockTertunda1", "LainLain1", "Antrian Stock Tertunda", "TfAntrianStockTertunda").right("mutasicabangterima1"),
 
     top("Akuntansi1", "Akuntansi"),
     child("JurnalUmum1", "Akuntansi1", "Jurnal Umum", "TFJurnalUmumEdit").branded(),

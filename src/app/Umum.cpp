@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace app {
 
 void cekTglPosting(db::Connection &connection, const QDate &date)

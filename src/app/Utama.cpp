@@ -47,7 +47,7 @@ constexpr int kPanel1Width = 151;
 constexpr int kLogoWidth = 201;
 constexpr int kLogoHeight = 73;
 
-// Widths of stbMain's panels; 4 to 6 are counters drawn by the program.
+// Widths of stbMain's panels; 4 to 7 are counters drawn by the program.
 constexpr int kPanelWidths[9] = {500, 200, 120, 250, 30, 50, 50, 50, 50};
 
 const QString kNotifOn = QStringLiteral("Notif ON");
@@ -240,7 +240,7 @@ void TFUtama::buildStatusBar()
     stbMain->setObjectName(QStringLiteral("stbMain"));
     stbMain->setSizeGripEnabled(false);
     for (int i = 0; i < 9; ++i) {
-        QLabel *panel = i >= 4 && i <= 6 ? new DrawnPanel(stbMain, [this, i] { return stbMainDrawPanel(i); })
+        QLabel *panel = i >= 4 && i <= 7 ? new DrawnPanel(stbMain, [this, i] { return stbMainDrawPanel(i); })
                                          : new QLabel(stbMain);
         panel->setObjectName(QStringLiteral("stbMainPanel%1").arg(i));
         // The texts give way on a narrow screen, so that every panel stays in view.
@@ -267,6 +267,8 @@ void TFUtama::buildStatusBar()
     pmMutasi->setObjectName(QStringLiteral("pmMutasi"));
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
+    pmAntrian = new QMenu(this);
+    pmAntrian->setObjectName(QStringLiteral("pmAntrian"));
 }
 
 void TFUtama::buildTimers()
@@ -282,6 +284,7 @@ void TFUtama::buildTimers()
     tmrValidasiJurnal = timer("tmrValidasiJurnal", 3600000, &TFUtama::tmrValidasiJurnalTimer);
     tmrMutasi = timer("tmrMutasi", 15000, &TFUtama::tmrMutasiTimer);
     tmrApproval = timer("tmrApproval", 5000, &TFUtama::tmrApprovalTimer);
+    tmrAntrian = timer("tmrAntrian", 15000, &TFUtama::tmrAntrianTimer);
     Timer1->start();
     tmrValidasiJurnal->start();
 }
@@ -613,6 +616,8 @@ void TFUtama::LogIn1Click()
     applyPollSwitches();
     tmrValidasiJurnalTimer();
     m_menu->ApplyUserRights(); // runs from the menu, through the guard
+    // Once the rights decide who sees the set-aside rows.
+    tmrAntrianTimer();
 }
 
 // --- timers, status bar and notifications --------------------------------------
@@ -631,6 +636,26 @@ void TFUtama::applyPollSwitches()
         tmrApproval->start();
     if (TransferPollOn && notifOn())
         tmrMutasi->start();
+}
+
+void TFUtama::tmrAntrianTimer()
+{
+    runPoll(tmrAntrian, antrianPoll, LoginSukses);
+}
+
+void TFUtama::runPoll(QTimer *timer, const std::function<void()> &poll, bool keepOn)
+{
+    timer->stop();
+    if (poll) {
+        try {
+            poll();
+        } catch (const std::exception &) {
+            // As every poll: the next tick tries again.
+        }
+    }
+    stbMain->update();
+    if (notifOn() && keepOn)
+        timer->start();
 }
 
 void TFUtama::Timer1Timer()
@@ -734,17 +759,7 @@ void TFUtama::PopupMutasiCLick(QAction *item)
 
 void TFUtama::tmrApprovalTimer()
 {
-    tmrApproval->stop();
-    if (approvalPoll) {
-        try {
-            approvalPoll();
-        } catch (const std::exception &) {
-            // As every poll: the next tick tries again.
-        }
-    }
-    stbMain->update();
-    if (notifOn() && ApprovalPollOn)
-        tmrApproval->start();
+    runPoll(tmrApproval, approvalPoll, ApprovalPollOn);
 }
 
 int TFUtama::stbMainPanelAt(int x) const
@@ -773,10 +788,14 @@ void TFUtama::stbMainClick(int x, const QPoint &globalPos)
         if (TransferPollOn)
             tmrMutasi->start();
     } else if (panel == 7) {
-        return;
+        tmrAntrian->stop();
+        showPopup(*pmAntrian, globalPos);
+        tmrAntrianTimer();
     } else if (!notifOn()) {
         m_panels[8]->setText(kNotifOn);
         tmrValidasiJurnal->start();
+        if (LoginSukses)
+            tmrAntrian->start();
         if (TransferPollOn)
             tmrMutasi->start();
         if (ApprovalPollOn)
@@ -785,6 +804,7 @@ void TFUtama::stbMainClick(int x, const QPoint &globalPos)
         m_panels[8]->setText(kNotifOff);
         tmrMutasi->stop();
         tmrApproval->stop();
+        tmrAntrian->stop();
         tmrValidasiJurnal->stop();
     }
 }
@@ -810,6 +830,10 @@ TFUtama::PanelLook TFUtama::stbMainDrawPanel(int index) const
     case 6:
         look.showsText = m_QCheckMutasi && m_QCheckMutasi->isActive() && !m_QCheckMutasi->isEmpty();
         look.background = colorOf(0x4080FF);
+        break;
+    case 7:
+        look.showsText = antrianPending && antrianPending();
+        look.background = QColor(Qt::darkRed);
         break;
     default:
         break;

@@ -98,11 +98,15 @@ public:
     void tmrMutasiTimer();
     // Approval poll, every 5 s while ApprovalPollOn: runs approvalPoll.
     void tmrApprovalTimer();
+    // Poll of the stock queue's set-aside rows (panel 7 and pmAntrian),
+    // every 15 s once logged in, and at the login: runs antrianPoll.
+    void tmrAntrianTimer();
     // A transfer of pmMutasi chosen: its form opens on it.
     void PopupMutasiCLick(QAction *item);
     // A click on the status bar at `x` (stbMain's own coordinates): the
     // approval popup over panels 0 to 4, the transfer popup over panels 5
-    // and 6, nothing over panel 7, the notification switch over panel 8.
+    // and 6, the set-aside popup over panel 7, the notification switch
+    // over panel 8.
     // The popups open at `globalPos`.
     void stbMainClick(int x, const QPoint &globalPos);
     // A double click on the empty work area: the toll dispatch report for
@@ -114,7 +118,7 @@ public:
     // Panel 8 reads "Notif ON".
     bool notifOn() const;
 
-    // How the owner-drawn panels 4 to 6 are painted: their text white and
+    // How the owner-drawn panels 4 to 7 are painted: their text white and
     // bold on a colour while what they count is there, else blank on the
     // button face.
     struct PanelLook {
@@ -147,6 +151,11 @@ public:
     // requests (panel 4 is coloured then). Empty: the ticks do nothing.
     std::function<void()> approvalPoll;
     std::function<bool()> approvalPending;
+    // The set-aside stock queue's inbox plugs in the same way: antrianPoll
+    // at every tick of tmrAntrian refills pmAntrian and panel 7,
+    // antrianPending colours the panel. Empty: the ticks do nothing.
+    std::function<void()> antrianPoll;
+    std::function<bool()> antrianPending;
 
     // Shows a popup menu at a screen position and returns once it closed
     // (QMenu::exec by default). Tests choose from it instead.
@@ -156,8 +165,10 @@ public:
     QTimer *tmrValidasiJurnal;
     QTimer *tmrMutasi;
     QTimer *tmrApproval;
-    QMenu *pmMutasi; // branch transfers waiting for this branch
-    QMenu *pm1;      // approval requests, filled by the approval inbox
+    QTimer *tmrAntrian;
+    QMenu *pmMutasi;   // branch transfers waiting for this branch
+    QMenu *pm1;        // approval requests, filled by the approval inbox
+    QMenu *pmAntrian;  // the stock queue's set-aside rows, filled by their inbox
 
     // The data module, created at the first showing.
     TDmodul *dataModule() const { return m_dmodul.get(); }
@@ -219,6 +230,10 @@ private:
     void buildStatusBar();
     void buildTimers();
     void applyPollSwitches();
+    // One tick of a poll run by a hook: `timer` stopped while `poll` runs
+    // (its errors kept from the user), the status bar repainted, and the
+    // timer started again while the notifications are on and `keepOn`.
+    void runPoll(QTimer *timer, const std::function<void()> &poll, bool keepOn);
     void showOneTimePassword(const QString &userId, const QString &title);
     void startUpdateThread();
 

@@ -3,12 +3,14 @@
 
 #include "app/Dmodul.h"
 #include "platform/Error.h"
+#include "platform/db/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,30 @@ app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult:
 bool sameQuantity(double a, double b)
 {
     return std::fabs(a - b) < 0.00005;
+}
+
+// The engine's refusal of the stored transfer's lines: a quantity, price or
+// value beyond what a branch's books hold would fail the receiving branch's
+// stock queue after the lock, so it is refused in the writer's transaction.
+void checkLimits(db::Connection &connection, const QString &number)
+{
+    db::Query q(connection, u"CALL stk_PeriksaMutasiCabang(:No)"_s);
+    q.bind(u"No"_s, number);
+    q.exec();
+}
+
+// The message of a refusal the database signals in `attempt`; empty when it
+// passes. Other errors go on to the caller.
+QString engineRefusal(const std::function<void()> &attempt)
+{
+    try {
+        attempt();
+    } catch (const db::Error &e) {
+        if (e.sqlState() != u"45000")
+            throw;
+        return e.message();
+    }
+    return {};
 }
 
 } // namespace
@@ -424,7 +450,9 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
 
     app::DrawnNumber drawn;
     const QString upsert = lineUpsert();
+    QString beyondLimits;
     db::retryDeadlocks([&] {
+        beyondLimits.clear();
         connection.refuseOpenTransaction();
         db::Transaction tx(connection);
         if (context.isNew)
@@ -440,8 +468,19 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         removed.bind(u"No"_s, header.NoMutasi);
         removed.bind(u"n"_s, int(lines.size()));
         removed.exec();
+        connection.finishPosted(); // the lines' own errors are not the check's
+        beyondLimits = engineRefusal([&] { checkLimits(connection, header.NoMutasi); });
+        if (!beyondLimits.isEmpty())
+            return; // rolled back: nothing of the transfer is stored
         tx.commit();
     });
+    if (!beyondLimits.isEmpty()) {
+        app::DocumentSaveResult r;
+        r.outcome = app::DocumentSaveResult::Refused;
+        r.message = beyondLimits;
+        r.focus = Focus::Grid;
+        return r;
+    }
     app::DocumentSaveResult r;
     r.outcome = app::DocumentSaveResult::Saved;
     r.number = header.NoMutasi;
@@ -470,6 +509,7 @@ void lockMutasi(db::Connection &connection, const QString &number, const QDate &
                                     shared(u"tr_mutasicabang_m"_s)));
         q.bind(u"n"_s, number);
         q.exec();
+        checkLimits(connection, number);
         tx.commit();
     });
 }

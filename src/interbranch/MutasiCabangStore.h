@@ -138,8 +138,10 @@ struct SaveContext {
 
 // Saves one side's transfer: the checks, the posting period of this side's
 // date, then in one transaction (run again after a deadlock) the header,
-// every line by the upsert and the lines numbered beyond the grid removed.
-// Saved with the number; Invalid or Refused with the message, nothing written.
+// every line by the upsert and the lines numbered beyond the grid removed,
+// and the engine's limits checked on the lines as stored
+// (stk_PeriksaMutasiCabang). Saved with the number; Invalid or Refused with
+// the message, nothing written.
 app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader header, std::vector<MutasiLine> lines,
                                    const SaveContext &context);
 
@@ -147,7 +149,8 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
 // line is approved.
 bool lockOffered(db::Connection &connection, const QString &number);
 // Locks the transfer after the posting period of `date` (this side's date)
-// was checked; the database moves the stock.
+// was checked; the database moves the stock. The engine's limits are checked
+// again in the lock's transaction (its refusal is thrown, nothing locked).
 void lockMutasi(db::Connection &connection, const QString &number, const QDate &date);
 
 } // namespace interbranch

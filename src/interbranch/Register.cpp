@@ -1,5 +1,6 @@
 #include "interbranch/Register.h"
 
+#include "interbranch/AntrianStockTertunda.h"
 #include "interbranch/BeliMaklon.h"
 #include "interbranch/JualMaklon.h"
 #include "interbranch/KirimMutasiCabang.h"
@@ -21,6 +22,7 @@ void registerForms()
 {
     app::FormRegistry::addChild<TfMutasiCabangKirim>(u"TfMutasiCabangKirim"_s);
     app::FormRegistry::addChild<TfMutasiCabangTerima>(u"TfMutasiCabangTerima"_s);
+    app::FormRegistry::addChild<TfAntrianStockTertunda>(u"TfAntrianStockTertunda"_s);
     app::FormRegistry::addChild<TFLapMutasiCabangBaru1>(u"TFLapMutasiCabangBaru1"_s);
     app::FormRegistry::addChild<TfJualMaklon>(u"TfJualMaklon"_s);
     app::FormRegistry::addChild<TfBeliMaklon>(u"TfBeliMaklon"_s);

@@ -4,6 +4,7 @@
 
 #include "main/ProgramForms.h"
 #include "main/StartupProbe.h"
+#include "app/AntrianStockInbox.h"
 #include "app/ApprovalInbox.h"
 #include "app/Secrets.h"
 #include "app/Utama.h"
@@ -39,6 +40,8 @@ int main(int argc, char *argv[])
     app::TFUtama main(std::move(secrets), ui::Application::arguments().mid(1));
     // Today's approval requests in the status bar's popup.
     app::attachApprovalInbox(main);
+    // The stock queue's set-aside rows beside them.
+    app::attachAntrianStockInbox(main);
     // Start-up timing for bench/LaunchBench.cpp; nothing unless asked for.
     program::installStartupProbe(main);
     main.showMaximized();

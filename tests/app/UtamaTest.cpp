@@ -1,4 +1,5 @@
 #include "app/Approval.h"
+#include "app/AntrianStockInbox.h"
 #include "app/ApprovalInbox.h"
 #include "app/Branding.h"
 #include "app/Dmodul.h"
@@ -753,7 +754,11 @@ protected:
         TFUtama &w = start(arguments, s, false);
         w.showPopup = [this](QMenu &menu, const QPoint &) {
             popups << menu.objectName();
-            popupTimerRan << (menu.objectName() == u"pmMutasi" ? main->tmrMutasi : main->tmrApproval)->isActive();
+            const QString name = menu.objectName();
+            popupTimerRan << (name == u"pmMutasi"    ? main->tmrMutasi
+                              : name == u"pmAntrian" ? main->tmrAntrian
+                                                     : main->tmrApproval)
+                                 ->isActive();
             if (choose >= 0)
                 menu.actions().at(choose)->trigger();
         };
@@ -850,9 +855,12 @@ TEST_F(UtamaTimersTest, PollsFollowTheLevelAndTheNotificationSwitch)
         EXPECT_EQ(popupTimerRan, (QList<bool>{false, false}));
         EXPECT_EQ(panel(8), u"Notif OFF");
 
-        // Panel 7 does nothing.
+        // Panel 7: the stock queue's set-aside rows, their poll stopped
+        // meanwhile; the switch keeps it off afterwards.
         clickPanel(7);
-        EXPECT_EQ(popups.size(), 2);
+        EXPECT_EQ(popups, (QStringList{u"pmMutasi"_s, u"pm1"_s, u"pmAntrian"_s}));
+        EXPECT_EQ(popupTimerRan.value(2), false);
+        EXPECT_FALSE(w.tmrAntrian->isActive());
         EXPECT_EQ(panel(8), u"Notif OFF");
 
         clickPanel(8);
@@ -1052,6 +1060,100 @@ TEST_F(UtamaTimersTest, TransferPopupListsTheTransfersWaitingForThisBranch)
     EXPECT_EQ(panel(6), u"0");
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(w.tmrMutasi->isActive());
+}
+
+// An MDI child standing in for the list of the stock queue's set-aside rows.
+class TfAntrianContoh : public ui::MdiForm {};
+
+// A transfer to this branch locked by a program that did not check its
+// price is set aside by the branch's queue run. Panel 7 counts it for the
+// users whose rights show the list of such rows (those of the receiving
+// form), its popup names it with the server's message and opens the list;
+// once the transfer is taken back at the source, the next poll finds none.
+TEST_F(UtamaTimersTest, SetAsideStockRowsShowInPanel7ForWhoMaySeeTheirList)
+{
+    db::Connection &c = branchDatabase(QStringLiteral("utama"));
+    const QString shared = testsupport::sharedDatabase();
+    c.exec(QStringLiteral(
+               "INSERT IGNORE INTO tuserlevel (userlevel_id, menu, ket_level, status) SELECT '01', menu_id,"
+               " 'UjiAntrian', '1' FROM tmenu WHERE menu = 'mutasicabangterima1';"
+               "DELETE FROM tm_barang WHERE KodeBrg = 'ANT1';"
+               "INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('ANT1', 'Seng', 'LBR', 0);"
+               "DELETE FROM `%1`.tm_cabang WHERE Cabang = 'QDZ-ANT';"
+               "INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('QDZ-ANT', DATABASE());"
+               "INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan,"
+               " StatusMutasi) VALUES ('259900071', '2025-05-05', '2025-05-06', 'Orvado', 'QDZ-ANT', 'Sudah Terima');"
+               "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga, Pengirim, Penerima,"
+               " ParafPengirim, ParafPenerima) VALUES ('259900071', 1, 'ANT1', 1, 1, 1e15, 'Orvado', 'QDZ-ANT', 'Ya', 'Ya');"
+               "UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '259900071'")
+               .arg(shared));
+    const QString waiting = QStringLiteral("SELECT COUNT(*) FROM `%1`.tb_antrian_stock WHERE DatabaseName = DATABASE()"
+                                           " AND TglProses IS NULL AND TglTunda IS NULL").arg(shared);
+    auto applyQueue = [&] {
+        c.exec(u"CALL TerapkanAntrianStock()"_s);
+        for (int i = 0; i < 300 && testsupport::scalar(c, waiting) != u"0"; ++i)
+            QThread::msleep(100);
+    };
+    applyQueue();
+    app::FormRegistry::addChild<TfAntrianContoh>(u"TfAntrianStockTertunda"_s);
+
+    struct Case {
+        const char *user;
+        bool sees;
+    };
+    const Case cases[] = {{"gud03", false}, {"adm01", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.user);
+        TFUtama &w = startWithKey();
+        app::attachAntrianStockInbox(w);
+        logIn(QString::fromUtf8(k.user));
+        ASSERT_TRUE(w.LoginSukses);
+        // The login polled at once, and the poll goes on.
+        EXPECT_EQ(panel(7), k.sees ? u"1"_s : QString());
+        const TFUtama::PanelLook look = w.stbMainDrawPanel(7);
+        EXPECT_EQ(look.showsText, k.sees);
+        if (k.sees) {
+            EXPECT_EQ(look.background, QColor(Qt::darkRed));
+        }
+        EXPECT_TRUE(w.tmrAntrian->isActive());
+        EXPECT_EQ(w.tmrAntrian->interval(), 15000);
+
+        popups.clear();
+        QStringList listed;
+        w.showPopup = [&](QMenu &menu, const QPoint &) {
+            popups << menu.objectName();
+            for (QAction *a : menu.actions())
+                listed << a->text();
+            if (!menu.actions().isEmpty())
+                menu.actions().front()->trigger();
+        };
+        clickPanel(7);
+        EXPECT_EQ(popups, QStringList{u"pmAntrian"_s});
+        const QStringList expected{u"MC-259900071 : Jumlah atau Nilai Barang ANT1 Melebihi Batas, Transaksi Tidak Dapat"
+                                   u" Disimpan ..!"_s};
+        EXPECT_EQ(listed, k.sees ? expected : QStringList());
+        const QList<ui::MdiForm *> open = w.mdiArea()->forms();
+        EXPECT_EQ(open.size(), k.sees ? 1 : 0);
+        if (k.sees) {
+            EXPECT_NE(dynamic_cast<TfAntrianContoh *>(open.value(0)), nullptr);
+        }
+        EXPECT_TRUE(w.tmrAntrian->isActive());
+
+        if (k.sees) {
+            // Taken back at the source: queued again, applied, and the row set aside is done with.
+            c.exec(QStringLiteral("DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '259900071'").arg(shared));
+            applyQueue();
+            w.tmrAntrianTimer();
+            EXPECT_EQ(panel(7), u"0");
+            EXPECT_FALSE(w.stbMainDrawPanel(7).showsText);
+        }
+        main.reset();
+    }
+    app::FormRegistry::remove(u"TfAntrianStockTertunda"_s);
+    c.exec(QStringLiteral("DELETE FROM tuserlevel WHERE ket_level = 'UjiAntrian';"
+                          "DELETE FROM `%1`.tr_mutasicabang_d WHERE NoMutasi = '259900071';"
+                          "DELETE FROM `%1`.tm_cabang WHERE Cabang = 'QDZ-ANT'")
+               .arg(shared));
 }
 
 TEST_F(UtamaTimersTest, JournalCountTakesTheUnvalidatedJournalsOfThisYear)

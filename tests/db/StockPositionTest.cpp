@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -374,6 +375,84 @@ TEST_F(StockPositionTest, TheQueueLeavesADocumentAnotherSessionHoldsForItsNextRu
     EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"7.0000"_s);
     EXPECT_EQ(scalar(a, queued), u"0"_s);
     EXPECT_EQ(pairsOutOfStep(a), QString());
+}
+
+// A queued transfer the branch cannot post (a quantity its books cannot
+// hold, written by a program that did not check it) is set aside with the
+// server's message; the transfers queued before and after it are applied,
+// nothing of it is. The runs leave it alone; applying it again refuses
+// while it still stands, and clears it once the transfer is taken back.
+TEST_F(StockPositionTest, ABadQueueRowIsSetAsideAndTheRowsAroundItAreApplied)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection c(params());
+    c.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('TRQ-S', NULL), ('TRQ-R', %2)"_s.arg(
+        shared, c.quote(database)));
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('TQ-A', 'KAWAT', 'ROL', 0)"_s);
+    // Three transfers to this branch, locked one after the other.
+    for (const auto &[no, jml] : {std::pair{"2400000101", "2"}, {"2400000102", "1000000000000"}, {"2400000103", "3"}})
+        c.exec(u"INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan,"
+               " StatusMutasi) VALUES ('%2', '2024-07-01', '2024-07-03', 'TRQ-S', 'TRQ-R', 'Sudah Terima');"
+               "INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga, ParafPengirim,"
+               " ParafPenerima) VALUES ('%2', 1, 'TQ-A', %3, 1, 50000, 'Ya', 'Ya');"
+               "UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '%2'"_s.arg(
+                   shared, QString::fromLatin1(no), QString::fromLatin1(jml)));
+    const QString queue = u"SELECT GROUP_CONCAT(CONCAT(NoDokumen, ':', TglProses IS NOT NULL, ':', TglTunda IS NOT NULL,"
+                          " ':', IFNULL(AlasanTunda, '-')) ORDER BY ID SEPARATOR ' | ') FROM `%1`.tb_antrian_stock"
+                          " WHERE DatabaseName = %2 AND NoDokumen LIKE '24000001%'"_s.arg(shared, c.quote(database));
+    const QString waiting = u"SELECT COUNT(*) FROM `%1`.tb_antrian_stock WHERE DatabaseName = %2"
+                            " AND TglProses IS NULL AND TglTunda IS NULL"_s.arg(shared, c.quote(database));
+    // This session's run, or the branch's event running beside it.
+    auto applyQueue = [&] {
+        c.exec(u"CALL TerapkanAntrianStock()"_s);
+        for (int i = 0; i < 300 && scalar(c, waiting) != u"0"; ++i)
+            QThread::msleep(100);
+    };
+    const QString refusal = u"Jumlah atau Nilai Barang TQ-A Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s;
+
+    applyQueue();
+    EXPECT_EQ(scalar(c, queue), u"2400000101:1:0:- | 2400000102:0:1:"_s + refusal + u" | 2400000103:1:0:-"_s);
+    EXPECT_EQ(ledgerOf(c, u"tr_mutasicabang_d"_s, u"2400000101"_s), u"D12 1 TQ-A GD 2024-07-03 D 2.0000"_s);
+    EXPECT_EQ(ledgerOf(c, u"tr_mutasicabang_d"_s, u"2400000102"_s), QString());
+    EXPECT_EQ(ledgerOf(c, u"tr_mutasicabang_d"_s, u"2400000103"_s), u"D12 1 TQ-A GD 2024-07-03 D 3.0000"_s);
+    EXPECT_EQ(stock(c, u"TQ-A"_s, u"GD"_s), u"5.0000"_s);
+    EXPECT_EQ(averageCost(c, u"TQ-A"_s), u"50000.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+    // The check of the books names it while it waits.
+    auto queueBreaks = [&c] { return testsupport::consistencyBreaks(c).filter(QRegularExpression(u"^Antrian\\|"_s)); };
+    EXPECT_EQ(queueBreaks(), QStringList{u"Antrian|tr_mutasicabang 2400000102|TglTunda|<null>|<null>"_s});
+
+    const QString id = scalar(c, u"SELECT ID FROM `%1`.tb_antrian_stock WHERE DatabaseName = %2"
+                                 " AND NoDokumen = '2400000102'"_s.arg(shared, c.quote(database)));
+    // The runs leave it alone: the time it was set aside stays.
+    c.exec(u"UPDATE `%1`.tb_antrian_stock SET TglTunda = '2024-01-01 00:00:00' WHERE ID = %2"_s.arg(shared, id));
+    applyQueue();
+    EXPECT_EQ(scalar(c, u"SELECT TglTunda FROM `%1`.tb_antrian_stock WHERE ID = %2"_s.arg(shared, id)),
+              u"2024-01-01 00:00:00"_s);
+
+    const QString again = u"START TRANSACTION; CALL TerapkanAntrianStockUlang(%1); COMMIT"_s.arg(id);
+    // Still as it was: refused with the same message, and it stays set aside.
+    EXPECT_EQ(failure(c, again), refusal);
+    c.exec(u"ROLLBACK"_s);
+    EXPECT_EQ(scalar(c, queue), u"2400000101:1:0:- | 2400000102:0:1:"_s + refusal + u" | 2400000103:1:0:-"_s);
+
+    // Taken back at the source (a locked transfer's lines cannot change). The
+    // user's session holds the transfer's lock meanwhile, so that the
+    // branch's own run leaves the change queued by the delete to the user.
+    Connection user(params());
+    ASSERT_EQ(scalar(user, u"SELECT GET_LOCK(stk_NamaKunci('MC', '2400000102'), 0)"_s), u"1"_s);
+    user.exec(u"DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '2400000102'"_s.arg(shared));
+    user.exec(again);
+    EXPECT_EQ(scalar(c, queue), u"2400000101:1:0:- | 2400000102:1:1:"_s + refusal
+                                    + u" | 2400000103:1:0:- | 2400000102:0:0:-"_s);
+    user.exec(u"DO RELEASE_LOCK(stk_NamaKunci('MC', '2400000102'))"_s);
+    EXPECT_EQ(failure(c, again), u"Antrian stock "_s + id + u" tidak ada atau sudah diterapkan ..!"_s);
+    c.exec(u"ROLLBACK"_s);
+    applyQueue();
+    EXPECT_EQ(ledgerOf(c, u"tr_mutasicabang_d"_s, u"2400000102"_s), QString());
+    EXPECT_EQ(stock(c, u"TQ-A"_s, u"GD"_s), u"5.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(c), QString());
+    EXPECT_EQ(queueBreaks(), QStringList());
 }
 
 TEST_F(StockPositionTest, TollDispatchAndReceiptMoveTheStockOfThisBranchOnly)

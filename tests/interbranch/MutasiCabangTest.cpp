@@ -2,6 +2,7 @@
 // database's rules (initials, approval, the lock and its guard), the save of
 // both sides, the number, the posting periods, the forms and the list.
 
+#include "interbranch/AntrianStockTertunda.h"
 #include "interbranch/LapMutasiCabangBaru.h"
 #include "interbranch/ListMutasi.h"
 #include "interbranch/MutasiCabang.h"
@@ -332,7 +333,9 @@ TEST_F(MutasiCabangTest, TheLineChecksRefuseInTheirOrderForEachKindOfBranch)
 }
 
 // Refused inputs leave nothing behind: the save's checks, a date received
-// before the date sent, another branch's transfer.
+// before the date sent, another branch's transfer, and a quantity or price
+// beyond what a branch's books hold (it would fail the receiving branch's
+// stock queue once locked), refused by the engine naming the item.
 TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
 {
     const QString no = sendTwo();
@@ -348,6 +351,7 @@ TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
         MutasiHeader header;
         std::vector<MutasiLine> lines;
         QString expected;
+        app::DocumentSaveResult::Outcome outcome = app::DocumentSaveResult::Invalid;
     };
     MutasiHeader noDestination = fresh;
     noDestination.CabangTujuan.clear();
@@ -361,6 +365,12 @@ TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
     MutasiHeader unknown = received;
     unknown.NoMutasi = u"259999999"_s;
     const std::vector<MutasiLine> two = stored(no);
+    MutasiHeader late = received;
+    late.TglTerima = QDate(2025, 3, 15);
+    std::vector<MutasiLine> priced = two;
+    priced[0].Harga = 1e15;
+    const QString beyond = u"Jumlah atau Nilai Barang MC1 Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s;
+    const auto engine = app::DocumentSaveResult::Refused;
     const std::vector<Case> cases{
         {"no lines", Side::Sender, kA, true, fresh, {}, u"Rincian barang belum diisi!"_s},
         {"no destination", Side::Sender, kA, true, noDestination, two, u"Cabang tujuan belum diisi!"_s},
@@ -376,13 +386,19 @@ TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
          u"No Mutasi "_s + no + u" ini bukan transaksi mutasi kirim dari CAB-B!"_s},
         {"addressed elsewhere", Side::Receiver, kA, false, early, two,
          u"No Mutasi "_s + no + u" ini bukan transaksi mutasi kirim ke CAB-A!"_s},
+        {"a trillion pieces", Side::Sender, kA, true, fresh,
+         {line(u"MC2"_s, 5, 1000, 1000), line(u"MC1"_s, 1e12, 50000, 50000)}, beyond, engine},
+        {"a price of 1e15", Side::Sender, kA, true, fresh, {line(u"MC1"_s, 1, 1e15, 50000)}, beyond, engine},
+        {"the receiver's price of 1e15", Side::Receiver, kB, false, late, priced, beyond, engine},
     };
     for (const Case &c : cases) {
         const app::DocumentSaveResult r = saveMutasi(conn(), c.header, c.lines, {c.side, c.cabang, u"U"_s, c.isNew});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Invalid) << c.what;
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
         EXPECT_EQ(r.message, c.expected) << c.what;
     }
     EXPECT_EQ(shared1(u"SELECT CONCAT(COUNT(*), '/', MAX(TglEdit)) FROM `%1`.tr_mutasicabang_m"_s), before);
+    EXPECT_EQ(lineState(no), u"1:Ya/Tidak=Tidak,2:Ya/Tidak=Tidak"_s);
+    EXPECT_EQ(shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasicabang_d WHERE Harga >= 1e15 OR Jml >= 1e12"_s), u"0"_s);
     EXPECT_EQ(openRefusal(conn(), Side::Sender, kB, no), u"No Mutasi "_s + no + u" ini bukan transaksi mutasi dari CAB-B!"_s);
 }
 
@@ -480,6 +496,25 @@ TEST_F(MutasiCabangTest, AnInitialledTransferLockedMovesTheStockOfBothBranches)
     }
     EXPECT_EQ(arrived, QString::number(stockB1.toInt() + 2));
     EXPECT_EQ(stockOf(receiver(), u"MC2"_s), u"510"_s);
+}
+
+// A transfer stored with a quantity beyond what a branch's books hold (by a
+// program before the check) and initialled by both: its lock is refused
+// with the engine's message, and nothing is locked or queued.
+TEST_F(MutasiCabangTest, ATransferBeyondTheBooksIsNotLocked)
+{
+    const QString no = sendTwo();
+    const QString queued = u"SELECT COUNT(*) FROM `%1`.tb_antrian_stock"_s;
+    const QString queuedBefore = shared1(queued);
+    conn().exec(u"UPDATE `%1`.tr_mutasicabang_d SET Jml = 1e12 WHERE NoMutasi = '%2';"
+                u"UPDATE `%1`.tr_mutasicabang_d SET ParafPenerima = 'Ya' WHERE NoMutasi = '%2'"_s.arg(
+                    testsupport::sharedDatabase(), no));
+    ASSERT_TRUE(lockOffered(conn(), no));
+    EXPECT_EQ(testsupport::refusal([&] { lockMutasi(conn(), no, QDate(2025, 3, 14)); }),
+              u"Jumlah atau Nilai Barang MC1 Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s);
+    EXPECT_EQ(shared1(u"SELECT StatusMutasi FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '"_s + no + u"'"_s),
+              kBelumTerima);
+    EXPECT_EQ(shared1(queued), queuedBefore);
 }
 
 // --- the forms ---------------------------------------------------------------------
@@ -644,6 +679,66 @@ TEST_F(MutasiCabangTest, TheListShowsThisBranchsTransfersOfTheMonthAsFiltered)
     EXPECT_FALSE(earlier.isEmpty());
     // The list reads through the shared database's own connection.
     EXPECT_TRUE(dm().dbServer.isConnected());
+}
+
+// A transfer to this branch locked by a program that did not check its
+// price: this branch's queue run sets it aside. The list shows it with the
+// server's message; applying it again is refused while it stands, and once
+// the wrong transfer is taken back at the source, applying it again clears
+// it from the list.
+TEST_F(MutasiCabangTest, TheSetAsideListShowsAQueueRowThisBranchCouldNotApplyAndAppliesItAgain)
+{
+    const QString s = testsupport::sharedDatabase();
+    const QString no = u"259900001"_s;
+    conn().exec(u"INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan,"
+                u" StatusMutasi) VALUES ('%2', '2025-03-14', '2025-03-15', 'CAB-B', 'CAB-A', 'Sudah Terima');"
+                u"INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Harga, HargaAvg,"
+                u" Pengirim, Penerima, ParafPengirim, ParafPenerima) VALUES"
+                u" ('%2', 1, 'MC1', 1, 1, 1e15, 50000, 'CAB-B', 'CAB-A', 'Ya', 'Ya');"
+                u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '%2'"_s.arg(s, no));
+    const QString waiting = u"SELECT COUNT(*) FROM `%1`.tb_antrian_stock WHERE DatabaseName = DATABASE()"
+                            u" AND TglProses IS NULL AND TglTunda IS NULL"_s.arg(s);
+    auto applyQueue = [&] {
+        conn().exec(u"CALL TerapkanAntrianStock()"_s);
+        for (int i = 0; i < 300 && scalar(conn(), waiting) != u"0"; ++i)
+            QThread::msleep(100);
+    };
+    applyQueue();
+    const QString stockA = stockOf(conn(), u"MC1"_s);
+
+    auto &form = open<TfAntrianStockTertunda>();
+    const auto shown = [&form] {
+        QStringList rows;
+        ui::DatasetModel *m = form.dbgAntrian->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows << m->index(r, m->columnOf(u"Dokumen"_s)).data().toString() + u" | "_s
+                        + m->index(r, m->columnOf(u"AlasanTunda"_s)).data().toString();
+        return rows;
+    };
+    const QString beyond = u"Jumlah atau Nilai Barang MC1 Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!"_s;
+    ASSERT_EQ(shown(), QStringList{u"MC-"_s + no + u" | "_s + beyond});
+
+    // Still as it was: refused with the server's message, and it stays.
+    answerYes();
+    click(u"btnTerapkan"_s);
+    EXPECT_EQ(shownTexts(), (QStringList{u"Terapkan ulang stock MC-"_s + no + u" ..?"_s,
+                                         u"Stock MC-"_s + no + u" belum dapat diterapkan ..!\n"_s + beyond}));
+    EXPECT_EQ(shown(), QStringList{u"MC-"_s + no + u" | "_s + beyond});
+
+    // Taken back at the source. This session holds the transfer's lock
+    // meanwhile, so that the branch's own run, which would clear the row by
+    // itself, leaves it for the user.
+    ASSERT_EQ(scalar(conn(), u"SELECT GET_LOCK(stk_NamaKunci('MC', :n), 0)"_s, {{u"n"_s, no}}), u"1"_s);
+    conn().exec(u"DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '%2'"_s.arg(s, no));
+    clearMessages();
+    answerYes();
+    click(u"btnTerapkan"_s);
+    EXPECT_EQ(shownTexts(), (QStringList{u"Terapkan ulang stock MC-"_s + no + u" ..?"_s,
+                                         u"Stock MC-"_s + no + u" berhasil diterapkan."_s}));
+    EXPECT_EQ(shown(), QStringList());
+    conn().exec(u"DO RELEASE_LOCK(stk_NamaKunci('MC', '%1'))"_s.arg(no));
+    applyQueue();
+    EXPECT_EQ(stockOf(conn(), u"MC1"_s), stockA);
 }
 
 // The report lists each transfer once, whatever the item filter finds in

@@ -77,6 +77,33 @@ BEGIN
   DELETE FROM tmp_stk_mutasicabang;
 END$$
 
+-- Refuses a branch transfer that a branch could not post: a line whose
+-- quantity in base units, price per base unit or value (quantity x price)
+-- is beyond what the books hold (stk_Periksa's limits, on the figures
+-- stk_MutasiCabang_Sinkron_Isi posts on both sides). The transfer's saves
+-- and its lock call it in the sender's transaction, after writing, so a
+-- transfer the receiving branch would fail on never reaches its queue.
+CREATE OR REPLACE PROCEDURE stk_PeriksaMutasiCabang(pNoMutasi VARCHAR(20))
+READS SQL DATA
+BEGIN
+  DECLARE vPesan VARCHAR(250);
+  SET @stk_ada = NULL, @stk_barang = NULL, @stk_no = pNoMutasi;
+  SET @stk_sql = CONCAT(
+    'SELECT 1, d.KodeBrg INTO @stk_ada, @stk_barang FROM ', stk_DbShared(), '.tr_mutasicabang_d d',
+    ' WHERE d.NoMutasi = ? AND stk_Bergerak(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv))',
+    ' AND (stk_DiLuarBatas(stk_Jumlah(d.Jml, d.Konv)) OR stk_DiLuarBatas(ROUND(d.Harga / stk_Konv(d.Konv), 4))',
+    ' OR stk_DiLuarBatas(stk_Jumlah(d.Jml, d.Konv) * ROUND(d.Harga / stk_Konv(d.Konv), 4)))',
+    ' ORDER BY d.NoItem LIMIT 1');
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_no;
+  DEALLOCATE PREPARE stk_stmt;
+  IF @stk_ada IS NOT NULL THEN
+    SET vPesan = LEFT(CONCAT('Jumlah atau Nilai Barang ', IFNULL(@stk_barang, ''),
+                             ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 -- Toll dispatch (K13) and toll receipt (D13), as the shared database holds
 -- them now, posted again for this branch: a dispatch that this branch sends
 -- to "DSV" takes Jml (as stored) out of the line's KodeGD on TglJualMaklon;
@@ -234,6 +261,62 @@ BEGIN
   CALL stk_HapusDokumen('tr_belimaklon_d', 'BM', pNo);
 END$$
 
+-- The lock kind of a queue row's source ('MC', 'RM'); NULL for a source
+-- whose stock is not this branch's to apply (its row is only stamped).
+CREATE OR REPLACE FUNCTION stk_JenisAntrian(pSumber VARCHAR(30)) RETURNS VARCHAR(10)
+DETERMINISTIC NO SQL
+RETURN CASE pSumber WHEN 'tr_mutasicabang' THEN 'MC' WHEN 'tr_returmaklon' THEN 'RM' END$$
+
+-- Synchronises one queued document of kind pJenis (stk_JenisAntrian).
+CREATE OR REPLACE PROCEDURE stk_TerapkanDokumen(pJenis VARCHAR(10), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  IF pJenis = 'MC' THEN
+    CALL stk_MutasiCabang_Sinkron(pNo);
+  ELSEIF pJenis = 'RM' THEN
+    CALL stk_Maklon_Sinkron('RM', pNo);
+  END IF;
+END$$
+
+-- Writes the outcome of queue row pID (source pSumber, document pNo):
+-- applied (pAlasan NULL) stamps TglProses, failed sets it aside with the
+-- server's message. Either way the document was just read as it is now, so
+-- the rows of the same document set aside before are done with: they are
+-- stamped too. They are found by a plain read and changed by their key, so
+-- that no range of the queue is locked where the next rows are inserted.
+CREATE OR REPLACE PROCEDURE stk_TandaiAntrian(pID BIGINT, pSumber VARCHAR(30), pNo VARCHAR(20), pAlasan VARCHAR(512))
+MODIFIES SQL DATA
+BEGIN
+  SET @stk_tunda = NULL, @stk_sumber_tunda = pSumber, @stk_no_tunda = pNo, @stk_id_tunda = pID,
+      @stk_alasan = pAlasan;
+  SET @stk_sql = CONCAT('SELECT GROUP_CONCAT(ID) INTO @stk_tunda FROM ', stk_DbShared(), '.tb_antrian_stock',
+                        ' WHERE DatabaseName = DATABASE() AND TglProses IS NULL AND TglTunda IS NOT NULL',
+                        ' AND Sumber = ? AND NoDokumen = ? AND ID <> ?');
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_sumber_tunda, @stk_no_tunda, @stk_id_tunda;
+  DEALLOCATE PREPARE stk_stmt;
+  IF @stk_tunda IS NOT NULL THEN
+    -- a list of numbers the queue itself gave
+    SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID IN (',
+                          @stk_tunda, ')');
+    PREPARE stk_stmt FROM @stk_sql;
+    EXECUTE stk_stmt;
+    DEALLOCATE PREPARE stk_stmt;
+  END IF;
+  IF pAlasan IS NULL THEN
+    SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID = ?');
+    PREPARE stk_stmt FROM @stk_sql;
+    EXECUTE stk_stmt USING @stk_id_tunda;
+  ELSE
+    SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglTunda = NOW(), AlasanTunda = ?',
+                          ' WHERE ID = ?');
+    PREPARE stk_stmt FROM @stk_sql;
+    EXECUTE stk_stmt USING @stk_alasan, @stk_id_tunda;
+  END IF;
+  DEALLOCATE PREPARE stk_stmt;
+  SET @stk_tunda = NULL, @stk_alasan = NULL;
+END$$
+
 -- Applies the queue rows of this database (tb_antrian_stock of the shared
 -- database): each document is synchronised from the shared tables as they
 -- are now, so a row applied twice, or rows applied in any order, give the
@@ -243,26 +326,48 @@ END$$
 -- already hold row locks of the documents before it, which that session
 -- could be waiting for (a wait InnoDB cannot see as a deadlock). No
 -- transaction of its own: the event wraps it in one, HitungPosisiStock runs
--- it in its caller's.
+-- it in its caller's; a caller without a transaction (autocommit) gets one
+-- for the run, so that a failing row's effects can be taken back.
+--
+-- A row that fails does not stop the rows after it: its own effects are
+-- rolled back to the savepoint taken before it, and it is set aside with
+-- the server's message (stk_TandaiAntrian). The runs leave it alone; a user
+-- applies it again (TerapkanAntrianStockUlang) once the document is mended,
+-- or a change of the document queues a new row. A deadlock, a lock wait
+-- that timed out or an interrupted statement is no fault of the row: it
+-- ends the run as before (the whole transaction is lost to a deadlock), and
+-- the next run tries again.
 CREATE OR REPLACE PROCEDURE TerapkanAntrianStock()
 MODIFIES SQL DATA
 BEGIN
   DECLARE vPutaran INT DEFAULT 0;
+  DECLARE vID BIGINT;
+  DECLARE vSumber VARCHAR(30);
+  DECLARE vDokumen VARCHAR(20);
   DECLARE vJenis VARCHAR(10);
   DECLARE vKunci VARCHAR(64) DEFAULT NULL;
+  DECLARE vAlasan VARCHAR(512);
+  DECLARE vSendiri INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF vKunci IS NOT NULL THEN
       DO RELEASE_LOCK(vKunci);
     END IF;
+    IF vSendiri THEN
+      ROLLBACK;
+    END IF;
     RESIGNAL;
   END;
+  IF @@autocommit = 1 AND @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET vSendiri = 1;
+  END IF;
   SET @stk_lewat = 0;
   antrian: LOOP
     SET @stk_id = NULL, @stk_sumber = NULL, @stk_dokumen = NULL;
     SET @stk_sql = CONCAT('SELECT ID, Sumber, NoDokumen INTO @stk_id, @stk_sumber, @stk_dokumen FROM ',
                           stk_DbShared(), '.tb_antrian_stock WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
-                          ' AND ID > ? ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
+                          ' AND TglTunda IS NULL AND ID > ? ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
     PREPARE stk_stmt FROM @stk_sql;
     EXECUTE stk_stmt USING @stk_lewat;
     DEALLOCATE PREPARE stk_stmt;
@@ -270,27 +375,66 @@ BEGIN
       LEAVE antrian;
     END IF;
     SET vPutaran = vPutaran + 1;
-    SET @stk_lewat = @stk_id;
-    SET vJenis = CASE @stk_sumber WHEN 'tr_mutasicabang' THEN 'MC' WHEN 'tr_returmaklon' THEN 'RM' END;
+    SET vID = @stk_id, vSumber = @stk_sumber, vDokumen = @stk_dokumen;
+    SET @stk_lewat = vID;
+    SET vJenis = stk_JenisAntrian(vSumber);
+    SET vAlasan = NULL;
     IF vJenis IS NOT NULL THEN
       -- Held around the synchronisation, which takes the same lock again.
-      IF IFNULL(GET_LOCK(stk_NamaKunci(vJenis, @stk_dokumen), 0), 0) <> 1 THEN
+      IF IFNULL(GET_LOCK(stk_NamaKunci(vJenis, vDokumen), 0), 0) <> 1 THEN
         ITERATE antrian;
       END IF;
-      SET vKunci = stk_NamaKunci(vJenis, @stk_dokumen);
-      IF vJenis = 'MC' THEN
-        CALL stk_MutasiCabang_Sinkron(@stk_dokumen);
-      ELSE
-        CALL stk_Maklon_Sinkron('RM', @stk_dokumen);
-      END IF;
+      SET vKunci = stk_NamaKunci(vJenis, vDokumen);
+      SAVEPOINT stk_antrian;
+      satu: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          DECLARE vNomor INT;
+          GET DIAGNOSTICS CONDITION 1 vNomor = MYSQL_ERRNO, vAlasan = MESSAGE_TEXT;
+          IF vNomor IN (1205, 1213, 1317, 1969) THEN
+            RESIGNAL;
+          END IF;
+          ROLLBACK TO SAVEPOINT stk_antrian;
+          SET vAlasan = IFNULL(NULLIF(vAlasan, ''), CONCAT('Error ', vNomor));
+        END;
+        CALL stk_TerapkanDokumen(vJenis, vDokumen);
+      END satu;
       DO RELEASE_LOCK(vKunci);
       SET vKunci = NULL;
     END IF;
-    SET @stk_sql = CONCAT('UPDATE ', stk_DbShared(), '.tb_antrian_stock SET TglProses = NOW() WHERE ID = ?');
-    PREPARE stk_stmt FROM @stk_sql;
-    EXECUTE stk_stmt USING @stk_id;
-    DEALLOCATE PREPARE stk_stmt;
+    CALL stk_TandaiAntrian(vID, vSumber, vDokumen, vAlasan);
   END LOOP;
+  IF vSendiri THEN
+    COMMIT;
+  END IF;
+END$$
+
+-- Applies queue row pID of this database again after it was set aside: the
+-- same synchronisation as the runs, and on success the row (and the other
+-- rows of its document set aside) is stamped done. It waits for the
+-- document's lock as a save does. A failure reaches the caller with the
+-- server's message and the caller's transaction takes everything back, so
+-- the row stays set aside. In the caller's transaction.
+CREATE OR REPLACE PROCEDURE TerapkanAntrianStockUlang(pID BIGINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSumber VARCHAR(30);
+  DECLARE vDokumen VARCHAR(20);
+  DECLARE vPesan VARCHAR(250);
+  SET @stk_id = NULL, @stk_sumber = NULL, @stk_dokumen = NULL, @stk_ulang = pID;
+  SET @stk_sql = CONCAT('SELECT ID, Sumber, NoDokumen INTO @stk_id, @stk_sumber, @stk_dokumen FROM ',
+                        stk_DbShared(), '.tb_antrian_stock WHERE ID = ? AND DatabaseName = DATABASE()',
+                        ' AND TglProses IS NULL AND TglTunda IS NOT NULL FOR UPDATE');
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt USING @stk_ulang;
+  DEALLOCATE PREPARE stk_stmt;
+  IF @stk_id IS NULL THEN
+    SET vPesan = CONCAT('Antrian stock ', IFNULL(pID, ''), ' tidak ada atau sudah diterapkan ..!');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  SET vSumber = @stk_sumber, vDokumen = @stk_dokumen;
+  CALL stk_TerapkanDokumen(stk_JenisAntrian(vSumber), vDokumen);
+  CALL stk_TandaiAntrian(pID, vSumber, vDokumen, NULL);
 END$$
 
 -- The stock rows of the pairs of one item (pSemua: of every item matching

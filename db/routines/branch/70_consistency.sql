@@ -52,7 +52,10 @@ END$$
 --   'HargaAvg'    an item's average cost is its card's replay
 --                 (stk_RataKartu), to the cent;
 --   'TanpaBaris'  a document has lines: the header table and number, the
---                 line table in Kolom.
+--                 line table in Kolom;
+--   'Antrian'     every stock effect the shared database queued for this
+--                 branch is applied: a queue row set aside (the source and
+--                 the document; TerapkanAntrianStock) is not.
 -- Amounts differ when they are half a cent or more apart. Reads only; the
 -- recounts go into this session's temporary tables. At read committed
 -- (scripts/db-check sets it) it takes no lock a saving desk waits for; a
@@ -164,6 +167,13 @@ BEGIN
     EXECUTE cek_stmt;
     DEALLOCATE PREPARE cek_stmt;
   END FOR;
+  SET @velmora_cek_sql = CONCAT(
+    'INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom) SELECT ''Antrian'', CONCAT(Sumber, '' '', NoDokumen),',
+    ' ''TglTunda'' FROM ', stk_DbShared(), '.tb_antrian_stock WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
+    ' AND TglTunda IS NOT NULL ORDER BY ID');
+  PREPARE cek_stmt FROM @velmora_cek_sql;
+  EXECUTE cek_stmt;
+  DEALLOCATE PREPARE cek_stmt;
   SET @velmora_cek_sql = NULL;
 
   SELECT Aturan, Kunci, Kolom, Tercatat, Hitungan FROM tmp_konsistensi ORDER BY Urut;
