@@ -3,13 +3,17 @@
 // Reads of the stock ledger for the database tests: the stock of a pair, the
 // pairs whose stock row is not the sum of their ledger rows, the warehouses
 // where an item's documents, ledger and stock disagree, the ledger rows of
-// one document, and an item's average cost.
+// one document, and an item's average cost; and a wait for another
+// session's statement.
 
 #include "platform/db/Connection.h"
 
 #include "support/TestDatabase.h"
 
 #include <QString>
+#include <QThread>
+
+#include <cstdint>
 
 namespace stockchecks {
 
@@ -61,6 +65,22 @@ inline QString ledgerOf(db::Connection &c, const QString &source, const QString 
 inline QString averageCost(db::Connection &c, const QString &item)
 {
     return testsupport::scalar(c, u"SELECT CAST(HargaAvg AS CHAR) FROM tm_barang WHERE KodeBrg = :b"_s, {{u"b"_s, item}});
+}
+
+// Waits until the session `threadId` runs a statement like `pattern` (a
+// LIKE pattern; inside a routine, the routine's statement), which the caller
+// knows to wait for another session's lock; true when it does. (The
+// server's transaction list shows no lock wait of a statement that waits
+// while it is being planned, as a read by the whole key does.)
+inline bool waitForStatement(db::Connection &watcher, std::uint64_t threadId, const QString &pattern)
+{
+    const QString sql = u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 AND INFO LIKE :p"_s.arg(threadId);
+    for (int i = 0; i < 2000; ++i) {
+        if (testsupport::scalar(watcher, sql, {{u"p"_s, pattern}}) == u"1"_s)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 } // namespace stockchecks

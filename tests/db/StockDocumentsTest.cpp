@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -668,6 +669,50 @@ TEST_F(StockDocumentsTest, ARolledBackOrRefusedSaveLeavesStockLedgerAndCostAsBef
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli = 'RL01'"_s), u"0"_s);
     EXPECT_EQ(pairsOutOfStep(c), QString());
     c.exec(u"DELETE FROM tm_posting"_s);
+}
+
+// A purchase edited while the cash desk sells its item from the same
+// warehouse: the edit takes the purchase's stock back and posts it again in
+// one transaction, the sale waits for the stock row, and both are stored. The
+// stock row is found by its key by every writer, so neither holds a part of
+// it that the other needs first.
+TEST_F(StockDocumentsTest, APurchaseEditAndACashSaleOfItsItemTakeTheStockRowInOneOrder)
+{
+    Connection editor(params());
+    Connection desk(params());
+    item(editor, u"SR-A"_s, 10, 100);
+    editor.exec(u"INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli) VALUES ('BT','SR01','2024-05-02');"
+                "INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+                " ('BT','SR01',1,'SR-A','GD',5,1,100);"
+                "CALL StockAfter(\"Pembelian\",\"SR01\")"_s);
+    // the desk's sale before (the edit's reading of its own ledger rows holds
+    // the gap up to the next document's, which is where this one's are)
+    desk.exec(u"insert into tr_jualr_m(transretail,NoJualR,tgljual,namacust,kasir) values(\"JR\",\"SR000000\","
+              "\"2024-05-03\",\"Budi\",\"admin\");"
+              "insert into tr_jualr_d(transretail,NoJualR,ItemJual,kodebrg,kodegd,namabrg,harga,jml,konv,satuan,total)"
+              " values(\"JR\",\"SR000000\",1,\"SR-A\",\"GD\",\"SR-A\",1000,1,1,\"PCS\",1000);"
+              "insert into tr_jualr_m(transretail,NoJualR,tgljual,namacust,kasir) values(\"JR\",\"SR000001\","
+              "\"2024-05-03\",\"Budi\",\"admin\")"_s);
+
+    editor.exec(u"START TRANSACTION; CALL StockBefore(\"Pembelian\",\"SR01\");"
+                "UPDATE tr_beli_d SET Jml = 7 WHERE NoBeli = 'SR01'"_s);
+    QString deskError;
+    std::thread sale([&desk, &deskError] {
+        try {
+            desk.exec(u"insert into tr_jualr_d(transretail,NoJualR,ItemJual,kodebrg,kodegd,namabrg,harga,jml,konv,"
+                      "satuan,total) values(\"JR\",\"SR000001\",1,\"SR-A\",\"GD\",\"SR-A\",1000,2,1,\"PCS\",2000)"_s);
+        } catch (const db::Error &e) {
+            deskError = e.message();
+        }
+    });
+    // the sale waits for the edit's stock row
+    Connection watcher(params());
+    EXPECT_TRUE(waitForStatement(watcher, desk.threadId(), u"UPDATE tm_stockbrg %"_s));
+    EXPECT_EQ(failure(editor, u"CALL StockAfter(\"Pembelian\",\"SR01\"); COMMIT"_s), QString());
+    sale.join();
+    EXPECT_EQ(deskError, QString());
+    EXPECT_EQ(stock(editor, u"SR-A"_s, u"GD"_s), u"14.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(editor), QString());
 }
 
 TEST_F(StockDocumentsTest, BadInput)

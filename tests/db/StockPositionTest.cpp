@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using db::Connection;
 using namespace stockchecks;
@@ -453,6 +455,83 @@ TEST_F(StockPositionTest, ABadQueueRowIsSetAsideAndTheRowsAroundItAreApplied)
     EXPECT_EQ(stock(c, u"TQ-A"_s, u"GD"_s), u"5.0000"_s);
     EXPECT_EQ(pairsOutOfStep(c), QString());
     EXPECT_EQ(queueBreaks(), QStringList());
+}
+
+// A toll return back from "DSV" takes its items for their cost in key
+// order, the line without a cost of its own at its item's average: a
+// purchase of both items saved meanwhile (its items in key order too) waits
+// for it or it for the purchase, and both are stored.
+TEST_F(StockPositionTest, ATollReturnTakesItsItemsInKeyOrderBesideAPurchaseOfThem)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection buyer(params());
+    Connection queue(params());
+    buyer.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('RTM-K', %2)"_s.arg(shared, buyer.quote(database)));
+    buyer.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RK-A', 'KAIN', 'M', 10),"
+               " ('RK-B', 'KANCING', 'PCS', 20)"_s);
+    // the event passes its runs meanwhile; the test syncs the return itself
+    ASSERT_EQ(scalar(queue, u"SELECT GET_LOCK(stk_NamaKunci('antrian', NULL), 60)"_s), u"1"_s);
+    // an earlier return, applied: the next one's ledger rows follow its rows
+    buyer.exec(u"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RK2400000', '2024-10-31', 'DSV', 'RTM-K');"
+               "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RK2400000', 1, 'RK-A', 'GD', 1, 10);"
+               "CALL stk_Maklon_Sinkron('RM', 'RK2400000');"
+               "INSERT INTO `%1`.tr_returmaklon_m VALUES ('RK2400001', '2024-11-01', 'DSV', 'RTM-K');"
+               "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RK2400001', 1, 'RK-A', 'GD', 2, 12),"
+               " ('RK2400001', 2, 'RK-B', 'GD', 3, NULL)"_s.arg(shared));
+
+    buyer.exec(u"START TRANSACTION"_s);
+    purchase(buyer, u"RKB0001"_s, u"2024-11-02"_s, u"RK-A"_s, 5, 10);
+    QString returnError;
+    std::thread sync([&queue, &returnError] {
+        try {
+            queue.exec(u"START TRANSACTION; CALL stk_Maklon_Sinkron('RM', 'RK2400001'); COMMIT"_s);
+        } catch (const db::Error &e) {
+            returnError = e.message();
+        }
+    });
+    // the return waits for the purchase's first item
+    Connection watcher(params());
+    EXPECT_TRUE(waitForStatement(watcher, queue.threadId(), u"%FROM tm_barang WHERE KodeBrg = %FOR UPDATE"_s));
+    EXPECT_EQ(failure(buyer, u"INSERT INTO tr_beli_d (TransBeli,NoBeli,ItemBeli,KodeBrg,KodeGd,Jml,Konv,Harga) VALUES"
+                             " ('BT','RKB0001',2,'RK-B','GD',4,1,20); CALL StockAfter(\"Pembelian\",'RKB0001'); COMMIT"_s),
+              QString());
+    sync.join();
+    queue.exec(u"DO RELEASE_LOCK(stk_NamaKunci('antrian', NULL))"_s);
+    EXPECT_EQ(returnError, QString());
+    EXPECT_EQ(stock(buyer, u"RK-A"_s, u"GD"_s), u"8.0000"_s);
+    EXPECT_EQ(stock(buyer, u"RK-B"_s, u"GD"_s), u"7.0000"_s);
+    EXPECT_EQ(ledgerOf(buyer, u"tr_returmaklon_d"_s, u"RK2400001"_s),
+              u"D14 1 RK-A GD 2024-11-01 D 2.0000; D14 2 RK-B GD 2024-11-01 D 3.0000"_s);
+    EXPECT_EQ(pairsOutOfStep(buyer), QString());
+}
+
+// A run of the queue holds no entry but its own branch's: another branch's
+// branch transfer, locked meanwhile, queues itself without waiting for the
+// run. (With a lock wait limit of one second a wait shows as an error. The
+// run still holds the place of this branch's next entry, which the other
+// branches' databases, named after this one, are clear of.)
+TEST_F(StockPositionTest, AQueueRunHoldsNoEntryOfAnotherBranch)
+{
+    const QString shared = testsupport::sharedDatabase();
+    Connection run(params());
+    Connection other(params());
+    run.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('RTQ-A', %2), ('RTQ-X', 'zz_rtq_cabang_x'),"
+             " ('RTQ-Y', 'zz_rtq_cabang_y');"
+             "INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, CabangAsal, CabangTujuan, StatusMutasi) VALUES"
+             " ('2400000091', '2024-12-01', 'RTQ-A', 'RTQ-Y', 'Belum Terima'),"
+             " ('2400000092', '2024-12-02', 'RTQ-X', 'RTQ-Y', 'Belum Terima')"_s.arg(shared, run.quote(database)));
+    // this branch's own entries are all applied
+    run.exec(u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '2400000091';"
+             "CALL TerapkanAntrianStock()"_s.arg(shared));
+
+    run.exec(u"START TRANSACTION; CALL TerapkanAntrianStock()"_s);
+    other.exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+    EXPECT_EQ(failure(other, u"UPDATE `%1`.tr_mutasicabang_m SET StatusMutasi = 'Terkunci' WHERE NoMutasi = '2400000092'"_s
+                                 .arg(shared)),
+              QString());
+    run.exec(u"COMMIT"_s);
+    EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM `%1`.tb_antrian_stock WHERE NoDokumen = '2400000092'"_s.arg(shared)),
+              u"2"_s);
 }
 
 TEST_F(StockPositionTest, TollDispatchAndReceiptMoveTheStockOfThisBranchOnly)

@@ -10,6 +10,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/report/Engine.h"
@@ -28,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -307,6 +310,47 @@ INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Kon
     };
     for (const Case &c : cases)
         EXPECT_EQ(card(u"E1"_s, c.gudang, c.from, c.to), c.rows) << c.name;
+}
+
+// The branch's stock-queue event runs every few seconds beside the tests.
+// Laying the starting rows out again and again, as every set-up does (their
+// shared documents queue themselves for this branch), while the event's own
+// body runs over and over on another session: neither meets the other in a
+// deadlock.
+TEST_F(StockCardTest, TheStartingRowsAreLaidOutBesideTheStockQueueEvent)
+{
+    const QString body = value(u"SELECT EVENT_DEFINITION FROM information_schema.EVENTS"
+                               u" WHERE EVENT_SCHEMA = DATABASE() AND EVENT_NAME = 'ev_TerapkanAntrianStock'"_s);
+    ASSERT_TRUE(body.startsWith(u"BEGIN"_s)) << body.toStdString();
+    const QString block = u"BEGIN NOT ATOMIC"_s + body.mid(5);
+
+    db::Connection event(branch->params());
+    event.connect();
+    std::atomic<bool> stop = false;
+    int runs = 0;
+    QString eventError;
+    std::thread scheduler([&] {
+        try {
+            while (!stop) {
+                event.exec(block);
+                ++runs;
+            }
+        } catch (const db::Error &e) {
+            eventError = e.message();
+        }
+    });
+    QString error;
+    try {
+        for (int round = 0; round < 60; ++round)
+            layOutBranch();
+    } catch (const db::Error &e) {
+        error = e.message();
+    }
+    stop = true;
+    scheduler.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(eventError, QString());
+    EXPECT_GT(runs, 0);
 }
 
 class KartuStockWindowTest : public StockCardTest {

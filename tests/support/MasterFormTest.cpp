@@ -1,11 +1,12 @@
 #include "support/MasterFormTest.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Form.h"
 
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -19,11 +20,23 @@ void MasterFormTest::SetUp()
 {
     FormTest::SetUp();
     branch = &branchDatabase(m_prefix);
-    // The branch's stock-queue event runs every few seconds and may meet the
-    // starting rows' deletes in a deadlock; the rows start with deletes, so a
-    // second run lays them out the same.
-    db::retryDeadlocks([this] { prepareBranch(); });
+    layOutBranch();
     session = std::make_unique<AppSession>(branch->params());
+}
+
+void MasterFormTest::layOutBranch()
+{
+    // The branch's stock-queue event passes its runs while its queue lock is
+    // held, and a run under way keeps it until it is done.
+    const QString lock = u"stk_NamaKunci('antrian', NULL)"_s;
+    ASSERT_EQ(scalar(*branch, u"SELECT GET_LOCK(%1, 60)"_s.arg(lock)), u"1"_s);
+    try {
+        prepareBranch();
+    } catch (...) {
+        branch->exec(u"DO RELEASE_LOCK(%1)"_s.arg(lock));
+        throw;
+    }
+    branch->exec(u"DO RELEASE_LOCK(%1)"_s.arg(lock));
 }
 
 void MasterFormTest::TearDown()

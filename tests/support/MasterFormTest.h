@@ -41,6 +41,9 @@ protected:
     // Runs before every test, before the session opens: the suite's
     // starting rows. `branch` is set.
     virtual void prepareBranch() {}
+    // Runs prepareBranch() with the branch's stock-queue event held off, as
+    // every set-up does: a run of the event would meet the rows half laid out.
+    void layOutBranch();
 
     // Opens a form in the MDI host and lets it settle.
     template <class F>

@@ -112,7 +112,10 @@ END$$
 
 -- Adds pDelta to the stock of a pair, creating its row on the first
 -- movement. The update is a current read: it adds to the latest committed
--- stock and locks the pair until the caller's transaction ends.
+-- stock and locks the pair until the caller's transaction ends. It finds
+-- the row by its primary key, as every other writer of the pair does: the
+-- server prefers the warehouse index here, which locks that index's entry
+-- before the row, where a document taking its rows back locks the row first.
 CREATE OR REPLACE PROCEDURE stk_Tambah(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pDelta DECIMAL(19,4))
 MODIFIES SQL DATA
 BEGIN
@@ -123,7 +126,7 @@ BEGIN
   -- handler also keeps "no row" from reaching a caller's cursor loop.
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vNama = NULL;
 
-  UPDATE tm_stockbrg SET StockAkhir = IFNULL(StockAkhir, 0) + pDelta
+  UPDATE tm_stockbrg FORCE INDEX (PRIMARY) SET StockAkhir = IFNULL(StockAkhir, 0) + pDelta
    WHERE KodeBrg = pKodeBrg AND KodeGd = pKodeGd;
   IF ROW_COUNT() = 0 THEN
     SELECT LEFT(NamaBrg, 100) INTO vNama FROM tm_barang WHERE KodeBrg = pKodeBrg LIMIT 1;

@@ -140,13 +140,12 @@ BEGIN
       ' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(), '.tm_cabang c WHERE c.DatabaseName = DATABASE())');
   ELSEIF pJenis = 'RM' THEN
     -- both sides of a toll return: out to "DSV", back from "DSV" at the line's
-    -- cost (the current average when it has none)
+    -- cost (the current average when it has none, read below)
     CALL stk_HapusDokumen('tr_returmaklon_d', 'RM', pNo);
     SET @stk_sql = CONCAT(
       'INSERT INTO tmp_stk_maklon SELECT d.itemReturMaklon, d.KodeBrg, d.KodeGd,',
       ' IF(m.CabangTujuan = ''DSV'', -1, 1) * ROUND(IFNULL(d.Jml, 0), 4),',
-      ' IF(m.CabangTujuan = ''DSV'', NULL, IFNULL(NULLIF(d.HargaAvg, 0),',
-      ' (SELECT IFNULL(b.HargaAvg, 0) FROM tm_barang b WHERE b.KodeBrg = d.KodeBrg LIMIT 1))), m.TglReturMaklon',
+      ' IF(m.CabangTujuan = ''DSV'', NULL, NULLIF(d.HargaAvg, 0)), m.TglReturMaklon',
       ' FROM ', stk_DbShared(), '.tr_returmaklon_m m JOIN ', stk_DbShared(),
       '.tr_returmaklon_d d ON d.NoReturMaklon = m.NoReturMaklon WHERE m.NoReturMaklon = ?',
       ' AND ((m.CabangTujuan = ''DSV'' AND m.CabangAsal IN (SELECT c.Cabang FROM ', stk_DbShared(),
@@ -165,6 +164,32 @@ BEGIN
   PREPARE stk_stmt FROM @stk_sql;
   EXECUTE stk_stmt USING @stk_no;
   DEALLOCATE PREPARE stk_stmt;
+
+  -- The items a toll return brings back, locked for their cost in key
+  -- order before any line is posted; a line without a cost comes in at its
+  -- item's average, read under that lock. Read inside the statement above,
+  -- the average was a shared lock that the cost update then wanted for
+  -- itself, taken before the items posted ahead of it: a receipt of those
+  -- items saved meanwhile met the return in a deadlock.
+  IF pJenis = 'RM' THEN
+    rata: BEGIN
+      DECLARE vSelesaiRata INT DEFAULT 0;
+      DECLARE vRata DECIMAL(19,4);
+      DECLARE cRata CURSOR FOR
+        SELECT DISTINCT KodeBrg FROM tmp_stk_maklon WHERE Jumlah > 0 ORDER BY KodeBrg;
+      DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesaiRata = 1;
+      OPEN cRata;
+      barang: LOOP
+        FETCH cRata INTO vKodeBrg;
+        IF vSelesaiRata THEN LEAVE barang; END IF;
+        SET vRata = NULL;
+        SELECT IFNULL(HargaAvg, 0) INTO vRata FROM tm_barang WHERE KodeBrg = vKodeBrg LIMIT 1 FOR UPDATE;
+        SET vSelesaiRata = 0; -- an item missing from the master has no average
+        UPDATE tmp_stk_maklon SET Harga = vRata WHERE KodeBrg = vKodeBrg AND Jumlah > 0 AND Harga IS NULL;
+      END LOOP;
+      CLOSE cRata;
+    END rata;
+  END IF;
 
   OPEN cBaris;
   baris: LOOP
@@ -365,8 +390,12 @@ BEGIN
   SET @stk_lewat = 0;
   antrian: LOOP
     SET @stk_id = NULL, @stk_sumber = NULL, @stk_dokumen = NULL;
+    -- Through this branch's own entries: by the primary key the read locked
+    -- every entry after the first it passed, every branch's and the ones
+    -- done, and the end of the queue, where every branch's next entry goes.
     SET @stk_sql = CONCAT('SELECT ID, Sumber, NoDokumen INTO @stk_id, @stk_sumber, @stk_dokumen FROM ',
-                          stk_DbShared(), '.tb_antrian_stock WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
+                          stk_DbShared(), '.tb_antrian_stock FORCE INDEX (ix_tb_antrian_stock_tunda)',
+                          ' WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
                           ' AND TglTunda IS NULL AND ID > ? ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
     PREPARE stk_stmt FROM @stk_sql;
     EXECUTE stk_stmt USING @stk_lewat;
