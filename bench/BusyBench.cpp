@@ -62,11 +62,12 @@ void report(int sessions, const mix::Run &run)
                 " (load %s)\n",
                 sessions, sessions == 1 ? "" : "s", t.saves, t.failed, t.seconds, rate(t), mix::quantile(run.ms, 0.5),
                 mix::quantile(run.ms, 0.95), mix::quantile(run.ms, 1), qPrintable(load()));
-    std::printf("  %-22s %6s %6s %9s %9s %9s\n", "kind", "saved", "failed", "p50 ms", "p95 ms", "max ms");
+    std::printf("  %-22s %6s %6s %7s %9s %9s %9s\n", "kind", "saved", "failed", "skipped", "p50 ms", "p95 ms",
+                "max ms");
     for (int k = 0; k < mix::kKinds; ++k) {
         const mix::KindFigures &f = run.kinds[size_t(k)];
-        std::printf("  %-22s %6d %6d %9.1f %9.1f %9.1f\n", mix::kindName(mix::Kind(k)), f.saved, f.failed,
-                    mix::quantile(f.ms, 0.5), mix::quantile(f.ms, 0.95), mix::quantile(f.ms, 1));
+        std::printf("  %-22s %6d %6d %7d %9.1f %9.1f %9.1f\n", mix::kindName(mix::Kind(k)), f.saved, f.failed,
+                    f.skipped, mix::quantile(f.ms, 0.5), mix::quantile(f.ms, 0.95), mix::quantile(f.ms, 1));
         for (const QString &e : f.errors)
             std::printf("      error: %s\n", qPrintable(e));
     }

@@ -103,6 +103,13 @@ private:
     std::vector<double> cumulative_;
 };
 
+// A document that takes another, when the session has none saved (its
+// save failed): not a save, and not a failure of its own.
+class Skipped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One PC saving its documents: the goods of each, and the documents a later
 // one takes (a payment its invoice, a return its sale).
 class Desk {
@@ -191,7 +198,7 @@ QString Desk::save(Kind kind, int n)
     const Goods g = goodsOf(n);
     const auto need = [](const QString &source, const char *what) {
         if (source.isEmpty())
-            throw std::runtime_error(std::string("no ") + what + " of this session to take");
+            throw Skipped(std::string("no ") + what + " of this session to take");
     };
     switch (kind) {
     case Kind::CashDeskSale:
@@ -747,6 +754,9 @@ void runSession(const db::ConnectionParams &params, const QString &sharedDatabas
         t.start();
         try {
             desk.save(kind, n);
+        } catch (const Skipped &e) {
+            std::printf("save %d 2 0 %s\n", int(kind), e.what());
+            continue;
         } catch (const db::Error &e) {
             error = e.message();
         } catch (const std::exception &e) {
@@ -782,6 +792,10 @@ Run runSessions(const QString &program, const QStringList &arguments, const QStr
                                       if (kind < 0 || kind >= kKinds)
                                           return;
                                       KindFigures &k = run.kinds[size_t(kind)];
+                                      if (f.value(2) == u"2"_s) {
+                                          ++k.skipped;
+                                          return;
+                                      }
                                       const double ms = f.value(3).toDouble();
                                       k.ms.push_back(ms);
                                       run.ms.push_back(ms);

@@ -80,6 +80,7 @@ void runSession(const db::ConnectionParams &params, const QString &sharedDatabas
 struct KindFigures {
     int saved = 0;
     int failed = 0;
+    int skipped = 0;        // not tried: the document it takes failed
     std::vector<double> ms; // every save's time, failed ones too
     QStringList errors;     // the first distinct messages
 };
