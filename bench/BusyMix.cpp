@@ -111,7 +111,8 @@ public:
 };
 
 // One PC saving its documents: the goods of each, and the documents a later
-// one takes (a payment its invoice, a return its sale).
+// one takes (a payment its invoice, a return its sale): the last one saved,
+// with its own goods, also when a later one of its kind failed.
 class Desk {
 public:
     Desk(db::Connection &c, const Shape &shape, int session, QString user)
@@ -209,8 +210,9 @@ QString Desk::save(Kind kind, int n)
     case Kind::CheckoutSale:
         return checkoutSale(g);
     case Kind::Invoice:
+        invoice = saveDocument(c, busy::Kind::Invoice, user, g);
         invoiceGoods = g;
-        return invoice = saveDocument(c, busy::Kind::Invoice, user, g);
+        return invoice;
     case Kind::CustomerPayment:
         need(invoice, "invoice");
         return saveDocument(c, busy::Kind::Payment, user, invoiceGoods, invoice);
@@ -220,8 +222,9 @@ QString Desk::save(Kind kind, int n)
     case Kind::SalesOrder:
         return salesOrder(g);
     case Kind::Purchase:
+        purchase = saveDocument(c, busy::Kind::Purchase, user, g);
         purchaseGoods = g;
-        return purchase = saveDocument(c, busy::Kind::Purchase, user, g);
+        return purchase;
     case Kind::SupplierPayment:
         need(purchase, "purchase");
         return supplierPayment();
@@ -239,8 +242,9 @@ QString Desk::save(Kind kind, int n)
     case Kind::ManualJournal:
         return manualJournal();
     case Kind::KitSale:
+        kitSaleNumber = kitSale(g);
         kitGoods = g;
-        return kitSaleNumber = kitSale(g);
+        return kitSaleNumber;
     case Kind::KitPayment:
         need(kitSaleNumber, "kit sale");
         return kitPayment();
