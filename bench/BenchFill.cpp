@@ -381,4 +381,31 @@ double fillBusyItem(db::Connection &c, const QString &kodeBrg, int movements)
     return double(timer.elapsed()) / 1000.0;
 }
 
+void fillBusyPartners(db::Connection &c, int items, int customers, int suppliers)
+{
+    if (count(c, u"SELECT COUNT(*) FROM tm_customer WHERE KodeCust LIKE 'BZC___'"_s) < customers) {
+        std::fprintf(stderr, "bench: filling %d customers and %d suppliers\n", customers, suppliers);
+        c.exec(u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust, MJatuhTempo, Alamat, Kota, CustType, CreditLimit,"
+               u" Aktif, KodeSales) SELECT CONCAT('BZC', LPAD(seq, 3, '0')), CONCAT('TOKO RAMAI ', seq), 3650,"
+               u" 'Jl. Pasar 1', 'SEMARANG', 'GROSIR', 1000000000000, 'Y', 'S01' FROM seq_1_to_%1;"
+               u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Alamat, Kota, Aktif)"
+               u" SELECT CONCAT('BZS', LPAD(seq, 2, '0')), CONCAT('PT PASOK ', seq), 'Jl. Gudang 2', 'Semarang', 'Y'"
+               u" FROM seq_1_to_%2"_s.arg(customers).arg(suppliers));
+    }
+    if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BZI%'"_s) >= items)
+        return;
+    std::fprintf(stderr, "bench: filling %d items with opening stock\n", items);
+    c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, KodeSupp, JenisBrg, Kondisi, Satuan, Satuan1,"
+           u" Konv1, HargaSet1, HargaAvg, HargaAvg1, HargaRetail, HargaGrosir, HargaMinim, DefaultGdBeli,"
+           u" DefaultGdJual, Aktif, Keterangan, TglRelease) SELECT CONCAT('BZI', LPAD(seq, 5, '0')),"
+           u" CONCAT('BARANG CABANG ', seq), 'ATK', 'BZS01', 'INVENTORY', 'Bagus', 'PCS', 'DUS', 12, 18000, 1000,"
+           u" 12000, 1500, 1400, 1200, 'GD', 'GD', 'Y', '', NOW() FROM seq_1_to_%1"_s.arg(items));
+    // From the sequence, not read from tm_barang, which the opening stock's
+    // trigger writes.
+    c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+           u" SELECT CONCAT('BZI', LPAD(seq, 5, '0')), CONCAT('BARANG CABANG ', seq), 'GD', 'PCS', 1, 1000000, 1000"
+           u" FROM seq_1_to_%1"_s.arg(items));
+    c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg, tm_customer"_s);
+}
+
 } // namespace bench

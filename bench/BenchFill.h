@@ -87,4 +87,11 @@ double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, cons
 // took, 0 when nothing was filled.
 double fillBusyItem(db::Connection &c, const QString &kodeBrg, int movements);
 
+// A busy branch's partners and goods, unless it holds them: `customers`
+// wholesale customers "BZC001"... (sales person S01, a credit limit no save
+// reaches), `suppliers` suppliers "BZS01"..., and `items` items
+// "BZI00001"... (PCS, and DUS of 12; average cost 1,000, selling price
+// 1,500) with an opening stock of 1,000,000 in GD.
+void fillBusyPartners(db::Connection &c, int items, int customers, int suppliers);
+
 } // namespace bench

@@ -26,8 +26,6 @@ namespace bench::busy {
 
 namespace {
 
-const QString kCustomer = u"BZC"_s;
-const QString kSupplier = u"BZS"_s;
 constexpr int kItems = 6;
 
 QString item(int i)
@@ -63,21 +61,21 @@ app::ScriptEnvironment environment(const QString &user)
     return env;
 }
 
-QString saveInvoice(db::Connection &c, const app::ScriptEnvironment &env, int session, int n)
+QString saveInvoice(db::Connection &c, const app::ScriptEnvironment &env, const Goods &goods)
 {
     wholesale::InvoiceSave save;
     wholesale::InvoiceHeader &h = save.header;
     h.TglJual = today();
     h.TglJT = today().addDays(30);
     h.NoJual = wholesale::drawNumber(c, QString(), h.TglJual, u"JT"_s);
-    h.KodeCust = kCustomer;
+    h.KodeCust = goods.customer;
     h.NamaCust = u"TB Ramai"_s;
     h.Kota = u"SEMARANG"_s;
     h.KodeSales = u"S01"_s;
     h.IsTransPPN = u"Tidak"_s;
     h.JenisTransaksi = u"Tempo"_s;
     h.Kasir = env.UserId;
-    for (const QString &code : itemsOf(session, n)) {
+    for (const QString &code : goods.items) {
         wholesale::InvoiceLine line;
         line.KodeBrg = code;
         line.NamaBrg = u"Barang Ramai"_s;
@@ -95,12 +93,13 @@ QString saveInvoice(db::Connection &c, const app::ScriptEnvironment &env, int se
     return h.NoJual;
 }
 
-QString savePayment(db::Connection &c, const app::ScriptEnvironment &env, const QString &invoice)
+QString savePayment(db::Connection &c, const app::ScriptEnvironment &env, const QString &customer,
+                    const QString &invoice)
 {
     const trade::PaymentSide &side = trade::customerPayment();
     const QString number = trade::drawPaymentNumber(c, side, u"YJ"_s, today());
     trade::PaymentDocument doc;
-    doc.header = {{u"TglBayarJ"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeCust"_s, kCustomer}};
+    doc.header = {{u"TglBayarJ"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeCust"_s, customer}};
     doc.allocations.push_back({{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, invoice},
                                {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
     doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s}, {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
@@ -110,18 +109,18 @@ QString savePayment(db::Connection &c, const app::ScriptEnvironment &env, const 
     return number;
 }
 
-QString savePurchase(db::Connection &c, const app::ScriptEnvironment &env, int session, int n)
+QString savePurchase(db::Connection &c, const app::ScriptEnvironment &env, const Goods &goods)
 {
     db::Query q(c, purchasing::buatNoSql(c, u"BT"_s, today()));
     q.open();
     const QString number = q.field(0).asString();
     purchasing::Row header{{u"TransBeli"_s, u"BT"_s},    {u"NoBeli"_s, number},
-                           {u"TglBeli"_s, today()},      {u"KodeSupp"_s, kSupplier},
+                           {u"TglBeli"_s, today()},      {u"KodeSupp"_s, goods.supplier},
                            {u"NamaSupp"_s, u"PT Ramai Pasok"_s}, {u"NoSJ"_s, u"SJ-"_s + number},
                            {u"Valas"_s, u"IDR"_s},       {u"ExRate"_s, 1}};
     std::vector<purchasing::Row> lines;
     int line = 0;
-    for (const QString &code : itemsOf(session, n))
+    for (const QString &code : goods.items)
         lines.push_back({{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number}, {u"ItemBeli"_s, ++line},
                          {u"KodeBrg"_s, code}, {u"NamaBrg"_s, u"Barang Ramai"_s}, {u"KodeGd"_s, u"GD"_s},
                          {u"Jml"_s, 1.0}, {u"Satuan"_s, u"DUS"_s}, {u"Konv"_s, 12.0}, {u"Harga"_s, 12000},
@@ -134,14 +133,14 @@ QString savePurchase(db::Connection &c, const app::ScriptEnvironment &env, int s
     return number;
 }
 
-QString saveSale(db::Connection &c, const QString &user, int session, int n)
+QString saveSale(db::Connection &c, const QString &user, const Goods &goods)
 {
     std::vector<pos::SaleLine> lines;
     pos::SaleHeader h;
     h.TransRetail = u"JR"_s;
     h.TglJual = today();
     h.NamaCust = u"Umum"_s;
-    for (const QString &code : itemsOf(session, n)) {
+    for (const QString &code : goods.items) {
         pos::SaleLine l;
         l.KodeBrg = code;
         l.KodeGd = u"GD"_s;
@@ -171,14 +170,26 @@ QString saveSale(db::Connection &c, const QString &user, int session, int n)
 
 } // namespace
 
+Goods sharedGoods(int session, int n)
+{
+    Goods goods;
+    goods.items = itemsOf(session, n);
+    return goods;
+}
+
 QString saveDocument(db::Connection &c, Kind kind, const QString &user, int session, int n, const QString &invoice)
+{
+    return saveDocument(c, kind, user, sharedGoods(session, n), invoice);
+}
+
+QString saveDocument(db::Connection &c, Kind kind, const QString &user, const Goods &goods, const QString &invoice)
 {
     const app::ScriptEnvironment env = environment(user);
     switch (kind) {
-    case Kind::Invoice: return saveInvoice(c, env, session, n);
-    case Kind::Payment: return savePayment(c, env, invoice);
-    case Kind::Purchase: return savePurchase(c, env, session, n);
-    case Kind::Sale: return saveSale(c, user, session, n);
+    case Kind::Invoice: return saveInvoice(c, env, goods);
+    case Kind::Payment: return savePayment(c, env, goods.customer, invoice);
+    case Kind::Purchase: return savePurchase(c, env, goods);
+    case Kind::Sale: return saveSale(c, user, goods);
     }
     return {};
 }
@@ -269,7 +280,8 @@ void printTally(const Tally &tally)
 }
 
 Tally runSessions(const QString &program, const QStringList &arguments, const QString &sessionArgument,
-                  int sessions, int savesPerSession, int timeoutSeconds)
+                  int sessions, int savesPerSession, int timeoutSeconds,
+                  const std::function<void(const QString &)> &otherLine)
 {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int k = 0; k < sessions; ++k) {
@@ -297,8 +309,11 @@ Tally runSessions(const QString &program, const QStringList &arguments, const QS
                 sum.failed += f.value(2).toInt();
                 sum.seconds = std::max(sum.seconds, f.value(3).toDouble());
                 told = true;
-            } else if (line.startsWith(u"error "_s) && sum.errors.size() < 10) {
-                sum.errors << line.mid(6);
+            } else if (line.startsWith(u"error "_s)) {
+                if (sum.errors.size() < 10)
+                    sum.errors << line.mid(6);
+            } else if (otherLine && !line.isEmpty()) {
+                otherLine(line);
             }
         }
         if (!told) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class Connection;
 struct ConnectionParams;
@@ -35,6 +37,20 @@ enum class Kind { Invoice, Payment, Purchase, Sale };
 // a cash-desk sale (one of three items, with its journal). A refusal or a
 // failure throws.
 QString saveDocument(db::Connection &c, Kind kind, const QString &user, int session, int n,
+                     const QString &invoice = {});
+
+// Whom and what a document is about: its customer, its supplier and its
+// items (three, in the order its lines take them).
+struct Goods {
+    QString customer = QStringLiteral("BZC");
+    QString supplier = QStringLiteral("BZS");
+    QStringList items;
+};
+// The goods of the n-th document of session `session` on the rows of
+// prepare(): the customer, the supplier and three of the six items.
+Goods sharedGoods(int session, int n);
+// saveDocument() on other goods; a payment pays `invoice` of goods.customer.
+QString saveDocument(db::Connection &c, Kind kind, const QString &user, const Goods &goods,
                      const QString &invoice = {});
 // How many documents of `kind` are stored under `number` (empty: in all),
 // as text.
@@ -58,9 +74,11 @@ void printTally(const Tally &tally);
 // Starts `sessions` processes of `program` with `arguments` plus
 // "<sessionArgument> K" (K = 0..sessions-1) at once and sums their tallies.
 // A process that does not finish within `timeoutSeconds`, or prints no
-// tally, counts all its saves as failed.
+// tally, counts all its saves as failed. Every other line a process printed
+// goes to `otherLine`, when given.
 Tally runSessions(const QString &program, const QStringList &arguments, const QString &sessionArgument,
-                  int sessions, int savesPerSession, int timeoutSeconds);
+                  int sessions, int savesPerSession, int timeoutSeconds,
+                  const std::function<void(const QString &)> &otherLine = {});
 
 // What breaks the branch's invariants, one text each; empty when they hold:
 // the rows of the branch's own check (CekKonsistensi: stock = ledger, every
