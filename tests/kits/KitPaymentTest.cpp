@@ -453,7 +453,10 @@ TEST_F(KitPaymentTest, AnotherDeskGetsTheCustomerAndItemsWhileAQuestionIsOpen)
     const app::SharedRows rows{u"tm_customer"_s, u"KodeCust"_s, {u"C001"_s}, {u"RODA"_s}, {}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(lockWhileAsked(rows, c.questions, [&] { EXPECT_TRUE(c.run()); }), QStringList(c.questions, QString()));
+        bool done = false;
+        const QStringList otherDesk = lockWhileAsked(rows, c.questions, [&] { done = c.run(); });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(otherDesk, QStringList(c.questions, QString()));
         EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@autocommit"_s), u"1"_s);
     }
 }

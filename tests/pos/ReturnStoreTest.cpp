@@ -518,7 +518,10 @@ TEST_F(ReturnStoreTest, AnotherDeskGetsTheItemsWhileAQuestionIsOpen)
     const app::SharedRows rows{{}, {}, {}, {u"BRG0001"_s, u"BRG0002"_s}, {}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(lockWhileAsked(rows, 1, [&] { EXPECT_TRUE(c.run()); }), QStringList{QString()});
+        bool done = false;
+        const QStringList otherDesk = lockWhileAsked(rows, 1, [&] { done = c.run(); });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(otherDesk, QStringList{QString()});
     }
 }
 
