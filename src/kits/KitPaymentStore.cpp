@@ -1,5 +1,6 @@
 #include "kits/KitPaymentStore.h"
 
+#include "app/AskedFigures.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
@@ -157,33 +158,36 @@ QString foreignInvoice(db::Connection &c, const KitPayment &p)
     return {};
 }
 
-SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &s, const app::Confirm &confirm,
-                    app::DrawnNumber &drawn)
+// The refusal when an invoice row is no kit sale of the payment's customer;
+// outcome Saved when all are.
+SaveResult checkInvoices(db::Connection &c, const KitPayment &p)
+{
+    if (const QString foreign = foreignInvoice(c, p); !foreign.isEmpty())
+        return refused(u"No Jual Rakitan : "_s + foreign + u" Bukan Penjualan Customer "_s + p.KodeCust + u" ..!"_s,
+                       SaveResult::Focus::Grid);
+    return SaveResult::saved({}, false);
+}
+
+// One run of the save, asked already: `asked` is whether a payment of mode
+// Edit was stored when the question was put.
+SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &s,
+                    const app::AskedFigures<bool> &asked, app::DrawnNumber &drawn)
 {
     db::AutocommitBracket bracket(c);
     lockPayment(c, p.KodeCust, s.editMode ? p.NoBayarJ : QString());
 
-    if (const QString foreign = foreignInvoice(c, p); !foreign.isEmpty()) {
+    // Checked before the question, and again now that the rows are held.
+    if (SaveResult own = checkInvoices(c, p); own.outcome != SaveResult::Saved) {
         bracket.rollback();
-        return refused(u"No Jual Rakitan : "_s + foreign + u" Bukan Penjualan Customer "_s + p.KodeCust + u" ..!"_s,
-                       SaveResult::Focus::Grid);
+        return own;
     }
-
+    if (asked.changed()) {
+        bracket.rollback();
+        return refused(app::changedMeanwhile(postedLabel() + s.transCode + u"-"_s + p.NoBayarJ, u"Simpan"_s));
+    }
     std::optional<StoredHeader> stored;
-    if (s.editMode) {
+    if (asked.asked())
         stored = storedHeader(c, p.NoBayarJ);
-        if (!confirm((stored ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + p.NoBayarJ + u" ..?"_s)) {
-            bracket.rollback();
-            SaveResult r;
-            r.outcome = SaveResult::Declined;
-            return r;
-        }
-    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
-        bracket.rollback();
-        SaveResult r;
-        r.outcome = SaveResult::Declined;
-        return r;
-    }
 
     // A closed period refuses the payment's date, and a stored payment's old date.
     app::cekTglPosting(c, p.TglBayarJ);
@@ -329,40 +333,63 @@ struct DeleteStep {
     bool headerDeleted = false;
 };
 
-// A delete of mode Edit: the bracket, the customer's row locked, a posted
-// journal refused, the payment date's posting period checked; then `body`
-// asks its questions and deletes; "Commit", or "Rollback" on a refusal or a
-// declined question.
-DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
-                       const std::function<DeleteStep(const std::optional<StoredHeader> &)> &body)
+// What a delete of mode Edit checks before its questions, and again once it
+// holds the customer's row: a posted journal refuses, the payment date's
+// posting period is checked (a closed one throws). The refusal, or none.
+std::optional<DeleteResult> refuseDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                                         const std::optional<StoredHeader> &h)
 {
-    db::AutocommitBracket bracket(c);
-    const std::optional<StoredHeader> h = storedHeader(c, number);
-    lockPayment(c, h ? h->kodeCust : QString(), number);
-    DeleteResult r;
     if (Writer(c).isPosted(s.transCode, number)) {
-        bracket.rollback();
+        DeleteResult r;
         r.outcome = DeleteResult::Refused;
         r.message = Writer::postedDeleteMessage(postedLabel(), s.transCode, number);
         return r;
     }
     if (h)
         app::cekTglPosting(c, h->date);
-    const DeleteStep step = body(h);
-    if (!step.done) {
-        bracket.rollback();
+    return std::nullopt;
+}
+
+// A delete of mode Edit, its questions answered: the bracket, the
+// customer's row locked, refuseDelete again, what the questions rested on
+// read again (`changed`, empty when they rested on nothing: a change stops
+// the delete); then `body` deletes what the answers chose; "Commit", or
+// "Rollback" on a refusal or when nothing was chosen.
+DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
+                       const std::function<bool()> &changed,
+                       const std::function<DeleteStep(const std::optional<StoredHeader> &)> &body)
+{
+    return db::retryDeadlocks([&]() -> DeleteResult {
+        db::AutocommitBracket bracket(c);
+        const std::optional<StoredHeader> h = storedHeader(c, number);
+        lockPayment(c, h ? h->kodeCust : QString(), number);
+        DeleteResult r;
+        if (std::optional<DeleteResult> refusal = refuseDelete(c, number, s, h)) {
+            bracket.rollback();
+            return *refusal;
+        }
+        if (changed && changed()) {
+            bracket.rollback();
+            r.outcome = DeleteResult::Refused;
+            r.message = app::changedMeanwhile(postedLabel() + s.transCode + u"-"_s + number, u"Hapus"_s);
+            return r;
+        }
+        const DeleteStep step = body(h);
+        if (!step.done) {
+            bracket.rollback();
+            return r;
+        }
+        if (!step.refusal.isEmpty()) {
+            bracket.rollback();
+            r.outcome = DeleteResult::Refused;
+            r.message = step.refusal;
+            return r;
+        }
+        bracket.commit();
+        r.outcome = DeleteResult::Deleted;
+        r.headerDeleted = step.headerDeleted;
         return r;
-    }
-    if (!step.refusal.isEmpty()) {
-        bracket.rollback();
-        r.outcome = DeleteResult::Refused;
-        r.message = step.refusal;
-        return r;
-    }
-    bracket.commit();
-    r.outcome = DeleteResult::Deleted;
-    r.headerDeleted = step.headerDeleted;
-    return r;
+    });
 }
 
 // The journal after rows of a stored payment went: the means left.
@@ -450,8 +477,20 @@ SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const
 {
     if (SaveResult check = checkKitPayment(payment, settings.editMode); check.outcome != SaveResult::Saved)
         return check;
+    // The question comes before the save locks the customer; its own sales
+    // refuse first, as they always did.
+    if (SaveResult own = checkInvoices(connection, payment); own.outcome != SaveResult::Saved)
+        return own;
+    const QString number = payment.NoBayarJ;
+    const app::AskedFigures<bool> stored(
+        [&] { return settings.editMode && storedHeader(connection, number).has_value(); });
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored.asked()   ? u"Simpan Edit Data No : "_s + number + u" ..?"_s
+                                                : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
+    if (!confirm(question))
+        return SaveResult::declined();
     app::DrawnNumber drawn;
-    return db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, confirm, drawn); });
+    return db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, stored, drawn); });
 }
 
 std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &number)
@@ -509,27 +548,37 @@ std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &numbe
 DeleteResult deleteKitPaymentMeans(db::Connection &c, const QString &number, int item,
                                    const KitPaymentSettings &s, const app::Confirm &confirm)
 {
-    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
-        if (!storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty()) {
-            if (!confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number)
-                         + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
-                return {};
-            deleteRows(c, u"tr_bayarjualrakitan_d"_s, number, u"ItemDBayarJ"_s, item);
-            return {true, journalOfMeansLeft(c, number, s, h)};
-        }
-        if (!confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s))
-            return {};
-        return {true, deleteWhole(c, number, s, h), true};
-    });
+    if (std::optional<DeleteResult> refusal = refuseDelete(c, number, s, storedHeader(c, number)))
+        return *refusal;
+    // With means rows stored one goes, else the whole payment.
+    const app::AskedFigures<bool> means(
+        [&] { return !storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty(); });
+    const QString question = means.asked() ? u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s
+                                                 + quoted(number) + u", No Item : "_s + quoted(QString::number(item))
+                                                 + u"..?"_s
+                                           : u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s
+                                                 + quoted(number) + u"..?"_s;
+    if (!confirm(question))
+        return {};
+    return runDelete(c, number, s, [&] { return means.changed(); },
+                     [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+                         if (means.asked()) {
+                             deleteRows(c, u"tr_bayarjualrakitan_d"_s, number, u"ItemDBayarJ"_s, item);
+                             return {true, journalOfMeansLeft(c, number, s, h)};
+                         }
+                         return {true, deleteWhole(c, number, s, h), true};
+                     });
 }
 
 DeleteResult deleteKitPaymentInvoice(db::Connection &c, const QString &number, int item,
                                      const KitPaymentSettings &s, const app::Confirm &confirm)
 {
-    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
-        if (!confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number)
-                     + u", No Item : "_s + quoted(QString::number(item)) + u"..?"_s))
-            return {};
+    if (std::optional<DeleteResult> refusal = refuseDelete(c, number, s, storedHeader(c, number)))
+        return *refusal;
+    if (!confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u", No Item : "_s
+                 + quoted(QString::number(item)) + u"..?"_s))
+        return {};
+    return runDelete(c, number, s, {}, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
         deleteRows(c, u"tr_scrbayarjualrakitan"_s, number, u"ItemsBayarJ"_s, item);
         return {true, journalOfMeansLeft(c, number, s, h)};
     });
@@ -538,20 +587,29 @@ DeleteResult deleteKitPaymentInvoice(db::Connection &c, const QString &number, i
 DeleteResult deleteKitPaymentAll(db::Connection &c, const QString &number, const KitPaymentSettings &s,
                                  const app::Confirm &confirm)
 {
-    return runDelete(c, number, s, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
+    if (std::optional<DeleteResult> refusal = refuseDelete(c, number, s, storedHeader(c, number)))
+        return *refusal;
+    // The three questions first; each Yes deletes its part, in this order.
+    const bool means =
+        confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s);
+    const bool invoices =
+        confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u"..?"_s);
+    const bool whole =
+        confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s);
+    if (!means && !invoices && !whole)
+        return {};
+    return runDelete(c, number, s, {}, [&](const std::optional<StoredHeader> &h) -> DeleteStep {
         DeleteStep step;
-        if (confirm(u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+        if (means) {
             step.done = true;
             deleteRows(c, u"tr_bayarjualrakitan_d"_s, number);
             step.refusal = journalOfMeansLeft(c, number, s, h);
         }
-        if (step.refusal.isEmpty()
-            && confirm(u"Yakin Hapus Nota Pembayaran JualRakitan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+        if (step.refusal.isEmpty() && invoices) {
             step.done = true;
             deleteRows(c, u"tr_scrbayarjualrakitan"_s, number);
         }
-        if (step.refusal.isEmpty()
-            && confirm(u"Yakin Hapus Transaksi Pembayaran Penjualan, No Pembayaran : "_s + quoted(number) + u"..?"_s)) {
+        if (step.refusal.isEmpty() && whole) {
             step.done = step.headerDeleted = true;
             step.refusal = deleteWhole(c, number, s, h);
         }

@@ -5,12 +5,15 @@
 // payment (`tr_bayarjualrakitan_d`), the arithmetic of its two totals, and
 // its save and deletes.
 //
-// A save sends its statements one by one inside db::AutocommitBracket: the
-// customer's row locked, the payment date checked against the posting
-// periods (the stored date too), the number (BuatNo) of a new payment, the
-// header, the invoice rows and the means rows numbered 1..n in screen order
-// (stored rows numbered above n removed, so the stored payment is what the
-// screen shows), an audit row per means row, the two-row journal (cash
+// A save asks its question first, before anything is locked (whether a
+// payment of mode Edit is stored, which the question names, is read again
+// under the lock: a change made meanwhile stops the save). It then sends its
+// statements one by one inside db::AutocommitBracket: the customer's row
+// locked, the payment date checked against the posting periods (the stored
+// date too), the number (BuatNo) of a new payment, the header, the invoice
+// rows and the means rows numbered 1..n in screen order (stored rows
+// numbered above n removed, so the stored payment is what the screen
+// shows), an audit row per means row, the two-row journal (cash
 // against the customer's account) through ledger::JournalWriter; then
 // "Commit". Each kit sale's open amount follows its invoice rows through the
 // database's triggers. A refusal (a posted journal, a journal account)
@@ -102,8 +105,9 @@ app::DocumentSaveResult saveKitPayment(db::Connection &connection, KitPayment &p
 // open amount) and means rows; none when there is no such payment.
 std::optional<KitPayment> loadKitPayment(db::Connection &connection, const QString &number);
 
-// The deletes of mode Edit, each in one bracket with the posted-journal
-// check and the payment date's posting period:
+// The deletes of mode Edit, each with the posted-journal check and the
+// payment date's posting period before its questions and again in its one
+// bracket, after the questions:
 // a means row (the journal follows the means left); when the payment has no
 // stored means row, the whole payment;
 app::DocumentDeleteResult deleteKitPaymentMeans(db::Connection &connection, const QString &number, int item,
@@ -111,8 +115,9 @@ app::DocumentDeleteResult deleteKitPaymentMeans(db::Connection &connection, cons
 // an invoice row (the journal follows);
 app::DocumentDeleteResult deleteKitPaymentInvoice(db::Connection &connection, const QString &number, int item,
                                                   const KitPaymentSettings &settings, const app::Confirm &confirm);
-// "Hapus Semua": its three questions, the means rows, the invoice rows, then
-// the header with whatever rows are left and the journal.
+// "Hapus Semua": its three questions, then what their answers chose: the
+// means rows, the invoice rows, the header with whatever rows are left and
+// the journal.
 app::DocumentDeleteResult deleteKitPaymentAll(db::Connection &connection, const QString &number,
                                               const KitPaymentSettings &settings, const app::Confirm &confirm);
 

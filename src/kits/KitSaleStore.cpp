@@ -1,5 +1,6 @@
 #include "kits/KitSaleStore.h"
 
+#include "app/AskedFigures.h"
 #include "app/SetupTable.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
@@ -255,8 +256,45 @@ QString shortageMessage(const KitSaleLine &l)
     return u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd + u", Tidak Mencukupi ..!"_s;
 }
 
-SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm,
-                    app::DrawnNumber &drawn)
+// The refusal when a line names an item or a warehouse that the master data
+// lacks; outcome Saved when every line names known ones.
+SaveResult checkMasterData(db::Connection &connection, const KitSale &sale)
+{
+    QStringList items, warehouses;
+    for (const KitSaleLine &l : sale.lines()) {
+        if (!items.contains(l.KodeBrg))
+            items << l.KodeBrg;
+        if (!warehouses.contains(l.KodeGd))
+            warehouses << l.KodeGd;
+    }
+    if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty())
+        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+    if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty())
+        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+    return SaveResult::saved({}, false);
+}
+
+// The stored sale's date; none when it is not stored.
+std::optional<QDate> storedSaleDate(db::Connection &connection, const QString &code, const QString &number)
+{
+    db::Query stored(connection, u"select TglJual from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
+    stored.bind(u"code"_s, code);
+    stored.bind(u"no"_s, number);
+    stored.open();
+    if (stored.isEmpty())
+        return std::nullopt;
+    return stored.field(u"TglJual"_s).asDate();
+}
+
+QString saleLabel(const QString &code, const QString &number)
+{
+    return u"No Penjualan : "_s + code + u"-"_s + number;
+}
+
+// One run of the save, asked already: `stored` is whether a sale of mode
+// Edit was stored when the question was put.
+SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSettings &settings,
+                    const app::AskedFigures<bool> &stored, app::DrawnNumber &drawn)
 {
     KitSaleHeader &h = sale.header;
     const QString code = h.TransJual;
@@ -270,45 +308,19 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, h.NoJual};
     app::lockShared(connection, shared);
 
-    // Every line names an item and a warehouse of the master data.
-    QStringList items, warehouses;
-    for (const KitSaleLine &l : sale.lines()) {
-        if (!items.contains(l.KodeBrg))
-            items << l.KodeBrg;
-        if (!warehouses.contains(l.KodeGd))
-            warehouses << l.KodeGd;
-    }
-    if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty()) {
+    // Checked before the question, and again now that the rows are held.
+    if (SaveResult known = checkMasterData(connection, sale); known.outcome != SaveResult::Saved) {
         bracket.rollback();
-        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+        return known;
     }
-    if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty()) {
+    if (stored.changed()) {
         bracket.rollback();
-        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+        return refused(app::changedMeanwhile(saleLabel(code, h.NoJual), u"Simpan"_s));
     }
-
-    bool isNew = true;
+    const bool isNew = !stored.asked();
     QDate storedDate;
-    if (settings.editMode) {
-        db::Query stored(connection, u"select TglJual from tr_jualrakitan_m where TransJual=:code and NoJual=:no"_s);
-        stored.bind(u"code"_s, code);
-        stored.bind(u"no"_s, h.NoJual);
-        stored.open();
-        isNew = stored.isEmpty();
-        if (!isNew)
-            storedDate = stored.field(u"TglJual"_s).asDate();
-        if (!confirm((isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + h.NoJual + u" ..?"_s)) {
-            bracket.rollback();
-            SaveResult r;
-            r.outcome = SaveResult::Declined;
-            return r;
-        }
-    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
-        bracket.rollback();
-        SaveResult r;
-        r.outcome = SaveResult::Declined;
-        return r;
-    }
+    if (!isNew)
+        storedDate = storedSaleDate(connection, code, h.NoJual).value_or(QDate());
 
     // A closed period refuses the sale's date, and a stored sale's old date.
     app::cekTglPosting(connection, h.TglJual);
@@ -326,11 +338,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     }
 
     // The stored open amount is what the payments and returns leave open.
-    KitSaleHeader stored = h;
-    stored.Sisa = openAmount(h.Sisa, HitungBayar(connection, code, h.NoJual));
+    KitSaleHeader written = h;
+    written.Sisa = openAmount(h.Sisa, HitungBayar(connection, code, h.NoJual));
     const db::Table::ValueOf values =
-        JualRakitanM().valuesOf(stored, {{u"KodeCust"_s, h.KodeCust.isEmpty() ? QVariant() : QVariant(h.KodeCust)},
-                                         {u"NoPO"_s, h.NoPO}});
+        JualRakitanM().valuesOf(written, {{u"KodeCust"_s, h.KodeCust.isEmpty() ? QVariant() : QVariant(h.KodeCust)},
+                                          {u"NoPO"_s, h.NoPO}});
     // The header, the lines and their audit rows are posted: each runs on the
     // server while the next statement is written.
     connection.post(isNew ? JualRakitanM().insertSql(connection, values) : JualRakitanM().updateSql(connection, values));
@@ -462,14 +474,24 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     if (h.KodeCust.trimmed().isEmpty() && h.NamaCust.trimmed().isEmpty())
         h.NamaCust = settings.cashCustomer;
     h.StatusCash = h.KodeCust.trimmed().isEmpty() ? u"Y"_s : u"N"_s;
-    // A deadlock runs the save again: the user is asked once and the number
-    // is drawn once.
-    std::optional<bool> answer;
-    const Confirm askOnce = db::askedOnce(confirm, answer);
+    // The question comes before the save locks the customer and the items;
+    // the master data refuses first, as it always did.
+    if (SaveResult known = checkMasterData(connection, sale); known.outcome != SaveResult::Saved)
+        return known;
+    const QString code = h.TransJual;
+    const QString number = h.NoJual;
+    const app::AskedFigures<bool> stored(
+        [&] { return settings.editMode && storedSaleDate(connection, code, number).has_value(); });
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored.asked()   ? u"Simpan Edit Data No : "_s + number + u" ..?"_s
+                                                : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
+    if (!confirm(question))
+        return SaveResult::declined();
+    // A deadlock runs the save again with the number drawn once.
     app::DrawnNumber drawn;
     const QString typed = h.NoJual;
     const SaveResult r =
-        db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, askOnce, drawn); });
+        db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, stored, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoJual = typed; // nothing stored: the number drawn is not the sale's
     return r;
@@ -651,66 +673,99 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
         return result;
     }
-    db::AutocommitBracket bracket(connection);
-    app::SharedRows shared;
-    shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, number};
-    app::lockShared(connection, shared);
-    KitSale sale;
-    if (!loadKitSale(connection, code, number, sale)) {
-        bracket.rollback();
+    // The question names what goes: read without a lock, asked, and read
+    // again once the sale's customer and items are held.
+    struct Figures {
+        bool stored = false, linesLeft = false, lineFound = false;
+        bool operator==(const Figures &) const = default;
+    };
+    const auto figuresOf = [itemJual](const std::optional<KitSale> &sale) {
+        Figures f;
+        if (!sale)
+            return f;
+        const std::vector<KitSaleLine> &lines = sale->lines();
+        f.stored = true;
+        f.linesLeft = !lines.empty();
+        f.lineFound = std::any_of(lines.begin(), lines.end(), [&](const KitSaleLine &l) { return l.ItemJual == itemJual; });
+        return f;
+    };
+    // The sale as last read: for the question, then under the locks.
+    std::optional<KitSale> loaded;
+    const app::AskedFigures<Figures> asked([&] {
+        KitSale sale;
+        loaded.reset();
+        if (loadKitSale(connection, code, number, sale))
+            loaded = std::move(sale);
+        return figuresOf(loaded);
+    });
+    const Figures &f = asked.asked();
+    if (!f.stored || (f.linesLeft && !f.lineFound))
         return result;
-    }
-    const std::vector<KitSaleLine> &lines = sale.lines();
-    const auto line = std::find_if(lines.begin(), lines.end(), [&](const KitSaleLine &l) { return l.ItemJual == itemJual; });
-    const bool linesLeft = !lines.empty();
     const QString question =
-        linesLeft ? u"Yakin Hapus Detil Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number
-                        + u", No Item : "_s + QString::number(itemJual) + u"..?"_s
-                  : u"Yakin Hapus Transaksi Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number + u"..?"_s;
-    if ((linesLeft && line == lines.end()) || !confirm(question)) {
-        bracket.rollback();
+        f.linesLeft ? u"Yakin Hapus Detil Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number
+                          + u", No Item : "_s + QString::number(itemJual) + u"..?"_s
+                    : u"Yakin Hapus Transaksi Penjualan Rakitan, No Penjualan : "_s + code + u"-"_s + number + u"..?"_s;
+    if (!confirm(question))
         return result;
-    }
-    app::cekTglPosting(connection, sale.header.TglJual);
 
-    ledger::JournalWriter::Action action = ledger::JournalWriter::Action::DeleteMaster;
-    if (linesLeft) {
-        const KitSaleLine gone = *line;
-        app::WriteUserLog(u"Transaksi Hapus Detail Penjualan Rakitan (NoJual="_s + number + u", KodeBrg="_s
-                          + gone.KodeBrg + u")"_s);
-        JualRakitanD().remove(connection, {code, number, itemJual});
-        if (!gone.NoPO.isEmpty()) {
-            recountOrderLine(connection, gone.NoPO, gone.ItemPO);
-            recountOrder(connection, gone.NoPO);
+    return db::retryDeadlocks([&]() -> DeleteResult {
+        DeleteResult r;
+        db::AutocommitBracket bracket(connection);
+        app::SharedRows shared;
+        shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, number};
+        app::lockShared(connection, shared);
+        if (asked.changed()) {
+            bracket.rollback();
+            r.outcome = DeleteResult::Refused;
+            r.message = app::changedMeanwhile(saleLabel(code, number), u"Hapus"_s);
+            return r;
         }
-        // The stored figures follow the lines left, VAT included.
-        sale.removeLine(int(line - lines.begin()));
-        KitSaleHeader &h = sale.header;
-        db::Query upd(connection, u"update tr_jualrakitan_m set PPNRps=:ppn, Nilai=:nilai, Sisa=:sisa"
-                                  u" where TransJual=:code and NoJual=:no"_s);
-        upd.bind(u"ppn"_s, h.PPNRps);
-        upd.bind(u"nilai"_s, h.Nilai);
-        upd.bind(u"sisa"_s, openAmount(h.Sisa, HitungBayar(connection, code, number)));
-        upd.bind(u"code"_s, code);
-        upd.bind(u"no"_s, number);
-        upd.exec();
-        action = ledger::JournalWriter::Action::DeleteDetail;
-    } else {
-        app::WriteUserLog(u"Transaksi Hapus Penjualan Rakitan (NoJual="_s + number + u")"_s);
-        JualRakitanM().remove(connection, {code, number});
-    }
-    // The journal follows (or goes with) the sale whatever this PC's switch.
-    const QString refusal = writeJournal(connection, action, sale.header, settings);
-    if (!refusal.isEmpty()) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = refusal;
-        return result;
-    }
-    bracket.commit();
-    result.outcome = DeleteResult::Deleted;
-    result.headerDeleted = !linesLeft;
-    return result;
+        KitSale &sale = *loaded;
+        const std::vector<KitSaleLine> &lines = sale.lines();
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const KitSaleLine &l) { return l.ItemJual == itemJual; });
+        const bool linesLeft = !lines.empty();
+        app::cekTglPosting(connection, sale.header.TglJual);
+
+        ledger::JournalWriter::Action action = ledger::JournalWriter::Action::DeleteMaster;
+        if (linesLeft) {
+            const KitSaleLine gone = *line;
+            app::WriteUserLog(u"Transaksi Hapus Detail Penjualan Rakitan (NoJual="_s + number + u", KodeBrg="_s
+                              + gone.KodeBrg + u")"_s);
+            JualRakitanD().remove(connection, {code, number, itemJual});
+            if (!gone.NoPO.isEmpty()) {
+                recountOrderLine(connection, gone.NoPO, gone.ItemPO);
+                recountOrder(connection, gone.NoPO);
+            }
+            // The stored figures follow the lines left, VAT included.
+            sale.removeLine(int(line - lines.begin()));
+            KitSaleHeader &h = sale.header;
+            db::Query upd(connection, u"update tr_jualrakitan_m set PPNRps=:ppn, Nilai=:nilai, Sisa=:sisa"
+                                      u" where TransJual=:code and NoJual=:no"_s);
+            upd.bind(u"ppn"_s, h.PPNRps);
+            upd.bind(u"nilai"_s, h.Nilai);
+            upd.bind(u"sisa"_s, openAmount(h.Sisa, HitungBayar(connection, code, number)));
+            upd.bind(u"code"_s, code);
+            upd.bind(u"no"_s, number);
+            upd.exec();
+            action = ledger::JournalWriter::Action::DeleteDetail;
+        } else {
+            app::WriteUserLog(u"Transaksi Hapus Penjualan Rakitan (NoJual="_s + number + u")"_s);
+            JualRakitanM().remove(connection, {code, number});
+        }
+        // The journal follows (or goes with) the sale whatever this PC's switch.
+        const QString refusal = writeJournal(connection, action, sale.header, settings);
+        if (!refusal.isEmpty()) {
+            bracket.rollback();
+            r.outcome = DeleteResult::Refused;
+            r.message = refusal;
+            return r;
+        }
+        bracket.commit();
+        r.outcome = DeleteResult::Deleted;
+        r.headerDeleted = !linesLeft;
+        return r;
+    });
 }
 
 } // namespace kits

@@ -1,7 +1,10 @@
 #pragma once
 
 // The save and the deletes of a kit sale, without widgets. The form asks its
-// questions through `confirm` and shows what comes back.
+// questions through `confirm` and shows what comes back. Every question is
+// asked before anything is locked; what it rests on (whether the sale is
+// stored, which lines it has) is read again under the locks, and a change
+// another PC made meanwhile stops the save or delete (app/AskedFigures.h).
 //
 // A save sends its statements one by one inside db::AutocommitBracket: the
 // shared rows locked in the one order every save takes them, the posting

@@ -1,5 +1,6 @@
 #include "pos/ReturnStore.h"
 
+#include "app/AskedFigures.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
@@ -292,10 +293,12 @@ ledger::JournalWriter::Document returnJournalDocument(const ReturnHeader &h, con
 
 namespace {
 
-// One run of saveReturn, its input checked. `drawn` keeps the new return's
-// number from the first run.
+// One run of saveReturn, its input checked and its question asked: `asked`
+// is whether a return of mode Edit was stored when the question was put.
+// `drawn` keeps the new return's number from the first run.
 ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
-                                const ReturnSettings &settings, const Confirm &confirm, QString &drawn)
+                                const ReturnSettings &settings, const app::AskedFigures<bool> &asked,
+                                QString &drawn)
 {
     ReturnSaveResult result;
     const QString code = header.TransRetJ;
@@ -308,23 +311,16 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     if (settings.editMode)
         shared.stored = {u"tr_retjualr_m"_s, u"tr_retjualr_d"_s, u"NoRetJ"_s, header.NoRetJ};
     app::lockShared(connection, shared);
-    bool isNew = true;
+    if (asked.changed()) {
+        bracket.rollback();
+        return refused(
+            app::changedMeanwhile(u"No Retur Penjualan : "_s + code + u"-"_s + header.NoRetJ, u"Simpan"_s));
+    }
+    const bool isNew = !asked.asked();
     QDate oldDate;
-    if (settings.editMode) {
+    if (!isNew) {
         bool found = false;
         oldDate = storedDate(connection, code, header.NoRetJ, found);
-        isNew = !found;
-        const QString question = (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + header.TransJual
-                                 + u" "_s + header.NoJual + u" ..?"_s;
-        if (!confirm(question)) {
-            bracket.rollback();
-            result.outcome = ReturnSaveResult::Declined;
-            return result;
-        }
-    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
-        bracket.rollback();
-        result.outcome = ReturnSaveResult::Declined;
-        return result;
     }
 
     // A closed period refuses the return's date, and a stored return's old date.
@@ -429,46 +425,71 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
         result.focus = ReturnSaveResult::Focus::Grid;
         return result;
     }
-    // A deadlock runs the save again: the question is asked once and the
-    // number drawn once.
-    std::optional<bool> answer;
-    const Confirm askOnce = db::askedOnce(confirm, answer);
+    // The question comes before the save locks the items.
+    const QString code = header.TransRetJ;
+    const QString number = header.NoRetJ;
+    const app::AskedFigures<bool> stored([&] {
+        bool found = false;
+        if (settings.editMode)
+            storedDate(connection, code, number, found);
+        return found;
+    });
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored.asked()
+                                 ? u"Simpan Edit Data No : "_s + header.TransJual + u" "_s + header.NoJual + u" ..?"_s
+                                 : u"Simpan Data Baru No : "_s + header.TransJual + u" "_s + header.NoJual + u" ..?"_s;
+    if (!confirm(question)) {
+        result.outcome = ReturnSaveResult::Declined;
+        return result;
+    }
+    // A deadlock runs the save again with the number drawn once.
     QString drawn;
-    return db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, askOnce, drawn); });
+    return db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, stored, drawn); });
 }
 
 DeleteResult deleteReturn(db::Connection &connection, const QString &code, const QString &number, int itemRetJ,
                           const ReturnSettings &settings, const Confirm &confirm)
 {
     DeleteResult result;
-    db::AutocommitBracket bracket(connection);
     const ledger::JournalWriter writer(connection);
     auto posted = [&] {
         result.outcome = DeleteResult::Refused;
         result.message = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
         return result;
     };
-    if (writer.isPosted(code, number)) {
-        bracket.rollback();
+    if (writer.isPosted(code, number))
         return posted();
-    }
+    // The question comes before the transaction; what it names (the return
+    // is stored, lines of it are left) is read again inside it.
     ReturnHeader h;
-    if (!RetJualRM().load(connection, {code, number}, h)) {
-        bracket.rollback();
+    struct Figures {
+        bool stored = false, detil = false;
+        bool operator==(const Figures &) const = default;
+    };
+    const app::AskedFigures<Figures> asked([&] {
+        Figures f;
+        f.stored = RetJualRM().load(connection, {code, number}, h);
+        db::Query q(connection, u"select NoRetJ as jml from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code limit 1"_s);
+        q.bind(u"no"_s, number);
+        q.bind(u"code"_s, code);
+        q.open();
+        f.detil = f.stored && !q.isEmpty();
+        return f;
+    });
+    if (!asked.asked().stored)
         return result;
-    }
-
-    db::Query stored(connection, u"select NoRetJ as jml from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code limit 1"_s);
-    stored.bind(u"no"_s, number);
-    stored.bind(u"code"_s, code);
-    stored.open();
-    const bool detil = !stored.isEmpty();
+    const bool detil = asked.asked().detil;
     const QString question =
         detil ? u"Yakin Hapus Detil Retur Penjualan, No Retur Penjualan : '"_s + number + u"', No Item Retur : '"_s
                     + QString::number(itemRetJ) + u"'..?"_s
               : u"Yakin Hapus Transaksi Retur Penjualan, No Retur Penjualan : '"_s + number + u"'..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(question))
+        return result;
+    db::AutocommitBracket bracket(connection);
+    if (asked.changed()) {
         bracket.rollback();
+        result.outcome = DeleteResult::Refused;
+        result.message = app::changedMeanwhile(u"No Retur Penjualan : "_s + code + u"-"_s + number, u"Hapus"_s);
         return result;
     }
     app::cekTglPosting(connection, h.TglRetJ);

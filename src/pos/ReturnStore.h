@@ -109,9 +109,11 @@ struct ReturnSaveResult : app::DocumentSaveResult {
     QString noRetJ;
 };
 
-// Saves the return: header (a new number from BuatNo in mode "Buat"), the
-// lines numbered 1..n (a stored line beyond n goes), the limits, the
-// journal; then "Commit". Lines must point to a sale line of the same item
+// Saves the return, its question asked before the items are locked (whether
+// a return of mode Edit is stored is read again under the locks; a change
+// made meanwhile stops the save): header (a new number from BuatNo in mode
+// "Buat"), the lines numbered 1..n (a stored line beyond n goes), the
+// limits, the journal; then "Commit". Lines must point to a sale line of the same item
 // and return no more than it has left. The header's totals are computed
 // from the lines before the save.
 ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,

@@ -1,5 +1,6 @@
 #include "pos/SaleStore.h"
 
+#include "app/AskedFigures.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "pos/DayJournal.h"
@@ -257,10 +258,21 @@ ledger::JournalWriter::Document journalDocument(const SaleHeader &h, const QStri
 
 namespace {
 
-// One run of the save (see saveSale). `drawn` keeps the new sale's number
-// from the first run.
+// Whether sale `number` is stored.
+bool saleStored(db::Connection &connection, const QString &code, const QString &number)
+{
+    db::Query stored(connection, u"Select 1 from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
+    stored.bind(u"code"_s, code);
+    stored.bind(u"no"_s, number);
+    stored.open();
+    return !stored.isEmpty();
+}
+
+// One run of the save (see saveSale), asked already: `asked` is whether a
+// sale of mode Edit was stored when the question was put. `drawn` keeps the
+// new sale's number from the first run.
 SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                        const SaleSettings &settings, const Confirm &confirm, QString &drawn)
+                        const SaleSettings &settings, const app::AskedFigures<bool> &asked, QString &drawn)
 {
     SaveResult result;
     db::AutocommitBracket bracket(connection);
@@ -272,34 +284,22 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     if (settings.editMode)
         shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
     app::lockShared(connection, shared);
+    if (asked.changed()) {
+        bracket.rollback();
+        return refused(app::changedMeanwhile(u"No Penjualan : "_s + code + u"-"_s + header.NoJualR, u"Simpan"_s));
+    }
     QDate storedDate;
     QString storedCashier;
-    bool isNew = true;
+    const bool isNew = !asked.asked();
     bool dayJournalSale = false;
-    if (settings.editMode) {
+    if (!isNew) {
         db::Query stored(connection, u"Select TglJual, kasir from tr_jualr_m where TransRetail=:code and NoJualR=:no"_s);
         stored.bind(u"code"_s, code);
         stored.bind(u"no"_s, header.NoJualR);
         stored.open();
-        isNew = stored.isEmpty();
-        if (!isNew) {
-            storedDate = stored.field(u"TglJual"_s).asDate();
-            storedCashier = stored.field(u"kasir"_s).asString();
-            dayJournalSale = inDayJournal(connection, code, header.NoJualR);
-        }
-        const QString question = (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + code + u" "_s
-                                 + header.NoJualR + u" ..?"_s;
-        if (!confirm(question)) {
-            bracket.rollback();
-            result.outcome = SaveResult::Declined;
-            return result;
-        }
-    } else {
-        if (!confirm(u"Simpan Data Baru ..?"_s)) {
-            bracket.rollback();
-            result.outcome = SaveResult::Declined;
-            return result;
-        }
+        storedDate = stored.field(u"TglJual"_s).asDate();
+        storedCashier = stored.field(u"kasir"_s).asString();
+        dayJournalSale = inDayJournal(connection, code, header.NoJualR);
     }
 
     // A closed period refuses the sale's date, and a stored sale's old date.
@@ -413,12 +413,22 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     const SaveResult checked = checkSale(header, lines, settings.editMode);
     if (checked.outcome == SaveResult::Invalid)
         return checked;
-    // A deadlock runs the save again: the cashier is asked once and the
-    // number is drawn once.
-    std::optional<bool> answer;
-    const Confirm askOnce = db::askedOnce(confirm, answer);
+    // The question comes before the save locks the items.
+    const QString code = header.TransRetail;
+    const QString number = header.NoJualR;
+    const app::AskedFigures<bool> stored([&] { return settings.editMode && saleStored(connection, code, number); });
+    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
+                             : stored.asked()
+                                 ? u"Simpan Edit Data No : "_s + code + u" "_s + number + u" ..?"_s
+                                 : u"Simpan Data Baru No : "_s + code + u" "_s + number + u" ..?"_s;
+    if (!confirm(question)) {
+        SaveResult declined;
+        declined.outcome = SaveResult::Declined;
+        return declined;
+    }
+    // A deadlock runs the save again with the number drawn once.
     QString drawn;
-    return db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, askOnce, drawn); });
+    return db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
 }
 
 DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
@@ -431,26 +441,40 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
         return result;
     }
-    db::AutocommitBracket bracket(connection);
-    db::Query stored(connection, u"select NoJualR as jml from tr_jualr_d where TransRetail=:code and NoJualR=:no"_s);
-    stored.bind(u"code"_s, code);
-    stored.bind(u"no"_s, number);
-    stored.open();
-    const bool linesLeft = !stored.isEmpty();
-    if (linesLeft) {
-        const QString returned = saleLineReturnRefusal(connection, code, number, itemJual);
+    // The question comes before the transaction; whether stored lines are
+    // left, which it names, is read again inside it.
+    const app::AskedFigures<bool> stored([&] {
+        db::Query q(connection, u"select NoJualR as jml from tr_jualr_d where TransRetail=:code and NoJualR=:no"_s);
+        q.bind(u"code"_s, code);
+        q.bind(u"no"_s, number);
+        q.open();
+        return !q.isEmpty();
+    });
+    const bool linesLeft = stored.asked();
+    const auto returnedRefusal = [&] {
+        const QString returned = linesLeft ? saleLineReturnRefusal(connection, code, number, itemJual) : QString();
         if (!returned.isEmpty()) {
-            bracket.rollback();
             result.outcome = DeleteResult::Refused;
             result.message = returned;
-            return result;
         }
-    }
+        return !returned.isEmpty();
+    };
+    if (returnedRefusal())
+        return result;
     const QString question =
         linesLeft ? u"Yakin Hapus Detil Penjualan, No Penjualan : '"_s + number + u"', No Item Jual : '"_s
                         + QString::number(itemJual) + u"'..?"_s
                   : u"Yakin Hapus Penjualan, No Penjualan : '"_s + number + u"'..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(question))
+        return result;
+    db::AutocommitBracket bracket(connection);
+    if (stored.changed()) {
+        bracket.rollback();
+        result.outcome = DeleteResult::Refused;
+        result.message = app::changedMeanwhile(u"No Penjualan : "_s + code + u"-"_s + number, u"Hapus"_s);
+        return result;
+    }
+    if (returnedRefusal()) {
         bracket.rollback();
         return result;
     }

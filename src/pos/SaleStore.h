@@ -1,7 +1,10 @@
 #pragma once
 
 // The save and the deletes of a cash-desk sale, without widgets. The form
-// asks its questions through `confirm` and shows what comes back.
+// asks its questions through `confirm` and shows what comes back. The save
+// asks before it locks anything; whether a sale of mode Edit is stored,
+// which its question names, is read again under the locks, and a change
+// another PC made meanwhile stops the save (app/AskedFigures.h).
 //
 // A save sends its statements one by one inside db::AutocommitBracket on the
 // connection: the header (a new number from BuatNo for a new sale), every

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/report/Output.h"
 
 #include "support/Journal.h"
@@ -127,7 +128,7 @@ protected:
         QString noTitip{};
         double titip = 0;
     };
-    QString save(const Sale &d)
+    static KitSale kitSale(const Sale &d)
     {
         KitSale s;
         s.header.TransJual = d.code;
@@ -152,10 +153,21 @@ protected:
         s.setPayments(rp(d.paid), {}, {});
         s.header.KodeCust = d.cust;
         s.header.NamaCust = d.cust;
+        return s;
+    }
+    static SaveSettings saleSettings(bool edit = false)
+    {
         SaveSettings st;
+        st.editMode = edit;
         st.userName = u"Admin"_s;
         st.stockMinus = true;
-        EXPECT_EQ(saveKitSale(conn(), s, st, [](const QString &) { return true; }).outcome, SaveResult::Saved);
+        return st;
+    }
+    QString save(const Sale &d)
+    {
+        KitSale s = kitSale(d);
+        EXPECT_EQ(saveKitSale(conn(), s, saleSettings(), [](const QString &) { return true; }).outcome,
+                  SaveResult::Saved);
         return s.header.NoJual;
     }
     QString sale(int jml, const QString &cust = u"C001"_s)
@@ -380,6 +392,106 @@ TEST_F(KitPaymentTest, AClosedPeriodRefusesSaveAndDelete)
     EXPECT_EQ(stored(), u"1/1/1"_s);
     EXPECT_EQ(value(u"SELECT TglBayarJ FROM tr_bayarjualrakitan_m"_s), u"2025-03-20"_s);
     EXPECT_EQ(sisa(a, a), u"90000/90000"_s);
+    EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@autocommit"_s), u"1"_s);
+}
+
+// Every save and delete of a kit sale or kit payment puts its questions
+// before it locks the customer and the items: another desk that locks them
+// while a question is open (waiting at most a second) gets them.
+TEST_F(KitPaymentTest, AnotherDeskGetsTheCustomerAndItemsWhileAQuestionIsOpen)
+{
+    const app::Confirm box = [](const QString &q) { return ui::Dialogs::confirm(q); };
+    const auto storedSale = [&](int lines) {
+        Sale d;
+        d.jml = lines;
+        d.lines = lines;
+        return save(d);
+    };
+    const auto storedPayment = [&] {
+        KitPayment p = payment({invoice(sale(2), 60000), invoice(sale(1), 50000)},
+                               {means(u"TUNAI"_s, 30000), means(u"TRANSFER"_s, 80000)});
+        EXPECT_EQ(save(p).outcome, SaveResult::Saved);
+        return p.NoBayarJ;
+    };
+    const auto saved = [](const SaveResult &r) { return r.outcome == SaveResult::Saved; };
+    const auto deleted = [](const DeleteResult &r) { return r.outcome == DeleteResult::Deleted; };
+    const struct {
+        const char *name;
+        int questions;
+        std::function<bool()> run; // true when it was saved or deleted
+    } cases[] = {
+        {"kit sale, new", 1,
+         [&] {
+             KitSale s = kitSale({});
+             return saved(saveKitSale(conn(), s, saleSettings(), box));
+         }},
+        {"kit sale, edit", 1,
+         [&] {
+             KitSale s;
+             EXPECT_TRUE(loadKitSale(conn(), u"JK"_s, storedSale(1), s));
+             return saved(saveKitSale(conn(), s, saleSettings(true), box));
+         }},
+        {"kit sale, a line deleted", 1,
+         [&] { return deleted(deleteStored(conn(), u"JK"_s, storedSale(2), 1, saleSettings(true), box)); }},
+        {"kit payment, new", 1,
+         [&] {
+             KitPayment p = payment({invoice(sale(1), 50000)}, {means(u"TUNAI"_s, 50000)});
+             return saved(saveKitPayment(conn(), p, settings(), box));
+         }},
+        {"kit payment, edit", 1,
+         [&] {
+             KitPayment p = *loadKitPayment(conn(), storedPayment());
+             return saved(saveKitPayment(conn(), p, settings(true), box));
+         }},
+        {"kit payment, a means row deleted", 1,
+         [&] { return deleted(deleteKitPaymentMeans(conn(), storedPayment(), 2, settings(true), box)); }},
+        {"kit payment, an invoice row deleted", 1,
+         [&] { return deleted(deleteKitPaymentInvoice(conn(), storedPayment(), 1, settings(true), box)); }},
+        {"kit payment, Hapus Semua", 3,
+         [&] { return deleted(deleteKitPaymentAll(conn(), storedPayment(), settings(true), box)); }},
+    };
+    const app::SharedRows rows{u"tm_customer"_s, u"KodeCust"_s, {u"C001"_s}, {u"RODA"_s}, {}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool done = false;
+        const QStringList otherDesk = lockWhileAsked(rows, c.questions, [&] { done = c.run(); });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(otherDesk, QStringList(c.questions, QString()));
+        EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@autocommit"_s), u"1"_s);
+    }
+}
+
+// What a question names is read again once the save holds its rows: a kit
+// sale that another desk deleted while "Simpan Edit Data" was open is not
+// stored again.
+TEST_F(KitPaymentTest, ASaleDeletedWhileItsEditIsAskedIsNotStoredAgain)
+{
+    Sale d;
+    d.jml = 2;
+    d.lines = 2;
+    const QString no = save(d);
+    KitSale s;
+    ASSERT_TRUE(loadKitSale(conn(), u"JK"_s, no, s));
+    const auto userlog = value(u"SELECT COUNT(*) FROM userlog"_s);
+    onBoxShown([&] {
+        // The other desk deletes both lines, then the sale.
+        const std::unique_ptr<db::Connection> desk = anotherDesk();
+        for (int item : {1, 2, 0})
+            EXPECT_EQ(deleteStored(*desk, u"JK"_s, no, item, saleSettings(true), yes()).outcome,
+                      DeleteResult::Deleted);
+    });
+    answerYes(); // "Simpan Edit Data No : ..?"
+    const SaveResult r =
+        saveKitSale(conn(), s, saleSettings(true), [](const QString &q) { return ui::Dialogs::confirm(q); });
+    onBoxShown({});
+    EXPECT_EQ(r.outcome, SaveResult::Refused);
+    EXPECT_EQ(r.message,
+              u"No Penjualan : JK-"_s + no + u" Telah Diubah Di PC Lain, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/',"
+                    u" (SELECT COUNT(*) FROM tr_jualrakitan_d))"_s),
+              u"0/0"_s);
+    // Only the other desk's deletes wrote their audit rows.
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s).toInt() - userlog.toInt(), 3);
     EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@autocommit"_s), u"1"_s);
 }
 

@@ -11,6 +11,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
 
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
@@ -448,6 +449,111 @@ TEST_F(ReturnStoreTest, TheCashDeskRefusesToDeleteOrRenumberAReturnedSaleLine)
     EXPECT_EQ(saved.outcome, SaveResult::Refused);
     EXPECT_EQ(saved.message, refusal);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ItemJual ORDER BY ItemJual) FROM tr_jualr_d"_s), u"1,2"_s);
+}
+
+// The cash desk's and the retail return's saves and deletes put their
+// questions before they lock the items or open their transaction: another
+// desk that locks the items while a question is open (waiting at most a
+// second) gets them.
+TEST_F(ReturnStoreTest, AnotherDeskGetsTheItemsWhileAQuestionIsOpen)
+{
+    const Confirm box = [](const QString &q) { return ui::Dialogs::confirm(q); };
+    SaleSettings desk;
+    desk.userId = u"KASIR1"_s;
+    const auto cashDesk = [desk](bool edit) {
+        SaleSettings s = desk;
+        s.editMode = edit;
+        return s;
+    };
+    const auto storedReturn = [&] {
+        ReturnHeader h = newReturn();
+        EXPECT_EQ(save(h, offered({1}), settings()).outcome, ReturnSaveResult::Saved);
+        return h.NoRetJ;
+    };
+    const struct {
+        const char *name;
+        std::function<bool()> run; // true when it was saved or deleted
+    } cases[] = {
+        {"cash desk, new",
+         [&] {
+             SaleHeader h;
+             h.TransRetail = u"JR"_s;
+             h.TglJual = QDate(2025, 3, 14);
+             std::vector<SaleLine> lines = JualRD().loadAll(conn(), {u"JR"_s, u"S0000001"_s});
+             for (SaleLine &l : lines)
+                 l.ItemJual = 0;
+             return saveSale(conn(), h, lines, cashDesk(false), box).outcome == SaveResult::Saved;
+         }},
+        {"cash desk, edit",
+         [&] {
+             SaleHeader h;
+             EXPECT_TRUE(JualRM().load(conn(), {u"JR"_s, u"S0000001"_s}, h));
+             const std::vector<SaleLine> lines = JualRD().loadAll(conn(), {u"JR"_s, u"S0000001"_s});
+             return saveSale(conn(), h, lines, cashDesk(true), box).outcome == SaveResult::Saved;
+         }},
+        {"retail return, new",
+         [&] {
+             ReturnHeader h = newReturn();
+             return saveReturn(conn(), h, offered({1}), settings(), box).outcome == ReturnSaveResult::Saved;
+         }},
+        {"retail return, edit",
+         [&] {
+             const QString no = storedReturn();
+             ReturnHeader h;
+             EXPECT_TRUE(RetJualRM().load(conn(), {u"RR"_s, no}, h));
+             return saveReturn(conn(), h, storedReturnLines(conn(), u"RR"_s, no), settings(true), box).outcome
+                    == ReturnSaveResult::Saved;
+         }},
+        {"retail return, a line deleted",
+         [&] {
+             return deleteReturn(conn(), u"RR"_s, storedReturn(), 1, settings(true), box).outcome
+                    == DeleteResult::Deleted;
+         }},
+        {"cash desk, a line deleted",
+         [&] {
+             return deleteStored(conn(), u"JR"_s, u"S0000001"_s, 2, u"BRG0002"_s, cashDesk(true), box).outcome
+                    == DeleteResult::Deleted;
+         }},
+    };
+    const app::SharedRows rows{{}, {}, {}, {u"BRG0001"_s, u"BRG0002"_s}, {}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool done = false;
+        const QStringList otherDesk = lockWhileAsked(rows, 1, [&] { done = c.run(); });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(otherDesk, QStringList{QString()});
+    }
+}
+
+// What a question names is read again once the save holds its rows: a sale
+// that another desk deleted while the cash desk's "Simpan Edit Data" was
+// open is not stored again.
+TEST_F(ReturnStoreTest, ASaleDeletedWhileItsEditIsAskedIsNotStoredAgain)
+{
+    SaleSettings s;
+    s.editMode = true;
+    s.userId = u"KASIR1"_s;
+    SaleHeader h;
+    ASSERT_TRUE(JualRM().load(conn(), {u"JR"_s, u"S0000001"_s}, h));
+    const std::vector<SaleLine> lines = JualRD().loadAll(conn(), {u"JR"_s, u"S0000001"_s});
+    onBoxShown([&] {
+        // The other desk deletes both lines, then the sale.
+        const std::unique_ptr<db::Connection> desk = anotherDesk();
+        for (const auto &[item, kode] : {std::pair{1, u"BRG0001"_s}, {2, u"BRG0002"_s}, {0, QString()}})
+            EXPECT_EQ(deleteStored(*desk, u"JR"_s, u"S0000001"_s, item, kode, s, [](const QString &) { return true; })
+                          .outcome,
+                      DeleteResult::Deleted);
+    });
+    answerYes(); // "Simpan Edit Data No : JR S0000001 ..?"
+    const SaveResult r = saveSale(conn(), h, lines, s, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    onBoxShown({});
+    EXPECT_EQ(r.outcome, SaveResult::Refused);
+    EXPECT_EQ(r.message,
+              u"No Penjualan : JR-S0000001 Telah Diubah Di PC Lain, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualr_m), '/', (SELECT COUNT(*) FROM tr_jualr_d))"_s),
+              u"0/0"_s);
+    EXPECT_EQ(state(), u"30 10"_s);
+    EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@autocommit"_s), u"1"_s);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "support/MasterFormTest.h"
 
+#include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Form.h"
 
 #include <QProgressDialog>
@@ -68,6 +71,41 @@ bool MasterFormTest::stopWhileLocked(QWidget &form, const QString &table, const 
     display();
     holder.exec(u"UNLOCK TABLES"_s);
     return stopped;
+}
+
+std::unique_ptr<db::Connection> MasterFormTest::anotherDesk()
+{
+    auto desk = std::make_unique<db::Connection>(branch->params());
+    desk->connect();
+    desk->exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
+    return desk;
+}
+
+QString MasterFormTest::lockFromAnotherDesk(const app::SharedRows &rows)
+{
+    const std::unique_ptr<db::Connection> desk = anotherDesk();
+    try {
+        db::Transaction tx(*desk); // rolled back: the other desk only wanted the rows
+        app::lockShared(*desk, rows);
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QStringList MasterFormTest::lockWhileAsked(const app::SharedRows &rows, int questions,
+                                           const std::function<void()> &save)
+{
+    QStringList otherDesk;
+    onBoxShown([&] {
+        otherDesk << lockFromAnotherDesk(rows);
+        EXPECT_EQ(scalar(dm().dbMydac, u"SELECT @@autocommit"_s), u"1"_s) << "a transaction is open at a question";
+    });
+    for (int i = 0; i < questions; ++i)
+        answerYes();
+    save();
+    onBoxShown({});
+    return otherDesk;
 }
 
 } // namespace testsupport

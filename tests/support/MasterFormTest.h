@@ -4,9 +4,11 @@
 #include "support/FormTest.h"
 #include "support/TestDatabase.h"
 
+#include "app/SharedRows.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -61,6 +63,18 @@ protected:
     // session holds `table` locked, so that the reading waits, and presses
     // "Batal" on `form`'s progress dialog once it shows; true when it showed.
     bool stopWhileLocked(QWidget &form, const QString &table, const std::function<void()> &display);
+
+    // A session of another desk on the branch, connected; it waits at most a
+    // second for a row another session holds, then fails.
+    std::unique_ptr<db::Connection> anotherDesk();
+    // What another desk's save meets when it locks `rows` as every save does
+    // (app::lockShared), while this desk is held at a question: empty when
+    // it got them, else the server's message.
+    QString lockFromAnotherDesk(const app::SharedRows &rows);
+    // Runs `save`, answering its `questions` questions Yes; while each is
+    // open, another desk locks `rows` (lockFromAnotherDesk) and this desk
+    // must hold no transaction. What the other desk met, one per question.
+    QStringList lockWhileAsked(const app::SharedRows &rows, int questions, const std::function<void()> &save);
 
     app::MainFields &fields() { return session->fields(); }
     app::TDmodul &dm() { return session->dm(); }
