@@ -212,11 +212,15 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
             BuangGdM().insert(connection, hv);
 
         // The stored lines beyond the screen's go first, so the stock they held
-        // counts for the lines written below.
-        db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
-        rest.bind(u"no"_s, number);
-        rest.bind(u"n"_s, int(lines.size()));
-        rest.exec();
+        // counts for the lines written below. A new document has none: a
+        // delete of none would lock the gap after the last number, where
+        // every other PC's new document inserts its lines too.
+        if (stored) {
+            db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
+            rest.bind(u"no"_s, number);
+            rest.bind(u"n"_s, int(lines.size()));
+            rest.exec();
+        }
 
         int n = 0;
         for (BarangRusakLine &line : lines) {

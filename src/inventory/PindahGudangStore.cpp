@@ -321,9 +321,14 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         }
         header.NoPindahGd = number;
 
-        db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
-        clear.bind(u"no"_s, number);
-        clear.exec();
+        // A new transfer has no lines to clear; a delete of none would lock
+        // the gap after the day's last number, where every other PC's new
+        // transfer inserts its lines too.
+        if (stored) {
+            db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
+            clear.bind(u"no"_s, number);
+            clear.exec();
+        }
 
         // The stock and minimum of the lines' items, read once; the lines then
         // move it in the order they are stored, as the database does.
