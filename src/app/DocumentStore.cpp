@@ -13,7 +13,7 @@ constexpr int kDuplicateKey = 1062;
 } // namespace
 
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,
-                                     const std::function<DocumentSaveResult()> &tooOften)
+                                     const std::function<DocumentSaveResult()> &tooOften, DrawnNumber *drawn)
 {
     for (int attempt = 1;; ++attempt) {
         try {
@@ -23,6 +23,9 @@ DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<Docum
                 throw;
             if (attempt >= kNumberRuns)
                 return tooOften();
+            // The number is taken: the next run draws another.
+            if (drawn)
+                *drawn = DrawnNumber();
         }
     }
 }
@@ -31,16 +34,25 @@ std::optional<QString> nextDayNumber(db::Connection &connection, const QString &
                                      const QDate &date, int digits, const QString &condition, const QVariantMap &values)
 {
     const QString day = date.toString(QStringLiteral("yyMMdd"));
-    db::Query q(connection, QStringLiteral("select max(%1) from %2 where %1 like :day and char_length(%1)=%3%4")
-                                .arg(column, table)
-                                .arg(day.size() + digits)
-                                .arg(condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition));
+    // One series per table, column and the values that narrow it (a
+    // transaction code), one counter row per day.
+    QString series = QStringLiteral("hari|") + table.toLower() + u'|' + column.toLower();
+    for (auto v = values.begin(); v != values.end(); ++v)
+        series += u'|' + v.value().toString();
+    db::Query q(connection,
+                QStringLiteral("select nmr_BerikutDiAtas(:series, :period, (select ifnull(max(cast(right(%1, %3)"
+                               " as unsigned)), 0) from %2 where %1 like :day and char_length(%1)=%4%5))")
+                    .arg(column, table)
+                    .arg(digits)
+                    .arg(day.size() + digits)
+                    .arg(condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition));
+    q.bind(QStringLiteral("series"), series.left(80));
+    q.bind(QStringLiteral("period"), day);
     q.bind(QStringLiteral("day"), day + QString(digits, u'_'));
     for (auto v = values.begin(); v != values.end(); ++v)
         q.bind(v.key(), v.value());
     q.open();
-    const QString last = q.field(0).asString();
-    const qint64 next = last.isEmpty() ? 1 : last.right(digits).toLongLong() + 1;
+    const qint64 next = q.field(0).asInteger();
     if (QString::number(next).size() > digits)
         return std::nullopt;
     return day + QStringLiteral("%1").arg(next, digits, 10, QLatin1Char('0'));

@@ -112,23 +112,28 @@ private:
     QString m_number;
 };
 
-// The save of a document whose new number is drawn inside the save as one
-// above the highest stored: a run that meets the document's key (another PC
-// stored that number meanwhile) draws again, at most kNumberRuns runs, and
-// then answers `tooOften` (the refusal that says so); every run is also run
-// again after a deadlock (db::retryDeadlocks). Where no number is drawn
-// (`drawsNumber` false: the number was given), a clash is an error as any
-// other. `run` is one whole run of the save (its own transaction).
+// The save of a document whose new number is drawn inside the save: a run
+// that meets the document's key (a number stored meanwhile that the counter
+// did not hand out: typed in mode Edit, or by another program) draws again,
+// at most kNumberRuns runs, and then answers `tooOften` (the refusal that
+// says so); every run is also run again after a deadlock
+// (db::retryDeadlocks), with the number `drawn` keeps, which a clash
+// forgets. Where no number is drawn (`drawsNumber` false: the number was
+// given), a clash is an error as any other. `run` is one whole run of the
+// save (its own transaction).
 inline constexpr int kNumberRuns = 3;
 // The next number of a day: the date as yymmdd and a sequence of `digits`
-// digits, one above the highest stored in `column` of `table` (written by the
-// caller, never from user text) among the numbers of that shape that meet
-// `condition` (":Name" values bound from `values`), "...001" first; none when
-// the day's numbers are all taken.
+// digits, taken from the day's counter (`tb_nomor`, which holds no lock
+// until the drawing transaction ends, so concurrent saves never draw the
+// same number) and above the highest stored in `column` of `table` (written
+// by the caller, never from user text) among the numbers of that shape that
+// meet `condition` (":Name" values bound from `values`; they name the
+// series too), "...001" first; none when the day's numbers are all taken.
 std::optional<QString> nextDayNumber(db::Connection &connection, const QString &table, const QString &column,
                                      const QDate &date, int digits, const QString &condition = {},
                                      const QVariantMap &values = {});
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,
-                                     const std::function<DocumentSaveResult()> &tooOften);
+                                     const std::function<DocumentSaveResult()> &tooOften,
+                                     DrawnNumber *drawn = nullptr);
 
 } // namespace app

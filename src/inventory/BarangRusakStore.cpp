@@ -1,11 +1,14 @@
 #include "inventory/BarangRusakStore.h"
 #include "app/Umum.h"
 
+#include "app/DocumentStore.h"
+#include "app/SharedRows.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -173,75 +176,92 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
         return result;
     }
 
-    db::AutocommitBracket bracket(connection);
-    app::cekTglPosting(connection, header.TglBuangGd);
-    if (oldDate.isValid() && oldDate != header.TglBuangGd)
-        app::cekTglPosting(connection, oldDate);
+    // A deadlock runs the save again, with the number of its first run.
+    app::DrawnNumber drawn;
+    return db::retryDeadlocks([&] {
+        db::AutocommitBracket bracket(connection);
+        // The items first, in key order, as every document's save takes them.
+        app::SharedRows shared;
+        for (const BarangRusakLine &l : lines)
+            shared.items << l.KodeBrg;
+        if (stored)
+            shared.stored = {u"tr_buanggd_m"_s, u"tr_buanggd_d"_s, u"NoBuangGd"_s, header.NoBuangGd};
+        app::lockShared(connection, shared);
+        app::cekTglPosting(connection, header.TglBuangGd);
+        if (oldDate.isValid() && oldDate != header.TglBuangGd)
+            app::cekTglPosting(connection, oldDate);
 
-    if (!settings.editMode) {
-        db::Query no(connection, u"SELECT BuatNo('tr_buanggd', 'BR', :tgl, '', '07000001') AS NoBuangGd"_s);
-        no.bind(u"tgl"_s, header.TglBuangGd.toString(u"yyyy-MM-dd"_s));
-        no.open();
-        header.NoBuangGd = no.field(u"NoBuangGd"_s).asString();
-    }
-    const QString number = header.NoBuangGd;
-    const auto hv = [&](const db::Column &c) -> QVariant {
-        if (c.name == u"NoBuangGd") return number;
-        if (c.name == u"TglBuangGd") return header.TglBuangGd;
-        if (c.name == u"Keterangan") return header.Keterangan.left(200);
-        return {};
-    };
-    if (stored)
-        BuangGdM().update(connection, hv);
-    else
-        BuangGdM().insert(connection, hv);
-
-    // The stored lines beyond the screen's go first, so the stock they held
-    // counts for the lines written below.
-    db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
-    rest.bind(u"no"_s, number);
-    rest.bind(u"n"_s, int(lines.size()));
-    rest.exec();
-
-    int n = 0;
-    for (BarangRusakLine &line : lines) {
-        line.ItemDet = ++n;
-        line.Konv = factor(line.Konv);
-        const auto lv = [&](const db::Column &c) -> QVariant {
-            const QString &f = c.name;
-            if (f == u"NoBuangGd") return number;
-            if (f == u"ItemDet") return line.ItemDet;
-            if (f == u"KodeBrg") return line.KodeBrg;
-            if (f == u"KodeGdAsal") return line.KodeGdAsal;
-            if (f == u"Jumlah") return line.Jumlah;
-            if (f == u"Satuan") return line.Satuan;
-            if (f == u"Konv") return line.Konv;
-            if (f == u"Harga") return QVariant::fromValue(line.Harga);
+        if (!settings.editMode) {
+            header.NoBuangGd = drawn.take([&] {
+                db::Query no(connection, u"SELECT BuatNo('tr_buanggd', 'BR', :tgl, '', '07000001') AS NoBuangGd"_s);
+                no.bind(u"tgl"_s, header.TglBuangGd.toString(u"yyyy-MM-dd"_s));
+                no.open();
+                return no.field(u"NoBuangGd"_s).asString();
+            });
+        }
+        const QString number = header.NoBuangGd;
+        const auto hv = [&](const db::Column &c) -> QVariant {
+            if (c.name == u"NoBuangGd") return number;
+            if (c.name == u"TglBuangGd") return header.TglBuangGd;
+            if (c.name == u"Keterangan") return header.Keterangan.left(200);
             return {};
         };
-        if (stored && BuangGdD().exists(connection, {number, n}))
-            BuangGdD().update(connection, lv);
+        if (stored)
+            BuangGdM().update(connection, hv);
         else
-            BuangGdD().insert(connection, lv);
-        if (stockOf(connection, line.KodeBrg, line.KodeGdAsal) < -1e-9) {
-            bracket.rollback();
-            return refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
-                           + u", Tidak Mencukupi ..!"_s);
-        }
-    }
+            BuangGdM().insert(connection, hv);
 
-    const QString journal = writeJournal(connection,
-                                         stored ? ledger::JournalWriter::Action::Update : ledger::JournalWriter::Action::Insert,
-                                         number, header.TglBuangGd, barangRusakTotal(lines), settings);
-    if (!journal.isEmpty()) {
-        bracket.rollback();
-        return refused(journal);
-    }
-    bracket.commit();
-    result.outcome = StockSaveResult::Saved;
-    result.number = number;
-    result.isNew = !stored;
-    return result;
+        // The stored lines beyond the screen's go first, so the stock they held
+        // counts for the lines written below. A new document has none: a
+        // delete of none would lock the gap after the last number, where
+        // every other PC's new document inserts its lines too.
+        if (stored) {
+            db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
+            rest.bind(u"no"_s, number);
+            rest.bind(u"n"_s, int(lines.size()));
+            rest.exec();
+        }
+
+        int n = 0;
+        for (BarangRusakLine &line : lines) {
+            line.ItemDet = ++n;
+            line.Konv = factor(line.Konv);
+            const auto lv = [&](const db::Column &c) -> QVariant {
+                const QString &f = c.name;
+                if (f == u"NoBuangGd") return number;
+                if (f == u"ItemDet") return line.ItemDet;
+                if (f == u"KodeBrg") return line.KodeBrg;
+                if (f == u"KodeGdAsal") return line.KodeGdAsal;
+                if (f == u"Jumlah") return line.Jumlah;
+                if (f == u"Satuan") return line.Satuan;
+                if (f == u"Konv") return line.Konv;
+                if (f == u"Harga") return QVariant::fromValue(line.Harga);
+                return {};
+            };
+            if (stored && BuangGdD().exists(connection, {number, n}))
+                BuangGdD().update(connection, lv);
+            else
+                BuangGdD().insert(connection, lv);
+            if (stockOf(connection, line.KodeBrg, line.KodeGdAsal) < -1e-9) {
+                bracket.rollback();
+                return refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
+                               + u", Tidak Mencukupi ..!"_s);
+            }
+        }
+
+        const QString journal = writeJournal(connection,
+                                             stored ? ledger::JournalWriter::Action::Update : ledger::JournalWriter::Action::Insert,
+                                             number, header.TglBuangGd, barangRusakTotal(lines), settings);
+        if (!journal.isEmpty()) {
+            bracket.rollback();
+            return refused(journal);
+        }
+        bracket.commit();
+        result.outcome = StockSaveResult::Saved;
+        result.number = number;
+        result.isNew = !stored;
+        return result;
+    });
 }
 
 StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &number, int itemDet,

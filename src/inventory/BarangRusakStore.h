@@ -66,10 +66,12 @@ ledger::JournalWriter::Document barangRusakJournalDocument(const QString &number
 // The stored lines of a document in ItemDet order, with the item names.
 std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, const QString &number);
 
-// Saves the document: the header (a new number from BuatNo in mode "Buat"),
-// the lines numbered 1..n in screen order (stored lines beyond n go), each
-// followed by its stock check, the journal, "Commit". A closed posting period
-// of the new or the stored date refuses with the server's message.
+// Saves the document: the items locked in key order (app::lockShared), the
+// header (a new number from BuatNo in mode "Buat"), the lines numbered 1..n
+// in screen order (stored lines beyond n go), each followed by its stock
+// check, the journal, "Commit". A closed posting period of the new or the
+// stored date refuses with the server's message. A deadlock runs the save
+// again with the same number.
 StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &header,
                                 std::vector<BarangRusakLine> lines, const BarangRusakSettings &settings,
                                 const Confirm &confirm);

@@ -1,6 +1,7 @@
 #include "inventory/PindahGudangStore.h"
 
 #include "app/Dmodul.h"
+#include "app/DocumentStore.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
@@ -198,16 +199,7 @@ QString postTransferLine(PindahGudangLine &line, const QString &headerAsal, bool
 
 QString nextTransferNumber(db::Connection &connection, const QDate &date)
 {
-    const QString prefix = date.toString(u"yyMMdd"_s);
-    db::Query q(connection, u"SELECT MAX(NoPindahGd) AS NoMax FROM tr_pindahgd_m"
-                            u" WHERE LEFT(NoPindahGd, 6) = :prefix AND NoPindahGd REGEXP '^[0-9]{10}$'"_s);
-    q.bind(u"prefix"_s, prefix);
-    q.open();
-    const QString last = q.isEmpty() ? QString() : q.field(u"NoMax"_s).asString();
-    const int sequence = last.isEmpty() ? 1 : last.mid(6).toInt() + 1;
-    if (sequence > 9999)
-        return {};
-    return prefix + QString::number(sequence).rightJustified(4, u'0');
+    return app::nextDayNumber(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s, date, 4).value_or(QString());
 }
 
 QString insertTransferHeader(db::Connection &connection, const PindahGudangHeader &header, QString candidate,
@@ -329,9 +321,14 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         }
         header.NoPindahGd = number;
 
-        db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
-        clear.bind(u"no"_s, number);
-        clear.exec();
+        // A new transfer has no lines to clear; a delete of none would lock
+        // the gap after the day's last number, where every other PC's new
+        // transfer inserts its lines too.
+        if (stored) {
+            db::Query clear(connection, u"DELETE FROM tr_pindahgd_d WHERE NoPindahGd = :no"_s);
+            clear.bind(u"no"_s, number);
+            clear.exec();
+        }
 
         // The stock and minimum of the lines' items, read once; the lines then
         // move it in the order they are stored, as the database does.

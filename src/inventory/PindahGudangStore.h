@@ -70,8 +70,9 @@ LinePrice transferPrice(const QString &pcWarehouse, db::Currency hargaAvg, db::C
 QString postTransferLine(PindahGudangLine &line, const QString &headerAsal, bool jumlahGiven);
 
 // The next number of a date: "yymmdd" and the next 4-digit sequence of the
-// stored numbers of that date ("yymmdd0001" for the first). Empty when the
-// date's 9 999 numbers are spent.
+// date's counter, above the numbers stored for that date ("yymmdd0001" for
+// the first; app::nextDayNumber). Empty when the date's 9 999 numbers are
+// spent.
 QString nextTransferNumber(db::Connection &connection, const QDate &date);
 
 // A date's numbers are spent, or every try clashed.

@@ -1,5 +1,6 @@
 #include "production/IssueStore.h"
 
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
@@ -153,7 +154,7 @@ QString fullDayMessage(const QDate &date)
 }
 
 SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
-                    const app::Confirm &confirm)
+                    const app::Confirm &confirm, app::DrawnNumber &drawn)
 {
     IssueHeader h = issue.header;
     h.Transbb = kIssueCode;
@@ -169,17 +170,27 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
     }
 
     db::AutocommitBracket bracket(connection);
+    // The items first, in key order, as every document's save takes them.
+    app::SharedRows shared;
+    for (const IssueLine &l : issue.lines)
+        shared.items << l.KodeBrg;
+    if (stored)
+        shared.stored = {u"tr_bbKeluar_m"_s, u"tr_bbKeluar_d"_s, u"Nobb"_s, h.Nobb};
+    app::lockShared(connection, shared);
     // A closed period refuses the issue's date, and a stored issue's old date.
     app::cekTglPosting(connection, h.Tglbb);
     if (stored && stored->Tglbb.isValid() && stored->Tglbb != h.Tglbb)
         app::cekTglPosting(connection, stored->Tglbb);
     if (!settings.editMode) {
-        const std::optional<QString> number = nextIssueNumber(connection, h.Tglbb);
-        if (!number) {
-            bracket.rollback();
-            return refused(fullDayMessage(h.Tglbb));
+        if (drawn.number().isEmpty()) {
+            const std::optional<QString> number = nextIssueNumber(connection, h.Tglbb);
+            if (!number) {
+                bracket.rollback();
+                return refused(fullDayMessage(h.Tglbb));
+            }
+            drawn.keep(*number);
         }
-        h.Nobb = *number;
+        h.Nobb = drawn.number();
     }
     if (stored)
         BahanKeluarM().update(connection, h);
@@ -281,13 +292,16 @@ SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const Iss
     // Runs made again (a deadlock, a number taken meanwhile) ask once.
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);
+    // A deadlock runs the save again with the number of its first run.
+    app::DrawnNumber drawn;
     return app::saveDrawingNumber(
-        !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce); },
+        !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce, drawn); },
         [&] {
             return refused(u"No Pengeluaran Bahan Baku Tanggal "_s + issue.header.Tglbb.toString(u"dd-MM-yyyy"_s)
                            + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
                            + u" Kali, Silahkan Simpan Ulang ..!"_s);
-        });
+        },
+        &drawn);
 }
 
 bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue)

@@ -58,8 +58,9 @@ struct ExpenseAccount {
 };
 std::vector<ExpenseAccount> expenseAccounts(db::Connection &connection, int year);
 
-// The next number of `date`: one above the highest stored of that day (the
-// date's six digits and "001" first); none when the day's 999 are taken.
+// The next number of `date` from the day's counter, above the highest stored
+// of that day (app::nextDayNumber: the date's six digits and "001" first);
+// none when the day's 999 are taken.
 std::optional<QString> nextIssueNumber(db::Connection &connection, const QDate &date);
 
 // The input checks: outcome Saved when the issue may be saved.

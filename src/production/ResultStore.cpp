@@ -1,5 +1,6 @@
 #include "production/ResultStore.h"
 
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "ledger/JournalWriter.h"
 #include "platform/db/Connection.h"
@@ -150,7 +151,7 @@ void deleteJournal(db::Connection &c, const QString &number, const QDate &date)
 }
 
 SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
-                    const app::Confirm &confirm)
+                    const app::Confirm &confirm, app::DrawnNumber &drawn)
 {
     ResultHeader &h = result.header;
     std::optional<ResultHeader> stored;
@@ -171,12 +172,26 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     }
 
     db::Transaction tx(connection);
+    // The items first, in key order, as every document's save takes them:
+    // the materials, the finished item, and those of the stored result.
+    app::SharedRows shared;
+    for (const ResultLine &l : result.lines())
+        shared.items << l.KodeBrg;
+    shared.items << h.KodeProduk;
+    if (stored) {
+        shared.items << stored->KodeProduk;
+        shared.stored = {u"tr_hasilproduksi_m"_s, u"tr_hasilproduksi_d"_s, u"NoProduksi"_s, h.NoProduksi};
+    }
+    app::lockShared(connection, shared);
     if (!settings.editMode) {
-        const std::optional<QString> number = nextNumber(connection, h.TglProduksi);
-        if (!number)
-            return refused(u"No Produksi Tanggal "_s + h.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                           + u" Sudah Penuh (9999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-        h.NoProduksi = *number;
+        if (drawn.number().isEmpty()) {
+            const std::optional<QString> number = nextNumber(connection, h.TglProduksi);
+            if (!number)
+                return refused(u"No Produksi Tanggal "_s + h.TglProduksi.toString(u"dd-MM-yyyy"_s)
+                               + u" Sudah Penuh (9999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+            drawn.keep(*number);
+        }
+        h.NoProduksi = drawn.number();
     }
     h.TransProd = kResultCode;
     h.JenisProduksi = kResultKind;
@@ -271,19 +286,22 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);
     const QString typed = result.header.NoProduksi;
+    // A deadlock runs the save again with the number of its first run.
+    app::DrawnNumber drawn;
     try {
         const SaveResult r = app::saveDrawingNumber(
             !settings.editMode,
             [&] {
                 // A run that stored nothing leaves no drawn number behind.
                 result.header.NoProduksi = typed;
-                return saveOnce(connection, result, settings, askOnce);
+                return saveOnce(connection, result, settings, askOnce, drawn);
             },
             [&] {
                 return refused(u"No Produksi Tanggal "_s + result.header.TglProduksi.toString(u"dd-MM-yyyy"_s)
                                + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
                                + u" Kali, Silahkan Simpan Ulang ..!"_s);
-            });
+            },
+            &drawn);
         if (r.outcome != SaveResult::Saved)
             result.header.NoProduksi = typed;
         return r;

@@ -3,9 +3,10 @@
 // The save and the deletes of a production result, without widgets. The
 // form asks its questions through `confirm` and shows what comes back.
 //
-// A save runs in one db::Transaction of the branch connection: the number
-// of a new result (the date as yymmdd and the next of its four-digit
-// sequence), the header, every line numbered 1..n in screen order with its
+// A save runs in one db::Transaction of the branch connection: the items
+// locked in key order (the materials and the finished item), the number of
+// a new result (the date as yymmdd and the next of its four-digit
+// sequence, kept when a deadlock runs the save again), the header, every line numbered 1..n in screen order with its
 // audit row and the read-back stock check of its material, no stored line
 // above n, the production journal (SimpanJurnal_Produksi) and the posting
 // period of the new and of a changed stored date; then the commit. The
@@ -48,8 +49,9 @@ struct RecipeForResult {
 };
 std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, const QString &kodeMaster);
 
-// The next number of `date`: one above the highest stored, the date's six
-// digits and "0001" first; none when the day's 9,999 numbers are taken.
+// The next number of `date` from the day's counter, above the highest stored
+// (app::nextDayNumber: the date's six digits and "0001" first); none when the
+// day's 9,999 numbers are taken.
 std::optional<QString> nextNumber(db::Connection &connection, const QDate &date);
 
 // The input checks: outcome Saved when the result may be saved.

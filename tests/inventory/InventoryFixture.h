@@ -4,7 +4,7 @@
 // (production) and GD02, two items (BRG1 with a box of 12, minimum stock 5),
 // opening stock in GD, a 2024 and 2025 chart with the inventory, expense and
 // correction accounts, the "AutoJurnal" rows, no posting period, no stock
-// documents.
+// documents and no number drawn yet.
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -25,7 +25,7 @@ protected:
         using namespace Qt::StringLiterals;
         branch->exec(
             u"DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m; DELETE FROM tr_buanggd_d;"
-            u"DELETE FROM tr_buanggd_m; DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m;"
+            u"DELETE FROM tr_buanggd_m; DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m; DELETE FROM tb_nomor;"
             u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog;"
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_gudang;"
             u"DELETE FROM mperkiraan WHERE Tahun IN (2024, 2025);"

@@ -134,6 +134,7 @@ protected:
     {
         branch->exec(
             u"DELETE FROM tr_bbKeluar_d; DELETE FROM tr_bbKeluar_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
+            u"DELETE FROM tb_nomor;"
             u"DELETE FROM tm_posting; DELETE FROM userlog; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg;"
             u"DELETE FROM tm_barang; DELETE FROM tr_savetmp; DELETE FROM mperkiraan WHERE Tahun IN (2024, 2025);"
             u"DELETE FROM mkonfigurasi;"

@@ -139,7 +139,7 @@ protected:
     void prepareBranch() override
     {
         branch->exec(
-            u"DELETE FROM tr_hasilproduksi_d; DELETE FROM tr_hasilproduksi_m; DELETE FROM tm_produk_d;"
+            u"DELETE FROM tr_hasilproduksi_d; DELETE FROM tr_hasilproduksi_m; DELETE FROM tm_produk_d; DELETE FROM tb_nomor;"
             u"DELETE FROM tm_produk_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
             u"DELETE FROM userlog; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang;"
             u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"

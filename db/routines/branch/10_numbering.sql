@@ -12,6 +12,21 @@ BEGIN
   RETURN IF(ROW_COUNT() = 1, 1, LAST_INSERT_ID());
 END$$
 
+-- Takes the next number of a series above pTerbesar, the highest number the
+-- caller read from the document table in the same statement: a counter that
+-- fell behind the stored numbers (numbers typed, or stored before the
+-- counter) catches up first, so the number drawn is never one already
+-- stored, and two sessions never draw the same one.
+CREATE OR REPLACE FUNCTION nmr_BerikutDiAtas(pSeri VARCHAR(80), pPeriode VARCHAR(8), pTerbesar BIGINT) RETURNS BIGINT
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
+    VALUES (pSeri, IFNULL(pPeriode, ''), IFNULL(pTerbesar, 0) + 1, NOW())
+    ON DUPLICATE KEY UPDATE NoTerakhir = LAST_INSERT_ID(GREATEST(NoTerakhir, IFNULL(pTerbesar, 0)) + 1),
+                            TglUbah = NOW();
+  RETURN IF(ROW_COUNT() = 1, IFNULL(pTerbesar, 0) + 1, LAST_INSERT_ID());
+END$$
+
 -- Raises a series' counter to at least pMinimum (numbers already in use).
 CREATE OR REPLACE PROCEDURE nmr_Minimal(pSeri VARCHAR(80), pPeriode VARCHAR(8), pMinimum BIGINT)
 MODIFIES SQL DATA
