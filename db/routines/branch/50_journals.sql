@@ -160,10 +160,16 @@ BEGIN
     RETURN vKode;
   END IF;
 
+  -- Two desks saving the first documents of two new partners at once must
+  -- not both take the number after the highest stored (neither sees the
+  -- other's account before it commits): the prefix's counter hands out the
+  -- next number above the stored ones without a lock (a number drawn by a
+  -- save that rolls back is not used again).
   SELECT IFNULL(MAX(CAST(SUBSTRING(Kode_perk, CHAR_LENGTH(vPrefix) + 1) AS UNSIGNED)), 0) INTO vTerbesar
     FROM mperkiraan
    WHERE Kode_perk LIKE CONCAT(vPrefix, '%') AND SUBSTRING(Kode_perk, CHAR_LENGTH(vPrefix) + 1) REGEXP '^[0-9]+$';
-  SET vKode = LEFT(CONCAT(vPrefix, LPAD(vTerbesar + 1,
+  SET vTerbesar = nmr_BerikutDiAtas(LEFT(CONCAT('perkiraan|', vPrefix), 80), '', vTerbesar);
+  SET vKode = LEFT(CONCAT(vPrefix, LPAD(vTerbesar,
                                         IF(vSub > CHAR_LENGTH(vPrefix), vSub - CHAR_LENGTH(vPrefix), 3), '0')), 10);
   SET vNama = LEFT(CONCAT(IF(pMaster = 'MasterSupplier', 'Hutang Dagang ', 'Piutang Dagang '),
                           UPPER(LEFT(TRIM(IFNULL(pNama, '')), 1)), LOWER(SUBSTRING(TRIM(IFNULL(pNama, '')), 2))), 50);
