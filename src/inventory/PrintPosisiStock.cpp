@@ -272,7 +272,6 @@ void TFPrintPosisiStock::openResults()
         {
             form->btnDisplay->setEnabled(true);
             form->ProgressBar1->setVisible(false);
-            form->setEnabled(true);
             form->GridLap->setDataset(&form->QLap);
         }
     } restore{this};
@@ -319,8 +318,9 @@ void TFPrintPosisiStock::recount(const PositionFilter &f)
     ProgressBar1->setRange(0, int(batches.size()) + 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    // No input while the batches run: a second Display would start a second recount.
-    setEnabled(false);
+    // The batches let events run; the display holds the user's input back
+    // meanwhile (a second Display would start a second recount, a close
+    // would free the form under it).
     db::Query batch(app::Dmodul->dbMydac);
     int done = 0;
     for (const QString &text : batches) {

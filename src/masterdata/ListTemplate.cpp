@@ -180,6 +180,9 @@ ListTemplate::ListTemplate(QWidget *parent, PickListDescription description, QLi
 ListTemplate::~ListTemplate()
 {
     // The grid observes the dataset, which goes before the widgets do.
+    // Detaching it resets the grid's model: the handlers a member connected
+    // to the model's signals belong to a part of the form already gone.
+    Gridlist->model()->disconnect(this);
     Gridlist->setDataset(nullptr);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Progress.h"
@@ -163,18 +164,12 @@ bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to,
 
 namespace {
 
-// The wait of a read behind a progress dialog: a busy bar once the dialog
-// shows, before that the events but the user's.
+// The wait of a read behind a progress dialog: a busy bar, as a single
+// statement has no measure.
 std::function<bool()> progressWait(ui::Progress &progress)
 {
-    QProgressDialog *dialog = progress.dialog();
-    dialog->setRange(0, 0); // no measure of a single statement: a busy bar
-    return [dialog, step = progress.step()] {
-        if (dialog->isVisible())
-            return step(0, 0);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !dialog->wasCanceled();
-    };
+    progress.dialog()->setRange(0, 0);
+    return [step = progress.step()] { return step(0, 0); };
 }
 
 } // namespace
@@ -436,6 +431,10 @@ void ReportFrame::display(bool pajakLock)
     m_displayed = false;
     m_stopped = false;
     m_refused = false;
+    // A report that paints its first rows or waits for the server lets
+    // events run: a click or key meanwhile (a second Display, a print, a
+    // close) would find the results half built or the form gone.
+    const ui::InputBlock block;
     try {
         openResults();
     } catch (...) {

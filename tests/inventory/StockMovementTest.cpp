@@ -285,6 +285,25 @@ TEST_F(StockMovementTest, TheWindowShowsTheFirstRowsWhileItReadsTheRest)
     EXPECT_EQ(form.shownTo(), QDate(2026, 3, 31));
 }
 
+// Display and at once F10 (or a click on "Keluar"): the key or click comes
+// while the analysis reads and reaches no window; the form stays open with
+// the whole analysis.
+TEST_F(StockMovementTest, AKeyOrClickWhileTheAnalysisReadsReachesNoWindow)
+{
+    fields().NamaCabang = u"CABX"_s;
+    for (const auto &[name, input] : queuedCloses()) {
+        auto &form = open<TFAnalisaMutasi>();
+        form.dtAwal->setValue(QDate(2026, 3, 1));
+        form.dtAkhir->setValue(QDate(2026, 3, 31));
+        focus(u"dbKodeGol"_s);
+        input();
+        press(Qt::Key_F3);
+        ASSERT_EQ(host().find<TFAnalisaMutasi>(), &form) << name;
+        EXPECT_EQ(form.dmdDisplay.recordCount(), 3) << name;
+        EXPECT_EQ(form.wwDBGrid1->dataset(), &form.dmdDisplay) << name;
+    }
+}
+
 // A wholesale return is counted in its invoice line's unit: one box back of
 // a line sold in boxes of 12, stored with factor 1 as the return form writes
 // it, is 12 pieces, worth its line's cost.

@@ -419,6 +419,23 @@ TEST_F(PositionTest, TheStockChoicesAndTheRecount)
     EXPECT_TRUE(testsupport::tableDefinition(app::Dmodul->dbMydac, u"tmp_hitung_posisi"_s).contains(u"ENGINE=MEMORY"_s));
 }
 
+// F10 or a click on "Keluar" while the display recounts reaches no window:
+// the list shows, the form stays open and takes input again.
+TEST_F(PositionTest, AKeyOrClickWhileTheRecountRunsReachesNoWindow)
+{
+    auto &f = open<TFPrintPosisiStock>();
+    for (const auto &[name, input] : queuedCloses()) {
+        f.dbKodeGd->setText(u"GD"_s);
+        f.cbStock->setCurrentText(u"Semua"_s);
+        focus(u"dbKodeGd"_s);
+        input();
+        press(Qt::Key_F3);
+        ASSERT_EQ(host().find<TFPrintPosisiStock>(), &f) << name;
+        EXPECT_FALSE(listed(f).isEmpty()) << name;
+        EXPECT_TRUE(f.isEnabled() && f.btnDisplay->isEnabled()) << name;
+    }
+}
+
 TEST_F(PositionTest, HitungJmlSOCountsOpenOrdersInBaseUnits)
 {
     fields().KodeGD = u"GD"_s;

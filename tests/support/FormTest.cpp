@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -322,6 +324,37 @@ void FormTest::press(int key, Qt::KeyboardModifiers modifiers)
         target = popup->focusWidget() ? popup->focusWidget() : popup;
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     settle();
+}
+
+void FormTest::queuePress(int key)
+{
+    QWidget *window = activeWindow();
+    if (!window || !activate(window)) {
+        ADD_FAILURE() << "no active window to press a key in";
+        return;
+    }
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(target, new QKeyEvent(type, key, Qt::NoModifier));
+}
+
+void FormTest::queueClick(const QString &name)
+{
+    QWidget *target = widget(name);
+    if (!target)
+        return;
+    const QPointF middle = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(middle);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+std::vector<std::pair<std::string, std::function<void()>>> FormTest::queuedCloses()
+{
+    return {{"F10", [this] { queuePress(Qt::Key_F10); }},
+            {"a click on Keluar", [this] { queueClick(QStringLiteral("btnClose")); }}};
 }
 
 void FormTest::click(const QString &name)

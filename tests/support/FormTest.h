@@ -15,6 +15,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QDialog;
 class QLineEdit;
@@ -96,6 +99,15 @@ protected:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks a button; fails the test when it is disabled or hidden.
     void click(const QString &name);
+    // A key press or a click the user makes before the program has taken in
+    // the previous one: it waits in the event queue and arrives when the
+    // program next lets events run (the key at the focused widget of the
+    // active window, the click in the middle of the named widget).
+    void queuePress(int key);
+    void queueClick(const QString &name);
+    // The user's ways of closing a form, each queued as above: F10, and a
+    // click on its "F10 - Keluar" button ("btnClose").
+    std::vector<std::pair<std::string, std::function<void()>>> queuedCloses();
     // The objectName of the focused widget (or of the named widget that
     // owns it, for inner editors of combo boxes and date edits).
     QString focusedName() const;

@@ -447,6 +447,26 @@ TEST_F(LapJualGrosirTest, TheFormListsSortsPrintsAndWritesTheFile)
 // "Transfer To Excel (Detail)" exports the lines of the invoices listed;
 // the turnover prints on the program's Report/LapOmzetSales.rtm when there
 // is one, else on its built-in layout.
+// F10 or a click on "Keluar" while the e-Faktur run writes reaches no
+// window: the run ends with its file and numbers, the form stays open.
+TEST_F(LapJualGrosirTest, AKeyOrClickWhileTheEFakturRunsReachesNoWindow)
+{
+    auto &f = open<TFBrowsePenjualan>();
+    f.dtAwal->setValue(QDate(2026, 3, 1));
+    f.dtAkhir->setValue(QDate(2026, 3, 31));
+    QTemporaryDir dir;
+    for (const auto &[name, input] : queuedCloses()) {
+        ranges(5);
+        clearMessages();
+        chooseSaveFile(dir.filePath(u"Faktur"_s));
+        input();
+        click(u"btnEFaktur"_s);
+        ASSERT_EQ(host().find<TFBrowsePenjualan>(), &f) << name;
+        EXPECT_EQ(messageTexts(), QStringList{u"Faktur CSV Sudah Tersimpan"_s}) << name;
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m WHERE NoFPajak IS NOT NULL"_s), u"3"_s) << name;
+    }
+}
+
 TEST_F(LapJualGrosirTest, PickListsSalesKindLineWorkbookAndTheTurnoverLayout)
 {
     branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'JnsPenjualan';"

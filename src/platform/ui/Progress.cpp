@@ -1,5 +1,7 @@
 #include "platform/ui/Progress.h"
 
+#include "platform/ui/InputBlock.h"
+
 #include <QCoreApplication>
 #include <QProgressDialog>
 
@@ -8,7 +10,8 @@
 namespace ui {
 
 Progress::Progress(QWidget *parent, const QString &title)
-    : m_dialog(std::make_unique<QProgressDialog>(title, QStringLiteral("Batal"), 0, 100, parent))
+    : m_block(std::make_unique<InputBlock>())
+    , m_dialog(std::make_unique<QProgressDialog>(title, QStringLiteral("Batal"), 0, 100, parent))
 {
     m_dialog->setObjectName(QStringLiteral("progress"));
     m_dialog->setWindowTitle(title);

@@ -12,6 +12,10 @@
 // The work calls the step at points where stopping leaves nothing behind
 // (between statements of one transaction that it then rolls back, between
 // reads of a report); a step that answers false stops it there.
+//
+// From its start, not only once the dialog shows, the user's clicks and
+// keys reach no window but the dialog (ui::InputBlock): the work's own form
+// cannot be closed or started again under it.
 
 #include <QString>
 
@@ -22,6 +26,8 @@ class QProgressDialog;
 class QWidget;
 
 namespace ui {
+
+class InputBlock;
 
 // How far the work is (`done` of `total`); false when the user asked to
 // stop.
@@ -42,6 +48,8 @@ public:
     QProgressDialog *dialog() const { return m_dialog.get(); }
 
 private:
+    // Before the dialog, which it lets through.
+    std::unique_ptr<InputBlock> m_block;
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 

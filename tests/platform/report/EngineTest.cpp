@@ -621,7 +621,9 @@ TEST(ReportEngine, ACanGrowBandTakesTheHeightOfItsWrappedText)
     Data data;
     data.setPipeline(QStringLiteral("main"), t);
 
-    const auto details = Engine::paginate(layout, data).pages.at(0).bandsOf(BandKind::Detail);
+    // The placed bands point into the document, which must outlive them.
+    const Document doc = Engine::paginate(layout, data);
+    const auto details = doc.pages.at(0).bandsOf(BandKind::Detail);
 
     Font font;
     const double wrapped = Engine::textHeight(font, t.cell(1, 0).toString(), 30);
