@@ -170,9 +170,16 @@ ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file,
     ToolRun run;
     run.program = findClientTool(u"mariadb-dump"_s, repairFolder);
     const std::unique_ptr<QTemporaryFile> options = optionFile(account);
+    // The dump goes to a file of its own beside the chosen one and takes the
+    // chosen name only when it is whole: a failed backup leaves no file that
+    // looks like one.
+    QTemporaryFile written(QFileInfo(file).absolutePath() + u"/.velmora-backup-XXXXXX"_s);
+    if (!written.open())
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat dibuat: %2"_s.arg(file, written.errorString()));
+    written.close();
     run.arguments = connectionArguments(account, *options);
     run.arguments << u"--routines"_s << u"--events"_s << u"--triggers"_s << u"--single-transaction"_s
-                  << u"--result-file=%1"_s.arg(file) << account.database;
+                  << u"--result-file=%1"_s.arg(written.fileName()) << account.database;
 
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
@@ -189,6 +196,11 @@ ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file,
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (process.error() == QProcess::FailedToStart || failed(process))
         throw BackupError(u"Error! Backup Gagal\n%1"_s.arg(toolMessage(process)));
+    if (QFile::exists(file) && !QFile::remove(file))
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat ditimpa"_s.arg(file));
+    if (!QFile::rename(written.fileName(), file))
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat ditulis"_s.arg(file));
+    written.setAutoRemove(false);
     return run;
 }
 

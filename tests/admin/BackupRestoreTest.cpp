@@ -347,6 +347,21 @@ TEST_F(BackupRestoreTest, TheRepairFolderToolGetsThePasswordInAPrivateOptionFile
     EXPECT_TRUE(parts[1].endsWith(source + u'\n'));
 }
 
+TEST_F(BackupRestoreTest, SettingUpASecondBranchKeepsTheFirstBranchsBackup)
+{
+    const db::ConnectionParams first = maintenanceFor(source);
+    maintenanceFor(target); // the second branch's setup, with the same account
+    const QString file = folder->filePath(u"pertama.sql"_s);
+    try {
+        admin::backupDatabase(first, file, QString());
+    } catch (const admin::BackupError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("CREATE TABLE `tm_faktur`"));
+}
+
 struct Unreachable {
     const char *what;
     bool wrongPort;
@@ -366,13 +381,17 @@ TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheCli
             account.port = 1;
         else
             account.password = u"salah"_s;
+        const QString never = folder->filePath(u"never.sql"_s);
         try {
-            admin::backupDatabase(account, folder->filePath(u"never.sql"_s), QString());
+            admin::backupDatabase(account, never, QString());
             ADD_FAILURE() << "the backup went through";
         } catch (const admin::BackupError &e) {
             EXPECT_TRUE(e.message().startsWith(u"Error! Backup Gagal"_s)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1String(c.clientSays))) << e.message().toStdString();
         }
+        // Nothing under the chosen name, nor beside it.
+        EXPECT_FALSE(QFile::exists(never));
+        EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).filter(u"backup"_s), QStringList());
         try {
             admin::restoreDatabase({account, testsupport::definerParams(source)}, backupOfSource(), QString());
             ADD_FAILURE() << "the restore went through";
