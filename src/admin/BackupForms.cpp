@@ -187,14 +187,19 @@ void TFRestore::btnRestoreClick()
         QCoreApplication::processEvents();
     };
     show(u"Persiapan restore database..."_s);
-    const RestoreAccounts accounts{target, definerAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets())};
-    restoreDatabase(accounts, m_chosen, repairFolder(), [this, &show](int percent) {
-        show(u"Restoring Database : %1%"_s.arg(percent));
-        // From here on the branch is being swapped: too late to stop.
-        if (percent >= 96)
-            btnBatal->setEnabled(false);
-        return !m_cancel;
-    });
+    const db::ConnectionParams branch = app::Dmodul->dbMydac.params();
+    const RestoreAccounts accounts{target, loadAccount(branch, app::Dmodul->secrets()),
+                                   definerAccount(branch, app::Dmodul->secrets())};
+    restoreDatabase(
+        accounts, m_chosen, repairFolder(),
+        [this, &show](int percent) {
+            show(u"Restoring Database : %1%"_s.arg(percent));
+            // From here on the branch is being swapped: too late to stop.
+            if (percent >= 96)
+                btnBatal->setEnabled(false);
+            return !m_cancel;
+        },
+        [](const QString &question) { return ui::Dialogs::confirm(question); });
     show(u"Restoring Database : 100%"_s);
     ui::Dialogs::information(u"Proses Restore Database %1 telah selesai!"_s.arg(target.database));
 }

@@ -264,7 +264,8 @@ TEST(RestoredBranchSavesTest, AfterTheProgramsBackupAndRestoreEveryKindOfDocumen
     const QString file = folder.filePath(u"cabang.sql"_s);
     const db::ConnectionParams maintenance = testsupport::accountFor(branch, u"maintenance"_s);
     admin::backupDatabase(maintenance, file, QString());
-    admin::restoreDatabase({maintenance, testsupport::definerParams(branch)}, file, QString());
+    admin::restoreDatabase(
+        {maintenance, testsupport::accountFor(branch, u"load"_s), testsupport::definerParams(branch)}, file, QString());
 
     testsupport::AppSession session(testsupport::accountFor(branch, u"program"_s));
     session.dm().UserId = kUser;

@@ -208,7 +208,11 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
 db::ConnectionParams accountFor(const QString &database, const QString &role)
 {
     static const QString password = u"Mt'9\\z\"q"_s;
-    const QString name = QStringLiteral("t_%1_%2").arg(role).arg(QCoreApplication::applicationPid());
+    // The load account is named after the maintenance account, as the
+    // restore finds it.
+    const QString name = role == u"load"_s
+                             ? QStringLiteral("t_maintenance_%1_pulih").arg(QCoreApplication::applicationPid())
+                             : QStringLiteral("t_%1_%2").arg(role).arg(QCoreApplication::applicationPid());
     DatabaseJanitor::instance().addAccount(name);
     const ScriptRun run = runScript(u"db-account"_s,
                                     {u"--account"_s, name, u"--branch"_s, database, u"--shared"_s, sharedDatabase(),
@@ -217,7 +221,7 @@ db::ConnectionParams accountFor(const QString &database, const QString &role)
     if (run.exitCode != 0)
         throw std::runtime_error("db-account --role " + role.toStdString() + " failed:\n" + run.output.toStdString());
     db::ConnectionParams p = paramsFor(database);
-    if (role == u"maintenance"_s) {
+    if (role != u"program"_s) {
         p.host = u"127.0.0.1"_s;
         p.socket.clear();
     }

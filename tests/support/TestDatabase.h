@@ -91,13 +91,15 @@ ScriptRun loadBranch(const QString &database);
 // does (the same password in every test program, which may run side by side).
 db::ConnectionParams definerParams(const QString &database);
 
-// The program's account or the maintenance account (`role` "program" or
-// "maintenance") of `database` as scripts/db setup makes them, through
-// scripts/db-account: named t_<role>_<pid>, with a password of the tests'
-// (quotes and a backslash in it), dropped when the program ends. An account
-// serves one branch at a time: a call for another branch takes the first
-// one's rights away. The maintenance account logs in over TCP, as its
-// client tools do.
+// The program's account, the maintenance account or the restore's load
+// account (`role` "program", "maintenance" or "load") of `database` as
+// scripts/db setup makes them, through scripts/db-account: named
+// t_<role>_<pid> (the load account t_maintenance_<pid>_pulih, after the
+// maintenance account, as the restore names it), with a password of the
+// tests' (quotes and a backslash in it), dropped when the program ends. The
+// program's account keeps its earlier branches as setup gives them; the
+// maintenance and load accounts keep every branch they were set up for. The
+// maintenance and load accounts log in over TCP, as the client tools do.
 db::ConnectionParams accountFor(const QString &database, const QString &role);
 
 // Connection parameters for a database on the test server.
